@@ -1,0 +1,2 @@
+-- Demonstration data for a new user: filled in as the master-data tables arrive.
+SELECT 1;

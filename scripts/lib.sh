@@ -1,0 +1,47 @@
+# Shared steps of scripts/run and scripts/test. Sourced, not run.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+PACKAGES=(
+    g++ cmake ninja-build ccache pkg-config git
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6serialport6-dev libgl-dev
+    libpq-dev postgresql-15 postgresql-contrib
+    libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+    xvfb xauth fonts-dejavu-core
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Instalowanie pakietów: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    # Debian starts a system-wide cluster with the server package; the program needs none of it.
+}
+
+# When run as root, the private database server runs as this unprivileged system user.
+ensure_service_user() {
+    local user="${KALVERO_DB_SERVICE_USER:-kalvero-db}"
+    if [ "$(id -u)" -eq 0 ] && ! id "$user" >/dev/null 2>&1; then
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    fi
+}
+
+# build <folder> <build type>
+build() {
+    local dir="$1" type="$2"
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kalvero-ccache}"
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}

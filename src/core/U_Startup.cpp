@@ -1,0 +1,157 @@
+#include "U_Startup.h"
+
+#include "FU_MDI.h"
+#include "FU_Placeholder.h"
+#include "FU_SPLASH.h"
+#include "FU_ServerLogin.h"
+#include "U_DbConnection.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_Sounds.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kalvero {
+
+namespace {
+
+// The desktop's beep stands in for generated tones and recorded cues.
+class DesktopSoundSink : public SoundSink {
+public:
+    void tone(int, int) override { QApplication::beep(); }
+    void recorded(const QString&) override { QApplication::beep(); }
+    void pause(int ms) override { Delay(ms); }
+};
+
+QWidget* g_placeholders[16] = {};
+
+} // namespace
+
+QString GetDbClientVersion() {
+    if (!DbConnection::driverAvailable())
+        return QString();
+    return DbConnection::clientLibraryVersion();
+}
+
+bool VersionAtLeast(const QString& found, const QString& required) {
+    const QStringList f = found.split(QLatin1Char('.'));
+    const QStringList r = required.split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(f.size(), r.size()); ++i) {
+        const int a = i < f.size() ? f[i].toInt() : 0;
+        const int b = i < r.size() ? r[i].toInt() : 0;
+        if (a != b)
+            return a > b;
+    }
+    return true;
+}
+
+bool CheckADOVersion() {
+    SplashSetText(QStringLiteral("Sprawdzanie wersji biblioteki PostgreSQL..."));
+    Delay(100);
+    const QString found = GetDbClientVersion();
+    if (found.isEmpty()) {
+        SplashSetText(QStringLiteral("Biblioteka PostgreSQL NIE ZAINSTALOWANA !!!"));
+        Delay(2000);
+        return false;
+    }
+    const QString required = QString::fromLatin1(RequiredClientVersion);
+    if (!VersionAtLeast(found, required)) {
+        SplashSetText(QStringLiteral("Biblioteka PostgreSQL zainstalowana ale wystąpił BŁĄD WERSJI !!!"));
+        Delay(2000);
+        SplashSetText(QStringLiteral("Bieżący numer wersji = %1, wymagany >= %2").arg(found, required));
+        Delay(2000);
+        return false;
+    }
+    SplashSetText(QStringLiteral("Biblioteka PostgreSQL zainstalowana. Wersja %1").arg(found));
+    Delay(200);
+    return true;
+}
+
+void CreateLongLivedObjects() {
+    F_MDI = new TF_MDI;
+    g_placeholders[0] = new TF_Placeholder(QStringLiteral("F_DebugWin"), QStringLiteral("TF_DebugWin"));
+    MyDB = new TMyDB(qApp);
+    SplashIncProgress();
+    g_placeholders[1] = new TF_Placeholder(QStringLiteral("F_Dialog"), QStringLiteral("TF_Dialog"));
+    SplashIncProgress();
+    F_ServerLogin = new TF_ServerLogin;
+    const struct {
+        const char* global;
+        const char* cls;
+        bool counts; // its creation advances the splash bar
+    } rest[] = {
+        {"F_About", "TF_About", true},
+        {"F_Progress", "TF_Progress", true},
+        {"F_Config", "TF_Config", true},
+        {"F_Search", "TF_Search", true},
+        {"F_Help", "TF_Help", true},
+        {"F_Benchmark", "TF_Benchmark", false},
+        {"f_KopiujPozycjePrzychodu", "Tf_KopiujPozycjePrzychodu", false},
+        {"F_DokPoprawKursyWalut", "TF_DokPoprawKursyWalut", false},
+        {"F_DrukParagon", "TF_DrukParagon", false},
+        {"F_StatusWindow", "TF_StatusWindow", false},
+        {"f_KopiujNotatkeFaktury", "Tf_KopiujNotatkeFaktury", false},
+        {"f_KopiujIndeks", "Tf_KopiujIndeks", false},
+        {"f_RozbijKwoteNaPozycje", "Tf_RozbijKwoteNaPozycje", false},
+        {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal", false},
+    };
+    int i = 2;
+    for (const auto& r : rest) {
+        g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
+        if (r.counts)
+            SplashIncProgress();
+    }
+}
+
+int RunProgram(QApplication& app) {
+    SetCommandLine(app.arguments());
+    InitGlobals();
+    SetSoundSink(std::make_shared<DesktopSoundSink>());
+
+    F_SPLASH = new TF_SPLASH;
+    F_SPLASH->show();
+    F_SPLASH->repaint();
+    QApplication::processEvents();
+
+    if (!CheckADOVersion()) {
+        SplashSetText(QStringLiteral("Zamykanie programu..."));
+        Delay(4000);
+        delete F_SPLASH;
+        F_SPLASH = nullptr;
+        return 1;
+    }
+    SplashSetText(QStringLiteral("Ładowanie..."));
+    QApplication::setApplicationDisplayName(QString());
+    CreateLongLivedObjects();
+    SplashIncProgress();
+    F_MDI->show();
+    F_MDI->repaint();
+    SplashSetText(QStringLiteral("OK"));
+
+    if (F_SPLASH) {
+        F_SPLASH->raise();
+        F_SPLASH->armTimer();
+    }
+    while (F_SPLASH)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    if (!MyDB->CloseBeforeRun())
+        QMessageBox::information(nullptr, QStringLiteral("Kalvero Magazynowy"),
+                                 QStringLiteral("Ustaw AdoCnn.CloseBeforeRun=True !!!"));
+    F_ServerLogin->show();
+    F_ServerLogin->raise();
+    F_ServerLogin->activateWindow();
+    const int rc = app.exec();
+    delete F_ServerLogin;
+    F_ServerLogin = nullptr;
+    delete F_MDI;
+    F_MDI = nullptr;
+    for (QWidget*& w : g_placeholders) {
+        delete w;
+        w = nullptr;
+    }
+    return rc;
+}
+
+} // namespace kalvero

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace kalvero {
+
+// The client library of the database: Qt's PostgreSQL driver must load and libpq be recent enough.
+constexpr const char* RequiredClientVersion = "10.0";
+// The version found as "major.minor", or empty when the driver or library cannot be loaded.
+QString GetDbClientVersion();
+// Compares "major.minor" texts numerically.
+bool VersionAtLeast(const QString& found, const QString& required);
+// Reports the check on the splash window; false when the program cannot run.
+bool CheckADOVersion();
+
+// The start-up sequence up to and including the message loop; returns the program's exit code.
+int RunProgram(QApplication& app);
+
+// The long-lived objects of the program, created at start in a fixed order.
+void CreateLongLivedObjects();
+
+} // namespace kalvero

@@ -1,0 +1,106 @@
+#include "TestDb.h"
+#include "U_Schema.h"
+
+using namespace kalvero;
+using kalvero::test::DbTest;
+
+namespace {
+const char* kEchoFn = R"(CREATE FUNCTION sp_Echo(p_Nazwa text, p_Kwota numeric, p_Data date)
+RETURNS TABLE (Nazwa_Firmy text, Kwota numeric, Dzien date) LANGUAGE sql AS $$
+    SELECT p_Nazwa, p_Kwota * 2, p_Data $$)";
+const char* kRefuseFn = R"(CREATE FUNCTION sp_Odmowa(p_Indeks text) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'MSG_TEST_1 Nie można zmienić ceny towaru ' || p_Indeks,
+        DETAIL = 'towar ma ruchy', HINT = 'użyj korekty';
+END $$)";
+} // namespace
+
+TEST_F(DbTest, ProcedureRoundTripBindsEveryArgument) {
+    db().execScript(QString::fromUtf8(kEchoFn));
+    const QString tricky = QStringLiteral("Zakład \"Łódź\" O'Brien; DROP TABLE toolSysVersion; --");
+    const DbRows rows = db().callProc(QStringLiteral("dbo.sp_Echo"),
+                                      {tricky, QStringLiteral("12345678901.2345"), QDate(2026, 2, 28)});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].str(QStringLiteral("NAZWA_FIRMY")), tricky);
+    EXPECT_EQ(rows[0].str(QStringLiteral("nazwa_firmy")), tricky);
+    // Numerics arrive as exact text, never as double.
+    EXPECT_EQ(rows[0].money(QStringLiteral("Kwota"))->toString(), QStringLiteral("24691357802.469"));
+    EXPECT_EQ(rows[0].date(QStringLiteral("Dzien")), QDate(2026, 2, 28));
+    EXPECT_THROW(rows[0].value(QStringLiteral("Brak")), EConvertError);
+    EXPECT_EQ(Schema::databaseVersion(db()), Schema::programVersion()) << "the table survived";
+}
+
+TEST_F(DbTest, RefusalReachesCallerWithErrorCollection) {
+    db().execScript(QString::fromUtf8(kRefuseFn));
+    try {
+        db().callProc(QStringLiteral("sp_Odmowa"), {QStringLiteral("ŻÓŁW-1")});
+        FAIL() << "expected a refusal";
+    } catch (const EDatabaseError& e) {
+        ASSERT_EQ(e.errors().size(), 1);
+        const DbErrorItem& it = e.errors().first();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("MSG_TEST_1")));
+        EXPECT_EQ(it.description, QStringLiteral("MSG_TEST_1 Nie można zmienić ceny towaru ŻÓŁW-1"));
+        EXPECT_EQ(it.sqlState, QStringLiteral("P0001"));
+        EXPECT_EQ(it.detail, QStringLiteral("towar ma ruchy"));
+        EXPECT_EQ(it.hint, QStringLiteral("użyj korekty"));
+        EXPECT_EQ(it.source.toLower(), QStringLiteral("sp_odmowa"));
+        EXPECT_EQ(it.number, DbHResult::Generic);
+        EXPECT_EQ(it.nativeError, PackSqlState(QStringLiteral("P0001")));
+    }
+    // The connection stays usable after a refusal.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+TEST_F(DbTest, ConstraintErrorsCarryTheirFields) {
+    db().execScript(QStringLiteral("CREATE TABLE tslProba (Kod varchar(10) PRIMARY KEY)"));
+    db().exec(QStringLiteral("INSERT INTO tslProba VALUES (?)"), {QStringLiteral("A")});
+    try {
+        db().exec(QStringLiteral("INSERT INTO tslProba VALUES (?)"), {QStringLiteral("A")});
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23505"));
+        EXPECT_EQ(e.errors().first().number, DbHResult::Integrity);
+        EXPECT_EQ(e.errors().first().constraintName, QStringLiteral("tslproba_pkey"));
+        EXPECT_EQ(e.errors().first().tableName, QStringLiteral("tslproba"));
+    }
+    EXPECT_THROW(db().callProc(QStringLiteral("sp_NieMa")), EDatabaseError);
+    EXPECT_THROW(db().callProc(QStringLiteral("x; DROP TABLE tslProba")), EConvertError);
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
+    db().execScript(QStringLiteral("CREATE TABLE tblProba (ID int)"));
+    {
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO tblProba VALUES (1)"));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 0);
+    {
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO tblProba VALUES (2)"));
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 1);
+}
+
+TEST_F(DbTest, SessionTableAndTimeout) {
+    db().createSessionTable();
+    db().setSessionVar(QStringLiteral("Magazyn"), QStringLiteral("3"));
+    db().callProc(QStringLiteral("sp_SetSessionVar"), {QStringLiteral("OkresSpraw"), QStringLiteral("2026")});
+    EXPECT_EQ(db().sessionVar(QStringLiteral("Magazyn")), QStringLiteral("3"));
+    EXPECT_EQ(db().sessionVar(QStringLiteral("OkresSpraw")), QStringLiteral("2026"));
+    // Another connection has its own session table.
+    auto other = openSecond();
+    other->createSessionTable();
+    EXPECT_EQ(other->sessionVar(QStringLiteral("Magazyn")), QString());
+
+    db().setStatementTimeout(1);
+    try {
+        db().exec(QStringLiteral("SELECT pg_sleep(3)"));
+        FAIL() << "the time-out did not stop the statement";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
+        EXPECT_EQ(e.errors().first().number, DbHResult::Canceled);
+    }
+    db().setStatementTimeout(300);
+    EXPECT_EQ(db().scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
+}

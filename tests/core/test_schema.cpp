@@ -1,0 +1,102 @@
+#include "TestDb.h"
+#include "U_Schema.h"
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+struct ServerConn {
+    DbConnection c;
+    ServerConn() { c.open(TestServer::adminParams()); }
+};
+void dropDb(const QString& name) {
+    ServerConn s;
+    s.c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+} // namespace
+
+TEST(Schema, CreatingTheSameDatabaseTwiceFailsClearlyAndChangesNothing) {
+    const QString name = UniqueName(QStringLiteral("dup"));
+    ServerConn s;
+    Schema::createDatabase(s.c, name);
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        EXPECT_EQ(Schema::databaseVersion(db), Schema::programVersion());
+        db.execScript(QStringLiteral("CREATE TABLE tblZnacznik (ID int); INSERT INTO tblZnacznik VALUES (42);"));
+    }
+    try {
+        Schema::createDatabase(s.c, name.toUpper());
+        FAIL() << "a second database of the same name was accepted";
+    } catch (const ESchemaError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("już istnieje")));
+    }
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT ID FROM tblZnacznik")).toInt(), 42);
+    }
+    EXPECT_THROW(Schema::createDatabase(s.c, QStringLiteral("zła nazwa\"; DROP")), ESchemaError);
+    dropDb(name);
+}
+
+TEST(Schema, NewDatabaseSortsPolishLetters) {
+    const QString name = UniqueName(QStringLiteral("pl"));
+    ServerConn s;
+    Schema::createDatabase(s.c, name);
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        const DbRows rows = db.exec(QStringLiteral("SELECT x FROM (VALUES ('Lis'), ('Łoś'), ('Mak'), ('Zebra'), ('Ćma'), "
+                                                   "('Dom')) v(x) ORDER BY x"));
+        QStringList got;
+        for (const auto& r : rows)
+            got << r.str(QStringLiteral("x"));
+        EXPECT_EQ(got, QStringList({"Ćma", "Dom", "Lis", "Łoś", "Mak", "Zebra"}));
+    }
+    dropDb(name);
+}
+
+TEST_F(DbTest, NewerDatabaseIsRefusedAndOlderUpgraded) {
+    const int v = Schema::programVersion();
+    ASSERT_GE(v, 1);
+    db().exec(QStringLiteral("UPDATE toolSysVersion SET NrPodrzedny_2 = ? WHERE DEL = 0"), {v + 1});
+    try {
+        Schema::upgrade(db());
+        FAIL() << "a newer database was opened";
+    } catch (const ESchemaError& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_TRUE(msg.contains(QStringLiteral("nowszą"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(Schema::versionText(v + 1)));
+    }
+    EXPECT_EQ(Schema::databaseVersion(db()), v + 1) << "the refusal changed nothing";
+
+}
+
+TEST(Schema, OlderDatabaseIsUpgradedStepByStep) {
+    const QString name = UniqueName(QStringLiteral("old"));
+    ServerConn s;
+    s.c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(name));
+    {
+        DbConnection db;
+        db.open(TestServer::adminParams(name));
+        EXPECT_EQ(Schema::databaseVersion(db), 0);
+        EXPECT_EQ(Schema::upgrade(db, 1), 1);
+        EXPECT_EQ(Schema::databaseVersion(db), 1);
+        EXPECT_EQ(Schema::upgrade(db), Schema::programVersion());
+        EXPECT_NO_THROW(db.callProc(QStringLiteral("sp_SetSessionVar"), {QStringLiteral("Kasa"), QStringLiteral("1")}));
+        // A second upgrade finds nothing to do.
+        EXPECT_EQ(Schema::upgrade(db), Schema::programVersion());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM toolSysVersion WHERE DEL = 0")).toInt(), 1);
+    }
+    dropDb(name);
+}
+
+TEST(Schema, MigrationsAreNumberedWithoutGaps) {
+    const auto list = Schema::migrations();
+    ASSERT_FALSE(list.isEmpty());
+    for (int i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i].number, i + 1) << list[i].name.toStdString();
+    for (const auto& [name, sql] : Schema::routines())
+        EXPECT_FALSE(sql.trimmed().isEmpty()) << name.toStdString();
+}

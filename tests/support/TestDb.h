@@ -1,0 +1,36 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kalvero::test {
+
+// The test run's own cluster, started by `kalvero_testdb start`.
+struct TestServer {
+    static QString clusterDir();
+    static QString templateDatabase() { return QStringLiteral("kalvero_tmpl"); }
+    // Connection parameters of the administrator on the maintenance database.
+    static ConnectParams adminParams(const QString& database = QStringLiteral("postgres"));
+};
+
+// A fresh database with the whole schema for each test, dropped afterwards.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    DbConnection& db() { return *m_db; }
+    QString dbName() const { return m_name; }
+    ConnectParams params() const { return TestServer::adminParams(m_name); }
+    // A second, independent connection to the same database.
+    std::unique_ptr<DbConnection> openSecond() const;
+
+private:
+    QString m_name;
+    std::unique_ptr<DbConnection> m_db;
+};
+
+QString UniqueName(const QString& prefix);
+
+} // namespace kalvero::test
