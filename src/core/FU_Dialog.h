@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace kalvero {
+
+// Message kinds and their captions.
+enum DialogKind : int {
+    dkUwaga = 0,       // "UWAGA !"
+    dkBlad = 1,        // "BŁĄD !"
+    dkInformacja = 2,  // "Informacja"
+    dkDziekujemy = 3,  // "Dziękujemy"
+    dkNotes = 5,       // "NOTES"
+    dkBladLokalny = 6, // "Błąd lokalny !"
+    dkBladSerwera = 7, // "Błąd z serwera !"
+};
+
+// Button mask bits.
+enum DialogButton : int {
+    dbPorzuc = 1 << 0,  // result 2
+    dbZamknij = 1 << 1, // result 2 when modal
+    dbTak = 1 << 2,     // result 6
+    dbNie = 1 << 3,     // result 7
+    dbPowtorz = 1 << 4, // result 4
+    dbZignoruj = 1 << 5 // result 5
+};
+
+// Asks or tells the user through the one message dialog. Returns the pressed button's result when modal,
+// 0 when non-modal. `dontShowFlag`, when given, is the caller's "do not show again" flag.
+int ShowDialog(int kind, const QString& text, int buttons, bool* dontShowFlag, int defaultButton,
+               const QString& soundCode, bool modal);
+
+// Tests answer modal messages through this hook instead of a blocking dialog: when set, it is called with
+// (kind, text, buttons) and its value is the dialog's result.
+using DialogAnswerHook = std::function<int(int kind, const QString& text, int buttons)>;
+void SetDialogAnswerHook(DialogAnswerHook hook);
+
+} // namespace kalvero
