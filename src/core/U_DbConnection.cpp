@@ -1,5 +1,7 @@
 #include "U_DbConnection.h"
 
+#include "U_Globals.h"
+
 #include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -236,6 +238,10 @@ void DbConnection::setSessionVar(const QString& name, const QString& value) {
 QString DbConnection::sessionVar(const QString& name) {
     return scalar(QStringLiteral("SELECT Value FROM SessionSysVars WHERE Name = ?"), {name}).toString();
 }
+
+void SetDataSetTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
+void SetQueryTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
+void SetStoredProcTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
 
 QString QuoteIdentifier(const QString& name) {
     QString n = name;

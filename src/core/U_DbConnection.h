@@ -132,6 +132,11 @@ private:
     bool m_done = false;
 };
 
+// The command time-out of datasets, queries and stored-procedure calls: the session's AdoTimeOut.
+void SetDataSetTimeOut(DbConnection& c);
+void SetQueryTimeOut(DbConnection& c);
+void SetStoredProcTimeOut(DbConnection& c);
+
 // Quotes an identifier that comes from a fixed list or from the server's own catalogue.
 QString QuoteIdentifier(const QString& name);
 

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "U_Globals.h"
 #include "U_Schema.h"
 
 using namespace kalvero;
@@ -101,6 +102,7 @@ TEST_F(DbTest, SessionTableAndTimeout) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
         EXPECT_EQ(e.errors().first().number, DbHResult::Canceled);
     }
-    db().setStatementTimeout(300);
+    G().AdoTimeOut = 300;
+    SetQueryTimeOut(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
 }
