@@ -106,10 +106,6 @@ QStringList TZorvLanguages::LangDirs() {
 }
 
 QString TZorvLanguages::LangDir() {
-    for (const QString& d : LangDirs()) {
-        if (QFileInfo(d).isDir())
-            return d;
-    }
     const QString d = WritableLangDir();
     QDir().mkpath(d);
     return d;

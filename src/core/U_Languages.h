@@ -40,10 +40,11 @@ class TZorvLanguages {
 public:
     TZorvLanguages();
 
-    // The folder the language files are read from: "lang" beside the program, else in the source tree or
-    // the installed data; created beside the program (or in the user's data folder) when none exists.
+    // The program's language folder "lang", made when missing (in the user's data folder when the program's
+    // folder cannot be written).
     static QString LangDir();
-    // Every folder that may hold language files, in the order they are searched.
+    // Every folder that may hold language files, in the order they are searched: beside the program, the
+    // source tree of a build, the user's and the installed data folders.
     static QStringList LangDirs();
     // Where "default.txt" is written in collection mode: beside the program when that folder can be
     // written, else in the user's data folder.

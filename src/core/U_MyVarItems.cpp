@@ -1,5 +1,7 @@
 #include "U_MyVarItems.h"
 
+#include <limits>
+
 namespace kalvero {
 
 void TMyVarItems::SetValue(const QString& name, const QVariant& value) {
@@ -25,12 +27,14 @@ int TMyVarItems::GetInteger(const QString& name, int defaultValue) const {
     case QMetaType::UShort:
     case QMetaType::Bool:
         return v.toInt();
+    case QMetaType::ULongLong:
+        return v.toULongLong() <= qulonglong(std::numeric_limits<int>::max()) ? v.toInt() : defaultValue;
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
+    case QMetaType::UInt: {
         bool ok = false;
-        const int n = v.toInt(&ok);
-        return ok ? n : defaultValue;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n)
+                                                                                                  : defaultValue;
     }
     default: {
         // Texts and other values: only a whole number converts.

@@ -25,10 +25,12 @@ QString keyPath(const QString& section, const QString& name) {
     return g.isEmpty() ? name : g + QLatin1Char('/') + name;
 }
 
-// Each call reads the current title, so a changed title moves every preference elsewhere.
-QSettings userSettings() {
-    return QSettings(Organisation, QCoreApplication::applicationName());
-}
+// Each use reads the current title, so a changed title moves every preference elsewhere. The organisation's
+// own values (the language choice) are not seen through a user's section.
+class UserSettings : public QSettings {
+public:
+    UserSettings() : QSettings(Organisation, QCoreApplication::applicationName()) { setFallbacksEnabled(false); }
+};
 
 // Only a plain text counts as a value; anything else stored under the name reads as no value.
 QString readText(const QSettings& s, const QString& key) {
@@ -52,19 +54,19 @@ bool writeText(QSettings& s, const QString& key, const QString& text) {
 } // namespace
 
 bool WriteRegValue(const QString& section, const QString& name, const QString& text) {
-    QSettings s = userSettings();
+    UserSettings s;
     return writeText(s, keyPath(section, name), text);
 }
 
 QString ReadRegValue(const QString& section, const QString& name) {
-    QSettings s = userSettings();
+    UserSettings s;
     if (s.status() != QSettings::NoError)
         return PrefsOperationError;
     return readText(s, keyPath(section, name));
 }
 
 bool DeleteRegValue(const QString& section, const QString& name) {
-    QSettings s = userSettings();
+    UserSettings s;
     if (!s.isWritable())
         return false;
     if (name.isEmpty()) {
