@@ -33,6 +33,9 @@ public:
     QTextEdit* memo() const { return m_memo; }
     QCheckBox* dontShowBox() const { return m_dontShow; }
 
+    // Esc and the window's close button answer as the cancel buttons do.
+    void reject() override;
+
 signals:
     // The modal message has been answered.
     void modalFinished();
@@ -40,7 +43,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void reject() override;
 
 private:
     struct Pending {
