@@ -33,7 +33,8 @@ bool isInternal(const QObject* o) {
 // Another window inside this one keeps its own texts.
 bool isOwnWindow(const QObject* o) {
     const auto* w = qobject_cast<const QWidget*>(o);
-    return w && (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w));
+    // A menu pops up as a window of its own but belongs to the window that holds it.
+    return w && ((w->isWindow() && !qobject_cast<const QMenu*>(w)) || qobject_cast<const QMdiSubWindow*>(w));
 }
 
 template <typename F> void walkPostOrder(QObject* parent, F&& visit) {
