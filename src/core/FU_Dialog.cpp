@@ -85,6 +85,8 @@ TF_Dialog::TF_Dialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("F_Dialog"));
+    // Its caption follows the kind of each message; its texts are applied once, here.
+    setProperty(NoAutoTranslateProperty, true);
     setFixedSize(DialogWidth, PlainHeight);
 
     m_memo = new QTextEdit(this);
@@ -271,6 +273,7 @@ int TF_Dialog::ShowMessage(int kind, const QString& text, int buttons, bool* don
         while (self && self->m_modalBusy) {
             QEventLoop wait;
             connect(this, &TF_Dialog::modalFinished, &wait, &QEventLoop::quit);
+            connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
             wait.exec(QEventLoop::DialogExec);
         }
         if (!self)

@@ -88,7 +88,9 @@ void InitLanguages(bool captureMode);
 // At the end of the run: writes the collected file in collection mode.
 void DoneLanguages();
 // Translates every named window when it is shown (top-level windows and the windows inside MDI frames),
-// so no window can forget to. Needs the application object.
+// so no window can forget to. Needs the application object. A window that sets this property to true
+// translates itself instead.
 void InstallAutoTranslate();
+inline constexpr const char* NoAutoTranslateProperty = "kalveroNoAutoTranslate";
 
 } // namespace kalvero

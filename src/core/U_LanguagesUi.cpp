@@ -133,7 +133,7 @@ public:
             auto* w = static_cast<QWidget*>(watched);
             const bool isForm = (w->isWindow() && !qobject_cast<QMenu*>(w)) ||
                                 qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
-            if (isForm && !isInternal(w))
+            if (isForm && !isInternal(w) && !w->property(NoAutoTranslateProperty).toBool())
                 Translate(w);
         }
         return QObject::eventFilter(watched, event);

@@ -204,6 +204,12 @@ TEST_F(Texts, EveryShownWindowIsTranslatedItself) {
     child->show();
     EXPECT_EQ(child->windowTitle(), QStringLiteral("Okno w ramce"));
     EXPECT_EQ(GetMsg(QStringLiteral("MSGDLG_1")), QString()) << "this file has no messages";
+
+    // A window that asks not to be translated on show keeps what it set.
+    TestForm own;
+    own.form.setProperty(NoAutoTranslateProperty, true);
+    own.form.show();
+    EXPECT_EQ(own.ok->text(), QStringLiteral("OK"));
     Languages().LoadLanguage(QStringLiteral("default.txt"));
 }
 
