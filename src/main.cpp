@@ -1,3 +1,4 @@
+#include "core/U_Application.h"
 #include "core/U_CommandLine.h"
 #include "core/U_Startup.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
         if (auto rc = kalvero::RunMaintenanceCommand(QCoreApplication::arguments(), in, out, err))
             return *rc;
     }
-    QApplication app(argc, argv);
+    kalvero::TKalveroApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Hestrin"));
     QApplication::setApplicationName(QStringLiteral("Kalvero Magazynowy"));
     return kalvero::RunProgram(app);

@@ -36,4 +36,21 @@ int ShowDialog(int kind, const QString& text, int buttons, bool* dontShowFlag, i
 using DialogAnswerHook = std::function<int(int kind, const QString& text, int buttons)>;
 void SetDialogAnswerHook(DialogAnswerHook hook);
 
+// Results of the buttons.
+constexpr int mrCancel = 2; // Porzuć, and Zamknij when modal
+constexpr int mrRetry = 4;  // Powtórz
+constexpr int mrIgnore = 5; // Zignoruj
+constexpr int mrYes = 6;    // Tak
+constexpr int mrNo = 7;     // Nie
+// The default-button code that gives the focus to the last shown button (Tak, Nie, Porzuć, Powtórz,
+// Zignoruj, Zamknij).
+constexpr int dbLastShown = 6;
+
+// The caption of a message kind; empty for an unknown kind.
+QString DialogCaption(int kind);
+
+class TF_Dialog;
+// The dialog window itself (FU_DialogForm.h), created on first use when start-up has not made it yet.
+TF_Dialog* DialogWindow();
+
 } // namespace kalvero

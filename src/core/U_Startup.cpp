@@ -1,13 +1,16 @@
 #include "U_Startup.h"
 
+#include "FU_DialogForm.h"
 #include "FU_MDI.h"
 #include "FU_Placeholder.h"
 #include "FU_SPLASH.h"
 #include "FU_ServerLogin.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,8 +76,7 @@ void CreateLongLivedObjects() {
     g_placeholders[0] = new TF_Placeholder(QStringLiteral("F_DebugWin"), QStringLiteral("TF_DebugWin"));
     MyDB = new TMyDB(qApp);
     SplashIncProgress();
-    g_placeholders[1] = new TF_Placeholder(QStringLiteral("F_Dialog"), QStringLiteral("TF_Dialog"));
-    SplashIncProgress();
+    DialogWindow(); // advances the splash bar itself
     F_ServerLogin = new TF_ServerLogin;
     const struct {
         const char* global;
@@ -96,7 +98,7 @@ void CreateLongLivedObjects() {
         {"f_RozbijKwoteNaPozycje", "Tf_RozbijKwoteNaPozycje", false},
         {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal", false},
     };
-    int i = 2;
+    int i = 1;
     for (const auto& r : rest) {
         g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
         if (r.counts)
@@ -108,6 +110,10 @@ int RunProgram(QApplication& app) {
     SetCommandLine(app.arguments());
     InitGlobals();
     SetSoundSink(std::make_shared<DesktopSoundSink>());
+    // The texts come before any window; "/c" collects the windows' captions into the language file instead.
+    InitLanguages(HasSwitch(QStringLiteral("/c")));
+    InstallAutoTranslate();
+    SysExceptions(); // the log's folder is made at start
 
     F_SPLASH = new TF_SPLASH;
     F_SPLASH->show();
@@ -151,6 +157,8 @@ int RunProgram(QApplication& app) {
         delete w;
         w = nullptr;
     }
+    delete F_Dialog;
+    DoneLanguages();
     return rc;
 }
 

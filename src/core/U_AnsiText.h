@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kalvero {
+
+// Text files of the program (language files, the error log, transfer files) are in the Windows code
+// page 1250, whatever the locale of the machine.
+QString DecodeAnsi(const QByteArray& bytes);
+// Characters that the code page cannot hold become '?'.
+QByteArray EncodeAnsi(const QString& text);
+
+// Reads a code-page-1250 text file into lines (CR LF or LF ends). False when the file cannot be read;
+// `error` then says why.
+bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error = nullptr);
+// Writes the lines with CR LF ends, replacing the file. False when it cannot be written.
+bool WriteAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Appends the text to the file, creating it when missing. False when it cannot be written.
+bool AppendAnsiText(const QString& path, const QString& text, QString* error = nullptr);
+
+} // namespace kalvero
