@@ -62,7 +62,9 @@ DbConnection::~DbConnection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DbConnection::driverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")); }
+bool DbConnection::driverAvailable() {
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+}
 
 QString DbConnection::clientLibraryVersion() {
     const int v = PQlibVersion();
@@ -78,7 +80,11 @@ void DbConnection::open(const ConnectParams& params) {
     m_db.setUserName(params.user);
     m_db.setPassword(params.password);
     m_db.setDatabaseName(params.database);
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Kalvero").arg(params.connectTimeoutSeconds));
+    static const QRegularExpression appName(QStringLiteral("^[A-Za-z0-9_]{1,63}$"));
+    const QString app =
+        appName.match(params.applicationName).hasMatch() ? params.applicationName : QStringLiteral("Kalvero");
+    m_db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=%2").arg(params.connectTimeoutSeconds).arg(app));
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const bool ok = m_db.open();
     // The password is not kept in the driver's settings longer than the connection attempt needs.
@@ -110,9 +116,13 @@ void DbConnection::close() {
     m_inTransaction = false;
 }
 
-bool DbConnection::isOpen() const { return m_db.isOpen(); }
+bool DbConnection::isOpen() const {
+    return m_db.isOpen();
+}
 
-void DbConnection::raise(const QSqlError& error) const { throw EDatabaseError(ErrorsFromSqlError(error)); }
+void DbConnection::raise(const QSqlError& error) const {
+    throw EDatabaseError(ErrorsFromSqlError(error));
+}
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     QSqlQuery q(m_db);
