@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QTextBrowser;
+class QTreeWidget;
 
 namespace kalvero {
 
@@ -32,9 +33,7 @@ public:
     void StepTimer(int n, const QString& text);
     void StopTimer(int n);
     void ClearList();
-    class QTreeWidget* list() const {
-        return m_list;
-    }
+    QTreeWidget* list() const { return m_list; }
     static constexpr int Slots = 1025;
 
 private:
@@ -45,7 +44,7 @@ private:
         QString label;
     };
     void setLine(const QString& caption, const QString& time, const QString& sortKey, bool total);
-    class QTreeWidget* m_list;
+    QTreeWidget* m_list;
     Slot m_slots[Slots];
 };
 

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace kalvero {
 
@@ -41,10 +43,10 @@ public:
 
 private:
     void step();
-    class QLabel* m_msg;
-    class QLabel* m_anim;
+    QLabel* m_msg;
+    QLabel* m_anim;
     QProgressBar* m_bar;
-    class QTimer* m_timer;
+    QTimer* m_timer;
     int m_frame = 0;
 };
 

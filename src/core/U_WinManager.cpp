@@ -27,6 +27,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
@@ -196,6 +197,7 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
     QMdiSubWindow* sub = F_MDI->mdiArea()->addSubWindow(form);
     sub->setObjectName(QStringLiteral("sub_") + info->globalName);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(form->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     sub->installEventFilter(new SubWindowWatcher(form, sub));
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_23")) + QStringLiteral(" '") + form->windowTitle() + QLatin1Char('\''));
     if (F_MDI->FocusChg)
