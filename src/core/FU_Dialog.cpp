@@ -8,9 +8,7 @@ namespace {
 DialogAnswerHook g_hook;
 } // namespace
 
-void SetDialogAnswerHook(DialogAnswerHook hook) {
-    g_hook = std::move(hook);
-}
+void SetDialogAnswerHook(DialogAnswerHook hook) { g_hook = std::move(hook); }
 
 // A plain stand-in until the program's own dialog window exists.
 int ShowDialog(int kind, const QString& text, int buttons, bool*, int, const QString&, bool modal) {

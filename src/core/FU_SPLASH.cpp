@@ -29,7 +29,8 @@ QPixmap splashPicture(const QSize& size) {
     f.setPointSize(10);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, 70, size.width(), 40), Qt::AlignCenter, QStringLiteral("Gospodarka magazynowa i sprzedaż"));
+    p.drawText(QRect(0, 70, size.width(), 40), Qt::AlignCenter,
+               QStringLiteral("Gospodarka magazynowa i sprzedaż"));
     return pm;
 }
 } // namespace
@@ -70,9 +71,7 @@ void TF_SPLASH::setStatus(const QString& text) {
     m_bar->repaint();
 }
 
-QString TF_SPLASH::status() const {
-    return m_bar->format();
-}
+QString TF_SPLASH::status() const { return m_bar->format(); }
 
 void TF_SPLASH::incProgress() {
     if (m_bar->value() < m_bar->maximum())
@@ -91,12 +90,8 @@ void TF_SPLASH::skip() {
         m_timer.start();
 }
 
-void TF_SPLASH::keyPressEvent(QKeyEvent*) {
-    skip();
-}
-void TF_SPLASH::mousePressEvent(QMouseEvent*) {
-    skip();
-}
+void TF_SPLASH::keyPressEvent(QKeyEvent*) { skip(); }
+void TF_SPLASH::mousePressEvent(QMouseEvent*) { skip(); }
 
 void SplashSetText(const QString& text) {
     if (F_SPLASH)

@@ -62,9 +62,7 @@ DbConnection::~DbConnection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DbConnection::driverAvailable() {
-    return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
-}
+bool DbConnection::driverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")); }
 
 QString DbConnection::clientLibraryVersion() {
     const int v = PQlibVersion();
@@ -80,6 +78,7 @@ void DbConnection::open(const ConnectParams& params) {
     m_db.setUserName(params.user);
     m_db.setPassword(params.password);
     m_db.setDatabaseName(params.database);
+    // The application name is only shown in the server's activity list; letters and digits only.
     static const QRegularExpression appName(QStringLiteral("^[A-Za-z0-9_]{1,63}$"));
     const QString app =
         appName.match(params.applicationName).hasMatch() ? params.applicationName : QStringLiteral("Kalvero");
@@ -116,13 +115,9 @@ void DbConnection::close() {
     m_inTransaction = false;
 }
 
-bool DbConnection::isOpen() const {
-    return m_db.isOpen();
-}
+bool DbConnection::isOpen() const { return m_db.isOpen(); }
 
-void DbConnection::raise(const QSqlError& error) const {
-    throw EDatabaseError(ErrorsFromSqlError(error));
-}
+void DbConnection::raise(const QSqlError& error) const { throw EDatabaseError(ErrorsFromSqlError(error)); }
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     QSqlQuery q(m_db);

@@ -3,12 +3,8 @@
 namespace kalvero {
 
 // Stand-ins until the language file is read.
-QString GetMsg(const QString& key) {
-    return key;
-}
-QString GetText(const QString&) {
-    return QString();
-}
+QString GetMsg(const QString& key) { return key; }
+QString GetText(const QString&) { return QString(); }
 void Translate(QWidget*) {}
 
 } // namespace kalvero

@@ -4,8 +4,6 @@ namespace kalvero {
 
 TMyDB* MyDB = nullptr;
 
-TMyDB::TMyDB(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("MyDB"));
-}
+TMyDB::TMyDB(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("MyDB")); }
 
 } // namespace kalvero

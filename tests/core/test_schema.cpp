@@ -47,9 +47,8 @@ TEST(Schema, NewDatabaseSortsPolishLetters) {
     {
         DbConnection db;
         db.open(TestServer::adminParams(name));
-        const DbRows rows =
-            db.exec(QStringLiteral("SELECT x FROM (VALUES ('Lis'), ('Łoś'), ('Mak'), ('Zebra'), ('Ćma'), "
-                                   "('Dom')) v(x) ORDER BY x"));
+        const DbRows rows = db.exec(QStringLiteral("SELECT x FROM (VALUES ('Lis'), ('Łoś'), ('Mak'), ('Zebra'), ('Ćma'), "
+                                                   "('Dom')) v(x) ORDER BY x"));
         QStringList got;
         for (const auto& r : rows)
             got << r.str(QStringLiteral("x"));
@@ -71,6 +70,7 @@ TEST_F(DbTest, NewerDatabaseIsRefusedAndOlderUpgraded) {
         EXPECT_TRUE(msg.contains(Schema::versionText(v + 1)));
     }
     EXPECT_EQ(Schema::databaseVersion(db()), v + 1) << "the refusal changed nothing";
+
 }
 
 TEST(Schema, OlderDatabaseIsUpgradedStepByStep) {
