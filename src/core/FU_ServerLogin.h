@@ -2,29 +2,62 @@
 
 #include <QWidget>
 
-class QLineEdit;
-class QPushButton;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 
 namespace kalvero {
 
-// The login window: server, user and password; a successful login enables the main window.
+// The login window ("LOGOWANIE"): the server, the login and the password, checked by the server. A
+// successful login hands over to the main window, which lists the databases.
 class TF_ServerLogin : public QWidget {
     Q_OBJECT
 public:
     explicit TF_ServerLogin(QWidget* parent = nullptr);
-    QString message() const;
+
+    void FormShow();
+    void btnCONNECTClick();
+    bool ServerConnect(const QString& server, const QString& user, const QString& password);
+    void CloseAppBeforeLogin();
+    void SetInfo(const QString& text);
+    QString info() const;
+    void LockEdits(bool lock);
+    void AnimateConnecting(bool start);
+    bool animRunning() const;
+    void FillServerList();
+    int serviceNumber() const { return ServiceNumber; }
+    // Arms or disarms the service mode (a double click on the password panel).
+    void toggleServiceMode();
+    // Where the private server lives; tests point it elsewhere.
+    void setLocalBaseDir(const QString& dir) { m_localBaseDir = dir; }
 
 signals:
     void loggedIn();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void connectToServer();
-    QLineEdit* m_server;
-    QLineEdit* m_user;
-    QLineEdit* m_password;
-    QPushButton* m_connect;
-    QLabel* m_message;
+    void animStep();
+    QComboBox* edServer;
+    QLineEdit* edUSER;
+    QLineEdit* edPWD;
+    QGroupBox* Panel3;
+    QPushButton* btnCONNECT;
+    QPushButton* btnCLOSE;
+    QLabel* Info;
+    QProgressBar* CnnWait;
+    QTimer* m_anim;
+    int ServiceNumber = -1;
+    bool m_rising = true;
+    bool m_closing = false;
+    QString m_localBaseDir;
 };
 
 extern TF_ServerLogin* F_ServerLogin;

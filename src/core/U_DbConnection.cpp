@@ -80,7 +80,12 @@ void DbConnection::open(const ConnectParams& params) {
     m_db.setUserName(params.user);
     m_db.setPassword(params.password);
     m_db.setDatabaseName(params.database);
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Kalvero").arg(params.connectTimeoutSeconds));
+    // The application name is only shown in the server's activity list; letters and digits only.
+    static const QRegularExpression appName(QStringLiteral("^[A-Za-z0-9_]{1,63}$"));
+    const QString app =
+        appName.match(params.applicationName).hasMatch() ? params.applicationName : QStringLiteral("Kalvero");
+    m_db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=%2").arg(params.connectTimeoutSeconds).arg(app));
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const bool ok = m_db.open();
     // The password is not kept in the driver's settings longer than the connection attempt needs.

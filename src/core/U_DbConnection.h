@@ -23,6 +23,8 @@ struct ConnectParams {
     QString password;
     QString database = QStringLiteral("postgres");
     int connectTimeoutSeconds = 15;
+    // Shown in the server's activity list; letters and digits only. Nothing on the server relies on it.
+    QString applicationName = QStringLiteral("Kalvero");
 };
 
 // One returned row; columns are read by name without regard to case.

@@ -47,6 +47,8 @@ struct SessionGlobals {
     bool UzywajKase = false;
     bool RejestracjaPalet = false;
     bool ProwadzicPartie = false;
+    bool PartiaStan = false;
+    bool RozchodWgPartii = false;
     bool ZSLP = false;
     bool KontrolaZlecen = true;
     bool PozwolNaFa = true;

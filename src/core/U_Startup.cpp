@@ -1,8 +1,12 @@
 #include "U_Startup.h"
 
+#include "FU_About.h"
+#include "FU_DebugWin.h"
 #include "FU_DialogForm.h"
+#include "FU_Help.h"
 #include "FU_MDI.h"
 #include "FU_Placeholder.h"
+#include "FU_Progress.h"
 #include "FU_SPLASH.h"
 #include "FU_ServerLogin.h"
 #include "U_DbConnection.h"
@@ -73,37 +77,68 @@ bool CheckADOVersion() {
 
 void CreateLongLivedObjects() {
     F_MDI = new TF_MDI;
-    g_placeholders[0] = new TF_Placeholder(QStringLiteral("F_DebugWin"), QStringLiteral("TF_DebugWin"));
+    F_DebugWin = new TF_DebugWin;
     MyDB = new TMyDB(qApp);
     SplashIncProgress();
     DialogWindow(); // advances the splash bar itself
     F_ServerLogin = new TF_ServerLogin;
+    F_About = new TF_About;
+    SplashIncProgress();
+    F_Progress = new TF_Progress;
+    SplashIncProgress();
+    g_placeholders[2] = new TF_Placeholder(QStringLiteral("F_Config"), QStringLiteral("TF_Config"));
+    SplashIncProgress();
+    g_placeholders[3] = new TF_Placeholder(QStringLiteral("F_Search"), QStringLiteral("TF_Search"));
+    SplashIncProgress();
+    F_Help = new TF_Help;
+    SplashIncProgress();
+    F_Benchmark = new TF_Benchmark;
     const struct {
         const char* global;
         const char* cls;
-        bool counts; // its creation advances the splash bar
     } rest[] = {
-        {"F_About", "TF_About", true},
-        {"F_Progress", "TF_Progress", true},
-        {"F_Config", "TF_Config", true},
-        {"F_Search", "TF_Search", true},
-        {"F_Help", "TF_Help", true},
-        {"F_Benchmark", "TF_Benchmark", false},
-        {"f_KopiujPozycjePrzychodu", "Tf_KopiujPozycjePrzychodu", false},
-        {"F_DokPoprawKursyWalut", "TF_DokPoprawKursyWalut", false},
-        {"F_DrukParagon", "TF_DrukParagon", false},
-        {"F_StatusWindow", "TF_StatusWindow", false},
-        {"f_KopiujNotatkeFaktury", "Tf_KopiujNotatkeFaktury", false},
-        {"f_KopiujIndeks", "Tf_KopiujIndeks", false},
-        {"f_RozbijKwoteNaPozycje", "Tf_RozbijKwoteNaPozycje", false},
-        {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal", false},
+        {"f_KopiujPozycjePrzychodu", "Tf_KopiujPozycjePrzychodu"},
+        {"F_DokPoprawKursyWalut", "TF_DokPoprawKursyWalut"},
+        {"F_DrukParagon", "TF_DrukParagon"},
     };
-    int i = 1;
-    for (const auto& r : rest) {
+    int i = 4;
+    for (const auto& r : rest)
         g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
-        if (r.counts)
-            SplashIncProgress();
+    F_StatusWindow = new TF_StatusWindow;
+    const struct {
+        const char* global;
+        const char* cls;
+    } tail[] = {
+        {"f_KopiujNotatkeFaktury", "Tf_KopiujNotatkeFaktury"},
+        {"f_KopiujIndeks", "Tf_KopiujIndeks"},
+        {"f_RozbijKwoteNaPozycje", "Tf_RozbijKwoteNaPozycje"},
+        {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal"},
+    };
+    for (const auto& r : tail)
+        g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
+}
+
+void DestroyLongLivedObjects() {
+    for (QWidget*& w : g_placeholders) {
+        delete w;
+        w = nullptr;
     }
+    delete F_StatusWindow;
+    F_StatusWindow = nullptr;
+    delete F_Benchmark;
+    F_Benchmark = nullptr;
+    delete F_Help;
+    F_Help = nullptr;
+    delete F_Progress;
+    F_Progress = nullptr;
+    delete F_About;
+    F_About = nullptr;
+    delete F_ServerLogin;
+    F_ServerLogin = nullptr;
+    delete F_DebugWin;
+    F_DebugWin = nullptr;
+    delete F_MDI;
+    F_MDI = nullptr;
 }
 
 int RunProgram(QApplication& app) {
@@ -149,14 +184,7 @@ int RunProgram(QApplication& app) {
     F_ServerLogin->raise();
     F_ServerLogin->activateWindow();
     const int rc = app.exec();
-    delete F_ServerLogin;
-    F_ServerLogin = nullptr;
-    delete F_MDI;
-    F_MDI = nullptr;
-    for (QWidget*& w : g_placeholders) {
-        delete w;
-        w = nullptr;
-    }
+    DestroyLongLivedObjects();
     delete F_Dialog;
     DoneLanguages();
     return rc;

@@ -20,5 +20,6 @@ int RunProgram(QApplication& app);
 
 // The long-lived objects of the program, created at start in a fixed order.
 void CreateLongLivedObjects();
+void DestroyLongLivedObjects();
 
 } // namespace kalvero

@@ -35,7 +35,7 @@ TEST(Startup, SplashThenDisabledMainWindowThenLogin) {
                 QTest::keyClick(F_SPLASH, Qt::Key_Space); // a key makes the splash go at once
         } else if (F_ServerLogin && F_ServerLogin->isVisible()) {
             mainVisibleDisabled = F_MDI && F_MDI->isVisible() && !F_MDI->isEnabled();
-            QApplication::quit();
+            QCoreApplication::exit(0); // a plain quit would ask the main window to confirm closing
         }
     });
     probe.start();

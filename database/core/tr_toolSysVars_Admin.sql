@@ -1,0 +1,29 @@
+-- Settings of the groups listed in toolSysVarsAdmin are changed only by a server administrator.
+CREATE OR REPLACE FUNCTION tr_toolSysVars_Admin()
+RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_group citext;
+BEGIN
+    IF Fn_IsSysAdmin() THEN
+        RETURN COALESCE(NEW, OLD);
+    END IF;
+    FOR v_group IN
+        SELECT g FROM (VALUES (CASE WHEN TG_OP <> 'INSERT' THEN OLD.VAR_Group END),
+                              (CASE WHEN TG_OP <> 'DELETE' THEN NEW.VAR_Group END)) AS x(g)
+        WHERE g IS NOT NULL
+    LOOP
+        IF EXISTS (SELECT 1 FROM toolSysVarsAdmin a WHERE a.VAR_Group = v_group) THEN
+            RAISE EXCEPTION USING ERRCODE = '42501',
+                MESSAGE = format('Ustawienie %s może zmienić tylko administrator serwera.', v_group),
+                DETAIL = format('Grupa %s, użytkownik %s.', v_group, session_user);
+        END IF;
+    END LOOP;
+    RETURN COALESCE(NEW, OLD);
+END;
+$$;
+
+DROP TRIGGER IF EXISTS tr_toolSysVars_Admin ON toolSysVars;
+CREATE TRIGGER tr_toolSysVars_Admin
+    BEFORE INSERT OR UPDATE OR DELETE ON toolSysVars
+    FOR EACH ROW EXECUTE FUNCTION tr_toolSysVars_Admin();

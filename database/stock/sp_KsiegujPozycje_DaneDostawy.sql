@@ -1,0 +1,65 @@
+-- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase
+-- price in the home currency, batch number, expiry date and origin. A new delivery gets its quantity at once and
+-- the function answers true; an existing one keeps its stock (the caller books the difference). A delivery that
+-- other lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the
+-- cost of the units issued from the delivery (except those valued at a fixed price).
+CREATE OR REPLACE FUNCTION sp_KsiegujPozycje_DaneDostawy(p_UID citext, p_Linia tblDokTransSzcz, c record,
+                                                         p_Kier char(1), p_Utworz boolean)
+RETURNS boolean
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_stara record;
+    v_cena numeric(19, 4);
+    v_partia varchar(18) := nullif(trim(p_Linia.NrPartiiWpr), '');
+    v_E numeric;
+BEGIN
+    IF p_Kier = 'P' THEN
+        v_cena := round(p_Linia.Cena * coalesce(c.Kurs, 1), 4);
+    ELSE
+        v_cena := coalesce(p_Linia.CenaZakupu,
+                           Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia));
+    END IF;
+
+    SELECT * INTO v_stara FROM tblKartStanB WHERE UID_MainTab = p_UID FOR UPDATE;
+    IF NOT FOUND THEN
+        IF NOT p_Utworz THEN
+            RETURN false;
+        END IF;
+        IF v_partia IS NULL AND coalesce(c.ProwadzicPartie, false) AND NOT coalesce(c.BezPartii, false) THEN
+            v_partia := sp_NowyNrPartii(c.Nr_Mag, c.MaskaPartii, c.Data_wystawienia, c.KodDok, c.Symbol, c.Nr_dokum);
+        END IF;
+        v_E := CASE p_Kier WHEN 'P' THEN 1 ELSE -1 END * p_Linia.WskaznikZmiany * p_Linia.IloscBrutto;
+        INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, BO, PR, NrPartii,
+                                  DataWaznosci, NrZezwSanepidu, IDKrajuPochTowaru)
+        VALUES (p_UID, c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia, v_cena,
+                CASE WHEN c.FnDok = 12 THEN v_E ELSE 0 END, CASE WHEN c.FnDok = 12 THEN 0 ELSE v_E END, v_partia,
+                p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru);
+        RETURN true;
+    END IF;
+
+    IF (v_stara.Nr_Mag, v_stara.WK, v_stara.Indeks) IS DISTINCT FROM (c.Nr_Mag, p_Linia.WK, p_Linia.Indeks)
+       AND EXISTS (SELECT 1 FROM tblDokTransSzczDostawy WHERE UID_Dostawy = p_UID AND UID_Linii <> p_UID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV004',
+            MESSAGE = format('Dostawy indeksu %s (WK %s) w magazynie %s nie można przenieść na inny indeks ani '
+                             'magazyn: inne pozycje dokumentów z niej korzystają.', v_stara.Indeks, v_stara.WK,
+                             v_stara.Nr_Mag),
+            DETAIL = format('Dostawa %s.', p_UID);
+    END IF;
+    IF (v_stara.Nr_Mag, v_stara.WK, v_stara.Indeks, v_stara.Data_wystawienia, v_stara.CenaZakupu,
+        v_stara.DataWaznosci, v_stara.NrZezwSanepidu, v_stara.IDKrajuPochTowaru)
+       IS DISTINCT FROM (c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia, v_cena,
+                         p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru)
+       OR (v_partia IS NOT NULL AND v_partia IS DISTINCT FROM v_stara.NrPartii) THEN
+        UPDATE tblKartStanB
+           SET Nr_Mag = c.Nr_Mag, WK = p_Linia.WK, Indeks = p_Linia.Indeks, Data_wystawienia = c.Data_wystawienia,
+               CenaZakupu = v_cena, NrPartii = coalesce(v_partia, NrPartii), DataWaznosci = p_Linia.TerminPrzydDoSpoz,
+               NrZezwSanepidu = p_Linia.NrZezwSanepidu, IDKrajuPochTowaru = p_Linia.IDKrajuPochTowaru
+         WHERE UID_MainTab = p_UID;
+        IF v_stara.CenaZakupu IS DISTINCT FROM v_cena THEN
+            UPDATE tblDokTransSzczDostawy SET CenaZakupu = v_cena
+             WHERE UID_Dostawy = p_UID AND NOT CenaUstalona AND CenaZakupu IS DISTINCT FROM v_cena;
+        END IF;
+    END IF;
+    RETURN false;
+END;
+$$;

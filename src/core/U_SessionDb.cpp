@@ -1,0 +1,152 @@
+#include "U_SessionDb.h"
+
+namespace kalvero {
+
+QStringList ListDatabases(DbConnection& c) {
+    QStringList out;
+    const DbRows rows = c.exec(QStringLiteral(
+        "SELECT datname FROM pg_database WHERE NOT datistemplate AND datallowconn AND datname <> 'postgres' "
+        "AND has_database_privilege(datname, 'CONNECT') ORDER BY datname"));
+    for (const DbRow& r : rows)
+        out << r.str(QStringLiteral("datname"));
+    return out;
+}
+
+bool CheckSysAdminLogin(DbConnection& c) {
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE((SELECT rolsuper FROM pg_roles WHERE rolname = session_user), "
+                               "false)"))
+        .toBool();
+}
+
+DbRows ListMagsRows(DbConnection& c, const QString& login, bool isSysAdmin, int idMod) {
+    return c.callProc(QStringLiteral("sp_ListMags"), {login, isSysAdmin ? 1 : 0, idMod});
+}
+
+DbRows MenuRights(DbConnection& c, int idMod, const QString& login) {
+    return c.callProc(QStringLiteral("wi_MenuUz"), {idMod, login});
+}
+
+void ResetWarehouseGlobals(SessionGlobals& g) {
+    g.CurrentMag = -1;
+    g.MetodaRozchodu = -1;
+    g.LiczycWStu = false;
+    g.UzywajKase = false;
+    g.JednFK = -1;
+    g.ZSLP = false;
+    g.PozwolNaFa = true;
+    g.RejestracjaPalet = false;
+    g.ZakladacCennik = false;
+    g.ProwadzicPartie = false;
+    g.PartiaStan = false;
+    g.RozchodWgPartii = false;
+    g.KontrolaZlecen = true;
+}
+
+bool LoadWarehouseParams(DbConnection& c, int nrMag, SessionGlobals& g) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM tslMagazyn WHERE Nr_mag = ?"), {nrMag});
+    if (rows.isEmpty())
+        return false;
+    const DbRow& r = rows.first();
+    auto flag = [&](const char* col, bool def) {
+        const QString name = QString::fromLatin1(col);
+        return r.has(name) && !r.isNull(name) ? r.boolean(name) : def;
+    };
+    g.MetodaRozchodu = int(r.integer(QStringLiteral("MetodaRozchodu")));
+    g.LiczycWStu = flag("LiczycWStu", false);
+    g.UzywajKase = flag("UzywajKase", false);
+    g.ZSLP = flag("ZSLP", false);
+    g.PozwolNaFa = flag("PozwolNaFa", true);
+    g.ZakladacCennik = flag("ZakladacCennik", false);
+    g.RejestracjaPalet = flag("bRejestracjaPalet", false);
+    g.ProwadzicPartie = flag("ProwadzicPartie", false);
+    g.PartiaStan = flag("PartiaStan", false);
+    g.RozchodWgPartii = g.ProwadzicPartie && g.MetodaRozchodu == 3;
+    g.KontrolaZlecen = flag("KontrolaZlecen", false);
+    if (r.has(QStringLiteral("WirtDlaMag")) && !r.isNull(QStringLiteral("WirtDlaMag")))
+        g.WirtDlaMag = int(r.integer(QStringLiteral("WirtDlaMag")));
+    return true;
+}
+
+QString GetDBVersion(DbConnection& c) {
+    const DbRows rows = c.exec(QStringLiteral(
+        "SELECT NrGlowny, NrPodrzedny_1, NrPodrzedny_2 FROM toolSysVersion WHERE DEL = 0 ORDER BY ID DESC LIMIT 1"));
+    if (rows.isEmpty())
+        return QString();
+    const DbRow& r = rows.first();
+    return QStringLiteral("%1.%2.%3")
+        .arg(r.integer(QStringLiteral("NrGlowny")))
+        .arg(r.integer(QStringLiteral("NrPodrzedny_1")), 3, 10, QLatin1Char('0'))
+        .arg(r.integer(QStringLiteral("NrPodrzedny_2")), 3, 10, QLatin1Char('0'));
+}
+
+QDateTime ServerNow(DbConnection& c) {
+    // As seconds since the epoch, so neither side's time zone can shift the comparison.
+    const QVariant v = c.scalar(QStringLiteral("SELECT floor(extract(epoch FROM clock_timestamp()))::bigint"));
+    if (!v.isValid() || v.isNull())
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(v.toLongLong());
+}
+
+bool ClocksAgree(const QDateTime& local, const QDateTime& server, int toleranceSeconds) {
+    if (!local.isValid() || !server.isValid())
+        return false;
+    return qAbs(local.secsTo(server)) <= toleranceSeconds;
+}
+
+bool PobierzDaneFormatuIndeksu(DbConnection& c, TFormatIndeksLista& format) {
+    format = TFormatIndeksLista();
+    const DbRows rows = c.callProc(QStringLiteral("sp_PobierzDaneFormatuIndeksu"));
+    if (rows.isEmpty())
+        return false;
+    for (const DbRow& r : rows) {
+        const int id = int(r.integer(QStringLiteral("ID")));
+        if (id < 1 || id > 18)
+            continue;
+        TFormatIndeksPole& p = format.Pola[id];
+        p.NazwaPola = r.str(QStringLiteral("NazwaPola"));
+        p.AutoNumPrecyzja = int(r.integer(QStringLiteral("AutoNumPrecyzja")));
+        if (!r.str(QStringLiteral("Wartosc")).trimmed().isEmpty()) {
+            p.Wartosci.append({r.str(QStringLiteral("Wartosc")), r.str(QStringLiteral("NazwaWartosci"))});
+            format.BezListWartosci = false;
+        }
+    }
+    return true;
+}
+
+bool IsAutoNumField(const TFormatIndeksLista& format, int fieldNo) {
+    for (int i = 1; i <= 18 && i <= fieldNo; ++i) {
+        const int span = format.Pola[i].AutoNumPrecyzja;
+        if (span > 0 && fieldNo < i + span)
+            return true;
+    }
+    return false;
+}
+
+bool UprawnionyDoKasy(DbConnection& c, int idModKasa, const QString& login, bool isSysAdmin, bool uzywajKase) {
+    if (isSysAdmin)
+        return true;
+    if (!uzywajKase)
+        return false;
+    return c
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM toolSysKasa WHERE idMod = ? AND login = ?::citext)"),
+                {idModKasa, login})
+        .toBool();
+}
+
+int PrecyzjaJednostkiMiary(DbConnection& c, const QString& jm, int def) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT Precyzja FROM tslJednostkaMiary WHERE JM = ?"), {jm});
+    if (rows.isEmpty() || rows.first().isNull(QStringLiteral("Precyzja")))
+        return def;
+    return int(rows.first().integer(QStringLiteral("Precyzja")));
+}
+
+bool CheckDateInPeriod(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
+                       const std::optional<QDate>& dataBlokady) {
+    if (dataBlokady && dataBlokady->isValid())
+        return date > *dataBlokady;
+    const QDate lower = weekBefore ? dataOd.addDays(-7) : dataOd;
+    return lower <= date && date <= dataDo;
+}
+
+} // namespace kalvero
