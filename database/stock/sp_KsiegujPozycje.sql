@@ -39,7 +39,8 @@ DECLARE
 BEGIN
     IF p_Linia.UID IS NOT NULL THEN
         SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_dokum, h.Kurs, k.Rodzaj, k.FnDok, k.Symbol,
-               m.MetodaRozchodu, m.ProwadzicPartie, m.MaskaPartii, km.TypKartoteki, ko.BezPartii
+               m.MetodaRozchodu, m.ProwadzicPartie, m.MaskaPartii, km.TypKartoteki, ko.BezPartii,
+               ko.Indeks AS IndeksKartoteki
           INTO c
           FROM tblDokTrans h
           JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok

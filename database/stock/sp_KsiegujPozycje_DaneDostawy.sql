@@ -12,6 +12,8 @@ DECLARE
     v_cena numeric(19, 4);
     v_partia varchar(18) := nullif(trim(p_Linia.NrPartiiWpr), '');
     v_E numeric;
+    -- The catalogue's spelling of the code, whatever letter case the line was written in.
+    v_indeks citext := coalesce(c.IndeksKartoteki, p_Linia.Indeks);
 BEGIN
     IF p_Kier = 'P' THEN
         v_cena := round(p_Linia.Cena * coalesce(c.Kurs, 1), 4);
@@ -31,7 +33,7 @@ BEGIN
         v_E := CASE p_Kier WHEN 'P' THEN 1 ELSE -1 END * p_Linia.WskaznikZmiany * p_Linia.IloscBrutto;
         INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, BO, PR, NrPartii,
                                   DataWaznosci, NrZezwSanepidu, IDKrajuPochTowaru)
-        VALUES (p_UID, c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia, v_cena,
+        VALUES (p_UID, c.Nr_Mag, p_Linia.WK, v_indeks, c.Data_wystawienia, v_cena,
                 CASE WHEN c.FnDok = 12 THEN v_E ELSE 0 END, CASE WHEN c.FnDok = 12 THEN 0 ELSE v_E END, v_partia,
                 p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru);
         RETURN true;
@@ -47,11 +49,11 @@ BEGIN
     END IF;
     IF (v_stara.Nr_Mag, v_stara.WK, v_stara.Indeks, v_stara.Data_wystawienia, v_stara.CenaZakupu,
         v_stara.DataWaznosci, v_stara.NrZezwSanepidu, v_stara.IDKrajuPochTowaru)
-       IS DISTINCT FROM (c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia, v_cena,
+       IS DISTINCT FROM (c.Nr_Mag, p_Linia.WK, v_indeks, c.Data_wystawienia, v_cena,
                          p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru)
        OR (v_partia IS NOT NULL AND v_partia IS DISTINCT FROM v_stara.NrPartii) THEN
         UPDATE tblKartStanB
-           SET Nr_Mag = c.Nr_Mag, WK = p_Linia.WK, Indeks = p_Linia.Indeks, Data_wystawienia = c.Data_wystawienia,
+           SET Nr_Mag = c.Nr_Mag, WK = p_Linia.WK, Indeks = v_indeks, Data_wystawienia = c.Data_wystawienia,
                CenaZakupu = v_cena, NrPartii = coalesce(v_partia, NrPartii), DataWaznosci = p_Linia.TerminPrzydDoSpoz,
                NrZezwSanepidu = p_Linia.NrZezwSanepidu, IDKrajuPochTowaru = p_Linia.IDKrajuPochTowaru
          WHERE UID_MainTab = p_UID;
