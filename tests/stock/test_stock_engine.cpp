@@ -136,6 +136,16 @@ TEST_F(StockTest, ReceiptsMakeOneDeliveryPerLine) {
     EXPECT_EQ(row(4, "pr"), QStringLiteral("0"));
     EXPECT_EQ(alloc(usl), QStringList());
 
+    // A line written without a delivery points to itself, and so names the delivery it makes.
+    db().exec(
+        QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                       "VAT) VALUES ('{SAMA}', ?, 1, 'B', 1, 1, 1, '23')"),
+        {pz});
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT WybranaDostawaUID FROM tblDokTransSzcz WHERE UID = '{SAMA}'")).toString(),
+        QStringLiteral("{SAMA}"));
+    EXPECT_EQ(stan(QStringLiteral("{sama}")), QStringLiteral("1")) << "UIDs compare without regard to case";
+
     // The header's date and rate reach the deliveries it made.
     db().exec(QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2026-06-20', Kurs = 4 WHERE UID = ?"), {pz});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CenaZakupu::text || ' ' || Data_wystawienia::date FROM tblKartStanB "
