@@ -15,7 +15,8 @@
 --   toolNumeracjaDok. The saving transaction updates that row, so it holds the row lock until it commits or rolls
 --   back: a second writer of the same series waits, then sees the committed counter. A failed save rolls the
 --   counter back with everything else, so no number is lost; the counter never goes back on deletion, so a
---   number is never given twice. A number typed by hand into the same series is stepped over.
+--   number is never given twice. A number typed by hand into the same series is stepped over. The price: saves of
+--   one series (warehouse, code, year) queue one after another; saves of different series do not touch each other.
 --
 -- * Stock never below zero. A delivery row is changed only by UPDATE with a net delta, under its row lock, and the
 --   engine checks the locked row's stock before the change (with the item and the stock available in the error);

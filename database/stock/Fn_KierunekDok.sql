@@ -3,7 +3,7 @@
 -- or its rows are missing).
 CREATE OR REPLACE FUNCTION Fn_KierunekDok(p_Rodzaj integer)
 RETURNS char(1)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     v_cache text := current_setting('kalvero.kierunki_dok', true);
     v_p integer;

@@ -16,22 +16,22 @@ BEGIN
     IF v = '' THEN
         RETURN v;
     END IF;
-    v := replace(v, '<MAG2>', lpad(p_NrMag::text, 2, '0'));
-    v := replace(v, '<MAG4>', lpad(p_NrMag::text, 4, '0'));
+    v := replace(v, '<MAG2>', Fn_RozwinMaske_Cyfry(p_NrMag, 2));
+    v := replace(v, '<MAG4>', Fn_RozwinMaske_Cyfry(p_NrMag, 4));
     v := replace(v, '<R2>', to_char(p_Data, 'YY'));
     v := replace(v, '<R4>', to_char(p_Data, 'YYYY'));
     v := replace(v, '<MC>', to_char(p_Data, 'MM'));
     v := replace(v, '<DOK>', coalesce(trim(p_Symbol), ''));
-    v := replace(v, '<NRD4>', lpad(coalesce(p_NrDok, 0)::text, 4, '0'));
-    v := replace(v, '<NRD5>', lpad(coalesce(p_NrDok, 0)::text, 5, '0'));
-    v := replace(v, '<KD>', lpad(p_KodDok::text, 3, '0'));
+    v := replace(v, '<NRD4>', Fn_RozwinMaske_Cyfry(coalesce(p_NrDok, 0), 4));
+    v := replace(v, '<NRD5>', Fn_RozwinMaske_Cyfry(coalesce(p_NrDok, 0), 5));
+    v := replace(v, '<KD>', Fn_RozwinMaske_Cyfry(p_KodDok, 3));
     v := replace(v, '<SD>', coalesce(trim(p_Symbol), ''));
     LOOP
         v_n := substring(v FROM '<(N+)>');
         EXIT WHEN v_n IS NULL;
         v := regexp_replace(v, '<N+>',
                             CASE WHEN p_NrKolejny IS NULL THEN '#'
-                                 ELSE lpad(p_NrKolejny::text, greatest(length(v_n), length(p_NrKolejny::text)), '0')
+                                 ELSE Fn_RozwinMaske_Cyfry(p_NrKolejny, length(v_n))
                             END);
     END LOOP;
     LOOP

@@ -52,7 +52,7 @@ RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        PERFORM sp_KsiegujPozycje(NEW.UID, NEW, true);
+        PERFORM sp_KsiegujPozycje(NEW.UID, NEW, true, true);
     ELSIF OLD.UID <> NEW.UID THEN
         PERFORM sp_KsiegujPozycje(OLD.UID, NULL, true);
         PERFORM sp_KsiegujPozycje(NEW.UID, NEW, true);

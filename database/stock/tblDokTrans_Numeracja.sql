@@ -13,6 +13,8 @@ DECLARE
     v_rok integer;
     v_ostatni integer;
     v_max integer;
+    v_prefix text;
+    v_suffix text;
 BEGIN
     IF NEW.Nr_dokum IS DISTINCT FROM 0 THEN
         RETURN NEW;
@@ -45,18 +47,21 @@ BEGIN
      WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND Rok = v_rok;
 
     IF coalesce(NEW.Prefix, '') = '' AND coalesce(v_kod.MaskaPrefix, '') <> '' THEN
-        NEW.Prefix := Fn_RozwinMaske(v_kod.MaskaPrefix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
-                                     NEW.Nr_dokum);
+        v_prefix := Fn_RozwinMaske(v_kod.MaskaPrefix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
+                                   NEW.Nr_dokum);
     END IF;
     IF coalesce(NEW.Suffix, '') = '' AND coalesce(v_kod.MaskaSuffix, '') <> '' THEN
-        NEW.Suffix := Fn_RozwinMaske(v_kod.MaskaSuffix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
-                                     NEW.Nr_dokum);
+        v_suffix := Fn_RozwinMaske(v_kod.MaskaSuffix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
+                                   NEW.Nr_dokum);
     END IF;
-    IF length(NEW.Prefix) > 30 OR length(NEW.Suffix) > 30 THEN
+    -- A mask that expands beyond the column is refused, never cut.
+    IF length(v_prefix) > 30 OR length(v_suffix) > 30 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV005',
             MESSAGE = format('Maska prefiksu lub sufiksu magazynu %s daje tekst dłuższy niż 30 znaków.', NEW.Nr_Mag),
             HINT = 'Skróć maskę w oknie magazynów.';
     END IF;
+    NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
+    NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
     RETURN NEW;
 END;
 $$;

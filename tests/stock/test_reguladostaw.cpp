@@ -19,16 +19,16 @@ struct Expected {
 
 // Every rule of the table, asked through a key built the way the window builds it.
 const Expected kRules[] = {
-    {RdP, 1, 1, "5", false, true, false, false},      {RdP, 1, 1, "-5", true, true, true, true},
-    {RdP, 12, 1, "5", false, true, false, false},     {RdP, 12, 1, "-5", true, true, true, true},
-    {RdR, 2, 1, "5", false, false, false, false},     {RdR, 2, 1, "-5", true, true, false, true},
-    {RdR, 2, 2, "5", false, false, false, false},     {RdR, 2, 2, "-5", true, true, false, true},
-    {RdR, 2, 3, "5", false, true, true, true},        {RdR, 2, 3, "-5", true, true, false, true},
-    {RdR, 13, 1, "5", false, true, false, false},     {RdR, 13, 1, "-5", false, true, false, true},
-    {RdR, 13, 2, "5", false, true, false, false},     {RdR, 13, 2, "-5", false, true, false, true},
-    {RdR, 13, 3, "5", false, true, true, true},       {RdR, 13, 3, "-5", false, true, false, true},
-    {RdP, 14, 4, "5", false, false, false, false},    {RdP, 1, 4, "5", false, true, false, false},
-    {RdR, 2, 4, "5", false, true, false, false},      {RdP, 1, 3, "-5", true, true, false, true},
+    {RdP, 1, 1, "5", false, true, false, false},   {RdP, 1, 1, "-5", true, true, true, true},
+    {RdP, 12, 1, "5", false, true, false, false},  {RdP, 12, 1, "-5", true, true, true, true},
+    {RdR, 2, 1, "5", false, false, false, false},  {RdR, 2, 1, "-5", true, true, false, true},
+    {RdR, 2, 2, "5", false, false, false, false},  {RdR, 2, 2, "-5", true, true, false, true},
+    {RdR, 2, 3, "5", false, true, true, true},     {RdR, 2, 3, "-5", true, true, false, true},
+    {RdR, 13, 1, "5", false, true, false, false},  {RdR, 13, 1, "-5", false, true, false, true},
+    {RdR, 13, 2, "5", false, true, false, false},  {RdR, 13, 2, "-5", false, true, false, true},
+    {RdR, 13, 3, "5", false, true, true, true},    {RdR, 13, 3, "-5", false, true, false, true},
+    {RdP, 14, 4, "5", false, false, false, false}, {RdP, 1, 4, "5", false, true, false, false},
+    {RdR, 2, 4, "5", false, true, false, false},   {RdP, 1, 3, "-5", true, true, false, true},
 };
 
 void expectAnswers(const TRegulaDostawKlucz& k, bool wybor, bool dostawy, bool sprawdz, bool zapisz) {
@@ -60,13 +60,13 @@ TEST(RegulaDostaw, KeysThatMatchNoRuleAnswerFalse) {
         int rodzaj, fnDok, metoda;
         const char* ilosc;
     } cases[] = {
-        {RdP, 1, 3, "5"},   // purchase receipt under actual prices with a positive quantity
-        {RdR, 2, 4, "-5"},  // sale return under fixed prices
-        {RdP, 2, 1, "5"},   // function not listed for receipts
-        {RdR, 9, 1, "5"},   // stocktaking is in no rule
-        {3, 1, 1, "-5"},    // a code that is neither receipt nor issue
-        {RdP, 14, 1, "5"},  // receipt function 14 only has a rule under fixed prices
-        {RdR, 2, -1, "5"},  // no warehouse chosen
+        {RdP, 1, 3, "5"},  // purchase receipt under actual prices with a positive quantity
+        {RdR, 2, 4, "-5"}, // sale return under fixed prices
+        {RdP, 2, 1, "5"},  // function not listed for receipts
+        {RdR, 9, 1, "5"},  // stocktaking is in no rule
+        {3, 1, 1, "-5"},   // a code that is neither receipt nor issue
+        {RdP, 14, 1, "5"}, // receipt function 14 only has a rule under fixed prices
+        {RdR, 2, -1, "5"}, // no warehouse chosen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rodzaj << "," << c.fnDok << "," << c.metoda << "," << c.ilosc);
@@ -88,11 +88,16 @@ TEST(RegulaDostaw, SignOfTheQuantity) {
         QVariant ilosc;
         const char* znak;
     } cases[] = {
-        {QVariant(QStringLiteral("0")), "+"},       {QVariant(QStringLiteral("0.000")), "+"},
-        {QVariant(QStringLiteral("-0.000")), "+"},  {QVariant(), "+"},
-        {QVariant(QStringLiteral("")), "+"},        {QVariant(QStringLiteral("-0.001")), "-"},
-        {QVariant(QStringLiteral("-12.500")), "-"}, {QVariant(QStringLiteral("-0,5")), "-"},
-        {QVariant(3), "+"},                         {QVariant(-3), "-"},
+        {QVariant(QStringLiteral("0")), "+"},
+        {QVariant(QStringLiteral("0.000")), "+"},
+        {QVariant(QStringLiteral("-0.000")), "+"},
+        {QVariant(), "+"},
+        {QVariant(QStringLiteral("")), "+"},
+        {QVariant(QStringLiteral("-0.001")), "-"},
+        {QVariant(QStringLiteral("-12.500")), "-"},
+        {QVariant(QStringLiteral("-0,5")), "-"},
+        {QVariant(3), "+"},
+        {QVariant(-3), "-"},
         {QVariant(QStringLiteral("7.25")), "+"},
     };
     for (const auto& c : cases)

@@ -1,0 +1,156 @@
+// Concurrent writers: every thread has its own connection, as separate workstations would.
+#include "StockFixture.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+using namespace kalvero;
+using kalvero::test::StockTest;
+
+namespace {
+
+QString insertHeader(DbConnection& c, int mag, int kod, const QString& uid, int nr = 0) {
+    c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                          "Waluta) VALUES (?, ?, ?, ?, '2026-04-01', 1, 'ZŁ')"),
+           {uid, mag, kod, nr});
+    return uid;
+}
+
+void insertIssue(DbConnection& c, const QString& docUid, const QString& lineUid, const QString& ilosc,
+                 const QString& dostawa) {
+    c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                          "VAT, WybranaDostawaUID) VALUES (?, ?, 1, 'A', ?::numeric, 1, 1.23, '23', ?)"),
+           {lineUid, docUid, ilosc, dostawa.isEmpty() ? lineUid : dostawa});
+}
+
+} // namespace
+
+// Two writers take the last 5 units of one delivery at the same moment, naming it or by FIFO: exactly one save
+// goes through, the other is refused, and the delivery ends at 0.
+TEST_F(StockTest, LastUnitsOfADeliveryGoToOneWriter) {
+    for (const bool namedDelivery : {true, false}) {
+        SCOPED_TRACE(namedDelivery ? "named delivery" : "FIFO");
+        const int mag = namedDelivery ? 3 : 1;
+        const QString r = receipt(mag, QStringLiteral("2026-01-10"), QStringLiteral("5"), QStringLiteral("2"));
+        const ConnectParams p = params();
+        std::barrier sync(2);
+        std::atomic<int> ok{0};
+        std::atomic<int> refusedStock{0};
+        auto writer = [&](int n) {
+            DbConnection c;
+            c.open(p);
+            const QString tag = QStringLiteral("%1-%2").arg(namedDelivery).arg(n);
+            try {
+                DbTransaction tx(c);
+                // Two different series: saves of one series queue on its number counter for the whole transaction.
+                insertHeader(c, mag, n == 1 ? 201 : 213, QStringLiteral("{W-%1}").arg(tag));
+                sync.arrive_and_wait();
+                insertIssue(c, QStringLiteral("{W-%1}").arg(tag), QStringLiteral("{L-%1}").arg(tag),
+                            QStringLiteral("5"), namedDelivery ? r : QString());
+                QThread::msleep(150); // hold the delivery while the other writer arrives
+                tx.commit();
+                ++ok;
+            } catch (const EDatabaseError& e) {
+                sync.arrive_and_drop(); // never blocks: only reached after the first arrival
+                if (e.sqlState() == QLatin1String("KV001"))
+                    ++refusedStock;
+            }
+        };
+        std::thread a(writer, 1);
+        std::thread b(writer, 2);
+        a.join();
+        b.join();
+        EXPECT_EQ(ok.load(), 1);
+        EXPECT_EQ(refusedStock.load(), 1);
+        EXPECT_EQ(stan(r), QStringLiteral("0"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok > 200")).toInt(), 1)
+            << "the refused save left no header";
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok > 200"));
+    }
+}
+
+// Many writers drawing one unit at a time by FIFO from two deliveries: exactly as many saves succeed as there were
+// units, and no delivery goes below zero.
+TEST_F(StockTest, ManyWritersNeverOverdraw) {
+    const QString r1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("6"), QStringLiteral("2"));
+    const QString r2 = receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("5"), QStringLiteral("3"));
+    // Numbers typed by hand, so that the writers do not queue on a number counter and really race for the stock.
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET AutoNum = false WHERE Nr_Mag = 1 AND KodDok = 213"));
+    const ConnectParams p = params();
+    constexpr int kThreads = 6;
+    constexpr int kTries = 4;
+    std::barrier sync(kThreads);
+    std::atomic<int> ok{0};
+    std::atomic<int> other{0};
+    auto writer = [&](int n) {
+        DbConnection c;
+        c.open(p);
+        sync.arrive_and_wait();
+        for (int i = 0; i < kTries; ++i) {
+            const QString tag = QStringLiteral("%1-%2").arg(n).arg(i);
+            try {
+                DbTransaction tx(c);
+                insertHeader(c, 1, 213, QStringLiteral("{M-%1}").arg(tag), n * 100 + i + 1);
+                insertIssue(c, QStringLiteral("{M-%1}").arg(tag), QStringLiteral("{ML-%1}").arg(tag),
+                            QStringLiteral("1"), QString());
+                tx.commit();
+                ++ok;
+            } catch (const EDatabaseError& e) {
+                if (e.sqlState() != QLatin1String("KV001"))
+                    ++other; // a deadlock or any other failure would be a fault
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n)
+        threads.emplace_back(writer, n);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), 11);
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_EQ(stan(r1), QStringLiteral("0"));
+    EXPECT_EQ(stan(r2), QStringLiteral("0"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy WHERE Ilosc < 0")).toInt(), 11);
+}
+
+// Several writers saving auto-numbered headers of one series at once, some of them rolling back: the committed
+// documents carry distinct, consecutive numbers.
+TEST_F(StockTest, ConcurrentHeadersGetConsecutiveNumbers) {
+    const ConnectParams p = params();
+    constexpr int kThreads = 6;
+    constexpr int kDocs = 10;
+    std::barrier sync(kThreads);
+    std::atomic<int> failures{0};
+    auto writer = [&](int n) {
+        DbConnection c;
+        c.open(p);
+        sync.arrive_and_wait();
+        for (int i = 0; i < kDocs; ++i) {
+            try {
+                DbTransaction tx(c);
+                insertHeader(c, 1, 201, QStringLiteral("{N-%1-%2}").arg(n).arg(i));
+                if (i % 3 == 2)
+                    continue; // this save fails: its number must come back
+                tx.commit();
+            } catch (const EDatabaseError&) {
+                ++failures;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n)
+        threads.emplace_back(writer, n);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    QList<int> numbers;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans ORDER BY Nr_dokum")))
+        numbers << int(r.integer(QStringLiteral("Nr_dokum")));
+    const int committed = kThreads * (kDocs - kDocs / 3);
+    ASSERT_EQ(numbers.size(), committed);
+    for (int i = 0; i < committed; ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+}

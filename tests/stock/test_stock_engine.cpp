@@ -1,0 +1,411 @@
+// The stock engine as every writer meets it: lines and headers written through SQL, deliveries and allocations
+// read back.
+#include "StockFixture.h"
+#include "U_RegulaDostaw.h"
+
+using namespace kalvero;
+using kalvero::test::StockTest;
+
+namespace {
+
+// Replaces the names R1, R2, R3 by the deliveries' UIDs.
+QStringList named(QStringList list, const QStringList& uids) {
+    for (QString& s : list)
+        for (int i = 0; i < uids.size(); ++i)
+            s.replace(QStringLiteral("R%1:").arg(i + 1), uids[i] + QLatin1Char(':'));
+    return list;
+}
+
+} // namespace
+
+// Three receipts of A (10 @ 5.00 in January, 10 @ 7.00 in February, 10 @ 9.00 in March), then one issue in April.
+TEST_F(StockTest, IssueMethodsDrawFromTheRightDeliveries) {
+    struct Case {
+        const char* name;
+        int mag; // = issue method
+        int kod;
+        const char* ilosc;
+        int dostawa; // 0 none named, else R1..R3
+        QStringList alloc;
+        QStringList stany;
+        const char* refusal; // SQL state when refused
+    } cases[] = {
+        {"FIFO sale", 1, 201, "15", 0, {"R1:-10@5", "R2:-5@7"}, {"0", "5", "10"}, nullptr},
+        {"FIFO issue of everything", 1, 213, "30", 0, {"R1:-10@5", "R2:-10@7", "R3:-10@9"}, {"0", "0", "0"}, nullptr},
+        {"FIFO with a named delivery", 1, 213, "4", 3, {"R3:-4@9"}, {"10", "10", "6"}, nullptr},
+        {"LIFO sale", 2, 201, "15", 0, {"R3:-10@9", "R2:-5@7"}, {"10", "5", "0"}, nullptr},
+        {"LIFO issue", 2, 213, "3.5", 0, {"R3:-3.5@9"}, {"10", "10", "6.5"}, nullptr},
+        {"actual prices, named", 3, 201, "4", 2, {"R2:-4@7"}, {"10", "6", "10"}, nullptr},
+        {"actual prices, issue named", 3, 213, "10", 1, {"R1:-10@5"}, {"0", "10", "10"}, nullptr},
+        {"fixed prices at the latest price", 4, 201, "15", 0, {"R1:-10@9", "R2:-5@9"}, {"0", "5", "10"}, nullptr},
+        {"actual prices, nothing named", 3, 201, "4", 0, {}, {"10", "10", "10"}, "KV002"},
+        {"FIFO over-issue", 1, 201, "30.001", 0, {}, {"10", "10", "10"}, "KV001"},
+        {"LIFO over-issue", 2, 213, "31", 0, {}, {"10", "10", "10"}, "KV001"},
+        {"named delivery over-issue", 3, 201, "10.5", 2, {}, {"10", "10", "10"}, "KV001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList r;
+        r << receipt(c.mag, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"))
+          << receipt(c.mag, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"))
+          << receipt(c.mag, QStringLiteral("2026-03-10"), QStringLiteral("10"), QStringLiteral("9"));
+        const int docsBefore = db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt();
+        QString issue;
+        auto write = [&] {
+            DbTransaction tx(db());
+            issue =
+                line(doc(c.mag, c.kod, QStringLiteral("2026-04-01")), QStringLiteral("A"), QString::fromLatin1(c.ilosc),
+                     QStringLiteral("20"), 1, c.dostawa ? r[c.dostawa - 1] : QString());
+            tx.commit();
+        };
+        if (c.refusal) {
+            const QString msg = refused(write, QString::fromLatin1(c.refusal));
+            if (QLatin1String(c.refusal) == QLatin1String("KV001")) {
+                EXPECT_TRUE(msg.contains(QStringLiteral("indeksu A"))) << msg.toStdString();
+                EXPECT_TRUE(msg.contains(c.dostawa ? QStringLiteral("dostępne 10") : QStringLiteral("dostępne 30")))
+                    << msg.toStdString();
+            }
+            // The whole save rolled back: no header, no line, no booking.
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), docsBefore);
+            EXPECT_EQ(
+                db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy WHERE Ilosc < 0")).toInt(), 0);
+        } else {
+            write();
+            EXPECT_EQ(alloc(issue), named(c.alloc, r));
+        }
+        EXPECT_EQ((QStringList{stan(r[0]), stan(r[1]), stan(r[2])}), c.stany);
+        // Issues go first: a receipt whose goods were issued cannot be deleted before them.
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
+        EXPECT_EQ(deliveries(), 0) << "deleting every document leaves no delivery";
+    }
+}
+
+TEST_F(StockTest, DeliveriesOfOneDateKeepTheOrderTheyWereMadeIn) {
+    for (int mag : {1, 2}) {
+        SCOPED_TRACE(mag);
+        const QString first = receipt(mag, QStringLiteral("2026-05-05"), QStringLiteral("3"), QStringLiteral("1"));
+        const QString second = receipt(mag, QStringLiteral("2026-05-05"), QStringLiteral("4"), QStringLiteral("2"));
+        const QString issue =
+            line(doc(mag, 201, QStringLiteral("2026-05-06")), QStringLiteral("A"), QStringLiteral("5"));
+        if (mag == 1)
+            EXPECT_EQ(alloc(issue), (QStringList{first + ":-3@1", second + ":-2@2"}));
+        else
+            EXPECT_EQ(alloc(issue), (QStringList{second + ":-4@2", first + ":-1@1"}));
+    }
+}
+
+TEST_F(StockTest, ReceiptsMakeOneDeliveryPerLine) {
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET ProwadzicPartie = true, MaskaPartii = '<R2><MC><NNN>' "
+                             "WHERE Nr_Mag = 1"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET BezPartii = true WHERE Indeks = 'B'"));
+    const QString pz = doc(1, 101, QStringLiteral("2026-06-15"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.3215 WHERE UID = ?"), {pz});
+    const QString a1 = line(pz, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("10.01"));
+    const QString a2 = line(pz, QStringLiteral("a"), QStringLiteral("3"), QStringLiteral("1"));
+    const QString b = line(pz, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
+    const QString typed = line(pz, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrPartiiWpr = 'RECZNA-1', TerminPrzydDoSpoz = '2027-01-31' "
+                             "WHERE UID = ?"),
+              {typed});
+    const QString usl = line(pz, QStringLiteral("USL"), QStringLiteral("5"), QStringLiteral("100"));
+    const QString bo =
+        line(doc(1, 112, QStringLiteral("2026-01-01")), QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("3"));
+
+    const DbRows rows = db().exec(QStringLiteral(
+        "SELECT UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia::date::text AS d, CenaZakupu::text AS c, "
+        "trim_scale(BO)::text AS bo, trim_scale(PR)::text AS pr, NrPartii, DataWaznosci::text AS w "
+        "FROM tblKartStanB ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 5) << "the service line makes no delivery";
+    auto row = [&](int i, const char* what) { return rows[i].str(QString::fromLatin1(what)); };
+    EXPECT_EQ(row(0, "UID_MainTab"), a1);
+    EXPECT_EQ(row(0, "c"), QStringLiteral("43.2582")) << "10.01 EUR at 4.3215, to four places";
+    EXPECT_EQ(row(0, "d"), QStringLiteral("2026-06-15"));
+    EXPECT_EQ(row(0, "pr"), QStringLiteral("2"));
+    EXPECT_EQ(row(0, "NrPartii"), QStringLiteral("2606001"));
+    EXPECT_EQ(row(1, "UID_MainTab"), a2);
+    EXPECT_EQ(row(1, "Indeks"), QStringLiteral("A")) << "the item code is the catalogue's";
+    EXPECT_EQ(row(1, "NrPartii"), QStringLiteral("2606002"));
+    EXPECT_EQ(row(2, "UID_MainTab"), b);
+    EXPECT_TRUE(rows[2].isNull(QStringLiteral("NrPartii"))) << "an item kept without batches";
+    EXPECT_EQ(row(3, "UID_MainTab"), typed);
+    EXPECT_EQ(row(3, "NrPartii"), QStringLiteral("RECZNA-1"));
+    EXPECT_EQ(row(3, "w"), QStringLiteral("2027-01-31"));
+    EXPECT_EQ(row(4, "UID_MainTab"), bo);
+    EXPECT_EQ(row(4, "bo"), QStringLiteral("7"));
+    EXPECT_EQ(row(4, "pr"), QStringLiteral("0"));
+    EXPECT_EQ(alloc(usl), QStringList());
+
+    // A line written without a delivery points to itself, and so names the delivery it makes.
+    db().exec(
+        QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                       "VAT) VALUES ('{SAMA}', ?, 1, 'B', 1, 1, 1, '23')"),
+        {pz});
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT WybranaDostawaUID FROM tblDokTransSzcz WHERE UID = '{SAMA}'")).toString(),
+        QStringLiteral("{SAMA}"));
+    EXPECT_EQ(stan(QStringLiteral("{sama}")), QStringLiteral("1")) << "UIDs compare without regard to case";
+
+    // The header's date and rate reach the deliveries it made.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2026-06-20', Kurs = 4 WHERE UID = ?"), {pz});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CenaZakupu::text || ' ' || Data_wystawienia::date FROM tblKartStanB "
+                                         "WHERE UID_MainTab = ?"),
+                          {a1})
+                  .toString(),
+              QStringLiteral("40.0400 2026-06-20"));
+}
+
+TEST_F(StockTest, ReturnsGoBackToTheirDelivery) {
+    const QString r1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QString r2 = receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"));
+    const QString sale = doc(1, 201, QStringLiteral("2026-03-01"));
+    line(sale, QStringLiteral("A"), QStringLiteral("15"));
+    ASSERT_EQ(stanIndeksu(1), QStringLiteral("5"));
+
+    // A customer's return to the delivery it came from.
+    const QString ret = line(doc(1, 201, QStringLiteral("2026-03-02")), QStringLiteral("A"), QStringLiteral("-3"),
+                             QStringLiteral("20"), 1, r1);
+    EXPECT_EQ(stan(r1), QStringLiteral("3"));
+    EXPECT_EQ(alloc(ret), QStringList{r1 + ":3@5"});
+
+    // A return to the supplier from its delivery, and one larger than the delivery holds.
+    const QString zwrot = doc(1, 101, QStringLiteral("2026-03-03"));
+    line(zwrot, QStringLiteral("A"), QStringLiteral("-4"), QStringLiteral("7"), 1, r2);
+    EXPECT_EQ(stan(r2), QStringLiteral("1"));
+    const QString msg =
+        refused([&] { line(zwrot, QStringLiteral("A"), QStringLiteral("-2"), QStringLiteral("7"), 1, r2); },
+                QStringLiteral("KV001"));
+    EXPECT_TRUE(msg.contains(QStringLiteral("dostępne 1"))) << msg.toStdString();
+    EXPECT_EQ(stan(r2), QStringLiteral("1"));
+
+    // A delivery that does not exist or belongs to another item or warehouse is refused.
+    const QString rb =
+        receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("B"));
+    const QString other = receipt(2, QStringLiteral("2026-01-10"), QStringLiteral("5"), QStringLiteral("1"));
+    for (const QString& wrong : {rb, other, QStringLiteral("{NIE-MA}")})
+        refused([&] { line(sale, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("1"), 1, wrong); },
+                QStringLiteral("KV003"));
+
+    // A return that names no delivery comes in as a delivery of its own, at the cost the line gives.
+    const QString own = line(doc(1, 201, QStringLiteral("2026-03-04")), QStringLiteral("A"), QStringLiteral("-2"),
+                             QStringLiteral("20"), 1, {}, QStringLiteral("6.5"));
+    EXPECT_EQ(stan(own), QStringLiteral("2"));
+    EXPECT_EQ(alloc(own), QStringList{own + ":2@6.5"});
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("6"));
+}
+
+TEST_F(StockTest, CorrectionPairsMoveTheDifference) {
+    const QString r1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("9"), 1,
+         r1);
+    ASSERT_EQ(stan(r1), QStringLiteral("0"));
+
+    // A sale corrected from 10 to 8: "było" gives the 10 back, "winno być" takes 8.
+    const QString kor = doc(1, 201, QStringLiteral("2026-02-05"));
+    line(kor, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("9"), -1, r1);
+    EXPECT_EQ(stan(r1), QStringLiteral("10"));
+    line(kor, QStringLiteral("A"), QStringLiteral("8"), QStringLiteral("9"), 1, r1);
+    EXPECT_EQ(stan(r1), QStringLiteral("2"));
+
+    // A receipt corrected from 10 to 12: "było" takes the original delivery down, "winno być" is a new delivery.
+    const QString r2 = receipt(1, QStringLiteral("2026-03-01"), QStringLiteral("10"), QStringLiteral("4"));
+    const QString korPz = doc(1, 101, QStringLiteral("2026-03-05"));
+    line(korPz, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("4"), -1, r2);
+    const QString nowa = line(korPz, QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("4.1"));
+    EXPECT_EQ(stan(r2), QStringLiteral("0"));
+    EXPECT_EQ(stan(nowa), QStringLiteral("12"));
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("14"));
+}
+
+TEST_F(StockTest, EditsAndDeletesReverseExactly) {
+    const QString r1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QString r2 = receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"));
+    const QString r3 = receipt(1, QStringLiteral("2026-03-10"), QStringLiteral("10"), QStringLiteral("9"));
+    const QString b1 =
+        receipt(1, QStringLiteral("2026-03-10"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("B"));
+    const QString wz = doc(1, 201, QStringLiteral("2026-04-01"));
+    const QString l = line(wz, QStringLiteral("A"), QStringLiteral("15"));
+    auto stany = [&] { return QStringList{stan(r1), stan(r2), stan(r3), stan(b1)}; };
+
+    struct Step {
+        const char* what;
+        const char* sql;
+        QStringList alloc;
+        QStringList stany;
+    } steps[] = {
+        {"less", "UPDATE tblDokTransSzcz SET IloscBrutto = 5 WHERE UID = :l", {"R1:-5@5"}, {"5", "10", "10", "4"}},
+        {"more",
+         "UPDATE tblDokTransSzcz SET IloscBrutto = 25 WHERE UID = :l",
+         {"R1:-10@5", "R2:-10@7", "R3:-5@9"},
+         {"0", "0", "5", "4"}},
+        {"another item",
+         "UPDATE tblDokTransSzcz SET Indeks = 'B', IloscBrutto = 3 WHERE UID = :l",
+         {"R4:-3@2"},
+         {"10", "10", "10", "1"}},
+        {"back, naming a delivery",
+         "UPDATE tblDokTransSzcz SET Indeks = 'A', WybranaDostawaUID = :r2 WHERE UID = :l",
+         {"R2:-3@7"},
+         {"10", "7", "10", "4"}},
+        {"another delivery",
+         "UPDATE tblDokTransSzcz SET WybranaDostawaUID = :r3 WHERE UID = :l",
+         {"R3:-3@9"},
+         {"10", "10", "7", "4"}},
+        {"a description only",
+         "UPDATE tblDokTransSzcz SET Opis = 'x', Cena = 99 WHERE UID = :l",
+         {"R3:-3@9"},
+         {"10", "10", "7", "4"}},
+        {"to another warehouse", "UPDATE tblDokTrans SET Nr_Mag = 2 WHERE UID = :wz", {}, {"10", "10", "10", "4"}},
+    };
+    const QStringList names{r1, r2, r3, b1};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QString sql = QString::fromLatin1(s.sql);
+        sql.replace(QStringLiteral(":l"), QStringLiteral("'%1'").arg(l))
+            .replace(QStringLiteral(":r2"), QStringLiteral("'%1'").arg(r2))
+            .replace(QStringLiteral(":r3"), QStringLiteral("'%1'").arg(r3))
+            .replace(QStringLiteral(":wz"), QStringLiteral("'%1'").arg(wz));
+        if (QLatin1String(s.what) == QLatin1String("to another warehouse")) {
+            // The named delivery lives in warehouse 1; in warehouse 2 the line must draw there by FIFO.
+            db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET WybranaDostawaUID = UID WHERE UID = ?"), {l});
+            const QString w2 = receipt(2, QStringLiteral("2026-01-01"), QStringLiteral("8"), QStringLiteral("3"));
+            db().exec(sql);
+            EXPECT_EQ(alloc(l), QStringList{w2 + ":-3@3"});
+            EXPECT_EQ(stan(w2), QStringLiteral("5"));
+        } else {
+            db().exec(sql);
+            QStringList expected = s.alloc;
+            for (QString& e : expected)
+                e.replace(QStringLiteral("R4:"), b1 + QLatin1Char(':'));
+            EXPECT_EQ(alloc(l), named(expected, names));
+        }
+        EXPECT_EQ(stany(), s.stany);
+    }
+
+    // Deleting the line, then a whole document, gives everything back.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Nr_Mag = 1 WHERE UID = ?"), {wz});
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("27"));
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {l});
+    EXPECT_EQ(stany(), (QStringList{"10", "10", "10", "4"}));
+    const QString wz2 = doc(1, 213, QStringLiteral("2026-04-02"));
+    line(wz2, QStringLiteral("A"), QStringLiteral("12"));
+    line(wz2, QStringLiteral("B"), QStringLiteral("4"));
+    line(wz2, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("1"), 1, r3);
+    EXPECT_EQ(stany(), (QStringList{"0", "8", "11", "0"}));
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {wz2});
+    EXPECT_EQ(stany(), (QStringList{"10", "10", "10", "4"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy WHERE Ilosc < 0")).toInt(), 0);
+}
+
+TEST_F(StockTest, ReceiptsAlreadyIssuedFromAreGuarded) {
+    const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QString issue = line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("6"));
+
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 7 WHERE UID = ?"), {r});
+    EXPECT_EQ(stan(r), QStringLiteral("1"));
+    QString msg =
+        refused([&] { db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 5 WHERE UID = ?"), {r}); },
+                QStringLiteral("KV001"));
+    EXPECT_TRUE(msg.contains(QStringLiteral("dostępne 1"))) << msg.toStdString();
+    refused([&] { db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {r}); },
+            QStringLiteral("KV001"));
+    refused([&] { db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID = ?"), {r}); },
+            QStringLiteral("KV004"));
+    EXPECT_EQ(stan(r), QStringLiteral("1"));
+
+    // A corrected purchase price reaches the cost of the units already issued.
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Cena = 5.5 WHERE UID = ?"), {r});
+    EXPECT_EQ(alloc(issue), QStringList{r + ":-6@5.5"});
+    EXPECT_EQ(stan(r), QStringLiteral("1"));
+
+    // Once the issue is gone the receipt may change item and then go.
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {issue});
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Indeks = 'B' WHERE UID = ?"), {r});
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("7"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("0"));
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {r});
+    EXPECT_EQ(stan(r), QStringLiteral("-"));
+}
+
+TEST_F(StockTest, ApprovalMovesNothing) {
+    const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QString pz =
+        db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {r}).toString();
+    const QString issue = line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("4"));
+    const QString before =
+        db().scalar(QStringLiteral("SELECT string_agg(UID_Linii || UID_Dostawy || Ilosc || '@' || "
+                                   "CenaZakupu || ':' || ID, ',' ORDER BY ID) FROM tblDokTransSzczDostawy"))
+            .toString();
+
+    // The approval script of the document list, as a writer sends it.
+    db().exec(
+        QStringLiteral("UPDATE tblDokTransSzcz SET Zatwierdzone = ?, DontFireTrigger = 'U' WHERE UID_MainTab = ?"),
+        {true, pz});
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Zatwierdzone = ?, DontFireTrigger = 'U' WHERE UID = ?"),
+              {true, issue});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(UID_Linii || UID_Dostawy || Ilosc || '@' || "
+                                         "CenaZakupu || ':' || ID, ',' ORDER BY ID) FROM tblDokTransSzczDostawy"))
+                  .toString(),
+              before);
+    EXPECT_EQ(stan(r), QStringLiteral("6"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE Zatwierdzone AND "
+                                         "DontFireTrigger IS NULL"))
+                  .toInt(),
+              2)
+        << "approved, and the marker holds for that one update only";
+
+    // An approval may not carry a change of quantity with it.
+    refused(
+        [&] {
+            db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1, DontFireTrigger = 'U' "
+                                     "WHERE UID = ?"),
+                      {issue});
+        },
+        QStringLiteral("KV006"));
+    // A later ordinary change books again.
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID = ?"), {issue});
+    EXPECT_EQ(stan(r), QStringLiteral("9"));
+}
+
+// The engine agrees with the delivery rules: a line written the way the rules tell the line editor (delivery stored
+// or not) is booked on the stored delivery, or by the warehouse's method; under actual prices a line that takes
+// stock and stores no delivery is refused.
+TEST_F(StockTest, EngineAgreesWithTheDeliveryRules) {
+    struct Kod {
+        int kod, rodzaj, fn;
+    } kody[] = {{101, 1, 1}, {112, 1, 12}, {114, 1, 14}, {201, 2, 2}, {213, 2, 13}};
+    int checked = 0;
+    for (int metoda = 1; metoda <= 4; ++metoda) {
+        const QString r1 = receipt(metoda, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        const QString r2 = receipt(metoda, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"));
+        for (const Kod& k : kody) {
+            for (const QString& ilosc : {QStringLiteral("3"), QStringLiteral("-3")}) {
+                SCOPED_TRACE(testing::Message()
+                             << "metoda " << metoda << " kod " << k.kod << " ilosc " << ilosc.toStdString());
+                const auto klucz = TRegulaDostawKlucz::Zbuduj(k.rodzaj, 1, 2, k.fn, metoda, ilosc);
+                const bool zapisz = RegulaDostaw(klucz, QStringLiteral("ZapiszDostawe"));
+                const bool takes = (k.rodzaj == 1) == ilosc.startsWith(QLatin1Char('-'));
+                db().beginTransaction();
+                try {
+                    const QString l = line(doc(metoda, k.kod, QStringLiteral("2026-03-01")), QStringLiteral("A"), ilosc,
+                                           QStringLiteral("1"), 1, zapisz ? r2 : QString());
+                    EXPECT_FALSE(metoda == 3 && takes && !zapisz) << "should have been refused";
+                    const QStringList a = alloc(l);
+                    ASSERT_FALSE(a.isEmpty());
+                    if (zapisz)
+                        EXPECT_EQ(a, QStringList{r2 + (takes ? ":-3@" : ":3@") + (takes && metoda == 4 ? "7" : "7")});
+                    else if (!takes)
+                        EXPECT_EQ(a, QStringList{l + ":3@" + (k.rodzaj == 1 ? "1" : "7")}) << "a delivery of its own";
+                    else
+                        EXPECT_EQ(a, QStringList{(metoda == 2 ? r2 : r1) + ":-3@" +
+                                                 (metoda == 2 || metoda == 4 ? "7" : "5")});
+                } catch (const EDatabaseError& e) {
+                    EXPECT_TRUE(metoda == 3 && takes && !zapisz) << e.message().toStdString();
+                    EXPECT_EQ(e.sqlState(), QStringLiteral("KV002"));
+                }
+                db().rollback();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 40);
+}
