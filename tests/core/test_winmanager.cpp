@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QMdiArea>
@@ -154,6 +155,8 @@ TEST_F(WinManagerTest, EveryMenuWindowTakesItsRightFromAnItemOfTheMenu) {
 }
 
 TEST_F(WinManagerTest, CloseQueueClosesTheLatestFirstOnePerTick) {
+    // The ticks are driven by hand here; the window's own timer must not tick in between on a slow machine.
+    F_MDI->findChild<QTimer*>(QStringLiteral("CloseTimer"))->stop();
     QWidget* a = ShowMyForm(QStringLiteral("TF_tsl_VAT"));
     QWidget* b = ShowMyForm(QStringLiteral("TF_tsl_JM"));
     F_MDI->QueueClose(a);
