@@ -471,6 +471,7 @@ void TDataSet::open() {
     m_pos = -1;
     startStream();
     try {
+        parseSortAndFilter();
         fetchMore(m_chunk);
         if (!m_sortKeys.empty() || (m_filtered && m_filterTree))
             fetchAll();
@@ -858,14 +859,9 @@ void TDataSet::rebuildView() {
         m_pos = 0;
 }
 
-void TDataSet::setSort(const QString& sort) {
-    m_sort = sort;
+void TDataSet::parseSortAndFilter() {
     m_sortKeys.clear();
-    if (!active()) {
-        return;
-    }
-    checkBrowseMode();
-    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QStringList w = part.simplified().split(QLatin1Char(' '));
         if (w.isEmpty() || w[0].isEmpty())
             continue;
@@ -875,6 +871,24 @@ void TDataSet::setSort(const QString& sort) {
         const bool desc = w.size() > 1 && w[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         m_sortKeys.push_back({f.index(), desc});
     }
+    m_filterTree.reset();
+    if (!m_filter.trimmed().isEmpty())
+        m_filterTree = ParseFilter(m_filter, [this](const QString& name) { return fieldByName(name).index(); });
+}
+
+void TDataSet::setSort(const QString& sort) {
+    const QString old = m_sort;
+    m_sort = sort;
+    if (!active())
+        return;
+    checkBrowseMode();
+    try {
+        parseSortAndFilter();
+    } catch (...) {
+        m_sort = old;
+        parseSortAndFilter();
+        throw;
+    }
     fetchAll();
     rebuildView();
     m_bof = m_pos <= 0;
@@ -883,11 +897,18 @@ void TDataSet::setSort(const QString& sort) {
 }
 
 void TDataSet::setFilter(const QString& filter) {
+    const QString old = m_filter;
     m_filter = filter;
-    m_filterTree.reset();
-    if (!filter.trimmed().isEmpty())
-        m_filterTree = ParseFilter(filter, [this](const QString& name) { return fieldByName(name).index(); });
-    if (active() && m_filtered) {
+    if (!active())
+        return;
+    try {
+        parseSortAndFilter();
+    } catch (...) {
+        m_filter = old;
+        parseSortAndFilter();
+        throw;
+    }
+    if (m_filtered) {
         checkBrowseMode();
         fetchAll();
         rebuildView();

@@ -259,6 +259,7 @@ private:
     void describeFields();
     void resolveUpdateTarget(unsigned oidHint);
     void rebuildView();
+    void parseSortAndFilter();
     bool rowPasses(const Row& r) const;
     void sortView();
     int viewPosOf(Bookmark b) const;

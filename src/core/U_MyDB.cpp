@@ -145,11 +145,8 @@ TDataSet* TMyDB::Declare(const DataSetDef& def) {
     ds->Tag = def.tag;
     ds->setLockType(def.lock != LockType::BatchOptimistic ? def.lock : LockTypeFor(def.name));
     const QString sort = def.sort.isEmpty() ? SortOrderFor(def.name) : def.sort;
-    ds->AfterOpen = [this, sort](TDataSet& d) {
-        if (!sort.isEmpty())
-            d.setSort(sort);
-        configureKnownFields(d);
-    };
+    ds->setSort(sort);
+    ds->AfterOpen = [this](TDataSet& d) { configureKnownFields(d); };
     // Only the module's own datasets get the stamp, and only those marked as dictionaries or main data.
     if (IsBitSet(def.tag, DataSetTag::Dictionary) || IsBitSet(def.tag, DataSetTag::MainData))
         ds->BeforePost = &TMyDB::StampUzytkownik;
