@@ -157,6 +157,55 @@ DbErrorItem MakeError(const QString& text, const QString& sqlState, uint32_t num
     throw EDatabaseError(ErrorsFromSqlError(e));
 }
 
+// The first row of a write statement's RETURNING list, as text.
+struct DirectResult {
+    int rows = 0;
+    QHash<QString, int> index; // lower-cased column name -> position
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+};
+
+// Runs one statement with its values bound, in a single round trip (writes of a batch go row by row).
+DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args) {
+    conn.finishPendingReader();
+    PGconn* c = conn.nativeHandle();
+    if (!c)
+        throw EDataSetError("Brak połączenia z bazą danych");
+    int n = 0;
+    const QByteArray text = NumberPlaceholders(sql, &n).toUtf8();
+    std::vector<QByteArray> store(static_cast<size_t>(args.size()));
+    std::vector<const char*> values(static_cast<size_t>(args.size()));
+    for (int i = 0; i < args.size(); ++i) {
+        bool null = false;
+        store[size_t(i)] = ParamText(args[i], &null);
+        values[size_t(i)] = null ? nullptr : store[size_t(i)].constData();
+    }
+    PGresult* r = PQexecParams(c, text.constData(), int(args.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+        try {
+            RaiseResult(c, r);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+    }
+    DirectResult out;
+    out.rows = PQntuples(r);
+    if (out.rows > 0) {
+        const int cols = PQnfields(r);
+        out.texts.resize(size_t(cols));
+        out.nulls.resize(size_t(cols));
+        for (int i = 0; i < cols; ++i) {
+            out.index.insert(QString::fromUtf8(PQfname(r, i)).toLower(), i);
+            out.nulls[size_t(i)] = PQgetisnull(r, 0, i);
+            out.texts[size_t(i)] = QByteArray(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
+        }
+    }
+    PQclear(r);
+    return out;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------- rows
@@ -1376,22 +1425,19 @@ void TDataSet::writeRow(Row& r) {
                   .arg(m_targetTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
                        returning.join(QStringLiteral(", ")));
     }
-    const DbRows res = m_conn->exec(sql, args);
-    if (res.isEmpty())
+    const DirectResult res = ExecDirect(*m_conn, sql, args);
+    if (res.rows == 0)
         raiseChanged(false);
-    applyReturned(r, res.first());
-}
-
-void TDataSet::applyReturned(Row& r, const DbRow& returned) {
+    // The stored values, as text, become the row's new originals.
     const int n = fieldCount();
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<bool> nulls(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TField& f = *m_fields[size_t(i)];
-        if (!f.m_baseColumn.isEmpty() && returned.has(f.m_baseColumn)) {
-            const QVariant v = returned.value(f.m_baseColumn);
-            nulls[size_t(i)] = v.isNull();
-            texts[size_t(i)] = v.toString().toUtf8();
+        const int col = f.m_baseColumn.isEmpty() ? -1 : res.index.value(f.m_baseColumn.toLower(), -1);
+        if (col >= 0) {
+            nulls[size_t(i)] = res.nulls[size_t(col)];
+            texts[size_t(i)] = res.texts[size_t(col)];
         } else {
             bool null = false;
             texts[size_t(i)] = ValueText(rowValue(r, i), &null);
@@ -1450,10 +1496,11 @@ void TDataSet::updateBatch() {
                              .arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
                 args << (null ? QVariant() : QVariant(t));
             }
-            if (m_conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING 1")
-                                 .arg(m_targetTable, where.join(QStringLiteral(" AND "))),
-                             args)
-                    .isEmpty())
+            if (ExecDirect(*m_conn,
+                           QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING 1")
+                               .arg(m_targetTable, where.join(QStringLiteral(" AND "))),
+                           args)
+                    .rows == 0)
                 raiseChanged(true);
         }
         for (int pass = 0; pass < 2; ++pass)

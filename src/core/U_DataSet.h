@@ -264,7 +264,6 @@ private:
     void sortView();
     int viewPosOf(Bookmark b) const;
     void writeRow(Row& r);   // one row, immediately
-    void applyReturned(Row& r, const DbRow& returned);
     QString lockKey(const Row& r) const;
     void lockRow(Row& r);
     void unlockRow();
