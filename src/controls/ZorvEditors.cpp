@@ -93,7 +93,8 @@ void TZorv_DBEdit::keyPressEvent(QKeyEvent* e) {
     // Typing into a browsing dataset starts editing its row, as a data-aware edit does.
     if (changes && ds && ds->active() && !ds->isEditing() && m_link->field() && !isReadOnly())
         ds->edit();
-    if (UCase1stLetter && cursorPosition() == 0 && selectionStart() <= 0 && !e->text().isEmpty() &&
+    const bool atStart = hasSelectedText() ? selectionStart() == 0 : cursorPosition() == 0;
+    if (UCase1stLetter && atStart && !e->text().isEmpty() &&
         e->text()[0].isLetter()) {
         const QString up = QLocale(QLocale::Polish).toUpper(e->text().left(1)) + e->text().mid(1);
         QKeyEvent changed(e->type(), e->key(), e->modifiers(), up, e->isAutoRepeat(), ushort(e->count()));
