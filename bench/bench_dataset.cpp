@@ -29,13 +29,14 @@ CREATE UNIQUE INDEX tblBenchKartOp_WK_Indeks ON tblBenchKartOp (WK, Indeks);
 )";
 
 void Fill(DbConnection& c, int rows) {
-    c.exec(QStringLiteral(
-               "INSERT INTO tblBenchKartOp SELECT 'UID-' || g, 1, 'IND' || lpad(g::text, 7, '0'), 'Towar numer ' || g, "
-               "'Nazwa dodatkowa ' || g, 'szt', '23', '10.11.12', '59' || lpad(g::text, 11, '0'), g % 64, "
-               "(g % 1000) / 7.0, (g % 1000) / 5.0, (g % 1000) / 4.0, 1.25, 1, 100, 0.250, 0.001, 'Asort ' || (g % 40), "
-               "'Producent ' || (g % 300), 'opis towaru ' || g, true, DATE '2020-01-01' + g % 2000, clock_timestamp(), "
-               "'bench', 1 FROM generate_series(1, ?) g"),
-           {rows});
+    c.exec(
+        QStringLiteral(
+            "INSERT INTO tblBenchKartOp SELECT 'UID-' || g, 1, 'IND' || lpad(g::text, 7, '0'), 'Towar numer ' || g, "
+            "'Nazwa dodatkowa ' || g, 'szt', '23', '10.11.12', '59' || lpad(g::text, 11, '0'), g % 64, "
+            "(g % 1000) / 7.0, (g % 1000) / 5.0, (g % 1000) / 4.0, 1.25, 1, 100, 0.250, 0.001, 'Asort ' || (g % 40), "
+            "'Producent ' || (g % 300), 'opis towaru ' || g, true, DATE '2020-01-01' + g % 2000, clock_timestamp(), "
+            "'bench', 1 FROM generate_series(1, ?) g"),
+        {rows});
     c.exec(QStringLiteral("ANALYZE tblBenchKartOp"));
 }
 
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
             ds.open();
             for (ds.first(); !ds.eof(); ds.next()) {
                 ds.edit();
-                ds.fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Zmieniony %1 %2").arg(rep).arg(ds.recNo()));
+                ds.fieldByName(QStringLiteral("Nazwa"))
+                    .setValue(QStringLiteral("Zmieniony %1 %2").arg(rep).arg(ds.recNo()));
                 ds.fieldByName(QStringLiteral("CenaSprzedazy")).setValue(QStringLiteral("%1.2500").arg(ds.recNo()));
                 if (ds.recNo() == ds.recordCount())
                     break;
@@ -139,10 +141,11 @@ int main(int argc, char** argv) {
                      << QStringLiteral("Prosty %1 %2").arg(rep).arg(i) << QStringLiteral("%1.5000").arg(i);
             }
             t.restart();
-            c.exec(QStringLiteral("UPDATE tblBenchKartOp k SET Nazwa = v.n, CenaSprzedazy = v.c, "
-                                  "Aktualizacja = clock_timestamp() FROM (VALUES %1) AS v(i, n, c) WHERE k.Indeks = v.i")
-                       .arg(values.join(QStringLiteral(", "))),
-                   args);
+            c.exec(
+                QStringLiteral("UPDATE tblBenchKartOp k SET Nazwa = v.n, CenaSprzedazy = v.c, "
+                               "Aktualizacja = clock_timestamp() FROM (VALUES %1) AS v(i, n, c) WHERE k.Indeks = v.i")
+                    .arg(values.join(QStringLiteral(", "))),
+                args);
             plainBest = std::min(plainBest, double(t.nsecsElapsed()) / 1e6);
         }
         std::printf("batch save of 1,000 edited rows:        %8.2f ms\n", batchBest);

@@ -43,7 +43,9 @@ const BtnInfo kBtn[10] = {
     {"nbtnLast", "Last", "", "Ostatnia pozycja  (ALT + strzałka DÓŁ)", "Szukanie ostatniej pozycji..."},
 };
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 void RegisterDispatcherOnce() {
     static bool done = false;
@@ -67,7 +69,8 @@ void FillNavLanguageLabels() {
     l.clear();
     QStringList keys{QStringLiteral("NAV_MsgPan"), QStringLiteral("NAV_labRecInfo_hint")};
     for (const BtnInfo& b : kBtn)
-        keys << QStringLiteral("NAV_") + U(b.component) << QStringLiteral("NAV_") + U(b.component) + QStringLiteral("_hint");
+        keys << QStringLiteral("NAV_") + U(b.component)
+             << QStringLiteral("NAV_") + U(b.component) + QStringLiteral("_hint");
     for (const QString& k : keys) {
         const QString t = GetText(k);
         if (!t.isEmpty())
@@ -77,7 +80,9 @@ void FillNavLanguageLabels() {
 
 // -------------------------------------------------------------------------------------------- frame
 
-QString TFR_DBNav::StatusText(int button) { return button >= 0 && button < 10 ? U(kBtn[button].status) : QString(); }
+QString TFR_DBNav::StatusText(int button) {
+    return button >= 0 && button < 10 ? U(kBtn[button].status) : QString();
+}
 QString TFR_DBNav::ComponentName(int button) {
     return button >= 0 && button < 10 ? U(kBtn[button].component) : QString();
 }
@@ -112,8 +117,7 @@ TFR_DBNav::TFR_DBNav(QWidget* parent) : QFrame(parent) {
     m_recInfo->setObjectName(QStringLiteral("labRecInfo"));
     m_recInfo->setAlignment(Qt::AlignCenter);
     m_recInfo->setAutoFillBackground(true);
-    m_recInfo->setToolTip(
-        QStringLiteral("Kolor:\n- zielony: tryb przeglądania\n- czerwony: tryb edycji"));
+    m_recInfo->setToolTip(QStringLiteral("Kolor:\n- zielony: tryb przeglądania\n- czerwony: tryb edycji"));
     rl->addWidget(m_recInfo);
     sl->addWidget(m_recPan);
     outer->addWidget(status);
@@ -147,7 +151,8 @@ TFR_DBNav::TFR_DBNav(QWidget* parent) : QFrame(parent) {
     m_buttons[navbFIRST]->setFocusPolicy(Qt::ClickFocus);
     m_buttons[navbLAST]->setFocusPolicy(Qt::ClickFocus);
     // Tab order: Exit, Update, Add, Cancel, Edit, Delete, First, Prev, Next, Last.
-    const int order[] = {navbEXIT, navbUPDATE, navbADD, navbCANCEL, navbEDIT, navbDELETE, navbFIRST, navbPREV, navbNEXT, navbLAST};
+    const int order[] = {navbEXIT,   navbUPDATE, navbADD,  navbCANCEL, navbEDIT,
+                         navbDELETE, navbFIRST,  navbPREV, navbNEXT,   navbLAST};
     for (int i = 0; i + 1 < 10; ++i)
         setTabOrder(m_buttons[order[i]], m_buttons[order[i + 1]]);
     m_btnPan->installEventFilter(this);
@@ -193,9 +198,7 @@ void TFR_DBNav::UpdateButtons(bool inEdit) {
 
 void TFR_DBNav::layoutButtons() {
     const int w = m_btnPan->width(), h = m_btnPan->height();
-    auto place = [&](int b, int pos, int width) {
-        m_buttons[b]->setGeometry(w * pos / 352, 0, w * width / 352, h);
-    };
+    auto place = [&](int b, int pos, int width) { m_buttons[b]->setGeometry(w * pos / 352, 0, w * width / 352, h); };
     place(navbADD, 0, 56);
     place(navbUPDATE, 0, 56);
     place(navbEDIT, 56, 56);
@@ -298,11 +301,12 @@ void TZorv_DBNav::setDataSource(TDataSource* ds) {
                 << connect(ds, &TDataSource::recordChanged, this, changed)
                 << connect(ds, &TDataSource::editingChanged, this, changed)
                 << connect(ds, &TDataSource::dataSetReplaced, this, changed)
-                << connect(ds, &TDataSource::activeChanged, this, [this] {
-                       DataChanged();
-                       if (EditEnable)
-                           EditEnable->setEnabled(m_inEdit);
-                   })
+                << connect(ds, &TDataSource::activeChanged, this,
+                           [this] {
+                               DataChanged();
+                               if (EditEnable)
+                                   EditEnable->setEnabled(m_inEdit);
+                           })
                 << connect(ds, &QObject::destroyed, this, [this] { setDataSource(nullptr); });
     }
     DataChanged();
@@ -344,7 +348,8 @@ void TZorv_DBNav::ApplyButtonLabels() {
         *present = false;
         return QString();
     };
-    const int order[] = {navbADD, navbUPDATE, navbCANCEL, navbEDIT, navbDELETE, navbEXIT, navbPREV, navbNEXT, navbFIRST, navbLAST};
+    const int order[] = {navbADD,  navbUPDATE, navbCANCEL, navbEDIT,  navbDELETE,
+                         navbEXIT, navbPREV,   navbNEXT,   navbFIRST, navbLAST};
     for (int b : order) {
         bool present = false;
         const QString key = U(kBtn[b].key);
@@ -375,7 +380,9 @@ void TZorv_DBNav::ApplyButtonLabels() {
     m_frame->update();
 }
 
-void TZorv_DBNav::BtnClick(int button) { NavButtonClick(button); }
+void TZorv_DBNav::BtnClick(int button) {
+    NavButtonClick(button);
+}
 
 void TZorv_DBNav::NavButtonClick(int button) {
     QPushButton* exitBtn = m_frame->button(navbEXIT);
@@ -455,8 +462,8 @@ void TZorv_DBNav::DefaultAction(int button) {
                 setText(QStringLiteral("OK"));
                 break;
             }
-            if (ShowDialog(dkUwaga, QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), dbTak | dbPorzuc, nullptr,
-                           2, QStringLiteral("NO BEEP"), true) != 2) {
+            if (ShowDialog(dkUwaga, QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), dbTak | dbPorzuc, nullptr, 2,
+                           QStringLiteral("NO BEEP"), true) != 2) {
                 try {
                     ds->deleteRecord();
                 } catch (...) {
@@ -550,8 +557,7 @@ void TZorv_DBNav::RefreshState() {
 }
 
 void TZorv_DBNav::DataChanged() {
-    if (!m_source || !m_source->dataSet() || !m_source->dataSet()->active() ||
-        m_source->dataSet()->controlsDisabled())
+    if (!m_source || !m_source->dataSet() || !m_source->dataSet()->active() || m_source->dataSet()->controlsDisabled())
         return;
     TDataSet* ds = m_source->dataSet();
     m_frame->setEmpty(ds->recordCount() == 0);
@@ -559,7 +565,9 @@ void TZorv_DBNav::DataChanged() {
     UpdateState(ds);
 }
 
-QString TZorv_DBNav::RecordInfo() const { return m_frame->labRecInfo()->text(); }
+QString TZorv_DBNav::RecordInfo() const {
+    return m_frame->labRecInfo()->text();
+}
 
 void TZorv_DBNav::ShowRecordInfo(TDataSet* ds) {
     if (ds->state() != DataSetState::Insert && ds->recNo() != -1 && ds->recordCount() != 0)

@@ -109,7 +109,7 @@ public:
     QWidget* OwnerForm() const;
 
     std::function<void(QObject* sender, int button, bool& cont)> OnBeforeClick;
-    std::function<void(QObject* sender, int button)> OnClick, OnAfterClick;
+    std::function<void(QObject*sender, int button)> OnClick, OnAfterClick;
     std::function<void(QObject* sender, bool inEdit)> OnChangeState;
     std::function<void(QObject* sender, QString& msgText, bool idle)> OnSetMsgText;
 

@@ -35,12 +35,20 @@ NavHooks& CurrentNavHooks() {
     static NavHooks h;
     return h;
 }
-void SetNavHooks(NavHooks hooks) { CurrentNavHooks() = std::move(hooks); }
+void SetNavHooks(NavHooks hooks) {
+    CurrentNavHooks() = std::move(hooks);
+}
 
-bool DictChanged() { return g_dictChanged; }
-void SetDictChanged(bool on) { g_dictChanged = on; }
+bool DictChanged() {
+    return g_dictChanged;
+}
+void SetDictChanged(bool on) {
+    g_dictChanged = on;
+}
 
-bool IsEditing(const TDataSet* ds) { return ds && ds->active() && ds->isEditing(); }
+bool IsEditing(const TDataSet* ds) {
+    return ds && ds->active() && ds->isEditing();
+}
 
 void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
     auto setNavText = [nav](const QString& t) {
@@ -303,8 +311,12 @@ static void RefreshCommon(TDataSet* ds, TQM_ListTAB* listTab, bool isQuery) {
         SetDictChanged(true);
 }
 
-void RefreshOnActivate(TDataSet* ds, TQM_ListTAB* listTab) { RefreshCommon(ds, listTab, false); }
-void RefreshQueryOnActivate(TDataSet* q, TQM_ListTAB* listTab) { RefreshCommon(q, listTab, true); }
+void RefreshOnActivate(TDataSet* ds, TQM_ListTAB* listTab) {
+    RefreshCommon(ds, listTab, false);
+}
+void RefreshQueryOnActivate(TDataSet* q, TQM_ListTAB* listTab) {
+    RefreshCommon(q, listTab, true);
+}
 
 void RefreshListTABIfDictChanged(TQM_ListTAB* listTab) {
     if (!listTab || !DictChanged())
@@ -328,7 +340,8 @@ bool OpenTable(TDataSet* table, bool closeFirst) {
             CurrentNavHooks().status(t);
     };
     try {
-        status(Msg(QStringLiteral("MSGTXT_36")).replace(QStringLiteral("%s"), table->tableName().isEmpty() ? table->sql() : table->tableName()));
+        status(Msg(QStringLiteral("MSGTXT_36"))
+                   .replace(QStringLiteral("%s"), table->tableName().isEmpty() ? table->sql() : table->tableName()));
         if (closeFirst)
             table->close();
         if (!table->active())

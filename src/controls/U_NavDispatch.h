@@ -40,7 +40,9 @@ void ReopenQuery(TDataSet* query, const QString& newSQL = QString(), const QVari
 void ReopenQueryBegin(TDataSet* query, const QString& newSQL, QString& uid, const QVariantList& params = {});
 void ReopenQueryEnd(TDataSet* query, const QString& uid);
 bool IsEditing(const TDataSet* ds);
-inline bool IsInEditState(const TDataSet* ds) { return IsEditing(ds); }
+inline bool IsInEditState(const TDataSet* ds) {
+    return IsEditing(ds);
+}
 void RefreshOnActivate(TDataSet* ds, TQM_ListTAB* listTab);
 void RefreshQueryOnActivate(TDataSet* query, TQM_ListTAB* listTab);
 void RefreshListTABIfDictChanged(TQM_ListTAB* listTab);
@@ -56,9 +58,13 @@ using VarItems = QList<QPair<QString, QVariant>>;
 void RecordToVarItems(VarItems& items, TDataSet* ds);
 void VarItemsToRecord(const VarItems& items, TDataSet* ds, const QStringList& fieldNames);
 QString GetTableFieldLabel(TDataSet* table, const QString& fieldName);
-inline QString GetQueryFieldLabel(TDataSet* q, const QString& fieldName) { return GetTableFieldLabel(q, fieldName); }
+inline QString GetQueryFieldLabel(TDataSet* q, const QString& fieldName) {
+    return GetTableFieldLabel(q, fieldName);
+}
 void CopyFieldsDisplayFromTable(TDataSet* source, TDataSet* target);
-inline void CopyFieldsDisplayFromQuery(TDataSet* s, TDataSet* t) { CopyFieldsDisplayFromTable(s, t); }
+inline void CopyFieldsDisplayFromQuery(TDataSet* s, TDataSet* t) {
+    CopyFieldsDisplayFromTable(s, t);
+}
 void CopyFieldDisplay(const TField* source, TField* target);
 void SetFieldDisplayFormat(TField* field, const QString& format);
 void NavCancelAndRefresh(TZorv_DBNav* navigator, TDataSet* query);

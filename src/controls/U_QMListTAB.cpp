@@ -96,8 +96,8 @@ void TQM_TAB_Item::CopyFieldDisplay() {
 }
 
 TQM_TAB_Item* TQM_ListTAB::Add(const QString& table) {
-    m_items.push_back(std::make_unique<TQM_TAB_Item>(
-        this, table.isEmpty() ? QStringLiteral("Table%1").arg(m_items.size()) : table));
+    m_items.push_back(
+        std::make_unique<TQM_TAB_Item>(this, table.isEmpty() ? QStringLiteral("Table%1").arg(m_items.size()) : table));
     return m_items.back().get();
 }
 

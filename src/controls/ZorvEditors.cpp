@@ -94,8 +94,7 @@ void TZorv_DBEdit::keyPressEvent(QKeyEvent* e) {
     if (changes && ds && ds->active() && !ds->isEditing() && m_link->field() && !isReadOnly())
         ds->edit();
     const bool atStart = hasSelectedText() ? selectionStart() == 0 : cursorPosition() == 0;
-    if (UCase1stLetter && atStart && !e->text().isEmpty() &&
-        e->text()[0].isLetter()) {
+    if (UCase1stLetter && atStart && !e->text().isEmpty() && e->text()[0].isLetter()) {
         const QString up = QLocale(QLocale::Polish).toUpper(e->text().left(1)) + e->text().mid(1);
         QKeyEvent changed(e->type(), e->key(), e->modifiers(), up, e->isAutoRepeat(), ushort(e->count()));
         QLineEdit::keyPressEvent(&changed);
@@ -355,8 +354,9 @@ void TZorv_DBCheckBox::readField() {
         setStateInternal(TCheckState::Grayed);
         return;
     }
-    const QString v = f->Kind == FieldKind::Boolean && !f->isNull() ? (f->asBoolean() ? QStringLiteral("1") : QStringLiteral("0"))
-                                                                   : f->asString();
+    const QString v = f->Kind == FieldKind::Boolean && !f->isNull()
+                          ? (f->asBoolean() ? QStringLiteral("1") : QStringLiteral("0"))
+                          : f->asString();
     if (v == ValueChecked || (f->Kind == FieldKind::Boolean && !f->isNull() && f->asBoolean() &&
                               ValueChecked.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0))
         setStateInternal(TCheckState::Checked);
@@ -389,16 +389,24 @@ void TZorv_DBCheckBox::Toggle() {
     setState(m_state == TCheckState::Checked ? TCheckState::Unchecked : TCheckState::Checked);
 }
 
-void TZorv_DBCheckBox::mouseDoubleClickEvent(QMouseEvent*) { Toggle(); }
-void TZorv_DBCheckBox::mousePressEvent(QMouseEvent*) { setFocus(); }
+void TZorv_DBCheckBox::mouseDoubleClickEvent(QMouseEvent*) {
+    Toggle();
+}
+void TZorv_DBCheckBox::mousePressEvent(QMouseEvent*) {
+    setFocus();
+}
 void TZorv_DBCheckBox::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space)
         Toggle();
     else
         QWidget::keyPressEvent(e);
 }
-void TZorv_DBCheckBox::focusInEvent(QFocusEvent*) { update(); }
-void TZorv_DBCheckBox::focusOutEvent(QFocusEvent*) { update(); }
+void TZorv_DBCheckBox::focusInEvent(QFocusEvent*) {
+    update();
+}
+void TZorv_DBCheckBox::focusOutEvent(QFocusEvent*) {
+    update();
+}
 
 void TZorv_DBCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);

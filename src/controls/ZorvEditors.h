@@ -27,8 +27,8 @@ public:
     TField* field() const;
     TDataSet* dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
     bool editing() const { return dataSet() && dataSet()->isEditing(); }
-    std::function<void()> OnDataChange;    // the record or the field changed: show the value
-    std::function<void()> OnUpdateRecord;  // before a post: write what the control holds
+    std::function<void()> OnDataChange;   // the record or the field changed: show the value
+    std::function<void()> OnUpdateRecord; // before a post: write what the control holds
 
 private:
     QPointer<TDataSource> m_source;

@@ -3,10 +3,10 @@
 #include "U_DataSetExpr.h"
 
 #include <QCollator>
-#include <QRegularExpression>
 #include <QLocale>
-#include <QSqlError>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <algorithm>
 #include <cstring>
 #include <libpq-fe.h>
@@ -130,12 +130,14 @@ QVariant FromText(const char* s, int len, FieldKind kind) {
 }
 
 // The text form of a value held in memory, as the server would print it.
-QByteArray ValueText(const QVariant& v, bool* null) { return ParamText(v, null); }
+QByteArray ValueText(const QVariant& v, bool* null) {
+    return ParamText(v, null);
+}
 
 const QSet<QString>& TypesWithoutEquality() {
-    static const QSet<QString> s{QStringLiteral("json"),  QStringLiteral("xml"),     QStringLiteral("point"),
-                                 QStringLiteral("line"),  QStringLiteral("lseg"),    QStringLiteral("box"),
-                                 QStringLiteral("path"),  QStringLiteral("polygon"), QStringLiteral("circle")};
+    static const QSet<QString> s{QStringLiteral("json"), QStringLiteral("xml"),     QStringLiteral("point"),
+                                 QStringLiteral("line"), QStringLiteral("lseg"),    QStringLiteral("box"),
+                                 QStringLiteral("path"), QStringLiteral("polygon"), QStringLiteral("circle")};
     return s;
 }
 
@@ -258,8 +260,12 @@ struct TDataSet::Stream {
 
 // ------------------------------------------------------------------------------------------- fields
 
-QVariant TField::value() const { return m_ds->currentValue(m_index); }
-bool TField::isNull() const { return value().isNull(); }
+QVariant TField::value() const {
+    return m_ds->currentValue(m_index);
+}
+bool TField::isNull() const {
+    return value().isNull();
+}
 
 QString TField::asString() const {
     const QVariant v = value();
@@ -292,9 +298,15 @@ bool TField::asBoolean() const {
     return s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true");
 }
 
-std::optional<Currency> TField::asCurrency() const { return Currency::fromVariant(value()); }
-QDate TField::asDate() const { return value().toDate(); }
-QDateTime TField::asDateTime() const { return value().toDateTime(); }
+std::optional<Currency> TField::asCurrency() const {
+    return Currency::fromVariant(value());
+}
+QDate TField::asDate() const {
+    return value().toDate();
+}
+QDateTime TField::asDateTime() const {
+    return value().toDateTime();
+}
 
 QString TField::displayText() const {
     if (OnGetText)
@@ -319,7 +331,8 @@ void TField::setValue(const QVariant& v) {
             const QString t = val.toString().trimmed();
             if (t.isEmpty())
                 val = QVariant();
-            else if (!Currency::tryParse(t) && !QRegularExpression(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$")).match(t).hasMatch())
+            else if (!Currency::tryParse(t) &&
+                     !QRegularExpression(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$")).match(t).hasMatch())
                 throw EConvertError(QStringLiteral("'%1' nie jest liczbą").arg(t).toStdString());
             else
                 val = t;
@@ -384,8 +397,7 @@ TField* TDataSet::findField(const QString& name) const {
 TField& TDataSet::fieldByName(const QString& name) const {
     if (TField* f = findField(name))
         return *f;
-    throw EDataSetError(
-        QStringLiteral("%1: nie znaleziono pola '%2'").arg(objectName(), name).toStdString());
+    throw EDataSetError(QStringLiteral("%1: nie znaleziono pola '%2'").arg(objectName(), name).toStdString());
 }
 
 void TDataSet::requireActive() const {
@@ -483,7 +495,9 @@ void TDataSet::notifyScrolled(int distance) {
         emit dataSetScrolled(distance);
 }
 
-void TDataSet::disableControls() { ++m_disableCount; }
+void TDataSet::disableControls() {
+    ++m_disableCount;
+}
 
 void TDataSet::enableControls() {
     if (m_disableCount == 0)
@@ -650,7 +664,8 @@ void TDataSet::startStream() {
                            "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped"),
             {m_targetName});
         const unsigned targetOid =
-            m_conn->scalar(QStringLiteral("SELECT CAST(CAST(to_regclass(?) AS oid) AS bigint)"), {m_targetName}).toUInt();
+            m_conn->scalar(QStringLiteral("SELECT CAST(CAST(to_regclass(?) AS oid) AS bigint)"), {m_targetName})
+                .toUInt();
         QHash<int, QPair<QString, QString>> byNum;
         m_targetColumns.clear();
         for (const DbRow& r : cols) {
@@ -673,8 +688,9 @@ void TDataSet::startStream() {
                 wanted << uid->FieldName;
             } else {
                 const DbRows pk = m_conn->exec(
-                    QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                                   "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary"),
+                    QStringLiteral(
+                        "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                        "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary"),
                     {m_targetName});
                 for (const DbRow& r : pk) {
                     TField* kf = nullptr;
@@ -731,9 +747,10 @@ void TDataSet::resolveUpdateTarget(unsigned oidHint) {
                                         "c.relnamespace WHERE c.oid = to_regclass(?) AND c.relkind IN ('r','p')"),
                          {wanted});
     } else if (oidHint) {
-        t = m_conn->exec(QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                        "c.relnamespace WHERE c.oid = CAST(CAST(? AS text) AS oid) AND c.relkind IN ('r','p')"),
-                         {QString::number(oidHint)});
+        t = m_conn->exec(
+            QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                           "c.relnamespace WHERE c.oid = CAST(CAST(? AS text) AS oid) AND c.relkind IN ('r','p')"),
+            {QString::number(oidHint)});
     }
     if (t.isEmpty())
         return; // a query over a join or a view without an update table is read-only
@@ -762,8 +779,9 @@ int TDataSet::fetchMore(int rows) {
             auto row = std::make_unique<Row>();
             for (int i = 0; i < n; ++i) {
                 nulls[size_t(i)] = PQgetisnull(r, 0, i);
-                texts[size_t(i)] = nulls[size_t(i)] ? QByteArray()
-                                                    : QByteArray::fromRawData(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
+                texts[size_t(i)] = nulls[size_t(i)]
+                                       ? QByteArray()
+                                       : QByteArray::fromRawData(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
             }
             row->packed = Row::pack(texts, nulls);
             PQclear(r);
@@ -874,8 +892,9 @@ void TDataSet::requery() {
 bool TDataSet::rowPasses(const Row& r) const {
     if (!m_filtered || !m_filterTree)
         return true;
-    return EvalFilter(*m_filterTree, [&](int field) { return rowValue(r, field); },
-                      [&](int field) { return m_fields[size_t(field)]->Kind; });
+    return EvalFilter(
+        *m_filterTree, [&](int field) { return rowValue(r, field); },
+        [&](int field) { return m_fields[size_t(field)]->Kind; });
 }
 
 void TDataSet::sortView() {
@@ -1038,8 +1057,12 @@ void TDataSet::last() {
     moveTo(int(m_view.size()) - 1);
 }
 
-void TDataSet::next() { moveBy(1); }
-void TDataSet::prior() { moveBy(-1); }
+void TDataSet::next() {
+    moveBy(1);
+}
+void TDataSet::prior() {
+    moveBy(-1);
+}
 
 void TDataSet::moveBy(int distance) {
     requireActive();
@@ -1080,7 +1103,9 @@ int TDataSet::viewPosOf(Bookmark b) const {
     return -1;
 }
 
-bool TDataSet::bookmarkValid(Bookmark b) const { return b != 0 && viewPosOf(b) >= 0; }
+bool TDataSet::bookmarkValid(Bookmark b) const {
+    return b != 0 && viewPosOf(b) >= 0;
+}
 
 void TDataSet::gotoBookmark(Bookmark b) {
     requireActive();
@@ -1160,8 +1185,12 @@ void TDataSet::edit() {
         AfterEdit(*this);
 }
 
-void TDataSet::append() { startInsert(true); }
-void TDataSet::insert() { startInsert(false); }
+void TDataSet::append() {
+    startInsert(true);
+}
+void TDataSet::insert() {
+    startInsert(false);
+}
 
 void TDataSet::startInsert(bool atEnd) {
     requireActive();
@@ -1209,8 +1238,8 @@ void TDataSet::post() {
         Row* r = currentRow();
         bool changed = false;
         for (int i = 0; i < fieldCount(); ++i)
-            if (m_bufferChanged[size_t(i)] && !(rowValue(*r, i) == m_buffer[i] &&
-                                                rowValue(*r, i).isNull() == m_buffer[i].isNull()))
+            if (m_bufferChanged[size_t(i)] &&
+                !(rowValue(*r, i) == m_buffer[i] && rowValue(*r, i).isNull() == m_buffer[i].isNull()))
                 changed = true;
         if (changed) {
             std::unique_ptr<QVariantList> before = std::move(r->current);
@@ -1318,7 +1347,9 @@ void TDataSet::deleteRecord() {
 
 // -------------------------------------------------------------------------------------------- batch
 
-bool TDataSet::updatesPending() const { return pendingCount() > 0; }
+bool TDataSet::updatesPending() const {
+    return pendingCount() > 0;
+}
 
 int TDataSet::pendingCount() const {
     int n = int(m_deleted.size());
@@ -1466,8 +1497,8 @@ void TDataSet::updateBatch() {
     std::vector<Saved> saved;
     for (auto& r : m_rows)
         if (r->status != Row::Unchanged)
-            saved.push_back({r.get(), r->packed, r->status,
-                             r->current ? std::make_unique<QVariantList>(*r->current) : nullptr});
+            saved.push_back(
+                {r.get(), r->packed, r->status, r->current ? std::make_unique<QVariantList>(*r->current) : nullptr});
     Row* failing = nullptr;
     try {
         DbTransaction tx(*m_conn);
@@ -1593,8 +1624,9 @@ void TDataSet::lockRow(Row& r) {
     if (m_targetTable.isEmpty() || m_keyFields.isEmpty() || r.status == Row::Inserted)
         return;
     const QString key = lockKey(r);
-    const bool got = m_conn->scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
-                                    {m_targetName.toLower(), key})
+    const bool got = m_conn
+                         ->scalar(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"),
+                                  {m_targetName.toLower(), key})
                          .toBool();
     if (!got)
         throw EDatabaseError({MakeError(QStringLiteral("Pozycja jest w tej chwili poprawiana przez innego "
@@ -1619,7 +1651,9 @@ void TDataSet::unlockRow() {
 
 // ------------------------------------------------------------------------------------- data source
 
-TDataSource::TDataSource(TDataSet* ds, QObject* parent) : QObject(parent) { setDataSet(ds); }
+TDataSource::TDataSource(TDataSet* ds, QObject* parent) : QObject(parent) {
+    setDataSet(ds);
+}
 
 void TDataSource::setDataSet(TDataSet* ds) {
     for (auto& c : m_links)
@@ -1651,7 +1685,8 @@ QString FormatFieldValue(const QVariant& value, FieldKind kind, const QString& f
         if (!c)
             return value.toString();
         if (format.isEmpty())
-            return kind == FieldKind::Integer ? value.toString() : c->toString().replace(QLatin1Char('.'), QLatin1Char(','));
+            return kind == FieldKind::Integer ? value.toString()
+                                              : c->toString().replace(QLatin1Char('.'), QLatin1Char(','));
         // "#,##0.00" or "0.000": the number of decimals after the point, thousands when a comma is given.
         const QString f = format.section(QLatin1Char(';'), 0, 0);
         const int dot = f.indexOf(QLatin1Char('.'));
@@ -1666,8 +1701,9 @@ QString FormatFieldValue(const QVariant& value, FieldKind kind, const QString& f
         return text;
     }
     case FieldKind::Date:
-        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd-MM-yyyy")
-                                                        : QString(format).replace(QStringLiteral("mm"), QStringLiteral("MM")));
+        return value.toDate().toString(format.isEmpty()
+                                           ? QStringLiteral("dd-MM-yyyy")
+                                           : QString(format).replace(QStringLiteral("mm"), QStringLiteral("MM")));
     case FieldKind::DateTime:
         return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd-MM-yyyy HH:mm:ss") : format);
     case FieldKind::Time:

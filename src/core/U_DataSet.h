@@ -137,9 +137,8 @@ public:
     uint32_t Tag = 0;
 
     // --- events (the dataset's own; controls follow the notification signals below) ---
-    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, OnNewRecord, BeforeEdit,
-        AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll,
-        AfterScroll;
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, OnNewRecord, BeforeEdit, AfterEdit,
+        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
 
     // --- opening ---
     void open();
@@ -263,7 +262,7 @@ private:
     bool rowPasses(const Row& r) const;
     void sortView();
     int viewPosOf(Bookmark b) const;
-    void writeRow(Row& r);   // one row, immediately
+    void writeRow(Row& r); // one row, immediately
     QString lockKey(const Row& r) const;
     void lockRow(Row& r);
     void unlockRow();
@@ -287,11 +286,11 @@ private:
     QString m_targetTable; // quoted "schema"."table"; empty: read-only
     QString m_targetName;  // for messages and locks
     QStringList m_keyFields;
-    int m_aktualizacja = -1; // field index of Aktualizacja in the target, -1 when the table has none
+    int m_aktualizacja = -1;                 // field index of Aktualizacja in the target, -1 when the table has none
     QHash<QString, QString> m_targetColumns; // lower name -> format_type, every column of the target
 
-    std::deque<std::unique_ptr<Row>> m_rows;   // in the order read; inserted rows appended
-    std::vector<Row*> m_view;                  // sorted and filtered
+    std::deque<std::unique_ptr<Row>> m_rows;     // in the order read; inserted rows appended
+    std::vector<Row*> m_view;                    // sorted and filtered
     std::vector<std::unique_ptr<Row>> m_deleted; // pending deletes
     QHash<Bookmark, Row*> m_byId;
     Bookmark m_nextId = 1;

@@ -123,7 +123,8 @@ private:
         skipBlanks();
         const QString w = QString::fromLatin1(word);
         if (m_t.mid(m_p, w.size()).compare(w, Qt::CaseInsensitive) == 0 &&
-            (m_p + w.size() >= m_t.size() || !(m_t[m_p + w.size()].isLetterOrNumber() || m_t[m_p + w.size()] == QLatin1Char('_')))) {
+            (m_p + w.size() >= m_t.size() ||
+             !(m_t[m_p + w.size()].isLetterOrNumber() || m_t[m_p + w.size()] == QLatin1Char('_')))) {
             m_p += w.size();
             return true;
         }
@@ -272,7 +273,8 @@ bool LikeMatch(const QString& value, const QString& pattern) {
             rx += QRegularExpression::escape(QString(c));
     }
     const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::DotMatchesEverythingOption);
     return re.match(value).hasMatch();
 }
 

@@ -62,7 +62,9 @@ void TDataSetModel::onRecordChanged(TField* field) {
     emit dataChanged(index(row, field ? col : 0), index(row, field ? col : int(m_columns.size()) - 1));
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }

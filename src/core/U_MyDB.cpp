@@ -37,7 +37,9 @@ TMyDB::~TMyDB() {
         }
 }
 
-void TMyDB::RegisterNavDispatcher(NavDispatcher d) { Dispatcher() = std::move(d); }
+void TMyDB::RegisterNavDispatcher(NavDispatcher d) {
+    Dispatcher() = std::move(d);
+}
 
 void TMyDB::DBNavHandlerNavClick(QObject* sender, int button, TDataSet* ds, QWidget* form) {
     if (sender && sender->inherits("kalvero::TZorv_DBNav") && Dispatcher())
@@ -126,10 +128,14 @@ QString TMyDB::SortOrderFor(const QString& name) {
 LockType TMyDB::LockTypeFor(const QString& name) {
     if (name == QLatin1String("q_SzFa_DokTransSzcz"))
         return LockType::Pessimistic;
-    static const QStringList optimistic{QStringLiteral("q_Cennik"),       QStringLiteral("tslTypPrzestoju"),
-                                        QStringLiteral("qSearch"),        QStringLiteral("q_KlienciIndeksyWydane"),
-                                        QStringLiteral("tsl_FunduszeRozwoju"), QStringLiteral("tbl_Pracownicy"),
-                                        QStringLiteral("q_tblCennik"),    QStringLiteral("q_UpustyKlienta")};
+    static const QStringList optimistic{QStringLiteral("q_Cennik"),
+                                        QStringLiteral("tslTypPrzestoju"),
+                                        QStringLiteral("qSearch"),
+                                        QStringLiteral("q_KlienciIndeksyWydane"),
+                                        QStringLiteral("tsl_FunduszeRozwoju"),
+                                        QStringLiteral("tbl_Pracownicy"),
+                                        QStringLiteral("q_tblCennik"),
+                                        QStringLiteral("q_UpustyKlienta")};
     return optimistic.contains(name) ? LockType::Optimistic : LockType::BatchOptimistic;
 }
 
@@ -166,7 +172,9 @@ void TMyDB::configureKnownFields(TDataSet& d) {
             };
     } else if (name == QLatin1String("q_Cennik")) {
         if (TField* opis = d.findField(QStringLiteral("Opis")))
-            opis->OnGetText = [](const TField& f) { return f.asString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")); };
+            opis->OnGetText = [](const TField& f) {
+                return f.asString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            };
         d.AfterPost = [](TDataSet& ds) {
             try {
                 const QString uid = ds.fieldByName(QStringLiteral("uid")).asString();

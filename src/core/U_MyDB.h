@@ -34,11 +34,11 @@ struct MyDBFeedback {
 
 // A dataset the module holds: a table or a query over the one connection.
 struct DataSetDef {
-    QString name;      // "tsl_Vat", "q_KartOp"
-    QString table;     // a table dataset: the table's name
-    QString sql;       // a query dataset: its starting statement
-    uint32_t tag = 0;  // design bits
-    QString sort;      // applied on every open
+    QString name;     // "tsl_Vat", "q_KartOp"
+    QString table;    // a table dataset: the table's name
+    QString sql;      // a query dataset: its starting statement
+    uint32_t tag = 0; // design bits
+    QString sort;     // applied on every open
     LockType lock = LockType::BatchOptimistic;
 };
 
@@ -58,9 +58,9 @@ public:
     // Declares a shared dataset with its data source; the sort order and the locking the module gives
     // that name apply. Datasets with bit 1 or 2 get the login stamped before every post.
     TDataSet* Declare(const DataSetDef& def);
-    TDataSet* DataSet(const QString& name) const;        // null when not declared
-    TDataSource* DataSource(const QString& name) const;  // by the data source's name ("ds_Vat")
-    QList<TDataSet*> DataSets() const;                   // in declaration order
+    TDataSet* DataSet(const QString& name) const;       // null when not declared
+    TDataSource* DataSource(const QString& name) const; // by the data source's name ("ds_Vat")
+    QList<TDataSet*> DataSets() const;                  // in declaration order
     TZorv_DBNavHandler* DBNavHandler() { return &m_navHandler; }
     TQM_ListSQL* qUtils() { return &m_qUtils; }
 

@@ -19,7 +19,9 @@ void TQM_SQL_Item::setSQL(const QStringList& lines) {
     applySQL();
 }
 
-void TQM_SQL_Item::applySQL() { m_query->setSQL(m_lines.join(QLatin1Char('\n')), Params); }
+void TQM_SQL_Item::applySQL() {
+    m_query->setSQL(m_lines.join(QLatin1Char('\n')), Params);
+}
 
 void TQM_SQL_Item::ClearSQL() {
     if (m_query->active())
@@ -54,7 +56,9 @@ void TQM_SQL_Item::ExecSQL() {
         m_owner->OnAfterRefresh(this);
 }
 
-void TQM_SQL_Item::Close() { m_query->close(); }
+void TQM_SQL_Item::Close() {
+    m_query->close();
+}
 
 void TQM_ListSQL::setConnection(DbConnection* c) {
     m_conn = c;
@@ -63,8 +67,8 @@ void TQM_ListSQL::setConnection(DbConnection* c) {
 }
 
 TQM_SQL_Item* TQM_ListSQL::Add(const QString& name) {
-    m_items.push_back(std::make_unique<TQM_SQL_Item>(this, name.isEmpty() ? QStringLiteral("Query%1").arg(m_items.size())
-                                                                          : name));
+    m_items.push_back(
+        std::make_unique<TQM_SQL_Item>(this, name.isEmpty() ? QStringLiteral("Query%1").arg(m_items.size()) : name));
     m_items.back()->Query()->setConnection(m_conn);
     return m_items.back().get();
 }

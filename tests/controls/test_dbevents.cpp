@@ -30,7 +30,9 @@ protected:
         l->OnBeforeAction = rec("beforeAction");
         l->OnBeforeBrowse = rec("beforeBrowse");
         l->OnLayoutSet = rec("layout");
-        l->OnStateChanged = [this](QObject*, bool e) { log << (e ? QStringLiteral("state:edit") : QStringLiteral("state:browse")); };
+        l->OnStateChanged = [this](QObject*, bool e) {
+            log << (e ? QStringLiteral("state:edit") : QStringLiteral("state:browse"));
+        };
     }
     std::unique_ptr<TDataSet> ds;
     std::unique_ptr<TDataSource> src;
@@ -107,6 +109,7 @@ TEST_F(EventsTest, TableCopiesBindToTheModuleTable) {
     TQM_TAB_Item* missing = list.Add(QStringLiteral("tslBrak"));
     missing->Open();
     SetDialogAnswerHook(nullptr);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("Nie znaleziono tabeli 'tslBrak' w kolekcji DataSet obiektu Connection")});
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("Nie znaleziono tabeli 'tslBrak' w kolekcji DataSet obiektu Connection")});
     EXPECT_FALSE(missing->Table()->active());
 }

@@ -21,8 +21,9 @@ class EditorsTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db().execScript(QStringLiteral("CREATE TABLE tblEdProba (UID text PRIMARY KEY, Nazwa text, Dzien date, Flaga text);"
-                                       "INSERT INTO tblEdProba VALUES ('1', 'abc', '2026-03-04', 'T')"));
+        db().execScript(
+            QStringLiteral("CREATE TABLE tblEdProba (UID text PRIMARY KEY, Nazwa text, Dzien date, Flaga text);"
+                           "INSERT INTO tblEdProba VALUES ('1', 'abc', '2026-03-04', 'T')"));
         ds = std::make_unique<TDataSet>(&db());
         ds->setSQL(QStringLiteral("SELECT * FROM tblEdProba"));
         src = std::make_unique<TDataSource>(ds.get());

@@ -32,8 +32,8 @@ protected:
         DbTest::SetUp();
         db().execScript(QString::fromUtf8(kSchema));
     }
-    std::unique_ptr<TDataSet> openProba(DbConnection& c, const QString& sql = QStringLiteral(
-                                                             "SELECT * FROM tblProba ORDER BY UID")) {
+    std::unique_ptr<TDataSet> openProba(DbConnection& c,
+                                        const QString& sql = QStringLiteral("SELECT * FROM tblProba ORDER BY UID")) {
         auto ds = std::make_unique<TDataSet>(&c);
         ds->setObjectName(QStringLiteral("q_Proba"));
         ds->setSQL(sql);

@@ -27,8 +27,8 @@ protected:
         G().CurrentUser = QStringLiteral("operator1");
     }
     TDataSet* declare(const QString& name, uint32_t tag) {
-        return module.Declare({name, QString(), QStringLiteral("SELECT * FROM tblMyDBProba"), tag, QString(),
-                               LockType::BatchOptimistic});
+        return module.Declare(
+            {name, QString(), QStringLiteral("SELECT * FROM tblMyDBProba"), tag, QString(), LockType::BatchOptimistic});
     }
     void insertRow(TDataSet* ds, const QString& uid) {
         ds->open();
@@ -68,9 +68,9 @@ TEST_F(MyDBTest, StampsTheLoginOnDictionariesAndMainDataOnly) {
     insertRow(&own, QStringLiteral("own"));
     EXPECT_EQ(user(QStringLiteral("own")), QStringLiteral("z okna"));
     // A dataset without the field posts anyway.
-    TDataSet* noField = module.Declare({QStringLiteral("tsl_BezPola"), QString(),
-                                        QStringLiteral("SELECT UID, Nazwa FROM tblMyDBProba"),
-                                        SetBit(0, DataSetTag::Dictionary), QString(), LockType::BatchOptimistic});
+    TDataSet* noField =
+        module.Declare({QStringLiteral("tsl_BezPola"), QString(), QStringLiteral("SELECT UID, Nazwa FROM tblMyDBProba"),
+                        SetBit(0, DataSetTag::Dictionary), QString(), LockType::BatchOptimistic});
     noField->open();
     noField->append();
     noField->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("x"));
@@ -93,9 +93,9 @@ TEST_F(MyDBTest, NamesSortsAndKnownFields) {
     EXPECT_EQ(k->fieldByName(QStringLiteral("NIP_BEZ")).asString(), QStringLiteral("1234567890"));
     k->cancel();
 
-    TDataSet* sorted = module.Declare({QStringLiteral("tsl_Sort"), QString(), QStringLiteral("SELECT * FROM tblMyDBProba"),
-                                       SetBit(0, DataSetTag::Dictionary), QStringLiteral("Nazwa DESC"),
-                                       LockType::BatchOptimistic});
+    TDataSet* sorted =
+        module.Declare({QStringLiteral("tsl_Sort"), QString(), QStringLiteral("SELECT * FROM tblMyDBProba"),
+                        SetBit(0, DataSetTag::Dictionary), QStringLiteral("Nazwa DESC"), LockType::BatchOptimistic});
     db().exec(QStringLiteral("INSERT INTO tblMyDBProba (UID, Nazwa) VALUES ('a', 'Alfa'), ('b', 'Beta')"));
     sorted->open();
     EXPECT_EQ(sorted->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Beta"));
@@ -156,7 +156,8 @@ TEST_F(MyDBTest, NamedQueriesOfTheModule) {
         list.ItemByName(QStringLiteral("Kasy"));
         FAIL();
     } catch (const ExceptionNoItem& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Podana pozycja Query występuje na liście więcej niż jeden raz"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Podana pozycja Query występuje na liście więcej niż jeden raz"));
     }
     // The calling pattern: clear, add lines with bound values, refresh, read; events around the refresh.
     QStringList events;
