@@ -111,7 +111,32 @@ void DbConnection::useDatabase(const QString& database) {
     open(p);
 }
 
+pg_conn* DbConnection::nativeHandle() { return pgHandle(m_db); }
+
+void DbConnection::setPendingReader(const void* owner, std::function<void()> finish) {
+    finishPendingReader();
+    m_readerOwner = owner;
+    m_finishReader = std::move(finish);
+}
+
+void DbConnection::clearPendingReader(const void* owner) {
+    if (m_readerOwner == owner) {
+        m_readerOwner = nullptr;
+        m_finishReader = nullptr;
+    }
+}
+
+void DbConnection::finishPendingReader() {
+    if (!m_finishReader)
+        return;
+    auto finish = std::move(m_finishReader);
+    m_finishReader = nullptr;
+    m_readerOwner = nullptr;
+    finish();
+}
+
 void DbConnection::close() {
+    finishPendingReader();
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
@@ -122,6 +147,7 @@ bool DbConnection::isOpen() const { return m_db.isOpen(); }
 void DbConnection::raise(const QSqlError& error) const { throw EDatabaseError(ErrorsFromSqlError(error)); }
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
+    finishPendingReader();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -146,6 +172,7 @@ DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
 }
 
 void DbConnection::execScript(const QString& sql) {
+    finishPendingReader();
     QSqlQuery q(m_db);
     q.setForwardOnly(false);
     if (!q.exec(sql))
@@ -153,6 +180,7 @@ void DbConnection::execScript(const QString& sql) {
 }
 
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
+    finishPendingReader();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))

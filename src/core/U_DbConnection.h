@@ -11,7 +11,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+
+struct pg_conn;
 
 namespace kalvero {
 
@@ -92,6 +95,14 @@ public:
     QString sessionVar(const QString& name);
 
     QSqlDatabase& db() { return m_db; }
+    // The libpq handle of an open connection (for row streaming); null when closed.
+    pg_conn* nativeHandle();
+    // A reader that streams rows lazily holds the connection's protocol until it has read them all.
+    // It registers here how to finish (read the rest into memory); every statement sent through this
+    // class first finishes such a reader, so lazy reading never blocks other work.
+    void setPendingReader(const void* owner, std::function<void()> finish);
+    void clearPendingReader(const void* owner);
+    void finishPendingReader();
     QString connectionName() const { return m_name; }
     // The version of the PostgreSQL client library in use, e.g. "15.18".
     static QString clientLibraryVersion();
@@ -108,6 +119,8 @@ private:
     ConnectParams m_params;
     bool m_inTransaction = false;
     QHash<QString, QString> m_kinds;
+    const void* m_readerOwner = nullptr;
+    std::function<void()> m_finishReader;
 };
 
 // Rolls back unless committed.

@@ -1,0 +1,162 @@
+// Opens datasets of 1,000 and 100,000 item-like rows, shows them in a grid and scrolls it; saves a batch
+// of 1,000 edited rows and compares with one plain multi-row statement. Needs the test cluster:
+// build/tests/kalvero_testdb start (and stop afterwards).
+#include "TestDb.h"
+#include "U_DataSet.h"
+#include "U_DataSetModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTableView>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace kalvero;
+
+namespace {
+
+// Columns an item list carries.
+const char* kTable = R"(
+CREATE TABLE tblBenchKartOp (
+    UID citext PRIMARY KEY, WK smallint NOT NULL, Indeks citext NOT NULL, Nazwa varchar(100), Nazwa2 varchar(100),
+    JM varchar(10), VAT varchar(4), PKWiU varchar(20), KodKreskowy varchar(30), Grupy bigint,
+    CenaZakupu numeric(19,4), CenaSprzedazy numeric(19,4), CenaBrutto numeric(19,4), CenaMin numeric(19,4),
+    StanMin numeric(19,3), StanMax numeric(19,3), Waga numeric(19,3), Objetosc numeric(19,3),
+    Asortyment varchar(40), Producent varchar(60), Opis text, Aktywny boolean, DataWprowadzenia date,
+    Aktualizacja timestamp NOT NULL DEFAULT clock_timestamp(), Uzytkownik varchar(30), IDBazy integer);
+CREATE UNIQUE INDEX tblBenchKartOp_WK_Indeks ON tblBenchKartOp (WK, Indeks);
+)";
+
+void Fill(DbConnection& c, int rows) {
+    c.exec(
+        QStringLiteral(
+            "INSERT INTO tblBenchKartOp SELECT 'UID-' || g, 1, 'IND' || lpad(g::text, 7, '0'), 'Towar numer ' || g, "
+            "'Nazwa dodatkowa ' || g, 'szt', '23', '10.11.12', '59' || lpad(g::text, 11, '0'), g % 64, "
+            "(g % 1000) / 7.0, (g % 1000) / 5.0, (g % 1000) / 4.0, 1.25, 1, 100, 0.250, 0.001, 'Asort ' || (g % 40), "
+            "'Producent ' || (g % 300), 'opis towaru ' || g, true, DATE '2020-01-01' + g % 2000, clock_timestamp(), "
+            "'bench', 1 FROM generate_series(1, ?) g"),
+        {rows});
+    c.exec(QStringLiteral("ANALYZE tblBenchKartOp"));
+}
+
+long PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// Open and show the first rows in a grid; returns milliseconds.
+double TimeToFirstRows(DbConnection& c, QTableView& view, TDataSet& ds) {
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    view.resize(1000, 600);
+    view.show();
+    QApplication::processEvents();
+    (void)view.model()->index(0, 0).data();
+    return double(t.nsecsElapsed()) / 1e6;
+    Q_UNUSED(c);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString name = test::UniqueName(QStringLiteral("bench"));
+    DbConnection admin;
+    admin.open(test::TestServer::adminParams());
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+    int rc = 0;
+    {
+        DbConnection c;
+        c.open(test::TestServer::adminParams(name));
+        c.execScript(QString::fromUtf8(kTable));
+
+        // --- open and scroll ---
+        double first[2] = {0, 0};
+        const int sizes[2] = {1000, 100000};
+        double scrollMs = 0;
+        for (int k = 0; k < 2; ++k) {
+            c.exec(QStringLiteral("TRUNCATE tblBenchKartOp"));
+            Fill(c, sizes[k]);
+            double best = 1e9;
+            for (int rep = 0; rep < 3; ++rep) {
+                TDataSet ds(&c);
+                ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp ORDER BY WK, Indeks"));
+                TDataSource src(&ds);
+                TDataSetModel model(&src);
+                QTableView view;
+                view.setModel(&model);
+                best = std::min(best, TimeToFirstRows(c, view, ds));
+                if (k == 1 && rep == 2) {
+                    QElapsedTimer t;
+                    t.start();
+                    // Scroll page by page to the end, as a user holding Page Down would.
+                    QScrollBar* sb = view.verticalScrollBar();
+                    while (!ds.allFetched() || sb->value() < sb->maximum()) {
+                        sb->setValue(sb->value() + sb->pageStep() * 50);
+                        QApplication::processEvents();
+                    }
+                    scrollMs = double(t.nsecsElapsed()) / 1e6;
+                    std::printf("rows in grid after scrolling: %d\n", model.rowCount());
+                }
+            }
+            first[k] = best;
+        }
+        const double openRatio = first[1] / first[0];
+        std::printf("open + first rows shown, 1,000 rows:   %8.2f ms\n", first[0]);
+        std::printf("open + first rows shown, 100,000 rows: %8.2f ms\n", first[1]);
+        std::printf("ratio 100,000 / 1,000: %.2f (goal: within 2)\n", openRatio);
+        std::printf("scrolling the grid over 100,000 rows: %8.2f ms\n", scrollMs);
+        std::printf("peak resident memory: %ld MB (goal: under 200 MB)\n", PeakRssMb());
+
+        // --- batch save of 1,000 edited rows ---
+        double batchBest = 1e9, plainBest = 1e9;
+        for (int rep = 0; rep < 3; ++rep) {
+            TDataSet ds(&c);
+            ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp WHERE Indeks <= 'IND0001000' ORDER BY Indeks"));
+            ds.open();
+            for (ds.first(); !ds.eof(); ds.next()) {
+                ds.edit();
+                ds.fieldByName(QStringLiteral("Nazwa"))
+                    .setValue(QStringLiteral("Zmieniony %1 %2").arg(rep).arg(ds.recNo()));
+                ds.fieldByName(QStringLiteral("CenaSprzedazy")).setValue(QStringLiteral("%1.2500").arg(ds.recNo()));
+                if (ds.recNo() == ds.recordCount())
+                    break;
+            }
+            ds.post();
+            QElapsedTimer t;
+            t.start();
+            ds.updateBatch();
+            batchBest = std::min(batchBest, double(t.nsecsElapsed()) / 1e6);
+
+            // The same rows in one multi-row statement.
+            QStringList values;
+            QVariantList args;
+            for (int i = 1; i <= 1000; ++i) {
+                values << QStringLiteral("(?, ?, CAST(? AS numeric))");
+                args << QStringLiteral("IND%1").arg(i, 7, 10, QLatin1Char('0'))
+                     << QStringLiteral("Prosty %1 %2").arg(rep).arg(i) << QStringLiteral("%1.5000").arg(i);
+            }
+            t.restart();
+            c.exec(
+                QStringLiteral("UPDATE tblBenchKartOp k SET Nazwa = v.n, CenaSprzedazy = v.c, "
+                               "Aktualizacja = clock_timestamp() FROM (VALUES %1) AS v(i, n, c) WHERE k.Indeks = v.i")
+                    .arg(values.join(QStringLiteral(", "))),
+                args);
+            plainBest = std::min(plainBest, double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("batch save of 1,000 edited rows:        %8.2f ms\n", batchBest);
+        std::printf("plain multi-row statement, same rows:   %8.2f ms\n", plainBest);
+        std::printf("ratio batch / plain: %.2f (goal: within 3)\n", batchBest / plainBest);
+        std::printf("peak resident memory: %ld MB\n", PeakRssMb());
+    }
+    try {
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    } catch (...) {
+        rc = 1;
+    }
+    return rc;
+}

@@ -1,0 +1,121 @@
+#include "TestDb.h"
+#include "U_Globals.h"
+#include "U_Sounds.h"
+#include "ZorvEditors.h"
+
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::DbTest;
+
+namespace {
+
+struct ToneLog : SoundSink {
+    QList<int> tones;
+    void tone(int hz, int) override { tones << hz; }
+    void recorded(const QString&) override {}
+    void pause(int) override {}
+};
+
+class EditorsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db().execScript(
+            QStringLiteral("CREATE TABLE tblEdProba (UID text PRIMARY KEY, Nazwa text, Dzien date, Flaga text);"
+                           "INSERT INTO tblEdProba VALUES ('1', 'abc', '2026-03-04', 'T')"));
+        ds = std::make_unique<TDataSet>(&db());
+        ds->setSQL(QStringLiteral("SELECT * FROM tblEdProba"));
+        src = std::make_unique<TDataSource>(ds.get());
+        ds->open();
+        sink = std::make_shared<ToneLog>();
+        previous = SetSoundSink(sink);
+        G().MsgSoundOut = 0;
+    }
+    void TearDown() override {
+        SetSoundSink(previous);
+        DbTest::TearDown();
+    }
+    std::unique_ptr<TDataSet> ds;
+    std::unique_ptr<TDataSource> src;
+    std::shared_ptr<ToneLog> sink;
+    std::shared_ptr<SoundSink> previous;
+};
+
+} // namespace
+
+TEST_F(EditorsTest, DeleteClearsDateFieldsOnlyAndBeeps) {
+    TZorv_DBEdit date, text;
+    date.NullFieldOnDeleteKey = text.NullFieldOnDeleteKey = true;
+    date.setDataSource(src.get());
+    date.setDataField(QStringLiteral("Dzien"));
+    text.setDataSource(src.get());
+    text.setDataField(QStringLiteral("Nazwa"));
+    EXPECT_EQ(date.text(), QStringLiteral("04-03-2026"));
+    text.setCursorPosition(0);
+    QTest::keyClick(&text, Qt::Key_Delete);
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("Nazwa")).isNull());
+    EXPECT_TRUE(sink->tones.isEmpty());
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("Dzien")).isNull());
+    EXPECT_EQ(sink->tones, (QList<int>{3000, 5000, 3000}));
+}
+
+TEST_F(EditorsTest, FirstLetterIsCapitalisedWhenTypedAtTheStart) {
+    TZorv_DBEdit ed;
+    ed.setDataSource(src.get());
+    ed.setDataField(QStringLiteral("Nazwa"));
+    ed.selectAll();
+    QTest::sendKeyEvent(QTest::Click, &ed, Qt::Key_unknown, QStringLiteral("ł"), Qt::NoModifier);
+    QTest::keyClicks(&ed, QStringLiteral("opata"));
+    EXPECT_EQ(ed.text(), QStringLiteral("Łopata"));
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Łopata"));
+}
+
+TEST_F(EditorsTest, DateEditorCanBeEmpty) {
+    Clock::setFixedNow(QDateTime(QDate(2026, 5, 6), QTime(10, 0)));
+    TZorv_DateTime dt;
+    EXPECT_FALSE(dt.HasValue());
+    EXPECT_TRUE(dt.ValueAsVariant().isNull());
+    dt.setValueAsString(QStringLiteral("   "));
+    EXPECT_FALSE(dt.HasValue());
+    dt.setValueAsString(QStringLiteral("31-02-2020"));
+    EXPECT_TRUE(dt.HasValue());
+    EXPECT_EQ(dt.CtrlDate(), QDate(2026, 5, 6)) << "a date that does not exist gives today";
+    dt.setValueAsVariant(QVariant());
+    EXPECT_FALSE(dt.HasValue());
+    dt.show();
+    QTest::keyClick(dt.EmptyEdit(), Qt::Key_5);
+    EXPECT_TRUE(dt.HasValue());
+    EXPECT_EQ(dt.ValueAsString(), QStringLiteral("06-05-2026"));
+    QTest::keyClick(dt.Picker(), Qt::Key_Delete);
+    EXPECT_FALSE(dt.HasValue());
+    EXPECT_EQ(sink->tones.size(), 3);
+    Clock::setFixedNow(QDateTime());
+}
+
+TEST_F(EditorsTest, CheckBoxChangesOnlyWhileEditing) {
+    TZorv_DBCheckBox cb;
+    cb.ValueChecked = QStringLiteral("T");
+    cb.ValueUnchecked = QStringLiteral("N");
+    cb.setDataSource(src.get());
+    cb.setDataField(QStringLiteral("Flaga"));
+    EXPECT_EQ(cb.State(), TCheckState::Checked);
+    cb.show();
+    cb.setFocus();
+    QTest::keyClick(&cb, Qt::Key_Space);
+    EXPECT_EQ(cb.State(), TCheckState::Checked) << "browsing: ignored";
+    cb.setState(TCheckState::Unchecked); // by code: allowed, writes nothing
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Flaga")).asString(), QStringLiteral("T"));
+    ds->edit();
+    EXPECT_EQ(cb.State(), TCheckState::Checked) << "the state follows the field when the record changes";
+    QTest::keyClick(&cb, Qt::Key_Space);
+    EXPECT_EQ(cb.State(), TCheckState::Unchecked);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Flaga")).asString(), QStringLiteral("N"));
+    QTest::mouseDClick(&cb, Qt::LeftButton);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Flaga")).asString(), QStringLiteral("T"));
+    cb.ReadOnly = true;
+    QTest::keyClick(&cb, Qt::Key_Space);
+    EXPECT_EQ(cb.State(), TCheckState::Checked);
+}

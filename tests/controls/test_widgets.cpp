@@ -1,0 +1,211 @@
+#include "FU_Dialog.h"
+#include "TestDb.h"
+#include "ZorvDBEditListBox.h"
+#include "ZorvFormatedEdit.h"
+#include "ZorvGrids.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::DbTest;
+
+namespace {
+
+class ListBoxTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db().execScript(QStringLiteral("CREATE TABLE tblLbDok (UID text PRIMARY KEY, Indeks text);"
+                                       "CREATE TABLE tblLbTow (Indeks text PRIMARY KEY, Nazwa text);"
+                                       "INSERT INTO tblLbDok VALUES ('1', NULL);"
+                                       "INSERT INTO tblLbTow VALUES ('A1', 'alfa'), ('B2', 'beta'), ('C3', 'gamma')"));
+        doc = std::make_unique<TDataSet>(&db());
+        doc->setSQL(QStringLiteral("SELECT * FROM tblLbDok"));
+        list = std::make_unique<TDataSet>(&db());
+        list->setSQL(QStringLiteral("SELECT * FROM tblLbTow ORDER BY Indeks"));
+        docSrc = std::make_unique<TDataSource>(doc.get());
+        listSrc = std::make_unique<TDataSource>(list.get());
+        doc->open();
+        list->open();
+    }
+    std::unique_ptr<TDataSet> doc, list;
+    std::unique_ptr<TDataSource> docSrc, listSrc;
+};
+
+} // namespace
+
+TEST_F(ListBoxTest, DownDownUpTakesRowsAndWritesTheKey) {
+    QWidget w;
+    auto* ed = new TZorv_DBEditListBox(&w);
+    ed->setDataSource(docSrc.get());
+    ed->setDataField(QStringLiteral("Indeks"));
+    ed->setListSource(listSrc.get());
+    ed->KeyField = QStringLiteral("Indeks");
+    ed->Titles = true;
+    w.show();
+    QStringList seen;
+    ed->OnDataChange = [&](QObject*, TDataSet* ds, TDataSet*) {
+        seen << ds->fieldByName(QStringLiteral("Indeks")).asString();
+    };
+    QTest::keyClick(ed->Edit(), Qt::Key_Down);
+    EXPECT_TRUE(ed->ListOpen());
+    QTest::keyClick(ed->Edit(), Qt::Key_Down);
+    QTest::keyClick(ed->Edit(), Qt::Key_Up);
+    EXPECT_EQ(seen, (QStringList{"A1", "B2", "A1"}));
+    EXPECT_EQ(doc->state(), DataSetState::Edit);
+    // 3 rows, ShowRows 12, titles: 4 rows high.
+    const int rowH = ed->List()->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(ed->ListSize().height(), 4 * (rowH + 1) + 1);
+    QTest::keyClick(ed->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(ed->ListOpen());
+    // Near the bottom of the screen the list opens above the editor.
+    const QRect screen(0, 0, 800, ed->mapToGlobal(QPoint(0, 0)).y() + ed->height() + 10);
+    EXPECT_EQ(ed->ListPosition(QSize(100, 50), screen).y(), ed->mapToGlobal(QPoint(0, 0)).y() - 50);
+
+    // Only from the list: typing is refused, a list row is written.
+    ed->setListSelectOnly(true);
+    EXPECT_TRUE(ed->Edit()->isReadOnly());
+    list->last();
+    ed->SelectListRow(0);
+    EXPECT_EQ(doc->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("C3"));
+}
+
+TEST(SearchMenu, RemembersTheChoicePerWindow) {
+    QWidget form;
+    form.setObjectName(QStringLiteral("F_MenuProba"));
+    TIndeksFindPopUpMenu menu;
+    EXPECT_THROW(menu.CheckSetup(), EPopUpError);
+    menu.SymbolValue = QStringLiteral("Indeks");
+    menu.SeriaValue = QStringLiteral("Seria");
+    QSettings().setValue(QStringLiteral("WinPrefs/F_MenuProba/IndeksFindType"), QStringLiteral("3"));
+    menu.Attach(&form, QStringLiteral("IndeksFindType"));
+    EXPECT_TRUE(menu.Choice(3)->isChecked()) << "serii is chosen even while hidden";
+    EXPECT_EQ(menu.GetValue(), QStringLiteral("Seria"));
+    QSettings().setValue(QStringLiteral("WinPrefs/F_MenuProba/IndeksFindType"), QStringLiteral("9"));
+    menu.LoadChoice();
+    EXPECT_EQ(menu.GetValue(), QString());
+    menu.Choice(1)->trigger();
+    EXPECT_EQ(QSettings().value(QStringLiteral("WinPrefs/F_MenuProba/IndeksFindType")).toString(), QStringLiteral("1"));
+    QSettings().remove(QStringLiteral("WinPrefs/F_MenuProba"));
+}
+
+TEST(FormatedEdit, CellsTypingAndText) {
+    TZorv_FormatedEdit ed;
+    EXPECT_EQ(ed.width(), 290);
+    EXPECT_EQ(ed.height(), 19);
+    ed.show();
+    ed.setFocus();
+    QTest::keyClicks(&ed, QStringLiteral("ab c"));
+    EXPECT_EQ(ed.Cell(2), QStringLiteral("_"));
+    EXPECT_EQ(ed.Text(), QStringLiteral("AB_C"));
+    ed.ChageMidSpaces.clear();
+    ed.setText(QStringLiteral("x"));
+    ed.SelectCell(0);
+    QTest::keyClick(&ed, Qt::Key_Space);
+    EXPECT_EQ(ed.Cell(0), QStringLiteral(" "));
+    // Delete without DeleteCurrentChar shifts the cells left.
+    ed.DeleteCurrentChar = false;
+    ed.setText(QStringLiteral("ABC"));
+    ed.SelectCell(0);
+    QTest::keyClick(&ed, Qt::Key_Delete);
+    EXPECT_EQ(ed.Cell(0), QStringLiteral("B"));
+    EXPECT_EQ(ed.Cell(1), QStringLiteral("C"));
+    EXPECT_EQ(ed.Cell(2), QString());
+    ed.setText(QString());
+    QTest::keyClick(&ed, Qt::Key_End);
+    EXPECT_EQ(ed.CurrentCell(), 0);
+    // A refused character changes nothing.
+    ed.OnCheckChar = [](QObject*, int, QChar c, bool& allow) { allow = c.isDigit(); };
+    QTest::keyClick(&ed, Qt::Key_Q);
+    EXPECT_EQ(ed.Text(), QString());
+}
+
+TEST(RollPanel, GroupsRollLikeAnAccordion) {
+    QWidget parent;
+    TZorv_RollPanel p0(&parent), p1(&parent), p2(&parent), p3(&parent), p2b(&parent);
+    p1.GroupIndex = 1;
+    p2.GroupIndex = 2;
+    p3.GroupIndex = 3;
+    p2b.GroupIndex = 2;
+    for (auto* p : {&p0, &p1, &p2, &p3, &p2b})
+        p->AnimatedRoll = false;
+    p2.setRollState(TRollPanelState::rollMax);
+    EXPECT_TRUE(p1.RolledUp);
+    EXPECT_TRUE(p3.RolledUp);
+    EXPECT_FALSE(p0.RolledUp);
+    EXPECT_FALSE(p2b.RolledUp);
+    EXPECT_EQ(p1.RollState(), TRollPanelState::rollMin);
+    EXPECT_EQ(p1.height(), 16);
+    EXPECT_EQ(p2.height(), 64);
+}
+
+TEST(CheckBoxGrid, LinesTicksAndLimits) {
+    TQM_CheckBoxGrid g;
+    g.setGridRows(3);
+    g.ClearCells();
+    g.AddLine({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    EXPECT_EQ(g.Lines[0][2].Caption.Text, QStringLiteral("c"));
+    EXPECT_EQ(g.LineCounter, 1);
+    g.Lines[1][0].CheckBox.State = 1;
+    g.Lines[1][1].CheckBox.State = 3;
+    QList<int> after;
+    g.AfterCheckBoxChange = [&](QObject*, int, int, TQM_CheckBoxState s) { after << s; };
+    g.show();
+    g.setFocus();
+    g.setCurrentIndex(g.model()->index(0, 0));
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.Lines[1][0].CheckBox.State, 1) << "locked";
+    g.setCurrentIndex(g.model()->index(0, 1));
+    QTest::keyClick(&g, Qt::Key_Space);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(after, (QList<int>{2, 3}));
+    QStringList shown;
+    SetDialogAnswerHook([&](int, const QString& t, int) {
+        shown << t;
+        return 2;
+    });
+    g.setGridCols(129);
+    SetDialogAnswerHook(nullptr);
+    EXPECT_EQ(g.GridCols(), 3);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Można dodać maksymalnie 128 kolumn")});
+}
+
+TEST(ResultGrid, RowFormats) {
+    const auto f = TZorv_ResultGrid::ParseFormat(QStringLiteral("color=C0C0C0;fontstyle=BI;line=up"));
+    EXPECT_EQ(f.background, QColor(192, 192, 192));
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.underline);
+    EXPECT_TRUE(f.lineUp);
+    EXPECT_EQ(TZorv_ResultGrid::ParseFormat(QStringLiteral("color=0000FF")).background, QColor(255, 0, 0))
+        << "the lowest byte is red";
+    EXPECT_FALSE(TZorv_ResultGrid::ParseFormat(QStringLiteral("color=zielony")).background.isValid());
+}
+
+TEST_F(ListBoxTest, ResultGridSortsAndTicks) {
+    db().execScript(QStringLiteral("CREATE TABLE tblRg (Wybrany boolean, Kod text, Nazwa text);"
+                                   "INSERT INTO tblRg VALUES (false, 'K1', 'b'), (false, 'K2', 'a')"));
+    TDataSet ds(&db());
+    ds.setSQL(QStringLiteral("SELECT * FROM tblRg ORDER BY Kod"));
+    TDataSource src(&ds);
+    ds.open();
+    TZorv_ResultGrid g;
+    g.setDataSource(&src);
+    g.CheckBoxes = true;
+    g.KeyField = QStringLiteral("Kod");
+    QList<bool> ticks;
+    g.OnCheckItem = [&](QObject*, const QString&, bool on) { ticks << on; };
+    g.show();
+    g.setCurrentIndex(g.model()->index(0, 0));
+    g.ToggleCheck();
+    g.ToggleCheck();
+    EXPECT_EQ(ticks, (QList<bool>{true, false}));
+    g.SortByField(QStringLiteral("NAZWA"), true);
+    EXPECT_EQ(g.GetSortColumn(), 2);
+    ds.first();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Kod")).asString(), QStringLiteral("K2"));
+    g.SortByField(QStringLiteral("Brak"), false);
+    EXPECT_EQ(g.GetSortColumn(), 2);
+}

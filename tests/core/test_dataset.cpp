@@ -1,0 +1,354 @@
+#include "TestDb.h"
+#include "U_DataSet.h"
+#include "U_DataSetModel.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace kalvero;
+using kalvero::test::DbTest;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE tblProba (
+    UID citext PRIMARY KEY,
+    Nazwa varchar(60) NOT NULL,
+    Kwota numeric(19,4),
+    Dzien date,
+    Aktualizacja timestamp NOT NULL DEFAULT clock_timestamp(),
+    Uzytkownik varchar(30));
+CREATE TABLE tslBezAkt (Kod varchar(10) PRIMARY KEY, Opis varchar(40), Cena numeric(19,4));
+INSERT INTO tblProba (UID, Nazwa, Kwota, Dzien) VALUES
+    ('AAAA-1', 'Łopata', '10.5000', '2026-01-02'),
+    ('AAAA-2', 'Lina', '9.7500', NULL),
+    ('AAAA-3', 'Młotek', '100.0000', '2026-01-03'),
+    ('AAAA-4', 'Akumulator', NULL, NULL);
+INSERT INTO tslBezAkt VALUES ('K1', 'pierwszy', '1.0000'), ('K2', 'drugi', '2.0000');
+)";
+
+class DataSetTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db().execScript(QString::fromUtf8(kSchema));
+    }
+    std::unique_ptr<TDataSet> openProba(DbConnection& c,
+                                        const QString& sql = QStringLiteral("SELECT * FROM tblProba ORDER BY UID")) {
+        auto ds = std::make_unique<TDataSet>(&c);
+        ds->setObjectName(QStringLiteral("q_Proba"));
+        ds->setSQL(sql);
+        ds->open();
+        return ds;
+    }
+    QString nameOf(const QString& uid) {
+        return db().scalar(QStringLiteral("SELECT Nazwa FROM tblProba WHERE UID = ?"), {uid}).toString();
+    }
+    int count() { return db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(); }
+};
+
+} // namespace
+
+TEST_F(DataSetTest, BatchOfInsertsEditsAndDeletesIsSavedInOneTransaction) {
+    auto ds = openProba(db());
+    ASSERT_EQ(ds->recordCount(), 4);
+    EXPECT_EQ(ds->keyFields(), QStringList{QStringLiteral("uid")});
+
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Łopata duża"));
+    ds->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("12345678901.2345"));
+    ds->next(); // moving posts the row into the batch
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("BBBB-9"));
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Żuraw"));
+    ds->post();
+    EXPECT_EQ(ds->pendingCount(), 3);
+
+    // Nothing reaches the server before the batch is written.
+    auto other = openSecond();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 4);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT Nazwa FROM tblProba WHERE UID='AAAA-1'")).toString(),
+              QStringLiteral("Łopata"));
+
+    ds->updateBatch();
+    EXPECT_FALSE(ds->updatesPending());
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Łopata duża"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Kwota::text FROM tblProba WHERE UID='AAAA-1'")).toString(),
+              QStringLiteral("12345678901.2345"));
+    EXPECT_TRUE(nameOf(QStringLiteral("AAAA-2")).isEmpty());
+    EXPECT_EQ(nameOf(QStringLiteral("bbbb-9")), QStringLiteral("Żuraw"));
+
+    // The saved rows can be edited again at once: their change time was taken back from the server.
+    ASSERT_TRUE(ds->locate({QStringLiteral("UID")}, {QStringLiteral("aaaa-1")}, loCaseInsensitive));
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Łopata mała"));
+    ds->updateBatch();
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Łopata mała"));
+}
+
+TEST_F(DataSetTest, FailingRowRollsBackTheWholeBatchAndKeepsItPending) {
+    auto ds = openProba(db());
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Zmieniona"));
+    ds->post();
+    ds->last();
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("aaaa-3")); // the key exists (citext)
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Dubel"));
+    ds->post();
+    ASSERT_EQ(ds->pendingCount(), 3);
+
+    try {
+        ds->updateBatch();
+        FAIL() << "a duplicate key must fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23505"));
+    }
+    EXPECT_EQ(ds->pendingCount(), 3) << "every change stays for the user to correct";
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Dubel"))
+        << "the cursor is on the failing row";
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Łopata"));
+    EXPECT_EQ(count(), 4);
+
+    ds->edit();
+    ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("CCCC-1"));
+    ds->updateBatch();
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Zmieniona"));
+    EXPECT_EQ(nameOf(QStringLiteral("CCCC-1")), QStringLiteral("Dubel"));
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(DataSetTest, ChangeOnTheServerSinceReadingIsRefusedNeverOverwritten) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* keyValue;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"with Aktualizacja", "SELECT * FROM tblProba ORDER BY UID", "AAAA-1", "Nazwa"},
+        {"without Aktualizacja", "SELECT * FROM tslBezAkt ORDER BY Kod", "K1", "Opis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto second = openSecond();
+        auto mine = openProba(db(), QString::fromLatin1(c.sql));
+        auto theirs = openProba(*second, QString::fromLatin1(c.sql));
+        ASSERT_TRUE(mine->locate({mine->keyFields().first()}, {QString::fromLatin1(c.keyValue)}));
+        ASSERT_TRUE(theirs->locate({theirs->keyFields().first()}, {QString::fromLatin1(c.keyValue)}));
+
+        theirs->edit();
+        theirs->fieldByName(QString::fromLatin1(c.field)).setValue(QStringLiteral("ich"));
+        theirs->updateBatch();
+
+        mine->edit();
+        mine->fieldByName(QString::fromLatin1(c.field)).setValue(QStringLiteral("moje"));
+        try {
+            mine->updateBatch();
+            FAIL() << "the second save must be refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("40001"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("zmieniona lub usunięta przez innego użytkownika")));
+        }
+        EXPECT_EQ(mine->pendingCount(), 1) << "my change is kept, not lost";
+        const QString table = QString::fromLatin1(c.sql).section(QLatin1Char(' '), 3, 3);
+        const QString key = mine->keyFields().first();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.field, table, key),
+                              {QString::fromLatin1(c.keyValue)})
+                      .toString(),
+                  QStringLiteral("ich"));
+
+        // A delete of the changed row is refused the same way.
+        mine->cancelBatch();
+        mine->deleteRecord();
+        EXPECT_THROW(mine->updateBatch(), EDatabaseError);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key),
+                              {QString::fromLatin1(c.keyValue)})
+                      .toInt(),
+                  1);
+    }
+}
+
+TEST_F(DataSetTest, CancelBatchRestoresEveryRowAsRead) {
+    auto ds = openProba(db());
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("X"));
+    ds->next();
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("N1"));
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Nowy"));
+    ds->post();
+    ds->cancelBatch();
+    EXPECT_FALSE(ds->updatesPending());
+    ASSERT_EQ(ds->recordCount(), 4);
+    QStringList names;
+    for (ds->first(); !ds->eof(); ds->next())
+        names << ds->fieldByName(QStringLiteral("Nazwa")).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Łopata"), QStringLiteral("Lina"), QStringLiteral("Młotek"),
+                                  QStringLiteral("Akumulator")}));
+}
+
+TEST_F(DataSetTest, RowsArriveLazilyInChunksAndAnotherStatementFinishesTheRead) {
+    db().execScript(QStringLiteral("CREATE TABLE tblDuzo (ID int PRIMARY KEY, Nazwa text);"
+                                   "INSERT INTO tblDuzo SELECT g, 'poz ' || g FROM generate_series(1, 1000) g"));
+    TDataSet ds(&db());
+    ds.setChunkSize(100);
+    ds.setSQL(QStringLiteral("SELECT * FROM tblDuzo WHERE ID >= ? ORDER BY ID"), {1});
+    ds.open();
+    EXPECT_EQ(ds.fetchedCount(), 100);
+    EXPECT_FALSE(ds.allFetched());
+    ds.setRecNo(150);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ID")).asInteger(), 150);
+    EXPECT_LT(ds.fetchedCount(), 1000);
+
+    // The connection is needed for something else: the rest is read first, nothing is lost.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_TRUE(ds.allFetched());
+    EXPECT_EQ(ds.recordCount(), 1000);
+    ds.last();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("poz 1000"));
+
+    // Closing half-way leaves the connection usable.
+    ds.close();
+    ds.open();
+    ds.close();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 8")).toInt(), 8);
+}
+
+TEST_F(DataSetTest, ClientSortAndFilter) {
+    auto ds = openProba(db());
+    ds->setSort(QStringLiteral("Kwota DESC, Nazwa"));
+    QStringList order;
+    for (ds->first(); !ds->eof(); ds->next())
+        order << ds->fieldByName(QStringLiteral("Nazwa")).asString();
+    // Exact decimals: 100 > 10.5 > 9.75; null last when descending.
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Młotek"), QStringLiteral("Łopata"), QStringLiteral("Lina"),
+                                  QStringLiteral("Akumulator")}));
+    ds->setSort(QStringLiteral("Nazwa"));
+    order.clear();
+    for (ds->first(); !ds->eof(); ds->next())
+        order << ds->fieldByName(QStringLiteral("Nazwa")).asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Akumulator"), QStringLiteral("Lina"), QStringLiteral("Łopata"),
+                                  QStringLiteral("Młotek")}))
+        << "Ł sorts after L";
+
+    struct Case {
+        const char* filter;
+        int rows;
+    };
+    const Case cases[] = {{"Nazwa LIKE 'l*'", 1},
+                          {"Kwota > 9.75", 2},
+                          {"Kwota >= 9.75 AND Nazwa <> 'Lina'", 2},
+                          {"(Kwota = NULL OR Dzien = #2026-01-03#) AND UID <> 'x'", 2},
+                          {"Nazwa = 'ŁOPATA'", 1}};
+    for (const Case& c : cases) {
+        ds->setFilter(QString::fromUtf8(c.filter));
+        ds->setFiltered(true);
+        EXPECT_EQ(ds->recordCount(), c.rows) << c.filter;
+        ds->setFiltered(false);
+    }
+    EXPECT_EQ(ds->recordCount(), 4);
+    EXPECT_THROW(ds->setFilter(QStringLiteral("Nazwa ==")), EDataSetError);
+    EXPECT_THROW(ds->setFilter(QStringLiteral("Brak = 1")), EDataSetError);
+}
+
+TEST_F(DataSetTest, BookmarksAndDisabledControls) {
+    auto ds = openProba(db());
+    int changes = 0;
+    QObject::connect(ds.get(), &TDataSet::dataSetChanged, [&] { ++changes; });
+    QObject::connect(ds.get(), &TDataSet::dataSetScrolled, [&] { ++changes; });
+    ds->setRecNo(3);
+    const auto bm = ds->bookmark();
+    changes = 0;
+    ds->disableControls();
+    ds->first();
+    ds->next();
+    ds->gotoBookmark(bm);
+    EXPECT_EQ(changes, 0);
+    ds->enableControls();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), QStringLiteral("AAAA-3"));
+    ds->deleteRecord();
+    EXPECT_FALSE(ds->bookmarkValid(bm));
+    EXPECT_THROW(ds->gotoBookmark(bm), EDataSetError);
+}
+
+TEST_F(DataSetTest, PessimisticDatasetLocksTheRowItEdits) {
+    auto second = openSecond();
+    auto a = openProba(db());
+    auto b = openProba(*second);
+    a->setLockType(LockType::Pessimistic);
+    b->setLockType(LockType::Pessimistic);
+    a->edit();
+    try {
+        b->edit();
+        FAIL() << "the row is locked";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03"));
+    }
+    EXPECT_EQ(b->state(), DataSetState::Browse);
+    a->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("od A"));
+    a->post(); // written at once, lock released
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("od A"));
+    // B read the row before A changed it: it may lock now, but its save is refused.
+    b->edit();
+    b->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("od B"));
+    EXPECT_THROW(b->post(), EDatabaseError);
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("od A"));
+    b->cancel();
+    b->requery();
+    b->edit();
+    b->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("od B"));
+    b->post();
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("od B"));
+}
+
+TEST_F(DataSetTest, MoneyIsHeldExactlyAndRefusedAsDouble) {
+    auto ds = openProba(db());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kwota")).Kind, FieldKind::Decimal);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Kwota")).asCurrency()->raw(), 105000);
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Kwota")).setValue(0.1), EDataSetError);
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("Kwota")).setValue(QStringLiteral("abc")), EConvertError);
+    ds->fieldByName(QStringLiteral("Kwota")).setCurrency(Currency::parse(QStringLiteral("0.1")) * int64_t(3));
+    ds->updateBatch();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Kwota::text FROM tblProba WHERE UID='AAAA-1'")).toString(),
+              QStringLiteral("0.3000"));
+}
+
+TEST_F(DataSetTest, ModelFeedsViewsLazilyAndEdits) {
+    db().execScript(QStringLiteral("CREATE TABLE tblDuzo (UID text PRIMARY KEY, Nazwa text);"
+                                   "INSERT INTO tblDuzo SELECT 'U' || lpad(g::text, 4, '0'), 'poz ' || g "
+                                   "FROM generate_series(1, 700) g"));
+    TDataSet ds(&db());
+    ds.setChunkSize(100);
+    ds.setSQL(QStringLiteral("SELECT * FROM tblDuzo ORDER BY 1"));
+    TDataSource src(&ds);
+    TDataSetModel model(&src);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds.open();
+    EXPECT_GE(model.rowCount(), 100);
+    EXPECT_LT(model.rowCount(), 700) << "not every row is read at once";
+    EXPECT_EQ(model.columnCount(), 2);
+    ds.fieldByName(QStringLiteral("Nazwa")).DisplayLabel = QStringLiteral("Nazwa towaru");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nazwa towaru"));
+    EXPECT_TRUE(model.canFetchMore({}));
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 700);
+    EXPECT_TRUE(model.setData(model.index(5, 1), QStringLiteral("zmieniona")));
+    EXPECT_EQ(ds.recNo(), 6);
+    EXPECT_EQ(ds.pendingCount(), 0);
+    EXPECT_EQ(model.index(5, 1).data().toString(), QStringLiteral("zmieniona"));
+    ds.updateBatch();
+    EXPECT_EQ(ds.pendingCount(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa FROM tblDuzo WHERE UID = 'U0006'")).toString(),
+              QStringLiteral("zmieniona"));
+    ds.requery();
+    EXPECT_LT(model.rowCount(), 700);
+    ds.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
