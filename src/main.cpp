@@ -1,6 +1,7 @@
 #include "core/U_Application.h"
 #include "core/U_CommandLine.h"
 #include "core/U_Startup.h"
+#include "controls/U_ProgramHooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,5 +21,6 @@ int main(int argc, char* argv[]) {
     kalvero::TKalveroApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Hestrin"));
     QApplication::setApplicationName(QStringLiteral("Kalvero Magazynowy"));
+    kalvero::SetAfterCreateHook(kalvero::InstallProgramHooks);
     return kalvero::RunProgram(app);
 }

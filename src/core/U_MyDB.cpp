@@ -192,6 +192,43 @@ void TMyDB::configureKnownFields(TDataSet& d) {
     }
 }
 
+void TMyDB::DeclareModuleDataSets() {
+    const uint32_t dict = SetBit(NoBits, DataSetTag::Dictionary);
+    const uint32_t main = SetBit(NoBits, DataSetTag::MainData);
+    const struct {
+        const char* name;
+        const char* table;
+        const char* sql;
+        uint32_t tag;
+    } defs[] = {
+        {"tsl_Vat", "tslVAT", nullptr, dict},
+        {"tsl_Kraje", "tslKraje", nullptr, dict},
+        {"tsl_KartMag", "tslKartMag", nullptr, dict},
+        {"tsl_Magazyn", "tslMagazyn", nullptr, dict},
+        {"tsl_JM", "tslJednostkaMiary", nullptr, dict},
+        {"tsl_FnDok", "tslFunkcjeDok", nullptr, dict},
+        {"tsl_KodyDok", "tslKodyDok", nullptr, dict},
+        {"tbl_OkresySpraw", "tblOkresySpraw", nullptr, dict},
+        {"tsl_Kasa", "tslKasa", nullptr, dict},
+        // Master lists open on their most recently changed row; the windows replace the statement.
+        {"q_KartOp", nullptr, "SELECT * FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_Klienci", nullptr, "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_KodyDok", nullptr, "SELECT * FROM tslKodyDok ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_DokTrans", nullptr, "SELECT * FROM tblDokTrans ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_DokTransSzcz", nullptr, "SELECT * FROM tblDokTransSzcz WHERE false", main},
+    };
+    for (const auto& d : defs) {
+        if (DataSet(QString::fromLatin1(d.name)))
+            continue;
+        DataSetDef def;
+        def.name = QString::fromLatin1(d.name);
+        def.table = d.table ? QString::fromLatin1(d.table) : QString();
+        def.sql = d.sql ? QString::fromLatin1(d.sql) : QString();
+        def.tag = d.tag;
+        Declare(def);
+    }
+}
+
 TDataSet* TMyDB::DataSet(const QString& name) const {
     for (const auto& e : m_sets)
         if (e.ds->objectName().compare(name, Qt::CaseInsensitive) == 0)

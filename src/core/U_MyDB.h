@@ -58,6 +58,8 @@ public:
     // Declares a shared dataset with its data source; the sort order and the locking the module gives
     // that name apply. Datasets with bit 1 or 2 get the login stamped before every post.
     TDataSet* Declare(const DataSetDef& def);
+    // Declares the module's shared datasets whose tables the database has.
+    void DeclareModuleDataSets();
     TDataSet* DataSet(const QString& name) const;       // null when not declared
     TDataSource* DataSource(const QString& name) const; // by the data source's name ("ds_Vat")
     QList<TDataSet*> DataSets() const;                  // in declaration order

@@ -35,6 +35,15 @@ QWidget* g_placeholders[16] = {};
 
 } // namespace
 
+namespace {
+std::function<void()>& afterCreateHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void SetAfterCreateHook(std::function<void()> hook) { afterCreateHook() = std::move(hook); }
+
 QString GetDbClientVersion() {
     if (!DbConnection::driverAvailable())
         return QString();
@@ -165,6 +174,8 @@ int RunProgram(QApplication& app) {
     SplashSetText(QStringLiteral("Ładowanie..."));
     QApplication::setApplicationDisplayName(QString());
     CreateLongLivedObjects();
+    if (afterCreateHook())
+        afterCreateHook()();
     SplashIncProgress();
     F_MDI->show();
     F_MDI->repaint();

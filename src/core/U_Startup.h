@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QApplication;
 
@@ -14,6 +15,9 @@ QString GetDbClientVersion();
 bool VersionAtLeast(const QString& found, const QString& required);
 // Reports the check on the splash window; false when the program cannot run.
 bool CheckADOVersion();
+
+// Work that joins the later subsystems to the core, run once right after the long-lived objects exist.
+void SetAfterCreateHook(std::function<void()> hook);
 
 // The start-up sequence up to and including the message loop; returns the program's exit code.
 int RunProgram(QApplication& app);

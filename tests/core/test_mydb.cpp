@@ -9,8 +9,7 @@ namespace {
 
 const char* kSchema = R"(
 CREATE TABLE tblMyDBProba (UID text PRIMARY KEY, Nazwa text, NIP text, NIP_BEZ text, Uzytkownik text);
-CREATE TABLE IF NOT EXISTS tblKlienci (IDOdbiorcy integer PRIMARY KEY, DomyslnyTypDokSprz varchar(10));
-INSERT INTO tblKlienci (IDOdbiorcy, DomyslnyTypDokSprz) VALUES (7, 'FaVat  ');
+INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, DomyslnyTypDokSprz) VALUES (7, 'Próba', 'FaVat  ');
 CREATE FUNCTION Fn_SredniaCenaZakupu(p_wk integer, p_indeks text) RETURNS numeric LANGUAGE sql AS
     $$ SELECT CASE WHEN p_indeks IS NULL THEN 0 ELSE 10.00 END $$;
 CREATE FUNCTION Fn_CenaSprzedazyDlaMarzy(p_wstu integer, p_proc numeric, p_cena numeric) RETURNS numeric
@@ -178,4 +177,18 @@ TEST_F(MyDBTest, NamedQueriesOfTheModule) {
     events.clear();
     EXPECT_THROW(q->Refresh(), EDatabaseError);
     EXPECT_EQ(events, QStringList{QStringLiteral("before")}) << "no after-refresh when the refresh failed";
+}
+
+TEST_F(MyDBTest, ModuleDataSetsOpenOnANewDatabase) {
+    module.DeclareModuleDataSets();
+    ASSERT_FALSE(module.DataSets().isEmpty());
+    for (TDataSet* ds : module.DataSets()) {
+        if (ds->objectName().startsWith(QLatin1String("tsl_")) || ds->objectName().startsWith(QLatin1String("tbl_")) ||
+            ds->objectName().startsWith(QLatin1String("q_"))) {
+            EXPECT_NO_THROW(ds->open()) << ds->objectName().toStdString();
+            ds->close();
+        }
+    }
+    EXPECT_NE(module.DataSource(QStringLiteral("ds_Vat")), nullptr);
+    EXPECT_NE(module.DataSource(QStringLiteral("ds_KartOp")), nullptr);
 }

@@ -1,0 +1,44 @@
+#include "U_ProgramHooks.h"
+
+#include "FU_DBNav.h"
+#include "FU_MDI.h"
+#include "U_MyDB.h"
+#include "U_MyDBUi.h"
+#include "U_NavDispatch.h"
+#include "U_WinManager.h"
+
+#include <QWidget>
+
+namespace kalvero {
+
+void InstallProgramHooks() {
+    if (MyDB)
+        MyDB->DeclareModuleDataSets();
+    InstallMyDBFeedback();
+    NavHooks h;
+    h.formAccessLevel = [](QWidget* form) {
+        const QVariant level = form ? form->property("AccessLevel") : QVariant();
+        return level.isValid() ? level.toInt() : 1;
+    };
+    h.dbState = [](int state) { SetDBState(state); };
+    h.closeTimerBusy = [] { return F_MDI && F_MDI->CloseTimerBusy; };
+    h.queueClose = [](QWidget* form) {
+        if (F_MDI)
+            F_MDI->QueueClose(form);
+    };
+    h.searchVisible = [] { return false; };
+    h.closeSearch = [] {};
+    h.status = [](const QString& text) { SetStatusText(text); };
+    SetNavHooks(h);
+
+    TF_MDI::onCloseTabs = [] {
+        if (MyDB)
+            MyDB->CloseTABS();
+    };
+    TF_MDI::onActivateTabs = [] {
+        FillNavLanguageLabels();
+        return MyDB ? MyDB->ActivateTABS() : true;
+    };
+}
+
+} // namespace kalvero

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kalvero {
+
+// Joins the data module and the record navigators to the main window and the window manager: access levels,
+// the activity indicator, the close queue, status texts, and the data module's steps of the database choice.
+// Called once at start, after the long-lived objects exist.
+void InstallProgramHooks();
+
+} // namespace kalvero
