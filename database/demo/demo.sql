@@ -13,3 +13,56 @@ VALUES (to_char(current_date, 'YYYY'), date_trunc('year', current_date)::date,
 ON CONFLICT DO NOTHING;
 
 INSERT INTO tslKasa (NrKasy, Nazwa) VALUES (1, 'Kasa główna') ON CONFLICT DO NOTHING;
+
+-- Catalogues, units and VAT rates.
+INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2) ON CONFLICT DO NOTHING;
+UPDATE tslMagazyn SET WK = 1 WHERE Nr_Mag = 1 AND WK IS NULL;
+INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES
+    ('szt', 'sztuka', 0), ('kg', 'kilogram', 3), ('l', 'litr', 3), ('opak', 'opakowanie', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO tslVAT (VAT) VALUES ('23'), ('8'), ('5'), ('0'), ('zw') ON CONFLICT DO NOTHING;
+
+-- Document codes of the warehouse.
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+    (1, 101, 'PZ', 'Przyjęcie zewnętrzne', 1, 1),
+    (1, 112, 'BO', 'Bilans otwarcia', 1, 12),
+    (1, 201, 'WZ', 'Wydanie zewnętrzne', 2, 2),
+    (1, 213, 'RW', 'Rozchód wewnętrzny', 2, 13)
+ON CONFLICT DO NOTHING;
+
+-- A few items.
+INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy) VALUES
+    (1, 'MAKA-TORTOWA', 'Mąka tortowa typ 450, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000012'),
+    (1, 'CUKIER-BIALY', 'Cukier biały kryształ, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000029'),
+    (1, 'OLEJ-RZEPAK', 'Olej rzepakowy 1 l', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000036'),
+    (1, 'KAWA-ZIARNO', 'Kawa ziarnista 500 g', 1, 'Artykuły spożywcze', 'szt', '23', '5900000000043'),
+    (1, 'ZAPALKI', 'Zapałki, opakowanie 10 pudełek', 2, 'Chemia i drobiazgi', 'opak', '23', NULL),
+    (2, 'TRANSPORT', 'Usługa transportowa', 3, 'Usługi', 'szt', '23', NULL)
+ON CONFLICT DO NOTHING;
+
+-- Clients; client 1 is the own company.
+INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Akronim, Nazwa_Firmy, Ulica, Miasto, Kod_Pocztowy, IDKraju, NIP, NIP_BEZ,
+                        SposobZaplaty, IloscDniDoZaplaty) VALUES
+    (1, 1, 'DEMO', 'Hurtownia Demonstracyjna Sp. z o.o.', 'Składowa 12', 'Poznań', '61-001', 'PL', '779-000-00-01',
+     '7790000001', 'przelew', 14),
+    (2, 1, 'PIEKARNIA', 'Piekarnia „Pod Kłosem” Anna Nowak', 'Młyńska 3', 'Gniezno', '62-200', 'PL', '784-000-00-02',
+     '7840000002', 'przelew', 21),
+    (3, 1, 'SKLEP-ZOSIA', 'Sklep spożywczy „Zosia” Zofia Wiśniewska', 'Rynek 7', 'Września', '62-300', 'PL',
+     '789-000-00-03', '7890000003', 'gotówka', 0),
+    (4, 1, 'MLYN', 'Młyn Zbożowy Łęczyca S.A.', 'Przemysłowa 40', 'Łęczyca', '99-100', 'PL', '775-000-00-04',
+     '7750000004', 'przelew', 30)
+ON CONFLICT DO NOTHING;
+
+-- An opening balance, so the warehouse has stock to work with.
+INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
+VALUES ('{DE300000-0000-0000-0000-000000000001}', 1, 112, 0, date_trunc('year', current_date)::date, 1, 'ZŁ')
+ON CONFLICT DO NOTHING;
+INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WskaznikZmiany,
+                             WybranaDostawaUID)
+SELECT u, '{DE300000-0000-0000-0000-000000000001}', 1, i, q, c, round(c * (1 + v / 100.0), 4), v::text, 1, u
+FROM (VALUES ('{DE300000-0000-0000-0000-000000000011}', 'MAKA-TORTOWA', 400, 2.10, 5),
+             ('{DE300000-0000-0000-0000-000000000012}', 'CUKIER-BIALY', 250, 3.40, 5),
+             ('{DE300000-0000-0000-0000-000000000013}', 'OLEJ-RZEPAK', 120, 6.80, 5),
+             ('{DE300000-0000-0000-0000-000000000014}', 'KAWA-ZIARNO', 60, 24.50, 23),
+             ('{DE300000-0000-0000-0000-000000000015}', 'ZAPALKI', 80, 1.90, 23)) AS d(u, i, q, c, v)
+ON CONFLICT DO NOTHING;

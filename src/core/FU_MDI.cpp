@@ -9,6 +9,7 @@
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_Schema.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -941,6 +942,8 @@ bool TF_MDI::SetCurrentDB(const QString& name) {
     bool ok = true;
     try {
         conn().useDatabase(name);
+        // A database older than the program is brought up to date; a newer one is refused with its reason.
+        Schema::upgrade(conn());
     } catch (...) {
         ok = false;
         HandleException(this, std::current_exception());

@@ -100,3 +100,13 @@ TEST(Schema, MigrationsAreNumberedWithoutGaps) {
     for (const auto& [name, sql] : Schema::routines())
         EXPECT_FALSE(sql.trimmed().isEmpty()) << name.toStdString();
 }
+
+TEST_F(DbTest, DemonstrationDataLoadsWithStock) {
+    Schema::loadDemoData(db());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = 1")).toString(),
+              QStringLiteral("Hurtownia Demonstracyjna Sp. z o.o."));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(BO)::text FROM tblKartStanB")).toString(), QStringLiteral("910.000"));
+    // Loading it twice adds nothing.
+    Schema::loadDemoData(db());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 6);
+}
