@@ -1,6 +1,7 @@
 #include "U_DbConnection.h"
 
 #include "U_Globals.h"
+#include "U_Trace.h"
 
 #include <QAtomicInt>
 #include <QRegularExpression>
@@ -99,8 +100,13 @@ void DbConnection::open(const ConnectParams& params) {
 }
 
 void DbConnection::prepareSession() {
-    if (PGconn* c = pgHandle(m_db))
+    if (PGconn* c = pgHandle(m_db)) {
         PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+        // The server's notices belong in the trace, not on the terminal.
+        PQsetNoticeProcessor(
+            c, [](void*, const char* message) { Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed()); },
+            nullptr);
+    }
     exec(QStringLiteral("SET client_encoding = 'UTF8'"));
     exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
 }
