@@ -48,7 +48,9 @@ QString EncodeLangText(const QString& text) {
 }
 
 QString FormatMsg(const QString& text, const QVariantList& values) {
-    static const QRegularExpression spec(QStringLiteral("%(%|(0?)(?:\\.?(\\d+))?([sdu]))"));
+    // The subset of Pascal's Format the message texts use: %s, %d, %u, %x with optional "-", width and ".precision"
+    // (digits, zero-padded), and "%%".
+    static const QRegularExpression spec(QStringLiteral("%(?:(%)|(-?)(\\d*)(?:\\.(\\d+))?([sdxu]))"));
     QString out;
     qsizetype from = 0;
     int next = 0;
@@ -57,27 +59,33 @@ QString FormatMsg(const QString& text, const QVariantList& values) {
         const auto m = it.next();
         out += text.mid(from, m.capturedStart() - from);
         from = m.capturedEnd();
-        if (m.captured(1) == QLatin1String("%")) {
+        if (!m.captured(1).isEmpty()) {
             out += QLatin1Char('%');
             continue;
         }
         const QVariant v = values.value(next++);
-        const int width = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-        const bool zeros = !m.captured(2).isEmpty() || m.captured(0).contains(QLatin1Char('.'));
+        const QChar kind = m.captured(5).at(0);
         QString piece;
-        if (m.captured(4) == QLatin1String("s")) {
+        if (kind == QLatin1Char('s')) {
             piece = v.toString();
         } else {
             bool ok = false;
             const qlonglong n = v.toLongLong(&ok);
-            piece = ok ? QString::number(qAbs(n)) : v.toString();
-            if (ok && zeros && piece.size() < width)
-                piece = QString(width - piece.size(), QLatin1Char('0')) + piece;
-            if (ok && n < 0)
-                piece.prepend(QLatin1Char('-'));
+            if (!ok) {
+                piece = v.toString();
+            } else {
+                const int prec = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+                piece = kind == QLatin1Char('x') ? QString::number(qAbs(n), 16).toUpper() : QString::number(qAbs(n));
+                if (piece.size() < prec)
+                    piece = QString(prec - piece.size(), QLatin1Char('0')) + piece;
+                if (n < 0)
+                    piece.prepend(QLatin1Char('-'));
+            }
         }
+        const int width = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
         if (piece.size() < width)
-            piece = QString(width - piece.size(), QLatin1Char(' ')) + piece;
+            piece = m.captured(2).isEmpty() ? QString(width - piece.size(), QLatin1Char(' ')) + piece
+                                            : piece + QString(width - piece.size(), QLatin1Char(' '));
         out += piece;
     }
     out += text.mid(from);

@@ -85,42 +85,7 @@ QList<QMdiSubWindow*> subWindows() {
 
 } // namespace
 
-QString FormatText(const QString& format, const QVariantList& args) {
-    static const QRegularExpression re(QStringLiteral("%(-?)(\\d*)(?:\\.(\\d+))?([sdxu])"));
-    QString out;
-    int last = 0;
-    int n = 0;
-    auto it = re.globalMatch(format);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += format.mid(last, m.capturedStart() - last);
-        last = m.capturedEnd();
-        const QVariant v = args.value(n++);
-        QString s;
-        const QChar kind = m.captured(4).at(0);
-        if (kind == QLatin1Char('s')) {
-            s = v.toString();
-        } else {
-            const int prec = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-            s = kind == QLatin1Char('x') ? QString::number(v.toLongLong(), 16).toUpper()
-                                         : QString::number(v.toLongLong());
-            const bool neg = s.startsWith(QLatin1Char('-'));
-            if (neg)
-                s = s.mid(1);
-            if (s.size() < prec)
-                s = QString(prec - s.size(), QLatin1Char('0')) + s;
-            if (neg)
-                s.prepend(QLatin1Char('-'));
-        }
-        const int width = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-        if (s.size() < width)
-            s = m.captured(1).isEmpty() ? QString(width - s.size(), QLatin1Char(' ')) + s
-                                        : s + QString(width - s.size(), QLatin1Char(' '));
-        out += s;
-    }
-    out += format.mid(last);
-    return out;
-}
+QString FormatText(const QString& format, const QVariantList& args) { return FormatMsg(format, args); }
 
 void RegisterFormClass(const FormClassInfo& info) {
     registry().insert(info.className, info);
