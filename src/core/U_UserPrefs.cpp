@@ -1,36 +1,22 @@
 #include "U_UserPrefs.h"
 
-#include <QSettings>
+#include "U_RegPrefs.h"
 
 namespace kalvero::prefs {
 
-namespace {
-QString key(const QString& section, const QString& name) {
-    QString s = section;
-    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return s + QLatin1Char('/') + name;
-}
-} // namespace
+// Short forms over the per-user preferences, where "nothing stored" reads as an empty text.
 
 QString Read(const QString& section, const QString& name) {
-    QSettings s;
-    return s.value(key(section, name)).toString();
+    const QString v = ReadRegValue(section, name);
+    return v == PrefsOperationError ? QString() : v;
 }
 
-void Write(const QString& section, const QString& name, const QString& value) {
-    QSettings s;
-    s.setValue(key(section, name), value);
-}
+void Write(const QString& section, const QString& name, const QString& value) { WriteRegValue(section, name, value); }
 
 int ReadInt(const QString& section, const QString& name, int defaultValue) {
-    bool ok = false;
-    const int v = Read(section, name).trimmed().toInt(&ok);
-    return ok ? v : defaultValue;
+    return ReadRegInteger(section, name, defaultValue);
 }
 
-void Remove(const QString& section, const QString& name) {
-    QSettings s;
-    s.remove(key(section, name));
-}
+void Remove(const QString& section, const QString& name) { DeleteRegValue(section, name); }
 
 } // namespace kalvero::prefs
