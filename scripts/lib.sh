@@ -42,6 +42,9 @@ ensure_service_user() {
 build() {
     local dir="$1" type="$2"
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kalvero-ccache}"
+    # Paths inside the clone are hashed relative to it, so a fresh clone elsewhere reuses the cache.
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
