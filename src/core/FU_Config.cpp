@@ -235,6 +235,7 @@ QWidget* TF_Config::buildPage3() {
     auto* rok = new QGroupBox(QStringLiteral("Rok obrotowy"), page);
     auto* rf = new QHBoxLayout(rok);
     m_okres = named(new QComboBox(rok), "cbOkresSpraw");
+    m_okres->setMinimumWidth(90);
     m_okresOd = named(new QLineEdit(rok), "edOkresOd");
     m_okresDo = named(new QLineEdit(rok), "edOkresDo");
     m_okresBlokada = named(new QLineEdit(rok), "edOkresBlokada");
@@ -362,6 +363,7 @@ QWidget* TF_Config::buildPage4() {
     m_port = named(new QComboBox(page), "edDF_ComPort");
     m_port->setEditable(true);
     m_port->setInsertPolicy(QComboBox::NoInsert);
+    m_port->setCompleter(nullptr); // the typed text is held to the port form, never completed
     m_port->lineEdit()->installEventFilter(this);
     connect(m_port->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString filtered = FilterComPortText(t);

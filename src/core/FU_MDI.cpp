@@ -1,21 +1,21 @@
 #include "FU_MDI.h"
 
 #include "FU_About.h"
+#include "FU_Config.h"
 #include "FU_DebugWin.h"
 #include "FU_Dialog.h"
 #include "FU_Placeholder.h"
 #include "FU_SPLASH.h"
-#include "FU_Config.h"
 #include "U_FocusChg.h"
-#include "U_ToolNotes.h"
-#include "U_MyConfig.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MyConfig.h"
 #include "U_MyDB.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_ToolNotes.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
@@ -1318,7 +1318,8 @@ void TF_MDI::RefreshStanKasy() {
         m_stanKasy->setText(QStringLiteral(" Klinkij aby odświezyć stan kasy"));
     } else {
         m_stanKasy->setText(QStringLiteral("Stan z godziny %1 - %2 zł")
-                                .arg(FormatShortTime(Clock::now().time()), StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+                                .arg(FormatShortTime(Clock::now().time()),
+                                     StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
     }
     m_stanKasy->repaint();
 }
@@ -1419,18 +1420,20 @@ void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
     p.setPen(QColor(230, 230, 255));
     const QFontMetrics fm(f);
     const int h = fm.height();
-    const QString title =
-        QStringLiteral("Stan kasy z godziny %1: %2 %3")
-            .arg(FormatShortTime(Clock::now().time()), (StanKasy + UtargDzienny).toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                 QStringLiteral("zł"));
+    const QString title = QStringLiteral("Stan kasy z godziny %1: %2 %3")
+                              .arg(FormatShortTime(Clock::now().time()),
+                                   (StanKasy + UtargDzienny).toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                   QStringLiteral("zł"));
     const int right = 8 + fm.horizontalAdvance(title);
     p.drawText(8, b - 3 * h - 5 + fm.ascent(), title);
     auto rightText = [&](int y, const QString& t) { p.drawText(right - fm.horizontalAdvance(t), y + fm.ascent(), t); };
     p.drawText(13, b - 2 * h - 5 + fm.ascent(), QStringLiteral("Kasa"));
-    rightText(b - 2 * h - 5, QStringLiteral("%1 zł").arg(StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    rightText(b - 2 * h - 5,
+              QStringLiteral("%1 zł").arg(StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
     const QString who = G().CentrumSprzedazy > 0 ? G().NazwaCentrumSprzedazy : G().CurrentUser;
     p.drawText(13, b - h - 5 + fm.ascent(), QStringLiteral("Utarg dzienny ") + who);
-    rightText(b - h - 5, QStringLiteral("%1 zł").arg(UtargDzienny.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    rightText(b - h - 5,
+              QStringLiteral("%1 zł").arg(UtargDzienny.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
 }
 
 void TF_MDI::PaintStatusLines(QPainter& p, const QSize& area) {

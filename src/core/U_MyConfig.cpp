@@ -294,8 +294,10 @@ void WriteDbConfig(DbConnection& conn, TZorv_SysVars& vars, const TDbConfig& c) 
                   {value, QString::fromLatin1(g), QString::fromLatin1(n)});
     };
     auto setT = [&](const char* g, const char* n, const QString& value) {
-        conn.exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = ? WHERE VAR_Group = ? AND VAR_Name = ?"),
-                  {value.trimmed(), QString::fromLatin1(g), QString::fromLatin1(n)});
+        // An empty field is an empty text, never a missing one.
+        conn.exec(
+            QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = COALESCE(?, '') WHERE VAR_Group = ? AND VAR_Name = ?"),
+            {value.trimmed(), QString::fromLatin1(g), QString::fromLatin1(n)});
     };
     // One default row per group: marking the chosen source clears the flag of the others in the same step.
     if (c.ZrodNal != old.ZrodNal && !c.ZrodNal.isEmpty())
