@@ -362,6 +362,7 @@ QWidget* TF_Config::buildPage4() {
     auto* f = new QFormLayout;
     m_port = named(new QComboBox(page), "edDF_ComPort");
     m_port->setEditable(true);
+    m_port->setMaximumWidth(120);
     m_port->setInsertPolicy(QComboBox::NoInsert);
     m_port->setCompleter(nullptr); // the typed text is held to the port form, never completed
     m_port->lineEdit()->installEventFilter(this);

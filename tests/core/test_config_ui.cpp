@@ -424,6 +424,8 @@ TEST_F(ConfigUiTest, DesktopShowsCalendarsAndScreenshotsForAPerson) {
         F_MDI->grab().save(QDir(dir).filePath(QStringLiteral("desktop.png")));
         F_Config->show();
         F_Config->resize(700, 600);
+        F_Config->findChild<QComboBox*>(QStringLiteral("edDF_ComPort"))->setEditText(QStringLiteral("COM1"));
+        F_Config->TestPrinter();
         for (int page = 0; page < 5; ++page) {
             F_Config->findChild<QTabWidget*>(QStringLiteral("pcPages"))->setCurrentIndex(page);
             QApplication::processEvents();
