@@ -1,7 +1,8 @@
+#include "controls/U_ProgramHooks.h"
 #include "core/U_Application.h"
 #include "core/U_CommandLine.h"
+#include "core/U_CoreWindows.h"
 #include "core/U_Startup.h"
-#include "controls/U_ProgramHooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     kalvero::TKalveroApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Hestrin"));
     QApplication::setApplicationName(QStringLiteral("Kalvero Magazynowy"));
-    kalvero::SetAfterCreateHook(kalvero::InstallProgramHooks);
+    kalvero::SetAfterCreateHook([] {
+        kalvero::InstallProgramHooks();
+        kalvero::InstallCoreWindows();
+    });
     return kalvero::RunProgram(app);
 }

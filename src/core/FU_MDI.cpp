@@ -1,6 +1,7 @@
 #include "FU_MDI.h"
 
 #include "FU_About.h"
+#include "FU_Config.h"
 #include "FU_DebugWin.h"
 #include "FU_Dialog.h"
 #include "FU_Placeholder.h"
@@ -8,12 +9,14 @@
 #include "U_FocusChg.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MyConfig.h"
 #include "U_MyDB.h"
 #include "U_Schema.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_ToolNotes.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
@@ -304,32 +307,19 @@ QIcon rightIcon(int right) {
     }
 }
 
-// The desktop behind the work windows, with the notices of StatusLines at its bottom left.
+// The desktop behind the work windows: the main window paints it (colour, calendars, cash, notices).
 class TMdiDesktop : public QMdiArea {
 public:
     explicit TMdiDesktop(QWidget* parent) : QMdiArea(parent) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        QMdiArea::paintEvent(e);
-        if (!F_MDI)
+        if (!F_MDI) {
+            QMdiArea::paintEvent(e);
             return;
-        QStringList lines;
-        for (const QString& v : F_MDI->StatusLines)
-            if (!v.isEmpty())
-                lines << v;
-        if (lines.isEmpty())
-            return;
-        QPainter p(viewport());
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0xff, 0xe0, 0x80));
-        int y = viewport()->height() - 10;
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-            p.drawText(12, y, *it);
-            y -= p.fontMetrics().height() + 2;
         }
+        QPainter p(viewport());
+        F_MDI->BackPaintPaint(p, viewport()->size());
     }
 };
 
@@ -367,7 +357,6 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
     G().DataPracy = Clock::today();
     m_mdi = new TMdiDesktop(this);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
-    m_mdi->setBackground(QColor(0x3a, 0x5f, 0x85));
     setCentralWidget(m_mdi);
     SplashIncProgress();
     FocusChg = new TFocusChg;
@@ -391,9 +380,18 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
     m_noteCheckTimer->setObjectName(QStringLiteral("NoteCheckTimer"));
     m_noteAlarmTimer = new QTimer(this);
     m_noteAlarmTimer->setObjectName(QStringLiteral("NoteAlarmTimer"));
+    connect(m_noteCheckTimer, &QTimer::timeout, this, [] { ToolNotes().Check(); });
+    connect(m_noteAlarmTimer, &QTimer::timeout, this, [] { ToolNotes().Remind(); });
     m_calendarTimer = new QTimer(this);
     m_calendarTimer->setObjectName(QStringLiteral("CalendarRefreshTimer"));
     m_calendarTimer->setInterval(2000);
+    connect(m_calendarTimer, &QTimer::timeout, this, &TF_MDI::CalendarRefreshTick);
+    for (auto& c : Calendars) {
+        c.CellWidth = 42;
+        c.CellHeight = 24;
+        c.FontSize = 11;
+    }
+    SetCalendarsDate(Clock::today());
 
     static const char* names[] = {"MyHotKey_0", "MyHotKey_1", "MyHotKey_2", "MyHotKey_3", "MyHotKey_4", "MyHotKey_5"};
     for (int i = 0; i < 6; ++i) {
@@ -988,13 +986,16 @@ bool TF_MDI::SelCurrDBChange() {
         SysVars->PobierzKasy();
         SysVars->Init();
         Trace(step + QStringLiteral("LoadMyCONFIG"));
-        g.MenuZawszeWidoczne = prefs::ReadInt(QStringLiteral("Config"), QStringLiteral("MenuZawszeWidoczne"), 1) == 1;
-        ApplyHotKeySettings();
+        if (F_Config) {
+            F_Config->LoadMyCONFIG();
+        } else {
+            ApplyUserConfig(ReadUserConfig());
+            ApplyConfig();
+        }
         HotKeysLocked = false;
         GlobalHotKeysActive(true);
-        m_noteCheckTimer->setInterval(
-            qMax(1, prefs::ReadInt(QStringLiteral("Config"), QStringLiteral("NoteCheckTime"), 3)) * 60000);
         m_noteCheckTimer->start();
+        SetCalendarsDate(Clock::today());
         m_calendarTimer->start();
         setStatusText(msg("MSGTXT_28"));
         g.IsSysAdmin = CheckSysAdminLogin(conn());
@@ -1227,15 +1228,7 @@ void TF_MDI::FillListaKas(const DbRows& rows) {
         const int nr = int(r.integer(QStringLiteral("NrKasy")));
         QAction* a = m_listaKas->addAction(QStringLiteral("%1. %2").arg(nr).arg(r.str(QStringLiteral("Nazwa"))));
         a->setProperty("Tag", nr);
-        connect(a, &QAction::triggered, this, [this, nr] {
-            try {
-                SysVars->NrKasy = nr;
-                SysVars->SetSessionVar(QStringLiteral("Kasa"), QString::number(nr));
-                ShowKasaStatus();
-            } catch (...) {
-                HandleException(this, std::current_exception());
-            }
-        });
+        connect(a, &QAction::triggered, this, [this, nr] { ListaKasClick(nr); });
     }
 }
 
@@ -1261,14 +1254,217 @@ void TF_MDI::ShowKasaStatus() {
         m_kasa->setToolTip(QStringLiteral("Brak zdefiniowanych kas dla bieżącego użytkownika"));
     }
     m_kasa->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (G().CurrentDB.isEmpty())
+        return;
+    RefreshStanKasy();
+}
+
+void TF_MDI::ListaKasClick(int nrKasy) {
+    try {
+        SysVars->NrKasy = nrKasy;
+        SysVars->SetSessionVar(QStringLiteral("Kasa"), QString::number(nrKasy));
+        ShowKasaStatus();
+    } catch (...) {
+        HandleException(this, std::current_exception());
+    }
+}
+
+QString TF_MDI::GetNazwaKasy() {
+    if (!SysVars || SysVars->NrKasy < 0)
+        return QString();
+    return conn().scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {SysVars->NrKasy}).toString();
+}
+
+Currency TF_MDI::GetStanKasy(int nrKasy) {
+    // The cash state comes from the sales part's function; until it is installed the state reads 0.
+    if (conn().scalar(QStringLiteral("SELECT to_regproc('fn_kasastan')::text")).isNull())
+        return Currency();
+    const DbRows rows = conn().exec(QStringLiteral("SELECT Fn_KasaStan(?) AS Stan"), {nrKasy});
+    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+}
+
+Currency TF_MDI::GetUtargDzienny() {
+    if (conn().scalar(QStringLiteral("SELECT to_regproc('fn_sumautargudziennegowgvat')::text")).isNull())
+        return Currency();
+    const SessionGlobals& g = G();
+    const DbRows rows =
+        g.CentrumSprzedazy <= 0
+            ? conn().exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
+                                         "WHERE Uzytkownik = ?::citext"),
+                          {g.CurrentMag, g.DataPracy, g.CurrentUser})
+            : conn().exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
+                                         "WHERE ID_CentraSprz = ?"),
+                          {g.CurrentMag, g.DataPracy, g.CentrumSprzedazy});
+    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+}
+
+void TF_MDI::RefreshStanKasy() {
+    bool allowed = false;
+    try {
+        allowed = UprawnionyDoKasy();
+    } catch (const std::exception&) {
+    }
+    if (!allowed) {
+        m_stanKasy->setText(QStringLiteral(" Brak uprawnień do kasy "));
+        m_stanKasy->repaint();
+        return;
+    }
+    try {
+        StanKasy = GetStanKasy(SysVars ? SysVars->NrKasy : -1);
+        UtargDzienny = GetUtargDzienny();
+    } catch (...) {
+        HandleException(this, std::current_exception());
+    }
+    if (G().StanKasyNaPulpicie) {
+        RepaintBackground();
+        m_stanKasy->setText(QStringLiteral(" Klinkij aby odświezyć stan kasy"));
+    } else {
+        m_stanKasy->setText(QStringLiteral("Stan z godziny %1 - %2 zł")
+                                .arg(FormatShortTime(Clock::now().time()),
+                                     StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+    m_stanKasy->repaint();
+}
+
+bool TF_MDI::KasaNieWybrana(QWidget* owner) {
+    if ((SysVars && SysVars->NrKasy >= 0) || !G().UzywajKase)
+        return false;
+    ShowDialog(dkUwaga, msg("MSGBOX_1") + QStringLiteral("\r\n\r\n") + msg("MSGBOX_1a"), dbZamknij, nullptr, 0,
+               QStringLiteral("8"), true);
+    Q_UNUSED(owner);
+    return true;
+}
+
+void TF_MDI::ApplyConfig() {
+    ApplyHotKeySettings();
+    const SessionGlobals& g = G();
+    m_noteCheckTimer->setInterval(qMax(1, g.NoteTime) * 60000);
+    m_noteAlarmTimer->setInterval(qMax(1, g.NoteAlarm) * 60000);
+    RepaintBackground();
+}
+
+void TF_MDI::SetNotePicture(int picture) {
+    if (!m_btnNote)
+        return;
+    m_btnNote->setIcon(style()->standardIcon(picture == 1 ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileIcon));
+    m_btnNote->setProperty("picture", picture);
+    m_btnNote->repaint();
+}
+
+// --- Desktop ----------------------------------------------------------------------------------------------
+
+void TF_MDI::RepaintBackground() {
+    m_mdi->viewport()->update();
+}
+
+void TF_MDI::SetCalendarsDate(const QDate& date) {
+    kalvero::SetCalendarsDate(Calendars, date, Clock::today());
+    CalendarDay = Clock::today().toJulianDay();
+}
+
+void TF_MDI::CalendarRefreshTick() {
+    if (Clock::today().toJulianDay() == CalendarDay)
+        return;
+    SetCalendarsDate(Clock::today());
+    RepaintBackground();
+}
+
+void TF_MDI::layoutCalendars(const QSize& area, int& w) {
+    w = area.width();
+    const int h = area.height();
+    for (auto& c : Calendars) {
+        c.CellWidth = qMax(8, int(w / 27.428572));
+        c.CellHeight = qMax(8, int(h / 30.791666));
+        c.FontSize = qMax(4, int(h / 67.181816));
+    }
+}
+
+QRect TF_MDI::CalendarRect(int k, const QSize& area) {
+    int w = 0;
+    layoutCalendars(area, w);
+    const int W = Calendars[0].Width();
+    const int H = Calendars[0].Height();
+    const int x = w - 3 * W - 32 + (k % 3) * (W + 8);
+    const int y = k < 3 ? 8 : 8 + H + 16;
+    return QRect(x, y, W, H);
+}
+
+void TF_MDI::PaintCalendars(QPainter& p, const QSize& area) {
+    for (int k = 0; k < 6; ++k) {
+        const QRect r = CalendarRect(k, area);
+        Calendars[k].Paint(r.x(), r.y(), p);
+    }
+}
+
+void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
+    if (m_selDB->currentIndex() < 0 || m_selMag->currentIndex() < 0 || !G().StanKasyNaPulpicie)
         return;
     bool allowed = false;
     try {
         allowed = UprawnionyDoKasy();
     } catch (const std::exception&) {
     }
-    m_stanKasy->setText(allowed ? QString() : QStringLiteral(" Brak uprawnień do kasy "));
+    if (!allowed)
+        return;
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setBold(true);
+    small.setPointSize(8);
+    const int smallLine = QFontMetrics(small).height();
+    int lines = 0;
+    for (const QString& v : StatusLines)
+        if (!v.isEmpty())
+            ++lines;
+    const int b = area.height() - smallLine - 16 - lines * smallLine;
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setBold(true);
+    f.setPointSize(12);
+    p.setFont(f);
+    p.setPen(QColor(230, 230, 255));
+    const QFontMetrics fm(f);
+    const int h = fm.height();
+    const QString title = QStringLiteral("Stan kasy z godziny %1: %2 %3")
+                              .arg(FormatShortTime(Clock::now().time()),
+                                   (StanKasy + UtargDzienny).toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                   QStringLiteral("zł"));
+    const int right = 8 + fm.horizontalAdvance(title);
+    p.drawText(8, b - 3 * h - 5 + fm.ascent(), title);
+    auto rightText = [&](int y, const QString& t) { p.drawText(right - fm.horizontalAdvance(t), y + fm.ascent(), t); };
+    p.drawText(13, b - 2 * h - 5 + fm.ascent(), QStringLiteral("Kasa"));
+    rightText(b - 2 * h - 5,
+              QStringLiteral("%1 zł").arg(StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    const QString who = G().CentrumSprzedazy > 0 ? G().NazwaCentrumSprzedazy : G().CurrentUser;
+    p.drawText(13, b - h - 5 + fm.ascent(), QStringLiteral("Utarg dzienny ") + who);
+    rightText(b - h - 5,
+              QStringLiteral("%1 zł").arg(UtargDzienny.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+}
+
+void TF_MDI::PaintStatusLines(QPainter& p, const QSize& area) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setBold(true);
+    f.setPointSize(8);
+    p.setFont(f);
+    p.setPen(QColor(182, 209, 244));
+    const QFontMetrics fm(f);
+    const int h = fm.boundingRect(QStringLiteral("Ąy")).height();
+    int y = area.height() - h - 16;
+    for (const QString& v : StatusLines) {
+        if (v.isEmpty())
+            continue;
+        p.drawText(8, y + fm.ascent(), v);
+        y -= h;
+    }
+}
+
+void TF_MDI::BackPaintPaint(QPainter& p, const QSize& area) {
+    const int c = G().BkgColor;
+    p.fillRect(QRect(QPoint(0, 0), area), QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (G().ShowCalendarOnDesktop)
+        PaintCalendars(p, area);
+    // The exchange rates of the chosen currencies join here once the rates part paints them.
+    PaintStanKasy(p, area);
+    PaintStatusLines(p, area);
 }
 
 // --- Close queue and program close ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_ColorCalendar.h"
+#include "U_Currency.h"
 #include "U_DbConnection.h"
 #include "U_SessionDb.h"
 
@@ -16,6 +18,7 @@ class QDateEdit;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QPainter;
 class QShortcut;
 class QTimer;
 class QToolBar;
@@ -59,6 +62,40 @@ public:
     void FillListaKas(const DbRows& rows);
     // Applies the hot keys of the user's settings (section "Config").
     void ApplyHotKeySettings();
+    // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
+    void ApplyConfig();
+    bool ConfigOpen = false;
+
+    // Cash desk of the session: its name, state and the day's takings.
+    QString GetNazwaKasy();
+    Currency GetStanKasy(int nrKasy);
+    Currency GetUtargDzienny();
+    void RefreshStanKasy();
+    void ListaKasClick(int nrKasy);
+    // True (after the message) when the warehouse uses a cash desk and the session has none.
+    bool KasaNieWybrana(QWidget* owner);
+    Currency StanKasy;
+    Currency UtargDzienny;
+    QLabel* statKasa() const { return m_kasa; }
+    QLabel* panStanKasy() const { return m_stanKasy; }
+    QMenu* pmenuListaKas() const { return m_listaKas; }
+
+    // The desktop: colour, calendars, cash figures and notices, painted in this order.
+    void BackPaintPaint(QPainter& p, const QSize& area);
+    void RepaintBackground();
+    void SetCalendarsDate(const QDate& date);
+    void CalendarRefreshTick();
+    TZorvColorCalendar Calendars[6];
+    qint64 CalendarDay = 0;
+    // Where calendar k is painted for a desktop of that size (laid out as when painted).
+    QRect CalendarRect(int k, const QSize& area);
+
+    QTimer* noteCheckTimer() const { return m_noteCheckTimer; }
+    QTimer* noteAlarmTimer() const { return m_noteAlarmTimer; }
+    QTimer* calendarTimer() const { return m_calendarTimer; }
+    QToolButton* btnNote() const { return m_btnNote; }
+    // The notes button's picture: 0 plain, 1 a new note.
+    void SetNotePicture(int picture);
 
     // The navigator's close button queues its window; the close timer closes one per tick.
     void QueueClose(QWidget* form);
@@ -104,6 +141,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutCalendars(const QSize& area, int& w);
+    void PaintCalendars(QPainter& p, const QSize& area);
+    void PaintStanKasy(QPainter& p, const QSize& area);
+    void PaintStatusLines(QPainter& p, const QSize& area);
     void buildMenu();
     void buildToolBars();
     void buildStatusBar();

@@ -117,6 +117,11 @@ void DbConnection::useDatabase(const QString& database) {
     open(p);
 }
 
+void DbConnection::rememberPassword(const QString& password) {
+    m_params.password = password;
+    m_db.setPassword(password);
+}
+
 pg_conn* DbConnection::nativeHandle() { return pgHandle(m_db); }
 
 void DbConnection::setPendingReader(const void* owner, std::function<void()> finish) {

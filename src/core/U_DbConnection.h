@@ -65,6 +65,8 @@ public:
     void close();
     bool isOpen() const;
     const ConnectParams& params() const { return m_params; }
+    // After the login's password was changed on the server: later reconnects ("USE") use the new one.
+    void rememberPassword(const QString& password);
     QString databaseName() const { return m_params.database; }
     // Closes and opens the same login on another database (the program's "USE").
     void useDatabase(const QString& database);

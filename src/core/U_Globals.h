@@ -70,6 +70,15 @@ struct SessionGlobals {
     bool PobierzKursyWalutPrzyStarcie = false;
     bool AutoCheckZam = false;
     bool ShowCalendarOnDesktop = false;
+    int NoteTime = 3;  // minutes between note checks
+    int NoteAlarm = 5; // minutes between reminders
+    QString DF_ComPortText;
+    QChar SeparatorCSV = QLatin1Char(';');
+    int RodzajWydrukuRaportu = 0;
+    bool StanKasyNaPulpicie = false;
+    int CentrumSprzedazy = 0;
+    QString NazwaCentrumSprzedazy;
+    int BkgColor = 12282186; // the desktop's colour as 0x00BBGGRR
     bool EdycjaWydruku = false;
     QString TempDir;
     QString OSVersionInfo; // empty when the platform's version could not be read

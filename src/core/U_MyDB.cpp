@@ -210,6 +210,9 @@ void TMyDB::DeclareModuleDataSets() {
         {"tsl_KodyDok", "tslKodyDok", nullptr, dict},
         {"tbl_OkresySpraw", "tblOkresySpraw", nullptr, dict},
         {"tsl_Kasa", "tslKasa", nullptr, dict},
+        // The notes open with the database; the server decides which notes a login reads.
+        {"tool_Notes", "toolNotes", nullptr, SetBit(NoBits, DataSetTag::OpenAtChoice)},
+        {"q_Wzorce", nullptr, "SELECT * FROM tblWzorce ORDER BY Typ, Nazwa", NoBits},
         // Master lists open on their most recently changed row; the windows replace the statement.
         {"q_KartOp", nullptr, "SELECT * FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1", main},
         {"q_Klienci", nullptr, "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1", main},

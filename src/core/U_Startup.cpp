@@ -1,6 +1,7 @@
 #include "U_Startup.h"
 
 #include "FU_About.h"
+#include "FU_Config.h"
 #include "FU_DebugWin.h"
 #include "FU_DialogForm.h"
 #include "FU_Help.h"
@@ -95,7 +96,7 @@ void CreateLongLivedObjects() {
     SplashIncProgress();
     F_Progress = new TF_Progress;
     SplashIncProgress();
-    g_placeholders[2] = new TF_Placeholder(QStringLiteral("F_Config"), QStringLiteral("TF_Config"));
+    F_Config = new TF_Config;
     SplashIncProgress();
     g_placeholders[3] = new TF_Placeholder(QStringLiteral("F_Search"), QStringLiteral("TF_Search"));
     SplashIncProgress();
@@ -128,6 +129,8 @@ void CreateLongLivedObjects() {
 }
 
 void DestroyLongLivedObjects() {
+    delete F_Config;
+    F_Config = nullptr;
     for (QWidget*& w : g_placeholders) {
         delete w;
         w = nullptr;

@@ -1,0 +1,15 @@
+-- The log names the login that really made the change, whatever the program sends.
+CREATE OR REPLACE FUNCTION tr_toolTraceChanges()
+RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.Login := session_user;
+    NEW.Data := now();
+    RETURN NEW;
+END;
+$$;
+
+DROP TRIGGER IF EXISTS tr_toolTraceChanges ON toolTraceChanges;
+CREATE TRIGGER tr_toolTraceChanges
+    BEFORE INSERT ON toolTraceChanges
+    FOR EACH ROW EXECUTE FUNCTION tr_toolTraceChanges();

@@ -1,0 +1,28 @@
+#include "U_Notes.h"
+
+namespace kalvero {
+
+int NotesUnreadCount(DbConnection& conn, const QString& login) {
+    try {
+        const QVariant n = conn.scalar(
+            QStringLiteral("SELECT COUNT(*) AS Ilosc FROM toolNotes WHERE PokazDla = ?::citext AND Przeczytane = 0"),
+            {login});
+        return n.isNull() ? 0 : n.toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+QString NotesWordForm(int count) {
+    if (count == 1)
+        return QStringLiteral("nieprzeczytaną notkę");
+    if (count >= 2 && count <= 4)
+        return QStringLiteral("nieprzeczytane notki");
+    return QStringLiteral("nieprzeczytanych notek");
+}
+
+QString NotesReminderText(const QString& leadIn, int count) {
+    return leadIn + QStringLiteral("\r\n") + QString::number(count) + QStringLiteral("\r\n") + NotesWordForm(count);
+}
+
+} // namespace kalvero

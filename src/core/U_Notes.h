@@ -1,0 +1,16 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QString>
+
+namespace kalvero {
+
+// The notes sent to a login and still unread; 0 when nothing comes back or the count fails.
+int NotesUnreadCount(DbConnection& conn, const QString& login);
+// "nieprzeczytaną notkę" for 1, "nieprzeczytane notki" for 2 to 4, "nieprzeczytanych notek" otherwise.
+QString NotesWordForm(int count);
+// The reminder's text: the lead-in, the count and its word, one a line.
+QString NotesReminderText(const QString& leadIn, int count);
+
+} // namespace kalvero
