@@ -1,7 +1,7 @@
+#include "controls/U_ProgramHooks.h"
 #include "core/U_Application.h"
 #include "core/U_CommandLine.h"
 #include "core/U_Startup.h"
-#include "controls/U_ProgramHooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,5 +22,6 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Hestrin"));
     QApplication::setApplicationName(QStringLiteral("Kalvero Magazynowy"));
     kalvero::SetAfterCreateHook(kalvero::InstallProgramHooks);
+    kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     return kalvero::RunProgram(app);
 }

@@ -349,6 +349,9 @@ int TF_Search::rowOfLabel(const QString& label) const {
 }
 
 void TF_Search::FillKeyGrid() {
+    // The editors of the last definition go at once, so nothing finds a stale key by its name.
+    for (int r = 0; r < StrGrid->rowCount(); ++r)
+        delete StrGrid->cellWidget(r, 1);
     StrGrid->clearContents();
     QStringList labels;
     for (const QString& f : m_keyFields)
@@ -693,16 +696,20 @@ void TF_Search::setResultColumns() {
         if (!m_keyFields.contains(name, Qt::CaseInsensitive))
             continue;
         TField* f = show(name);
+        if (f && f->DisplayLabel.isEmpty())
+            f->DisplayLabel = name; // the server folds names to lower case; titles keep the program's spelling
         // The result takes the titles and formats the target window gives its own fields.
         if (f && m_ownerDs && m_ownerDs->active())
             if (TField* o = m_ownerDs->findField(name)) {
-                f->DisplayLabel = o->DisplayLabel;
+                if (!o->DisplayLabel.isEmpty())
+                    f->DisplayLabel = o->DisplayLabel;
                 f->DisplayFormat = o->DisplayFormat;
                 f->DisplayWidth = o->DisplayWidth;
             }
     }
     for (const QString& c : ComputedColumns())
         if (TField* f = show(c)) {
+            f->DisplayLabel = c;
             f->DisplayWidth = c == QLatin1String("Rec") ? 3 : 14;
             if (c == QLatin1String("Stan") || c == QLatin1String("Zamówienie"))
                 f->DisplayFormat = QStringLiteral("0.000");
