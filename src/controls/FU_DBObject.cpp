@@ -177,6 +177,9 @@ void TF_DBObject::EmbedInto(QWidget* panel) {
         l->addWidget(w);
         w->show();
     }
+    // The form itself stays hidden and goes with the host, as its controls do.
+    hide();
+    setParent(panel);
 }
 
 void TF_DBObject::ShowInfo(const QString& text) {

@@ -37,6 +37,7 @@ public:
     void SetObjTable(TDataSet* table);
     TDataSet* ObjTable() const { return m_obj; }
 
+    // Moves the controls into the host's panel; the form becomes the panel's hidden child and dies with it.
     void EmbedInto(QWidget* panel);
     void RefreshFileList();
     void AddFiles(const QStringList& paths);
