@@ -177,7 +177,11 @@ TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     dbGRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbGRID->verticalHeader()->setDefaultSectionSize(19);
     dbGRID->verticalHeader()->setFixedWidth(14);
-    dbGRID->setStyleSheet(QStringLiteral("QTableView::item:selected { background: navy; color: white; }"));
+    // The chosen row is navy; a style sheet here would hide the rows' own colours.
+    QPalette pal = dbGRID->palette();
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    dbGRID->setPalette(pal);
     resLay->addWidget(dbGRID, 1);
     Split->addWidget(keyPane);
     Split->addWidget(resPane);

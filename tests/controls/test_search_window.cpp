@@ -275,9 +275,17 @@ TEST_F(SearchWindow, RendersAnItemSearch) {
     search->ShowSearch(QStringLiteral("tblKartOp"), false, nullptr);
     type("Nazwa", QStringLiteral("k"));
     go();
+    // Rows carry their look: the item in stock in the current warehouse is blue.
+    EXPECT_EQ(column(QStringLiteral("Zorv_Eksporter_FORMAT")),
+              (QStringList{QString(), QStringLiteral("color=FFE098"), QString(), QString()}));
     search->resize(760, 380);
     QApplication::processEvents();
     const QImage img = search->grab().toImage();
+    // The blue of a row in stock reaches the screen (beside the text of the cell).
+    TZorv_ResultGrid* g = grid();
+    const QImage cells = g->viewport()->grab().toImage();
+    const QRect r = g->visualRect(g->model()->index(1, 1));
+    EXPECT_EQ(cells.pixelColor(r.right() - 3, r.center().y()), QColor(152, 224, 255));
     EXPECT_FALSE(img.isNull());
     const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
