@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kalvero;
@@ -32,8 +32,9 @@ class SearchWindow : public SearchFixture {
 protected:
     void SetUp() override {
         SearchFixture::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings().remove(QString());
+        // Each test keeps its preferences in a folder of its own: test processes run side by side.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         module = std::make_unique<TMyDB>();
         module->AdoConn1().open(params());
         MyDB = module.get();
@@ -51,7 +52,6 @@ protected:
         SetSoundSink(nullptr);
         MyDB = nullptr;
         module.reset();
-        QSettings().remove(QString());
         SearchFixture::TearDown();
     }
     QLineEdit* key(const char* field) const {
@@ -84,6 +84,7 @@ protected:
     }
     QString lastSound() const { return sink->played.isEmpty() ? QString() : sink->played.last(); }
 
+    QTemporaryDir settingsDir;
     std::unique_ptr<TMyDB> module;
     std::shared_ptr<RecordingSink> sink;
     std::unique_ptr<TF_Search> search;
