@@ -1,8 +1,10 @@
+#include "FU_MDI.h"
 #include "FU_Search.h"
 #include "SearchFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
+#include "U_WinManager.h"
 #include "ZorvGrids.h"
 
 #include <QCheckBox>
@@ -269,6 +271,46 @@ TEST_F(SearchWindow, RemembersItsCheckBoxesPerTarget) {
     search->hide();
     search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
     EXPECT_TRUE(search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->isChecked());
+}
+
+// "Dodaj (F2)" opens the target window and starts a row with the fixed keys; F3 there copies the typed keys.
+TEST_F(SearchWindow, NewRowAndCopiedKeysCarryWhatWasTyped) {
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
+    F_MDI = new TF_MDI;
+    F_MDI->show();
+    RegisterFormClass({QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("F_tbl_Zamowienia"),
+                       QStringLiteral("ZAMÓWIENIA"), QString(), true, true, [] { return new QWidget; }});
+    TDataSet* orders = module->DataSet(QStringLiteral("q_Zamowienia"));
+    orders->open();
+    QWidget caller;
+    caller.setProperty("formClass", QStringLiteral("TF_tbl_Zamowienia"));
+    active = &caller;
+    search->ShowSearch(QString(), true, nullptr);
+    ASSERT_TRUE(search->isVisible());
+    search->SetKeyValue(QStringLiteral("Dok_NrMag"), QStringLiteral("1"), true);
+    search->SetKeyValue(QStringLiteral("Status"), QStringLiteral("1"), true);
+    search->SetKeyValue(QStringLiteral("IDOdbiorcy"), QStringLiteral("12"), true);
+    type("NrZamKlienta", QStringLiteral("ZK/NOWE"));
+    go();
+    EXPECT_EQ(status(), QStringLiteral("Nie znaleziono żadnych pozycji"));
+
+    search->activateWindow();
+    QTRY_VERIFY(search->isActiveWindow());
+    QTest::keyClick(key("NrZamKlienta"), Qt::Key_F2);
+    EXPECT_NE(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia")), nullptr);
+    ASSERT_EQ(orders->state(), DataSetState::Insert);
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Dok_NrMag")).asInteger(), 1);
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), 12);
+    EXPECT_TRUE(orders->fieldByName(QStringLiteral("NrZamKlienta")).isNull()) << "only the fixed keys";
+
+    sink->played.clear();
+    search->CopyKeysToRecord(orders);
+    EXPECT_EQ(sink->played, QStringList{QStringLiteral("SOUND_6")});
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("NrZamKlienta")).asString(), QStringLiteral("ZK/NOWE"));
+    orders->cancel();
+    delete F_MDI;
+    F_MDI = nullptr;
 }
 
 // Renders the window with an item search to a picture for a look at its layout and texts.
