@@ -1,6 +1,7 @@
 #include "FU_DBObject.h"
 
 #include "U_DbConnection.h"
+#include "U_Globals.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
@@ -329,7 +330,12 @@ QString TF_DBObject::SafeBaseName(const QString& storedName) {
 QString TF_DBObject::TempFolder() {
     if (!m_temp) {
         // QTemporaryDir makes the folder with mkdtemp: only this user can enter it.
-        const QString base = QDir::tempPath() + QStringLiteral("/kalvero-pliki-XXXXXX");
+        // Under the session's temporary folder when it names a usable one, else the system's.
+        QString parent = G().TempDir;
+        if (parent.isEmpty() || QDir::cleanPath(parent) == QLatin1String("/") || !QFileInfo(parent).isDir() ||
+            !QFileInfo(parent).isWritable())
+            parent = QDir::tempPath();
+        const QString base = QDir::cleanPath(parent) + QStringLiteral("/kalvero-pliki-XXXXXX");
         m_temp = std::make_unique<QTemporaryDir>(base);
         if (!m_temp->isValid())
             throw std::runtime_error("cannot create the private temporary folder");
