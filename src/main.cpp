@@ -26,5 +26,6 @@ int main(int argc, char* argv[]) {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
     });
+    kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     return kalvero::RunProgram(app);
 }

@@ -2,6 +2,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
+#include "FU_Search.h"
 #include "U_MyDB.h"
 #include "U_MyDBUi.h"
 #include "U_NavDispatch.h"
@@ -26,8 +27,11 @@ void InstallProgramHooks() {
         if (F_MDI)
             F_MDI->QueueClose(form);
     };
-    h.searchVisible = [] { return false; };
-    h.closeSearch = [] {};
+    h.searchVisible = [] { return F_Search && F_Search->isVisible(); };
+    h.closeSearch = [] {
+        if (F_Search)
+            F_Search->hide();
+    };
     h.status = [](const QString& text) { SetStatusText(text); };
     SetNavHooks(h);
 
@@ -37,8 +41,16 @@ void InstallProgramHooks() {
     };
     TF_MDI::onActivateTabs = [] {
         FillNavLanguageLabels();
-        return MyDB ? MyDB->ActivateTABS() : true;
+        const bool ok = MyDB ? MyDB->ActivateTABS() : true;
+        // The search window's result and period list belong to the database just chosen.
+        if (F_Search)
+            F_Search->InitSearch();
+        return ok;
     };
+}
+
+QWidget* MakeSearchWindow() {
+    return new TF_Search(F_MDI);
 }
 
 } // namespace kalvero

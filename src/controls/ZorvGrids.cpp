@@ -246,27 +246,38 @@ TZorv_ResultGrid::RowFormat TZorv_ResultGrid::ParseFormat(const QString& text) {
 class TZorv_ResultGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(TZorv_ResultGrid* g) : QStyledItemDelegate(g), m_g(g) {}
+    // The row's look goes into the style option here: QStyledItemDelegate::paint initialises its own copy of
+    // the option, so colours set on it in paint() alone would be lost.
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        if (index == m_g->currentIndex())
+            return;
+        if (index.column() == m_g->m_sortCol)
+            opt->backgroundBrush = QColor(220, 245, 255);
+        const RowFormat fmt = formatOf(index);
+        if (fmt.background.isValid())
+            opt->backgroundBrush = fmt.background;
+        if (fmt.font.isValid())
+            opt->palette.setColor(QPalette::Text, fmt.font);
+        opt->font.setBold(fmt.bold);
+        opt->font.setItalic(fmt.italic);
+        opt->font.setUnderline(fmt.underline);
+    }
+    RowFormat formatOf(const QModelIndex& index) const {
+        TDataSet* ds = dataSet();
+        if (ds && ds->active() && !ds->isEmpty())
+            if (TField* f = ds->findField(QStringLiteral("Zorv_Eksporter_FORMAT")))
+                return ParseFormat(ds->valueAt(index.row(), f->index()).toString());
+        return {};
+    }
+    TDataSet* dataSet() const {
+        return m_g->m_model && m_g->m_model->fieldOfColumn(0) ? &m_g->m_model->fieldOfColumn(0)->dataSet() : nullptr;
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
-        TDataSet* ds =
-            m_g->m_model && m_g->m_model->fieldOfColumn(0) ? &m_g->m_model->fieldOfColumn(0)->dataSet() : nullptr;
-        RowFormat fmt;
-        const bool focused = index == m_g->currentIndex();
-        if (!focused) {
-            if (index.column() == m_g->m_sortCol)
-                opt.backgroundBrush = QColor(220, 245, 255);
-            if (ds && ds->active() && !ds->isEmpty())
-                if (TField* f = ds->findField(QStringLiteral("Zorv_Eksporter_FORMAT")))
-                    fmt = ParseFormat(ds->valueAt(index.row(), f->index()).toString());
-            if (fmt.background.isValid())
-                opt.backgroundBrush = fmt.background;
-            if (fmt.font.isValid())
-                opt.palette.setColor(QPalette::Text, fmt.font);
-            opt.font.setBold(fmt.bold);
-            opt.font.setItalic(fmt.italic);
-            opt.font.setUnderline(fmt.underline);
-        }
+        TDataSet* ds = dataSet();
+        const RowFormat fmt = index == m_g->currentIndex() ? RowFormat() : formatOf(index);
         TField* field = m_g->m_model ? m_g->m_model->fieldOfColumn(index.column()) : nullptr;
         if (m_g->CheckBoxes && index.column() == 0 && field && field->Kind == FieldKind::Boolean) {
             p->fillRect(opt.rect, Qt::white);

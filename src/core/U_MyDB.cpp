@@ -219,6 +219,18 @@ void TMyDB::DeclareModuleDataSets() {
         {"q_KodyDok", nullptr, "SELECT * FROM tslKodyDok ORDER BY Aktualizacja DESC LIMIT 1", main},
         {"q_DokTrans", nullptr, "SELECT * FROM tblDokTrans ORDER BY Aktualizacja DESC LIMIT 1", main},
         {"q_DokTransSzcz", nullptr, "SELECT * FROM tblDokTransSzcz WHERE false", main},
+        {"tsl_Kolory", "tslKolory", nullptr, dict},
+        {"tsl_ObceIndeksy", "tslObceIndeksy", nullptr, dict},
+        {"tsl_SkladoweIndeksu", "tslSkladoweIndeksu", nullptr, dict},
+        {"q_DokSprzedazy", nullptr, "SELECT * FROM tblDokSprzedazy ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_Zamowienia", nullptr, "SELECT * FROM tblZamowienia ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"q_Kolory", nullptr, "SELECT * FROM tslKolory ORDER BY NrKoloru", main},
+        {"q_NryZlecen", nullptr, "SELECT * FROM tslNryZlecen ORDER BY Aktualizacja DESC LIMIT 1", main},
+        {"tbl_KlienciObj", "tblKlienciObj", nullptr, main},
+        {"tbl_KartOpObj", "tblKartOpObj", nullptr, main},
+        {"tbl_Cennik", "tblCennik", nullptr, main},
+        {"tbl_Pracownicy", "tblPracownicy", nullptr, 0},
+        {"qSearch", nullptr, "", 0},
     };
     for (const auto& d : defs) {
         if (DataSet(QString::fromLatin1(d.name)))

@@ -43,7 +43,20 @@ std::function<void()>& afterCreateHook() {
 }
 } // namespace
 
-void SetAfterCreateHook(std::function<void()> hook) { afterCreateHook() = std::move(hook); }
+void SetAfterCreateHook(std::function<void()> hook) {
+    afterCreateHook() = std::move(hook);
+}
+
+namespace {
+std::function<QWidget*()>& searchFactory() {
+    static std::function<QWidget*()> factory;
+    return factory;
+}
+} // namespace
+
+void SetSearchWindowFactory(std::function<QWidget*()> factory) {
+    searchFactory() = std::move(factory);
+}
 
 QString GetDbClientVersion() {
     if (!DbConnection::driverAvailable())
@@ -98,7 +111,9 @@ void CreateLongLivedObjects() {
     SplashIncProgress();
     F_Config = new TF_Config;
     SplashIncProgress();
-    g_placeholders[3] = new TF_Placeholder(QStringLiteral("F_Search"), QStringLiteral("TF_Search"));
+    // The search window comes from the controls library, which the program joins in before start.
+    g_placeholders[3] = searchFactory() ? searchFactory()()
+                                        : new TF_Placeholder(QStringLiteral("F_Search"), QStringLiteral("TF_Search"));
     SplashIncProgress();
     F_Help = new TF_Help;
     SplashIncProgress();

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QApplication;
+class QWidget;
 
 namespace kalvero {
 
@@ -18,6 +19,9 @@ bool CheckADOVersion();
 
 // Work that joins the later subsystems to the core, run once right after the long-lived objects exist.
 void SetAfterCreateHook(std::function<void()> hook);
+// Makes the search window when the long-lived objects are created (after the data module); without it a
+// placeholder stands in.
+void SetSearchWindowFactory(std::function<QWidget*()> factory);
 
 // The start-up sequence up to and including the message loop; returns the program's exit code.
 int RunProgram(QApplication& app);

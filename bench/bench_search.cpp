@@ -1,0 +1,168 @@
+// Free-text search of the item register (200,000 items) as the search window runs it: the statement built from
+// the items definition with bound values, read into the result dataset, against the same query written by hand
+// with the values in the text. Prints the median times and their ratio (goal: within 1.5). Needs the test
+// cluster: build/tests/kalvero_testdb start (and stop afterwards).
+#include "TestDb.h"
+#include "U_DataSet.h"
+#include "U_SearchInfo.h"
+#include "U_SearchSql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+
+namespace {
+
+const char* kFill = R"(
+INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
+INSERT INTO tslVAT (VAT) VALUES ('23');
+INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
+INSERT INTO tblKartOp (WK, Indeks, Nazwa, Opis, Asortyment, AsortymentNazwa, JM, VAT, Wycofany, Dlugosc, Szerokosc,
+                       Wysokosc)
+SELECT 1, 'IND' || lpad(g::text, 8, '0'),
+       (ARRAY['wkręt', 'śruba', 'podkładka', 'nakrętka', 'kołek', 'żarówka', 'łącznik', 'zawias'])[g % 8 + 1]
+           || ' ' || (g % 97) || 'x' || (g % 13) || ' nr ' || g,
+       'opis pozycji ' || g, 1, 'Okucia', 'szt', '23', g % 50 = 0, g % 10, 2, 1
+FROM generate_series(1, 200000) g;
+INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, BO)
+SELECT '{B' || g || '}', 1, 1, 'IND' || lpad(g::text, 8, '0'), DATE '2026-01-01', g % 17
+FROM generate_series(1, 200000, 3) g;
+ANALYZE;
+)";
+
+// The hand-written twin of what the items definition builds for one typed name.
+QString HandSql(const QString& term) {
+    QString t = term;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString stock = QStringLiteral("(SELECT COALESCE(SUM(KS.BO + KS.PR), 0) FROM tblKartStanB KS WHERE "
+                                         "KS.Nr_Mag = 1 AND KS.WK = k.WK AND KS.Indeks = k.Indeks)");
+    return QStringLiteral(
+               "SELECT k.WK, k.Indeks, k.Nazwa, k.Opis, k.KodKreskowy, k.Nr_katalog, k.JM, %1 AS Stan, "
+               "Fn_StanZamowienia(1, k.WK, k.Indeks, 0) AS \"Zamówienie\", (trim_scale(k.Dlugosc)::text || 'x' || "
+               "trim_scale(k.Szerokosc)::text || 'x' || trim_scale(k.Wysokosc)::text) AS Wymiar, (SELECT CASE WHEN "
+               "RE.UID IS NULL THEN ' ' ELSE 'R' END FROM tblReceptury RE WHERE RE.WK = k.WK AND RE.Indeks = "
+               "k.Indeks LIMIT 1) AS Rec, k.Vat, k.*, CASE WHEN COALESCE(k.Wycofany, false) THEN 'color=8080FF' "
+               "WHEN %1 > 0 THEN 'color=FFE098' END AS Zorv_Eksporter_FORMAT FROM tblKartOp k "
+               "WHERE k.Nazwa ILIKE '%%2%' AND NOT COALESCE(k.Wycofany, false) ORDER BY k.Nazwa ASC")
+        .arg(stock, t);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString name = test::UniqueName(QStringLiteral("bench_search"));
+    DbConnection admin;
+    admin.open(test::TestServer::adminParams());
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+    int rc = 0;
+    {
+        DbConnection c;
+        c.open(test::TestServer::adminParams(name));
+        QElapsedTimer fill;
+        fill.start();
+        c.execScript(QString::fromUtf8(kFill));
+        std::printf("filled 200000 items in %.1f s\n", double(fill.elapsed()) / 1000.0);
+
+        const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKartOp"));
+        const ColumnTypes types = ReadColumnTypes(c, def->Table);
+        const struct {
+            const char* label;
+            const char* term;
+        } cases[] = {
+            {"selective (about 20 rows)", "łącznik 17x5 "},
+            {"medium (about 300 rows)", "żarówka 42x"},
+            {"broad (about 25,000 rows)", "zawias"},
+        };
+        const int runs = 15;
+        double worst = 0;
+        std::printf("%-28s %8s %12s %12s %7s\n", "search", "rows", "window ms", "by hand ms", "ratio");
+        for (const auto& cs : cases) {
+            const QString term = QString::fromUtf8(cs.term).trimmed();
+            std::vector<double> ours, hand;
+            int rowsOurs = 0, rowsHand = 0;
+            for (int i = 0; i < runs + 2; ++i) {
+                // The window: build from the definition with bound values, read everything into the result.
+                QElapsedTimer t;
+                t.start();
+                SearchRequest r;
+                r.def = def;
+                for (const QString& k : def->keyFields())
+                    r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
+                r.stockNrMag = 1;
+                r.orderBy = QStringLiteral("Nazwa ASC");
+                const SearchStatement st = BuildSearchStatement(r, types, ColumnTypes());
+                TDataSet q(&c);
+                q.setSQL(st.sql, st.params);
+                q.open();
+                q.fetchAll();
+                rowsOurs = q.recordCount();
+                q.close();
+                const double a = double(t.nsecsElapsed()) / 1e6;
+
+                // The same query written by hand, read the same way.
+                t.restart();
+                TDataSet h(&c);
+                h.setSQL(HandSql(term));
+                h.open();
+                h.fetchAll();
+                rowsHand = h.recordCount();
+                h.close();
+                const double b = double(t.nsecsElapsed()) / 1e6;
+                if (i >= 2) { // the first runs warm the caches
+                    ours.push_back(a);
+                    hand.push_back(b);
+                }
+            }
+            const double mo = Median(ours), mh = Median(hand);
+            const double ratio = mo / mh;
+            worst = std::max(worst, ratio);
+            std::printf("%-28s %8d %12.2f %12.2f %7.2f\n", cs.label, rowsOurs, mo, mh, ratio);
+            std::fflush(stdout);
+            if (rowsOurs != rowsHand) {
+                std::printf("  different row counts: %d by hand\n", rowsHand);
+                rc = 1;
+            }
+        }
+        // Whether the free-text condition uses the trigram index.
+        const SearchStatement plan = [&] {
+            SearchRequest r;
+            r.def = def;
+            r.keys << qMakePair(QStringLiteral("Nazwa"), QStringLiteral("łącznik 17x5"));
+            r.stockNrMag = 1;
+            return BuildSearchStatement(r, types, ColumnTypes());
+        }();
+        // EXPLAIN cannot be prepared with bound values: the statement is prepared on the server and executed
+        // with the same values written as literals (fixed texts of this program only).
+        QString numbered;
+        int n = 0;
+        for (const QChar ch : plan.sql)
+            numbered += ch == QLatin1Char('?') ? QStringLiteral("$") + QString::number(++n) : QString(ch);
+        c.execScript(QStringLiteral("PREPARE bench_plan AS ") + numbered);
+        QStringList literals;
+        for (const QVariant& v : plan.params)
+            literals << (v.typeId() == QMetaType::Bool
+                             ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                             : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                   QLatin1Char('\''));
+        bool indexed = false;
+        for (const DbRow& row :
+             c.exec(QStringLiteral("EXPLAIN EXECUTE bench_plan(%1)").arg(literals.join(QLatin1Char(',')))))
+            indexed = indexed || row.str(QStringLiteral("QUERY PLAN"))
+                                     .contains(QStringLiteral("tblKartOp_Nazwa_trgm"), Qt::CaseInsensitive);
+        std::printf("trigram index used: %s\n", indexed ? "yes" : "no");
+        std::printf("worst ratio %.2f (goal 1.50): %s\n", worst, worst <= 1.5 ? "met" : "NOT met");
+    }
+    admin.exec(QStringLiteral("DROP DATABASE %1").arg(name));
+    return rc;
+}

@@ -1,0 +1,277 @@
+#include "SearchFixture.h"
+#include "U_SearchInfo.h"
+#include "U_SearchSql.h"
+
+#include <QSet>
+
+using namespace kalvero;
+using kalvero::test::SearchFixture;
+
+namespace {
+
+TEST(SearchInfo, LookupByTableOrClassIgnoresCase) {
+    ASSERT_NE(FindSearchInfo(QString(), QStringLiteral("tblklienci")), nullptr);
+    EXPECT_EQ(FindSearchInfo(QString(), QStringLiteral("tblklienci")), &SearchInfoItems()[1]);
+    EXPECT_EQ(FindSearchInfo(QStringLiteral("TF_TBL_ZAMOWIENIA"), QString()), &SearchInfoItems()[8]);
+    EXPECT_EQ(FindSearchInfo(QStringLiteral("TF_Nieznane"), QStringLiteral("tblNieznana")), nullptr);
+    EXPECT_EQ(FindSearchInfo(QString(), QString()), nullptr);
+    // A table lookup never carries the fixed keys; only the definition holds them.
+    EXPECT_EQ(SearchInfoItems()[8].fixedFields(),
+              (QStringList{QStringLiteral("Dok_NrMag"), QStringLiteral("Status"), QStringLiteral("IDOdbiorcy")}));
+}
+
+TEST(SearchSql, LikePatternsMatchTypedWildcardsLiterally) {
+    EXPECT_EQ(LikePattern(QStringLiteral("50%"), true), QStringLiteral("%50\\%%"));
+    EXPECT_EQ(LikePattern(QStringLiteral("A_B"), false), QStringLiteral("A\\_B%"));
+    EXPECT_EQ(LikePattern(QStringLiteral("c:\\x"), false), QStringLiteral("c:\\\\x%"));
+    EXPECT_EQ(QualifyOrderBy(QStringLiteral("NrDokumentu ASC, DataWystawienia DESC")),
+              QStringLiteral("TAB.NrDokumentu ASC, TAB.DataWystawienia DESC"));
+}
+
+struct Opts {
+    bool andKeys = true, anywhere = true, activeOnly = true;
+    QStringList fixed;
+    QStringList join;
+    QString period = QStringLiteral("2026");
+    int mag = 1;
+    bool onlyInStock = false;
+    QString order;
+};
+Opts Inactive() {
+    Opts o;
+    o.activeOnly = false;
+    return o;
+}
+Opts Prefix() {
+    Opts o;
+    o.anywhere = false;
+    return o;
+}
+Opts Period(const char* p) {
+    Opts o;
+    o.period = QString::fromLatin1(p);
+    return o;
+}
+Opts Joined(const QStringList& j) {
+    Opts o;
+    o.join = j;
+    return o;
+}
+
+class SearchDefs : public SearchFixture {
+protected:
+    SearchStatement build(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts()) {
+        SearchRequest r;
+        r.def = FindSearchInfo(QString(), table);
+        EXPECT_NE(r.def, nullptr);
+        r.keys = keys;
+        r.joinValues = o.join;
+        r.fixedKeys = o.fixed;
+        r.andKeys = o.andKeys;
+        r.anywhere = o.anywhere;
+        r.activeOnly = o.activeOnly;
+        r.periodSymbol = o.period;
+        r.stockNrMag = o.mag;
+        r.onlyInStock = o.onlyInStock;
+        r.orderBy = o.order;
+        return BuildSearchStatement(r, ReadColumnTypes(db(), r.def->Table),
+                                    r.def->JoinTable.isEmpty() ? ColumnTypes()
+                                                               : ReadColumnTypes(db(), r.def->JoinTable));
+    }
+    // The values of `column` over the rows found, in the order returned.
+    QStringList find(const QString& table, const QString& column, const QList<QPair<QString, QString>>& keys,
+                     const Opts& o = Opts()) {
+        const SearchStatement st = build(table, keys, o);
+        QStringList out;
+        for (const DbRow& r : db().exec(st.sql, st.params))
+            out << r.str(column);
+        return out;
+    }
+    using K = QList<QPair<QString, QString>>;
+    static QPair<QString, QString> kv(const char* k, const QString& v) { return {QString::fromLatin1(k), v}; }
+};
+
+// Each of the eleven registers, with the texts that trip hand-made SQL: apostrophes, % and _, Polish letters.
+TEST_F(SearchDefs, EveryDefinitionFindsItsRows) {
+    const struct Case {
+        const char* table;
+        const char* column;
+        K keys;
+        QStringList expected;
+        Opts opts;
+    } cases[] = {
+        {"tblKartOp", "Indeks", {kv("Nazwa", QStringLiteral("o'neil"))}, {QStringLiteral("KLEJ-01")}, {}},
+        {"tblKartOp", "Indeks", {kv("Nazwa", QStringLiteral("50%"))}, {QStringLiteral("RAB-50")}, {}},
+        {"tblKartOp", "Indeks", {kv("Nazwa", QStringLiteral("żółw"))}, {QStringLiteral("ZOLW")}, {}},
+        {"tblKartOp", "Indeks", {kv("Opis", QStringLiteral("ŹDŹB"))}, {QStringLiteral("ZOLW")}, {}},
+        {"tblKartOp", "Indeks", {kv("Indeks", QStringLiteral("a_"))}, {QStringLiteral("A_B")}, {}},
+        {"tblKartOp", "Indeks", {kv("Nazwa", QStringLiteral("klej"))}, {QStringLiteral("KLEJ-01")}, {}},
+        {"tblKartOp", "Indeks", {kv("Nazwa", QStringLiteral("klej"))}, {QStringLiteral("STARY")}, Inactive()},
+        {"tblKartOp",
+         "Indeks",
+         {kv("WK", QStringLiteral("1")), kv("Indeks", QStringLiteral("rab"))},
+         {QStringLiteral("RAB-50"), QStringLiteral("RAB-500")},
+         Prefix()},
+        {"tblKartOp", "Indeks", {kv("Indeks", QStringLiteral("AB"))}, {}, Prefix()},
+        {"tblKlienci", "IDOdbiorcy", {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}, {QStringLiteral("12")}, {}},
+        {"tblKlienci", "IDOdbiorcy", {kv("Nazwa_Firmy", QStringLiteral("łukasz"))}, {QStringLiteral("13")}, {}},
+        {"tblKlienci", "IDOdbiorcy", {kv("IDOdbiorcy", QStringLiteral(" 12 "))}, {QStringLiteral("12")}, {}},
+        {"tblKlienci", "IDOdbiorcy", {kv("Ulica", QStringLiteral("100%"))}, {}, {}},
+        {"tblKlienci", "IDOdbiorcy", {kv("Ulica", QStringLiteral("100%"))}, {QStringLiteral("14")}, Inactive()},
+        {"tblKlienci", "IDOdbiorcy", {kv("Miasto", QStringLiteral("łódź"))}, {QStringLiteral("1")}, {}},
+        {"tblCennik", "UID", {kv("CenaZbytuNetto", QStringLiteral("12,5"))}, {QStringLiteral("{C1}")}, {}},
+        {"tblCennik", "UID", {kv("WazneOd", QStringLiteral("01-03-2026"))}, {QStringLiteral("{C2}")}, {}},
+        {"tblCennik",
+         "UID",
+         {kv("Typ", QStringLiteral("centr")), kv("Indeks", QStringLiteral("zolw"))},
+         {QStringLiteral("{C3}")},
+         {}},
+        {"tslObceIndeksy", "ID", {kv("ObcyIndeksNazwa", QStringLiteral("\"o'brien\""))}, {QStringLiteral("1")}, {}},
+        {"tslObceIndeksy", "ID", {kv("ObcyIndeksNazwa", QStringLiteral("ŻÓŁW 100%"))}, {QStringLiteral("2")}, {}},
+        {"tblDokSprzedazy",
+         "UID",
+         {kv("IDOdbiorcy", QStringLiteral("12"))},
+         {QStringLiteral("{D5}"), QStringLiteral("{D4}"), QStringLiteral("{D2}")},
+         {}},
+        {"tblDokSprzedazy", "UID", {kv("IDOdbiorcy", QStringLiteral("12"))}, {QStringLiteral("{D1}")}, Period("2025")},
+        {"tblDokSprzedazy", "UID", {kv("SposobZaplaty", QStringLiteral("gotów"))}, {QStringLiteral("{D5}")}, {}},
+        {"tblUpustyKlienta",
+         "UID",
+         {kv("UpustProcent", QStringLiteral("5,5")), kv("IDOdbiorcy", QStringLiteral("12"))},
+         {QStringLiteral("{U1}")},
+         {}},
+        {"tblUpustyKlienta", "UID", {kv("Asortyment", QStringLiteral("7"))}, {QStringLiteral("{U2}")}, {}},
+        {"tslNryZlecen", "NrZlecenia", {kv("Nazwa", QStringLiteral("o'briena"))}, {QStringLiteral("Z/1/2026")}, {}},
+        {"tslNryZlecen", "NrZlecenia", {kv("Opis", QStringLiteral("50%"))}, {QStringLiteral("Z/1/2026")}, {}},
+        {"tslNryZlecen", "NrZlecenia", {kv("Nazwa", QStringLiteral("ŁÓŻ"))}, {QStringLiteral("Z/2/2026")}, {}},
+        {"tslSkladoweIndeksu", "ID", {kv("Indeks", QStringLiteral("zolw"))}, {QStringLiteral("2")}, {}},
+        {"tslSkladoweIndeksu", "ID", {kv("RodzajWydruku", QStringLiteral("2"))}, {QStringLiteral("1")}, {}},
+        {"tblZamowienia", "Nr", {kv("NrZamKlienta", QStringLiteral("7'a"))}, {QStringLiteral("1")}, {}},
+        {"tblZamowienia",
+         "Nr",
+         {kv("Data", QStringLiteral("2026-01-04"))},
+         {QStringLiteral("2"), QStringLiteral("3")},
+         {}},
+        {"tslKolory",
+         "NrKoloru",
+         {kv("Nazwa", QStringLiteral("zieleń"))},
+         {QStringLiteral("K01"), QStringLiteral("K03")},
+         {}},
+        {"tslKolory", "NrKoloru", {kv("Nazwa", QStringLiteral("100%"))}, {QStringLiteral("K03")}, {}},
+        {"tblPracownicy", "UID", {kv("Nazwisko", QStringLiteral("wiśniewski"))}, {QStringLiteral("{P1}")}, {}},
+        {"tblPracownicy", "UID", {kv("Nazwisko", QStringLiteral("d'angelo"))}, {QStringLiteral("{P2}")}, {}},
+        {"tblPracownicy", "UID", {kv("NrETO", QStringLiteral("12"))}, {QStringLiteral("{P3}")}, {}},
+    };
+    QSet<QString> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.keys.first().first.toStdString() + "=" +
+                     c.keys.first().second.toStdString());
+        EXPECT_EQ(find(QString::fromLatin1(c.table), QString::fromLatin1(c.column), c.keys, c.opts), c.expected);
+        covered.insert(QString::fromLatin1(c.table).toLower());
+    }
+    EXPECT_EQ(covered.size(), SearchInfoCount);
+}
+
+TEST_F(SearchDefs, ItemColumnsCarryStockOrdersDimensionsAndRecipes) {
+    const SearchStatement st = build(QStringLiteral("tblKartOp"), {kv("Indeks", QStringLiteral("KLEJ"))});
+    const DbRows rows = db().exec(st.sql, st.params);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].str(QStringLiteral("Stan")), QStringLiteral("7.000"));
+    EXPECT_EQ(rows[0].str(QStringLiteral("Zamówienie")), QStringLiteral("3.000"));
+    EXPECT_EQ(rows[0].str(QStringLiteral("Wymiar")), QStringLiteral("10.5x2x1"));
+    EXPECT_EQ(rows[0].str(QStringLiteral("Rec")), QStringLiteral("R"));
+    // The warehouse of the stock columns is the one asked for; only-in-stock drops the others.
+    Opts other;
+    other.mag = 2;
+    other.onlyInStock = true;
+    EXPECT_EQ(
+        find(QStringLiteral("tblKartOp"), QStringLiteral("Indeks"), {kv("Indeks", QStringLiteral("KLEJ"))}, other),
+        QStringList{QStringLiteral("KLEJ-01")});
+}
+
+// The fixed keys hold under OR: with cbTyp unchecked two free keys widen the search, the fixed ones never do.
+TEST_F(SearchDefs, FixedKeysAreAlwaysAndedAndMatchedExactly) {
+    Opts o;
+    o.fixed = QStringList{QStringLiteral("NrMag"), QStringLiteral("Typ")};
+    o.andKeys = false;
+    const K keys{kv("NrMag", QStringLiteral("1")), kv("Typ", QStringLiteral("favat")),
+                 kv("NrDokumentu", QStringLiteral("2")), kv("IDOdbiorcy", QStringLiteral("12"))};
+    // NrMag 1 and FaVat in 2026: D2 (client 12) and D3 (number 2); not D4 (warehouse 2) nor D5 (a receipt).
+    EXPECT_EQ(find(QStringLiteral("tblDokSprzedazy"), QStringLiteral("UID"), keys, o),
+              (QStringList{QStringLiteral("{D2}"), QStringLiteral("{D3}")}));
+    // A fixed text key is matched whole, not as a prefix.
+    o.andKeys = true;
+    EXPECT_TRUE(find(QStringLiteral("tblDokSprzedazy"), QStringLiteral("UID"),
+                     {kv("NrMag", QStringLiteral("1")), kv("Typ", QStringLiteral("Fa"))}, o)
+                    .isEmpty());
+    const SearchStatement st = build(QStringLiteral("tblDokSprzedazy"), keys, o);
+    EXPECT_TRUE(st.sql.contains(QStringLiteral("((TAB.NrDokumentu = ?) AND (TAB.IDOdbiorcy = ?)) AND "
+                                               "((TAB.NrMag = ?) AND (lower(TAB.Typ::text) = lower(?)))")))
+        << st.sql.toStdString();
+}
+
+TEST_F(SearchDefs, PeriodFilterTakesTheChosenPeriodOnly) {
+    const K keys{kv("Typ", QStringLiteral("FaVat"))};
+    Opts o;
+    o.period = QStringLiteral("2025");
+    EXPECT_EQ(find(QStringLiteral("tblDokSprzedazy"), QStringLiteral("UID"), keys, o),
+              QStringList{QStringLiteral("{D1}")});
+    o.period = QStringLiteral("2026");
+    EXPECT_EQ(find(QStringLiteral("tblDokSprzedazy"), QStringLiteral("UID"), keys, o).size(), 3);
+    o.period = QStringLiteral("1999");
+    EXPECT_TRUE(find(QStringLiteral("tblDokSprzedazy"), QStringLiteral("UID"), keys, o).isEmpty());
+}
+
+TEST_F(SearchDefs, JoinedClientKeysFilterAndReachTheTargetWindowAsASubquery) {
+    Opts o;
+    o.join = QStringList{QStringLiteral("o'brien")};
+    const SearchStatement st = build(QStringLiteral("tblDokSprzedazy"), {}, o);
+    QStringList found;
+    for (const DbRow& r : db().exec(st.sql, st.params))
+        found << r.str(QStringLiteral("UID"));
+    EXPECT_EQ(found, (QStringList{QStringLiteral("{D5}"), QStringLiteral("{D4}"), QStringLiteral("{D2}")}));
+    EXPECT_TRUE(st.windowSql.contains(
+        QStringLiteral("IDOdbiorcy IN (SELECT IDOdbiorcy FROM tblKlienci WHERE (Nazwa_firmy::text ILIKE ?))")))
+        << st.windowSql.toStdString();
+    // The orders register joins two client keys; the city alone narrows it.
+    o.join = QStringList{QString(), QStringLiteral("gdańsk")};
+    EXPECT_EQ(find(QStringLiteral("tblZamowienia"), QStringLiteral("Nr"), {}, o), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(find(QStringLiteral("tslNryZlecen"), QStringLiteral("NrZlecenia"), {},
+                   Joined(QStringList{QStringLiteral("łukasz")})),
+              QStringList{QStringLiteral("Z/2/2026")});
+}
+
+// Values the column cannot take are refused before anything reaches the server, with a Polish message.
+TEST_F(SearchDefs, BadNumbersAndDatesAreRefusedWithAMessage) {
+    const struct {
+        const char* table;
+        const char* field;
+        const char* value;
+        const char* message;
+    } bad[] = {
+        {"tblKlienci", "IDOdbiorcy", "12'; DROP TABLE tblKlienci; --", "liczbą całkowitą"},
+        {"tblCennik", "CenaZbytuNetto", "12,5,1", "musi być liczbą"},
+        {"tblCennik", "WazneOd", "jutro", "datą"},
+        {"tslSkladoweIndeksu", "RodzajWydruku", "dwa", "liczbą całkowitą"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.value);
+        try {
+            build(QString::fromLatin1(b.table), {kv(b.field, QString::fromUtf8(b.value))});
+            ADD_FAILURE() << "accepted";
+        } catch (const ESearchValueError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.message))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(b.field)));
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKlienci")).toInt(), 4);
+}
+
+TEST_F(SearchDefs, TypedTextIsBoundNeverSpliced) {
+    const QString evil = QStringLiteral("x') OR 1=1 --");
+    const SearchStatement st = build(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", evil)});
+    EXPECT_FALSE(st.sql.contains(evil));
+    EXPECT_TRUE(db().exec(st.sql, st.params).isEmpty());
+}
+
+} // namespace
