@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
+#include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_MyDBUi.h"
 #include "U_NavDispatch.h"
@@ -35,6 +36,10 @@ void InstallProgramHooks() {
     h.status = [](const QString& text) { SetStatusText(text); };
     SetNavHooks(h);
 
+    TF_MDI::onSearchKey = [] {
+        if (F_Search && G().CurrentDB.size() > 0)
+            F_Search->ShowSearch(QString(), true, nullptr);
+    };
     TF_MDI::onCloseTabs = [] {
         if (MyDB)
             MyDB->CloseTABS();

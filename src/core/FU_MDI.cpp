@@ -812,7 +812,8 @@ void TF_MDI::onHotKey(int n) {
         FocusChg->SwitchNext(m_hotKeys[1]);
         break;
     case 2:
-        // The search window answers this key once it is built; until then the key does nothing.
+        if (onSearchKey)
+            onSearchKey();
         break;
     case 3:
         onMenuItem(QStringLiteral("btnNOTE"));

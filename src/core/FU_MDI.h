@@ -130,6 +130,8 @@ public:
     // a database is chosen (false when that fails). Set by the data module.
     static inline std::function<void()> onCloseTabs;
     static inline std::function<bool()> onActivateTabs;
+    // The search key: the search window belongs to the controls and is joined at start.
+    static inline std::function<void()> onSearchKey;
 
 signals:
     void databaseChosen();

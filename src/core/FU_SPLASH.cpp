@@ -29,8 +29,7 @@ QPixmap splashPicture(const QSize& size) {
     f.setPointSize(10);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, 70, size.width(), 40), Qt::AlignCenter,
-               QStringLiteral("Gospodarka magazynowa i sprzedaż"));
+    p.drawText(QRect(0, 70, size.width(), 40), Qt::AlignCenter, QStringLiteral("Gospodarka magazynowa i sprzedaż"));
     return pm;
 }
 } // namespace
@@ -71,7 +70,9 @@ void TF_SPLASH::setStatus(const QString& text) {
     m_bar->repaint();
 }
 
-QString TF_SPLASH::status() const { return m_bar->format(); }
+QString TF_SPLASH::status() const {
+    return m_bar->format();
+}
 
 void TF_SPLASH::incProgress() {
     if (m_bar->value() < m_bar->maximum())
@@ -90,8 +91,12 @@ void TF_SPLASH::skip() {
         m_timer.start();
 }
 
-void TF_SPLASH::keyPressEvent(QKeyEvent*) { skip(); }
-void TF_SPLASH::mousePressEvent(QMouseEvent*) { skip(); }
+void TF_SPLASH::keyPressEvent(QKeyEvent*) {
+    skip();
+}
+void TF_SPLASH::mousePressEvent(QMouseEvent*) {
+    skip();
+}
 
 void SplashSetText(const QString& text) {
     if (F_SPLASH)

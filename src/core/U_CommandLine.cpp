@@ -58,8 +58,8 @@ std::optional<int> RunMaintenanceCommand(const QStringList& arguments, QTextStre
         err << parser.errorText() << Qt::endl;
         return 2;
     }
-    const QString base = parser.isSet(localDir) ? QFileInfo(parser.value(localDir)).absoluteFilePath()
-                                                : LocalCluster::defaultBaseDir();
+    const QString base =
+        parser.isSet(localDir) ? QFileInfo(parser.value(localDir)).absoluteFilePath() : LocalCluster::defaultBaseDir();
     const QString login = parser.isSet(user) ? parser.value(user) : osUserName();
     try {
         if (parser.isSet(initLocal)) {

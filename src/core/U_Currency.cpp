@@ -163,12 +163,18 @@ QString Currency::toString() const {
     return s;
 }
 
-Currency Currency::operator+(Currency o) const { return fromRaw(checked(i128(m_raw) + o.m_raw)); }
-Currency Currency::operator-(Currency o) const { return fromRaw(checked(i128(m_raw) - o.m_raw)); }
+Currency Currency::operator+(Currency o) const {
+    return fromRaw(checked(i128(m_raw) + o.m_raw));
+}
+Currency Currency::operator-(Currency o) const {
+    return fromRaw(checked(i128(m_raw) - o.m_raw));
+}
 Currency Currency::operator*(Currency o) const {
     return fromRaw(checked(divRoundAway(i128(m_raw) * o.m_raw, Scale)));
 }
-Currency Currency::operator*(int64_t n) const { return fromRaw(checked(i128(m_raw) * n)); }
+Currency Currency::operator*(int64_t n) const {
+    return fromRaw(checked(i128(m_raw) * n));
+}
 Currency Currency::operator/(Currency o) const {
     if (o.m_raw == 0)
         throw ERangeError("Błąd obliczeń");
@@ -203,8 +209,12 @@ Currency MulByRateRound(std::optional<Currency> amount, std::optional<Currency> 
     return RoundCurr(*amount * *rate);
 }
 
-Currency PercentToFactor(Currency percent) { return percent / Currency::fromUnits(100) + Currency::fromUnits(1); }
-Currency FactorToPercent(Currency factor) { return (factor - Currency::fromUnits(1)) * Currency::fromUnits(100); }
+Currency PercentToFactor(Currency percent) {
+    return percent / Currency::fromUnits(100) + Currency::fromUnits(1);
+}
+Currency FactorToPercent(Currency factor) {
+    return (factor - Currency::fromUnits(1)) * Currency::fromUnits(100);
+}
 
 Currency TruncFloatDigits(int digits, Currency value) {
     if (digits < 0)
@@ -242,9 +252,13 @@ QString CurrencyToLower(const QString& code) {
     return code.toLower();
 }
 
-bool IsHomeCurrency(const QString& code) { return code == QStringLiteral("ZŁ"); }
+bool IsHomeCurrency(const QString& code) {
+    return code == QStringLiteral("ZŁ");
+}
 
-QString CurrToSQL(Currency amount) { return amount.toString(); }
+QString CurrToSQL(Currency amount) {
+    return amount.toString();
+}
 
 QString FloatStrToSQL(const QString& text) {
     QString t = text.trimmed();
@@ -252,7 +266,9 @@ QString FloatStrToSQL(const QString& text) {
     return t;
 }
 
-Currency StrToFloatSafe(const QString& text) { return StrToFloatDef(text, Currency()); }
+Currency StrToFloatSafe(const QString& text) {
+    return StrToFloatDef(text, Currency());
+}
 
 Currency StrToFloatDef(const QString& text, Currency def) {
     auto v = Currency::tryParse(text);

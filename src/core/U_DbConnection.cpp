@@ -65,7 +65,9 @@ DbConnection::~DbConnection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool DbConnection::driverAvailable() { return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")); }
+bool DbConnection::driverAvailable() {
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+}
 
 QString DbConnection::clientLibraryVersion() {
     const int v = PQlibVersion();
@@ -104,7 +106,10 @@ void DbConnection::prepareSession() {
         PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
         // The server's notices belong in the trace, not on the terminal.
         PQsetNoticeProcessor(
-            c, [](void*, const char* message) { Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed()); },
+            c,
+            [](void*, const char* message) {
+                Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed());
+            },
             nullptr);
     }
     exec(QStringLiteral("SET client_encoding = 'UTF8'"));
@@ -122,7 +127,9 @@ void DbConnection::rememberPassword(const QString& password) {
     m_db.setPassword(password);
 }
 
-pg_conn* DbConnection::nativeHandle() { return pgHandle(m_db); }
+pg_conn* DbConnection::nativeHandle() {
+    return pgHandle(m_db);
+}
 
 void DbConnection::setPendingReader(const void* owner, std::function<void()> finish) {
     finishPendingReader();
@@ -153,9 +160,13 @@ void DbConnection::close() {
     m_inTransaction = false;
 }
 
-bool DbConnection::isOpen() const { return m_db.isOpen(); }
+bool DbConnection::isOpen() const {
+    return m_db.isOpen();
+}
 
-void DbConnection::raise(const QSqlError& error) const { throw EDatabaseError(ErrorsFromSqlError(error)); }
+void DbConnection::raise(const QSqlError& error) const {
+    throw EDatabaseError(ErrorsFromSqlError(error));
+}
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     finishPendingReader();
@@ -283,9 +294,15 @@ QString DbConnection::sessionVar(const QString& name) {
     return scalar(QStringLiteral("SELECT Value FROM SessionSysVars WHERE Name = ?"), {name}).toString();
 }
 
-void SetDataSetTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
-void SetQueryTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
-void SetStoredProcTimeOut(DbConnection& c) { c.setStatementTimeout(G().AdoTimeOut); }
+void SetDataSetTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
+void SetQueryTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
+void SetStoredProcTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
 
 QString QuoteIdentifier(const QString& name) {
     QString n = name;

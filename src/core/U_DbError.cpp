@@ -34,8 +34,12 @@ EDatabaseError::EDatabaseError(QList<DbErrorItem> errors)
     : std::runtime_error(errors.isEmpty() ? std::string("Błąd bazy danych") : errors.first().description.toStdString()),
       m_errors(std::move(errors)) {}
 
-QString EDatabaseError::message() const { return m_errors.isEmpty() ? QString() : m_errors.first().description; }
-QString EDatabaseError::sqlState() const { return m_errors.isEmpty() ? QString() : m_errors.first().sqlState; }
+QString EDatabaseError::message() const {
+    return m_errors.isEmpty() ? QString() : m_errors.first().description;
+}
+QString EDatabaseError::sqlState() const {
+    return m_errors.isEmpty() ? QString() : m_errors.first().sqlState;
+}
 
 QString EDatabaseError::allDescriptions() const {
     QString out;
@@ -89,8 +93,9 @@ DbErrorItem ParseServerError(const QSqlError& error) {
     };
 
     const int errPos = text.indexOf(QRegularExpression(QStringLiteral("(^|\\n|: )(ERROR|FATAL|PANIC):  ")));
-    QString body = errPos > 0 ? text.mid(text.indexOf(QRegularExpression(QStringLiteral("(ERROR|FATAL|PANIC):  ")), errPos))
-                              : text;
+    QString body = errPos > 0
+                       ? text.mid(text.indexOf(QRegularExpression(QStringLiteral("(ERROR|FATAL|PANIC):  ")), errPos))
+                       : text;
     const QStringList lines = body.split(QLatin1Char('\n'));
     QString* current = &item.description;
     bool first = true;

@@ -27,14 +27,14 @@ struct DbErrorItem {
 
 // HRESULT-style numbers for the classes of failure the program distinguishes.
 namespace DbHResult {
-constexpr uint32_t Generic = 0x80040E14;     // a command failed
-constexpr uint32_t Integrity = 0x80040E2F;   // a constraint was violated
-constexpr uint32_t Conversion = 0x80040E07;  // a value could not be converted
-constexpr uint32_t Cast = 0x80040E21;        // invalid character value for a cast
-constexpr uint32_t Canceled = 0x80040E57;    // statement cancelled or overflow
-constexpr uint32_t RowChanged = 0x80040E38;  // row to update not found
+constexpr uint32_t Generic = 0x80040E14;    // a command failed
+constexpr uint32_t Integrity = 0x80040E2F;  // a constraint was violated
+constexpr uint32_t Conversion = 0x80040E07; // a value could not be converted
+constexpr uint32_t Cast = 0x80040E21;       // invalid character value for a cast
+constexpr uint32_t Canceled = 0x80040E57;   // statement cancelled or overflow
+constexpr uint32_t RowChanged = 0x80040E38; // row to update not found
 constexpr uint32_t MissingParam = 0x80040E10;
-constexpr uint32_t Connection = 0x80004005;  // connection and other provider failures
+constexpr uint32_t Connection = 0x80004005; // connection and other provider failures
 } // namespace DbHResult
 
 // PostgreSQL's own integer code of a SQL state (six bits a character).

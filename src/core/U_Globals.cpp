@@ -29,9 +29,15 @@ const QString* findSwitch(const QString& sw) {
 }
 } // namespace
 
-QDate Clock::today() { return now().date(); }
-QDateTime Clock::now() { return g_fixedNow.isValid() ? g_fixedNow : QDateTime::currentDateTime(); }
-void Clock::setFixedNow(const QDateTime& when) { g_fixedNow = when; }
+QDate Clock::today() {
+    return now().date();
+}
+QDateTime Clock::now() {
+    return g_fixedNow.isValid() ? g_fixedNow : QDateTime::currentDateTime();
+}
+void Clock::setFixedNow(const QDateTime& when) {
+    g_fixedNow = when;
+}
 
 SessionGlobals& G() {
     static SessionGlobals globals;
@@ -45,7 +51,9 @@ QString GetTempDir() {
     return t;
 }
 
-QString GetOSVersion() { return QSysInfo::prettyProductName(); }
+QString GetOSVersion() {
+    return QSysInfo::prettyProductName();
+}
 
 void InitGlobals() {
     SessionGlobals& g = G();
@@ -61,8 +69,8 @@ void InitGlobals() {
 }
 
 const QStringList& TypyDokSprz() {
-    static const QStringList kinds{QStringLiteral("FaVat"),    QStringLiteral("FaVatPar"), QStringLiteral("FaKor"),
-                                   QStringLiteral("Paragon"),  QStringLiteral("FaKorPar"), QStringLiteral("KorPar"),
+    static const QStringList kinds{QStringLiteral("FaVat"),   QStringLiteral("FaVatPar"), QStringLiteral("FaKor"),
+                                   QStringLiteral("Paragon"), QStringLiteral("FaKorPar"), QStringLiteral("KorPar"),
                                    QStringLiteral("FaDoPar")};
     return kinds;
 }
@@ -77,25 +85,37 @@ bool IsCorrectionType(const QString& kind) {
     return kind == QStringLiteral("FaKor") || kind == QStringLiteral("FaKorPar") || kind == QStringLiteral("KorPar");
 }
 
-bool IsParagonType(const QString& kind) { return kind.toUpper() == QStringLiteral("PARAGON"); }
+bool IsParagonType(const QString& kind) {
+    return kind.toUpper() == QStringLiteral("PARAGON");
+}
 
-QString ProgramVersion() { return QStringLiteral(KALVERO_VERSION); }
+QString ProgramVersion() {
+    return QStringLiteral(KALVERO_VERSION);
+}
 
 QString GetVersionText() {
     return QStringLiteral("Kalvero v.%1 / DB v.%2").arg(ProgramVersion(), G().WersjaBazy);
 }
 
-void SetCommandLine(const QStringList& arguments) { g_arguments = arguments; }
+void SetCommandLine(const QStringList& arguments) {
+    g_arguments = arguments;
+}
 
-bool HasSwitch(const QString& sw) { return findSwitch(sw) != nullptr; }
+bool HasSwitch(const QString& sw) {
+    return findSwitch(sw) != nullptr;
+}
 
 QString GetSwitchValue(const QString& sw) {
     const QString* a = findSwitch(sw);
     return a ? a->mid(3, 128) : QString();
 }
 
-QString FormatShortDate(const QDate& d) { return d.toString(G().Fmt.ShortDateFormat); }
-QString FormatShortTime(const QTime& t) { return t.toString(G().Fmt.ShortTimeFormat); }
+QString FormatShortDate(const QDate& d) {
+    return d.toString(G().Fmt.ShortDateFormat);
+}
+QString FormatShortTime(const QTime& t) {
+    return t.toString(G().Fmt.ShortTimeFormat);
+}
 QString FormatLongTime(const QTime& t) {
     const QString f = G().Fmt.LongTimeFormat.isEmpty() ? G().Fmt.ShortTimeFormat : G().Fmt.LongTimeFormat;
     return QLocale::system().toString(t, f);

@@ -112,12 +112,20 @@ bool HasSwitch(const QString& sw);
 QString GetSwitchValue(const QString& sw);
 
 // Bits of the Tag words; n is taken modulo 32.
-inline uint32_t SetBit(uint32_t value, int n) { return value | (1u << (unsigned(n) % 32)); }
-inline uint32_t ClearBit(uint32_t value, int n) { return value & ~(1u << (unsigned(n) % 32)); }
-inline bool IsBitSet(uint32_t value, int n) { return (value >> (unsigned(n) % 32)) & 1u; }
+inline uint32_t SetBit(uint32_t value, int n) {
+    return value | (1u << (unsigned(n) % 32));
+}
+inline uint32_t ClearBit(uint32_t value, int n) {
+    return value & ~(1u << (unsigned(n) % 32));
+}
+inline bool IsBitSet(uint32_t value, int n) {
+    return (value >> (unsigned(n) % 32)) & 1u;
+}
 constexpr uint32_t NoBits = 0;
 // The mark a linked net or gross price field carries while code recomputes it.
-inline bool IsRecalcTag(int tag) { return tag == 255; }
+inline bool IsRecalcTag(int tag) {
+    return tag == 255;
+}
 constexpr bool StockPricesVisible = true;
 constexpr bool StockPricesHidden = false;
 

@@ -16,7 +16,9 @@ namespace kalvero {
 
 LocalCluster::LocalCluster(QString baseDir) : m_base(QDir::cleanPath(std::move(baseDir))) {}
 
-bool LocalCluster::runningAsRoot() { return ::geteuid() == 0; }
+bool LocalCluster::runningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 QString LocalCluster::serviceUser() {
     const QString fromEnv = qEnvironmentVariable("KALVERO_DB_SERVICE_USER");
@@ -46,11 +48,19 @@ QString LocalCluster::binDir() {
     return inPath.isEmpty() ? QString() : QFileInfo(inPath).absolutePath();
 }
 
-QString LocalCluster::dataDir() const { return m_base + QStringLiteral("/data"); }
-QString LocalCluster::socketDir() const { return m_base + QStringLiteral("/socket"); }
-QString LocalCluster::logFile() const { return m_base + QStringLiteral("/server.log"); }
+QString LocalCluster::dataDir() const {
+    return m_base + QStringLiteral("/data");
+}
+QString LocalCluster::socketDir() const {
+    return m_base + QStringLiteral("/socket");
+}
+QString LocalCluster::logFile() const {
+    return m_base + QStringLiteral("/server.log");
+}
 
-bool LocalCluster::exists() const { return QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION")); }
+bool LocalCluster::exists() const {
+    return QFileInfo::exists(dataDir() + QStringLiteral("/PG_VERSION"));
+}
 
 LocalCluster::Result LocalCluster::run(const QString& program, const QStringList& args, int timeoutMs) const {
     QProcess p;
@@ -87,10 +97,11 @@ void LocalCluster::prepareDir(const QString& path, bool privateDir) const {
         const QByteArray user = serviceUser().toLocal8Bit();
         const passwd* pw = ::getpwnam(user.constData());
         if (!pw)
-            throw EClusterError(QStringLiteral("Brak użytkownika systemowego %1, pod którym ma działać serwer bazy danych "
-                                               "(utworzy go skrypt scripts/run lub polecenie useradd --system %1)")
-                                    .arg(serviceUser())
-                                    .toStdString());
+            throw EClusterError(
+                QStringLiteral("Brak użytkownika systemowego %1, pod którym ma działać serwer bazy danych "
+                               "(utworzy go skrypt scripts/run lub polecenie useradd --system %1)")
+                    .arg(serviceUser())
+                    .toStdString());
         if (::chown(p.constData(), pw->pw_uid, pw->pw_gid) != 0)
             throw EClusterError(QStringLiteral("Nie można przekazać folderu %1 użytkownikowi %2")
                                     .arg(path, serviceUser())
@@ -143,9 +154,8 @@ void LocalCluster::init(const QString& adminUser, const QString& adminPassword) 
                           QStringLiteral("--auth=scram-sha-256"), QStringLiteral("--pwfile=") + pwFile});
     QFile::remove(pwFile);
     if (r.exitCode != 0)
-        throw EClusterError(QStringLiteral("Nie udało się utworzyć lokalnego serwera bazy danych:\n%1")
-                                .arg(r.output)
-                                .toStdString());
+        throw EClusterError(
+            QStringLiteral("Nie udało się utworzyć lokalnego serwera bazy danych:\n%1").arg(r.output).toStdString());
 
     // Only the socket, only its owner, only with a password.
     QFile conf(dataDir() + QStringLiteral("/postgresql.conf"));
@@ -169,23 +179,21 @@ void LocalCluster::init(const QString& adminUser, const QString& adminPassword) 
 bool LocalCluster::isRunning() const {
     if (!exists())
         return false;
-    const Result r = run(binDir() + QStringLiteral("/pg_ctl"), {QStringLiteral("status"), QStringLiteral("-D"), dataDir()},
-                         15000);
+    const Result r =
+        run(binDir() + QStringLiteral("/pg_ctl"), {QStringLiteral("status"), QStringLiteral("-D"), dataDir()}, 15000);
     return r.exitCode == 0;
 }
 
 void LocalCluster::start() {
     if (!exists())
-        throw EClusterError(QStringLiteral("Lokalny serwer bazy danych nie został jeszcze utworzony (%1)")
-                                .arg(m_base)
-                                .toStdString());
+        throw EClusterError(
+            QStringLiteral("Lokalny serwer bazy danych nie został jeszcze utworzony (%1)").arg(m_base).toStdString());
     if (isRunning())
         return;
     prepareDir(socketDir(), true);
-    const Result r =
-        run(binDir() + QStringLiteral("/pg_ctl"),
-            {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-             QStringLiteral("-D"), dataDir(), QStringLiteral("-l"), logFile()});
+    const Result r = run(binDir() + QStringLiteral("/pg_ctl"),
+                         {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+                          QStringLiteral("-D"), dataDir(), QStringLiteral("-l"), logFile()});
     if (r.exitCode != 0) {
         QString log;
         QFile lf(logFile());
@@ -200,18 +208,18 @@ void LocalCluster::start() {
 void LocalCluster::stop() {
     if (!isRunning())
         return;
-    const Result r = run(binDir() + QStringLiteral("/pg_ctl"),
-                         {QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"), QStringLiteral("fast"),
-                          QStringLiteral("-D"), dataDir()});
+    const Result r =
+        run(binDir() + QStringLiteral("/pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"),
+                                                   QStringLiteral("fast"), QStringLiteral("-D"), dataDir()});
     if (r.exitCode != 0)
-        throw EClusterError(QStringLiteral("Nie udało się zatrzymać lokalnego serwera:\n%1").arg(r.output).toStdString());
+        throw EClusterError(
+            QStringLiteral("Nie udało się zatrzymać lokalnego serwera:\n%1").arg(r.output).toStdString());
 }
 
 void LocalCluster::ensureRunning() {
     if (!exists())
-        throw EClusterError(QStringLiteral("Lokalny serwer bazy danych nie został jeszcze utworzony (%1)")
-                                .arg(m_base)
-                                .toStdString());
+        throw EClusterError(
+            QStringLiteral("Lokalny serwer bazy danych nie został jeszcze utworzony (%1)").arg(m_base).toStdString());
     start();
 }
 

@@ -39,7 +39,9 @@ int Schema::programVersion() {
     return list.isEmpty() ? 0 : list.last().number;
 }
 
-QString Schema::versionText(int version) { return QStringLiteral("1.000.%1").arg(version, 3, 10, QLatin1Char('0')); }
+QString Schema::versionText(int version) {
+    return QStringLiteral("1.000.%1").arg(version, 3, 10, QLatin1Char('0'));
+}
 
 QList<QPair<QString, QString>> Schema::routines() {
     QList<QPair<QString, QString>> out;
@@ -73,13 +75,15 @@ bool Schema::databaseExists(DbConnection& server, const QString& name) {
 
 void Schema::createDatabase(DbConnection& server, const QString& name) {
     if (!isValidDatabaseName(name))
-        throw ESchemaError(QStringLiteral("Nieprawidłowa nazwa bazy danych \"%1\": dozwolone są litery łacińskie, cyfry "
-                                          "i znak _, najwyżej 63 znaki")
+        throw ESchemaError(
+            QStringLiteral("Nieprawidłowa nazwa bazy danych \"%1\": dozwolone są litery łacińskie, cyfry "
+                           "i znak _, najwyżej 63 znaki")
+                .arg(name)
+                .toStdString());
+    if (databaseExists(server, name))
+        throw ESchemaError(QStringLiteral("Baza danych \"%1\" już istnieje na tym serwerze. Nic nie zostało zmienione.")
                                .arg(name)
                                .toStdString());
-    if (databaseExists(server, name))
-        throw ESchemaError(
-            QStringLiteral("Baza danych \"%1\" już istnieje na tym serwerze. Nic nie zostało zmienione.").arg(name).toStdString());
     // The name was checked above and is quoted; CREATE DATABASE takes no parameters.
     server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
                                "ICU_LOCALE 'pl-PL' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
@@ -105,8 +109,9 @@ int Schema::databaseVersion(DbConnection& db) {
     const bool hasTable = !db.scalar(QStringLiteral("SELECT to_regclass('toolsysversion')::text")).isNull();
     if (!hasTable)
         return 0;
-    const QVariant v = db.scalar(QStringLiteral("SELECT NrPodrzedny_2 FROM toolSysVersion WHERE DEL = 0 "
-                                                "ORDER BY NrGlowny DESC, NrPodrzedny_1 DESC, NrPodrzedny_2 DESC LIMIT 1"));
+    const QVariant v =
+        db.scalar(QStringLiteral("SELECT NrPodrzedny_2 FROM toolSysVersion WHERE DEL = 0 "
+                                 "ORDER BY NrGlowny DESC, NrPodrzedny_1 DESC, NrPodrzedny_2 DESC LIMIT 1"));
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -115,10 +120,11 @@ int Schema::upgrade(DbConnection& db, int upTo) {
     const int stopAt = upTo < 0 ? target : qMin(upTo, target);
     int current = databaseVersion(db);
     if (current > target)
-        throw ESchemaError(QStringLiteral("Baza danych \"%1\" ma wersję %2, nowszą niż obsługiwana przez ten program (%3). "
-                                          "Zainstaluj nowszą wersję programu Kalvero Magazynowy.")
-                               .arg(db.databaseName(), versionText(current), versionText(target))
-                               .toStdString());
+        throw ESchemaError(
+            QStringLiteral("Baza danych \"%1\" ma wersję %2, nowszą niż obsługiwana przez ten program (%3). "
+                           "Zainstaluj nowszą wersję programu Kalvero Magazynowy.")
+                .arg(db.databaseName(), versionText(current), versionText(target))
+                .toStdString());
     for (const Migration& m : migrations()) {
         if (m.number <= current)
             continue;
@@ -132,7 +138,8 @@ int Schema::upgrade(DbConnection& db, int upTo) {
         }
         db.execScript(m.sql);
         db.exec(QStringLiteral("UPDATE toolSysVersion SET DEL = 1 WHERE DEL = 0"));
-        db.exec(QStringLiteral("INSERT INTO toolSysVersion (NrGlowny, NrPodrzedny_1, NrPodrzedny_2, DEL) VALUES (1, 0, ?, 0)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO toolSysVersion (NrGlowny, NrPodrzedny_1, NrPodrzedny_2, DEL) VALUES (1, 0, ?, 0)"),
                 {m.number});
         tx.commit();
     }
@@ -140,8 +147,7 @@ int Schema::upgrade(DbConnection& db, int upTo) {
     if (current < target)
         return current;
     const QString digest = routinesDigest();
-    const QVariant stored =
-        db.scalar(QStringLiteral("SELECT SkrotProcedur FROM toolSysVersion WHERE DEL = 0 LIMIT 1"));
+    const QVariant stored = db.scalar(QStringLiteral("SELECT SkrotProcedur FROM toolSysVersion WHERE DEL = 0 LIMIT 1"));
     if (stored.toString() != digest) {
         DbTransaction tx(db);
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {UpgradeLockKey});

@@ -11,12 +11,16 @@ QString Read(const QString& section, const QString& name) {
     return v == PrefsOperationError ? QString() : v;
 }
 
-void Write(const QString& section, const QString& name, const QString& value) { WriteRegValue(section, name, value); }
+void Write(const QString& section, const QString& name, const QString& value) {
+    WriteRegValue(section, name, value);
+}
 
 int ReadInt(const QString& section, const QString& name, int defaultValue) {
     return ReadRegInteger(section, name, defaultValue);
 }
 
-void Remove(const QString& section, const QString& name) { DeleteRegValue(section, name); }
+void Remove(const QString& section, const QString& name) {
+    DeleteRegValue(section, name);
+}
 
 } // namespace kalvero::prefs

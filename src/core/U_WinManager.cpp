@@ -85,7 +85,9 @@ QList<QMdiSubWindow*> subWindows() {
 
 } // namespace
 
-QString FormatText(const QString& format, const QVariantList& args) { return FormatMsg(format, args); }
+QString FormatText(const QString& format, const QVariantList& args) {
+    return FormatMsg(format, args);
+}
 
 void RegisterFormClass(const FormClassInfo& info) {
     registry().insert(info.className, info);

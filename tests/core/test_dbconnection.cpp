@@ -19,8 +19,8 @@ END $$)";
 TEST_F(DbTest, ProcedureRoundTripBindsEveryArgument) {
     db().execScript(QString::fromUtf8(kEchoFn));
     const QString tricky = QStringLiteral("Zakład \"Łódź\" O'Brien; DROP TABLE toolSysVersion; --");
-    const DbRows rows = db().callProc(QStringLiteral("dbo.sp_Echo"),
-                                      {tricky, QStringLiteral("12345678901.2345"), QDate(2026, 2, 28)});
+    const DbRows rows =
+        db().callProc(QStringLiteral("dbo.sp_Echo"), {tricky, QStringLiteral("12345678901.2345"), QDate(2026, 2, 28)});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].str(QStringLiteral("NAZWA_FIRMY")), tricky);
     EXPECT_EQ(rows[0].str(QStringLiteral("nazwa_firmy")), tricky);

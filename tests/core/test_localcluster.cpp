@@ -13,8 +13,8 @@ TEST(LocalCluster, StartsReachableOnlyThroughItsSocketAndStops) {
     QTemporaryDir tmp(QStringLiteral("/tmp/kalvero-lc-XXXXXX"));
     ASSERT_TRUE(tmp.isValid());
     // The server may run as another (service) user, who must be able to pass through this folder.
-    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
-                                          QFile::ExeOther);
+    QFile::setPermissions(tmp.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     const QString base = tmp.path() + QStringLiteral("/server");
     LocalCluster c(base);
     EXPECT_FALSE(c.exists());
@@ -41,7 +41,8 @@ TEST(LocalCluster, StartsReachableOnlyThroughItsSocketAndStops) {
         FAIL() << "a wrong password was accepted";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("28P01"));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("password authentication failed"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("password authentication failed")))
+            << e.message().toStdString();
     }
 
     // Nothing listens on TCP.
@@ -54,7 +55,8 @@ TEST(LocalCluster, StartsReachableOnlyThroughItsSocketAndStops) {
 
     c.stop();
     EXPECT_FALSE(c.isRunning());
-    EXPECT_THROW(bad.open(ConnectParams{c.socketDir(), 5432, QStringLiteral("szef"), QStringLiteral("x")}), EDatabaseError);
+    EXPECT_THROW(bad.open(ConnectParams{c.socketDir(), 5432, QStringLiteral("szef"), QStringLiteral("x")}),
+                 EDatabaseError);
     EXPECT_THROW(c.init(QStringLiteral("szef"), QStringLiteral("x")), EClusterError) << "an existing cluster stays";
 }
 

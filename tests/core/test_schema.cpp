@@ -47,8 +47,9 @@ TEST(Schema, NewDatabaseSortsPolishLetters) {
     {
         DbConnection db;
         db.open(TestServer::adminParams(name));
-        const DbRows rows = db.exec(QStringLiteral("SELECT x FROM (VALUES ('Lis'), ('Łoś'), ('Mak'), ('Zebra'), ('Ćma'), "
-                                                   "('Dom')) v(x) ORDER BY x"));
+        const DbRows rows =
+            db.exec(QStringLiteral("SELECT x FROM (VALUES ('Lis'), ('Łoś'), ('Mak'), ('Zebra'), ('Ćma'), "
+                                   "('Dom')) v(x) ORDER BY x"));
         QStringList got;
         for (const auto& r : rows)
             got << r.str(QStringLiteral("x"));
@@ -70,7 +71,6 @@ TEST_F(DbTest, NewerDatabaseIsRefusedAndOlderUpgraded) {
         EXPECT_TRUE(msg.contains(Schema::versionText(v + 1)));
     }
     EXPECT_EQ(Schema::databaseVersion(db()), v + 1) << "the refusal changed nothing";
-
 }
 
 TEST(Schema, OlderDatabaseIsUpgradedStepByStep) {
@@ -105,7 +105,8 @@ TEST_F(DbTest, DemonstrationDataLoadsWithStock) {
     Schema::loadDemoData(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = 1")).toString(),
               QStringLiteral("Hurtownia Demonstracyjna Sp. z o.o."));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(BO)::text FROM tblKartStanB")).toString(), QStringLiteral("910.000"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(BO)::text FROM tblKartStanB")).toString(),
+              QStringLiteral("910.000"));
     // Loading it twice adds nothing.
     Schema::loadDemoData(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 6);

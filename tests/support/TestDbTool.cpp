@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
                 throw std::runtime_error("cannot write conn.txt");
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            QTextStream(&f) << cluster.socketDir() << "\n" << cluster.port() << "\n" << admin << "\n" << password << "\n";
+            QTextStream(&f) << cluster.socketDir() << "\n"
+                            << cluster.port() << "\n"
+                            << admin << "\n"
+                            << password << "\n";
             f.close();
             DbConnection server;
             server.open(test::TestServer::adminParams());
