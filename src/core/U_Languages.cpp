@@ -50,11 +50,11 @@ QString EncodeLangText(const QString& text) {
 QString FormatMsg(const QString& text, const QVariantList& values) {
     // The subset of Pascal's Format the message texts use: %s, %d, %u, %x with optional "-", width and ".precision"
     // (digits, zero-padded), and "%%".
-    static const QRegularExpression spec(QStringLiteral("%(?:(%)|(-?)(\\d*)(?:\\.(\\d+))?([sdxu]))"));
+    static const QRegularExpression placeholder(QStringLiteral("%(?:(%)|(-?)(\\d*)(?:\\.(\\d+))?([sdxu]))"));
     QString out;
     qsizetype from = 0;
     int next = 0;
-    auto it = spec.globalMatch(text);
+    auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         out += text.mid(from, m.capturedStart() - from);
