@@ -39,6 +39,14 @@ void TQM_TAB_Item::BindSource() {
 }
 
 void TQM_TAB_Item::Open() {
+    Load(false);
+}
+
+void TQM_TAB_Item::Refresh() {
+    Load(true);
+}
+
+void TQM_TAB_Item::Load(bool closeFirst) {
     BindSource();
     // A copy whose source is missing is not opened: the warning above has told the user.
     if (!m_sourceTable)
@@ -47,26 +55,8 @@ void TQM_TAB_Item::Open() {
         m_owner->OnBeforeRefresh(this);
     m_table->disableControls();
     try {
-        m_table->open();
-        CopyFieldDisplay();
-    } catch (...) {
-        m_table->enableControls();
-        throw;
-    }
-    m_table->enableControls();
-    if (m_owner->OnAfterRefresh)
-        m_owner->OnAfterRefresh(this);
-}
-
-void TQM_TAB_Item::Refresh() {
-    BindSource();
-    if (!m_sourceTable)
-        return;
-    if (m_owner->OnBeforeRefresh)
-        m_owner->OnBeforeRefresh(this);
-    m_table->disableControls();
-    try {
-        m_table->close();
+        if (closeFirst)
+            m_table->close();
         m_table->open();
         CopyFieldDisplay();
     } catch (...) {

@@ -25,6 +25,7 @@ public:
     void CopyFieldDisplay();
 
 private:
+    void Load(bool closeFirst);
     TDataSet* FindSourceTable() const;
     TQM_ListTAB* m_owner;
     std::unique_ptr<TDataSet> m_table;

@@ -3,9 +3,11 @@
 #include "U_Globals.h"
 #include "U_Sounds.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTableView>
 #include <QTimer>
 
 namespace kalvero {
@@ -448,6 +450,36 @@ TZorv_DBText::TZorv_DBText(QWidget* parent) : QLabel(parent), m_link(new TFieldL
 
 void TZorv_DBText::setLayoutAlignment(Qt::Alignment vertical) {
     setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (vertical & Qt::AlignVertical_Mask));
+}
+
+TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field) {
+    auto* e = new TZorv_DBEdit(parent);
+    e->setObjectName(name);
+    e->UCase1stLetter = false;
+    if (source) {
+        e->setDataSource(source);
+        e->setDataField(field);
+    }
+    return e;
+}
+
+TZorv_DBCheckBox* MakeDBCheckBox(QWidget* parent, const QString& name, TDataSource* source, const QString& field) {
+    auto* c = new TZorv_DBCheckBox(parent);
+    c->setObjectName(name);
+    if (source) {
+        c->setDataSource(source);
+        c->setDataField(field);
+    }
+    return c;
+}
+
+QTableView* MakeBrowseGrid(QWidget* parent, const QString& name) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    return grid;
 }
 
 } // namespace kalvero

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <functional>
 
 class QPaintEvent;
@@ -186,5 +187,11 @@ public:
 private:
     TFieldLink* m_link;
 };
+
+// Builders for the editing panels of data windows: a control bound to a field of a data source (unbound when
+// there is no source), and the read-only row grid that browses the dataset.
+TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
+TZorv_DBCheckBox* MakeDBCheckBox(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
+QTableView* MakeBrowseGrid(QWidget* parent, const QString& name);
 
 } // namespace kalvero

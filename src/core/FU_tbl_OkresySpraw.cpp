@@ -62,33 +62,16 @@ TF_tbl_OkresySpraw::TF_tbl_OkresySpraw(QWidget* parent) : QWidget(parent) {
     m_ds = MyDB ? MyDB->DataSet(QStringLiteral("tbl_OkresySpraw")) : nullptr;
     TDataSource* src = MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QStringLiteral("tbl_OkresySpraw"))) : nullptr;
     auto* v = new QVBoxLayout(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("dbgOkresy"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
+    m_grid = MakeBrowseGrid(this, QStringLiteral("dbgOkresy"));
     v->addWidget(m_grid, 1);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("panEdit"));
     auto* g = new QGridLayout(m_panel);
     auto edit = [&](const char* name, const char* field) {
-        auto* e = new TZorv_DBEdit(m_panel);
-        e->setObjectName(QString::fromLatin1(name));
-        e->UCase1stLetter = false;
-        if (src) {
-            e->setDataSource(src);
-            e->setDataField(QString::fromLatin1(field));
-        }
-        return e;
+        return MakeDBEdit(m_panel, QString::fromLatin1(name), src, QString::fromLatin1(field));
     };
     auto check = [&](const char* name, const char* field, const QString&) {
-        auto* c = new TZorv_DBCheckBox(m_panel);
-        c->setObjectName(QString::fromLatin1(name));
-        if (src) {
-            c->setDataSource(src);
-            c->setDataField(QString::fromLatin1(field));
-        }
-        return c;
+        return MakeDBCheckBox(m_panel, QString::fromLatin1(name), src, QString::fromLatin1(field));
     };
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, int col = 0) {

@@ -52,24 +52,13 @@ TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent) : QWidget(parent) {
     top->addWidget(m_all);
     top->addStretch();
     lv->addLayout(top);
-    m_grid = new QTableView(list);
-    m_grid->setObjectName(QStringLiteral("dbgWzorce"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
+    m_grid = MakeBrowseGrid(list, QStringLiteral("dbgWzorce"));
     lv->addWidget(m_grid, 1);
     m_panel = new QWidget(list);
     m_panel->setObjectName(QStringLiteral("panEdit"));
     auto* f = new QFormLayout(m_panel);
     auto edit = [&](const char* name, const char* field) {
-        auto* e = new TZorv_DBEdit(m_panel);
-        e->setObjectName(QString::fromLatin1(name));
-        e->UCase1stLetter = false;
-        if (src) {
-            e->setDataSource(src);
-            e->setDataField(QString::fromLatin1(field));
-        }
-        return e;
+        return MakeDBEdit(m_panel, QString::fromLatin1(name), src, QString::fromLatin1(field));
     };
     f->addRow(QStringLiteral("Typ"), edit("edTyp", "Typ"));
     f->addRow(QStringLiteral("Nazwa"), edit("edNazwa", "Nazwa"));

@@ -48,12 +48,8 @@ TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
     top->addWidget(m_view);
     top->addStretch();
     v->addLayout(top);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("dbgNotes"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid = MakeBrowseGrid(this, QStringLiteral("dbgNotes"));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(m_grid, 1);
 
     m_panel = new QWidget(this);
