@@ -15,8 +15,10 @@ int64_t checked(i128 v) {
     return static_cast<int64_t>(v);
 }
 
-// Divides rounding half away from zero.
-i128 divRoundAway(i128 num, i128 den) {
+enum class Ties { AwayFromZero, ToEven };
+
+// Divides rounding to the nearest whole number, ties broken as asked.
+i128 divRound(i128 num, i128 den, Ties ties) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -25,25 +27,14 @@ i128 divRoundAway(i128 num, i128 den) {
     i128 r = num % den;
     if (r < 0)
         r = -r;
-    if (2 * r >= den)
+    const bool up = 2 * r > den || (2 * r == den && (ties == Ties::AwayFromZero || q % 2 != 0));
+    if (up)
         q += (num < 0) ? -1 : 1;
     return q;
 }
 
-// Divides rounding half to even.
-i128 divRoundEven(i128 num, i128 den) {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    i128 q = num / den;
-    i128 r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r > den || (2 * r == den && (q % 2 != 0)))
-        q += (num < 0) ? -1 : 1;
-    return q;
-}
+i128 divRoundAway(i128 num, i128 den) { return divRound(num, den, Ties::AwayFromZero); }
+i128 divRoundEven(i128 num, i128 den) { return divRound(num, den, Ties::ToEven); }
 
 QString groupThousands(const QString& digits) {
     QString out;
