@@ -3,7 +3,9 @@
 -- the stock. p_Nr_Mag -1 counts every warehouse; p_Tryb is kept for callers that pass 0 and changes nothing.
 CREATE OR REPLACE FUNCTION Fn_StanZamowienia(p_Nr_Mag integer, p_WK integer, p_Indeks text, p_Tryb integer)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
     SELECT COALESCE(SUM(GREATEST(s.IloscZamawiana - COALESCE(s.IloscZrealizowana, 0), 0)), 0)
     FROM tblZamowieniaSzcz s
     JOIN tblZamowienia z ON z.UID = s.MainUID

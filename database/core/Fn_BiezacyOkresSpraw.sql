@@ -1,7 +1,9 @@
 -- The accounting period in force: the one marked as default, else the one holding today, else the latest.
 CREATE OR REPLACE FUNCTION Fn_BiezacyOkresSpraw()
 RETURNS citext
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v citext;
 BEGIN

@@ -2,6 +2,8 @@
 -- server's own catalogue, never from what a client says about itself.
 CREATE OR REPLACE FUNCTION Fn_IsSysAdmin()
 RETURNS boolean
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
     SELECT COALESCE((SELECT rolsuper FROM pg_roles WHERE rolname = session_user), false);
 $$;

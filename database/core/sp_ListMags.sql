@@ -3,7 +3,9 @@
 -- catalogue; the flag the program passes is only what it believes.
 CREATE OR REPLACE FUNCTION sp_ListMags(p_Login varchar, p_IsSysAdmin integer, p_IDMod integer)
 RETURNS TABLE (Nr_mag integer, Nazwa varchar)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     IF Fn_IsSysAdmin() THEN
         RETURN QUERY SELECT m.Nr_mag::integer, m.Nazwa::varchar FROM tslMagazyn m ORDER BY m.Nr_mag;

@@ -1,7 +1,9 @@
 -- The cash desks a login works with. A login other than an administrator sees only its own.
 CREATE OR REPLACE FUNCTION sp_ListaKasUzytkownika(p_Login varchar)
 RETURNS TABLE (NrKasy integer, Nazwa varchar)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     IF NOT Fn_IsSysAdmin() AND lower(p_Login) <> lower(session_user) THEN
         RETURN;

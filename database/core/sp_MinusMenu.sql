@@ -2,7 +2,9 @@
 -- that named them.
 CREATE OR REPLACE FUNCTION sp_MinusMenu(p_IDMod integer)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     DELETE FROM toolSysMenuUz u
     USING toolSysMenu m

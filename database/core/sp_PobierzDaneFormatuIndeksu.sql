@@ -2,7 +2,9 @@
 -- NazwaWartosci). The format tables come with the item catalogue; until they exist the format is empty.
 CREATE OR REPLACE FUNCTION sp_PobierzDaneFormatuIndeksu()
 RETURNS TABLE (ID integer, NazwaPola varchar, AutoNumPrecyzja integer, Wartosc varchar, NazwaWartosci varchar)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     IF to_regclass('tblformatindeksu') IS NULL OR to_regclass('tblformatindeksulista') IS NULL THEN
         RETURN;

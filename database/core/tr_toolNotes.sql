@@ -1,7 +1,9 @@
 -- A note's writer is the login that adds it and stays so; the login a note is sent to may only mark it read.
 CREATE OR REPLACE FUNCTION tr_toolNotes()
 RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
         NEW.Uzytkownik := session_user;

@@ -1,7 +1,9 @@
 -- Settings of the groups listed in toolSysVarsAdmin are changed only by a server administrator.
 CREATE OR REPLACE FUNCTION tr_toolSysVars_Admin()
 RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v_group citext;
 BEGIN

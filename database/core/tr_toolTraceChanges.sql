@@ -1,7 +1,9 @@
 -- The log names the login that really made the change, whatever the program sends.
 CREATE OR REPLACE FUNCTION tr_toolTraceChanges()
 RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     NEW.Login := session_user;
     NEW.Data := now();

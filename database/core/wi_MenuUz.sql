@@ -2,7 +2,9 @@
 -- A login other than an administrator reads only its own rights.
 CREATE OR REPLACE FUNCTION wi_MenuUz(p_IDMod integer, p_Login varchar)
 RETURNS TABLE (Name citext, Typ smallint)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 BEGIN
     IF NOT Fn_IsSysAdmin() AND lower(p_Login) <> lower(session_user) THEN
         RETURN;

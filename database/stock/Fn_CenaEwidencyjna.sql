@@ -3,7 +3,9 @@
 -- all, else 0.
 CREATE OR REPLACE FUNCTION Fn_CenaEwidencyjna(p_NrMag integer, p_WK integer, p_Indeks citext, p_Data timestamp)
 RETURNS numeric(19, 4)
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
     SELECT coalesce(
         (SELECT CenaZakupu FROM tblKartStanB
           WHERE Nr_Mag = p_NrMag AND WK = p_WK AND Indeks = p_Indeks AND Data_wystawienia <= p_Data

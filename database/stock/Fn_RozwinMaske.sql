@@ -7,7 +7,9 @@
 CREATE OR REPLACE FUNCTION Fn_RozwinMaske(p_Maska text, p_NrMag integer, p_Data timestamp, p_KodDok integer,
                                           p_Symbol text, p_NrDok integer, p_NrKolejny integer DEFAULT NULL)
 RETURNS text
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v text := coalesce(p_Maska, '');
     v_n text;

@@ -1,13 +1,17 @@
 -- Creates or refreshes the delivery that a line makes (keyed by the line's UID): warehouse, item, date, purchase
--- price in the home currency, batch number, expiry date and origin. A new delivery gets its quantity at once
+-- price in the home currency (for a line of a transfer receipt its CenaZakupu, the cost the units left the other
+-- warehouse at), batch number, expiry date and origin. A new delivery gets its quantity at once
 -- (Utworzona); an existing one keeps its stock (the caller books the difference). Cena is the delivery's purchase
 -- price. p_Nowa: the line was just inserted, so it can have no delivery yet. A delivery that
 -- other lines already draw on cannot move to another warehouse or item. A changed purchase price is carried to the
--- cost of the units issued from the delivery (except those valued at a fixed price).
+-- cost of the units issued from the delivery (except those valued at a fixed price), and on to the receipts of the
+-- transfers that moved them.
 CREATE OR REPLACE FUNCTION sp_KsiegujPozycje_DaneDostawy(p_UID citext, p_Linia tblDokTransSzcz, c record,
                                                          p_Kier char(1), p_Utworz boolean, p_Nowa boolean,
                                                          OUT Utworzona boolean, OUT Cena numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v_stara record;
     v_cena numeric(19, 4);
@@ -17,7 +21,9 @@ DECLARE
     -- The catalogue's spelling of the code, whatever letter case the line was written in.
     v_indeks citext := coalesce(c.IndeksKartoteki, p_Linia.Indeks);
 BEGIN
-    IF p_Kier = 'P' THEN
+    IF p_Kier = 'P' AND c.Przyjecie THEN
+        v_cena := coalesce(p_Linia.CenaZakupu, 0);
+    ELSIF p_Kier = 'P' THEN
         v_cena := round(p_Linia.Cena * coalesce(c.Kurs, 1), 4);
     ELSE
         v_cena := coalesce(p_Linia.CenaZakupu,
@@ -69,6 +75,24 @@ BEGIN
             UPDATE tblDokTransSzczDostawy SET CenaZakupu = v_cena
              WHERE UID_Dostawy = p_UID AND NOT CenaUstalona AND CenaZakupu IS DISTINCT FROM v_cena;
         END IF;
+        -- Transfer receipts of units that left this delivery follow its data.
+        INSERT INTO toolKsiegowanie (xid, Rodzaj, UID)
+        SELECT DISTINCT pg_current_xact_id(), 'D', r.UID
+          FROM tblDokTransSzczDostawy a
+          JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii
+          JOIN tblDokTrans h ON h.UID = l.UID_MainTab AND h.Nr_MagPMM IS NOT NULL
+          JOIN tblDokTrans r ON r.Z_UID_DokTrans = h.UID
+         WHERE a.UID_Dostawy = p_UID AND a.Rozchod
+        ON CONFLICT DO NOTHING;
+        IF FOUND THEN
+            INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (pg_current_xact_id(), 'T', '')
+            ON CONFLICT DO NOTHING;
+        END IF;
     END IF;
 END;
 $$;
+
+REVOKE ALL ON FUNCTION sp_KsiegujPozycje_DaneDostawy(citext, tblDokTransSzcz, record, char, boolean, boolean)
+    FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION sp_KsiegujPozycje_DaneDostawy(citext, tblDokTransSzcz, record, char, boolean, boolean)
+    TO kalvero_silnik;

@@ -5,7 +5,9 @@
 CREATE OR REPLACE FUNCTION sp_NowyNrPartii(p_NrMag integer, p_Maska text, p_Data timestamp, p_KodDok integer,
                                            p_Symbol text, p_NrDok integer)
 RETURNS varchar
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v_wzorzec text := Fn_RozwinMaske(p_Maska, p_NrMag, p_Data, p_KodDok, p_Symbol, p_NrDok, NULL);
     v_nr integer;
@@ -28,3 +30,6 @@ BEGIN
     RETURN v_wynik;
 END;
 $$;
+
+REVOKE ALL ON FUNCTION sp_NowyNrPartii(integer, text, timestamp, integer, text, integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION sp_NowyNrPartii(integer, text, timestamp, integer, text, integer) TO kalvero_silnik;

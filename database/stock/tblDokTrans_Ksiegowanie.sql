@@ -1,27 +1,154 @@
--- Header changes that reach the stock: another warehouse or code rebooks every line (direction, function and issue
--- method may all change); another issue date or exchange rate refreshes the deliveries the lines made. Deleting a
--- header deletes its lines, whose own trigger gives their stock back.
+-- Header triggers of stock documents.
+--
+-- Before a change: the document code must exist (the engine's own message rather than the server's foreign-key
+-- text), the writing login is recorded, and the two halves of a transfer are kept together: an issue naming a target
+-- warehouse (Nr_MagPMM) must be an issue to another warehouse, and once taken in it can be neither moved, re-dated
+-- nor deleted before its receipt; a receipt taking a transfer in (Z_UID_DokTrans) must be a receipt of that target
+-- warehouse, dated no earlier than the issue, and the only one of that issue; it carries the issue's key data.
+CREATE OR REPLACE FUNCTION tblDokTrans_Kontrola()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_kier char(1);
+    v_rodzaj integer;
+    v_zrodlo record;
+    v_inny record;
+BEGIN
+    IF TG_OP <> 'INSERT' AND OLD.Nr_MagPMM IS NOT NULL
+       AND (TG_OP = 'DELETE' OR (OLD.UID, OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia::date, OLD.Nr_MagPMM)
+                                IS DISTINCT FROM
+                                (NEW.UID, NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia::date, NEW.Nr_MagPMM)) THEN
+        SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum INTO v_inny FROM tblDokTrans h WHERE h.Z_UID_DokTrans = OLD.UID;
+        IF FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV011',
+                MESSAGE = format('Przesunięcie zostało już przyjęte w magazynie %s (kod %s, nr %s); aby je zmienić '
+                                 'lub usunąć, usuń najpierw przyjęcie.', v_inny.Nr_Mag, v_inny.KodDok,
+                                 v_inny.Nr_dokum),
+                DETAIL = format('Dokument %s.', OLD.UID);
+        END IF;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        RETURN OLD;
+    END IF;
+
+    NEW.Uzytkownik := session_user;
+    IF TG_OP = 'UPDATE' AND (OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia, OLD.Nr_MagPMM, OLD.Z_UID_DokTrans)
+                            IS NOT DISTINCT FROM
+                            (NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia, NEW.Nr_MagPMM, NEW.Z_UID_DokTrans) THEN
+        RETURN NEW;
+    END IF;
+    SELECT k.Rodzaj INTO v_rodzaj FROM tslKodyDok k WHERE k.Nr_Mag = NEW.Nr_Mag AND k.KodDok = NEW.KodDok;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV008',
+            MESSAGE = format('Nie ma kodu dokumentu %s w magazynie %s.', NEW.KodDok, NEW.Nr_Mag);
+    END IF;
+    IF NEW.Nr_MagPMM IS NULL AND NEW.Z_UID_DokTrans IS NULL THEN
+        RETURN NEW;
+    END IF;
+    v_kier := Fn_KierunekDok(v_rodzaj);
+
+    IF NEW.Nr_MagPMM IS NOT NULL THEN
+        IF v_kier IS DISTINCT FROM 'R' THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = 'Magazyn docelowy przesunięcia może wskazać tylko dokument rozchodowy.';
+        END IF;
+        IF NEW.Nr_MagPMM = NEW.Nr_Mag THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = format('Przesunięcie musi prowadzić do innego magazynu niż %s.', NEW.Nr_Mag);
+        END IF;
+        PERFORM 1 FROM tslMagazyn m WHERE m.Nr_Mag = NEW.Nr_MagPMM;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008', MESSAGE = format('Nie ma magazynu %s.', NEW.Nr_MagPMM);
+        END IF;
+    END IF;
+
+    IF NEW.Z_UID_DokTrans IS NOT NULL THEN
+        IF v_kier IS DISTINCT FROM 'P' THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = 'Przesunięcie może przyjąć tylko dokument przychodowy.';
+        END IF;
+        SELECT h.UID, h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Nr_MagPMM INTO v_zrodlo
+          FROM tblDokTrans h WHERE h.UID = NEW.Z_UID_DokTrans;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma dokumentu przesunięcia %s.', NEW.Z_UID_DokTrans);
+        END IF;
+        IF v_zrodlo.Nr_MagPMM IS DISTINCT FROM NEW.Nr_Mag THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = format('Dokument nr %s (magazyn %s, kod %s) nie jest przesunięciem do magazynu %s.',
+                                 v_zrodlo.Nr_dokum, v_zrodlo.Nr_Mag, v_zrodlo.KodDok, NEW.Nr_Mag);
+        END IF;
+        SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum INTO v_inny FROM tblDokTrans h
+         WHERE h.Z_UID_DokTrans = NEW.Z_UID_DokTrans AND h.UID <> NEW.UID;
+        IF FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = format('Przesunięcie nr %s z magazynu %s zostało już przyjęte (kod %s, nr %s).',
+                                 v_zrodlo.Nr_dokum, v_zrodlo.Nr_Mag, v_inny.KodDok, v_inny.Nr_dokum);
+        END IF;
+        IF NEW.Data_wystawienia::date < v_zrodlo.Data_wystawienia::date THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV010',
+                MESSAGE = format('Przyjęcie przesunięcia nie może mieć daty wcześniejszej niż jego wydanie (%s).',
+                                 to_char(v_zrodlo.Data_wystawienia, 'DD-MM-YYYY'));
+        END IF;
+        NEW.Z_Nr_Mag := v_zrodlo.Nr_Mag;
+        NEW.Z_KodDok := v_zrodlo.KodDok;
+        NEW.Z_Nr_dokum := v_zrodlo.Nr_dokum;
+        NEW.Z_DataWystawienia := v_zrodlo.Data_wystawienia;
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+ALTER FUNCTION tblDokTrans_Kontrola() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokTrans_Kontrola
+    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTrans
+    FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Kontrola();
+
+-- After a change: another warehouse, code or day rebooks every line (direction, function, issue method and the day
+-- of the allocations may all change); another time of day or exchange rate refreshes the deliveries the lines made;
+-- a receipt that takes a transfer in gets (or changes) its lines from the issue. Deleting a header deletes its
+-- lines, whose own trigger queues them.
 CREATE OR REPLACE FUNCTION tblDokTrans_Ksiegowanie()
 RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
+    v_xid xid8 := pg_current_xact_id();
     v_pelne boolean;
-    r tblDokTransSzcz;
 BEGIN
-    IF (OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok) THEN
-        v_pelne := true;
-    ELSIF (OLD.Data_wystawienia, OLD.Kurs) IS DISTINCT FROM (NEW.Data_wystawienia, NEW.Kurs) THEN
-        v_pelne := false;
-    ELSE
-        RETURN NULL;
+    IF TG_OP = 'UPDATE' THEN
+        IF (OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia::date) IS DISTINCT FROM
+           (NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia::date) THEN
+            v_pelne := true;
+        ELSIF (OLD.Data_wystawienia, OLD.Kurs) IS DISTINCT FROM (NEW.Data_wystawienia, NEW.Kurs) THEN
+            v_pelne := false;
+        END IF;
+        IF v_pelne IS NOT NULL THEN
+            INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne)
+            SELECT v_xid, 'L', l.UID, v_pelne FROM tblDokTransSzcz l
+             WHERE l.UID_MainTab = NEW.UID ORDER BY l.Aktualizacja, l.UID
+            ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true WHERE NOT k.Pelne AND EXCLUDED.Pelne;
+            INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
+        END IF;
     END IF;
-    FOR r IN SELECT * FROM tblDokTransSzcz WHERE UID_MainTab = NEW.UID ORDER BY Aktualizacja, UID LOOP
-        PERFORM sp_KsiegujPozycje(r.UID, r, v_pelne);
-    END LOOP;
+    IF NEW.Z_UID_DokTrans IS NOT NULL OR (TG_OP = 'UPDATE' AND OLD.Z_UID_DokTrans IS NOT NULL) THEN
+        IF TG_OP = 'INSERT' OR OLD.Z_UID_DokTrans IS DISTINCT FROM NEW.Z_UID_DokTrans THEN
+            INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'D', NEW.UID), (v_xid, 'T', '')
+            ON CONFLICT DO NOTHING;
+        END IF;
+    END IF;
     RETURN NULL;
 END;
 $$;
 
+ALTER FUNCTION tblDokTrans_Ksiegowanie() OWNER TO kalvero_silnik;
+
 CREATE OR REPLACE TRIGGER tblDokTrans_Ksiegowanie
-    AFTER UPDATE ON tblDokTrans
+    AFTER INSERT OR UPDATE ON tblDokTrans
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Ksiegowanie();

@@ -1,13 +1,20 @@
--- Numbers a header stored with Nr_dokum 0 under an auto-numbered code: the next number of its series (warehouse,
--- code, year of the issue date), never below the code's AutoNumOd, and the warehouse's Prefix and Suffix masks
--- expanded for it when the header brings none.
+-- Numbers of stock documents. A series is (warehouse, code, year of the issue date) and a number is given once in
+-- it. A header stored with Nr_dokum 0 under an auto-numbered code gets the next number of its series: after every
+-- number the series holds or has held (typed by hand ones included), never below the code's AutoNumOd, with the
+-- warehouse's Prefix and Suffix masks expanded for it when it brings none. A number typed by hand must be free in its
+-- series. When a document leaves its series (deleted, or moved to another warehouse, code or year), the series
+-- remembers its number, so a later automatic number is never one that was used before.
 --
--- The counter row of the series is updated inside the saving transaction and so stays locked until it ends:
--- concurrent savers of one series queue on it and each sees the number its predecessor committed; a save that fails
--- rolls its increment back, so numbers have no gaps. A number typed by hand into the series is stepped over.
+-- The counter row of the series is locked by automatic numbering inside the saving transaction until it ends:
+-- concurrent savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
+-- rolls its increment back, so automatic numbers have no gaps. Typed numbers take no lock (the unique index of the
+-- series is the last guard against two savers typing the same number at once).
 CREATE OR REPLACE FUNCTION tblDokTrans_Numeracja()
 RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
 DECLARE
     v_kod record;
     v_rok integer;
@@ -16,56 +23,87 @@ DECLARE
     v_prefix text;
     v_suffix text;
 BEGIN
-    IF NEW.Nr_dokum IS DISTINCT FROM 0 THEN
-        RETURN NEW;
+    IF TG_OP <> 'INSERT' THEN
+        IF TG_OP = 'UPDATE' AND (OLD.Nr_Mag, OLD.KodDok, extract(year FROM OLD.Data_wystawienia), OLD.Nr_dokum)
+                                IS NOT DISTINCT FROM
+                                (NEW.Nr_Mag, NEW.KodDok, extract(year FROM NEW.Data_wystawienia), NEW.Nr_dokum) THEN
+            RETURN NEW;
+        END IF;
+        -- The number leaves its series: the series goes on after it.
+        v_rok := extract(year FROM OLD.Data_wystawienia)::integer;
+        SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDok t
+         WHERE t.Nr_Mag = OLD.Nr_Mag AND t.KodDok = OLD.KodDok AND t.Rok = v_rok;
+        IF OLD.Nr_dokum > coalesce(v_ostatni, 0) THEN
+            INSERT INTO toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr)
+            VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum)
+            ON CONFLICT (Nr_Mag, KodDok, Rok) DO UPDATE SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr);
+        END IF;
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
     END IF;
+
+    IF NEW.Data_wystawienia IS NULL AND NEW.Nr_dokum = 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'not_null_violation',
+            MESSAGE = 'Dokument bez daty wystawienia nie może otrzymać numeru.';
+    END IF;
+    IF NEW.Nr_dokum IS NULL OR NEW.Data_wystawienia IS NULL THEN
+        RETURN NEW; -- the NOT NULL constraints refuse it
+    END IF;
+    v_rok := extract(year FROM NEW.Data_wystawienia)::integer;
     SELECT k.AutoNum, k.AutoNumOd, k.Symbol, m.Prefix AS MaskaPrefix, m.Suffix AS MaskaSuffix
       INTO v_kod
       FROM tslKodyDok k JOIN tslMagazyn m ON m.Nr_Mag = k.Nr_Mag
      WHERE k.Nr_Mag = NEW.Nr_Mag AND k.KodDok = NEW.KodDok;
-    IF NOT FOUND OR NOT v_kod.AutoNum THEN
+    IF NOT FOUND THEN
         RETURN NEW;
     END IF;
-    IF NEW.Data_wystawienia IS NULL THEN
-        RAISE EXCEPTION USING ERRCODE = 'not_null_violation',
-            MESSAGE = 'Dokument bez daty wystawienia nie może otrzymać numeru.';
-    END IF;
-    v_rok := extract(year FROM NEW.Data_wystawienia)::integer;
 
-    INSERT INTO toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
-    VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
-    ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
-    SELECT OstatniNr INTO v_ostatni FROM toolNumeracjaDok
-     WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND Rok = v_rok
-       FOR UPDATE;
-    -- Read after the lock, so that documents committed by the previous holder are seen.
-    SELECT max(Nr_dokum) INTO v_max FROM tblDokTrans
-     WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND extract(year FROM Data_wystawienia) = v_rok;
+    IF NEW.Nr_dokum = 0 AND v_kod.AutoNum THEN
+        INSERT INTO toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
+        VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
+        ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
+        SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDok t
+         WHERE t.Nr_Mag = NEW.Nr_Mag AND t.KodDok = NEW.KodDok AND t.Rok = v_rok
+           FOR UPDATE;
+        -- Read after the lock, so that documents committed by the previous holder are seen.
+        SELECT max(h.Nr_dokum) INTO v_max FROM tblDokTrans h
+         WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok AND extract(year FROM h.Data_wystawienia) = v_rok;
+        NEW.Nr_dokum := greatest(v_ostatni, coalesce(v_max, 0), v_kod.AutoNumOd - 1) + 1;
+        UPDATE toolNumeracjaDok SET OstatniNr = NEW.Nr_dokum
+         WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND Rok = v_rok;
 
-    NEW.Nr_dokum := greatest(v_ostatni, coalesce(v_max, 0), v_kod.AutoNumOd - 1) + 1;
-    UPDATE toolNumeracjaDok SET OstatniNr = NEW.Nr_dokum
-     WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND Rok = v_rok;
-
-    IF coalesce(NEW.Prefix, '') = '' AND coalesce(v_kod.MaskaPrefix, '') <> '' THEN
-        v_prefix := Fn_RozwinMaske(v_kod.MaskaPrefix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
-                                   NEW.Nr_dokum);
+        IF coalesce(NEW.Prefix, '') = '' AND coalesce(v_kod.MaskaPrefix, '') <> '' THEN
+            v_prefix := Fn_RozwinMaske(v_kod.MaskaPrefix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok,
+                                       v_kod.Symbol, NEW.Nr_dokum);
+        END IF;
+        IF coalesce(NEW.Suffix, '') = '' AND coalesce(v_kod.MaskaSuffix, '') <> '' THEN
+            v_suffix := Fn_RozwinMaske(v_kod.MaskaSuffix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok,
+                                       v_kod.Symbol, NEW.Nr_dokum);
+        END IF;
+        -- A mask that expands beyond the column is refused, never cut.
+        IF length(v_prefix) > 30 OR length(v_suffix) > 30 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV005',
+                MESSAGE = format('Maska prefiksu lub sufiksu magazynu %s daje tekst dłuższy niż 30 znaków.',
+                                 NEW.Nr_Mag),
+                HINT = 'Skróć maskę w oknie magazynów.';
+        END IF;
+        NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
+        NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
+    ELSIF EXISTS (SELECT 1 FROM tblDokTrans h
+                   WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
+                     AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = NEW.Nr_dokum
+                     AND h.UID <> NEW.UID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV009',
+            MESSAGE = format('Numer %s jest już nadany innemu dokumentowi kodu %s w magazynie %s w roku %s.',
+                             NEW.Nr_dokum, NEW.KodDok, NEW.Nr_Mag, v_rok);
     END IF;
-    IF coalesce(NEW.Suffix, '') = '' AND coalesce(v_kod.MaskaSuffix, '') <> '' THEN
-        v_suffix := Fn_RozwinMaske(v_kod.MaskaSuffix, NEW.Nr_Mag, NEW.Data_wystawienia, NEW.KodDok, v_kod.Symbol,
-                                   NEW.Nr_dokum);
-    END IF;
-    -- A mask that expands beyond the column is refused, never cut.
-    IF length(v_prefix) > 30 OR length(v_suffix) > 30 THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV005',
-            MESSAGE = format('Maska prefiksu lub sufiksu magazynu %s daje tekst dłuższy niż 30 znaków.', NEW.Nr_Mag),
-            HINT = 'Skróć maskę w oknie magazynów.';
-    END IF;
-    NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
-    NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
     RETURN NEW;
 END;
 $$;
 
+ALTER FUNCTION tblDokTrans_Numeracja() OWNER TO kalvero_silnik;
+
 CREATE OR REPLACE TRIGGER tblDokTrans_Numeracja
-    BEFORE INSERT OR UPDATE OF Nr_dokum, Nr_Mag, KodDok, Data_wystawienia ON tblDokTrans
+    BEFORE INSERT OR DELETE OR UPDATE OF Nr_dokum, Nr_Mag, KodDok, Data_wystawienia ON tblDokTrans
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Numeracja();

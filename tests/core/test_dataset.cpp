@@ -171,6 +171,62 @@ TEST_F(DataSetTest, ChangeOnTheServerSinceReadingIsRefusedNeverOverwritten) {
     }
 }
 
+// A save the server refuses for a deadlock or a serialization failure is tried again, a bounded number of times,
+// before the failure is reported; any other failure, and the dataset's own "row changed", is reported at once.
+TEST_F(DataSetTest, SaveIsTriedAgainAfterADeadlockOrSerializationFailure) {
+    db().execScript(QStringLiteral(R"(
+        CREATE SEQUENCE proba_zapisy;
+        CREATE TABLE proba_awarie (Ile integer NOT NULL, Stan text NOT NULL);
+        INSERT INTO proba_awarie VALUES (0, '40P01');
+        CREATE FUNCTION proba_zapis() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF nextval('proba_zapisy') <= (SELECT Ile FROM proba_awarie) THEN
+                RAISE EXCEPTION USING ERRCODE = (SELECT Stan FROM proba_awarie), MESSAGE = 'odmowa serwera';
+            END IF;
+            RETURN NULL;
+        END $$;
+        CREATE TRIGGER proba_zapis BEFORE UPDATE ON tblProba FOR EACH STATEMENT EXECUTE FUNCTION proba_zapis();
+    )"));
+    struct Case {
+        const char* what;
+        int failures;
+        const char* state;
+        bool changedMeanwhile;
+        bool saved;
+        int attempts;
+    } cases[] = {
+        {"two deadlocks", 2, "40P01", false, true, 3},
+        {"a serialization failure", 1, "40001", false, true, 2},
+        {"a deadlock every time", 100, "40P01", false, false, 4},
+        {"another failure", 1, "23514", false, false, 1},
+        {"the row changed since it was read", 0, "40P01", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ds = openProba(db());
+        if (c.changedMeanwhile)
+            db().exec(QStringLiteral("UPDATE tblProba SET Aktualizacja = Aktualizacja + interval '1 second' "
+                                     "WHERE UID = 'AAAA-1'"));
+        db().exec(QStringLiteral("UPDATE proba_awarie SET Ile = ?, Stan = ?"),
+                  {c.failures, QString::fromLatin1(c.state)});
+        db().exec(QStringLiteral("ALTER SEQUENCE proba_zapisy RESTART"));
+        ds->edit();
+        ds->fieldByName(QStringLiteral("Nazwa")).setValue(QString::fromLatin1(c.what));
+        ds->post();
+        if (c.saved) {
+            ds->updateBatch();
+            EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QString::fromLatin1(c.what));
+        } else {
+            EXPECT_THROW(ds->updateBatch(), EDatabaseError);
+            EXPECT_EQ(ds->pendingCount(), 1) << "the change stays for the user";
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END "
+                                             "FROM proba_zapisy"))
+                      .toInt(),
+                  c.attempts);
+    }
+}
+
 TEST_F(DataSetTest, CancelBatchRestoresEveryRowAsRead) {
     auto ds = openProba(db());
     ds->edit();

@@ -3,7 +3,7 @@
 namespace kalvero::test {
 
 void StockTest::SetUp() {
-    DbTest::SetUp();
+    SessionDbTest::SetUp();
     db().execScript(QStringLiteral(R"(
         INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
         INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
@@ -94,6 +94,30 @@ QString StockTest::refused(const std::function<void()>& f, const QString& sqlSta
     }
     ADD_FAILURE() << "expected a refusal with SQL state " << sqlState.toStdString();
     return {};
+}
+
+void StockTest::immediate(DbConnection* c) {
+    (c ? *c : db()).exec(QStringLiteral("SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE"));
+}
+
+QStringList StockTest::stanNaDzien(int mag, const QString& date) {
+    QStringList out;
+    for (const DbRow& r :
+         db().exec(QStringLiteral("SELECT Nr_Mag || '/' || Indeks || ':' || trim_scale(Ilosc) || '@' || "
+                                  "trim_scale(Wartosc) AS s FROM Fn_StanMagazynuNaDzien(?, ?::date) "
+                                  "ORDER BY Nr_Mag, Indeks"),
+                   {mag, date}))
+        out << r.str(QStringLiteral("s"));
+    return out;
+}
+
+std::unique_ptr<DbConnection> StockTest::login(QString* name) {
+    const QString role = createLogin(QStringLiteral("mag"), QStringLiteral("Haslo-1"));
+    if (name)
+        *name = role;
+    auto c = std::make_unique<DbConnection>();
+    c->open(loginParams(role, QStringLiteral("Haslo-1")));
+    return c;
 }
 
 } // namespace kalvero::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestDb.h"
+#include "SessionFixture.h"
 
 #include <QStringList>
 #include <functional>
@@ -9,8 +9,10 @@ namespace kalvero::test {
 
 // A database with four warehouses, one per issue method (warehouse n issues by method n), each with the document
 // codes 101 purchase receipt, 112 opening balance, 114 receipt, 201 sale issue and 213 issue; items A and B with
-// stock and USL on a service card file. Everything is written through plain SQL, as any writer would.
-class StockTest : public DbTest {
+// stock and USL on a service card file. Everything is written through plain SQL, as any writer would. The engine
+// books a transaction's lines when it commits; tests that read bookings inside a transaction ask for them at once
+// (immediate()).
+class StockTest : public SessionDbTest {
 protected:
     void SetUp() override;
 
@@ -35,6 +37,12 @@ protected:
     QStringList alloc(const QString& lineUid);
     // Runs `f`, expects a database refusal with `sqlState` and returns its message.
     QString refused(const std::function<void()>& f, const QString& sqlState);
+    // Books the open transaction's lines at once instead of at commit.
+    void immediate(DbConnection* c = nullptr);
+    // Fn_StanMagazynuNaDzien for one warehouse (-1: all) as "mag/item:quantity@value" rows.
+    QStringList stanNaDzien(int mag, const QString& date);
+    // A login of the program's user role, connected.
+    std::unique_ptr<DbConnection> login(QString* name = nullptr);
 
 private:
     int m_seq = 0;

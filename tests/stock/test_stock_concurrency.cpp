@@ -154,3 +154,66 @@ TEST_F(StockTest, ConcurrentHeadersGetConsecutiveNumbers) {
     for (int i = 0; i < committed; ++i)
         EXPECT_EQ(numbers[i], i + 1);
 }
+
+// Two clerks save issues of the same two items in opposite orders (A then B, B then A), their lines interleaved, and
+// commit at the same moment: the engine books every transaction's items in one order, so one save waits for the
+// other and both go through.
+TEST_F(StockTest, OppositeItemOrdersQueueInsteadOfDeadlocking) {
+    const QString a = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("100"), QStringLiteral("2"));
+    const QString b =
+        receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("100"), QStringLiteral("3"), QStringLiteral("B"));
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET AutoNum = false WHERE Nr_Mag = 1"));
+    const ConnectParams p = params();
+    constexpr int kRounds = 5;
+    std::atomic<int> ok{0};
+    std::atomic<int> failed{0};
+    for (int round = 0; round < kRounds; ++round) {
+        std::barrier sync(2);
+        auto writer = [&](int n) {
+            DbConnection c;
+            c.open(p);
+            const QString tag = QStringLiteral("%1-%2").arg(round).arg(n);
+            const QString first = n == 0 ? QStringLiteral("A") : QStringLiteral("B");
+            const QString second = n == 0 ? QStringLiteral("B") : QStringLiteral("A");
+            try {
+                DbTransaction tx(c);
+                insertHeader(c, 1, 213, QStringLiteral("{D-%1}").arg(tag), round * 10 + n + 1);
+                c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                      "CenaBrutto, VAT) VALUES (?, 1, ?, 1, 1, 1, '23')"),
+                       {QStringLiteral("{D-%1}").arg(tag), first});
+                sync.arrive_and_wait();
+                c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                      "CenaBrutto, VAT) VALUES (?, 1, ?, 1, 1, 1, '23')"),
+                       {QStringLiteral("{D-%1}").arg(tag), second});
+                sync.arrive_and_wait();
+                tx.commit();
+                ++ok;
+            } catch (const EDatabaseError& e) {
+                sync.arrive_and_drop(); // the other writer never waits for this one again
+                ADD_FAILURE() << e.sqlState().toStdString() << " " << e.message().toStdString();
+                ++failed;
+            }
+        };
+        std::thread t1(writer, 0);
+        std::thread t2(writer, 1);
+        t1.join();
+        t2.join();
+    }
+    EXPECT_EQ(ok.load(), 2 * kRounds);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(stan(a), QString::number(100 - 2 * kRounds));
+    EXPECT_EQ(stan(b), QString::number(100 - 2 * kRounds));
+}
+
+// A writer that needs its bookings before it commits gets them, in the same transaction.
+TEST_F(StockTest, BookingsCanBeAskedForBeforeCommit) {
+    const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("2"));
+    DbTransaction tx(db());
+    const QString l = line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("4"));
+    EXPECT_EQ(stan(r), QStringLiteral("10")) << "booked when the transaction ends";
+    immediate();
+    EXPECT_EQ(stan(r), QStringLiteral("6"));
+    EXPECT_EQ(alloc(l), QStringList{r + ":-4@2"});
+    tx.commit();
+    EXPECT_EQ(stan(r), QStringLiteral("6"));
+}

@@ -38,6 +38,8 @@ TEST_F(StockTest, IssueMethodsDrawFromTheRightDeliveries) {
         {"actual prices, named", 3, 201, "4", 2, {"R2:-4@7"}, {"10", "6", "10"}, nullptr},
         {"actual prices, issue named", 3, 213, "10", 1, {"R1:-10@5"}, {"0", "10", "10"}, nullptr},
         {"fixed prices at the latest price", 4, 201, "15", 0, {"R1:-10@9", "R2:-5@9"}, {"0", "5", "10"}, nullptr},
+        // The window does not check stock under fixed prices; the engine still does.
+        {"fixed prices over-issue", 4, 201, "30.5", 0, {}, {"10", "10", "10"}, "KV001"},
         {"actual prices, nothing named", 3, 201, "4", 0, {}, {"10", "10", "10"}, "KV002"},
         {"FIFO over-issue", 1, 201, "30.001", 0, {}, {"10", "10", "10"}, "KV001"},
         {"LIFO over-issue", 2, 213, "31", 0, {}, {"10", "10", "10"}, "KV001"},
@@ -186,12 +188,15 @@ TEST_F(StockTest, ReturnsGoBackToTheirDelivery) {
         refused([&] { line(sale, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("1"), 1, wrong); },
                 QStringLiteral("KV003"));
 
-    // A return that names no delivery comes in as a delivery of its own, at the cost the line gives.
-    const QString own = line(doc(1, 201, QStringLiteral("2026-03-04")), QStringLiteral("A"), QStringLiteral("-2"),
+    // Where the delivery rules store the delivery, a return must name it; under fixed prices, where they do not, a
+    // return that names none comes in as a delivery of its own, at the cost the line gives.
+    refused([&] { line(doc(1, 201, QStringLiteral("2026-03-04")), QStringLiteral("A"), QStringLiteral("-2")); },
+            QStringLiteral("KV007"));
+    const QString own = line(doc(4, 201, QStringLiteral("2026-03-04")), QStringLiteral("A"), QStringLiteral("-2"),
                              QStringLiteral("20"), 1, {}, QStringLiteral("6.5"));
     EXPECT_EQ(stan(own), QStringLiteral("2"));
     EXPECT_EQ(alloc(own), QStringList{own + ":2@6.5"});
-    EXPECT_EQ(stanIndeksu(1), QStringLiteral("6"));
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("4"));
 }
 
 TEST_F(StockTest, CorrectionPairsMoveTheDifference) {
@@ -289,8 +294,8 @@ TEST_F(StockTest, EditsAndDeletesReverseExactly) {
     const QString wz2 = doc(1, 213, QStringLiteral("2026-04-02"));
     line(wz2, QStringLiteral("A"), QStringLiteral("12"));
     line(wz2, QStringLiteral("B"), QStringLiteral("4"));
-    line(wz2, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("1"), 1, r3);
-    EXPECT_EQ(stany(), (QStringList{"0", "8", "11", "0"}));
+    line(wz2, QStringLiteral("A"), QStringLiteral("-1"), QStringLiteral("1"), 1, r1);
+    EXPECT_EQ(stany(), (QStringList{"1", "8", "10", "0"}));
     db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {wz2});
     EXPECT_EQ(stany(), (QStringList{"10", "10", "10", "4"}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy WHERE Ilosc < 0")).toInt(), 0);
@@ -377,6 +382,9 @@ TEST_F(StockTest, EngineAgreesWithTheDeliveryRules) {
     for (int metoda = 1; metoda <= 4; ++metoda) {
         const QString r1 = receipt(metoda, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
         const QString r2 = receipt(metoda, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"));
+        // Units issued from R2, so that issue documents may return some to it.
+        line(doc(metoda, 213, QStringLiteral("2026-02-15")), QStringLiteral("A"), QStringLiteral("3"),
+             QStringLiteral("1"), 1, r2);
         for (const Kod& k : kody) {
             for (const QString& ilosc : {QStringLiteral("3"), QStringLiteral("-3")}) {
                 SCOPED_TRACE(testing::Message()
@@ -385,6 +393,7 @@ TEST_F(StockTest, EngineAgreesWithTheDeliveryRules) {
                 const bool zapisz = RegulaDostaw(klucz, QStringLiteral("ZapiszDostawe"));
                 const bool takes = (k.rodzaj == 1) == ilosc.startsWith(QLatin1Char('-'));
                 db().beginTransaction();
+                immediate();
                 try {
                     const QString l = line(doc(metoda, k.kod, QStringLiteral("2026-03-01")), QStringLiteral("A"), ilosc,
                                            QStringLiteral("1"), 1, zapisz ? r2 : QString());
@@ -408,4 +417,17 @@ TEST_F(StockTest, EngineAgreesWithTheDeliveryRules) {
         }
     }
     EXPECT_EQ(checked, 40);
+
+    // A negative line must name its delivery exactly where the rules store one.
+    for (const char* kier : {"P", "R"})
+        for (const Kod& k : kody)
+            for (int metoda = 1; metoda <= 4; ++metoda) {
+                const auto klucz = TRegulaDostawKlucz::Zbuduj(QLatin1String(kier) == QLatin1String("P") ? 1 : 2, 1, 2,
+                                                              k.fn, metoda, QStringLiteral("-1"));
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_DostawaWymagana(?, ?, ?)"),
+                                      {QString::fromLatin1(kier), k.fn, metoda})
+                              .toBool(),
+                          RegulaDostaw(klucz, QStringLiteral("ZapiszDostawe")))
+                    << kier << " " << k.fn << " " << metoda;
+            }
 }

@@ -119,3 +119,60 @@ TEST_F(StockTest, MaskMarkersExpand) {
                   .toString(),
               QStringLiteral("123-1234567-4567"));
 }
+
+// A number is given once in its series: typed numbers must be free, and a number typed by hand, or one that left its
+// series, is never given again automatically.
+TEST_F(StockTest, ANumberIsGivenOnceInItsSeries) {
+    auto typed = [&](const QString& uid, int nr, const QString& date) {
+        db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                 "IDOdbiorcy, Waluta) VALUES (?, 1, 201, ?, ?, 1, 'ZŁ')"),
+                  {uid, nr, date});
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* refusal;
+        int next; // the number the next automatic document gets, 0: not checked
+    } steps[] = {
+        {"an automatic number", [] {}, nullptr, 1},
+        {"a typed number deleted again",
+         [&] {
+             typed(QStringLiteral("{T6}"), 6, QStringLiteral("2026-02-01"));
+             db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{T6}'"));
+         },
+         nullptr, 7},
+        {"a number typed twice", [&] { typed(QStringLiteral("{T8a}"), 8, QStringLiteral("2026-02-01")); }, nullptr, 0},
+        {"the same number again", [&] { typed(QStringLiteral("{T8b}"), 8, QStringLiteral("2026-03-01")); }, "KV009", 0},
+        {"the same number in the next year", [&] { typed(QStringLiteral("{T8c}"), 8, QStringLiteral("2027-01-05")); },
+         nullptr, 9},
+        {"a document moved into a year where its number is taken",
+         [&] {
+             db().exec(QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2027-02-01' WHERE UID = '{T8a}'"));
+         },
+         "KV009", 0},
+        {"a typed number moved to another code",
+         [&] {
+             typed(QStringLiteral("{T20}"), 20, QStringLiteral("2026-04-01"));
+             db().exec(QStringLiteral("UPDATE tblDokTrans SET KodDok = 213 WHERE UID = '{T20}'"));
+         },
+         nullptr, 21},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.refusal)
+            refused(s.act, QString::fromLatin1(s.refusal));
+        else
+            s.act();
+        if (s.next) {
+            EXPECT_EQ(number(db(), doc(1, 201, QStringLiteral("2026-05-01"))), s.next);
+        }
+    }
+    // The database itself holds every series unique, whoever writes.
+    refused(
+        [&] {
+            db().exec(QStringLiteral("ALTER TABLE tblDokTrans DISABLE TRIGGER tblDokTrans_Numeracja"));
+            typed(QStringLiteral("{T1}"), 1, QStringLiteral("2026-06-01"));
+        },
+        QStringLiteral("23505"));
+    db().exec(QStringLiteral("ALTER TABLE tblDokTrans ENABLE TRIGGER tblDokTrans_Numeracja"));
+}

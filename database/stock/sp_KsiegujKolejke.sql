@@ -1,0 +1,120 @@
+-- Books what a transaction queued in toolKsiegowanie, when it commits (or earlier when the writer asks with
+-- SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE).
+--
+-- First the transaction-level locks of every warehouse and item the queued lines touch, before and after their
+-- change, in ascending key order (Fn_KluczIndeksu): any two transactions take the locks they share in the same
+-- order, so concurrent saves queue instead of deadlocking, and while a transaction books an item nobody else
+-- changes that item's deliveries. Then the lines, item by item: removed lines first (those that had made a delivery
+-- last), then the lines that add stock, then those that take it, each group in the order they were written; a line
+-- naming another line of the same transaction comes after it. Then the rules that a save must leave true whatever
+-- order its lines were booked in (no delivery below zero on any day, no more returned than issued). Last, the transfer
+-- receipts that must follow their issue get their lines; those lines
+-- queue themselves and are booked by the next round, which the queue arms again.
+CREATE OR REPLACE FUNCTION sp_KsiegujKolejke()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_xid xid8 := pg_current_xact_id();
+    v_p integer;
+    v_r integer;
+    v_linie citext[];
+    v_pelne boolean[];
+    v_nr bigint[];
+    v_dok citext[];
+    v_klucz bigint;
+    v_uid citext;
+    r record;
+    -- Deliveries to check once every line is booked (sp_KsiegujPozycje_Sprawdz).
+    c_dost citext[] := '{}';
+    c_od date[] := '{}';
+    c_zwrot boolean[] := '{}';
+BEGIN
+    DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
+    WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D')
+               RETURNING Rodzaj, UID, Pelne, Nr)
+    SELECT array_agg(q.UID ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
+           array_agg(q.Pelne ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
+           array_agg(q.Nr ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
+           array_agg(q.UID ORDER BY q.UID) FILTER (WHERE q.Rodzaj = 'D')
+      INTO v_linie, v_pelne, v_nr, v_dok
+      FROM q;
+
+    IF v_linie IS NOT NULL THEN
+        SELECT coalesce(max(v.VAR_ValueI) FILTER (WHERE v.VAR_Name = 'P'), 1),
+               coalesce(max(v.VAR_ValueI) FILTER (WHERE v.VAR_Name = 'R'), 2)
+          INTO v_p, v_r
+          FROM toolSysVars v WHERE v.VAR_Group = 'RD';
+
+        FOR v_klucz IN
+            SELECT Fn_KluczIndeksu(h.Nr_Mag, l.WK, l.Indeks)
+              FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+             WHERE l.UID = ANY (v_linie)
+            UNION
+            SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
+              FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = ANY (v_linie)
+            ORDER BY 1
+        LOOP
+            PERFORM pg_advisory_xact_lock(v_klucz);
+        END LOOP;
+
+        FOR r IN
+            SELECT u.UID AS UIDLinii, u.Pelne, l AS Linia,
+                   NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = u.UID) AS Nowa,
+                   h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Data_wystawienia::date AS Dzien, h.Kurs,
+                   h.Nr_MagPMM IS NOT NULL AS Przesuniecie, h.Z_UID_DokTrans IS NOT NULL AS Przyjecie,
+                   (CASE k.Rodzaj WHEN v_p THEN 'P' WHEN v_r THEN 'R' END)::char(1) AS Kier,
+                   k.FnDok, k.Symbol, m.MetodaRozchodu, m.ProwadzicPartie, m.MaskaPartii, km.TypKartoteki,
+                   ko.BezPartii, ko.Indeks AS IndeksKartoteki
+              FROM unnest(v_linie, v_pelne, v_nr) AS u(UID, Pelne, Nr)
+              LEFT JOIN tblDokTransSzcz l ON l.UID = u.UID
+              LEFT JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+              LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+              LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
+              LEFT JOIN tslKartMag km ON km.WK = l.WK
+              LEFT JOIN tblKartOp ko ON ko.WK = l.WK AND ko.Indeks = l.Indeks
+             ORDER BY coalesce(Fn_KluczIndeksu(h.Nr_Mag, l.WK, l.Indeks),
+                               (SELECT min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks))
+                                  FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = u.UID)),
+                      CASE WHEN l.UID IS NOT NULL THEN NULL
+                           WHEN EXISTS (SELECT 1 FROM tblKartStanB s WHERE s.UID_MainTab = u.UID) THEN 1
+                           ELSE 0
+                      END,
+                      CASE WHEN l.UID IS NULL THEN 0
+                           WHEN l.WybranaDostawaUID <> l.UID AND l.WybranaDostawaUID = ANY (v_linie) THEN 3
+                           WHEN (CASE k.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
+                                * l.WskaznikZmiany * l.IloscBrutto >= 0 THEN 1
+                           ELSE 2
+                      END,
+                      u.Nr
+        LOOP
+            SELECT c_dost || coalesce(array_agg(x.SprDostawa), '{}'), c_od || coalesce(array_agg(x.SprOd), '{}'),
+                   c_zwrot || coalesce(array_agg(x.SprZwrot), '{}')
+              INTO c_dost, c_od, c_zwrot
+              FROM sp_KsiegujPozycje(r.UIDLinii, r.Linia, r.Pelne, r.Nowa, r) x;
+        END LOOP;
+
+        FOR r IN SELECT x.d, min(x.o) AS o, bool_or(x.z) AS z FROM unnest(c_dost, c_od, c_zwrot) AS x(d, o, z)
+                  GROUP BY x.d ORDER BY x.d LOOP
+            PERFORM sp_KsiegujPozycje_Sprawdz(r.d, r.o, r.z);
+        END LOOP;
+    END IF;
+
+    IF v_dok IS NOT NULL THEN
+        FOREACH v_uid IN ARRAY v_dok LOOP
+            PERFORM sp_PrzesuniecieMM_Przyjmij(v_uid);
+        END LOOP;
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+ALTER FUNCTION sp_KsiegujKolejke() OWNER TO kalvero_silnik;
+
+DROP TRIGGER IF EXISTS toolKsiegowanie_Ksieguj ON toolKsiegowanie;
+CREATE CONSTRAINT TRIGGER toolKsiegowanie_Ksieguj
+    AFTER INSERT ON toolKsiegowanie
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW WHEN (NEW.Rodzaj = 'T') EXECUTE FUNCTION sp_KsiegujKolejke();

@@ -1,0 +1,231 @@
+// The day of a document: an issue takes only what was in stock on its day, no delivery is ever below zero on a past
+// day, and the stock at a date is what the documents up to that date left.
+#include "StockFixture.h"
+
+using namespace kalvero;
+using kalvero::test::StockTest;
+
+namespace {
+
+// Current stock by warehouse and item, valued at the deliveries' purchase prices, in the form of stanNaDzien().
+QStringList currentStock(DbConnection& db) {
+    QStringList out;
+    for (const DbRow& r : db.exec(QStringLiteral(
+             "SELECT Nr_Mag || '/' || Indeks || ':' || trim_scale(sum(BO + PR)) || '@' || "
+             "trim_scale(round(sum((BO + PR) * CenaZakupu), 4)) AS s FROM tblKartStanB GROUP BY Nr_Mag, Indeks "
+             "HAVING sum(BO + PR) <> 0 OR sum((BO + PR) * CenaZakupu) <> 0 ORDER BY Nr_Mag, Indeks")))
+        out << r.str(QStringLiteral("s"));
+    return out;
+}
+
+} // namespace
+
+// Deliveries of A: R1 10 @ 5 on 10 January, R2 10 @ 7 on 10 March.
+TEST_F(StockTest, AnIssueTakesOnlyWhatWasInStockOnItsDay) {
+    struct Case {
+        const char* name;
+        int mag; // = issue method
+        const char* date;
+        const char* ilosc;
+        int dostawa; // 0 none named, else R1, R2
+        QStringList alloc;
+        const char* refusal;
+        const char* message;
+    } cases[] = {
+        {"FIFO before the second delivery", 1, "2026-02-01", "8", 0, {"R1:-8@5"}, nullptr, nullptr},
+        {"LIFO before the second delivery", 2, "2026-02-01", "5", 0, {"R1:-5@5"}, nullptr, nullptr},
+        {"fixed prices before the second delivery", 4, "2026-02-01", "5", 0, {"R1:-5@5"}, nullptr, nullptr},
+        {"on the day of the second delivery",
+         2,
+         "2026-03-10 08:00",
+         "12",
+         0,
+         {"R2:-10@7", "R1:-2@5"},
+         nullptr,
+         nullptr},
+        {"more than was in stock that day",
+         1,
+         "2026-02-01",
+         "15",
+         0,
+         {},
+         "KV001",
+         "na dzień 01-02-2026: potrzeba 15, dostępne 10"},
+        {"before any delivery", 2, "2026-01-09", "1", 0, {}, "KV001", "dostępne 0"},
+        {"naming a delivery received later",
+         3,
+         "2026-02-01",
+         "2",
+         2,
+         {},
+         "KV001",
+         "na dzień 01-02-2026: potrzeba 2, dostępne 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList r{receipt(c.mag, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5")),
+                            receipt(c.mag, QStringLiteral("2026-03-10"), QStringLiteral("10"), QStringLiteral("7"))};
+        QString issue;
+        auto write = [&] {
+            issue =
+                line(doc(c.mag, 213, QString::fromLatin1(c.date)), QStringLiteral("A"), QString::fromLatin1(c.ilosc),
+                     QStringLiteral("1"), 1, c.dostawa ? r[c.dostawa - 1] : QString());
+        };
+        if (c.refusal) {
+            const QString msg = refused(write, QString::fromLatin1(c.refusal));
+            EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
+        } else {
+            write();
+            QStringList expected = c.alloc;
+            for (QString& e : expected)
+                e.replace(QStringLiteral("R1:"), r[0] + QLatin1Char(':'))
+                    .replace(QStringLiteral("R2:"), r[1] + QLatin1Char(':'));
+            EXPECT_EQ(alloc(issue), expected);
+        }
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
+    }
+}
+
+// R1 10 @ 5 received on 10 January, all issued on 1 March, 5 of them returned on 1 April: the delivery holds 5 today
+// but held nothing through March. Nothing may take those 5 for a day before April, and no change may leave a past day
+// below zero, even where today's stock would stay positive.
+TEST_F(StockTest, NoDeliveryIsBelowZeroOnAnyPastDay) {
+    const QString r1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QString pz =
+        db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {r1}).toString();
+    const QString wz = doc(1, 201, QStringLiteral("2026-03-01"));
+    const QString sale = line(wz, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("20"));
+    line(doc(1, 201, QStringLiteral("2026-04-01")), QStringLiteral("A"), QStringLiteral("-5"), QStringLiteral("20"), 1,
+         sale);
+    ASSERT_EQ(stan(r1), QStringLiteral("5"));
+
+    struct Step {
+        const char* what;
+        QString sql;
+        QVariantList args;
+        const char* message; // nullptr: accepted
+    } steps[] = {
+        {"an issue dated in February",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+                        "SELECT ?, 1, 'A', 5, 1, 1, '23'"),
+         {doc(1, 213, QStringLiteral("2026-02-01"))},
+         "na dzień 01-02-2026: potrzeba 5, dostępne 0"},
+        {"the sale dated before the delivery",
+         QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2026-01-05' WHERE UID = ?"),
+         {wz},
+         "na dzień 05-01-2026: potrzeba 10, dostępne 0"},
+        {"the receipt dated after the sale",
+         QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2026-03-15' WHERE UID = ?"),
+         {pz},
+         "byłby ujemny na dzień 01-03-2026 (-10)"},
+        {"the receipt cut to 6 (today 1, in March -4)",
+         QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 6 WHERE UID = ?"),
+         {r1},
+         "byłby ujemny na dzień 01-03-2026 (-4)"},
+        {"the receipt cut to 10.5 (nothing below zero)",
+         QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 10.5 WHERE UID = ?"),
+         {r1},
+         nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.message) {
+            const QString msg = refused([&] { db().exec(s.sql, s.args); }, QStringLiteral("KV001"));
+            EXPECT_TRUE(msg.contains(QString::fromUtf8(s.message))) << msg.toStdString();
+        } else {
+            db().exec(s.sql, s.args);
+        }
+    }
+    EXPECT_EQ(stan(r1), QStringLiteral("5.5"));
+
+    // A February issue takes from R1 only the half unit that March can spare, and the rest from a later delivery of
+    // January.
+    const QString r0 = receipt(1, QStringLiteral("2026-01-20"), QStringLiteral("3"), QStringLiteral("4"));
+    const QString feb = line(doc(1, 213, QStringLiteral("2026-02-25")), QStringLiteral("A"), QStringLiteral("3"));
+    EXPECT_EQ(alloc(feb), (QStringList{r1 + ":-0.5@5", r0 + ":-2.5@4"}));
+    EXPECT_EQ(stan(r1), QStringLiteral("5"));
+}
+
+// Documents written day by day, in date order: receipts, issues by FIFO and LIFO, an opening balance, a correction, a
+// return and a transfer with its receipt two days later. After each day the engine's deliveries say what the stock
+// is; stock at each of those dates must say the same once everything is written.
+TEST_F(StockTest, StockAtADateIsWhatTheDocumentsUpToThatDateLeft) {
+    struct Day {
+        const char* date;
+        std::function<void(const QString&)> write;
+    };
+    QString wz;
+    const std::vector<Day> days = {
+        {"2026-01-09", [&](const QString&) {}},
+        {"2026-01-10",
+         [&](const QString& d) {
+             const QString pz = doc(1, 101, d);
+             line(pz, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("5"));
+             line(pz, QStringLiteral("B"), QStringLiteral("4"), QStringLiteral("2.5"));
+             line(doc(2, 112, d), QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("3"));
+         }},
+        {"2026-02-01",
+         [&](const QString& d) {
+             wz = line(doc(1, 201, d), QStringLiteral("A"), QStringLiteral("8"), QStringLiteral("20"));
+             line(doc(2, 213, d), QStringLiteral("A"), QStringLiteral("2"));
+         }},
+        {"2026-02-10",
+         [&](const QString& d) {
+             line(doc(1, 101, d), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("7"));
+             line(doc(2, 101, d), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("4"));
+         }},
+        {"2026-02-20",
+         [&](const QString& d) {
+             DbTransaction tx(db());
+             const QString kor = doc(1, 201, d);
+             line(kor, QStringLiteral("A"), QStringLiteral("8"), QStringLiteral("20"), -1, wz);
+             line(kor, QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("20"), 1, wz);
+             tx.commit();
+             line(doc(2, 213, d), QStringLiteral("A"), QStringLiteral("6"));
+         }},
+        {"2026-03-01",
+         [&](const QString& d) {
+             db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                      "IDOdbiorcy, Waluta, Nr_MagPMM) VALUES ('{MM}', 1, 213, 0, ?, 1, 'ZŁ', 3)"),
+                       {d});
+             line(QStringLiteral("{MM}"), QStringLiteral("A"), QStringLiteral("5"));
+         }},
+        {"2026-03-02", [&](const QString&) {}},
+        {"2026-03-03",
+         [&](const QString& d) {
+             db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                      "IDOdbiorcy, Waluta, Z_UID_DokTrans) VALUES ('{PMM}', 3, 114, 0, ?, 1, 'ZŁ', "
+                                      "'{MM}')"),
+                       {d});
+         }},
+        {"2026-03-05",
+         [&](const QString& d) {
+             line(doc(1, 201, d), QStringLiteral("A"), QStringLiteral("-3"), QStringLiteral("20"), 1, wz);
+             line(doc(1, 213, d), QStringLiteral("B"), QStringLiteral("4"));
+         }},
+        {"2026-03-10",
+         [&](const QString& d) {
+             line(doc(3, 213, d), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"), 1,
+                  db().scalar(QStringLiteral("SELECT min(UID_MainTab) FROM tblKartStanB WHERE Nr_Mag = 3")).toString());
+         }},
+    };
+    std::vector<std::pair<QString, QStringList>> expected;
+    for (const Day& day : days) {
+        day.write(QString::fromLatin1(day.date));
+        expected.emplace_back(QString::fromLatin1(day.date), currentStock(db()));
+    }
+    ASSERT_EQ(expected[1].second, (QStringList{"1/A:10@50", "1/B:4@10", "2/A:7@21"}));
+    for (const auto& [date, stock] : expected) {
+        SCOPED_TRACE(date.toStdString());
+        EXPECT_EQ(stanNaDzien(-1, date), stock);
+        QStringList first;
+        for (const QString& s : stock)
+            if (s.startsWith(QLatin1String("1/")))
+                first << s;
+        EXPECT_EQ(stanNaDzien(1, date), first);
+    }
+    // The transfer is on its way on 2 March: gone from warehouse 1, not yet in warehouse 3.
+    EXPECT_TRUE(stanNaDzien(3, QStringLiteral("2026-03-02")).isEmpty());
+    EXPECT_EQ(stanNaDzien(3, QStringLiteral("2026-03-03")), QStringList{"3/A:5@35"});
+}
