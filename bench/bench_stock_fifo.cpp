@@ -1,6 +1,15 @@
-// Saving one FIFO issue of 1,000 lines against 100,000 deliveries of 10,000 items, compared with the minimal
-// writes of the same result: the same lines inserted and the same delivery rows updated with precomputed values,
-// with the stock engine's triggers switched off (the foreign keys stay on), on the same server in the same run.
+// The stock engine on a year of data: 100,000 deliveries of 10,000 items and 100,000 issue lines drawing on them, all
+// written through the engine.
+//
+// 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
+//    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
+//    their precomputed stock and the same allocation rows inserted, with the engine's triggers switched off (the
+//    foreign keys stay on). Both sides commit; each run is undone afterwards and the tables vacuumed, so every run
+//    starts from the same rows and cache state. Goal: within 3 times.
+// 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
+//    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
+//    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
+//    so that both are one process reading the same rows. Goal: within 2 times.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -23,13 +32,16 @@ namespace {
 constexpr int kItems = 10000;
 constexpr int kDeliveriesPerItem = 10;
 constexpr int kLines = 1000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
+constexpr int kDateRuns = 15;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
+// Receipts of every item in ten rounds a month apart, and after each round an issue of every item, each round one
+// document per thousand items, booked by the engine as any writer's documents are.
 void build(DbConnection& db) {
     db.execScript(QStringLiteral(R"(
         INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
@@ -37,29 +49,30 @@ void build(DbConnection& db) {
         INSERT INTO tslVAT (VAT) VALUES ('23');
         INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
         INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2), (1, 213, 'RW', 'Rozchód', 2, 13);
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 10000) i;
     )"));
-    // Ten receipts of every item, one receipt document per delivery round and thousand items: 100 documents of
-    // 1,000 lines each, booked by the engine as any writer's receipts are.
     for (int round = 0; round < kDeliveriesPerItem; ++round) {
         for (int block = 0; block < kItems / 1000; ++block) {
-            DbTransaction tx(db);
-            const QString doc = QStringLiteral("{BENCH-PZ-%1-%2}").arg(round).arg(block);
-            db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
-                                   "IDOdbiorcy, Waluta) VALUES (?, 1, 101, 0, ?, 1, 'ZŁ')"),
-                    {doc, QDate(2025, 1, 1).addDays(30 * round)});
-            // UID from the column default; a line naming no delivery points to itself.
-            db.exec(
-                QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
-                               "VAT) "
-                               "SELECT ?, 1, 'T' || lpad(i::text, 6, '0'), 3 + (i * 7 + ?) % 10, "
-                               "       round(1 + ((i * 13 + ?) % 997) / 10.0, 2), 0, '23' "
-                               "  FROM generate_series(? * 1000 + 1, ? * 1000 + 1000) i"),
-                {doc, round, round, block, block});
-            tx.commit();
+            for (const int kod : {101, 213}) {
+                DbTransaction tx(db);
+                const QString doc = QStringLiteral("{BENCH-%1-%2-%3}").arg(kod).arg(round).arg(block);
+                db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                       "IDOdbiorcy, Waluta) VALUES (?, 1, ?, 0, ?, 1, 'ZŁ')"),
+                        {doc, kod, QDate(2025, 1, 1).addDays(30 * round + (kod == 101 ? 0 : 15))});
+                // UID from the column default; a line naming no delivery points to itself.
+                db.exec(QStringLiteral(
+                            "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                            "VAT) "
+                            "SELECT ?, 1, 'T' || lpad(i::text, 6, '0'), "
+                            "       CASE WHEN ? = 101 THEN 3 + (i * 7 + ?) % 10 ELSE 1 + (i * 3 + ?) % 4 END, "
+                            "       round(1 + ((i * 13 + ?) % 997) / 10.0, 2), 0, '23' "
+                            "  FROM generate_series(? * 1000 + 1, ? * 1000 + 1000) i"),
+                        {doc, kod, round, round, round, block, block});
+                tx.commit();
+            }
         }
     }
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
@@ -80,59 +93,181 @@ const char* kInsertLines =
     "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID) "
     "SELECT p.UID, ?, 1, p.Indeks, p.Ilosc, 20, 24.6, '23', p.UID FROM bench_plan p ORDER BY p.UID";
 
-QString newHeader(DbConnection& db, int run, const char* kind) {
-    const QString uid = QStringLiteral("{BENCH-%1-%2}").arg(QLatin1String(kind)).arg(run);
-    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
-                           "Waluta) VALUES (?, 1, 201, 0, '2026-03-01', 1, 'ZŁ')"),
-            {uid});
-    return uid;
+QString header(int run, const char* kind) {
+    return QStringLiteral("{BENCH-%1-%2}").arg(QLatin1String(kind)).arg(run);
 }
 
-// The engine's save: the header and the 1,000 lines in one statement, in one transaction, rolled back afterwards.
+void insertHeader(DbConnection& db, const QString& uid, int number) {
+    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                           "Waluta) VALUES (?, 1, 201, ?, '2026-03-01', 1, 'ZŁ')"),
+            {uid, number});
+}
+
+// The engine's save: the header and the 1,000 lines in one statement each, in one transaction, committed; the
+// engine books the lines at commit. Deleting the document afterwards gives the stock back.
 double engineRun(DbConnection& db, int run) {
-    db.beginTransaction();
+    const QString doc = header(run, "WZ");
     QElapsedTimer t;
     t.start();
-    const QString doc = newHeader(db, run, "WZ");
+    db.beginTransaction();
+    insertHeader(db, doc, 0);
     db.exec(QString::fromLatin1(kInsertLines), {doc});
+    db.commit();
     const double ms = t.nsecsElapsed() / 1e6;
-    db.rollback();
+    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     return ms;
 }
 
-// Saves the issue once for good to learn its result (the stock of every delivery it drew on, kept in
-// `bench_after`), then deletes it again, which gives the stock back.
+// Saves the issue once for good to learn its result (the stock of every delivery it drew on and its allocation
+// rows), then deletes it again, which gives the stock back.
 void recordResult(DbConnection& db) {
+    db.execScript(
+        QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.UID_MainTab, s.BO, s.PR FROM tblKartStanB s "
+                       "WHERE (s.Nr_Mag, s.WK, s.Indeks) IN (SELECT 1, 1, Indeks FROM bench_plan)"));
+    const QString doc = header(0, "WZ");
     db.beginTransaction();
-    const QString doc = newHeader(db, 0, "WZ");
+    insertHeader(db, doc, 0);
     db.exec(QString::fromLatin1(kInsertLines), {doc});
     db.commit();
     db.execScript(QStringLiteral(
-        "CREATE TEMP TABLE bench_after AS "
-        "SELECT s.UID_MainTab, s.BO, s.PR FROM tblKartStanB s "
-        "WHERE s.UID_MainTab IN (SELECT a.UID_Dostawy FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
-        "a.UID_Linii)"));
-    std::printf("the issue draws on %d deliveries\n",
-                db.scalar(QStringLiteral("SELECT count(*) FROM bench_after")).toInt());
+        "CREATE TEMP TABLE bench_alloc AS SELECT a.* FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
+        "a.UID_Linii; "
+        "CREATE TEMP TABLE bench_after AS SELECT s.UID_MainTab, s.BO, s.PR FROM tblKartStanB s "
+        "WHERE s.UID_MainTab IN (SELECT UID_Dostawy FROM bench_alloc)"));
+    std::printf("the issue draws on %d deliveries (%.2f a line), and empties %d of them\n",
+                db.scalar(QStringLiteral("SELECT count(*) FROM bench_alloc")).toInt(),
+                db.scalar(QStringLiteral("SELECT count(*) FROM bench_alloc")).toInt() / double(kLines),
+                db.scalar(QStringLiteral("SELECT count(*) FROM bench_after WHERE BO + PR = 0")).toInt());
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
-// The minimal writes of the same result: the same header and lines without the engine, and the same delivery
-// rows set to their precomputed stock.
+void engineTriggers(DbConnection& db, bool on) {
+    db.execScript(on ? QStringLiteral("ALTER TABLE tblDokTrans ENABLE TRIGGER USER; "
+                                      "ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER")
+                     : QStringLiteral("ALTER TABLE tblDokTrans DISABLE TRIGGER USER; "
+                                      "ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER"));
+}
+
+// The minimal writes of the same result, committed: the same header and lines without the engine, the same delivery
+// rows set to their precomputed stock and the same allocation rows. Switching the triggers off and on again is left
+// out of the time. Undone afterwards with the triggers off.
 double baselineRun(DbConnection& db, int run) {
+    const QString doc = header(run, "BASE");
     db.beginTransaction();
-    db.execScript(QStringLiteral("ALTER TABLE tblDokTrans DISABLE TRIGGER USER; "
-                                 "ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER"));
+    engineTriggers(db, false);
     QElapsedTimer t;
     t.start();
-    const QString doc = newHeader(db, run, "BASE");
+    insertHeader(db, doc, 900000 + run);
     db.exec(QString::fromLatin1(kInsertLines), {doc});
     db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = a.BO, PR = a.PR FROM bench_after a "
                            "WHERE s.UID_MainTab = a.UID_MainTab"));
-    const double ms = t.nsecsElapsed() / 1e6;
-    db.rollback();
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, "
+                           "CenaUstalona, Nr_Mag, WK, Indeks, Data, Rozchod) "
+                           "SELECT UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK, Indeks, "
+                           "Data, Rozchod FROM bench_alloc ORDER BY ID"));
+    double ms = t.nsecsElapsed() / 1e6;
+    engineTriggers(db, true);
+    t.restart();
+    db.commit();
+    ms += t.nsecsElapsed() / 1e6;
+
+    db.beginTransaction();
+    engineTriggers(db, false);
+    db.exec(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE UID_Linii IN (SELECT UID FROM bench_plan)"));
+    db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = b.BO, PR = b.PR FROM bench_before b "
+                           "WHERE s.UID_MainTab = b.UID_MainTab"));
+    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    engineTriggers(db, true);
+    db.commit();
     return ms;
+}
+
+// Updates of delivery rows so far, and how many of them stayed on their page.
+std::pair<qint64, qint64> stockUpdates(DbConnection& db) {
+    db.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    db.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    const DbRows r = db.exec(
+        QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'tblkartstanb'"));
+    return {r[0].integer(QStringLiteral("n_tup_upd")), r[0].integer(QStringLiteral("n_tup_hot_upd"))};
+}
+
+double timed(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+int benchFifo(DbConnection& db) {
+    preparePlan(db);
+    recordResult(db);
+    engineRun(db, 0); // warms the caches
+    baselineRun(db, 0);
+    std::vector<double> engine, base;
+    qint64 updates = 0, hot = 0;
+    for (int run = 1; run <= kRuns; ++run) {
+        db.execScript(QStringLiteral("VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans"));
+        const auto before = stockUpdates(db);
+        engine.push_back(engineRun(db, run));
+        const auto after = stockUpdates(db);
+        updates += after.first - before.first;
+        hot += after.second - before.second;
+        db.execScript(QStringLiteral("VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans"));
+        base.push_back(baselineRun(db, run));
+    }
+    const double e = median(engine);
+    const double b = median(base);
+    const double ratio = e / b;
+    std::printf("FIFO issue of %d lines saved in one transaction, commit included (median of %d runs)\n", kLines,
+                kRuns);
+    std::printf("  through the stock engine:    %8.1f ms\n", e);
+    std::printf("  minimal writes, same result: %8.1f ms\n", b);
+    std::printf("  ratio: %.2f (goal: within 3)\n", ratio);
+    // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
+    // index of open deliveries: those updates cannot stay on their page; every other one can.
+    const qint64 transitions =
+        2 * kRuns * db.scalar(QStringLiteral("SELECT count(*) FROM bench_after WHERE BO + PR = 0")).toLongLong();
+    std::printf("  delivery updates of the engine's saves and deletes: %lld, of which %lld empty or refill a "
+                "delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
+                static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
+                updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
+    return ratio <= 3.0 ? 0 : 1;
+}
+
+int benchStockAtDate(DbConnection& db) {
+    db.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    std::printf("stock at a date over %d allocation rows\n",
+                db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy")).toInt());
+    int rc = 0;
+    for (const char* date : {"2025-06-30", "2025-12-31"}) {
+        const QString d = QString::fromLatin1(date);
+        auto routine = [&] {
+            return db.exec(QStringLiteral("SELECT * FROM Fn_StanMagazynuNaDzien(NULL, ?::date)"), {d}).size();
+        };
+        auto bare = [&] {
+            db.exec(QStringLiteral("SELECT sum(a.Ilosc), sum(a.Ilosc * a.CenaZakupu) FROM tblDokTransSzczDostawy a "
+                                   "WHERE a.Data <= ?::date"),
+                    {d});
+        };
+        const auto items = routine(); // warms the caches
+        bare();
+        std::vector<double> r, b;
+        for (int run = 0; run < kDateRuns; ++run) {
+            r.push_back(timed([&] { routine(); }));
+            b.push_back(timed(bare));
+        }
+        const double ratio = median(r) / median(b);
+        std::printf("  on %s, %lld items in stock (median of %d runs)\n", date, static_cast<long long>(items),
+                    kDateRuns);
+        std::printf("    Fn_StanMagazynuNaDzien, every warehouse: %7.1f ms\n", median(r));
+        std::printf("    bare SUM over the same rows:             %7.1f ms\n", median(b));
+        std::printf("    ratio: %.2f (goal: within 2)\n", ratio);
+        if (ratio > 2.0)
+            rc = 1;
+    }
+    db.exec(QStringLiteral("RESET max_parallel_workers_per_gather"));
+    return rc;
 }
 
 } // namespace
@@ -151,29 +286,15 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             build(db);
-            std::printf("built %d deliveries of %d items through the engine in %.1f s\n",
+            std::printf("built %d deliveries of %d items and %d issue lines through the engine in %.1f s\n",
                         db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), t.elapsed() / 1000.0);
-            preparePlan(db);
-
-            recordResult(db);
-            engineRun(db, 0); // warms the caches
-            baselineRun(db, 0);
-            std::vector<double> engine, base;
-            for (int run = 1; run <= kRuns; ++run) {
-                engine.push_back(engineRun(db, run));
-                base.push_back(baselineRun(db, run));
-                db.execScript(
-                    QStringLiteral("VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans"));
-            }
-            const double e = median(engine);
-            const double b = median(base);
-            const double ratio = e / b;
-            std::printf("FIFO issue of %d lines, saved in one batch (median of %d runs)\n", kLines, kRuns);
-            std::printf("  through the stock engine:   %8.1f ms\n", e);
-            std::printf("  minimal writes, same result: %7.1f ms\n", b);
-            std::printf("  ratio: %.2f (goal: within 3)\n", ratio);
-            rc = ratio <= 3.0 ? 0 : 1;
+                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(),
+                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON "
+                                                 "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
+                            .toInt(),
+                        t.elapsed() / 1000.0);
+            rc |= benchStockAtDate(db);
+            rc |= benchFifo(db);
         }
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
         return rc;

@@ -64,11 +64,15 @@ ALTER TABLE tblDokTransSzczDostawy
     ALTER COLUMN Nr_Mag SET NOT NULL,
     ALTER COLUMN WK SET NOT NULL,
     ALTER COLUMN Indeks SET NOT NULL,
-    ALTER COLUMN Data SET NOT NULL;
+    ALTER COLUMN Data SET NOT NULL,
+    -- The item code byte for byte. The engine writes the catalogue's own spelling and a recoded item carries its
+    -- allocations along (trigger on tblKartStanB), so equal codes are equal bytes: stock is summed item by item
+    -- comparing bytes instead of folding the letter case of every row.
+    ADD COLUMN IndeksC text COLLATE "C" GENERATED ALWAYS AS (Indeks::text) STORED;
 -- A delivery's movements by day (its stock on any day), and the stock of a warehouse or item at a date.
 DROP INDEX tblDokTransSzczDostawy_Dostawa;
 CREATE INDEX tblDokTransSzczDostawy_Dostawa ON tblDokTransSzczDostawy (UID_Dostawy, Data);
-CREATE INDEX tblDokTransSzczDostawy_Stan ON tblDokTransSzczDostawy (Nr_Mag, WK, Indeks, Data)
+CREATE INDEX tblDokTransSzczDostawy_Stan ON tblDokTransSzczDostawy (Nr_Mag, WK, IndeksC, Data)
     INCLUDE (Ilosc, CenaZakupu);
 
 -- Open deliveries without indexing their stock (see the top).

@@ -1,7 +1,8 @@
 -- The line triggers every writer of stock-document lines goes through. Before a change: what the line refers to must
 -- exist, the writing login is recorded, a new line that names no delivery points to itself, and an update marked
 -- DontFireTrigger 'U' (approval) may change nothing that moves stock or prices (the marker holds for that one update
--- only). After it: the line is queued for booking when its transaction ends (sp_KsiegujKolejke). A change of what
+-- only). After it: the line is queued for booking when its transaction ends (sp_KsiegujKolejke). A line only carried
+-- along by a recoded item or a re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. A change of what
 -- moves stock (quantity, sign, item, delivery, document) is booked in full; a change of the data of the delivery a
 -- line makes (prices, batch, expiry, origin) only refreshes that delivery; anything else moves nothing.
 --
@@ -35,6 +36,11 @@ BEGIN
         RETURN NEW;
     END IF;
 
+    IF TG_OP = 'UPDATE' AND ((OLD.WK, OLD.Indeks::text, OLD.UID_MainTab::text) IS DISTINCT FROM
+                             (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text))
+       AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
+        RETURN NEW;
+    END IF;
     IF TG_OP <> 'DELETE' THEN
         NEW.Uzytkownik := session_user;
         IF coalesce(NEW.WybranaDostawaUID, '') = '' THEN
@@ -110,6 +116,11 @@ DECLARE
     v_pelne boolean := true;
 BEGIN
     IF TG_OP = 'UPDATE' THEN
+        IF (OLD.WK, OLD.Indeks::text, OLD.UID_MainTab::text) IS DISTINCT FROM
+           (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text)
+           AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
+            RETURN NULL;
+        END IF;
         IF OLD.UID <> NEW.UID THEN
             INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true)
             ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true WHERE NOT k.Pelne;

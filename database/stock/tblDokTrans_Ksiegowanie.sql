@@ -16,11 +16,16 @@ DECLARE
     v_rodzaj integer;
     v_zrodlo record;
     v_inny record;
+    -- The document's warehouse or code was renumbered (the foreign keys carry it along; the old code is gone).
+    v_przenumerowany boolean := TG_OP = 'UPDATE' AND (OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok)
+        AND NOT EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok);
 BEGIN
     IF TG_OP <> 'INSERT' AND OLD.Nr_MagPMM IS NOT NULL
-       AND (TG_OP = 'DELETE' OR (OLD.UID, OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia::date, OLD.Nr_MagPMM)
-                                IS DISTINCT FROM
-                                (NEW.UID, NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia::date, NEW.Nr_MagPMM)) THEN
+       AND (TG_OP = 'DELETE'
+            OR OLD.UID <> NEW.UID OR OLD.Data_wystawienia::date <> NEW.Data_wystawienia::date
+            OR ((OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok) AND NOT v_przenumerowany)
+            OR (OLD.Nr_MagPMM IS DISTINCT FROM NEW.Nr_MagPMM
+                AND EXISTS (SELECT 1 FROM tslMagazyn m WHERE m.Nr_Mag = OLD.Nr_MagPMM))) THEN
         SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum INTO v_inny FROM tblDokTrans h WHERE h.Z_UID_DokTrans = OLD.UID;
         IF FOUND THEN
             RAISE EXCEPTION USING ERRCODE = 'KV011',
@@ -45,7 +50,8 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV008',
             MESSAGE = format('Nie ma kodu dokumentu %s w magazynie %s.', NEW.KodDok, NEW.Nr_Mag);
     END IF;
-    IF NEW.Nr_MagPMM IS NULL AND NEW.Z_UID_DokTrans IS NULL THEN
+    IF (NEW.Nr_MagPMM IS NULL AND NEW.Z_UID_DokTrans IS NULL)
+       OR (v_przenumerowany AND OLD.Z_UID_DokTrans IS NOT DISTINCT FROM NEW.Z_UID_DokTrans) THEN
         RETURN NEW;
     END IF;
     v_kier := Fn_KierunekDok(v_rodzaj);
@@ -109,7 +115,8 @@ CREATE OR REPLACE TRIGGER tblDokTrans_Kontrola
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Kontrola();
 
 -- After a change: another warehouse, code or day rebooks every line (direction, function, issue method and the day
--- of the allocations may all change); another time of day or exchange rate refreshes the deliveries the lines made;
+-- of the allocations may all change), except when the warehouse or code was only renumbered (the deliveries and
+-- allocations follow by themselves); another time of day or exchange rate refreshes the deliveries the lines made;
 -- a receipt that takes a transfer in gets (or changes) its lines from the issue. Deleting a header deletes its
 -- lines, whose own trigger queues them.
 CREATE OR REPLACE FUNCTION tblDokTrans_Ksiegowanie()
@@ -123,8 +130,9 @@ DECLARE
     v_pelne boolean;
 BEGIN
     IF TG_OP = 'UPDATE' THEN
-        IF (OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia::date) IS DISTINCT FROM
-           (NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia::date) THEN
+        IF OLD.Data_wystawienia::date <> NEW.Data_wystawienia::date
+           OR ((OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok)
+               AND EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok)) THEN
             v_pelne := true;
         ELSIF (OLD.Data_wystawienia, OLD.Kurs) IS DISTINCT FROM (NEW.Data_wystawienia, NEW.Kurs) THEN
             v_pelne := false;

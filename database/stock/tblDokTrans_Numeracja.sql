@@ -29,11 +29,13 @@ BEGIN
                                 (NEW.Nr_Mag, NEW.KodDok, extract(year FROM NEW.Data_wystawienia), NEW.Nr_dokum) THEN
             RETURN NEW;
         END IF;
-        -- The number leaves its series: the series goes on after it.
+        -- The number leaves its series: the series goes on after it (a series whose code was renumbered away
+        -- carries its counter along by itself).
         v_rok := extract(year FROM OLD.Data_wystawienia)::integer;
         SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDok t
          WHERE t.Nr_Mag = OLD.Nr_Mag AND t.KodDok = OLD.KodDok AND t.Rok = v_rok;
-        IF OLD.Nr_dokum > coalesce(v_ostatni, 0) THEN
+        IF OLD.Nr_dokum > coalesce(v_ostatni, 0)
+           AND EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok) THEN
             INSERT INTO toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr)
             VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum)
             ON CONFLICT (Nr_Mag, KodDok, Rok) DO UPDATE SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr);

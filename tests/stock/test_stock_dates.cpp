@@ -228,4 +228,18 @@ TEST_F(StockTest, StockAtADateIsWhatTheDocumentsUpToThatDateLeft) {
     // The transfer is on its way on 2 March: gone from warehouse 1, not yet in warehouse 3.
     EXPECT_TRUE(stanNaDzien(3, QStringLiteral("2026-03-02")).isEmpty());
     EXPECT_EQ(stanNaDzien(3, QStringLiteral("2026-03-03")), QStringList{"3/A:5@35"});
+
+    // A recoded item (even in letter case alone) and a renumbered warehouse carry their stock at every date along,
+    // and nothing is booked again.
+    const QString bookings = db().scalar(QStringLiteral("SELECT string_agg(ID || ':' || Ilosc, ',' ORDER BY ID) "
+                                                        "FROM tblDokTransSzczDostawy"))
+                                 .toString();
+    db().exec(QStringLiteral("UPDATE tblKartOp SET Indeks = 'b' WHERE Indeks = 'B'"));
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET Nr_Mag = 33 WHERE Nr_Mag = 3"));
+    EXPECT_EQ(stanNaDzien(-1, QStringLiteral("2026-01-10")), (QStringList{"1/A:10@50", "1/b:4@10", "2/A:7@21"}));
+    EXPECT_EQ(stanNaDzien(33, QStringLiteral("2026-03-03")), QStringList{"33/A:5@35"});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(ID || ':' || Ilosc, ',' ORDER BY ID) "
+                                         "FROM tblDokTransSzczDostawy"))
+                  .toString(),
+              bookings);
 }
