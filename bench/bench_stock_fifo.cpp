@@ -242,8 +242,13 @@ int benchStockAtDate(DbConnection& db) {
     int rc = 0;
     for (const char* date : {"2025-06-30", "2025-12-31"}) {
         const QString d = QString::fromLatin1(date);
+        // Both sides hand the client one row, so that only the work on the server is compared.
         auto routine = [&] {
-            return db.exec(QStringLiteral("SELECT * FROM Fn_StanMagazynuNaDzien(NULL, ?::date)"), {d}).size();
+            return db
+                .scalar(QStringLiteral("SELECT count(*), sum(Ilosc), sum(Wartosc) FROM "
+                                       "Fn_StanMagazynuNaDzien(NULL, ?::date)"),
+                        {d})
+                .toLongLong();
         };
         auto bare = [&] {
             db.exec(QStringLiteral("SELECT sum(a.Ilosc), sum(a.Ilosc * a.CenaZakupu) FROM tblDokTransSzczDostawy a "

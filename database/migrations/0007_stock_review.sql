@@ -37,8 +37,11 @@ $$;
 CREATE UNLOGGED TABLE toolKsiegowanie (
     xid xid8 NOT NULL,
     Rodzaj char(1) NOT NULL CHECK (Rodzaj IN ('T', 'L', 'D', 'S')),
-    UID citext NOT NULL,
+    -- The line's or document's UID as written.
+    UID text COLLATE "C" NOT NULL,
     Pelne boolean NOT NULL DEFAULT false,
+    -- The lock key (Fn_KluczIndeksu) of the line's warehouse and item as last written, when known.
+    Klucz bigint,
     -- The order the writer made the changes in.
     Nr bigint GENERATED ALWAYS AS IDENTITY,
     PRIMARY KEY (xid, Rodzaj, UID)
@@ -68,7 +71,11 @@ ALTER TABLE tblDokTransSzczDostawy
     -- The item code byte for byte. The engine writes the catalogue's own spelling and a recoded item carries its
     -- allocations along (trigger on tblKartStanB), so equal codes are equal bytes: stock is summed item by item
     -- comparing bytes instead of folding the letter case of every row.
-    ADD COLUMN IndeksC text COLLATE "C" GENERATED ALWAYS AS (Indeks::text) STORED;
+    ADD COLUMN IndeksC text COLLATE "C" GENERATED ALWAYS AS (Indeks::text) STORED,
+    -- The line's UID byte for byte, as the engine wrote it from the line: the engine finds a line's allocations by it.
+    ADD COLUMN LiniaC text COLLATE "C" GENERATED ALWAYS AS (UID_Linii::text) STORED;
+DROP INDEX tblDokTransSzczDostawy_Linia;
+CREATE INDEX tblDokTransSzczDostawy_Linia ON tblDokTransSzczDostawy (LiniaC);
 -- A delivery's movements by day (its stock on any day), and the stock of a warehouse or item at a date.
 DROP INDEX tblDokTransSzczDostawy_Dostawa;
 CREATE INDEX tblDokTransSzczDostawy_Dostawa ON tblDokTransSzczDostawy (UID_Dostawy, Data);
@@ -79,7 +86,17 @@ CREATE INDEX tblDokTransSzczDostawy_Stan ON tblDokTransSzczDostawy (Nr_Mag, WK, 
 ALTER TABLE tblKartStanB SET (fillfactor = 80);
 DROP INDEX tblKartStanB_Stan;
 ALTER TABLE tblKartStanB ADD COLUMN Otwarta boolean GENERATED ALWAYS AS (BO + PR > 0) STORED;
-CREATE INDEX tblKartStanB_Otwarte ON tblKartStanB (Nr_Mag, WK, Indeks, Data_wystawienia, Aktualizacja, ID)
+-- The item code byte for byte (see tblDokTransSzczDostawy.IndeksC): the open deliveries of an item are found without
+-- folding the letter case of the codes on the way.
+ALTER TABLE tblKartStanB ADD COLUMN IndeksC text COLLATE "C" GENERATED ALWAYS AS (Indeks::text) STORED;
+-- No allocation of the delivery is dated after this day (kept by the engine with every stock change, never lowered):
+-- stock on days before it is only looked at when something moved the delivery later.
+ALTER TABLE tblKartStanB ADD COLUMN OstatniRuch date;
+UPDATE tblKartStanB s SET OstatniRuch = (SELECT max(a.Data) FROM tblDokTransSzczDostawy a
+                                          WHERE a.UID_Dostawy = s.UID_MainTab);
+UPDATE tblKartStanB SET OstatniRuch = Data_wystawienia::date WHERE OstatniRuch IS NULL;
+ALTER TABLE tblKartStanB ALTER COLUMN OstatniRuch SET DEFAULT '-infinity', ALTER COLUMN OstatniRuch SET NOT NULL;
+CREATE INDEX tblKartStanB_Otwarte ON tblKartStanB (Nr_Mag, WK, IndeksC, Data_wystawienia, Aktualizacja, ID)
     WHERE Otwarta;
 
 -- A number is given once in its series (warehouse, code, year of the issue date); counters start after every

@@ -9,7 +9,7 @@ AS $$
     WITH dni AS (
         SELECT a.Data, sum(a.Ilosc) AS Ruch
           FROM tblDokTransSzczDostawy a
-         WHERE a.UID_Dostawy = p_Dostawa AND a.UID_Linii IS DISTINCT FROM p_BezLinii
+         WHERE a.UID_Dostawy = p_Dostawa AND a.LiniaC IS DISTINCT FROM p_BezLinii::text
          GROUP BY a.Data),
     stany AS (
         SELECT greatest(d.Data, p_Od) AS Dzien, sum(d.Ruch) OVER (ORDER BY d.Data) AS Stan,

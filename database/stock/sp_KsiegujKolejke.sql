@@ -2,7 +2,7 @@
 -- SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE).
 --
 -- First the transaction-level locks of every warehouse and item the queued lines touch, before and after their
--- change, in ascending key order (Fn_KluczIndeksu): any two transactions take the locks they share in the same
+-- change, in ascending key order (Fn_KluczIndeksu, written with the queue entry): any two transactions take the locks they share in the same
 -- order, so concurrent saves queue instead of deadlocking, and while a transaction books an item nobody else
 -- changes that item's deliveries. Then the lines, item by item: removed lines first (those that had made a delivery
 -- last), then the lines that add stock, then those that take it, each group in the order they were written; a line
@@ -15,6 +15,9 @@ RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- Its queries look up a few hundred lines, documents and items by key: by the index, not by hashing whole tables.
+SET enable_hashjoin = off
+SET enable_mergejoin = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -23,6 +26,7 @@ DECLARE
     v_linie citext[];
     v_pelne boolean[];
     v_nr bigint[];
+    v_klucze bigint[];
     v_dok citext[];
     v_klucz bigint;
     v_uid citext;
@@ -34,12 +38,13 @@ DECLARE
 BEGIN
     DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
     WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D')
-               RETURNING Rodzaj, UID, Pelne, Nr)
-    SELECT array_agg(q.UID ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
+               RETURNING Rodzaj, UID, Pelne, Klucz, Nr)
+    SELECT array_agg(q.UID::citext ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
            array_agg(q.Pelne ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
            array_agg(q.Nr ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
-           array_agg(q.UID ORDER BY q.UID) FILTER (WHERE q.Rodzaj = 'D')
-      INTO v_linie, v_pelne, v_nr, v_dok
+           array_agg(q.Klucz ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
+           array_agg(q.UID::citext ORDER BY q.UID) FILTER (WHERE q.Rodzaj = 'D')
+      INTO v_linie, v_pelne, v_nr, v_klucze, v_dok
       FROM q;
 
     IF v_linie IS NOT NULL THEN
@@ -48,47 +53,57 @@ BEGIN
           INTO v_p, v_r
           FROM toolSysVars v WHERE v.VAR_Group = 'RD';
 
+        -- The items as the lines were last written, and those their earlier bookings touched.
         FOR v_klucz IN
-            SELECT Fn_KluczIndeksu(h.Nr_Mag, l.WK, l.Indeks)
-              FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab
-             WHERE l.UID = ANY (v_linie)
+            SELECT k.k FROM unnest(v_klucze) AS k(k) WHERE k.k IS NOT NULL
             UNION
             SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-              FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = ANY (v_linie)
+              FROM tblDokTransSzczDostawy a
+             WHERE a.LiniaC = ANY (v_linie::text[])
             ORDER BY 1
         LOOP
             PERFORM pg_advisory_xact_lock(v_klucz);
         END LOOP;
 
         FOR r IN
-            SELECT u.UID AS UIDLinii, u.Pelne, l AS Linia,
-                   NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = u.UID) AS Nowa,
-                   h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Data_wystawienia::date AS Dzien, h.Kurs,
-                   h.Nr_MagPMM IS NOT NULL AS Przesuniecie, h.Z_UID_DokTrans IS NOT NULL AS Przyjecie,
-                   (CASE k.Rodzaj WHEN v_p THEN 'P' WHEN v_r THEN 'R' END)::char(1) AS Kier,
-                   k.FnDok, k.Symbol, m.MetodaRozchodu, m.ProwadzicPartie, m.MaskaPartii, km.TypKartoteki,
+            WITH q AS MATERIALIZED (
+                SELECT u.UID, u.Pelne, u.Nr, u.Klucz, l AS Linia,
+                       NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text) AS Nowa
+                  FROM unnest(v_linie, v_pelne, v_nr, v_klucze) AS u(UID, Pelne, Nr, Klucz)
+                  LEFT JOIN tblDokTransSzcz l ON l.UID = u.UID),
+            d AS MATERIALIZED (
+                SELECT h.UID, h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Kurs, h.Nr_MagPMM,
+                       h.Z_UID_DokTrans, k.Rodzaj, k.FnDok, k.Symbol, m.MetodaRozchodu, m.ProwadzicPartie,
+                       m.MaskaPartii
+                  FROM tblDokTrans h
+                  JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+                  JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
+                 WHERE h.UID IN (SELECT DISTINCT (q.Linia).UID_MainTab FROM q WHERE (q.Linia).UID IS NOT NULL))
+            SELECT q.UID AS UIDLinii, q.Pelne, q.Linia, q.Nowa,
+                   d.Nr_Mag, d.KodDok, d.Nr_dokum, d.Data_wystawienia, d.Data_wystawienia::date AS Dzien, d.Kurs,
+                   d.Nr_MagPMM IS NOT NULL AS Przesuniecie, d.Z_UID_DokTrans IS NOT NULL AS Przyjecie,
+                   (CASE d.Rodzaj WHEN v_p THEN 'P' WHEN v_r THEN 'R' END)::char(1) AS Kier,
+                   d.FnDok, d.Symbol, d.MetodaRozchodu, d.ProwadzicPartie, d.MaskaPartii, km.TypKartoteki,
                    ko.BezPartii, ko.Indeks AS IndeksKartoteki
-              FROM unnest(v_linie, v_pelne, v_nr) AS u(UID, Pelne, Nr)
-              LEFT JOIN tblDokTransSzcz l ON l.UID = u.UID
-              LEFT JOIN tblDokTrans h ON h.UID = l.UID_MainTab
-              LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-              LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
-              LEFT JOIN tslKartMag km ON km.WK = l.WK
-              LEFT JOIN tblKartOp ko ON ko.WK = l.WK AND ko.Indeks = l.Indeks
-             ORDER BY coalesce(Fn_KluczIndeksu(h.Nr_Mag, l.WK, l.Indeks),
+              FROM q
+              LEFT JOIN d ON d.UID = (q.Linia).UID_MainTab
+              LEFT JOIN tslKartMag km ON km.WK = (q.Linia).WK
+              LEFT JOIN tblKartOp ko ON ko.WK = (q.Linia).WK AND ko.Indeks = (q.Linia).Indeks
+             ORDER BY coalesce(q.Klucz,
                                (SELECT min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks))
-                                  FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = u.UID)),
-                      CASE WHEN l.UID IS NOT NULL THEN NULL
-                           WHEN EXISTS (SELECT 1 FROM tblKartStanB s WHERE s.UID_MainTab = u.UID) THEN 1
+                                  FROM tblDokTransSzczDostawy a WHERE a.LiniaC = q.UID::text)),
+                      CASE WHEN (q.Linia).UID IS NOT NULL THEN NULL
+                           WHEN EXISTS (SELECT 1 FROM tblKartStanB s WHERE s.UID_MainTab = q.UID) THEN 1
                            ELSE 0
                       END,
-                      CASE WHEN l.UID IS NULL THEN 0
-                           WHEN l.WybranaDostawaUID <> l.UID AND l.WybranaDostawaUID = ANY (v_linie) THEN 3
-                           WHEN (CASE k.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
-                                * l.WskaznikZmiany * l.IloscBrutto >= 0 THEN 1
+                      CASE WHEN (q.Linia).UID IS NULL THEN 0
+                           WHEN (q.Linia).WybranaDostawaUID <> q.UID AND (q.Linia).WybranaDostawaUID = ANY (v_linie)
+                               THEN 3
+                           WHEN (CASE d.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
+                                * (q.Linia).WskaznikZmiany * (q.Linia).IloscBrutto >= 0 THEN 1
                            ELSE 2
                       END,
-                      u.Nr
+                      q.Nr
         LOOP
             SELECT c_dost || coalesce(array_agg(x.SprDostawa), '{}'), c_od || coalesce(array_agg(x.SprOd), '{}'),
                    c_zwrot || coalesce(array_agg(x.SprZwrot), '{}')

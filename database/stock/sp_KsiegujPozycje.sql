@@ -113,9 +113,9 @@ BEGIN
         SELECT coalesce(array_agg(a.UID_Dostawy ORDER BY a.ID), '{}'), coalesce(array_agg(a.Ilosc ORDER BY a.ID), '{}'),
                coalesce(array_agg(a.Data ORDER BY a.ID), '{}'), coalesce(array_agg(a.Rozchod ORDER BY a.ID), '{}')
           INTO o_dost, o_ilosc, o_data, o_rozchod
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii = p_UID;
+          FROM tblDokTransSzczDostawy a WHERE a.LiniaC = p_UID::text;
         FOR v_x IN SELECT a.UID_Dostawy, a.NaBO, sum(a.Ilosc) AS Ilosc FROM tblDokTransSzczDostawy a
-                    WHERE a.UID_Linii = p_UID AND a.Ilosc < 0 GROUP BY a.UID_Dostawy, a.NaBO LOOP
+                    WHERE a.LiniaC = p_UID::text AND a.Ilosc < 0 GROUP BY a.UID_Dostawy, a.NaBO LOOP
             IF v_x.NaBO THEN
                 UPDATE tblKartStanB SET BO = BO - v_x.Ilosc WHERE UID_MainTab = v_x.UID_Dostawy;
             ELSE
@@ -138,7 +138,7 @@ BEGIN
             d_ilosc := n_ilosc;
         END IF;
     ELSIF p_Linia.WybranaDostawaUID <> p_UID THEN
-        SELECT s.UID_MainTab, s.Nr_Mag, s.WK, s.Indeks, s.CenaZakupu, s.BO + s.PR AS Stan INTO v_dost
+        SELECT s.UID_MainTab, s.Nr_Mag, s.WK, s.Indeks, s.CenaZakupu, s.BO + s.PR AS Stan, s.OstatniRuch INTO v_dost
           FROM tblKartStanB s WHERE s.UID_MainTab = p_Linia.WybranaDostawaUID;
         IF FOUND THEN
             IF v_dost.Nr_Mag <> c.Nr_Mag OR v_dost.WK <> p_Linia.WK OR v_dost.Indeks <> p_Linia.Indeks THEN
@@ -154,8 +154,7 @@ BEGIN
                     v_cena := Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia);
                 END IF;
                 v_stan := v_dost.Stan;
-                IF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
-                            WHERE a.UID_Dostawy = v_dost.UID_MainTab AND a.Data > v_dzien AND a.UID_Linii <> p_UID) THEN
+                IF v_dost.OstatniRuch > v_dzien THEN
                     v_stan := least(v_stan, (Fn_StanDostawyOd(v_dost.UID_MainTab, v_dzien, p_UID)).Stan);
                 END IF;
                 IF -v_E > v_stan THEN
@@ -176,8 +175,8 @@ BEGIN
             n_ustal := ARRAY[v_E < 0 AND v_metoda = 4];
             d_dost := n_dost;
             d_ilosc := n_ilosc;
-        ELSIF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
-                       WHERE a.UID_Linii = p_Linia.WybranaDostawaUID AND a.Ilosc < 0 AND a.Nr_Mag = c.Nr_Mag
+        ELSIF EXISTS (SELECT 1 FROM tblDokTransSzcz l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
+                       WHERE l.UID = p_Linia.WybranaDostawaUID AND a.Ilosc < 0 AND a.Nr_Mag = c.Nr_Mag
                          AND a.WK = p_Linia.WK AND a.Indeks = p_Linia.Indeks) THEN
             IF v_E > 0 THEN
                 -- What the named line and the lines naming it (earlier corrections and returns) took and still
@@ -188,10 +187,10 @@ BEGIN
                            (array_agg(a.CenaZakupu ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Cena,
                            (array_agg(a.CenaUstalona ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Ustalona
                       FROM tblDokTransSzczDostawy a
-                     WHERE a.UID_Linii <> p_UID
-                       AND (a.UID_Linii = p_Linia.WybranaDostawaUID
-                            OR a.UID_Linii IN (SELECT l.UID FROM tblDokTransSzcz l
-                                                WHERE l.WybranaDostawaUID = p_Linia.WybranaDostawaUID))
+                     WHERE a.LiniaC <> p_UID::text
+                       AND a.LiniaC IN (SELECT l.UID::text FROM tblDokTransSzcz l
+                                         WHERE l.UID = p_Linia.WybranaDostawaUID
+                                            OR l.WybranaDostawaUID = p_Linia.WybranaDostawaUID)
                      GROUP BY a.UID_Dostawy
                     HAVING sum(a.Ilosc) < 0
                      ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC
@@ -235,28 +234,23 @@ BEGIN
         END IF;
         -- Draw by the issue method from the deliveries received by the line's day that hold stock. The item's lock
         -- keeps other bookings away, so the rows read are current and only the deliveries taken from are updated.
+        -- Deliveries carry the catalogue's spelling of the code, so they are found by its bytes.
         v_reszta := -v_E;
         IF v_metoda = 4 THEN
             v_cena_ew := Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia);
         END IF;
         IF v_metoda = 2 THEN
             OPEN v_kursor FOR
-                SELECT s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu,
-                       EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
-                                WHERE a.UID_Dostawy = s.UID_MainTab AND a.Data > v_dzien AND a.UID_Linii <> p_UID)
-                           AS Pozniej
+                SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej
                   FROM tblKartStanB s
-                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.Indeks = p_Linia.Indeks AND s.Otwarta
+                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
                    AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID
                  ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC;
         ELSE
             OPEN v_kursor FOR
-                SELECT s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu,
-                       EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
-                                WHERE a.UID_Dostawy = s.UID_MainTab AND a.Data > v_dzien AND a.UID_Linii <> p_UID)
-                           AS Pozniej
+                SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej
                   FROM tblKartStanB s
-                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.Indeks = p_Linia.Indeks AND s.Otwarta
+                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
                    AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID
                  ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID;
         END IF;
@@ -271,11 +265,11 @@ BEGIN
             v_dostepne := v_dostepne + v_stan;
             v_bierz := least(v_reszta, v_stan);
             IF v_nabo THEN
-                UPDATE tblKartStanB SET BO = BO - v_bierz
-                 WHERE UID_MainTab = v_dost.UID_MainTab AND BO + PR >= v_bierz;
+                UPDATE tblKartStanB SET BO = BO - v_bierz, OstatniRuch = greatest(OstatniRuch, v_dzien)
+                 WHERE ID = v_dost.ID AND BO + PR >= v_bierz;
             ELSE
-                UPDATE tblKartStanB SET PR = PR - v_bierz
-                 WHERE UID_MainTab = v_dost.UID_MainTab AND BO + PR >= v_bierz;
+                UPDATE tblKartStanB SET PR = PR - v_bierz, OstatniRuch = greatest(OstatniRuch, v_dzien)
+                 WHERE ID = v_dost.ID AND BO + PR >= v_bierz;
             END IF;
             IF NOT FOUND THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV001',
@@ -308,23 +302,25 @@ BEGIN
               FROM (SELECT u.d AS UID_Dostawy, v_nabo AS NaBO, u.q AS Ilosc FROM unnest(d_dost, d_ilosc) AS u(d, q)
                     UNION ALL
                     SELECT a.UID_Dostawy, a.NaBO, -a.Ilosc FROM tblDokTransSzczDostawy a
-                     WHERE a.UID_Linii = p_UID AND a.Ilosc > 0 AND NOT p_Nowa) d
+                     WHERE a.LiniaC = p_UID::text AND a.Ilosc > 0 AND NOT p_Nowa) d
              GROUP BY d.UID_Dostawy, d.NaBO
             HAVING sum(d.Ilosc) <> 0
              ORDER BY sum(d.Ilosc) DESC
         LOOP
             IF v_x.Ilosc > 0 THEN
                 IF v_x.NaBO THEN
-                    UPDATE tblKartStanB SET BO = BO + v_x.Ilosc WHERE UID_MainTab = v_x.UID_Dostawy;
+                    UPDATE tblKartStanB SET BO = BO + v_x.Ilosc, OstatniRuch = greatest(OstatniRuch, v_dzien)
+                     WHERE UID_MainTab = v_x.UID_Dostawy;
                 ELSE
-                    UPDATE tblKartStanB SET PR = PR + v_x.Ilosc WHERE UID_MainTab = v_x.UID_Dostawy;
+                    UPDATE tblKartStanB SET PR = PR + v_x.Ilosc, OstatniRuch = greatest(OstatniRuch, v_dzien)
+                     WHERE UID_MainTab = v_x.UID_Dostawy;
                 END IF;
             ELSE
                 IF v_x.NaBO THEN
-                    UPDATE tblKartStanB SET BO = BO + v_x.Ilosc
+                    UPDATE tblKartStanB SET BO = BO + v_x.Ilosc, OstatniRuch = greatest(OstatniRuch, v_dzien)
                      WHERE UID_MainTab = v_x.UID_Dostawy AND BO + PR + v_x.Ilosc >= 0;
                 ELSE
-                    UPDATE tblKartStanB SET PR = PR + v_x.Ilosc
+                    UPDATE tblKartStanB SET PR = PR + v_x.Ilosc, OstatniRuch = greatest(OstatniRuch, v_dzien)
                      WHERE UID_MainTab = v_x.UID_Dostawy AND BO + PR + v_x.Ilosc >= 0;
                 END IF;
                 IF NOT FOUND THEN
@@ -342,13 +338,17 @@ BEGIN
 
     -- The allocation rows now say what the line does.
     IF NOT p_Nowa THEN
-        DELETE FROM tblDokTransSzczDostawy WHERE UID_Linii = p_UID;
+        DELETE FROM tblDokTransSzczDostawy WHERE LiniaC = p_UID::text;
     END IF;
     IF cardinality(n_dost) > 0 THEN
         INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK,
                                             Indeks, Data, Rozchod)
         SELECT p_UID, u.d, u.q, v_nabo, u.p, u.f, c.Nr_Mag, p_Linia.WK, v_indeks, v_dzien, v_kier = 'R'
           FROM unnest(n_dost, n_ilosc, n_cena, n_ustal) AS u(d, q, p, f);
+        -- Every delivery moved above has its latest movement day set; one whose stock netted out unchanged has not.
+        IF NOT p_Nowa THEN
+            UPDATE tblKartStanB SET OstatniRuch = v_dzien WHERE UID_MainTab = ANY (n_dost) AND OstatniRuch < v_dzien;
+        END IF;
     END IF;
 
     -- A delivery the line made and no longer makes goes away, unless other lines still book on it.
@@ -370,15 +370,18 @@ BEGIN
     -- What sp_KsiegujPozycje_Sprawdz checks once the whole transaction is booked: every delivery the line now
     -- leaves with less on some day than before (unless that was checked while drawing), from the first such day;
     -- and every delivery into which the line's issue document now puts more back than before.
+    -- Only deliveries moved on a later day, or holding returns, can break the rules.
     RETURN QUERY
-        SELECT x.d, min(x.t), false
-          FROM (SELECT y.d, y.t FROM (SELECT u.d, v_dzien AS t, u.q FROM unnest(n_dost, n_ilosc) AS u(d, q)
-                                      UNION ALL
-                                      SELECT o.d, o.t, -o.q FROM unnest(o_dost, o_data, o_ilosc) AS o(d, t, q)) y
-                 WHERE NOT (y.d = ANY (s_dost))
-                 GROUP BY y.d, y.t
-                HAVING sum(y.q) < 0) x
-         GROUP BY x.d
+        SELECT x.d, x.od, false
+          FROM (SELECT y.d, min(y.t) AS od
+                  FROM (SELECT z.d, z.t FROM (SELECT u.d, v_dzien AS t, u.q FROM unnest(n_dost, n_ilosc) AS u(d, q)
+                                              UNION ALL
+                                              SELECT o.d, o.t, -o.q FROM unnest(o_dost, o_data, o_ilosc) AS o(d, t, q)) z
+                         WHERE NOT (z.d = ANY (s_dost))
+                         GROUP BY z.d, z.t
+                        HAVING sum(z.q) < 0) y
+                 GROUP BY y.d) x
+          JOIN tblKartStanB s ON s.UID_MainTab = x.d AND s.OstatniRuch > x.od
         UNION ALL
         SELECT y.d, NULL::date, true
           FROM (SELECT u.d, u.q FROM unnest(n_dost, n_ilosc) AS u(d, q) WHERE v_kier = 'R'
@@ -386,7 +389,9 @@ BEGIN
                 SELECT o.d, -o.q FROM unnest(o_dost, o_ilosc, o_rozchod) AS o(d, q, r) WHERE o.r) y
          WHERE y.d <> p_UID
          GROUP BY y.d
-        HAVING sum(y.q) > 0;
+        HAVING sum(y.q) > 0
+           AND EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
+                        WHERE a.UID_Dostawy = y.d AND a.Rozchod AND a.Ilosc > 0 AND a.UID_Linii <> a.UID_Dostawy);
 END;
 $$;
 

@@ -45,10 +45,10 @@ BEGIN
         END IF;
         v_E := CASE p_Kier WHEN 'P' THEN 1 ELSE -1 END * p_Linia.WskaznikZmiany * p_Linia.IloscBrutto;
         INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, BO, PR, NrPartii,
-                                  DataWaznosci, NrZezwSanepidu, IDKrajuPochTowaru)
+                                  DataWaznosci, NrZezwSanepidu, IDKrajuPochTowaru, OstatniRuch)
         VALUES (p_UID, c.Nr_Mag, p_Linia.WK, v_indeks, c.Data_wystawienia, v_cena,
                 CASE WHEN c.FnDok = 12 THEN v_E ELSE 0 END, CASE WHEN c.FnDok = 12 THEN 0 ELSE v_E END, v_partia,
-                p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru);
+                p_Linia.TerminPrzydDoSpoz, p_Linia.NrZezwSanepidu, p_Linia.IDKrajuPochTowaru, c.Dzien);
         Utworzona := true;
         RETURN;
     END IF;

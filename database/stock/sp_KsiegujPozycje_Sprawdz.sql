@@ -11,8 +11,7 @@ AS $$
 DECLARE
     v record;
 BEGIN
-    IF p_Od IS NOT NULL
-       AND EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.UID_Dostawy = p_Dostawa AND a.Data > p_Od) THEN
+    IF p_Od IS NOT NULL THEN
         SELECT s.Nr_Mag, s.WK, s.Indeks, m.Dzien, m.Stan INTO v
           FROM tblKartStanB s, Fn_StanDostawyOd(p_Dostawa, p_Od) m
          WHERE s.UID_MainTab = p_Dostawa;

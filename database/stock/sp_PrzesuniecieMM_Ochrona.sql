@@ -11,7 +11,8 @@ DECLARE
     v_przyjecie record;
 BEGIN
     IF p_Zrodlo IS NOT NULL THEN
-        PERFORM 1 FROM toolKsiegowanie k WHERE k.xid = pg_current_xact_id() AND k.Rodzaj = 'S' AND k.UID = p_Dok;
+        PERFORM 1 FROM toolKsiegowanie k
+         WHERE k.xid = pg_current_xact_id() AND k.Rodzaj = 'S' AND k.UID = p_Dok::text;
         IF NOT FOUND THEN
             RAISE EXCEPTION USING ERRCODE = 'KV010',
                 MESSAGE = 'Pozycje przyjęcia przesunięcia międzymagazynowego powstają z pozycji jego wydania; nie '

@@ -27,7 +27,7 @@ BEGIN
                l.WK, l.Indeks, -sum(a.Ilosc) AS Ilosc, l.Cena, l.CenaBrutto, l.VAT, max(a.CenaZakupu) AS CenaZakupu,
                s.NrPartii, s.DataWaznosci, s.NrZezwSanepidu, s.IDKrajuPochTowaru, l.Opis, min(a.ID) AS Kolejnosc
           FROM tblDokTransSzcz l
-          JOIN tblDokTransSzczDostawy a ON a.UID_Linii = l.UID
+          JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
           JOIN tblKartStanB s ON s.UID_MainTab = a.UID_Dostawy
          WHERE l.UID_MainTab = v_zrodlo
          GROUP BY l.UID, a.UID_Dostawy, s.UID_MainTab
@@ -57,7 +57,7 @@ BEGIN
     -- Every wanted line is there, in this document (a line of that UID elsewhere would stand in the way).
     SELECT count(*) INTO v_chciane
       FROM (SELECT a.UID_Linii, a.UID_Dostawy
-              FROM tblDokTransSzcz l JOIN tblDokTransSzczDostawy a ON a.UID_Linii = l.UID
+              FROM tblDokTransSzcz l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
              WHERE l.UID_MainTab = v_zrodlo
              GROUP BY a.UID_Linii, a.UID_Dostawy HAVING sum(a.Ilosc) < 0) x;
     SELECT count(*) INTO v_sa FROM tblDokTransSzcz x WHERE x.UID_MainTab = p_UID;
@@ -66,7 +66,7 @@ BEGIN
             MESSAGE = 'Nie udało się utworzyć pozycji przyjęcia przesunięcia międzymagazynowego.',
             DETAIL = format('Dokument %s: pozycji %s, powinno być %s.', p_UID, v_sa, v_chciane);
     END IF;
-    DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'S' AND UID = p_UID;
+    DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'S' AND UID = p_UID::text;
 END;
 $$;
 

@@ -1,10 +1,11 @@
 -- The line triggers every writer of stock-document lines goes through. Before a change: what the line refers to must
--- exist, the writing login is recorded, a new line that names no delivery points to itself, and an update marked
+-- exist, the writing login is recorded, a new line that names no delivery points to itself, an update marked
 -- DontFireTrigger 'U' (approval) may change nothing that moves stock or prices (the marker holds for that one update
--- only). After it: the line is queued for booking when its transaction ends (sp_KsiegujKolejke). A line only carried
--- along by a recoded item or a re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. A change of what
--- moves stock (quantity, sign, item, delivery, document) is booked in full; a change of the data of the delivery a
--- line makes (prices, batch, expiry, origin) only refreshes that delivery; anything else moves nothing.
+-- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke). A change of what moves
+-- stock (quantity, sign, item, delivery, document) is booked in full; a change of the data of the delivery a line
+-- makes (prices, batch, expiry, origin) only refreshes that delivery; anything else moves nothing. A line only
+-- carried along by a recoded item or a re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each
+-- statement the transaction's booking is armed; armed then, a booking asked for at once sees the lines as written.
 --
 -- The lines of a transfer receipt mirror its issue and are written by the engine alone; the lines of a transfer
 -- issue that has been taken in cannot move stock any more (delete the receipt first).
@@ -15,7 +16,8 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_pelne boolean;
+    v_xid xid8 := pg_current_xact_id();
+    v_pelne boolean := true;
     v_dok record;
 BEGIN
     IF TG_OP = 'UPDATE' AND NEW.DontFireTrigger = 'U' THEN
@@ -35,96 +37,31 @@ BEGIN
         NEW.Uzytkownik := session_user;
         RETURN NEW;
     END IF;
-
     IF TG_OP = 'UPDATE' AND ((OLD.WK, OLD.Indeks::text, OLD.UID_MainTab::text) IS DISTINCT FROM
                              (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text))
        AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
         RETURN NEW;
     END IF;
-    IF TG_OP <> 'DELETE' THEN
-        NEW.Uzytkownik := session_user;
-        IF coalesce(NEW.WybranaDostawaUID, '') = '' THEN
-            NEW.WybranaDostawaUID := NEW.UID;
-        END IF;
-        IF TG_OP = 'INSERT' THEN
-            NEW.DontFireTrigger := NULL;
-            v_pelne := true;
-        ELSE
-            v_pelne := (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
-                        OLD.WybranaDostawaUID)
-                       IS DISTINCT FROM
-                       (NEW.UID, NEW.UID_MainTab, NEW.WK, NEW.Indeks, NEW.IloscBrutto, NEW.WskaznikZmiany,
-                        NEW.WybranaDostawaUID);
-            IF NOT v_pelne
-               AND (OLD.Cena, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz, OLD.NrZezwSanepidu,
-                    OLD.IDKrajuPochTowaru)
-                   IS NOT DISTINCT FROM
-                   (NEW.Cena, NEW.CenaZakupu, NEW.NrPartiiWpr, NEW.TerminPrzydDoSpoz, NEW.NrZezwSanepidu,
-                    NEW.IDKrajuPochTowaru) THEN
-                RETURN NEW;
-            END IF;
-        END IF;
-        IF TG_OP = 'INSERT' OR (OLD.UID_MainTab, OLD.WK, OLD.Indeks) IS DISTINCT FROM
-                               (NEW.UID_MainTab, NEW.WK, NEW.Indeks) THEN
-            PERFORM 1 FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks;
-            IF NOT FOUND THEN
-                RAISE EXCEPTION USING ERRCODE = 'KV008',
-                    MESSAGE = format('Nie ma indeksu %s (WK %s) w kartotece.', NEW.Indeks, NEW.WK);
-            END IF;
-        END IF;
-        SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = NEW.UID_MainTab;
-        IF NOT FOUND THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV008',
-                MESSAGE = format('Nie ma dokumentu %s, do którego ma należeć pozycja indeksu %s.', NEW.UID_MainTab,
-                                 NEW.Indeks);
-        END IF;
-        IF v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL THEN
-            PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, v_pelne);
-        END IF;
-    END IF;
-    IF TG_OP <> 'INSERT' AND (TG_OP = 'DELETE' OR OLD.UID_MainTab <> NEW.UID_MainTab) THEN
+
+    IF TG_OP = 'DELETE' THEN
         -- A line leaving its document: the document's rules hold as long as the document is there.
-        SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
+        SELECT h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
         IF FOUND AND (v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL) THEN
             PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
         END IF;
-    END IF;
-
-    IF TG_OP = 'DELETE' THEN
+        INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne, Klucz)
+        VALUES (v_xid, 'L', OLD.UID, true, Fn_KluczIndeksu(v_dok.Nr_Mag, OLD.WK, OLD.Indeks))
+        ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true, Klucz = coalesce(EXCLUDED.Klucz, k.Klucz);
         RETURN OLD;
     END IF;
-    RETURN NEW;
-END;
-$$;
 
-ALTER FUNCTION tblDokTransSzcz_Przed() OWNER TO kalvero_silnik;
-
-CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
-    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
-    FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
-
--- The queue entry is written once the row is there (or gone), so that a booking asked for at once sees the line as
--- it is.
-CREATE OR REPLACE FUNCTION tblDokTransSzcz_Po()
-RETURNS trigger
-LANGUAGE plpgsql
-SECURITY DEFINER
-SET search_path = pg_catalog, public, pg_temp
-AS $$
-DECLARE
-    v_xid xid8 := pg_current_xact_id();
-    v_pelne boolean := true;
-BEGIN
-    IF TG_OP = 'UPDATE' THEN
-        IF (OLD.WK, OLD.Indeks::text, OLD.UID_MainTab::text) IS DISTINCT FROM
-           (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text)
-           AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
-            RETURN NULL;
-        END IF;
-        IF OLD.UID <> NEW.UID THEN
-            INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true)
-            ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true WHERE NOT k.Pelne;
-        END IF;
+    NEW.Uzytkownik := session_user;
+    IF coalesce(NEW.WybranaDostawaUID, '') = '' THEN
+        NEW.WybranaDostawaUID := NEW.UID;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        NEW.DontFireTrigger := NULL;
+    ELSE
         v_pelne := (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
                     OLD.WybranaDostawaUID)
                    IS DISTINCT FROM
@@ -136,18 +73,66 @@ BEGIN
                IS NOT DISTINCT FROM
                (NEW.Cena, NEW.CenaZakupu, NEW.NrPartiiWpr, NEW.TerminPrzydDoSpoz, NEW.NrZezwSanepidu,
                 NEW.IDKrajuPochTowaru) THEN
-            RETURN NULL;
+            RETURN NEW;
         END IF;
     END IF;
-    INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne)
-    VALUES (v_xid, 'L', CASE TG_OP WHEN 'DELETE' THEN OLD.UID ELSE NEW.UID END, v_pelne), (v_xid, 'T', '', false)
-    ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true WHERE NOT k.Pelne AND EXCLUDED.Pelne;
+    IF TG_OP = 'INSERT' OR (OLD.UID_MainTab, OLD.WK, OLD.Indeks) IS DISTINCT FROM
+                           (NEW.UID_MainTab, NEW.WK, NEW.Indeks) THEN
+        PERFORM 1 FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma indeksu %s (WK %s) w kartotece.', NEW.Indeks, NEW.WK);
+        END IF;
+    END IF;
+    SELECT h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = NEW.UID_MainTab;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV008',
+            MESSAGE = format('Nie ma dokumentu %s, do którego ma należeć pozycja indeksu %s.', NEW.UID_MainTab,
+                             NEW.Indeks);
+    END IF;
+    IF v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL THEN
+        PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, v_pelne);
+    END IF;
+
+    IF TG_OP = 'UPDATE' AND OLD.UID_MainTab <> NEW.UID_MainTab THEN
+        SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
+        IF FOUND AND (v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL) THEN
+            PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
+        END IF;
+    END IF;
+    IF TG_OP = 'UPDATE' AND OLD.UID::text <> NEW.UID::text THEN
+        INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true)
+        ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true;
+    END IF;
+    INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne, Klucz)
+    VALUES (v_xid, 'L', NEW.UID, v_pelne, Fn_KluczIndeksu(v_dok.Nr_Mag, NEW.WK, NEW.Indeks))
+    ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = k.Pelne OR EXCLUDED.Pelne, Klucz = EXCLUDED.Klucz;
+    RETURN NEW;
+END;
+$$;
+
+ALTER FUNCTION tblDokTransSzcz_Przed() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
+    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
+    FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
+
+-- Arms the transaction's booking once per statement, after its rows are written.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_Po()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (pg_current_xact_id(), 'T', '') ON CONFLICT DO NOTHING;
     RETURN NULL;
 END;
 $$;
 
 ALTER FUNCTION tblDokTransSzcz_Po() OWNER TO kalvero_silnik;
 
-CREATE OR REPLACE TRIGGER tblDokTransSzcz_Po
+DROP TRIGGER IF EXISTS tblDokTransSzcz_Po ON tblDokTransSzcz;
+CREATE TRIGGER tblDokTransSzcz_Po
     AFTER INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
-    FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Po();
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_Po();
