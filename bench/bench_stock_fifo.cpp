@@ -3,9 +3,9 @@
 //
 // 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
 //    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
-//    their precomputed stock and the same allocation rows inserted, with the engine's triggers switched off (the
-//    foreign keys stay on). Both sides commit; each run is undone afterwards and the tables vacuumed, so every run
-//    starts from the same rows and cache state. Goal: within 3 times.
+//    their precomputed stock (found by their numeric key) and the same allocation rows inserted, with the engine's
+//    triggers switched off (the foreign keys stay on). Both sides commit; each run is undone afterwards and the tables
+//    vacuumed, so every run starts from the same rows and cache state. Goal: within 3 times.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -121,9 +121,8 @@ double engineRun(DbConnection& db, int run) {
 // Saves the issue once for good to learn its result (the stock of every delivery it drew on and its allocation
 // rows), then deletes it again, which gives the stock back.
 void recordResult(DbConnection& db) {
-    db.execScript(
-        QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.UID_MainTab, s.BO, s.PR FROM tblKartStanB s "
-                       "WHERE (s.Nr_Mag, s.WK, s.Indeks) IN (SELECT 1, 1, Indeks FROM bench_plan)"));
+    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.ID, s.BO, s.PR FROM tblKartStanB s "
+                                 "WHERE (s.Nr_Mag, s.WK, s.Indeks) IN (SELECT 1, 1, Indeks FROM bench_plan)"));
     const QString doc = header(0, "WZ");
     db.beginTransaction();
     insertHeader(db, doc, 0);
@@ -132,7 +131,7 @@ void recordResult(DbConnection& db) {
     db.execScript(QStringLiteral(
         "CREATE TEMP TABLE bench_alloc AS SELECT a.* FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
         "a.UID_Linii; "
-        "CREATE TEMP TABLE bench_after AS SELECT s.UID_MainTab, s.BO, s.PR FROM tblKartStanB s "
+        "CREATE TEMP TABLE bench_after AS SELECT s.ID, s.BO, s.PR FROM tblKartStanB s "
         "WHERE s.UID_MainTab IN (SELECT UID_Dostawy FROM bench_alloc)"));
     std::printf("the issue draws on %d deliveries (%.2f a line), and empties %d of them\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM bench_alloc")).toInt(),
@@ -161,7 +160,7 @@ double baselineRun(DbConnection& db, int run) {
     insertHeader(db, doc, 900000 + run);
     db.exec(QString::fromLatin1(kInsertLines), {doc});
     db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = a.BO, PR = a.PR FROM bench_after a "
-                           "WHERE s.UID_MainTab = a.UID_MainTab"));
+                           "WHERE s.ID = a.ID"));
     db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, "
                            "CenaUstalona, Nr_Mag, WK, Indeks, Data, Rozchod) "
                            "SELECT UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK, Indeks, "
@@ -176,7 +175,7 @@ double baselineRun(DbConnection& db, int run) {
     engineTriggers(db, false);
     db.exec(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE UID_Linii IN (SELECT UID FROM bench_plan)"));
     db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = b.BO, PR = b.PR FROM bench_before b "
-                           "WHERE s.UID_MainTab = b.UID_MainTab"));
+                           "WHERE s.ID = b.ID"));
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     engineTriggers(db, true);
     db.commit();
