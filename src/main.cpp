@@ -3,6 +3,7 @@
 #include "core/U_CommandLine.h"
 #include "core/U_CoreWindows.h"
 #include "core/U_Startup.h"
+#include "printing/ui/U_PrintEntry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     kalvero::SetAfterCreateHook([] {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
+        kalvero::InstallPrinting();
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     return kalvero::RunProgram(app);

@@ -81,9 +81,10 @@ TEST(ReportHelpers, RangeAndExclusionLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         EXPECT_EQ(RangeListFilter(QStringLiteral("KodDok"), QString::fromLatin1(c.list)).toStdString(), c.range);
-        if (c.exclude)
+        if (c.exclude) {
             EXPECT_EQ(ExcludeListFilter(QStringLiteral("KodDok"), QString::fromLatin1(c.list)).toStdString(),
                       c.exclude);
+        }
     }
 }
 
@@ -112,4 +113,38 @@ TEST(ReportHelpers, SalesKindLetters) {
                                                          {"FaDoPar", "F"},  {"", "F"}};
     for (const auto& [kind, letter] : cases)
         EXPECT_EQ(SalesKindLetter(QString::fromLatin1(kind)), QString::fromLatin1(letter)) << kind;
+}
+
+TEST(ReportHelpers, TemplateFileNamesKeepUnderscoresOfTheName) {
+    struct Case {
+        const char* file;
+        bool ok;
+        const char* type;
+        bool receipt;
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"FaVat_R_0_Wzor.prt", true, "FaVat", false, 0, "Wzor"},
+        {"Dokument_P_101_Moj_wzor_2.prt", true, "Dokument", true, 101, "Moj_wzor_2"},
+        {"Dokument_R_x_Wzor.prt", true, "Dokument", false, -1, "Wzor"},
+        {"Za_malo.prt", false, "", false, -1, ""},
+        {"FaVat_R_0_Wzor.txt", false, "", false, -1, ""},
+    };
+    for (const Case& c : cases) {
+        QString type, name;
+        bool receipt = true;
+        int code = 7;
+        EXPECT_EQ(ParseTextTemplateFile(QString::fromLatin1(c.file), type, receipt, code, name), c.ok) << c.file;
+        EXPECT_EQ(type, QString::fromLatin1(c.type)) << c.file;
+        EXPECT_EQ(receipt, c.receipt) << c.file;
+        EXPECT_EQ(code, c.code) << c.file;
+        EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.file;
+    }
+    QString type, name;
+    bool header = false;
+    ASSERT_TRUE(ParseRtfTemplateFile(QStringLiteral("FaVat_H_Naglowek_firmy.rtf"), type, header, name));
+    EXPECT_TRUE(header);
+    EXPECT_EQ(name, QStringLiteral("Naglowek_firmy"));
+    EXPECT_FALSE(ParseRtfTemplateFile(QStringLiteral("FaVat_H.rtf"), type, header, name));
 }

@@ -130,7 +130,8 @@ TEST(ReportRegistry, MenuGroupsAndParameterNames) {
     EXPECT_EQ(ReportParamName(0), QString());
     EXPECT_EQ(ReportParamName(156), QString());
     EXPECT_EQ(ReportParamIndex(QStringLiteral("Brak")), -1);
-    EXPECT_EQ(ReportParamNames().removeDuplicates(), 0);
+    QStringList allNames = ReportParamNames();
+    EXPECT_EQ(allNames.removeDuplicates(), 0);
 }
 
 TEST(ReportRegistry, LookupsTakeTheFirstMatchIgnoringCase) {

@@ -517,7 +517,10 @@ void TMyReport::PrintReport(const QString& reportName, int copies) {
     try {
         const int row = FindReport(reportName, QString(), -1, -1, QString());
         if (row > 0 && Current) {
-            Current->Load(ReportClassFor(row), reportName, copies);
+            // The class first: it may switch the engine to the one that has the layout.
+            const QString cls = ReportClassFor(row);
+            if (Current)
+                Current->Load(cls, reportName, copies);
             const QString tmpl = Params.GetString(QStringLiteral("SzablonRaportu"), QString()).trimmed();
             if (!tmpl.isEmpty()) {
                 const QString window = Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString()).trimmed();

@@ -22,4 +22,8 @@ void InsertDuplicate(DbConnection& c, const QString& invoiceUid, const QString& 
 void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid);
 bool ClientExists(DbConnection& c, int idOdbiorcy);
 
+// The rows of one of the parameter window's lists by its name ("PobierzMag", "PobierzKodyDok_R", ...), its
+// values bound in order. A list whose table or function the database does not have yet gives no rows.
+DbRows ParamListRows(DbConnection& c, const QString& listName, const QVariantList& args);
+
 } // namespace kalvero

@@ -206,6 +206,42 @@ TSqlFilter QuotedListFilter(const QString& column, const QString& list) {
     return f;
 }
 
+bool ParseTextTemplateFile(const QString& fileName, QString& type, bool& isReceipt, int& code, QString& name) {
+    type.clear();
+    name.clear();
+    isReceipt = false;
+    code = -1;
+    if (!fileName.endsWith(QLatin1String(".prt"), Qt::CaseInsensitive))
+        return false;
+    const QString base = fileName.left(fileName.size() - 4);
+    const QStringList parts = base.split(QLatin1Char('_'));
+    if (parts.size() < 4)
+        return false;
+    type = parts[0];
+    isReceipt = parts[1] == QLatin1String("P");
+    bool ok = false;
+    code = parts[2].trimmed().toInt(&ok);
+    if (!ok)
+        code = -1;
+    name = parts.mid(3).join(QLatin1Char('_'));
+    return true;
+}
+
+bool ParseRtfTemplateFile(const QString& fileName, QString& type, bool& isHeader, QString& name) {
+    type.clear();
+    name.clear();
+    isHeader = false;
+    if (!fileName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        return false;
+    const QStringList parts = fileName.left(fileName.size() - 4).split(QLatin1Char('_'));
+    if (parts.size() < 3)
+        return false;
+    type = parts[0];
+    isHeader = parts[1] == QLatin1String("H");
+    name = parts.mid(2).join(QLatin1Char('_'));
+    return true;
+}
+
 QString SalesKindLetter(const QString& kind) {
     const QString k = kind.toUpper();
     if (k == QLatin1String("FAKOR") || k == QLatin1String("FAKORPAR"))

@@ -47,6 +47,12 @@ struct TSqlFilter {
 // "column = ? OR column = ?" with every item bound as text: any text may be typed, none becomes SQL.
 TSqlFilter QuotedListFilter(const QString& column, const QString& list);
 
+// Splits a text template's file name "<type>_<P|R>_<code>_<name>.prt". The first three parts are fixed; the
+// rest up to the extension is the template's name, which may itself hold "_". False for fewer parts.
+bool ParseTextTemplateFile(const QString& fileName, QString& type, bool& isReceipt, int& code, QString& name);
+// The same for "<type>_<H|F>_<name>.rtf".
+bool ParseRtfTemplateFile(const QString& fileName, QString& type, bool& isHeader, QString& name);
+
 // "F" for invoices, "K" for corrections of invoices, "P" for a receipt; "F" for every other kind.
 QString SalesKindLetter(const QString& kind);
 

@@ -86,10 +86,10 @@ private:
 
     TColumns columns() const {
         TColumns k;
-        k.col(QStringLiteral("Lp"), 22, Qt::AlignRight)
-            .col(QStringLiteral("WK"), 22)
+        k.col(QStringLiteral("Lp"), 20, Qt::AlignRight, 8)
+            .col(QStringLiteral("WK"), 22, Qt::AlignLeft, 4)
             .col(QStringLiteral("Indeks/KWiU"), 92)
-            .col(QStringLiteral("Nazwa"), 214)
+            .col(QStringLiteral("Nazwa"), 206)
             .col(QStringLiteral("Ilość"), 64, Qt::AlignRight)
             .col(QStringLiteral("JM"), 28)
             .col(QStringLiteral("Cena br."), 64, Qt::AlignRight)
