@@ -90,7 +90,7 @@ private:
             .col(QStringLiteral("WK"), 22, Qt::AlignLeft, 4)
             .col(QStringLiteral("Indeks/KWiU"), 92)
             .col(QStringLiteral("Nazwa"), 206)
-            .col(QStringLiteral("Ilość"), 64, Qt::AlignRight)
+            .col(QStringLiteral("Ilość"), 60, Qt::AlignRight, 6)
             .col(QStringLiteral("JM"), 28)
             .col(QStringLiteral("Cena br."), 64, Qt::AlignRight)
             .col(QStringLiteral("VAT"), 30, Qt::AlignRight)

@@ -169,7 +169,10 @@ void BuildReportMenu(QMenu* zestawienia) {
     zestawienia->clear();
     for (int g = 1; !MyReport->GroupCaption(g).isEmpty(); ++g) {
         const QString groupName = MyReport->GroupName(g);
-        QMenu* group = zestawienia->addMenu(GetText(QStringLiteral("F_MDI_") + groupName));
+        const QString groupCaption = GetText(QStringLiteral("F_MDI_") + groupName);
+        QMenu* group = zestawienia->addMenu(groupCaption);
+        // A caption of a single dash is a separator line, as menus have always drawn it.
+        group->menuAction()->setSeparator(groupCaption == QLatin1String("-"));
         group->setObjectName(groupName);
         group->menuAction()->setObjectName(groupName);
         for (int p = 1; !MyReport->MenuClassName(g, p).isEmpty(); ++p) {
