@@ -1,9 +1,9 @@
-#include "controls/U_ProgramHooks.h"
-#include "core/U_Application.h"
-#include "core/U_CommandLine.h"
-#include "core/U_CoreWindows.h"
-#include "core/U_Startup.h"
-#include "printing/ui/U_PrintEntry.h"
+#include "U_Application.h"
+#include "U_CommandLine.h"
+#include "U_CoreWindows.h"
+#include "U_PrintEntry.h"
+#include "U_ProgramHooks.h"
+#include "U_Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
