@@ -215,3 +215,28 @@ TEST(DisplayMask, NumbersWithTheProgramsFormats) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatValue(c.value, QString::fromUtf8(c.mask)).toStdString(), c.text) << c.mask;
 }
+
+TEST(ReportEngine, CompositeReportsContinueTheirPagesAndRichTextStretches) {
+    TReportLayout first, second;
+    first.Title().height(20).add(Label(QStringLiteral("Pierwszy")).at(0, 0, 200, 13));
+    first.PageFooter().height(14).add(Sys(SysData::PageOfPages).at(0, 0, 200, 13));
+    second.Title().height(20).add(Label(QStringLiteral("Drugi")).at(0, 0, 200, 13));
+    second.PageFooter().height(14).add(Sys(SysData::PageOfPages).at(0, 0, 200, 13));
+    const QString html = QStringLiteral("<p><b>Nagłówek</b> faktury</p>") + QStringLiteral("<p>wiersz</p>").repeated(8);
+    second.Summary().height(10).add(RichText([html](const TReportContext&) { return html; }).at(0, 0, 300, 10));
+    second.Summary().add(Label(QStringLiteral("koniec")).at(400, 0, 100, 10));
+    const TPreparedReport p = TReportRenderer().Render(std::vector<TReportLayout*>{&first, &second});
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_TRUE(p.pageText(0).contains(QStringLiteral("Pierwszy")));
+    EXPECT_TRUE(p.pageText(0).contains(QStringLiteral("Strona 1 z 2")));
+    EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("Drugi")));
+    EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("Strona 2 z 2")));
+    const auto rich = std::find_if(p.pages[1].items.begin(), p.pages[1].items.end(),
+                                   [](const TPageItem& it) { return it.kind == TPageItem::RichText; });
+    ASSERT_NE(rich, p.pages[1].items.end());
+    EXPECT_GT(rich->rect.height(), 100) << "nine paragraphs stretch the band";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("z.pdf"));
+    ASSERT_TRUE(WritePdf(p, file));
+    EXPECT_TRUE(PdfText(file).contains(QStringLiteral("Nagłówek faktury")));
+}

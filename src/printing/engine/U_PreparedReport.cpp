@@ -17,7 +17,9 @@ namespace {
 constexpr quint32 kMagic = 0x4B565250; // "KVRP"
 constexpr quint32 kVersion = 1;
 
-QFont makeFont(const TFontSpec& f) {
+} // namespace
+
+QFont ToQFont(const TFontSpec& f) {
     QFont font(f.family);
     font.setPointSizeF(f.pointSize);
     font.setBold(f.style & Bold);
@@ -25,7 +27,6 @@ QFont makeFont(const TFontSpec& f) {
     font.setUnderline(f.style & Underline);
     return font;
 }
-} // namespace
 
 quint16 TPreparedReport::fontIndex(const TFontSpec& f) {
     for (int i = 0; i < fonts.size(); ++i)
@@ -49,7 +50,7 @@ void TPreparedReport::paintPage(QPainter& p, int page, double scale) const {
     QVector<QFont> qfonts;
     qfonts.reserve(fonts.size());
     for (const TFontSpec& f : fonts)
-        qfonts.append(makeFont(f));
+        qfonts.append(ToQFont(f));
     int current = -1;
     p.save();
     p.setPen(Qt::black);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QFont;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -28,6 +29,9 @@ struct TFontSpec {
         return family == o.family && pointSize == o.pointSize && style == o.style;
     }
 };
+
+// The font of a spec, in points, for whichever device draws it.
+QFont ToQFont(const TFontSpec& f);
 
 // One thing drawn on a page, in report units from the page's top-left corner.
 struct TPageItem {

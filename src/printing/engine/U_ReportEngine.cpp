@@ -391,6 +391,33 @@ Currency TReportContext::money(const QString& column) const {
     return Currency::tryParse(v.toString()).value_or(Currency());
 }
 
+size_t TReportContext::groupsStarting(const std::vector<TValueFn>& fns, std::vector<QVariant>& keys,
+                                      bool firstRow) const {
+    size_t from = fns.size();
+    for (size_t g = 0; g < fns.size(); ++g) {
+        const QVariant k = fns[g] ? fns[g](*this) : QVariant();
+        if (from == fns.size() && (firstRow || k != keys[g]))
+            from = g;
+        keys[g] = k;
+    }
+    return from;
+}
+
+size_t TReportContext::groupsEnding(const std::vector<TValueFn>& fns, const std::vector<QVariant>& keys, int row,
+                                    int rows) {
+    // A sub-detail may have moved the levels; this row is current again.
+    m_levels.back().row = row;
+    if (row == rows - 1)
+        return 0;
+    size_t to = fns.size();
+    m_levels.back().row = row + 1;
+    for (size_t g = 0; g < fns.size() && to == fns.size(); ++g)
+        if ((fns[g] ? fns[g](*this) : QVariant()) != keys[g])
+            to = g;
+    m_levels.back().row = row;
+    return to;
+}
+
 int TReportContext::pageNumber() const {
     return m_page;
 }
@@ -421,15 +448,6 @@ const QPaintDevice* referenceDevice() {
         return i;
     }();
     return &image;
-}
-
-QFont qfont(const TFontSpec& f) {
-    QFont font(f.family);
-    font.setPointSizeF(f.pointSize);
-    font.setBold(f.style & Bold);
-    font.setItalic(f.style & Italic);
-    font.setUnderline(f.style & Underline);
-    return font;
 }
 
 TFontSpec fontOf(const TReportControl& c, const TReportBand& band) {
@@ -590,7 +608,7 @@ double TReportRenderer::bandHeightFor(TReportBand& band) {
     for (const TReportControl& c : band.controls) {
         if (!c.visible || !c.stretches)
             continue;
-        const QFont f = qfont(fontOf(c, band));
+        const QFont f = ToQFont(fontOf(c, band));
         double needed = 0;
         if (c.kind == TReportControl::RichText) {
             QTextDocument doc;
@@ -664,7 +682,7 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
             addText(r, data, Qt::AlignHCenter, false);
             break;
         }
-        const double textH = c.barcodeText ? lineHeight(qfont(fs)) : 0;
+        const double textH = c.barcodeText ? lineHeight(ToQFont(fs)) : 0;
         TPageItem it;
         it.kind = TPageItem::Shapes;
         it.rect = QRectF(r.left(), r.top(), r.width(), std::max(1.0, r.height() - textH));
@@ -689,7 +707,7 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
             c.kind == TReportControl::System && (c.sys == SysData::PageCount || c.sys == SysData::PageOfPages);
         if (c.stretches && t_wrapped.contains(&c)) {
             const QStringList lines = t_wrapped.value(&c);
-            const double lh = lineHeight(qfont(fs));
+            const double lh = lineHeight(ToQFont(fs));
             for (int i = 0; i < lines.size(); ++i)
                 addText(QRectF(r.left(), r.top() + i * lh, r.width(), lh), lines[i],
                         c.alignment & Qt::AlignHorizontal_Mask, false);
@@ -810,36 +828,19 @@ void TReportRenderer::renderLevel(TDataLevel& level) {
     }
     placeBand(level.header.get());
     const size_t ng = level.groups.size();
+    std::vector<TValueFn> fns;
+    for (auto& g : level.groups)
+        fns.push_back(g->key);
     std::vector<QVariant> keys(ng);
     for (int r = 0; r < rows; ++r) {
         m_ctx.m_levels.back().row = r;
-        size_t from = ng;
-        for (size_t g = 0; g < ng; ++g) {
-            const QVariant k = level.groups[g]->key ? level.groups[g]->key(m_ctx) : QVariant();
-            if (from == ng && (r == 0 || k != keys[g]))
-                from = g;
-            keys[g] = k;
-        }
+        const size_t from = m_ctx.groupsStarting(fns, keys, r == 0);
         for (size_t g = from; g < ng; ++g)
             placeBand(level.groups[g]->header.get());
         placeBand(&level.detail);
         for (auto& sub : level.subDetails)
             renderLevel(*sub);
-        m_ctx.m_levels.back().row = r; // a sub-detail may have moved the levels; this row stays current
-        size_t to = ng;
-        if (r == rows - 1) {
-            to = 0;
-        } else if (ng > 0) {
-            m_ctx.m_levels.back().row = r + 1;
-            for (size_t g = 0; g < ng; ++g) {
-                const QVariant k = level.groups[g]->key ? level.groups[g]->key(m_ctx) : QVariant();
-                if (k != keys[g]) {
-                    to = g;
-                    break;
-                }
-            }
-            m_ctx.m_levels.back().row = r;
-        }
+        const size_t to = m_ctx.groupsEnding(fns, keys, r, rows);
         for (size_t g = ng; g-- > to;)
             placeBand(level.groups[g]->footer.get());
     }

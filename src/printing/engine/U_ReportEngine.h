@@ -266,6 +266,10 @@ private:
         const TReportTable* table;
         int row;
     };
+    // Of the innermost level's groups: the outermost whose key changes at the current row (keeping the keys),
+    // and the outermost that ends after `row`; the group count when none.
+    size_t groupsStarting(const std::vector<TValueFn>& fns, std::vector<QVariant>& keys, bool firstRow) const;
+    size_t groupsEnding(const std::vector<TValueFn>& fns, const std::vector<QVariant>& keys, int row, int rows);
     std::vector<Level> m_levels;
     std::function<QVariant(const QString&)> m_agg;
     int m_page = 0;

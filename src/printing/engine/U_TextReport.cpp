@@ -363,33 +363,19 @@ private:
         m_ctx.m_levels.push_back({lv.dataset, &table, 0});
         printBand(lv.header.get());
         const size_t ng = lv.groups.size();
+        std::vector<TValueFn> fns;
+        for (auto& g : lv.groups)
+            fns.push_back(g->key);
         std::vector<QVariant> keys(ng);
         for (int r = 0; r < rows; ++r) {
             m_ctx.m_levels.back().row = r;
-            size_t from = ng;
-            for (size_t g = 0; g < ng; ++g) {
-                const QVariant k = lv.groups[g]->key ? lv.groups[g]->key(m_ctx) : QVariant();
-                if (from == ng && (r == 0 || k != keys[g]))
-                    from = g;
-                keys[g] = k;
-            }
+            const size_t from = m_ctx.groupsStarting(fns, keys, r == 0);
             for (size_t g = from; g < ng; ++g)
                 printBand(lv.groups[g]->header.get());
             printBand(&lv.detail);
             for (auto& sub : lv.subDetails)
                 level(*sub);
-            size_t to = ng;
-            if (r == rows - 1) {
-                to = 0;
-            } else if (ng > 0) {
-                m_ctx.m_levels.back().row = r + 1;
-                for (size_t g = 0; g < ng; ++g)
-                    if ((lv.groups[g]->key ? lv.groups[g]->key(m_ctx) : QVariant()) != keys[g]) {
-                        to = g;
-                        break;
-                    }
-                m_ctx.m_levels.back().row = r;
-            }
+            const size_t to = m_ctx.groupsEnding(fns, keys, r, rows);
             for (size_t g = ng; g-- > to;)
                 printBand(lv.groups[g]->footer.get());
         }
