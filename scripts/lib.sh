@@ -7,7 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-serialport-dev libgl-dev
     libpq-dev postgresql-15 postgresql-contrib
-    libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libzint-dev poppler-utils
     xvfb xauth fonts-dejavu-core
 )
 

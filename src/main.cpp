@@ -1,10 +1,11 @@
-#include "U_ProgramHooks.h"
+#include "FU_DrukParagon.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
-#include "U_Startup.h"
-#include "FU_DrukParagon.h"
 #include "U_DravoltPrinter.h"
+#include "U_PrintEntry.h"
+#include "U_ProgramHooks.h"
+#include "U_Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     kalvero::SetAfterCreateHook([] {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
+        kalvero::InstallPrinting();
+        // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
+        kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

@@ -746,13 +746,11 @@ void TF_MDI::onMenuItem(const QString& name) {
         if (name == QLatin1String("miPRINT") || name == QLatin1String("btnPRINT") ||
             name == QLatin1String("miPreview") || name == QLatin1String("btnPreview")) {
             // The print entry points check the session and then offer the active window's printouts.
-            if (!CheckDatabaseSelected() || !CheckWarehouseSelected() || !CheckPrinterInstalled())
-                return;
-            if (QMdiSubWindow* sub = m_mdi->activeSubWindow()) {
-                const char* method = name.contains(QLatin1String("rev")) ? "DoPreview()" : "DoPrint()";
-                if (sub->widget() && sub->widget()->metaObject()->indexOfMethod(method) >= 0)
-                    QMetaObject::invokeMethod(sub->widget(), QByteArray(method).chopped(2).constData());
-            }
+            const bool preview = name.contains(QLatin1String("rev"));
+            if (preview && onPreview)
+                onPreview();
+            else if (!preview && onPrint)
+                onPrint();
             return;
         }
         if (name == QLatin1String("btnNOTE")) {

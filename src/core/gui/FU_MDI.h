@@ -132,6 +132,9 @@ public:
     static inline std::function<bool()> onActivateTabs;
     // The search key: the search window belongs to the controls and is joined at start.
     static inline std::function<void()> onSearchKey;
+    // The print and preview commands: the printing subsystem's entry points, joined at start.
+    static inline std::function<void()> onPrint;
+    static inline std::function<void()> onPreview;
 
 signals:
     void databaseChosen();
