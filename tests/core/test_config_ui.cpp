@@ -7,6 +7,7 @@
 #include "U_ColorCalendar.h"
 #include "U_FiscalPrinter.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_MyConfig.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
@@ -109,6 +110,10 @@ TEST_F(ConfigUiTest, NewUserGetsTheDefaultsAndTheSeparatorIsWrittenAtOnce) {
     EXPECT_EQ(F_MDI->noteCheckTimer()->interval(), 3 * 60000);
     EXPECT_EQ(F_MDI->noteAlarmTimer()->interval(), 5 * 60000);
     EXPECT_EQ(ReadRegValue(QStringLiteral("Config"), QStringLiteral("Separator CSV")), QStringLiteral("; - średnik"));
+    // The language files are listed, the one in use chosen.
+    auto* language = child<QComboBox>("cbLanguage");
+    EXPECT_GE(language->findText(QStringLiteral("default.txt")), 0);
+    EXPECT_EQ(language->currentText(), Languages().FileName);
 }
 
 TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
