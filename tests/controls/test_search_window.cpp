@@ -266,6 +266,7 @@ TEST_F(SearchWindow, TheActiveWindowDecidesTheRegisterAndItsFixedKeys) {
 TEST_F(SearchWindow, HotKeyWhileVisibleOpensAgainAndWithoutADefinitionSaysSo) {
     TF_Search::ActiveChild = nullptr;
     F_MDI = new TF_MDI;
+    F_MDI->setEnabled(true); // as after a login
     F_MDI->show();
     auto* orders = new QWidget;
     orders->setProperty("formClass", QStringLiteral("TF_tbl_Zamowienia"));
@@ -273,6 +274,8 @@ TEST_F(SearchWindow, HotKeyWhileVisibleOpensAgainAndWithoutADefinitionSaysSo) {
     sub->showNormal();
     F_MDI->mdiArea()->setActiveSubWindow(sub);
     QApplication::processEvents();
+    ASSERT_EQ(F_MDI->mdiArea()->currentSubWindow(), sub);
+    ASSERT_FALSE(sub->isMaximized());
 
     search->ShowSearch(QString(), true, nullptr);
     ASSERT_TRUE(search->isVisible());

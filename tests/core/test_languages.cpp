@@ -107,7 +107,8 @@ TEST(AnsiText, CharactersOutsideTheCodePageBecomeQuestionMarks) {
         QString text;
         QByteArray bytes;
     } cases[] = {
-        {QStringLiteral("Łódź €"), QByteArray("\xa3\xf3d\x9f \x80")},
+        {QStringLiteral("Łódź €"), QByteArray("\xa3\xf3"
+                                              "d\x9f \x80")},
         {QStringLiteral("Ωmega"), QByteArray("?mega")},
         {QStringLiteral("中文"), QByteArray("??")},
         {QStringLiteral("a😀b"), QByteArray("a?b")}, // outside the basic plane: still one character

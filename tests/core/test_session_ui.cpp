@@ -1,7 +1,6 @@
 #include "FU_ChangePswrd.h"
 #include "FU_Dialog.h"
 #include "FU_DialogForm.h"
-#include "U_Schema.h"
 #include "FU_MDI.h"
 #include "FU_ServerLogin.h"
 #include "SessionFixture.h"
@@ -12,15 +11,16 @@
 #include "U_Languages.h"
 #include "U_LoginCore.h"
 #include "U_MyDB.h"
+#include "U_Schema.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
 #include <QAction>
-#include <QDir>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -303,19 +304,19 @@ TEST_F(SessionUiTest, ClockDifferenceIsShownAndNeverSet) {
 
 // One rule for passwords: blanks at their ends belong to them, at the login as at the change.
 TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
-    const QString role = createLogin(QStringLiteral("blanks"), QStringLiteral(" z odstępami "));
-    login(role, QStringLiteral("z odstępami"));
+    const QString role = createLogin(QStringLiteral("blanks"), QStringLiteral(" z odstepami "));
+    login(role, QStringLiteral("z odstepami"));
     EXPECT_TRUE(F_ServerLogin->isVisible()) << "the trimmed password is another password";
-    login(role, QStringLiteral(" z odstępami "));
+    login(role, QStringLiteral(" z odstepami "));
     ASSERT_FALSE(F_ServerLogin->isVisible()) << F_ServerLogin->info().toStdString();
 
     // Changed in the program, with blanks again; Enter in the last field presses the change button.
     TF_ChangePswrd change;
     change.show();
-    child<QLineEdit>(&change, "edOldPwd")->setText(QStringLiteral(" z odstępami "));
-    child<QLineEdit>(&change, "edNewPwd")->setText(QStringLiteral("  Nowe hasło  "));
+    child<QLineEdit>(&change, "edOldPwd")->setText(QStringLiteral(" z odstepami "));
+    child<QLineEdit>(&change, "edNewPwd")->setText(QStringLiteral("  Nowe haslo  "));
     QLineEdit* repeat = child<QLineEdit>(&change, "edNewPwd2");
-    repeat->setText(QStringLiteral("  Nowe hasło  "));
+    repeat->setText(QStringLiteral("  Nowe haslo  "));
     repeat->setFocus();
     QTest::keyClick(repeat, Qt::Key_Return);
     ASSERT_FALSE(dialogs.isEmpty());
@@ -323,8 +324,8 @@ TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
         << dialogs.join(QLatin1Char('|')).toStdString();
 
     DbConnection probe;
-    EXPECT_NO_THROW(probe.open(loginParams(role, QStringLiteral("  Nowe hasło  "))));
-    EXPECT_THROW(probe.open(loginParams(role, QStringLiteral("Nowe hasło"))), EDatabaseError);
+    EXPECT_NO_THROW(probe.open(loginParams(role, QStringLiteral("  Nowe haslo  "))));
+    EXPECT_THROW(probe.open(loginParams(role, QStringLiteral("Nowe haslo"))), EDatabaseError);
 }
 
 // A new database without a warehouse: its administrator chooses it and is told where to make one.
@@ -348,7 +349,11 @@ TEST_F(SessionUiTest, MainWindowCaptionLogButtonsCascadeAndCashDeskWarning) {
     EXPECT_EQ(F_MDI->windowTitle(),
               QStringLiteral("Kalvero. v%1 (Client/Server for PostgreSQL). ").arg(ProgramVersion()));
 
-    const QString logFile = SysExceptions().LogFileName;
+    // A log of this test's own: test processes run side by side.
+    QTemporaryDir logDir;
+    const QString keptLog = SysExceptions().LogFileName;
+    const QString logFile = logDir.filePath(QStringLiteral("log.txt"));
+    SysExceptions().LogFileName = logFile;
     auto logText = [&] {
         QFile f(logFile);
         return f.open(QIODevice::ReadOnly) ? DecodeAnsi(f.readAll()) : QString();
@@ -358,6 +363,7 @@ TEST_F(SessionUiTest, MainWindowCaptionLogButtonsCascadeAndCashDeskWarning) {
     login(admin.user, admin.password);
     EXPECT_EQ(logText().count(QStringLiteral(".INFO.Program START. Version:")), startsBefore + 1);
     EXPECT_TRUE(logText().contains(QStringLiteral("User:") + admin.user.toUpper()));
+    EXPECT_EQ(startsBefore, 0);
 
     // Buttons whose windows the program does not have yet are disabled; a window that exists enables its button.
     for (const char* b : {"btnGetAllRecords", "btnNaleznosci", "btnExport", "btnWord", "btnKodKreskowy"})
@@ -395,6 +401,11 @@ TEST_F(SessionUiTest, MainWindowCaptionLogButtonsCascadeAndCashDeskWarning) {
     EXPECT_FALSE(F_MDI->KasaNieWybrana(F_MDI));
     EXPECT_EQ(boxes.size(), 2);
     SetWarningBoxHook({});
+    // Closing the program writes its stop record.
+    delete F_MDI;
+    F_MDI = nullptr;
+    EXPECT_TRUE(logText().endsWith(QStringLiteral(".INFO.Program STOP.")));
+    SysExceptions().LogFileName = keptLog;
 }
 
 // The server drops the connection (as when the private server restarts): the loss is noticed, said once, shown

@@ -118,9 +118,10 @@ bool DbConnection::checkAlive() {
     // A lazy reader owns the socket's data; its own reads notice a loss.
     if (m_readerOwner)
         return true;
-    // libpq's socket never blocks: this only takes what has arrived.
-    if (!PQconsumeInput(c))
-        return PQstatus(c) != CONNECTION_BAD;
+    // libpq's socket never blocks: this only takes what has arrived. A dropped connection first delivers the
+    // server's farewell and then the end of the socket, so a few reads reach the end.
+    for (int i = 0; i < 3 && PQconsumeInput(c); ++i) {
+    }
     return PQstatus(c) != CONNECTION_BAD;
 }
 
