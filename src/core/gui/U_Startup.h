@@ -24,6 +24,9 @@ void SetAfterCreateHook(std::function<void()> hook);
 // Makes the search window when the long-lived objects are created (after the data module); without it a
 // placeholder stands in.
 void SetSearchWindowFactory(std::function<QWidget*()> factory);
+// Makes one of the long-lived windows of a later subsystem (by its global's name, such as "F_DrukParagon") in
+// place of its placeholder.
+void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory);
 
 // Qt's own texts (calendar, colour dialog, context menus) in Polish from the system's Qt translations, and the
 // Polish locale for the dates and numbers Qt shows; the program's fixed formats are its own. Returns the
