@@ -246,18 +246,22 @@ TEST_F(SearchDefs, BadNumbersAndDatesAreRefusedWithAMessage) {
     const struct {
         const char* table;
         const char* field;
-        const char* value;
+        QString value;
         const char* message;
     } bad[] = {
-        {"tblKlienci", "IDOdbiorcy", "12'; DROP TABLE tblKlienci; --", "liczbą całkowitą"},
-        {"tblCennik", "CenaZbytuNetto", "12,5,1", "musi być liczbą"},
-        {"tblCennik", "WazneOd", "jutro", "datą"},
-        {"tslSkladoweIndeksu", "RodzajWydruku", "dwa", "liczbą całkowitą"},
+        {"tblKlienci", "IDOdbiorcy", QStringLiteral("12'; DROP TABLE tblKlienci; --"), "liczbą całkowitą"},
+        {"tblCennik", "CenaZbytuNetto", QStringLiteral("12,5,1"), "musi być liczbą"},
+        {"tblCennik", "WazneOd", QStringLiteral("jutro"), "datą"},
+        {"tslSkladoweIndeksu", "RodzajWydruku", QStringLiteral("dwa"), "liczbą całkowitą"},
+        // A NUL character, which the server refuses in any text, is named instead of a syntax error.
+        {"tblKlienci", "Nazwa_Firmy", QStringLiteral("Kow") + QChar(0) + QStringLiteral("alski"), "kod 0"},
+        {"tblKlienci", "IDOdbiorcy", QStringLiteral("12") + QChar(0), "kod 0"},
+        {"tblCennik", "WazneOd", QString(QChar(0)) + QStringLiteral("01-01-2026"), "kod 0"},
     };
     for (const auto& b : bad) {
-        SCOPED_TRACE(b.value);
+        SCOPED_TRACE(b.value.toStdString());
         try {
-            build(QString::fromLatin1(b.table), {kv(b.field, QString::fromUtf8(b.value))});
+            build(QString::fromLatin1(b.table), {kv(b.field, b.value)});
             ADD_FAILURE() << "accepted";
         } catch (const ESearchValueError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.message))) << e.message().toStdString();

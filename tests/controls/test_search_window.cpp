@@ -7,10 +7,13 @@
 #include "U_WinManager.h"
 #include "ZorvGrids.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -256,6 +259,40 @@ TEST_F(SearchWindow, TheActiveWindowDecidesTheRegisterAndItsFixedKeys) {
     search->hide();
     search->ShowSearch(QStringLiteral("tblNieznana"), true, nullptr);
     EXPECT_FALSE(search->isVisible());
+}
+
+// The hot key opens the search for the main window's active child again even while the search window, outside
+// the MDI area, has the focus; where no window has a definition the status line says so.
+TEST_F(SearchWindow, HotKeyWhileVisibleOpensAgainAndWithoutADefinitionSaysSo) {
+    TF_Search::ActiveChild = nullptr;
+    F_MDI = new TF_MDI;
+    F_MDI->setEnabled(true); // as after a login
+    F_MDI->show();
+    auto* orders = new QWidget;
+    orders->setProperty("formClass", QStringLiteral("TF_tbl_Zamowienia"));
+    QMdiSubWindow* sub = F_MDI->mdiArea()->addSubWindow(orders);
+    sub->showNormal();
+    F_MDI->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    ASSERT_EQ(F_MDI->mdiArea()->currentSubWindow(), sub);
+    ASSERT_FALSE(sub->isMaximized());
+
+    search->ShowSearch(QString(), true, nullptr);
+    ASSERT_TRUE(search->isVisible());
+    search->activateWindow();
+    QApplication::processEvents();
+    search->ShowSearch(QString(), true, nullptr);
+    EXPECT_TRUE(search->isVisible()) << "opened again, not closed";
+    EXPECT_TRUE(search->IsFixedKey(QStringLiteral("Dok_NrMag"))) << "still the orders register";
+
+    // A window without a search definition: the search goes and the status line says why.
+    orders->setProperty("formClass", QStringLiteral("TF_BezWyszukiwania"));
+    search->ShowSearch(QString(), true, nullptr);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_TRUE(F_MDI->statusText().contains(QStringLiteral("nie ma definicji wyszukiwania")))
+        << F_MDI->statusText().toStdString();
+    delete F_MDI;
+    F_MDI = nullptr;
 }
 
 TEST_F(SearchWindow, RemembersItsCheckBoxesPerTarget) {

@@ -11,6 +11,7 @@
 #include "U_FiscalBoxes.h"
 #include "U_FiscalPrinter.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_MyConfig.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
@@ -115,6 +116,10 @@ TEST_F(ConfigUiTest, NewUserGetsTheDefaultsAndTheSeparatorIsWrittenAtOnce) {
     EXPECT_EQ(F_MDI->noteCheckTimer()->interval(), 3 * 60000);
     EXPECT_EQ(F_MDI->noteAlarmTimer()->interval(), 5 * 60000);
     EXPECT_EQ(ReadRegValue(QStringLiteral("Config"), QStringLiteral("Separator CSV")), QStringLiteral("; - średnik"));
+    // The language files are listed, the one in use chosen.
+    auto* language = child<QComboBox>("cbLanguage");
+    EXPECT_GE(language->findText(QStringLiteral("default.txt")), 0);
+    EXPECT_EQ(language->currentText(), Languages().FileName);
 }
 
 TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {

@@ -59,6 +59,11 @@ Cond BuildCondition(const QString& qualified, const QString& value, const QStrin
     const QString v = value.trimmed();
     if (v.isEmpty())
         return {};
+    // The server takes no NUL character in a text; said plainly instead of as a syntax error.
+    if (v.contains(QChar(0)))
+        throw ESearchValueError(
+            QStringLiteral("Wartość pola \"%1\" zawiera niedozwolony znak (kod 0). Usuń go i spróbuj ponownie.")
+                .arg(label));
     switch (KindOf(type)) {
     case Kind::Text:
         if (likeText)

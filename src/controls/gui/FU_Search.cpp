@@ -485,7 +485,8 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
         if (ActiveChild) {
             active = ActiveChild();
         } else if (F_MDI && F_MDI->mdiArea()) {
-            QMdiSubWindow* sub = F_MDI->mdiArea()->activeSubWindow();
+            // The main window's active child, even while this window (outside the MDI area) has the focus.
+            QMdiSubWindow* sub = F_MDI->mdiArea()->currentSubWindow();
             if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized())
                 active = sub->widget();
         }
@@ -493,6 +494,11 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
             loaded = LoadDefinition(FormClassOf(active), QString());
         else
             clearDefinition();
+        if (!loaded || !m_ownerDs) {
+            // Said where the user looks, instead of a key that does nothing.
+            hide();
+            SetStatusText(QStringLiteral("Wyszukiwanie niedostępne: bieżące okno nie ma definicji wyszukiwania."));
+        }
     }
     PlaySoundCode(QStringLiteral("5"));
     InitSearch();

@@ -1,6 +1,7 @@
 #include "U_AnsiText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,11 +19,40 @@ QString DecodeAnsi(const QByteArray& bytes) {
     return decoder.decode(bytes);
 }
 
+namespace {
+// The code page's characters, from its own decoder: Unicode value -> byte. Qt's encoder writes the control
+// character 0x1A for a character the code page lacks; the program's files show '?' there instead.
+const QHash<char16_t, char>& ansiBytes() {
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        QStringDecoder decoder(CodePage);
+        for (int b = 0; b < 256; ++b) {
+            const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
+            if (c.size() == 1 && c[0] != QChar::ReplacementCharacter)
+                t.insert(c[0].unicode(), char(b));
+        }
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
 QByteArray EncodeAnsi(const QString& text) {
-    QStringEncoder encoder(CodePage);
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+    const QHash<char16_t, char>& bytes = ansiBytes();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // A character outside the basic plane is one character: one '?'.
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const auto it = bytes.constFind(u);
+        out += it == bytes.constEnd() ? '?' : *it;
+    }
+    return out;
 }
 
 bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
+#include <QSet>
 #include <QSqlField>
 #include <QStandardPaths>
 #include <algorithm>
@@ -173,9 +174,9 @@ QString NextNumberFromMask(const QString& mask, const QString& previous) {
     if (pos < 0)
         return result;
     const QString run(length, QLatin1Char('N'));
-    // A placeholder such as "000001/----" has been passed for "no previous number": the series then
-    // starts at 1, not at 2.
-    const bool noPrevious = previous.trimmed().isEmpty() || previous.contains(QLatin1String("----"));
+    // Callers without a previous number pass nothing or the placeholder "000001/----": the series then
+    // starts at 1, not at 2. A real number may itself hold dashes (a mask such as "NNNN/----").
+    const bool noPrevious = previous.trimmed().isEmpty() || previous == QLatin1String("000001/----");
     qint64 number = 1;
     if (!noPrevious && previous.size() >= pos + length) {
         bool ok = false;
@@ -204,7 +205,9 @@ QString IncTrailingNumber(const QString& text) {
 bool TryDocNumberFilter(const QString& list, QString& condition, QString& error) {
     condition.clear();
     error.clear();
-    QString numbers;
+    // Each number once, in the order given; a set keeps long lists linear.
+    QStringList numbers;
+    QSet<qint64> seen;
     QStringList ranges;
     const QStringList items = list.trimmed().split(QLatin1Char(','));
     for (const QString& raw : items) {
@@ -220,7 +223,10 @@ bool TryDocNumberFilter(const QString& list, QString& condition, QString& error)
                             .arg(item);
                 return false;
             }
-            numbers = AddUniqueToList(numbers, QString::number(n), QStringLiteral(","));
+            if (!seen.contains(n)) {
+                seen.insert(n);
+                numbers << QString::number(n);
+            }
         } else {
             qint64 from = 0, to = 0;
             if (ends.size() != 2 || !parseDocNumber(ends[0], from) || !parseDocNumber(ends[1], to)) {
@@ -236,7 +242,7 @@ bool TryDocNumberFilter(const QString& list, QString& condition, QString& error)
     }
     QStringList parts;
     if (!numbers.isEmpty())
-        parts << QStringLiteral("NrDokumentu IN (%1)").arg(numbers);
+        parts << QStringLiteral("NrDokumentu IN (%1)").arg(numbers.join(QLatin1Char(',')));
     parts << ranges;
     if (!parts.isEmpty())
         condition = QLatin1Char('(') + parts.join(QLatin1String(" OR ")) + QLatin1Char(')');
@@ -354,12 +360,12 @@ bool Str01ToBool(const QString& text) {
 QString GetSenderPath(const QObject* control) {
     if (!control)
         return QStringLiteral("NIL");
-    QString path = control->objectName() + QLatin1Char('\\');
-    const QObject* o = control;
-    while (o && o->isWidgetType()) {
-        o = o->parent();
-        if (o)
-            path += o->objectName() + QLatin1Char('\\');
+    // Every owner up to the main window, widgets or not (an action or a dataset sits inside a window too); an
+    // unnamed one is named by its class so the path stays readable.
+    QString path;
+    for (const QObject* o = control; o; o = o->parent()) {
+        const QString name = o->objectName();
+        path += (name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name) + QLatin1Char('\\');
     }
     return path;
 }

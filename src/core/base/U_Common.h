@@ -70,7 +70,8 @@ void FieldNameToXmlPath(QString& text);
 QString IntToStrOrEmpty(int n);
 QString BoolTo01(bool b);
 bool Str01ToBool(const QString& text);
-// The object's name and the names of its parent widgets, each followed by "\"; "NIL" without an object.
+// The object's name and the names of all its parents up to the top, each followed by "\" (an unnamed one by
+// its class name); "NIL" without an object.
 QString GetSenderPath(const QObject* control);
 
 // Dates.

@@ -98,7 +98,46 @@ void DbConnection::open(const ConnectParams& params) {
         m_db.close();
         raise(QSqlError(e.driverText(), e.databaseText(), QSqlError::ConnectionError, e.nativeErrorCode()));
     }
+    m_wanted = true;
     prepareSession();
+}
+
+bool DbConnection::isBroken() {
+    if (!m_wanted)
+        return false;
+    PGconn* c = pgHandle(m_db);
+    return !c || PQstatus(c) == CONNECTION_BAD;
+}
+
+bool DbConnection::checkAlive() {
+    if (!m_wanted)
+        return true;
+    PGconn* c = pgHandle(m_db);
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return false;
+    // A lazy reader owns the socket's data; its own reads notice a loss.
+    if (m_readerOwner)
+        return true;
+    // libpq's socket never blocks: this only takes what has arrived. A dropped connection first delivers the
+    // server's farewell and then the end of the socket, so a few reads reach the end.
+    for (int i = 0; i < 3 && PQconsumeInput(c); ++i) {
+    }
+    return PQstatus(c) != CONNECTION_BAD;
+}
+
+bool DbConnection::reconnect() {
+    if (m_params.host.isEmpty() && m_params.user.isEmpty())
+        return false;
+    const ConnectParams p = m_params;
+    try {
+        open(p);
+    } catch (const std::exception& e) {
+        Trace(QStringLiteral("DbConnection.reconnect: %1").arg(QString::fromUtf8(e.what())));
+        m_params = p;
+        m_wanted = true; // still wanted: the next attempt tries again
+        return false;
+    }
+    return true;
 }
 
 void DbConnection::prepareSession() {
@@ -158,6 +197,7 @@ void DbConnection::close() {
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
+    m_wanted = false;
 }
 
 bool DbConnection::isOpen() const {
@@ -195,10 +235,31 @@ DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
 
 void DbConnection::execScript(const QString& sql) {
     finishPendingReader();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(false);
-    if (!q.exec(sql))
-        raise(q.lastError());
+    PGconn* c = pgHandle(m_db);
+    if (!c)
+        raise(QSqlError(QString(), QStringLiteral("Brak połączenia z serwerem"), QSqlError::ConnectionError));
+    // Every statement of the script answers with a result of its own; each is read, so the failing statement's
+    // own error reaches the caller (the server stops the script there), never a later "transaction is aborted"
+    // and never nothing at all.
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQuery(c, text.constData()))
+        raise(QSqlError(QString(), QString::fromUtf8(PQerrorMessage(c)).trimmed(), QSqlError::StatementError));
+    QString failure, failureState;
+    while (PGresult* r = PQgetResult(c)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (failure.isEmpty() && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) {
+            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            failureState = state ? QString::fromLatin1(state) : QString();
+            if (failure.isEmpty())
+                failure = QString::fromUtf8(PQresStatus(st));
+        }
+        PQclear(r);
+    }
+    if (failure.isEmpty() && PQstatus(c) == CONNECTION_BAD)
+        failure = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    if (!failure.isEmpty())
+        raise(QSqlError(QString(), failure, QSqlError::StatementError, failureState));
 }
 
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {

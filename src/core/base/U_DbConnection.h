@@ -71,6 +71,15 @@ public:
     // Closes and opens the same login on another database (the program's "USE").
     void useDatabase(const QString& database);
 
+    // A connection the server dropped (a restart, the network): true once it was opened and has not been
+    // closed on purpose, but its socket is gone.
+    bool isBroken();
+    // Reads, without a round trip, what the server sent while the connection was idle (a termination notice,
+    // the end of the socket); false when the connection turns out broken. Safe to call at any idle moment.
+    bool checkAlive();
+    // Opens the same login and database again after a loss; false (nothing thrown) while the server is away.
+    bool reconnect();
+
     // Runs a fixed SQL text with '?' or ':name' placeholders bound to `args`; returns the rows.
     DbRows exec(const QString& sql, const QVariantList& args = {});
     // Runs a script of several statements separated by ';' (migrations, routine files). Nothing is bound.
@@ -120,6 +129,7 @@ private:
     QSqlDatabase m_db;
     ConnectParams m_params;
     bool m_inTransaction = false;
+    bool m_wanted = false; // opened and not closed on purpose
     QHash<QString, QString> m_kinds;
     const void* m_readerOwner = nullptr;
     std::function<void()> m_finishReader;

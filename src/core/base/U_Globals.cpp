@@ -1,7 +1,6 @@
 #include "U_Globals.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QSysInfo>
 #include <QTimeZone>
 
@@ -58,7 +57,6 @@ QString GetOSVersion() {
 void InitGlobals() {
     SessionGlobals& g = G();
     g = SessionGlobals();
-    g.Fmt.LongTimeFormat = QLocale::system().timeFormat(QLocale::LongFormat);
     g.DataPracy = Clock::today();
     QString tmp = GetTempDir();
     if (!tmp.endsWith(QLatin1Char('/')))
@@ -93,6 +91,10 @@ QString ProgramVersion() {
     return QStringLiteral(KALVERO_VERSION);
 }
 
+QString MainWindowCaption(const QString& version) {
+    return QStringLiteral("Kalvero. v%1 (Client/Server for PostgreSQL). ").arg(version);
+}
+
 QString GetVersionText() {
     return QStringLiteral("Kalvero v.%1 / DB v.%2").arg(ProgramVersion(), G().WersjaBazy);
 }
@@ -118,7 +120,7 @@ QString FormatShortTime(const QTime& t) {
 }
 QString FormatLongTime(const QTime& t) {
     const QString f = G().Fmt.LongTimeFormat.isEmpty() ? G().Fmt.ShortTimeFormat : G().Fmt.LongTimeFormat;
-    return QLocale::system().toString(t, f);
+    return t.toString(f);
 }
 
 } // namespace kalvero

@@ -19,7 +19,8 @@ struct Formats {
     QString LongDateFormat = QStringLiteral("dddd MMMM yyyy");
     QChar TimeSeparator = QLatin1Char(':');
     QString ShortTimeFormat = QStringLiteral("HH:mm:ss");
-    QString LongTimeFormat; // as the platform gives it at start
+    // The log's times: fixed, so records read alike on every machine (no zone, no locale's form).
+    QString LongTimeFormat = QStringLiteral("HH:mm:ss");
     int HintHidePause = 10000;
 };
 
@@ -102,6 +103,8 @@ bool IsCorrectionType(const QString& kind);
 bool IsParagonType(const QString& kind);
 
 QString ProgramVersion();
+// The main window's caption: the program's name, its version and the kind of installation.
+QString MainWindowCaption(const QString& version);
 // "Kalvero v.<program> / DB v.<database>"
 QString GetVersionText();
 

@@ -33,8 +33,9 @@ LangEntry SplitLangLine(const QString& line) {
 }
 
 QString DecodeLangText(const QString& text) {
+    // The texts were written for CR LF line ends (message boxes, the log, files).
     QString t = text;
-    t.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    t.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
     return t;
 }
 
@@ -46,6 +47,12 @@ QString EncodeLangText(const QString& text) {
     t.replace(QLatin1Char(';'), QLatin1Char(','));
     return t;
 }
+
+namespace {
+// A language file is outside input: a width or precision beyond any line of a message is cut to this (an
+// absurd one, such as %999999999s, would otherwise ask for gigabytes).
+constexpr int MaxFormatWidth = 1024;
+} // namespace
 
 QString FormatMsg(const QString& text, const QVariantList& values) {
     // The subset of Pascal's Format the message texts use: %s, %d, %u, %x with optional "-", width and ".precision"
@@ -74,7 +81,7 @@ QString FormatMsg(const QString& text, const QVariantList& values) {
             if (!ok) {
                 piece = v.toString();
             } else {
-                const int prec = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+                const int prec = m.captured(4).isEmpty() ? 0 : qMin(m.captured(4).toInt(), MaxFormatWidth);
                 piece = kind == QLatin1Char('x') ? QString::number(qAbs(n), 16).toUpper() : QString::number(qAbs(n));
                 if (piece.size() < prec)
                     piece = QString(prec - piece.size(), QLatin1Char('0')) + piece;
@@ -82,7 +89,7 @@ QString FormatMsg(const QString& text, const QVariantList& values) {
                     piece.prepend(QLatin1Char('-'));
             }
         }
-        const int width = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        const int width = m.captured(3).isEmpty() ? 0 : qMin(m.captured(3).toInt(), MaxFormatWidth);
         if (piece.size() < width)
             piece = m.captured(2).isEmpty() ? QString(width - piece.size(), QLatin1Char(' ')) + piece
                                             : piece + QString(width - piece.size(), QLatin1Char(' '));

@@ -14,6 +14,22 @@
 
 namespace kalvero {
 
+namespace {
+const char* const PasswordVariables[] = {"KALVERO_PASSWORD", "KALVERO_ADMIN_PASSWORD", "PGPASSWORD"};
+} // namespace
+
+QProcessEnvironment ChildProcessEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : PasswordVariables)
+        env.remove(QString::fromLatin1(v));
+    return env;
+}
+
+void ForgetPasswordVariables() {
+    for (const char* v : PasswordVariables)
+        qunsetenv(v);
+}
+
 LocalCluster::LocalCluster(QString baseDir) : m_base(QDir::cleanPath(std::move(baseDir))) {}
 
 bool LocalCluster::runningAsRoot() {
@@ -65,9 +81,8 @@ bool LocalCluster::exists() const {
 LocalCluster::Result LocalCluster::run(const QString& program, const QStringList& args, int timeoutMs) const {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildProcessEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("PGPASSWORD"));
     p.setProcessEnvironment(env);
     if (runningAsRoot()) {
         QStringList full{QStringLiteral("-u"), serviceUser(), QStringLiteral("--"), program};
@@ -214,6 +229,40 @@ void LocalCluster::stop() {
     if (r.exitCode != 0)
         throw EClusterError(
             QStringLiteral("Nie udało się zatrzymać lokalnego serwera:\n%1").arg(r.output).toStdString());
+}
+
+int LocalCluster::clientCount() const {
+    // The first line of postmaster.pid is the server's process; its children that serve a login are named
+    // "postgres: <user> <database> [local] ..." by the server, its own workers otherwise.
+    QFile pidFile(dataDir() + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray server = pidFile.readLine().trimmed();
+    if (server.isEmpty())
+        return 0;
+    int count = 0;
+    const QStringList procs = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : procs) {
+        bool numeric = false;
+        pid.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks, so the fields are read after its ")".
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 2 || rest[1] != server)
+            continue;
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmd.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray title = cmd.readAll();
+        if (title.contains("[local]")) // the private server is reached through its socket only
+            ++count;
+    }
+    return count;
 }
 
 void LocalCluster::ensureRunning() {

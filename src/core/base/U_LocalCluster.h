@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 
 namespace kalvero {
+
+// The environment every child process of the program gets: the program's own passwords
+// (KALVERO_PASSWORD, KALVERO_ADMIN_PASSWORD, PGPASSWORD) never travel on.
+QProcessEnvironment ChildProcessEnvironment();
+// Removes those variables from the program's own environment once a password has been read from them.
+void ForgetPasswordVariables();
 
 class EClusterError : public std::runtime_error {
 public:
@@ -38,6 +45,9 @@ public:
     void init(const QString& adminUser, const QString& adminPassword);
     void start();
     void stop();
+    // The client connections the running server has (its backends serving a login), read from the process
+    // table without logging in; 0 when it is not running.
+    int clientCount() const;
     // Makes sure the cluster exists (when a password is given) and runs.
     void ensureRunning();
 

@@ -117,9 +117,16 @@ QString SwitchPassword() {
     } else if (!::isatty(STDIN_FILENO)) {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
-            password = QString::fromUtf8(in.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+            password = PasswordFromInput(QString::fromUtf8(in.readLine()));
     }
     return password;
+}
+
+QString PasswordFromInput(const QString& typed) {
+    QString p = typed;
+    while (p.endsWith(QLatin1Char('\n')) || p.endsWith(QLatin1Char('\r')))
+        p.chop(1);
+    return p;
 }
 
 QString RoleNameOfLogin(const QString& login) {

@@ -52,6 +52,11 @@ void SaveServerToRegistry(const QString& server);
 // KALVERO_PASSWORD (removed once read) or the first line of standard input when that is not a terminal.
 QString SwitchPassword();
 
+// The one rule for a typed password, used by the login, the password change and the maintenance commands:
+// it is taken exactly as typed, blanks at its start or end included; only the line end of a line read from a
+// terminal or a file is not part of it.
+QString PasswordFromInput(const QString& typed);
+
 // PostgreSQL's role names are case-sensitive while the login field shows upper case: logins are lower case.
 QString RoleNameOfLogin(const QString& login);
 

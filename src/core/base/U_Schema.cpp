@@ -74,6 +74,7 @@ bool Schema::databaseExists(DbConnection& server, const QString& name) {
 }
 
 void Schema::createDatabase(DbConnection& server, const QString& name) {
+    refuseForeignDatabaseName(name);
     if (!isValidDatabaseName(name))
         throw ESchemaError(
             QStringLiteral("Nieprawidłowa nazwa bazy danych \"%1\": dozwolone są litery łacińskie, cyfry "
@@ -157,6 +158,37 @@ int Schema::upgrade(DbConnection& db, int upTo) {
         tx.commit();
     }
     return current;
+}
+
+void Schema::loadStarterData(DbConnection& db) {
+    DbTransaction tx(db);
+    db.execScript(readResource(QStringLiteral(":/database/new/starter.sql")));
+    tx.commit();
+}
+
+bool Schema::isServerDatabase(const QString& name) {
+    static const QStringList server = {QStringLiteral("postgres"), QStringLiteral("template0"),
+                                       QStringLiteral("template1")};
+    return server.contains(name.trimmed().toLower());
+}
+
+void Schema::refuseForeignDatabaseName(const QString& name) {
+    if (isServerDatabase(name))
+        throw ESchemaError(QStringLiteral("Baza \"%1\" jest bazą systemową serwera PostgreSQL, nie bazą programu "
+                                          "Kalvero Magazynowy. Nic nie zostało zmienione.")
+                               .arg(name)
+                               .toStdString());
+}
+
+int Schema::upgradeProgramDatabase(DbConnection& db) {
+    const QString name = db.databaseName();
+    refuseForeignDatabaseName(name);
+    if (databaseVersion(db) == 0)
+        throw ESchemaError(QStringLiteral("Baza \"%1\" nie jest bazą programu Kalvero Magazynowy (nie ma zapisu "
+                                          "wersji programu). Nic nie zostało zmienione.")
+                               .arg(name)
+                               .toStdString());
+    return upgrade(db);
 }
 
 void Schema::loadDemoData(DbConnection& db) {

@@ -43,6 +43,17 @@ public:
     static int upgrade(DbConnection& db, int upTo = -1);
     // Fills a database with the demonstration data (one warehouse, a few items and clients).
     static void loadDemoData(DbConnection& db);
+    // What a new database without the demonstration data starts with: one warehouse and the current year's
+    // accounting period, so its administrator can work at once.
+    static void loadStarterData(DbConnection& db);
+
+    // The server's own databases (postgres, template0, template1), never the program's.
+    static bool isServerDatabase(const QString& name);
+    // Refuses, with a message for the user, a name that is one of the server's own databases.
+    static void refuseForeignDatabaseName(const QString& name);
+    // Upgrades a database of the program: refuses the server's own databases and any database without the
+    // program's version row (another program's, or an empty one), leaving them untouched.
+    static int upgradeProgramDatabase(DbConnection& db);
 };
 
 } // namespace kalvero

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "U_ChangePassword.h"
+#include "U_LoginCore.h"
 #include "U_MyDB.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -42,13 +43,18 @@ TF_ChangePswrd::TF_ChangePswrd(QWidget* parent) : QWidget(parent) {
     row->addWidget(cancel);
     v->addLayout(row);
     connect(change, &QPushButton::clicked, this, [this] { Change(); });
+    // A work window is no dialog: Enter in any field presses the default button itself.
+    change->setDefault(true);
+    for (QLineEdit* e : {m_old, m_new, m_repeat})
+        connect(e, &QLineEdit::returnPressed, change, &QPushButton::click);
     connect(cancel, &QPushButton::clicked, this, [this] { CloseMyForm(this); });
     resize(320, 150);
 }
 
 bool TF_ChangePswrd::Change() {
-    // Passwords are taken exactly as typed: spaces belong to them.
-    if (m_new->text() != m_repeat->text()) {
+    const QString oldPassword = PasswordFromInput(m_old->text());
+    const QString newPassword = PasswordFromInput(m_new->text());
+    if (newPassword != PasswordFromInput(m_repeat->text())) {
         ShowDialog(dkUwaga, QStringLiteral("\r\nNowe hasło i jego powtórzenie różnią się."), dbZamknij, nullptr, 0,
                    QStringLiteral("8"), true);
         m_repeat->clear();
@@ -56,7 +62,7 @@ bool TF_ChangePswrd::Change() {
         return false;
     }
     try {
-        ChangeOwnPassword(MyDB->AdoConn1(), m_old->text(), m_new->text());
+        ChangeOwnPassword(MyDB->AdoConn1(), oldPassword, newPassword);
     } catch (const EPasswordChange& e) {
         ShowDialog(dkBlad, QStringLiteral("\r\n") + e.text(), dbZamknij, nullptr, 0, QStringLiteral("8"), true);
         return false;

@@ -636,8 +636,8 @@ void TF_Config::fillLists() {
     }
     m_language->clear();
     QStringList files;
-    if (Languages().GetLanguageFiles(files))
-        m_language->addItems(files);
+    Languages().GetLanguageFiles(files); // its answer is always false: the list is what counts
+    m_language->addItems(files);
     m_language->setCurrentIndex(m_language->findText(Languages().FileName, Qt::MatchFixedString));
 
     m_zrodNal->clear();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +25,7 @@ TF_Dialog* F_Dialog = nullptr;
 namespace {
 
 DialogAnswerHook g_hook;
+WarningBoxHook g_warningHook;
 
 constexpr int DialogWidth = 422;
 constexpr int ButtonWidth = 80;
@@ -307,6 +309,18 @@ TF_Dialog* DialogWindow() {
         QObject::connect(F_Dialog, &QObject::destroyed, [] { F_Dialog = nullptr; });
     }
     return F_Dialog;
+}
+
+void SetWarningBoxHook(WarningBoxHook hook) {
+    g_warningHook = std::move(hook);
+}
+
+void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text) {
+    if (g_warningHook) {
+        g_warningHook(caption, text);
+        return;
+    }
+    QMessageBox::warning(owner, caption, text);
 }
 
 void SetDialogAnswerHook(DialogAnswerHook hook) {

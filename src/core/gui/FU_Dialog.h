@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace kalvero {
 
 // Message kinds and their captions.
@@ -35,6 +37,12 @@ int ShowDialog(int kind, const QString& text, int buttons, bool* dontShowFlag, i
 // (kind, text, buttons) and its value is the dialog's result.
 using DialogAnswerHook = std::function<int(int kind, const QString& text, int buttons)>;
 void SetDialogAnswerHook(DialogAnswerHook hook);
+
+// A plain warning box of the platform (an OK button), for the few "MSGBOX_" texts that are no message of the
+// dialog: `caption` is its title, `text` its message. Tests see it through this hook instead of a blocking box.
+void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text);
+using WarningBoxHook = std::function<void(const QString& caption, const QString& text)>;
+void SetWarningBoxHook(WarningBoxHook hook);
 
 // Results of the buttons.
 constexpr int mrCancel = 2; // Porzuć, and Zamknij when modal

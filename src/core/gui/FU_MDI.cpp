@@ -6,6 +6,8 @@
 #include "FU_Dialog.h"
 #include "FU_Placeholder.h"
 #include "FU_SPLASH.h"
+#include "U_CommandIcons.h"
+#include "U_ConnectionWatch.h"
 #include "U_FocusChg.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -280,9 +282,12 @@ void registerWindow(const QString& cls, const QString& item, const QString& capt
     static const QStringList noWarehouse = {QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("TF_tsl_KartMag"),
                                             QStringLiteral("TF_tsl_Kraje"), QStringLiteral("TF_tool_Notes")};
     info.needsWarehouse = !noWarehouse.contains(cls);
-    if (!info.factory)
-        info.factory = [cls, caption] { return new TF_WorkPlaceholder(cls, caption); };
-    RegisterFormClass(info);
+    if (info.factory && !info.placeholder) {
+        RegisterFormClass(info);
+        return;
+    }
+    info.factory = [cls, caption] { return new TF_WorkPlaceholder(cls, caption); };
+    RegisterPlaceholderClass(info);
 }
 
 QIcon stateIcon(const QColor& c) {
@@ -371,6 +376,7 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
     buildToolBars();
     buildStatusBar();
 
+    ConnectionWatch(); // notices a connection the server dropped
     m_closeTimer = new QTimer(this);
     m_closeTimer->setObjectName(QStringLiteral("CloseTimer"));
     m_closeTimer->setInterval(200);
@@ -414,7 +420,7 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
 }
 
 TF_MDI::~TF_MDI() {
-    Trace(QStringLiteral("Program STOP."));
+    SysExceptions().WriteInfo2Log(QStringLiteral("Program STOP."));
     delete FocusChg;
     FocusChg = nullptr;
     if (F_MDI == this)
@@ -502,27 +508,26 @@ void TF_MDI::buildToolBars() {
         const char* name;
         const char* text;
         const char* hint;
-        QStyle::StandardPixmap icon;
     };
     static const Btn buttons[] = {
-        {"btnPRINT", "Drukuj", "Drukuj", QStyle::SP_FileDialogDetailedView},
-        {"btnPreview", "Podgląd", "Podgląd wydruku", QStyle::SP_FileDialogContentsView},
-        {"btnPREFS", "Ustawienia", "Ustawienia programu", QStyle::SP_FileDialogInfoView},
-        {"btnNOTE", "Notes", "Notes", QStyle::SP_FileIcon},
-        {"btnGetAllRecords", "Wszystkie", "Pobierz wszystkie pozycje", QStyle::SP_BrowserReload},
-        {"btnNaleznosci", "Należności", "Należności kontrahenta", QStyle::SP_DialogYesButton},
-        {"btnExport", "Import/Eksport", "Import/Eksport dokumentu", QStyle::SP_ArrowRight},
-        {"btnWord", "Word", "Tworzenie faktury w formacie MS-Word", QStyle::SP_FileLinkIcon},
-        {"btnKodKreskowy", "Etykieta", "Drukowanie kodu kreskowego", QStyle::SP_DriveHDIcon},
-        {"btnHELP", "Pomoc", "Pomoc", QStyle::SP_DialogHelpButton},
-        {"btnEXIT", "Zakończ", "Zakończ", QStyle::SP_DialogCloseButton},
+        {"btnPRINT", "Drukuj", "Drukuj"},
+        {"btnPreview", "Podgląd", "Podgląd wydruku"},
+        {"btnPREFS", "Ustawienia", "Ustawienia programu"},
+        {"btnNOTE", "Notes", "Notes"},
+        {"btnGetAllRecords", "Wszystkie", "Pobierz wszystkie pozycje"},
+        {"btnNaleznosci", "Należności", "Należności kontrahenta"},
+        {"btnExport", "Import/Eksport", "Import/Eksport dokumentu"},
+        {"btnWord", "Word", "Tworzenie faktury w formacie MS-Word"},
+        {"btnKodKreskowy", "Etykieta", "Drukowanie kodu kreskowego"},
+        {"btnHELP", "Pomoc", "Pomoc"},
+        {"btnEXIT", "Zakończ", "Zakończ"},
     };
     for (const Btn& b : buttons) {
         auto* tb = new QToolButton(m_commands);
         tb->setObjectName(QString::fromLatin1(b.name));
         tb->setText(QString::fromUtf8(b.text));
         tb->setToolTip(QString::fromUtf8(b.hint));
-        tb->setIcon(style()->standardIcon(b.icon));
+        tb->setIcon(CommandIcon(QString::fromLatin1(b.name)));
         tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tb->setAutoRaise(true);
         QAction* holder = m_commands->addWidget(tb);
@@ -622,7 +627,8 @@ void TF_MDI::buildStatusBar() {
 
 void TF_MDI::showEvent(QShowEvent* event) {
     WersjaProgramu = ProgramVersion();
-    setWindowTitle(QStringLiteral("Kalvero Magazynowy v") + WersjaProgramu);
+    setWindowTitle(MainWindowCaption(WersjaProgramu));
+    UpdateToolButtons();
     if (FocusChg->GetCount() == 0) {
         FocusChg->Add(m_selDB);
         FocusChg->Add(m_selMag);
@@ -644,10 +650,14 @@ QString TF_MDI::statusText() const {
 }
 
 void TF_MDI::setDBState(int state) {
+    // While the connection is lost no step may show it as good.
+    if (ConnectionLost())
+        state = DBStateLost;
     m_dbState = state;
-    const QColor c = state == 0    ? QColor(0x2e, 0x9d, 0x4a)
-                     : state == 10 ? QColor(0xe0, 0xa1, 0x1b)
-                                   : QColor(0x2f, 0x6f, 0xc0);
+    const QColor c = state == 0             ? QColor(0x2e, 0x9d, 0x4a)
+                     : state == 10          ? QColor(0xe0, 0xa1, 0x1b)
+                     : state == DBStateLost ? QColor(0xc0, 0x2f, 0x2f)
+                                            : QColor(0x2f, 0x6f, 0xc0);
     m_dbStateImage->setPixmap(stateIcon(c).pixmap(14, 14));
     m_dbStateImage->setToolTip(DBStateText(state));
     m_dbStateImage->repaint();
@@ -793,6 +803,34 @@ void TF_MDI::onMenuItem(const QString& name) {
     }
 }
 
+namespace {
+// The windows each command button serves; the button is of use once one of them exists.
+const QList<QPair<const char*, QStringList>>& buttonWindows() {
+    static const QList<QPair<const char*, QStringList>> map = {
+        {"btnGetAllRecords",
+         {QStringLiteral("TF_tbl_Klienci"), QStringLiteral("TF_tbl_KartOp"), QStringLiteral("TF_tbl_DokSprzedazy"),
+          QStringLiteral("TF_Cennik")}},
+        {"btnNaleznosci", {QStringLiteral("TF_AnalizaKlienta")}},
+        {"btnExport", {QStringLiteral("TF_Export"), QStringLiteral("TF_Import")}},
+        {"btnWord", {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura")}},
+        {"btnKodKreskowy", {QStringLiteral("TF_DrukEtykiet")}},
+    };
+    return map;
+}
+} // namespace
+
+void TF_MDI::UpdateToolButtons() {
+    for (const auto& [button, classes] : buttonWindows()) {
+        auto* b = findChild<QToolButton*>(QString::fromLatin1(button));
+        if (!b)
+            continue;
+        bool built = false;
+        for (const QString& cls : classes)
+            built = built || IsFormClassBuilt(cls);
+        b->setEnabled(built);
+    }
+}
+
 void TF_MDI::toggleNotes() {
     if (m_noteToggleRunning)
         return;
@@ -873,7 +911,8 @@ void TF_MDI::UserLoggedIN() {
         StatusLines[QStringLiteral("SetClockFromServer")] =
             QStringLiteral("Data/czas tego komputera nie jest zsynchronizowana z serwerem !");
     m_mdi->viewport()->update();
-    Trace(QStringLiteral("Program START. Version:%1. User:%2").arg(WersjaProgramu, G().CurrentUser));
+    SysExceptions().WriteInfo2Log(
+        QStringLiteral("Program START. Version:%1. User:%2").arg(WersjaProgramu, G().CurrentUser));
 }
 
 void TF_MDI::SetLanguage() {
@@ -938,9 +977,11 @@ bool TF_MDI::SetCurrentDB(const QString& name) {
     setStatusText(msg("MSGTXT_25"));
     bool ok = true;
     try {
+        Schema::refuseForeignDatabaseName(name);
         conn().useDatabase(name);
-        // A database older than the program is brought up to date; a newer one is refused with its reason.
-        Schema::upgrade(conn());
+        // A database older than the program is brought up to date; a newer one, or one that is not the
+        // program's, is refused with its reason and left untouched.
+        Schema::upgradeProgramDatabase(conn());
     } catch (...) {
         ok = false;
         HandleException(this, std::current_exception());
@@ -1122,6 +1163,13 @@ void TF_MDI::ShowMags() {
         SetCurrentMag();
         if (m_selMag->isEnabled() && m_selMag->isVisible() && !m_selMag->hasFocus())
             m_selMag->setFocus();
+    } else if (r == 0 && G().IsSysAdmin) {
+        // A new database has no warehouse yet: its administrator works on and is told where to make one.
+        ResetWarehouseGlobals(G());
+        ShowDialog(dkInformacja,
+                   QStringLiteral("\r\nW tej bazie nie ma jeszcze żadnego magazynu.\r\nZałóż pierwszy magazyn: "
+                                  "Słowniki, 1. MAGAZYN, 1. Magazyny."),
+                   dbZamknij, nullptr, 0, QStringLiteral("NO BEEP"), true);
     } else {
         ResetWarehouseGlobals(G());
         if (r == -1)
@@ -1329,9 +1377,7 @@ void TF_MDI::RefreshStanKasy() {
 bool TF_MDI::KasaNieWybrana(QWidget* owner) {
     if ((SysVars && SysVars->NrKasy >= 0) || !G().UzywajKase)
         return false;
-    ShowDialog(dkUwaga, msg("MSGBOX_1") + QStringLiteral("\r\n\r\n") + msg("MSGBOX_1a"), dbZamknij, nullptr, 0,
-               QStringLiteral("8"), true);
-    Q_UNUSED(owner);
+    ShowWarningBox(owner, msg("MSGBOX_1a"), msg("MSGBOX_1"));
     return true;
 }
 
@@ -1346,7 +1392,8 @@ void TF_MDI::ApplyConfig() {
 void TF_MDI::SetNotePicture(int picture) {
     if (!m_btnNote)
         return;
-    m_btnNote->setIcon(style()->standardIcon(picture == 1 ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileIcon));
+    m_btnNote->setIcon(picture == 1 ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                                    : CommandIcon(QStringLiteral("btnNOTE")));
     m_btnNote->setProperty("picture", picture);
     m_btnNote->repaint();
 }

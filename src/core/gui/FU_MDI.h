@@ -64,6 +64,8 @@ public:
     void ApplyHotKeySettings();
     // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
     void ApplyConfig();
+    // Enables the command buttons that serve windows only when one of those windows exists in the program.
+    void UpdateToolButtons();
     bool ConfigOpen = false;
 
     // Cash desk of the session: its name, state and the day's takings.

@@ -225,10 +225,9 @@ void TF_ServerLogin::btnCONNECTClick() {
     Trace(QStringLiteral("TF_ServerLogin.btnCONNECTClick"));
     const QString server = edServer->currentText().trimmed();
     const QString login = edUSER->text().trimmed();
-    const QString password = edPWD->text().trimmed();
+    const QString password = PasswordFromInput(edPWD->text());
     edServer->setEditText(server);
     edUSER->setText(login);
-    edPWD->setText(password);
     if (login.isEmpty())
         return;
     LockEdits(true);
@@ -259,13 +258,15 @@ void TF_ServerLogin::btnCONNECTClick() {
         Trace(QStringLiteral("TF_ServerLogin.btnCONNECTClick: Done"));
     } else {
         SignalBeep(0);
-        SetInfo(GetMsg(QStringLiteral("MSGTXT_6b")));
+        // The reason is shown where the user looks: in the login window itself.
+        SetInfo(m_failure.isEmpty() ? GetMsg(QStringLiteral("MSGTXT_6b")) : m_failure);
     }
     Trace(QStringLiteral("TF_ServerLogin.btnCONNECTClick: Unlock edits"));
     LockEdits(false);
 }
 
 bool TF_ServerLogin::ServerConnect(const QString& server, const QString& user, const QString& password) {
+    m_failure.clear();
     if (server.isEmpty())
         return false;
     SetInfo(GetMsg(QStringLiteral("MSGTXT_6c")));
@@ -315,6 +316,7 @@ bool TF_ServerLogin::ServerConnect(const QString& server, const QString& user, c
         const QString text = f.msgKey.isEmpty() ? f.text : GetMsg(f.msgKey);
         SetStatusText(text);
         Info->setToolTip(text);
+        m_failure = text;
         connected = false;
     }
     Trace(connected ? QStringLiteral("TF_ServerLogin.ServerConnect: Connected")

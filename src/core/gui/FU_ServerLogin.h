@@ -58,6 +58,7 @@ private:
     bool m_rising = true;
     bool m_closing = false;
     QString m_localBaseDir;
+    QString m_failure; // why the last connection attempt failed, for the status line
 };
 
 extern TF_ServerLogin* F_ServerLogin;

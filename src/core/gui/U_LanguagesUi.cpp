@@ -162,7 +162,8 @@ void TZorvLanguages::ApplyToForm(QWidget* form) const {
         if (!key.startsWith(prefix, Qt::CaseInsensitive))
             continue;
         const QString name = key.mid(prefix.size());
-        const QString text = DecodeLangText(e.text);
+        // Widgets break lines at a line feed alone.
+        const QString text = DecodeLangText(e.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (name.compare(formName, Qt::CaseInsensitive) == 0) {
             if (hint)
                 form->setToolTip(text);

@@ -16,10 +16,14 @@
 #include "U_MyDB.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
+#include "U_Trace.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace kalvero {
 
@@ -188,9 +192,24 @@ void DestroyLongLivedObjects() {
     F_MDI = nullptr;
 }
 
+QTranslator* InstallPolishQtTexts(QCoreApplication& app) {
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    auto* t = new QTranslator(&app);
+    if (!t->load(polish, QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        Trace(QStringLiteral("Brak tłumaczeń Qt na język polski (pakiet qt6-translations-l10n)"));
+        delete t;
+        return nullptr;
+    }
+    app.installTranslator(t);
+    return t;
+}
+
 int RunProgram(QApplication& app) {
     SetCommandLine(app.arguments());
     InitGlobals();
+    InstallPolishQtTexts(app);
     SetSoundSink(std::make_shared<DesktopSoundSink>());
     // The texts come before any window; "/c" collects the windows' captions into the language file instead.
     InitLanguages(HasSwitch(QStringLiteral("/c")));

@@ -4,6 +4,8 @@
 #include <functional>
 
 class QApplication;
+class QCoreApplication;
+class QTranslator;
 class QWidget;
 
 namespace kalvero {
@@ -25,6 +27,11 @@ void SetSearchWindowFactory(std::function<QWidget*()> factory);
 // Makes one of the long-lived windows of a later subsystem (by its global's name, such as "F_DrukParagon") in
 // place of its placeholder.
 void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory);
+
+// Qt's own texts (calendar, colour dialog, context menus) in Polish from the system's Qt translations, and the
+// Polish locale for the dates and numbers Qt shows; the program's fixed formats are its own. Returns the
+// installed translator, or null when the translations are not installed (Qt's texts then stay English).
+QTranslator* InstallPolishQtTexts(QCoreApplication& app);
 
 // The start-up sequence up to and including the message loop; returns the program's exit code.
 int RunProgram(QApplication& app);

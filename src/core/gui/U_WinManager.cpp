@@ -90,7 +90,20 @@ QString FormatText(const QString& format, const QVariantList& args) {
 }
 
 void RegisterFormClass(const FormClassInfo& info) {
-    registry().insert(info.className, info);
+    FormClassInfo real = info;
+    real.placeholder = false;
+    registry().insert(real.className, real);
+}
+
+void RegisterPlaceholderClass(const FormClassInfo& info) {
+    FormClassInfo stand = info;
+    stand.placeholder = true;
+    registry().insert(stand.className, stand);
+}
+
+bool IsFormClassBuilt(const QString& className) {
+    const FormClassInfo* info = FindFormClass(className);
+    return info && info->factory && !info->placeholder;
 }
 
 const FormClassInfo* FindFormClass(const QString& className) {
@@ -170,7 +183,9 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
     if (F_MDI->FocusChg)
         F_MDI->FocusChg->Add(form);
     sub->resize(form->sizeHint().expandedTo(QSize(520, 360)));
-    LoadFormPosition(form, QStringLiteral("WinPrefs"), 4, 4);
+    // A window without a remembered place opens down and right of the last one, so none hides another.
+    const int step = 24 * ((subWindows().size() - 1) % 10);
+    LoadFormPosition(form, QStringLiteral("WinPrefs"), 4 + step, 4 + step);
     Translate(form);
     sub->show();
     if (restoreState)
@@ -240,8 +255,9 @@ QString DBStateText(int state) {
                                   "Szukanie poprzedniej pozycji...",
                                   "Szukanie następnej pozycji...",
                                   "Wykonywanie zapytania SQL...",
-                                  "Pobieranie danych ze słowników..."};
-    return state >= 0 && state < 12 ? QString::fromUtf8(texts[state]) : QString();
+                                  "Pobieranie danych ze słowników...",
+                                  "Brak połączenia z serwerem bazy danych"};
+    return state >= 0 && state <= DBStateLost ? QString::fromUtf8(texts[state]) : QString();
 }
 
 void SetDBState(int state) {

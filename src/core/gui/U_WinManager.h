@@ -25,8 +25,14 @@ struct FormClassInfo {
     bool needsWarehouse = true;
     bool noMenuRight = false;
     std::function<QWidget*()> factory;
+    bool placeholder = false; // the factory makes a stand-in: the window's own unit is not written yet
 };
+// Registers a window class with its real factory (the class is no placeholder from then on).
 void RegisterFormClass(const FormClassInfo& info);
+// Registers a stand-in for a window whose unit is not written yet; a later RegisterFormClass replaces it.
+void RegisterPlaceholderClass(const FormClassInfo& info);
+// Whether the class is registered with a real window.
+bool IsFormClassBuilt(const QString& className);
 const FormClassInfo* FindFormClass(const QString& className);
 QStringList RegisteredFormClasses();
 
@@ -50,6 +56,8 @@ int GetFormAccessLevel(const QString& formClass);
 void SetStatusText(const QString& text);
 QString StatusText();
 void SetDBState(int state);
+// The state shown while the connection to the server is lost (it stays until the connection is back).
+constexpr int DBStateLost = 12;
 QString DBStateText(int state);
 void ShowGreeting(bool welcome);
 bool ShowWindowConflict(const QString& formClass);
