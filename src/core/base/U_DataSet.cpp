@@ -209,6 +209,20 @@ DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantLi
     return out;
 }
 
+// Reports a failed result after reading what remains of it, so the connection is usable again.
+[[noreturn]] void RaiseAndDrain(PGconn* c, PGresult* r) {
+    EDatabaseError err({});
+    try {
+        RaiseResult(c, r);
+    } catch (const EDatabaseError& e) {
+        err = e;
+    }
+    PQclear(r);
+    while (PGresult* rest = PQgetResult(c))
+        PQclear(rest);
+    throw err;
+}
+
 // Throws away the rest of a result nobody reads. What the server has already sent is read off the socket;
 // only a statement still running is cancelled, since a cancel request costs a connection of its own.
 void DiscardRest(PGconn* c) {
@@ -637,18 +651,8 @@ void TDataSet::startStream() {
     // The first result (the first row, or the whole empty result) describes the columns.
     PGresult* first = PQgetResult(c);
     const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-        EDatabaseError err({});
-        try {
-            RaiseResult(c, first);
-        } catch (const EDatabaseError& e) {
-            err = e;
-        }
-        PQclear(first);
-        while (PGresult* rest = PQgetResult(c))
-            PQclear(rest);
-        throw err;
-    }
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        RaiseAndDrain(c, first);
     describeFields(first);
 
     // The update target: the named table, else the table of the key column (or of the first column).
@@ -737,8 +741,8 @@ void TDataSet::describeFields(const pg_result* desc) {
 // unknown field).
 QString TDataSet::serverOrderBy(const TableFacts& table) const {
     QStringList parts;
-    for (const QString& part : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList w = part.simplified().split(QLatin1Char(' '));
+    for (const QString& item : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = item.simplified().split(QLatin1Char(' '));
         if (w.isEmpty() || w[0].isEmpty())
             continue;
         QString name = w[0];
@@ -883,19 +887,9 @@ int TDataSet::fetchMore(int rows) {
         } else if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
             PQclear(r);
         } else {
-            // Read what remains so the connection is usable again, then report.
-            EDatabaseError err({});
-            try {
-                RaiseResult(c, r);
-            } catch (const EDatabaseError& e) {
-                err = e;
-            }
-            PQclear(r);
-            while (PGresult* rest = PQgetResult(c))
-                PQclear(rest);
             m_stream.reset();
             m_conn->clearPendingReader(this);
-            throw err;
+            RaiseAndDrain(c, r);
         }
     }
     const int added = int(m_rows.size()) - before;
