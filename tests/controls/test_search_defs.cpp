@@ -228,8 +228,9 @@ TEST_F(SearchDefs, StockColumnsAreComputedOncePerRowAsTheRoutinesDo) {
                 EXPECT_EQ(r.str(QStringLiteral("Zorv_Eksporter_FORMAT")) == QLatin1String("color=FFE098"),
                           *r.money(QStringLiteral("Stan")) > Currency())
                     << "the colour of an item in stock";
-                if (inStock)
+                if (inStock) {
                     EXPECT_GT(*r.money(QStringLiteral("Stan")), Currency());
+                }
             }
             EXPECT_EQ(rows > 0, !inStock || mag != -1) << mag;
             // The deliveries appear once in the plan, whatever reads the stock.

@@ -262,10 +262,11 @@ TEST_F(SearchWindow, TakingARowAsksBeforeDroppingUnsavedRows) {
         EXPECT_TRUE(asked[0].contains(QStringLiteral("niezapisane zmiany"))) << asked[0].toStdString();
         EXPECT_EQ(owner->updatesPending(), !c.dropped) << c.answer;
         EXPECT_EQ(search->isVisible(), !c.dropped) << c.answer;
-        if (c.dropped)
+        if (c.dropped) {
             EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), 13);
-        else
+        } else {
             EXPECT_EQ(owner->fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Niezapisane"));
+        }
         owner->cancelBatch();
     }
 }
