@@ -193,21 +193,22 @@ int main(int argc, char** argv) {
 
         // --- a one-row dataset against the plain statement ---
         {
-            const QString sql = QStringLiteral("SELECT * FROM tblBenchKartOp WHERE Indeks = ?");
-            const QByteArray plain = "SELECT * FROM tblBenchKartOp WHERE Indeks = $1";
+            // One row by its key, as a window reads the row it shows.
+            const QString sql = QStringLiteral("SELECT * FROM tblBenchKartOp WHERE UID = ?");
+            const QByteArray plain = "SELECT * FROM tblBenchKartOp WHERE UID = $1";
             c.forgetCatalogue();
             QElapsedTimer t;
             t.start();
             {
                 TDataSet ds(&c);
-                ds.setSQL(sql, {QStringLiteral("IND0000500")});
+                ds.setSQL(sql, {QStringLiteral("UID-500")});
                 ds.open();
                 (void)ds.keyFields(); // what a first edit reads from the catalogue
             }
             const double firstMs = double(t.nsecsElapsed()) / 1e6;
             std::vector<double> ours, hand;
             for (int i = 0; i < 300; ++i) {
-                const QString indeks = QStringLiteral("IND%1").arg(1 + i * 3, 7, 10, QLatin1Char('0'));
+                const QString indeks = QStringLiteral("UID-%1").arg(1 + i * 3);
                 t.restart();
                 TDataSet ds(&c);
                 ds.setSQL(sql, {indeks});
