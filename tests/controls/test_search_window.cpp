@@ -1,3 +1,4 @@
+#include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
 #include "SearchFixture.h"
@@ -233,6 +234,44 @@ TEST_F(SearchWindow, TakingARowPositionsTheTargetDataSet) {
     EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), 13);
     owner->cancel();
+}
+
+// Taking a row reads the target's list again: rows posted there but not saved go only when the user says so.
+TEST_F(SearchWindow, TakingARowAsksBeforeDroppingUnsavedRows) {
+    const struct Case {
+        int answer;
+        bool dropped;
+    } cases[] = {{7, false}, {6, true}};
+    for (const Case& c : cases) {
+        TDataSet* owner = module->DataSet(QStringLiteral("q_Klienci"));
+        owner->close();
+        owner->open();
+        ASSERT_FALSE(owner->isEmpty());
+        owner->edit();
+        owner->fieldByName(QStringLiteral("Miasto")).setValue(QStringLiteral("Niezapisane"));
+        owner->post();
+        ASSERT_TRUE(owner->updatesPending());
+        QStringList asked;
+        SetDialogAnswerHook([&](int, const QString& text, int) {
+            asked << text;
+            return c.answer;
+        });
+        search->ShowSearch(QStringLiteral("tblKlienci"), true, nullptr);
+        type("Nazwa_Firmy", QStringLiteral("łukasz"));
+        go();
+        search->SelectResult();
+        SetDialogAnswerHook(nullptr);
+        ASSERT_EQ(asked.size(), 1) << c.answer;
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("niezapisane zmiany"))) << asked[0].toStdString();
+        EXPECT_EQ(owner->updatesPending(), !c.dropped) << c.answer;
+        EXPECT_EQ(search->isVisible(), !c.dropped) << c.answer;
+        if (c.dropped) {
+            EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), 13);
+        } else {
+            EXPECT_EQ(owner->fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Niezapisane"));
+        }
+        owner->cancelBatch();
+    }
 }
 
 TEST_F(SearchWindow, TheActiveWindowDecidesTheRegisterAndItsFixedKeys) {

@@ -168,16 +168,27 @@ QString QualifyOrderBy(const QString& order) {
     return parts.join(QStringLiteral(", "));
 }
 
-QString ExpandSearchMacro(const QString& macro, QVariantList& params, int stockNrMag) {
-    if (macro == QLatin1String("^[STAN]^")) {
-        params << stockNrMag;
-        return QStringLiteral("(SELECT COALESCE(SUM(KS.BO + KS.PR), 0) FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
-                              "KS.WK = TAB.WK AND KS.Indeks = TAB.Indeks) AS Stan");
-    }
-    if (macro == QLatin1String("^[STANZAM]^")) {
-        params << stockNrMag;
-        return QStringLiteral("Fn_StanZamowienia(?, TAB.WK, TAB.Indeks, 0) AS \"Zamówienie\"");
-    }
+namespace {
+
+// An item's stock and its ordered quantity in the search's warehouse, each computed once per row in a
+// subquery of its own: the result column, the row colour and the in-stock filter all read the same value,
+// and no routine is called row by row. The ordered quantity is what Fn_StanZamowienia returns: the open
+// part of the lines of orders waiting or in progress.
+const QString kStockJoin = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT COALESCE(SUM(KS.BO + KS.PR), 0) AS Stan FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
+    "KS.WK = TAB.WK AND KS.Indeks = TAB.Indeks) AS ST ON true");
+const QString kOrderedJoin = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)), 0) "
+    "AS \"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZS.WK = TAB.WK "
+    "AND ZS.Indeks = TAB.Indeks%1 AND ZN.Status IN (1, 2)) AS ZA ON true");
+
+} // namespace
+
+QString SearchMacroColumn(const QString& macro) {
+    if (macro == QLatin1String("^[STAN]^"))
+        return QStringLiteral("ST.Stan");
+    if (macro == QLatin1String("^[STANZAM]^"))
+        return QStringLiteral("ZA.\"Zamówienie\"");
     if (macro == QLatin1String("^[WYMIAR]^"))
         return QStringLiteral("(trim_scale(TAB.Dlugosc)::text || 'x' || trim_scale(TAB.Szerokosc)::text || 'x' || "
                               "trim_scale(TAB.Wysokosc)::text) AS Wymiar");
@@ -245,12 +256,12 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
         else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0)
             Join(w, {QStringLiteral("(TAB.Aktualny = ?)"), {r.activeOnly ? 1 : 0}}, QStringLiteral("AND"), true);
     }
-    if (r.onlyInStock) {
-        QVariantList p;
-        QString stock = ExpandSearchMacro(QStringLiteral("^[STAN]^"), p, r.stockNrMag);
-        stock.chop(QStringLiteral(" AS Stan").size());
-        Join(w, {QStringLiteral("(") + stock + QStringLiteral(" > 0)"), p}, QStringLiteral("AND"), true);
-    }
+    const bool isItems = def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0;
+    const QStringList resultFields = def.resultFields();
+    const bool needStock = r.onlyInStock || isItems || resultFields.contains(QStringLiteral("^[STAN]^"));
+    const bool needOrdered = resultFields.contains(QStringLiteral("^[STANZAM]^"));
+    if (r.onlyInStock)
+        Join(w, {QStringLiteral("(ST.Stan > 0)"), {}}, QStringLiteral("AND"), true);
 
     const QString order = QualifyOrderBy(r.orderBy.isEmpty() ? def.OrderBy : r.orderBy);
     SearchStatement out;
@@ -268,18 +279,21 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
                                   "Fn_FakturaZafiskalizowanaStr(TAB.UID) AS FaZaf, Fn_FakturaKorygowana(TAB.UID) AS "
                                   "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
                                   "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag");
-        out.windowSql =
-            QStringLiteral("SELECT %1 FROM %2 AS TAB%3 ORDER BY %4")
-                .arg(cols, def.Table, ws.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ws.sql, order);
+        // The in-stock filter reads the stock subquery.
+        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + kStockJoin : QString();
+        out.windowSql = QStringLiteral("SELECT %1 FROM %2 AS TAB%3%4 ORDER BY %5")
+                            .arg(cols, def.Table, stockJoin,
+                                 ws.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ws.sql, order);
         out.windowParams = ws.params;
+        if (r.onlyInStock)
+            out.windowParams.prepend(r.stockNrMag);
     }
 
     // The columns: the result fields first (macros expanded), the whole row, then the joined keys.
     QStringList cols;
-    QVariantList colParams;
-    for (const QString& f : def.resultFields()) {
+    for (const QString& f : resultFields) {
         if (IsSearchMacro(f))
-            cols << ExpandSearchMacro(f, colParams, r.stockNrMag);
+            cols << SearchMacroColumn(f);
         else
             cols << QStringLiteral("TAB.") + CheckName(f);
     }
@@ -287,12 +301,10 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     // The look of a row in the result grid: withdrawn items, inactive clients and finished orders in red,
     // items in stock in blue (red wins).
     const QString red = QStringLiteral("'color=8080FF'");
-    if (def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0) {
-        QString stock = ExpandSearchMacro(QStringLiteral("^[STAN]^"), colParams, r.stockNrMag);
-        stock.chop(QStringLiteral(" AS Stan").size());
-        cols << QStringLiteral("CASE WHEN COALESCE(TAB.Wycofany, false) THEN %1 WHEN %2 > 0 THEN 'color=FFE098' END "
-                               "AS Zorv_Eksporter_FORMAT")
-                    .arg(red, stock);
+    if (isItems) {
+        cols << QStringLiteral("CASE WHEN COALESCE(TAB.Wycofany, false) THEN %1 WHEN ST.Stan > 0 THEN 'color=FFE098' "
+                               "END AS Zorv_Eksporter_FORMAT")
+                    .arg(red);
     } else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0) {
         cols << QStringLiteral("CASE WHEN TAB.Aktualny = 0 THEN %1 END AS Zorv_Eksporter_FORMAT").arg(red);
     } else if (def.Table.compare(QLatin1String("tslNryZlecen"), Qt::CaseInsensitive) == 0) {
@@ -302,18 +314,32 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     for (const QString& f : jf)
         cols << QStringLiteral("TAB1.") + f;
 
-    QString tail;
+    QStringList tail;
+    QVariantList tailParams;
     Cond where = w;
     if (!def.JoinFmt.isEmpty()) {
         CheckName(def.JoinTable);
-        tail = QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
+        tail << QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
         Join(where, c3, QStringLiteral("AND"), false);
     }
+    if (needStock) {
+        tail << kStockJoin;
+        tailParams << r.stockNrMag;
+    }
+    if (needOrdered) {
+        // -1 stands for every warehouse.
+        if (r.stockNrMag == -1) {
+            tail << kOrderedJoin.arg(QString());
+        } else {
+            tail << kOrderedJoin.arg(QStringLiteral(" AND ZS.NrMag = ?"));
+            tailParams << r.stockNrMag;
+        }
+    }
     if (!where.sql.isEmpty())
-        tail += (tail.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("WHERE ") + where.sql;
+        tail << QStringLiteral("WHERE ") + where.sql;
     out.sql = QStringLiteral("SELECT %1 FROM %2 AS TAB %3 ORDER BY %4")
-                  .arg(cols.join(QLatin1Char(',')), def.Table, tail, order);
-    out.params = colParams + where.params;
+                  .arg(cols.join(QLatin1Char(',')), def.Table, tail.join(QLatin1Char(' ')), order);
+    out.params = tailParams + where.params;
     return out;
 }
 

@@ -56,8 +56,9 @@ struct SearchStatement {
 // Throws ESearchValueError for a value the column cannot take.
 SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable);
 
-// The expression a result macro stands for, with its column name; `stockParam` receives the warehouse to bind.
-QString ExpandSearchMacro(const QString& macro, QVariantList& params, int stockNrMag);
+// The column a result macro stands for in the search statement; the stock columns name the subqueries that
+// compute them once per row.
+QString SearchMacroColumn(const QString& macro);
 
 // "Indeks ASC, WK DESC" -> "TAB.Indeks ASC, TAB.WK DESC" (names already qualified stay as they are).
 QString QualifyOrderBy(const QString& order);

@@ -445,6 +445,9 @@ void TZorv_DBNav::DefaultAction(int button) {
             break;
         case navbUPDATE:
             ds->post();
+            // A batch dataset holds the posted row in memory: it is saved before the re-read, which would
+            // otherwise drop it.
+            ds->updateBatch();
             if (DoRefresh)
                 RefreshDataSet(false);
             break;
@@ -464,10 +467,19 @@ void TZorv_DBNav::DefaultAction(int button) {
             }
             if (ShowDialog(dkUwaga, QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), dbTak | dbPorzuc, nullptr, 2,
                            QStringLiteral("NO BEEP"), true) != 2) {
+                bool deleted = true;
                 try {
                     ds->deleteRecord();
-                } catch (...) {
+                } catch (const std::exception& e) {
+                    // A delete that fails is left to the re-read, which shows the row still there; the log
+                    // keeps why.
+                    deleted = false;
+                    SysExceptions().LogLocalError(objectName(), TSysExceptions::ErrorClassName(e),
+                                                  QString::fromUtf8(e.what()));
                 }
+                // Saved before the re-read, so the row does not come back.
+                if (deleted)
+                    ds->updateBatch();
                 if (DoRefresh)
                     RefreshDataSet(false);
             }

@@ -898,6 +898,12 @@ void TF_Search::SelectResult() {
     TField* lk = q->findField(m_def->LocateKey);
     const QString locateValue = lk ? lk->asString() : QString();
     if (!m_ownerDs->isTable()) {
+        // The target's list is read again with the found rows: rows posted there but not saved would go.
+        if (!ConfirmDropPendingRows(m_ownerDs, QStringLiteral("\r\nW oknie są niezapisane zmiany pozycji (%1).\r\n"
+                                                              "Czy porzucić te zmiany i pokazać wybraną pozycję?"))) {
+            setStatus(QStringLiteral("Niezapisane zmiany w oknie - zapisz je lub porzuć"));
+            return;
+        }
         const QString sql = m_windowSql.isEmpty() ? q->sql() : m_windowSql;
         const QVariantList params = m_windowSql.isEmpty() ? q->params() : m_windowParams;
         try {

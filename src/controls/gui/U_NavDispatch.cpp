@@ -85,17 +85,9 @@ void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
             ds->cancel();
             // Cancel drops the current edit; other rows posted earlier in the batch are dropped only
             // when the user says so.
-            if (ds->updatesPending()) {
-                const int answer =
-                    ShowDialog(dkUwaga,
-                               QStringLiteral("\r\nW tabeli są jeszcze niezapisane zmiany innych pozycji (%1).\r\n"
-                                              "Czy porzucić również te zmiany?")
-                                   .arg(ds->pendingCount()),
-                               dbTak | dbNie, nullptr, 3, QStringLiteral("NO BEEP"), true);
-                if (answer != 6)
-                    break; // they stay pending; Zapisz writes them
-                ds->cancelBatch();
-            }
+            if (!ConfirmDropPendingRows(ds, QStringLiteral("\r\nW tabeli są jeszcze niezapisane zmiany innych "
+                                                           "pozycji (%1).\r\nCzy porzucić również te zmiany?")))
+                break; // they stay pending; Zapisz writes them
             RequeryKeepRow(ds);
             break;
         }
@@ -176,6 +168,16 @@ void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
         throw;
     }
     State(0);
+}
+
+bool ConfirmDropPendingRows(TDataSet* ds, const QString& question) {
+    if (!ds || !ds->active() || !ds->updatesPending())
+        return true;
+    if (ShowDialog(dkUwaga, QString(question).arg(ds->pendingCount()), dbTak | dbNie, nullptr, 3,
+                   QStringLiteral("NO BEEP"), true) != 6)
+        return false;
+    ds->cancelBatch();
+    return true;
 }
 
 void RequeryKeepRow(TDataSet* ds) {

@@ -34,6 +34,11 @@ void SetDictChanged(bool on);
 // row, edit, cancel, delete after a question, queue the window for closing, or move.
 void NavDispatch(TZorv_DBNav* navigator, int button, QWidget* form, TDataSet* ds);
 
+// Before something that would re-read a dataset: rows posted into its batch but not saved are dropped only when
+// the user answers Tak to `question` (which gets their number for %1). True when nothing is pending or the
+// user agreed (the batch is then dropped); false leaves them pending.
+bool ConfirmDropPendingRows(TDataSet* ds, const QString& question);
+
 // Re-reads a dataset and returns to the row with the same UID (compared without case).
 void RequeryKeepRow(TDataSet* ds);
 void ReopenQuery(TDataSet* query, const QString& newSQL = QString(), const QVariantList& params = {});

@@ -203,6 +203,27 @@ void TZorv_DBLookupComboBox::keyPressEvent(QKeyEvent* e) {
 
 // ------------------------------------------------------------------------------------ date editor
 
+namespace {
+// Keys typed into an empty date editor that give it today's date. Moving the focus (Tab, Shift+Tab),
+// cancelling (Esc), Delete and a modifier pressed alone leave it empty.
+bool StartsDate(int key) {
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
 TZorv_DateTime::TZorv_DateTime(QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_picker(new QDateTimeEdit(this)) {
     m_edit->setObjectName(QStringLiteral("Edit"));
@@ -331,7 +352,7 @@ bool TZorv_DateTime::eventFilter(QObject* watched, QEvent* event) {
             ClearBeep();
             return true;
         }
-        if (watched == m_edit && k->key() != Qt::Key_Delete && k->key() != Qt::Key_Shift) {
+        if (watched == m_edit && StartsDate(k->key())) {
             SetHasValue(true);
             m_picker->setDate(Clock::today());
             change();
@@ -452,10 +473,12 @@ void TZorv_DBText::setLayoutAlignment(Qt::Alignment vertical) {
     setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (vertical & Qt::AlignVertical_Mask));
 }
 
-TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field) {
+TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field,
+                         DBEditOptions options) {
     auto* e = new TZorv_DBEdit(parent);
     e->setObjectName(name);
-    e->UCase1stLetter = false;
+    e->UCase1stLetter = options.ucase1stLetter;
+    e->NullFieldOnDeleteKey = options.nullFieldOnDeleteKey;
     if (source) {
         e->setDataSource(source);
         e->setDataField(field);

@@ -188,9 +188,17 @@ private:
     TFieldLink* m_link;
 };
 
+// What a built house edit does beyond the platform's edit. Both are on by default, as for an edit placed on a
+// window's form; a field that wants neither says so.
+struct DBEditOptions {
+    bool ucase1stLetter = true;       // a letter typed at the start is upper-cased
+    bool nullFieldOnDeleteKey = true; // Delete clears a date field to null
+};
+
 // Builders for the editing panels of data windows: a control bound to a field of a data source (unbound when
 // there is no source), and the read-only row grid that browses the dataset.
-TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
+TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field,
+                         DBEditOptions options = {});
 TZorv_DBCheckBox* MakeDBCheckBox(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
 QTableView* MakeBrowseGrid(QWidget* parent, const QString& name);
 

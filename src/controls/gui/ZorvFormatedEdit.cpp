@@ -122,15 +122,16 @@ void TZorv_FormatedEdit::keyPressEvent(QKeyEvent* e) {
         SelectCell(m_cur + 1);
         return;
     case Qt::Key_Backspace:
-        if (m_cur > 0 || !m_cells[0].isEmpty()) {
+        // The current cell is emptied and the cursor goes one cell left; on the first cell the key is dropped
+        // and the cell keeps its character.
+        if (m_cur > 0) {
             m_cells[size_t(m_cur)].clear();
-            if (m_cur > 0)
-                --m_cur;
-            m_currentField = m_cur;
-            if (OnChange)
-                OnChange(this);
-            update();
+            --m_cur;
         }
+        m_currentField = m_cur;
+        if (OnChange)
+            OnChange(this);
+        update();
         return;
     default:
         break;

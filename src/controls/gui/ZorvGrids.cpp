@@ -56,77 +56,111 @@ private:
     TQM_CheckBoxGrid* m_g;
 };
 
+namespace {
+
+// One cell of the check-box grid: its background, picture, check box and caption. A fixed cell (the title
+// line) keeps the grid's fixed colour and is never drawn as selected.
+void PaintCheckBoxGridCell(const TQM_CheckBoxGrid* g, QPainter* p, const QRect& rect, const TQM_CheckBoxGridCell& c,
+                           bool fixed, bool selected) {
+    const bool plain = !g->DrawSelection || g->ReadOnly;
+    const QColor face = g->palette().color(QPalette::Button);
+    QColor bg = fixed ? face : c.Color;
+    if (!fixed && !plain && selected)
+        bg = g->hasFocus() ? g->SelectedColor : face;
+    if (!g->isEnabled())
+        bg = face;
+    p->fillRect(rect, bg);
+    if (g->ShowImages && c.Image.ImageIndex >= 0 && c.Image.ImageIndex < g->ImageList.size()) {
+        const QImage& img = g->ImageList[c.Image.ImageIndex];
+        p->drawImage(
+            Place(rect, img.width(), img.height(), c.Image.HAlign, c.Image.VAlign, c.Image.HMargin, c.Image.VMargin),
+            img);
+    }
+    if (g->ShowCheckBoxes && c.CheckBox.State >= 1 && c.CheckBox.State <= 3) {
+        const QColor gray(128, 128, 128), silver(192, 192, 192);
+        const int state = c.CheckBox.State;
+        const bool locked = !g->isEnabled() || g->ReadOnly;
+        QColor mark = c.CheckBox.MarkColor, box = c.CheckBox.BoxColor, frame = c.CheckBox.FrameColor;
+        if (state == 1 || (state == 2 && locked)) {
+            mark = gray;
+            box = Qt::white;
+            frame = silver;
+        } else if (state == 3) {
+            mark = box;
+            if (locked)
+                frame = silver;
+        }
+        const QPoint o =
+            Place(rect, 13, 13, c.CheckBox.HAlign, c.CheckBox.VAlign, c.CheckBox.HMargin, c.CheckBox.VMargin);
+        p->fillRect(QRect(o, QSize(13, 13)), box);
+        p->setPen(QPen(frame, 2));
+        p->drawRect(QRect(o, QPoint(o.x() + 12, o.y() + 12)));
+        p->setPen(mark);
+        for (const QPoint& t : kTick)
+            p->drawPoint(o.x() + t.x() - 1, o.y() + t.y() - 1);
+    }
+    if (g->ShowCaptions && !c.Caption.Text.isEmpty()) {
+        QFont f = g->font();
+        f.setBold(c.Caption.Bold);
+        f.setItalic(c.Caption.Italic);
+        f.setUnderline(c.Caption.Underline);
+        p->setFont(f);
+        QColor fc = c.Caption.FontColor;
+        if (!fixed && !plain && selected && g->hasFocus())
+            fc = Qt::white;
+        if (!g->isEnabled())
+            fc = Qt::black;
+        p->setPen(fc);
+        const QFontMetrics fm(f);
+        const QPoint pos = Place(rect, fm.horizontalAdvance(c.Caption.Text), fm.height(), c.Caption.HAlign,
+                                 c.Caption.VAlign, c.Caption.HMargin, c.Caption.VMargin);
+        p->save();
+        p->setClipRect(rect);
+        p->drawText(QRect(pos, QSize(fm.horizontalAdvance(c.Caption.Text) + 1, fm.height())), c.Caption.Text);
+        p->restore();
+    }
+    if (!fixed && g->DrawSelectionFrame && selected) {
+        p->setPen(QPen(g->SelectedColor, g->hasFocus() ? 2 : 1));
+        p->drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+}
+
+} // namespace
+
 class TQM_CheckBoxGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(TQM_CheckBoxGrid* g) : QStyledItemDelegate(g), m_g(g) {}
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
-        // Grid row r shows line r + 1: line 0 is the title line.
+        // Grid row r shows line r + 1: line 0 is the title line, drawn in the header.
         const int line = index.row() + 1, col = index.column();
         if (line >= int(m_g->Lines.size()) || col >= TQM_CheckBoxGrid::MaxCols)
             return;
-        const TQM_CheckBoxGridCell& c = m_g->Lines[size_t(line)][size_t(col)];
-        const bool selected = opt.state & QStyle::State_Selected;
-        const bool plain = !m_g->DrawSelection || m_g->ReadOnly;
-        const QColor face = m_g->palette().color(QPalette::Button);
-        QColor bg = c.Color;
-        if (!plain && selected)
-            bg = m_g->hasFocus() ? m_g->SelectedColor : face;
-        if (!m_g->isEnabled())
-            bg = face;
-        p->fillRect(opt.rect, bg);
-        if (m_g->ShowImages && c.Image.ImageIndex >= 0 && c.Image.ImageIndex < m_g->ImageList.size()) {
-            const QImage& img = m_g->ImageList[c.Image.ImageIndex];
-            p->drawImage(Place(opt.rect, img.width(), img.height(), c.Image.HAlign, c.Image.VAlign, c.Image.HMargin,
-                               c.Image.VMargin),
-                         img);
-        }
-        if (m_g->ShowCheckBoxes && c.CheckBox.State >= 1 && c.CheckBox.State <= 3) {
-            const QColor gray(128, 128, 128), silver(192, 192, 192);
-            int state = c.CheckBox.State;
-            const bool locked = !m_g->isEnabled() || m_g->ReadOnly;
-            QColor mark = c.CheckBox.MarkColor, box = c.CheckBox.BoxColor, frame = c.CheckBox.FrameColor;
-            if (state == 1 || (state == 2 && locked)) {
-                mark = gray;
-                box = Qt::white;
-                frame = silver;
-            } else if (state == 3) {
-                mark = box;
-                if (locked)
-                    frame = silver;
-            }
-            const QPoint o =
-                Place(opt.rect, 13, 13, c.CheckBox.HAlign, c.CheckBox.VAlign, c.CheckBox.HMargin, c.CheckBox.VMargin);
-            p->fillRect(QRect(o, QSize(13, 13)), box);
-            p->setPen(QPen(frame, 2));
-            p->drawRect(QRect(o, QPoint(o.x() + 12, o.y() + 12)));
-            p->setPen(mark);
-            for (const QPoint& t : kTick)
-                p->drawPoint(o.x() + t.x() - 1, o.y() + t.y() - 1);
-        }
-        if (m_g->ShowCaptions && !c.Caption.Text.isEmpty()) {
-            QFont f = m_g->font();
-            f.setBold(c.Caption.Bold);
-            f.setItalic(c.Caption.Italic);
-            f.setUnderline(c.Caption.Underline);
-            p->setFont(f);
-            QColor fc = c.Caption.FontColor;
-            if (!plain && selected && m_g->hasFocus())
-                fc = Qt::white;
-            if (!m_g->isEnabled())
-                fc = Qt::black;
-            p->setPen(fc);
-            const QFontMetrics fm(f);
-            const QPoint pos = Place(opt.rect, fm.horizontalAdvance(c.Caption.Text), fm.height(), c.Caption.HAlign,
-                                     c.Caption.VAlign, c.Caption.HMargin, c.Caption.VMargin);
-            p->save();
-            p->setClipRect(opt.rect);
-            p->drawText(QRect(pos, QSize(fm.horizontalAdvance(c.Caption.Text) + 1, fm.height())), c.Caption.Text);
-            p->restore();
-        }
-        if (m_g->DrawSelectionFrame && selected) {
-            p->setPen(QPen(m_g->SelectedColor, m_g->hasFocus() ? 2 : 1));
-            p->drawRect(opt.rect.adjusted(1, 1, -2, -2));
-        }
+        PaintCheckBoxGridCell(m_g, p, opt.rect, m_g->Lines[size_t(line)][size_t(col)], false,
+                              opt.state & QStyle::State_Selected);
+    }
+
+private:
+    TQM_CheckBoxGrid* m_g;
+};
+
+// The grid's fixed title row: line 0 of the cell store, drawn like the other lines in the fixed colour.
+class TQM_CheckBoxGrid::Header : public QHeaderView {
+public:
+    explicit Header(TQM_CheckBoxGrid* g) : QHeaderView(Qt::Horizontal, g), m_g(g) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int col) const override {
+        if (!rect.isValid() || m_g->Lines.empty() || col < 0 || col >= TQM_CheckBoxGrid::MaxCols)
+            return;
+        const QRect cell = rect.adjusted(0, 0, -1, -1);
+        PaintCheckBoxGridCell(m_g, p, cell, m_g->Lines[0][size_t(col)], true, false);
+        // The grid's own lines below and right of the title cell.
+        p->setPen(m_g->palette().color(QPalette::Mid));
+        p->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        p->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
     }
 
 private:
@@ -134,11 +168,13 @@ private:
 };
 
 TQM_CheckBoxGrid::TQM_CheckBoxGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this)) {
+    setHorizontalHeader(new Header(this));
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setEditTriggers(NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(17);
     verticalHeader()->hide();
+    horizontalHeader()->setFixedHeight(17);
     setGridRows(1);
 }
 
@@ -182,6 +218,7 @@ void TQM_CheckBoxGrid::AddLine(const QStringList& captions) {
 
 void TQM_CheckBoxGrid::Repaint() {
     viewport()->update();
+    horizontalHeader()->viewport()->update();
 }
 
 void TQM_CheckBoxGrid::ToggleCurrent() {
@@ -277,7 +314,6 @@ public:
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         TDataSet* ds = dataSet();
-        const RowFormat fmt = index == m_g->currentIndex() ? RowFormat() : formatOf(index);
         TField* field = m_g->m_model ? m_g->m_model->fieldOfColumn(index.column()) : nullptr;
         if (m_g->CheckBoxes && index.column() == 0 && field && field->Kind == FieldKind::Boolean) {
             p->fillRect(opt.rect, Qt::white);
@@ -297,10 +333,6 @@ public:
             }
         } else {
             QStyledItemDelegate::paint(p, opt, index);
-        }
-        if (fmt.lineUp) {
-            p->setPen(QColor(0, 0, 128));
-            p->drawLine(opt.rect.left(), opt.rect.top() - 1, opt.rect.right(), opt.rect.top() - 1);
         }
     }
 
@@ -397,6 +429,36 @@ void TZorv_ResultGrid::ToggleCheck() {
     viewport()->update();
     if (OnCheckItem)
         OnCheckItem(this, key, now);
+}
+
+void TZorv_ResultGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!m_model || m_model->rowCount() == 0)
+        return;
+    // The navy line above a row marked "line=up" lies on the grid line between the rows, which the view
+    // draws after the cells: it is drawn last, over it.
+    const auto* d = static_cast<const Delegate*>(itemDelegate());
+    const int firstRow = std::max(0, rowAt(0));
+    int lastRow = rowAt(viewport()->height() - 1);
+    if (lastRow < 0)
+        lastRow = m_model->rowCount() - 1;
+    const int firstCol = std::max(0, columnAt(0));
+    int lastCol = columnAt(viewport()->width() - 1);
+    if (lastCol < 0)
+        lastCol = m_model->columnCount() - 1;
+    QPainter p(viewport());
+    p.setPen(QColor(0, 0, 128));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (!d->formatOf(m_model->index(r, 0)).lineUp)
+            continue;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QModelIndex i = m_model->index(r, c);
+            if (isColumnHidden(c) || i == currentIndex())
+                continue;
+            const QRect cell = visualRect(i);
+            p.drawLine(cell.left(), cell.top() - 1, cell.right(), cell.top() - 1);
+        }
+    }
 }
 
 void TZorv_ResultGrid::keyReleaseEvent(QKeyEvent* e) {

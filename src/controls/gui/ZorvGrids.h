@@ -75,6 +75,7 @@ protected:
 private:
     class Model;
     class Delegate;
+    class Header;
     Model* m_model;
     int m_rows = 1, m_cols = 3;
 };
@@ -112,6 +113,7 @@ public:
     static RowFormat ParseFormat(const QString& text);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace kalvero {
 
@@ -208,6 +209,43 @@ DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantLi
     return out;
 }
 
+// Reports a failed result after reading what remains of it, so the connection is usable again.
+[[noreturn]] void RaiseAndDrain(PGconn* c, PGresult* r) {
+    EDatabaseError err({});
+    try {
+        RaiseResult(c, r);
+    } catch (const EDatabaseError& e) {
+        err = e;
+    }
+    PQclear(r);
+    while (PGresult* rest = PQgetResult(c))
+        PQclear(rest);
+    throw err;
+}
+
+// Throws away the rest of a result nobody reads. What the server has already sent is read off the socket;
+// only a statement still running is cancelled, since a cancel request costs a connection of its own.
+void DiscardRest(PGconn* c) {
+    bool cancelled = false;
+    while (PQconsumeInput(c)) {
+        if (PQisBusy(c) && !cancelled) {
+            if (PGcancel* cancel = PQgetCancel(c)) {
+                char buf[256];
+                PQcancel(cancel, buf, sizeof buf);
+                PQfreeCancel(cancel);
+            }
+            cancelled = true;
+        }
+        PGresult* r = PQgetResult(c);
+        if (!r)
+            return;
+        PQclear(r);
+    }
+    // The connection broke: whatever is left cannot be read.
+    while (PGresult* r = PQgetResult(c))
+        PQclear(r);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------- rows
@@ -256,6 +294,8 @@ struct TDataSet::Row {
 
 struct TDataSet::Stream {
     PGconn* conn = nullptr;
+    PGresult* first = nullptr; // read while opening, not yet taken as a row
+    ~Stream() { PQclear(first); }
 };
 
 // ------------------------------------------------------------------------------------------- fields
@@ -536,7 +576,7 @@ void TDataSet::open() {
     try {
         parseSortAndFilter();
         fetchMore(m_chunk);
-        if (!m_sortKeys.empty() || (m_filtered && m_filterTree))
+        if ((!m_sortKeys.empty() && !m_serverSorted) || (m_filtered && m_filterTree))
             fetchAll();
         rebuildView();
     } catch (...) {
@@ -564,19 +604,31 @@ void TDataSet::startStream() {
         throw EDataSetError("Brak połączenia z bazą danych");
     m_conn->finishPendingReader();
 
+    // The table, and the update table a window names, are resolved by name; the connection keeps what its
+    // catalogue said, so a dataset opened again costs one round trip: the statement itself.
+    m_targetOid = 0;
+    m_targetKnown = false;
+    m_rereadNamedTarget = false;
+    m_serverSorted = false;
+    TableFactsPtr named;
+    m_targetWanted = m_updateTableWanted.isEmpty() ? m_tableName : m_updateTableWanted;
+    if (!m_targetWanted.isEmpty())
+        named = m_conn->tableFacts(m_targetWanted);
     QString sql = m_sql;
     if (isTable()) {
-        const DbRows t = m_conn->exec(
-            QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE c.oid = to_regclass(?)"),
-            {m_tableName});
-        if (t.isEmpty())
+        TableFactsPtr table = m_updateTableWanted.isEmpty() ? named : m_conn->tableFacts(m_tableName);
+        if (!table)
             throw EDatabaseError({MakeError(QStringLiteral("Tabela '%1' nie istnieje w bazie danych").arg(m_tableName),
                                             QStringLiteral("42P01"), DbHResult::Generic)});
-        sql = QStringLiteral("SELECT * FROM %1.%2")
-                  .arg(QuoteIdentifier(t[0].str(QStringLiteral("nspname"))),
-                       QuoteIdentifier(t[0].str(QStringLiteral("relname"))));
+        sql = QStringLiteral("SELECT * FROM ") + table->qualified;
+        // A sorted table is read in its order, so the first rows show before the last one is read.
+        const QString order = serverOrderBy(*table);
+        if (!order.isEmpty()) {
+            sql += QStringLiteral(" ORDER BY ") + order;
+            m_serverSorted = true;
+        }
     }
+    m_statement = sql;
     int nParams = 0;
     const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
     if (nParams != m_params.size())
@@ -593,135 +645,45 @@ void TDataSet::startStream() {
         values[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
     }
 
-    // Describe first: the columns' base tables decide what can be written, and the catalogue is read
-    // before the rows start to flow.
-    PGresult* prep = PQprepare(c, "", pgSql.constData(), nParams, nullptr);
-    if (PQresultStatus(prep) != PGRES_COMMAND_OK) {
-        try {
-            RaiseResult(c, prep);
-        } catch (...) {
-            PQclear(prep);
-            throw;
-        }
-    }
-    PQclear(prep);
-    PGresult* desc = PQdescribePrepared(c, "");
-    if (PQresultStatus(desc) != PGRES_COMMAND_OK) {
-        try {
-            RaiseResult(c, desc);
-        } catch (...) {
-            PQclear(desc);
-            throw;
-        }
-    }
-    // Fields: the same names keep their display settings over a re-open.
-    std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
-    m_fields.clear();
-    m_fieldIndex.clear();
-    QHash<QString, TField*> oldByName;
-    for (auto& f : old)
-        oldByName.insert(f->FieldName.toLower(), f.get());
-    const int n = PQnfields(desc);
-    std::vector<std::pair<unsigned, int>> bases(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(PQfname(desc, i));
-        std::unique_ptr<TField> f;
-        auto it = oldByName.find(name.toLower());
-        if (it != oldByName.end()) {
-            for (auto& o : old)
-                if (o.get() == *it)
-                    f = std::move(o);
-            oldByName.erase(it);
-        }
-        if (!f) {
-            f = std::make_unique<TField>();
-            f->FieldName = name;
-        }
-        f->m_ds = this;
-        f->m_index = i;
-        f->m_typeOid = PQftype(desc, i);
-        f->Kind = KindOfOid(f->m_typeOid);
-        if (f->isNumeric() && it == oldByName.end() && f->Alignment == Qt::AlignLeft)
-            f->Alignment = Qt::AlignRight;
-        f->m_baseColumn.clear();
-        f->m_baseType.clear();
-        bases[size_t(i)] = {unsigned(PQftable(desc, i)), PQftablecol(desc, i)};
-        m_fieldIndex.insert(name.toLower(), i);
-        m_fields.push_back(std::move(f));
-    }
-    PQclear(desc);
-
-    unsigned hint = 0;
-    if (TField* uid = findField(QStringLiteral("UID")))
-        hint = bases[size_t(uid->m_index)].first;
-    for (int i = 0; i < n && !hint; ++i)
-        hint = bases[size_t(i)].first;
-    resolveUpdateTarget(hint);
-    // Base columns of the fields that belong to the update target.
-    if (!m_targetTable.isEmpty()) {
-        const DbRows cols = m_conn->exec(
-            QStringLiteral("SELECT attnum, attname, format_type(atttypid, atttypmod) AS typ FROM pg_attribute "
-                           "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped"),
-            {m_targetName});
-        const unsigned targetOid =
-            m_conn->scalar(QStringLiteral("SELECT CAST(CAST(to_regclass(?) AS oid) AS bigint)"), {m_targetName})
-                .toUInt();
-        QHash<int, QPair<QString, QString>> byNum;
-        m_targetColumns.clear();
-        for (const DbRow& r : cols) {
-            byNum.insert(int(r.integer(QStringLiteral("attnum"))),
-                         {r.str(QStringLiteral("attname")), r.str(QStringLiteral("typ"))});
-            m_targetColumns.insert(r.str(QStringLiteral("attname")).toLower(), r.str(QStringLiteral("typ")));
-        }
-        for (int i = 0; i < n; ++i) {
-            if (bases[size_t(i)].first == targetOid && byNum.contains(bases[size_t(i)].second)) {
-                m_fields[size_t(i)]->m_baseColumn = byNum[bases[size_t(i)].second].first;
-                m_fields[size_t(i)]->m_baseType = byNum[bases[size_t(i)].second].second;
-            }
-        }
-        // Key fields.
-        m_keyFields.clear();
-        QStringList wanted = m_keyWanted;
-        if (wanted.isEmpty()) {
-            TField* uid = findField(QStringLiteral("UID"));
-            if (uid && !uid->m_baseColumn.isEmpty()) {
-                wanted << uid->FieldName;
-            } else {
-                const DbRows pk = m_conn->exec(
-                    QStringLiteral(
-                        "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                        "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary"),
-                    {m_targetName});
-                for (const DbRow& r : pk) {
-                    TField* kf = nullptr;
-                    for (auto& f : m_fields)
-                        if (f->m_baseColumn.compare(r.str(QStringLiteral("attname")), Qt::CaseInsensitive) == 0)
-                            kf = f.get();
-                    if (!kf) {
-                        wanted.clear();
-                        break;
-                    }
-                    wanted << kf->FieldName;
-                }
-            }
-        }
-        for (const QString& k : wanted)
-            if (TField* f = findField(k); f && !f->m_baseColumn.isEmpty())
-                m_keyFields << f->FieldName;
-        if (m_keyFields.size() != wanted.size())
-            m_keyFields.clear();
-        m_aktualizacja = -1;
-        for (auto& f : m_fields)
-            if (f->m_baseColumn.compare(QLatin1String("aktualizacja"), Qt::CaseInsensitive) == 0)
-                m_aktualizacja = f->m_index;
-        Q_UNUSED(targetOid);
-    }
-
     if (!PQsendQueryParams(c, pgSql.constData(), nParams, nullptr, values.data(), nullptr, nullptr, 0))
         RaiseResult(c, nullptr);
     PQsetSingleRowMode(c);
+    // The first result (the first row, or the whole empty result) describes the columns.
+    PGresult* first = PQgetResult(c);
+    const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        RaiseAndDrain(c, first);
+    describeFields(first);
+
+    // The update target: the named table, else the table of the key column (or of the first column).
+    if (named) {
+        m_targetOid = named->oid;
+        bool fromThere = false, fromElsewhere = false;
+        for (const auto& f : m_fields) {
+            fromThere = fromThere || f->m_tableOid == named->oid;
+            fromElsewhere = fromElsewhere || (f->m_tableOid && f->m_tableOid != named->oid);
+        }
+        // The table was made again under the same name since its facts were read: read them again later.
+        if (!fromThere && fromElsewhere)
+            m_rereadNamedTarget = true;
+        else if (applyTarget(named.get()))
+            m_targetKnown = true;
+    } else if (!m_targetWanted.isEmpty()) {
+        m_targetKnown = applyTarget(nullptr); // the named update table does not exist: nothing is written
+    } else {
+        if (TField* uid = findField(QStringLiteral("UID")))
+            m_targetOid = uid->m_tableOid;
+        for (size_t i = 0; i < m_fields.size() && !m_targetOid; ++i)
+            m_targetOid = m_fields[i]->m_tableOid;
+        if (!m_targetOid)
+            m_targetKnown = applyTarget(nullptr);
+        else if (TableFactsPtr known = m_conn->knownTableFacts(m_targetOid); known && applyTarget(known.get()))
+            m_targetKnown = true;
+    }
+
     m_stream = std::make_unique<Stream>();
     m_stream->conn = c;
+    m_stream->first = first;
     m_conn->setPendingReader(this, [this] {
         // Another statement needs the connection: read the rest now.
         if (m_stream) {
@@ -735,28 +697,161 @@ void TDataSet::startStream() {
     });
 }
 
-void TDataSet::resolveUpdateTarget(unsigned oidHint) {
+// Fields from a result's description: the same names keep their display settings over a re-open.
+void TDataSet::describeFields(const pg_result* desc) {
+    std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
+    m_fields.clear();
+    m_fieldIndex.clear();
+    QHash<QString, TField*> oldByName;
+    for (auto& f : old)
+        oldByName.insert(f->FieldName.toLower(), f.get());
+    const int n = PQnfields(desc);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(PQfname(desc, i));
+        std::unique_ptr<TField> f;
+        auto it = oldByName.find(name.toLower());
+        const bool kept = it != oldByName.end();
+        if (kept) {
+            for (auto& o : old)
+                if (o.get() == *it)
+                    f = std::move(o);
+            oldByName.erase(it);
+        }
+        if (!f) {
+            f = std::make_unique<TField>();
+            f->FieldName = name;
+        }
+        f->m_ds = this;
+        f->m_index = i;
+        f->m_typeOid = PQftype(desc, i);
+        f->Kind = KindOfOid(f->m_typeOid);
+        if (f->isNumeric() && !kept && f->Alignment == Qt::AlignLeft)
+            f->Alignment = Qt::AlignRight;
+        f->m_tableOid = PQftable(desc, i);
+        f->m_tableColumn = PQftablecol(desc, i);
+        f->m_baseColumn.clear();
+        f->m_baseType.clear();
+        m_fieldIndex.insert(name.toLower(), i);
+        m_fields.push_back(std::move(f));
+    }
+}
+
+// "WK ASC, Indeks" -> "wk", "indeks" quoted as the table spells them, empty values first as the client sorts
+// them; empty when a name is no column of the table (the sort is then the client's, which reports the
+// unknown field).
+QString TDataSet::serverOrderBy(const TableFacts& table) const {
+    QStringList parts;
+    for (const QString& item : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = item.simplified().split(QLatin1Char(' '));
+        if (w.isEmpty() || w[0].isEmpty())
+            continue;
+        QString name = w[0];
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const TableFacts::Column* column = nullptr;
+        for (const TableFacts::Column& c : table.columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                column = &c;
+        if (!column)
+            return QString();
+        const bool desc = w.size() > 1 && w[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        QString part = QuoteIdentifier(column->name) + (desc ? QStringLiteral(" DESC") : QString());
+        // The client sorts an empty value first; the server puts it last unless told (a column that is never
+        // empty is left as it is, so a plain index serves it).
+        if (!column->notNull)
+            part += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Fills the update target from the table's facts; false when the facts are older than the columns the
+// statement returned (a column added since they were read).
+bool TDataSet::applyTarget(const TableFacts* facts) const {
     m_targetTable.clear();
     m_targetName.clear();
     m_keyFields.clear();
     m_aktualizacja = -1;
-    QString wanted = m_updateTableWanted.isEmpty() ? m_tableName : m_updateTableWanted;
-    DbRows t;
-    if (!wanted.isEmpty()) {
-        t = m_conn->exec(QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                        "c.relnamespace WHERE c.oid = to_regclass(?) AND c.relkind IN ('r','p')"),
-                         {wanted});
-    } else if (oidHint) {
-        t = m_conn->exec(
-            QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                           "c.relnamespace WHERE c.oid = CAST(CAST(? AS text) AS oid) AND c.relkind IN ('r','p')"),
-            {QString::number(oidHint)});
+    m_targetColumns.clear();
+    for (const auto& f : m_fields) {
+        f->m_baseColumn.clear();
+        f->m_baseType.clear();
     }
-    if (t.isEmpty())
-        return; // a query over a join or a view without an update table is read-only
-    m_targetTable = QuoteIdentifier(t[0].str(QStringLiteral("nspname"))) + QLatin1Char('.') +
-                    QuoteIdentifier(t[0].str(QStringLiteral("relname")));
-    m_targetName = m_targetTable;
+    if (!facts || !facts->writable)
+        return true; // a query over a join or a view without an update table is read-only
+    for (const auto& f : m_fields)
+        if (f->m_tableOid == facts->oid && !facts->columns.contains(f->m_tableColumn))
+            return false;
+    m_targetTable = facts->qualified;
+    m_targetName = facts->qualified;
+    for (const TableFacts::Column& c : facts->columns)
+        m_targetColumns.insert(c.name.toLower(), c.type);
+    for (const auto& f : m_fields) {
+        if (f->m_tableOid != facts->oid)
+            continue;
+        const TableFacts::Column& c = facts->columns[f->m_tableColumn];
+        f->m_baseColumn = c.name;
+        f->m_baseType = c.type;
+    }
+    // Key fields: the window's, else UID, else the table's primary key when the statement returns it whole.
+    QStringList wanted = m_keyWanted;
+    if (wanted.isEmpty()) {
+        TField* uid = findField(QStringLiteral("UID"));
+        if (uid && !uid->m_baseColumn.isEmpty()) {
+            wanted << uid->FieldName;
+        } else {
+            for (const QString& k : facts->primaryKey) {
+                TField* kf = nullptr;
+                for (const auto& f : m_fields)
+                    if (f->m_baseColumn.compare(k, Qt::CaseInsensitive) == 0)
+                        kf = f.get();
+                if (!kf) {
+                    wanted.clear();
+                    break;
+                }
+                wanted << kf->FieldName;
+            }
+        }
+    }
+    for (const QString& k : wanted)
+        if (TField* f = findField(k); f && !f->m_baseColumn.isEmpty())
+            m_keyFields << f->FieldName;
+    if (m_keyFields.size() != wanted.size())
+        m_keyFields.clear();
+    for (const auto& f : m_fields)
+        if (f->m_baseColumn.compare(QLatin1String("aktualizacja"), Qt::CaseInsensitive) == 0)
+            m_aktualizacja = f->m_index;
+    return true;
+}
+
+void TDataSet::ensureTarget() const {
+    if (m_targetKnown || m_state == DataSetState::Inactive || !m_conn)
+        return;
+    TableFactsPtr facts;
+    if (m_rereadNamedTarget) {
+        // The named table was made again since the connection read it.
+        facts = m_conn->tableFacts(m_targetWanted, true);
+    } else if (m_targetOid) {
+        facts = m_conn->tableFacts(m_targetOid);
+        if (facts && !applyTarget(facts.get()))
+            facts = m_conn->tableFacts(m_targetOid, true);
+    }
+    applyTarget(facts.get());
+    m_targetKnown = true;
+}
+
+QStringList TDataSet::keyFields() const {
+    ensureTarget();
+    return m_keyFields;
+}
+
+QString TField::baseColumn() const {
+    m_ds->ensureTarget();
+    return m_baseColumn;
+}
+
+QString TField::baseType() const {
+    m_ds->ensureTarget();
+    return m_baseType;
 }
 
 int TDataSet::fetchMore(int rows) {
@@ -769,7 +864,7 @@ int TDataSet::fetchMore(int rows) {
     std::vector<bool> nulls(static_cast<size_t>(n));
     int got = 0;
     while (got < rows) {
-        PGresult* r = PQgetResult(c);
+        PGresult* r = m_stream->first ? std::exchange(m_stream->first, nullptr) : PQgetResult(c);
         if (!r) {
             finishStream(true);
             break;
@@ -792,25 +887,15 @@ int TDataSet::fetchMore(int rows) {
         } else if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
             PQclear(r);
         } else {
-            // Read what remains so the connection is usable again, then report.
-            EDatabaseError err({});
-            try {
-                RaiseResult(c, r);
-            } catch (const EDatabaseError& e) {
-                err = e;
-            }
-            PQclear(r);
-            while (PGresult* rest = PQgetResult(c))
-                PQclear(rest);
             m_stream.reset();
             m_conn->clearPendingReader(this);
-            throw err;
+            RaiseAndDrain(c, r);
         }
     }
     const int added = int(m_rows.size()) - before;
     if (added > 0 && m_state != DataSetState::Inactive) {
         const int oldCount = int(m_view.size());
-        if (m_sortKeys.empty() && !(m_filtered && m_filterTree)) {
+        if ((m_sortKeys.empty() || m_serverSorted) && !(m_filtered && m_filterTree)) {
             for (int i = before; i < int(m_rows.size()); ++i)
                 m_view.push_back(m_rows[size_t(i)].get());
         } else {
@@ -828,23 +913,15 @@ void TDataSet::fetchAll() {
         fetchMore(1 << 20);
 }
 
-void TDataSet::finishStream(bool /*complete*/) {
+void TDataSet::finishStream(bool complete) {
     if (!m_stream)
         return;
     PGconn* c = m_stream->conn;
     m_stream.reset();
     if (m_conn)
         m_conn->clearPendingReader(this);
-    // Rows not wanted any more: stop the server and throw the rest away.
-    if (PQisBusy(c) || true) {
-        if (PGcancel* cancel = PQgetCancel(c)) {
-            char buf[256];
-            PQcancel(cancel, buf, sizeof buf);
-            PQfreeCancel(cancel);
-        }
-        while (PGresult* r = PQgetResult(c))
-            PQclear(r);
-    }
+    if (!complete)
+        DiscardRest(c);
 }
 
 void TDataSet::close() {
@@ -858,19 +935,8 @@ void TDataSet::close() {
         m_state = DataSetState::Browse;
     }
     unlockRow();
-    if (m_stream) {
-        // Reading was not finished: stop it without reading the rest.
-        PGconn* c = m_stream->conn;
-        m_stream.reset();
-        m_conn->clearPendingReader(this);
-        if (PGcancel* cancel = PQgetCancel(c)) {
-            char buf[256];
-            PQcancel(cancel, buf, sizeof buf);
-            PQfreeCancel(cancel);
-        }
-        while (PGresult* r = PQgetResult(c))
-            PQclear(r);
-    }
+    // Reading was not finished: stop it without reading the rest.
+    finishStream(false);
     m_rows.clear();
     m_view.clear();
     m_deleted.clear();
@@ -898,7 +964,9 @@ bool TDataSet::rowPasses(const Row& r) const {
 }
 
 void TDataSet::sortView() {
-    if (m_sortKeys.empty())
+    // Rows the server sent in the sort order stay in it: the client's comparison of texts need not agree
+    // with the server's collation row for row.
+    if (m_sortKeys.empty() || m_serverSorted)
         return;
     std::stable_sort(m_view.begin(), m_view.end(), [&](const Row* a, const Row* b) {
         for (const SortKey& k : m_sortKeys) {
@@ -950,6 +1018,7 @@ void TDataSet::setSort(const QString& sort) {
     if (!active())
         return;
     checkBrowseMode();
+    m_serverSorted = false;
     try {
         parseSortAndFilter();
     } catch (...) {
@@ -1225,6 +1294,7 @@ void TDataSet::post() {
         row->current = std::make_unique<QVariantList>(m_buffer);
         Row* raw = row.get();
         if (m_lockType != LockType::BatchOptimistic) {
+            ensureTarget();
             if (m_targetTable.isEmpty())
                 throw EDataSetError("Tego zbioru danych nie można zapisać: brak tabeli do zapisu");
             writeRow(*raw);
@@ -1249,6 +1319,7 @@ void TDataSet::post() {
                 r->status = Row::Modified;
             if (m_lockType != LockType::BatchOptimistic) {
                 try {
+                    ensureTarget();
                     writeRow(*r);
                 } catch (...) {
                     r->current = std::move(before);
@@ -1298,6 +1369,7 @@ void TDataSet::deleteRecord() {
     if (BeforeDelete)
         BeforeDelete(*this);
     if (m_lockType != LockType::BatchOptimistic && r->status != Row::Inserted) {
+        ensureTarget();
         if (m_targetTable.isEmpty() || m_keyFields.isEmpty())
             throw EDataSetError("Tej pozycji nie można usunąć: brak tabeli lub klucza do zapisu");
         const int saved = m_pos;
@@ -1485,6 +1557,7 @@ void TDataSet::updateBatch() {
     checkBrowseMode();
     if (!updatesPending())
         return;
+    ensureTarget(); // before the transaction: reading the catalogue is no part of it
     if (m_targetTable.isEmpty())
         throw EDataSetError("Tego zbioru danych nie można zapisać: brak tabeli do zapisu");
     // Work on copies of the rows' state so a failure leaves every change pending as it was.
@@ -1621,6 +1694,7 @@ QString TDataSet::lockKey(const Row& r) const {
 // a second editor is refused at once, and the connection is never left inside an open transaction while
 // the user types.
 void TDataSet::lockRow(Row& r) {
+    ensureTarget();
     if (m_targetTable.isEmpty() || m_keyFields.isEmpty() || r.status == Row::Inserted)
         return;
     const QString key = lockKey(r);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QWidget;
+struct pg_result;
 
 namespace kalvero {
 
@@ -84,16 +85,18 @@ public:
     void clear() { setValue(QVariant()); }
 
     // Which database column the field is written to; empty for a computed column.
-    QString baseColumn() const { return m_baseColumn; }
-    QString baseType() const { return m_baseType; }
+    QString baseColumn() const;
+    QString baseType() const;
 
 private:
     friend class TDataSet;
     TDataSet* m_ds = nullptr;
     int m_index = 0;
     unsigned m_typeOid = 0;
-    QString m_baseColumn; // the column's name as the catalogue spells it
-    QString m_baseType;   // format_type() of that column, used to cast bound values
+    unsigned m_tableOid = 0; // the table the column comes from, 0 for a computed column
+    int m_tableColumn = 0;   // its column number there
+    QString m_baseColumn;    // the column's name as the catalogue spells it
+    QString m_baseType;      // format_type() of that column, used to cast bound values
 };
 
 // Options of Locate.
@@ -122,11 +125,13 @@ public:
     void setTableName(const QString& table);
     QString tableName() const { return m_tableName; }
     bool isTable() const { return !m_tableName.isEmpty(); }
+    // The statement the dataset sent when it was last opened (a table's with its sort order).
+    QString statement() const { return m_statement; }
     // The table that edits are written to; by default the table of the key column found in the
     // catalogue. The key fields default to "UID" when the result has it, else the table's primary key.
     void setUpdateTable(const QString& table) { m_updateTableWanted = table; }
     void setKeyFields(const QStringList& fields) { m_keyWanted = fields; }
-    QStringList keyFields() const { return m_keyFields; }
+    QStringList keyFields() const;
     void setLockType(LockType t) { m_lockType = t; }
     LockType lockType() const { return m_lockType; }
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
@@ -255,8 +260,12 @@ private:
     void ensureFetched(int viewPos);
     void startStream();
     void finishStream(bool keepRows);
-    void describeFields();
-    void resolveUpdateTarget(unsigned oidHint);
+    void describeFields(const pg_result* description);
+    // What can be written is taken from the catalogue facts of the update table, which the connection keeps:
+    // at open when they are known, else the first time a write needs them.
+    void ensureTarget() const;
+    bool applyTarget(const TableFacts* facts) const;
+    QString serverOrderBy(const TableFacts& table) const;
     void rebuildView();
     void parseSortAndFilter();
     bool rowPasses(const Row& r) const;
@@ -271,6 +280,7 @@ private:
     DbConnection* m_conn = nullptr;
     QString m_sql;
     QVariantList m_params;
+    QString m_statement;
     QString m_tableName;
     QString m_updateTableWanted;
     QStringList m_keyWanted;
@@ -283,11 +293,15 @@ private:
     QHash<QString, int> m_fieldIndex; // lower-cased name -> index
 
     // The update target, from the catalogue.
-    QString m_targetTable; // quoted "schema"."table"; empty: read-only
-    QString m_targetName;  // for messages and locks
-    QStringList m_keyFields;
-    int m_aktualizacja = -1;                 // field index of Aktualizacja in the target, -1 when the table has none
-    QHash<QString, QString> m_targetColumns; // lower name -> format_type, every column of the target
+    unsigned m_targetOid = 0;           // 0: nothing to write to
+    QString m_targetWanted;             // the update table named by the window (or the table), resolved by name
+    bool m_rereadNamedTarget = false;   // that table was made again since the connection read its facts
+    mutable bool m_targetKnown = false; // the members below are filled
+    mutable QString m_targetTable;      // quoted "schema"."table"; empty: read-only
+    mutable QString m_targetName;       // for messages and locks
+    mutable QStringList m_keyFields;
+    mutable int m_aktualizacja = -1; // field index of Aktualizacja in the target, -1 when the table has none
+    mutable QHash<QString, QString> m_targetColumns; // lower name -> format_type, every column of the target
 
     std::deque<std::unique_ptr<Row>> m_rows;     // in the order read; inserted rows appended
     std::vector<Row*> m_view;                    // sorted and filtered
@@ -307,6 +321,7 @@ private:
     std::unique_ptr<Stream> m_stream;
 
     QString m_sort;
+    bool m_serverSorted = false; // the rows arrive in the order of m_sort (a table read with ORDER BY)
     QString m_filter;
     bool m_filtered = false;
     struct SortKey {

@@ -4,6 +4,7 @@
 #include "U_Trace.h"
 
 #include <QAtomicInt>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -21,6 +22,13 @@ PGconn* pgHandle(QSqlDatabase& db) {
     if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn* const*>(v.data());
     return nullptr;
+}
+
+// Statements that change tables or routines: what was read from the catalogue may no longer hold.
+bool ChangesSchema(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|COMMENT)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
 }
 
 bool isValidRoutineName(const QString& name) {
@@ -78,6 +86,7 @@ void DbConnection::open(const ConnectParams& params) {
     close();
     m_params = params;
     m_kinds.clear();
+    forgetCatalogue();
     m_db.setHostName(params.host);
     m_db.setPort(params.port);
     m_db.setUserName(params.user);
@@ -210,6 +219,8 @@ void DbConnection::raise(const QSqlError& error) const {
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     finishPendingReader();
+    if (ChangesSchema(sql))
+        forgetCatalogue();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -235,6 +246,7 @@ DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
 
 void DbConnection::execScript(const QString& sql) {
     finishPendingReader();
+    forgetCatalogue();
     PGconn* c = pgHandle(m_db);
     if (!c)
         raise(QSqlError(QString(), QStringLiteral("Brak połączenia z serwerem"), QSqlError::ConnectionError));
@@ -280,6 +292,89 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& args) {
     if (rows.isEmpty() || rows.first().count() == 0)
         return QVariant();
     return rows.first().record().value(0);
+}
+
+void DbConnection::forgetCatalogue() {
+    m_tablesByOid.clear();
+    m_tablesByName.clear();
+    m_kinds.clear();
+}
+
+namespace {
+// One statement for everything a dataset needs to know of a table: its name, kind, columns and key.
+const char* const kTableFactsSql =
+    "SELECT CAST(c.oid AS bigint), n.nspname, c.relname, CAST(c.relkind AS text), a.attnum, a.attname, "
+    "format_type(a.atttypid, a.atttypmod), a.attnotnull, array_position(CAST(i.indkey AS int2[]), a.attnum) "
+    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = ";
+} // namespace
+
+// Read in one round trip straight through libpq: the driver's prepared statements would cost three.
+TableFactsPtr DbConnection::readTableFacts(const QString& condition, const QString& value) {
+    finishPendingReader();
+    PGconn* c = pgHandle(m_db);
+    if (!c)
+        raise(QSqlError(QStringLiteral("Brak połączenia z bazą danych"), QString(), QSqlError::ConnectionError));
+    const QByteArray sql = QByteArray(kTableFactsSql) + condition.toUtf8();
+    const QByteArray v = value.toUtf8();
+    const char* values[] = {v.constData()};
+    PGresult* r = PQexecParams(c, sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QSqlError e(QString(), QString::fromUtf8(PQresultErrorMessage(r)).trimmed(), QSqlError::StatementError,
+                          state ? QString::fromLatin1(state) : QString());
+        PQclear(r);
+        raise(e);
+    }
+    const int rows = PQntuples(r);
+    if (rows == 0) {
+        PQclear(r);
+        return nullptr;
+    }
+    auto text = [r](int row, int col) { return QString::fromUtf8(PQgetvalue(r, row, col)); };
+    auto f = std::make_shared<TableFacts>();
+    f->oid = text(0, 0).toUInt();
+    f->qualified = QuoteIdentifier(text(0, 1)) + QLatin1Char('.') + QuoteIdentifier(text(0, 2));
+    f->writable = text(0, 3) == QLatin1String("r") || text(0, 3) == QLatin1String("p");
+    QMap<int, QString> key;
+    for (int i = 0; i < rows; ++i) {
+        if (PQgetisnull(r, i, 4))
+            continue;
+        const int num = text(i, 4).toInt();
+        f->columns.insert(num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t")});
+        if (!PQgetisnull(r, i, 8))
+            key.insert(text(i, 8).toInt(), text(i, 5));
+    }
+    f->primaryKey = key.values();
+    PQclear(r);
+    return f;
+}
+
+TableFactsPtr DbConnection::tableFacts(unsigned oid, bool reread) {
+    if (!reread)
+        if (TableFactsPtr known = m_tablesByOid.value(oid))
+            return known;
+    TableFactsPtr f = readTableFacts(QStringLiteral("CAST($1 AS oid)"), QString::number(oid));
+    if (f)
+        m_tablesByOid.insert(f->oid, f);
+    else
+        m_tablesByOid.remove(oid);
+    return f;
+}
+
+TableFactsPtr DbConnection::tableFacts(const QString& name, bool reread) {
+    if (!reread)
+        if (TableFactsPtr known = m_tablesByName.value(name))
+            return known;
+    TableFactsPtr f = readTableFacts(QStringLiteral("to_regclass($1)"), name);
+    if (f) {
+        m_tablesByName.insert(name, f);
+        m_tablesByOid.insert(f->oid, f);
+    } else {
+        m_tablesByName.remove(name);
+    }
+    return f;
 }
 
 QString DbConnection::routineKind(const QString& name) {

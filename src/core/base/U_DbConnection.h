@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct pg_conn;
@@ -50,6 +51,21 @@ private:
     QSqlRecord m_rec;
 };
 using DbRows = QList<DbRow>;
+
+// What the server's catalogue says about one table or view: what a dataset needs to write its rows.
+struct TableFacts {
+    unsigned oid = 0;
+    QString qualified;     // "schema"."name", quoted
+    bool writable = false; // an ordinary or partitioned table; a view is only read
+    struct Column {
+        QString name; // as the catalogue spells it
+        QString type; // format_type(), used to cast bound values
+        bool notNull = false;
+    };
+    QHash<int, Column> columns; // by column number
+    QStringList primaryKey;     // column names in key order
+};
+using TableFactsPtr = std::shared_ptr<const TableFacts>;
 
 // The one way to reach the database: a QPSQL connection whose numerics arrive as exact text, whose
 // statements take bound values only, and whose failures become EDatabaseError.
@@ -115,6 +131,15 @@ public:
     void clearPendingReader(const void* owner);
     void finishPendingReader();
     QString connectionName() const { return m_name; }
+
+    // The catalogue facts of a table, by its oid or by its name as the server resolves it. They are read in
+    // one statement the first time and kept until the connection is opened again or the schema is changed
+    // through it; `reread` reads them again. Null when there is no such relation.
+    TableFactsPtr tableFacts(unsigned oid, bool reread = false);
+    TableFactsPtr tableFacts(const QString& name, bool reread = false);
+    // The kept facts only: no round trip; null when not read yet.
+    TableFactsPtr knownTableFacts(unsigned oid) const { return m_tablesByOid.value(oid); }
+    void forgetCatalogue();
     // The version of the PostgreSQL client library in use, e.g. "15.18".
     static QString clientLibraryVersion();
     // Whether Qt's PostgreSQL driver can be loaded at all.
@@ -124,6 +149,7 @@ private:
     [[noreturn]] void raise(const QSqlError& error) const;
     QString routineKind(const QString& name);
     void prepareSession();
+    TableFactsPtr readTableFacts(const QString& condition, const QString& value);
 
     QString m_name;
     QSqlDatabase m_db;
@@ -131,6 +157,8 @@ private:
     bool m_inTransaction = false;
     bool m_wanted = false; // opened and not closed on purpose
     QHash<QString, QString> m_kinds;
+    QHash<unsigned, TableFactsPtr> m_tablesByOid;
+    QHash<QString, TableFactsPtr> m_tablesByName;
     const void* m_readerOwner = nullptr;
     std::function<void()> m_finishReader;
 };
