@@ -539,6 +539,10 @@ void TDataSet::open() {
         if (!m_sortKeys.empty() || (m_filtered && m_filterTree))
             fetchAll();
         rebuildView();
+        // A copy: a step may add or remove steps.
+        const auto steps = m_fieldSetups;
+        for (const auto& [id, step] : steps)
+            step(*this);
     } catch (...) {
         finishStream(false);
         m_fields.clear();
@@ -556,6 +560,16 @@ void TDataSet::open() {
         AfterOpen(*this);
     if (AfterScroll)
         AfterScroll(*this);
+}
+
+int TDataSet::addFieldSetup(Event step) {
+    const int id = m_nextFieldSetup++;
+    m_fieldSetups.emplace_back(id, std::move(step));
+    return id;
+}
+
+void TDataSet::removeFieldSetup(int id) {
+    std::erase_if(m_fieldSetups, [id](const auto& s) { return s.first == id; });
 }
 
 void TDataSet::startStream() {
