@@ -87,6 +87,8 @@ QTableView* TDataWindow::MakeGrid(const QString& objectName, TDataSet* ds) {
                                .toStdString());
     QTableView* grid = MakeBrowseGrid(this, objectName);
     auto* model = new TDataSetModel(source, grid);
+    model->setColumnOrder(columnOrder(source->dataSet()));
+    m_models.append({model, source->dataSet()});
     grid->setModel(model);
     // The header forgets its sizes on every reset of the model: the widths come back from the fields.
     connect(model, &QAbstractItemModel::modelReset, grid, [this, grid, model] { applyColumnWidths(grid, model); });
@@ -109,25 +111,18 @@ void TDataWindow::applyColumnWidths(QTableView* grid, TDataSetModel* model) {
         if (f->DisplayWidth > 0)
             grid->setColumnWidth(c, qMax(title, f->DisplayWidth * digit + 12));
     }
-    // The columns stand in the order the set-up lists them (the module's, then the window's), the others after.
-    const TField* any = model->columnCount() > 0 ? model->fieldOfColumn(0) : nullptr;
-    if (!any)
-        return;
-    const TDataSet& ds = any->dataSet();
+}
+
+QStringList TDataWindow::columnOrder(const TDataSet* ds) const {
+    // The order the set-up lists the fields in: the module's, then the window's.
     QStringList order;
-    if (const DataSetDef* def = FindDataSetDef(ds.objectName()))
+    if (const DataSetDef* def = ds ? FindDataSetDef(ds->objectName()) : nullptr)
         for (const FieldSetup& s : def->fields)
             order << s.field;
-    for (const FieldSetup& s : m_columns.value(&ds))
+    for (const FieldSetup& s : m_columns.value(ds))
         if (!order.contains(s.field, Qt::CaseInsensitive))
             order << s.field;
-    QHeaderView* header = grid->horizontalHeader();
-    int target = 0;
-    for (const QString& name : order) {
-        const int c = model->columnOfField(name);
-        if (c >= 0)
-            header->moveSection(header->visualIndex(c), target++);
-    }
+    return order;
 }
 
 TZorv_DBNav* TDataWindow::MakeNavigator(TDataSet* ds, const QString& objectName) {
@@ -157,6 +152,9 @@ void TDataWindow::SetColumns(TDataSet* ds, const QList<FieldSetup>& fields, bool
                                       ds->removeFieldSetup(id);
                               }});
     }
+    for (const auto& [model, shown] : std::as_const(m_models))
+        if (model && shown == ds)
+            model->setColumnOrder(columnOrder(ds));
     if (ds->active()) {
         applyColumns(*ds);
         // The controls take the new columns in.

@@ -130,6 +130,7 @@ private:
     Used* used(const TDataSet* ds);
     void applyColumns(TDataSet& ds);
     void applyColumnWidths(QTableView* grid, TDataSetModel* model);
+    QStringList columnOrder(const TDataSet* ds) const;
     void watchActivation();
     void onActivated();
     void release();
@@ -140,6 +141,7 @@ private:
     QHash<const TDataSet*, bool> m_listedOnly;
     QTableView* m_grid = nullptr;
     TDataSetModel* m_model = nullptr;
+    QList<QPair<QPointer<TDataSetModel>, const TDataSet*>> m_models;
     TZorv_DBNav* m_nav = nullptr;
     QPointer<QAbstractButton> m_enterButton;
     std::function<void()> m_escAction;

@@ -1710,8 +1710,17 @@ QString FormatFieldValue(const QVariant& value, FieldKind kind, const QString& f
                    (f[dot + 1 + decimals] == QLatin1Char('0') || f[dot + 1 + decimals] == QLatin1Char('#')))
                 ++decimals;
         QString text = FormatNumber(*c, decimals);
-        if (!f.contains(QLatin1Char(',')))
+        if (!f.contains(QLatin1Char(','))) {
             text.remove(QLatin1Char('.'));
+            // "000": at least that many digits before the decimal comma, filled with leading zeros.
+            const int minDigits = int(f.left(dot >= 0 ? dot : f.size()).count(QLatin1Char('0')));
+            const bool negative = text.startsWith(QLatin1Char('-'));
+            const int sign = negative ? 1 : 0;
+            const int comma = text.indexOf(QLatin1Char(','));
+            const int digits = (comma >= 0 ? comma : int(text.size())) - sign;
+            if (digits < minDigits)
+                text.insert(sign, QString(minDigits - digits, QLatin1Char('0')));
+        }
         return text;
     }
     case FieldKind::Date:
