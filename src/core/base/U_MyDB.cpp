@@ -118,7 +118,7 @@ QList<DataSetDef> coreRows() {
                     {"Aktualizacja", "Data", 16}},
                    true),
         withFields(row("q_Wzorce", nullptr, "SELECT * FROM tblWzorce ORDER BY Typ, Nazwa", kMain),
-                   {{"Typ", "Typ", 12}, {"Nazwa", "Nazwa", 24}, {"Opis", "Opis", 30}}, true),
+                   {{"Typ", "Typ", 8}, {"Nazwa", "Nazwa", 16}, {"Opis", "Opis", 24}}, true),
         // Master lists open on their most recently changed row; the windows replace the statement.
         latest("q_KartOp", "tblKartOp"),
         klienci,
