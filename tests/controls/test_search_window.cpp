@@ -1,6 +1,7 @@
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
+#include "ProgramHarness.h"
 #include "SearchFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using namespace kalvero;
+using kalvero::test::ProgramHarness;
 using kalvero::test::SearchFixture;
 
 namespace {
@@ -38,26 +40,17 @@ class SearchWindow : public SearchFixture {
 protected:
     void SetUp() override {
         SearchFixture::SetUp();
-        // Each test keeps its preferences in a folder of its own: test processes run side by side.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        module = std::make_unique<TMyDB>();
-        module->AdoConn1().open(params());
-        MyDB = module.get();
-        module->DeclareModuleDataSets();
+        harness = std::make_unique<ProgramHarness>();
+        module = &harness->DataModule(params());
         G().CurrentMag = 1;
         G().MsgSoundOut = 1;
         sink = std::make_shared<RecordingSink>();
         SetSoundSink(sink);
+        search = &harness->Search();
         TF_Search::ActiveChild = [this] { return active; };
-        search = std::make_unique<TF_Search>();
     }
     void TearDown() override {
-        search.reset();
-        TF_Search::ActiveChild = nullptr;
-        SetSoundSink(nullptr);
-        MyDB = nullptr;
-        module.reset();
+        harness.reset();
         SearchFixture::TearDown();
     }
     QLineEdit* key(const char* field) const {
@@ -90,10 +83,10 @@ protected:
     }
     QString lastSound() const { return sink->played.isEmpty() ? QString() : sink->played.last(); }
 
-    QTemporaryDir settingsDir;
-    std::unique_ptr<TMyDB> module;
+    std::unique_ptr<ProgramHarness> harness;
+    TMyDB* module = nullptr;
     std::shared_ptr<RecordingSink> sink;
-    std::unique_ptr<TF_Search> search;
+    TF_Search* search = nullptr;
     QWidget* active = nullptr;
 };
 
@@ -353,8 +346,7 @@ TEST_F(SearchWindow, RemembersItsCheckBoxesPerTarget) {
 TEST_F(SearchWindow, NewRowAndCopiedKeysCarryWhatWasTyped) {
     G().CurrentDB = dbName();
     G().IsSysAdmin = true;
-    F_MDI = new TF_MDI;
-    F_MDI->show();
+    harness->MainWindow();
     RegisterFormClass({QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("F_tbl_Zamowienia"),
                        QStringLiteral("ZAMÓWIENIA"), QString(), true, true, [] { return new QWidget; }});
     TDataSet* orders = module->DataSet(QStringLiteral("q_Zamowienia"));
@@ -385,8 +377,6 @@ TEST_F(SearchWindow, NewRowAndCopiedKeysCarryWhatWasTyped) {
     EXPECT_EQ(sink->played, QStringList{QStringLiteral("SOUND_6")});
     EXPECT_EQ(orders->fieldByName(QStringLiteral("NrZamKlienta")).asString(), QStringLiteral("ZK/NOWE"));
     orders->cancel();
-    delete F_MDI;
-    F_MDI = nullptr;
 }
 
 // Renders the window with an item search to a picture for a look at its layout and texts.

@@ -4,6 +4,7 @@
 #include "FU_TraceChanges.h"
 #include "FU_tool_Notes.h"
 #include "FiscalDevice.h"
+#include "ProgramHarness.h"
 #include "SessionFixture.h"
 #include "U_ColorCalendar.h"
 #include "U_Dravolt.h"
@@ -43,43 +44,23 @@ class ConfigUiTest : public SessionDbTest {
 protected:
     void SetUp() override {
         SessionDbTest::SetUp();
-        InitGlobals();
-        SetDialogAnswerHook([this](int, const QString& text, int buttons) {
+        harness = std::make_unique<ProgramHarness>();
+        harness->answer = [this](int, const QString& text, int buttons) {
             dialogs << text.trimmed();
             return (buttons & dbTak) ? answerYes ? 6 : 7 : 2;
-        });
-        MyDB = new TMyDB;
-        MyDB->DeclareModuleDataSets();
-        SysVars = new TZorv_SysVars;
-        F_MDI = new TF_MDI;
+        };
+        harness->DataModule();
+        harness->MainWindow();
         addPeriod();
         connectAs(params());
     }
     void TearDown() override {
-        delete F_Config;
-        F_Config = nullptr;
-        delete F_MDI;
-        F_MDI = nullptr;
-        delete MyDB;
-        MyDB = nullptr;
-        delete SysVars;
-        SysVars = nullptr;
-        SetDialogAnswerHook({});
-        SetFiscalPrinter(nullptr);
+        harness.reset();
         SetFiscalBoxHook({});
         FreeDravoltLibrary();
-        Clock::setFixedNow(QDateTime());
         SessionDbTest::TearDown();
     }
-    void connectAs(const ConnectParams& p) {
-        MyDB->AdoConn1().open(p);
-        SysVars->setConnection(&MyDB->AdoConn1());
-        SysVars->PobierzBiezacyOkresSpraw();
-        SysVars->Init();
-        G().CurrentDB = dbName();
-        G().CurrentUser = p.user;
-        G().IsSysAdmin = MyDB->AdoConn1().scalar(QStringLiteral("SELECT Fn_IsSysAdmin()")).toBool();
-    }
+    void connectAs(const ConnectParams& p) { harness->Login(p); }
     // A new settings window, as after a restart of the program.
     TF_Config* openConfig() {
         delete F_Config;
@@ -98,6 +79,7 @@ protected:
         e->setText(text);
         emit e->editingFinished();
     }
+    std::unique_ptr<ProgramHarness> harness;
     QStringList dialogs;
     bool answerYes = true;
 };

@@ -536,3 +536,24 @@ TEST_F(DataSetTest, SortedTableIsReadInOrderLazily) {
     bad.setSort(QStringLiteral("Brak"));
     EXPECT_THROW(bad.open(), EDataSetError);
 }
+
+TEST(FormatFieldValue, NumbersTakeDigitsAndDecimalsFromTheFormat) {
+    struct Case {
+        const char* value;
+        FieldKind kind;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"5", FieldKind::Integer, "000", "005"},
+        {"123", FieldKind::Integer, "000", "123"},
+        {"1234", FieldKind::Integer, "000", "1234"},
+        {"-5", FieldKind::Integer, "000", "-005"},
+        {"5", FieldKind::Integer, "", "5"},
+        {"2.5", FieldKind::Decimal, "0.00", "2,50"},
+        {"2.5", FieldKind::Decimal, "000.0", "002,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFieldValue(QString::fromLatin1(c.value), c.kind, QString::fromLatin1(c.format)),
+                  QString::fromLatin1(c.expected))
+            << c.value << " " << c.format;
+}

@@ -1,6 +1,7 @@
 #include "FU_Search.h"
 
 #include "FU_MDI.h"
+#include "U_DataWindow.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -293,10 +294,8 @@ TDataSet* TF_Search::findOwnerDataSet(QWidget* ownerForm) const {
         if (TDataSet* ds = MyDB->DataSet(m_def->DataSetName))
             return ds;
     // A window may hold the dataset itself on the shared connection.
-    if (ownerForm)
-        for (TDataSet* ds : ownerForm->findChildren<TDataSet*>())
-            if (ds->objectName().compare(m_def->DataSetName, Qt::CaseInsensitive) == 0)
-                return ds;
+    if (auto* w = qobject_cast<TDataWindow*>(ownerForm))
+        return w->FindDataSet(m_def->DataSetName);
     return nullptr;
 }
 
@@ -511,8 +510,9 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
         if (button)
             button->setProperty("Tag", 1);
         setStatus(QStringLiteral("Wpisz wartości kluczowe dla wyszukiwania"));
-        if (tableName.trimmed().isEmpty() && SetSearchDefaults && OwnerForm)
-            SetSearchDefaults(OwnerForm);
+        if (tableName.trimmed().isEmpty())
+            if (auto* w = qobject_cast<TDataWindow*>(OwnerForm.data()))
+                w->SetSearchDefaults(*this);
     }
 }
 
@@ -907,8 +907,8 @@ void TF_Search::SelectResult() {
         const QString sql = m_windowSql.isEmpty() ? q->sql() : m_windowSql;
         const QVariantList params = m_windowSql.isEmpty() ? q->params() : m_windowParams;
         try {
-            if (LoadSearchResult) {
-                LoadSearchResult(OwnerForm, sql, params);
+            if (auto* w = qobject_cast<TDataWindow*>(OwnerForm.data())) {
+                w->LoadSearchResult(m_ownerDs, sql, params);
             } else {
                 m_ownerDs->close();
                 m_ownerDs->setSQL(sql, params);
@@ -983,8 +983,8 @@ void TF_Search::ShowCennik() {
     hide();
     if (w && w->isVisible()) {
         w->raise();
-        if (ShowItemPrices)
-            ShowItemPrices(w, wk.toInt(), indeks);
+        if (auto* prices = qobject_cast<TDataWindow*>(w))
+            prices->ShowItemPrices(wk.toInt(), indeks);
     }
 }
 

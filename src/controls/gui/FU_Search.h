@@ -74,12 +74,6 @@ public:
     // --- what the main window provides (installed at start; tests set their own) ---
     // The active work window when it is visible in its normal state, else null.
     static inline std::function<QWidget*()> ActiveChild;
-    // Presets keys of the target window after the search opened for it.
-    static inline std::function<void(QWidget* target)> SetSearchDefaults;
-    // Reloads the target window's list with a statement before the found row is located in it.
-    static inline std::function<void(QWidget* target, const QString& sql, const QVariantList& params)> LoadSearchResult;
-    // Shows the prices of one item in the price-list window.
-    static inline std::function<void(QWidget* priceWindow, int wk, const QString& indeks)> ShowItemPrices;
 
 protected:
     void showEvent(QShowEvent* e) override;

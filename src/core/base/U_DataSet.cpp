@@ -579,6 +579,10 @@ void TDataSet::open() {
         if ((!m_sortKeys.empty() && !m_serverSorted) || (m_filtered && m_filterTree))
             fetchAll();
         rebuildView();
+        // A copy: a step may add or remove steps.
+        const auto steps = m_fieldSetups;
+        for (const auto& [id, step] : steps)
+            step(*this);
     } catch (...) {
         finishStream(false);
         m_fields.clear();
@@ -596,6 +600,16 @@ void TDataSet::open() {
         AfterOpen(*this);
     if (AfterScroll)
         AfterScroll(*this);
+}
+
+int TDataSet::addFieldSetup(Event step) {
+    const int id = m_nextFieldSetup++;
+    m_fieldSetups.emplace_back(id, std::move(step));
+    return id;
+}
+
+void TDataSet::removeFieldSetup(int id) {
+    std::erase_if(m_fieldSetups, [id](const auto& s) { return s.first == id; });
 }
 
 void TDataSet::startStream() {
@@ -1770,8 +1784,17 @@ QString FormatFieldValue(const QVariant& value, FieldKind kind, const QString& f
                    (f[dot + 1 + decimals] == QLatin1Char('0') || f[dot + 1 + decimals] == QLatin1Char('#')))
                 ++decimals;
         QString text = FormatNumber(*c, decimals);
-        if (!f.contains(QLatin1Char(',')))
+        if (!f.contains(QLatin1Char(','))) {
             text.remove(QLatin1Char('.'));
+            // "000": at least that many digits before the decimal comma, filled with leading zeros.
+            const int minDigits = int(f.left(dot >= 0 ? dot : f.size()).count(QLatin1Char('0')));
+            const bool negative = text.startsWith(QLatin1Char('-'));
+            const int sign = negative ? 1 : 0;
+            const int comma = text.indexOf(QLatin1Char(','));
+            const int digits = (comma >= 0 ? comma : int(text.size())) - sign;
+            if (digits < minDigits)
+                text.insert(sign, QString(minDigits - digits, QLatin1Char('0')));
+        }
         return text;
     }
     case FieldKind::Date:

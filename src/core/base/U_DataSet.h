@@ -145,6 +145,12 @@ public:
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, OnNewRecord, BeforeEdit, AfterEdit,
         BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
 
+    // Steps that set up the fields (titles, widths, hidden columns, formats, field events). Fields are made
+    // anew on every open and re-read, so the steps run each time, in the order added, before any control
+    // sees the new fields. `addFieldSetup` returns the id that removes the step again.
+    int addFieldSetup(Event step);
+    void removeFieldSetup(int id);
+
     // --- opening ---
     void open();
     void close();
@@ -333,6 +339,8 @@ private:
 
     int m_disableCount = 0;
     bool m_activeChangedWhileDisabled = false;
+    std::vector<std::pair<int, Event>> m_fieldSetups;
+    int m_nextFieldSetup = 1;
 };
 
 // Connects controls to one dataset; controls follow its signals through the data source, so a window can

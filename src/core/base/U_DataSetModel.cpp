@@ -1,5 +1,7 @@
 #include "U_DataSetModel.h"
 
+#include <algorithm>
+
 namespace kalvero {
 
 TDataSetModel::TDataSetModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source) {
@@ -26,10 +28,24 @@ void TDataSetModel::reset() {
         for (int i = 0; i < d->fieldCount(); ++i)
             if (d->field(i).Visible)
                 m_columns << i;
+        if (!m_order.isEmpty()) {
+            auto rank = [&](int i) {
+                for (int k = 0; k < m_order.size(); ++k)
+                    if (m_order[k].compare(d->field(i).FieldName, Qt::CaseInsensitive) == 0)
+                        return k;
+                return int(m_order.size());
+            };
+            std::stable_sort(m_columns.begin(), m_columns.end(), [&](int a, int b) { return rank(a) < rank(b); });
+        }
         m_rows = d->recordCount();
     }
     endResetModel();
     m_inReset = false;
+}
+
+void TDataSetModel::setColumnOrder(const QStringList& fields) {
+    m_order = fields;
+    reset();
 }
 
 void TDataSetModel::onRowsFetched(int oldCount, int newCount) {

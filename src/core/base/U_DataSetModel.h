@@ -28,6 +28,8 @@ public:
     TField* fieldOfColumn(int column) const;
     int columnOfField(const QString& name) const;
     bool readOnly() const { return m_readOnly; }
+    // The fields listed come first, in this order; the other visible fields follow in the dataset's order.
+    void setColumnOrder(const QStringList& fields);
     void setReadOnly(bool on) { m_readOnly = on; }
 
 private:
@@ -38,6 +40,7 @@ private:
 
     QPointer<TDataSource> m_source;
     QList<int> m_columns; // field index per column
+    QStringList m_order;
     int m_rows = 0;
     bool m_readOnly = false;
     bool m_inReset = false;

@@ -3,6 +3,7 @@
 #include "U_Globals.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace kalvero {
 
@@ -15,7 +16,224 @@ TMyDB::NavDispatcher& Dispatcher() {
 }
 
 const char* const kPrefixes[] = {"q_", "tsl_", "tbl_", "tool_", "fks_", "q", "tsl"};
+
+const uint32_t kDict = SetBit(NoBits, DataSetTag::Dictionary);
+const uint32_t kMain = SetBit(NoBits, DataSetTag::MainData);
+
+DataSetDef row(const char* name, const char* table, const char* sql, uint32_t tag, const char* sort = nullptr) {
+    DataSetDef d;
+    d.name = QString::fromLatin1(name);
+    d.table = table ? QString::fromLatin1(table) : QString();
+    d.sql = sql ? QString::fromUtf8(sql) : QString();
+    d.tag = tag;
+    d.sort = sort ? QString::fromLatin1(sort) : QString();
+    return d;
+}
+
+DataSetDef facts(const char* name, const char* sort, const char* source = nullptr,
+                 LockType lock = LockType::BatchOptimistic) {
+    DataSetDef d = row(name, nullptr, nullptr, NoBits, sort);
+    d.source = source ? QString::fromLatin1(source) : QString();
+    d.lock = lock;
+    return d;
+}
+
+DataSetDef withSource(DataSetDef d, const char* source) {
+    d.source = QString::fromLatin1(source);
+    return d;
+}
+
+DataSetDef withLock(DataSetDef d, LockType lock) {
+    d.lock = lock;
+    return d;
+}
+
+DataSetDef withFields(DataSetDef d, QList<FieldSetup> fields, bool listedOnly) {
+    d.fields = std::move(fields);
+    d.listedOnly = listedOnly;
+    return d;
+}
+
+// The core's rows: the datasets the core's windows and the search use, and the facts (sort, locking, data
+// source) of the module's datasets whose subsystems declare them.
+QList<DataSetDef> coreRows() {
+    const QString master = QStringLiteral("SELECT * FROM %1 ORDER BY Aktualizacja DESC LIMIT 1");
+    auto latest = [&](const char* name, const char* table) {
+        return row(name, nullptr, master.arg(QString::fromLatin1(table)).toUtf8().constData(), kMain);
+    };
+    DataSetDef klienci = latest("q_Klienci", "tblKlienci");
+    klienci.fieldEvents = [](TDataSet& d) {
+        if (TField* nip = d.findField(QStringLiteral("NIP")))
+            nip->OnChange = [](TField& f) {
+                if (TField* bez = f.dataSet().findField(QStringLiteral("NIP_BEZ")))
+                    bez->setValue(f.asString().remove(QLatin1Char('-')));
+            };
+    };
+    DataSetDef cennik = withLock(withSource(facts("q_Cennik", nullptr), "dsCennik"), LockType::Optimistic);
+    cennik.fieldEvents = [](TDataSet& d) {
+        if (TField* opis = d.findField(QStringLiteral("Opis")))
+            opis->OnGetText = [](const TField& f) {
+                return f.asString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            };
+    };
+    cennik.declared = [](TDataSet& d) {
+        d.AfterPost = [](TDataSet& ds) {
+            try {
+                const QString uid = ds.fieldByName(QStringLiteral("uid")).asString();
+                ds.disableControls();
+                try {
+                    ds.requery();
+                } catch (...) {
+                }
+                ds.enableControls();
+                if (ds.active())
+                    ds.locate({QStringLiteral("uid")}, {uid});
+            } catch (...) {
+            }
+        };
+    };
+
+    return {
+        withFields(row("tsl_Vat", "tslVAT", nullptr, kDict, "Aktualny DESC, VAT"), {{"VAT", "VAT", 6}}, false),
+        row("tsl_Kraje", "tslKraje", nullptr, kDict, "IDKraju"),
+        row("tsl_KartMag", "tslKartMag", nullptr, kDict, "WK"),
+        row("tsl_Magazyn", "tslMagazyn", nullptr, kDict, "Nazwa"),
+        row("tsl_JM", "tslJednostkaMiary", nullptr, kDict, "JM"),
+        row("tsl_FnDok", "tslFunkcjeDok", nullptr, kDict, "Kod"),
+        row("tsl_KodyDok", "tslKodyDok", nullptr, kDict, "KodDok"),
+        withFields(row("tbl_OkresySpraw", "tblOkresySpraw", nullptr, kDict, "DataOd DESC"),
+                   {{"Symbol", "Symbol", 10},
+                    {"DataOd", "Data od", 11},
+                    {"DataDo", "Data do", 11},
+                    {"DataBlokady", "Data blokady", 12},
+                    {"Domyslny", "Domyślny", 8}},
+                   true),
+        row("tsl_Kasa", "tslKasa", nullptr, kDict, "NrKasy"),
+        // The notes open with the database; the server decides which notes a login reads.
+        withFields(row("tool_Notes", "toolNotes", nullptr, SetBit(NoBits, DataSetTag::OpenAtChoice), "Priorytet"),
+                   {{"Przeczytane", "P", 2},
+                    {"Priorytet", "Pri", 4, "000"},
+                    {"Tytul", "Tytuł", 30},
+                    {"Uzytkownik", "Zapisane przez", 14},
+                    {"Aktualizacja", "Data", 16}},
+                   true),
+        withFields(row("q_Wzorce", nullptr, "SELECT * FROM tblWzorce ORDER BY Typ, Nazwa", kMain),
+                   {{"Typ", "Typ", 8}, {"Nazwa", "Nazwa", 16}, {"Opis", "Opis", 24}}, true),
+        // Master lists open on their most recently changed row; the windows replace the statement.
+        latest("q_KartOp", "tblKartOp"),
+        klienci,
+        withSource(latest("q_KodyDok", "tslKodyDok"), "ds_QKodDok"),
+        latest("q_DokTrans", "tblDokTrans"),
+        row("q_DokTransSzcz", nullptr, "SELECT * FROM tblDokTransSzcz WHERE false", kMain),
+        row("tsl_Kolory", "tslKolory", nullptr, kDict, "NrKoloru"),
+        row("tsl_ObceIndeksy", "tslObceIndeksy", nullptr, kDict, "NaszIndeks"),
+        row("tsl_SkladoweIndeksu", "tslSkladoweIndeksu", nullptr, kDict, "WK ASC, Indeks ASC"),
+        latest("q_DokSprzedazy", "tblDokSprzedazy"),
+        latest("q_Zamowienia", "tblZamowienia"),
+        withSource(row("q_Kolory", nullptr, "SELECT * FROM tslKolory ORDER BY NrKoloru", kMain), "ds_qKolory"),
+        withSource(latest("q_NryZlecen", "tslNryZlecen"), "ds_q_NryZlecen"),
+        row("tbl_KlienciObj", "tblKlienciObj", nullptr, kMain),
+        row("tbl_KartOpObj", "tblKartOpObj", nullptr, kMain),
+        row("tbl_Cennik", "tblCennik", nullptr, kMain, "Typ ASC, WazneOd DESC"),
+        withLock(row("tbl_Pracownicy", "tblPracownicy", nullptr, NoBits), LockType::Optimistic),
+        // The search window declares its query itself.
+        withLock(facts("qSearch", nullptr), LockType::Optimistic),
+        cennik,
+        // Facts of datasets their subsystems declare.
+        facts("tsl_Promocje", "Aktywna DESC"),
+        facts("tsl_PromocjeSzcz", "WK, Indeks"),
+        facts("tsl_Waluta", "IDWaluty"),
+        facts("tsl_TypyKL", "Typ_Klienta"),
+        facts("tsl_Banki", "Nazwa"),
+        facts("tsl_BankiWlasne", "Nazwa"),
+        facts("tsl_SposobyZap", "Nazwa"),
+        facts("tsl_Regiony", "Nazwa"),
+        facts("tslKierunkiRozchodu", "Nazwa", "dsKierunkiRozchodu"),
+        facts("tsl_KursyWalut", "Dzien DESC"),
+        facts("tsl_KontaKsieg", "Konto"),
+        facts("tsl_FnCech", "Fn_cecha"),
+        facts("tsl_Segmenty", "SymbolRynku"),
+        facts("tsl_Asortyment", "Asortyment"),
+        facts("tsl_OdbWew", "IDOdbWew"),
+        facts("tsl_StatusTowaru", "Opis"),
+        facts("tsl_RodzajeTowarow", "Opis"),
+        facts("tsl_StatusKlienta", "Symbol"),
+        facts("tsl_BlokadaKlienta", "Symbol"),
+        facts("tslTypPrzestoju", "Symbol", "ds_tslTypPrzestoju", LockType::Optimistic),
+        facts("tsl_Akwizytorzy", "IDAkwizytora"),
+        facts("tsl_RodzajeTransportu", "Nazwa ASC"),
+        facts("tsl_Upusty", "Nazwa ASC"),
+        facts("tsl_CentraSprzedazy", "Nazwa ASC"),
+        facts("tbl_UpustyKlientaSzcz", "IDUpustu ASC"),
+        facts("tsl_ZezwoleniaKlienta", "DataWydania ASC"),
+        facts("tsl_SkladoweIndeksuSzcz", "WK ASC, Indeks ASC"),
+        facts("tsl_Grupy", "NrBitu"),
+        facts("tsl_Trasy", "Nr, Nazwa"),
+        facts("fksKodWarunkowDostaw", nullptr, "ds_fksKodWarunkowDostaw"),
+        facts("fksKodRodzajuTransportu", nullptr, "ds_fksKodRodzajuTransportu"),
+        facts("fksKodTransakcjiWew", nullptr, "ds_fksKodTransakcjiWew"),
+        facts("qFormatIndeksuZSLP", nullptr, "dsFormatIndeksuZSLP"),
+        facts("qFormatIndeksuZSLPLista", nullptr, "dsFormatIndeksuZSLPLista"),
+        facts("qNazwyIndeksow", nullptr, "dsNazwyIndeksow"),
+        facts("q_NryZlecenSzcz", nullptr, "ds_q_NryZlecenSzcz"),
+        facts("q_NryZlecenPrzest", nullptr, "ds_q_NryZlecenPrzest"),
+        facts("q_NryZlecenDokumenty", nullptr, "ds_q_NryZlecenDokumenty"),
+        facts("q_SzablonRecepturySzcz", nullptr, "ds_SzablonReceptury_Szcz"),
+        withLock(facts("q_tblCennik", nullptr, "ds_qtblCennik"), LockType::Optimistic),
+        withLock(facts("q_SzFa_DokTransSzcz", nullptr), LockType::Pessimistic),
+        withLock(facts("q_KlienciIndeksyWydane", nullptr), LockType::Optimistic),
+        withLock(facts("tsl_FunduszeRozwoju", nullptr), LockType::Optimistic),
+        withLock(facts("q_UpustyKlienta", nullptr), LockType::Optimistic),
+    };
+}
+
+QList<DataSetDef>& registry() {
+    static QList<DataSetDef> defs = coreRows();
+    return defs;
+}
+
 } // namespace
+
+void RegisterDataSetDefs(const QList<DataSetDef>& defs) {
+    QList<DataSetDef>& r = registry();
+    for (const DataSetDef& d : defs) {
+        auto it = std::find_if(r.begin(), r.end(),
+                               [&](const DataSetDef& x) { return x.name.compare(d.name, Qt::CaseInsensitive) == 0; });
+        if (it != r.end())
+            *it = d;
+        else
+            r.append(d);
+    }
+}
+
+const DataSetDef* FindDataSetDef(const QString& name) {
+    for (const DataSetDef& d : registry())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+QList<DataSetDef> DataSetDefs() {
+    return registry();
+}
+
+void ApplyFieldSetup(TDataSet& ds, const QList<FieldSetup>& fields, bool listedOnly) {
+    if (listedOnly)
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            ds.field(i).Visible = false;
+    for (const FieldSetup& s : fields) {
+        TField* f = ds.findField(s.field);
+        if (!f)
+            continue;
+        if (!s.caption.isEmpty())
+            f->DisplayLabel = s.caption;
+        if (s.width > 0)
+            f->DisplayWidth = s.width;
+        if (!s.format.isEmpty())
+            f->DisplayFormat = s.format;
+        f->Visible = !s.hidden;
+    }
+}
 
 TMyDB::TMyDB(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MyDB"));
@@ -47,27 +265,8 @@ void TMyDB::DBNavHandlerNavClick(QObject* sender, int button, TDataSet* ds, QWid
 }
 
 QString TMyDB::DataSourceNameFor(const QString& name) {
-    static const QHash<QString, QString> exceptions{
-        {QStringLiteral("q_KodyDok"), QStringLiteral("ds_QKodDok")},
-        {QStringLiteral("q_Kolory"), QStringLiteral("ds_qKolory")},
-        {QStringLiteral("fksKodWarunkowDostaw"), QStringLiteral("ds_fksKodWarunkowDostaw")},
-        {QStringLiteral("fksKodRodzajuTransportu"), QStringLiteral("ds_fksKodRodzajuTransportu")},
-        {QStringLiteral("fksKodTransakcjiWew"), QStringLiteral("ds_fksKodTransakcjiWew")},
-        {QStringLiteral("q_Cennik"), QStringLiteral("dsCennik")},
-        {QStringLiteral("tslKierunkiRozchodu"), QStringLiteral("dsKierunkiRozchodu")},
-        {QStringLiteral("qFormatIndeksuZSLP"), QStringLiteral("dsFormatIndeksuZSLP")},
-        {QStringLiteral("qFormatIndeksuZSLPLista"), QStringLiteral("dsFormatIndeksuZSLPLista")},
-        {QStringLiteral("qNazwyIndeksow"), QStringLiteral("dsNazwyIndeksow")},
-        {QStringLiteral("q_NryZlecenSzcz"), QStringLiteral("ds_q_NryZlecenSzcz")},
-        {QStringLiteral("q_NryZlecen"), QStringLiteral("ds_q_NryZlecen")},
-        {QStringLiteral("q_NryZlecenPrzest"), QStringLiteral("ds_q_NryZlecenPrzest")},
-        {QStringLiteral("q_NryZlecenDokumenty"), QStringLiteral("ds_q_NryZlecenDokumenty")},
-        {QStringLiteral("tslTypPrzestoju"), QStringLiteral("ds_tslTypPrzestoju")},
-        {QStringLiteral("q_SzablonRecepturySzcz"), QStringLiteral("ds_SzablonReceptury_Szcz")},
-        {QStringLiteral("q_tblCennik"), QStringLiteral("ds_qtblCennik")},
-    };
-    if (auto it = exceptions.constFind(name); it != exceptions.constEnd())
-        return *it;
+    if (const DataSetDef* d = FindDataSetDef(name); d && !d->source.isEmpty())
+        return d->source;
     for (const char* p : kPrefixes) {
         const QString prefix = QString::fromLatin1(p);
         if (name.startsWith(prefix))
@@ -77,69 +276,34 @@ QString TMyDB::DataSourceNameFor(const QString& name) {
 }
 
 QString TMyDB::SortOrderFor(const QString& name) {
-    static const QHash<QString, QString> sorts{
-        {QStringLiteral("tsl_Promocje"), QStringLiteral("Aktywna DESC")},
-        {QStringLiteral("tsl_PromocjeSzcz"), QStringLiteral("WK, Indeks")},
-        {QStringLiteral("tsl_Vat"), QStringLiteral("Aktualny DESC, VAT")},
-        {QStringLiteral("tsl_Kraje"), QStringLiteral("IDKraju")},
-        {QStringLiteral("tsl_Waluta"), QStringLiteral("IDWaluty")},
-        {QStringLiteral("tsl_TypyKL"), QStringLiteral("Typ_Klienta")},
-        {QStringLiteral("tsl_KartMag"), QStringLiteral("WK")},
-        {QStringLiteral("tsl_Magazyn"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tsl_Banki"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tsl_BankiWlasne"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tsl_SposobyZap"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tsl_Regiony"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tslKierunkiRozchodu"), QStringLiteral("Nazwa")},
-        {QStringLiteral("tsl_JM"), QStringLiteral("JM")},
-        {QStringLiteral("tsl_Kolory"), QStringLiteral("NrKoloru")},
-        {QStringLiteral("tsl_KursyWalut"), QStringLiteral("Dzien DESC")},
-        {QStringLiteral("tsl_KontaKsieg"), QStringLiteral("Konto")},
-        {QStringLiteral("tsl_FnCech"), QStringLiteral("Fn_cecha")},
-        {QStringLiteral("tsl_Segmenty"), QStringLiteral("SymbolRynku")},
-        {QStringLiteral("tsl_Asortyment"), QStringLiteral("Asortyment")},
-        {QStringLiteral("tsl_FnDok"), QStringLiteral("Kod")},
-        {QStringLiteral("tsl_KodyDok"), QStringLiteral("KodDok")},
-        {QStringLiteral("tsl_OdbWew"), QStringLiteral("IDOdbWew")},
-        {QStringLiteral("tsl_StatusTowaru"), QStringLiteral("Opis")},
-        {QStringLiteral("tsl_RodzajeTowarow"), QStringLiteral("Opis")},
-        {QStringLiteral("tsl_StatusKlienta"), QStringLiteral("Symbol")},
-        {QStringLiteral("tsl_BlokadaKlienta"), QStringLiteral("Symbol")},
-        {QStringLiteral("tslTypPrzestoju"), QStringLiteral("Symbol")},
-        {QStringLiteral("tsl_ObceIndeksy"), QStringLiteral("NaszIndeks")},
-        {QStringLiteral("tsl_Akwizytorzy"), QStringLiteral("IDAkwizytora")},
-        {QStringLiteral("tsl_RodzajeTransportu"), QStringLiteral("Nazwa ASC")},
-        {QStringLiteral("tsl_Upusty"), QStringLiteral("Nazwa ASC")},
-        {QStringLiteral("tsl_CentraSprzedazy"), QStringLiteral("Nazwa ASC")},
-        {QStringLiteral("tool_Notes"), QStringLiteral("Priorytet")},
-        {QStringLiteral("tbl_Cennik"), QStringLiteral("Typ ASC, WazneOd DESC")},
-        {QStringLiteral("tbl_UpustyKlientaSzcz"), QStringLiteral("IDUpustu ASC")},
-        {QStringLiteral("tsl_ZezwoleniaKlienta"), QStringLiteral("DataWydania ASC")},
-        {QStringLiteral("tsl_SkladoweIndeksu"), QStringLiteral("WK ASC, Indeks ASC")},
-        {QStringLiteral("tsl_SkladoweIndeksuSzcz"), QStringLiteral("WK ASC, Indeks ASC")},
-        {QStringLiteral("tbl_OkresySpraw"), QStringLiteral("DataOd DESC")},
-        {QStringLiteral("tsl_Kasa"), QStringLiteral("NrKasy")},
-        {QStringLiteral("tsl_Grupy"), QStringLiteral("NrBitu")},
-        {QStringLiteral("tsl_Trasy"), QStringLiteral("Nr, Nazwa")},
-    };
-    return sorts.value(name);
+    const DataSetDef* d = FindDataSetDef(name);
+    return d ? d->sort : QString();
 }
 
 LockType TMyDB::LockTypeFor(const QString& name) {
-    if (name == QLatin1String("q_SzFa_DokTransSzcz"))
-        return LockType::Pessimistic;
-    static const QStringList optimistic{QStringLiteral("q_Cennik"),
-                                        QStringLiteral("tslTypPrzestoju"),
-                                        QStringLiteral("qSearch"),
-                                        QStringLiteral("q_KlienciIndeksyWydane"),
-                                        QStringLiteral("tsl_FunduszeRozwoju"),
-                                        QStringLiteral("tbl_Pracownicy"),
-                                        QStringLiteral("q_tblCennik"),
-                                        QStringLiteral("q_UpustyKlienta")};
-    return optimistic.contains(name) ? LockType::Optimistic : LockType::BatchOptimistic;
+    const DataSetDef* d = FindDataSetDef(name);
+    return d ? d->lock : LockType::BatchOptimistic;
 }
 
-TDataSet* TMyDB::Declare(const DataSetDef& def) {
+TDataSet* TMyDB::Declare(const DataSetDef& given) {
+    // What the caller leaves empty comes from the table's row of that name.
+    DataSetDef def = given;
+    if (const DataSetDef* known = FindDataSetDef(given.name)) {
+        if (def.sort.isEmpty())
+            def.sort = known->sort;
+        if (def.lock == LockType::BatchOptimistic)
+            def.lock = known->lock;
+        if (def.source.isEmpty())
+            def.source = known->source;
+        if (def.fields.isEmpty()) {
+            def.fields = known->fields;
+            def.listedOnly = known->listedOnly;
+        }
+        if (!def.fieldEvents)
+            def.fieldEvents = known->fieldEvents;
+        if (!def.declared)
+            def.declared = known->declared;
+    }
     Entry e;
     e.ds = std::make_unique<TDataSet>(&m_conn);
     TDataSet* ds = e.ds.get();
@@ -149,99 +313,29 @@ TDataSet* TMyDB::Declare(const DataSetDef& def) {
     else
         ds->setSQL(def.sql);
     ds->Tag = def.tag;
-    ds->setLockType(def.lock != LockType::BatchOptimistic ? def.lock : LockTypeFor(def.name));
-    const QString sort = def.sort.isEmpty() ? SortOrderFor(def.name) : def.sort;
-    ds->setSort(sort);
-    ds->AfterOpen = [this](TDataSet& d) { configureKnownFields(d); };
+    ds->setLockType(def.lock);
+    ds->setSort(def.sort);
+    if (!def.fields.isEmpty() || def.fieldEvents)
+        ds->addFieldSetup([fields = def.fields, listedOnly = def.listedOnly, events = def.fieldEvents](TDataSet& d) {
+            ApplyFieldSetup(d, fields, listedOnly);
+            if (events)
+                events(d);
+        });
     // Only the module's own datasets get the stamp, and only those marked as dictionaries or main data.
     if (IsBitSet(def.tag, DataSetTag::Dictionary) || IsBitSet(def.tag, DataSetTag::MainData))
         ds->BeforePost = &TMyDB::StampUzytkownik;
+    if (def.declared)
+        def.declared(*ds);
     e.source = std::make_unique<TDataSource>(ds);
-    e.source->setObjectName(DataSourceNameFor(def.name));
+    e.source->setObjectName(def.source.isEmpty() ? DataSourceNameFor(def.name) : def.source);
     m_sets.push_back(std::move(e));
     return ds;
 }
 
-void TMyDB::configureKnownFields(TDataSet& d) {
-    const QString name = d.objectName();
-    if (name == QLatin1String("q_Klienci")) {
-        if (TField* nip = d.findField(QStringLiteral("NIP")))
-            nip->OnChange = [](TField& f) {
-                if (TField* bez = f.dataSet().findField(QStringLiteral("NIP_BEZ")))
-                    bez->setValue(f.asString().remove(QLatin1Char('-')));
-            };
-    } else if (name == QLatin1String("q_Cennik")) {
-        if (TField* opis = d.findField(QStringLiteral("Opis")))
-            opis->OnGetText = [](const TField& f) {
-                return f.asString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-            };
-        d.AfterPost = [](TDataSet& ds) {
-            try {
-                const QString uid = ds.fieldByName(QStringLiteral("uid")).asString();
-                ds.disableControls();
-                try {
-                    ds.requery();
-                } catch (...) {
-                }
-                ds.enableControls();
-                if (ds.active())
-                    ds.locate({QStringLiteral("uid")}, {uid});
-            } catch (...) {
-            }
-        };
-    }
-}
-
 void TMyDB::DeclareModuleDataSets() {
-    const uint32_t dict = SetBit(NoBits, DataSetTag::Dictionary);
-    const uint32_t main = SetBit(NoBits, DataSetTag::MainData);
-    const struct {
-        const char* name;
-        const char* table;
-        const char* sql;
-        uint32_t tag;
-    } defs[] = {
-        {"tsl_Vat", "tslVAT", nullptr, dict},
-        {"tsl_Kraje", "tslKraje", nullptr, dict},
-        {"tsl_KartMag", "tslKartMag", nullptr, dict},
-        {"tsl_Magazyn", "tslMagazyn", nullptr, dict},
-        {"tsl_JM", "tslJednostkaMiary", nullptr, dict},
-        {"tsl_FnDok", "tslFunkcjeDok", nullptr, dict},
-        {"tsl_KodyDok", "tslKodyDok", nullptr, dict},
-        {"tbl_OkresySpraw", "tblOkresySpraw", nullptr, dict},
-        {"tsl_Kasa", "tslKasa", nullptr, dict},
-        // The notes open with the database; the server decides which notes a login reads.
-        {"tool_Notes", "toolNotes", nullptr, SetBit(NoBits, DataSetTag::OpenAtChoice)},
-        {"q_Wzorce", nullptr, "SELECT * FROM tblWzorce ORDER BY Typ, Nazwa", NoBits},
-        // Master lists open on their most recently changed row; the windows replace the statement.
-        {"q_KartOp", nullptr, "SELECT * FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_Klienci", nullptr, "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_KodyDok", nullptr, "SELECT * FROM tslKodyDok ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_DokTrans", nullptr, "SELECT * FROM tblDokTrans ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_DokTransSzcz", nullptr, "SELECT * FROM tblDokTransSzcz WHERE false", main},
-        {"tsl_Kolory", "tslKolory", nullptr, dict},
-        {"tsl_ObceIndeksy", "tslObceIndeksy", nullptr, dict},
-        {"tsl_SkladoweIndeksu", "tslSkladoweIndeksu", nullptr, dict},
-        {"q_DokSprzedazy", nullptr, "SELECT * FROM tblDokSprzedazy ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_Zamowienia", nullptr, "SELECT * FROM tblZamowienia ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"q_Kolory", nullptr, "SELECT * FROM tslKolory ORDER BY NrKoloru", main},
-        {"q_NryZlecen", nullptr, "SELECT * FROM tslNryZlecen ORDER BY Aktualizacja DESC LIMIT 1", main},
-        {"tbl_KlienciObj", "tblKlienciObj", nullptr, main},
-        {"tbl_KartOpObj", "tblKartOpObj", nullptr, main},
-        {"tbl_Cennik", "tblCennik", nullptr, main},
-        {"tbl_Pracownicy", "tblPracownicy", nullptr, 0},
-        {"qSearch", nullptr, "", 0},
-    };
-    for (const auto& d : defs) {
-        if (DataSet(QString::fromLatin1(d.name)))
-            continue;
-        DataSetDef def;
-        def.name = QString::fromLatin1(d.name);
-        def.table = d.table ? QString::fromLatin1(d.table) : QString();
-        def.sql = d.sql ? QString::fromLatin1(d.sql) : QString();
-        def.tag = d.tag;
-        Declare(def);
-    }
+    for (const DataSetDef& d : registry())
+        if (d.declarable() && !DataSet(d.name))
+            Declare(d);
 }
 
 TDataSet* TMyDB::DataSet(const QString& name) const {
@@ -254,6 +348,13 @@ TDataSet* TMyDB::DataSet(const QString& name) const {
 TDataSource* TMyDB::DataSource(const QString& name) const {
     for (const auto& e : m_sets)
         if (e.source->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return e.source.get();
+    return nullptr;
+}
+
+TDataSource* TMyDB::SourceOf(const TDataSet* ds) const {
+    for (const auto& e : m_sets)
+        if (e.ds.get() == ds)
             return e.source.get();
     return nullptr;
 }

@@ -32,15 +32,49 @@ struct MyDBFeedback {
     std::function<void(const QString& text)> errorDialog; // kind 1, Zamknij, silent, modal
 };
 
-// A dataset the module holds: a table or a query over the one connection.
+// How one field of a dataset shows in grids: set up again on every open and re-read of the dataset.
+struct FieldSetup {
+    FieldSetup(QString f = {}, QString c = {}, int w = 0, QString fmt = {}, bool h = false)
+        : field(std::move(f)), caption(std::move(c)), width(w), format(std::move(fmt)), hidden(h) {}
+    QString field;
+    QString caption; // the column title; the field name when empty
+    int width = 0;   // in characters; 0: chosen from the type
+    QString format;  // display format ("000", "0.00", "dd-mm-yyyy")
+    bool hidden = false;
+};
+
+// One row of the data module's table of datasets: a table or a query over the one connection, its design
+// bits, sort, locking, data source and field set-up. Empty parts are derived from the name.
 struct DataSetDef {
+    DataSetDef() = default;
+    DataSetDef(QString n, QString t, QString q, uint32_t bits = 0, QString s = {},
+               LockType l = LockType::BatchOptimistic)
+        : name(std::move(n)), table(std::move(t)), sql(std::move(q)), tag(bits), sort(std::move(s)), lock(l) {}
     QString name;     // "tsl_Vat", "q_KartOp"
     QString table;    // a table dataset: the table's name
     QString sql;      // a query dataset: its starting statement
     uint32_t tag = 0; // design bits
     QString sort;     // applied on every open
     LockType lock = LockType::BatchOptimistic;
+    QString source;                             // the data source's name; empty: "ds_" and the name without its prefix
+    QList<FieldSetup> fields;                   // titles, widths, formats, hidden columns
+    bool listedOnly = false;                    // fields not listed in `fields` are hidden
+    std::function<void(TDataSet&)> fieldEvents; // field events set on every open (OnChange, OnGetText)
+    std::function<void(TDataSet&)> declared;    // dataset events set once, when the module declares it
+
+    // Declared by DeclareModuleDataSets: the row names a table or a statement. Rows without either only
+    // give the facts (sort, locking, source, fields) a window uses when it declares the dataset itself.
+    bool declarable() const { return !table.isEmpty() || !sql.isEmpty(); }
 };
+
+// The table of dataset definitions. The core's rows are there from the start; each subsystem adds its own
+// rows once at start (a row of a name already there replaces it).
+void RegisterDataSetDefs(const QList<DataSetDef>& defs);
+const DataSetDef* FindDataSetDef(const QString& name); // ignoring case; null when none
+QList<DataSetDef> DataSetDefs();                       // in registration order
+
+// Applies a field set-up to the open dataset's fields.
+void ApplyFieldSetup(TDataSet& ds, const QList<FieldSetup>& fields, bool listedOnly);
 
 // The data module: owns the program's one connection and the datasets every window shares.
 class TMyDB : public QObject {
@@ -55,13 +89,14 @@ public:
     void setFeedback(MyDBFeedback fb) { m_fb = std::move(fb); }
     const MyDBFeedback& feedback() const { return m_fb; }
 
-    // Declares a shared dataset with its data source; the sort order and the locking the module gives
-    // that name apply. Datasets with bit 1 or 2 get the login stamped before every post.
+    // Declares a shared dataset with its data source; what `def` leaves empty comes from the table of
+    // definitions' row of that name. Datasets with bit 1 or 2 get the login stamped before every post.
     TDataSet* Declare(const DataSetDef& def);
-    // Declares the module's shared datasets whose tables the database has.
+    // Declares every declarable row of the table of definitions not declared yet.
     void DeclareModuleDataSets();
     TDataSet* DataSet(const QString& name) const;       // null when not declared
     TDataSource* DataSource(const QString& name) const; // by the data source's name ("ds_Vat")
+    TDataSource* SourceOf(const TDataSet* ds) const;    // the data source of a declared dataset
     QList<TDataSet*> DataSets() const;                  // in declaration order
     TZorv_DBNavHandler* DBNavHandler() { return &m_navHandler; }
     TQM_ListSQL* qUtils() { return &m_qUtils; }
@@ -85,8 +120,7 @@ public:
     using NavDispatcher = std::function<void(QObject* navigator, int button, QWidget* form, TDataSet* ds)>;
     static void RegisterNavDispatcher(NavDispatcher d);
 
-    // The data source's name of a dataset: "ds_" and the name without its prefix, with the module's
-    // exceptions ("q_KodyDok" has "ds_QKodDok").
+    // The data source's name of a dataset: its row's, else "ds_" and the name without its prefix.
     static QString DataSourceNameFor(const QString& dataSetName);
     // The sort order the module sets when the dataset opens; empty for none.
     static QString SortOrderFor(const QString& dataSetName);
@@ -98,7 +132,6 @@ private:
         if (m_fb.status)
             m_fb.status(text);
     }
-    void configureKnownFields(TDataSet& ds);
 
     DbConnection m_conn;
     MyDBFeedback m_fb;

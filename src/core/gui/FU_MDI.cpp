@@ -21,6 +21,7 @@
 #include "U_ToolNotes.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
+#include "U_WorkWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -761,25 +762,27 @@ void TF_MDI::onMenuItem(const QString& name) {
                 onPreview();
             else if (!preview && onPrint)
                 onPrint();
+            else if (CheckDatabaseSelected() && CheckWarehouseSelected() && CheckPrinterInstalled())
+                if (QMdiSubWindow* sub = m_mdi->activeSubWindow())
+                    if (IWorkWindow* w = WorkWindow(sub->widget()))
+                        preview ? w->DoPreview() : w->DoPrint();
             return;
         }
         if (name == QLatin1String("btnNOTE")) {
             toggleNotes();
             return;
         }
-        // Commands on the active window: a window that offers the command carries a slot of that name.
-        static const QMap<QString, const char*> onActive = {
-            {QStringLiteral("btnGetAllRecords"), "GetAllRecords()"},
-            {QStringLiteral("btnNaleznosci"), "PokazNaleznosciKontrahenta()"},
-            {QStringLiteral("btnExport"), "ImportEksportDokumentu()"},
-            {QStringLiteral("btnWord"), "EksportDoWorda()"},
-            {QStringLiteral("btnKodKreskowy"), "DrukujEtykiete()"}};
+        // Commands on the active window: a window that offers the command overrides it.
+        static const QMap<QString, bool (IWorkWindow::*)()> onActive = {
+            {QStringLiteral("btnGetAllRecords"), &IWorkWindow::GetAllRecords},
+            {QStringLiteral("btnNaleznosci"), &IWorkWindow::PokazNaleznosciKontrahenta},
+            {QStringLiteral("btnExport"), &IWorkWindow::ImportEksportDokumentu},
+            {QStringLiteral("btnWord"), &IWorkWindow::EksportDoWorda},
+            {QStringLiteral("btnKodKreskowy"), &IWorkWindow::DrukujEtykiete}};
         if (onActive.contains(name)) {
             QMdiSubWindow* sub = m_mdi->activeSubWindow();
-            QWidget* w = sub ? sub->widget() : nullptr;
-            const char* method = onActive.value(name);
-            if (w && w->metaObject()->indexOfMethod(method) >= 0)
-                QMetaObject::invokeMethod(w, QByteArray(method).chopped(2).constData());
+            if (IWorkWindow* w = WorkWindow(sub ? sub->widget() : nullptr))
+                (w->*onActive.value(name))();
             return;
         }
         QAction* item = menuItem(name);
@@ -792,12 +795,8 @@ void TF_MDI::onMenuItem(const QString& name) {
             if (ShowWindowConflict(other))
                 return;
         QWidget* w = ShowMyForm(cls, item->property("restoreState").toBool());
-        if (w && name == QLatin1String("miImpEksp_IndeksyTXT")) {
-            if (auto* cb = w->findChild<QCheckBox*>(QStringLiteral("cbDest"))) {
-                cb->setChecked(true);
-                cb->setEnabled(false);
-            }
-        }
+        if (IWorkWindow* ww = WorkWindow(w))
+            ww->OpenedFromMenu(name);
     } catch (...) {
         HandleException(this, std::current_exception());
     }

@@ -82,7 +82,8 @@ void TToolNotes::Remind() {
                 requeryKeepRow(Table());
             } catch (...) {
             }
-            QMetaObject::invokeMethod(w, "SetView", Q_ARG(QString, QStringLiteral("PUBLICZNE")));
+            if (auto* notes = dynamic_cast<INotesWindow*>(w))
+                notes->SetView(QStringLiteral("PUBLICZNE"));
             F_MDI->noteCheckTimer()->start();
         }
         break;

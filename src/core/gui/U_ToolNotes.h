@@ -6,6 +6,14 @@ namespace kalvero {
 
 class TDataSet;
 
+// The notes window as the reminder sees it: it opens the window and switches its view.
+class INotesWindow {
+public:
+    virtual ~INotesWindow() = default;
+    // "PRYWATNE", "PUBLICZNE" or "PRZYSŁANE".
+    virtual void SetView(const QString& view) = 0;
+};
+
 // Counts the unread notes sent to the login on the main window's note timer and reminds the user as the
 // setting NewNoteAction says: a message, the notes window, or nothing.
 class TToolNotes : public QObject {

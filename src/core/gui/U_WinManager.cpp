@@ -10,6 +10,7 @@
 #include "U_SessionDb.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
+#include "U_WorkWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -166,8 +167,9 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
         F_MDI->mdiArea()->setActiveSubWindow(sub);
         return open;
     }
-    F_MDI->setSelectorsEnabled(false);
+    // A window that cannot be built raises before the selectors are locked.
     QWidget* form = info->factory();
+    F_MDI->setSelectorsEnabled(false);
     form->setObjectName(info->globalName);
     form->setProperty("formClass", info->className);
     form->setProperty("AccessLevel", level);
@@ -530,8 +532,8 @@ void ShowDocInDokList(const QString& uid, bool isIssue, int kodDok) {
     if (!w || !w->isVisible() || uid.isEmpty())
         return;
     // The stock-document window positions itself when it offers this entry point.
-    if (w->metaObject()->indexOfMethod("showDocument(QString,bool,int)") >= 0)
-        QMetaObject::invokeMethod(w, "showDocument", Q_ARG(QString, uid), Q_ARG(bool, isIssue), Q_ARG(int, kodDok));
+    if (IWorkWindow* ww = WorkWindow(w))
+        ww->ShowDocument(uid, isIssue, kodDok);
 }
 
 } // namespace kalvero

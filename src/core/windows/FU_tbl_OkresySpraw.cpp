@@ -56,21 +56,20 @@ QList<QPair<int, QString>> sysVarItems(const QString& group) {
 
 } // namespace
 
-TF_tbl_OkresySpraw::TF_tbl_OkresySpraw(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("F_tbl_OkresySpraw"));
-    setWindowTitle(QStringLiteral("ROK OBROTOWY"));
-    m_ds = MyDB ? MyDB->DataSet(QStringLiteral("tbl_OkresySpraw")) : nullptr;
-    TDataSource* src = MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QStringLiteral("tbl_OkresySpraw"))) : nullptr;
+TF_tbl_OkresySpraw::TF_tbl_OkresySpraw(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tbl_OkresySpraw"), QStringLiteral("ROK OBROTOWY"), parent) {
+    // Opened when the window is shown, read again when it becomes active.
+    TDataSet* ds = UseDataSet(QStringLiteral("tbl_OkresySpraw"), Refresh::Requery, Refresh::Requery);
+    TDataSource* src = MainSource();
     auto* v = new QVBoxLayout(this);
-    m_grid = MakeBrowseGrid(this, QStringLiteral("dbgOkresy"));
-    v->addWidget(m_grid, 1);
+    v->addWidget(MakeGrid(QStringLiteral("dbgOkresy")), 1);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("panEdit"));
     auto* g = new QGridLayout(m_panel);
     auto edit = [&](const char* name, const char* field) {
         return MakeDBEdit(m_panel, QString::fromLatin1(name), src, QString::fromLatin1(field));
     };
-    auto check = [&](const char* name, const char* field, const QString&) {
+    auto check = [&](const char* name, const char* field) {
         return MakeDBCheckBox(m_panel, QString::fromLatin1(name), src, QString::fromLatin1(field));
     };
     int row = 0;
@@ -81,12 +80,11 @@ TF_tbl_OkresySpraw::TF_tbl_OkresySpraw(QWidget* parent) : QWidget(parent) {
             ++row;
     };
     add(QStringLiteral("Symbol"), edit("edSymbol", "Symbol"));
-    add(QStringLiteral("Domyślny"), check("cbDomyslny", "Domyslny", QString()), 1);
+    add(QStringLiteral("Domyślny"), check("cbDomyslny", "Domyslny"), 1);
     add(QStringLiteral("Data od"), edit("edDataOd", "DataOd"));
     add(QStringLiteral("do"), edit("edDataDo", "DataDo"), 1);
     add(QStringLiteral("Data blokady"), edit("edDataBlokady", "DataBlokady"));
-    add(QStringLiteral("Numerowanie faktur w ramach magazynu"),
-        check("cbNumeracjaCiagla", "NumeracjaCiagla", QString()), 1);
+    add(QStringLiteral("Numerowanie faktur w ramach magazynu"), check("cbNumeracjaCiagla", "NumeracjaCiagla"), 1);
     add(QStringLiteral("Sposób liczenia faktury"),
         boundList(m_panel, "cbSposobLiczeniaFa", src, QStringLiteral("SposobLiczeniaFa"),
                   sysVarItems(QStringLiteral("SpLiczFa"))));
@@ -107,54 +105,18 @@ TF_tbl_OkresySpraw::TF_tbl_OkresySpraw(QWidget* parent) : QWidget(parent) {
     add(QStringLiteral("% opłaty skarb."), edit("edProcentOplatySk", "ProcentOplatySk"), 1);
     add(QStringLiteral("zaokrągl. podatku"), edit("edZaokragPodatku", "ZaokragPodatku"));
     v->addWidget(m_panel);
-    m_nav = new TZorv_DBNav(this);
-    m_nav->setObjectName(QStringLiteral("DBNav"));
-    m_nav->setOwnerForm(this);
-    if (MyDB)
-        m_nav->DBNavHandler = MyDB->DBNavHandler();
-    m_nav->OnChangeState = [this](QObject*, bool inEdit) { m_panel->setEnabled(inEdit); };
-    v->addWidget(m_nav);
-    if (m_ds && src) {
-        m_nav->setDataSource(src);
-        m_model = new TDataSetModel(src, this);
-        m_grid->setModel(m_model);
-        // A new period values export invoices by the invoice's value, orders items by their symbols and
-        // numbers invoices within the warehouse.
-        m_ds->OnNewRecord = [](TDataSet& ds) {
-            ds.fieldByName(QStringLiteral("FakturyEksportowe")).setValue(1);
-            ds.fieldByName(QStringLiteral("KolejnoscNaFa")).setValue(1);
-            ds.fieldByName(QStringLiteral("NumeracjaCiagla")).setValue(true);
-        };
-    }
+    TZorv_DBNav* nav = MakeNavigator();
+    nav->OnChangeState = [this](QObject*, bool inEdit) { m_panel->setEnabled(inEdit); };
+    v->addWidget(nav);
+    // A new period values export invoices by the invoice's value, orders items by their symbols and numbers
+    // invoices within the warehouse.
+    SetEvent(ds, &TDataSet::OnNewRecord, [](TDataSet& d) {
+        d.fieldByName(QStringLiteral("FakturyEksportowe")).setValue(1);
+        d.fieldByName(QStringLiteral("KolejnoscNaFa")).setValue(1);
+        d.fieldByName(QStringLiteral("NumeracjaCiagla")).setValue(true);
+    });
     m_panel->setEnabled(false);
     resize(640, 480);
-}
-
-TF_tbl_OkresySpraw::~TF_tbl_OkresySpraw() {
-    if (m_ds)
-        m_ds->OnNewRecord = nullptr;
-}
-
-void TF_tbl_OkresySpraw::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!m_ds)
-        return;
-    try {
-        if (!m_ds->active())
-            m_ds->open();
-        else if (!m_ds->isEditing())
-            m_ds->requery();
-        if (m_model) {
-            const QStringList shown = {QStringLiteral("symbol"), QStringLiteral("dataod"), QStringLiteral("datado"),
-                                       QStringLiteral("datablokady"), QStringLiteral("domyslny")};
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                TField* f = m_model->fieldOfColumn(c);
-                m_grid->setColumnHidden(c, !f || !shown.contains(f->FieldName.toLower()));
-            }
-        }
-    } catch (...) {
-        HandleException(this, std::current_exception());
-    }
 }
 
 } // namespace kalvero

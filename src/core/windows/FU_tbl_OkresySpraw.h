@@ -1,33 +1,19 @@
 #pragma once
 
-#include <QWidget>
-
-class QTableView;
+#include "U_DataWindow.h"
 
 namespace kalvero {
 
-class TDataSet;
-class TDataSetModel;
-class TZorv_DBNav;
-
 // The accounting periods ("ROK OBROTOWY"): a read-only grid and an editing panel driven by the navigator.
-class TF_tbl_OkresySpraw : public QWidget {
+class TF_tbl_OkresySpraw : public TDataWindow {
     Q_OBJECT
 public:
     explicit TF_tbl_OkresySpraw(QWidget* parent = nullptr);
-    ~TF_tbl_OkresySpraw() override;
-    TZorv_DBNav* navigator() const { return m_nav; }
-    TDataSet* table() const { return m_ds; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    TZorv_DBNav* navigator() const { return Navigator(); }
+    TDataSet* table() const { return MainDataSet(); }
 
 private:
-    TDataSet* m_ds = nullptr;
-    TDataSetModel* m_model = nullptr;
-    QTableView* m_grid = nullptr;
     QWidget* m_panel = nullptr;
-    TZorv_DBNav* m_nav = nullptr;
 };
 
 } // namespace kalvero

@@ -29,11 +29,11 @@ namespace {
 const QString kSelect = QStringLiteral("SELECT * FROM tblWzorce %1 ORDER BY Typ, Nazwa");
 }
 
-TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("F_tbl_Wzorce"));
-    setWindowTitle(QStringLiteral("WZORCE"));
-    m_ds = MyDB ? MyDB->DataSet(QStringLiteral("q_Wzorce")) : nullptr;
-    TDataSource* src = MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QStringLiteral("q_Wzorce"))) : nullptr;
+TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tbl_Wzorce"), QStringLiteral("WZORCE"), parent) {
+    // The filter opens and re-reads the rows.
+    m_ds = UseDataSet(QStringLiteral("q_Wzorce"), Refresh::None);
+    TDataSource* src = MainSource();
     auto* root = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcWzorce"));
@@ -52,8 +52,7 @@ TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent) : QWidget(parent) {
     top->addWidget(m_all);
     top->addStretch();
     lv->addLayout(top);
-    m_grid = MakeBrowseGrid(list, QStringLiteral("dbgWzorce"));
-    lv->addWidget(m_grid, 1);
+    lv->addWidget(MakeGrid(QStringLiteral("dbgWzorce")), 1);
     m_panel = new QWidget(list);
     m_panel->setObjectName(QStringLiteral("panEdit"));
     auto* f = new QFormLayout(m_panel);
@@ -67,12 +66,7 @@ TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent) : QWidget(parent) {
     m_action->setObjectName(QStringLiteral("cbLinkedAction"));
     f->addRow(QStringLiteral("Akcja"), m_action);
     lv->addWidget(m_panel);
-    m_nav = new TZorv_DBNav(list);
-    m_nav->setObjectName(QStringLiteral("DBNav"));
-    m_nav->setOwnerForm(this);
-    if (MyDB)
-        m_nav->DBNavHandler = MyDB->DBNavHandler();
-    lv->addWidget(m_nav);
+    lv->addWidget(MakeNavigator());
     m_pages->addTab(list, QStringLiteral("&1. Lista"));
 
     auto* data = new QWidget;
@@ -126,42 +120,30 @@ TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent) : QWidget(parent) {
         m_filter->setCurrentIndex(-1);
         ApplyFilter(QString());
     });
-    m_nav->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
+    Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
 
-    if (m_ds && src) {
-        m_nav->setDataSource(src);
-        m_model = new TDataSetModel(src, this);
-        m_grid->setModel(m_model);
-        m_textLink = new TFieldLink(this);
-        m_textLink->setDataSource(src);
-        m_textLink->DataField = QStringLiteral("FileData");
-        m_textLink->OnDataChange = [this] { showText(); };
-        m_actionLink = new TFieldLink(this);
-        m_actionLink->setDataSource(src);
-        m_actionLink->DataField = QStringLiteral("LinkedAction");
-        m_actionLink->OnDataChange = [this] {
-            TField* fld = m_actionLink->field();
-            m_action->setCurrentIndex(m_action->findText(fld ? fld->asString() : QString()));
-        };
-        m_ds->BeforePost = [this](TDataSet& ds) {
-            if (m_action->currentIndex() >= 0)
-                ds.fieldByName(QStringLiteral("LinkedAction")).setValue(m_action->currentText());
-        };
-        // A new row takes the type the list shows.
-        m_ds->OnNewRecord = [this](TDataSet& ds) {
-            if (m_filter->currentIndex() >= 0 && !m_filter->currentText().isEmpty())
-                ds.fieldByName(QStringLiteral("Typ")).setValue(m_filter->currentText());
-        };
-    }
+    m_textLink = new TFieldLink(this);
+    m_textLink->setDataSource(src);
+    m_textLink->DataField = QStringLiteral("FileData");
+    m_textLink->OnDataChange = [this] { showText(); };
+    m_actionLink = new TFieldLink(this);
+    m_actionLink->setDataSource(src);
+    m_actionLink->DataField = QStringLiteral("LinkedAction");
+    m_actionLink->OnDataChange = [this] {
+        TField* fld = m_actionLink->field();
+        m_action->setCurrentIndex(m_action->findText(fld ? fld->asString() : QString()));
+    };
+    SetEvent(m_ds, &TDataSet::BeforePost, [this](TDataSet& ds) {
+        if (m_action->currentIndex() >= 0)
+            ds.fieldByName(QStringLiteral("LinkedAction")).setValue(m_action->currentText());
+    });
+    // A new row takes the type the list shows.
+    SetEvent(m_ds, &TDataSet::OnNewRecord, [this](TDataSet& ds) {
+        if (m_filter->currentIndex() >= 0 && !m_filter->currentText().isEmpty())
+            ds.fieldByName(QStringLiteral("Typ")).setValue(m_filter->currentText());
+    });
     setEditing(false);
-    LoadFormSize(this, QStringLiteral("WinPrefs"), 438, 464);
-}
-
-TF_tbl_Wzorce::~TF_tbl_Wzorce() {
-    if (m_ds) {
-        m_ds->BeforePost = nullptr;
-        m_ds->OnNewRecord = nullptr;
-    }
+    RememberSize(438, 464);
 }
 
 void TF_tbl_Wzorce::showText() {
@@ -186,7 +168,7 @@ void TF_tbl_Wzorce::setEditing(bool editing) {
     m_panel->setEnabled(editing);
     m_filter->setEnabled(!editing);
     m_all->setEnabled(!editing);
-    m_grid->setEnabled(!editing);
+    Grid()->setEnabled(!editing);
     m_text->setReadOnly(!editing);
 }
 
@@ -221,32 +203,14 @@ void TF_tbl_Wzorce::ApplyFilter(const QString& type) {
             m_ds->requery();
         else
             m_ds->open();
-        if (m_model) {
-            static const QHash<QString, QString> titles = {{QStringLiteral("typ"), QStringLiteral("Typ")},
-                                                           {QStringLiteral("nazwa"), QStringLiteral("Nazwa")},
-                                                           {QStringLiteral("opis"), QStringLiteral("Opis")}};
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                TField* fld = m_model->fieldOfColumn(c);
-                const QString key = fld ? fld->FieldName.toLower() : QString();
-                if (fld && titles.contains(key))
-                    fld->DisplayLabel = titles.value(key);
-                m_grid->setColumnHidden(c, !titles.contains(key));
-            }
-        }
     } catch (...) {
         HandleException(this, std::current_exception());
     }
 }
 
-void TF_tbl_Wzorce::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
+void TF_tbl_Wzorce::AfterShowData() {
     FillTypes();
     ApplyFilter(m_filter->currentIndex() >= 0 ? m_filter->currentText() : QString());
-}
-
-void TF_tbl_Wzorce::closeEvent(QCloseEvent* e) {
-    SaveFormSize(this, QStringLiteral("WinPrefs"));
-    QWidget::closeEvent(e);
 }
 
 } // namespace kalvero

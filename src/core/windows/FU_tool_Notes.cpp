@@ -35,11 +35,10 @@ QString quoted(const QString& s) {
 }
 } // namespace
 
-TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("F_tool_Notes"));
-    setWindowTitle(QStringLiteral("NOTES"));
-    m_ds = MyDB ? MyDB->DataSet(QStringLiteral("tool_Notes")) : nullptr;
-    m_src = MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QStringLiteral("tool_Notes"))) : nullptr;
+TF_tool_Notes::TF_tool_Notes(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tool_Notes"), QStringLiteral("NOTES"), parent) {
+    m_ds = UseDataSet(QStringLiteral("tool_Notes"));
+    TDataSource* src = MainSource();
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Pokaż notki"), this));
@@ -48,9 +47,9 @@ TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
     top->addWidget(m_view);
     top->addStretch();
     v->addLayout(top);
-    m_grid = MakeBrowseGrid(this, QStringLiteral("dbgNotes"));
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->addWidget(m_grid, 1);
+    QTableView* grid = MakeGrid(QStringLiteral("dbgNotes"));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->addWidget(grid, 1);
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("panEdit"));
@@ -74,70 +73,61 @@ TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
     f->addRow(QStringLiteral("Treść"), m_tresc);
     v->addWidget(m_panel);
 
-    m_nav = new TZorv_DBNav(this);
-    m_nav->setObjectName(QStringLiteral("DBNav"));
-    m_nav->setOwnerForm(this);
-    if (MyDB)
-        m_nav->DBNavHandler = MyDB->DBNavHandler();
-    m_nav->EditFocus = m_priorytet;
-    m_nav->setButtonLabels({QStringLiteral("ADD=&Dodaj"), QStringLiteral("UPDATE=&Zapisz"),
-                            QStringLiteral("CANCEL=&Porzuć"), QStringLiteral("DELETE=&Usuń"),
-                            QStringLiteral("EXIT=&Zakończ"), QStringLiteral("EDIT=P&opraw")});
-    v->addWidget(m_nav);
+    TZorv_DBNav* nav = MakeNavigator();
+    nav->EditFocus = m_priorytet;
+    nav->setButtonLabels({QStringLiteral("ADD=&Dodaj"), QStringLiteral("UPDATE=&Zapisz"),
+                          QStringLiteral("CANCEL=&Porzuć"), QStringLiteral("DELETE=&Usuń"),
+                          QStringLiteral("EXIT=&Zakończ"), QStringLiteral("EDIT=P&opraw")});
+    v->addWidget(nav);
 
-    if (m_ds && m_src) {
-        m_priorytet->setDataSource(m_src);
-        m_priorytet->setDataField(QStringLiteral("Priorytet"));
-        m_tytul->setDataSource(m_src);
-        m_tytul->setDataField(QStringLiteral("Tytul"));
-        m_usersLink = new TFieldLink(this);
-        m_usersLink->setDataSource(m_src);
-        m_usersLink->DataField = QStringLiteral("PokazDla");
-        m_usersLink->OnDataChange = [this] {
-            TField* fld = m_usersLink->field();
-            m_users->setCurrentText(fld ? fld->asString() : QString());
-        };
-        m_usersLink->OnUpdateRecord = [this] {
-            if (TField* fld = m_usersLink->field())
-                fld->setValue(m_users->currentText().isEmpty() ? QVariant() : QVariant(m_users->currentText()));
-        };
-        m_trescLink = new TFieldLink(this);
-        m_trescLink->setDataSource(m_src);
-        m_trescLink->DataField = QStringLiteral("Tresc");
-        m_trescLink->OnDataChange = [this] {
-            TField* fld = m_trescLink->field();
-            const QString t = fld ? fld->asString() : QString();
-            if (m_tresc->toPlainText() != t)
-                m_tresc->setPlainText(t);
-        };
-        m_trescLink->OnUpdateRecord = [this] {
-            if (TField* fld = m_trescLink->field())
-                fld->setValue(m_tresc->toPlainText().left(450));
-        };
-        m_nav->setDataSource(m_src);
-        m_ds->setFiltered(true);
-        m_ds->OnNewRecord = [this](TDataSet& ds) {
-            ds.fieldByName(QStringLiteral("Poufnosc"))
-                .setValue(View() == kPubliczne ? QStringLiteral("PUBLICZNA") : QStringLiteral("PRYWATNA"));
-            ds.fieldByName(QStringLiteral("Przeczytane")).setValue(0);
-            ds.fieldByName(QStringLiteral("Priorytet")).setValue(0);
-        };
-        m_ds->BeforePost = [this](TDataSet& ds) {
-            if (m_usersLink->OnUpdateRecord)
-                m_usersLink->OnUpdateRecord();
-            if (m_trescLink->OnUpdateRecord)
-                m_trescLink->OnUpdateRecord();
-            // In the received view only the read mark changes: the writer's name and time stay.
-            if (View() != kPrzyslane) {
-                ds.fieldByName(QStringLiteral("Aktualizacja")).setValue(Clock::now());
-                ds.fieldByName(QStringLiteral("Uzytkownik")).setValue(G().CurrentUser);
-            }
-        };
-        m_model = new TDataSetModel(m_src, this);
-        m_grid->setModel(m_model);
-    }
-    m_nav->OnBeforeClick = [this](QObject*, int button, bool& cont) {
-        if ((button == navbEDIT || button == navbDELETE) && m_ds && m_ds->active() && !m_ds->isEmpty()) {
+    m_priorytet->setDataSource(src);
+    m_priorytet->setDataField(QStringLiteral("Priorytet"));
+    m_tytul->setDataSource(src);
+    m_tytul->setDataField(QStringLiteral("Tytul"));
+    m_usersLink = new TFieldLink(this);
+    m_usersLink->setDataSource(src);
+    m_usersLink->DataField = QStringLiteral("PokazDla");
+    m_usersLink->OnDataChange = [this] {
+        TField* fld = m_usersLink->field();
+        m_users->setCurrentText(fld ? fld->asString() : QString());
+    };
+    m_usersLink->OnUpdateRecord = [this] {
+        if (TField* fld = m_usersLink->field())
+            fld->setValue(m_users->currentText().isEmpty() ? QVariant() : QVariant(m_users->currentText()));
+    };
+    m_trescLink = new TFieldLink(this);
+    m_trescLink->setDataSource(src);
+    m_trescLink->DataField = QStringLiteral("Tresc");
+    m_trescLink->OnDataChange = [this] {
+        TField* fld = m_trescLink->field();
+        const QString t = fld ? fld->asString() : QString();
+        if (m_tresc->toPlainText() != t)
+            m_tresc->setPlainText(t);
+    };
+    m_trescLink->OnUpdateRecord = [this] {
+        if (TField* fld = m_trescLink->field())
+            fld->setValue(m_tresc->toPlainText().left(450));
+    };
+    m_ds->setFiltered(true);
+    SetEvent(m_ds, &TDataSet::OnNewRecord, [this](TDataSet& ds) {
+        ds.fieldByName(QStringLiteral("Poufnosc"))
+            .setValue(View() == kPubliczne ? QStringLiteral("PUBLICZNA") : QStringLiteral("PRYWATNA"));
+        ds.fieldByName(QStringLiteral("Przeczytane")).setValue(0);
+        ds.fieldByName(QStringLiteral("Priorytet")).setValue(0);
+    });
+    SetEvent(m_ds, &TDataSet::BeforePost, [this](TDataSet& ds) {
+        if (m_usersLink->OnUpdateRecord)
+            m_usersLink->OnUpdateRecord();
+        if (m_trescLink->OnUpdateRecord)
+            m_trescLink->OnUpdateRecord();
+        // In the received view only the read mark changes: the writer's name and time stay.
+        if (View() != kPrzyslane) {
+            ds.fieldByName(QStringLiteral("Aktualizacja")).setValue(Clock::now());
+            ds.fieldByName(QStringLiteral("Uzytkownik")).setValue(G().CurrentUser);
+        }
+    });
+    nav->OnBeforeClick = [this](QObject*, int button, bool& cont) {
+        if ((button == navbEDIT || button == navbDELETE) && m_ds->active() && !m_ds->isEmpty()) {
             const QString login = G().CurrentUser;
             if (m_ds->fieldByName(QStringLiteral("Uzytkownik")).asString().compare(login, Qt::CaseInsensitive) != 0 &&
                 m_ds->fieldByName(QStringLiteral("PokazDla")).asString().compare(login, Qt::CaseInsensitive) != 0) {
@@ -148,16 +138,13 @@ TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
             }
         }
         if (button == navbEXIT)
-            m_grid->hide();
+            Grid()->hide();
     };
-    m_nav->OnAfterClick = [this](QObject*, int button) {
-        if (button == navbDELETE && View() == kPrzyslane && m_ds && m_ds->isEmpty() && m_model) {
-            const int col = m_model->columnOfField(QStringLiteral("Przeczytane"));
-            if (col >= 0)
-                m_grid->setColumnHidden(col, true);
-        }
+    nav->OnAfterClick = [this](QObject*, int button) {
+        if (button == navbDELETE && View() == kPrzyslane && m_ds->isEmpty())
+            showReadColumn(false);
     };
-    m_nav->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
+    nav->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     m_view->addItems({kPrywatne, kPubliczne, kPrzyslane});
     connect(m_view, &QComboBox::currentTextChanged, this, &TF_tool_Notes::EdTypChange);
     fillLogins();
@@ -165,11 +152,8 @@ TF_tool_Notes::TF_tool_Notes(QWidget* parent) : QWidget(parent) {
     resize(560, 470);
 }
 
-TF_tool_Notes::~TF_tool_Notes() {
-    if (m_ds) {
-        m_ds->OnNewRecord = nullptr;
-        m_ds->BeforePost = nullptr;
-    }
+void TF_tool_Notes::showReadColumn(bool on) {
+    SetColumnVisible(m_ds, QStringLiteral("Przeczytane"), on);
 }
 
 void TF_tool_Notes::fillLogins() {
@@ -205,14 +189,10 @@ void TF_tool_Notes::setEditing(bool editing) {
 }
 
 void TF_tool_Notes::EdTypChange() {
-    if (!m_ds)
-        return;
     const QString view = View();
     const QString login = G().CurrentUser;
-    const int readCol = m_model ? m_model->columnOfField(QStringLiteral("Przeczytane")) : -1;
-    if (readCol >= 0)
-        m_grid->setColumnHidden(readCol, true);
-    m_nav->setButtons(AllNavButtons);
+    showReadColumn(false);
+    Navigator()->setButtons(AllNavButtons);
     m_users->setEnabled(false);
     m_users->setStyleSheet(QString());
     if (view == kPrywatne) {
@@ -225,50 +205,24 @@ void TF_tool_Notes::EdTypChange() {
         m_ds->setFilter(QStringLiteral("Poufnosc = 'PUBLICZNA'"));
     } else {
         m_ds->setFilter(QStringLiteral("PokazDla = %1").arg(quoted(login)));
-        m_nav->setButtons(TZorvNavButtons((1 << navbUPDATE) | (1 << navbDELETE) | (1 << navbEXIT) | (1 << navbFIRST) |
-                                          (1 << navbPREV) | (1 << navbNEXT) | (1 << navbLAST)));
+        Navigator()->setButtons(TZorvNavButtons((1 << navbUPDATE) | (1 << navbDELETE) | (1 << navbEXIT) |
+                                                (1 << navbFIRST) | (1 << navbPREV) | (1 << navbNEXT) |
+                                                (1 << navbLAST)));
         if (m_ds->active() && !m_ds->isEmpty()) {
-            if (readCol >= 0)
-                m_grid->setColumnHidden(readCol, false);
+            showReadColumn(true);
             m_ds->first();
             m_ds->last();
         }
     }
 }
 
+void TF_tool_Notes::AfterShowData() {
+    SetView(kPrzyslane);
+    m_ds->requery();
+}
+
 void TF_tool_Notes::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!m_ds)
-        return;
-    try {
-        if (!m_ds->active())
-            m_ds->open();
-        if (m_model) {
-            // The grid shows priority, title, writer and date; the read mark only in the received view.
-            const QStringList shown = {QStringLiteral("Przeczytane"), QStringLiteral("Priorytet"),
-                                       QStringLiteral("Tytul"), QStringLiteral("Uzytkownik"),
-                                       QStringLiteral("Aktualizacja")};
-            static const QHash<QString, QString> titles = {
-                {QStringLiteral("przeczytane"), QStringLiteral("P")},
-                {QStringLiteral("priorytet"), QStringLiteral("Pri")},
-                {QStringLiteral("tytul"), QStringLiteral("Tytuł")},
-                {QStringLiteral("uzytkownik"), QStringLiteral("Zapisane przez")},
-                {QStringLiteral("aktualizacja"), QStringLiteral("Data")}};
-            for (int c = 0; c < m_model->columnCount(); ++c) {
-                TField* fld = m_model->fieldOfColumn(c);
-                const QString key = fld ? fld->FieldName.toLower() : QString();
-                if (fld && titles.contains(key))
-                    fld->DisplayLabel = titles.value(key);
-                if (key == QLatin1String("priorytet"))
-                    fld->DisplayFormat = QStringLiteral("000");
-                m_grid->setColumnHidden(c, !fld || !shown.contains(fld->FieldName, Qt::CaseInsensitive));
-            }
-        }
-        SetView(kPrzyslane);
-        m_ds->requery();
-    } catch (...) {
-        HandleException(this, std::current_exception());
-    }
+    TDataWindow::showEvent(e);
     m_view->setEnabled(true);
     m_panel->setEnabled(false);
     if (F_MDI)
@@ -276,10 +230,10 @@ void TF_tool_Notes::showEvent(QShowEvent* e) {
 }
 
 void TF_tool_Notes::closeEvent(QCloseEvent* e) {
-    if (m_ds && m_ds->isEditing())
+    if (m_ds->isEditing())
         m_ds->cancel();
-    m_grid->hide();
-    QWidget::closeEvent(e);
+    Grid()->hide();
+    TDataWindow::closeEvent(e);
 }
 
 } // namespace kalvero

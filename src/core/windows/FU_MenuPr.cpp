@@ -46,9 +46,8 @@ int RegisterProgramMenu(DbConnection& conn, const QList<QAction*>& topItems, int
     return lp;
 }
 
-TF_MenuPr::TF_MenuPr(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("F_MenuPr"));
-    setWindowTitle(QStringLiteral("Menu programu zapisane w bazie"));
+TF_MenuPr::TF_MenuPr(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_MenuPr"), QStringLiteral("Menu programu zapisane w bazie"), parent) {
     auto* v = new QVBoxLayout(this);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tvMenu"));
@@ -64,13 +63,8 @@ TF_MenuPr::TF_MenuPr(QWidget* parent) : QWidget(parent) {
     row->addWidget(close);
     v->addLayout(row);
     connect(upd, &QPushButton::clicked, this, &TF_MenuPr::Update);
-    connect(close, &QPushButton::clicked, this, [this] { CloseMyForm(this); });
+    connect(close, &QPushButton::clicked, this, &TF_MenuPr::CloseWindow);
     resize(420, 520);
-}
-
-void TF_MenuPr::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    ReadTree();
 }
 
 void TF_MenuPr::ReadTree() {

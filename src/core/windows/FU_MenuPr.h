@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "U_DataWindow.h"
 
 class QAction;
 class QTreeWidget;
@@ -14,7 +14,7 @@ class DbConnection;
 int RegisterProgramMenu(DbConnection& conn, const QList<QAction*>& topItems, int idMod);
 
 // The program's menu as stored in the database, shown as a tree; "Zaktualizuj" registers it again.
-class TF_MenuPr : public QWidget {
+class TF_MenuPr : public TDataWindow {
     Q_OBJECT
 public:
     explicit TF_MenuPr(QWidget* parent = nullptr);
@@ -23,7 +23,7 @@ public:
     QTreeWidget* tree() const { return m_tree; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AfterShowData() override { ReadTree(); }
 
 private:
     QTreeWidget* m_tree;
