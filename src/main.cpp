@@ -1,7 +1,8 @@
-#include "U_ProgramHooks.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
+#include "U_MasterWindows.h"
+#include "U_ProgramHooks.h"
 #include "U_Startup.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     kalvero::SetAfterCreateHook([] {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
+        kalvero::InstallMasterDataWindows();
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     return kalvero::RunProgram(app);
