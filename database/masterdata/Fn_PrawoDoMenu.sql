@@ -7,7 +7,8 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT CASE
                WHEN Fn_IsSysAdmin() THEN 1::smallint
-               ELSE COALESCE((SELECT CASE WHEN bool_or(r.Typ = 0) THEN 0
+               ELSE COALESCE((SELECT CASE WHEN count(*) = 0 THEN 0
+                                          WHEN bool_or(r.Typ = 0) THEN 0
                                           WHEN bool_or(r.Typ = 2) THEN 2
                                           ELSE 1 END
                               FROM toolSysMenuUz r

@@ -51,7 +51,8 @@ DECLARE
     v_old_names text := OLD.AsortNamePath || OLD.Nazwa || '\';
     v_new_names text := NEW.AsortNamePath || NEW.Nazwa || '\';
 BEGIN
-    IF v_old_rec = v_new_rec AND v_old_names = v_new_names THEN
+    -- The descendants re-written below are carried by this first cascade, not by their own.
+    IF pg_trigger_depth() > 1 OR (v_old_rec = v_new_rec AND v_old_names = v_new_names) THEN
         RETURN NULL;
     END IF;
     UPDATE tslAsortyment d

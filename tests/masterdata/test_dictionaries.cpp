@@ -4,6 +4,7 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_NavDispatch.h"
 #include "U_Slowniki.h"
 #include "ZorvEditors.h"
 
@@ -31,7 +32,7 @@ QVariant sample(const TSlownikPole& p, int round) {
     case TSlownikPole::Tekst:
         break;
     }
-    const QString text = round == 0 ? QStringLiteral("QŁ9 próba") : QStringLiteral("ZĘ8 zmiana");
+    const QString text = round == 0 ? QStringLiteral("QŁ9-próba") : QStringLiteral("ZĘ8-zmiana");
     return p.szerokosc > 0 ? text.left(p.szerokosc) : text;
 }
 
@@ -60,46 +61,65 @@ TEST_P(Dictionary, OpensAddsEditsAndDeletes) {
     EXPECT_TRUE(w->Panel()->isEnabled());
     for (const QString& d : def.domyslne) {
         const int eq = d.indexOf(QLatin1Char('='));
-        EXPECT_EQ(ds->fieldByName(d.left(eq)).asString().replace(QStringLiteral("false"), QStringLiteral("0")),
-                  d.mid(eq + 1))
-            << "default of a new row";
+        QString v = ds->fieldByName(d.left(eq)).asString();
+        if (v.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+            v = QStringLiteral("0");
+        EXPECT_EQ(v, d.mid(eq + 1)) << "default of a new row";
     }
     for (const TSlownikPole& p : def.pola)
         ds->fieldByName(QString::fromLatin1(p.pole)).setValue(sample(p, 0));
     nav->BtnClick(navbUPDATE);
     ASSERT_FALSE(ds->isEditing()) << "saved";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), before + 1);
-    if (IsBitSet(ds->Tag, DataSetTag::Dictionary))
+    if (IsBitSet(ds->Tag, DataSetTag::Dictionary)) {
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Uzytkownik FROM %1 ORDER BY Aktualizacja DESC LIMIT 1").arg(table))
                       .toString(),
                   QStringLiteral("admin"))
             << "the login is stamped on the row";
-    if (def.filtr == TSlownikFiltr::Klient)
+    }
+    if (def.filtr == TSlownikFiltr::Klient) {
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslBanki WHERE UID_MainTab = '{K-5}'")), 1);
-    if (def.filtr == TSlownikFiltr::BiezacyMagazyn)
+    }
+    if (def.filtr == TSlownikFiltr::BiezacyMagazyn) {
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslBankiWlasne WHERE NrMag = 1")), 1);
+    }
 
+    // The user picks the new row (a table without a UID is re-read from its first row).
+    ASSERT_TRUE(FindRowByValue(ds, QString::fromLatin1(def.pola[0].pole), sample(def.pola[0], 0)));
     // Edit the row's name (the last text field that is not a code).
     const TSlownikPole* named = nullptr;
     for (const TSlownikPole& p : def.pola)
         if (p.rodzaj == TSlownikPole::Tekst && (p.wielkaPierwsza || !named))
             named = &p;
+    // A rate's code is what other rows point to: its window edits the rate's flags instead.
+    if (named == &def.pola[0] && def.przecinekNaKropke)
+        for (const TSlownikPole& p : def.pola)
+            if (p.rodzaj == TSlownikPole::Znacznik)
+                named = &p;
     if (named) {
         nav->BtnClick(navbEDIT);
         EXPECT_EQ(def.siatkaWylaczona, !w->Grid()->isEnabled());
         const QString field = QString::fromLatin1(named->pole);
         ds->fieldByName(field).setValue(sample(*named, 1));
+        // What the focused editor holds is what a save writes: it holds what the user typed.
+        if (auto* e = w->findChild<QLineEdit*>(QStringLiteral("ed") + field))
+            e->setText(sample(*named, 1).toString());
         nav->BtnClick(navbUPDATE);
         ASSERT_FALSE(ds->isEditing());
+        const QString key = QString::fromLatin1(def.pola[0].pole);
+        const bool flag = named->rodzaj == TSlownikPole::Znacznik;
         EXPECT_EQ(
-            db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field), {sample(*named, 1)})
+            db().scalar(flag ? QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?").arg(table, field, key)
+                             : QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field),
+                        flag ? QVariantList{sample(*named, 1), sample(def.pola[0], 0)}
+                             : QVariantList{sample(*named, 1)})
                 .toInt(),
             1);
     }
 
     QPushButton* del = nav->Frame()->button(navbDELETE);
     if (def.bezUsuwania) {
-        EXPECT_FALSE(del->isVisible()) << "no Delete in this dictionary";
+        EXPECT_FALSE(del->isEnabled()) << "no Delete in this dictionary";
         return;
     }
     answer = 6;

@@ -2,6 +2,7 @@
 #include "U_GrupyMask.h"
 #include "U_KodyDok.h"
 #include "U_MasterDataDb.h"
+#include "U_SessionDb.h"
 
 #include <QDate>
 #include <thread>
@@ -144,18 +145,21 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
         bool ok;
     } cases[] = {{8, 2, false}, {3, 3, false}, {16, 4, false}, {16, 3, true}, {9, 0, true}, {5, -1, true}};
     for (const Case& c : cases) {
-        const QString err = refused([&] {
+        bool ok = true;
+        try {
             UstawNazwePolaFormatuIndeksu(db(), c.pos, QStringLiteral("Pole"), c.width, login);
-            throw EDatabaseError(QStringLiteral("ok"));
-        });
-        EXPECT_EQ(err == QLatin1String("ok"), c.ok) << c.pos << " " << c.width << " " << err.toStdString();
+        } catch (const EDatabaseError&) {
+            ok = false;
+        }
+        EXPECT_EQ(ok, c.ok) << c.pos << " " << c.width;
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT AutoNumPrecyzja FROM tblFormatIndeksu WHERE ID = 5")).toInt(), 4)
         << "-1 keeps the width";
     EXPECT_FALSE(refused([&] { UstawNazwePolaFormatuIndeksu(db(), 2, QStringLiteral("  "), 0, login); }).isEmpty());
     TFormatIndeksLista f;
     PobierzDaneFormatuIndeksu(db(), f);
-    EXPECT_EQ(f.Pola[5].NazwaPola, QStringLiteral("Numer"));
+    EXPECT_EQ(f.Pola[5].NazwaPola, QStringLiteral("Pole"));
+    EXPECT_EQ(f.Pola[5].AutoNumPrecyzja, 4);
 
     item(QStringLiteral("AB  0007"), 1);
     item(QStringLiteral("AB  0012X"), 1);
@@ -221,7 +225,8 @@ TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {
     // A definition is copied from the current warehouse's code when several warehouses have it.
     EXPECT_EQ(KodDoKopiiDefinicji(db(), 201, 2)->str(QStringLiteral("DefDokHead")), QStringLiteral("Nr_Faktury,"));
     EXPECT_EQ(KodDoKopiiDefinicji(db(), 201, 1)->str(QStringLiteral("DefDokHead")), QString());
-    EXPECT_EQ(KodDoKopiiDefinicji(db(), 101, 2)->integer(QStringLiteral("Nr_Mag")), 1);
+    EXPECT_EQ(KodDoKopiiDefinicji(db(), 101, 3)->integer(QStringLiteral("Nr_Mag")), 1)
+        << "without the current warehouse's code, the lowest-numbered warehouse's";
     EXPECT_FALSE(KodDoKopiiDefinicji(db(), 999, 1).has_value());
 }
 

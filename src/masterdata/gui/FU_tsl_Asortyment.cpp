@@ -86,6 +86,7 @@ TF_tsl_Asortyment::~TF_tsl_Asortyment() {
         ds->AfterScroll = nullptr;
         ds->OnNewRecord = nullptr;
     }
+    TMyAsortTree::Instance()->DictionaryOpen = false;
     TMyAsortTree::Instance()->HidePanel();
 }
 
@@ -116,6 +117,7 @@ void TF_tsl_Asortyment::FormCreateData() {
     m_typ->clear();
     m_typ->addItems({kGlowny, kPodrzedny});
     TMyAsortTree* tree = TMyAsortTree::Instance();
+    tree->DictionaryOpen = true;
     tree->ShowPanel();
     tree->Reload();
     if (DataSet() && DataSet()->active() && !DataSet()->isEmpty() && DataSet()->AfterScroll)

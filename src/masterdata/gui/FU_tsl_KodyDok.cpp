@@ -475,8 +475,11 @@ void TF_tsl_KodyDok::PokazDefinicje() {
     const bool hasRow = !ds->isEmpty() || ds->isEditing();
     const QString head = hasRow ? ds->fieldByName(QStringLiteral("DefDokHead")).asString() : QString();
     const QString foot = hasRow ? ds->fieldByName(QStringLiteral("DefDokFoot")).asString() : QString();
-    const QStringList chosen[2] = {KodyDok::Rozbierz(head, m_kolumnyNaglowka),
-                                   KodyDok::Rozbierz(foot, m_kolumnyPozycji)};
+    // Names are shown as the offered lists spell them; the query's own columns come back in lower case.
+    const QStringList spelled[2] = {
+        KodyDok::Pozostale(KodyDok::PolaNaglowka(), {}, m_kolumnyNaglowka) + m_kolumnyNaglowka,
+        KodyDok::Pozostale(KodyDok::PolaZawartosci(), {}, m_kolumnyPozycji) + m_kolumnyPozycji};
+    const QStringList chosen[2] = {KodyDok::Rozbierz(head, spelled[0]), KodyDok::Rozbierz(foot, spelled[1])};
     const QStringList* offered[2] = {&KodyDok::PolaNaglowka(), &KodyDok::PolaZawartosci()};
     const QStringList* available[2] = {&m_kolumnyNaglowka, &m_kolumnyPozycji};
     for (int w = 0; w < 2; ++w) {

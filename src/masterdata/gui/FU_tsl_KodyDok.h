@@ -37,6 +37,7 @@ public:
     // Moves the selected entry of one list to the end of its partner (what a drop does).
     void PrzeniesPole(QListWidget* from, QListWidget* to);
     QListWidget* Lista(int which, bool wybrane) const;
+    QTabWidget* Pages() const { return m_pages; }
     // Copies the definitions of a code typed as text (Enter in "Skopiuj definicję z kodu").
     void KopiujDefinicje(const QString& kodText);
     // Copies every code of another warehouse into the current one, after the question.

@@ -272,7 +272,7 @@ void TMyAsortTree::Choose() {
         PlaySoundCode(QStringLiteral("8"));
         return;
     }
-    if (!IsFormOpen(QStringLiteral("TF_tsl_Asortyment")))
+    if (!DictionaryOpen)
         HidePanel();
     if (OnSelect)
         OnSelect(this, d);

@@ -28,6 +28,8 @@ public:
     std::function<void(TMyAsortTree* sender, const TNodeData& node)> OnSelect;
     TNodeData Selected;
     int Tag = -1;
+    // Set while the assortment dictionary window is open: the panel then stays after a choice.
+    bool DictionaryOpen = false;
 
     QWidget* Panel();
     QTreeView* Tree();
