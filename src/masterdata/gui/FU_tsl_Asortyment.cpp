@@ -66,6 +66,7 @@ TF_tsl_Asortyment::TF_tsl_Asortyment(QWidget* parent)
                 return;
             m_rememberedId = int(d.fieldByName(QStringLiteral("Asortyment")).asInteger());
             m_rememberedPath = d.fieldByName(QStringLiteral("AsortRecPath")).asString();
+            m_typ->setCurrentText(d.fieldByName(QStringLiteral("Typ")).asString());
             TMyAsortTree::Instance()->SelectById(m_rememberedId);
         };
         ds->OnNewRecord = [](TDataSet& d) { d.fieldByName(QStringLiteral("PokazDlaWWW")).setValue(false); };
