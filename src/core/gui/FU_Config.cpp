@@ -628,7 +628,7 @@ void TF_Config::fillLists() {
     m_engine->clear();
     m_engine->addItems({QStringLiteral("graficzny"), QStringLiteral("tekstowy")});
     QStringList ports;
-    if (ListComPorts(ports)) {
+    if (FiscalPrinter().ListComPorts(ports)) {
         const QString keep = m_port->currentText();
         m_port->clear();
         m_port->addItems(ports);
@@ -735,17 +735,14 @@ void TF_Config::TestPrinter() {
     if (rc == 2) {
         log(QStringLiteral("Połączone, transakcja w toku."));
         log(QString());
-        if (ShowDialog(dkUwaga,
-                       QStringLiteral("Drukarka właśnie znajduje się w stanie transakcji.\r\nCzy chcesz anulować "
-                                      "transakcję i powrócić do stanu gotowości"),
-                       dbTak | dbNie, nullptr, 0, QStringLiteral("NO BEEP"), true) == mrYes)
-            p.TransactionCancel();
+        p.CancelPendingTransaction(this);
         p.Close();
         rc = p.Open(port);
         if (rc == 2)
             rc = 0; // the user kept the transaction: the test goes on
     }
     if (rc != 0) {
+        p.Close();
         log(QStringLiteral("Połączenie nie powiodło się !"));
         SignalBeep(0);
         return;
@@ -757,12 +754,12 @@ void TF_Config::TestPrinter() {
     log(QStringLiteral("Drukarka: %1 (%2)").arg(p.GetPrinterInfo(), homologation));
     log(QString());
     QString state;
-    GetPrinterStateText(state, QStringLiteral("  "));
+    p.GetPrinterStateText(QStringLiteral("  "), state);
     log(QStringLiteral("Status: \r\n") + state.trimmed().prepend(QStringLiteral("  ")));
     const QDateTime printerTime = p.GetPrinterTime();
     log(QStringLiteral("Data drukarki: ") +
         (printerTime.isValid() ? FormatShortDate(printerTime.date()) : QStringLiteral("-")));
-    if (printerTime.isValid() && printerTime.date() == Clock::today())
+    if (p.CheckPrinterClock(this))
         log(QStringLiteral(" czas jest zgodny z czasem komputera"));
     else
         log(QStringLiteral(" UWAGA, czas drukarki NIE jest zgodny z czasem komputera !!!"));
