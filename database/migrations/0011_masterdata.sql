@@ -316,7 +316,8 @@ ALTER TABLE tslKodyDok ADD CONSTRAINT tslKodyDok_NRej CHECK (NRej BETWEEN 0 AND 
 CREATE INDEX tslKodyDok_KodDok ON tslKodyDok (KodDok);
 
 -- Every document function, with the directions it may be used in. The functions the documents give meaning to
--- (purchase, sale, stocktaking, opening balance, issue, receipt, book-price change) keep their numbers.
+-- (purchase, sale, stocktaking, opening balance, issue, receipt, book-price change) keep their numbers; the names of
+-- the others live here only, so the built-in settings rows stay as they are.
 INSERT INTO tslFunkcjeDok (Kod, Nazwa, P, R) VALUES
     (3, '03. Przesunięcie - rozchód', false, true),
     (4, '04. Korekta', true, true),
@@ -328,17 +329,6 @@ INSERT INTO tslFunkcjeDok (Kod, Nazwa, P, R) VALUES
     (11, '11. Przyjęcie opakowań', true, false),
     (15, '15. Wydanie opakowań', false, true)
 ON CONFLICT (Kod) DO NOTHING;
-INSERT INTO toolSysVars (DefaultValue, VAR_Group, VAR_Name, VAR_ValueT, VAR_ValueI, VAR_Description) VALUES
-    (false, 'FD', 'FD3', 'Przesunięcie - rozchód', 3, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD4', 'Korekta', 4, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD5', 'Zwrot do dostawcy', 5, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD6', 'Zwrot od odbiorcy', 6, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD7', 'Rozchód na produkcję', 7, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD8', 'Przyjęcie z produkcji', 8, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD10', 'Przesunięcie - przychód', 10, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD11', 'Przyjęcie opakowań', 11, 'Funkcja dokumentu'),
-    (false, 'FD', 'FD15', 'Wydanie opakowań', 15, 'Funkcja dokumentu')
-ON CONFLICT (VAR_Group, VAR_Name) DO NOTHING;
 
 -- The fixed rows of a new database: currencies, the kinds of goods, payment methods and the common entries of the
 -- intra-Community code lists. Card files, units and VAT rates are the firm's own choice and come from its

@@ -278,11 +278,6 @@ TEST_F(MasterDb, EveryDocumentFunctionCanBeStored) {
         ASSERT_TRUE(KodyDok::KierunekFunkcji(i + 1, p, r));
         EXPECT_EQ(rows[i].boolean(QStringLiteral("P")), p) << i + 1;
         EXPECT_EQ(rows[i].boolean(QStringLiteral("R")), r) << i + 1;
-        EXPECT_EQ(
-            db().scalar(QStringLiteral("SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'FD' AND VAR_Name = ?"),
-                        {QStringLiteral("FD%1").arg(i + 1)})
-                .toInt(),
-            i + 1);
     }
 }
 

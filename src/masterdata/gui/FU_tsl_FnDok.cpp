@@ -58,6 +58,15 @@ void TF_tsl_FnDok::FormCreateData() {
             if (ok && n >= 1 && n <= 32)
                 names.insert(n, r.str(QStringLiteral("VAR_ValueT")));
         }
+        // A function the settings do not name keeps the name its row has.
+        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral("SELECT Kod, Nazwa FROM tslFunkcjeDok"))) {
+            const int n = int(r.integer(QStringLiteral("Kod")));
+            QString nazwa = r.str(QStringLiteral("Nazwa"));
+            if (KodyDok::NumerFunkcji(nazwa) == n)
+                nazwa = nazwa.mid(nazwa.indexOf(QLatin1Char('.')) + 1).trimmed();
+            if (n >= 1 && n <= 32 && !names.contains(n) && !nazwa.isEmpty())
+                names.insert(n, nazwa);
+        }
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             m_nazwa->addItem(QStringLiteral("%1. %2").arg(it.key(), 2, 10, QLatin1Char('0')).arg(it.value()));
     }

@@ -78,8 +78,10 @@ TMyAsortTree::~TMyAsortTree() {
 }
 
 TMyAsortTree* TMyAsortTree::Instance() {
+    // The main window owns the tree; without one (tools, tests) it lives to the end of the process, since its
+    // panel must not be destroyed after the application object.
     if (!g_tree)
-        g_tree = new TMyAsortTree(F_MDI ? static_cast<QObject*>(F_MDI) : qApp);
+        g_tree = new TMyAsortTree(F_MDI);
     return g_tree;
 }
 
