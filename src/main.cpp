@@ -3,6 +3,7 @@
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
 #include "U_DravoltPrinter.h"
+#include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
 #include "U_Startup.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     kalvero::SetAfterCreateHook([] {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
+        kalvero::InstallMasterDataWindows();
         kalvero::InstallPrinting();
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
