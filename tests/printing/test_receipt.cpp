@@ -21,6 +21,7 @@ protected:
         StockTest::SetUp();
         db().execScript(QStringLiteral(R"(
             INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3);
+            INSERT INTO tslKWIU (KWiU, Nazwa) VALUES ('10.83.11', 'Kawa');
             INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KWiU) VALUES
                 (1, 'K', 'Kawa ziarnista palona, bardzo długa nazwa towaru', 1, 'Towary', 'kg', '23', '10.83.11');
             UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Łąka', Ulica = 'Polna 5', Kod_Pocztowy = '90-001' WHERE Nr_Mag = 1;
