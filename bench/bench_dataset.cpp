@@ -1,6 +1,9 @@
 // Opens datasets of 1,000 and 100,000 item-like rows, shows them in a grid and scrolls it; saves a batch
-// of 1,000 edited rows and compares with one plain multi-row statement. Needs the test cluster:
-// build/tests/kalvero_testdb start (and stop afterwards).
+// of 1,000 edited rows and compares with one plain multi-row statement; opens a one-row dataset against the
+// same statement sent straight through libpq; opens a sorted table of 100,000 rows with and without the index
+// that serves its order. Each comparison runs both sides on the same connection, rows and warm cache, and
+// takes the median of repeated runs. Needs the test cluster: build/tests/kalvero_testdb start (and stop
+// afterwards).
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
@@ -9,8 +12,11 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace kalvero;
 
@@ -58,6 +64,38 @@ double TimeToFirstRows(DbConnection& c, QTableView& view, TDataSet& ds) {
     return double(t.nsecsElapsed()) / 1e6;
     Q_UNUSED(c);
 }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The same statement as the dataset's, with the value bound, read whole in one round trip.
+double PlainStatementMs(DbConnection& c, const QByteArray& sql, const QByteArray& value) {
+    QElapsedTimer t;
+    t.start();
+    const char* values[] = {value.constData()};
+    PGresult* r = PQexecParams(c.nativeHandle(), sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+    for (int i = 0; i < PQntuples(r); ++i)
+        for (int j = 0; j < PQnfields(r); ++j)
+            (void)PQgetvalue(r, i, j);
+    PQclear(r);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A price list of `rows` prices over 1,000 items and a few list types, read in the data module's order.
+const char* kPrices = R"(
+CREATE TABLE tblBenchCennik (
+    UID citext PRIMARY KEY, Typ varchar(30) NOT NULL, WK smallint NOT NULL, Indeks citext NOT NULL,
+    WazneOd timestamp(0) NOT NULL, WazneDo timestamp(0), CenaZbytuNetto numeric(19, 4), CenaZbytuBrutto numeric(19, 4),
+    Marza numeric(15, 2), Waluta varchar(3), Aktualizacja timestamp(3) NOT NULL DEFAULT localtimestamp(3));
+INSERT INTO tblBenchCennik
+SELECT 'C-' || g, (ARRAY['Hurt', 'Detal', 'Eksport', 'Internet'])[g % 4 + 1], 1, 'IND' || lpad((g % 1000)::text, 7, '0'),
+       TIMESTAMP '2015-01-01' + (g * 37 % 4000) * INTERVAL '1 day', NULL, (g % 500) + 0.99, (g % 500) * 1.23, 25, 'PLN',
+       localtimestamp(3)
+FROM generate_series(1, 100000) g;
+ANALYZE tblBenchCennik;
+)";
 
 } // namespace
 
@@ -152,6 +190,72 @@ int main(int argc, char** argv) {
         std::printf("plain multi-row statement, same rows:   %8.2f ms\n", plainBest);
         std::printf("ratio batch / plain: %.2f (goal: within 3)\n", batchBest / plainBest);
         std::printf("peak resident memory: %ld MB\n", PeakRssMb());
+
+        // --- a one-row dataset against the plain statement ---
+        {
+            // One row by its key, as a window reads the row it shows.
+            const QString sql = QStringLiteral("SELECT * FROM tblBenchKartOp WHERE UID = ?");
+            const QByteArray plain = "SELECT * FROM tblBenchKartOp WHERE UID = $1";
+            c.forgetCatalogue();
+            QElapsedTimer t;
+            t.start();
+            {
+                TDataSet ds(&c);
+                ds.setSQL(sql, {QStringLiteral("UID-500")});
+                ds.open();
+                (void)ds.keyFields(); // what a first edit reads from the catalogue
+            }
+            const double firstMs = double(t.nsecsElapsed()) / 1e6;
+            std::vector<double> ours, hand;
+            for (int i = 0; i < 300; ++i) {
+                const QString indeks = QStringLiteral("UID-%1").arg(1 + i * 3);
+                t.restart();
+                TDataSet ds(&c);
+                ds.setSQL(sql, {indeks});
+                ds.open();
+                (void)ds.fieldByName(QStringLiteral("Nazwa")).asString();
+                ds.close();
+                ours.push_back(double(t.nsecsElapsed()) / 1e6);
+                hand.push_back(PlainStatementMs(c, plain, indeks.toUtf8()));
+            }
+            std::printf("one-row dataset, first open on the connection (with its catalogue read): %8.3f ms\n", firstMs);
+            std::printf("one-row dataset opened and closed (median of 300):  %8.3f ms\n", Median(ours));
+            std::printf("the same statement through libpq (median of 300):   %8.3f ms\n", Median(hand));
+            std::printf("ratio dataset / plain: %.2f (goal: near 1)\n", Median(ours) / Median(hand));
+        }
+
+        // --- a sorted table of 100,000 rows: time to the first rows, with and without the index ---
+        {
+            c.execScript(QString::fromUtf8(kPrices));
+            // asTable false: a query of the whole table, read whole and sorted on the client.
+            auto openSorted = [&](bool asTable = true) {
+                std::vector<double> times;
+                for (int rep = 0; rep < 7; ++rep) {
+                    QElapsedTimer t;
+                    t.start();
+                    TDataSet ds(&c);
+                    if (asTable)
+                        ds.setTableName(QStringLiteral("tblBenchCennik"));
+                    else
+                        ds.setSQL(QStringLiteral("SELECT * FROM tblBenchCennik"));
+                    ds.setSort(QStringLiteral("Typ ASC, WazneOd DESC"));
+                    ds.open();
+                    (void)ds.fieldByName(QStringLiteral("Indeks")).asString();
+                    times.push_back(double(t.nsecsElapsed()) / 1e6);
+                }
+                return Median(times);
+            };
+            const double without = openSorted();
+            c.execScript(QStringLiteral("CREATE INDEX tblBenchCennik_Typ ON tblBenchCennik (Typ, WazneOd DESC);"
+                                        "ANALYZE tblBenchCennik"));
+            const double with = openSorted();
+            const double client = openSorted(false);
+            std::printf("read whole and sorted on the client:                                      %8.2f ms\n", client);
+            std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
+                        without);
+            std::printf("the same with the index that serves it:                                   %8.2f ms\n", with);
+            std::printf("ratio without / with: %.1f\n", without / with);
+        }
     }
     try {
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));

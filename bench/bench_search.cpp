@@ -1,7 +1,10 @@
-// Free-text search of the item register (200,000 items) as the search window runs it: the statement built from
-// the items definition with bound values, read into the result dataset, against the same query written by hand
-// with the values in the text. Prints the median times and their ratio (goal: within 1.5). Needs the test
-// cluster: build/tests/kalvero_testdb start (and stop afterwards).
+// Free-text search of the item register (200,000 items, stock in one warehouse, 40,000 order lines) as the search
+// window runs it: the statement built from the items definition with bound values, read into the result
+// dataset, against the best queries written by hand for the same rows and columns: the stock and the ordered
+// quantity computed per found item in a subquery, or both summed for the whole warehouse first and joined. Both
+// sides run on the same connection, data and warm cache, read the same way, and the faster hand-written query
+// of each search is the one compared. Prints the median times and their ratio (goal: within 1.5). Needs the
+// test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_SearchInfo.h"
@@ -32,24 +35,56 @@ FROM generate_series(1, 200000) g;
 INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, BO)
 SELECT '{B' || g || '}', 1, 1, 'IND' || lpad(g::text, 8, '0'), DATE '2026-01-01', g % 17
 FROM generate_series(1, 200000, 3) g;
+INSERT INTO tblZamowienia (UID, IDOdbiorcy, Data, Dok_NrMag, Status)
+SELECT '{Z' || g || '}', 1, DATE '2026-01-01', 1, g % 3 + 1 FROM generate_series(1, 5000) g;
+INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana, CenaZbytuNetto,
+                               CenaZbytuBrutto)
+SELECT '{Z' || (g % 5000 + 1) || '}', 1, 1, 'IND' || lpad((g * 7 % 200000 + 1)::text, 8, '0'), 5, g % 3, 1, 1.23
+FROM generate_series(1, 40000) g;
 ANALYZE;
 )";
 
-// The hand-written twin of what the items definition builds for one typed name.
-QString HandSql(const QString& term) {
+// The columns every variant returns, as the items definition lists them; %1 is the stock, %2 the ordered
+// quantity.
+QString HandColumns(const QString& stock, const QString& ordered) {
+    return QStringLiteral(
+               "k.WK, k.Indeks, k.Nazwa, k.Opis, k.KodKreskowy, k.Nr_katalog, k.JM, %1 AS Stan, %2 AS \"Zamówienie\", "
+               "(trim_scale(k.Dlugosc)::text || 'x' || trim_scale(k.Szerokosc)::text || 'x' || "
+               "trim_scale(k.Wysokosc)::text) AS Wymiar, (SELECT CASE WHEN RE.UID IS NULL THEN ' ' ELSE 'R' END FROM "
+               "tblReceptury RE WHERE RE.WK = k.WK AND RE.Indeks = k.Indeks LIMIT 1) AS Rec, k.Vat, k.*, CASE WHEN "
+               "COALESCE(k.Wycofany, false) THEN 'color=8080FF' WHEN %1 > 0 THEN 'color=FFE098' END AS "
+               "Zorv_Eksporter_FORMAT")
+        .arg(stock, ordered);
+}
+
+QString HandWhere(const QString& term) {
     QString t = term;
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString stock = QStringLiteral("(SELECT COALESCE(SUM(KS.BO + KS.PR), 0) FROM tblKartStanB KS WHERE "
-                                         "KS.Nr_Mag = 1 AND KS.WK = k.WK AND KS.Indeks = k.Indeks)");
+    return QStringLiteral("WHERE k.Nazwa ILIKE '%%1%' AND NOT COALESCE(k.Wycofany, false) ORDER BY k.Nazwa").arg(t);
+}
+
+// By hand, computed per found item: best when few items are found.
+QString HandPerItem(const QString& term) {
     return QStringLiteral(
-               "SELECT k.WK, k.Indeks, k.Nazwa, k.Opis, k.KodKreskowy, k.Nr_katalog, k.JM, %1 AS Stan, "
-               "Fn_StanZamowienia(1, k.WK, k.Indeks, 0) AS \"Zamówienie\", (trim_scale(k.Dlugosc)::text || 'x' || "
-               "trim_scale(k.Szerokosc)::text || 'x' || trim_scale(k.Wysokosc)::text) AS Wymiar, (SELECT CASE WHEN "
-               "RE.UID IS NULL THEN ' ' ELSE 'R' END FROM tblReceptury RE WHERE RE.WK = k.WK AND RE.Indeks = "
-               "k.Indeks LIMIT 1) AS Rec, k.Vat, k.*, CASE WHEN COALESCE(k.Wycofany, false) THEN 'color=8080FF' "
-               "WHEN %1 > 0 THEN 'color=FFE098' END AS Zorv_Eksporter_FORMAT FROM tblKartOp k "
-               "WHERE k.Nazwa ILIKE '%%2%' AND NOT COALESCE(k.Wycofany, false) ORDER BY k.Nazwa ASC")
-        .arg(stock, t);
+               "SELECT %1 FROM tblKartOp k "
+               "CROSS JOIN LATERAL (SELECT COALESCE(SUM(BO + PR), 0) AS s FROM tblKartStanB WHERE Nr_Mag = 1 AND "
+               "WK = k.WK AND Indeks = k.Indeks) st "
+               "CROSS JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(z.IloscZamawiana - COALESCE(z.IloscZrealizowana, "
+               "0), 0)), 0) AS q FROM tblZamowieniaSzcz z JOIN tblZamowienia h ON h.UID = z.MainUID WHERE "
+               "z.NrMag = 1 AND z.WK = k.WK AND z.Indeks = k.Indeks AND h.Status IN (1, 2)) za %2")
+        .arg(HandColumns(QStringLiteral("st.s"), QStringLiteral("za.q")), HandWhere(term));
+}
+
+// By hand, summed for the whole warehouse first and joined: best when many items are found.
+QString HandJoined(const QString& term) {
+    return QStringLiteral(
+               "SELECT %1 FROM tblKartOp k "
+               "LEFT JOIN (SELECT WK, Indeks, SUM(BO + PR) AS s FROM tblKartStanB WHERE Nr_Mag = 1 GROUP BY WK, "
+               "Indeks) st ON st.WK = k.WK AND st.Indeks = k.Indeks "
+               "LEFT JOIN (SELECT z.WK, z.Indeks, SUM(GREATEST(z.IloscZamawiana - COALESCE(z.IloscZrealizowana, 0), "
+               "0)) AS q FROM tblZamowieniaSzcz z JOIN tblZamowienia h ON h.UID = z.MainUID WHERE z.NrMag = 1 AND "
+               "h.Status IN (1, 2) GROUP BY z.WK, z.Indeks) za ON za.WK = k.WK AND za.Indeks = k.Indeks %2")
+        .arg(HandColumns(QStringLiteral("COALESCE(st.s, 0)"), QStringLiteral("COALESCE(za.q, 0)")), HandWhere(term));
 }
 
 double Median(std::vector<double> v) {
@@ -86,11 +121,23 @@ int main(int argc, char** argv) {
         };
         const int runs = 15;
         double worst = 0;
-        std::printf("%-28s %8s %12s %12s %7s\n", "search", "rows", "window ms", "by hand ms", "ratio");
+        std::printf("%-28s %8s %12s %12s %-9s %7s\n", "search", "rows", "window ms", "by hand ms", "(which)", "ratio");
+        // Reads a statement into a dataset as the window does; returns milliseconds and the row count.
+        auto timeRead = [&](const QString& sql, const QVariantList& params, int* rows) {
+            QElapsedTimer t;
+            t.start();
+            TDataSet q(&c);
+            q.setSQL(sql, params);
+            q.open();
+            q.fetchAll();
+            *rows = q.recordCount();
+            q.close();
+            return double(t.nsecsElapsed()) / 1e6;
+        };
         for (const auto& cs : cases) {
             const QString term = QString::fromUtf8(cs.term).trimmed();
-            std::vector<double> ours, hand;
-            int rowsOurs = 0, rowsHand = 0;
+            std::vector<double> ours, perItem, joined;
+            int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
             for (int i = 0; i < runs + 2; ++i) {
                 // The window: build from the definition with bound values, read everything into the result.
                 QElapsedTimer t;
@@ -102,35 +149,26 @@ int main(int argc, char** argv) {
                 r.stockNrMag = 1;
                 r.orderBy = QStringLiteral("Nazwa ASC");
                 const SearchStatement st = BuildSearchStatement(r, types, ColumnTypes());
-                TDataSet q(&c);
-                q.setSQL(st.sql, st.params);
-                q.open();
-                q.fetchAll();
-                rowsOurs = q.recordCount();
-                q.close();
-                const double a = double(t.nsecsElapsed()) / 1e6;
-
-                // The same query written by hand, read the same way.
-                t.restart();
-                TDataSet h(&c);
-                h.setSQL(HandSql(term));
-                h.open();
-                h.fetchAll();
-                rowsHand = h.recordCount();
-                h.close();
-                const double b = double(t.nsecsElapsed()) / 1e6;
+                const double build = double(t.nsecsElapsed()) / 1e6;
+                const double a = build + timeRead(st.sql, st.params, &rowsOurs);
+                const double b = timeRead(HandPerItem(term), {}, &rowsHand);
+                const double d = timeRead(HandJoined(term), {}, &rowsJoined);
                 if (i >= 2) { // the first runs warm the caches
                     ours.push_back(a);
-                    hand.push_back(b);
+                    perItem.push_back(b);
+                    joined.push_back(d);
                 }
             }
-            const double mo = Median(ours), mh = Median(hand);
+            const double mo = Median(ours), mp = Median(perItem), mj = Median(joined);
+            const double mh = std::min(mp, mj);
             const double ratio = mo / mh;
             worst = std::max(worst, ratio);
-            std::printf("%-28s %8d %12.2f %12.2f %7.2f\n", cs.label, rowsOurs, mo, mh, ratio);
+            std::printf("%-28s %8d %12.2f %12.2f %-9s %7.2f\n", cs.label, rowsOurs, mo, mh,
+                        mp <= mj ? "per item" : "joined", ratio);
+            std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj), mp <= mj ? "joined" : "per item");
             std::fflush(stdout);
-            if (rowsOurs != rowsHand) {
-                std::printf("  different row counts: %d by hand\n", rowsHand);
+            if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
+                std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);
                 rc = 1;
             }
         }

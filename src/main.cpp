@@ -1,8 +1,12 @@
-#include "controls/U_ProgramHooks.h"
-#include "core/U_Application.h"
-#include "core/U_CommandLine.h"
-#include "core/U_CoreWindows.h"
-#include "core/U_Startup.h"
+#include "FU_DrukParagon.h"
+#include "U_Application.h"
+#include "U_CommandLine.h"
+#include "U_CoreWindows.h"
+#include "U_DravoltPrinter.h"
+#include "U_MasterWindows.h"
+#include "U_PrintEntry.h"
+#include "U_ProgramHooks.h"
+#include "U_Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,7 +29,16 @@ int main(int argc, char* argv[]) {
     kalvero::SetAfterCreateHook([] {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
+        kalvero::InstallMasterDataWindows();
+        kalvero::InstallPrinting();
+        // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
+        kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
-    return kalvero::RunProgram(app);
+    kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);
+    // The fiscal printer's library is loaded before any window exists, as the program starts.
+    kalvero::InitFiscalPrinter();
+    const int rc = kalvero::RunProgram(app);
+    kalvero::DoneFiscalPrinter();
+    return rc;
 }

@@ -30,6 +30,12 @@ INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
     (1, 213, 'RW', 'Rozchód wewnętrzny', 2, 13)
 ON CONFLICT DO NOTHING;
 
+-- The assortment tree the items stand in.
+INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES
+    (1, 'GŁÓWNY', 'Artykuły spożywcze'), (2, 'GŁÓWNY', 'Chemia i drobiazgi'), (3, 'GŁÓWNY', 'Usługi')
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('tslasortyment', 'asortyment'), greatest(3, (SELECT max(Asortyment) FROM tslAsortyment)));
+
 -- A few items.
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy) VALUES
     (1, 'MAKA-TORTOWA', 'Mąka tortowa typ 450, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000012'),

@@ -1,4 +1,5 @@
 #include "FU_DBObject.h"
+#include "ProgramHarness.h"
 #include "SearchFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace kalvero;
+using kalvero::test::ProgramHarness;
 using kalvero::test::SearchFixture;
 
 namespace {
@@ -19,10 +21,8 @@ class DBObjectTest : public SearchFixture {
 protected:
     void SetUp() override {
         SearchFixture::SetUp();
-        module = std::make_unique<TMyDB>();
-        module->AdoConn1().open(params());
-        MyDB = module.get();
-        module->DeclareModuleDataSets();
+        harness = std::make_unique<ProgramHarness>();
+        module = &harness->DataModule(params());
         master = std::make_unique<TDataSet>(&module->AdoConn1());
         master->setSQL(QStringLiteral("SELECT * FROM tblKartOp WHERE Indeks = 'KLEJ-01'"));
         master->open();
@@ -41,8 +41,7 @@ protected:
         TF_DBObject::ChooseSaveFile = nullptr;
         panel.reset();
         master.reset();
-        MyDB = nullptr;
-        module.reset();
+        harness.reset();
         SearchFixture::TearDown();
     }
     QString file(const QString& name, const QByteArray& data) {
@@ -79,7 +78,8 @@ protected:
         f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     }
 
-    std::unique_ptr<TMyDB> module;
+    std::unique_ptr<ProgramHarness> harness;
+    TMyDB* module = nullptr;
     std::unique_ptr<TDataSet> master;
     std::unique_ptr<TF_DBObject> panel;
     QString uid;

@@ -119,3 +119,65 @@ TEST_F(EditorsTest, CheckBoxChangesOnlyWhileEditing) {
     QTest::keyClick(&cb, Qt::Key_Space);
     EXPECT_EQ(cb.State(), TCheckState::Checked);
 }
+
+// Keys that only move the focus or cancel leave an empty date editor empty; typing starts today's date.
+TEST_F(EditorsTest, EmptyDateEditorTakesTodayOnlyFromTypedKeys) {
+    Clock::setFixedNow(QDateTime(QDate(2026, 5, 6), QTime(10, 0)));
+    const struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool fills;
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Shift alone", Qt::Key_Shift, Qt::ShiftModifier, false},
+        {"Ctrl alone", Qt::Key_Control, Qt::ControlModifier, false},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, false},
+        {"a digit", Qt::Key_7, Qt::NoModifier, true},
+        {"a letter", Qt::Key_D, Qt::NoModifier, true},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* dt = new TZorv_DateTime(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        window.show();
+        dt->EmptyEdit()->setFocus();
+        QTest::keyClick(dt->EmptyEdit(), c.key, c.mods);
+        EXPECT_EQ(dt->HasValue(), c.fills) << c.what;
+        EXPECT_EQ(dt->ValueAsString(), c.fills ? QStringLiteral("06-05-2026") : QString()) << c.what;
+    }
+    Clock::setFixedNow(QDateTime());
+}
+
+// The builder's edits capitalise and clear dates as an edit placed on a form does, unless the field asks not to.
+TEST_F(EditorsTest, BuiltEditsHonourTheirOptions) {
+    const struct Case {
+        const char* what;
+        DBEditOptions options;
+        const char* typed;
+        bool dateCleared;
+    } cases[] = {
+        {"as on a form", {}, "Kowadło", true},
+        {"no capitals", {false, true}, "kowadło", true},
+        {"no clearing", {true, false}, "Kowadło", false},
+    };
+    for (const Case& c : cases) {
+        QWidget panel;
+        TZorv_DBEdit* name =
+            MakeDBEdit(&panel, QStringLiteral("edNazwa"), src.get(), QStringLiteral("Nazwa"), c.options);
+        TZorv_DBEdit* day =
+            MakeDBEdit(&panel, QStringLiteral("edDzien"), src.get(), QStringLiteral("Dzien"), c.options);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("kowad"));
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("ł"), Qt::NoModifier);
+        QTest::keyClick(name, Qt::Key_O);
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QString::fromUtf8(c.typed)) << c.what;
+        day->setCursorPosition(0);
+        QTest::keyClick(day, Qt::Key_Delete);
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Dzien")).isNull(), c.dateCleared) << c.what;
+        ds->cancel();
+    }
+}

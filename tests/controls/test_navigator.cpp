@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -197,6 +198,52 @@ TEST_F(NavTest, FailedSaveIsReportedAndLeavesThePendingRows) {
     QTest::mouseClick(btn("nbtnUpdate"), Qt::LeftButton);
     EXPECT_EQ(nameOf(QStringLiteral("U001")), QStringLiteral("dobra zmiana"));
     EXPECT_EQ(nameOf(QStringLiteral("U999")), QStringLiteral("dubel"));
+}
+
+// Without a handler the navigator acts itself; on a batch dataset its Save and Delete write the batch before
+// the re-read, which would otherwise drop what the user did.
+TEST_F(NavTest, DefaultActionsSaveTheBatchBeforeTheReRead) {
+    nav->DBNavHandler = nullptr;
+    ds->open();
+    const struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* uid;
+        const char* stored; // empty: no such row
+        int rows;
+    } cases[] = {
+        {"new row",
+         [&] {
+             QTest::mouseClick(btn("nbtnAdd"), Qt::LeftButton);
+             ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("D-NEW"));
+             ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("dodana"));
+             QTest::mouseClick(btn("nbtnUpdate"), Qt::LeftButton);
+         },
+         "D-NEW", "dodana", 121},
+        {"edited row",
+         [&] {
+             ASSERT_TRUE(ds->locate({QStringLiteral("UID")}, {QStringLiteral("U003")}));
+             QTest::mouseClick(btn("nbtnEdit"), Qt::LeftButton);
+             ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("poprawiona"));
+             QTest::mouseClick(btn("nbtnUpdate"), Qt::LeftButton);
+         },
+         "U003", "poprawiona", 121},
+        {"deleted row",
+         [&] {
+             ASSERT_TRUE(ds->locate({QStringLiteral("UID")}, {QStringLiteral("U004")}));
+             answer = 6;
+             QTest::mouseClick(btn("nbtnDelete"), Qt::LeftButton);
+         },
+         "U004", "", 120},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(nameOf(QString::fromLatin1(c.uid)), QString::fromUtf8(c.stored)) << c.what;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblNavProba")).toInt(), c.rows) << c.what;
+        EXPECT_FALSE(ds->updatesPending()) << c.what;
+        EXPECT_EQ(ds->recordCount(), c.rows) << c.what << ": the re-read shows the server's rows";
+        EXPECT_EQ(ds->state(), DataSetState::Browse) << c.what;
+    }
 }
 
 TEST_F(NavTest, DeleteAsksAndReadOnlyWindowsRefuseChanges) {

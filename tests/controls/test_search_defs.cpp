@@ -2,6 +2,7 @@
 #include "U_SearchInfo.h"
 #include "U_SearchSql.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace kalvero;
@@ -189,6 +190,71 @@ TEST_F(SearchDefs, ItemColumnsCarryStockOrdersDimensionsAndRecipes) {
         QStringList{QStringLiteral("KLEJ-01")});
 }
 
+// The stock and the ordered quantity are computed once per row, by the statement itself: they equal the stock
+// summed from the deliveries and what Fn_StanZamowienia returns, in every warehouse asked for, and the
+// deliveries are read once per row (not again for the row's colour or the in-stock filter).
+TEST_F(SearchDefs, StockColumnsAreComputedOncePerRowAsTheRoutinesDo) {
+    db().execScript(QStringLiteral(R"SQL(
+        INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana, CenaZbytuNetto,
+                                       CenaZbytuBrutto)
+            SELECT UID, 2, 1, 'KLEJ-01', 4, NULL, 1, 1 FROM tblZamowienia WHERE Nr = 3
+            UNION ALL SELECT UID, 1, 1, 'KLEJ-01', 10, 0, 1, 1 FROM tblZamowienia WHERE Nr = 4
+            UNION ALL SELECT UID, 1, 1, 'ZOLW', 3, 5, 1, 1 FROM tblZamowienia WHERE Nr = 2
+            UNION ALL SELECT UID, 1, 1, 'ZOLW', 2.5, 1, 1, 1 FROM tblZamowienia WHERE Nr = 1;
+        INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, BO, PR)
+            VALUES ('{S3}', 1, 1, 'ZOLW', '2026-01-03', 2, -2), ('{S4}', 1, 1, 'KLEJ-01', '2026-01-04', 0, 1.5);
+    )SQL"));
+    for (const int mag : {1, 2, -1}) {
+        for (const bool inStock : {false, true}) {
+            Opts o;
+            o.mag = mag;
+            o.onlyInStock = inStock;
+            const SearchStatement st = build(QStringLiteral("tblKartOp"), {kv("WK", QStringLiteral("1"))}, o);
+            EXPECT_FALSE(st.sql.contains(QLatin1String("Fn_StanZamowienia"), Qt::CaseInsensitive));
+            int rows = 0;
+            for (const DbRow& r : db().exec(st.sql, st.params)) {
+                ++rows;
+                const QString indeks = r.str(QStringLiteral("Indeks"));
+                SCOPED_TRACE(
+                    QStringLiteral("%1 in %2%3").arg(indeks).arg(mag).arg(inStock ? " in stock" : "").toStdString());
+                const QVariant stock = db().scalar(
+                    QStringLiteral("SELECT COALESCE(SUM(BO + PR), 0) FROM tblKartStanB WHERE Nr_Mag = ? AND WK = 1 "
+                                   "AND Indeks = ?"),
+                    {mag, indeks});
+                const QVariant ordered =
+                    db().scalar(QStringLiteral("SELECT Fn_StanZamowienia(?, 1, ?, 0)"), {mag, indeks});
+                EXPECT_EQ(r.money(QStringLiteral("Stan")), Currency::fromVariant(stock));
+                EXPECT_EQ(r.money(QStringLiteral("Zamówienie")), Currency::fromVariant(ordered));
+                EXPECT_EQ(r.str(QStringLiteral("Zorv_Eksporter_FORMAT")) == QLatin1String("color=FFE098"),
+                          *r.money(QStringLiteral("Stan")) > Currency())
+                    << "the colour of an item in stock";
+                if (inStock) {
+                    EXPECT_GT(*r.money(QStringLiteral("Stan")), Currency());
+                }
+            }
+            EXPECT_EQ(rows > 0, !inStock || mag != -1) << mag;
+            // The deliveries appear once in the plan, whatever reads the stock.
+            QString numbered;
+            int n = 0;
+            for (const QChar ch : st.sql)
+                numbered += ch == QLatin1Char('?') ? QStringLiteral("$") + QString::number(++n) : QString(ch);
+            const QString plan = QStringLiteral("plan_zapasu_%1_%2").arg(mag + 1).arg(int(inStock));
+            db().execScript(QStringLiteral("PREPARE %1 AS ").arg(plan) + numbered);
+            QStringList args;
+            for (const QVariant& v : st.params)
+                args << (v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                                       : QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+            static const QRegularExpression scanOfDeliveries(QStringLiteral(" on tblkartstanb( |$)"),
+                                                             QRegularExpression::CaseInsensitiveOption);
+            int scans = 0;
+            for (const DbRow& r :
+                 db().exec(QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE %1(%2)").arg(plan, args.join(QLatin1Char(',')))))
+                scans += r.str(QStringLiteral("QUERY PLAN")).contains(scanOfDeliveries);
+            EXPECT_EQ(scans, 1) << mag;
+        }
+    }
+}
+
 // The fixed keys hold under OR: with cbTyp unchecked two free keys widen the search, the fixed ones never do.
 TEST_F(SearchDefs, FixedKeysAreAlwaysAndedAndMatchedExactly) {
     Opts o;
@@ -246,18 +312,22 @@ TEST_F(SearchDefs, BadNumbersAndDatesAreRefusedWithAMessage) {
     const struct {
         const char* table;
         const char* field;
-        const char* value;
+        QString value;
         const char* message;
     } bad[] = {
-        {"tblKlienci", "IDOdbiorcy", "12'; DROP TABLE tblKlienci; --", "liczbą całkowitą"},
-        {"tblCennik", "CenaZbytuNetto", "12,5,1", "musi być liczbą"},
-        {"tblCennik", "WazneOd", "jutro", "datą"},
-        {"tslSkladoweIndeksu", "RodzajWydruku", "dwa", "liczbą całkowitą"},
+        {"tblKlienci", "IDOdbiorcy", QStringLiteral("12'; DROP TABLE tblKlienci; --"), "liczbą całkowitą"},
+        {"tblCennik", "CenaZbytuNetto", QStringLiteral("12,5,1"), "musi być liczbą"},
+        {"tblCennik", "WazneOd", QStringLiteral("jutro"), "datą"},
+        {"tslSkladoweIndeksu", "RodzajWydruku", QStringLiteral("dwa"), "liczbą całkowitą"},
+        // A NUL character, which the server refuses in any text, is named instead of a syntax error.
+        {"tblKlienci", "Nazwa_Firmy", QStringLiteral("Kow") + QChar(0) + QStringLiteral("alski"), "kod 0"},
+        {"tblKlienci", "IDOdbiorcy", QStringLiteral("12") + QChar(0), "kod 0"},
+        {"tblCennik", "WazneOd", QString(QChar(0)) + QStringLiteral("01-01-2026"), "kod 0"},
     };
     for (const auto& b : bad) {
-        SCOPED_TRACE(b.value);
+        SCOPED_TRACE(b.value.toStdString());
         try {
-            build(QString::fromLatin1(b.table), {kv(b.field, QString::fromUtf8(b.value))});
+            build(QString::fromLatin1(b.table), {kv(b.field, b.value)});
             ADD_FAILURE() << "accepted";
         } catch (const ESearchValueError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.message))) << e.message().toStdString();

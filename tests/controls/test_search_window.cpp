@@ -1,5 +1,7 @@
+#include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
+#include "ProgramHarness.h"
 #include "SearchFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -7,10 +9,13 @@
 #include "U_WinManager.h"
 #include "ZorvGrids.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -18,6 +23,7 @@
 #include <QTest>
 
 using namespace kalvero;
+using kalvero::test::ProgramHarness;
 using kalvero::test::SearchFixture;
 
 namespace {
@@ -34,26 +40,17 @@ class SearchWindow : public SearchFixture {
 protected:
     void SetUp() override {
         SearchFixture::SetUp();
-        // Each test keeps its preferences in a folder of its own: test processes run side by side.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        module = std::make_unique<TMyDB>();
-        module->AdoConn1().open(params());
-        MyDB = module.get();
-        module->DeclareModuleDataSets();
+        harness = std::make_unique<ProgramHarness>();
+        module = &harness->DataModule(params());
         G().CurrentMag = 1;
         G().MsgSoundOut = 1;
         sink = std::make_shared<RecordingSink>();
         SetSoundSink(sink);
+        search = &harness->Search();
         TF_Search::ActiveChild = [this] { return active; };
-        search = std::make_unique<TF_Search>();
     }
     void TearDown() override {
-        search.reset();
-        TF_Search::ActiveChild = nullptr;
-        SetSoundSink(nullptr);
-        MyDB = nullptr;
-        module.reset();
+        harness.reset();
         SearchFixture::TearDown();
     }
     QLineEdit* key(const char* field) const {
@@ -86,10 +83,10 @@ protected:
     }
     QString lastSound() const { return sink->played.isEmpty() ? QString() : sink->played.last(); }
 
-    QTemporaryDir settingsDir;
-    std::unique_ptr<TMyDB> module;
+    std::unique_ptr<ProgramHarness> harness;
+    TMyDB* module = nullptr;
     std::shared_ptr<RecordingSink> sink;
-    std::unique_ptr<TF_Search> search;
+    TF_Search* search = nullptr;
     QWidget* active = nullptr;
 };
 
@@ -232,6 +229,44 @@ TEST_F(SearchWindow, TakingARowPositionsTheTargetDataSet) {
     owner->cancel();
 }
 
+// Taking a row reads the target's list again: rows posted there but not saved go only when the user says so.
+TEST_F(SearchWindow, TakingARowAsksBeforeDroppingUnsavedRows) {
+    const struct Case {
+        int answer;
+        bool dropped;
+    } cases[] = {{7, false}, {6, true}};
+    for (const Case& c : cases) {
+        TDataSet* owner = module->DataSet(QStringLiteral("q_Klienci"));
+        owner->close();
+        owner->open();
+        ASSERT_FALSE(owner->isEmpty());
+        owner->edit();
+        owner->fieldByName(QStringLiteral("Miasto")).setValue(QStringLiteral("Niezapisane"));
+        owner->post();
+        ASSERT_TRUE(owner->updatesPending());
+        QStringList asked;
+        SetDialogAnswerHook([&](int, const QString& text, int) {
+            asked << text;
+            return c.answer;
+        });
+        search->ShowSearch(QStringLiteral("tblKlienci"), true, nullptr);
+        type("Nazwa_Firmy", QStringLiteral("łukasz"));
+        go();
+        search->SelectResult();
+        SetDialogAnswerHook(nullptr);
+        ASSERT_EQ(asked.size(), 1) << c.answer;
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("niezapisane zmiany"))) << asked[0].toStdString();
+        EXPECT_EQ(owner->updatesPending(), !c.dropped) << c.answer;
+        EXPECT_EQ(search->isVisible(), !c.dropped) << c.answer;
+        if (c.dropped) {
+            EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), 13);
+        } else {
+            EXPECT_EQ(owner->fieldByName(QStringLiteral("Miasto")).asString(), QStringLiteral("Niezapisane"));
+        }
+        owner->cancelBatch();
+    }
+}
+
 TEST_F(SearchWindow, TheActiveWindowDecidesTheRegisterAndItsFixedKeys) {
     // A maximised or minimised window is no active window here: nothing shows.
     active = nullptr;
@@ -258,6 +293,40 @@ TEST_F(SearchWindow, TheActiveWindowDecidesTheRegisterAndItsFixedKeys) {
     EXPECT_FALSE(search->isVisible());
 }
 
+// The hot key opens the search for the main window's active child again even while the search window, outside
+// the MDI area, has the focus; where no window has a definition the status line says so.
+TEST_F(SearchWindow, HotKeyWhileVisibleOpensAgainAndWithoutADefinitionSaysSo) {
+    TF_Search::ActiveChild = nullptr;
+    F_MDI = new TF_MDI;
+    F_MDI->setEnabled(true); // as after a login
+    F_MDI->show();
+    auto* orders = new QWidget;
+    orders->setProperty("formClass", QStringLiteral("TF_tbl_Zamowienia"));
+    QMdiSubWindow* sub = F_MDI->mdiArea()->addSubWindow(orders);
+    sub->showNormal();
+    F_MDI->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    ASSERT_EQ(F_MDI->mdiArea()->currentSubWindow(), sub);
+    ASSERT_FALSE(sub->isMaximized());
+
+    search->ShowSearch(QString(), true, nullptr);
+    ASSERT_TRUE(search->isVisible());
+    search->activateWindow();
+    QApplication::processEvents();
+    search->ShowSearch(QString(), true, nullptr);
+    EXPECT_TRUE(search->isVisible()) << "opened again, not closed";
+    EXPECT_TRUE(search->IsFixedKey(QStringLiteral("Dok_NrMag"))) << "still the orders register";
+
+    // A window without a search definition: the search goes and the status line says why.
+    orders->setProperty("formClass", QStringLiteral("TF_BezWyszukiwania"));
+    search->ShowSearch(QString(), true, nullptr);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_TRUE(F_MDI->statusText().contains(QStringLiteral("nie ma definicji wyszukiwania")))
+        << F_MDI->statusText().toStdString();
+    delete F_MDI;
+    F_MDI = nullptr;
+}
+
 TEST_F(SearchWindow, RemembersItsCheckBoxesPerTarget) {
     search->ShowSearch(QStringLiteral("tblKartOp"), false, nullptr);
     search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(false);
@@ -277,8 +346,7 @@ TEST_F(SearchWindow, RemembersItsCheckBoxesPerTarget) {
 TEST_F(SearchWindow, NewRowAndCopiedKeysCarryWhatWasTyped) {
     G().CurrentDB = dbName();
     G().IsSysAdmin = true;
-    F_MDI = new TF_MDI;
-    F_MDI->show();
+    harness->MainWindow();
     RegisterFormClass({QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("F_tbl_Zamowienia"),
                        QStringLiteral("ZAMÓWIENIA"), QString(), true, true, [] { return new QWidget; }});
     TDataSet* orders = module->DataSet(QStringLiteral("q_Zamowienia"));
@@ -309,8 +377,6 @@ TEST_F(SearchWindow, NewRowAndCopiedKeysCarryWhatWasTyped) {
     EXPECT_EQ(sink->played, QStringList{QStringLiteral("SOUND_6")});
     EXPECT_EQ(orders->fieldByName(QStringLiteral("NrZamKlienta")).asString(), QStringLiteral("ZK/NOWE"));
     orders->cancel();
-    delete F_MDI;
-    F_MDI = nullptr;
 }
 
 // Renders the window with an item search to a picture for a look at its layout and texts.

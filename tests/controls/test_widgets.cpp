@@ -4,7 +4,9 @@
 #include "ZorvFormatedEdit.h"
 #include "ZorvGrids.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
@@ -122,6 +124,35 @@ TEST(FormatedEdit, CellsTypingAndText) {
     EXPECT_EQ(ed.Text(), QString());
 }
 
+// Backspace empties the current cell and steps left; on the first cell it is dropped.
+TEST(FormatedEdit, BackspaceStepsLeftAndIsDroppedOnTheFirstCell) {
+    const struct Case {
+        const char* text;
+        int cell;
+        const char* after;
+        int cursor;
+    } cases[] = {
+        {"ABC", 2, "AB", 1},
+        {"ABC", 1, "A C", 0},
+        {"ABC", 0, "ABC", 0},
+        {"", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        TZorv_FormatedEdit ed;
+        ed.ChageMidSpaces.clear();
+        ed.show();
+        ed.setFocus();
+        ed.setText(QString::fromLatin1(c.text));
+        ed.SelectCell(c.cell);
+        int changes = 0;
+        ed.OnChange = [&](QObject*) { ++changes; };
+        QTest::keyClick(&ed, Qt::Key_Backspace);
+        EXPECT_EQ(ed.Text(), QString::fromLatin1(c.after)) << c.text << " at " << c.cell;
+        EXPECT_EQ(ed.CurrentCell(), c.cursor) << c.text << " at " << c.cell;
+        EXPECT_EQ(changes, 1) << "every key but a refused character reports a change";
+    }
+}
+
 TEST(RollPanel, GroupsRollLikeAnAccordion) {
     QWidget parent;
     TZorv_RollPanel p0(&parent), p1(&parent), p2(&parent), p3(&parent), p2b(&parent);
@@ -208,4 +239,86 @@ TEST_F(ListBoxTest, ResultGridSortsAndTicks) {
     EXPECT_EQ(ds.fieldByName(QStringLiteral("Kod")).asString(), QStringLiteral("K2"));
     g.SortByField(QStringLiteral("Brak"), false);
     EXPECT_EQ(g.GetSortColumn(), 2);
+}
+
+namespace {
+// How many pixels of `colour` an area of an image holds.
+int CountPixels(const QImage& img, const QRect& area, const QColor& colour) {
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += img.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+} // namespace
+
+// The title line (line 0) is drawn in the grid's fixed row above the data lines, with its captions and boxes.
+TEST(CheckBoxGrid, DrawsItsTitleLine) {
+    TQM_CheckBoxGrid g;
+    g.setGridRows(2);
+    g.setGridCols(2);
+    g.ClearCells();
+    g.AddLine({QStringLiteral("Wybór"), QStringLiteral("Dokument")});
+    g.AddLine({QString(), QStringLiteral("FV 1/2026")});
+    const QColor blue(0, 0, 255), red(255, 0, 0), green(0, 160, 0);
+    g.Lines[0][0].CheckBox.State = 2;
+    g.Lines[0][0].CheckBox.MarkColor = blue;
+    g.Lines[0][1].Caption.FontColor = red;
+    g.Lines[1][1].Caption.FontColor = green;
+    g.resize(300, 120);
+    g.show();
+    QApplication::processEvents();
+    const QImage img = g.grab().toImage();
+    const QHeaderView* title = g.horizontalHeader();
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->height(), 17);
+    const QRect titleRow(title->geometry());
+    const QRect firstCell(title->sectionViewportPosition(0) + titleRow.left(), titleRow.top(), title->sectionSize(0),
+                          titleRow.height());
+    const QRect secondCell(title->sectionViewportPosition(1) + titleRow.left(), titleRow.top(), title->sectionSize(1),
+                           titleRow.height());
+    EXPECT_EQ(CountPixels(img, firstCell, blue), 21) << "the title's tick";
+    EXPECT_GT(CountPixels(img, secondCell, red), 0) << "the title's caption";
+    EXPECT_EQ(CountPixels(img, titleRow, green), 0) << "line 1 is not drawn in the title row";
+    const QRect dataArea(g.viewport()->geometry());
+    EXPECT_GT(CountPixels(img, dataArea, green), 0) << "line 1 is the first data row";
+    EXPECT_EQ(CountPixels(img, dataArea, red), 0);
+}
+
+// A row marked "line=up" has a navy line on the grid line above it, also after the row above is repainted alone.
+TEST_F(ListBoxTest, ResultGridDrawsTheLineAboveARow) {
+    db().execScript(QStringLiteral("CREATE TABLE tblRgLinia (Kod text, Zorv_Eksporter_FORMAT text);"
+                                   "INSERT INTO tblRgLinia VALUES ('K1', NULL), ('K2', 'line=up'), ('K3', NULL)"));
+    TDataSet ds(&db());
+    ds.setSQL(QStringLiteral("SELECT * FROM tblRgLinia ORDER BY Kod"));
+    TDataSource src(&ds);
+    ds.open();
+    TZorv_ResultGrid g;
+    g.setDataSource(&src);
+    g.resize(300, 150);
+    g.show();
+    g.setCurrentIndex(g.model()->index(0, 0));
+    QApplication::processEvents();
+    const QColor navy(0, 0, 128);
+    const auto lineAbove = [&](int row) {
+        const QRect cell = g.visualRect(g.model()->index(row, 0));
+        return QRect(cell.left(), cell.top() - 1, cell.width(), 1);
+    };
+    for (const bool partial : {false, true}) {
+        QImage img;
+        if (partial) {
+            // Only the row above is repainted, as when the selection moves onto it; what the window shows is
+            // read back from the screen.
+            const QRect above = g.visualRect(g.model()->index(0, 0));
+            g.viewport()->repaint(QRect(0, above.top(), g.viewport()->width(), above.height() + 1));
+            const QPoint at = g.viewport()->mapTo(&g, QPoint(0, 0));
+            img = g.screen()->grabWindow(g.winId()).toImage().copy(QRect(at, g.viewport()->size()));
+        } else {
+            img = g.viewport()->grab().toImage();
+        }
+        const QRect line = lineAbove(1);
+        EXPECT_EQ(CountPixels(img, line, navy), line.width()) << (partial ? "after a partial repaint" : "drawn");
+        EXPECT_EQ(CountPixels(img, lineAbove(2), navy), 0);
+    }
 }

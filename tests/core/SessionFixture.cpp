@@ -1,15 +1,8 @@
 #include "SessionFixture.h"
 
 #include <QRandomGenerator>
-#include <QSettings>
 
 namespace kalvero::test {
-
-void IsolateSettings(const QString& dir) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-    QSettings().clear();
-}
 
 void SessionDbTest::SetUp() {
     DbTest::SetUp();

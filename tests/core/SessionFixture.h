@@ -23,7 +23,4 @@ protected:
     QTemporaryDir m_settingsDir;
 };
 
-// Points the user preferences at a private folder, so parallel tests never share them.
-void IsolateSettings(const QString& dir);
-
 } // namespace kalvero::test

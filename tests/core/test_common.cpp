@@ -60,6 +60,11 @@ TEST(Common, NextNumberFromMask) {
         {"RR/YYYY", "RR/2024", "RR/2025"},              // no run: the mask with the year
         {"NN-NNNN", "NN-0007", "NN-0008"},              // the longest run is the number; a shorter one stays
         {"NNNN/NNNN", "0007/0007", "0008/0008"},        // every occurrence of the run
+        // A mask that itself holds dashes numbers on: only the exact placeholder means "no previous number".
+        {"NNNN/----", "0007/----", "0008/----"},
+        {"NNNNNN/----", "000041/----", "000042/----"},
+        {"NNNNNN/----", "000001/----", "000001/----"},
+        {"NNNNNN/YYYY", "000001/-----", "000002/2025"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NextNumberFromMask(QString::fromUtf8(c.mask), QString::fromUtf8(c.previous)),
@@ -106,6 +111,18 @@ TEST(Common, DocNumberFilterBuildsConditionsFromNumbersAndRanges) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DocNumberFilter(QString::fromUtf8(c.list)), QString::fromUtf8(c.expected)) << c.list;
+}
+
+TEST(Common, DocNumberFilterKeepsEveryNumberOfALongListOnceInOrder) {
+    QStringList list, expected;
+    for (int i = 20000; i >= 1; --i) {
+        list << QString::number(i);
+        expected << QString::number(i);
+    }
+    list << QStringLiteral("20000") << QStringLiteral("1") << QStringLiteral("100-200");
+    EXPECT_EQ(DocNumberFilter(list.join(QLatin1Char(','))),
+              QStringLiteral("(NrDokumentu IN (%1) OR NrDokumentu BETWEEN 100 AND 200)")
+                  .arg(expected.join(QLatin1Char(','))));
 }
 
 TEST(Common, DocNumberFilterRefusesAnythingButNumbers) {
@@ -250,6 +267,19 @@ TEST(Common, SenderPathWalksUpTheParents) {
     QObject plain;
     plain.setObjectName(QStringLiteral("Timer1"));
     EXPECT_EQ(GetSenderPath(&plain), QStringLiteral("Timer1\\"));
+
+    // Past the work window, through owners that are no widgets, up to the main window.
+    QObject mdi, area, frame, form, action;
+    mdi.setObjectName(QStringLiteral("F_MDI"));
+    area.setParent(&mdi);
+    area.setObjectName(QStringLiteral("MDIArea"));
+    frame.setParent(&area); // unnamed: its class names it
+    form.setParent(&frame);
+    form.setObjectName(QStringLiteral("F_tbl_Wzorce"));
+    action.setParent(&form);
+    action.setObjectName(QStringLiteral("actZapisz"));
+    EXPECT_EQ(GetSenderPath(&action), QStringLiteral("actZapisz\\F_tbl_Wzorce\\QObject\\MDIArea\\F_MDI\\"));
+    EXPECT_EQ(GetSenderPath(&mdi), QStringLiteral("F_MDI\\"));
 }
 
 TEST(Common, Dates) {

@@ -3,6 +3,8 @@
 #include "U_DataSetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <cstdio>
+#include <libpq-fe.h>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -407,4 +409,207 @@ TEST_F(DataSetTest, ModelFeedsViewsLazilyAndEdits) {
     EXPECT_LT(model.rowCount(), 700);
     ds.close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+namespace {
+
+// Counts what a connection sends: round trips (a Sync or a simple Query each) and the statements that read the
+// catalogue, since the last time they were taken.
+class ProtocolTrace {
+public:
+    struct Counts {
+        int roundTrips = 0;
+        int catalogueReads = 0;
+    };
+    explicit ProtocolTrace(DbConnection& c) : m_conn(c.nativeHandle()), m_file(std::tmpfile()) {
+        PQtrace(m_conn, m_file);
+        PQsetTraceFlags(m_conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~ProtocolTrace() {
+        PQuntrace(m_conn);
+        std::fclose(m_file);
+    }
+    Counts take() {
+        std::fflush(m_file);
+        std::fseek(m_file, m_read, SEEK_SET);
+        Counts n;
+        char line[8192];
+        while (std::fgets(line, sizeof line, m_file)) {
+            const QString l = QString::fromUtf8(line);
+            if (!l.startsWith(QLatin1Char('F')))
+                continue; // what the server sent
+            if (l.contains(QLatin1String("\tSync")) || l.contains(QLatin1String("\tQuery\t")))
+                ++n.roundTrips;
+            if (l.contains(QLatin1String("pg_class"), Qt::CaseInsensitive))
+                ++n.catalogueReads;
+        }
+        m_read = std::ftell(m_file);
+        std::fseek(m_file, 0, SEEK_END);
+        return n;
+    }
+
+private:
+    PGconn* m_conn;
+    FILE* m_file;
+    long m_read = 0;
+};
+
+} // namespace
+
+// Opening costs the statement itself; what the catalogue says about a table is read once and kept, the first
+// time a write needs it (or, for a table dataset, the first time its name is resolved).
+TEST_F(DataSetTest, OpeningCostsOneRoundTripAndTheCatalogueIsReadOncePerTable) {
+    const struct Case {
+        const char* what;
+        const char* sql;   // a query dataset
+        const char* table; // or a table dataset
+        int firstOpen, laterOpen, catalogue;
+    } cases[] = {
+        {"query", "SELECT * FROM tblProba WHERE UID = 'AAAA-2'", nullptr, 1, 1, 1},
+        {"table", nullptr, "tslBezAkt", 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        db().forgetCatalogue();
+        auto make = [&] {
+            auto ds = std::make_unique<TDataSet>(&db());
+            if (c.sql)
+                ds->setSQL(QString::fromLatin1(c.sql));
+            else
+                ds->setTableName(QString::fromLatin1(c.table));
+            ds->setSort(c.sql ? QString() : QStringLiteral("Kod"));
+            return ds;
+        };
+        ProtocolTrace trace(db());
+        auto a = make();
+        a->open();
+        const ProtocolTrace::Counts first = trace.take();
+        EXPECT_EQ(first.roundTrips, c.firstOpen) << c.what;
+        int catalogue = first.catalogueReads;
+
+        a->edit();
+        a->field(1).setValue(QStringLiteral("pierwsza"));
+        a->updateBatch();
+        catalogue += trace.take().catalogueReads;
+        for (int i = 0; i < 3; ++i) {
+            auto b = make();
+            b->open();
+            const ProtocolTrace::Counts later = trace.take();
+            EXPECT_EQ(later.roundTrips, c.laterOpen) << c.what;
+            catalogue += later.catalogueReads;
+            b->edit();
+            b->field(1).setValue(QStringLiteral("kolejna %1").arg(i));
+            b->updateBatch();
+            b->close();
+            catalogue += trace.take().catalogueReads;
+        }
+        EXPECT_EQ(catalogue, c.catalogue) << c.what;
+    }
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-2")), QStringLiteral("kolejna 2"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Opis FROM tslBezAkt WHERE Kod = 'K1'")).toString(),
+              QStringLiteral("kolejna 2"));
+}
+
+// Facts kept by one connection go stale when another changes the table: a column added, or the table made
+// again under its name. The dataset notices and still writes to the right columns.
+TEST_F(DataSetTest, KeptCatalogueFactsFollowTablesChangedElsewhere) {
+    auto other = openSecond();
+    const struct Case {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"column added", "ALTER TABLE tblZmiana ADD COLUMN Nowa varchar(20)"},
+        {"table made again",
+         "DROP TABLE tblZmiana; CREATE TABLE tblZmiana (UID text PRIMARY KEY, Nazwa text, Nowa varchar(20));"
+         "INSERT INTO tblZmiana VALUES ('Z1', 'stara', NULL)"},
+    };
+    for (const Case& c : cases) {
+        db().execScript(QStringLiteral("DROP TABLE IF EXISTS tblZmiana;"
+                                       "CREATE TABLE tblZmiana (UID text PRIMARY KEY, Nazwa text);"
+                                       "INSERT INTO tblZmiana VALUES ('Z1', 'stara')"));
+        for (const bool asTable : {false, true}) {
+            auto ds = std::make_unique<TDataSet>(&db());
+            if (asTable)
+                ds->setTableName(QStringLiteral("tblZmiana"));
+            else
+                ds->setSQL(QStringLiteral("SELECT * FROM tblZmiana"));
+            ds->open();
+            ds->edit();
+            ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("przed"));
+            ds->updateBatch(); // the facts are read and kept now
+            ds->close();
+            other->execScript(QString::fromLatin1(c.change));
+            ds->open();
+            ds->edit();
+            ds->fieldByName(QStringLiteral("Nowa")).setValue(QStringLiteral("po zmianie"));
+            ds->updateBatch();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nowa FROM tblZmiana WHERE UID = 'Z1'")).toString(),
+                      QStringLiteral("po zmianie"))
+                << c.what << (asTable ? " (table)" : " (query)");
+            db().exec(QStringLiteral("UPDATE tblZmiana SET Nowa = NULL"));
+            if (std::string(c.what) == "column added")
+                break; // the column is there now: the second round would change nothing
+        }
+    }
+}
+
+// A sorted table is read in its order, so its first rows are there before the rest is read; a value that is
+// empty comes first, as the client sorts it.
+TEST_F(DataSetTest, SortedTableIsReadInOrderLazily) {
+    db().execScript(QStringLiteral("CREATE TABLE tblPosortowana (ID int PRIMARY KEY, Nazwa text NOT NULL, Ilosc int);"
+                                   "INSERT INTO tblPosortowana SELECT g, 'poz ' || lpad((1000 - g)::text, 4, '0'), "
+                                   "CASE WHEN g % 100 = 0 THEN NULL ELSE g % 7 END FROM generate_series(1, 1000) g"));
+    const struct Case {
+        const char* sort;
+        int firstId;
+    } cases[] = {
+        {"Nazwa", 1000},
+        {"Nazwa DESC", 1},
+        {"Ilosc, ID DESC", 1000}, // an empty Ilosc first
+        {"Ilosc DESC, ID", 6},
+    };
+    for (const Case& c : cases) {
+        TDataSet ds(&db());
+        ds.setChunkSize(100);
+        ds.setTableName(QStringLiteral("tblPosortowana"));
+        ds.setSort(QString::fromLatin1(c.sort));
+        ds.open();
+        EXPECT_EQ(ds.fetchedCount(), 100) << c.sort << ": the first rows only";
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("ID")).asInteger(), c.firstId) << c.sort;
+        ds.fetchAll();
+        // The order is the client's own sort of the same rows.
+        QList<int> served;
+        for (ds.first(); !ds.eof(); ds.next())
+            served << int(ds.fieldByName(QStringLiteral("ID")).asInteger());
+        ds.setSort(QString());
+        ds.setSort(QString::fromLatin1(c.sort));
+        QList<int> sorted;
+        for (ds.first(); !ds.eof(); ds.next())
+            sorted << int(ds.fieldByName(QStringLiteral("ID")).asInteger());
+        EXPECT_EQ(served, sorted) << c.sort;
+    }
+    TDataSet bad(&db());
+    bad.setTableName(QStringLiteral("tblPosortowana"));
+    bad.setSort(QStringLiteral("Brak"));
+    EXPECT_THROW(bad.open(), EDataSetError);
+}
+
+TEST(FormatFieldValue, NumbersTakeDigitsAndDecimalsFromTheFormat) {
+    struct Case {
+        const char* value;
+        FieldKind kind;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"5", FieldKind::Integer, "000", "005"},
+        {"123", FieldKind::Integer, "000", "123"},
+        {"1234", FieldKind::Integer, "000", "1234"},
+        {"-5", FieldKind::Integer, "000", "-005"},
+        {"5", FieldKind::Integer, "", "5"},
+        {"2.5", FieldKind::Decimal, "0.00", "2,50"},
+        {"2.5", FieldKind::Decimal, "000.0", "002,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFieldValue(QString::fromLatin1(c.value), c.kind, QString::fromLatin1(c.format)),
+                  QString::fromLatin1(c.expected))
+            << c.value << " " << c.format;
 }

@@ -106,3 +106,50 @@ TEST_F(DbTest, SessionTableAndTimeout) {
     SetQueryTimeOut(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("5min"));
 }
+
+// Migrations, routines and the demonstration data run as scripts: the statement that fails, first or later,
+// inside a transaction or outside one, reaches the caller with its own error.
+TEST_F(DbTest, ScriptReportsTheFailingStatementsOwnError) {
+    const struct {
+        const char* what;
+        bool inTransaction;
+        const char* script;
+        const char* state;
+        const char* words;
+    } cases[] = {
+        {"first statement", false, "SELECT 1/0; CREATE TABLE tblSkrypt (ID int)", "22012", "division by zero"},
+        {"later statement", false, "CREATE TABLE tblSkrypt (ID int); INSERT INTO tblBrak VALUES (1)", "42P01",
+         "tblbrak"},
+        {"last of three", false,
+         "CREATE TABLE tblSkrypt (ID int); INSERT INTO tblSkrypt VALUES (1); INSERT INTO tblSkrypt VALUES ('x')",
+         "22P02", "invalid input syntax"},
+        {"later, in a transaction", true, "CREATE TABLE tblSkrypt (ID int); INSERT INTO tblSkrypt VALUES ('x')",
+         "22P02", "invalid input syntax"},
+        {"refusal of a routine", true,
+         "DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'MSG_TEST_2 skrypt'; END $$", "P0001",
+         "MSG_TEST_2 skrypt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            if (c.inTransaction) {
+                DbTransaction tx(db());
+                db().execScript(QString::fromUtf8(c.script));
+                tx.commit();
+            } else {
+                db().execScript(QString::fromUtf8(c.script));
+            }
+            ADD_FAILURE() << "the script returned normally";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QString::fromLatin1(c.state)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.words), Qt::CaseInsensitive))
+                << e.message().toStdString();
+        }
+        // Nothing of a failed script stays, and the connection goes on.
+        EXPECT_TRUE(db().scalar(QStringLiteral("SELECT to_regclass('tblskrypt')::text")).isNull());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+    // A sound script runs whole.
+    db().execScript(QStringLiteral("CREATE TABLE tblSkrypt (ID int); INSERT INTO tblSkrypt VALUES (1), (2);"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblSkrypt")).toInt(), 2);
+}

@@ -63,7 +63,7 @@ TEST(LanguageLines, SplitAtEveryEqualsAndSemicolon) {
         EXPECT_EQ(e.text, QString::fromUtf8(c.text)) << c.line;
     }
     EXPECT_EQ(EncodeLangText(QStringLiteral("a;b\r\nc\nd")), QStringLiteral("a,b\\nc\\nd"));
-    EXPECT_EQ(DecodeLangText(QStringLiteral("a\\nb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(DecodeLangText(QStringLiteral("a\\nb")), QStringLiteral("a\r\nb")) << "line breaks are CR LF";
 }
 
 TEST(LanguageLines, FormatMsgFillsValuesInOrder) {
@@ -82,6 +82,44 @@ TEST(LanguageLines, FormatMsgFillsValuesInOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatMsg(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.expected)) << c.text;
+}
+
+// A language file is outside input: absurd widths and precisions are cut instead of exhausting memory.
+TEST(LanguageLines, FormatMsgCapsHugeWidthsAndPrecisions) {
+    const struct {
+        const char* text;
+        QVariant value;
+        qsizetype length;
+    } cases[] = {
+        {"%999999999s", QStringLiteral("a"), 1024},
+        {"%-999999999s", QStringLiteral("a"), 1024},
+        {"%.999999999d", 5, 1024},
+        {"%99999999999999999999d", 5, 1},                  // beyond an integer: no width
+        {"%2000s", QString(3000, QLatin1Char('x')), 3000}, // a long value is never cut
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMsg(QString::fromUtf8(c.text), {c.value}).size(), c.length) << c.text;
+}
+
+// Characters the code page lacks become '?', one per character, as the program's files have always shown them.
+TEST(AnsiText, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("Łódź €"), QByteArray("\xa3\xf3"
+                                              "d\x9f \x80")},
+        {QStringLiteral("Ωmega"), QByteArray("?mega")},
+        {QStringLiteral("中文"), QByteArray("??")},
+        {QStringLiteral("a😀b"), QByteArray("a?b")}, // outside the basic plane: still one character
+        {QString(QChar(0x1A)), QByteArray("\x1a")}, // the control character itself is kept
+        {QStringLiteral("a\r\nb"), QByteArray("a\r\nb")},
+        {QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeAnsi(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_FALSE(EncodeAnsi(c.text).contains('\x1a') && !c.text.contains(QChar(0x1A))) << c.text.toStdString();
+    }
 }
 
 TEST_F(LanguageFiles, RoundTripInCodePage1250) {
@@ -105,7 +143,7 @@ TEST_F(LanguageFiles, RoundTripInCodePage1250) {
     TZorvLanguages l;
     ASSERT_TRUE(l.LoadLanguage(QStringLiteral("polski.txt")));
     EXPECT_EQ(l.LoadedPath, QDir(programLang()).filePath(QStringLiteral("polski.txt")));
-    EXPECT_EQ(l.GetMsg(QStringLiteral("msgdlg_7")), QStringLiteral("Zażółć gęślą jaźń\nDruga linia"));
+    EXPECT_EQ(l.GetMsg(QStringLiteral("msgdlg_7")), QStringLiteral("Zażółć gęślą jaźń\r\nDruga linia"));
     EXPECT_EQ(l.GetMsg(QStringLiteral("MSGTXT_1")), QStringLiteral("a")) << "the first entry of a key wins";
     EXPECT_EQ(l.GetMsg(QStringLiteral("MSGTXT_2")), QStringLiteral("Małe litery klucza"));
     EXPECT_EQ(l.GetMsg(QStringLiteral("MSGTXT_3")), QStringLiteral("x"));

@@ -192,3 +192,36 @@ TEST_F(MyDBTest, ModuleDataSetsOpenOnANewDatabase) {
     EXPECT_NE(module.DataSource(QStringLiteral("ds_Vat")), nullptr);
     EXPECT_NE(module.DataSource(QStringLiteral("ds_KartOp")), nullptr);
 }
+
+// Every order the shared datasets read their tables in is served by an index: the server can hand the first
+// rows over without sorting the table (with sorting switched off, the plan still sorts when no index serves).
+TEST_F(MyDBTest, EveryOrderOfTheSharedDataSetsIsServedByAnIndex) {
+    module.DeclareModuleDataSets();
+    QStringList checked;
+    for (TDataSet* ds : module.DataSets()) {
+        if (ds->isTable() ? ds->sort().isEmpty() : !ds->sql().contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
+            continue;
+        try {
+            ds->open();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << ds->objectName().toStdString() << ": " << e.what();
+            continue;
+        }
+        const QString statement = ds->statement();
+        ds->close();
+        ASSERT_TRUE(statement.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
+            << ds->objectName().toStdString() << ": " << statement.toStdString();
+        DbTransaction tx(db());
+        db().exec(QStringLiteral("SET LOCAL enable_sort = off"));
+        QStringList plan;
+        for (const DbRow& r : db().exec(QStringLiteral("EXPLAIN (COSTS OFF) ") + statement))
+            plan << r.str(QStringLiteral("QUERY PLAN"));
+        EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QLatin1String("Sort")))
+            << ds->objectName().toStdString() << ": " << statement.toStdString() << "\n"
+            << plan.join(QLatin1Char('\n')).toStdString();
+        checked << ds->objectName();
+    }
+    // The large registers are among them.
+    for (const char* name : {"tbl_Cennik", "tsl_ObceIndeksy", "tool_Notes", "q_KartOp", "q_DokSprzedazy"})
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(name))) << name;
+}

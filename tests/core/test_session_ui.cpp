@@ -1,12 +1,18 @@
+#include "FU_ChangePswrd.h"
 #include "FU_Dialog.h"
+#include "FU_DialogForm.h"
 #include "FU_MDI.h"
 #include "FU_ServerLogin.h"
 #include "SessionFixture.h"
+#include "U_AnsiText.h"
+#include "U_ConnectionWatch.h"
 #include "U_FocusChg.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_LoginCore.h"
 #include "U_MyDB.h"
+#include "U_Schema.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
@@ -14,13 +20,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -197,7 +207,7 @@ TEST_F(SessionUiTest, EachFailedLoginSaysWhyAndTheWindowStaysUsable) {
         typeLogin(c.server, c.user, c.password);
         QTest::mouseClick(child<QPushButton>(F_ServerLogin, "btnCONNECT"), Qt::LeftButton);
         EXPECT_EQ(F_MDI->statusText(), c.expected);
-        EXPECT_EQ(F_ServerLogin->info(), GetMsg(QStringLiteral("MSGTXT_6b")));
+        EXPECT_EQ(F_ServerLogin->info(), c.expected) << "the login window itself says why";
         EXPECT_TRUE(F_ServerLogin->isVisible());
         EXPECT_FALSE(F_MDI->isEnabled());
         EXPECT_TRUE(child<QPushButton>(F_ServerLogin, "btnCONNECT")->isEnabled());
@@ -290,4 +300,190 @@ TEST_F(SessionUiTest, ClockDifferenceIsShownAndNeverSet) {
               QStringLiteral("Data/czas tego komputera nie jest zsynchronizowana z serwerem !"));
     Clock::setFixedNow(QDateTime());
     EXPECT_TRUE(F_MDI->SetClockFromServer());
+}
+
+// One rule for passwords: blanks at their ends belong to them, at the login as at the change.
+TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
+    const QString role = createLogin(QStringLiteral("blanks"), QStringLiteral(" z odstepami "));
+    login(role, QStringLiteral("z odstepami"));
+    EXPECT_TRUE(F_ServerLogin->isVisible()) << "the trimmed password is another password";
+    login(role, QStringLiteral(" z odstepami "));
+    ASSERT_FALSE(F_ServerLogin->isVisible()) << F_ServerLogin->info().toStdString();
+
+    // Changed in the program, with blanks again; Enter in the last field presses the change button.
+    TF_ChangePswrd change;
+    change.show();
+    child<QLineEdit>(&change, "edOldPwd")->setText(QStringLiteral(" z odstepami "));
+    child<QLineEdit>(&change, "edNewPwd")->setText(QStringLiteral("  Nowe haslo  "));
+    QLineEdit* repeat = child<QLineEdit>(&change, "edNewPwd2");
+    repeat->setText(QStringLiteral("  Nowe haslo  "));
+    repeat->setFocus();
+    QTest::keyClick(repeat, Qt::Key_Return);
+    ASSERT_FALSE(dialogs.isEmpty());
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Hasło zostało zmienione."))
+        << dialogs.join(QLatin1Char('|')).toStdString();
+
+    DbConnection probe;
+    EXPECT_NO_THROW(probe.open(loginParams(role, QStringLiteral("  Nowe haslo  "))));
+    EXPECT_THROW(probe.open(loginParams(role, QStringLiteral("Nowe haslo"))), EDatabaseError);
+}
+
+// A new database without a warehouse: its administrator chooses it and is told where to make one.
+TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
+    db().exec(QStringLiteral("DELETE FROM tslMagazyn"));
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    chooseDatabase();
+    EXPECT_EQ(G().CurrentDB, dbName()) << "the database is chosen";
+    EXPECT_EQ(G().CurrentMag, -1);
+    ASSERT_EQ(dialogs.size(), 1) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("nie ma jeszcze żadnego magazynu")));
+    EXPECT_FALSE(dialogs[0].contains(GetMsg(QStringLiteral("MSGDLG_27")).trimmed()));
+    // Windows that need no warehouse open; the notes, for one.
+    EXPECT_NE(ShowMyForm(QStringLiteral("TF_tool_Notes")), nullptr);
+}
+
+// The main window: its caption, its log records, buttons of windows not built yet, new windows cascading and the
+// cash-desk warning.
+TEST_F(SessionUiTest, MainWindowCaptionLogButtonsCascadeAndCashDeskWarning) {
+    EXPECT_EQ(F_MDI->windowTitle(),
+              QStringLiteral("Kalvero. v%1 (Client/Server for PostgreSQL). ").arg(ProgramVersion()));
+
+    // A log of this test's own: test processes run side by side.
+    QTemporaryDir logDir;
+    const QString keptLog = SysExceptions().LogFileName;
+    const QString logFile = logDir.filePath(QStringLiteral("log.txt"));
+    SysExceptions().LogFileName = logFile;
+    auto logText = [&] {
+        QFile f(logFile);
+        return f.open(QIODevice::ReadOnly) ? DecodeAnsi(f.readAll()) : QString();
+    };
+    const int startsBefore = logText().count(QStringLiteral(".INFO.Program START. Version:"));
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    EXPECT_EQ(logText().count(QStringLiteral(".INFO.Program START. Version:")), startsBefore + 1);
+    EXPECT_TRUE(logText().contains(QStringLiteral("User:") + admin.user.toUpper()));
+    EXPECT_EQ(startsBefore, 0);
+
+    // Buttons whose windows the program does not have yet are disabled; a window that exists enables its button.
+    for (const char* b : {"btnGetAllRecords", "btnNaleznosci", "btnExport", "btnWord", "btnKodKreskowy"})
+        EXPECT_FALSE(child<QToolButton>(F_MDI, b)->isEnabled()) << b;
+    for (const char* b : {"btnNOTE", "btnPREFS", "btnEXIT"})
+        EXPECT_TRUE(child<QToolButton>(F_MDI, b)->isEnabled()) << b;
+    const FormClassInfo placeholder = *FindFormClass(QStringLiteral("TF_DrukEtykiet"));
+    FormClassInfo real = placeholder;
+    real.factory = [] { return new QWidget; };
+    RegisterFormClass(real);
+    F_MDI->UpdateToolButtons();
+    EXPECT_TRUE(child<QToolButton>(F_MDI, "btnKodKreskowy")->isEnabled());
+    RegisterPlaceholderClass(placeholder);
+    F_MDI->UpdateToolButtons();
+    EXPECT_FALSE(child<QToolButton>(F_MDI, "btnKodKreskowy")->isEnabled());
+
+    // Windows without a remembered place open one step down and right of each other.
+    chooseDatabase();
+    chooseWarehouse(1);
+    QWidget* first = ShowMyForm(QStringLiteral("TF_tbl_KartOp"));
+    QWidget* second = ShowMyForm(QStringLiteral("TF_tbl_Klienci"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(SubWindowOf(second)->pos() - SubWindowOf(first)->pos(), QPoint(24, 24));
+    CloseMyForm(second);
+    CloseMyForm(first);
+
+    // A warehouse that works with cash desks and no cash desk chosen: the platform's warning box.
+    QStringList boxes;
+    SetWarningBoxHook([&](const QString& caption, const QString& text) { boxes << caption << text; });
+    G().UzywajKase = true;
+    SysVars->NrKasy = -1;
+    EXPECT_TRUE(F_MDI->KasaNieWybrana(F_MDI));
+    EXPECT_EQ(boxes, (QStringList{GetMsg(QStringLiteral("MSGBOX_1a")), GetMsg(QStringLiteral("MSGBOX_1"))}));
+    G().UzywajKase = false;
+    EXPECT_FALSE(F_MDI->KasaNieWybrana(F_MDI));
+    EXPECT_EQ(boxes.size(), 2);
+    SetWarningBoxHook({});
+    // Closing the program writes its stop record.
+    delete F_MDI;
+    F_MDI = nullptr;
+    EXPECT_TRUE(logText().endsWith(QStringLiteral(".INFO.Program STOP.")));
+    SysExceptions().LogFileName = keptLog;
+}
+
+// The server drops the connection (as when the private server restarts): the loss is noticed, said once, shown
+// truthfully, and the session comes back with the server.
+TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    chooseDatabase();
+    chooseWarehouse(1);
+    dialogs.clear();
+    DbConnection& conn = MyDB->AdoConn1();
+    const int pid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    QTest::qWait(200);
+
+    ConnectionWatch().check();
+    EXPECT_TRUE(ConnectionLost());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("Utracono połączenie z serwerem bazy danych")));
+    EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), QStringLiteral("Brak połączenia z serwerem bazy danych"));
+    SetDBState(0);
+    EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), QStringLiteral("Brak połączenia z serwerem bazy danych"))
+        << "no step shows a lost connection as good";
+    // Every further failing step is no new dialog.
+    for (int i = 0; i < 3; ++i)
+        RunGuarded(F_MDI, [&] { conn.exec(QStringLiteral("SELECT 1")); });
+    EXPECT_EQ(dialogs.size(), 1) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(F_MDI->statusText().startsWith(QStringLiteral("Brak połączenia z serwerem")));
+
+    // The server answers again: the session is back, with its session variables.
+    ASSERT_TRUE(ConnectionWatch().retry());
+    EXPECT_FALSE(ConnectionLost());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    EXPECT_EQ(conn.sessionVar(QStringLiteral("Magazyn")), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), DBStateText(0));
+    EXPECT_EQ(F_MDI->statusText(), QStringLiteral("Połączenie z serwerem bazy danych zostało przywrócone"));
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
+// Pictures of the first steps in a new database made without the demonstration data, for a person to look at:
+// written only when KALVERO_SCREENSHOT_DIR names a folder.
+TEST_F(SessionUiTest, FirstStepsInANewDatabasePictures) {
+    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOT_DIR not set";
+    // The test database as --create-database leaves it without --demo.
+    db().exec(QStringLiteral("DELETE FROM tslMagazyn"));
+    db().exec(QStringLiteral("DELETE FROM tblOkresySpraw"));
+    Schema::loadStarterData(db());
+    QStringList shown;
+    SetDialogAnswerHook([&](int kind, const QString& text, int buttons) {
+        shown << text;
+        // The message as the user sees it, in its own picture.
+        TF_Dialog* d = DialogWindow();
+        d->ShowMessage(kind, text, buttons, nullptr, 6, QStringLiteral("NO BEEP"), false);
+        QApplication::processEvents();
+        d->grab().save(QDir(dir).filePath(QStringLiteral("dialog_%1.png").arg(shown.size())));
+        d->hide();
+        return (buttons & dbTak) ? 6 : 2;
+    });
+    auto shot = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    };
+    F_MDI->resize(1180, 760);
+    const ConnectParams admin = TestServer::adminParams();
+    typeLogin(QStringLiteral("(local)"), admin.user, admin.password);
+    shot(F_ServerLogin, "01_logowanie");
+    QTest::mouseClick(child<QPushButton>(F_ServerLogin, "btnCONNECT"), Qt::LeftButton);
+    shot(F_MDI, "02_po_zalogowaniu");
+    chooseDatabase();
+    shot(F_MDI, "03_baza_wybrana");
+    chooseWarehouse(1);
+    shot(F_MDI, "04_magazyn_wybrany");
+    for (const char* cls : {"TF_tool_Notes", "TF_tbl_OkresySpraw", "TF_tsl_Magazyn", "TF_tbl_Wzorce"}) {
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        shot(F_MDI, (QStringLiteral("05_") + QString::fromLatin1(cls)).toLatin1().constData());
+    }
+    SetDialogAnswerHook({});
 }

@@ -221,7 +221,8 @@ TEST(SysExceptions, SeveralServerErrorsAreTranslatedAndLoggedOneRecordEach) {
                                             "\"t_pkey\")\nInstrukcja została zatrzymana\n(current transaction is "
                                             "aborted)"));
     const QString log = fx.log();
-    const QString prefix = QStringLiteral("04-03-2025.") + FormatLongTime(QTime(9, 8, 7)) + QStringLiteral(".SERVER");
+    // Times are "HH:mm:ss" whatever the machine's locale: no zone, no locale's form.
+    const QString prefix = QStringLiteral("04-03-2025.09:08:07.SERVER");
     const QString pad(30, QLatin1Char(' '));
     const QString expected =
         QStringLiteral("\r\n\r\n") + prefix +

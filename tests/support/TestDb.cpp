@@ -4,10 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTextStream>
 #include <unistd.h>
 
 namespace kalvero::test {
+
+void IsolateSettings(const QString& dir) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    QSettings().clear();
+}
 
 QString TestServer::clusterDir() {
     const QString env = qEnvironmentVariable("KALVERO_TEST_CLUSTER_DIR");

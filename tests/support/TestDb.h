@@ -33,4 +33,7 @@ private:
 
 QString UniqueName(const QString& prefix);
 
+// Points the user preferences at a private folder, so parallel tests never share them.
+void IsolateSettings(const QString& dir);
+
 } // namespace kalvero::test

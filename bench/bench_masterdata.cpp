@@ -1,0 +1,180 @@
+// The item window on a large catalogue and the assortment tree of 10,000 nodes in 12 levels. The item window
+// opens on its most recently changed item and fetches all items only on request; its first rows and a scroll
+// through the whole list are timed on 1,000 and 200,000 items in the same run and cache state (goal: the first
+// rows of 200,000 within 2 times those of 1,000). The tree is built from its table and shown in a view (goal:
+// no visible wait, well under 300 ms). Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "FU_tbl_KartOp.h"
+#include "TestDb.h"
+#include "U_AsortTree.h"
+#include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_MasterDataDb.h"
+#include "U_MasterWindows.h"
+#include "U_MyDB.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+
+namespace {
+
+const char* kCommon = R"(
+INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
+INSERT INTO tslVAT (VAT) VALUES ('23');
+INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
+)";
+
+// Items with every column the window reads, changed one after another.
+QString Items(int n) {
+    return QStringLiteral(
+               "INSERT INTO tblKartOp (WK, Indeks, Nazwa, Opis, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy, "
+               "Aktualizacja) SELECT 1, 'IND' || lpad(g::text, 8, '0'), 'towar numer ' || g, 'opis ' || g, 1, "
+               "'Okucia', 'szt', '23', lpad(g::text, 13, '0'), TIMESTAMP '2026-01-01' + g * INTERVAL '1 second' "
+               "FROM generate_series(1, %1) g; ANALYZE;")
+        .arg(n);
+}
+
+// A tree of 12 levels: each level's nodes hang under the nodes of the level above, in turn.
+const char* kTree = R"(
+DO $$
+DECLARE
+    lvl integer;
+    i integer;
+    per integer;
+    parent record;
+BEGIN
+    INSERT INTO tslAsortyment (Typ, Nazwa) SELECT 'GŁÓWNY', 'Grupa ' || g FROM generate_series(1, 10) g;
+    FOR lvl IN 2..12 LOOP
+        per := CASE lvl WHEN 2 THEN 8 WHEN 3 THEN 12 ELSE 1 END;
+        FOR parent IN SELECT Asortyment, AsortRecPath FROM tslAsortyment
+                      WHERE length(AsortRecPath) = (lvl - 2) * 9 ORDER BY Asortyment LOOP
+            FOR i IN 1..per LOOP
+                INSERT INTO tslAsortyment (Typ, Nazwa, AsortRecPath)
+                VALUES ('PODRZĘDNY', 'Poziom ' || lvl || ' nr ' || i,
+                        parent.AsortRecPath || upper(lpad(to_hex(parent.Asortyment), 8, '0')) || '\');
+            END LOOP;
+        END LOOP;
+    END LOOP;
+END $$;
+ANALYZE;
+)";
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QString MakeDb(DbConnection& admin, const char* prefix) {
+    const QString name = test::UniqueName(QString::fromLatin1(prefix));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+    return name;
+}
+
+struct ItemTimes {
+    double firstRows = 0;
+    double scrollAll = 0;
+    int rows = 0;
+};
+
+// Opens the item window as the program does and scrolls its grid through every item after "fetch all".
+ItemTimes TimeItems(const QString& db, int n) {
+    DbConnection c;
+    c.open(test::TestServer::adminParams(db));
+    c.execScript(QString::fromUtf8(kCommon));
+    c.execScript(Items(n));
+    TMyDB module;
+    module.AdoConn1().open(test::TestServer::adminParams(db));
+    MyDB = &module;
+    module.DeclareModuleDataSets();
+    InstallMasterDataWindows();
+    G().CurrentMag = 1;
+    std::vector<double> first, scroll;
+    ItemTimes out;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto* w = new TF_tbl_KartOp;
+        w->show();
+        QApplication::processEvents();
+        const double a = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        w->GetAllRecords();
+        QTableView* grid = w->Grid();
+        TDataSet* ds = w->KartOpDataSet();
+        for (int r = 0; r < ds->recordCount(); r += 500) {
+            grid->scrollTo(grid->model()->index(r, 1));
+            QApplication::processEvents();
+        }
+        ds->last();
+        out.rows = ds->recordCount();
+        const double b = double(t.nsecsElapsed()) / 1e6;
+        delete w;
+        module.DataSet(QStringLiteral("q_KartOp"))->close();
+        if (run >= 2) {
+            first.push_back(a);
+            scroll.push_back(b);
+        }
+    }
+    MyDB = nullptr;
+    out.firstRows = Median(first);
+    out.scrollAll = Median(scroll);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    DbConnection admin;
+    admin.open(test::TestServer::adminParams());
+    const QString small = MakeDb(admin, "bench_md_small");
+    const QString large = MakeDb(admin, "bench_md_large");
+    const QString tree = MakeDb(admin, "bench_md_tree");
+    int rc = 0;
+    {
+        const ItemTimes s = TimeItems(small, 1000);
+        const ItemTimes l = TimeItems(large, 200000);
+        std::printf("%-22s %10s %14s %16s\n", "items", "rows", "first rows ms", "fetch+scroll ms");
+        std::printf("%-22s %10d %14.2f %16.2f\n", "1,000", s.rows, s.firstRows, s.scrollAll);
+        std::printf("%-22s %10d %14.2f %16.2f\n", "200,000", l.rows, l.firstRows, l.scrollAll);
+        const double ratio = l.firstRows / s.firstRows;
+        std::printf("first rows ratio 200,000 / 1,000: %.2f (goal 2.00)\n", ratio);
+        if (ratio > 2.0)
+            rc = 1;
+
+        DbConnection c;
+        c.open(test::TestServer::adminParams(tree));
+        c.execScript(QString::fromUtf8(kTree));
+        const int nodes = c.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt();
+        const int depth =
+            c.scalar(QStringLiteral("SELECT max(length(AsortRecPath)) / 9 + 1 FROM tslAsortyment")).toInt();
+        std::vector<double> build;
+        for (int run = 0; run < 9; ++run) {
+            QElapsedTimer t;
+            t.start();
+            TAsortTreeModel model;
+            model.load(WczytajAsortyment(c));
+            QTreeView view;
+            view.setUniformRowHeights(true);
+            view.setModel(&model);
+            view.show();
+            QApplication::processEvents();
+            if (run >= 2)
+                build.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("tree of %d nodes, %d levels: read, built and shown in %.2f ms (goal < 300)\n", nodes, depth,
+                    Median(build));
+        if (Median(build) > 300)
+            rc = 1;
+    }
+    for (const QString& n : {small, large, tree})
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    return rc;
+}

@@ -1,0 +1,346 @@
+#include "U_SearchSql.h"
+
+#include "U_Common.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace kalvero {
+
+namespace {
+
+enum class Kind { Text, Integer, Decimal, Date, Timestamp, Boolean, Other };
+
+Kind KindOf(const QString& type) {
+    const QString t = type.section(QLatin1Char('('), 0, 0).trimmed().toLower();
+    if (t == QLatin1String("integer") || t == QLatin1String("smallint") || t == QLatin1String("bigint"))
+        return Kind::Integer;
+    if (t == QLatin1String("numeric") || t == QLatin1String("real") || t == QLatin1String("double precision"))
+        return Kind::Decimal;
+    if (t == QLatin1String("date"))
+        return Kind::Date;
+    if (t.startsWith(QLatin1String("timestamp")))
+        return Kind::Timestamp;
+    if (t == QLatin1String("boolean"))
+        return Kind::Boolean;
+    if (t == QLatin1String("character varying") || t == QLatin1String("text") || t == QLatin1String("citext"))
+        return Kind::Text;
+    return Kind::Other;
+}
+
+// Names reach the statement only from the fixed definitions; anything else is a programming error.
+const QString& CheckName(const QString& name) {
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ok.match(name).hasMatch())
+        throw std::logic_error("search definition holds an invalid name: " + name.toStdString());
+    return name;
+}
+
+QDate ParseDate(const QString& text) {
+    static const char* formats[] = {"dd-MM-yyyy", "d-M-yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy"};
+    for (const char* f : formats) {
+        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+struct Cond {
+    QString sql;
+    QVariantList params;
+};
+
+// One typed key: how it is matched depends on the column's type. `likeText` false matches text exactly
+// (fixed keys), ignoring case as the register's codes do.
+Cond BuildCondition(const QString& qualified, const QString& value, const QString& type, bool likeText, bool anywhere,
+                    const QString& label) {
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return {};
+    // The server takes no NUL character in a text; said plainly instead of as a syntax error.
+    if (v.contains(QChar(0)))
+        throw ESearchValueError(
+            QStringLiteral("Wartość pola \"%1\" zawiera niedozwolony znak (kod 0). Usuń go i spróbuj ponownie.")
+                .arg(label));
+    switch (KindOf(type)) {
+    case Kind::Text:
+        if (likeText)
+            return {QStringLiteral("(%1::text ILIKE ?)").arg(qualified), {LikePattern(v, anywhere)}};
+        return {QStringLiteral("(lower(%1::text) = lower(?))").arg(qualified), {v}};
+    case Kind::Integer: {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            throw ESearchValueError(QStringLiteral("Wartość pola \"%1\" musi być liczbą całkowitą").arg(label));
+        return {QStringLiteral("(%1 = ?)").arg(qualified), {n}};
+    }
+    case Kind::Decimal: {
+        QString t = v;
+        const int comma = t.indexOf(QLatin1Char(','));
+        if (comma >= 0)
+            t[comma] = QLatin1Char('.');
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+        if (!number.match(t).hasMatch())
+            throw ESearchValueError(QStringLiteral("Wartość pola \"%1\" musi być liczbą").arg(label));
+        return {QStringLiteral("(%1 = ?::numeric)").arg(qualified), {t}};
+    }
+    case Kind::Date:
+    case Kind::Timestamp: {
+        const QDate d = ParseDate(v);
+        if (!d.isValid())
+            throw ESearchValueError(
+                QStringLiteral("Wartość pola \"%1\" musi być datą w postaci dd-mm-rrrr").arg(label));
+        const QString iso = d.toString(Qt::ISODate);
+        // A date matches the whole day, whatever time the row carries.
+        return {QStringLiteral("(%1 >= ?::date AND %1 < ?::date + 1)").arg(qualified), {iso, iso}};
+    }
+    case Kind::Boolean: {
+        static const QStringList yes{QStringLiteral("1"),    QStringLiteral("t"), QStringLiteral("tak"),
+                                     QStringLiteral("true"), QStringLiteral("y"), QStringLiteral("yes")};
+        static const QStringList no{QStringLiteral("0"), QStringLiteral("n"),     QStringLiteral("nie"),
+                                    QStringLiteral("f"), QStringLiteral("false"), QStringLiteral("no")};
+        const QString l = v.toLower();
+        if (!yes.contains(l) && !no.contains(l))
+            throw ESearchValueError(QStringLiteral("Wartość pola \"%1\" musi być jedną z: tak, nie, 1, 0").arg(label));
+        return {QStringLiteral("(%1 = ?)").arg(qualified), {yes.contains(l)}};
+    }
+    case Kind::Other:
+        break;
+    }
+    return {QStringLiteral("(%1::text = ?)").arg(qualified), {v}};
+}
+
+void Join(Cond& into, const Cond& c, const QString& op, bool bracket) {
+    if (c.sql.isEmpty())
+        return;
+    into.sql = JoinSQLConditions(into.sql, c.sql, op, bracket);
+    into.params += c.params;
+}
+
+// The name the user sees for a field in messages.
+QString LabelOf(const SearchRequest& r, const QString& field) {
+    return r.labels.value(field.toLower(), field);
+}
+
+} // namespace
+
+ColumnTypes ReadColumnTypes(DbConnection& db, const QString& table) {
+    ColumnTypes out;
+    const DbRows rows =
+        db.exec(QStringLiteral("SELECT lower(a.attname) AS name, format_type(a.atttypid, a.atttypmod) AS "
+                               "type FROM pg_attribute a WHERE a.attrelid = to_regclass(?) AND "
+                               "a.attnum > 0 AND NOT a.attisdropped"),
+                {table});
+    for (const DbRow& r : rows)
+        out.insert(r.str(QStringLiteral("name")), r.str(QStringLiteral("type")));
+    return out;
+}
+
+QString LikePattern(const QString& text, bool anywhere) {
+    QString e;
+    e.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            e += QLatin1Char('\\');
+        e += c;
+    }
+    return (anywhere ? QStringLiteral("%") : QString()) + e + QLatin1Char('%');
+}
+
+QString QualifyOrderBy(const QString& order) {
+    QStringList parts;
+    for (const QString& p : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        if (t.isEmpty())
+            continue;
+        const QString name = t.section(QLatin1Char(' '), 0, 0);
+        const QString dir = t.section(QLatin1Char(' '), 1).trimmed().toUpper();
+        QString col =
+            name.contains(QLatin1Char('.')) || name.startsWith(QLatin1Char('"')) ? name : QStringLiteral("TAB.") + name;
+        if (dir == QLatin1String("DESC"))
+            col += QStringLiteral(" DESC");
+        else
+            col += QStringLiteral(" ASC");
+        parts << col;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// An item's stock and its ordered quantity in the search's warehouse, each computed once per row in a
+// subquery of its own: the result column, the row colour and the in-stock filter all read the same value,
+// and no routine is called row by row. The ordered quantity is what Fn_StanZamowienia returns: the open
+// part of the lines of orders waiting or in progress.
+const QString kStockJoin = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT COALESCE(SUM(KS.BO + KS.PR), 0) AS Stan FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
+    "KS.WK = TAB.WK AND KS.Indeks = TAB.Indeks) AS ST ON true");
+const QString kOrderedJoin = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)), 0) "
+    "AS \"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZS.WK = TAB.WK "
+    "AND ZS.Indeks = TAB.Indeks%1 AND ZN.Status IN (1, 2)) AS ZA ON true");
+
+} // namespace
+
+QString SearchMacroColumn(const QString& macro) {
+    if (macro == QLatin1String("^[STAN]^"))
+        return QStringLiteral("ST.Stan");
+    if (macro == QLatin1String("^[STANZAM]^"))
+        return QStringLiteral("ZA.\"Zamówienie\"");
+    if (macro == QLatin1String("^[WYMIAR]^"))
+        return QStringLiteral("(trim_scale(TAB.Dlugosc)::text || 'x' || trim_scale(TAB.Szerokosc)::text || 'x' || "
+                              "trim_scale(TAB.Wysokosc)::text) AS Wymiar");
+    if (macro == QLatin1String("^[RECEPTURA]^"))
+        return QStringLiteral("(SELECT CASE WHEN RE.UID IS NULL THEN ' ' ELSE 'R' END FROM tblReceptury RE WHERE "
+                              "RE.WK = TAB.WK AND RE.Indeks = TAB.Indeks LIMIT 1) AS Rec");
+    return QString();
+}
+
+SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable) {
+    if (!r.def)
+        throw std::logic_error("search without a definition");
+    const TZorv_SearchInfoItem& def = *r.def;
+    CheckName(def.Table);
+    const QString andOr = r.andKeys ? QStringLiteral("AND") : QStringLiteral("OR");
+    auto isFixed = [&](const QString& f) {
+        for (const QString& x : r.fixedKeys)
+            if (x.compare(f, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+
+    // c1: the free keys; c2: the fixed keys, always all of them.
+    Cond c1, c2;
+    for (const auto& [field, value] : r.keys) {
+        CheckName(field);
+        const QString type = table.value(field.toLower());
+        if (isFixed(field))
+            Join(c2, BuildCondition(QStringLiteral("TAB.") + field, value, type, false, false, LabelOf(r, field)),
+                 QStringLiteral("AND"), false);
+        else
+            Join(c1, BuildCondition(QStringLiteral("TAB.") + field, value, type, true, r.anywhere, LabelOf(r, field)),
+                 andOr, false);
+    }
+    // c3 and c4: the joined table's keys, qualified for the search and bare for the target window's subquery.
+    Cond c3, c4;
+    const QStringList jf = def.joinKeyFields();
+    const QStringList jl = def.joinLabels();
+    const QStringList jt = def.joinTypes();
+    for (int i = 0; i < jf.size() && i < r.joinValues.size(); ++i) {
+        CheckName(jf[i]);
+        const bool text = i < jt.size() && jt[i] == QLatin1String("T");
+        const QString type = text ? QStringLiteral("text") : joinTable.value(jf[i].toLower());
+        const QString label = i < jl.size() ? jl[i] : jf[i];
+        Join(c3, BuildCondition(QStringLiteral("TAB1.") + jf[i], r.joinValues[i], type, true, r.anywhere, label), andOr,
+             false);
+        Join(c4, BuildCondition(jf[i], r.joinValues[i], type, true, r.anywhere, label), andOr, false);
+    }
+
+    Cond w;
+    Join(w, c1, QStringLiteral("AND"), true);
+    Join(w, c2, QStringLiteral("AND"), true);
+    if (def.UseOkresSpraw) {
+        Join(w,
+             {QStringLiteral("(TAB.DataWystawienia >= (SELECT DataOd FROM tblOkresySpraw WHERE Symbol = ?) AND "
+                             "TAB.DataWystawienia < (SELECT DataDo FROM tblOkresySpraw WHERE Symbol = ?) + 1 AND "
+                             "Fn_OkresSpraw(TAB.DataWystawienia::date) = ?)"),
+              {r.periodSymbol, r.periodSymbol, r.periodSymbol}},
+             QStringLiteral("AND"), true);
+    }
+    if (def.UseActive) {
+        if (def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0)
+            Join(w, {QStringLiteral("(COALESCE(TAB.Wycofany, false) = ?)"), {!r.activeOnly}}, QStringLiteral("AND"),
+                 true);
+        else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0)
+            Join(w, {QStringLiteral("(TAB.Aktualny = ?)"), {r.activeOnly ? 1 : 0}}, QStringLiteral("AND"), true);
+    }
+    const bool isItems = def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0;
+    const QStringList resultFields = def.resultFields();
+    const bool needStock = r.onlyInStock || isItems || resultFields.contains(QStringLiteral("^[STAN]^"));
+    const bool needOrdered = resultFields.contains(QStringLiteral("^[STANZAM]^"));
+    if (r.onlyInStock)
+        Join(w, {QStringLiteral("(ST.Stan > 0)"), {}}, QStringLiteral("AND"), true);
+
+    const QString order = QualifyOrderBy(r.orderBy.isEmpty() ? def.OrderBy : r.orderBy);
+    SearchStatement out;
+
+    // The statement handed to the target window: its whole rows, with the join keys as a subquery.
+    if (!def.JoinSubqueryFmt.isEmpty()) {
+        Cond s;
+        if (!c4.sql.isEmpty())
+            s = {QString(def.JoinSubqueryFmt).replace(QStringLiteral("%s"), c4.sql), c4.params};
+        Cond ws = w;
+        Join(ws, s, QStringLiteral("AND"), false);
+        QString cols = QStringLiteral("TAB.*");
+        if (def.Table.compare(QLatin1String("tblDokSprzedazy"), Qt::CaseInsensitive) == 0)
+            cols = QStringLiteral("TAB.*, Fn_FakturaZatwierdzonaStr(TAB.UID) AS FaZatw, "
+                                  "Fn_FakturaZafiskalizowanaStr(TAB.UID) AS FaZaf, Fn_FakturaKorygowana(TAB.UID) AS "
+                                  "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
+                                  "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag");
+        // The in-stock filter reads the stock subquery.
+        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + kStockJoin : QString();
+        out.windowSql = QStringLiteral("SELECT %1 FROM %2 AS TAB%3%4 ORDER BY %5")
+                            .arg(cols, def.Table, stockJoin,
+                                 ws.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ws.sql, order);
+        out.windowParams = ws.params;
+        if (r.onlyInStock)
+            out.windowParams.prepend(r.stockNrMag);
+    }
+
+    // The columns: the result fields first (macros expanded), the whole row, then the joined keys.
+    QStringList cols;
+    for (const QString& f : resultFields) {
+        if (IsSearchMacro(f))
+            cols << SearchMacroColumn(f);
+        else
+            cols << QStringLiteral("TAB.") + CheckName(f);
+    }
+    cols << QStringLiteral("TAB.*");
+    // The look of a row in the result grid: withdrawn items, inactive clients and finished orders in red,
+    // items in stock in blue (red wins).
+    const QString red = QStringLiteral("'color=8080FF'");
+    if (isItems) {
+        cols << QStringLiteral("CASE WHEN COALESCE(TAB.Wycofany, false) THEN %1 WHEN ST.Stan > 0 THEN 'color=FFE098' "
+                               "END AS Zorv_Eksporter_FORMAT")
+                    .arg(red);
+    } else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0) {
+        cols << QStringLiteral("CASE WHEN TAB.Aktualny = 0 THEN %1 END AS Zorv_Eksporter_FORMAT").arg(red);
+    } else if (def.Table.compare(QLatin1String("tslNryZlecen"), Qt::CaseInsensitive) == 0) {
+        cols << QStringLiteral("CASE WHEN TAB.DataZakonczenia IS NOT NULL THEN %1 END AS Zorv_Eksporter_FORMAT")
+                    .arg(red);
+    }
+    for (const QString& f : jf)
+        cols << QStringLiteral("TAB1.") + f;
+
+    QStringList tail;
+    QVariantList tailParams;
+    Cond where = w;
+    if (!def.JoinFmt.isEmpty()) {
+        CheckName(def.JoinTable);
+        tail << QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
+        Join(where, c3, QStringLiteral("AND"), false);
+    }
+    if (needStock) {
+        tail << kStockJoin;
+        tailParams << r.stockNrMag;
+    }
+    if (needOrdered) {
+        // -1 stands for every warehouse.
+        if (r.stockNrMag == -1) {
+            tail << kOrderedJoin.arg(QString());
+        } else {
+            tail << kOrderedJoin.arg(QStringLiteral(" AND ZS.NrMag = ?"));
+            tailParams << r.stockNrMag;
+        }
+    }
+    if (!where.sql.isEmpty())
+        tail << QStringLiteral("WHERE ") + where.sql;
+    out.sql = QStringLiteral("SELECT %1 FROM %2 AS TAB %3 ORDER BY %4")
+                  .arg(cols.join(QLatin1Char(',')), def.Table, tail.join(QLatin1Char(' ')), order);
+    out.params = tailParams + where.params;
+    return out;
+}
+
+} // namespace kalvero

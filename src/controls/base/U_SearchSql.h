@@ -1,0 +1,69 @@
+#pragma once
+
+#include "U_DbConnection.h"
+#include "U_SearchInfo.h"
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace kalvero {
+
+// A typed key value the column cannot take (text in a number field, a date that is no date). The text is
+// the Polish message the user reads; nothing reaches the server.
+class ESearchValueError : public std::runtime_error {
+public:
+    explicit ESearchValueError(const QString& message) : std::runtime_error(message.toStdString()), m_msg(message) {}
+    QString message() const { return m_msg; }
+
+private:
+    QString m_msg;
+};
+
+// The column types of a table as the server's catalogue gives them: lower-cased name -> type name
+// ("integer", "numeric", "character varying", "citext", "timestamp without time zone", ...).
+using ColumnTypes = QHash<QString, QString>;
+ColumnTypes ReadColumnTypes(DbConnection& db, const QString& table);
+
+// Everything one search is built from. Values are as typed (trimmed here); names come from the definition.
+struct SearchRequest {
+    const TZorv_SearchInfoItem* def = nullptr;
+    QList<QPair<QString, QString>> keys; // the key fields in order (the locate key may follow once more)
+    QStringList joinValues;              // one per join key field
+    QStringList fixedKeys;               // field names whose values are fixed by the target window
+    bool andKeys = true;                 // cbTyp: all typed keys must match, else any
+    bool anywhere = true;                // cbInKey: text anywhere in the value, else at its start
+    bool activeOnly = true;              // cbAktywne
+    QString periodSymbol;                // used when the definition filters by period
+    int stockNrMag = -1;                 // warehouse of the stock columns
+    bool onlyInStock = false;
+    QString orderBy;                // empty: the definition's own
+    QHash<QString, QString> labels; // lower-cased field -> the label shown in the key grid (for messages)
+};
+
+// A statement with its values bound in order of the '?' marks.
+struct SearchStatement {
+    QString sql;
+    QVariantList params;
+    QString windowSql; // the statement handed to the target window; empty without a subquery format
+    QVariantList windowParams;
+};
+
+// Builds the search of a definition. Column types decide how each typed value is matched: text with ILIKE
+// (typed % and _ match themselves), numbers parsed first, dates as a whole day, Booleans from 1/0/tak/nie.
+// Throws ESearchValueError for a value the column cannot take.
+SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable);
+
+// The column a result macro stands for in the search statement; the stock columns name the subqueries that
+// compute them once per row.
+QString SearchMacroColumn(const QString& macro);
+
+// "Indeks ASC, WK DESC" -> "TAB.Indeks ASC, TAB.WK DESC" (names already qualified stay as they are).
+QString QualifyOrderBy(const QString& order);
+
+// The LIKE pattern that matches `text` literally: at the start, or anywhere.
+QString LikePattern(const QString& text, bool anywhere);
+
+} // namespace kalvero

@@ -1,0 +1,352 @@
+#include "U_DataWindow.h"
+
+#include "FU_DBNav.h"
+#include "U_DataSetModel.h"
+#include "U_NavDispatch.h"
+#include "U_SysExceptions.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+
+namespace kalvero {
+
+TDataWindow::TDataWindow(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+}
+
+TDataWindow::~TDataWindow() {
+    release();
+}
+
+// --- datasets ----------------------------------------------------------------------------------------------
+
+TDataSet* TDataWindow::UseDataSet(const QString& name, Refresh onShow, Refresh onActivate) {
+    TDataSet* ds = MyDB ? MyDB->DataSet(name) : nullptr;
+    TDataSource* source = ds ? MyDB->SourceOf(ds) : nullptr;
+    if (!ds || !source)
+        throw EWindowSetup(QStringLiteral("Okno \"%1\" nie może powstać: moduł danych nie ma zbioru danych \"%2\".")
+                               .arg(objectName(), name)
+                               .toStdString());
+    if (Used* u = used(ds)) {
+        u->onShow = onShow;
+        u->onActivate = onActivate;
+    } else {
+        m_used.push_back({ds, source, onShow, onActivate});
+    }
+    return ds;
+}
+
+TDataSet* TDataWindow::MainDataSet() const {
+    return m_used.empty() ? nullptr : m_used.front().ds.data();
+}
+
+TDataSource* TDataWindow::MainSource() const {
+    return m_used.empty() ? nullptr : m_used.front().source.data();
+}
+
+TDataSource* TDataWindow::SourceOf(const TDataSet* ds) const {
+    for (const Used& u : m_used)
+        if (u.ds == ds)
+            return u.source;
+    return nullptr;
+}
+
+TDataWindow::Used* TDataWindow::used(const TDataSet* ds) {
+    for (Used& u : m_used)
+        if (u.ds == ds)
+            return &u;
+    return nullptr;
+}
+
+TDataSet* TDataWindow::FindDataSet(const QString& name) const {
+    for (const Used& u : m_used)
+        if (u.ds && u.ds->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return u.ds;
+    // A window may hold a dataset of its own on the shared connection.
+    for (TDataSet* ds : findChildren<TDataSet*>())
+        if (ds->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return ds;
+    return nullptr;
+}
+
+// --- grid and navigator ------------------------------------------------------------------------------------
+
+QTableView* TDataWindow::MakeGrid(const QString& objectName, TDataSet* ds) {
+    TDataSource* source = SourceOf(ds ? ds : MainDataSet());
+    if (!source)
+        throw EWindowSetup(QStringLiteral("Okno \"%1\": siatka \"%2\" bez zbioru danych okna.")
+                               .arg(this->objectName(), objectName)
+                               .toStdString());
+    QTableView* grid = MakeBrowseGrid(this, objectName);
+    auto* model = new TDataSetModel(source, grid);
+    model->setColumnOrder(columnOrder(source->dataSet()));
+    m_models.append({model, source->dataSet()});
+    grid->setModel(model);
+    // The header forgets its sizes on every reset of the model: the widths come back from the fields.
+    connect(model, &QAbstractItemModel::modelReset, grid, [this, grid, model] { applyColumnWidths(grid, model); });
+    applyColumnWidths(grid, model);
+    if (!m_grid) {
+        m_grid = grid;
+        m_model = model;
+    }
+    return grid;
+}
+
+void TDataWindow::applyColumnWidths(QTableView* grid, TDataSetModel* model) {
+    const QFontMetrics fm(grid->font());
+    const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const TField* f = model->fieldOfColumn(c);
+        if (!f)
+            continue;
+        const int title = fm.horizontalAdvance(f->label()) + 16;
+        if (f->DisplayWidth > 0)
+            grid->setColumnWidth(c, qMax(title, f->DisplayWidth * digit + 12));
+    }
+}
+
+QStringList TDataWindow::columnOrder(const TDataSet* ds) const {
+    // The order the set-up lists the fields in: the module's, then the window's.
+    QStringList order;
+    if (const DataSetDef* def = ds ? FindDataSetDef(ds->objectName()) : nullptr)
+        for (const FieldSetup& s : def->fields)
+            order << s.field;
+    for (const FieldSetup& s : m_columns.value(ds))
+        if (!order.contains(s.field, Qt::CaseInsensitive))
+            order << s.field;
+    return order;
+}
+
+TZorv_DBNav* TDataWindow::MakeNavigator(TDataSet* ds, const QString& objectName) {
+    TDataSource* source = SourceOf(ds ? ds : MainDataSet());
+    auto* nav = new TZorv_DBNav(this);
+    nav->setObjectName(objectName);
+    nav->setOwnerForm(this);
+    if (MyDB)
+        nav->DBNavHandler = MyDB->DBNavHandler();
+    if (source)
+        nav->setDataSource(source);
+    if (!m_nav)
+        m_nav = nav;
+    return nav;
+}
+
+void TDataWindow::SetColumns(TDataSet* ds, const QList<FieldSetup>& fields, bool listedOnly) {
+    if (!ds)
+        return;
+    const bool first = !m_columns.contains(ds);
+    m_columns[ds] = fields;
+    m_listedOnly[ds] = listedOnly;
+    if (first) {
+        const int id = ds->addFieldSetup([this](TDataSet& d) { applyColumns(d); });
+        m_released.push_back({ds, [ds = QPointer<TDataSet>(ds), id] {
+                                  if (ds)
+                                      ds->removeFieldSetup(id);
+                              }});
+    }
+    for (const auto& [model, shown] : std::as_const(m_models))
+        if (model && shown == ds)
+            model->setColumnOrder(columnOrder(ds));
+    if (ds->active()) {
+        applyColumns(*ds);
+        // The controls take the new columns in.
+        ds->disableControls();
+        ds->enableControls();
+    }
+}
+
+void TDataWindow::SetColumnVisible(TDataSet* ds, const QString& field, bool visible) {
+    if (!ds)
+        return;
+    QList<FieldSetup> fields = m_columns.value(ds);
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const FieldSetup& s) { return s.field.compare(field, Qt::CaseInsensitive) == 0; });
+    if (it == fields.end()) {
+        FieldSetup s;
+        s.field = field;
+        fields.append(s);
+        it = fields.end() - 1;
+    }
+    if (it->hidden == !visible && m_columns.contains(ds))
+        return;
+    it->hidden = !visible;
+    SetColumns(ds, fields, m_listedOnly.value(ds));
+}
+
+void TDataWindow::applyColumns(TDataSet& ds) {
+    ApplyFieldSetup(ds, m_columns.value(&ds), m_listedOnly.value(&ds));
+}
+
+// --- events ------------------------------------------------------------------------------------------------
+
+void TDataWindow::SetEvent(TDataSet* ds, TDataSet::Event TDataSet::*event, TDataSet::Event handler) {
+    if (!ds)
+        return;
+    TDataSet::Event previous = ds->*event;
+    // The handler set before (the data module's login stamp, say) still runs, first.
+    ds->*event = [previous, handler = std::move(handler)](TDataSet& d) {
+        if (previous)
+            previous(d);
+        if (handler)
+            handler(d);
+    };
+    m_released.push_back({ds, [ds = QPointer<TDataSet>(ds), event, previous] {
+                              if (ds)
+                                  (*ds).*event = previous;
+                          }});
+}
+
+void TDataWindow::release() {
+    if (m_released.empty())
+        return;
+    // Newest first, so a handler set twice returns to the one before the window.
+    for (auto it = m_released.rbegin(); it != m_released.rend(); ++it)
+        it->restore();
+    m_released.clear();
+}
+
+// --- showing, activation, closing --------------------------------------------------------------------------
+
+bool TDataWindow::Guarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        HandleException(this, std::current_exception());
+        return false;
+    }
+}
+
+void TDataWindow::RefreshData(bool activation) {
+    for (const Used& u : m_used) {
+        if (!u.ds)
+            continue;
+        const Refresh r = activation ? u.onActivate : u.onShow;
+        if (r == Refresh::None)
+            continue;
+        if (!u.ds->active()) {
+            u.ds->open();
+            continue;
+        }
+        if (r != Refresh::Requery)
+            continue;
+        if (activation)
+            RefreshOnActivate(u.ds, nullptr);
+        else if (!u.ds->isEditing() && !u.ds->updatesPending())
+            RequeryKeepRow(u.ds);
+    }
+}
+
+void TDataWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    watchActivation();
+    if (m_rememberedSize.isValid() && !m_sizeLoaded) {
+        m_sizeLoaded = true;
+        LoadFormSize(this, QStringLiteral("WinPrefs"), m_rememberedSize.width(), m_rememberedSize.height());
+    }
+    // The window manager activates a window right after showing it: that activation reads nothing again.
+    m_showing = true;
+    QTimer::singleShot(0, this, [this] { m_showing = false; });
+    Guarded([this] {
+        RefreshData(false);
+        AfterShowData();
+    });
+}
+
+void TDataWindow::watchActivation() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || m_watchedSub == sub)
+        return;
+    m_watchedSub = sub;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+            onActivated();
+    });
+}
+
+void TDataWindow::onActivated() {
+    if (m_showing || !isVisible())
+        return;
+    Guarded([this] {
+        RefreshData(true);
+        Activated();
+    });
+}
+
+void TDataWindow::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    if (m_rememberedSize.isValid())
+        SaveFormSize(this, QStringLiteral("WinPrefs"));
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        release();
+}
+
+void TDataWindow::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier && m_enterButton && m_enterButton->isVisible() &&
+        m_enterButton->isEnabled()) {
+        m_enterButton->click();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && m_escAction) {
+        m_escAction();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TDataWindow::CloseWindow() {
+    if (SubWindowOf(this))
+        CloseMyForm(this);
+    else
+        close();
+}
+
+void TDataWindow::RememberSize(int defWidth, int defHeight) {
+    m_rememberedSize = QSize(defWidth, defHeight);
+}
+
+int TDataWindow::AccessLevel() const {
+    const QVariant level = property("AccessLevel");
+    return level.isValid() ? level.toInt() : AccessFull;
+}
+
+bool TDataWindow::ReadOnly() const {
+    return AccessLevel() == AccessReadOnly;
+}
+
+// --- the search window -------------------------------------------------------------------------------------
+
+void TDataWindow::SetSearchDefaults(TF_Search& search) {
+    Q_UNUSED(search);
+}
+
+void TDataWindow::LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) {
+    if (!target)
+        return;
+    target->close();
+    target->setSQL(sql, params);
+    target->open();
+}
+
+bool TDataWindow::ShowItemPrices(int wk, const QString& indeks) {
+    Q_UNUSED(wk);
+    Q_UNUSED(indeks);
+    return false;
+}
+
+} // namespace kalvero

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "U_DataSet.h"
+#include "U_MyDB.h"
+#include "U_WorkWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class QAbstractButton;
+class QTableView;
+
+namespace kalvero {
+
+class TDataSetModel;
+class TF_Search;
+class TZorv_DBNav;
+
+// Raised while a window is built on something the program does not have (a dataset the data module does
+// not hold). The text names the window and the missing part.
+class EWindowSetup : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The base of every work window (an MDI child). From one place it gives a window its datasets and data
+// sources by name, the browse grid with its model and the navigator, the column set-up kept across re-reads,
+// opening and re-reading on show and on activation under the exception handler, Enter and Esc as in a
+// dialog, the remembered size, the access level, dataset events released when the window goes, and the
+// typed commands the main window and the search window call.
+class TDataWindow : public QWidget, public IWorkWindow {
+    Q_OBJECT
+public:
+    // What happens to a dataset when the window is shown or becomes the active window.
+    enum class Refresh {
+        None,
+        Open,   // opened when closed
+        Requery // opened when closed, else read again on the same row (not while edited or with unsaved rows)
+    };
+
+    TDataWindow(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    ~TDataWindow() override;
+
+    // --- datasets ---
+    // The data module's dataset of that name with its data source. Throws EWindowSetup naming the window and
+    // the dataset when the module holds none. The first dataset used is the window's main dataset.
+    TDataSet* UseDataSet(const QString& name, Refresh onShow = Refresh::Open, Refresh onActivate = Refresh::None);
+    TDataSet* MainDataSet() const;
+    TDataSource* MainSource() const;
+    // The data source of a dataset the window uses; null for another.
+    TDataSource* SourceOf(const TDataSet* ds) const;
+    // A dataset of the window by name: one it uses or one it holds itself; null when none.
+    virtual TDataSet* FindDataSet(const QString& name) const;
+
+    // --- grid and navigator ---
+    // A read-only browse grid over the dataset's data source (the main dataset when null). Titles, widths,
+    // formats and hidden columns come from the fields, set up by the data module and by SetColumns.
+    QTableView* MakeGrid(const QString& objectName, TDataSet* ds = nullptr);
+    QTableView* Grid() const { return m_grid; }
+    TDataSetModel* Model() const { return m_model; }
+    // The house navigator on the dataset's data source, owned by this window and sending its clicks to the
+    // data module's dispatcher.
+    TZorv_DBNav* MakeNavigator(TDataSet* ds = nullptr, const QString& objectName = QStringLiteral("DBNav"));
+    TZorv_DBNav* Navigator() const { return m_nav; }
+
+    // The window's own column set-up over the data module's, applied on every open and re-read.
+    void SetColumns(TDataSet* ds, const QList<FieldSetup>& fields, bool listedOnly = false);
+    // Shows or hides one column of the window's grids now and after every re-read.
+    void SetColumnVisible(TDataSet* ds, const QString& field, bool visible);
+
+    // --- dataset events ---
+    // Adds a handler to an event of a shared dataset for as long as the window lives. The handler set before
+    // (the data module's login stamp, say) runs first; it alone is left when the window goes, so no event
+    // ever calls into a window that is gone.
+    void SetEvent(TDataSet* ds, TDataSet::Event TDataSet::*event, TDataSet::Event handler);
+
+    // --- keys ---
+    // Enter anywhere in the window (except in a multi-line text) presses this button.
+    void SetEnterButton(QAbstractButton* button) { m_enterButton = button; }
+    // Esc anywhere in the window runs this.
+    void SetEscAction(std::function<void()> action) { m_escAction = std::move(action); }
+    // Closes the window the way the window manager does (position and state kept).
+    void CloseWindow();
+
+    // Keeps the window's size under "WinPrefs" (besides the position the window manager keeps).
+    void RememberSize(int defWidth, int defHeight);
+
+    // The access level the window manager gave the window: AccessFull or AccessReadOnly.
+    int AccessLevel() const;
+    bool ReadOnly() const;
+
+    // Runs a step; an error goes to the program's exception handler. False when the step failed.
+    bool Guarded(const std::function<void()>& step);
+
+    // --- the search window ---
+    // Presets search keys for this window when the search opens for it (SetKeyValue, not fixed).
+    virtual void SetSearchDefaults(TF_Search& search);
+    // Reloads the window's list with the search's statement before the found row is located in `target`.
+    // By default the target dataset is reopened on the statement.
+    virtual void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params);
+    // Shows one item's prices (the price-list window).
+    virtual bool ShowItemPrices(int wk, const QString& indeks);
+
+protected:
+    // Opens or re-reads the datasets as their Refresh says; `activation` tells which moment it is.
+    virtual void RefreshData(bool activation);
+    // Called after the datasets were refreshed on show; the window's own steps (filters, lists).
+    virtual void AfterShowData() {}
+    // Called when the window becomes the active MDI child, after its datasets were refreshed.
+    virtual void Activated() {}
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    struct Used {
+        QPointer<TDataSet> ds;
+        QPointer<TDataSource> source;
+        Refresh onShow;
+        Refresh onActivate;
+    };
+    struct Released {
+        QPointer<TDataSet> ds;
+        std::function<void()> restore;
+    };
+    Used* used(const TDataSet* ds);
+    void applyColumns(TDataSet& ds);
+    void applyColumnWidths(QTableView* grid, TDataSetModel* model);
+    QStringList columnOrder(const TDataSet* ds) const;
+    void watchActivation();
+    void onActivated();
+    void release();
+
+    std::vector<Used> m_used;
+    std::vector<Released> m_released;
+    QHash<const TDataSet*, QList<FieldSetup>> m_columns;
+    QHash<const TDataSet*, bool> m_listedOnly;
+    QTableView* m_grid = nullptr;
+    TDataSetModel* m_model = nullptr;
+    QList<QPair<QPointer<TDataSetModel>, const TDataSet*>> m_models;
+    TZorv_DBNav* m_nav = nullptr;
+    QPointer<QAbstractButton> m_enterButton;
+    std::function<void()> m_escAction;
+    QSize m_rememberedSize;
+    bool m_sizeLoaded = false;
+    bool m_showing = false;
+    QPointer<QWidget> m_watchedSub;
+};
+
+} // namespace kalvero

@@ -1,0 +1,484 @@
+#include "U_NavDispatch.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "U_DbError.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_QMListTAB.h"
+#include "U_SysExceptions.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace kalvero {
+
+namespace {
+bool g_dictChanged = false;
+
+void State(int s) {
+    if (CurrentNavHooks().dbState)
+        CurrentNavHooks().dbState(s);
+}
+
+QString Msg(const QString& key) {
+    const QString t = GetMsg(key);
+    return t.isEmpty() ? key : t;
+}
+
+const QString kNoUid = QStringLiteral("00000000-0000-0000-0000-000000000000");
+} // namespace
+
+NavHooks& CurrentNavHooks() {
+    static NavHooks h;
+    return h;
+}
+void SetNavHooks(NavHooks hooks) {
+    CurrentNavHooks() = std::move(hooks);
+}
+
+bool DictChanged() {
+    return g_dictChanged;
+}
+void SetDictChanged(bool on) {
+    g_dictChanged = on;
+}
+
+bool IsEditing(const TDataSet* ds) {
+    return ds && ds->active() && ds->isEditing();
+}
+
+void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
+    auto setNavText = [nav](const QString& t) {
+        if (nav)
+            nav->setText(t);
+    };
+    if (button >= navbADD && button <= navbDELETE && form && CurrentNavHooks().formAccessLevel &&
+        CurrentNavHooks().formAccessLevel(form) == 2) {
+        setNavText(QStringLiteral("OK"));
+        ShowDialog(dkInformacja, Msg(QStringLiteral("MSGBOX_2")), dbZamknij, nullptr, 1, QStringLiteral("NO BEEP"),
+                   true);
+        return;
+    }
+    // Rows the user posted into the batch but did not save yet: they are never dropped without a word.
+    const int pendingBefore = ds && ds->active() ? ds->pendingCount() : 0;
+    try {
+        switch (button) {
+        case navbADD:
+            ds->append();
+            break;
+        case navbUPDATE:
+            State(1);
+            ds->updateBatch();
+            RequeryKeepRow(ds);
+            break;
+        case navbEDIT:
+            if (ds->isEmpty())
+                setNavText(QStringLiteral("OK"));
+            else
+                ds->edit();
+            break;
+        case navbCANCEL: {
+            State(2);
+            ds->cancel();
+            // Cancel drops the current edit; other rows posted earlier in the batch are dropped only
+            // when the user says so.
+            if (!ConfirmDropPendingRows(ds, QStringLiteral("\r\nW tabeli są jeszcze niezapisane zmiany innych "
+                                                           "pozycji (%1).\r\nCzy porzucić również te zmiany?")))
+                break; // they stay pending; Zapisz writes them
+            RequeryKeepRow(ds);
+            break;
+        }
+        case navbDELETE: {
+            if (ds->isEmpty()) {
+                setNavText(QStringLiteral("OK"));
+                break;
+            }
+            const int answer = ShowDialog(dkUwaga, QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_32")),
+                                          dbTak | dbNie, nullptr, 6, QStringLiteral("NO BEEP"), true);
+            if (answer != 6) {
+                setNavText(QStringLiteral("OK"));
+                break;
+            }
+            if (ds->recNo() < 1) {
+                ShowDialog(dkBlad, QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_33")), dbZamknij, nullptr, 1,
+                           QStringLiteral("NO BEEP"), true);
+                return;
+            }
+            State(3);
+            ds->deleteRecord();
+            ds->updateBatch();
+            RequeryKeepRow(ds);
+            break;
+        }
+        case navbEXIT:
+            if (form) {
+                while (CurrentNavHooks().closeTimerBusy && CurrentNavHooks().closeTimerBusy())
+                    QCoreApplication::processEvents();
+                if (CurrentNavHooks().queueClose)
+                    CurrentNavHooks().queueClose(form);
+                else
+                    QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
+            }
+            break;
+        case navbFIRST:
+            State(6);
+            ds->first();
+            break;
+        case navbPREV:
+            State(8);
+            if (ds->bof())
+                ds->first();
+            else
+                ds->prior();
+            break;
+        case navbNEXT:
+            State(9);
+            if (ds->eof())
+                ds->last();
+            else
+                ds->next();
+            break;
+        case navbLAST:
+            State(7);
+            ds->last();
+            break;
+        default:
+            break;
+        }
+    } catch (const EDatabaseError&) {
+        HandleException(form, std::current_exception());
+        // A failed save leaves the batch for the user to correct; re-reading now would throw it away.
+        const bool keep = ds && ds->active() && ds->updatesPending() &&
+                          (button == navbUPDATE || (button == navbDELETE && pendingBefore > 0));
+        if (!keep && ds) {
+            try {
+                if (button == navbDELETE)
+                    ds->cancelBatch();
+                else
+                    ds->cancel();
+            } catch (...) {
+            }
+            RequeryKeepRow(ds);
+        }
+    } catch (...) {
+        State(0);
+        throw;
+    }
+    State(0);
+}
+
+bool ConfirmDropPendingRows(TDataSet* ds, const QString& question) {
+    if (!ds || !ds->active() || !ds->updatesPending())
+        return true;
+    if (ShowDialog(dkUwaga, QString(question).arg(ds->pendingCount()), dbTak | dbNie, nullptr, 3,
+                   QStringLiteral("NO BEEP"), true) != 6)
+        return false;
+    ds->cancelBatch();
+    return true;
+}
+
+void RequeryKeepRow(TDataSet* ds) {
+    if (!ds)
+        return;
+    State(5);
+    QString uid;
+    bool hasUid = false;
+    TDataSet::Bookmark bm = 0;
+    if (ds->active()) {
+        if (TField* f = ds->findField(QStringLiteral("UID"))) {
+            hasUid = true;
+            uid = f->asString();
+        } else {
+            bm = ds->bookmark();
+        }
+    }
+    ds->Tag = SetBit(ds->Tag, DataSetTag::Requerying);
+    ds->disableControls();
+    try {
+        ds->close();
+    } catch (...) {
+    }
+    try {
+        ds->open();
+    } catch (...) {
+    }
+    try {
+        if (ds->active())
+            ds->last();
+    } catch (...) {
+    }
+    ds->enableControls();
+    ds->Tag = ClearBit(ds->Tag, DataSetTag::Requerying);
+    QCoreApplication::processEvents();
+    if (hasUid && !uid.isEmpty() && ds->active()) {
+        ds->disableControls();
+        try {
+            if (!ds->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive))
+                ds->last();
+        } catch (...) {
+        }
+        ds->enableControls();
+    } else if (bm && ds->active()) {
+        // Rows read again get new bookmarks: nothing to return to.
+    }
+    State(0);
+}
+
+void ReopenQuery(TDataSet* q, const QString& newSQL, const QVariantList& params) {
+    if (!q)
+        return;
+    State(5);
+    QString uid = kNoUid;
+    try {
+        if (q->active())
+            if (TField* f = q->findField(QStringLiteral("UID")); f && !f->asString().isEmpty())
+                uid = f->asString();
+    } catch (...) {
+        uid = kNoUid;
+    }
+    q->Tag = SetBit(q->Tag, DataSetTag::Requerying);
+    q->disableControls();
+    try {
+        q->close();
+        if (!newSQL.isEmpty())
+            q->setSQL(newSQL, params);
+        q->open();
+        QCoreApplication::processEvents();
+    } catch (...) {
+        q->enableControls();
+        q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+        State(0);
+        throw;
+    }
+    q->enableControls();
+    q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+    if (uid != kNoUid && q->active() && q->findField(QStringLiteral("UID")))
+        q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
+    State(0);
+}
+
+void ReopenQueryBegin(TDataSet* q, const QString& newSQL, QString& uid, const QVariantList& params) {
+    State(5);
+    uid.clear();
+    if (q->active())
+        if (TField* f = q->findField(QStringLiteral("UID")))
+            uid = f->asString();
+    q->close();
+    q->Tag = SetBit(q->Tag, DataSetTag::Requerying);
+    q->disableControls();
+    if (!newSQL.isEmpty())
+        q->setSQL(newSQL, params);
+}
+
+void ReopenQueryEnd(TDataSet* q, const QString& uid) {
+    if (q->active())
+        q->close();
+    try {
+        q->open();
+    } catch (...) {
+        q->enableControls();
+        q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+        State(0);
+        throw;
+    }
+    q->enableControls();
+    q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+    QCoreApplication::processEvents();
+    if (!uid.isEmpty() && q->findField(QStringLiteral("UID")))
+        q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
+    State(0);
+}
+
+static void RefreshCommon(TDataSet* ds, TQM_ListTAB* listTab, bool isQuery) {
+    if (CurrentNavHooks().searchVisible && CurrentNavHooks().searchVisible() && CurrentNavHooks().closeSearch)
+        CurrentNavHooks().closeSearch();
+    RefreshListTABIfDictChanged(listTab);
+    if (!ds || !ds->active() || ds->isEditing())
+        return;
+    if (IsBitSet(ds->Tag, DataSetTag::SkipRefresh)) {
+        ds->Tag = ClearBit(ds->Tag, DataSetTag::SkipRefresh);
+        return;
+    }
+    // Rows posted but not saved would be lost by a re-read; the window keeps them until the user decides.
+    if (ds->updatesPending())
+        return;
+    if (isQuery)
+        ReopenQuery(ds);
+    else
+        RequeryKeepRow(ds);
+    if (!isQuery && IsBitSet(ds->Tag, DataSetTag::Dictionary))
+        SetDictChanged(true);
+}
+
+void RefreshOnActivate(TDataSet* ds, TQM_ListTAB* listTab) {
+    RefreshCommon(ds, listTab, false);
+}
+void RefreshQueryOnActivate(TDataSet* q, TQM_ListTAB* listTab) {
+    RefreshCommon(q, listTab, true);
+}
+
+void RefreshListTABIfDictChanged(TQM_ListTAB* listTab) {
+    if (!listTab || !DictChanged())
+        return;
+    try {
+        for (int i = 0; i < listTab->Count(); ++i) {
+            TQM_TAB_Item* it = listTab->Item(i);
+            if (it->Table()->active() && !it->Table()->isEditing())
+                it->Refresh();
+        }
+    } catch (...) {
+        SetDictChanged(false);
+        throw;
+    }
+    SetDictChanged(false);
+}
+
+bool OpenTable(TDataSet* table, bool closeFirst) {
+    auto status = [](const QString& t) {
+        if (CurrentNavHooks().status)
+            CurrentNavHooks().status(t);
+    };
+    try {
+        status(Msg(QStringLiteral("MSGTXT_36"))
+                   .replace(QStringLiteral("%s"), table->tableName().isEmpty() ? table->sql() : table->tableName()));
+        if (closeFirst)
+            table->close();
+        if (!table->active())
+            table->open();
+        status(Msg(QStringLiteral("MSGTXT_37")));
+        return true;
+    } catch (...) {
+        status(Msg(QStringLiteral("MSGTXT_38")));
+        return false;
+    }
+}
+
+bool OpenListTAB(TQM_ListTAB* listTab) {
+    if (CurrentNavHooks().status)
+        CurrentNavHooks().status(Msg(QStringLiteral("MSGBOX_39")));
+    if (listTab)
+        listTab->OpenAll();
+    if (CurrentNavHooks().status)
+        CurrentNavHooks().status(QStringLiteral("OK"));
+    return true;
+}
+
+int CountRows(const QString& tableName, const QString& condition, const QVariantList& params) {
+    if (!MyDB)
+        return -1;
+    DbConnection& c = MyDB->AdoConn1();
+    // The table comes from the catalogue and is quoted; the condition is the caller's fixed text with
+    // its values bound.
+    const DbRows t = c.exec(QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON "
+                                           "n.oid = c.relnamespace WHERE c.oid = to_regclass(?)"),
+                            {tableName});
+    if (t.isEmpty())
+        throw EDataSetError(QStringLiteral("Tabela '%1' nie istnieje w bazie danych").arg(tableName).toStdString());
+    const DbRows r = c.exec(QStringLiteral("SELECT COUNT(*) AS Ilosc FROM %1.%2 %3")
+                                .arg(QuoteIdentifier(t[0].str(QStringLiteral("nspname"))),
+                                     QuoteIdentifier(t[0].str(QStringLiteral("relname"))), condition),
+                            params);
+    if (r.isEmpty())
+        return -1;
+    return int(r.first().integer(QStringLiteral("Ilosc")));
+}
+
+bool RowMatchesValues(TDataSet* ds, const QStringList& fieldNames, const QVariantList& values) {
+    for (int i = 0; i < fieldNames.size(); ++i) {
+        const TField& f = ds->fieldByName(fieldNames[i]);
+        const QVariant v = f.value(), w = values.value(i);
+        if (v.isNull() != w.isNull())
+            return false;
+        if (!v.isNull() && f.asString() != w.toString() && v != w)
+            return false;
+    }
+    return true;
+}
+
+bool FindRowByValues(TDataSet* ds, const QStringList& fieldNames, const QVariantList& values) {
+    const auto bm = ds->bookmark();
+    ds->disableControls();
+    try {
+        for (ds->first(); !ds->eof(); ds->next()) {
+            if (RowMatchesValues(ds, fieldNames, values)) {
+                ds->enableControls();
+                return true;
+            }
+            if (ds->recNo() == ds->recordCount() && ds->allFetched())
+                break;
+        }
+    } catch (...) {
+        ds->enableControls();
+        throw;
+    }
+    ds->enableControls();
+    if (bm && ds->bookmarkValid(bm))
+        ds->gotoBookmark(bm);
+    return false;
+}
+
+bool FindRowByValue(TDataSet* ds, const QString& fieldName, const QVariant& value) {
+    return FindRowByValues(ds, {fieldName}, {value});
+}
+
+void RecordToVarItems(VarItems& items, TDataSet* ds) {
+    items.clear();
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        items.append({ds->field(i).FieldName, ds->field(i).value()});
+}
+
+void VarItemsToRecord(const VarItems& items, TDataSet* ds, const QStringList& fieldNames) {
+    for (const QString& name : fieldNames) {
+        QVariant v;
+        for (const auto& it : items)
+            if (it.first.compare(name, Qt::CaseInsensitive) == 0)
+                v = it.second;
+        ds->fieldByName(name).setValue(v);
+    }
+}
+
+QString GetTableFieldLabel(TDataSet* table, const QString& fieldName) {
+    if (!table)
+        return fieldName;
+    return table->fieldByName(fieldName).label().toUpper();
+}
+
+void CopyFieldDisplay(const TField* s, TField* t) {
+    if (!s || !t)
+        return;
+    if (s->Kind == FieldKind::Decimal && t->Kind == FieldKind::Decimal)
+        t->Currency = s->Currency;
+    if (s->isNumeric() && t->isNumeric())
+        t->DisplayFormat = s->DisplayFormat;
+    if (s->Kind == FieldKind::Boolean && t->Kind == FieldKind::Boolean)
+        t->DisplayFormat = s->DisplayFormat;
+    t->EditMask = s->EditMask;
+    t->DisplayLabel = s->DisplayLabel;
+    t->DisplayWidth = s->DisplayWidth;
+    t->Alignment = s->Alignment;
+}
+
+void CopyFieldsDisplayFromTable(TDataSet* source, TDataSet* target) {
+    if (!source || !target)
+        return;
+    for (int i = 0; i < target->fieldCount(); ++i)
+        if (TField* s = source->findField(target->field(i).FieldName))
+            CopyFieldDisplay(s, &target->field(i));
+}
+
+void SetFieldDisplayFormat(TField* field, const QString& format) {
+    if (field && field->isNumeric())
+        field->DisplayFormat = format;
+}
+
+void NavCancelAndRefresh(TZorv_DBNav* navigator, TDataSet* query) {
+    if (IsEditing(query)) {
+        NavDispatch(navigator, navbCANCEL, nullptr, query);
+        RefreshOnActivate(query, nullptr);
+    }
+}
+
+} // namespace kalvero

@@ -1,0 +1,508 @@
+#include "ZorvEditors.h"
+
+#include "U_Globals.h"
+#include "U_Sounds.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+#include <QTimer>
+
+namespace kalvero {
+
+void ClearBeep() {
+    PlayTone(3000, 30, QStringLiteral("WAVE_OFF"));
+    PlayTone(5000, 30, QStringLiteral("WAVE_OFF"));
+    PlayTone(3000, 30, QStringLiteral("WAVE_OFF"));
+}
+
+// ------------------------------------------------------------------------------------------ link
+
+void TFieldLink::setDataSource(TDataSource* ds) {
+    for (auto& c : m_links)
+        disconnect(c);
+    m_links.clear();
+    m_source = ds;
+    if (ds) {
+        auto changed = [this] {
+            if (OnDataChange)
+                OnDataChange();
+        };
+        m_links << connect(ds, &TDataSource::dataSetChanged, this, changed)
+                << connect(ds, &TDataSource::dataSetScrolled, this, changed)
+                << connect(ds, &TDataSource::activeChanged, this, changed)
+                << connect(ds, &TDataSource::editingChanged, this, changed)
+                << connect(ds, &TDataSource::dataSetReplaced, this, changed)
+                << connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
+                       if ((!f || f == field()) && OnDataChange)
+                           OnDataChange();
+                   });
+        if (TDataSet* d = ds->dataSet())
+            m_links << connect(d, &TDataSet::updateRecordRequested, this, [this] {
+                if (OnUpdateRecord)
+                    OnUpdateRecord();
+            });
+    }
+    if (OnDataChange)
+        OnDataChange();
+}
+
+TField* TFieldLink::field() const {
+    TDataSet* d = dataSet();
+    return d && d->active() && !DataField.isEmpty() ? d->findField(DataField) : nullptr;
+}
+
+// ------------------------------------------------------------------------------------------ edit
+
+TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
+    m_link->OnDataChange = [this] { showValue(); };
+    m_link->OnUpdateRecord = [this] { writeValue(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { writeValue(); });
+}
+
+void TZorv_DBEdit::showValue() {
+    if (m_showing)
+        return;
+    m_showing = true;
+    TField* f = m_link->field();
+    const QString t = f ? (m_link->editing() ? f->asString() : f->displayText()) : QString();
+    if (t != text())
+        setText(t);
+    m_showing = false;
+}
+
+void TZorv_DBEdit::writeValue() {
+    TField* f = m_link->field();
+    if (!f || !m_link->editing() || m_showing)
+        return;
+    if (f->asString() == text())
+        return;
+    m_showing = true;
+    try {
+        f->setValue(text().isEmpty() ? QVariant() : QVariant(text()));
+    } catch (...) {
+        m_showing = false;
+        throw;
+    }
+    m_showing = false;
+}
+
+void TZorv_DBEdit::keyPressEvent(QKeyEvent* e) {
+    TDataSet* ds = m_link->dataSet();
+    const bool changes = !e->text().isEmpty() || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace;
+    // Typing into a browsing dataset starts editing its row, as a data-aware edit does.
+    if (changes && ds && ds->active() && !ds->isEditing() && m_link->field() && !isReadOnly())
+        ds->edit();
+    const bool atStart = hasSelectedText() ? selectionStart() == 0 : cursorPosition() == 0;
+    if (UCase1stLetter && atStart && !e->text().isEmpty() && e->text()[0].isLetter()) {
+        const QString up = QLocale(QLocale::Polish).toUpper(e->text().left(1)) + e->text().mid(1);
+        QKeyEvent changed(e->type(), e->key(), e->modifiers(), up, e->isAutoRepeat(), ushort(e->count()));
+        QLineEdit::keyPressEvent(&changed);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TZorv_DBEdit::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (e->key() != Qt::Key_Delete || !NullFieldOnDeleteKey)
+        return;
+    TField* f = m_link->field();
+    if (f && (f->Kind == FieldKind::Date || f->Kind == FieldKind::DateTime)) {
+        f->clear();
+        showValue();
+        ClearBeep();
+    }
+}
+
+// ------------------------------------------------------------------------------------- combo boxes
+
+void TZorv_ComboBox::keyPressEvent(QKeyEvent* e) {
+    QComboBox::keyPressEvent(e);
+    if (e->key() == Qt::Key_Delete) {
+        setCurrentIndex(-1);
+        ClearBeep();
+        if (OnClick)
+            OnClick();
+    }
+}
+
+TZorv_DBLookupComboBox::TZorv_DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
+    m_link->OnDataChange = [this] {
+        if (TField* f = m_link->field())
+            setKeyValue(f->value());
+        else
+            setKeyValue(QVariant());
+    };
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i < 0 || i >= m_keys.size())
+            return;
+        m_key = m_keys[i];
+        if (TField* f = m_link->field()) {
+            if (!m_link->editing())
+                m_link->dataSet()->edit();
+            f->setValue(m_key);
+        }
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void TZorv_DBLookupComboBox::setListSource(TDataSource* list, const QString& keyField, const QString& listField) {
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    if (list) {
+        connect(list, &TDataSource::dataSetChanged, this, &TZorv_DBLookupComboBox::fillList);
+        connect(list, &TDataSource::activeChanged, this, &TZorv_DBLookupComboBox::fillList);
+    }
+    fillList();
+}
+
+void TZorv_DBLookupComboBox::fillList() {
+    m_filling = true;
+    clear();
+    m_keys.clear();
+    TDataSet* d = m_list ? m_list->dataSet() : nullptr;
+    if (d && d->active()) {
+        d->fetchAll();
+        const TField* k = d->findField(m_keyField);
+        const TField* l = d->findField(m_listField.isEmpty() ? m_keyField : m_listField);
+        for (int r = 0; k && l && r < d->recordCount(); ++r) {
+            m_keys << d->valueAt(r, k->index());
+            addItem(d->displayTextAt(r, l->index()));
+        }
+    }
+    m_filling = false;
+    setKeyValue(m_key);
+}
+
+void TZorv_DBLookupComboBox::setKeyValue(const QVariant& v) {
+    m_key = v;
+    int found = -1;
+    for (int i = 0; i < m_keys.size() && !v.isNull(); ++i)
+        if (m_keys[i].toString().compare(v.toString(), Qt::CaseInsensitive) == 0)
+            found = i;
+    setCurrentIndex(found);
+}
+
+void TZorv_DBLookupComboBox::keyPressEvent(QKeyEvent* e) {
+    QComboBox::keyPressEvent(e);
+    if (e->key() == Qt::Key_Delete) {
+        m_key = QVariant();
+        setCurrentIndex(-1);
+        if (TField* f = m_link->field())
+            f->clear(); // outside edit state the dataset refuses, as the windows enable editors only then
+        ClearBeep();
+        if (OnClick)
+            OnClick();
+    }
+}
+
+// ------------------------------------------------------------------------------------ date editor
+
+namespace {
+// Keys typed into an empty date editor that give it today's date. Moving the focus (Tab, Shift+Tab),
+// cancelling (Esc), Delete and a modifier pressed alone leave it empty.
+bool StartsDate(int key) {
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+TZorv_DateTime::TZorv_DateTime(QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_picker(new QDateTimeEdit(this)) {
+    m_edit->setObjectName(QStringLiteral("Edit"));
+    m_picker->setObjectName(QStringLiteral("Picker"));
+    m_picker->setCalendarPopup(true);
+    m_picker->setDisplayFormat(G().Fmt.ShortDateFormat);
+    m_edit->installEventFilter(this);
+    m_picker->installEventFilter(this);
+    connect(m_picker, &QDateTimeEdit::dateTimeChanged, this, [this] { change(); });
+    resize(120, 21);
+    SetHasValue(false);
+}
+
+void TZorv_DateTime::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    m_edit->setGeometry(0, 0, width(), height());
+    m_picker->setGeometry(0, 0, width(), height());
+}
+
+void TZorv_DateTime::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) {
+        m_edit->setEnabled(isEnabled() && !m_hasValue);
+        m_picker->setEnabled(isEnabled() && m_hasValue);
+    }
+}
+
+void TZorv_DateTime::setKind(Kind k) {
+    m_kind = k;
+    m_picker->setDisplayFormat(k == Kind::Date ? G().Fmt.ShortDateFormat : G().Fmt.ShortTimeFormat);
+}
+
+void TZorv_DateTime::SetHasValue(bool hasValue) {
+    const bool hadFocus = m_edit->hasFocus() || m_picker->hasFocus();
+    m_hasValue = hasValue;
+    m_picker->setVisible(hasValue);
+    m_edit->setVisible(!hasValue);
+    m_picker->setEnabled(hasValue && isEnabled());
+    m_edit->setEnabled(!hasValue && isEnabled());
+    m_edit->clear();
+    if (hadFocus)
+        FocusInside();
+    change();
+}
+
+void TZorv_DateTime::FocusInside() {
+    if (!isEnabled())
+        return;
+    if (m_picker->isEnabled() && m_picker->isVisible())
+        m_picker->setFocus();
+    if (m_edit->isEnabled() && m_edit->isVisible())
+        m_edit->setFocus();
+}
+
+void TZorv_DateTime::setCtrlDate(const QDate& d) {
+    m_picker->setDate(d);
+    change();
+}
+
+void TZorv_DateTime::setCtrlTime(const QTime& t) {
+    m_picker->setTime(t);
+    change();
+}
+
+QString TZorv_DateTime::ValueAsString() const {
+    if (!m_hasValue)
+        return QString();
+    return m_kind == Kind::Date ? FormatShortDate(m_picker->date()) : FormatShortTime(m_picker->time());
+}
+
+void TZorv_DateTime::setValueAsString(const QString& s) {
+    if (s.trimmed().isEmpty()) {
+        SetHasValue(false);
+    } else {
+        SetHasValue(true);
+        if (m_kind == Kind::Date) {
+            const QDate d = QDate::fromString(s.trimmed(), G().Fmt.ShortDateFormat);
+            if (d.isValid()) {
+                setCtrlDate(d);
+            } else {
+                m_picker->setDateTime(Clock::now());
+                change();
+            }
+        } else {
+            const QTime t = QTime::fromString(s.trimmed(), G().Fmt.ShortTimeFormat);
+            setCtrlTime(t.isValid() ? t : Clock::now().time());
+        }
+    }
+    change();
+}
+
+QVariant TZorv_DateTime::ValueAsVariant() const {
+    if (!m_hasValue)
+        return m_kind == Kind::Date ? QVariant() : QVariant(QString());
+    return ValueAsString();
+}
+
+void TZorv_DateTime::setValueAsVariant(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) {
+        SetHasValue(false);
+    } else {
+        SetHasValue(true);
+        QDateTime dt = v.toDateTime();
+        if (!dt.isValid() && v.typeId() == QMetaType::QDate)
+            dt = v.toDate().startOfDay();
+        if (!dt.isValid() && v.typeId() == QMetaType::QString) {
+            const QDate d = QDate::fromString(v.toString(), G().Fmt.ShortDateFormat);
+            if (d.isValid())
+                dt = d.startOfDay();
+        }
+        if (dt.isValid()) {
+            if (m_kind == Kind::Date)
+                setCtrlDate(dt.date());
+            else
+                setCtrlTime(dt.time());
+        }
+    }
+    change();
+}
+
+bool TZorv_DateTime::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == m_picker && k->key() == Qt::Key_Delete) {
+            SetHasValue(false);
+            ClearBeep();
+            return true;
+        }
+        if (watched == m_edit && StartsDate(k->key())) {
+            SetHasValue(true);
+            m_picker->setDate(Clock::today());
+            change();
+            m_picker->setFocus();
+            return true; // the key itself is not passed on
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ----------------------------------------------------------------------------------- check box
+
+TZorv_DBCheckBox::TZorv_DBCheckBox(QWidget* parent) : QWidget(parent), m_link(new TFieldLink(this)) {
+    setFixedSize(21, 21);
+    setFocusPolicy(Qt::StrongFocus);
+    m_link->OnDataChange = [this] { readField(); };
+}
+
+void TZorv_DBCheckBox::readField() {
+    TField* f = m_link->field();
+    if (!f) {
+        setStateInternal(TCheckState::Grayed);
+        return;
+    }
+    const QString v = f->Kind == FieldKind::Boolean && !f->isNull()
+                          ? (f->asBoolean() ? QStringLiteral("1") : QStringLiteral("0"))
+                          : f->asString();
+    if (v == ValueChecked || (f->Kind == FieldKind::Boolean && !f->isNull() && f->asBoolean() &&
+                              ValueChecked.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0))
+        setStateInternal(TCheckState::Checked);
+    else if (v == ValueUnchecked || (f->Kind == FieldKind::Boolean && !f->isNull() && !f->asBoolean() &&
+                                     ValueUnchecked.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0))
+        setStateInternal(TCheckState::Unchecked);
+    else
+        setStateInternal(TCheckState::Grayed);
+}
+
+void TZorv_DBCheckBox::setStateInternal(TCheckState s) {
+    const bool changed = s != m_state;
+    m_state = s;
+    if (changed && OnCBClick)
+        OnCBClick(this);
+    update();
+}
+
+void TZorv_DBCheckBox::setState(TCheckState s) {
+    setStateInternal(s);
+    if (m_link->editing() && s != TCheckState::Grayed)
+        if (TField* f = m_link->field())
+            f->setValue(s == TCheckState::Checked ? ValueChecked : ValueUnchecked);
+    update();
+}
+
+void TZorv_DBCheckBox::Toggle() {
+    if (ReadOnly || !m_link->dataSource() || !m_link->editing())
+        return;
+    setState(m_state == TCheckState::Checked ? TCheckState::Unchecked : TCheckState::Checked);
+}
+
+void TZorv_DBCheckBox::mouseDoubleClickEvent(QMouseEvent*) {
+    Toggle();
+}
+void TZorv_DBCheckBox::mousePressEvent(QMouseEvent*) {
+    setFocus();
+}
+void TZorv_DBCheckBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space)
+        Toggle();
+    else
+        QWidget::keyPressEvent(e);
+}
+void TZorv_DBCheckBox::focusInEvent(QFocusEvent*) {
+    update();
+}
+void TZorv_DBCheckBox::focusOutEvent(QFocusEvent*) {
+    update();
+}
+
+void TZorv_DBCheckBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor gray(128, 128, 128);
+    const QColor face = palette().color(QPalette::Button);
+    QRect r = rect();
+    if (hasFocus()) {
+        p.setPen(gray);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    } else {
+        p.setPen(isEnabled() ? ColorOfBorder : gray);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p.fillRect(r.adjusted(1, 1, -1, -1), (m_state == TCheckState::Grayed || !isEnabled()) ? face : Color);
+    if (m_state == TCheckState::Checked) {
+        QPainterPath mark;
+        mark.moveTo(2, 8);
+        mark.lineTo(7, 13);
+        mark.lineTo(18, 2);
+        mark.lineTo(18, 7);
+        mark.lineTo(7, 18);
+        mark.lineTo(2, 13);
+        mark.closeSubpath();
+        p.fillPath(mark, isEnabled() ? ColorOfMark : gray);
+        p.setPen(isEnabled() ? ColorOfMarkBrd : gray);
+        p.drawPath(mark);
+    }
+}
+
+// ------------------------------------------------------------------------------------------ label
+
+TZorv_DBText::TZorv_DBText(QWidget* parent) : QLabel(parent), m_link(new TFieldLink(this)) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_link->OnDataChange = [this] {
+        TField* f = m_link->field();
+        setText(f ? f->displayText() : QString());
+    };
+}
+
+void TZorv_DBText::setLayoutAlignment(Qt::Alignment vertical) {
+    setAlignment((alignment() & Qt::AlignHorizontal_Mask) | (vertical & Qt::AlignVertical_Mask));
+}
+
+TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field,
+                         DBEditOptions options) {
+    auto* e = new TZorv_DBEdit(parent);
+    e->setObjectName(name);
+    e->UCase1stLetter = options.ucase1stLetter;
+    e->NullFieldOnDeleteKey = options.nullFieldOnDeleteKey;
+    if (source) {
+        e->setDataSource(source);
+        e->setDataField(field);
+    }
+    return e;
+}
+
+TZorv_DBCheckBox* MakeDBCheckBox(QWidget* parent, const QString& name, TDataSource* source, const QString& field) {
+    auto* c = new TZorv_DBCheckBox(parent);
+    c->setObjectName(name);
+    if (source) {
+        c->setDataSource(source);
+        c->setDataField(field);
+    }
+    return c;
+}
+
+QTableView* MakeBrowseGrid(QWidget* parent, const QString& name) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+} // namespace kalvero

@@ -1,0 +1,469 @@
+#include "U_DbConnection.h"
+
+#include "U_Globals.h"
+#include "U_Trace.h"
+
+#include <QAtomicInt>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <libpq-fe.h>
+
+namespace kalvero {
+
+namespace {
+QAtomicInt g_connectionCounter;
+
+PGconn* pgHandle(QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    QVariant v = db.driver()->handle();
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn* const*>(v.data());
+    return nullptr;
+}
+
+// Statements that change tables or routines: what was read from the catalogue may no longer hold.
+bool ChangesSchema(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|COMMENT)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool isValidRoutineName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+} // namespace
+
+QVariant DbRow::value(const QString& column) const {
+    const int i = m_rec.indexOf(column);
+    if (i < 0)
+        throw EConvertError(QStringLiteral("Brak kolumny '%1' w wyniku").arg(column).toStdString());
+    return m_rec.value(i);
+}
+
+qint64 DbRow::integer(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 r = v.toLongLong(&ok);
+    if (ok)
+        return r;
+    return VarToIntSafe(v);
+}
+
+bool DbRow::boolean(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed().toLower();
+    return s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true");
+}
+
+DbConnection::DbConnection()
+    : m_name(QStringLiteral("kalvero_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))),
+      m_db(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name)) {}
+
+DbConnection::~DbConnection() {
+    close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool DbConnection::driverAvailable() {
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+}
+
+QString DbConnection::clientLibraryVersion() {
+    const int v = PQlibVersion();
+    return QStringLiteral("%1.%2").arg(v / 10000).arg(v % 10000);
+}
+
+void DbConnection::open(const ConnectParams& params) {
+    close();
+    m_params = params;
+    m_kinds.clear();
+    forgetCatalogue();
+    m_db.setHostName(params.host);
+    m_db.setPort(params.port);
+    m_db.setUserName(params.user);
+    m_db.setPassword(params.password);
+    m_db.setDatabaseName(params.database);
+    // The application name is only shown in the server's activity list; letters and digits only.
+    static const QRegularExpression appName(QStringLiteral("^[A-Za-z0-9_]{1,63}$"));
+    const QString app =
+        appName.match(params.applicationName).hasMatch() ? params.applicationName : QStringLiteral("Kalvero");
+    m_db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=%2").arg(params.connectTimeoutSeconds).arg(app));
+    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const bool ok = m_db.open();
+    // The password is not kept in the driver's settings longer than the connection attempt needs.
+    m_db.setPassword(QString());
+    if (!ok) {
+        QSqlError e = m_db.lastError();
+        m_db.close();
+        raise(QSqlError(e.driverText(), e.databaseText(), QSqlError::ConnectionError, e.nativeErrorCode()));
+    }
+    m_wanted = true;
+    prepareSession();
+}
+
+bool DbConnection::isBroken() {
+    if (!m_wanted)
+        return false;
+    PGconn* c = pgHandle(m_db);
+    return !c || PQstatus(c) == CONNECTION_BAD;
+}
+
+bool DbConnection::checkAlive() {
+    if (!m_wanted)
+        return true;
+    PGconn* c = pgHandle(m_db);
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return false;
+    // A lazy reader owns the socket's data; its own reads notice a loss.
+    if (m_readerOwner)
+        return true;
+    // libpq's socket never blocks: this only takes what has arrived. A dropped connection first delivers the
+    // server's farewell and then the end of the socket, so a few reads reach the end.
+    for (int i = 0; i < 3 && PQconsumeInput(c); ++i) {
+    }
+    return PQstatus(c) != CONNECTION_BAD;
+}
+
+bool DbConnection::reconnect() {
+    if (m_params.host.isEmpty() && m_params.user.isEmpty())
+        return false;
+    const ConnectParams p = m_params;
+    try {
+        open(p);
+    } catch (const std::exception& e) {
+        Trace(QStringLiteral("DbConnection.reconnect: %1").arg(QString::fromUtf8(e.what())));
+        m_params = p;
+        m_wanted = true; // still wanted: the next attempt tries again
+        return false;
+    }
+    return true;
+}
+
+void DbConnection::prepareSession() {
+    if (PGconn* c = pgHandle(m_db)) {
+        PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+        // The server's notices belong in the trace, not on the terminal.
+        PQsetNoticeProcessor(
+            c,
+            [](void*, const char* message) {
+                Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed());
+            },
+            nullptr);
+    }
+    exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+    exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+}
+
+void DbConnection::useDatabase(const QString& database) {
+    ConnectParams p = m_params;
+    p.database = database;
+    open(p);
+}
+
+void DbConnection::rememberPassword(const QString& password) {
+    m_params.password = password;
+    m_db.setPassword(password);
+}
+
+pg_conn* DbConnection::nativeHandle() {
+    return pgHandle(m_db);
+}
+
+void DbConnection::setPendingReader(const void* owner, std::function<void()> finish) {
+    finishPendingReader();
+    m_readerOwner = owner;
+    m_finishReader = std::move(finish);
+}
+
+void DbConnection::clearPendingReader(const void* owner) {
+    if (m_readerOwner == owner) {
+        m_readerOwner = nullptr;
+        m_finishReader = nullptr;
+    }
+}
+
+void DbConnection::finishPendingReader() {
+    if (!m_finishReader)
+        return;
+    auto finish = std::move(m_finishReader);
+    m_finishReader = nullptr;
+    m_readerOwner = nullptr;
+    finish();
+}
+
+void DbConnection::close() {
+    finishPendingReader();
+    if (m_db.isOpen())
+        m_db.close();
+    m_inTransaction = false;
+    m_wanted = false;
+}
+
+bool DbConnection::isOpen() const {
+    return m_db.isOpen();
+}
+
+void DbConnection::raise(const QSqlError& error) const {
+    throw EDatabaseError(ErrorsFromSqlError(error));
+}
+
+DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
+    finishPendingReader();
+    if (ChangesSchema(sql))
+        forgetCatalogue();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (args.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        if (!q.prepare(sql))
+            raise(q.lastError());
+        for (int i = 0; i < args.size(); ++i)
+            q.bindValue(i, args[i]);
+        ok = q.exec();
+    }
+    if (!ok)
+        raise(q.lastError());
+    DbRows rows;
+    if (q.isSelect()) {
+        while (q.next())
+            rows.append(DbRow(q.record()));
+    }
+    return rows;
+}
+
+void DbConnection::execScript(const QString& sql) {
+    finishPendingReader();
+    forgetCatalogue();
+    PGconn* c = pgHandle(m_db);
+    if (!c)
+        raise(QSqlError(QString(), QStringLiteral("Brak połączenia z serwerem"), QSqlError::ConnectionError));
+    // Every statement of the script answers with a result of its own; each is read, so the failing statement's
+    // own error reaches the caller (the server stops the script there), never a later "transaction is aborted"
+    // and never nothing at all.
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQuery(c, text.constData()))
+        raise(QSqlError(QString(), QString::fromUtf8(PQerrorMessage(c)).trimmed(), QSqlError::StatementError));
+    QString failure, failureState;
+    while (PGresult* r = PQgetResult(c)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (failure.isEmpty() && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) {
+            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            failureState = state ? QString::fromLatin1(state) : QString();
+            if (failure.isEmpty())
+                failure = QString::fromUtf8(PQresStatus(st));
+        }
+        PQclear(r);
+    }
+    if (failure.isEmpty() && PQstatus(c) == CONNECTION_BAD)
+        failure = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    if (!failure.isEmpty())
+        raise(QSqlError(QString(), failure, QSqlError::StatementError, failureState));
+}
+
+int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
+    finishPendingReader();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        raise(q.lastError());
+    for (int i = 0; i < args.size(); ++i)
+        q.bindValue(i, args[i]);
+    if (!q.exec())
+        raise(q.lastError());
+    return q.numRowsAffected();
+}
+
+QVariant DbConnection::scalar(const QString& sql, const QVariantList& args) {
+    const DbRows rows = exec(sql, args);
+    if (rows.isEmpty() || rows.first().count() == 0)
+        return QVariant();
+    return rows.first().record().value(0);
+}
+
+void DbConnection::forgetCatalogue() {
+    m_tablesByOid.clear();
+    m_tablesByName.clear();
+    m_kinds.clear();
+}
+
+namespace {
+// One statement for everything a dataset needs to know of a table: its name, kind, columns and key.
+const char* const kTableFactsSql =
+    "SELECT CAST(c.oid AS bigint), n.nspname, c.relname, CAST(c.relkind AS text), a.attnum, a.attname, "
+    "format_type(a.atttypid, a.atttypmod), a.attnotnull, array_position(CAST(i.indkey AS int2[]), a.attnum) "
+    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = ";
+} // namespace
+
+// Read in one round trip straight through libpq: the driver's prepared statements would cost three.
+TableFactsPtr DbConnection::readTableFacts(const QString& condition, const QString& value) {
+    finishPendingReader();
+    PGconn* c = pgHandle(m_db);
+    if (!c)
+        raise(QSqlError(QStringLiteral("Brak połączenia z bazą danych"), QString(), QSqlError::ConnectionError));
+    const QByteArray sql = QByteArray(kTableFactsSql) + condition.toUtf8();
+    const QByteArray v = value.toUtf8();
+    const char* values[] = {v.constData()};
+    PGresult* r = PQexecParams(c, sql.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QSqlError e(QString(), QString::fromUtf8(PQresultErrorMessage(r)).trimmed(), QSqlError::StatementError,
+                          state ? QString::fromLatin1(state) : QString());
+        PQclear(r);
+        raise(e);
+    }
+    const int rows = PQntuples(r);
+    if (rows == 0) {
+        PQclear(r);
+        return nullptr;
+    }
+    auto text = [r](int row, int col) { return QString::fromUtf8(PQgetvalue(r, row, col)); };
+    auto f = std::make_shared<TableFacts>();
+    f->oid = text(0, 0).toUInt();
+    f->qualified = QuoteIdentifier(text(0, 1)) + QLatin1Char('.') + QuoteIdentifier(text(0, 2));
+    f->writable = text(0, 3) == QLatin1String("r") || text(0, 3) == QLatin1String("p");
+    QMap<int, QString> key;
+    for (int i = 0; i < rows; ++i) {
+        if (PQgetisnull(r, i, 4))
+            continue;
+        const int num = text(i, 4).toInt();
+        f->columns.insert(num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t")});
+        if (!PQgetisnull(r, i, 8))
+            key.insert(text(i, 8).toInt(), text(i, 5));
+    }
+    f->primaryKey = key.values();
+    PQclear(r);
+    return f;
+}
+
+TableFactsPtr DbConnection::tableFacts(unsigned oid, bool reread) {
+    if (!reread)
+        if (TableFactsPtr known = m_tablesByOid.value(oid))
+            return known;
+    TableFactsPtr f = readTableFacts(QStringLiteral("CAST($1 AS oid)"), QString::number(oid));
+    if (f)
+        m_tablesByOid.insert(f->oid, f);
+    else
+        m_tablesByOid.remove(oid);
+    return f;
+}
+
+TableFactsPtr DbConnection::tableFacts(const QString& name, bool reread) {
+    if (!reread)
+        if (TableFactsPtr known = m_tablesByName.value(name))
+            return known;
+    TableFactsPtr f = readTableFacts(QStringLiteral("to_regclass($1)"), name);
+    if (f) {
+        m_tablesByName.insert(name, f);
+        m_tablesByOid.insert(f->oid, f);
+    } else {
+        m_tablesByName.remove(name);
+    }
+    return f;
+}
+
+QString DbConnection::routineKind(const QString& name) {
+    const QString key = name.toLower();
+    auto it = m_kinds.constFind(key);
+    if (it != m_kinds.constEnd())
+        return *it;
+    const QVariant kind =
+        scalar(QStringLiteral("SELECT p.prokind::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                              "WHERE p.proname = ? AND n.nspname = ANY (current_schemas(false)) LIMIT 1"),
+               {key});
+    if (kind.isNull()) {
+        DbErrorItem e;
+        e.description = QStringLiteral("Nie znaleziono procedury %1 w bazie danych").arg(name);
+        e.source = QStringLiteral("PostgreSQL");
+        e.sqlState = QStringLiteral("42883");
+        e.number = HResultForSqlState(e.sqlState);
+        e.nativeError = PackSqlState(e.sqlState);
+        throw EDatabaseError({e});
+    }
+    m_kinds.insert(key, kind.toString());
+    return kind.toString();
+}
+
+DbRows DbConnection::callProc(const QString& fullName, const QVariantList& args) {
+    QString name = fullName.trimmed();
+    if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        name = name.mid(4);
+    if (!isValidRoutineName(name))
+        throw EConvertError(QStringLiteral("Nieprawidłowa nazwa procedury: %1").arg(fullName).toStdString());
+    QStringList marks;
+    for (int i = 0; i < args.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString argList = marks.join(QStringLiteral(", "));
+    const QString kind = routineKind(name);
+    const QString sql = kind == QLatin1String("p") ? QStringLiteral("CALL %1(%2)").arg(name, argList)
+                                                   : QStringLiteral("SELECT * FROM %1(%2)").arg(name, argList);
+    return exec(sql, args);
+}
+
+void DbConnection::beginTransaction() {
+    exec(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void DbConnection::commit() {
+    m_inTransaction = false;
+    exec(QStringLiteral("COMMIT"));
+}
+
+void DbConnection::rollback() {
+    m_inTransaction = false;
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+void DbConnection::setStatementTimeout(int seconds) {
+    exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+         {QString::number(qMax(0, seconds) * 1000)});
+}
+
+void DbConnection::createSessionTable() {
+    exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.SessionSysVars"));
+    exec(QStringLiteral("CREATE TEMP TABLE SessionSysVars (Name varchar(32) PRIMARY KEY, Value varchar(100))"));
+}
+
+void DbConnection::setSessionVar(const QString& name, const QString& value) {
+    exec(QStringLiteral("INSERT INTO SessionSysVars (Name, Value) VALUES (?, ?) "
+                        "ON CONFLICT (Name) DO UPDATE SET Value = EXCLUDED.Value"),
+         {name, value});
+}
+
+QString DbConnection::sessionVar(const QString& name) {
+    return scalar(QStringLiteral("SELECT Value FROM SessionSysVars WHERE Name = ?"), {name}).toString();
+}
+
+void SetDataSetTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
+void SetQueryTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
+void SetStoredProcTimeOut(DbConnection& c) {
+    c.setStatementTimeout(G().AdoTimeOut);
+}
+
+QString QuoteIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace kalvero

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "U_Currency.h"
+#include "U_DbError.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct pg_conn;
+
+namespace kalvero {
+
+// Where and as whom to connect. `host` is a host name or, for a local cluster, its socket folder.
+struct ConnectParams {
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database = QStringLiteral("postgres");
+    int connectTimeoutSeconds = 15;
+    // Shown in the server's activity list; letters and digits only. Nothing on the server relies on it.
+    QString applicationName = QStringLiteral("Kalvero");
+};
+
+// One returned row; columns are read by name without regard to case.
+class DbRow {
+public:
+    DbRow() = default;
+    explicit DbRow(QSqlRecord rec) : m_rec(std::move(rec)) {}
+    bool has(const QString& column) const { return m_rec.indexOf(column) >= 0; }
+    QVariant value(const QString& column) const; // throws EConvertError for an unknown column
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    QString str(const QString& column) const { return value(column).toString(); }
+    qint64 integer(const QString& column) const;
+    bool boolean(const QString& column) const;
+    std::optional<Currency> money(const QString& column) const { return Currency::fromVariant(value(column)); }
+    QDate date(const QString& column) const { return value(column).toDate(); }
+    const QSqlRecord& record() const { return m_rec; }
+    int count() const { return m_rec.count(); }
+
+private:
+    QSqlRecord m_rec;
+};
+using DbRows = QList<DbRow>;
+
+// What the server's catalogue says about one table or view: what a dataset needs to write its rows.
+struct TableFacts {
+    unsigned oid = 0;
+    QString qualified;     // "schema"."name", quoted
+    bool writable = false; // an ordinary or partitioned table; a view is only read
+    struct Column {
+        QString name; // as the catalogue spells it
+        QString type; // format_type(), used to cast bound values
+        bool notNull = false;
+    };
+    QHash<int, Column> columns; // by column number
+    QStringList primaryKey;     // column names in key order
+};
+using TableFactsPtr = std::shared_ptr<const TableFacts>;
+
+// The one way to reach the database: a QPSQL connection whose numerics arrive as exact text, whose
+// statements take bound values only, and whose failures become EDatabaseError.
+class DbConnection {
+public:
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens the connection; throws EDatabaseError with the server's reason.
+    void open(const ConnectParams& params);
+    void close();
+    bool isOpen() const;
+    const ConnectParams& params() const { return m_params; }
+    // After the login's password was changed on the server: later reconnects ("USE") use the new one.
+    void rememberPassword(const QString& password);
+    QString databaseName() const { return m_params.database; }
+    // Closes and opens the same login on another database (the program's "USE").
+    void useDatabase(const QString& database);
+
+    // A connection the server dropped (a restart, the network): true once it was opened and has not been
+    // closed on purpose, but its socket is gone.
+    bool isBroken();
+    // Reads, without a round trip, what the server sent while the connection was idle (a termination notice,
+    // the end of the socket); false when the connection turns out broken. Safe to call at any idle moment.
+    bool checkAlive();
+    // Opens the same login and database again after a loss; false (nothing thrown) while the server is away.
+    bool reconnect();
+
+    // Runs a fixed SQL text with '?' or ':name' placeholders bound to `args`; returns the rows.
+    DbRows exec(const QString& sql, const QVariantList& args = {});
+    // Runs a script of several statements separated by ';' (migrations, routine files). Nothing is bound.
+    void execScript(const QString& sql);
+    // Runs a statement and returns the number of rows it affected.
+    int execAffected(const QString& sql, const QVariantList& args = {});
+    // The first column of the first row, or a null variant.
+    QVariant scalar(const QString& sql, const QVariantList& args = {});
+
+    // Calls a database function or procedure by name with positional arguments bound as parameters.
+    // A "dbo." prefix is accepted. Returns the rows the routine returns.
+    DbRows callProc(const QString& name, const QVariantList& args = {});
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Command time-out of the session's statements, in seconds (0: none).
+    void setStatementTimeout(int seconds);
+    // The per-connection table of session variables.
+    void createSessionTable();
+    void setSessionVar(const QString& name, const QString& value);
+    QString sessionVar(const QString& name);
+
+    QSqlDatabase& db() { return m_db; }
+    // The libpq handle of an open connection (for row streaming); null when closed.
+    pg_conn* nativeHandle();
+    // A reader that streams rows lazily holds the connection's protocol until it has read them all.
+    // It registers here how to finish (read the rest into memory); every statement sent through this
+    // class first finishes such a reader, so lazy reading never blocks other work.
+    void setPendingReader(const void* owner, std::function<void()> finish);
+    void clearPendingReader(const void* owner);
+    void finishPendingReader();
+    QString connectionName() const { return m_name; }
+
+    // The catalogue facts of a table, by its oid or by its name as the server resolves it. They are read in
+    // one statement the first time and kept until the connection is opened again or the schema is changed
+    // through it; `reread` reads them again. Null when there is no such relation.
+    TableFactsPtr tableFacts(unsigned oid, bool reread = false);
+    TableFactsPtr tableFacts(const QString& name, bool reread = false);
+    // The kept facts only: no round trip; null when not read yet.
+    TableFactsPtr knownTableFacts(unsigned oid) const { return m_tablesByOid.value(oid); }
+    void forgetCatalogue();
+    // The version of the PostgreSQL client library in use, e.g. "15.18".
+    static QString clientLibraryVersion();
+    // Whether Qt's PostgreSQL driver can be loaded at all.
+    static bool driverAvailable();
+
+private:
+    [[noreturn]] void raise(const QSqlError& error) const;
+    QString routineKind(const QString& name);
+    void prepareSession();
+    TableFactsPtr readTableFacts(const QString& condition, const QString& value);
+
+    QString m_name;
+    QSqlDatabase m_db;
+    ConnectParams m_params;
+    bool m_inTransaction = false;
+    bool m_wanted = false; // opened and not closed on purpose
+    QHash<QString, QString> m_kinds;
+    QHash<unsigned, TableFactsPtr> m_tablesByOid;
+    QHash<QString, TableFactsPtr> m_tablesByName;
+    const void* m_readerOwner = nullptr;
+    std::function<void()> m_finishReader;
+};
+
+// Rolls back unless committed.
+class DbTransaction {
+public:
+    explicit DbTransaction(DbConnection& c) : m_c(c) { m_c.beginTransaction(); }
+    ~DbTransaction() {
+        if (!m_done) {
+            try {
+                m_c.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        m_c.commit();
+        m_done = true;
+    }
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+
+private:
+    DbConnection& m_c;
+    bool m_done = false;
+};
+
+// The command time-out of datasets, queries and stored-procedure calls: the session's AdoTimeOut.
+void SetDataSetTimeOut(DbConnection& c);
+void SetQueryTimeOut(DbConnection& c);
+void SetStoredProcTimeOut(DbConnection& c);
+
+// Quotes an identifier that comes from a fixed list or from the server's own catalogue.
+QString QuoteIdentifier(const QString& name);
+
+} // namespace kalvero

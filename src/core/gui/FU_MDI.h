@@ -1,0 +1,197 @@
+#pragma once
+
+#include "U_ColorCalendar.h"
+#include "U_Currency.h"
+#include "U_DbConnection.h"
+#include "U_SessionDb.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPainter;
+class QShortcut;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kalvero {
+
+class TFocusChg;
+
+// The program's MDI frame and owner of the session: after the login it lists the databases, runs the
+// database-choice chain and the warehouse choice, keeps the status bar, the work date, the menu with its
+// rights, the global hot keys and the close queue of work windows.
+class TF_MDI : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TF_MDI(QWidget* parent = nullptr);
+    ~TF_MDI() override;
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    void setStatusText(const QString& text);
+    QString statusText() const;
+    void setDBState(int state);
+    int dbState() const { return m_dbState; }
+    void setUserPanel(const QString& login);
+
+    // Session set-up.
+    void UserLoggedIN();
+    void ShowDataBases();
+    // The database chain; true when it ran to its end.
+    bool SelCurrDBChange();
+    void SetCurrentMag();
+    void ShowMags();
+    int ListMags();
+    void SetLanguage();
+    bool SetClockFromServer();
+    void SetMenuForLogin(int moduleNo, const QString& login);
+    void GlobalHotKeysActive(bool active);
+    bool ConfirmClose();
+    void ShowOkresSpraw();
+    void ShowKasaStatus();
+    void FillListaKas(const DbRows& rows);
+    // Applies the hot keys of the user's settings (section "Config").
+    void ApplyHotKeySettings();
+    // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
+    void ApplyConfig();
+    // Enables the command buttons that serve windows only when one of those windows exists in the program.
+    void UpdateToolButtons();
+    bool ConfigOpen = false;
+
+    // Cash desk of the session: its name, state and the day's takings.
+    QString GetNazwaKasy();
+    Currency GetStanKasy(int nrKasy);
+    Currency GetUtargDzienny();
+    void RefreshStanKasy();
+    void ListaKasClick(int nrKasy);
+    // True (after the message) when the warehouse uses a cash desk and the session has none.
+    bool KasaNieWybrana(QWidget* owner);
+    Currency StanKasy;
+    Currency UtargDzienny;
+    QLabel* statKasa() const { return m_kasa; }
+    QLabel* panStanKasy() const { return m_stanKasy; }
+    QMenu* pmenuListaKas() const { return m_listaKas; }
+
+    // The desktop: colour, calendars, cash figures and notices, painted in this order.
+    void BackPaintPaint(QPainter& p, const QSize& area);
+    void RepaintBackground();
+    void SetCalendarsDate(const QDate& date);
+    void CalendarRefreshTick();
+    TZorvColorCalendar Calendars[6];
+    qint64 CalendarDay = 0;
+    // Where calendar k is painted for a desktop of that size (laid out as when painted).
+    QRect CalendarRect(int k, const QSize& area);
+
+    QTimer* noteCheckTimer() const { return m_noteCheckTimer; }
+    QTimer* noteAlarmTimer() const { return m_noteAlarmTimer; }
+    QTimer* calendarTimer() const { return m_calendarTimer; }
+    QToolButton* btnNote() const { return m_btnNote; }
+    // The notes button's picture: 0 plain, 1 a new note.
+    void SetNotePicture(int picture);
+
+    // The navigator's close button queues its window; the close timer closes one per tick.
+    void QueueClose(QWidget* form);
+
+    // The menu item of that object name (also a submenu's item), or nullptr.
+    QAction* menuItem(const QString& name) const;
+    // Every menu item below the top-level menus, depth first.
+    QList<QAction*> menuItemsDepthFirst() const;
+    static int itemRight(const QAction* item);
+    QMenu* windowMenu() const { return m_menuOkna; }
+
+    QComboBox* SelCurrDB() const { return m_selDB; }
+    QComboBox* SelCurrMAG() const { return m_selMag; }
+    QDateEdit* dtDataPracy() const { return m_dataPracy; }
+    void setSelectorsEnabled(bool enabled);
+    QShortcut* hotKey(int n) const { return m_hotKeys[n]; }
+
+    TFocusChg* FocusChg = nullptr;
+    QMap<QString, QString> StatusLines;
+    QList<QPointer<QWidget>> OknaDoZamkniecia;
+    bool CloseTimerBusy = false;
+    bool Zamykanie = false;
+    bool DictChanged = false;
+    bool HotKeysLocked = false;
+    QString WersjaProgramu;
+    QString WersjaBazy;
+    TFormatIndeksLista FormatIndeksu;
+    // The close timer's tick; tests call it directly.
+    void CloseTimerTick();
+
+    // The data module's steps of the database chain: close every dataset, and open those marked to open when
+    // a database is chosen (false when that fails). Set by the data module.
+    static inline std::function<void()> onCloseTabs;
+    static inline std::function<bool()> onActivateTabs;
+    // The search key: the search window belongs to the controls and is joined at start.
+    static inline std::function<void()> onSearchKey;
+    // The print and preview commands: the printing subsystem's entry points, joined at start.
+    static inline std::function<void()> onPrint;
+    static inline std::function<void()> onPreview;
+
+signals:
+    void databaseChosen();
+    void warehouseChosen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutCalendars(const QSize& area, int& w);
+    void PaintCalendars(QPainter& p, const QSize& area);
+    void PaintStanKasy(QPainter& p, const QSize& area);
+    void PaintStatusLines(QPainter& p, const QSize& area);
+    void buildMenu();
+    void buildToolBars();
+    void buildStatusBar();
+    void resetMenuRights();
+    void applyInvoicingItems();
+    void onMenuItem(const QString& name);
+    void onWorkDateChanged();
+    void onHotKey(int n);
+    void toggleNotes();
+    void fillWindowMenu();
+    bool SetCurrentDB(const QString& name);
+    DbConnection& conn();
+
+    QMdiArea* m_mdi;
+    QToolBar* m_commands = nullptr;
+    QToolBar* m_selectors = nullptr;
+    QComboBox* m_selDB = nullptr;
+    QComboBox* m_selMag = nullptr;
+    QDateEdit* m_dataPracy = nullptr;
+    QLabel* m_statusText = nullptr;
+    QLabel* m_user = nullptr;
+    QLabel* m_dbStateImage = nullptr;
+    QLabel* m_info = nullptr;
+    QLabel* m_okres = nullptr;
+    QLabel* m_kasa = nullptr;
+    QLabel* m_stanKasy = nullptr;
+    QMenu* m_menuOkna = nullptr;
+    QMenu* m_listaKas = nullptr;
+    QShortcut* m_hotKeys[6] = {};
+    QTimer* m_closeTimer = nullptr;
+    QTimer* m_noteCheckTimer = nullptr;
+    QTimer* m_noteAlarmTimer = nullptr;
+    QTimer* m_calendarTimer = nullptr;
+    QToolButton* m_btnNote = nullptr;
+    bool m_noteToggleRunning = false;
+    bool m_exitConfirmed = false;
+    bool m_settingDate = false;
+    int m_dbState = 0;
+};
+
+extern TF_MDI* F_MDI;
+
+} // namespace kalvero

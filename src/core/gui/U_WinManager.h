@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QMdiSubWindow;
+class QTableView;
+
+namespace kalvero {
+
+// Every work window class the program can open, keyed by class name. `menuItem` names the menu item whose
+// right gives the window its access level; a class registered with `noMenuRight` is open to every login.
+// A class that is not registered is refused to every login except an administrator.
+struct FormClassInfo {
+    QString className;  // "TF_DokList"
+    QString globalName; // "F_DokList": the window's object name and its preferences key
+    QString caption;
+    QString menuItem; // "miTB_DokList"
+    bool needsWarehouse = true;
+    bool noMenuRight = false;
+    std::function<QWidget*()> factory;
+    bool placeholder = false; // the factory makes a stand-in: the window's own unit is not written yet
+};
+// Registers a window class with its real factory (the class is no placeholder from then on).
+void RegisterFormClass(const FormClassInfo& info);
+// Registers a stand-in for a window whose unit is not written yet; a later RegisterFormClass replaces it.
+void RegisterPlaceholderClass(const FormClassInfo& info);
+// Whether the class is registered with a real window.
+bool IsFormClassBuilt(const QString& className);
+const FormClassInfo* FindFormClass(const QString& className);
+QStringList RegisteredFormClasses();
+
+// The access level a window is given: 0 none, 1 full, 2 read-only. Work windows read it from their
+// "AccessLevel" property and refuse changes at 2.
+constexpr int AccessNone = 0;
+constexpr int AccessFull = 1;
+constexpr int AccessReadOnly = 2;
+
+// Opens a work window (or brings the open one to the front) after the session checks; nullptr when refused.
+QWidget* ShowMyForm(const QString& formClass, bool restoreState = false);
+bool IsFormOpen(const QString& formClass);
+QWidget* FindOpenForm(const QString& formClass);
+// The work window's class name.
+QString FormClassOf(const QWidget* form);
+// Closes a work window, remembering its position and state. With `noClose` the caller closes it itself.
+void CloseMyForm(QWidget* form, bool noClose = false);
+QString LastClosedFormClass();
+int GetFormAccessLevel(const QString& formClass);
+
+void SetStatusText(const QString& text);
+QString StatusText();
+void SetDBState(int state);
+// The state shown while the connection to the server is lost (it stays until the connection is back).
+constexpr int DBStateLost = 12;
+QString DBStateText(int state);
+void ShowGreeting(bool welcome);
+bool ShowWindowConflict(const QString& formClass);
+bool CheckDatabaseSelected();
+bool CheckWarehouseSelected();
+bool CheckPrinterInstalled();
+void RefreshWindowMenu(const QString& exceptCaption = QString());
+
+// Window preferences under section + "\" + the window's object name.
+void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int defTop);
+void SaveFormPosition(QWidget* form, const QString& section);
+void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight);
+void SaveFormSize(QWidget* form, const QString& section);
+void LoadWindowState(QWidget* form, const QString& section);
+void SaveWindowState(QWidget* form, const QString& section);
+
+// Remembered entry values under "WinPrefs\" + section.
+QVariant LoadFieldValue(const QString& section, const QString& name);
+void SaveFieldValue(const QString& section, const QString& name, const QString& text);
+QString LoadKeyValue(const QString& section, const QString& key);
+void SaveKeyValue(const QString& section, const QString& key, const QString& value);
+
+bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button);
+bool CheckDateInPeriod(bool weekBefore, const QDate& date);
+int PrecyzjaJednostkiMiary(const QString& jm, int def);
+bool UprawnionyDoKasy();
+
+// One CSV line: values holding the separator, a quote or a line break are quoted (quotes doubled); the others
+// are written as they are.
+QString CsvLine(const QStringList& values, QChar separator);
+// Writes the visible columns of a grid (selected rows in selection order, else all rows) to a CSV file the user
+// picks. `chooseFile` stands for the save dialog in tests.
+void ExportGridToCSV(QTableView* grid, const QString& fileName, QWidget* owner,
+                     std::function<QString(const QString& folder, const QString& name)> chooseFile = {});
+int FindGridColumn(const QString& fieldName, QTableView* grid);
+void ShowDocInDokList(const QString& uid, bool isIssue, int kodDok);
+
+// The sub-window holding a work window.
+QMdiSubWindow* SubWindowOf(QWidget* form);
+
+} // namespace kalvero
+
+namespace kalvero {
+// Fills a message text's "%s" / "%d" / "%.3d" places in order (the language file keeps that notation).
+QString FormatText(const QString& format, const QVariantList& args);
+} // namespace kalvero

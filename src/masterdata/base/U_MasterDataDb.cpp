@@ -1,0 +1,101 @@
+#include "U_MasterDataDb.h"
+
+#include "U_Common.h"
+
+namespace kalvero {
+
+int PrawoDoMenu(DbConnection& c, const QString& menuItem) {
+    return c.scalar(QStringLiteral("SELECT Fn_PrawoDoMenu(?)"), {menuItem}).toInt();
+}
+
+QString GetLastIndeks(DbConnection& c) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT Indeks FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1"));
+    return v.isNull() ? QString() : IncTrailingNumber(v.toString());
+}
+
+bool IndeksIstnieje(DbConnection& c, int wk, const QString& indeks) {
+    return !c.scalar(QStringLiteral("SELECT 1 FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, indeks}).isNull();
+}
+
+bool NazwaZInnymVat(DbConnection& c, const QString& nazwa, const QString& vat) {
+    return !c.scalar(QStringLiteral("SELECT 1 FROM tblKartOp WHERE Nazwa = ? AND VAT <> ? LIMIT 1"),
+                     {nazwa.trimmed(), vat.trimmed()})
+                .isNull();
+}
+
+QString AsortFullName(DbConnection& c, int asortyment) {
+    return c
+        .scalar(QStringLiteral("SELECT AsortNamePath || Nazwa FROM tslAsortyment WHERE Asortyment = ?"), {asortyment})
+        .toString();
+}
+
+qint64 LiczbaIndeksow(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toLongLong();
+}
+
+qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja, int dlugosc) {
+    return c
+        .scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(?, ?, ?, ?) AS GroupID"),
+                {wk, kodDotad.trimmed(), pozycja, dlugosc})
+        .toLongLong();
+}
+
+void KartOpObjClear(DbConnection& c, const QString& uid) {
+    c.exec(QStringLiteral("SELECT sp_tblKartOpObj_Clear(?)"), {uid});
+}
+
+void UstawNazwePolaFormatuIndeksu(DbConnection& c, int pozycja, const QString& nazwa, int szerokosc,
+                                  const QString& login) {
+    c.exec(QStringLiteral("SELECT sp_UstawNazwePolaFormatuIndeksu(?, ?, ?, ?)"), {pozycja, nazwa, szerokosc, login});
+}
+
+QString PodgladMaski(DbConnection& c, const QString& maska, std::optional<int> nrMag, const QDate& data) {
+    return c
+        .scalar(QStringLiteral("SELECT Fn_PodgladMaski(?, CAST(? AS integer), CAST(? AS date))"),
+                {maska, nrMag ? QVariant(*nrMag) : QVariant(QMetaType(QMetaType::Int)), data})
+        .toString();
+}
+
+int KopiujKodyDok(DbConnection& c, int zMagazynu, int doMagazynu) {
+    return c.scalar(QStringLiteral("SELECT sp_KopiujKodyDok(?, ?)"), {zMagazynu, doMagazynu}).toInt();
+}
+
+std::optional<DbRow> KodDoKopiiDefinicji(DbConnection& c, int kodDok, int biezacyMagazyn) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM tslKodyDok WHERE KodDok = ? "
+                                              "ORDER BY (Nr_Mag = ?) DESC, Nr_Mag LIMIT 1"),
+                               {kodDok, biezacyMagazyn});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QString NazwaKlienta(DbConnection& c, int idOdbiorcy) {
+    return c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).toString();
+}
+
+void UtworzListeBitow(DbConnection& c, const QString& tabela) {
+    c.exec(QStringLiteral("SELECT sp_UtworzListeBitow(?)"), {tabela});
+}
+
+DbRows PobierzGrupy(DbConnection& c, const QString& tabela) {
+    return c.exec(QStringLiteral("SELECT NrBitu, Opis, Waga FROM tslGrupy WHERE Tabela = ? ORDER BY NrBitu"), {tabela});
+}
+
+QVector<TNodeData> WczytajAsortyment(DbConnection& c) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT Asortyment, Nazwa, AsortRecPath, AsortNamePath, PokazDlaWWW "
+                                              "FROM tslAsortyment ORDER BY Asortyment"));
+    QVector<TNodeData> out;
+    out.reserve(rows.size());
+    for (const DbRow& r : rows) {
+        TNodeData d;
+        d.Asortyment = int(r.integer(QStringLiteral("Asortyment")));
+        d.Nazwa = r.str(QStringLiteral("Nazwa"));
+        d.AsortRecPath = r.str(QStringLiteral("AsortRecPath"));
+        d.AsortNamePath = r.str(QStringLiteral("AsortNamePath"));
+        d.PokazDlaWWW = r.boolean(QStringLiteral("PokazDlaWWW"));
+        out.append(d);
+    }
+    return out;
+}
+
+} // namespace kalvero

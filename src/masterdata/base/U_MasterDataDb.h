@@ -1,0 +1,56 @@
+#pragma once
+
+#include "U_AsortTree.h"
+#include "U_DbConnection.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kalvero {
+
+// The database calls of the master-data windows, one typed function each. Typed values travel as bound
+// parameters only.
+
+// The right of this connection's login to a menu item, as the database decides it: 1 full, 2 read-only, 0 none.
+int PrawoDoMenu(DbConnection& c, const QString& menuItem);
+
+// Items.
+// The code of the most recently changed item over all catalogues with its trailing number incremented; empty
+// when there is no item.
+QString GetLastIndeks(DbConnection& c);
+bool IndeksIstnieje(DbConnection& c, int wk, const QString& indeks);
+// Whether another item has this name with a VAT rate other than `vat`.
+bool NazwaZInnymVat(DbConnection& c, const QString& nazwa, const QString& vat);
+// The full name of a node (its path of names and its own name); empty when there is no such node.
+QString AsortFullName(DbConnection& c, int asortyment);
+qint64 LiczbaIndeksow(DbConnection& c);
+// The next number of an auto-numbered span of the item code (handed out at once, never twice).
+qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja, int dlugosc);
+// Removes the files of an item that no longer exists.
+void KartOpObjClear(DbConnection& c, const QString& uid);
+
+// The item-code format.
+void UstawNazwePolaFormatuIndeksu(DbConnection& c, int pozycja, const QString& nazwa, int szerokosc,
+                                  const QString& login);
+
+// Warehouses: a number mask as the database expands it for the preview (no warehouse: nullopt).
+QString PodgladMaski(DbConnection& c, const QString& maska, std::optional<int> nrMag, const QDate& data);
+
+// Document codes.
+int KopiujKodyDok(DbConnection& c, int zMagazynu, int doMagazynu);
+// The code whose definitions are copied: the current warehouse's row when it has the code, else the code's row
+// in the lowest-numbered warehouse; nullopt when no warehouse has it.
+std::optional<DbRow> KodDoKopiiDefinicji(DbConnection& c, int kodDok, int biezacyMagazyn);
+// A client's name; empty when there is no such client.
+QString NazwaKlienta(DbConnection& c, int idOdbiorcy);
+
+// Groups.
+void UtworzListeBitow(DbConnection& c, const QString& tabela);
+// The named bits of a table: NrBitu, Opis, Waga, in bit order.
+DbRows PobierzGrupy(DbConnection& c, const QString& tabela);
+
+// The assortment tree: every node in table order.
+QVector<TNodeData> WczytajAsortyment(DbConnection& c);
+
+} // namespace kalvero

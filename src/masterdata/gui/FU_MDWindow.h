@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+class QVBoxLayout;
+class QGridLayout;
+class QComboBox;
+
+namespace kalvero {
+
+class TDataSet;
+class TDataSource;
+class TDataSetModel;
+class TZorv_DBNav;
+
+// A master-data work window over one dataset of the data module: a read-only grid of its rows, an editing panel
+// enabled only while the row is edited, and the record navigator whose buttons the data module's handler
+// performs. The dataset is opened when the window is first shown and re-read (keeping the row) whenever the
+// window is activated again.
+class TMDWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMDWindow(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    ~TMDWindow() override;
+
+    TDataSet* DataSet() const { return m_ds; }
+    TDataSource* Source() const { return m_src; }
+    TZorv_DBNav* Navigator() const { return m_nav; }
+    QTableView* Grid() const { return m_grid; }
+    QWidget* Panel() const { return m_panel; }
+    // The access level the window manager gave: 1 full, 2 read-only.
+    int AccessLevel() const;
+    // Changes outside the navigator ask this first: a read-only user gets "MSGBOX_2" and false.
+    bool CheckWriteAccess();
+    // Runs a step and hands its error to the exception handler; false when it failed.
+    bool Try(const std::function<void()>& step);
+
+protected:
+    // Puts the grid, the panel (given a grid layout for its editors) and the navigator in place over `dataSet`
+    // of the data module (declared there when missing).
+    void Build(const QString& dataSetName, bool withGrid = true);
+    QGridLayout* PanelLayout() const { return m_panelLayout; }
+    QVBoxLayout* MainLayout() const { return m_layout; }
+    // The grid shows only these fields, titled by the labels given.
+    void SetGridColumns(const QStringList& fields, const QStringList& labels);
+    void ApplyGridColumns();
+    // The steps of the window's life; the defaults open the table and re-read it on activation.
+    virtual void FormCreateData();
+    virtual void FormActivate();
+    virtual void EditStateChanged(bool inEdit);
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TDataSet* m_ds = nullptr;
+    TDataSource* m_src = nullptr;
+    TDataSetModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QWidget* m_panel = nullptr;
+    QGridLayout* m_panelLayout = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    TZorv_DBNav* m_nav = nullptr;
+    QStringList m_gridFields, m_gridLabels;
+    bool m_created = false;
+    bool m_activationHooked = false;
+};
+
+class TZorv_DBEdit;
+class TZorv_DBCheckBox;
+class TZorv_DBLookupComboBox;
+
+// Editors of the master windows' panels, bound to a field of a data source.
+TZorv_DBEdit* MDEdit(QWidget* parent, const QString& field, TDataSource* src, int maxLength = 0, bool ucase = false);
+TZorv_DBCheckBox* MDCheck(QWidget* parent, const QString& field, TDataSource* src);
+// A drop-down list of (value, text) bound to an integer field.
+QComboBox* MDIntList(QWidget* parent, const QString& field, TDataSource* src, const QList<QPair<int, QString>>& items);
+// A look-up over a list data source: shows `listField`, stores `keyField`.
+// F2 in it opens the dictionary window `f2Class` when one is given.
+TZorv_DBLookupComboBox* MDLookup(QWidget* parent, const QString& field, TDataSource* src, TDataSource* list,
+                                 const QString& keyField, const QString& listField, const QString& f2Class = QString());
+// A caption and its editor in a grid row (two columns per pair).
+void MDRow(QGridLayout* g, int row, int pair, const QString& caption, QWidget* editor, int span = 1);
+
+// The data module's dataset of that name, declared over `table` (a dictionary) when the module has none yet.
+TDataSet* MasterDataSet(const QString& name, const QString& table, bool dictionary = true);
+
+} // namespace kalvero

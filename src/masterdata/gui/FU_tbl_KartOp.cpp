@@ -1,0 +1,558 @@
+#include "FU_tbl_KartOp.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_MDI.h"
+#include "FU_tsl_Grupy.h"
+#include "U_AsortTreeUi.h"
+#include "U_DataSet.h"
+#include "U_FormatIndeksu.h"
+#include "U_Globals.h"
+#include "U_GrupyMask.h"
+#include "U_Languages.h"
+#include "U_MasterDataDb.h"
+#include "U_MyDB.h"
+#include "U_Sounds.h"
+#include "U_SysExceptions.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
+#include "ZorvFormatedEdit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QUuid>
+
+namespace kalvero {
+
+namespace {
+
+const char* const kF4Fields[] = {"WK",
+                                 "Nazwa",
+                                 "Opis",
+                                 "JM",
+                                 "VAT",
+                                 "JM_sprzedazy",
+                                 "JM_sp_przelicznik",
+                                 "KWiU",
+                                 "RodzajTowaru",
+                                 "Norma",
+                                 "KodPCN",
+                                 "Nr_katalog",
+                                 "IDKrajuPochTowaru",
+                                 "KodKreskowy",
+                                 "Zapas_Min",
+                                 "StatusTowaru",
+                                 "StatusTowaruData",
+                                 "LimitDniPrzyjeciaDost",
+                                 "LimitDniSprzedTowaru"};
+
+TDataSource* moduleSource(const char* name) {
+    return MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QString::fromLatin1(name))) : nullptr;
+}
+
+} // namespace
+
+TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
+    : TMDWindow(QStringLiteral("F_tbl_KartOp"), QStringLiteral("INDEKSY WŁASNE"), parent),
+      m_loader(TMainTabLoader::ForTable(QStringLiteral("tblKartOp"))) {
+    for (const auto& [name, table] :
+         {std::pair{"tsl_RodzajeTowarow", "tslRodzajeTowarow"}, std::pair{"tsl_StatusTowaru", "tslStatusTowaru"},
+          std::pair{"fks_KodPCN", "fksKodPCN"}, std::pair{"tsl_KWIU", "tslKWIU"}, std::pair{"tslNormy", "tslNormy"},
+          std::pair{"tsl_Asortyment", "tslAsortyment"}})
+        MasterDataSet(QString::fromLatin1(name), QString::fromLatin1(table));
+    Build(QStringLiteral("q_KartOp"));
+    m_loader.setDataSet(DataSet());
+    SetGridColumns({QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
+                    QStringLiteral("VAT"), QStringLiteral("AsortymentNazwa"), QStringLiteral("KodKreskowy")},
+                   {QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
+                    QStringLiteral("VAT"), QStringLiteral("Asortyment"), QStringLiteral("Kod kreskowy")});
+    DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
+    m_hdi = new TDataSet(c, this);
+    m_hdi->setSQL(QStringLiteral("select * from Fn_TypyDokHDI()"));
+    m_gtu = new TDataSet(c, this);
+    m_gtu->setSQL(QStringLiteral("select Symbol, Symbol || ' ' || Nazwa AS Nazwa from Fn_JPKV7_GTU()"));
+    m_normy = new TDataSet(c, this);
+    m_normy->setSQL(QStringLiteral("select IDNormy, Symbol || ' ' || COALESCE(Nazwa, '') AS Nazwa FROM tslNormy "
+                                   "ORDER BY Symbol"));
+    // The format of item codes in use when the window is created.
+    if (F_MDI)
+        m_format = F_MDI->FormatIndeksu;
+    else if (MyDB)
+        PobierzDaneFormatuIndeksu(MyDB->AdoConn1(), m_format);
+    m_formatted = FormatIndeksu::WUzyciu(m_format, G().ZSLP);
+    buildPages();
+    if (TDataSet* ds = DataSet()) {
+        ds->OnNewRecord = [this](TDataSet& d) { newItemDefaults(d); };
+        ds->AfterScroll = [this](TDataSet& d) {
+            if (!d.isEditing())
+                afterScroll();
+        };
+    }
+    if (Source())
+        connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
+            if (!f || f->FieldName.compare(QStringLiteral("Grupy"), Qt::CaseInsensitive) == 0)
+                m_grupy->setText(GrupyMask::Opis(DataSet()->active() && !DataSet()->isEmpty()
+                                                     ? DataSet()->fieldByName(QStringLiteral("Grupy")).asInteger()
+                                                     : 0));
+            if (!f && !DataSet()->isEditing())
+                afterScroll();
+        });
+    Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
+        if (button == navbUPDATE)
+            cont = CheckBeforeSave();
+    };
+    Navigator()->OnAfterClick = [this](QObject*, int button) {
+        if (button == navbUPDATE || button == navbCANCEL || button == navbDELETE)
+            attachmentsCleanUp();
+    };
+    Navigator()->OnSetMsgText = [this](QObject*, QString& text, bool idle) {
+        if (!idle || !isVisible() || !DataSet() || DataSet()->isEditing() || !MyDB)
+            return;
+        try {
+            text = QStringLiteral("OK, pozycji ogółem: (%1)").arg(LiczbaIndeksow(MyDB->AdoConn1()));
+        } catch (...) {
+            // The count is only a courtesy; the message stays as it was.
+        }
+    };
+    TMyAsortTree::Instance()->OnSelect = [this](TMyAsortTree*, const TNodeData& n) { AsortPicked(n); };
+    resize(745, 462);
+}
+
+TF_tbl_KartOp::~TF_tbl_KartOp() {
+    if (TDataSet* ds = DataSet()) {
+        ds->OnNewRecord = nullptr;
+        ds->AfterScroll = nullptr;
+    }
+    TMyAsortTree::Instance()->OnSelect = nullptr;
+}
+
+void TF_tbl_KartOp::buildPages() {
+    TDataSource* src = Source();
+    m_header = new QLabel(this);
+    m_header->setObjectName(QStringLiteral("lblNazwa"));
+    QFont hf = m_header->font();
+    hf.setBold(true);
+    m_header->setFont(hf);
+    MainLayout()->insertWidget(0, m_header);
+    m_pages = new QTabWidget(Panel());
+    m_pages->setObjectName(QStringLiteral("pcKartOp"));
+    PanelLayout()->addWidget(m_pages, 0, 0);
+
+    // Page 1: the item and its assortment.
+    auto* p1 = new QWidget(m_pages);
+    auto* g = new QGridLayout(p1);
+    m_wk = MDLookup(p1, QStringLiteral("WK"), src, moduleSource("tsl_KartMag"), QStringLiteral("WK"),
+                    QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_KartMag"));
+    connect(m_wk, &QComboBox::activated, this, [this] {
+        if (DataSet() && DataSet()->isEditing() && m_wk->KeyValue().isValid())
+            SaveFieldValue(objectName(), QStringLiteral("WK"), m_wk->KeyValue().toString());
+    });
+    MDRow(g, 0, 0, QStringLiteral("WK"), m_wk);
+    m_indeks = MDEdit(p1, QStringLiteral("Indeks"), src, 18);
+    m_indeks->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^a-z]{0,18}")), m_indeks));
+    connect(m_indeks, &QLineEdit::textEdited, m_indeks, [this](const QString& t) {
+        const int pos = m_indeks->cursorPosition();
+        m_indeks->setText(QLocale(QLocale::Polish).toUpper(t));
+        m_indeks->setCursorPosition(pos);
+    });
+    m_fmtEdit = new TZorv_FormatedEdit(p1);
+    m_fmtEdit->setObjectName(QStringLiteral("edIndeksFormat"));
+    m_fmtEdit->setColumnCount(FormatIndeksu::Pozycje);
+    m_fmtEdit->ChageMidSpaces = QStringLiteral("_");
+    for (int p = 1; p <= FormatIndeksu::Pozycje; ++p)
+        m_fmtEdit->ColumnColors.push_back(FormatIndeksu::KolorPola(m_format, p));
+    m_fmtEdit->OnCheckChar = [this](QObject*, int cell, QChar ch, bool& allow) {
+        allow = FormatIndeksu::ZnakDozwolony(m_format, cell + 1, ch);
+    };
+    m_fmtEdit->OnFillList = [this](QObject*, int cell, QStringList& lines) {
+        const int pos = cell + 1;
+        lines = FormatIndeksu::OpisListyPola(m_format, pos).split(QStringLiteral("\r\n"));
+        if (pos >= 1 && pos <= FormatIndeksu::Pozycje && m_format.Pola[pos].AutoNumPrecyzja > 0 && DataSet() &&
+            DataSet()->state() == DataSetState::Insert)
+            Try([this, pos] { NumerGrupy(pos); });
+    };
+    m_fmtEdit->OnChange = [this](QObject*) {
+        if (!m_showingCode && DataSet() && DataSet()->isEditing())
+            DataSet()->fieldByName(QStringLiteral("Indeks")).setValue(m_fmtEdit->Text().trimmed());
+    };
+    MDRow(g, 1, 0, QStringLiteral("Indeks"), m_formatted ? static_cast<QWidget*>(m_fmtEdit) : m_indeks, 2);
+    (m_formatted ? static_cast<QWidget*>(m_indeks) : m_fmtEdit)->hide();
+    MDRow(g, 0, 1, QStringLiteral("Zamiennik do"), MDEdit(p1, QStringLiteral("ZamiennikDo"), src, 18));
+    MDRow(g, 2, 0, QStringLiteral("Nazwa"), MDEdit(p1, QStringLiteral("Nazwa"), src, 50, true), 2);
+    m_btnAsort = new QPushButton(QStringLiteral("..."), p1);
+    m_btnAsort->setObjectName(QStringLiteral("btnAsortyment"));
+    m_btnAsort->setFixedWidth(32);
+    connect(m_btnAsort, &QPushButton::clicked, this, [this] {
+        Try([this] {
+            TField* f = DataSet() ? DataSet()->findField(QStringLiteral("Asortyment")) : nullptr;
+            TMyAsortTree::Instance()->OnSelect = [this](TMyAsortTree*, const TNodeData& n) { AsortPicked(n); };
+            TMyAsortTree::Instance()->ShowTree(DataSet() && DataSet()->isEditing() ? f : nullptr, -1);
+        });
+    });
+    m_asort = new QLabel(p1);
+    m_asort->setObjectName(QStringLiteral("lblAsortyment"));
+    m_asort->setMinimumWidth(320);
+    auto* asortRow = new QWidget(p1);
+    auto* ah = new QHBoxLayout(asortRow);
+    ah->setContentsMargins(0, 0, 0, 0);
+    ah->addWidget(m_btnAsort);
+    ah->addWidget(m_asort, 1);
+    MDRow(g, 3, 0, QStringLiteral("Asortyment"), asortRow, 2);
+    MDRow(g, 4, 0, QStringLiteral("JM"),
+          MDLookup(p1, QStringLiteral("JM"), src, moduleSource("tsl_JM"), QStringLiteral("JM"), QStringLiteral("Nazwa"),
+                   QStringLiteral("TF_tsl_JM")));
+    MDRow(g, 4, 1, QStringLiteral("JM sprzedaży"), MDEdit(p1, QStringLiteral("JM_sprzedazy"), src, 4));
+    MDRow(g, 5, 0, QStringLiteral("Przelicznik JM sprzedaży"),
+          MDEdit(p1, QStringLiteral("JM_sp_przelicznik"), src, 12));
+    MDRow(g, 5, 1, QStringLiteral("/ ilość"), MDEdit(p1, QStringLiteral("JM_ilosc"), src, 12));
+    m_vat = MDLookup(p1, QStringLiteral("VAT"), src, moduleSource("tsl_Vat"), QStringLiteral("VAT"),
+                     QStringLiteral("VAT"), QStringLiteral("TF_tsl_VAT"));
+    connect(m_vat, &QComboBox::activated, this, [this] {
+        Try([this] {
+            refreshKWiURequired();
+            TDataSet* ds = DataSet();
+            if (!ds || !ds->isEditing() || !MyDB)
+                return;
+            const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
+            const QVariant aktualny =
+                MyDB->AdoConn1().scalar(QStringLiteral("SELECT Aktualny FROM tslVAT WHERE VAT = ?"), {vat});
+            if (!aktualny.isNull() && !aktualny.toBool()) {
+                ShowDialog(dkInformacja, QStringLiteral("Ta stawka VAT jest nieaktualna"), dbZamknij, nullptr, 1,
+                           QStringLiteral("NO BEEP"), true);
+                m_vat->setFocus();
+            }
+        });
+    });
+    MDRow(g, 6, 0, QStringLiteral("VAT"), m_vat);
+    m_kwiu = MDLookup(p1, QStringLiteral("KWiU"), src, moduleSource("tsl_KWIU"), QStringLiteral("KWiU"),
+                      QStringLiteral("KWiU"), QStringLiteral("TF_tsl_KWiU"));
+    MDRow(g, 6, 1, QStringLiteral("symbol PKWiU"), m_kwiu);
+    MDRow(g, 7, 0, QStringLiteral("Rodzaj towaru"),
+          MDLookup(p1, QStringLiteral("RodzajTowaru"), src, moduleSource("tsl_RodzajeTowarow"), QStringLiteral("Opis"),
+                   QStringLiteral("Opis"), QStringLiteral("TF_tsl_RodzajeTowarow")));
+    MDRow(g, 7, 1, QStringLiteral("kod CN"),
+          MDLookup(p1, QStringLiteral("KodPCN"), src, moduleSource("fks_KodPCN"), QStringLiteral("Kod"),
+                   QStringLiteral("Kod"), QStringLiteral("TF_fks_KodPCN")));
+    MDRow(g, 8, 0, QStringLiteral("Nr katalogowy"), MDEdit(p1, QStringLiteral("Nr_Katalog"), src, 30));
+    MDRow(g, 8, 1, QStringLiteral("Kraj pochodzenia"),
+          MDLookup(p1, QStringLiteral("IDKrajuPochTowaru"), src, moduleSource("tsl_Kraje"), QStringLiteral("IDKraju"),
+                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Kraje")));
+    MDRow(g, 9, 0, QStringLiteral("Kod kreskowy"), MDEdit(p1, QStringLiteral("KodKreskowy"), src, 13));
+    MDRow(g, 9, 1, QStringLiteral("Zapas min."), MDEdit(p1, QStringLiteral("Zapas_Min"), src, 12));
+    m_grupy = new QLabel(GrupyMask::Opis(0), p1);
+    m_grupy->setObjectName(QStringLiteral("lblGrupy"));
+    auto* btnGrupy = new QPushButton(QStringLiteral("&Wybierz"), p1);
+    btnGrupy->setObjectName(QStringLiteral("btnGrupy"));
+    connect(btnGrupy, &QPushButton::clicked, this, [this] { Try([this] { OpenGroupPicker(); }); });
+    auto* grRow = new QWidget(p1);
+    auto* gh = new QHBoxLayout(grRow);
+    gh->setContentsMargins(0, 0, 0, 0);
+    gh->addWidget(m_grupy);
+    gh->addWidget(btnGrupy);
+    MDRow(g, 10, 0, QStringLiteral("Grupy"), grRow);
+    g->setRowStretch(11, 1);
+    m_pages->addTab(p1, QStringLiteral("&1. Asortyment"));
+
+    // Page 2: description.
+    auto* p2 = new QWidget(m_pages);
+    auto* g2 = new QGridLayout(p2);
+    MDRow(g2, 0, 0, QStringLiteral("Status towaru"),
+          MDLookup(p2, QStringLiteral("StatusTowaru"), src, moduleSource("tsl_StatusTowaru"), QStringLiteral("Opis"),
+                   QStringLiteral("Opis"), QStringLiteral("TF_tsl_StatusTowaru")));
+    MDRow(g2, 0, 1, QStringLiteral("z dnia"), MDEdit(p2, QStringLiteral("StatusTowaruData"), src, 10));
+    MDRow(g2, 1, 0, QStringLiteral("Opis"), MDEdit(p2, QStringLiteral("Opis"), src, 60, true), 2);
+    auto days = [&](const char* field) {
+        TZorv_DBEdit* e = MDEdit(p2, QString::fromLatin1(field), src, 3);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
+        return e;
+    };
+    MDRow(g2, 2, 0, QStringLiteral("Limit dni przyjęcia dostawy"), days("LimitDniPrzyjeciaDost"));
+    MDRow(g2, 2, 1, QStringLiteral("Limit dni sprzedaży"), days("LimitDniSprzedTowaru"));
+    MDRow(g2, 3, 0, QStringLiteral("Dni ważności"), days("DniWaznosciTowaru"));
+    MDRow(g2, 3, 1, QStringLiteral("Wycofany"), MDCheck(p2, QStringLiteral("Wycofany"), src));
+    MDRow(g2, 4, 0, QStringLiteral("Konto materiałowe"), MDEdit(p2, QStringLiteral("Konto_Mat"), src, 30));
+    MDRow(g2, 4, 1, QStringLiteral("Wymagany dokument"),
+          MDLookup(p2, QStringLiteral("WymaganeHDI"), src, new TDataSource(m_hdi, this), QStringLiteral("id"),
+                   QStringLiteral("sName")));
+    MDRow(g2, 5, 0, QStringLiteral("GTU"),
+          MDLookup(p2, QStringLiteral("GTU"), src, new TDataSource(m_gtu, this), QStringLiteral("Symbol"),
+                   QStringLiteral("Nazwa")));
+    MDRow(g2, 5, 1, QStringLiteral("Norma"),
+          MDLookup(p2, QStringLiteral("Norma"), src, new TDataSource(m_normy, this), QStringLiteral("IDNormy"),
+                   QStringLiteral("Nazwa")));
+    MDRow(g2, 6, 0, QStringLiteral("Skład"), MDEdit(p2, QStringLiteral("Sklad"), src, 60), 2);
+    MDRow(g2, 7, 0, QStringLiteral("Symbol rysunku"), MDEdit(p2, QStringLiteral("SymbRysunku"), src, 12));
+    MDRow(g2, 7, 1, QStringLiteral("Bez partii"), MDCheck(p2, QStringLiteral("BezPartii"), src));
+    MDRow(g2, 8, 0, QStringLiteral("Towar wrażliwy"), MDCheck(p2, QStringLiteral("TowarWrazliwy"), src));
+    MDRow(g2, 8, 1, QStringLiteral("Przeliczaj na kg"), MDCheck(p2, QStringLiteral("PrzeliczajNaKg"), src));
+    g2->setRowStretch(9, 1);
+    m_pages->addTab(p2, QStringLiteral("&2. Opis"));
+
+    // Page 3: dimensions and the collective package.
+    auto* p3 = new QWidget(m_pages);
+    auto* g3 = new QGridLayout(p3);
+    const struct {
+        const char* field;
+        const char* caption;
+    } dims[] = {{"Dlugosc", "Długość [m]"},
+                {"Szerokosc", "Szerokość [m]"},
+                {"Wysokosc", "Wysokość [m]"},
+                {"Pojemnosc", "Pojemność [l]"},
+                {"TempMIN", "Temp. min. [°C]"},
+                {"TempMAX", "Temp. maks. [°C]"},
+                {"Wilgotnosc", "Wilgotność [%]"},
+                {"TolerPLUS", "Tolerancja + [%]"},
+                {"TolerMINUS", "Tolerancja - [%]"},
+                {"Par1", "Parametr 1"},
+                {"Par2", "Parametr 2"},
+                {"IloscWOpakZb", "Ilość w opak. zb."},
+                {"KodKreskowyOpZb", "Kod kreskowy opak. zb."},
+                {"OpZb_Nazwa", "Nazwa opak. zb."},
+                {"OpZb_Dlugosc", "Długość opak. zb."},
+                {"OpZb_Szerokosc", "Szerokość opak. zb."},
+                {"OpZb_Wysokosc", "Wysokość opak. zb."},
+                {"OpZb_WagaNetto", "Waga netto opak. zb."},
+                {"OpZb_WagaBrutto", "Waga brutto opak. zb."},
+                {"OpZb_IloscNaWarstwie", "Ilość na warstwie"},
+                {"OpZb_IloscWarstwNaPal", "Warstw na palecie"},
+                {"WK_Skoj", "WK skojarzonego"},
+                {"Indeks_Skoj", "Indeks skojarzony"},
+                {"Przel_Skoj", "Mnożnik skojarzonego"}};
+    int i = 0;
+    for (const auto& d : dims) {
+        MDRow(g3, i / 2, i % 2, QString::fromUtf8(d.caption), MDEdit(p3, QString::fromLatin1(d.field), src, 13));
+        ++i;
+    }
+    g3->setRowStretch(i / 2 + 1, 1);
+    m_pages->addTab(p3, QStringLiteral("&3. Opakowanie"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 && DataSet() && !DataSet()->isEditing())
+            afterScroll();
+    });
+}
+
+void TF_tbl_KartOp::LoadMainTab(const QString& sql, bool allRows, const QVariantList& params) {
+    m_loader.LoadMainTab(sql, allRows, params);
+    afterScroll();
+}
+
+void TF_tbl_KartOp::GetAllRecords() {
+    Try([this] { LoadMainTab(QString(), true); });
+}
+
+void TF_tbl_KartOp::FormCreateData() {
+    if (MyDB)
+        for (const char* name : {"tsl_KartMag", "tsl_JM", "tsl_Vat", "tsl_RodzajeTowarow", "tsl_StatusTowaru",
+                                 "tsl_Kraje", "fks_KodPCN", "tsl_KWIU", "tslNormy"})
+            OpenTable(MyDB->DataSet(QString::fromLatin1(name)), false);
+    m_hdi->open();
+    m_gtu->open();
+    m_normy->open();
+    LoadMainTab(QString(), false);
+    m_pages->setCurrentIndex(0);
+}
+
+void TF_tbl_KartOp::FormActivate() {
+    if (DataSet() && DataSet()->active() && !IsEditing(DataSet()))
+        RequeryKeepRow(DataSet());
+    if (DictChanged() && MyDB)
+        for (const char* name : {"tsl_KartMag", "tsl_JM", "tsl_Vat", "tsl_KWIU"})
+            if (TDataSet* d = MyDB->DataSet(QString::fromLatin1(name)); d && d->active() && !IsEditing(d))
+                RequeryKeepRow(d);
+}
+
+QString TF_tbl_KartOp::AsortLabel() const {
+    return m_asort->text();
+}
+
+QString TF_tbl_KartOp::GroupLabel() const {
+    return m_grupy->text();
+}
+
+void TF_tbl_KartOp::afterScroll() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->active())
+        return;
+    const bool has = !ds->isEmpty() || ds->isEditing();
+    m_uid = has ? ds->fieldByName(QStringLiteral("UID")).asString() : QString();
+    m_showingCode = true;
+    m_fmtEdit->setText(has ? ds->fieldByName(QStringLiteral("Indeks")).asString() : QString());
+    m_showingCode = false;
+    QString full;
+    if (has && MyDB && !ds->fieldByName(QStringLiteral("Asortyment")).isNull())
+        full = AsortFullName(MyDB->AdoConn1(), int(ds->fieldByName(QStringLiteral("Asortyment")).asInteger()));
+    m_asort->setText(full);
+    m_header->setText(has ? QStringLiteral("'%1'").arg(ds->fieldByName(QStringLiteral("Nazwa")).asString())
+                          : QString());
+    m_grupy->setText(GrupyMask::Opis(has ? ds->fieldByName(QStringLiteral("Grupy")).asInteger() : 0));
+}
+
+void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {
+    m_asort->clear();
+    d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
+    const QVariant wk = LoadFieldValue(objectName(), QStringLiteral("WK"));
+    d.fieldByName(QStringLiteral("WK")).setValue(wk.isValid() && !wk.toString().isEmpty() ? wk : QVariant());
+    d.fieldByName(QStringLiteral("JM_sprzedazy")).setValue(QStringLiteral("KG"));
+    d.fieldByName(QStringLiteral("JM_ilosc")).setValue(QStringLiteral("1"));
+    d.fieldByName(QStringLiteral("Grupy")).setValue(0);
+    QString code;
+    // The database-wide setting, from the settings object of the session or, without one, from its table.
+    int autoNum = SysVars ? SysVars->GetValueI(QStringLiteral("KartOp"), QStringLiteral("AutoNumIndeks")) : -1;
+    if (!SysVars && MyDB) {
+        const QVariant v = MyDB->AdoConn1().scalar(QStringLiteral(
+            "SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'KartOp' AND VAR_Name = 'AutoNumIndeks'"));
+        autoNum = v.isNull() ? -1 : v.toInt();
+    }
+    if (!m_formatted && autoNum != 0 && autoNum != -1 && MyDB) {
+        SetStatusText(GetMsg(QStringLiteral("MSGTXT_18")));
+        code = GetLastIndeks(MyDB->AdoConn1());
+        SetStatusText(QStringLiteral("OK"));
+    }
+    d.fieldByName(QStringLiteral("Indeks")).setValue(code.isEmpty() ? QVariant() : QVariant(code));
+    d.fieldByName(QStringLiteral("BezPartii")).setValue(!G().ProwadzicPartie);
+    m_uid = d.fieldByName(QStringLiteral("UID")).asString();
+    m_showingCode = true;
+    m_fmtEdit->setText(code);
+    m_showingCode = false;
+}
+
+QString TF_tbl_KartOp::codeTyped() const {
+    return m_formatted ? m_fmtEdit->Text().trimmed() : DataSet()->fieldByName(QStringLiteral("Indeks")).asString();
+}
+
+void TF_tbl_KartOp::setCode(const QString& code) {
+    DataSet()->fieldByName(QStringLiteral("Indeks")).setValue(code.isEmpty() ? QVariant() : QVariant(code));
+    m_showingCode = true;
+    m_fmtEdit->setText(code);
+    m_showingCode = false;
+}
+
+bool TF_tbl_KartOp::CheckBeforeSave() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->isEditing() || !MyDB)
+        return true;
+    DbConnection& c = MyDB->AdoConn1();
+    // Editors hand over what they hold before the checks read the row.
+    emit ds->updateRecordRequested();
+    const QString nazwa = ds->fieldByName(QStringLiteral("Nazwa")).asString().trimmed();
+    const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString().trimmed();
+    if (G().UzyjDrukarkiFiskalnej && !nazwa.isEmpty() && !vat.isEmpty() && NazwaZInnymVat(c, nazwa, vat)) {
+        ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_7")), dbZamknij, nullptr, 1, QStringLiteral("8"), true);
+        return false;
+    }
+    if (ds->state() == DataSetState::Insert) {
+        SetStatusText(GetMsg(QStringLiteral("MSGTXT_20")));
+        const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
+        const int wk = wkField.isNull() ? -1 : int(wkField.asInteger());
+        const bool taken = IndeksIstnieje(c, wk, codeTyped());
+        SetStatusText(QStringLiteral("OK"));
+        if (taken) {
+            ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_6")), dbZamknij, nullptr, 1, QStringLiteral("8"), true);
+            SetStatusText(GetMsg(QStringLiteral("MSGTXT_18")));
+            setCode(GetLastIndeks(c));
+            SetStatusText(QStringLiteral("OK"));
+            return false;
+        }
+    }
+    RecordToVarItems(m_lastSaved, ds);
+    return true;
+}
+
+void TF_tbl_KartOp::CopyLastSaved() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->isEditing())
+        return;
+    PlaySoundCode(QStringLiteral("6"));
+    QStringList names;
+    for (const char* f : kF4Fields)
+        names << QString::fromLatin1(f);
+    VarItemsToRecord(m_lastSaved, ds, names);
+}
+
+void TF_tbl_KartOp::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4) {
+        Try([this] { CopyLastSaved(); });
+        return;
+    }
+    TMDWindow::keyPressEvent(e);
+}
+
+void TF_tbl_KartOp::NumerGrupy(int pozycja) {
+    TDataSet* ds = DataSet();
+    if (!ds || !MyDB || pozycja < 1 || pozycja > FormatIndeksu::Pozycje)
+        return;
+    const int len = m_format.Pola[pozycja].AutoNumPrecyzja;
+    const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
+    SetStatusText(GetMsg(QStringLiteral("MSGTXT_19")));
+    const qint64 nr = FormatIndeksuNextIDGrupy(MyDB->AdoConn1(), wkField.isNull() ? -1 : int(wkField.asInteger()),
+                                               m_fmtEdit->Text(), pozycja, len);
+    SetStatusText(QStringLiteral("OK"));
+    const QString code = FormatIndeksu::WstawNumerGrupy(m_fmtEdit->Text(), pozycja, nr, len);
+    setCode(code.trimmed().isEmpty() ? QString() : code.trimmed());
+}
+
+void TF_tbl_KartOp::AsortPicked(const TNodeData& node) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->isEditing())
+        return;
+    m_pages->setCurrentIndex(0);
+    m_btnAsort->setFocus();
+    ds->fieldByName(QStringLiteral("Asortyment")).setValue(node.Asortyment);
+    ds->fieldByName(QStringLiteral("AsortymentNazwa")).setValue(node.Nazwa);
+    ds->fieldByName(QStringLiteral("AsortNamePath")).setValue(node.AsortNamePath);
+    m_asort->setText(node.AsortNamePath + node.Nazwa);
+}
+
+void TF_tbl_KartOp::OpenGroupPicker() {
+    PokazWybierzGrupy(QStringLiteral("tblKartOp"), DataSet(), true, 0);
+}
+
+void TF_tbl_KartOp::refreshKWiURequired() {
+    TDataSet* ds = DataSet();
+    bool required = false;
+    if (ds && ds->isEditing() && MyDB) {
+        const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
+        required =
+            !vat.isEmpty() &&
+            MyDB->AdoConn1().scalar(QStringLiteral("SELECT WymaganeKWiU FROM tslVAT WHERE VAT = ?"), {vat}).toBool();
+    }
+    m_kwiu->setStyleSheet(required ? QStringLiteral("QComboBox { background: lime; }") : QString());
+    m_kwiu->setProperty("required", required);
+}
+
+void TF_tbl_KartOp::attachmentsCleanUp() {
+    if (!MyDB || m_uid.isEmpty())
+        return;
+    KartOpObjClear(MyDB->AdoConn1(), m_uid);
+}
+
+void TF_tbl_KartOp::EditStateChanged(bool inEdit) {
+    Panel()->setEnabled(true);
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setEnabled(inEdit);
+    TDataSet* ds = DataSet();
+    // The key of a saved item is never changed here.
+    const bool inserting = ds && ds->state() == DataSetState::Insert;
+    m_wk->setEnabled(inserting);
+    m_indeks->setEnabled(inserting);
+    m_fmtEdit->setEnabled(inserting);
+    if (inEdit) {
+        m_pages->setCurrentIndex(0);
+        if (inserting)
+            m_wk->setFocus();
+        if (ds && !ds->isEmpty() && !ds->fieldByName(QStringLiteral("Asortyment")).isNull())
+            TMyAsortTree::Instance()->SelectById(int(ds->fieldByName(QStringLiteral("Asortyment")).asInteger()));
+    } else {
+        afterScroll();
+    }
+    refreshKWiURequired();
+}
+
+} // namespace kalvero

@@ -1,0 +1,595 @@
+#include "U_MyReport.h"
+
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_RegPrefs.h"
+#include "U_SysExceptions.h"
+#include "U_SysVars.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace kalvero {
+
+TMyReport* MyReport = nullptr;
+
+// ---- form registry ----
+
+namespace {
+QHash<QString, TReportFormFactory>& formFactories() {
+    static QHash<QString, TReportFormFactory> f;
+    return f;
+}
+
+QString mag4(int n) {
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+void logFailure(const QString& where, const std::exception& e) {
+    SysExceptions().LogLocalError(QStringLiteral("MyReport\\") + where, QStringLiteral("exception"),
+                                  QString::fromUtf8(e.what()));
+}
+} // namespace
+
+void RegisterReportForm(const QString& className, TReportFormFactory factory) {
+    formFactories().insert(className.toLower(), std::move(factory));
+}
+
+bool IsReportFormRegistered(const QString& className) {
+    return formFactories().contains(className.toLower());
+}
+
+std::unique_ptr<TReportForm> CreateReportForm(const QString& className, TMyReport& report) {
+    const auto f = formFactories().value(className.toLower());
+    return f ? f(report) : nullptr;
+}
+
+// ---- graphic adapter ----
+
+void TMyReport_QR::Load(const QString& formClass, const QString& title, int copies) {
+    Unload();
+    std::unique_ptr<TReportForm> f = CreateReportForm(formClass, m_owner);
+    if (auto* g = dynamic_cast<TGraphicReportForm*>(f.get())) {
+        f.release();
+        Form.reset(g);
+        Title = title;
+        Copies = copies;
+        for (report::TReportLayout* l : Form->Layouts())
+            if (l)
+                l->title = title;
+    }
+}
+
+void TMyReport_QR::Unload() {
+    Form.reset();
+}
+
+report::TPreparedReport TMyReport_QR::Prepare() {
+    report::TReportRenderer r;
+    report::TPreparedReport p = r.Render(Form->Layouts());
+    p.title = Title;
+    return p;
+}
+
+void TMyReport_QR::Preview() {
+    if (!IsLoaded())
+        return;
+    const report::TPreparedReport p = Prepare();
+    if (m_owner.Hooks.previewGraphic)
+        m_owner.Hooks.previewGraphic(p);
+}
+
+void TMyReport_QR::Print(int copies) {
+    if (!IsLoaded())
+        return;
+    auto job = [this](int kind) {
+        if (OnCopyCaption)
+            OnCopyCaption(kind);
+        const report::TPreparedReport p = Prepare();
+        if (m_owner.Hooks.printGraphic)
+            m_owner.Hooks.printGraphic(p, 1);
+    };
+    if (copies == 1) {
+        job(2);
+        return;
+    }
+    // Separate jobs of one copy each, so that the first says original and the others copy.
+    job(0);
+    for (int i = 1; i < copies; ++i)
+        job(1);
+}
+
+// ---- text adapter ----
+
+void TMyReport_PR::Load(const QString& formClass, const QString& title, int copies) {
+    Unload();
+    std::unique_ptr<TReportForm> f = CreateReportForm(formClass, m_owner);
+    if (auto* t = dynamic_cast<TTextReportForm*>(f.get())) {
+        f.release();
+        Form.reset(t);
+        Title = title;
+        Copies = copies;
+        Form->Layout().title = title;
+        Form->Layout().copies = copies;
+    }
+}
+
+void TMyReport_PR::Unload() {
+    Form.reset();
+    TemplateFile.clear();
+}
+
+void TMyReport_PR::Preview() {
+    if (!IsLoaded())
+        return;
+    if (G().EdycjaWydruku) {
+        if (m_owner.Hooks.designText)
+            m_owner.Hooks.designText(*this);
+    } else {
+        const report::TTextOutput out = report::RenderText(Form->Layout());
+        if (m_owner.Hooks.previewText)
+            m_owner.Hooks.previewText(out);
+    }
+    G().EdycjaWydruku = false;
+}
+
+void TMyReport_PR::Print(int copies) {
+    if (!IsLoaded())
+        return;
+    const int year = SysVars ? SysVars->OkresSpraw.DataOd.year() : 0;
+    report::TTextLayout& l = Form->Layout();
+    auto job = [&](int kind, int n) {
+        if (OnCopyCaption)
+            OnCopyCaption(kind);
+        l.copies = n;
+        const report::TTextOutput out = report::RenderText(l);
+        if (m_owner.Hooks.printText)
+            m_owner.Hooks.printText(out, n);
+    };
+    // From 2013 on every copy of a text printout carries the same mark and goes in one job.
+    if (copies == 1 || year > 2012) {
+        job(2, copies);
+        return;
+    }
+    job(0, 1);
+    job(1, copies - 1);
+}
+
+bool TMyReport_PR::LoadTemplate(const QString& fileName) {
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return false;
+    bool ok = false;
+    const QString path = GetTemplatesDir() + name;
+    if (QFileInfo::exists(path) && IsLoaded())
+        ok = Form->Layout().loadTemplate(path);
+    if (ok)
+        TemplateFile = path;
+    if (IsLoaded()) {
+        report::TTextLayout& l = Form->Layout();
+        l.linesPerPage = ReadRegInteger(QStringLiteral("WinPrefs\\prReport"), QStringLiteral("LinesOnPage"), 60);
+        l.ejectPageAfterPrint =
+            ReadRegBool(QStringLiteral("WinPrefs\\prReport"), QStringLiteral("EjectPageAfterPrint"), true);
+        const int kind = m_owner.Params.GetInteger(QStringLiteral("DokSprz1_RodzWydruku"), -1);
+        if (kind == 0)
+            l.vars.insert(QStringLiteral("WgCenZakupu"), QStringLiteral("T"));
+        else if (kind == 1)
+            l.vars.insert(QStringLiteral("WgCenZakupu"), QStringLiteral("N"));
+    }
+    return ok;
+}
+
+// ---- dispatcher ----
+
+TMyReport::TMyReport() {
+    for (const TReportItem& r : ReportRegistry()) {
+        if (r.OwnerClass.compare(QLatin1String("TF_DokList"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (r.Rodzaj == 1)
+            ReportsP << r.Nazwa;
+        else if (r.Rodzaj == 2)
+            ReportsR << r.Nazwa;
+    }
+    QR = std::make_unique<TMyReport_QR>(*this);
+    PR = std::make_unique<TMyReport_PR>(*this);
+    QR->OnCopyCaption = [this](int kind) { SetCopyCaption(kind); };
+    PR->OnCopyCaption = [this](int kind) { SetCopyCaption(kind); };
+    SelectEngine(0);
+}
+
+TMyReport::~TMyReport() {
+    if (MyReport == this)
+        MyReport = nullptr;
+}
+
+void TMyReport::message(int kind, const QString& text, const QString& sound) {
+    if (Hooks.message)
+        Hooks.message(kind, text, sound);
+}
+
+void TMyReport::status(const QString& text) {
+    if (Hooks.status)
+        Hooks.status(text);
+}
+
+void TMyReport::SetCopyCaption(int kind) {
+    switch (kind) {
+    case 0:
+        CopyCaption = QStringLiteral("O R Y G I N A Ł");
+        break;
+    case 1:
+        CopyCaption = QStringLiteral("K O P I A");
+        break;
+    case 2:
+        CopyCaption = QStringLiteral("O R Y G I N A Ł  -  K O P I A");
+        break;
+    default:
+        break;
+    }
+}
+
+void TMyReport::SelectEngine(int kind, QString* engineName) {
+    QString name;
+    switch (kind) {
+    case 0:
+        Current = QR.get();
+        name = QStringLiteral("graficzny");
+        break;
+    case 1:
+        Current = PR.get();
+        name = QStringLiteral("tekstowy");
+        break;
+    case -1:
+        Current = nullptr;
+        break;
+    default:
+        Current = nullptr;
+        name = QStringLiteral("!");
+        break;
+    }
+    if (engineName)
+        *engineName = name;
+}
+
+int TMyReport::EngineIndex() const {
+    if (Current && Current == QR.get())
+        return 0;
+    if (Current && Current == PR.get())
+        return 1;
+    return -1;
+}
+
+QString TMyReport::ReportClassFor(int row) {
+    if (row < 1 || row > ReportRegistry().size())
+        return NoFormClass;
+    const TReportItem& r = ReportRegistry()[row - 1];
+    switch (EngineIndex()) {
+    case 0:
+        if (r.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0) {
+            SelectEngine(1);
+            return r.PRClass;
+        }
+        return r.QRClass;
+    case 1:
+        if (r.PRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0) {
+            SelectEngine(0);
+            return r.QRClass;
+        }
+        return r.PRClass;
+    default:
+        return NoFormClass;
+    }
+}
+
+void TMyReport::UnloadCurrent() {
+    if (Current)
+        Current->Unload();
+}
+
+void TMyReport::Run(const QString& caption, const QString& reportName, const QString& ownerClass) {
+    RaportXML = TReportItem();
+    ReportName = reportName.trimmed();
+    ActiveClass = Hooks.activeClassName ? Hooks.activeClassName() : QString();
+    OwnerClass = ownerClass.isEmpty() ? NoFormClass : ownerClass;
+    CopyCaption.clear();
+    Title = !ReportName.isEmpty() ? QStringLiteral("Zestawienie")
+                                  : (Hooks.activeCaption ? Hooks.activeCaption() : QString());
+    if (ActiveClass.isEmpty() && OwnerClass.compare(NoFormClass, Qt::CaseInsensitive) == 0 && ReportName.isEmpty())
+        return;
+    if (!CollectParams()) {
+        RepDataZamknij = true;
+        return;
+    }
+    if (!BuildReportList())
+        return;
+    Cancelled = true; // a parameter window that never answers counts as cancelled
+    if (Hooks.runParamWindow)
+        Hooks.runParamWindow(caption);
+    if (!Cancelled) {
+        if (G().UzyjDrukarkiFiskalnej && Hooks.printFiscalReceipt)
+            Hooks.printFiscalReceipt();
+        PrintReport(ReportName, Copies);
+    }
+}
+
+bool TMyReport::CollectParams() {
+    Params.Clear();
+    Kierunek = 0;
+    QString msg;
+    bool result = true;
+    const QString nrMag = mag4(G().CurrentMag);
+    IReportSource* src = Hooks.activeSource ? Hooks.activeSource() : nullptr;
+    const TReportDocument doc = src ? src->CurrentReportDocument() : TReportDocument();
+    const QString activeName = src ? src->ReportOwnerClass() : ActiveClass;
+    auto addWindow = [&] { Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), activeName); };
+    const QString editMsg = QStringLiteral("Parametry do wydruku muszą być pobrane z bieżącego dokumentu !");
+
+    if (const auto* d = std::get_if<TDokListDocument>(&doc)) {
+        addWindow();
+        if (d->ListLevel != 2 && d->ListLevel != 3) {
+            msg = QStringLiteral("Parametry do wydruku z okna dokumentów muszą być pobrane z bieżącego dokumentu !");
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("NrMag"), nrMag);
+            Params.SetValue(QStringLiteral("Rodzaj"), d->CurrRodzaj);
+            Params.SetValue(QStringLiteral("KodDokP"), d->CurrKodDok);
+            Params.SetValue(QStringLiteral("KodDokR"), d->CurrKodDok);
+            Params.SetValue(QStringLiteral("NrDok"), d->CurrNrDok);
+            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->CurrTypDokSprz);
+            Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), d->CurrNazwaRaportu);
+            Params.SetValue(QStringLiteral("DokSprz_UID"), d->DokUIDDokSprzedazy);
+            Params.SetValue(QStringLiteral("DokTrans_UID"), d->DokUID);
+            Kierunek = d->CurrRodzaj;
+            // Printing the sales document bound to the current stock document.
+            if (OwnerClass.compare(QLatin1String("TF_tbl_DokSprzedazy"), Qt::CaseInsensitive) == 0) {
+                Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_tbl_DokSprzedazy"));
+                Params.SetValue(QStringLiteral("NrMag"), mag4(d->DokSprzData.NrMag));
+                Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->DokSprzData.Typ);
+                Params.SetValue(QStringLiteral("NrDok"), d->DokSprzData.NrDok);
+                Params.SetValue(QStringLiteral("DokSprz_UID"), d->DokSprzData.UID);
+                Kierunek = 2;
+            }
+        }
+    } else if (const auto* d = std::get_if<TDokSprzedazyDocument>(&doc)) {
+        addWindow();
+        if (d->Editing) {
+            msg = QStringLiteral(
+                "Parametry do wydruku z okna dokumentu sprzedaży muszą być pobrane z bieżącego dokumentu !");
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("NrMag"), nrMag);
+            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->TypDok);
+            Params.SetValue(QStringLiteral("NrDok"), d->NrDokumentu);
+            Params.SetValue(QStringLiteral("DokSprz_UID"), d->UID);
+            Params.SetValue(QStringLiteral("DokSprz_NrMag"), d->NrMag);
+        }
+        Kierunek = 2;
+    } else if (const auto* d = std::get_if<TSzybkaFakturaDocument>(&doc)) {
+        addWindow();
+        msg = QStringLiteral("Brak dokumentu do druku / błąd pobrania parametrów.");
+        result = false;
+        bool drukujFa = false, drukujDok = false;
+        switch (d->Page) {
+        case 0:
+            drukujFa = d->MaFakture;
+            drukujDok = d->MaDokument && !d->MaFakture;
+            break;
+        case 1:
+            drukujDok = d->MaDokument;
+            break;
+        case 2:
+            drukujFa = d->MaFakture;
+            break;
+        default:
+            break;
+        }
+        Params.SetValue(QStringLiteral("SzFa_DrukujFa"), drukujFa);
+        Params.SetValue(QStringLiteral("SzFa_DrukujDok"), drukujDok);
+        if (drukujFa && !d->FaEditing) {
+            Params.SetValue(QStringLiteral("NrMag"), nrMag);
+            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->FaTyp);
+            Params.SetValue(QStringLiteral("NrDok"), d->FaNrDok);
+            Params.SetValue(QStringLiteral("DokSprz_UID"), d->FaUID);
+            msg.clear();
+            result = true;
+        }
+        if (drukujDok && !d->DokEditing) {
+            Params.SetValue(QStringLiteral("NrMag"), nrMag);
+            Params.SetValue(QStringLiteral("Rodzaj"), 2);
+            Params.SetValue(QStringLiteral("KodDokP"), -1);
+            Params.SetValue(QStringLiteral("KodDokR"), d->DokKodDok);
+            Params.SetValue(QStringLiteral("NrDok"), d->DokNrDok);
+            Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), d->DokNazwaRaportu);
+            msg.clear();
+            result = true;
+        }
+        Kierunek = 2;
+    } else if (const auto* d = std::get_if<TWplatyDocument>(&doc)) {
+        if (!d->WplUID.trimmed().isEmpty()) {
+            addWindow();
+            if (d->Editing) {
+                msg = editMsg;
+                result = false;
+            } else {
+                Params.SetValue(QStringLiteral("Wplaty_UID"), d->UID);
+            }
+            const QString t = d->Typ.trimmed().toUpper();
+            if (t == QLatin1String("K") || t == QLatin1String("O"))
+                Kierunek = 100;
+            else if (t == QLatin1String("W") || t == QLatin1String("C"))
+                Kierunek = 101;
+        }
+    } else if (const auto* d = std::get_if<TInwDocument>(&doc)) {
+        addWindow();
+        if (d->Editing) {
+            msg = editMsg;
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("Inw_ID"), d->InwID);
+            Params.SetValue(QStringLiteral("Inw_CurrMag"), nrMag);
+        }
+    } else if (const auto* d = std::get_if<TZamowieniaDocument>(&doc)) {
+        addWindow();
+        if (d->Editing) {
+            msg = editMsg;
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("NrMag"), nrMag);
+            Params.SetValue(QStringLiteral("UID"), d->UID);
+        }
+    } else if (const auto* d = std::get_if<TNryZlecenDocument>(&doc)) {
+        addWindow();
+        if (!d->Browsing) {
+            msg = editMsg;
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("ZlecenieUID"), d->ZlecenieUID);
+        }
+    } else if (const auto* d = std::get_if<TZamowieniaWlasneDocument>(&doc)) {
+        addWindow();
+        if (!d->Browsing) {
+            msg = editMsg;
+            result = false;
+        } else {
+            Params.SetValue(QStringLiteral("ZamWlasneUID"), d->ZamWlUID);
+        }
+    } else if (const auto* d = std::get_if<TUpustyKlientaDocument>(&doc)) {
+        if (d->Browsing && d->IDOdbiorcy > 0)
+            Params.SetValue(QStringLiteral("AnUpusty_Odbiorca"), d->IDOdbiorcy);
+    } else if (const auto* d = std::get_if<TKartOpDocument>(&doc)) {
+        if (d->Browsing)
+            Params.SetValue(QStringLiteral("KartOp_UID"), d->KartOpUID);
+    } else if (const auto* d = std::get_if<TKlienciDocument>(&doc)) {
+        if (d->Browsing)
+            Params.SetValue(QStringLiteral("IDOdbiorcy"), d->IDOdbiorcy);
+    } else if (const auto* d = std::get_if<TPrzegladNotDocument>(&doc)) {
+        if (d->HasRows)
+            Params.SetValue(QStringLiteral("IDNoty"), d->ID);
+    }
+    if (!msg.isEmpty())
+        message(0, msg, QStringLiteral("8"));
+    return result;
+}
+
+bool TMyReport::BuildReportList() {
+    ReportList.clear();
+    QString window = OwnerClass.compare(NoFormClass, Qt::CaseInsensitive) == 0 ? ActiveClass : OwnerClass;
+    if (window == QLatin1String("TF_SzybkaFaktura")) {
+        if (Params.GetValue(QStringLiteral("SzFa_DrukujFa")).toBool())
+            window = QStringLiteral("TF_tbl_DokSprzedazy");
+        if (Params.GetValue(QStringLiteral("SzFa_DrukujDok")).toBool())
+            window = QStringLiteral("TF_DokList");
+    }
+    const std::optional<QString> salesKind =
+        !ActiveClass.isEmpty() && window.compare(QLatin1String("TF_tbl_DokSprzedazy"), Qt::CaseInsensitive) == 0 &&
+                Hooks.salesWindowKind
+            ? Hooks.salesWindowKind()
+            : std::nullopt;
+    for (const TReportItem& r : ReportRegistry()) {
+        if (!ReportName.isEmpty()) {
+            if (r.Nazwa.trimmed().compare(ReportName, Qt::CaseInsensitive) == 0)
+                ReportList << r.Nazwa;
+            continue;
+        }
+        if (Kierunek != 0 && r.Rodzaj != Kierunek)
+            continue;
+        if (r.OwnerClass.compare(window, Qt::CaseInsensitive) != 0)
+            continue;
+        if (salesKind) {
+            const bool receiptLayout =
+                r.QRClass == QLatin1String("TR_Paragon_1") || r.QRClass == QLatin1String("TR_Paragon_2");
+            if (receiptLayout != IsParagonType(*salesKind))
+                continue;
+        }
+        ReportList << r.Nazwa;
+    }
+    return !ReportList.isEmpty();
+}
+
+void TMyReport::PrintReport(const QString& reportName, int copies) {
+    const int engine = ReadRegInteger(QStringLiteral("Config"), QStringLiteral("RodzajWydrukuRaportu"), 0);
+    G().RodzajWydrukuRaportu = engine;
+    SelectEngine(engine);
+    status(GetMsg(QStringLiteral("MSGTXT_42")));
+    bool templateFailed = false;
+    QString fileName;
+    try {
+        const int row = FindReport(reportName, QString(), -1, -1, QString());
+        if (row > 0 && Current) {
+            // The class first: it may switch the engine to the one that has the layout.
+            const QString cls = ReportClassFor(row);
+            if (Current)
+                Current->Load(cls, reportName, copies);
+            const QString tmpl = Params.GetString(QStringLiteral("SzablonRaportu"), QString()).trimmed();
+            if (!tmpl.isEmpty()) {
+                const QString window = Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString()).trimmed();
+                QString type = Params.GetString(QStringLiteral("Faktura1_TypDok"), QString()).trimmed();
+                const QString codeKey = Kierunek == 1 ? QStringLiteral("KodDokP") : QStringLiteral("KodDokR");
+                const int code = Params.GetInteger(codeKey, 0);
+                if (window.compare(QLatin1String("TF_DokList"), Qt::CaseInsensitive) == 0 ||
+                    (window.compare(QLatin1String("TF_SzybkaFaktura"), Qt::CaseInsensitive) == 0 &&
+                     Params.GetValue(QStringLiteral("SzFa_DrukujDok")).toBool()))
+                    type.clear();
+                fileName = MakePrtTemplateName(type, Kierunek == 1, code, tmpl);
+                if (Current && !Current->LoadTemplate(fileName))
+                    templateFailed = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        logFailure(QStringLiteral("PrintReport"), e);
+        UnloadCurrent();
+        templateFailed = false;
+    }
+    if (!Current || !Current->IsLoaded()) {
+        message(2, QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_36")), QStringLiteral("8"));
+    } else if (templateFailed) {
+        UnloadCurrent();
+        message(2, FormatMsg(GetMsg(QStringLiteral("MSGDLG_37")), {fileName}), QStringLiteral("8"));
+    }
+    status(QStringLiteral("OK"));
+}
+
+int TMyReport::FindReport(const QString& name, const QString& className, int position, int group,
+                          const QString& ownerClass) const {
+    return FindReportRow(name, className, position, group, ownerClass);
+}
+const TReportItem* TMyReport::RowByMenuPos(int group, int position) const {
+    return ReportRowByMenuPos(group, position);
+}
+TReportItem TMyReport::RowByClass(const QString& className) const {
+    return ReportRowByClass(className);
+}
+QString TMyReport::ReportNameOf(const QString& className) const {
+    return ReportNameOfClass(className);
+}
+QString TMyReport::OwnerClassNameOf(const QString& className) const {
+    return ReportOwnerClassNameOf(className);
+}
+QString TMyReport::ReportClassNameOf(const QString& reportName) {
+    const int row = ReportRowByName(reportName);
+    return row > 0 ? ReportClassFor(row) : QString();
+}
+QString TMyReport::MenuClassName(int group, int position) {
+    const TReportItem* r = ReportRowByMenuPos(group, position);
+    if (!r)
+        return QString();
+    return ReportClassFor(int(r - &ReportRegistry()[0]) + 1);
+}
+QString TMyReport::MenuItemName(int group, int position) const {
+    return ReportMenuItemName(group, position);
+}
+QString TMyReport::GroupCaption(int group) const {
+    return ReportGroupCaption(group);
+}
+QString TMyReport::GroupName(int group) const {
+    return ReportGroupName(group);
+}
+QString TMyReport::ParamName(int index) const {
+    return ReportParamName(index);
+}
+int TMyReport::ParamIndex(const QString& name) const {
+    return ReportParamIndex(name);
+}
+
+} // namespace kalvero

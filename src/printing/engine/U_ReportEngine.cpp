@@ -1,0 +1,896 @@
+#include "U_ReportEngine.h"
+
+#include "U_DbConnection.h"
+#include "U_DisplayMask.h"
+#include "U_Globals.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace kalvero::report {
+
+// ---- data ----
+
+TReportTable::TReportTable(const QStringList& columns) : m_columns(columns) {
+    for (int i = 0; i < columns.size(); ++i)
+        m_index.insert(columns[i].toLower(), i);
+}
+
+TReportTable TReportTable::FromRows(const DbRows& rows) {
+    if (rows.isEmpty())
+        return TReportTable();
+    QStringList cols;
+    const QSqlRecord& first = rows.first().record();
+    for (int i = 0; i < first.count(); ++i)
+        cols << first.fieldName(i);
+    TReportTable t(cols);
+    t.reserve(int(rows.size()));
+    for (const DbRow& r : rows) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            values << r.record().value(i);
+        t.addRow(values);
+    }
+    return t;
+}
+
+int TReportTable::columnIndex(const QString& name) const {
+    return m_index.value(name.toLower(), -1);
+}
+
+void TReportTable::addRow(const QVariantList& values) {
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_cells.push_back(i < values.size() ? values[i] : QVariant());
+}
+
+const QVariant& TReportTable::at(int row, int column) const {
+    static const QVariant none;
+    if (row < 0 || column < 0 || row >= rowCount() || column >= m_columns.size())
+        return none;
+    return m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+}
+
+QVariant TReportTable::value(int row, const QString& column) const {
+    return at(row, columnIndex(column));
+}
+
+// ---- controls ----
+
+TReportControl& TReportControl::at(double left, double top, double width, double height) {
+    rect = QRectF(left, top, width, height);
+    return *this;
+}
+TReportControl& TReportControl::named(const QString& n) {
+    name = n;
+    return *this;
+}
+TReportControl& TReportControl::font(int style, double size) {
+    fontStyle = style;
+    if (size > 0)
+        pointSize = size;
+    return *this;
+}
+TReportControl& TReportControl::fontFamily(const QString& f) {
+    family = f;
+    return *this;
+}
+TReportControl& TReportControl::align(Qt::Alignment a) {
+    alignment = a;
+    return *this;
+}
+TReportControl& TReportControl::mask(const QString& m) {
+    displayMask = m;
+    return *this;
+}
+TReportControl& TReportControl::stretch(bool on) {
+    stretches = on;
+    return *this;
+}
+TReportControl& TReportControl::frame(int sides, double w) {
+    frameSides = sides;
+    penWidth = w;
+    return *this;
+}
+TReportControl& TReportControl::show(bool on) {
+    visible = on;
+    return *this;
+}
+TReportControl& TReportControl::pen(double w) {
+    penWidth = w;
+    return *this;
+}
+
+namespace {
+TReportControl make(TReportControl::Kind k) {
+    TReportControl c;
+    c.kind = k;
+    c.fontStyle = -1;
+    return c;
+}
+} // namespace
+
+TReportControl Label(const QString& text) {
+    TReportControl c = make(TReportControl::Label);
+    c.text = text;
+    return c;
+}
+TReportControl Field(const QString& column) {
+    TReportControl c = make(TReportControl::Field);
+    c.column = column;
+    return c;
+}
+TReportControl Field(const QString& dataset, const QString& column) {
+    TReportControl c = Field(column);
+    c.dataset = dataset;
+    return c;
+}
+TReportControl Expr(TValueFn fn) {
+    TReportControl c = make(TReportControl::Expr);
+    c.value = std::move(fn);
+    return c;
+}
+TReportControl Agg(const QString& name) {
+    TReportControl c = make(TReportControl::Aggregate);
+    c.column = name;
+    return c;
+}
+TReportControl Memo(TValueFn fn) {
+    TReportControl c = make(TReportControl::Memo);
+    c.value = std::move(fn);
+    c.stretches = true;
+    return c;
+}
+TReportControl Memo(const QString& text) {
+    TReportControl c = make(TReportControl::Memo);
+    c.text = text;
+    c.stretches = true;
+    return c;
+}
+TReportControl RichText(TValueFn html) {
+    TReportControl c = make(TReportControl::RichText);
+    c.value = std::move(html);
+    c.stretches = true;
+    return c;
+}
+TReportControl Sys(SysData what, const QString& format) {
+    TReportControl c = make(TReportControl::System);
+    c.sys = what;
+    c.text = format;
+    return c;
+}
+TReportControl HLine() {
+    TReportControl c = make(TReportControl::Line);
+    c.text = QStringLiteral("H");
+    return c;
+}
+TReportControl VLine() {
+    TReportControl c = make(TReportControl::Line);
+    c.text = QStringLiteral("V");
+    return c;
+}
+TReportControl Box() {
+    return make(TReportControl::Box);
+}
+TReportControl FillBox() {
+    return make(TReportControl::Fill);
+}
+TReportControl BarcodeOf(BarcodeKind kind, TValueFn data) {
+    TReportControl c = make(TReportControl::Barcode);
+    c.barcode = kind;
+    c.value = std::move(data);
+    return c;
+}
+
+// ---- bands ----
+
+TReportBand& TReportBand::height(double h) {
+    bandHeight = h;
+    return *this;
+}
+TReportBand& TReportBand::forceNewPage(bool on) {
+    newPage = on;
+    return *this;
+}
+TReportBand& TReportBand::font(int style, double pointSize) {
+    bandFont.style = style;
+    bandFont.pointSize = pointSize;
+    return *this;
+}
+TReportBand& TReportBand::add(TReportControl control) {
+    controls.push_back(std::move(control));
+    return *this;
+}
+TReportBand& TReportBand::row(const TColumns& columns, std::vector<TReportControl> list, double top, double h) {
+    const double rowHeight = h < 0 ? bandHeight - top : h;
+    for (int i = 0; i < int(list.size()) && i < columns.count(); ++i) {
+        TReportControl& c = list[size_t(i)];
+        c.rect = QRectF(columns.left(i), top, columns.width(i), rowHeight);
+        if (!(c.alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
+            c.alignment = columns.alignment(i) | (c.alignment & Qt::AlignVertical_Mask);
+        controls.push_back(std::move(c));
+    }
+    return *this;
+}
+TReportBand& TReportBand::beforePrint(TBandHandler h) {
+    before.push_back(std::move(h));
+    return *this;
+}
+TReportBand& TReportBand::afterPrint(TBandHandler h) {
+    after.push_back(std::move(h));
+    return *this;
+}
+TReportBand& TReportBand::child(const QString& n) {
+    childBand = std::make_unique<TReportBand>(n);
+    childBand->bandFont = bandFont;
+    return *childBand;
+}
+TReportControl& TReportBand::control(const QString& n) {
+    for (TReportControl& c : controls)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return c;
+    throw std::out_of_range(("no control " + n).toStdString());
+}
+
+TColumns& TColumns::col(const QString& title, double width, Qt::Alignment align, double gap) {
+    m_cols.push_back({title, m_next, width, align});
+    m_next += width + gap;
+    return *this;
+}
+
+std::vector<TReportControl> TColumns::titles() const {
+    std::vector<TReportControl> out;
+    for (const Col& c : m_cols)
+        out.push_back(Label(c.title));
+    return out;
+}
+
+TReportBand& TGroup::Header(const QString& n) {
+    header = std::make_unique<TReportBand>(n);
+    return *header;
+}
+TReportBand& TGroup::Footer(const QString& n) {
+    footer = std::make_unique<TReportBand>(n);
+    return *footer;
+}
+
+TDataLevel::TDataLevel(const QString& ds, Provider p) : dataset(ds), provider(std::move(p)) {}
+
+TReportBand& TDataLevel::Header(const QString& n) {
+    header = std::make_unique<TReportBand>(n);
+    return *header;
+}
+TReportBand& TDataLevel::Footer(const QString& n) {
+    footer = std::make_unique<TReportBand>(n);
+    return *footer;
+}
+TReportBand& TDataLevel::Detail(const QString& n) {
+    detail.name = n;
+    return detail;
+}
+TGroup& TDataLevel::Group(const QString& n, TValueFn key) {
+    groups.push_back(std::make_unique<TGroup>());
+    groups.back()->name = n;
+    groups.back()->key = std::move(key);
+    return *groups.back();
+}
+TDataLevel& TDataLevel::SubDetail(const QString& ds, Provider p) {
+    subDetails.push_back(std::make_unique<TDataLevel>(ds, std::move(p)));
+    return *subDetails.back();
+}
+TDataLevel& TDataLevel::printIfEmpty(bool on) {
+    emptyPrints = on;
+    return *this;
+}
+
+// ---- layout ----
+
+TReportLayout::TReportLayout() {
+    page(QPageSize::A4);
+    margins(Mm(10), Mm(10), Mm(10), Mm(10));
+}
+TReportLayout::~TReportLayout() = default;
+
+TReportLayout& TReportLayout::page(QPageSize::PageSizeId size, bool land) {
+    const QSizeF mm = QPageSize(size).size(QPageSize::Millimeter);
+    pageSizeUnits = land ? QSizeF(Mm(mm.height()), Mm(mm.width())) : QSizeF(Mm(mm.width()), Mm(mm.height()));
+    landscape = land;
+    return *this;
+}
+TReportLayout& TReportLayout::margins(double l, double t, double r, double b) {
+    pageMargins = QMarginsF(l, t, r, b);
+    return *this;
+}
+TReportLayout& TReportLayout::titled(const QString& t) {
+    title = t;
+    return *this;
+}
+TReportLayout& TReportLayout::firstPageHeader(bool on) {
+    firstHeader = on;
+    return *this;
+}
+TReportLayout& TReportLayout::lastPageFooter(bool on) {
+    lastFooter = on;
+    return *this;
+}
+TReportLayout& TReportLayout::printIfEmpty(bool on) {
+    emptyPrints = on;
+    return *this;
+}
+
+namespace {
+TReportBand& ensure(std::unique_ptr<TReportBand>& b, const char* name) {
+    if (!b)
+        b = std::make_unique<TReportBand>(QString::fromLatin1(name));
+    return *b;
+}
+} // namespace
+
+TReportBand& TReportLayout::Title() {
+    return ensure(titleBand, "Title");
+}
+TReportBand& TReportLayout::PageHeader() {
+    return ensure(pageHeader, "PageHeader");
+}
+TReportBand& TReportLayout::PageFooter() {
+    return ensure(pageFooter, "PageFooter");
+}
+TReportBand& TReportLayout::ColumnHeader() {
+    return ensure(columnHeader, "ColumnHeader");
+}
+TReportBand& TReportLayout::Summary() {
+    return ensure(summary, "Summary");
+}
+TDataLevel& TReportLayout::Master(const QString& dataset, TDataLevel::Provider provider) {
+    master = std::make_unique<TDataLevel>(dataset, std::move(provider));
+    return *master;
+}
+TDataLevel& TReportLayout::Master(const QString& dataset, TReportTable table) {
+    auto shared = std::make_shared<TReportTable>(std::move(table));
+    return Master(dataset, [shared](const TReportContext&) { return *shared; });
+}
+TAggregateDef& TReportLayout::Aggregate(const QString& name, AggKind kind, TValueFn of, const TReportBand& on) {
+    aggregates.push_back({name, kind, std::move(of), &on, {}});
+    return aggregates.back();
+}
+
+// ---- context ----
+
+QVariant TReportContext::field(const QString& column) const {
+    for (auto it = m_levels.rbegin(); it != m_levels.rend(); ++it) {
+        const int c = it->table->columnIndex(column);
+        if (c >= 0)
+            return it->table->at(it->row, c);
+    }
+    return QVariant();
+}
+
+QVariant TReportContext::field(const QString& dataset, const QString& column) const {
+    if (dataset.isEmpty())
+        return field(column);
+    for (auto it = m_levels.rbegin(); it != m_levels.rend(); ++it)
+        if (it->dataset.compare(dataset, Qt::CaseInsensitive) == 0)
+            return it->table->value(it->row, column);
+    return QVariant();
+}
+
+QVariant TReportContext::agg(const QString& name) const {
+    return m_agg ? m_agg(name) : QVariant();
+}
+
+Currency TReportContext::money(const QString& column) const {
+    const QVariant v = field(column);
+    if (v.isNull())
+        return Currency();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return Currency::fromUnits(v.toLongLong());
+    return Currency::tryParse(v.toString()).value_or(Currency());
+}
+
+size_t TReportContext::groupsStarting(const std::vector<TValueFn>& fns, std::vector<QVariant>& keys,
+                                      bool firstRow) const {
+    size_t from = fns.size();
+    for (size_t g = 0; g < fns.size(); ++g) {
+        const QVariant k = fns[g] ? fns[g](*this) : QVariant();
+        if (from == fns.size() && (firstRow || k != keys[g]))
+            from = g;
+        keys[g] = k;
+    }
+    return from;
+}
+
+size_t TReportContext::groupsEnding(const std::vector<TValueFn>& fns, const std::vector<QVariant>& keys, int row,
+                                    int rows) {
+    // A sub-detail may have moved the levels; this row is current again.
+    m_levels.back().row = row;
+    if (row == rows - 1)
+        return 0;
+    size_t to = fns.size();
+    m_levels.back().row = row + 1;
+    for (size_t g = 0; g < fns.size() && to == fns.size(); ++g)
+        if ((fns[g] ? fns[g](*this) : QVariant()) != keys[g])
+            to = g;
+    m_levels.back().row = row;
+    return to;
+}
+
+int TReportContext::pageNumber() const {
+    return m_page;
+}
+
+int TReportContext::detailNo() const {
+    return m_levels.empty() ? 0 : m_levels.back().row + 1;
+}
+
+const QString& TReportContext::reportTitle() const {
+    static const QString none;
+    return m_title ? *m_title : none;
+}
+
+QVariant TReportContext::var(const QString& name) const {
+    return m_vars ? m_vars->value(name) : QVariant();
+}
+
+// ---- renderer ----
+
+namespace {
+
+const QPaintDevice* referenceDevice() {
+    // Text is measured as on the 96-dpi grid the forms are drawn on.
+    static QImage image = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return &image;
+}
+
+TFontSpec fontOf(const TReportControl& c, const TReportBand& band) {
+    TFontSpec f = band.bandFont;
+    if (!c.family.isEmpty())
+        f.family = c.family;
+    if (c.pointSize > 0)
+        f.pointSize = c.pointSize;
+    if (c.fontStyle >= 0)
+        f.style = c.fontStyle;
+    return f;
+}
+
+QStringList wrapText(const QString& text, const QFont& font, double width) {
+    QStringList out;
+    const QPaintDevice* dev = referenceDevice();
+    for (const QString& para :
+         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
+        if (para.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QTextLayout layout(para, font, const_cast<QPaintDevice*>(dev));
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            out << para.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+double lineHeight(const QFont& font) {
+    return QFontMetricsF(font, referenceDevice()).lineSpacing();
+}
+
+std::optional<Currency> moneyOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::Double:
+        return Currency::tryParse(QString::number(v.toDouble(), 'f', 4));
+    default:
+        return Currency::tryParse(v.toString().trimmed());
+    }
+}
+
+} // namespace
+
+QVariant TReportRenderer::aggValue(const QString& name) const {
+    for (const TAggregateDef& d : m_layout->aggregates) {
+        if (d.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const AggState s = m_aggs.value(d.name.toLower());
+        switch (d.kind) {
+        case AggKind::Sum:
+            return s.sum.toString();
+        case AggKind::Count:
+            return s.count;
+        case AggKind::Min:
+            return s.min;
+        case AggKind::Max:
+            return s.max;
+        case AggKind::Average:
+            return s.count ? (s.sum / Currency::fromUnits(s.count)).toString() : QStringLiteral("0");
+        }
+    }
+    return QVariant();
+}
+
+void TReportRenderer::accumulate(const TReportBand* band) {
+    for (const TAggregateDef& d : m_layout->aggregates) {
+        if (d.on != band)
+            continue;
+        AggState& s = m_aggs[d.name.toLower()];
+        const QVariant v = d.of ? d.of(m_ctx) : QVariant();
+        ++s.count;
+        if (const auto m = moneyOf(v)) {
+            s.sum += *m;
+            if (s.min.isNull() || *m < *moneyOf(s.min))
+                s.min = m->toString();
+            if (s.max.isNull() || *m > *moneyOf(s.max))
+                s.max = m->toString();
+        }
+    }
+}
+
+void TReportRenderer::resetAfter(const TReportBand* band) {
+    for (const TAggregateDef& d : m_layout->aggregates)
+        for (const TReportBand* b : d.resetAfter)
+            if (b == band)
+                m_aggs.remove(d.name.toLower());
+}
+
+double TReportRenderer::bodyBottom() const {
+    const double footer = m_layout->pageFooter && m_layout->pageFooter->enabled ? m_layout->pageFooter->bandHeight : 0;
+    return m_layout->pageSizeUnits.height() - m_layout->pageMargins.bottom() - footer;
+}
+
+QString TReportRenderer::controlText(const TReportControl& c) const {
+    switch (c.kind) {
+    case TReportControl::Label:
+        return c.text;
+    case TReportControl::Field:
+        return FormatValue(m_ctx.field(c.dataset, c.column), c.displayMask);
+    case TReportControl::Expr:
+        return c.value ? FormatValue(c.value(m_ctx), c.displayMask) : QString();
+    case TReportControl::Aggregate:
+        return FormatValue(aggValue(c.column), c.displayMask);
+    case TReportControl::Memo:
+        return c.value ? c.value(m_ctx).toString() : c.text;
+    case TReportControl::RichText:
+        return c.value ? c.value(m_ctx).toString() : c.text;
+    case TReportControl::System:
+        switch (c.sys) {
+        case SysData::PageNumber:
+            return QString::number(m_pageIndex + 1);
+        case SysData::PageCount:
+            return QStringLiteral("%2");
+        case SysData::PageOfPages:
+            return c.text.isEmpty() ? QStringLiteral("Strona %1 z %2") : c.text;
+        case SysData::Date:
+            return FormatValue(Clock::today(), c.text);
+        case SysData::Time:
+            return FormatValue(Clock::now().time(), c.text.isEmpty() ? QStringLiteral("hh:nn") : c.text);
+        case SysData::DateTime:
+            return FormatValue(Clock::now(), c.text.isEmpty() ? QStringLiteral("dd-mm-yyyy hh:nn") : c.text);
+        case SysData::ReportTitle:
+            return m_layout->title;
+        case SysData::DetailNo:
+            return QString::number(m_ctx.detailNo());
+        }
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
+namespace {
+thread_local QHash<const TReportControl*, QStringList> t_wrapped;
+thread_local QHash<const TReportControl*, double> t_richHeight;
+} // namespace
+
+double TReportRenderer::bandHeightFor(TReportBand& band) {
+    t_wrapped.clear();
+    t_richHeight.clear();
+    double h = band.bandHeight;
+    for (const TReportControl& c : band.controls) {
+        if (!c.visible || !c.stretches)
+            continue;
+        const QFont f = ToQFont(fontOf(c, band));
+        double needed = 0;
+        if (c.kind == TReportControl::RichText) {
+            QTextDocument doc;
+            doc.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(f);
+            doc.setHtml(controlText(c));
+            doc.setTextWidth(c.rect.width());
+            needed = doc.size().height();
+            t_richHeight.insert(&c, needed);
+        } else {
+            const QStringList lines = wrapText(controlText(c), f, c.rect.width());
+            needed = lines.size() * lineHeight(f);
+            t_wrapped.insert(&c, lines);
+        }
+        const double gap = std::max(0.0, band.bandHeight - c.rect.bottom());
+        h = std::max(h, c.rect.top() + std::max(needed, c.rect.height()) + gap);
+    }
+    return h;
+}
+
+void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& band, double left, double top,
+                                  double bandHeight) {
+    Q_UNUSED(bandHeight);
+    if (!c.visible)
+        return;
+    QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
+    const QRectF r = c.rect.translated(left, top);
+    const TFontSpec fs = fontOf(c, band);
+    auto addText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, bool deferred) {
+        if (text.isEmpty())
+            return;
+        TPageItem it;
+        it.kind = TPageItem::Text;
+        it.font = m_out.fontIndex(fs);
+        Qt::Alignment a = align;
+        if (!(a & Qt::AlignVertical_Mask))
+            a |= Qt::AlignTop;
+        it.flags = quint32(a) | Qt::TextDontClip;
+        it.rect = rect;
+        it.text = text;
+        it.deferred = deferred ? 1 : 0;
+        items.append(it);
+    };
+    double drawnHeight = r.height();
+    switch (c.kind) {
+    case TReportControl::Line: {
+        TPageItem it;
+        it.kind = TPageItem::Line;
+        it.penWidth = c.penWidth;
+        it.rect = c.text == QLatin1String("V") ? QRectF(r.center().x(), r.top(), 0, r.height())
+                                               : QRectF(r.left(), r.center().y(), r.width(), 0);
+        items.append(it);
+        break;
+    }
+    case TReportControl::Box:
+    case TReportControl::Fill: {
+        TPageItem it;
+        it.kind = c.kind == TReportControl::Box ? TPageItem::Frame : TPageItem::Fill;
+        it.penWidth = c.penWidth;
+        it.rect = r;
+        items.append(it);
+        break;
+    }
+    case TReportControl::Barcode: {
+        const QString data = c.value ? c.value(m_ctx).toString().trimmed() : QString();
+        if (data.isEmpty())
+            break;
+        const TBarcodeShapes bc = EncodeBarcode(c.barcode, data);
+        if (!bc.ok) {
+            addText(r, data, Qt::AlignHCenter, false);
+            break;
+        }
+        const double textH = c.barcodeText ? lineHeight(ToQFont(fs)) : 0;
+        TPageItem it;
+        it.kind = TPageItem::Shapes;
+        it.rect = QRectF(r.left(), r.top(), r.width(), std::max(1.0, r.height() - textH));
+        m_out.shapeLists.append(bc.bars);
+        it.shapes = int(m_out.shapeLists.size() - 1);
+        items.append(it);
+        if (c.barcodeText)
+            addText(QRectF(r.left(), r.bottom() - textH, r.width(), textH), bc.humanText, Qt::AlignHCenter, false);
+        break;
+    }
+    case TReportControl::RichText: {
+        TPageItem it;
+        it.kind = TPageItem::RichText;
+        it.rect = QRectF(r.left(), r.top(), r.width(), std::max(r.height(), t_richHeight.value(&c, r.height())));
+        it.text = controlText(c);
+        items.append(it);
+        drawnHeight = it.rect.height();
+        break;
+    }
+    default: {
+        const bool deferred =
+            c.kind == TReportControl::System && (c.sys == SysData::PageCount || c.sys == SysData::PageOfPages);
+        if (c.stretches && t_wrapped.contains(&c)) {
+            const QStringList lines = t_wrapped.value(&c);
+            const double lh = lineHeight(ToQFont(fs));
+            for (int i = 0; i < lines.size(); ++i)
+                addText(QRectF(r.left(), r.top() + i * lh, r.width(), lh), lines[i],
+                        c.alignment & Qt::AlignHorizontal_Mask, false);
+            drawnHeight = std::max(r.height(), lines.size() * lh);
+        } else {
+            addText(r, controlText(c), c.alignment, deferred);
+        }
+        break;
+    }
+    }
+    if (c.frameSides) {
+        const QRectF f(r.left(), r.top(), r.width(), drawnHeight);
+        auto line = [&](QPointF a, QPointF b) {
+            TPageItem it;
+            it.kind = TPageItem::Line;
+            it.penWidth = c.penWidth;
+            it.rect = QRectF(a, b);
+            items.append(it);
+        };
+        if (c.frameSides & FrameTop)
+            line(f.topLeft(), f.topRight());
+        if (c.frameSides & FrameBottom)
+            line(f.bottomLeft(), f.bottomRight());
+        if (c.frameSides & FrameLeft)
+            line(f.topLeft(), f.bottomLeft());
+        if (c.frameSides & FrameRight)
+            line(f.topRight(), f.bottomRight());
+    }
+}
+
+void TReportRenderer::emitBand(TReportBand& band, double top) {
+    const double left = m_layout->pageMargins.left();
+    for (const TReportControl& c : band.controls)
+        emitControl(c, band, left, top, band.bandHeight);
+}
+
+bool TReportRenderer::placeBand(TReportBand* band, bool pageBand) {
+    if (!band || !band->enabled)
+        return false;
+    TBandEvent ev{*band, m_ctx, true};
+    for (const TBandHandler& h : band->before)
+        h(ev);
+    if (!ev.print) {
+        // A band left out still has had its turn: what counts up to it starts again.
+        resetAfter(band);
+        return false;
+    }
+    if (!pageBand) {
+        if (band->newPage && m_pageHasBody) {
+            finishPage(false);
+            startPage();
+        }
+    }
+    double h = bandHeightFor(*band);
+    if (!pageBand && m_y + h > bodyBottom() + 0.01 && m_pageHasBody) {
+        finishPage(false);
+        startPage();
+        h = bandHeightFor(*band); // the measures belong to this band again after the page's own bands
+    }
+    emitBand(*band, m_y);
+    m_y += h;
+    if (!pageBand)
+        m_pageHasBody = true;
+    accumulate(band);
+    for (const TBandHandler& a : band->after)
+        a(ev);
+    resetAfter(band);
+    if (band->childBand)
+        placeBand(band->childBand.get(), pageBand);
+    return true;
+}
+
+void TReportRenderer::startPage() {
+    m_out.pages.append(TPreparedPage());
+    m_pageIndex = int(m_out.pages.size() - 1);
+    m_ctx.m_page = m_pageIndex + 1;
+    m_pageOpen = true;
+    m_pageHasBody = false;
+    m_y = m_layout->pageMargins.top();
+    const bool firstOfReport = m_firstPageOfReport;
+    m_firstPageOfReport = false;
+    if (!firstOfReport || m_layout->firstHeader)
+        placeBand(m_layout->pageHeader.get(), true);
+    if (firstOfReport)
+        placeBand(m_layout->titleBand.get(), true);
+    placeBand(m_layout->columnHeader.get(), true);
+}
+
+void TReportRenderer::finishPage(bool last) {
+    if (!m_pageOpen)
+        return;
+    m_pageOpen = false;
+    TReportBand* footer = m_layout->pageFooter.get();
+    if (!footer || !footer->enabled || (last && !m_layout->lastFooter))
+        return;
+    TBandEvent ev{*footer, m_ctx, true};
+    for (const TBandHandler& h : footer->before)
+        h(ev);
+    if (!ev.print)
+        return;
+    bandHeightFor(*footer);
+    emitBand(*footer, m_layout->pageSizeUnits.height() - m_layout->pageMargins.bottom() - footer->bandHeight);
+    for (const TBandHandler& a : footer->after)
+        a(ev);
+}
+
+void TReportRenderer::renderLevel(TDataLevel& level) {
+    const TReportTable table = level.provider ? level.provider(m_ctx) : TReportTable();
+    const int rows = table.rowCount();
+    m_ctx.m_levels.push_back({level.dataset, &table, 0});
+    if (rows == 0) {
+        if (level.emptyPrints) {
+            placeBand(level.header.get());
+            placeBand(level.footer.get());
+        }
+        m_ctx.m_levels.pop_back();
+        return;
+    }
+    placeBand(level.header.get());
+    const size_t ng = level.groups.size();
+    std::vector<TValueFn> fns;
+    for (auto& g : level.groups)
+        fns.push_back(g->key);
+    std::vector<QVariant> keys(ng);
+    for (int r = 0; r < rows; ++r) {
+        m_ctx.m_levels.back().row = r;
+        const size_t from = m_ctx.groupsStarting(fns, keys, r == 0);
+        for (size_t g = from; g < ng; ++g)
+            placeBand(level.groups[g]->header.get());
+        placeBand(&level.detail);
+        for (auto& sub : level.subDetails)
+            renderLevel(*sub);
+        const size_t to = m_ctx.groupsEnding(fns, keys, r, rows);
+        for (size_t g = ng; g-- > to;)
+            placeBand(level.groups[g]->footer.get());
+    }
+    placeBand(level.footer.get());
+    m_ctx.m_levels.pop_back();
+}
+
+void TReportRenderer::renderOne(TReportLayout& layout, bool first) {
+    Q_UNUSED(first);
+    m_layout = &layout;
+    m_ctx.m_agg = [this](const QString& name) { return aggValue(name); };
+    m_ctx.m_title = &layout.title;
+    m_ctx.m_vars = &layout.vars;
+    m_ctx.m_levels.clear();
+    m_aggs.clear();
+    m_firstPageOfReport = true;
+    startPage();
+    if (layout.master)
+        renderLevel(*layout.master);
+    placeBand(layout.summary.get());
+    finishPage(true);
+}
+
+TPreparedReport TReportRenderer::Render(TReportLayout& layout) {
+    return Render(std::vector<TReportLayout*>{&layout});
+}
+
+TPreparedReport TReportRenderer::Render(const std::vector<TReportLayout*>& composite) {
+    m_out = TPreparedReport();
+    m_pageIndex = -1;
+    bool first = true;
+    for (TReportLayout* l : composite) {
+        if (!l)
+            continue;
+        if (first) {
+            m_out.title = l->title;
+            m_out.pageSize = l->pageSizeUnits;
+            m_out.landscape = l->landscape;
+        }
+        renderOne(*l, first);
+        first = false;
+    }
+    t_wrapped.clear();
+    t_richHeight.clear();
+    return std::move(m_out);
+}
+
+bool RenderToPdf(TReportLayout& layout, const QString& fileName) {
+    TReportRenderer r;
+    return WritePdf(r.Render(layout), fileName);
+}
+
+} // namespace kalvero::report

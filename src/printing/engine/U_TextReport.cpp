@@ -1,0 +1,437 @@
+#include "U_TextReport.h"
+
+#include "U_DisplayMask.h"
+#include "U_Globals.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace kalvero::report {
+
+TTextBand& TTextBand::line(const QString& t) {
+    text << t;
+    return *this;
+}
+TTextBand& TTextBand::lines(const QStringList& t) {
+    text << t;
+    return *this;
+}
+TTextBand& TTextBand::beforePrint(std::function<void(TTextBandEvent&)> h) {
+    before.push_back(std::move(h));
+    return *this;
+}
+
+TTextLevel::TTextLevel(const QString& ds, TDataLevel::Provider p) : dataset(ds), provider(std::move(p)) {}
+TTextBand& TTextLevel::Header(const QString& n) {
+    header = std::make_unique<TTextBand>(n);
+    return *header;
+}
+TTextBand& TTextLevel::Detail(const QString& n) {
+    detail.name = n;
+    return detail;
+}
+TTextBand& TTextLevel::Footer(const QString& n) {
+    footer = std::make_unique<TTextBand>(n);
+    return *footer;
+}
+TTextGroup& TTextLevel::Group(const QString& n, TValueFn key, const QString& h, const QString& f) {
+    auto g = std::make_unique<TTextGroup>();
+    g->name = n;
+    g->key = std::move(key);
+    g->header = std::make_unique<TTextBand>(h);
+    g->footer = std::make_unique<TTextBand>(f);
+    groups.push_back(std::move(g));
+    return *groups.back();
+}
+TTextLevel& TTextLevel::SubDetail(const QString& ds, TDataLevel::Provider p) {
+    subDetails.push_back(std::make_unique<TTextLevel>(ds, std::move(p)));
+    return *subDetails.back();
+}
+
+TTextLayout::TTextLayout() = default;
+
+namespace {
+TTextBand& ensureText(std::unique_ptr<TTextBand>& b, const char* n) {
+    if (!b)
+        b = std::make_unique<TTextBand>(QString::fromLatin1(n));
+    return *b;
+}
+
+void collect(TTextLevel* level, QList<TTextBand*>& out) {
+    if (!level)
+        return;
+    if (level->header)
+        out << level->header.get();
+    out << &level->detail;
+    for (auto& g : level->groups) {
+        out << g->header.get() << g->footer.get();
+    }
+    for (auto& s : level->subDetails)
+        collect(s.get(), out);
+    if (level->footer)
+        out << level->footer.get();
+}
+} // namespace
+
+TTextBand& TTextLayout::Title() {
+    return ensureText(titleBand, "Tytul");
+}
+TTextBand& TTextLayout::PageHeader() {
+    return ensureText(pageHeader, "NaglowekStrony");
+}
+TTextBand& TTextLayout::PageFooter() {
+    return ensureText(pageFooter, "StopkaStrony");
+}
+TTextBand& TTextLayout::Summary() {
+    return ensureText(summary, "Podsumowanie");
+}
+TTextLevel& TTextLayout::Master(const QString& dataset, TDataLevel::Provider provider) {
+    master = std::make_unique<TTextLevel>(dataset, std::move(provider));
+    return *master;
+}
+TTextSum& TTextLayout::Sum(const QString& name, TValueFn of, const TTextBand& on) {
+    sums.push_back({name, std::move(of), &on, {}});
+    return sums.back();
+}
+
+TTextBand* TTextLayout::band(const QString& name) {
+    QList<TTextBand*> all;
+    for (auto* b : {titleBand.get(), pageHeader.get(), pageFooter.get(), summary.get()})
+        if (b)
+            all << b;
+    collect(master.get(), all);
+    for (TTextBand* b : all)
+        if (b && b->name.compare(name, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+bool TTextLayout::loadTemplate(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Templates are kept in the program's code page, as the other text files of the program.
+    QStringDecoder dec("windows-1250");
+    const QString all = dec.decode(f.readAll());
+    TTextBand* current = nullptr;
+    bool inReport = false;
+    QHash<TTextBand*, QStringList> lines;
+    for (QString l : all.split(QLatin1Char('\n'))) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']')) && !l.startsWith(QLatin1String("[["))) {
+            const QString name = l.mid(1, l.size() - 2).trimmed();
+            inReport = name.compare(QLatin1String("Raport"), Qt::CaseInsensitive) == 0;
+            current = inReport ? nullptr : band(name);
+            if (current)
+                lines[current]; // a band named with no lines is emptied
+            continue;
+        }
+        if (inReport) {
+            const qsizetype eq = l.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            const QString key = l.left(eq).trimmed();
+            const int v = l.mid(eq + 1).trimmed().toInt();
+            if (key.compare(QLatin1String("LiniiNaStronie"), Qt::CaseInsensitive) == 0)
+                linesPerPage = v;
+            else if (key.compare(QLatin1String("Szerokosc"), Qt::CaseInsensitive) == 0)
+                width = v;
+            else if (key.compare(QLatin1String("Wysuw"), Qt::CaseInsensitive) == 0)
+                ejectPageAfterPrint = v != 0;
+        } else if (current) {
+            lines[current] << (l.startsWith(QLatin1String("[[")) ? l.mid(1) : l);
+        }
+    }
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        QStringList t = it.value();
+        while (!t.isEmpty() && t.last().isEmpty())
+            t.removeLast();
+        it.key()->text = t;
+    }
+    return true;
+}
+
+QString TTextLayout::templateText() const {
+    QStringList out;
+    out << QStringLiteral("[Raport]") << QStringLiteral("LiniiNaStronie=%1").arg(linesPerPage)
+        << QStringLiteral("Szerokosc=%1").arg(width) << QStringLiteral("Wysuw=%1").arg(ejectPageAfterPrint ? 1 : 0);
+    QList<TTextBand*> all;
+    for (auto* b : {titleBand.get(), pageHeader.get(), pageFooter.get(), summary.get()})
+        if (b)
+            all << b;
+    collect(master.get(), all);
+    for (TTextBand* b : all) {
+        out << QString() << QLatin1Char('[') + b->name + QLatin1Char(']');
+        for (const QString& l : b->text)
+            out << (l.startsWith(QLatin1Char('[')) ? QLatin1Char('[') + l : l);
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// Walks the data like the graphic renderer and writes lines of text.
+class TTextRenderer {
+public:
+    TTextRenderer(TTextLayout& l, int pageCount)
+        : m_l(l), m_pageCount(pageCount), m_enc(l.encoding.toLatin1().constData()) {
+        if (!m_enc.isValid())
+            m_enc = QStringEncoder("windows-1250");
+        m_ctx.m_title = &l.title;
+        m_ctx.m_vars = &l.vars;
+        m_ctx.m_agg = [this](const QString& n) { return QVariant(m_sums.value(n.toLower()).toString()); };
+    }
+
+    TTextOutput run() {
+        startPage();
+        printBand(m_l.titleBand.get());
+        if (m_l.master)
+            level(*m_l.master);
+        printBand(m_l.summary.get());
+        endPage(true);
+        TTextOutput out;
+        out.pages = m_pages;
+        out.bytes = m_bytes;
+        return out;
+    }
+
+private:
+    int footerLines() const { return m_l.pageFooter ? int(m_l.pageFooter->text.size()) : 0; }
+
+    void startPage() {
+        m_pages << QString();
+        m_ctx.m_page = int(m_pages.size());
+        m_line = 0;
+        m_inPageBand = true;
+        printBand(m_l.pageHeader.get());
+        m_inPageBand = false;
+    }
+
+    void endPage(bool last) {
+        if (m_l.pageFooter && m_l.linesPerPage > 0) {
+            while (m_line < m_l.linesPerPage - footerLines())
+                emitLine(QString(), QByteArray());
+        }
+        m_inPageBand = true;
+        printBand(m_l.pageFooter.get());
+        m_inPageBand = false;
+        if (!last || m_l.ejectPageAfterPrint)
+            m_bytes += Epson::FormFeed;
+    }
+
+    void emitLine(const QString& plain, const QByteArray& bytes) {
+        if (!m_pages.last().isEmpty() || m_line > 0)
+            m_pages.last() += QLatin1Char('\n');
+        m_pages.last() += plain;
+        m_bytes += bytes;
+        m_bytes += "\r\n";
+        ++m_line;
+    }
+
+    QString token(const QString& body) const {
+        // body: name[,width][:mask]
+        QString name = body, mask;
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            mask = name.mid(colon + 1);
+            name = name.left(colon);
+        }
+        int width = 0;
+        const qsizetype comma = name.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            width = name.mid(comma + 1).trimmed().toInt();
+            name = name.left(comma);
+        }
+        name = name.trimmed();
+        QString value;
+        if (name.startsWith(QLatin1Char('='))) {
+            value = FormatValue(m_sums.value(name.mid(1).toLower()).toString(), mask);
+        } else if (name.startsWith(QLatin1Char('#'))) {
+            const QString sys = name.mid(1).toUpper();
+            if (sys == QLatin1String("PAGE"))
+                value = QString::number(m_ctx.m_page);
+            else if (sys == QLatin1String("PAGES"))
+                value = QString::number(m_pageCount);
+            else if (sys == QLatin1String("NO"))
+                value = QString::number(m_ctx.detailNo());
+            else if (sys == QLatin1String("TITLE"))
+                value = m_l.title;
+            else if (sys == QLatin1String("DATE"))
+                value = FormatValue(Clock::today(), mask);
+        } else if (name.startsWith(QLatin1Char('@'))) {
+            value = FormatValue(m_l.vars.value(name.mid(1)), mask);
+        } else {
+            value = FormatValue(m_ctx.field(name), mask);
+        }
+        if (width > 0)
+            value = value.left(width).rightJustified(width, QLatin1Char(' '));
+        else if (width < 0)
+            value = value.left(-width).leftJustified(-width, QLatin1Char(' '));
+        return value;
+    }
+
+    void printLine(const QString& tmpl) {
+        QString plain;
+        QByteArray bytes;
+        qsizetype i = 0;
+        auto text = [&](const QString& t) {
+            plain += t;
+            bytes += m_enc.encode(t);
+        };
+        while (i < tmpl.size()) {
+            const QChar c = tmpl[i];
+            if (c == QLatin1Char('{') && i + 1 < tmpl.size() && tmpl[i + 1] == QLatin1Char('{')) {
+                text(QStringLiteral("{"));
+                i += 2;
+                continue;
+            }
+            if (c == QLatin1Char('}') && i + 1 < tmpl.size() && tmpl[i + 1] == QLatin1Char('}')) {
+                text(QStringLiteral("}"));
+                i += 2;
+                continue;
+            }
+            if (c == QLatin1Char('{')) {
+                const qsizetype end = tmpl.indexOf(QLatin1Char('}'), i);
+                if (end < 0) {
+                    text(tmpl.mid(i));
+                    break;
+                }
+                const QString body = tmpl.mid(i + 1, end - i - 1);
+                const QString code = body.toUpper();
+                if (code == QLatin1String("B"))
+                    bytes += Epson::BoldOn;
+                else if (code == QLatin1String("/B"))
+                    bytes += Epson::BoldOff;
+                else if (code == QLatin1String("W"))
+                    bytes += Epson::WideOn;
+                else if (code == QLatin1String("/W"))
+                    bytes += Epson::WideOff;
+                else if (code == QLatin1String("C"))
+                    bytes += Epson::CondensedOn;
+                else if (code == QLatin1String("/C"))
+                    bytes += Epson::CondensedOff;
+                else
+                    text(token(body));
+                i = end + 1;
+                continue;
+            }
+            text(QString(c));
+            ++i;
+        }
+        while (plain.endsWith(QLatin1Char(' ')) && bytes.endsWith(' ')) {
+            plain.chop(1);
+            bytes.chop(1);
+        }
+        emitLine(plain, bytes);
+    }
+
+    void printBand(TTextBand* band) {
+        if (!band)
+            return;
+        TTextBandEvent ev{*band, m_ctx, true};
+        for (auto& h : band->before)
+            h(ev);
+        if (!ev.print)
+            return;
+        if (!m_inPageBand && m_l.linesPerPage > 0 && m_line + band->text.size() > m_l.linesPerPage - footerLines() &&
+            m_line > headerLines()) {
+            endPage(false);
+            startPage();
+        }
+        for (const QString& l : band->text)
+            printLine(l);
+        for (TTextSum& s : m_l.sums)
+            if (s.on == band) {
+                const QVariant v = s.of ? s.of(m_ctx) : QVariant();
+                const auto m = Currency::tryParse(v.toString().trimmed());
+                m_sums[s.name.toLower()] += m.value_or(Currency());
+            }
+        for (TTextSum& s : m_l.sums)
+            for (const TTextBand* b : s.resetAfter)
+                if (b == band)
+                    m_sums.remove(s.name.toLower());
+    }
+
+    int headerLines() const { return m_l.pageHeader ? int(m_l.pageHeader->text.size()) : 0; }
+
+    void level(TTextLevel& lv) {
+        const TReportTable table = lv.provider ? lv.provider(m_ctx) : TReportTable();
+        const int rows = table.rowCount();
+        if (rows == 0)
+            return;
+        m_ctx.m_levels.push_back({lv.dataset, &table, 0});
+        printBand(lv.header.get());
+        const size_t ng = lv.groups.size();
+        std::vector<TValueFn> fns;
+        for (auto& g : lv.groups)
+            fns.push_back(g->key);
+        std::vector<QVariant> keys(ng);
+        for (int r = 0; r < rows; ++r) {
+            m_ctx.m_levels.back().row = r;
+            const size_t from = m_ctx.groupsStarting(fns, keys, r == 0);
+            for (size_t g = from; g < ng; ++g)
+                printBand(lv.groups[g]->header.get());
+            printBand(&lv.detail);
+            for (auto& sub : lv.subDetails)
+                level(*sub);
+            const size_t to = m_ctx.groupsEnding(fns, keys, r, rows);
+            for (size_t g = ng; g-- > to;)
+                printBand(lv.groups[g]->footer.get());
+        }
+        printBand(lv.footer.get());
+        m_ctx.m_levels.pop_back();
+    }
+
+    TTextLayout& m_l;
+    int m_pageCount;
+    QStringEncoder m_enc;
+    TReportContext m_ctx;
+    QStringList m_pages;
+    QByteArray m_bytes;
+    QHash<QString, Currency> m_sums;
+    int m_line = 0;
+    bool m_inPageBand = false;
+};
+
+TTextOutput RenderText(TTextLayout& layout) {
+    // The first pass counts the pages, so that "{#PAGES}" is known on every page of the second.
+    const int pages = TTextRenderer(layout, 0).run().pageCount();
+    TTextOutput one = TTextRenderer(layout, pages).run();
+    TTextOutput out;
+    out.pages = one.pages;
+    out.bytes = Epson::Init;
+    for (int i = 0; i < std::max(1, layout.copies); ++i)
+        out.bytes += one.bytes;
+    return out;
+}
+
+bool SendRaw(const QByteArray& bytes, const QString& queue, const QString& fileName, QString& error) {
+    if (!queue.trimmed().isEmpty()) {
+        QProcess lp;
+        // Arguments go to the program as a list; no shell ever sees the queue's name.
+        lp.start(QStringLiteral("lp"),
+                 {QStringLiteral("-d"), queue.trimmed(), QStringLiteral("-o"), QStringLiteral("raw")});
+        if (!lp.waitForStarted(5000)) {
+            error = QStringLiteral("Nie można uruchomić polecenia drukowania: %1").arg(lp.errorString());
+            return false;
+        }
+        lp.write(bytes);
+        lp.closeWriteChannel();
+        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+            error = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+            if (error.isEmpty())
+                error = QStringLiteral("Drukarka %1 nie przyjęła wydruku.").arg(queue);
+            return false;
+        }
+        return true;
+    }
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        error = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kalvero::report

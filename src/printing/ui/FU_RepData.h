@@ -1,0 +1,167 @@
+#pragma once
+
+#include "U_ReportRegistry.h"
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kalvero {
+
+class TZorv_DateTime;
+class TZorv_FormatedEdit;
+
+// How a parameter's panel edits its value.
+enum class TParamKind {
+    Lookup,
+    ChoiceIndex,
+    ChoiceText,
+    SalesKind,
+    Edit,
+    MaskEdit,
+    Date,
+    DateOrEmpty,
+    Assortment,
+    GroupMask,
+    Employee
+};
+
+// One row of the table every parameter panel is built from.
+struct TParamPanelDef {
+    int index;
+    const char* caption;
+    TParamKind kind;
+    std::vector<const char*> items;
+    const char* query; // the named list of a look-up
+    const char* key;   // its key column
+    int maxLength;
+    const char* initial;
+};
+const std::vector<TParamPanelDef>& ParamPanelDefs();
+
+// The panel of one parameter: its caption and its editor; its value goes into the parameters as text.
+class TParamPanel : public QFrame {
+    Q_OBJECT
+public:
+    TParamPanel(const TParamPanelDef& def, QWidget* parent);
+    int index() const { return m_def.index; }
+    TParamKind kind() const { return m_def.kind; }
+    QString caption() const;
+    void setCaption(const QString& text);
+    QString value() const;
+    void setValue(const QString& text);
+    // "Wyczyść": a list loses its choice, an edit its text; dates and display panels stay.
+    void clearValue();
+    // Replaces a list's rows: (key, shown text).
+    void setListRows(const QList<QPair<QString, QString>>& rows);
+    QWidget* editor() const { return m_editor; }
+    QComboBox* combo() const { return m_combo; }
+    QLineEdit* edit() const { return m_edit; }
+    QPushButton* button() const { return m_button; }
+
+private:
+    TParamPanelDef m_def;
+    QLabel* m_caption = nullptr;
+    QWidget* m_editor = nullptr;
+    QComboBox* m_combo = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QDateEdit* m_date = nullptr;
+    TZorv_DateTime* m_dateOrEmpty = nullptr;
+    TZorv_FormatedEdit* m_mask = nullptr;
+    QLabel* m_display = nullptr;
+    QPushButton* m_button = nullptr;
+    QString m_hiddenValue; // the value behind a display panel (assortment id, group mask, employee UID)
+};
+
+// The parameter window: the user picks one of the reports the dispatcher offers and completes its
+// parameters; OK hands the report, copies and parameters back to the dispatcher.
+class TF_RepData : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_RepData(QWidget* parent = nullptr);
+    ~TF_RepData() override;
+
+    // True when bit `bit` (0..63) of the mask is set.
+    static bool IsBitSet(quint64 mask, int bit);
+
+    TParamPanel* panel(int index) const;
+    QList<TParamPanel*> shownPanels() const;
+    QComboBox* reportList() const { return m_reports; }
+    QLineEdit* copiesEdit() const { return m_copies; }
+    QCheckBox* closeBox() const { return m_close; }
+    QCheckBox* duplicateBox() const { return m_duplicate; }
+    QPushButton* xmlButton() const { return m_xml; }
+    const TReportItem& chosenRow() const { return m_row; }
+    int acceptedCopies() const { return m_acceptedCopies; }
+
+    void chooseReport(const QString& name);
+    void warehouseChanged();
+    void salesKindChanged();
+    void ok();
+    void cancel();
+    void xmlFile();
+    void clearValues();
+    // The checks when an edit is left (copies, discount, rate, supplier, client, month, year).
+    void checkEdit(int index);
+    void checkCopies();
+
+    // Template lists of the chosen report (panel 100) and of the chosen sales kind (panel 101).
+    QStringList textTemplates() const;
+    QStringList rtfTemplates() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPanels();
+    void showParams();
+    void fillValues();
+    void runLoaders();
+    void loadCodeLists();
+    void reloadTemplates();
+    void saveSettings();
+    void putParams();
+    void finish();
+    QString remembered(const QString& key) const;
+    void remember(const QString& key, const QString& value);
+    QString ownerKey() const;
+
+    QLabel* m_header = nullptr;
+    QComboBox* m_reports = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_visible = nullptr;
+    QVBoxLayout* m_visibleLayout = nullptr;
+    QWidget* m_store = nullptr;
+    QLineEdit* m_copies = nullptr;
+    QCheckBox* m_close = nullptr;
+    QCheckBox* m_duplicate = nullptr;
+    QPushButton* m_xml = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_yes = nullptr;
+    QPushButton* m_no = nullptr;
+    QList<TParamPanel*> m_panels;
+    TReportItem m_row;
+    QList<int> m_indices;
+    int m_acceptedCopies = 1;
+    bool m_statement = false;
+    bool m_templatePanelWithdrawn = false;
+    bool m_finished = false;
+};
+
+// Registers the window with the window manager (class "TF_RepData", object "F_RepData").
+void RegisterRepDataWindow();
+// Opens the parameter window with the caption and waits, processing messages, until it has closed.
+void RunRepData(const QString& caption);
+
+} // namespace kalvero

@@ -1,0 +1,271 @@
+#include "U_PrintEntry.h"
+
+#include "FU_Dialog.h"
+#include "FU_MDI.h"
+#include "FU_Preview.h"
+#include "FU_RepData.h"
+#include "FU_TextPreview.h"
+#include "RU_Paragon.h"
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_MyReport.h"
+#include "U_RegPrefs.h"
+#include "U_SysExceptions.h"
+#include "U_WinManager.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
+
+namespace kalvero {
+
+TPrintFlags& PrintFlags() {
+    static TPrintFlags f;
+    return f;
+}
+
+TPrintingSeams& PrintingSeams() {
+    static TPrintingSeams s;
+    return s;
+}
+
+namespace {
+
+// Clears a flag however the step ends.
+struct FlagGuard {
+    bool& flag;
+    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
+
+bool runChecks() {
+    if (PrintingSeams().checks)
+        return PrintingSeams().checks();
+    return CheckDatabaseSelected() && CheckWarehouseSelected() && CheckPrinterInstalled();
+}
+
+bool templateWindowTook(bool preview) {
+    return PrintingSeams().templateWindow && PrintingSeams().templateWindow(preview);
+}
+
+void afterPreview() {
+    if (!MyReport)
+        return;
+    if (!MyReport->RaportXML.isEmpty() &&
+        MyReport->RaportXML.ParamClass.compare(QLatin1String("TF_IntrastatXML"), Qt::CaseInsensitive) == 0 &&
+        PrintingSeams().showIntrastat)
+        PrintingSeams().showIntrastat();
+}
+
+// The dispatch with its preview or print; the report is unloaded also after a failure, which then goes
+// to the program's error handler, so the next print starts clean.
+void dispatch(bool preview, const QString& caption, const QString& name, const QString& owner) {
+    try {
+        MyReport->Run(caption, name, owner);
+        if (MyReport->Current && MyReport->Current->IsLoaded()) {
+            if (preview)
+                MyReport->Current->Preview();
+            else
+                MyReport->Current->Print(MyReport->Copies);
+        }
+    } catch (...) {
+        MyReport->UnloadCurrent();
+        HandleException(nullptr, std::current_exception());
+        return;
+    }
+    MyReport->UnloadCurrent();
+}
+
+} // namespace
+
+void DoPrint(const QString& reportName, const QString& ownerClass) {
+    TPrintFlags& f = PrintFlags();
+    if (f.PrintBusy || !MyReport)
+        return;
+    FlagGuard busy(f.PrintBusy);
+    if (f.PrintRunning || f.PreviewRunning)
+        return;
+    if (templateWindowTook(false))
+        return;
+    if (!runChecks())
+        return;
+    FlagGuard running(f.PrintRunning);
+    dispatch(false, QStringLiteral("Drukowanie"), reportName, ownerClass);
+}
+
+void DoPreview(const QString& reportName) {
+    TPrintFlags& f = PrintFlags();
+    if (f.PrintBusy || !MyReport)
+        return;
+    FlagGuard busy(f.PrintBusy);
+    SetPreviewPrintHook(PrintFromPreview);
+    if (f.PreviewRunning)
+        return;
+    if (!runChecks())
+        return;
+    if (!templateWindowTook(true)) {
+        FlagGuard running(f.PreviewRunning);
+        dispatch(true, QStringLiteral("Podgląd wydruku"), reportName, NoFormClass);
+    }
+    afterPreview();
+}
+
+void DoPreviewReport(const TReportItem& row) {
+    TPrintFlags& f = PrintFlags();
+    if (!MyReport)
+        return;
+    // The parameter window comes back after each preview until the user leaves "zamknij" ticked.
+    for (;;) {
+        SetPreviewPrintHook(PrintFromPreview);
+        if (f.PreviewRunning)
+            return;
+        if (!runChecks())
+            return;
+        if (templateWindowTook(true))
+            break;
+        {
+            FlagGuard running(f.PreviewRunning);
+            dispatch(true, QStringLiteral("Podgląd wydruku"), row.Nazwa, NoFormClass);
+        }
+        if (MyReport->RepDataZamknij)
+            break;
+    }
+    afterPreview();
+}
+
+void PrintFromPreview() {
+    if (MyReport && MyReport->Current)
+        MyReport->Current->Print(MyReport->Copies);
+}
+
+bool PrintFiscalReceipt() {
+    if (!MyReport)
+        return false;
+    const QString window = MyReport->Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString());
+    static const QStringList sources = {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura"),
+                                        QStringLiteral("TF_DokList")};
+    bool known = false;
+    for (const QString& s : sources)
+        known = known || s.compare(window, Qt::CaseInsensitive) == 0;
+    if (!known)
+        return false;
+    const QString uid = MyReport->Params.GetString(QStringLiteral("DokSprz_UID"), QString());
+    const QString type = MyReport->Params.GetString(QStringLiteral("Faktura1_TypDok"), QString());
+    if ((type == QLatin1String("Paragon") || type == QLatin1String("FaVatPar")) && G().UzyjDrukarkiFiskalnej &&
+        PrintingSeams().fiscalReceipt)
+        return PrintingSeams().fiscalReceipt(uid);
+    return false;
+}
+
+void BuildReportMenu(QMenu* zestawienia) {
+    if (!zestawienia || !MyReport)
+        return;
+    zestawienia->clear();
+    for (int g = 1; !MyReport->GroupCaption(g).isEmpty(); ++g) {
+        const QString groupName = MyReport->GroupName(g);
+        const QString groupCaption = GetText(QStringLiteral("F_MDI_") + groupName);
+        QMenu* group = zestawienia->addMenu(groupCaption);
+        // A caption of a single dash is a separator line, as menus have always drawn it.
+        group->menuAction()->setSeparator(groupCaption == QLatin1String("-"));
+        group->setObjectName(groupName);
+        group->menuAction()->setObjectName(groupName);
+        for (int p = 1; !MyReport->MenuClassName(g, p).isEmpty(); ++p) {
+            const QString itemName = MyReport->MenuItemName(g, p);
+            QString caption = GetText(QStringLiteral("F_MDI_") + itemName);
+            if (caption.trimmed().isEmpty())
+                caption = QStringLiteral("%1. %2").arg(p).arg(MyReport->ReportNameOf(MyReport->MenuClassName(g, p)));
+            QAction* a = group->addAction(caption);
+            a->setObjectName(itemName);
+            const TReportItem* row = MyReport->RowByMenuPos(g, p);
+            const int rowNo = row ? int(row - &ReportRegistry()[0]) + 1 : -1;
+            a->setProperty("Tag", rowNo);
+            QObject::connect(a, &QAction::triggered, a, [rowNo] {
+                // Statements are always previewed first and printed from the preview.
+                if (rowNo > 0 && CheckDatabaseSelected() && CheckWarehouseSelected())
+                    DoPreviewReport(ReportRegistry()[rowNo - 1]);
+            });
+        }
+    }
+}
+
+namespace {
+
+QWidget* activeWork() {
+    if (!F_MDI)
+        return nullptr;
+    QMdiSubWindow* sub = F_MDI->mdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+bool printPrepared(const report::TPreparedReport& p, int copies) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(p.title);
+    printer.setCopyCount(std::max(1, copies));
+    printer.setFullPage(true);
+    return p.paintTo(printer);
+}
+
+bool printText(const report::TTextOutput& out, int) {
+    // The raw queue of text printouts; without one the job is kept as a file of the session's folder.
+    const QString queue = ReadRegValue(QStringLiteral("WinPrefs\\prReport"), QStringLiteral("Printer"));
+    const QString folder = WritableProgramSubDir(QStringLiteral("Wydruki"));
+    const QString file =
+        QDir(folder).filePath(QStringLiteral("Wydruk_%1.prn")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+    QString error;
+    const bool ok = report::SendRaw(out.bytes, queue == PrefsOperationError ? QString() : queue, file, error);
+    if (!ok)
+        ShowDialog(dkBlad, QStringLiteral("\r\n") + error, dbZamknij, nullptr, 0, QStringLiteral("0"), true);
+    return ok;
+}
+
+} // namespace
+
+void InstallPrinting() {
+    RegisterReceiptPrintouts();
+    RegisterRepDataWindow();
+    static TMyReport report;
+    MyReport = &report;
+    if (MyDB)
+        report.Conn = &MyDB->AdoConn1();
+    TMyReportHooks& h = report.Hooks;
+    h.activeClassName = [] { return activeWork() ? FormClassOf(activeWork()) : QString(); };
+    h.activeCaption = [] { return activeWork() ? activeWork()->windowTitle() : QString(); };
+    h.activeSource = []() -> IReportSource* { return dynamic_cast<IReportSource*>(activeWork()); };
+    h.salesWindowKind = []() -> std::optional<QString> {
+        auto* w = dynamic_cast<IReportSource*>(FindOpenForm(QStringLiteral("TF_tbl_DokSprzedazy")));
+        if (!w)
+            return std::nullopt;
+        const TReportDocument d = w->CurrentReportDocument();
+        if (const auto* s = std::get_if<TDokSprzedazyDocument>(&d))
+            return s->TypDok;
+        return std::nullopt;
+    };
+    h.message = [](int kind, const QString& text, const QString& sound) {
+        ShowDialog(kind, text, dbZamknij, nullptr, 0, sound, true);
+    };
+    h.status = [](const QString& text) { SetStatusText(text); };
+    h.runParamWindow = [](const QString& caption) { RunRepData(caption); };
+    h.printFiscalReceipt = [] { return PrintFiscalReceipt(); };
+    h.previewGraphic = [](const report::TPreparedReport& p) { ShowPreview(p); };
+    h.printGraphic = printPrepared;
+    h.previewText = [](const report::TTextOutput& out) { ShowTextPreview(out); };
+    h.printText = printText;
+    h.designText = [](TMyReport_PR& pr) { ShowTemplateEditor(pr); };
+    SetPreviewPrintHook(PrintFromPreview);
+
+    if (F_MDI) {
+        if (QAction* z = F_MDI->menuItem(QStringLiteral("menuZestawienia")))
+            BuildReportMenu(z->menu());
+        TF_MDI::onPrint = [] { DoPrint(QString(), NoFormClass); };
+        TF_MDI::onPreview = [] { DoPreview(QString()); };
+    }
+}
+
+} // namespace kalvero

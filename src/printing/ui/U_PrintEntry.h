@@ -1,0 +1,48 @@
+#pragma once
+
+#include "U_ReportRegistry.h"
+
+#include <QString>
+#include <functional>
+
+class QMenu;
+
+namespace kalvero {
+
+// The print and preview entry points of every window. Each refuses to start while another print or
+// preview runs, checks the database, warehouse and printer, gives the template print window the first
+// chance, and otherwise runs the report dispatcher and previews or prints what it loaded.
+void DoPrint(const QString& reportName, const QString& ownerClass = NoFormClass);
+void DoPreview(const QString& reportName = QString());
+void DoPreviewReport(const TReportItem& row);
+// The preview window's print button: the previewed report with the chosen copies and their marks.
+void PrintFromPreview();
+// Prints the fiscal receipt of the current sales document of a receipt kind; true when one was printed.
+bool PrintFiscalReceipt();
+
+struct TPrintFlags {
+    bool PrintBusy = false;
+    bool PreviewRunning = false;
+    bool PrintRunning = false;
+};
+TPrintFlags& PrintFlags();
+
+// The seams of the parts built elsewhere: the template print window (true when it took the request),
+// the fiscal receipt of a sales document, and the Intrastat window that reads the "Plik XML" hand-over.
+struct TPrintingSeams {
+    std::function<bool(bool preview)> templateWindow;
+    std::function<bool(const QString& uid)> fiscalReceipt;
+    std::function<void()> showIntrastat;
+    // The checks before a print; the program's own by default.
+    std::function<bool()> checks;
+};
+TPrintingSeams& PrintingSeams();
+
+// Fills the main window's "Zestawienia" with the statement groups of the registry.
+void BuildReportMenu(QMenu* zestawienia);
+
+// Creates the program's report dispatcher with its hooks, registers the printouts, builds the report menu
+// and joins the main window's print and preview commands. Called once at start.
+void InstallPrinting();
+
+} // namespace kalvero

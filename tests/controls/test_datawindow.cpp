@@ -1,0 +1,259 @@
+#include "FU_DBNav.h"
+#include "FU_MDI.h"
+#include "FU_Search.h"
+#include "ProgramHarness.h"
+#include "SearchFixture.h"
+#include "U_DataSetModel.h"
+#include "U_DataWindow.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::SearchFixture;
+
+namespace {
+
+// A small work window over one dataset of the data module: grid, navigator, an edit box and a button.
+class TF_Proba : public TDataWindow {
+public:
+    explicit TF_Proba(const QString& dataSet, Refresh onActivate = Refresh::None)
+        : TDataWindow(QStringLiteral("F_Proba"), QStringLiteral("PRÓBA")) {
+        ds = UseDataSet(dataSet, Refresh::Open, onActivate);
+        auto* v = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("edProba"));
+        memo = new QPlainTextEdit(this);
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        v->addWidget(MakeGrid(QStringLiteral("dbgProba")));
+        v->addWidget(edit);
+        v->addWidget(memo);
+        v->addWidget(ok);
+        v->addWidget(MakeNavigator());
+    }
+    QStringList titles() const {
+        QStringList out;
+        // In the order the user sees them.
+        for (int v = 0; v < Model()->columnCount(); ++v)
+            if (const int c = Grid()->horizontalHeader()->logicalIndex(v); !Grid()->isColumnHidden(c))
+                out << Model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
+    void SetSearchDefaults(TF_Search& search) override {
+        search.SetKeyValue(QStringLiteral("IDOdbiorcy"), client, false);
+    }
+    void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override {
+        loadedSql = sql;
+        TDataWindow::LoadSearchResult(target, sql, params);
+    }
+    TDataSet* ds = nullptr;
+    QLineEdit* edit = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QPushButton* ok = nullptr;
+    QString client;
+    QString loadedSql;
+    int activations = 0;
+
+protected:
+    void Activated() override { ++activations; }
+};
+
+class DataWindowTest : public SearchFixture {
+protected:
+    void SetUp() override {
+        SearchFixture::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->DataModule(params());
+        G().CurrentUser = QStringLiteral("operator1");
+    }
+    void TearDown() override {
+        harness.reset();
+        SearchFixture::TearDown();
+    }
+    std::unique_ptr<ProgramHarness> harness;
+};
+
+TEST_F(DataWindowTest, AMisspeltDataSetFailsAtCreationNamingWindowAndDataSet) {
+    try {
+        TF_Proba w(QStringLiteral("tbl_OkresySprav"));
+        FAIL() << "the window was made";
+    } catch (const EWindowSetup& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(QStringLiteral("F_Proba"))) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("tbl_OkresySprav"))) << e.what();
+    }
+
+    // Opened from the menu, the failure reaches the caller and leaves the main window as it was.
+    harness->MainWindow(true);
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
+    RegisterFormClass({QStringLiteral("TF_Proba"), QStringLiteral("F_Proba"), QStringLiteral("PRÓBA"), QString(), false,
+                       true, [] { return new TF_Proba(QStringLiteral("q_Brak")); }});
+    F_MDI->setSelectorsEnabled(true);
+    EXPECT_THROW(ShowMyForm(QStringLiteral("TF_Proba")), EWindowSetup);
+    EXPECT_TRUE(F_MDI->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(F_MDI->findChild<QWidget*>(QStringLiteral("SelCurrMAG"))->isEnabled());
+}
+
+TEST_F(DataWindowTest, ColumnSetUpSurvivesEveryReRead) {
+    TF_Proba w(QStringLiteral("tbl_OkresySpraw"));
+    w.show();
+    ASSERT_TRUE(w.ds->active());
+    const QStringList expected = {QStringLiteral("Symbol"), QStringLiteral("Data od"), QStringLiteral("Data do"),
+                                  QStringLiteral("Data blokady"), QStringLiteral("Domyślny")};
+    EXPECT_EQ(w.titles(), expected);
+    const int width = w.Grid()->columnWidth(1);
+    EXPECT_GE(width, QFontMetrics(w.Grid()->font()).horizontalAdvance(QStringLiteral("0000-00-00")));
+
+    // The window's own set-up over the module's: a column shown, a caption changed.
+    w.SetColumns(w.ds, {{"Symbol", "Rok"}, {"NumeracjaCiagla", "Ciągła"}});
+    const QStringList mine = {QStringLiteral("Rok"),          QStringLiteral("Data od"),  QStringLiteral("Data do"),
+                              QStringLiteral("Data blokady"), QStringLiteral("Domyślny"), QStringLiteral("Ciągła")};
+    EXPECT_EQ(w.titles(), mine);
+    for (int round = 0; round < 2; ++round) {
+        w.ds->requery();
+        EXPECT_EQ(w.titles(), mine) << round;
+        EXPECT_EQ(w.Grid()->columnWidth(1), width) << round;
+    }
+    w.ds->close();
+    w.ds->open();
+    EXPECT_EQ(w.titles(), mine);
+    w.SetColumnVisible(w.ds, QStringLiteral("NumeracjaCiagla"), false);
+    w.ds->requery();
+    EXPECT_EQ(w.titles(), mine.mid(0, 5));
+}
+
+TEST_F(DataWindowTest, EventsRunAfterTheModulesAndAreReleasedWhenTheWindowGoes) {
+    TDataSet* ds = MyDB->DataSet(QStringLiteral("q_Wzorce"));
+    ASSERT_TRUE(IsBitSet(ds->Tag, DataSetTag::MainData)) << "templates are main data";
+    int posts = 0;
+    {
+        TF_Proba w(QStringLiteral("q_Wzorce"));
+        w.SetEvent(ds, &TDataSet::BeforePost, [&](TDataSet& d) {
+            ++posts;
+            EXPECT_EQ(d.fieldByName(QStringLiteral("Uzytkownik")).asString(), QStringLiteral("operator1"))
+                << "the module's stamp ran first";
+        });
+        w.show();
+        ds->append();
+        ds->fieldByName(QStringLiteral("Typ")).setValue(QStringLiteral("EMAIL"));
+        ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Pierwszy"));
+        ds->post();
+        EXPECT_EQ(posts, 1);
+        ds->updateBatch();
+    }
+    // The window is gone: its handler is not called, the module's stamp still is.
+    G().CurrentUser = QStringLiteral("operator2");
+    ds->append();
+    ds->fieldByName(QStringLiteral("Typ")).setValue(QStringLiteral("EMAIL"));
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Drugi"));
+    ds->post();
+    ds->updateBatch();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Uzytkownik FROM tblWzorce WHERE Nazwa = 'Drugi'")).toString(),
+              QStringLiteral("operator2"));
+}
+
+TEST_F(DataWindowTest, EnterPressesTheDefaultButtonAndEscRunsItsAction) {
+    TF_Proba w(QStringLiteral("tsl_Vat"));
+    int clicks = 0, escapes = 0;
+    QObject::connect(w.ok, &QPushButton::clicked, [&] { ++clicks; });
+    w.SetEnterButton(w.ok);
+    w.SetEscAction([&] { ++escapes; });
+    w.show();
+    struct Case {
+        QWidget* target;
+        Qt::Key key;
+        int clicks;
+        int escapes;
+    } cases[] = {
+        {w.edit, Qt::Key_Return, 1, 0},   {w.edit, Qt::Key_Enter, 2, 0},  {w.memo, Qt::Key_Return, 2, 0},
+        {w.Grid(), Qt::Key_Return, 3, 0}, {w.edit, Qt::Key_Escape, 3, 1},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(c.target, c.key);
+        EXPECT_EQ(clicks, c.clicks) << c.target->metaObject()->className() << " " << c.key;
+        EXPECT_EQ(escapes, c.escapes) << c.target->metaObject()->className() << " " << c.key;
+    }
+    EXPECT_EQ(w.memo->toPlainText(), QStringLiteral("\n")) << "a multi-line text keeps its Enter";
+    w.ok->setEnabled(false);
+    QTest::keyClick(w.edit, Qt::Key_Return);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(DataWindowTest, ActivationReReadsAndAccessLevelComesFromTheWindowManager) {
+    harness->MainWindow(true);
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
+    G().CurrentMag = 1;
+    RegisterFormClass({QStringLiteral("TF_Proba"), QStringLiteral("F_Proba"), QStringLiteral("PRÓBA"), QString(), false,
+                       true, [] { return new TF_Proba(QStringLiteral("tsl_Kolory"), TDataWindow::Refresh::Requery); }});
+    RegisterFormClass({QStringLiteral("TF_Inne"), QStringLiteral("F_Inne"), QStringLiteral("INNE"), QString(), false,
+                       true, [] { return new TF_Proba(QStringLiteral("tsl_Vat")); }});
+    auto* w = static_cast<TF_Proba*>(ShowMyForm(QStringLiteral("TF_Proba")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->AccessLevel(), AccessFull);
+    EXPECT_FALSE(w->ReadOnly());
+    EXPECT_EQ(w->activations, 0) << "showing is no activation";
+    EXPECT_EQ(w->ds->recordCount(), 3);
+    ASSERT_NE(ShowMyForm(QStringLiteral("TF_Inne")), nullptr);
+
+    db().exec(QStringLiteral("INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('K04', 'Błękit')"));
+    QApplication::processEvents();
+    F_MDI->mdiArea()->setActiveSubWindow(SubWindowOf(w));
+    EXPECT_EQ(w->activations, 1);
+    EXPECT_EQ(w->ds->recordCount(), 4) << "read again on activation";
+
+    // A row posted but not saved is never thrown away by the re-read.
+    w->ds->append();
+    w->ds->fieldByName(QStringLiteral("NrKoloru")).setValue(QStringLiteral("K05"));
+    w->ds->post();
+    ASSERT_NE(ShowMyForm(QStringLiteral("TF_Inne")), nullptr);
+    QApplication::processEvents();
+    F_MDI->mdiArea()->setActiveSubWindow(SubWindowOf(w));
+    EXPECT_EQ(w->activations, 2);
+    EXPECT_EQ(w->ds->pendingCount(), 1);
+    w->ds->cancelBatch();
+    CloseMyForm(w);
+    QApplication::processEvents();
+}
+
+TEST_F(DataWindowTest, TheSearchPresetsKeysAndLoadsItsResultThroughTheWindow) {
+    harness->MainWindow(true);
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
+    G().CurrentMag = 1;
+    RegisterFormClass({QStringLiteral("TF_tsl_NryZlecen"), QStringLiteral("F_tsl_NryZlecen"),
+                       QStringLiteral("ZLECENIA"), QString(), false, true,
+                       [] { return new TF_Proba(QStringLiteral("q_NryZlecen")); }});
+    auto* w = static_cast<TF_Proba*>(ShowMyForm(QStringLiteral("TF_tsl_NryZlecen")));
+    ASSERT_NE(w, nullptr);
+    w->client = QStringLiteral("13");
+    harness->active = w;
+    TF_Search& search = harness->Search();
+    search.ShowSearch(QString(), true, nullptr);
+    ASSERT_TRUE(search.isVisible());
+    EXPECT_EQ(search.GetKeyValue(QStringLiteral("IDOdbiorcy")), QStringLiteral("13"));
+    EXPECT_FALSE(search.IsFixedKey(QStringLiteral("IDOdbiorcy"))) << "the window's keys are not fixed";
+    search.DoSearch(false);
+    ASSERT_TRUE(search.Result()->active());
+    ASSERT_EQ(search.Result()->recordCount(), 1);
+    search.SelectResult();
+    EXPECT_FALSE(search.isVisible());
+    EXPECT_FALSE(w->loadedSql.isEmpty()) << "the window reloaded its list";
+    EXPECT_EQ(w->ds->fieldByName(QStringLiteral("NrZlecenia")).asString(), QStringLiteral("Z/2/2026"));
+}
+
+} // namespace

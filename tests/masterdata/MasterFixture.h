@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TestDb.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class QWidget;
+
+namespace kalvero {
+class TMyDB;
+}
+
+namespace kalvero::test {
+
+// A database with two warehouses, two card files, units, VAT rates and a small assortment tree; the data module
+// on its connection with every master dataset declared; message boxes answered by `answer` and recorded.
+class MasterTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    int count(const QString& sql, const QVariantList& args = {});
+    // Saves a picture of a window when KALVERO_SCREENSHOTS names a folder.
+    static void Shot(QWidget* w, const QString& name);
+
+    std::unique_ptr<TMyDB> module;
+    QTemporaryDir settingsDir;
+    QStringList dialogs;
+    int answer = 6;
+};
+
+} // namespace kalvero::test

@@ -1,0 +1,519 @@
+#include "FU_DBNav.h"
+#include "FU_tbl_FormatIndeksu.h"
+#include "FU_tbl_KartOp.h"
+#include "FU_tsl_Asortyment.h"
+#include "FU_tsl_FnDok.h"
+#include "FU_tsl_Grupy.h"
+#include "FU_tsl_KodyDok.h"
+#include "FU_tsl_Magazyn.h"
+#include "FU_tsl_Slownik.h"
+#include "MasterFixture.h"
+#include "U_AsortTreeUi.h"
+#include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_MasterDataDb.h"
+#include "U_MyDB.h"
+#include "U_NavDispatch.h"
+#include "U_Slowniki.h"
+#include "ZorvEditors.h"
+#include "ZorvFormatedEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace kalvero;
+using kalvero::test::MasterTest;
+
+namespace {
+
+template <class W> std::unique_ptr<W> open() {
+    auto w = std::make_unique<W>();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return w;
+}
+
+void set(TDataSet* ds, const char* field, const QVariant& v) {
+    ds->fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
+    auto w = open<TF_tbl_KartOp>();
+    TDataSet* ds = w->KartOpDataSet();
+    ASSERT_TRUE(ds->active());
+    EXPECT_EQ(ds->recordCount(), 1) << "the window opens on the most recently changed item only";
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-007"));
+    w->GetAllRecords();
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-007")) << "row kept";
+
+    TZorv_DBNav* nav = w->Navigator();
+    nav->BtnClick(navbADD);
+    // A new item proposes the last changed code with its number incremented.
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-008"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("JM_sprzedazy")).asString(), QStringLiteral("KG"));
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("BezPartii")).asBoolean());
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("UID")).asString().startsWith(QLatin1Char('{')));
+    set(ds, "WK", 1);
+    set(ds, "Indeks", QStringLiteral("MAKA-001"));
+    set(ds, "Nazwa", QStringLiteral("Mąka razowa"));
+    set(ds, "JM", QStringLiteral("kg"));
+    set(ds, "VAT", QStringLiteral("23"));
+    w->AsortPicked(
+        TNodeData{2, QStringLiteral("Mąki"), QStringLiteral("00000001\\"), QStringLiteral("Artykuły spożywcze\\")});
+    EXPECT_EQ(w->AsortLabel(), QStringLiteral("Artykuły spożywcze\\Mąki"));
+
+    // The code is taken in this card file: refused, the proposal replaces it, nothing is written.
+    nav->BtnClick(navbUPDATE);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-008"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp")), 2);
+    // A missing required field is refused by the database; the row stays in edit and nothing is written.
+    ds->fieldByName(QStringLiteral("Nazwa")).clear();
+    nav->BtnClick(navbUPDATE);
+    EXPECT_TRUE(ds->isEditing() || ds->updatesPending());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp")), 2);
+    if (!ds->isEditing())
+        ds->edit();
+    set(ds, "Nazwa", QStringLiteral("Mąka razowa"));
+    nav->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'CUKIER-008' AND "
+                                   "AsortNamePath = 'Artykuły spożywcze\\' AND AsortymentNazwa = 'Mąki'")),
+              1);
+    EXPECT_EQ(w->KartOpUID(), ds->fieldByName(QStringLiteral("UID")).asString());
+
+    // Editing a saved item never enables its key.
+    nav->BtnClick(navbEDIT);
+    EXPECT_FALSE(w->findChild<TZorv_DBLookupComboBox*>(QStringLiteral("lkpWK"))->isEnabled());
+    EXPECT_FALSE(w->CodeEdit()->isEnabled());
+    set(ds, "Nazwa", QStringLiteral("Mąka razowa typ 2000"));
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Nazwa = 'Mąka razowa typ 2000'")), 1);
+
+    // F4 brings the last saved item's values into the next new one.
+    nav->BtnClick(navbADD);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Mąka razowa typ 2000"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("VAT")).asString(), QStringLiteral("23"));
+    nav->BtnClick(navbCANCEL);
+
+    answer = 6;
+    nav->BtnClick(navbDELETE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp")), 2);
+}
+
+TEST_F(MasterTest, SameNameWithAnotherVatIsRefusedOnlyForTheFiscalPrinter) {
+    auto w = open<TF_tbl_KartOp>();
+    TDataSet* ds = w->KartOpDataSet();
+    struct Case {
+        bool fiscal;
+        bool saved;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        G().UzyjDrukarkiFiskalnej = c.fiscal;
+        dialogs.clear();
+        w->Navigator()->BtnClick(navbADD);
+        set(ds, "WK", 2);
+        set(ds, "Indeks", QStringLiteral("MK-%1").arg(c.fiscal));
+        set(ds, "Nazwa", QStringLiteral("Mąka tortowa"));
+        set(ds, "JM", QStringLiteral("kg"));
+        set(ds, "VAT", QStringLiteral("8"));
+        set(ds, "Asortyment", 1);
+        set(ds, "AsortymentNazwa", QStringLiteral("x"));
+        w->Navigator()->BtnClick(navbUPDATE);
+        EXPECT_EQ(!ds->isEditing(), c.saved);
+        EXPECT_EQ(dialogs.size(), c.saved ? 0 : 1);
+        if (ds->isEditing())
+            w->Navigator()->BtnClick(navbCANCEL);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Nazwa = 'Mąka tortowa'")), 2);
+}
+
+TEST_F(MasterTest, FormattedCodeNumbersItsSpanFromTheDatabase) {
+    UstawNazwePolaFormatuIndeksu(db(), 1, QStringLiteral("Rodzaj"), 0, QStringLiteral("admin"));
+    UstawNazwePolaFormatuIndeksu(db(), 5, QStringLiteral("Numer"), 4, QStringLiteral("admin"));
+    db().exec(QStringLiteral("INSERT INTO tblFormatIndeksuLista (IDPole, Wartosc, Nazwa) VALUES (1, 'A', 'Artykuł')"));
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'A   0041', 'Stary', 1, '', 'kg', '23')"));
+    auto w = open<TF_tbl_KartOp>();
+    ASSERT_TRUE(w->FormattedCode());
+    EXPECT_TRUE(w->FormattedEdit()->isVisible());
+    EXPECT_FALSE(w->CodeEdit()->isVisible());
+    TDataSet* ds = w->KartOpDataSet();
+    w->Navigator()->BtnClick(navbADD);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QString()) << "no proposal under a format";
+    set(ds, "WK", 1);
+    w->FormattedEdit()->setText(QStringLiteral("A"));
+    w->NumerGrupy(5);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0042"));
+    // Letters cannot be typed into the span.
+    w->FormattedEdit()->setFocus();
+    w->FormattedEdit()->SelectCell(5);
+    QTest::keyClick(w->FormattedEdit(), Qt::Key_Q);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("A   0042"));
+    Shot(w.get(), QStringLiteral("indeksy_format"));
+    w->Navigator()->BtnClick(navbCANCEL);
+}
+
+TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {
+    TF_tsl_Magazyn::Today = [] { return QDate(2026, 3, 9); };
+    auto w = open<TF_tsl_Magazyn>();
+    TDataSet* ds = w->DataSet();
+    ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("Nr_Mag"), 1));
+    TZorv_DBNav* nav = w->Navigator();
+
+    nav->BtnClick(navbADD);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("MetodaRozchodu")).asInteger(), 1);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("LiczycWStu")).asBoolean());
+    set(ds, "Nr_Mag", 7);
+    set(ds, "Nazwa", QStringLiteral("Siódemka"));
+    set(ds, "Miasto", QStringLiteral("Kraków"));
+    set(ds, "IDKraju", QStringLiteral("PL"));
+    w->Pages()->setCurrentIndex(2);
+    w->WstawZnacznik(QStringLiteral("Prefix"), QStringLiteral("R4"));
+    auto* prefix = w->findChild<QLineEdit*>(QStringLiteral("edPrefix"));
+    prefix->setText(QStringLiteral("FV/<R4>/<MAG2>/"));
+    set(ds, "Prefix", prefix->text());
+    auto* partii = w->findChild<QLineEdit*>(QStringLiteral("edMaskaPartii"));
+    partii->setText(QStringLiteral("<R2><NNNN>"));
+    EXPECT_EQ(w->PodgladPrefix(), QStringLiteral(" podgląd: FV/2026/07/"));
+    EXPECT_EQ(w->PodgladPartii(), QStringLiteral(" podgląd: 260000"));
+    partii->setText(QStringLiteral("<R4>-<NNNNNN>"));
+    EXPECT_TRUE(w->PodgladPartii().endsWith(QStringLiteral(" (maska jest za długa!!!)")));
+    prefix->setText(QStringLiteral("<R4>-<NNNNNN>"));
+    EXPECT_FALSE(w->PodgladPrefix().contains(QStringLiteral("za długa"))) << "the same text is fine as a prefix";
+    prefix->setText(QStringLiteral("FV/<R4>/<MAG2>/"));
+
+    // Fixed prices leave no batches.
+    auto* metoda = w->findChild<QComboBox*>(QStringLiteral("cmbMetodaRozchodu"));
+    auto* partie = w->findChild<TZorv_DBCheckBox*>(QStringLiteral("cbProwadzicPartie"));
+    set(ds, "ProwadzicPartie", true);
+    metoda->setCurrentIndex(metoda->findData(4));
+    emit metoda->activated(metoda->currentIndex());
+    EXPECT_FALSE(partie->isEnabled());
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("ProwadzicPartie")).asBoolean());
+    metoda->setCurrentIndex(metoda->findData(1));
+    emit metoda->activated(metoda->currentIndex());
+    EXPECT_TRUE(partie->isEnabled());
+    EXPECT_FALSE(w->findChild<TZorv_DBCheckBox*>(QStringLiteral("cbPartiaStan"))->isEnabled());
+
+    // The logo is kept in the database and shown from there; its name stays a base name.
+    QTemporaryDir dir;
+    QImage img(16, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    img.save(file);
+    TF_tsl_Magazyn::ChooseLogoFiles = [file] { return QStringList{file}; };
+    w->DodajLogo();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("FileName")).asString(), QStringLiteral("logo.png"));
+    EXPECT_TRUE(w->LogoShown());
+    TF_tsl_Magazyn::ChooseLogoFiles = [file] { return QStringList{file, file}; };
+    w->DodajLogo();
+    EXPECT_EQ(w->LogoStatus(), QStringLiteral("Można dodać tylko jeden zbiór obrazka"));
+    nav->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslMagazyn WHERE Nr_Mag = 7 AND Prefix = 'FV/<R4>/<MAG2>/' "
+                                   "AND length(FileData) > 0")),
+              1);
+    QString offered;
+    TF_tsl_Magazyn::ChooseSaveFile = [&](const QString& base) {
+        offered = base;
+        return dir.filePath(QStringLiteral("kopia.png"));
+    };
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET FileName = '../../etc/passwd' WHERE Nr_Mag = 7"));
+    RequeryKeepRow(ds);
+    w->ZapiszLogo();
+    EXPECT_EQ(offered, QStringLiteral("passwd"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("kopia.png"))));
+    w->Pages()->setCurrentIndex(2);
+    Shot(w.get(), QStringLiteral("magazyn"));
+    TF_tsl_Magazyn::ChooseLogoFiles = nullptr;
+    TF_tsl_Magazyn::ChooseSaveFile = nullptr;
+    TF_tsl_Magazyn::Today = nullptr;
+}
+
+TEST_F(MasterTest, ChangingTheIssueMethodOfAStockedWarehouseIsRefusedAtSave) {
+    db().exec(QStringLiteral("INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, PR) "
+                             "VALUES ('{D1}', 2, 1, 'MAKA-001', now(), 5)"));
+    auto w = open<TF_tsl_Magazyn>();
+    TDataSet* ds = w->DataSet();
+    ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("Nr_Mag"), 2));
+    w->Navigator()->BtnClick(navbEDIT);
+    set(ds, "MetodaRozchodu", 4);
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_TRUE(ds->isEditing() || ds->updatesPending()) << "the refusal leaves the change unsaved";
+    EXPECT_EQ(count(QStringLiteral("SELECT MetodaRozchodu FROM tslMagazyn WHERE Nr_Mag = 2")), 2);
+    w->Navigator()->BtnClick(navbCANCEL);
+}
+
+TEST_F(MasterTest, DocumentCodesDefinitionsAndCopies) {
+    db().exec(
+        QStringLiteral("INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, DefDokHead) VALUES "
+                       "(1, 101, 'PZ', 'Zakup', 1, 1, 'Nr_Faktury,Opis,'), (2, 210, 'WZ', 'Sprzedaż', 2, 2, 'Opis,'),"
+                       "(2, 111, 'PW', 'Przyjęcie', 1, 14, 'Zamowienie,')"));
+    auto w = open<TF_tsl_KodyDok>();
+    TDataSet* ds = w->DataSet();
+    ASSERT_EQ(ds->recordCount(), 1) << "receipts of the current warehouse";
+    EXPECT_EQ(w->Wybrane(0), (QStringList{QStringLiteral("Nr_Faktury"), QStringLiteral("Opis")}));
+    EXPECT_EQ(w->Wszystkie(0).size(), 16);
+    // The copy menu never lists the current warehouse.
+    ASSERT_EQ(w->MenuKopiowania()->actions().size(), 1);
+    EXPECT_EQ(w->MenuKopiowania()->actions().first()->text(), QStringLiteral("2. Hurtownia Łódź"));
+
+    w->UstawTryb(true);
+    EXPECT_EQ(ds->recordCount(), 0);
+    w->KopiujKody(2);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(QStringLiteral("z wybranego magazynu (2)")));
+    EXPECT_EQ(ds->recordCount(), 1) << "the issue code of warehouse 2 was copied";
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 1")), 3);
+
+    // A new code: defaults, function rules, definitions moved between the lists and saved.
+    w->UstawTryb(false);
+    w->Navigator()->BtnClick(navbADD);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Rodzaj")).asInteger(), 1);
+    EXPECT_EQ(w->Wszystkie(0).size(), 18);
+    set(ds, "KodDok", 120);
+    set(ds, "Symbol", QStringLiteral("PZ"));
+    set(ds, "Nazwa", QStringLiteral("Zakup krajowy"));
+    w->WybierzFunkcje(16);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("AutoNum")).asBoolean());
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("WypelnicCenaZak")).asBoolean());
+    w->WybierzFunkcje(1);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("WypelnicCenaZak")).asBoolean());
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("AutoNum")).asBoolean());
+    dialogs.clear();
+    w->KopiujDefinicje(QStringLiteral("21x"));
+    ASSERT_EQ(dialogs.size(), 1) << "a code typed as text is refused before any query";
+    w->KopiujDefinicje(QStringLiteral("999"));
+    EXPECT_EQ(dialogs.size(), 2);
+    w->KopiujDefinicje(QStringLiteral("111"));
+    EXPECT_EQ(w->Wybrane(0), QStringList{QStringLiteral("Zamowienie")}) << "a code of another warehouse";
+    QListWidget* all = w->Lista(0, false);
+    all->setCurrentRow(0);
+    const QString moved = all->currentItem()->data(Qt::UserRole).toString();
+    w->PrzeniesPole(all, w->Lista(0, true));
+    QListWidget* chosen = w->Lista(0, true);
+    chosen->setCurrentRow(0);
+    w->PrzeniesPole(chosen, all);
+    w->Lista(1, false)->setCurrentRow(0);
+    w->PrzeniesPole(w->Lista(1, false), w->Lista(1, true));
+    w->Pages()->setCurrentIndex(2);
+    Shot(w.get(), QStringLiteral("kody_dokumentow"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT DefDokHead FROM tslKodyDok WHERE Nr_Mag = 1 AND KodDok = 120")).toString(),
+        moved + QLatin1Char(','));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT DefDokFoot FROM tslKodyDok WHERE Nr_Mag = 1 AND KodDok = 120")).toString(),
+        QStringLiteral("IloscNetto,"));
+}
+
+TEST_F(MasterTest, ReadOnlyAccessStopsChangesOutsideTheNavigator) {
+    auto w = open<TF_tsl_KodyDok>();
+    w->setProperty("AccessLevel", 2);
+    w->KopiujKody(2);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(QStringLiteral("tylko do odczytu")) || dialogs.first() == "MSGBOX_2");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 1")), 0);
+    auto f = open<TF_tbl_FormatIndeksu>();
+    f->setProperty("AccessLevel", 2);
+    f->NazwaPola()->setText(QStringLiteral("Grupa"));
+    f->Zapisz();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblFormatIndeksu")), 0);
+}
+
+TEST_F(MasterTest, FormatWindowSavesPositionsAndPaintsThem) {
+    auto w = open<TF_tbl_FormatIndeksu>();
+    w->WybierzPole(16);
+    w->NazwaPola()->setText(QStringLiteral("Kolejny"));
+    w->Szerokosc()->setText(QStringLiteral("5"));
+    w->SprawdzSzerokosc();
+    EXPECT_EQ(w->Szerokosc()->text(), QStringLiteral("3"));
+    w->Zapisz();
+    EXPECT_EQ(count(QStringLiteral("SELECT AutoNumPrecyzja FROM tblFormatIndeksu WHERE ID = 16")), 3);
+    EXPECT_TRUE(w->Przycisk(17)->toolTip().startsWith(QStringLiteral("Pole liczby automatycznego numeru")));
+    w->Szerokosc()->setText(QStringLiteral("2"));
+    w->SprawdzSzerokosc();
+    EXPECT_EQ(w->Szerokosc()->text(), QStringLiteral("0")) << "its own span counts as an overlap";
+    w->WybierzPole(1);
+    EXPECT_EQ(w->Navigator()->Buttons(), TZorvNavButtons(1u << navbEXIT)) << "no values before the position exists";
+    w->NazwaPola()->setText(QStringLiteral("Rodzaj"));
+    w->Szerokosc()->clear();
+    w->Zapisz();
+    w->Navigator()->BtnClick(navbADD);
+    set(w->DataSet(), "Wartosc", QStringLiteral("A"));
+    set(w->DataSet(), "Nazwa", QStringLiteral("Artykuł"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_TRUE(w->Przycisk(1)->font().bold());
+    EXPECT_EQ(w->Przycisk(1)->toolTip(), QStringLiteral("Rodzaj\r\nA: Artykuł\r\n"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblFormatIndeksuLista WHERE IDPole = 1")), 1);
+}
+
+TEST_F(MasterTest, FunctionNamesSetCodeAndDirections) {
+    auto w = open<TF_tsl_FnDok>();
+    EXPECT_EQ(w->ListaNazw()->count(), 16);
+    db().exec(QStringLiteral("DELETE FROM tslFunkcjeDok WHERE Kod = 7"));
+    RequeryKeepRow(w->DataSet());
+    w->Navigator()->BtnClick(navbADD);
+    w->WybierzNazwe(w->ListaNazw()->findText(QStringLiteral("07."), Qt::MatchStartsWith));
+    EXPECT_EQ(w->DataSet()->fieldByName(QStringLiteral("Kod")).asInteger(), 7);
+    EXPECT_FALSE(w->DataSet()->fieldByName(QStringLiteral("P")).asBoolean());
+    EXPECT_TRUE(w->DataSet()->fieldByName(QStringLiteral("R")).asBoolean());
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslFunkcjeDok WHERE Kod = 7 AND R AND NOT P")), 1);
+}
+
+TEST_F(MasterTest, GroupPickerReadsAndWritesTheMask) {
+    auto dict = open<TF_tsl_Grupy>();
+    EXPECT_EQ(dict->DataSet()->recordCount(), 0) << "empty until a table is chosen";
+    dict->WybierzTabele(QStringLiteral("Indeksy własne"));
+    EXPECT_EQ(dict->DataSet()->recordCount(), 64);
+    dict->Navigator()->BtnClick(navbEDIT);
+    set(dict->DataSet(), "Opis", QStringLiteral("Promocja"));
+    dict->Navigator()->BtnClick(navbUPDATE);
+
+    auto item = open<TF_tbl_KartOp>();
+    TDataSet* ds = item->KartOpDataSet();
+    TF_SelectGrupy picker;
+    picker.Ustaw(QStringLiteral("tblKartOp"), nullptr, false, 5);
+    ASSERT_EQ(picker.Lista()->topLevelItemCount(), 64);
+    EXPECT_EQ(picker.Lista()->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(picker.Lista()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(picker.Lista()->topLevelItem(2)->checkState(0), Qt::Checked);
+    item->Navigator()->BtnClick(navbEDIT);
+    set(ds, "Grupy", 5);
+    picker.Ustaw(QStringLiteral("tblKartOp"), ds, true, 0);
+    picker.Lista()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    picker.Lista()->topLevelItem(63)->setCheckState(0, Qt::Checked);
+    picker.Zamknij();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Grupy")).asInteger(), std::numeric_limits<qint64>::min() + 4);
+    EXPECT_EQ(item->GroupLabel(), QStringLiteral("Wybrane"));
+    item->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Grupy FROM tblKartOp WHERE Indeks = 'CUKIER-007'")).toLongLong(),
+              std::numeric_limits<qint64>::min() + 4);
+    // A picker over a row in browse state changes nothing.
+    picker.Ustaw(QStringLiteral("tblKartOp"), ds, true, 0);
+    picker.Lista()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    picker.Zamknij();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Grupy")).asInteger(), std::numeric_limits<qint64>::min() + 4);
+}
+
+TEST_F(MasterTest, AssortmentTreeEditsPicksAndKeepsItemPaths) {
+    auto w = open<TF_tsl_Asortyment>();
+    TMyAsortTree* tree = TMyAsortTree::Instance();
+    EXPECT_TRUE(tree->PanelVisible()) << dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(tree->Model()->rowCount(), 1);
+    TDataSet* ds = w->DataSet();
+    ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("Asortyment"), 2));
+    ds->AfterScroll(*ds);
+    w->Navigator()->BtnClick(navbADD);
+    EXPECT_TRUE(w->Typ()->isEnabled());
+    w->UstawTyp(QStringLiteral("PODRZĘDNY"));
+    set(ds, "Nazwa", QStringLiteral("Mąki razowe"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslAsortyment WHERE Nazwa = 'Mąki razowe' AND "
+                                   "AsortRecPath = '00000001\\00000002\\' AND "
+                                   "AsortNamePath = 'Artykuły spożywcze\\Mąki\\'")),
+              1);
+    const int id = count(QStringLiteral("SELECT Asortyment FROM tslAsortyment WHERE Nazwa = 'Mąki razowe'"));
+    EXPECT_TRUE(tree->Model()->indexOfId(id).isValid()) << "the tree reloads after a save";
+
+    // Renaming the root carries the new name to the items.
+    ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("Asortyment"), 1));
+    w->Navigator()->BtnClick(navbEDIT);
+    EXPECT_FALSE(w->Typ()->isEnabled());
+    set(ds, "Nazwa", QStringLiteral("Żywność"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT AsortNamePath FROM tblKartOp WHERE Indeks = 'MAKA-001'")).toString(),
+              QStringLiteral("Żywność\\"));
+
+    // The picker hands the node to its receiver with the caller's tag; no node, no pick.
+    TNodeData got;
+    tree->OnSelect = [&](TMyAsortTree*, const TNodeData& n) { got = n; };
+    tree->HidePanel();
+    tree->ShowTree(nullptr, 2);
+    tree->SelectById(id);
+    QTest::keyClick(tree->Tree(), Qt::Key_Return);
+    EXPECT_EQ(got.Asortyment, id);
+    EXPECT_EQ(got.Tag, 2);
+    EXPECT_EQ(got.AsortNamePath, QStringLiteral("Żywność\\Mąki\\"));
+    EXPECT_TRUE(tree->PanelVisible()) << "the dictionary window keeps the panel";
+    tree->Tree()->setCurrentIndex(QModelIndex());
+    got = TNodeData();
+    tree->Choose();
+    EXPECT_EQ(got.Asortyment, -1);
+    tree->Tree()->expandAll();
+    Shot(w.get(), QStringLiteral("asortyment_okno"));
+    Shot(tree->Panel(), QStringLiteral("asortyment_drzewo"));
+    tree->OnSelect = nullptr;
+}
+
+// A new database without demonstration data: the administrator makes the first warehouse, its codes and an item.
+TEST_F(MasterTest, FirstWarehouseOfANewDatabaseIsMadeInTheseWindows) {
+    db().execScript(QStringLiteral("DELETE FROM tblKartOp; DELETE FROM tslMagazyn;"));
+    {
+        auto w = open<TF_tsl_Magazyn>();
+        EXPECT_EQ(w->DataSet()->recordCount(), 0);
+        w->Navigator()->BtnClick(navbADD);
+        set(w->DataSet(), "Nr_Mag", 1);
+        set(w->DataSet(), "Nazwa", QStringLiteral("Magazyn główny"));
+        set(w->DataSet(), "Miasto", QStringLiteral("Gniezno"));
+        set(w->DataSet(), "IDKraju", QStringLiteral("PL"));
+        w->Navigator()->BtnClick(navbUPDATE);
+        ASSERT_FALSE(w->DataSet()->isEditing());
+    }
+    G().CurrentMag = 1;
+    {
+        auto w = open<TF_tsl_KodyDok>();
+        for (const auto& [rozchod, kod, symbol, fn] :
+             {std::tuple{false, 101, "PZ", 1}, std::tuple{true, 201, "WZ", 2}}) {
+            w->UstawTryb(rozchod);
+            w->Navigator()->BtnClick(navbADD);
+            set(w->DataSet(), "KodDok", kod);
+            set(w->DataSet(), "Symbol", QString::fromLatin1(symbol));
+            set(w->DataSet(), "Nazwa", QStringLiteral("Kod %1").arg(kod));
+            w->WybierzFunkcje(fn);
+            // The purchase code is numbered by the database; the user ticks "Auto-numeracja".
+            if (kod == 101)
+                set(w->DataSet(), "AutoNum", true);
+            w->Navigator()->BtnClick(navbUPDATE);
+            ASSERT_FALSE(w->DataSet()->isEditing()) << kod;
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 1 AND AutoNum")), 1);
+    auto item = open<TF_tbl_KartOp>();
+    item->Navigator()->BtnClick(navbADD);
+    TDataSet* ds = item->KartOpDataSet();
+    set(ds, "WK", 1);
+    set(ds, "Indeks", QStringLiteral("PIERWSZY"));
+    set(ds, "Nazwa", QStringLiteral("Pierwszy towar"));
+    set(ds, "JM", QStringLiteral("szt"));
+    set(ds, "VAT", QStringLiteral("23"));
+    item->AsortPicked(TNodeData{1, QStringLiteral("Artykuły spożywcze"), QString(), QString()});
+    item->Navigator()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(ds->isEditing());
+    Shot(item.get(), QStringLiteral("indeksy"));
+    // A receipt under the new code gets its number from the database.
+    db().execScript(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES "
+                                   "('R', date_trunc('year', current_date), current_date + 1, true);"));
+    db().exec(QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta) "
+                             "VALUES (1, 101, 0, now(), 5, 'ZŁ')"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE Nr_Mag = 1")), 1);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "PdfText.h"
+#include "U_DisplayMask.h"
+#include "U_ReportEngine.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::report;
+using kalvero::test::PdfPages;
+using kalvero::test::PdfText;
+using kalvero::test::Squeeze;
+
+namespace {
+
+// Invoices in two regions, each with three lines: enough for several pages.
+TReportTable invoices() {
+    TReportTable t({QStringLiteral("Region"), QStringLiteral("Nr")});
+    for (int i = 1; i <= 24; ++i)
+        t.addRow({i <= 10 ? QStringLiteral("Północ") : QStringLiteral("Południe"), i});
+    return t;
+}
+
+TReportTable linesOf(int invoice) {
+    TReportTable t({QStringLiteral("Towar"), QStringLiteral("Kwota")});
+    for (int j = 1; j <= 3; ++j)
+        t.addRow({QStringLiteral("Towar %1-%2").arg(invoice).arg(j), QStringLiteral("%1.25").arg(invoice * 10 + j)});
+    return t;
+}
+
+// A report with a page header and footer, a title, groups with footers, sub-details with their own
+// header and footer, a child band, aggregates reset per group and per invoice, and a summary.
+struct SampleReport {
+    TReportLayout l;
+    SampleReport() {
+        l.titled(QStringLiteral("Próba")).page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        l.PageHeader().height(20).add(Label(QStringLiteral("Nagłówek strony")).at(0, 0, 300, 14));
+        l.PageFooter().height(16).add(Sys(SysData::PageOfPages).at(0, 0, 300, 14));
+        l.Title().height(24).add(Sys(SysData::ReportTitle).at(0, 0, 300, 18).font(Bold, 12));
+        TDataLevel& m = l.Master(QStringLiteral("fv"), invoices());
+        TGroup& g = m.Group(QStringLiteral("region"),
+                            [](const TReportContext& c) { return c.field(QStringLiteral("Region")); });
+        g.Header().height(18).add(
+            Expr([](const TReportContext& c) { return QStringLiteral("Region: ") + c.text(QStringLiteral("Region")); })
+                .at(0, 0, 300, 16)
+                .font(Bold));
+        g.Footer()
+            .height(18)
+            .add(Expr([](const TReportContext& c) {
+                     return QStringLiteral("Suma regionu ") + c.text(QStringLiteral("Region"));
+                 }).at(0, 0, 300, 16))
+            .add(Agg(QStringLiteral("region")).mask(QStringLiteral("#,##0.00")).at(300, 0, 120, 16).right());
+        m.Detail(QStringLiteral("faktura")).height(16).add(Expr([](const TReportContext& c) {
+                                                               return QStringLiteral("Faktura nr ") +
+                                                                      c.text(QStringLiteral("Nr"));
+                                                           }).at(0, 0, 300, 14));
+        TDataLevel& s = m.SubDetail(QStringLiteral("poz"), [](const TReportContext& c) {
+            return linesOf(c.field(QStringLiteral("fv"), QStringLiteral("Nr")).toInt());
+        });
+        s.Header()
+            .height(14)
+            .add(Label(QStringLiteral("Towar")).at(20, 0, 200, 13))
+            .add(Label(QStringLiteral("Kwota")).at(300, 0, 120, 13).right());
+        s.Detail()
+            .height(40)
+            .add(Field(QStringLiteral("Towar")).at(20, 0, 200, 13))
+            .add(Field(QStringLiteral("Kwota")).mask(QStringLiteral("#,##0.00")).at(300, 0, 120, 13).right());
+        s.Footer()
+            .height(16)
+            .add(Label(QStringLiteral("Razem faktura")).at(20, 0, 200, 13))
+            .add(Agg(QStringLiteral("faktura")).mask(QStringLiteral("#,##0.00")).at(300, 0, 120, 13).right());
+        s.footer->child().height(10).add(HLine().at(0, 5, 420, 1));
+        l.Summary()
+            .height(20)
+            .add(Label(QStringLiteral("Razem raport")).at(0, 0, 200, 16))
+            .add(Agg(QStringLiteral("raport")).mask(QStringLiteral("#,##0.00")).at(300, 0, 120, 16).right());
+        auto kwota = [](const TReportContext& c) { return c.field(QStringLiteral("Kwota")); };
+        l.Aggregate(QStringLiteral("region"), AggKind::Sum, kwota, s.detail).resetAfter = {g.footer.get()};
+        l.Aggregate(QStringLiteral("faktura"), AggKind::Sum, kwota, s.detail).resetAfter = {s.footer.get()};
+        l.Aggregate(QStringLiteral("raport"), AggKind::Sum, kwota, s.detail);
+    }
+};
+
+} // namespace
+
+TEST(ReportEngine, MultiBandReportToPdf) {
+    QTemporaryDir dir;
+    SampleReport r;
+    TReportRenderer renderer;
+    const TPreparedReport p = renderer.Render(r.l);
+    ASSERT_GT(p.pageCount(), 2);
+    const QString file = dir.filePath(QStringLiteral("proba.pdf"));
+    ASSERT_TRUE(WritePdf(p, file));
+    EXPECT_EQ(PdfPages(file), p.pageCount());
+
+    const QStringList pages = PdfText(file).split(QLatin1Char('\f'));
+    const QString all = Squeeze(pages.join(QLatin1Char('\n')));
+    const QString n = QString::number(p.pageCount());
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Próba")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Próba"))) << "the title prints on the first page only";
+    for (int i = 0; i < p.pageCount(); ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Nagłówek strony"))) << i;
+        EXPECT_TRUE(Squeeze(pages[i]).contains(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(n))) << i;
+    }
+    // Invoice 1: 11.25 + 12.25 + 13.25; region North: invoices 1..10, 30 lines: 10*(sum of 10i+j)+0.75 each.
+    EXPECT_TRUE(all.contains(QStringLiteral("Razem faktura 36,75")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Suma regionu Północ 1.717,50")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Suma regionu Południe 7.444,50")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Razem raport 9.162,00")));
+    EXPECT_EQ(all.count(QStringLiteral("Region: ")), 2);
+    EXPECT_TRUE(all.indexOf(QStringLiteral("Suma regionu Północ")) < all.indexOf(QStringLiteral("Region: Południe")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Razem raport")) ||
+                pages[pages.size() - 2].contains(QStringLiteral("Razem raport")));
+}
+
+TEST(ReportEngine, PageRulesAndForcedPages) {
+    struct Case {
+        bool firstHeader, lastFooter;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        TReportLayout l;
+        l.firstPageHeader(c.firstHeader).lastPageFooter(c.lastFooter);
+        l.PageHeader().height(14).add(Label(QStringLiteral("NAGŁÓWEK")).at(0, 0, 200, 13));
+        l.PageFooter().height(14).add(Label(QStringLiteral("STOPKA")).at(0, 0, 200, 13));
+        TReportTable t({QStringLiteral("n")});
+        for (int i = 0; i < 3; ++i)
+            t.addRow({i});
+        TDataLevel& m = l.Master(QStringLiteral("t"), t);
+        m.Detail().height(20).forceNewPage().add(Field(QStringLiteral("n")).at(0, 0, 50, 13));
+        const TPreparedReport p = TReportRenderer().Render(l);
+        ASSERT_EQ(p.pageCount(), 3) << "each row on a page of its own, the first on the first page";
+        EXPECT_EQ(p.pageText(0).contains(QStringLiteral("NAGŁÓWEK")), c.firstHeader);
+        EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("NAGŁÓWEK")));
+        EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("STOPKA")));
+        EXPECT_EQ(p.pageText(2).contains(QStringLiteral("STOPKA")), c.lastFooter);
+    }
+}
+
+TEST(ReportEngine, MemoStretchesItsBandAndEventsSteerBands) {
+    TReportLayout l;
+    TReportTable t({QStringLiteral("opis"), QStringLiteral("pokaz")});
+    const QString longText = QStringLiteral("słowo ").repeated(60).trimmed();
+    t.addRow({longText, true});
+    t.addRow({QStringLiteral("krótki"), false});
+    t.addRow({QStringLiteral("ostatni"), true});
+    TDataLevel& m = l.Master(QStringLiteral("t"), t);
+    m.Detail()
+        .height(13)
+        .add(Memo([](const TReportContext& c) { return c.field(QStringLiteral("opis")); }).at(0, 0, 150, 13))
+        .beforePrint([](TBandEvent& e) { e.print = e.ctx.field(QStringLiteral("pokaz")).toBool(); });
+    const TPreparedReport p = TReportRenderer().Render(l);
+    ASSERT_EQ(p.pageCount(), 1);
+    const QString text = p.pageText(0);
+    EXPECT_GT(text.count(QLatin1Char('\n')), 5) << "the long memo wraps onto several lines";
+    EXPECT_EQ(QString(text).remove(QLatin1Char('\n')).count(QStringLiteral("słowo")), 60);
+    EXPECT_FALSE(text.contains(QStringLiteral("krótki")));
+    // The band after the memo starts below all of its lines.
+    double memoBottom = 0, lastTop = 0;
+    for (const TPageItem& it : p.pages[0].items) {
+        if (it.text == QLatin1String("ostatni"))
+            lastTop = it.rect.top();
+        else
+            memoBottom = std::max(memoBottom, it.rect.bottom());
+    }
+    EXPECT_GE(lastTop + 0.01, memoBottom);
+}
+
+TEST(ReportEngine, PageFileRoundTripAndBarcodes) {
+    QTemporaryDir dir;
+    TReportLayout l;
+    l.Title()
+        .height(80)
+        .add(Label(QStringLiteral("Kod")).at(0, 0, 100, 13))
+        .add(BarcodeOf(BarcodeKind::Ean13, [](const TReportContext&) {
+                 return QStringLiteral("590123412345");
+             }).at(0, 20, 150, 50));
+    l.Summary().height(20).add(Sys(SysData::PageOfPages).at(0, 0, 200, 13));
+    const TPreparedReport p = TReportRenderer().Render(l);
+    ASSERT_EQ(p.shapeLists.size(), 1);
+    EXPECT_GT(p.shapeLists[0].size(), 20) << "EAN-13 has 30 bars";
+    EXPECT_TRUE(p.pageText(0).contains(QStringLiteral("5901234123457"))) << "the check digit is added";
+    const QString file = dir.filePath(QStringLiteral("r.QRP"));
+    ASSERT_TRUE(p.save(file));
+    TPreparedReport back;
+    ASSERT_TRUE(back.load(file));
+    EXPECT_EQ(back.pageCount(), p.pageCount());
+    EXPECT_EQ(back.pageText(0), p.pageText(0));
+    EXPECT_EQ(back.shapeLists, p.shapeLists);
+    EXPECT_TRUE(back.pageText(0).contains(QStringLiteral("Strona 1 z 1")));
+    TPreparedReport bad;
+    EXPECT_FALSE(bad.load(dir.filePath(QStringLiteral("brak.QRP"))));
+}
+
+TEST(DisplayMask, NumbersWithTheProgramsFormats) {
+    struct Case {
+        QVariant value;
+        const char* mask;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1234.5"), "#,##0.00", "1.234,50"},
+        {QStringLiteral("-1234567.125"), "#,##0.00", "-1.234.567,13"},
+        {QStringLiteral("0.004"), "#,##0.00", "0,00"},
+        {QStringLiteral("-0.004"), "#,##0.00", "0,00"},
+        {QStringLiteral("12.5"), "###,###,##0", "13"},
+        {QStringLiteral("1234.5"), "###,###,##0.000", "1.234,500"},
+        {QStringLiteral("7"), "0000", "0007"},
+        {QStringLiteral("2.5"), "#,##0.## zł", "2,5 zł"},
+        {qlonglong(1500), "#,##0.00", "1.500,00"},
+        {QStringLiteral("abc"), "#,##0.00", "abc"},
+        {QDate(2024, 3, 7), "", "07-03-2024"},
+        {QDate(2024, 3, 7), "yyyy.mm.dd", "2024.03.07"},
+        {QVariant(), "#,##0.00", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.value, QString::fromUtf8(c.mask)).toStdString(), c.text) << c.mask;
+}
+
+TEST(ReportEngine, CompositeReportsContinueTheirPagesAndRichTextStretches) {
+    TReportLayout first, second;
+    first.Title().height(20).add(Label(QStringLiteral("Pierwszy")).at(0, 0, 200, 13));
+    first.PageFooter().height(14).add(Sys(SysData::PageOfPages).at(0, 0, 200, 13));
+    second.Title().height(20).add(Label(QStringLiteral("Drugi")).at(0, 0, 200, 13));
+    second.PageFooter().height(14).add(Sys(SysData::PageOfPages).at(0, 0, 200, 13));
+    const QString html = QStringLiteral("<p><b>Nagłówek</b> faktury</p>") + QStringLiteral("<p>wiersz</p>").repeated(8);
+    second.Summary().height(10).add(RichText([html](const TReportContext&) { return html; }).at(0, 0, 300, 10));
+    second.Summary().add(Label(QStringLiteral("koniec")).at(400, 0, 100, 10));
+    const TPreparedReport p = TReportRenderer().Render(std::vector<TReportLayout*>{&first, &second});
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_TRUE(p.pageText(0).contains(QStringLiteral("Pierwszy")));
+    EXPECT_TRUE(p.pageText(0).contains(QStringLiteral("Strona 1 z 2")));
+    EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("Drugi")));
+    EXPECT_TRUE(p.pageText(1).contains(QStringLiteral("Strona 2 z 2")));
+    const auto rich = std::find_if(p.pages[1].items.begin(), p.pages[1].items.end(),
+                                   [](const TPageItem& it) { return it.kind == TPageItem::RichText; });
+    ASSERT_NE(rich, p.pages[1].items.end());
+    EXPECT_GT(rich->rect.height(), 100) << "nine paragraphs stretch the band";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("z.pdf"));
+    ASSERT_TRUE(WritePdf(p, file));
+    EXPECT_TRUE(PdfText(file).contains(QStringLiteral("Nagłówek faktury")));
+}

@@ -1,0 +1,428 @@
+#include "FU_Dialog.h"
+#include "FU_Preview.h"
+#include "FU_RepData.h"
+#include "PdfText.h"
+#include "RU_Paragon.h"
+#include "TestDb.h"
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_MyReport.h"
+#include "U_PrintEntry.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::report;
+
+namespace {
+
+// A parameter window over a fresh database, with its own preferences and program folder.
+class RepDataTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        QSettings().clear();
+        SetProgramDir(m_dir.path());
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+            INSERT INTO tslFunkcjeDok (Kod, Nazwa) VALUES (1, 'Zakup'), (2, 'Sprzedaż') ON CONFLICT DO NOTHING;
+            INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Główny', 'Łódź'), (2, 'Zapasowy', 'Łódź');
+            INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+                (1, 101, 'PZ', 'Zakup', 1, 1), (1, 102, 'PT', 'Zakup 2', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2),
+                (2, 105, 'PX', 'Zakup X', 1, 1);
+        )"));
+        G().CurrentMag = 1;
+        G().RodzajWydrukuRaportu = 0;
+        G().CurrentUser = QStringLiteral("tester");
+        G().DataPracy = QDate(2024, 3, 5);
+        rep.Conn = &db();
+        MyReport = &rep;
+        SetDialogAnswerHook([this](int, const QString& t, int) {
+            m_dialogs << t;
+            return 2;
+        });
+    }
+    void TearDown() override {
+        SetDialogAnswerHook({});
+        MyReport = nullptr;
+        SetProgramDir(QString());
+        DbTest::TearDown();
+    }
+
+    // The dispatcher's state for the stock-documents window on receipt document 17 of code 101.
+    void fromStockDocument() {
+        rep.Params.Clear();
+        rep.ActiveClass = QStringLiteral("TF_DokList");
+        rep.OwnerClass = NoFormClass;
+        rep.ReportName.clear();
+        rep.Title = QStringLiteral("Dokumenty magazynowe");
+        rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_DokList"));
+        rep.Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), QStringLiteral("Przychód z zewnątrz"));
+        rep.Params.SetValue(QStringLiteral("NrMag"), QStringLiteral("0001"));
+        rep.Params.SetValue(QStringLiteral("KodDokP"), 101);
+        rep.Params.SetValue(QStringLiteral("NrDok"), 17);
+        rep.Kierunek = 1;
+        rep.BuildReportList();
+    }
+
+    QList<int> shownIndices(TF_RepData& w) {
+        QList<int> out;
+        for (TParamPanel* p : w.shownPanels())
+            out << p->index();
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    TMyReport rep;
+    QStringList m_dialogs;
+};
+
+} // namespace
+
+TEST_F(RepDataTest, FilledFromTheDocumentRememberedAndReadBack) {
+    fromStockDocument();
+    {
+        auto* w = new TF_RepData;
+        EXPECT_EQ(w->reportList()->currentText(), QStringLiteral("Przychód z zewnątrz")) << "the code's report";
+        // The template list is withdrawn with the graphic engine.
+        EXPECT_EQ(shownIndices(*w), (QList<int>{1, 3, 4, 13, 6, 9, 88, 7}));
+        EXPECT_EQ(w->panel(1)->value(), QStringLiteral("1"));
+        EXPECT_EQ(w->panel(3)->combo()->count(), 2) << "receipt codes of warehouse 1";
+        EXPECT_EQ(w->panel(3)->value(), QStringLiteral("101"));
+        EXPECT_EQ(w->panel(4)->value(), QStringLiteral("17"));
+        EXPECT_EQ(w->copiesEdit()->text(), QStringLiteral("2")) << "a document report starts with two copies";
+        EXPECT_TRUE(w->duplicateBox()->isHidden());
+        EXPECT_FALSE(w->xmlButton()->isEnabled());
+        w->panel(13)->combo()->setCurrentIndex(1);
+        w->panel(6)->combo()->setCurrentText(QStringLiteral("Tak"));
+        w->panel(88)->combo()->setCurrentIndex(1);
+        w->copiesEdit()->setText(QStringLiteral("3"));
+        w->closeBox()->setChecked(false);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnYES")), Qt::LeftButton);
+    }
+    EXPECT_FALSE(rep.Cancelled);
+    EXPECT_FALSE(rep.RepDataZamknij);
+    EXPECT_EQ(rep.Copies, 3);
+    EXPECT_EQ(rep.ReportName, QStringLiteral("Przychód z zewnątrz"));
+    const std::pair<const char*, const char*> values[] = {{"NrMag", "1"},
+                                                          {"KodDokP", "101"},
+                                                          {"NrDok", "17"},
+                                                          {"DokZak1_SposobSort", "1"},
+                                                          {"DokSprz1_DotyczyFa", "Tak"},
+                                                          {"NapisOrg", "Nie"},
+                                                          {"DokSprz1_RodzWydruku", "-1"},
+                                                          {"Duplikat", "0"}};
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(rep.Params.GetValue(QString::fromLatin1(name)).toString(), QString::fromLatin1(value)) << name;
+
+    // Another document of another code: the choices come back, the document's own values win.
+    fromStockDocument();
+    rep.Params.SetValue(QStringLiteral("KodDokP"), 102);
+    rep.Params.SetValue(QStringLiteral("NrDok"), 18);
+    auto* w = new TF_RepData;
+    EXPECT_EQ(w->panel(13)->value(), QStringLiteral("1"));
+    EXPECT_EQ(w->panel(6)->value(), QStringLiteral("Tak"));
+    EXPECT_EQ(w->panel(3)->value(), QStringLiteral("102"));
+    EXPECT_EQ(w->panel(4)->value(), QStringLiteral("18"));
+    EXPECT_EQ(w->copiesEdit()->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w->closeBox()->isChecked());
+    // Cancelling remembers too.
+    w->panel(13)->combo()->setCurrentIndex(0);
+    w->cancel();
+    EXPECT_TRUE(rep.Cancelled);
+    EXPECT_TRUE(rep.RepDataZamknij);
+    fromStockDocument();
+    auto* again = new TF_RepData;
+    EXPECT_EQ(again->panel(13)->value(), QStringLiteral("0"));
+    again->cancel();
+}
+
+TEST_F(RepDataTest, AStatementStartsWithOneCopyAndToday) {
+    Clock::setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    rep.Params.Clear();
+    rep.ActiveClass.clear();
+    rep.ReportName = QStringLiteral("Stan wartościowy magazynu");
+    rep.BuildReportList();
+    SaveKeyValue(QStringLiteral("F_RepData"), QStringLiteral("TR_StanWart_StanWart_Data"),
+                 QStringLiteral("01-01-2020"));
+    SaveKeyValue(QStringLiteral("F_RepData"), QStringLiteral("Copies"), QStringLiteral("5"));
+    auto* w = new TF_RepData;
+    EXPECT_EQ(shownIndices(*w), (QList<int>{35, 1, 30, 89}));
+    EXPECT_EQ(w->copiesEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->panel(35)->value(), QStringLiteral("30-06-2024")) << "\"Na dzień\" is always today";
+    EXPECT_EQ(w->panel(89)->value(), QString());
+    // The copies refuse 0 and anything above 99, and keep the last accepted value.
+    for (const char* typed : {"0", "x", "4", "-5"}) {
+        w->copiesEdit()->setText(QString::fromLatin1(typed));
+        w->checkCopies();
+    }
+    EXPECT_EQ(w->copiesEdit()->text(), QStringLiteral("4"));
+    w->cancel();
+    Clock::setFixedNow(QDateTime());
+}
+
+TEST_F(RepDataTest, EditsAreCheckedWhenLeft) {
+    Clock::setFixedNow(QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
+    rep.Params.Clear();
+    rep.ReportName = QStringLiteral("Cennik");
+    rep.BuildReportList();
+    auto* w = new TF_RepData;
+    struct Case {
+        int panel;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {45, "12,345", "12,35"}, {45, "-99.5", "-99,50"}, {45, "150", ""},       {45, "abc", ""},      {49, "", ""},
+        {105, "13", "6"},        {105, "2", "2"},         {106, "1899", "2024"}, {106, "2030", "2030"}};
+    for (const Case& c : cases) {
+        TParamPanel* p = w->panel(c.panel);
+        if (!p->edit())
+            continue;
+        p->edit()->setText(QString::fromUtf8(c.typed));
+        w->checkEdit(c.panel);
+        EXPECT_EQ(p->edit()->text(), QString::fromUtf8(c.shown)) << c.panel << " " << c.typed;
+    }
+    TParamPanel* rate = w->panel(50);
+    for (const auto& [typed, shown] : {std::pair{"abc", "1,00"}, std::pair{"4.2", "4,20"}, std::pair{"-1", "1,00"}}) {
+        rate->edit()->setText(QString::fromLatin1(typed));
+        w->checkEdit(50);
+        EXPECT_EQ(rate->edit()->text(), QString::fromLatin1(shown));
+    }
+    db().exec(QStringLiteral("INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (12, 'Klient')"));
+    TParamPanel* client = w->panel(40);
+    for (const auto& [typed, shown] : {std::pair{"12", "12"}, std::pair{"13", ""}, std::pair{"x1", ""}}) {
+        client->edit()->setText(QString::fromLatin1(typed));
+        w->checkEdit(40);
+        EXPECT_EQ(client->edit()->text(), QString::fromLatin1(shown)) << typed;
+    }
+    // "Wyczyść": lists and edits lose their values, dates stay.
+    w->panel(53)->combo()->setCurrentIndex(1);
+    w->panel(45)->edit()->setText(QStringLiteral("5,00"));
+    w->clearValues();
+    EXPECT_EQ(w->panel(53)->value(), QStringLiteral("-1"));
+    EXPECT_EQ(w->panel(45)->value(), QString());
+    EXPECT_EQ(w->panel(35)->value(), QStringLiteral("30-06-2024"));
+    w->cancel();
+    Clock::setFixedNow(QDateTime());
+}
+
+TEST_F(RepDataTest, ADuplicateIsRegisteredBeforeThePrintout) {
+    const QString uid =
+        db().scalar(QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, NrDokumentu, DataWystawienia, "
+                                   "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES "
+                                   "(1, 'FaVat', 3, '2024-03-05', '2024-03-05', 1, 'gotówka', '2024-03-05') "
+                                   "RETURNING UID"))
+            .toString();
+    rep.Params.Clear();
+    rep.ActiveClass = QStringLiteral("TF_tbl_DokSprzedazy");
+    rep.ReportName.clear();
+    rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_tbl_DokSprzedazy"));
+    rep.Params.SetValue(QStringLiteral("DokSprz_UID"), uid);
+    rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat"));
+    rep.Kierunek = 2;
+    rep.BuildReportList();
+    auto* w = new TF_RepData;
+    w->reportList()->setCurrentText(QStringLiteral("Dokument sprzedaży"));
+    EXPECT_FALSE(w->duplicateBox()->isHidden());
+    EXPECT_EQ(w->panel(14)->value(), QStringLiteral("FaVat")) << "the document's kind is chosen";
+    w->duplicateBox()->setChecked(true);
+    w->ok();
+    EXPECT_EQ(rep.Params.GetValue(QStringLiteral("Duplikat")).toInt(), 1);
+    const DbRows rows =
+        db().exec(QStringLiteral("SELECT Uzytkownik, Data, NrDuplikatu FROM tslDuplikaty WHERE FaUID = ?"), {uid});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].str(QStringLiteral("Uzytkownik")), QStringLiteral("tester"));
+    EXPECT_EQ(rows[0].date(QStringLiteral("Data")), QDate(2024, 3, 5));
+}
+
+TEST_F(RepDataTest, XmlFileHandsTheRowAndParametersOver) {
+    rep.Params.Clear();
+    rep.ReportName = QStringLiteral("Deklaracja INTRASTAT");
+    rep.BuildReportList();
+    auto* w = new TF_RepData;
+    EXPECT_TRUE(w->xmlButton()->isEnabled());
+    w->panel(115)->edit()->setText(QStringLiteral("Łódź"));
+    QTest::mouseClick(w->xmlButton(), Qt::LeftButton);
+    EXPECT_TRUE(rep.Cancelled);
+    EXPECT_EQ(rep.RaportXML.Nazwa, QStringLiteral("Deklaracja INTRASTAT"));
+    EXPECT_EQ(rep.ParametryXML.GetValue(QStringLiteral("Miejsce")).toString(), QStringLiteral("Łódź"));
+}
+
+TEST_F(RepDataTest, TextTemplatesOfTheChosenReport) {
+    G().RodzajWydrukuRaportu = 1;
+    const QDir dir(GetTemplatesDir());
+    for (const char* f : {"Dokument_P_101_Wzor_A.prt", "Dokument_P_-1_Ogolny.prt", "Dokument_P_102_Inny.prt",
+                          "Dokument_R_101_Rozchod.prt", "FaVat_R_0_Faktura.prt", "Zly.prt", "FaVat_H_Naglowek_1.rtf"}) {
+        QFile file(dir.filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    fromStockDocument();
+    auto* w = new TF_RepData;
+    EXPECT_EQ(shownIndices(*w).first(), 100) << "the text engine shows the template list";
+    EXPECT_EQ(w->textTemplates(), (QStringList{QStringLiteral("Wzor_A")}));
+    w->panel(3)->setValue(QString());
+    EXPECT_EQ(w->textTemplates(),
+              (QStringList{QStringLiteral("Ogolny"), QStringLiteral("Wzor_A"), QStringLiteral("Inny")}));
+    w->panel(14)->setListRows({{QStringLiteral("FaVat"), QStringLiteral("Faktura VAT")}});
+    w->panel(14)->setValue(QStringLiteral("FaVat"));
+    EXPECT_EQ(w->rtfTemplates(), QStringList{QStringLiteral("Naglowek_1")});
+    w->cancel();
+}
+
+TEST(RepDataBits, IsBitSet) {
+    EXPECT_TRUE(TF_RepData::IsBitSet(5, 0));
+    EXPECT_FALSE(TF_RepData::IsBitSet(5, 1));
+    EXPECT_TRUE(TF_RepData::IsBitSet(5, 2));
+    EXPECT_FALSE(TF_RepData::IsBitSet(5, 63));
+    EXPECT_TRUE(TF_RepData::IsBitSet(quint64(1) << 63, 63));
+    EXPECT_FALSE(TF_RepData::IsBitSet(5, 64));
+}
+
+namespace {
+
+// A form whose data fails while it is laid out.
+class TR_Zepsuty : public TGraphicReportForm {
+public:
+    TR_Zepsuty() {
+        l.Master(QStringLiteral("x"),
+                 [](const TReportContext&) -> TReportTable { throw std::runtime_error("brak danych"); });
+    }
+    std::vector<TReportLayout*> Layouts() override { return {&l}; }
+    TReportLayout l;
+};
+
+class EntryPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings().clear();
+        MyReport = &rep;
+        PrintFlags() = TPrintFlags();
+        PrintingSeams().checks = [] { return true; };
+        PrintingSeams().templateWindow = [](bool) { return false; };
+        rep.Hooks.runParamWindow = [this](const QString&) {
+            ++m_windows;
+            rep.Cancelled = false;
+            rep.RepDataZamknij = m_windows >= m_closeAfter;
+        };
+        rep.Hooks.previewGraphic = [this](const TPreparedReport&) { ++m_previews; };
+        rep.Hooks.printGraphic = [this](const TPreparedReport&, int) { return ++m_prints, true; };
+        SetDialogAnswerHook([this](int, const QString& t, int) {
+            m_dialogs << t;
+            return 2;
+        });
+        RegisterReportForm(QStringLiteral("TR_StanWart"), [](TMyReport&) { return std::make_unique<TR_Zepsuty>(); });
+    }
+    void TearDown() override {
+        SetDialogAnswerHook({});
+        MyReport = nullptr;
+        PrintingSeams() = TPrintingSeams();
+    }
+    QTemporaryDir m_dir;
+    TMyReport rep;
+    int m_windows = 0, m_previews = 0, m_prints = 0, m_closeAfter = 1;
+    QStringList m_dialogs;
+};
+
+} // namespace
+
+TEST_F(EntryPointsTest, AFailingReportReleasesTheGuardsSoTheNextPrintWorks) {
+    DoPrint(QStringLiteral("Stan wartościowy magazynu"));
+    EXPECT_EQ(m_windows, 1);
+    EXPECT_FALSE(m_dialogs.isEmpty()) << "the failure reaches the error handler";
+    EXPECT_FALSE(PrintFlags().PrintBusy);
+    EXPECT_FALSE(PrintFlags().PrintRunning);
+    EXPECT_FALSE(rep.QR->IsLoaded());
+    DoPrint(QStringLiteral("Stan wartościowy magazynu"));
+    EXPECT_EQ(m_windows, 2);
+}
+
+TEST_F(EntryPointsTest, NothingStartsWhileAnotherPrintOrPreviewRuns) {
+    PrintFlags().PreviewRunning = true;
+    DoPrint(QStringLiteral("Paragon"));
+    DoPreviewReport(ReportRegistry()[34]);
+    EXPECT_EQ(m_windows, 0);
+    PrintFlags().PreviewRunning = false;
+    PrintFlags().PrintBusy = true;
+    DoPreview(QString());
+    EXPECT_EQ(m_windows, 0);
+}
+
+TEST_F(EntryPointsTest, AStatementPreviewComesBackUntilClosed) {
+    RegisterReportForm(QStringLiteral("TR_StanWartD"), [](TMyReport&) {
+        struct F : TGraphicReportForm {
+            TReportLayout l;
+            std::vector<TReportLayout*> Layouts() override { return {&l}; }
+        };
+        return std::make_unique<F>();
+    });
+    m_closeAfter = 3;
+    DoPreviewReport(ReportRegistry()[35]);
+    EXPECT_EQ(m_windows, 3);
+    EXPECT_EQ(m_previews, 3);
+    EXPECT_FALSE(PrintFlags().PreviewRunning);
+    // With the template window taking the preview the dispatcher is never reached.
+    PrintingSeams().templateWindow = [](bool) { return true; };
+    DoPreviewReport(ReportRegistry()[35]);
+    EXPECT_EQ(m_windows, 3);
+}
+
+TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesWindows) {
+    QStringList printed;
+    PrintingSeams().fiscalReceipt = [&](const QString& uid) {
+        printed << uid;
+        return true;
+    };
+    G().UzyjDrukarkiFiskalnej = true;
+    struct Case {
+        const char* window;
+        const char* kind;
+        bool printed;
+    };
+    for (const Case& c : {Case{"TF_tbl_DokSprzedazy", "Paragon", true}, Case{"tf_szybkafaktura", "FaVatPar", true},
+                          Case{"TF_DokList", "FaVat", false}, Case{"TF_tbl_Wplaty", "Paragon", false},
+                          Case{"TF_DokList", "paragon", false}}) {
+        rep.Params.Clear();
+        rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QString::fromLatin1(c.window));
+        rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QString::fromLatin1(c.kind));
+        rep.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{U}"));
+        EXPECT_EQ(PrintFiscalReceipt(), c.printed) << c.window << " " << c.kind;
+    }
+    EXPECT_EQ(printed.size(), 2);
+    G().UzyjDrukarkiFiskalnej = false;
+    rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_tbl_DokSprzedazy"));
+    rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QStringLiteral("Paragon"));
+    EXPECT_FALSE(PrintFiscalReceipt());
+}
+
+TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {
+    QMenu zest;
+    zest.addAction(QStringLiteral("stare"));
+    BuildReportMenu(&zest);
+    const QList<QAction*> groups = zest.actions();
+    ASSERT_EQ(groups.size(), 8);
+    EXPECT_EQ(groups[0]->objectName(), QStringLiteral("mmiR_1"));
+    EXPECT_EQ(groups[0]->menu()->actions().size(), 29);
+    EXPECT_EQ(groups[0]->menu()->actions()[0]->text(), QStringLiteral("1. Stan wartościowy magazynu"));
+    EXPECT_EQ(groups[0]->menu()->actions()[0]->objectName(), QStringLiteral("miR_StanWart"));
+    EXPECT_EQ(groups[1]->menu()->actions().size(), 9);
+    EXPECT_EQ(groups[1]->menu()->actions()[8]->text(), QStringLiteral("9. Rejestr duplikatów szczegółowy"));
+    EXPECT_TRUE(groups[6]->menu()->actions().isEmpty()) << "group 7 has no position 1";
+    EXPECT_TRUE(groups[6]->isSeparator());
+    EXPECT_EQ(groups[7]->menu()->actions().size(), 1);
+}

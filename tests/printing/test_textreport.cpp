@@ -1,0 +1,94 @@
+#include "U_TextReport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::report;
+
+namespace {
+
+TReportTable rows() {
+    TReportTable t({QStringLiteral("Nazwa"), QStringLiteral("Kwota")});
+    t.addRow({QStringLiteral("A"), QStringLiteral("1.50")});
+    t.addRow({QStringLiteral("B"), QStringLiteral("2.25")});
+    t.addRow({QStringLiteral("Ćma"), qlonglong(10)});
+    return t;
+}
+
+struct Sample {
+    TTextLayout l;
+    explicit Sample(const TReportTable& t) {
+        l.title = QStringLiteral("Próba");
+        l.encoding = QStringLiteral("windows-1250");
+        l.linesPerPage = 4;
+        l.PageHeader().line(QStringLiteral("{B}Zestawienie{/B} str. {#PAGE}/{#PAGES}"));
+        l.PageFooter().line(QStringLiteral("----"));
+        TTextLevel& m = l.Master(QStringLiteral("t"), [t](const TReportContext&) { return t; });
+        m.Detail(QStringLiteral("Pozycja")).line(QStringLiteral("{#NO,2}. {Nazwa,-6}{Kwota,8:#,##0.00}"));
+        l.Summary().line(QStringLiteral("{C}Razem:{=Suma,10:#,##0.00}{/C}"));
+        l.Sum(
+            QStringLiteral("Suma"), [](const TReportContext& c) { return c.field(QStringLiteral("Kwota")); }, m.detail);
+    }
+};
+
+} // namespace
+
+TEST(TextReport, PagesAndBytesOfASample) {
+    Sample s(rows());
+    const TTextOutput out = RenderText(s.l);
+    const QByteArray crlf("\r\n");
+    QByteArray expected = QByteArray("\x1b@");
+    expected += QByteArray("\x1b"
+                           "E"
+                           "Zestawienie"
+                           "\x1b"
+                           "F"
+                           " str. 1/2") +
+                crlf;
+    expected += QByteArray(" 1. A         1,50") + crlf;
+    expected += QByteArray(" 2. B         2,25") + crlf;
+    expected += QByteArray("----") + crlf + QByteArray("\x0c");
+    expected += QByteArray("\x1b"
+                           "E"
+                           "Zestawienie"
+                           "\x1b"
+                           "F"
+                           " str. 2/2") +
+                crlf;
+    expected += QByteArray(" 3. \xc6ma      10,00") + crlf;
+    expected += QByteArray("\x0fRazem:     13,75\x12") + crlf;
+    expected += QByteArray("----") + crlf + QByteArray("\x0c");
+    EXPECT_EQ(out.bytes.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    ASSERT_EQ(out.pageCount(), 2);
+    EXPECT_EQ(out.pages[1], QStringLiteral("Zestawienie str. 2/2\n 3. Ćma      10,00\nRazem:     13,75\n----"));
+}
+
+TEST(TextReport, CopiesRepeatTheJobAndARollHasNoPages) {
+    Sample s(rows());
+    s.l.linesPerPage = 0;
+    s.l.ejectPageAfterPrint = false;
+    s.l.PageFooter().text.clear();
+    s.l.copies = 2;
+    const TTextOutput out = RenderText(s.l);
+    EXPECT_EQ(out.pageCount(), 1);
+    EXPECT_FALSE(out.bytes.contains('\x0c'));
+    EXPECT_EQ(out.bytes.count("Zestawienie"), 2) << "two copies in one job";
+    EXPECT_TRUE(out.bytes.startsWith("\x1b@"));
+}
+
+TEST(TextReport, TemplatesReplaceBandLines) {
+    QTemporaryDir dir;
+    Sample s(rows());
+    const QString file = dir.filePath(QStringLiteral("Dokument_R_5_Wzor.prt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Raport]\r\nLiniiNaStronie=0\r\nWysuw=0\r\n[Pozycja]\r\n{Nazwa} = {Kwota:0.0}\r\n[StopkaStrony]\r\n");
+    f.close();
+    ASSERT_TRUE(s.l.loadTemplate(file));
+    const TTextOutput out = RenderText(s.l);
+    EXPECT_EQ(out.pages.join(QLatin1Char('|')),
+              QStringLiteral("Zestawienie str. 1/1\nA = 1,5\nB = 2,3\nĆma = 10,0\nRazem:     13,75"));
+    EXPECT_FALSE(s.l.loadTemplate(dir.filePath(QStringLiteral("brak.prt"))));
+}
