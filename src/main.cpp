@@ -1,7 +1,7 @@
-#include "U_ProgramHooks.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
+#include "U_ProgramHooks.h"
 #include "U_Startup.h"
 
 #include <QApplication>

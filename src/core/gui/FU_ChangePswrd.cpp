@@ -49,8 +49,7 @@ TF_ChangePswrd::TF_ChangePswrd(QWidget* parent) : QWidget(parent) {
 bool TF_ChangePswrd::Change() {
     // Passwords are taken exactly as typed: spaces belong to them.
     if (m_new->text() != m_repeat->text()) {
-        ShowDialog(dkUwaga, QStringLiteral("\r\nNowe hasło i jego powtórzenie różnią się."), dbZamknij, nullptr, 0,
-                   QStringLiteral("8"), true);
+        ShowWarning(QStringLiteral("\r\nNowe hasło i jego powtórzenie różnią się."), QStringLiteral("8"));
         m_repeat->clear();
         m_repeat->setFocus();
         return false;
@@ -58,7 +57,7 @@ bool TF_ChangePswrd::Change() {
     try {
         ChangeOwnPassword(MyDB->AdoConn1(), m_old->text(), m_new->text());
     } catch (const EPasswordChange& e) {
-        ShowDialog(dkBlad, QStringLiteral("\r\n") + e.text(), dbZamknij, nullptr, 0, QStringLiteral("8"), true);
+        ShowError(QStringLiteral("\r\n") + e.text(), QStringLiteral("8"));
         return false;
     } catch (...) {
         HandleException(this, std::current_exception());
@@ -67,8 +66,7 @@ bool TF_ChangePswrd::Change() {
     m_old->clear();
     m_new->clear();
     m_repeat->clear();
-    ShowDialog(dkInformacja, QStringLiteral("\r\nHasło zostało zmienione."), dbZamknij, nullptr, 0,
-               QStringLiteral("NO BEEP"), true);
+    ShowInformation(QStringLiteral("\r\nHasło zostało zmienione."));
     CloseMyForm(this);
     return true;
 }

@@ -9,7 +9,7 @@ void TSysExceptions::HandleException(QObject* sender, std::exception_ptr error) 
     QString text;
     const int kind = ProcessException(sender, error, text);
     // The error cue has been played already.
-    ShowDialog(kind, text, dbZamknij, nullptr, 6, QStringLiteral("NO BEEP"), true);
+    ShowMessage(DialogKind(kind), text);
 }
 
 void HandleException(QObject* sender, std::exception_ptr error) {
