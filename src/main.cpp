@@ -3,6 +3,8 @@
 #include "U_CoreWindows.h"
 #include "U_ProgramHooks.h"
 #include "U_Startup.h"
+#include "FU_DrukParagon.h"
+#include "U_DravoltPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,5 +29,10 @@ int main(int argc, char* argv[]) {
         kalvero::InstallCoreWindows();
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
-    return kalvero::RunProgram(app);
+    kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);
+    // The fiscal printer's library is loaded before any window exists, as the program starts.
+    kalvero::InitFiscalPrinter();
+    const int rc = kalvero::RunProgram(app);
+    kalvero::DoneFiscalPrinter();
+    return rc;
 }

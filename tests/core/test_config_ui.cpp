@@ -3,8 +3,12 @@
 #include "FU_MDI.h"
 #include "FU_TraceChanges.h"
 #include "FU_tool_Notes.h"
+#include "FiscalDevice.h"
 #include "SessionFixture.h"
 #include "U_ColorCalendar.h"
+#include "U_Dravolt.h"
+#include "U_DravoltPrinter.h"
+#include "U_FiscalBoxes.h"
 #include "U_FiscalPrinter.h"
 #include "U_Globals.h"
 #include "U_MyConfig.h"
@@ -61,6 +65,8 @@ protected:
         SysVars = nullptr;
         SetDialogAnswerHook({});
         SetFiscalPrinter(nullptr);
+        SetFiscalBoxHook({});
+        FreeDravoltLibrary();
         Clock::setFixedNow(QDateTime());
         SessionDbTest::TearDown();
     }
@@ -265,38 +271,54 @@ TEST_F(ConfigUiTest, FieldsRefuseWhatTheirChecksDoNotAllow) {
 }
 
 TEST_F(ConfigUiTest, PrinterTestTalksToTheFiscalPrinter) {
-    auto sim = std::make_unique<TSimulatedFiscalPrinter>();
-    TSimulatedFiscalPrinter* printer = sim.get();
-    printer->TransactionPending = true;
-    SetFiscalPrinter(std::move(sim));
+    // The printer library as the program loads it, with the test device on the far end of COM2.
+    ASSERT_EQ(StartDravolt(QStringLiteral(DRAVOLT_DIR)), QString());
+    InstallFiscalPrinter();
+    FiscalDevice printer;
+    printer.bindAs(2);
+    QStringList boxes;
+    SetFiscalBoxHook([&](const QString& caption, const QString& text, FiscalIcon, bool question) {
+        boxes << caption + QStringLiteral(": ") + text;
+        return question ? answerYes : true;
+    });
+    printer.setTransactionOpen(true);
     openConfig();
     auto* port = child<QComboBox>("edDF_ComPort");
+    EXPECT_GE(port->findText(QStringLiteral("COM2")), 0) << "the bound port is offered";
     port->setEditText(QStringLiteral("COM2"));
     QTest::mouseClick(child<QPushButton>("btnTest"), Qt::LeftButton);
     const QString log = F_Config->printerLog()->toPlainText();
     EXPECT_TRUE(log.startsWith(QStringLiteral("Łączenie z drukarką...")));
     EXPECT_TRUE(log.contains(QStringLiteral("Połączone, transakcja w toku.")));
-    EXPECT_FALSE(printer->TransactionPending) << "the user chose to cancel the pending transaction";
-    EXPECT_TRUE(log.contains(QStringLiteral("(nowa homologacja)")));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Stan drukarki fiskalnej: Drukarka właśnie znajduje się")));
+    EXPECT_FALSE(printer.transactionOpen()) << "the user chose to cancel the pending transaction";
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Drukarka: Kasa testowa KT-1, nr unikatowy TST00000001 (nowa homologacja)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("drukarka jest w trybie fiskalnym (FSK)")));
     EXPECT_TRUE(log.contains(QStringLiteral(" czas jest zgodny z czasem komputera")));
     EXPECT_TRUE(log.contains(QStringLiteral(" A = 23")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" B = 8")));
     EXPECT_TRUE(log.endsWith(QStringLiteral("Połączenie zostało zakończone poprawnie.")));
 
-    printer->ClockOffsetDays = 1;
+    boxes.clear();
+    printer.setClockOffsetDays(1);
     QTest::mouseClick(child<QPushButton>("btnTest"), Qt::LeftButton);
     EXPECT_TRUE(F_Config->printerLog()->toPlainText().contains(
         QStringLiteral(" UWAGA, czas drukarki NIE jest zgodny z czasem komputera !!!")));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Zgodność zegara drukarki i komputera: Data zegara drukarki (")));
 
     port->setEditText(QStringLiteral("COM7"));
     QTest::mouseClick(child<QPushButton>("btnTest"), Qt::LeftButton);
     EXPECT_TRUE(F_Config->printerLog()->toPlainText().endsWith(QStringLiteral("Połączenie nie powiodło się !")));
 
     // The drawer: only with a printer that has one.
-    port->setEditText(QStringLiteral("COM1"));
+    port->setEditText(QStringLiteral("COM2"));
     child<QCheckBox>("cbUzyjDrukarkiFiskalnej")->setChecked(true);
     child<QCheckBox>("cbDrukarkaMaSzuflade")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("btnSzuflada"), Qt::LeftButton);
-    EXPECT_EQ(printer->DrawerOpenings, 1);
+    EXPECT_EQ(printer.drawerOpenings(), 1);
     child<QCheckBox>("cbUzyjDrukarkiFiskalnej")->setChecked(false);
     EXPECT_FALSE(child<QCheckBox>("cbDrukarkaMaSzuflade")->isChecked());
     EXPECT_FALSE(child<QPushButton>("btnSzuflada")->isEnabled());

@@ -1,76 +1,44 @@
 #pragma once
 
-#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+
+class QWidget;
 
 namespace kalvero {
 
-// The fiscal printer as the settings window uses it. Open answers 0 on success, 2 when connected with a
-// receipt transaction in progress, anything else on failure.
+// The fiscal printer as the settings window uses it: its test, its port list and its drawer button. The printing
+// subsystem installs the printer behind the fiscal-printer library at start; until then (and in a program built
+// without it) every call is refused as with a printer that is not connected.
 class TFiscalPrinter {
 public:
     virtual ~TFiscalPrinter() = default;
+    // 0 connected, 2 connected while a receipt transaction is still open, anything else no connection.
     virtual int Open(const QString& port) = 0;
     virtual void Close() = 0;
-    // 1 older homologation, 2 newer, other values unknown.
+    // 1 older certification, 2 newer, other values unknown.
     virtual int GetPrinterType() = 0;
     virtual QString GetPrinterInfo() = 0;
-    // The printer's clock; a null value when it cannot be read.
+    // The printer's clock; invalid when it cannot be read.
     virtual QDateTime GetPrinterTime() = 0;
     // The VAT rate of tax letter A to F in hundredths of a percent.
-    virtual int GetPTUValue(QChar letter) = 0;
-    virtual bool OpenDrawer() = 0;
-    virtual quint32 GetState() = 0;
-    virtual bool TransactionCancel() = 0;
+    virtual uint32_t GetPTUValue(QChar letter) = 0;
+    virtual void OpenDrawer() = 0;
+    // The state word, and one line per state (each beginning with the prefix) in `text`.
+    virtual uint16_t GetPrinterStateText(const QString& prefix, QString& text) = 0;
+    // Compares the printer's date with the computer's, telling the user when they differ; true when equal.
+    virtual bool CheckPrinterClock(QWidget* owner) = 0;
+    // Offers to cancel a receipt transaction left open in the printer; true when it was cancelled.
+    virtual bool CancelPendingTransaction(QWidget* owner) = 0;
+    // The serial ports the printer can be set to; false when they cannot be listed (the list is then unchanged).
+    virtual bool ListComPorts(QStringList& list) = 0;
 };
 
-// Bits of the printer's state word.
-namespace FiscalState {
-constexpr quint32 OnLine = 1u << 0;
-constexpr quint32 PaperEnd = 1u << 1;
-constexpr quint32 MechanismError = 1u << 2;
-constexpr quint32 FiscalMode = 1u << 3;
-constexpr quint32 Transaction = 1u << 4;
-} // namespace FiscalState
-
-// A printer that answers like a connected one without a device: the program's stand-in until the printing
-// subsystem brings the real driver, and the printer of the tests.
-class TSimulatedFiscalPrinter : public TFiscalPrinter {
-public:
-    int Open(const QString& port) override;
-    void Close() override { m_open = false; }
-    int GetPrinterType() override { return m_type; }
-    QString GetPrinterInfo() override;
-    QDateTime GetPrinterTime() override;
-    int GetPTUValue(QChar letter) override;
-    bool OpenDrawer() override;
-    quint32 GetState() override;
-    bool TransactionCancel() override;
-
-    // What the simulation answers; tests set them.
-    QStringList AvailablePorts = {QStringLiteral("COM1"), QStringLiteral("COM2")};
-    bool TransactionPending = false;
-    int m_type = 2;
-    qint64 ClockOffsetDays = 0;
-    bool ClockReadable = true;
-    int DrawerOpenings = 0;
-    QString LastPort;
-
-private:
-    bool m_open = false;
-};
-
-// The printer the program uses (the simulated one unless another is installed).
 TFiscalPrinter& FiscalPrinter();
+// Installs the program's printer; null brings back the refusing one.
 void SetFiscalPrinter(std::unique_ptr<TFiscalPrinter> printer);
-
-// The serial ports the platform reports; false when that fails (the list is then unchanged).
-bool ListComPorts(QStringList& list);
-
-// The state word and one text line per set bit, each beginning with the prefix.
-quint32 GetPrinterStateText(QString& text, const QString& prefix);
 
 } // namespace kalvero

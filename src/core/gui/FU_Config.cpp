@@ -629,7 +629,7 @@ void TF_Config::fillLists() {
     m_engine->clear();
     m_engine->addItems({QStringLiteral("graficzny"), QStringLiteral("tekstowy")});
     QStringList ports;
-    if (ListComPorts(ports)) {
+    if (FiscalPrinter().ListComPorts(ports)) {
         const QString keep = m_port->currentText();
         m_port->clear();
         m_port->addItems(ports);
@@ -719,16 +719,14 @@ void TF_Config::TestPrinter() {
     if (rc == 2) {
         log(QStringLiteral("Połączone, transakcja w toku."));
         log(QString());
-        if (AskYesNo(QStringLiteral("Drukarka właśnie znajduje się w stanie transakcji.\r\nCzy chcesz anulować "
-                                    "transakcję i powrócić do stanu gotowości"),
-                     mrNo) == mrYes)
-            p.TransactionCancel();
+        p.CancelPendingTransaction(this);
         p.Close();
         rc = p.Open(port);
         if (rc == 2)
             rc = 0; // the user kept the transaction: the test goes on
     }
     if (rc != 0) {
+        p.Close();
         log(QStringLiteral("Połączenie nie powiodło się !"));
         SignalBeep(0);
         return;
@@ -740,12 +738,12 @@ void TF_Config::TestPrinter() {
     log(QStringLiteral("Drukarka: %1 (%2)").arg(p.GetPrinterInfo(), homologation));
     log(QString());
     QString state;
-    GetPrinterStateText(state, QStringLiteral("  "));
+    p.GetPrinterStateText(QStringLiteral("  "), state);
     log(QStringLiteral("Status: \r\n") + state.trimmed().prepend(QStringLiteral("  ")));
     const QDateTime printerTime = p.GetPrinterTime();
     log(QStringLiteral("Data drukarki: ") +
         (printerTime.isValid() ? FormatShortDate(printerTime.date()) : QStringLiteral("-")));
-    if (printerTime.isValid() && printerTime.date() == Clock::today())
+    if (p.CheckPrinterClock(this))
         log(QStringLiteral(" czas jest zgodny z czasem komputera"));
     else
         log(QStringLiteral(" UWAGA, czas drukarki NIE jest zgodny z czasem komputera !!!"));

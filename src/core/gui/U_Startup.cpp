@@ -19,6 +19,7 @@
 #include "U_SysExceptions.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 
 namespace kalvero {
@@ -57,6 +58,25 @@ std::function<QWidget*()>& searchFactory() {
 
 void SetSearchWindowFactory(std::function<QWidget*()> factory) {
     searchFactory() = std::move(factory);
+}
+
+namespace {
+QHash<QString, std::function<QWidget*()>>& longLivedFactories() {
+    static QHash<QString, std::function<QWidget*()>> factories;
+    return factories;
+}
+
+// The window of a later subsystem when the program joined it in, else a placeholder.
+QWidget* makeLongLived(const char* global, const char* cls) {
+    const auto f = longLivedFactories().constFind(QString::fromLatin1(global));
+    if (f != longLivedFactories().constEnd() && *f)
+        return (*f)();
+    return new TF_Placeholder(QString::fromLatin1(global), QString::fromLatin1(cls));
+}
+} // namespace
+
+void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory) {
+    longLivedFactories()[globalName] = std::move(factory);
 }
 
 QString GetDbClientVersion() {
@@ -129,7 +149,7 @@ void CreateLongLivedObjects() {
     };
     int i = 4;
     for (const auto& r : rest)
-        g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
+        g_placeholders[i++] = makeLongLived(r.global, r.cls);
     F_StatusWindow = new TF_StatusWindow;
     const struct {
         const char* global;
@@ -141,7 +161,7 @@ void CreateLongLivedObjects() {
         {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal"},
     };
     for (const auto& r : tail)
-        g_placeholders[i++] = new TF_Placeholder(QString::fromLatin1(r.global), QString::fromLatin1(r.cls));
+        g_placeholders[i++] = makeLongLived(r.global, r.cls);
 }
 
 void DestroyLongLivedObjects() {

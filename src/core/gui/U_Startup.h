@@ -22,6 +22,9 @@ void SetAfterCreateHook(std::function<void()> hook);
 // Makes the search window when the long-lived objects are created (after the data module); without it a
 // placeholder stands in.
 void SetSearchWindowFactory(std::function<QWidget*()> factory);
+// Makes one of the long-lived windows of a later subsystem (by its global's name, such as "F_DrukParagon") in
+// place of its placeholder.
+void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory);
 
 // The start-up sequence up to and including the message loop; returns the program's exit code.
 int RunProgram(QApplication& app);

@@ -1,0 +1,33 @@
+-- Marks a sales document as fiscalised (p_Stan 1) or not (0): the fiscal mark of every line of its bound stock
+-- documents and the document's fiscalisation date, in one transaction. The document row is locked first, so
+-- that two workstations cannot both mark it; marking a document whose lines are marked already is refused, a
+-- receipt being fiscalised only once.
+CREATE OR REPLACE FUNCTION sp_DokSprz_DrukarkaFiskalna(p_UID varchar, p_Stan integer)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_UID citext;
+BEGIN
+    SELECT f.UID INTO v_UID FROM tblDokSprzedazy f WHERE f.UID = p_UID::citext FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Nie ma takiego dokumentu sprzedaży.',
+            DETAIL = format('Dokument %s.', p_UID);
+    END IF;
+    IF p_Stan = 1 THEN
+        IF EXISTS (SELECT 1 FROM tblDokTransSzcz s JOIN tblDokTrans d ON d.UID = s.UID_MainTab
+                   WHERE d.UID_DokSprzedazy = v_UID AND s.DrukarkaFiskalna) THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Paragon był już drukowany',
+                DETAIL = format('Dokument %s.', p_UID);
+        END IF;
+    END IF;
+    UPDATE tblDokTransSzcz s SET DrukarkaFiskalna = (p_Stan = 1), Aktualizacja = clock_timestamp()
+    FROM tblDokTrans d
+    WHERE d.UID = s.UID_MainTab AND d.UID_DokSprzedazy = v_UID
+      AND s.DrukarkaFiskalna IS DISTINCT FROM (p_Stan = 1);
+    UPDATE tblDokSprzedazy SET DataFisk = CASE WHEN p_Stan = 1 THEN current_date::timestamp END,
+                               Aktualizacja = clock_timestamp()
+    WHERE UID = v_UID;
+END;
+$$;
