@@ -1,10 +1,10 @@
+#include "FU_DrukParagon.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
+#include "U_DravoltPrinter.h"
 #include "U_ProgramHooks.h"
 #include "U_Startup.h"
-#include "FU_DrukParagon.h"
-#include "U_DravoltPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
