@@ -82,14 +82,13 @@ QList<DataSetDef> coreRows() {
             try {
                 const QString uid = ds.fieldByName(QStringLiteral("uid")).asString();
                 ds.disableControls();
-                try {
-                    ds.requery();
-                } catch (...) {
-                }
+                RunOptional(QStringLiteral("TMyDB.AfterPost.Requery ") + ds.objectName(), [&ds] { ds.requery(); });
                 ds.enableControls();
                 if (ds.active())
                     ds.locate({QStringLiteral("uid")}, {uid});
             } catch (...) {
+                // The row is saved; only the re-read after it failed.
+                LogCaughtError(QStringLiteral("TMyDB.AfterPost ") + ds.objectName(), std::current_exception());
             }
         };
     };

@@ -81,8 +81,6 @@ public:
     void FillListaKas(const DbRows& rows);
     // Applies the hot keys of the user's settings (section "Config").
     void ApplyHotKeySettings();
-    // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
-    void ApplyConfig();
     // Enables the command buttons that serve windows only when one of those windows exists in the program.
     void UpdateToolButtons();
     bool ConfigOpen = false;
