@@ -9,6 +9,7 @@ PACKAGES=(
     libpq-dev postgresql-15 postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libzint-dev poppler-utils
     xvfb xauth fonts-dejavu-core
+    clang-format python3
 )
 
 as_root() {

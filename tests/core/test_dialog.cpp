@@ -271,3 +271,74 @@ TEST_F(Dialog, AnswerHookAnswersModalMessagesOnly) {
     EXPECT_TRUE(!F_Dialog || !F_Dialog->isVisible());
     SetDialogAnswerHook(nullptr);
 }
+
+// The typed helpers: each shows its kind's caption with its buttons, gives the focus to the answer asked for,
+// and returns the named answer of the button pressed (Enter on the focused one, or Esc).
+TEST_F(Dialog, TypedHelpersShowTheirKindAndAnswerByName) {
+    struct Case {
+        const char* name;
+        std::function<ModalResult()> show;
+        const char* caption;
+        int mask;
+        const char* focused; // the button Enter answers with
+        ModalResult onEnter;
+        ModalResult onEscape;
+    };
+    auto closeOnly = [](std::function<void()> f) {
+        return [f] {
+            f();
+            return mrCancel; // a message with one button answers as Zamknij does
+        };
+    };
+    const QString text = QStringLiteral("\r\nTreść");
+    const Case cases[] = {
+        {"information", closeOnly([&] { ShowInformation(text); }), "Informacja", dbZamknij, "BitBtn6", mrCancel,
+         mrCancel},
+        {"warning", closeOnly([&] { ShowWarning(text); }), "UWAGA !", dbZamknij, "BitBtn6", mrCancel, mrCancel},
+        {"error", closeOnly([&] { ShowError(text); }), "BŁĄD !", dbZamknij, "BitBtn6", mrCancel, mrCancel},
+        {"local error", closeOnly([&] { ShowMessage(dkBladLokalny, text); }), "Błąd lokalny !", dbZamknij, "BitBtn6",
+         mrCancel, mrCancel},
+        {"yes/no, yes first", [&] { return AskYesNo(text); }, "UWAGA !", dbTak | dbNie, "BitBtn1", mrYes, mrNo},
+        {"yes/no, no first", [&] { return AskYesNo(text, mrNo); }, "UWAGA !", dbTak | dbNie, "BitBtn2", mrNo, mrNo},
+        {"yes/cancel, yes first", [&] { return AskYesCancel(text); }, "UWAGA !", dbTak | dbPorzuc, "BitBtn1", mrYes,
+         mrCancel},
+        {"yes/cancel, cancel first", [&] { return AskYesCancel(text, mrCancel); }, "UWAGA !", dbTak | dbPorzuc,
+         "BitBtn3", mrCancel, mrCancel},
+    };
+    for (const Case& c : cases) {
+        for (bool escape : {false, true}) {
+            QTimer::singleShot(0, [&c, escape] {
+                TF_Dialog* d = F_Dialog;
+                if (!d || !d->isVisible()) {
+                    ADD_FAILURE() << c.name << ": the dialog is not shown";
+                    return;
+                }
+                EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.caption)) << c.name;
+                EXPECT_EQ(d->memo()->toPlainText(), QStringLiteral("\nTreść")) << c.name;
+                for (int bit = 0; bit < 6; ++bit)
+                    EXPECT_EQ(d->button(1 << bit)->isVisible(), bool(c.mask & (1 << bit))) << c.name << " bit " << bit;
+                EXPECT_EQ(d->focusWidget(), buttonByName(d, c.focused)) << c.name;
+                QTest::keyClick(d->focusWidget(), escape ? Qt::Key_Escape : Qt::Key_Return);
+            });
+            EXPECT_EQ(c.show(), escape ? c.onEscape : c.onEnter) << c.name << (escape ? " (Esc)" : " (Enter)");
+            EXPECT_FALSE(F_Dialog->isVisible()) << c.name;
+        }
+    }
+}
+
+// Through the test hook the helpers say which kind and buttons they ask for, and pass the hook's answer on.
+TEST_F(Dialog, TypedHelpersReachTheAnswerHook) {
+    QList<std::pair<int, int>> asked;
+    SetDialogAnswerHook([&](int kind, const QString&, int buttons) {
+        asked.append({kind, buttons});
+        return int(mrYes);
+    });
+    EXPECT_EQ(AskYesNo(QStringLiteral("?")), mrYes);
+    EXPECT_EQ(AskYesCancel(QStringLiteral("?")), mrYes);
+    ShowError(QStringLiteral("!"));
+    ShowNotice(dkNotes, QStringLiteral("n"));
+    SetDialogAnswerHook(nullptr);
+    const QList<std::pair<int, int>> expected{
+        {dkUwaga, dbTak | dbNie}, {dkUwaga, dbTak | dbPorzuc}, {dkBlad, dbZamknij}, {dkNotes, dbZamknij}};
+    EXPECT_EQ(asked, expected);
+}

@@ -6,6 +6,7 @@
 #include "SessionFixture.h"
 #include "U_FocusChg.h"
 #include "U_Globals.h"
+#include "U_GridExport.h"
 #include "U_LoginCore.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"

@@ -10,6 +10,7 @@
 #include "U_PrintEntry.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -25,7 +25,7 @@ ProgramHarness::ProgramHarness() {
         dialogs << text.trimmed();
         if (answer)
             return answer(kind, text, buttons);
-        return (buttons & dbTak) ? mrYes : mrCancel;
+        return int((buttons & dbTak) ? mrYes : mrCancel);
     });
 }
 

@@ -47,16 +47,6 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-void RegisterDispatcherOnce() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    TMyDB::RegisterNavDispatcher([](QObject* nav, int button, QWidget* form, TDataSet* ds) {
-        NavDispatch(qobject_cast<TZorv_DBNav*>(nav), button, form, ds);
-    });
-}
-
 } // namespace
 
 QStringList& NavLanguageLabels() {
@@ -247,7 +237,7 @@ bool TFR_DBNav::eventFilter(QObject* watched, QEvent* event) {
 // -------------------------------------------------------------------------------------- navigator
 
 TZorv_DBNav::TZorv_DBNav(QWidget* parent) : QWidget(parent), m_frame(new TFR_DBNav(this)) {
-    RegisterDispatcherOnce();
+    InstallNavDispatcher();
     setObjectName(QStringLiteral("DBNav"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -414,12 +404,11 @@ void TZorv_DBNav::NavButtonClick(int button) {
             try {
                 OnAfterClick(this, button);
             } catch (...) {
-                // An error after the click cancels the edit silently.
+                // An error after the click cancels the edit without a message; the log keeps it.
+                LogCaughtError(QStringLiteral("TZorv_DBNav.AfterClick ") + objectName(), std::current_exception());
                 if (m_source && m_source->dataSet())
-                    try {
-                        m_source->dataSet()->cancel();
-                    } catch (...) {
-                    }
+                    RunOptional(QStringLiteral("TZorv_DBNav.AfterClick.Cancel"),
+                                [this] { m_source->dataSet()->cancel(); });
             }
         }
     } catch (...) {
@@ -465,17 +454,14 @@ void TZorv_DBNav::DefaultAction(int button) {
                 setText(QStringLiteral("OK"));
                 break;
             }
-            if (ShowDialog(dkUwaga, QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), dbTak | dbPorzuc, nullptr, 2,
-                           QStringLiteral("NO BEEP"), true) != 2) {
+            if (AskYesCancel(QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), mrYes) != mrCancel) {
                 bool deleted = true;
                 try {
                     ds->deleteRecord();
-                } catch (const std::exception& e) {
-                    // A delete that fails is left to the re-read, which shows the row still there; the log
-                    // keeps why.
+                } catch (...) {
+                    // The row stays; the user is told why and the list is read again below.
                     deleted = false;
-                    SysExceptions().LogLocalError(objectName(), TSysExceptions::ErrorClassName(e),
-                                                  QString::fromUtf8(e.what()));
+                    HandleException(this, std::current_exception());
                 }
                 // Saved before the re-read, so the row does not come back.
                 if (deleted)
@@ -507,10 +493,8 @@ void TZorv_DBNav::DefaultAction(int button) {
             break;
         }
     } catch (const EDatabaseError&) {
-        try {
-            ds->cancel();
-        } catch (...) {
-        }
+        // The server's refusal is what the user is shown; a failed cancel only goes to the log.
+        RunOptional(QStringLiteral("TZorv_DBNav.DefaultAction.Cancel"), [ds] { ds->cancel(); });
         RefreshDataSet(true);
         throw;
     }
@@ -527,21 +511,13 @@ void TZorv_DBNav::RefreshDataSet(bool fullReopen) {
     QString uid;
     if (TField* f = ds->active() ? ds->findField(QStringLiteral("UID")) : nullptr)
         uid = f->asString();
-    try {
-        ds->close();
-    } catch (...) {
-    }
-    try {
-        ds->open();
-    } catch (...) {
-    }
+    // Each step is tried on its own so that the dataset ends open wherever it can; what fails is logged.
+    const QString step = QStringLiteral("TZorv_DBNav.RefreshDataSet ") + ds->objectName();
+    RunOptional(step, [ds] { ds->close(); });
+    RunOptional(step, [ds] { ds->open(); });
     // A bookmark does not survive a re-read here; the row is found again by its key when it has one.
-    if (!fullReopen && bm && ds->active() && !uid.isEmpty()) {
-        try {
-            ds->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
-        } catch (...) {
-        }
-    }
+    if (!fullReopen && bm && ds->active() && !uid.isEmpty())
+        RunOptional(step, [ds, &uid] { ds->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive); });
     ds->enableControls();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataSet.h"
+#include "U_NavButtons.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -13,23 +14,6 @@ class QMenu;
 class QAction;
 
 namespace kalvero {
-
-// The ten buttons of the record navigator, by ordinal.
-enum TZorvNavBtn : int {
-    navbADD = 0,
-    navbUPDATE = 1,
-    navbEDIT = 2,
-    navbCANCEL = 3,
-    navbDELETE = 4,
-    navbEXIT = 5,
-    navbFIRST = 6,
-    navbPREV = 7,
-    navbNEXT = 8,
-    navbLAST = 9
-};
-// A set of buttons: bit n stands for ordinal n.
-using TZorvNavButtons = uint16_t;
-constexpr TZorvNavButtons AllNavButtons = 1023;
 
 // Captions and hints for every navigator of the program, lines "key=text" with keys "NAV_" + a frame
 // component's name (and + "_hint"). The main window fills it after login (FillNavLanguageLabels).
@@ -86,14 +70,14 @@ private:
 };
 
 // The record navigator docked at the bottom of a table window.
-class TZorv_DBNav : public QWidget {
+class TZorv_DBNav : public QWidget, public TNavStatus {
     Q_OBJECT
 public:
     explicit TZorv_DBNav(QWidget* parent = nullptr);
     ~TZorv_DBNav() override;
 
     QString Text() const { return m_text; }
-    void setText(const QString& t);
+    void setText(const QString& t) override;
     TZorvNavButtons Buttons() const { return m_buttonsMask; }
     void setButtons(TZorvNavButtons b);
     TDataSource* DataSource() const { return m_source; }

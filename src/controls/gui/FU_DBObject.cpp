@@ -1,7 +1,9 @@
 #include "FU_DBObject.h"
 
+#include "U_ControlsDb.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
@@ -28,11 +30,6 @@ namespace kalvero {
 namespace {
 
 // The only file tables this panel writes to.
-bool IsObjTable(const QString& t) {
-    return t.compare(QLatin1String("tblKartOpObj"), Qt::CaseInsensitive) == 0 ||
-           t.compare(QLatin1String("tblKlienciObj"), Qt::CaseInsensitive) == 0;
-}
-
 QByteArray IconBytes(const QIcon& icon) {
     QPixmap pm = icon.pixmap(32, 32);
     if (pm.isNull()) {
@@ -142,10 +139,8 @@ TF_DBObject::TF_DBObject(QWidget* parent) : QWidget(parent) {
 }
 
 TF_DBObject::~TF_DBObject() {
-    try {
-        CheckOpenedFiles();
-    } catch (...) {
-    }
+    // Last chance to store files the user edited outside; a window going away cannot report.
+    RunOptional(QStringLiteral("TF_DBObject.Destroy"), [this] { CheckOpenedFiles(); });
 }
 
 void TF_DBObject::SetObjTable(TDataSet* table) {
@@ -212,8 +207,7 @@ void TF_DBObject::RefreshFileList() {
     FList->clear();
     if (m_obj && !m_table.isEmpty()) {
         // Only the current record's files are read, by a bound key.
-        m_obj->setSQL(QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY Aktualizacja, UID").arg(m_table),
-                      {masterUid()});
+        m_obj->setSQL(ObjectFilesSql(m_table), {masterUid()});
         m_obj->setUpdateTable(m_table);
         m_obj->setKeyFields({QStringLiteral("UID")});
         m_obj->open();
@@ -290,6 +284,7 @@ void TF_DBObject::AddFiles(const QStringList& paths) {
             if (addToList(p))
                 storeFile(p);
         } catch (...) {
+            LogCaughtError(QStringLiteral("TF_DBObject.AddFiles"), std::current_exception());
             // The list shows only what the table holds for this file.
             for (QListWidgetItem* it : FList->findItems(QFileInfo(p).fileName(), Qt::MatchExactly))
                 if (m_obj && !m_obj->locate({QStringLiteral("FileName")}, {it->text()}))
@@ -373,10 +368,7 @@ void TF_DBObject::OpenSelected() {
     o.path = path;
     o.table = m_table;
     o.uid = m_obj->fieldByName(QStringLiteral("UID")).asString();
-    o.aktualizacja =
-        m_obj->connection()
-            ->scalar(QStringLiteral("SELECT Aktualizacja::text FROM %1 WHERE UID = ?").arg(m_table), {o.uid})
-            .toString();
+    o.aktualizacja = ObjectFileStamp(*m_obj->connection(), m_table, o.uid);
     o.hash = Hash(data);
     o.modified = QFileInfo(path).lastModified();
     m_opened << o;
@@ -409,12 +401,8 @@ int TF_DBObject::CheckOpenedFiles() {
             continue;
         DbConnection& c = *ds->connection();
         // Written only over the version that was opened; a row changed by someone else is left to them.
-        const DbRows r = c.exec(
-            QStringLiteral("UPDATE %1 SET FileData = ?, Aktualizacja = localtimestamp(3) "
-                           "WHERE UID = ? AND Aktualizacja = ?::timestamp RETURNING Aktualizacja::text AS Aktualizacja")
-                .arg(o.table),
-            {data, o.uid, o.aktualizacja});
-        if (r.isEmpty()) {
+        const QString stamp = UpdateObjectFile(c, o.table, o.uid, data, o.aktualizacja);
+        if (stamp.isEmpty()) {
             ShowInfo(QStringLiteral("Plik '%1' został w międzyczasie zmieniony lub usunięty przez innego użytkownika. "
                                     "Zmian nie zapisano w bazie danych")
                          .arg(fi.fileName()));
@@ -422,7 +410,7 @@ int TF_DBObject::CheckOpenedFiles() {
             continue;
         }
         o.hash = h;
-        o.aktualizacja = r.first().str(QStringLiteral("Aktualizacja"));
+        o.aktualizacja = stamp;
         ++written;
         ShowInfo(QStringLiteral("Zapisano zmiany pliku '%1' w bazie danych").arg(fi.fileName()));
     }
@@ -474,6 +462,7 @@ void TF_DBObject::PreviewSelected() {
         }
         ShowInfo(QStringLiteral("Bieżący plik: '%1'").arg(name));
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_DBObject.Preview"), std::current_exception());
         ShowInfo(QStringLiteral("Błąd otwarcia pliku do podglądu"));
     }
 }
@@ -491,10 +480,12 @@ void TF_DBObject::DeleteSelected() {
         clearPreview();
         repaint();
     } catch (...) {
-        try {
-            m_obj->cancelBatch();
-        } catch (...) {
-        }
+        // The file stays: the user is told why, and the list goes back to what the table holds.
+        const std::exception_ptr error = std::current_exception();
+        RunOptional(QStringLiteral("TF_DBObject.DeleteSelected"), [this] { m_obj->cancelBatch(); });
+        ShowInfo(QStringLiteral("OK"));
+        HandleException(this, error);
+        return;
     }
     ShowInfo(QStringLiteral("OK"));
 }

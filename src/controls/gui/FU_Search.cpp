@@ -1,15 +1,18 @@
 #include "FU_Search.h"
 
-#include "FU_MDI.h"
 #include "U_DataWindow.h"
 #include "U_Globals.h"
+#include "U_MainFrame.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "ZorvGrids.h"
+#include "ui_FU_Search.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,144 +61,41 @@ QString ResultGridHint() {
                           "Drugie kliknięcie tytułu kolumny, ustawia sortowanie rosnące.");
 }
 
-QLabel* TitlePanel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Raised);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setContentsMargins(6, 2, 6, 2);
-    return l;
-}
-
 } // namespace
 
 TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("F_Search"));
-    setWindowTitle(QStringLiteral("Wyszukiwanie zaawansowane"));
-    setMinimumSize(355, 250);
-    resize(622, 342);
+    // The layout and the fixed properties are in FU_Search.ui; what depends on the program is set here.
+    Ui::TF_Search ui;
+    ui.setupUi(this);
+    CtrlPan = ui.CtrlPan;
+    btn_GO = ui.btn_GO;
+    btn_Add = ui.btn_Add;
+    cbTyp = ui.cbTyp;
+    cbInKey = ui.cbInKey;
+    cbAktywne = ui.cbAktywne;
+    listOkresySpraw = ui.listOkresySpraw;
+    btnCennik = ui.btnCennik;
+    TitlePan1 = ui.TitlePan1;
+    btnKeyFields = ui.btnKeyFields;
+    StrGrid = ui.StrGrid;
+    Split = ui.Split;
+    TitlePan2 = ui.TitlePan2;
+    btnSearchResult = ui.btnSearchResult;
+    dbGRID = ui.dbGRID;
+    SBar = ui.SBar;
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-
-    CtrlPan = new QWidget(this);
-    CtrlPan->setObjectName(QStringLiteral("CtrlPan"));
-    auto* ctrl = new QHBoxLayout(CtrlPan);
-    ctrl->setContentsMargins(4, 4, 4, 4);
-    btn_GO = new QPushButton(QStringLiteral("&1. Szukaj !"), CtrlPan);
-    btn_GO->setObjectName(QStringLiteral("btn_GO"));
-    btn_Add = new QPushButton(QStringLiteral("Dodaj (F2)"), CtrlPan);
-    btn_Add->setObjectName(QStringLiteral("btn_Add"));
-    cbTyp = new QCheckBox(QStringLiteral("&A"), CtrlPan);
-    cbTyp->setObjectName(QStringLiteral("cbTyp"));
-    cbTyp->setToolTip(QStringLiteral("Szukaj uwzględniając wszystkie wypełnione pola"));
-    cbInKey = new QCheckBox(QStringLiteral("&B"), CtrlPan);
-    cbInKey->setObjectName(QStringLiteral("cbInKey"));
-    cbInKey->setToolTip(QStringLiteral("Szukaj ciągu znaków w dowolnym miejscu wartości pola"));
-    cbAktywne = new QCheckBox(QStringLiteral("A&ktywne"), CtrlPan);
-    cbAktywne->setObjectName(QStringLiteral("cbAktywne"));
-    for (QCheckBox* c : {cbTyp, cbInKey, cbAktywne})
-        c->setChecked(true);
-    listOkresySpraw = new QComboBox(CtrlPan);
-    listOkresySpraw->setObjectName(QStringLiteral("listOkresySpraw"));
-    listOkresySpraw->setToolTip(QStringLiteral("Okres sprawozdawczy"));
-    listOkresySpraw->setMinimumContentsLength(6);
-    btnCennik = new QPushButton(QStringLiteral("Cennik (lewy Alt + C)"), CtrlPan);
-    btnCennik->setObjectName(QStringLiteral("btnCennik"));
-    btnCennik->setFlat(true);
-    btnCennik->setCursor(Qt::PointingHandCursor);
-    btnCennik->setStyleSheet(QStringLiteral("QPushButton { color: blue; text-decoration: underline; border: none; }"
-                                            "QPushButton:disabled { color: gray; }"));
     btnCennik->setVisible(false);
-    btnCennik->setEnabled(false);
-    ctrl->addWidget(btn_GO);
-    ctrl->addWidget(btn_Add);
-    ctrl->addSpacing(8);
-    ctrl->addWidget(cbTyp);
-    ctrl->addWidget(cbInKey);
-    ctrl->addWidget(cbAktywne);
-    ctrl->addWidget(listOkresySpraw);
-    ctrl->addStretch(1);
-    ctrl->addWidget(btnCennik);
-    main->addWidget(CtrlPan);
-
-    Split = new QSplitter(Qt::Vertical, this);
-    Split->setObjectName(QStringLiteral("Split"));
-    Split->setChildrenCollapsible(false);
-
-    auto* keyPane = new QWidget(Split);
-    auto* keyLay = new QVBoxLayout(keyPane);
-    keyLay->setContentsMargins(0, 0, 0, 0);
-    keyLay->setSpacing(0);
-    auto* title1 = new QWidget(keyPane);
-    auto* t1 = new QHBoxLayout(title1);
-    t1->setContentsMargins(0, 0, 0, 0);
-    t1->setSpacing(0);
-    btnKeyFields = new QPushButton(QStringLiteral("&2"), title1);
-    btnKeyFields->setObjectName(QStringLiteral("btnKeyFields"));
-    btnKeyFields->setFixedWidth(28);
-    TitlePan1 = TitlePanel(QStringLiteral("Kluczowe pola do wyszukiwania pozycji"), title1);
-    TitlePan1->setObjectName(QStringLiteral("TitlePan1"));
-    t1->addWidget(btnKeyFields);
-    t1->addWidget(TitlePan1, 1);
-    keyLay->addWidget(title1);
-    StrGrid = new QTableWidget(0, 2, keyPane);
-    StrGrid->setObjectName(QStringLiteral("StrGrid"));
-    StrGrid->setToolTip(QStringLiteral("Wpisz wartości dla kluczowych pól szukania"));
-    StrGrid->horizontalHeader()->hide();
-    StrGrid->verticalHeader()->hide();
-    StrGrid->verticalHeader()->setDefaultSectionSize(19);
-    StrGrid->horizontalHeader()->setStretchLastSection(true);
-    StrGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StrGrid->setTabKeyNavigation(false);
-    keyLay->addWidget(StrGrid, 1);
-
-    auto* resPane = new QWidget(Split);
-    auto* resLay = new QVBoxLayout(resPane);
-    resLay->setContentsMargins(0, 0, 0, 0);
-    resLay->setSpacing(0);
-    auto* title2 = new QWidget(resPane);
-    auto* t2 = new QHBoxLayout(title2);
-    t2->setContentsMargins(0, 0, 0, 0);
-    t2->setSpacing(0);
-    btnSearchResult = new QPushButton(QStringLiteral("&3"), title2);
-    btnSearchResult->setObjectName(QStringLiteral("btnSearchResult"));
-    btnSearchResult->setFixedWidth(28);
-    TitlePan2 = TitlePanel(QStringLiteral("Znalezione pozycje"), title2);
-    TitlePan2->setObjectName(QStringLiteral("TitlePan2"));
-    t2->addWidget(btnSearchResult);
-    t2->addWidget(TitlePan2, 1);
-    resLay->addWidget(title2);
-    dbGRID = new TZorv_ResultGrid(resPane);
-    dbGRID->setObjectName(QStringLiteral("dbGRID"));
+    for (QLabel* title : {TitlePan1, TitlePan2})
+        title->setContentsMargins(6, 2, 6, 2);
+    Split->setStretchFactor(1, 1);
     dbGRID->setToolTip(ResultGridHint());
-    dbGRID->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbGRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbGRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbGRID->verticalHeader()->setDefaultSectionSize(19);
     dbGRID->verticalHeader()->setFixedWidth(14);
     // The chosen row is navy; a style sheet here would hide the rows' own colours.
     QPalette pal = dbGRID->palette();
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     pal.setColor(QPalette::HighlightedText, Qt::white);
     dbGRID->setPalette(pal);
-    resLay->addWidget(dbGRID, 1);
-    Split->addWidget(keyPane);
-    Split->addWidget(resPane);
-    Split->setStretchFactor(1, 1);
-    main->addWidget(Split, 1);
-
-    SBar = new QStatusBar(this);
-    SBar->setObjectName(QStringLiteral("SBar"));
-    SBar->setSizeGripEnabled(true);
-    QFont bold = SBar->font();
-    bold.setBold(true);
-    SBar->setFont(bold);
-    main->addWidget(SBar);
     setStatus(QStringLiteral("OK"));
 
     connect(btn_GO, &QPushButton::clicked, this, [this] {
@@ -324,6 +224,7 @@ bool TF_Search::LoadDefinition(const QString& className, const QString& tableNam
                 m_joinTypesCat = ReadColumnTypes(MyDB->AdoConn1(), m_def->JoinTable);
         } catch (...) {
             // Without the catalogue every key is matched as text; the search then reports what the server says.
+            LogCaughtError(QStringLiteral("TF_Search.ColumnTypes ") + m_def->Table, std::current_exception());
         }
     }
     return true;
@@ -429,11 +330,10 @@ QString TF_Search::GetKeyValue(const QString& fieldName) const {
 void TF_Search::InitSearch() {
     setStatus(QStringLiteral("Inicjalizacja obiektów wyszukiwania..."));
     if (TDataSet* q = Result()) {
-        try {
+        RunOptional(QStringLiteral("TF_Search.InitSearch"), [q] {
             q->close();
             q->setSQL(QString());
-        } catch (...) {
-        }
+        });
     }
     reloadPeriods();
 }
@@ -444,12 +344,9 @@ void TF_Search::reloadPeriods() {
     const QString keep = m_okres;
     SetDBState(10);
     QStringList symbols;
-    try {
-        for (const DbRow& r :
-             MyDB->AdoConn1().exec(QStringLiteral("SELECT Symbol FROM tblOkresySpraw ORDER BY DataOd")))
-            symbols << r.str(QStringLiteral("Symbol"));
-    } catch (...) {
-    }
+    // Without the list the search runs over every period.
+    RunOptional(QStringLiteral("TF_Search.Periods"),
+                [&symbols] { symbols = ListOkresySprawSymbols(MyDB->AdoConn1()); });
     SetDBState(0);
     const QSignalBlocker block(listOkresySpraw);
     listOkresySpraw->clear();
@@ -469,10 +366,8 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
 
     QString current = SysVars ? SysVars->BiezacyOkres : QString();
     if (current.isEmpty() && MyDB && MyDB->AdoConn1().isOpen()) {
-        try {
-            current = MyDB->AdoConn1().scalar(QStringLiteral("SELECT Fn_BiezacyOkresSpraw()")).toString();
-        } catch (...) {
-        }
+        RunOptional(QStringLiteral("TF_Search.CurrentPeriod"),
+                    [&current] { current = BiezacyOkresSpraw(MyDB->AdoConn1()); });
     }
     m_okres = current;
 
@@ -483,9 +378,9 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
         QWidget* active = nullptr;
         if (ActiveChild) {
             active = ActiveChild();
-        } else if (F_MDI && F_MDI->mdiArea()) {
+        } else if (TMainFrame* frame = MainFrame(); frame && frame->mdiArea()) {
             // The main window's active child, even while this window (outside the MDI area) has the focus.
-            QMdiSubWindow* sub = F_MDI->mdiArea()->currentSubWindow();
+            QMdiSubWindow* sub = frame->mdiArea()->currentSubWindow();
             if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized())
                 active = sub->widget();
         }
@@ -562,10 +457,7 @@ void TF_Search::DoSearch(bool silent) {
     TDataSet* q = Result();
     if (!q)
         return;
-    try {
-        q->close();
-    } catch (...) {
-    }
+    RunOptional(QStringLiteral("TF_Search.DoSearch.Close"), [q] { q->close(); });
     QList<QPair<QString, QString>> keys;
     bool any = false;
     for (int i = 0; i < m_keyFields.size(); ++i) {
@@ -627,10 +519,9 @@ void TF_Search::DoSearch(bool silent) {
         q->open();
         q->fetchAll();
     } catch (...) {
-        try {
-            q->close();
-        } catch (...) {
-        }
+        // A key the server cannot read as its column's type: the status line says so.
+        LogCaughtError(QStringLiteral("TF_Search.DoSearch"), std::current_exception());
+        RunOptional(QStringLiteral("TF_Search.DoSearch.Close"), [q] { q->close(); });
         if (!silent) {
             PlaySoundCode(QStringLiteral("2"));
             setStatus(QStringLiteral("Wartość klucza została podana błędnie"));
@@ -810,6 +701,7 @@ QVariant TF_Search::GetResultValue(const QString& fieldName) const {
         TField* f = q->findField(fieldName);
         return f ? f->value() : QVariant();
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_Search.GetResultValue ") + fieldName, std::current_exception());
         return {};
     }
 }
@@ -821,31 +713,30 @@ TField* TF_Search::GetResultField(const QString& fieldName) const {
             return nullptr;
         return q->findField(fieldName);
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_Search.GetResultField ") + fieldName, std::current_exception());
         return nullptr;
     }
 }
 
 void TF_Search::AssignResultToField(TField* field, const QString& resultFieldName) {
-    try {
+    RunOptional(QStringLiteral("TF_Search.AssignResultToField ") + resultFieldName, [&] {
         if (!field || !IsInEditState(&field->dataSet()))
             return;
         const QVariant v = GetResultValue(resultFieldName);
         if (!v.isNull())
             field->setValue(v);
-    } catch (...) {
-    }
+    });
 }
 
 void TF_Search::CloseResult() {
-    try {
+    RunOptional(QStringLiteral("TF_Search.CloseResult"), [this] {
         if (TDataSet* q = Result())
             q->close();
-    } catch (...) {
-    }
+    });
 }
 
 void TF_Search::SearchCurrentRecord(TDataSet* dataSet) {
-    try {
+    RunOptional(QStringLiteral("TF_Search.SearchCurrentRecord"), [&] {
         if (!dataSet || !dataSet->active() || !m_def || m_def->LocateKey.isEmpty())
             return;
         TField* f = dataSet->findField(m_def->LocateKey);
@@ -853,8 +744,7 @@ void TF_Search::SearchCurrentRecord(TDataSet* dataSet) {
             return;
         m_extraKeyValue = f->asString().trimmed();
         DoSearch(true);
-    } catch (...) {
-    }
+    });
 }
 
 void TF_Search::CopyKeysToRecord(TDataSet* query) {
@@ -867,12 +757,12 @@ void TF_Search::CopyKeysToRecord(TDataSet* query) {
         for (const auto& [field, value] : m_lastKeys) {
             if (!m_keyFields.contains(field, Qt::CaseInsensitive))
                 continue;
-            try {
-                query->fieldByName(field).setValue(value.isEmpty() ? QVariant() : QVariant(value));
-            } catch (...) {
-            }
+            // A key the record cannot take is left for the user to type.
+            RunOptional(QStringLiteral("TF_Search.CopyKeysToRecord ") + field,
+                        [&] { query->fieldByName(field).setValue(value.isEmpty() ? QVariant() : QVariant(value)); });
         }
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_Search.CopyKeysToRecord"), std::current_exception());
     }
 }
 
@@ -915,6 +805,8 @@ void TF_Search::SelectResult() {
                 m_ownerDs->open();
             }
         } catch (...) {
+            // The window keeps its rows; the row is looked for among them below.
+            LogCaughtError(QStringLiteral("TF_Search.SelectResult.Load"), std::current_exception());
         }
     }
     setStatus(QStringLiteral("Szukanie wybranej pozycji..."));
@@ -942,6 +834,7 @@ void TF_Search::SelectResult() {
             m_ownerDs->next();
         }
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_Search.SelectResult.Locate"), std::current_exception());
     }
     setStatus(QStringLiteral("Nie znaleziono..."));
 }
@@ -953,6 +846,7 @@ void TF_Search::AddNew() {
         if (QWidget* form = ShowMyForm(m_def->FormClass))
             appendWithFixedKeys(form);
     } catch (...) {
+        HandleException(this, std::current_exception());
     }
 }
 
@@ -963,13 +857,14 @@ void TF_Search::appendWithFixedKeys(QWidget* form) {
             return;
         ds->append();
         for (const QString& f : m_fixed) {
-            try {
+            // A key the new record cannot take is left for the user to type.
+            RunOptional(QStringLiteral("TF_Search.AddNew ") + f, [&] {
                 const QString v = GetKeyValue(f);
                 ds->fieldByName(f).setValue(v.isEmpty() ? QVariant() : QVariant(v));
-            } catch (...) {
-            }
+            });
         }
     } catch (...) {
+        HandleException(this, std::current_exception());
     }
 }
 

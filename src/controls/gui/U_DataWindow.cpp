@@ -1,4 +1,5 @@
 #include "U_DataWindow.h"
+#include "U_WinPrefs.h"
 
 #include "FU_DBNav.h"
 #include "U_DataSetModel.h"

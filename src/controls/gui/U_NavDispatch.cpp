@@ -1,7 +1,7 @@
 #include "U_NavDispatch.h"
 
-#include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "U_ControlsDb.h"
 #include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -50,7 +50,17 @@ bool IsEditing(const TDataSet* ds) {
     return ds && ds->active() && ds->isEditing();
 }
 
-void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
+void InstallNavDispatcher() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TMyDB::RegisterNavDispatcher([](QObject* nav, int button, QWidget* form, TDataSet* ds) {
+        NavDispatch(dynamic_cast<TNavStatus*>(nav), button, form, ds);
+    });
+}
+
+void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
     auto setNavText = [nav](const QString& t) {
         if (nav)
             nav->setText(t);
@@ -58,8 +68,7 @@ void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
     if (button >= navbADD && button <= navbDELETE && form && CurrentNavHooks().formAccessLevel &&
         CurrentNavHooks().formAccessLevel(form) == 2) {
         setNavText(QStringLiteral("OK"));
-        ShowDialog(dkInformacja, Msg(QStringLiteral("MSGBOX_2")), dbZamknij, nullptr, 1, QStringLiteral("NO BEEP"),
-                   true);
+        ShowInformation(Msg(QStringLiteral("MSGBOX_2")));
         return;
     }
     // Rows the user posted into the batch but did not save yet: they are never dropped without a word.
@@ -96,15 +105,12 @@ void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
                 setNavText(QStringLiteral("OK"));
                 break;
             }
-            const int answer = ShowDialog(dkUwaga, QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_32")),
-                                          dbTak | dbNie, nullptr, 6, QStringLiteral("NO BEEP"), true);
-            if (answer != 6) {
+            if (AskYesNo(QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_32")), mrNo) != mrYes) {
                 setNavText(QStringLiteral("OK"));
                 break;
             }
             if (ds->recNo() < 1) {
-                ShowDialog(dkBlad, QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_33")), dbZamknij, nullptr, 1,
-                           QStringLiteral("NO BEEP"), true);
+                ShowError(QStringLiteral("\r\n") + Msg(QStringLiteral("MSGDLG_33")));
                 return;
             }
             State(3);
@@ -154,13 +160,13 @@ void NavDispatch(TZorv_DBNav* nav, int button, QWidget* form, TDataSet* ds) {
         const bool keep = ds && ds->active() && ds->updatesPending() &&
                           (button == navbUPDATE || (button == navbDELETE && pendingBefore > 0));
         if (!keep && ds) {
-            try {
+            // After a failed save or delete the dataset goes back to what the server holds.
+            RunOptional(QStringLiteral("NavDispatch.Cancel ") + ds->objectName(), [ds, button] {
                 if (button == navbDELETE)
                     ds->cancelBatch();
                 else
                     ds->cancel();
-            } catch (...) {
-            }
+            });
             RequeryKeepRow(ds);
         }
     } catch (...) {
@@ -197,29 +203,23 @@ void RequeryKeepRow(TDataSet* ds) {
     }
     ds->Tag = SetBit(ds->Tag, DataSetTag::Requerying);
     ds->disableControls();
-    try {
-        ds->close();
-    } catch (...) {
-    }
-    try {
-        ds->open();
-    } catch (...) {
-    }
-    try {
+    // Each step is tried on its own so that the dataset ends open wherever it can; what fails is logged.
+    const QString step = QStringLiteral("RequeryKeepRow ") + ds->objectName();
+    RunOptional(step, [ds] { ds->close(); });
+    RunOptional(step, [ds] { ds->open(); });
+    RunOptional(step, [ds] {
         if (ds->active())
             ds->last();
-    } catch (...) {
-    }
+    });
     ds->enableControls();
     ds->Tag = ClearBit(ds->Tag, DataSetTag::Requerying);
     QCoreApplication::processEvents();
     if (hasUid && !uid.isEmpty() && ds->active()) {
         ds->disableControls();
-        try {
+        RunOptional(step, [ds, &uid] {
             if (!ds->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive))
                 ds->last();
-        } catch (...) {
-        }
+        });
         ds->enableControls();
     } else if (bm && ds->active()) {
         // Rows read again get new bookmarks: nothing to return to.
@@ -237,6 +237,8 @@ void ReopenQuery(TDataSet* q, const QString& newSQL, const QVariantList& params)
             if (TField* f = q->findField(QStringLiteral("UID")); f && !f->asString().isEmpty())
                 uid = f->asString();
     } catch (...) {
+        // Without the row's key the query is re-read from its first row.
+        LogCaughtError(QStringLiteral("ReopenQuery ") + q->objectName(), std::current_exception());
         uid = kNoUid;
     }
     q->Tag = SetBit(q->Tag, DataSetTag::Requerying);
@@ -351,6 +353,8 @@ bool OpenTable(TDataSet* table, bool closeFirst) {
         status(Msg(QStringLiteral("MSGTXT_37")));
         return true;
     } catch (...) {
+        // The caller reports the table that did not open; the status line says so at once.
+        LogCaughtError(QStringLiteral("OpenTable ") + table->objectName(), std::current_exception());
         status(Msg(QStringLiteral("MSGTXT_38")));
         return false;
     }
@@ -369,21 +373,7 @@ bool OpenListTAB(TQM_ListTAB* listTab) {
 int CountRows(const QString& tableName, const QString& condition, const QVariantList& params) {
     if (!MyDB)
         return -1;
-    DbConnection& c = MyDB->AdoConn1();
-    // The table comes from the catalogue and is quoted; the condition is the caller's fixed text with
-    // its values bound.
-    const DbRows t = c.exec(QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON "
-                                           "n.oid = c.relnamespace WHERE c.oid = to_regclass(?)"),
-                            {tableName});
-    if (t.isEmpty())
-        throw EDataSetError(QStringLiteral("Tabela '%1' nie istnieje w bazie danych").arg(tableName).toStdString());
-    const DbRows r = c.exec(QStringLiteral("SELECT COUNT(*) AS Ilosc FROM %1.%2 %3")
-                                .arg(QuoteIdentifier(t[0].str(QStringLiteral("nspname"))),
-                                     QuoteIdentifier(t[0].str(QStringLiteral("relname"))), condition),
-                            params);
-    if (r.isEmpty())
-        return -1;
-    return int(r.first().integer(QStringLiteral("Ilosc")));
+    return CountTableRows(MyDB->AdoConn1(), tableName, condition, params);
 }
 
 bool RowMatchesValues(TDataSet* ds, const QStringList& fieldNames, const QVariantList& values) {
@@ -474,7 +464,7 @@ void SetFieldDisplayFormat(TField* field, const QString& format) {
         field->DisplayFormat = format;
 }
 
-void NavCancelAndRefresh(TZorv_DBNav* navigator, TDataSet* query) {
+void NavCancelAndRefresh(TNavStatus* navigator, TDataSet* query) {
     if (IsEditing(query)) {
         NavDispatch(navigator, navbCANCEL, nullptr, query);
         RefreshOnActivate(query, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataSet.h"
+#include "U_NavButtons.h"
 
 #include <QStringList>
 #include <functional>
@@ -9,7 +10,6 @@ class QWidget;
 
 namespace kalvero {
 
-class TZorv_DBNav;
 class TQM_ListTAB;
 
 // What the dispatcher needs of the main window and the window manager; they install it. Without it every
@@ -32,7 +32,9 @@ void SetDictChanged(bool on);
 
 // Performs a navigator button on a dataset for a window: append, save the batch and re-read on the same
 // row, edit, cancel, delete after a question, queue the window for closing, or move.
-void NavDispatch(TZorv_DBNav* navigator, int button, QWidget* form, TDataSet* ds);
+void NavDispatch(TNavStatus* navigator, int button, QWidget* form, TDataSet* ds);
+// Makes NavDispatch the data module's handler of navigator buttons (once; every navigator calls it).
+void InstallNavDispatcher();
 
 // Before something that would re-read a dataset: rows posted into its batch but not saved are dropped only when
 // the user answers Tak to `question` (which gets their number for %1). True when nothing is pending or the
@@ -72,6 +74,6 @@ inline void CopyFieldsDisplayFromQuery(TDataSet* s, TDataSet* t) {
 }
 void CopyFieldDisplay(const TField* source, TField* target);
 void SetFieldDisplayFormat(TField* field, const QString& format);
-void NavCancelAndRefresh(TZorv_DBNav* navigator, TDataSet* query);
+void NavCancelAndRefresh(TNavStatus* navigator, TDataSet* query);
 
 } // namespace kalvero

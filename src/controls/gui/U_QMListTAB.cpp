@@ -1,7 +1,6 @@
 #include "U_QMListTAB.h"
 
 #include "FU_Dialog.h"
-#include "U_NavDispatch.h"
 
 namespace kalvero {
 
@@ -17,9 +16,7 @@ TDataSet* TQM_TAB_Item::FindSourceTable() const {
     for (TDataSet* ds : m_owner->Connection()->DataSets())
         if (ds->isTable() && ds->tableName().compare(CopyTableName, Qt::CaseInsensitive) == 0)
             return ds;
-    ShowDialog(dkUwaga,
-               QStringLiteral("Nie znaleziono tabeli '%1' w kolekcji DataSet obiektu Connection").arg(CopyTableName),
-               dbZamknij, nullptr, 1, QStringLiteral("NO BEEP"), true);
+    ShowWarning(QStringLiteral("Nie znaleziono tabeli '%1' w kolekcji DataSet obiektu Connection").arg(CopyTableName));
     return nullptr;
 }
 

@@ -186,8 +186,7 @@ void TQM_CheckBoxGrid::setGridRows(int n) {
 
 void TQM_CheckBoxGrid::setGridCols(int n) {
     if (n > MaxCols) {
-        ShowDialog(dkInformacja, QStringLiteral("Można dodać maksymalnie %1 kolumn").arg(MaxCols), dbZamknij, nullptr,
-                   1, QStringLiteral("NO BEEP"), true);
+        ShowInformation(QStringLiteral("Można dodać maksymalnie %1 kolumn").arg(MaxCols));
         return;
     }
     m_cols = std::max(0, n);

@@ -33,8 +33,12 @@ i128 divRound(i128 num, i128 den, Ties ties) {
     return q;
 }
 
-i128 divRoundAway(i128 num, i128 den) { return divRound(num, den, Ties::AwayFromZero); }
-i128 divRoundEven(i128 num, i128 den) { return divRound(num, den, Ties::ToEven); }
+i128 divRoundAway(i128 num, i128 den) {
+    return divRound(num, den, Ties::AwayFromZero);
+}
+i128 divRoundEven(i128 num, i128 den) {
+    return divRound(num, den, Ties::ToEven);
+}
 
 QString groupThousands(const QString& digits) {
     QString out;

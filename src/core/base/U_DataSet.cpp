@@ -1,6 +1,7 @@
 #include "U_DataSet.h"
 
 #include "U_DataSetExpr.h"
+#include "U_SysExceptions.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -415,11 +416,11 @@ void TField::setValue(const QVariant& v) {
 TDataSet::TDataSet(DbConnection* connection, QObject* parent) : QObject(parent), m_conn(connection) {}
 
 TDataSet::~TDataSet() {
-    try {
+    // A dataset going away cannot report; what its clean-up meets is logged.
+    RunOptional(QStringLiteral("TDataSet.Destroy ") + objectName(), [this] {
         finishStream(false);
         unlockRow();
-    } catch (...) {
-    }
+    });
 }
 
 void TDataSet::setConnection(DbConnection* c) {
@@ -717,10 +718,8 @@ void TDataSet::startStream() {
         // Another statement needs the connection: read the rest now.
         if (m_stream) {
             disableControls();
-            try {
-                fetchAll();
-            } catch (...) {
-            }
+            // The other statement goes first; rows that could not be read are missing from this dataset.
+            RunOptional(QStringLiteral("TDataSet.FetchRest ") + objectName(), [this] { fetchAll(); });
             m_disableCount--; // the view is told through rowsFetched; no other notification is due
         }
     });
@@ -1754,12 +1753,12 @@ void TDataSet::unlockRow() {
     if (!m_lockedRow)
         return;
     m_lockedRow = 0;
-    try {
+    // The server drops a session's advisory locks with the session, so a failed unlock only delays others.
+    RunOptional(QStringLiteral("TDataSet.UnlockRow ") + objectName(), [this] {
         if (m_conn && m_conn->isOpen())
             m_conn->exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"),
                          {m_targetName.toLower(), m_lockedKey});
-    } catch (...) {
-    }
+    });
     m_lockedKey.clear();
 }
 

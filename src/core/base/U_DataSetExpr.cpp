@@ -1,6 +1,9 @@
 #include "U_DataSetExpr.h"
 
+#include "U_Currency.h"
+
 #include <QCollator>
+#include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "U_DataSet.h"
+#include "U_DataSetTypes.h"
 
+#include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 

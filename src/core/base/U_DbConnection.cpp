@@ -1,6 +1,7 @@
 #include "U_DbConnection.h"
 
 #include "U_Globals.h"
+#include "U_SysExceptions.h"
 #include "U_Trace.h"
 
 #include <QAtomicInt>
@@ -464,6 +465,11 @@ QString QuoteIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+DbTransaction::~DbTransaction() {
+    if (!m_done)
+        RunOptional(QStringLiteral("DbTransaction.Rollback"), [this] { m_c.rollback(); });
 }
 
 } // namespace kalvero

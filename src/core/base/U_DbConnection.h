@@ -167,14 +167,8 @@ private:
 class DbTransaction {
 public:
     explicit DbTransaction(DbConnection& c) : m_c(c) { m_c.beginTransaction(); }
-    ~DbTransaction() {
-        if (!m_done) {
-            try {
-                m_c.rollback();
-            } catch (...) {
-            }
-        }
-    }
+    // A transaction left without commit is rolled back; an error of that roll-back is logged.
+    ~DbTransaction();
     void commit() {
         m_c.commit();
         m_done = true;

@@ -1,6 +1,7 @@
 #include "U_MyDB.h"
 
 #include "U_Globals.h"
+#include "U_SysExceptions.h"
 
 #include <QHash>
 #include <algorithm>
@@ -81,14 +82,13 @@ QList<DataSetDef> coreRows() {
             try {
                 const QString uid = ds.fieldByName(QStringLiteral("uid")).asString();
                 ds.disableControls();
-                try {
-                    ds.requery();
-                } catch (...) {
-                }
+                RunOptional(QStringLiteral("TMyDB.AfterPost.Requery ") + ds.objectName(), [&ds] { ds.requery(); });
                 ds.enableControls();
                 if (ds.active())
                     ds.locate({QStringLiteral("uid")}, {uid});
             } catch (...) {
+                // The row is saved; only the re-read after it failed.
+                LogCaughtError(QStringLiteral("TMyDB.AfterPost ") + ds.objectName(), std::current_exception());
             }
         };
     };
@@ -249,10 +249,7 @@ TMyDB::TMyDB(QObject* parent) : QObject(parent) {
 
 TMyDB::~TMyDB() {
     for (auto& e : m_sets)
-        try {
-            e.ds->close();
-        } catch (...) {
-        }
+        RunOptional(QStringLiteral("TMyDB.Destroy ") + e.ds->objectName(), [&e] { e.ds->close(); });
 }
 
 void TMyDB::RegisterNavDispatcher(NavDispatcher d) {
@@ -369,12 +366,11 @@ QList<TDataSet*> TMyDB::DataSets() const {
 void TMyDB::StampUzytkownik(TDataSet& ds) {
     if (ds.objectName() == QLatin1String("q_Zamowienia"))
         return;
-    try {
+    // The stamp never blocks a post.
+    RunOptional(QStringLiteral("TMyDB.StampUzytkownik ") + ds.objectName(), [&ds] {
         if (TField* f = ds.findField(QStringLiteral("Uzytkownik")))
             f->setValue(G().CurrentUser);
-    } catch (...) {
-        // The stamp never blocks a post.
-    }
+    });
 }
 
 bool TMyDB::ActivateTABS() {
@@ -387,10 +383,8 @@ bool TMyDB::ActivateTABS() {
     for (auto& e : m_sets) {
         if (IsBitSet(e.ds->Tag, DataSetTag::OpenAtChoice)) {
             status(msg(QStringLiteral("MSGTXT_12")) + QStringLiteral(" '") + e.ds->objectName() + QLatin1Char('\''));
-            try {
-                e.ds->open();
-            } catch (...) {
-            }
+            // A dataset that does not open is reported through the result below.
+            RunOptional(QStringLiteral("TMyDB.ActivateTABS ") + e.ds->objectName(), [&e] { e.ds->open(); });
             if (!e.ds->active())
                 all = false;
         }
@@ -417,10 +411,7 @@ void TMyDB::CloseTABS() {
         const uint32_t t = e.ds->Tag;
         if (e.ds->active() && (IsBitSet(t, DataSetTag::Dictionary) || IsBitSet(t, DataSetTag::MainData) ||
                                IsBitSet(t, DataSetTag::OpenAtChoice))) {
-            try {
-                e.ds->close();
-            } catch (...) {
-            }
+            RunOptional(QStringLiteral("TMyDB.CloseTABS ") + e.ds->objectName(), [&e] { e.ds->close(); });
         }
         if (m_fb.progressStep)
             m_fb.progressStep();

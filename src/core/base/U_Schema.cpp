@@ -1,5 +1,7 @@
 #include "U_Schema.h"
 
+#include "U_SysExceptions.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -98,10 +100,9 @@ void Schema::createDatabase(DbConnection& server, const QString& name) {
     } catch (...) {
         // A database that could not be given its schema is removed again, so a retry starts clean.
         db.close();
-        try {
-            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(name)));
-        } catch (...) {
-        }
+        // The first error is the one reported; a failed drop leaves a database a retry cannot reuse.
+        RunOptional(QStringLiteral("CreateDatabase.Drop ") + name,
+                    [&] { server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(name))); });
         throw;
     }
 }

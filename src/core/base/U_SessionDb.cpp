@@ -1,5 +1,7 @@
 #include "U_SessionDb.h"
 
+#include "U_MyConfig.h"
+
 namespace kalvero {
 
 QStringList ListDatabases(DbConnection& c) {
@@ -147,6 +149,117 @@ bool CheckDateInPeriod(bool weekBefore, const QDate& date, const QDate& dataOd, 
         return date > *dataBlokady;
     const QDate lower = weekBefore ? dataOd.addDays(-7) : dataOd;
     return lower <= date && date <= dataDo;
+}
+
+QStringList ListOkresySprawSymbols(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Symbol::text AS Symbol FROM tblOkresySpraw ORDER BY DataOd")))
+        out << r.str(QStringLiteral("Symbol"));
+    return out;
+}
+
+std::optional<OkresSprawDaty> ReadOkresSprawDaty(DbConnection& c, const QString& symbol) {
+    const DbRows rows = c.exec(
+        QStringLiteral("SELECT DataOd, DataDo, DataBlokady FROM tblOkresySpraw WHERE Symbol = ?::citext"), {symbol});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const DbRow& r = rows.first();
+    OkresSprawDaty d;
+    d.DataOd = r.date(QStringLiteral("DataOd"));
+    d.DataDo = r.date(QStringLiteral("DataDo"));
+    if (!r.isNull(QStringLiteral("DataBlokady")))
+        d.DataBlokady = r.date(QStringLiteral("DataBlokady"));
+    return d;
+}
+
+QString BiezacyOkresSpraw(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT Fn_BiezacyOkresSpraw()")).toString();
+}
+
+namespace {
+QList<CodeName> codeNames(DbConnection& c, const QString& table, const QString& sql, const QVariantList& params,
+                          const QString& codeField) {
+    QList<CodeName> out;
+    if (!TableExists(c, table))
+        return out;
+    for (const DbRow& r : c.exec(sql, params))
+        out << CodeName{r.value(codeField), r.str(QStringLiteral("Nazwa"))};
+    return out;
+}
+} // namespace
+
+QList<CodeName> ListJednostkiKalk(DbConnection& c) {
+    return codeNames(c, QStringLiteral("fksJednKalk"), QStringLiteral("SELECT JK, Nazwa FROM fksJednKalk ORDER BY JK"),
+                     {}, QStringLiteral("JK"));
+}
+
+QList<CodeName> ListKasaTypy(DbConnection& c, int strona) {
+    return codeNames(c, QStringLiteral("tslKasaTyp"),
+                     QStringLiteral("SELECT UID::text AS UID, Nazwa FROM tslKasaTyp WHERE Strona = ? ORDER BY Nazwa"),
+                     {strona}, QStringLiteral("UID"));
+}
+
+QList<CodeName> ListCentraSprzedazy(DbConnection& c) {
+    return codeNames(c, QStringLiteral("tslCentraSprzedazy"),
+                     QStringLiteral("SELECT ID, Nazwa FROM tslCentraSprzedazy ORDER BY Nazwa"), {},
+                     QStringLiteral("ID"));
+}
+
+QString NazwaKasy(DbConnection& c, int nrKasy) {
+    return c.scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {nrKasy}).toString();
+}
+
+namespace {
+bool routineExists(DbConnection& c, const QString& name) {
+    return !c.scalar(QStringLiteral("SELECT to_regproc(?)::text"), {name}).isNull();
+}
+} // namespace
+
+Currency StanKasy(DbConnection& c, int nrKasy) {
+    if (!routineExists(c, QStringLiteral("fn_kasastan")))
+        return Currency();
+    const DbRows rows = c.exec(QStringLiteral("SELECT Fn_KasaStan(?) AS Stan"), {nrKasy});
+    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+}
+
+Currency UtargDzienny(DbConnection& c, int nrMag, const QDate& day, const QString& login, int centrumSprzedazy) {
+    if (!routineExists(c, QStringLiteral("fn_sumautargudziennegowgvat")))
+        return Currency();
+    const DbRows rows =
+        centrumSprzedazy <= 0
+            ? c.exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
+                                    "WHERE Uzytkownik = ?::citext"),
+                     {nrMag, day, login})
+            : c.exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
+                                    "WHERE ID_CentraSprz = ?"),
+                     {nrMag, day, centrumSprzedazy});
+    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+}
+
+int SaveProgramMenu(DbConnection& c, int idMod, const QList<ProgramMenuItem>& items) {
+    DbTransaction tx(c);
+    c.exec(QStringLiteral("UPDATE toolSysMenu SET wsk = 0 WHERE IDMod = ?"), {idMod});
+    int lp = 0;
+    for (const ProgramMenuItem& item : items) {
+        ++lp;
+        c.exec(QStringLiteral("INSERT INTO toolSysMenu (IDMod, Name, Nazwa, Poziom, Lp, wsk) VALUES (?, ?, ?, ?, ?, 1) "
+                              "ON CONFLICT (IDMod, Name) DO UPDATE SET Nazwa = EXCLUDED.Nazwa, "
+                              "Poziom = EXCLUDED.Poziom, Lp = EXCLUDED.Lp, wsk = 1"),
+               {idMod, item.name, item.caption, item.depth, lp});
+    }
+    c.callProc(QStringLiteral("sp_MinusMenu"), {idMod});
+    tx.commit();
+    return lp;
+}
+
+QList<ProgramMenuItem> ReadProgramMenu(DbConnection& c, int idMod) {
+    QList<ProgramMenuItem> out;
+    for (const DbRow& r :
+         c.exec(QStringLiteral("SELECT Name::text AS Name, Nazwa, Poziom FROM toolSysMenu WHERE IDMod = ? ORDER BY Lp"),
+                {idMod}))
+        out << ProgramMenuItem{r.str(QStringLiteral("Name")), r.str(QStringLiteral("Nazwa")),
+                               int(r.integer(QStringLiteral("Poziom")))};
+    return out;
 }
 
 } // namespace kalvero

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "U_Currency.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
 namespace kalvero {
 
-// The database calls of a session's set-up, one typed function each.
+// The database calls of the core, one typed function each: a session's set-up, and what the core's windows
+// read and write. Windows call these and hold no SQL of their own.
 
 // The databases of the server a login may open (no templates, no maintenance database), by name.
 QStringList ListDatabases(DbConnection& c);
@@ -60,5 +64,52 @@ int PrecyzjaJednostkiMiary(DbConnection& c, const QString& jm, int def);
 // whether it lies after the lock date.
 bool CheckDateInPeriod(bool weekBefore, const QDate& date, const QDate& dataOd, const QDate& dataDo,
                        const std::optional<QDate>& dataBlokady);
+
+// --- The accounting periods.
+// Their symbols, oldest first.
+QStringList ListOkresySprawSymbols(DbConnection& c);
+struct OkresSprawDaty {
+    QDate DataOd;
+    QDate DataDo;
+    std::optional<QDate> DataBlokady;
+};
+// The dates of the period of that symbol (compared without case); nullopt without such a period.
+std::optional<OkresSprawDaty> ReadOkresSprawDaty(DbConnection& c, const QString& symbol);
+// The symbol of the current period (Fn_BiezacyOkresSpraw).
+QString BiezacyOkresSpraw(DbConnection& c);
+
+// --- The lists of the settings window: a code and its name. Each list is empty while its table does not exist
+// (the part of the program that brings it is not installed yet).
+struct CodeName {
+    QVariant code;
+    QString name;
+};
+// The accounting cost units (fksJednKalk), by code.
+QList<CodeName> ListJednostkiKalk(DbConnection& c);
+// The cash operation types of one side (tslKasaTyp.Strona), code UID, by name.
+QList<CodeName> ListKasaTypy(DbConnection& c, int strona);
+// The sales centres (tslCentraSprzedazy), code ID, by name.
+QList<CodeName> ListCentraSprzedazy(DbConnection& c);
+
+// --- The cash desk.
+// The desk's name; empty for an unknown desk.
+QString NazwaKasy(DbConnection& c, int nrKasy);
+// The cash in the desk (Fn_KasaStan); 0 while the sales part's function is not installed.
+Currency StanKasy(DbConnection& c, int nrKasy);
+// The day's gross takings of a warehouse: of a sales centre when `centrumSprzedazy` > 0, else of the login;
+// 0 while the sales part's function is not installed.
+Currency UtargDzienny(DbConnection& c, int nrMag, const QDate& day, const QString& login, int centrumSprzedazy);
+
+// --- The program's menu as stored for the rights editor (toolSysMenu).
+struct ProgramMenuItem {
+    QString name;    // the item's object name
+    QString caption; // its text without '&'
+    int depth = 0;   // 0 for a top-level menu
+};
+// Stores a module's menu in one transaction: items kept or added in this order, items no longer there dropped
+// (sp_MinusMenu). Returns the count stored.
+int SaveProgramMenu(DbConnection& c, int idMod, const QList<ProgramMenuItem>& items);
+// The stored menu of a module, in order.
+QList<ProgramMenuItem> ReadProgramMenu(DbConnection& c, int idMod);
 
 } // namespace kalvero

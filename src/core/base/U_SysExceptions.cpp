@@ -175,6 +175,7 @@ bool TSysExceptions::append(const QString& record) {
     try {
         ok = AppendAnsiText(LogFileName, record, &error);
     } catch (...) {
+        // Reported below, with the record, to the trace.
         error = QStringLiteral("nieznany błąd");
     }
     if (ok)
@@ -262,6 +263,7 @@ QString TSysExceptions::CollectADOErrors(const QList<DbErrorItem>& errors) {
                 result += QLatin1Char('\n') + e.detail; // a refusal explains itself in its detail
             result += QLatin1Char('\n');
         } catch (...) {
+            // Every server record is in the log already (above); only the text shown stops here.
             break;
         }
     }
@@ -332,6 +334,7 @@ int TSysExceptions::ProcessException(QObject* sender, std::exception_ptr error, 
         if (text.isEmpty())
             text = message;
     } catch (...) {
+        // Not one of ours: shown and logged below as "Nieznany błąd" of an unknown class.
     }
     if (isDatabase)
         text = message;
@@ -353,10 +356,40 @@ int TSysExceptions::ProcessException(QObject* sender, std::exception_ptr error, 
     try {
         source = GetSenderPath(sender);
     } catch (...) {
+        // The record is written without the sender's path.
         source = QStringLiteral("NIL");
     }
     LogLocalError(source, className, message);
     return 6;
+}
+
+void TSysExceptions::LogIgnoredError(const QString& step, std::exception_ptr error) {
+    QString className = QStringLiteral("(nieznany)");
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EDatabaseError& e) {
+        const QList<DbErrorItem> items = e.errors();
+        for (int i = 0; i < items.size(); ++i)
+            LogServerError(items[i], i);
+        className = ErrorClassName(e);
+        message = QString::fromUtf8(e.what());
+    } catch (const std::exception& e) {
+        className = ErrorClassName(e);
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        // Not one of ours: the record says so through its class name.
+    }
+    LogLocalError(step, className, message);
+}
+
+void LogCaughtError(const QString& step, std::exception_ptr error) noexcept {
+    try {
+        SysExceptions().LogIgnoredError(step, error);
+    } catch (...) {
+        // The log itself failed (no memory for the record): the trace is the last place left.
+        Trace(QStringLiteral("LogCaughtError: nie można zapisać wpisu dla ") + step);
+    }
 }
 
 TSysExceptions& SysExceptions() {

@@ -24,6 +24,23 @@ template <typename F> void RunGuarded(QObject* sender, F&& step) {
     }
 }
 
+// Writes an error that its caller handles itself to the handler's log, without the handler's message: a step
+// the program goes on without (a refresh, a clean-up after another error, a lookup with a fallback), or a
+// failure the caller reports in its own way. `step` names the step in the record ("TF_Search.FillOkresy").
+// Never raises.
+void LogCaughtError(const QString& step, std::exception_ptr error) noexcept;
+
+// Runs an optional step; an error it raises is logged as above and the caller goes on. True when it ran through.
+template <typename F> bool RunOptional(const QString& step, F&& f) noexcept {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        LogCaughtError(step, std::current_exception());
+        return false;
+    }
+}
+
 // One entry of the table that turns the server's errors into the texts the users read. PostgreSQL's SQL
 // state (and, where one state covers several cases, the error's text) decides; the number is the entry's
 // place in the table, which is searched in order.
@@ -66,6 +83,8 @@ public:
     void LogLocalError(const QString& senderPath, const QString& className, const QString& message);
     void LogServerError(const DbErrorItem& error, int index);
     void WriteInfo2Log(const QString& text);
+    // The records of an error an optional step met: its server errors and one local record naming the step.
+    void LogIgnoredError(const QString& step, std::exception_ptr error);
 
 private:
     bool append(const QString& record);

@@ -1,8 +1,8 @@
 #include "FU_About.h"
 
-#include "FU_MDI.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MainFrame.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -54,8 +54,9 @@ TF_About::TF_About(QWidget* parent) : QDialog(parent) {
 }
 
 void TF_About::refresh() {
-    m_version->setText(F_MDI ? F_MDI->WersjaProgramu : ProgramVersion());
-    m_dbVersion->setText(F_MDI ? F_MDI->WersjaBazy : QString());
+    TMainFrame* frame = MainFrame();
+    m_version->setText(frame ? frame->programVersion() : ProgramVersion());
+    m_dbVersion->setText(frame ? frame->databaseVersion() : QString());
 }
 
 void TF_About::showEvent(QShowEvent* event) {

@@ -52,11 +52,11 @@ TF_ChangePswrd::TF_ChangePswrd(QWidget* parent) : QWidget(parent) {
 }
 
 bool TF_ChangePswrd::Change() {
+    // Passwords are taken exactly as typed: spaces belong to them.
     const QString oldPassword = PasswordFromInput(m_old->text());
     const QString newPassword = PasswordFromInput(m_new->text());
     if (newPassword != PasswordFromInput(m_repeat->text())) {
-        ShowDialog(dkUwaga, QStringLiteral("\r\nNowe hasło i jego powtórzenie różnią się."), dbZamknij, nullptr, 0,
-                   QStringLiteral("8"), true);
+        ShowWarning(QStringLiteral("\r\nNowe hasło i jego powtórzenie różnią się."), QStringLiteral("8"));
         m_repeat->clear();
         m_repeat->setFocus();
         return false;
@@ -64,7 +64,7 @@ bool TF_ChangePswrd::Change() {
     try {
         ChangeOwnPassword(MyDB->AdoConn1(), oldPassword, newPassword);
     } catch (const EPasswordChange& e) {
-        ShowDialog(dkBlad, QStringLiteral("\r\n") + e.text(), dbZamknij, nullptr, 0, QStringLiteral("8"), true);
+        ShowError(QStringLiteral("\r\n") + e.text(), QStringLiteral("8"));
         return false;
     } catch (...) {
         HandleException(this, std::current_exception());
@@ -73,8 +73,7 @@ bool TF_ChangePswrd::Change() {
     m_old->clear();
     m_new->clear();
     m_repeat->clear();
-    ShowDialog(dkInformacja, QStringLiteral("\r\nHasło zostało zmienione."), dbZamknij, nullptr, 0,
-               QStringLiteral("NO BEEP"), true);
+    ShowInformation(QStringLiteral("\r\nHasło zostało zmienione."));
     CloseMyForm(this);
     return true;
 }

@@ -1,11 +1,12 @@
 #include "FU_Config.h"
 
 #include "FU_Dialog.h"
-#include "FU_MDI.h"
 #include "U_FiscalPrinter.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MainFrame.h"
 #include "U_MyDB.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
@@ -589,11 +590,11 @@ void TF_Config::LoadMyCONFIG() {
         if (!SysVars->WAL.isEmpty())
             G().Fmt.CurrencySymbol = SysVars->WAL;
     }
-    if (F_MDI) {
+    if (TMainFrame* frame = MainFrame()) {
         Trace(step + QStringLiteral("main window"));
-        F_MDI->ApplyConfig();
+        frame->ApplyConfig();
         if (!isVisible())
-            F_MDI->raise();
+            frame->frameWindow()->raise();
     }
     SetStatusText(QStringLiteral("OK"));
     Trace(step + QStringLiteral("OK"));
@@ -655,23 +656,15 @@ void TF_Config::fillLists() {
     if (!c || !c->isOpen())
         return;
     try {
-        for (const DbRow& r :
-             c->exec(QStringLiteral("SELECT Symbol::text AS Symbol FROM tblOkresySpraw ORDER BY DataOd")))
-            m_okres->addItem(r.str(QStringLiteral("Symbol")));
+        m_okres->addItems(ListOkresySprawSymbols(*c));
         // The lists of the accounting transfer and sales parts appear once their tables exist.
-        if (TableExists(*c, QStringLiteral("fksJednKalk")))
-            for (const DbRow& r : c->exec(QStringLiteral("SELECT JK, Nazwa FROM fksJednKalk ORDER BY JK")))
-                m_jednFK->addItem(
-                    QStringLiteral("%1 - %2").arg(r.str(QStringLiteral("JK")), r.str(QStringLiteral("Nazwa"))),
-                    int(r.integer(QStringLiteral("JK"))));
-        if (TableExists(*c, QStringLiteral("tslKasaTyp")))
-            for (const DbRow& r : c->exec(QStringLiteral("SELECT UID::text AS UID_KasaTyp, TypDok, Nazwa, Konto "
-                                                         "FROM tslKasaTyp WHERE Strona = 2 ORDER BY Nazwa")))
-                m_kasaTypOp->addItem(r.str(QStringLiteral("Nazwa")), r.str(QStringLiteral("UID_KasaTyp")));
+        for (const CodeName& jk : ListJednostkiKalk(*c))
+            m_jednFK->addItem(QStringLiteral("%1 - %2").arg(jk.code.toString(), jk.name), jk.code.toInt());
+        for (const CodeName& typ : ListKasaTypy(*c, 2))
+            m_kasaTypOp->addItem(typ.name, typ.code.toString());
         m_centrum->addItem(QStringLiteral("(brak)"), 0);
-        if (TableExists(*c, QStringLiteral("tslCentraSprzedazy")))
-            for (const DbRow& r : c->exec(QStringLiteral("SELECT ID, Nazwa FROM tslCentraSprzedazy ORDER BY Nazwa")))
-                m_centrum->addItem(r.str(QStringLiteral("Nazwa")), int(r.integer(QStringLiteral("ID"))));
+        for (const CodeName& centrum : ListCentraSprzedazy(*c))
+            m_centrum->addItem(centrum.name, centrum.code.toInt());
     } catch (...) {
         HandleException(this, std::current_exception());
     }
@@ -686,38 +679,29 @@ void TF_Config::showPeriodDates() {
     if (!c || !c->isOpen() || m_okres->currentIndex() < 0)
         return;
     try {
-        const DbRows rows =
-            c->exec(QStringLiteral("SELECT DataOd, DataDo, DataBlokady FROM tblOkresySpraw WHERE Symbol = ?::citext"),
-                    {m_okres->currentText()});
-        if (rows.isEmpty())
+        const std::optional<OkresSprawDaty> okres = ReadOkresSprawDaty(*c, m_okres->currentText());
+        if (!okres)
             return;
-        m_okresOd->setText(FormatShortDate(rows.first().date(QStringLiteral("DataOd"))));
-        m_okresDo->setText(FormatShortDate(rows.first().date(QStringLiteral("DataDo"))));
-        if (!rows.first().isNull(QStringLiteral("DataBlokady")))
-            m_okresBlokada->setText(FormatShortDate(rows.first().date(QStringLiteral("DataBlokady"))));
+        m_okresOd->setText(FormatShortDate(okres->DataOd));
+        m_okresDo->setText(FormatShortDate(okres->DataDo));
+        if (okres->DataBlokady)
+            m_okresBlokada->setText(FormatShortDate(*okres->DataBlokady));
     } catch (...) {
         HandleException(this, std::current_exception());
     }
 }
 
 void TF_Config::showEvent(QShowEvent* e) {
-    if (F_MDI) {
-        F_MDI->GlobalHotKeysActive(false);
-        F_MDI->ConfigOpen = true;
-        F_MDI->noteCheckTimer()->stop();
-    }
+    if (TMainFrame* frame = MainFrame())
+        frame->settingsWindowShown(true);
     fillLists();
     LoadMyCONFIG();
     QDialog::showEvent(e);
 }
 
 void TF_Config::hideEvent(QHideEvent* e) {
-    if (F_MDI) {
-        F_MDI->GlobalHotKeysActive(true);
-        F_MDI->ConfigOpen = false;
-        if (!G().CurrentDB.isEmpty())
-            F_MDI->noteCheckTimer()->start();
-    }
+    if (TMainFrame* frame = MainFrame())
+        frame->settingsWindowShown(false);
     QDialog::hideEvent(e);
 }
 

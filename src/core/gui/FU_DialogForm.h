@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FU_Dialog.h"
+#include "U_DialogKinds.h"
 
 #include <QDialog>
 #include <QList>

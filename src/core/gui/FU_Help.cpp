@@ -1,7 +1,7 @@
 #include "FU_Help.h"
 
 #include "U_Globals.h"
-#include "U_WinManager.h"
+#include "U_WinPrefs.h"
 
 #include <QDateTime>
 #include <QGuiApplication>

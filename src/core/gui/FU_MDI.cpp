@@ -365,6 +365,7 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_mdi);
     SplashIncProgress();
+    SetMainFrame(this);
     FocusChg = new TFocusChg;
     if (!SysVars)
         SysVars = new TZorv_SysVars;
@@ -422,6 +423,8 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
 
 TF_MDI::~TF_MDI() {
     SysExceptions().WriteInfo2Log(QStringLiteral("Program STOP."));
+    if (MainFrame() == this)
+        SetMainFrame(nullptr);
     delete FocusChg;
     FocusChg = nullptr;
     if (F_MDI == this)
@@ -694,6 +697,33 @@ void TF_MDI::setSelectorsEnabled(bool enabled) {
     m_selMag->setEnabled(enabled);
 }
 
+void TF_MDI::focusDatabaseSelector() {
+    m_selDB->setFocus();
+}
+
+int TF_MDI::menuItemRight(const QString& name) const {
+    return itemRight(menuItem(name));
+}
+
+void TF_MDI::joinWindowCycle(QWidget* form) {
+    if (FocusChg)
+        FocusChg->Add(form);
+}
+
+void TF_MDI::leaveWindowCycle(QWidget* form) {
+    if (FocusChg)
+        FocusChg->Remove(form);
+}
+
+void TF_MDI::settingsWindowShown(bool shown) {
+    GlobalHotKeysActive(!shown);
+    ConfigOpen = shown;
+    if (shown)
+        m_noteCheckTimer->stop();
+    else if (!G().CurrentDB.isEmpty())
+        m_noteCheckTimer->start();
+}
+
 QAction* TF_MDI::menuItem(const QString& name) const {
     if (name.isEmpty())
         return nullptr;
@@ -932,8 +962,7 @@ bool TF_MDI::SetClockFromServer() {
         agree = ClocksAgree(Clock::now(), server);
     } catch (const std::exception&) {
         SetDBState(0);
-        ShowDialog(dkBlad, QStringLiteral("\r\n") + msg("MSGDLG_29"), dbZamknij, nullptr, 0, QStringLiteral("NO BEEP"),
-                   true);
+        ShowError(QStringLiteral("\r\n") + msg("MSGDLG_29"));
         agree = false;
     }
     setStatusText(QStringLiteral("OK"));
@@ -985,10 +1014,8 @@ bool TF_MDI::SetCurrentDB(const QString& name) {
         ok = false;
         HandleException(this, std::current_exception());
         // The login stays connected to the server, without a database chosen.
-        try {
-            conn().useDatabase(QStringLiteral("postgres"));
-        } catch (...) {
-        }
+        RunOptional(QStringLiteral("TF_MDI.SetCurrentDB.Leave"),
+                    [this] { conn().useDatabase(QStringLiteral("postgres")); });
     }
     setStatusText(QStringLiteral("OK"));
     return ok;
@@ -1012,7 +1039,7 @@ bool TF_MDI::SelCurrDBChange() {
         return false;
     }
     if (onActivateTabs && !onActivateTabs()) {
-        ShowDialog(dkBlad, QStringLiteral("\r\n") + msg("MSGDLG_2"), dbZamknij, nullptr, 0, QStringLiteral("0"), true);
+        ShowError(QStringLiteral("\r\n") + msg("MSGDLG_2"), QStringLiteral("0"));
         return false;
     }
     prefs::Write(QStringLiteral("DataBase"), QStringLiteral("Current"), name);
@@ -1141,8 +1168,7 @@ void TF_MDI::ShowMags() {
     if (G().CurrentDB.isEmpty() || G().CurrentDB.toUpper() == QLatin1String("MASTER"))
         return;
     if (!conn().isOpen()) {
-        ShowDialog(dkUwaga, QStringLiteral("\r\n") + msg("MSGDLG_25"), dbZamknij, nullptr, 0, QStringLiteral("NO BEEP"),
-                   true);
+        ShowWarning(QStringLiteral("\r\n") + msg("MSGDLG_25"));
         m_selDB->setFocus();
         return;
     }
@@ -1172,11 +1198,9 @@ void TF_MDI::ShowMags() {
     } else {
         ResetWarehouseGlobals(G());
         if (r == -1)
-            ShowDialog(dkBlad, QStringLiteral("\r\n") + msg("MSGDLG_26"), dbZamknij, nullptr, 0,
-                       QStringLiteral("NO BEEP"), true);
+            ShowError(QStringLiteral("\r\n") + msg("MSGDLG_26"));
         else
-            ShowDialog(dkUwaga, QStringLiteral("\r\n") + msg("MSGDLG_27"), dbZamknij, nullptr, 0,
-                       QStringLiteral("NO BEEP"), true);
+            ShowWarning(QStringLiteral("\r\n") + msg("MSGDLG_27"));
         m_selDB->setFocus();
     }
     setStatusText(QStringLiteral("OK"));
@@ -1199,6 +1223,8 @@ int TF_MDI::ListMags() {
             view->resizeColumnToContents(0);
         return rows.isEmpty() ? 0 : 1;
     } catch (...) {
+        // The caller tells the user that the list could not be read.
+        LogCaughtError(QStringLiteral("TF_MDI.ListMags"), std::current_exception());
         SetDBState(0);
         return -1;
     }
@@ -1251,10 +1277,8 @@ void TF_MDI::onWorkDateChanged() {
     m_settingDate = true;
     m_dataPracy->setDate(o.DataDo);
     m_settingDate = false;
-    ShowDialog(dkInformacja,
-               QStringLiteral("Data pracy musi zawierać się w roku obrotowym, zmień rok obrotowy bądź ustaw "
-                              "prawidłowo datę"),
-               dbZamknij, nullptr, 0, QStringLiteral("NO BEEP"), true);
+    ShowInformation(QStringLiteral("Data pracy musi zawierać się w roku obrotowym, zmień rok obrotowy bądź ustaw "
+                                   "prawidłowo datę"));
     m_dataPracy->setFocus();
     G().DataPracy = o.DataDo;
 }
@@ -1282,12 +1306,9 @@ void TF_MDI::ShowKasaStatus() {
     if (SysVars && SysVars->NrKasy >= 0) {
         m_kasa->setText(QStringLiteral(" %1 ").arg(SysVars->NrKasy));
         QString name;
-        try {
-            name = conn()
-                       .scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {SysVars->NrKasy})
-                       .toString();
-        } catch (const std::exception&) {
-        }
+        // The tooltip goes without the name when it cannot be read.
+        RunOptional(QStringLiteral("TF_MDI.ShowKasaStatus"),
+                    [this, &name] { name = NazwaKasy(conn(), SysVars->NrKasy); });
         m_kasa->setToolTip(QStringLiteral("Wybrana kasa: ") + name);
     } else if (!G().UzywajKase) {
         m_kasa->setText(QStringLiteral(" K:Obrót "));
@@ -1319,38 +1340,23 @@ void TF_MDI::ListaKasClick(int nrKasy) {
 QString TF_MDI::GetNazwaKasy() {
     if (!SysVars || SysVars->NrKasy < 0)
         return QString();
-    return conn().scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {SysVars->NrKasy}).toString();
+    return NazwaKasy(conn(), SysVars->NrKasy);
 }
 
 Currency TF_MDI::GetStanKasy(int nrKasy) {
     // The cash state comes from the sales part's function; until it is installed the state reads 0.
-    if (conn().scalar(QStringLiteral("SELECT to_regproc('fn_kasastan')::text")).isNull())
-        return Currency();
-    const DbRows rows = conn().exec(QStringLiteral("SELECT Fn_KasaStan(?) AS Stan"), {nrKasy});
-    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+    return kalvero::StanKasy(conn(), nrKasy);
 }
 
 Currency TF_MDI::GetUtargDzienny() {
-    if (conn().scalar(QStringLiteral("SELECT to_regproc('fn_sumautargudziennegowgvat')::text")).isNull())
-        return Currency();
     const SessionGlobals& g = G();
-    const DbRows rows =
-        g.CentrumSprzedazy <= 0
-            ? conn().exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
-                                         "WHERE Uzytkownik = ?::citext"),
-                          {g.CurrentMag, g.DataPracy, g.CurrentUser})
-            : conn().exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "
-                                         "WHERE ID_CentraSprz = ?"),
-                          {g.CurrentMag, g.DataPracy, g.CentrumSprzedazy});
-    return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
+    return kalvero::UtargDzienny(conn(), g.CurrentMag, g.DataPracy, g.CurrentUser, g.CentrumSprzedazy);
 }
 
 void TF_MDI::RefreshStanKasy() {
     bool allowed = false;
-    try {
-        allowed = UprawnionyDoKasy();
-    } catch (const std::exception&) {
-    }
+    // Without the answer the cash figures stay hidden.
+    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
     if (!allowed) {
         m_stanKasy->setText(QStringLiteral(" Brak uprawnień do kasy "));
         m_stanKasy->repaint();
@@ -1446,10 +1452,8 @@ void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
     if (m_selDB->currentIndex() < 0 || m_selMag->currentIndex() < 0 || !G().StanKasyNaPulpicie)
         return;
     bool allowed = false;
-    try {
-        allowed = UprawnionyDoKasy();
-    } catch (const std::exception&) {
-    }
+    // Without the answer the cash figures stay hidden.
+    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
     if (!allowed)
         return;
     QFont small(QStringLiteral("MS Sans Serif"));
@@ -1531,14 +1535,13 @@ void TF_MDI::CloseTimerTick() {
             QPointer<QWidget> w = OknaDoZamkniecia.takeLast();
             if (w && w->isVisible()) {
                 Zamykanie = true;
-                try {
-                    CloseMyForm(w, false);
-                } catch (...) {
-                }
+                // The queue goes on with the next window on the next tick.
+                RunOptional(QStringLiteral("TF_MDI.CloseTimer ") + w->objectName(), [&w] { CloseMyForm(w, false); });
                 Zamykanie = false;
             }
         }
     } catch (...) {
+        LogCaughtError(QStringLiteral("TF_MDI.CloseTimer"), std::current_exception());
     }
     CloseTimerBusy = false;
 }
@@ -1547,8 +1550,7 @@ bool TF_MDI::ConfirmClose() {
     GlobalHotKeysActive(false);
     HotKeysLocked = true;
     bool result = false;
-    if (ShowDialog(dkUwaga, QStringLiteral("\r\n") + msg("MSGDLG_1"), dbTak | dbNie, nullptr, 6,
-                   QStringLiteral("NO BEEP"), true) == 6) {
+    if (AskYesNo(QStringLiteral("\r\n") + msg("MSGDLG_1"), mrNo) == mrYes) {
         setStatusText(msg("MSGTXT_2"));
         m_noteCheckTimer->stop();
         m_noteAlarmTimer->stop();

@@ -3,6 +3,7 @@
 #include "U_ColorCalendar.h"
 #include "U_Currency.h"
 #include "U_DbConnection.h"
+#include "U_MainFrame.h"
 #include "U_SessionDb.h"
 
 #include <QDateTime>
@@ -31,16 +32,34 @@ class TFocusChg;
 // The program's MDI frame and owner of the session: after the login it lists the databases, runs the
 // database-choice chain and the warehouse choice, keeps the status bar, the work date, the menu with its
 // rights, the global hot keys and the close queue of work windows.
-class TF_MDI : public QMainWindow {
+class TF_MDI : public QMainWindow, public TMainFrame {
     Q_OBJECT
 public:
     explicit TF_MDI(QWidget* parent = nullptr);
     ~TF_MDI() override;
 
-    QMdiArea* mdiArea() const { return m_mdi; }
-    void setStatusText(const QString& text);
-    QString statusText() const;
-    void setDBState(int state);
+    // The main frame as the window manager and the services see it.
+    QMdiArea* mdiArea() const override { return m_mdi; }
+    QMenu* windowMenu() const override { return m_menuOkna; }
+    QWidget* frameWindow() override { return this; }
+    int menuItemRight(const QString& menuItem) const override;
+    void setSelectorsEnabled(bool enabled) override;
+    void focusDatabaseSelector() override;
+    void setStatusText(const QString& text) override;
+    QString statusText() const override;
+    void setDBState(int state) override;
+    void joinWindowCycle(QWidget* form) override;
+    void leaveWindowCycle(QWidget* form) override;
+    QString programVersion() const override { return WersjaProgramu; }
+    QString databaseVersion() const override { return WersjaBazy; }
+    void settingsWindowShown(bool shown) override;
+    QTimer* noteCheckTimer() const override { return m_noteCheckTimer; }
+    QTimer* noteAlarmTimer() const override { return m_noteAlarmTimer; }
+    // The notes button's picture: 0 plain, 1 a new note.
+    void SetNotePicture(int picture) override;
+    // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
+    void ApplyConfig() override;
+
     int dbState() const { return m_dbState; }
     void setUserPanel(const QString& login);
 
@@ -62,8 +81,6 @@ public:
     void FillListaKas(const DbRows& rows);
     // Applies the hot keys of the user's settings (section "Config").
     void ApplyHotKeySettings();
-    // Makes the loaded settings live: hot keys, the desktop's colour and the note timers' intervals.
-    void ApplyConfig();
     // Enables the command buttons that serve windows only when one of those windows exists in the program.
     void UpdateToolButtons();
     bool ConfigOpen = false;
@@ -92,12 +109,8 @@ public:
     // Where calendar k is painted for a desktop of that size (laid out as when painted).
     QRect CalendarRect(int k, const QSize& area);
 
-    QTimer* noteCheckTimer() const { return m_noteCheckTimer; }
-    QTimer* noteAlarmTimer() const { return m_noteAlarmTimer; }
     QTimer* calendarTimer() const { return m_calendarTimer; }
     QToolButton* btnNote() const { return m_btnNote; }
-    // The notes button's picture: 0 plain, 1 a new note.
-    void SetNotePicture(int picture);
 
     // The navigator's close button queues its window; the close timer closes one per tick.
     void QueueClose(QWidget* form);
@@ -107,12 +120,10 @@ public:
     // Every menu item below the top-level menus, depth first.
     QList<QAction*> menuItemsDepthFirst() const;
     static int itemRight(const QAction* item);
-    QMenu* windowMenu() const { return m_menuOkna; }
 
     QComboBox* SelCurrDB() const { return m_selDB; }
     QComboBox* SelCurrMAG() const { return m_selMag; }
     QDateEdit* dtDataPracy() const { return m_dataPracy; }
-    void setSelectorsEnabled(bool enabled);
     QShortcut* hotKey(int n) const { return m_hotKeys[n]; }
 
     TFocusChg* FocusChg = nullptr;

@@ -9,6 +9,7 @@
 #include "U_LoginCore.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
@@ -312,6 +313,8 @@ bool TF_ServerLogin::ServerConnect(const QString& server, const QString& user, c
         connected = MyDB->AdoConn1().isOpen();
         SetStatusText(QStringLiteral("OK"));
     } catch (...) {
+        // The reason is shown on the login window; the log keeps the server's own words.
+        LogCaughtError(QStringLiteral("TF_ServerLogin.ServerConnect"), std::current_exception());
         const LoginFailureText f = ClassifyLoginError(std::current_exception());
         const QString text = f.msgKey.isEmpty() ? f.text : GetMsg(f.msgKey);
         SetStatusText(text);

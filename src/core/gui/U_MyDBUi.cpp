@@ -20,7 +20,7 @@ void InstallMyDBFeedback() {
             if (F_MDI)
                 F_MDI->setStatusText(text);
         };
-    fb.errorDialog = [](const QString& text) { ShowDialog(dkBlad, text, dbZamknij, nullptr, 6, QString(), true); };
+    fb.errorDialog = [](const QString& text) { ShowError(text); };
     MyDB->setFeedback(fb);
 }
 

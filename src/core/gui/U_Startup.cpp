@@ -3,6 +3,7 @@
 #include "FU_About.h"
 #include "FU_Config.h"
 #include "FU_DebugWin.h"
+#include "FU_Dialog.h"
 #include "FU_DialogForm.h"
 #include "FU_Help.h"
 #include "FU_MDI.h"

@@ -13,7 +13,7 @@ void TSysExceptions::HandleException(QObject* sender, std::exception_ptr error) 
     if (ConnectionWatch().noticeFailure())
         return;
     // The error cue has been played already.
-    ShowDialog(kind, text, dbZamknij, nullptr, 6, QStringLiteral("NO BEEP"), true);
+    ShowMessage(DialogKind(kind), text);
 }
 
 void HandleException(QObject* sender, std::exception_ptr error) {

@@ -1,13 +1,14 @@
 #include "U_ToolNotes.h"
 
 #include "FU_Dialog.h"
-#include "FU_MDI.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MainFrame.h"
 #include "U_MyDB.h"
 #include "U_Notes.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
 #include <QTimer>
@@ -46,20 +47,19 @@ int TToolNotes::UnreadCount() {
 }
 
 void TToolNotes::Check() {
-    if (!databaseChosen() || !F_MDI)
+    TMainFrame* frame = MainFrame();
+    if (!databaseChosen() || !frame)
         return;
     if (UnreadCount() < 1) {
         Armed = false;
-        F_MDI->noteAlarmTimer()->stop();
+        frame->noteAlarmTimer()->stop();
         return;
     }
-    try {
-        requeryKeepRow(Table());
-    } catch (...) {
-    }
-    if (!F_MDI->noteAlarmTimer()->isActive()) {
+    // The open notes window shows the new notes after this re-read; the count above stands without it.
+    RunOptional(QStringLiteral("TToolNotes.Check"), [this] { requeryKeepRow(Table()); });
+    if (!frame->noteAlarmTimer()->isActive()) {
         Armed = true;
-        F_MDI->noteAlarmTimer()->start();
+        frame->noteAlarmTimer()->start();
         Remind();
     }
 }
@@ -72,26 +72,23 @@ void TToolNotes::Remind() {
     case 0: {
         const int count = UnreadCount();
         LastReminder = NotesReminderText(GetMsg(QStringLiteral("MSGDLG_9")), count);
-        ShowDialog(dkNotes, LastReminder, dbZamknij, nullptr, dbLastShown, QStringLiteral("NO BEEP"), false);
+        ShowNotice(dkNotes, LastReminder);
         break;
     }
     case 1:
-        if (QWidget* w = ShowMyForm(QStringLiteral("TF_tool_Notes"))) {
-            F_MDI->noteCheckTimer()->stop();
-            try {
-                requeryKeepRow(Table());
-            } catch (...) {
-            }
+        if (QWidget* w = ShowMyForm(QStringLiteral("TF_tool_Notes")); w && MainFrame()) {
+            MainFrame()->noteCheckTimer()->stop();
+            RunOptional(QStringLiteral("TToolNotes.Remind"), [this] { requeryKeepRow(Table()); });
             if (auto* notes = dynamic_cast<INotesWindow*>(w))
                 notes->SetView(QStringLiteral("PUBLICZNE"));
-            F_MDI->noteCheckTimer()->start();
+            MainFrame()->noteCheckTimer()->start();
         }
         break;
     default:
         break;
     }
-    if (F_MDI)
-        F_MDI->SetNotePicture(1);
+    if (TMainFrame* frame = MainFrame())
+        frame->SetNotePicture(1);
 }
 
 } // namespace kalvero

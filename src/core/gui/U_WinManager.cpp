@@ -2,14 +2,14 @@
 
 #include "FU_DebugWin.h"
 #include "FU_Dialog.h"
-#include "FU_MDI.h"
-#include "U_FocusChg.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MainFrame.h"
 #include "U_MyDB.h"
 #include "U_SessionDb.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
+#include "U_WinPrefs.h"
 #include "U_WorkWindow.h"
 
 #include <QAbstractButton>
@@ -44,17 +44,6 @@ QMap<QString, FormClassInfo>& registry() {
 
 QString g_lastClosed;
 
-QString prefsSection(QWidget* form, const QString& section) {
-    return section + QLatin1Char('\\') + form->objectName();
-}
-
-// What is positioned: the sub-window of a work window, or the window itself.
-QWidget* frameOf(QWidget* form) {
-    if (QMdiSubWindow* sub = SubWindowOf(form))
-        return sub;
-    return form;
-}
-
 // Routes a sub-window's own close button through CloseMyForm.
 class SubWindowWatcher : public QObject {
 public:
@@ -79,9 +68,10 @@ SubWindowWatcher* watcherOf(QMdiSubWindow* sub) {
 }
 
 QList<QMdiSubWindow*> subWindows() {
-    if (!F_MDI)
+    TMainFrame* frame = MainFrame();
+    if (!frame)
         return {};
-    return F_MDI->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    return frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
 }
 
 } // namespace
@@ -145,12 +135,13 @@ int GetFormAccessLevel(const QString& formClass) {
         return AccessNone;
     if (info->noMenuRight)
         return AccessFull;
-    QAction* item = F_MDI ? F_MDI->menuItem(info->menuItem) : nullptr;
-    return item ? TF_MDI::itemRight(item) : AccessNone;
+    TMainFrame* frame = MainFrame();
+    return frame ? frame->menuItemRight(info->menuItem) : AccessNone;
 }
 
 QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
-    if (!F_MDI || !CheckDatabaseSelected())
+    TMainFrame* frame = MainFrame();
+    if (!frame || !CheckDatabaseSelected())
         return nullptr;
     const FormClassInfo* info = FindFormClass(formClass);
     if (!info || info->needsWarehouse) {
@@ -164,26 +155,25 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
         QMdiSubWindow* sub = SubWindowOf(open);
         if (sub->isMinimized())
             sub->showNormal();
-        F_MDI->mdiArea()->setActiveSubWindow(sub);
+        frame->mdiArea()->setActiveSubWindow(sub);
         return open;
     }
     // A window that cannot be built raises before the selectors are locked.
     QWidget* form = info->factory();
-    F_MDI->setSelectorsEnabled(false);
+    frame->setSelectorsEnabled(false);
     form->setObjectName(info->globalName);
     form->setProperty("formClass", info->className);
     form->setProperty("AccessLevel", level);
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(info->caption);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = F_MDI->mdiArea()->addSubWindow(form);
+    QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(form);
     sub->setObjectName(QStringLiteral("sub_") + info->globalName);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(form->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     sub->installEventFilter(new SubWindowWatcher(form, sub));
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_23")) + QStringLiteral(" '") + form->windowTitle() + QLatin1Char('\''));
-    if (F_MDI->FocusChg)
-        F_MDI->FocusChg->Add(form);
+    frame->joinWindowCycle(form);
     sub->resize(form->sizeHint().expandedTo(QSize(520, 360)));
     // A window without a remembered place opens down and right of the last one, so none hides another.
     const int step = 24 * ((subWindows().size() - 1) % 10);
@@ -194,7 +184,7 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
         LoadWindowState(form, QStringLiteral("WinPrefs"));
     else
         sub->showNormal();
-    F_MDI->mdiArea()->setActiveSubWindow(sub);
+    frame->mdiArea()->setActiveSubWindow(sub);
     SetStatusText(QStringLiteral("OK"));
     RefreshWindowMenu();
     Trace(QStringLiteral("ShowMyForm: %1").arg(formClass));
@@ -202,17 +192,17 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
 }
 
 void CloseMyForm(QWidget* form, bool noClose) {
-    if (!form || !F_MDI)
+    TMainFrame* frame = MainFrame();
+    if (!form || !frame)
         return;
     QMdiSubWindow* sub = SubWindowOf(form);
     const QList<QMdiSubWindow*> subs = subWindows();
     if (subs.size() <= 1)
-        F_MDI->setSelectorsEnabled(true);
+        frame->setSelectorsEnabled(true);
     if (sub && !sub->isMinimized() && !sub->isMaximized())
         SaveFormPosition(form, QStringLiteral("WinPrefs"));
     SaveWindowState(form, QStringLiteral("WinPrefs"));
-    if (F_MDI->FocusChg)
-        F_MDI->FocusChg->Remove(form);
+    frame->leaveWindowCycle(form);
     const QString caption = form->windowTitle();
     SetStatusText(FormatText(GetMsg(QStringLiteral("MSGTXT_24")), {QLatin1Char('\'') + caption + QLatin1Char('\'')}));
     g_lastClosed = FormClassOf(form);
@@ -224,9 +214,9 @@ void CloseMyForm(QWidget* form, bool noClose) {
     RefreshWindowMenu(caption);
     if (noClose) {
         // The window is on its way out: the selectors follow once it is gone.
-        QTimer::singleShot(0, F_MDI, [] {
-            if (F_MDI && F_MDI->mdiArea()->subWindowList().isEmpty())
-                F_MDI->setSelectorsEnabled(true);
+        QTimer::singleShot(0, frame->mdiArea(), [] {
+            if (TMainFrame* f = MainFrame(); f && f->mdiArea()->subWindowList().isEmpty())
+                f->setSelectorsEnabled(true);
             RefreshWindowMenu();
         });
     }
@@ -237,12 +227,13 @@ QString LastClosedFormClass() {
 }
 
 void SetStatusText(const QString& text) {
-    if (F_MDI)
-        F_MDI->setStatusText(text);
+    if (TMainFrame* frame = MainFrame())
+        frame->setStatusText(text);
 }
 
 QString StatusText() {
-    return F_MDI ? F_MDI->statusText() : QString();
+    TMainFrame* frame = MainFrame();
+    return frame ? frame->statusText() : QString();
 }
 
 QString DBStateText(int state) {
@@ -263,8 +254,8 @@ QString DBStateText(int state) {
 }
 
 void SetDBState(int state) {
-    if (F_MDI)
-        F_MDI->setDBState(state);
+    if (TMainFrame* frame = MainFrame())
+        frame->setDBState(state);
 }
 
 void ShowGreeting(bool welcome) {
@@ -279,10 +270,9 @@ bool ShowWindowConflict(const QString& formClass) {
     QWidget* open = FindOpenForm(formClass);
     if (!open)
         return false;
-    ShowDialog(dkUwaga,
-               FormatText(QStringLiteral("Nie można otworzyć tego okna, ponieważ okno \r\n'%s'\r\n jest otwarte"),
-                          {open->windowTitle()}),
-               dbZamknij, nullptr, 6, QStringLiteral("8"), true);
+    ShowWarning(FormatText(QStringLiteral("Nie można otworzyć tego okna, ponieważ okno \r\n'%s'\r\n jest otwarte"),
+                           {open->windowTitle()}),
+                QStringLiteral("8"));
     return true;
 }
 
@@ -290,18 +280,16 @@ bool CheckDatabaseSelected() {
     const QString db = G().CurrentDB;
     if (!db.isEmpty() && db.toUpper() != QLatin1String("MASTER"))
         return true;
-    ShowDialog(dkUwaga, QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_23")), dbZamknij, nullptr, 0,
-               QStringLiteral("NO BEEP"), true);
-    if (F_MDI)
-        F_MDI->SelCurrDB()->setFocus();
+    ShowWarning(QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_23")));
+    if (TMainFrame* frame = MainFrame())
+        frame->focusDatabaseSelector();
     return false;
 }
 
 bool CheckWarehouseSelected() {
     if (G().CurrentMag != -1)
         return true;
-    ShowDialog(dkUwaga, QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_24")), dbZamknij, nullptr, 0,
-               QStringLiteral("NO BEEP"), true);
+    ShowWarning(QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_24")));
     return false;
 }
 
@@ -309,19 +297,19 @@ bool CheckPrinterInstalled() {
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_35")));
     const bool any = !QPrinterInfo::availablePrinterNames().isEmpty();
     if (!any)
-        ShowDialog(dkInformacja, QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_30")), dbZamknij, nullptr, 0,
-                   QStringLiteral("0"), true);
+        ShowInformation(QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_30")), QStringLiteral("0"));
     SetStatusText(QStringLiteral("OK"));
     return any;
 }
 
 void RefreshWindowMenu(const QString& exceptCaption) {
-    if (!F_MDI)
+    TMainFrame* frame = MainFrame();
+    if (!frame)
         return;
-    QMenu* menu = F_MDI->windowMenu();
+    QMenu* menu = frame->windowMenu();
     menu->clear();
     int n = 1;
-    QMdiSubWindow* active = F_MDI->mdiArea()->activeSubWindow();
+    QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
     for (QMdiSubWindow* sub : subWindows()) {
         QWidget* w = sub->widget();
         if (!w || w->windowTitle() == exceptCaption)
@@ -333,76 +321,12 @@ void RefreshWindowMenu(const QString& exceptCaption) {
         QObject::connect(a, &QAction::triggered, menu, [target, menu, a] {
             for (QAction* other : menu->actions())
                 other->setChecked(false);
-            if (target && F_MDI)
-                F_MDI->mdiArea()->setActiveSubWindow(target);
+            if (TMainFrame* f = MainFrame(); target && f)
+                f->mdiArea()->setActiveSubWindow(target);
             a->setChecked(true);
         });
         ++n;
     }
-}
-
-void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int defTop) {
-    const QString sec = prefsSection(form, section);
-    QWidget* f = frameOf(form);
-    const int top = prefs::ReadInt(sec, QStringLiteral("Position.Top"), defTop);
-    const int left = prefs::ReadInt(sec, QStringLiteral("Position.Left"), defLeft);
-    f->move(left, top);
-}
-
-void SaveFormPosition(QWidget* form, const QString& section) {
-    const QString sec = prefsSection(form, section);
-    QWidget* f = frameOf(form);
-    prefs::Write(sec, QStringLiteral("Position.Top"), QString::number(f->y()));
-    prefs::Write(sec, QStringLiteral("Position.Left"), QString::number(f->x()));
-}
-
-void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight) {
-    const QString sec = prefsSection(form, section);
-    frameOf(form)->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth),
-                          prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
-}
-
-void SaveFormSize(QWidget* form, const QString& section) {
-    const QString sec = prefsSection(form, section);
-    QWidget* f = frameOf(form);
-    prefs::Write(sec, QStringLiteral("Width"), QString::number(f->width()));
-    prefs::Write(sec, QStringLiteral("Height"), QString::number(f->height()));
-}
-
-void LoadWindowState(QWidget* form, const QString& section) {
-    const QString s = prefs::Read(prefsSection(form, section), QStringLiteral("WindowState"));
-    QWidget* f = frameOf(form);
-    if (s == QLatin1String("MIN"))
-        f->showMinimized();
-    else if (s == QLatin1String("NORMAL"))
-        f->showNormal();
-    else if (s == QLatin1String("MAX"))
-        f->showMaximized();
-}
-
-void SaveWindowState(QWidget* form, const QString& section) {
-    QWidget* f = frameOf(form);
-    const QString s = f->isMinimized()   ? QStringLiteral("MIN")
-                      : f->isMaximized() ? QStringLiteral("MAX")
-                                         : QStringLiteral("NORMAL");
-    prefs::Write(prefsSection(form, section), QStringLiteral("WindowState"), s);
-}
-
-QVariant LoadFieldValue(const QString& section, const QString& name) {
-    const QString v = prefs::Read(QStringLiteral("WinPrefs\\") + section, QStringLiteral("SavedValueOf_") + name);
-    return v.isEmpty() ? QVariant() : QVariant(v);
-}
-
-void SaveFieldValue(const QString& section, const QString& name, const QString& text) {
-    prefs::Write(QStringLiteral("WinPrefs\\") + section, QStringLiteral("SavedValueOf_") + name, text);
-}
-
-QString LoadKeyValue(const QString& section, const QString& key) {
-    return prefs::Read(QStringLiteral("WinPrefs\\") + section, QStringLiteral("SavedValueOfKey_") + key);
-}
-
-void SaveKeyValue(const QString& section, const QString& key, const QString& value) {
-    prefs::Write(QStringLiteral("WinPrefs\\") + section, QStringLiteral("SavedValueOfKey_") + key, value);
 }
 
 bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button) {
@@ -434,97 +358,6 @@ int PrecyzjaJednostkiMiary(const QString& jm, int def) {
 bool UprawnionyDoKasy() {
     const SessionGlobals& g = G();
     return kalvero::UprawnionyDoKasy(MyDB->AdoConn1(), g.IDModKasa, g.CurrentUser, g.IsSysAdmin, g.UzywajKase);
-}
-
-QString CsvLine(const QStringList& values, QChar separator) {
-    QStringList out;
-    out.reserve(values.size());
-    for (const QString& v : values) {
-        if (v.contains(separator) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')) ||
-            v.contains(QLatin1Char('\r'))) {
-            QString q = v;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            out << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            out << v;
-        }
-    }
-    return out.join(separator);
-}
-
-void ExportGridToCSV(QTableView* grid, const QString& fileName, QWidget* owner,
-                     std::function<QString(const QString&, const QString&)> chooseFile) {
-    QAbstractItemModel* model = grid ? grid->model() : nullptr;
-    if (!model || model->rowCount() == 0) {
-        ShowDialog(dkInformacja, QStringLiteral("Nie ma żadnych rekordów do wyeksportowania!"), dbZamknij, nullptr, 0,
-                   QStringLiteral("NO BEEP"), true);
-        return;
-    }
-    const QString sepText = prefs::Read(QStringLiteral("Config"), QStringLiteral("Separator CSV"));
-    const QChar sep = sepText.isEmpty() ? QLatin1Char(';') : sepText.at(0);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Eksporty");
-    if (!QDir().mkpath(folder))
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QString target;
-    if (chooseFile) {
-        target = chooseFile(folder, fileName);
-    } else {
-        target = QFileDialog::getSaveFileName(owner, QString(), folder + QLatin1Char('/') + fileName,
-                                              QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
-        if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
-            target += QStringLiteral(".csv");
-    }
-    if (target.isEmpty())
-        return;
-    QList<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            columns << c;
-    auto rowValues = [&](int row) {
-        QStringList vals;
-        for (int c : columns)
-            vals << model->index(row, c).data(Qt::DisplayRole).toString();
-        return vals;
-    };
-    QStringList lines;
-    QStringList titles;
-    for (int c : columns)
-        titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    lines << CsvLine(titles, sep);
-    grid->setUpdatesEnabled(false);
-    const QModelIndexList selected =
-        grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
-    const QModelIndex current = grid->currentIndex();
-    if (selected.isEmpty()) {
-        for (int r = 0; r < model->rowCount(); ++r)
-            lines << CsvLine(rowValues(r), sep);
-        grid->setCurrentIndex(current);
-    } else {
-        for (const QModelIndex& i : selected)
-            lines << CsvLine(rowValues(i.row()), sep);
-    }
-    grid->setUpdatesEnabled(true);
-    QFile f(target);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowDialog(dkBladLokalny, QStringLiteral("Nie można zapisać pliku %1").arg(target), dbZamknij, nullptr, 0,
-                   QStringLiteral("0"), true);
-        return;
-    }
-    f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
-    f.write("\r\n");
-}
-
-int FindGridColumn(const QString& fieldName, QTableView* grid) {
-    if (!grid || !grid->model())
-        return -1;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        const QVariant field = grid->model()->headerData(c, Qt::Horizontal, Qt::UserRole);
-        const QString name = field.isValid() ? field.toString()
-                                             : grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (name == fieldName)
-            return c;
-    }
-    return -1;
 }
 
 void ShowDocInDokList(const QString& uid, bool isIssue, int kodDok) {

@@ -10,9 +10,12 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QMdiSubWindow;
-class QTableView;
 
 namespace kalvero {
+
+// The window manager: the registry of work window classes, opening and closing them in the main window's MDI
+// area with the session's checks, and the status line. Window preferences are in U_WinPrefs.h, grid export in
+// U_GridExport.h; the main window is reached through U_MainFrame.h.
 
 // Every work window class the program can open, keyed by class name. `menuItem` names the menu item whose
 // right gives the window its access level; a class registered with `noMenuRight` is open to every login.
@@ -66,33 +69,11 @@ bool CheckWarehouseSelected();
 bool CheckPrinterInstalled();
 void RefreshWindowMenu(const QString& exceptCaption = QString());
 
-// Window preferences under section + "\" + the window's object name.
-void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int defTop);
-void SaveFormPosition(QWidget* form, const QString& section);
-void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight);
-void SaveFormSize(QWidget* form, const QString& section);
-void LoadWindowState(QWidget* form, const QString& section);
-void SaveWindowState(QWidget* form, const QString& section);
-
-// Remembered entry values under "WinPrefs\" + section.
-QVariant LoadFieldValue(const QString& section, const QString& name);
-void SaveFieldValue(const QString& section, const QString& name, const QString& text);
-QString LoadKeyValue(const QString& section, const QString& key);
-void SaveKeyValue(const QString& section, const QString& key, const QString& value);
-
 bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button);
 bool CheckDateInPeriod(bool weekBefore, const QDate& date);
 int PrecyzjaJednostkiMiary(const QString& jm, int def);
 bool UprawnionyDoKasy();
 
-// One CSV line: values holding the separator, a quote or a line break are quoted (quotes doubled); the others
-// are written as they are.
-QString CsvLine(const QStringList& values, QChar separator);
-// Writes the visible columns of a grid (selected rows in selection order, else all rows) to a CSV file the user
-// picks. `chooseFile` stands for the save dialog in tests.
-void ExportGridToCSV(QTableView* grid, const QString& fileName, QWidget* owner,
-                     std::function<QString(const QString& folder, const QString& name)> chooseFile = {});
-int FindGridColumn(const QString& fieldName, QTableView* grid);
 void ShowDocInDokList(const QString& uid, bool isIssue, int kodDok);
 
 // The sub-window holding a work window.

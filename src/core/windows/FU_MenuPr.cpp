@@ -1,14 +1,16 @@
 #include "FU_MenuPr.h"
 
-#include "FU_MDI.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
+#include "U_MainFrame.h"
 #include "U_MyDB.h"
+#include "U_SessionDb.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,9 +21,7 @@
 namespace kalvero {
 
 int RegisterProgramMenu(DbConnection& conn, const QList<QAction*>& topItems, int idMod) {
-    DbTransaction tx(conn);
-    conn.exec(QStringLiteral("UPDATE toolSysMenu SET wsk = 0 WHERE IDMod = ?"), {idMod});
-    int lp = 0;
+    QList<ProgramMenuItem> items;
     std::function<void(QAction*, int)> walk = [&](QAction* a, int depth) {
         if (a->isSeparator())
             return;
@@ -29,21 +29,14 @@ int RegisterProgramMenu(DbConnection& conn, const QList<QAction*>& topItems, int
         if (name.isEmpty() || name.compare(QLatin1String("MENUOKNA"), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String("menuOkna"), Qt::CaseInsensitive) == 0)
             return;
-        ++lp;
-        conn.exec(
-            QStringLiteral("INSERT INTO toolSysMenu (IDMod, Name, Nazwa, Poziom, Lp, wsk) VALUES (?, ?, ?, ?, ?, 1) "
-                           "ON CONFLICT (IDMod, Name) DO UPDATE SET Nazwa = EXCLUDED.Nazwa, "
-                           "Poziom = EXCLUDED.Poziom, Lp = EXCLUDED.Lp, wsk = 1"),
-            {idMod, name, a->text().remove(QLatin1Char('&')), depth, lp});
+        items << ProgramMenuItem{name, a->text().remove(QLatin1Char('&')), depth};
         if (QMenu* m = a->menu())
             for (QAction* child : m->actions())
                 walk(child, depth + 1);
     };
     for (QAction* top : topItems)
         walk(top, 0);
-    conn.callProc(QStringLiteral("sp_MinusMenu"), {idMod});
-    tx.commit();
-    return lp;
+    return SaveProgramMenu(conn, idMod, items);
 }
 
 TF_MenuPr::TF_MenuPr(QWidget* parent)
@@ -72,14 +65,11 @@ void TF_MenuPr::ReadTree() {
     if (!MyDB || !MyDB->AdoConn1().isOpen())
         return;
     try {
-        const DbRows rows = MyDB->AdoConn1().exec(
-            QStringLiteral("SELECT Name::text AS Name, Nazwa, Poziom FROM toolSysMenu WHERE IDMod = ? ORDER BY Lp"),
-            {G().IDMod});
         QList<QTreeWidgetItem*> latest; // the latest item of each depth
-        for (const DbRow& r : rows) {
-            const int depth = int(r.integer(QStringLiteral("Poziom")));
-            auto* item = new QTreeWidgetItem({r.str(QStringLiteral("Nazwa"))});
-            item->setData(0, Qt::UserRole, r.str(QStringLiteral("Name")));
+        for (const ProgramMenuItem& stored : ReadProgramMenu(MyDB->AdoConn1(), G().IDMod)) {
+            const int depth = stored.depth;
+            auto* item = new QTreeWidgetItem({stored.caption});
+            item->setData(0, Qt::UserRole, stored.name);
             if (depth <= 0 || latest.size() < depth || !latest[depth - 1]) {
                 m_tree->addTopLevelItem(item);
                 latest = {item};
@@ -98,11 +88,12 @@ void TF_MenuPr::ReadTree() {
 }
 
 void TF_MenuPr::Update() {
-    if (!F_MDI || !MyDB)
+    QMainWindow* frame = MainFrame() ? qobject_cast<QMainWindow*>(MainFrame()->frameWindow()) : nullptr;
+    if (!frame || !MyDB)
         return;
     SetStatusText(QStringLiteral("Aktualizacja informacji o menu..."));
     try {
-        RegisterProgramMenu(MyDB->AdoConn1(), F_MDI->menuBar()->actions(), G().IDMod);
+        RegisterProgramMenu(MyDB->AdoConn1(), frame->menuBar()->actions(), G().IDMod);
     } catch (...) {
         HandleException(this, std::current_exception());
     }

@@ -6,6 +6,7 @@
 #include "U_MyDB.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 
 #include <QCloseEvent>

@@ -16,6 +16,7 @@
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
@@ -118,6 +119,7 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
             text = QStringLiteral("OK, pozycji ogółem: (%1)").arg(LiczbaIndeksow(MyDB->AdoConn1()));
         } catch (...) {
             // The count is only a courtesy; the message stays as it was.
+            LogCaughtError(QStringLiteral("TF_tbl_KartOp.LiczbaIndeksow"), std::current_exception());
         }
     };
     TMyAsortTree::Instance()->OnSelect = [this](TMyAsortTree*, const TNodeData& n) { AsortPicked(n); };

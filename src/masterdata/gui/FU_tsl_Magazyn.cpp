@@ -7,6 +7,7 @@
 #include "U_MasterDataDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
@@ -330,6 +331,7 @@ void TF_tsl_Magazyn::refreshPreviews() {
             sample = PodgladMaski(MyDB->AdoConn1(), mask, nrMag, today());
         } catch (...) {
             // The preview only shows; a mask the database cannot expand is marked and saved as typed.
+            LogCaughtError(QStringLiteral("TF_tsl_Magazyn.PodgladMaski"), std::current_exception());
             sample = QStringLiteral("?");
         }
         QString text = QStringLiteral(" podgląd: ") + sample;

@@ -1,7 +1,7 @@
 #include "DravoltDriver.h"
 
-#include "Dravolt.h"
 #include "DravoltPorts.h"
+#include "DravoltTypes.h"
 
 #include <QElapsedTimer>
 

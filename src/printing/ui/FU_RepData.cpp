@@ -11,6 +11,7 @@
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
