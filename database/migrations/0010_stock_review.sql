@@ -30,10 +30,10 @@ BEGIN
 END;
 $$;
 
--- The booking queue of running transactions: 'T' arms the deferred booking of the transaction, 'L' a line to book
--- (Pelne: its stock, otherwise only the data of the delivery it makes), 'D' a transfer receipt whose lines follow
--- its issue, 'S' the engine is writing the lines of that transfer receipt. Rows live only until their transaction
--- ends, so the table needs no crash safety.
+-- The booking queue of running transactions: 'T' arms the deferred booking of the transaction (once), 'L' a line to
+-- book (Pelne: its stock, otherwise only the data of the delivery it makes; a line changed several times has several
+-- rows), 'D' a transfer receipt whose lines follow its issue, 'S' the engine is writing the lines of that transfer
+-- receipt. Rows live only until their transaction ends, so the table needs no crash safety.
 CREATE UNLOGGED TABLE toolKsiegowanie (
     xid xid8 NOT NULL,
     Rodzaj char(1) NOT NULL CHECK (Rodzaj IN ('T', 'L', 'D', 'S')),
@@ -43,9 +43,10 @@ CREATE UNLOGGED TABLE toolKsiegowanie (
     -- The lock key (Fn_KluczIndeksu) of the line's warehouse and item as last written, when known.
     Klucz bigint,
     -- The order the writer made the changes in.
-    Nr bigint GENERATED ALWAYS AS IDENTITY,
-    PRIMARY KEY (xid, Rodzaj, UID)
+    Nr bigint GENERATED ALWAYS AS IDENTITY
 );
+CREATE INDEX toolKsiegowanie_Wpis ON toolKsiegowanie (xid, Rodzaj, UID);
+CREATE UNIQUE INDEX toolKsiegowanie_Uzbrojenie ON toolKsiegowanie (xid) WHERE Rodzaj = 'T';
 
 -- What stock at a date and the engine's date checks need on every allocation, kept right by the engine.
 ALTER TABLE tblDokTransSzczDostawy

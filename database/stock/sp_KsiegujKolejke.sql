@@ -15,7 +15,8 @@ RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
--- Its queries look up a few hundred lines, documents and items by key: by the index, not by hashing whole tables.
+-- Its queries look up a few hundred lines, documents and items by key: by the index, not by hashing whole tables
+-- (the probes are written as single-row subqueries for the same reason).
 SET enable_hashjoin = off
 SET enable_mergejoin = off
 AS $$
@@ -37,15 +38,20 @@ DECLARE
     c_zwrot boolean[] := '{}';
 BEGIN
     DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
+    -- One entry per line (in the order it was first changed, booked in full if any change asked for it, with the
+    -- item it was last written with) and per transfer receipt.
     WITH q AS (DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj IN ('L', 'D')
-               RETURNING Rodzaj, UID, Pelne, Klucz, Nr)
-    SELECT array_agg(q.UID::citext ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
-           array_agg(q.Pelne ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
-           array_agg(q.Nr ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
-           array_agg(q.Klucz ORDER BY q.Nr) FILTER (WHERE q.Rodzaj = 'L'),
-           array_agg(q.UID::citext ORDER BY q.UID) FILTER (WHERE q.Rodzaj = 'D')
+               RETURNING Rodzaj, UID, Pelne, Klucz, Nr),
+    w AS (SELECT q.Rodzaj, q.UID, bool_or(q.Pelne) AS Pelne, min(q.Nr) AS Nr,
+                 (array_agg(q.Klucz ORDER BY q.Nr DESC) FILTER (WHERE q.Klucz IS NOT NULL))[1] AS Klucz
+            FROM q GROUP BY q.Rodzaj, q.UID)
+    SELECT array_agg(w.UID::citext ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
+           array_agg(w.Pelne ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
+           array_agg(w.Nr ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
+           array_agg(w.Klucz ORDER BY w.Nr) FILTER (WHERE w.Rodzaj = 'L'),
+           array_agg(w.UID::citext ORDER BY w.UID) FILTER (WHERE w.Rodzaj = 'D')
       INTO v_linie, v_pelne, v_nr, v_klucze, v_dok
-      FROM q;
+      FROM w;
 
     IF v_linie IS NOT NULL THEN
         SELECT coalesce(max(v.VAR_ValueI) FILTER (WHERE v.VAR_Name = 'P'), 1),
@@ -58,8 +64,7 @@ BEGIN
             SELECT k.k FROM unnest(v_klucze) AS k(k) WHERE k.k IS NOT NULL
             UNION
             SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-              FROM tblDokTransSzczDostawy a
-             WHERE a.LiniaC = ANY (v_linie::text[])
+              FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text
             ORDER BY 1
         LOOP
             PERFORM pg_advisory_xact_lock(v_klucz);
@@ -68,7 +73,7 @@ BEGIN
         FOR r IN
             WITH q AS MATERIALIZED (
                 SELECT u.UID, u.Pelne, u.Nr, u.Klucz, l AS Linia,
-                       NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text) AS Nowa
+                       (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL AS Nowa
                   FROM unnest(v_linie, v_pelne, v_nr, v_klucze) AS u(UID, Pelne, Nr, Klucz)
                   LEFT JOIN tblDokTransSzcz l ON l.UID = u.UID),
             d AS MATERIALIZED (
@@ -93,7 +98,7 @@ BEGIN
                                (SELECT min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks))
                                   FROM tblDokTransSzczDostawy a WHERE a.LiniaC = q.UID::text)),
                       CASE WHEN (q.Linia).UID IS NOT NULL THEN NULL
-                           WHEN EXISTS (SELECT 1 FROM tblKartStanB s WHERE s.UID_MainTab = q.UID) THEN 1
+                           WHEN (SELECT 1 FROM tblKartStanB s WHERE s.UID_MainTab = q.UID LIMIT 1) IS NOT NULL THEN 1
                            ELSE 0
                       END,
                       CASE WHEN (q.Linia).UID IS NULL THEN 0

@@ -49,9 +49,8 @@ BEGIN
         IF FOUND AND (v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL) THEN
             PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
         END IF;
-        INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne, Klucz)
-        VALUES (v_xid, 'L', OLD.UID, true, Fn_KluczIndeksu(v_dok.Nr_Mag, OLD.WK, OLD.Indeks))
-        ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true, Klucz = coalesce(EXCLUDED.Klucz, k.Klucz);
+        INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
+        VALUES (v_xid, 'L', OLD.UID, true, Fn_KluczIndeksu(v_dok.Nr_Mag, OLD.WK, OLD.Indeks));
         RETURN OLD;
     END IF;
 
@@ -101,12 +100,10 @@ BEGIN
         END IF;
     END IF;
     IF TG_OP = 'UPDATE' AND OLD.UID::text <> NEW.UID::text THEN
-        INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true)
-        ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = true;
+        INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true);
     END IF;
-    INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne, Klucz)
-    VALUES (v_xid, 'L', NEW.UID, v_pelne, Fn_KluczIndeksu(v_dok.Nr_Mag, NEW.WK, NEW.Indeks))
-    ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = k.Pelne OR EXCLUDED.Pelne, Klucz = EXCLUDED.Klucz;
+    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
+    VALUES (v_xid, 'L', NEW.UID, v_pelne, Fn_KluczIndeksu(v_dok.Nr_Mag, NEW.WK, NEW.Indeks));
     RETURN NEW;
 END;
 $$;

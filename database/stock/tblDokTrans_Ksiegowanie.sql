@@ -138,10 +138,9 @@ BEGIN
             v_pelne := false;
         END IF;
         IF v_pelne IS NOT NULL THEN
-            INSERT INTO toolKsiegowanie AS k (xid, Rodzaj, UID, Pelne, Klucz)
+            INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
             SELECT v_xid, 'L', l.UID, v_pelne, Fn_KluczIndeksu(NEW.Nr_Mag, l.WK, l.Indeks) FROM tblDokTransSzcz l
-             WHERE l.UID_MainTab = NEW.UID ORDER BY l.Aktualizacja, l.UID
-            ON CONFLICT (xid, Rodzaj, UID) DO UPDATE SET Pelne = k.Pelne OR EXCLUDED.Pelne, Klucz = EXCLUDED.Klucz;
+             WHERE l.UID_MainTab = NEW.UID ORDER BY l.Aktualizacja, l.UID;
             INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
         END IF;
     END IF;
