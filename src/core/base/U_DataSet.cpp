@@ -163,8 +163,8 @@ bool IsTransientSaveFailure(const std::exception_ptr& failure) {
     } catch (const EDatabaseError& e) {
         return (e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001")) &&
                !e.errors().isEmpty() && e.errors().first().source != QLatin1String("Kalvero");
-    } catch (...) {
-        return false;
+    } catch (const std::exception&) {
+        return false; // any other failure is reported as it is
     }
 }
 
