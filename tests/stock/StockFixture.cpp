@@ -111,6 +111,13 @@ QStringList StockTest::stanNaDzien(int mag, const QString& date) {
     return out;
 }
 
+QStringList StockTest::named(QStringList list, const QStringList& uids) {
+    for (QString& s : list)
+        for (int i = 0; i < uids.size(); ++i)
+            s.replace(QStringLiteral("R%1:").arg(i + 1), uids[i] + QLatin1Char(':'));
+    return list;
+}
+
 std::unique_ptr<DbConnection> StockTest::login(QString* name) {
     const QString role = createLogin(QStringLiteral("mag"), QStringLiteral("Haslo-1"));
     if (name)

@@ -43,6 +43,8 @@ protected:
     QStringList stanNaDzien(int mag, const QString& date);
     // A login of the program's user role, connected.
     std::unique_ptr<DbConnection> login(QString* name = nullptr);
+    // Replaces the names R1, R2, ... in "delivery:quantity@cost" texts by the deliveries' UIDs.
+    static QStringList named(QStringList list, const QStringList& uids);
 
 private:
     int m_seq = 0;

@@ -5,18 +5,6 @@
 using namespace kalvero;
 using kalvero::test::StockTest;
 
-namespace {
-
-// Replaces the names R1, R2, R3 by the deliveries' UIDs.
-QStringList named(QStringList list, const QStringList& uids) {
-    for (QString& s : list)
-        for (int i = 0; i < uids.size(); ++i)
-            s.replace(QStringLiteral("R%1:").arg(i + 1), uids[i] + QLatin1Char(':'));
-    return list;
-}
-
-} // namespace
-
 // Receipts of A: 10 @ 5 (January), 10 @ 7 (February), 10 @ 9 (March). An issue in April corrected by a pair of lines
 // naming it ("było" the issued quantity, "winno być" the right one) leaves every delivery, and the stock's value,
 // exactly as issuing the right quantity in the first place would have.

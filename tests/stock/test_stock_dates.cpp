@@ -76,11 +76,7 @@ TEST_F(StockTest, AnIssueTakesOnlyWhatWasInStockOnItsDay) {
             EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
         } else {
             write();
-            QStringList expected = c.alloc;
-            for (QString& e : expected)
-                e.replace(QStringLiteral("R1:"), r[0] + QLatin1Char(':'))
-                    .replace(QStringLiteral("R2:"), r[1] + QLatin1Char(':'));
-            EXPECT_EQ(alloc(issue), expected);
+            EXPECT_EQ(alloc(issue), named(c.alloc, r));
         }
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
         db().exec(QStringLiteral("DELETE FROM tblDokTrans"));

@@ -6,18 +6,6 @@
 using namespace kalvero;
 using kalvero::test::StockTest;
 
-namespace {
-
-// Replaces the names R1, R2, R3 by the deliveries' UIDs.
-QStringList named(QStringList list, const QStringList& uids) {
-    for (QString& s : list)
-        for (int i = 0; i < uids.size(); ++i)
-            s.replace(QStringLiteral("R%1:").arg(i + 1), uids[i] + QLatin1Char(':'));
-    return list;
-}
-
-} // namespace
-
 // Three receipts of A (10 @ 5.00 in January, 10 @ 7.00 in February, 10 @ 9.00 in March), then one issue in April.
 TEST_F(StockTest, IssueMethodsDrawFromTheRightDeliveries) {
     struct Case {
@@ -278,10 +266,7 @@ TEST_F(StockTest, EditsAndDeletesReverseExactly) {
             EXPECT_EQ(stan(w2), QStringLiteral("5"));
         } else {
             db().exec(sql);
-            QStringList expected = s.alloc;
-            for (QString& e : expected)
-                e.replace(QStringLiteral("R4:"), b1 + QLatin1Char(':'));
-            EXPECT_EQ(alloc(l), named(expected, names));
+            EXPECT_EQ(alloc(l), named(s.alloc, names));
         }
         EXPECT_EQ(stany(), s.stany);
     }

@@ -157,15 +157,9 @@ DbErrorItem MakeError(const QString& text, const QString& sqlState, uint32_t num
 
 // A deadlock or serialization failure reported by the server (not the dataset's own "row changed", which has the
 // same SQL state): trying the same save again can succeed.
-bool IsTransientSaveFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EDatabaseError& e) {
-        return (e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001")) &&
-               !e.errors().isEmpty() && e.errors().first().source != QLatin1String("Kalvero");
-    } catch (const std::exception&) {
-        return false; // any other failure is reported as it is
-    }
+bool IsTransientSaveFailure(const EDatabaseError& e) {
+    return (e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001")) &&
+           !e.errors().isEmpty() && e.errors().first().source != QLatin1String("Kalvero");
 }
 
 [[noreturn]] void RaiseResult(PGconn* c, PGresult* r) {
@@ -1580,7 +1574,25 @@ void TDataSet::writeRow(Row& r) {
     r.status = Row::Unchanged;
 }
 
+// A save the server refuses for a deadlock or a serialization failure is tried again a few times: the other
+// transaction has finished by then and nothing of the failed attempt was kept (a failed attempt puts every row back
+// as it was). Only a save that owns its transaction can be tried again.
 void TDataSet::updateBatch() {
+    constexpr int kSaveAttempts = 4;
+    const bool ownTransaction = !m_conn || !m_conn->inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            updateBatchOnce();
+            return;
+        } catch (const EDatabaseError& e) {
+            if (!ownTransaction || attempt == kSaveAttempts || !IsTransientSaveFailure(e))
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(20 * attempt + QRandomGenerator::global()->bounded(20)));
+    }
+}
+
+void TDataSet::updateBatchOnce() {
     requireActive();
     checkBrowseMode();
     if (!updatesPending())
@@ -1600,79 +1612,68 @@ void TDataSet::updateBatch() {
         if (r->status != Row::Unchanged)
             saved.push_back(
                 {r.get(), r->packed, r->status, r->current ? std::make_unique<QVariantList>(*r->current) : nullptr});
-    // A save the server refuses for a deadlock or a serialization failure is tried again a few times: the other
-    // transaction has finished by then and nothing of the failed attempt was kept. Only a save that owns its
-    // transaction can be tried again.
-    constexpr int kSaveAttempts = 4;
-    const bool ownTransaction = !m_conn->inTransaction();
     Row* failing = nullptr;
-    for (int attempt = 1;; ++attempt)
-        try {
-            DbTransaction tx(*m_conn);
-            // Deletes first, so a code deleted and added again in one batch does not collide with itself.
-            for (auto& d : m_deleted) {
-                failing = nullptr;
-                if (m_keyFields.isEmpty())
-                    throw EDataSetError("Tej pozycji nie można usunąć: zbiór danych nie ma klucza");
-                QStringList where;
-                QVariantList args;
-                for (const QString& k : m_keyFields) {
-                    const TField& f = fieldByName(k);
-                    bool null = false;
-                    where << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f.m_baseColumn), f.m_baseType);
-                    args << originalText(*d, f.index(), &null);
-                }
-                for (const auto& f : m_fields) {
-                    if (f->m_baseColumn.isEmpty() || (m_aktualizacja >= 0 && f->m_index != m_aktualizacja))
-                        continue;
-                    const QString typeBase = f->m_baseType.section(QLatin1Char('('), 0, 0).trimmed();
-                    if (TypesWithoutEquality().contains(typeBase) || m_keyFields.contains(f->FieldName))
-                        continue;
-                    bool null = false;
-                    const QString t = originalText(*d, f->m_index, &null);
-                    where << QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS %2)")
-                                 .arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
-                    args << (null ? QVariant() : QVariant(t));
-                }
-                if (ExecDirect(*m_conn,
-                               QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING 1")
-                                   .arg(m_targetTable, where.join(QStringLiteral(" AND "))),
-                               args)
-                        .rows == 0)
-                    raiseChanged(true);
-            }
-            for (int pass = 0; pass < 2; ++pass)
-                for (auto& r : m_rows) {
-                    const bool wanted = pass == 0 ? r->status == Row::Modified : r->status == Row::Inserted;
-                    if (!wanted)
-                        continue;
-                    failing = r.get();
-                    writeRow(*r);
-                }
+    try {
+        DbTransaction tx(*m_conn);
+        // Deletes first, so a code deleted and added again in one batch does not collide with itself.
+        for (auto& d : m_deleted) {
             failing = nullptr;
-            tx.commit();
-            break;
-        } catch (...) {
-            // Put every row back as it was before the attempt.
-            for (auto& s : saved) {
-                s.row->packed = s.packed;
-                s.row->status = s.status;
-                s.row->current = s.current ? std::make_unique<QVariantList>(*s.current) : nullptr;
+            if (m_keyFields.isEmpty())
+                throw EDataSetError("Tej pozycji nie można usunąć: zbiór danych nie ma klucza");
+            QStringList where;
+            QVariantList args;
+            for (const QString& k : m_keyFields) {
+                const TField& f = fieldByName(k);
+                bool null = false;
+                where << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f.m_baseColumn), f.m_baseType);
+                args << originalText(*d, f.index(), &null);
             }
-            if (ownTransaction && attempt < kSaveAttempts && IsTransientSaveFailure(std::current_exception())) {
-                QThread::msleep(static_cast<unsigned long>(20 * attempt + QRandomGenerator::global()->bounded(20)));
-                continue;
+            for (const auto& f : m_fields) {
+                if (f->m_baseColumn.isEmpty() || (m_aktualizacja >= 0 && f->m_index != m_aktualizacja))
+                    continue;
+                const QString typeBase = f->m_baseType.section(QLatin1Char('('), 0, 0).trimmed();
+                if (TypesWithoutEquality().contains(typeBase) || m_keyFields.contains(f->FieldName))
+                    continue;
+                bool null = false;
+                const QString t = originalText(*d, f->m_index, &null);
+                where << QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS %2)")
+                             .arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
+                args << (null ? QVariant() : QVariant(t));
             }
-            if (failing) {
-                const int p = viewPosOf(failing->id);
-                if (p >= 0 && p != m_pos) {
-                    m_pos = p;
-                    m_bof = m_eof = false;
-                }
-            }
-            notifyDataSetChanged();
-            throw;
+            if (ExecDirect(*m_conn,
+                           QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING 1")
+                               .arg(m_targetTable, where.join(QStringLiteral(" AND "))),
+                           args)
+                    .rows == 0)
+                raiseChanged(true);
         }
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& r : m_rows) {
+                const bool wanted = pass == 0 ? r->status == Row::Modified : r->status == Row::Inserted;
+                if (!wanted)
+                    continue;
+                failing = r.get();
+                writeRow(*r);
+            }
+        failing = nullptr;
+        tx.commit();
+    } catch (...) {
+        // Put every row back as it was before the attempt.
+        for (auto& s : saved) {
+            s.row->packed = s.packed;
+            s.row->status = s.status;
+            s.row->current = std::move(s.current);
+        }
+        if (failing) {
+            const int p = viewPosOf(failing->id);
+            if (p >= 0 && p != m_pos) {
+                m_pos = p;
+                m_bof = m_eof = false;
+            }
+        }
+        notifyDataSetChanged();
+        throw;
+    }
     m_deleted.clear();
     notifyDataSetChanged();
 }

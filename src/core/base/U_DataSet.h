@@ -189,7 +189,8 @@ public:
     bool updatesPending() const;
     int pendingCount() const;
     // Writes every pending delete, update and insert in one transaction. On failure nothing is written,
-    // every change stays pending, the cursor goes to the failing row and the error is raised.
+    // every change stays pending, the cursor goes to the failing row and the error is raised. A save refused for a
+    // deadlock or a serialization failure is tried again, up to four times in all, before that.
     void updateBatch();
     // Drops every pending change; rows return to what was read.
     void cancelBatch();
@@ -260,7 +261,8 @@ private:
     bool rowPasses(const Row& r) const;
     void sortView();
     int viewPosOf(Bookmark b) const;
-    void writeRow(Row& r); // one row, immediately
+    void writeRow(Row& r);  // one row, immediately
+    void updateBatchOnce(); // one attempt of updateBatch()
     QString lockKey(const Row& r) const;
     void lockRow(Row& r);
     void unlockRow();
