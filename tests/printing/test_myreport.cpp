@@ -56,7 +56,7 @@ protected:
         SetProgramDir(m_settings.path());
         G().CurrentMag = 7;
         G().UzyjDrukarkiFiskalnej = false;
-        // The receipt and the quantity specification stand for forms that exist for one engine only.
+        // The receipt and the quantity sheet stand for forms that exist for one engine only.
         RegisterReportForm(QStringLiteral("TR_Paragon_1"),
                            [](TMyReport& r) { return std::make_unique<TR_ProbaGraf>(r); });
         RegisterReportForm(QStringLiteral("TR_Faktura_1"),
