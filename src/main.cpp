@@ -1,3 +1,4 @@
+#include "FU_DokPoprawKursyWalut.h"
 #include "FU_DrukParagon.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);
+    kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DokPoprawKursyWalut"), kalvero::MakeDokPoprawKursyWalut);
     // The fiscal printer's library is loaded before any window exists, as the program starts.
     kalvero::InitFiscalPrinter();
     const int rc = kalvero::RunProgram(app);

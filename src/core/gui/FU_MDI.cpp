@@ -1078,6 +1078,9 @@ bool TF_MDI::SelCurrDBChange() {
         WersjaBazy = GetDBVersion(conn());
         g.WersjaBazy = WersjaBazy;
         PobierzDaneFormatuIndeksu(conn(), FormatIndeksu);
+        // A failed download is reported and leaves the chosen database as it is.
+        if (G().PobierzKursyWalutPrzyStarcie && onDownloadRates)
+            RunGuarded(this, onDownloadRates);
         ShowGreeting(true);
         Trace(step + QStringLiteral("done"));
         emit databaseChosen();
@@ -1511,7 +1514,8 @@ void TF_MDI::BackPaintPaint(QPainter& p, const QSize& area) {
     p.setRenderHint(QPainter::TextAntialiasing);
     if (G().ShowCalendarOnDesktop)
         PaintCalendars(p, area);
-    // The exchange rates of the chosen currencies join here once the rates part paints them.
+    if (onPaintRates)
+        onPaintRates(p, area);
     PaintStanKasy(p, area);
     PaintStatusLines(p, area);
 }

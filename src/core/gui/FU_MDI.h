@@ -148,6 +148,10 @@ public:
     // The print and preview commands: the printing subsystem's entry points, joined at start.
     static inline std::function<void()> onPrint;
     static inline std::function<void()> onPreview;
+    // The exchange rates: their figures on the desktop and their download after a database is chosen (when the
+    // user's settings ask for it). The master data joins them at start.
+    static inline std::function<void(QPainter&, const QSize&)> onPaintRates;
+    static inline std::function<void()> onDownloadRates;
 
 signals:
     void databaseChosen();

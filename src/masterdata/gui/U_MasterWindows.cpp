@@ -1,14 +1,21 @@
 #include "U_MasterWindows.h"
 
+#include "FU_DokPoprawKursyWalut.h"
+#include "FU_Gminy.h"
+#include "FU_MDI.h"
 #include "FU_MDWindow.h"
+#include "FU_WybierzWaluty.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tsl_Asortyment.h"
 #include "FU_tsl_FnDok.h"
 #include "FU_tsl_Grupy.h"
 #include "FU_tsl_KodyDok.h"
+#include "FU_tsl_KursyWalut.h"
 #include "FU_tsl_Magazyn.h"
 #include "FU_tsl_Slownik.h"
+#include "U_KursDokumentu.h"
+#include "U_KursyWalutUi.h"
 #include "U_MyDB.h"
 #include "U_Slowniki.h"
 #include "U_WinManager.h"
@@ -57,6 +64,19 @@ void InstallMasterDataWindows() {
         QStringLiteral("TF_SelectGrupy"), QStringLiteral("Wybierz grupy"), [] { return new TF_SelectGrupy; }, QString(),
         true);
     install(QStringLiteral("TF_tsl_Asortyment"), QStringLiteral("ASORTYMENT"), [] { return new TF_tsl_Asortyment; });
+    // Exchange rates: the dictionary, the currency choice, the document's rate, and on the main window the
+    // desktop's figures and the download after a database is chosen.
+    MasterDataSet(QStringLiteral("tsl_KursyWalut"), QStringLiteral("tslKursyWalut"));
+    install(QStringLiteral("TF_tsl_KursyWalut"), QStringLiteral("KURSY WALUT"), [] { return new TF_tsl_KursyWalut; });
+    install(
+        QStringLiteral("TF_WybierzWaluty"), QStringLiteral("Wybierz waluty do dodania"),
+        [] { return new TF_WybierzWaluty; }, QStringLiteral("miSL_KursyWalut"));
+    SetPoprawKursDokumentu(PokazPoprawKursuDokumentu);
+    TF_MDI::onPaintRates = RysujKursyWalut;
+    TF_MDI::onDownloadRates = [] { AktualizujKursyWalut_pobierz(); };
+    // The two territorial trees: one window class, configured by its row.
+    for (const TGminyDef& d : GminyDefs())
+        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TfGminy(d); });
 }
 
 } // namespace kalvero
