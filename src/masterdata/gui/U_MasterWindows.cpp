@@ -1,14 +1,17 @@
 #include "U_MasterWindows.h"
 
+#include "FU_KlientLista.h"
 #include "FU_MDWindow.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
+#include "FU_tbl_Klienci.h"
 #include "FU_tsl_Asortyment.h"
 #include "FU_tsl_FnDok.h"
 #include "FU_tsl_Grupy.h"
 #include "FU_tsl_KodyDok.h"
 #include "FU_tsl_Magazyn.h"
 #include "FU_tsl_Slownik.h"
+#include "U_KlienciDb.h"
 #include "U_MyDB.h"
 #include "U_Slowniki.h"
 #include "U_WinManager.h"
@@ -57,6 +60,10 @@ void InstallMasterDataWindows() {
         QStringLiteral("TF_SelectGrupy"), QStringLiteral("Wybierz grupy"), [] { return new TF_SelectGrupy; }, QString(),
         true);
     install(QStringLiteral("TF_tsl_Asortyment"), QStringLiteral("ASORTYMENT"), [] { return new TF_tsl_Asortyment; });
+    DeclareKlienciDataSets();
+    install(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"), [] { return new TF_tbl_Klienci; });
+    for (const TKlientListaDef& d : KlientListaDefs())
+        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_KlientLista(d); });
 }
 
 } // namespace kalvero
