@@ -33,7 +33,8 @@ QVariant sample(const TSlownikPole& p, int round) {
         break;
     }
     const QString text = round == 0 ? QStringLiteral("QŁ9-próba") : QStringLiteral("ZĘ8-zmiana");
-    return p.szerokosc > 0 ? text.left(p.szerokosc) : text;
+    const QString typed = p.wielkieLitery ? text.toUpper() : text;
+    return p.szerokosc > 0 ? typed.left(p.szerokosc) : typed;
 }
 
 class Dictionary : public MasterTest, public ::testing::WithParamInterface<int> {};
@@ -127,7 +128,7 @@ TEST_P(Dictionary, OpensAddsEditsAndDeletes) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(All31, Dictionary, ::testing::Range(0, 31),
+INSTANTIATE_TEST_SUITE_P(All, Dictionary, ::testing::Range(0, int(Slowniki().size())),
                          [](const auto& info) { return std::string(Slowniki().at(size_t(info.param)).klasa); });
 
 TEST_F(MasterTest, VatRateTypedWithACommaIsStoredWithAPoint) {

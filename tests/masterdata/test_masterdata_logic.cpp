@@ -141,9 +141,9 @@ TEST(AsortTree, RowsInAnyOrderLandUnderTheirAncestors) {
     EXPECT_EQ(m.rowCount(), 0);
 }
 
-TEST(Slowniki, ThirtyOneDictionariesEachOnce) {
+TEST(Slowniki, ThirtyTwoDictionariesEachOnce) {
     const auto& list = Slowniki();
-    EXPECT_EQ(list.size(), 31u);
+    EXPECT_EQ(list.size(), 32u);
     QSet<QString> classes, tables;
     for (const TSlownikDef& d : list) {
         classes.insert(QString::fromLatin1(d.klasa));
@@ -155,8 +155,8 @@ TEST(Slowniki, ThirtyOneDictionariesEachOnce) {
             }
         }
     }
-    EXPECT_EQ(classes.size(), 31);
-    EXPECT_EQ(tables.size(), 31);
+    EXPECT_EQ(classes.size(), 32);
+    EXPECT_EQ(tables.size(), 32);
     EXPECT_TRUE(SlownikKlasy(QStringLiteral("TF_tsl_Trasy"))->bezUsuwania);
 }
 

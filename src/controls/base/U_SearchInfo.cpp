@@ -64,7 +64,7 @@ const std::array<TZorv_SearchInfoItem, SearchInfoCount>& SearchInfoItems() {
                            nullptr, "NrDokumentu ASC, DataWystawienia DESC", "UID", true, false, "NrMag,Typ",
                            "NrDokumentu"),
                        "Nazwa_firmy", "Nazwa firmy", "T", true),
-        Row("TF_tbl_UpustyKlienta", "tbl_UpustyKlienta", "tblUpustyKlienta",
+        Row("TF_tbl_UpustyKlienta", "q_UpustyKlienta", "tblUpustyKlienta",
             "IDOdbiorcy,Asortyment,WK,Indeks,UpustProcent", nullptr, "Asortyment ASC, WK ASC, Indeks ASC", "UID", false,
             false, "", ""),
         WithClientJoin(

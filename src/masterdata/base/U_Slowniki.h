@@ -16,6 +16,7 @@ struct TSlownikPole {
     // Opcje: "1=Text|2=Text"; the stored value is the number.
     const char* opcje = nullptr;
     bool wielkaPierwsza = true; // the edit capitalises the first letter
+    bool wielkieLitery = false; // the edit upper-cases everything typed
 };
 
 // How a dictionary's rows are narrowed.
@@ -41,7 +42,7 @@ struct TSlownikDef {
     bool przecinekNaKropke = false; // leaving the first edit turns "," into "."
 };
 
-// The 31 one-table dictionaries, in menu order.
+// The one-table dictionaries, in menu order.
 const std::vector<TSlownikDef>& Slowniki();
 const TSlownikDef* SlownikKlasy(const QString& klasa);
 // The options of an Opcje editor as (value, text).

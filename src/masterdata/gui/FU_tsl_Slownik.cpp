@@ -86,6 +86,15 @@ TF_tsl_Slownik::TF_tsl_Slownik(const TSlownikDef& def, QWidget* parent)
                     QRegularExpression(QStringLiteral("-?\\d{0,3}([.,]\\d{0,%1})?").arg(qMax(1, p.szerokosc))), e));
             else if (p.szerokosc > 0)
                 e->setMaxLength(p.szerokosc);
+            if (p.wielkieLitery)
+                connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                    const QString upper = QLocale(QLocale::Polish).toUpper(t);
+                    if (upper != t) {
+                        const int pos = e->cursorPosition();
+                        e->setText(upper);
+                        e->setCursorPosition(pos);
+                    }
+                });
             // Wide enough for the text the field holds, within reason.
             const int chars = p.szerokosc > 0 ? qMin(p.szerokosc, 50) : 30;
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * qMax(chars, 4) * 2 / 3 + 12);

@@ -2,11 +2,13 @@
 
 #include "FU_DokPoprawKursyWalut.h"
 #include "FU_Gminy.h"
+#include "FU_KlientLista.h"
 #include "FU_MDI.h"
 #include "FU_MDWindow.h"
 #include "FU_WybierzWaluty.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
+#include "FU_tbl_Klienci.h"
 #include "FU_tsl_Asortyment.h"
 #include "FU_tsl_FnDok.h"
 #include "FU_tsl_Grupy.h"
@@ -14,6 +16,7 @@
 #include "FU_tsl_KursyWalut.h"
 #include "FU_tsl_Magazyn.h"
 #include "FU_tsl_Slownik.h"
+#include "U_KlienciDb.h"
 #include "U_KursDokumentu.h"
 #include "U_KursyWalutUi.h"
 #include "U_MyDB.h"
@@ -77,6 +80,10 @@ void InstallMasterDataWindows() {
     // The two territorial trees: one window class, configured by its row.
     for (const TGminyDef& d : GminyDefs())
         install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TfGminy(d); });
+    DeclareKlienciDataSets();
+    install(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"), [] { return new TF_tbl_Klienci; });
+    for (const TKlientListaDef& d : KlientListaDefs())
+        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_KlientLista(d); });
 }
 
 } // namespace kalvero

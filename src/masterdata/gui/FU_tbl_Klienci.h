@@ -1,0 +1,147 @@
+#pragma once
+
+#include "FU_MDWindow.h"
+#include "U_MainTabLoader.h"
+
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kalvero {
+
+class TF_DBObject;
+class TZorv_DBEdit;
+class TKlientDetail;
+class TKlientEditors;
+
+// One detail list of the client window (tabs 5 to 8): everything that sets it apart from the others.
+struct TKlientDetailDef {
+    const char* zakladka;    // the tab's caption
+    const char* dataSet;     // the data module's query
+    QString (*sql)();        // its statement for one client (the client number bound)
+    const char* poleKlienta; // the column holding the client
+    QStringList kolumny;     // grid: field=title
+    QStringList edytory;     // panel: field=caption, a leading "!" marks a check box, "#" an item code
+    const char* fokus;       // the editor focused on entering edit
+    std::function<void(TDataSet&, int klient, const QString& wkZapamietany)> nowy; // a new row's defaults
+};
+const std::vector<TKlientDetailDef>& KlientDetailDefs();
+
+// The client register ("KONTRAHENCI"): every trading partner, keyed by the client number. Only part of the
+// table is loaded (the master windows' loader); the tabs edit the client row, its bank accounts and files, and
+// the detail lists kept per client, which follow the current client.
+class TF_tbl_Klienci : public TMDWindow {
+    Q_OBJECT
+public:
+    explicit TF_tbl_Klienci(QWidget* parent = nullptr);
+    ~TF_tbl_Klienci() override;
+
+    void LoadMainTab(const QString& sql, bool allRows, const QVariantList& params = {});
+    // The main window's "Pobierz wszystkie pozycje".
+    bool GetAllRecords();
+    TDataSet* KlienciDataSet() const { return DataSet(); }
+    int IDOdbiorcy() const { return m_idOdbiorcy; }
+    QString BiezacyUID() const { return m_uid; }
+    QTabWidget* Pages() const { return m_pages; }
+    TKlientDetail* Detail(int i) const { return m_details.value(i); }
+    QUrl LinkWWW() const { return m_www; }
+    QUrl LinkEMail() const { return m_email; }
+    QString Tytul() const;
+    QString GroupLabel() const;
+    QString EmployeeName() const;
+    QPlainTextEdit* NotesMemo() const { return m_memo; }
+
+    // The checks of the navigator's Save; false when the save must not happen.
+    bool CheckBeforeSave();
+    // Leaving the payer field and the postal code.
+    void PayerLeft();
+    void PostalCodeLeft();
+    // The "www" and "e-mail" labels.
+    void OpenWWW();
+    void OpenEMail();
+    // Tab 9.
+    void NotatkaPopraw();
+    void NotatkaZapisz();
+    void NotatkaAnuluj();
+    // "Pokaż" beside the client's permits.
+    void PokazZezwolenia();
+
+    // Seam: how an address is opened (the desktop by default).
+    static inline std::function<bool(const QUrl&)> OpenUrl;
+
+protected:
+    void FormCreateData() override;
+    void FormActivate() override;
+    void EditStateChanged(bool inEdit) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildPages();
+    void afterScroll();
+    void newClientDefaults(TDataSet& d);
+    void readNote();
+    void readEmployee();
+    void refreshLimitEnabled();
+    void attachmentsCleanUp();
+
+    TMainTabLoader m_loader;
+    QString m_uid;
+    QString m_nipPrzedEdycja;
+    int m_idOdbiorcy = 0;
+    QUrl m_www, m_email;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_lblWWW = nullptr;
+    QLabel* m_lblEMail = nullptr;
+    QLabel* m_grupy = nullptr;
+    QLabel* m_pracownik = nullptr;
+    QWidget* m_titlePanel = nullptr;
+    QWidget* m_tab1 = nullptr;
+    QWidget* m_tab2 = nullptr;
+    QWidget* m_ownBank = nullptr;
+    TZorv_DBEdit* m_id = nullptr;
+    TZorv_DBEdit* m_nip = nullptr;
+    TZorv_DBEdit* m_platnik = nullptr;
+    TZorv_DBEdit* m_limit = nullptr;
+    TF_DBObject* m_files = nullptr;
+    QList<TKlientDetail*> m_details;
+    QPlainTextEdit* m_memo = nullptr;
+    QPushButton* m_popraw = nullptr;
+    QPushButton* m_zapisz = nullptr;
+    QPushButton* m_anuluj = nullptr;
+    bool m_noteExists = false;
+    TDataSet* m_banki = nullptr;
+    TDataSet* m_dokSp = nullptr;
+};
+
+// One detail list of the client window: its grid, its editing panel and its navigator over a per-client query.
+class TKlientDetail : public QWidget {
+    Q_OBJECT
+public:
+    TKlientDetail(const TKlientDetailDef& def, TF_tbl_Klienci* owner);
+    const TKlientDetailDef& Def() const { return m_def; }
+    TDataSet* DataSet() const { return m_ds; }
+    TZorv_DBNav* Navigator() const { return m_nav; }
+    // Reloads the client's rows; nothing happens while a row of this list is edited.
+    bool Load(int idOdbiorcy);
+    void SetLocked(bool locked);
+    TKlientEditors* Editors() const { return m_editors; }
+
+private:
+    const TKlientDetailDef& m_def;
+    TF_tbl_Klienci* m_owner;
+    TDataSet* m_ds = nullptr;
+    TDataSource* m_src = nullptr;
+    TZorv_DBNav* m_nav = nullptr;
+    QWidget* m_panel = nullptr;
+    QTableView* m_grid = nullptr;
+    TKlientEditors* m_editors = nullptr;
+    int m_klient = -1;
+};
+
+} // namespace kalvero
