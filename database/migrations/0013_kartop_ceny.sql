@@ -145,6 +145,3 @@ CREATE TABLE IF NOT EXISTS tslPromocjeSzcz (
     Uzytkownik varchar(128) DEFAULT current_user
 );
 CREATE INDEX IF NOT EXISTS tslPromocjeSzcz_Main ON tslPromocjeSzcz (ID_MainTab);
-
--- Price rows of one price-list type of an item, and the price lists the editor walks by card.
-CREATE INDEX IF NOT EXISTS tblCennik_Typ ON tblCennik (Typ, WK, Indeks);

@@ -192,9 +192,9 @@ QString TabelaCennikaSql() {
     return QStringLiteral(
         "SELECT coalesce((SELECT VAR_Name::text FROM toolSysVars WHERE VAR_Group = 'TC' AND VAR_ValueT = cn.Typ), '') "
         "|| coalesce(' ' || coalesce(cn.IDOdbiorcy::text, cn.Nr_Mag::text, cn.SymbolRynku, cn.Promocja::text), '') "
-        "AS Cennik, ko.WK AS Wk, ko.Indeks, ko.Nazwa, ko.Opis, ko.JM AS Jm, ko.VAT AS Vat, "
+        "AS Cennik, ko.WK AS KartaWK, ko.Indeks AS KartaIndeks, ko.Nazwa, ko.Opis, ko.JM AS Jm, ko.VAT AS Vat, "
         "ko.AsortymentNazwa AS Asortyment, Fn_IndeksIlosc(CAST(? AS integer), ko.WK, ko.Indeks) AS Stan, "
-        "cn.UID, cn.Typ, cn.WK, cn.Indeks AS IndeksCennika, cn.IDOdbiorcy, cn.Nr_Mag, cn.SymbolRynku, cn.Promocja, "
+        "cn.UID, cn.Typ, cn.WK, cn.Indeks, cn.IDOdbiorcy, cn.Nr_Mag, cn.SymbolRynku, cn.Promocja, "
         "cn.WazneOd, cn.WazneDo, cn.CenaZbytuNetto, cn.CenaZbytuBrutto, cn.Waluta, "
         "(Fn_LiczycWStu(CAST(? AS integer)) = 1) AS LiczycWStu, cn.IDBazy, cn.Aktualizacja, cn.Uzytkownik "
         "FROM tblKartOp ko LEFT JOIN tblCennik cn ON cn.WK = ko.WK AND cn.Indeks = ko.Indeks "

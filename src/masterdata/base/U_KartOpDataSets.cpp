@@ -8,7 +8,7 @@ namespace kalvero {
 namespace {
 
 void declare(const char* name, const char* table, const char* sql, uint32_t tag, QList<FieldSetup> fields = {},
-             LockType lock = LockType::BatchOptimistic) {
+             LockType lock = LockType::BatchOptimistic, bool listedOnly = false) {
     const QString n = QString::fromLatin1(name);
     if (!MyDB || MyDB->DataSet(n))
         return;
@@ -19,8 +19,10 @@ void declare(const char* name, const char* table, const char* sql, uint32_t tag,
     d.table = table ? QString::fromLatin1(table) : QString();
     d.sql = sql ? QString::fromUtf8(sql) : QString();
     d.tag = tag;
-    if (!fields.isEmpty())
+    if (!fields.isEmpty()) {
         d.fields = std::move(fields);
+        d.listedOnly = listedOnly;
+    }
     if (!FindDataSetDef(n))
         d.lock = lock;
     MyDB->Declare(d);
@@ -44,20 +46,20 @@ void DeclareKartOpCenyDataSets() {
     declare("q_tblCennik", nullptr, "SELECT * FROM tblCennik WHERE false", main, ceny);
     declare("q_Cennik", nullptr, "SELECT * FROM tblCennik WHERE false", main,
             {{"Cennik", "Cennik", 10},
-             {"Indeks", "Indeks", 14},
+             {"KartaIndeks", "Indeks", 14},
              {"CenaZbytuNetto", "Cena zbytu netto", 12, "0.00"},
              {"CenaZbytuBrutto", "Cena zbytu brutto", 12, "0.00"},
              {"Waluta", "Waluta", 5},
              {"Nazwa", "Nazwa", 30},
              {"Stan", "Stan", 10, "0.000"},
-             {"Wk", "WK", 3},
+             {"KartaWK", "WK", 3},
              {"Jm", "Jm", 4},
              {"Vat", "Vat", 4},
              {"WazneOd", "Ważne od", 11, "dd-mm-yyyy"},
              {"WazneDo", "Ważne do", 11, "dd-mm-yyyy"},
              {"Asortyment", "Asortyment", 16},
              {"Opis", "Opis", 30}},
-            LockType::Optimistic);
+            LockType::Optimistic, true);
     declare("q_Receptury", nullptr, "SELECT * FROM tblReceptury WHERE false", main,
             {{"Nr", "Nr", 3}, {"Nazwa", "Nazwa", 30}, {"NaIlosc", "Na ilość", 8, "0.000"}, {"Opis", "Opis", 30}});
     declare("q_RecepturySzcz", nullptr, "SELECT * FROM tblRecepturySzcz WHERE false", main,

@@ -76,6 +76,61 @@ QString IloscKartSeria(DbConnection& c, const QString& uidLinii) {
     return c.scalar(QStringLiteral("SELECT Fn_IloscKartSeria(?)"), {uidLinii}).toString();
 }
 
+DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks) {
+    switch (linia) {
+    case 0:
+        return c.exec(QStringLiteral("SELECT * FROM wi_DostawyIndeksu(?, ?, ?, 1)"), {nrMag, wk, indeks});
+    case 1:
+        return c.exec(QStringLiteral(
+                          "SELECT CASE KD.Rodzaj WHEN 1 THEN 'P' ELSE 'R' END AS R, KD.Symbol, DT.KodDok, DT.Nr_dokum, "
+                          "DT.Data_wystawienia, DS.IloscBrutto AS Ilosc, DS.Cena AS CenaNetto, "
+                          "B.CenaZakupu AS CenaDostawy, B.Data_wystawienia AS DataDostawy, "
+                          "DT.IDOdbiorcy AS SymbolKontrahenta, K.Nazwa_Firmy AS NazwaKontrahenta, "
+                          "DT.UID AS DokTransUID, KD.Rodzaj "
+                          "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                          "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                          "LEFT JOIN tblKartStanB B ON B.UID_MainTab = DS.WybranaDostawaUID "
+                          "LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
+                          "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? "
+                          "ORDER BY DT.Data_wystawienia, DT.Nr_dokum"),
+                      {nrMag, wk, indeks});
+    case 4:
+        return c.exec(
+            QStringLiteral("SELECT KS.Nr_Mag, MA.Nazwa AS MagNazwa, SUM(KS.BO + KS.PR) AS Stan "
+                           "FROM tblKartStanB KS JOIN tslMagazyn MA ON MA.Nr_Mag = KS.Nr_Mag "
+                           "WHERE KS.Indeks = ? AND KS.WK = ? GROUP BY KS.Nr_Mag, MA.Nazwa ORDER BY KS.Nr_Mag"),
+            {indeks, wk});
+    case 6:
+        return c.exec(QStringLiteral("SELECT P.Symbol AS Kolor, K.Nazwa, SUM(P.Ilosc) AS Stan FROM tblKartPom P "
+                                     "LEFT JOIN tslKolory K ON K.NrKoloru = P.Symbol WHERE P.WKP = 'K' AND "
+                                     "P.Nr_Mag = ? AND P.WK = ? AND P.Indeks = ? GROUP BY P.Symbol, K.Nazwa "
+                                     "ORDER BY P.Symbol"),
+                      {nrMag, wk, indeks});
+    case 7:
+        return c.exec(QStringLiteral("SELECT TerminWaznosci AS Termin, SUM(Ilosc) AS Stan FROM tblKartPom "
+                                     "WHERE WKP = 'T' AND Nr_Mag = ? AND WK = ? AND Indeks = ? "
+                                     "GROUP BY TerminWaznosci ORDER BY TerminWaznosci"),
+                      {nrMag, wk, indeks});
+    case 8:
+        return c.exec(QStringLiteral("SELECT DT.UID AS DokTransUID, KD.Rodzaj, DT.KodDok, DT.Nr_dokum, "
+                                     "S.NrSeryjnyWlasny, DT.Data_wystawienia FROM tblKartSeria S "
+                                     "JOIN tblDokTransSzcz DS ON DS.UID = S.UID_DokTransSzcz "
+                                     "JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                                     "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                                     "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? ORDER BY S.NrSeryjnyWlasny"),
+                      {nrMag, wk, indeks});
+    default:
+        return {};
+    }
+}
+
+std::optional<DbRow> StanIndeksu(DbConnection& c, int nrMag, int wk, const QString& indeks) {
+    const DbRows r = c.exec(QStringLiteral("SELECT * FROM sp_PobierzStanIndeksu(?, ?, ?)"), {nrMag, wk, indeks});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first();
+}
+
 void DodajPozycjeKoloru(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& kolor,
                         const QString& login) {
     c.exec(QStringLiteral("INSERT INTO tblKartPom (Nr_Mag, WK, Indeks, Data_wystawienia, WKP, Symbol, Ilosc, "

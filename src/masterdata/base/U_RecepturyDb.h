@@ -41,6 +41,13 @@ std::optional<KartSeriaMiejsce> KartSeriaSzukaj(DbConnection& c, const QString& 
 QString KartSeriaRozchodInfo(DbConnection& c, const QString& nrSeryjny);
 QString IloscKartSeria(DbConnection& c, const QString& uidLinii);
 
+// --- the item window's stock page ---
+// The rows of one line of the stock details: 0 by deliveries, 1 by all documents, 4 in the warehouses, 6 by
+// colours, 7 by expiry dates, 8 by serial numbers; the period lines (2, 3, 5) give no rows here.
+DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks);
+// Stock, current price, ordered and waiting quantities of an item in a warehouse.
+std::optional<DbRow> StanIndeksu(DbConnection& c, int nrMag, int wk, const QString& indeks);
+
 // --- colour and expiry stock ---
 void DodajPozycjeKoloru(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& kolor,
                         const QString& login);
