@@ -10,9 +10,9 @@ namespace {
 const char* kSchema = R"(
 CREATE TABLE tblMyDBProba (UID text PRIMARY KEY, Nazwa text, NIP text, NIP_BEZ text, Uzytkownik text);
 INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, DomyslnyTypDokSprz) VALUES (7, 'Próba', 'FaVat  ');
-CREATE FUNCTION Fn_SredniaCenaZakupu(p_wk integer, p_indeks text) RETURNS numeric LANGUAGE sql AS
+CREATE OR REPLACE FUNCTION Fn_SredniaCenaZakupu(p_wk integer, p_indeks text) RETURNS numeric LANGUAGE sql AS
     $$ SELECT CASE WHEN p_indeks IS NULL THEN 0 ELSE 10.00 END $$;
-CREATE FUNCTION Fn_CenaSprzedazyDlaMarzy(p_wstu integer, p_proc numeric, p_cena numeric) RETURNS numeric
+CREATE OR REPLACE FUNCTION Fn_CenaSprzedazyDlaMarzy(p_wstu integer, p_proc numeric, p_cena numeric) RETURNS numeric
     LANGUAGE sql AS $$ SELECT CASE WHEN p_wstu = 1 THEN round(p_cena / (1 - p_proc / 100), 4)
                                    ELSE round(p_cena * (1 + p_proc / 100), 4) END $$;
 )";

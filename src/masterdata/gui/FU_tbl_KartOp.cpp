@@ -1,5 +1,7 @@
 #include "FU_tbl_KartOp.h"
 
+#include "U_KartOpPages.h"
+
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
@@ -88,6 +90,7 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
         PobierzDaneFormatuIndeksu(MyDB->AdoConn1(), m_format);
     m_formatted = FormatIndeksu::WUzyciu(m_format, G().ZSLP);
     buildPages();
+    new TKartOpPages(this, m_pages, DataSet());
     if (TDataSet* ds = DataSet()) {
         ds->OnNewRecord = [this](TDataSet& d) { newItemDefaults(d); };
         ds->AfterScroll = [this](TDataSet& d) {

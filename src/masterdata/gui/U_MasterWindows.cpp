@@ -1,21 +1,33 @@
 #include "U_MasterWindows.h"
 
+#include "FU_Cennik.h"
 #include "FU_DokPoprawKursyWalut.h"
 #include "FU_Gminy.h"
 #include "FU_KlientLista.h"
 #include "FU_MDI.h"
 #include "FU_MDWindow.h"
+#include "FU_RozwiniecieReceptury.h"
+#include "FU_SelectIndeksyCennika.h"
 #include "FU_WybierzWaluty.h"
+#include "FU_ZmianaCenyEW.h"
+#include "FU_tbl_Cennik.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
+#include "FU_tbl_KartSeria.h"
 #include "FU_tbl_Klienci.h"
+#include "FU_tbl_PM_Prognoza.h"
+#include "FU_tbl_RecepturySzcz.h"
 #include "FU_tsl_Asortyment.h"
 #include "FU_tsl_FnDok.h"
 #include "FU_tsl_Grupy.h"
 #include "FU_tsl_KodyDok.h"
+#include "FU_tsl_Kolory.h"
 #include "FU_tsl_KursyWalut.h"
 #include "FU_tsl_Magazyn.h"
+#include "FU_tsl_Promocje.h"
+#include "FU_tsl_SkladoweIndeksu.h"
 #include "FU_tsl_Slownik.h"
+#include "U_KartOpDataSets.h"
 #include "U_KlienciDb.h"
 #include "U_KursDokumentu.h"
 #include "U_KursyWalutUi.h"
@@ -84,6 +96,27 @@ void InstallMasterDataWindows() {
     install(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"), [] { return new TF_tbl_Klienci; });
     for (const TKlientListaDef& d : KlientListaDefs())
         install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_KlientLista(d); });
+    DeclareKartOpCenyDataSets();
+    install(QStringLiteral("TF_tbl_Cennik"), QStringLiteral("CENNIK"), [] { return new TF_tbl_Cennik; });
+    install(QStringLiteral("TF_Cennik"), QStringLiteral("Kartoteka cen"), [] { return new TF_Cennik; });
+    install(QStringLiteral("TF_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"),
+            [] { return new TF_SelectIndeksyCennika; });
+    install(QStringLiteral("TF_tbl_RecepturySzcz"), QStringLiteral("Receptury - szczegóły"),
+            [] { return new TF_tbl_RecepturySzcz; });
+    install(QStringLiteral("TF_RozwiniecieReceptury"), QStringLiteral("Przeglądanie rozwinięcia receptury"),
+            [] { return new TF_RozwiniecieReceptury; });
+    install(QStringLiteral("TF_tsl_SkladoweIndeksu"),
+            TF_tsl_SkladoweIndeksu::TrybSkladowych() ? QStringLiteral("SKŁADOWE INDEKSU") : QStringLiteral("RECEPTURA"),
+            [] { return new TF_tsl_SkladoweIndeksu; });
+    install(QStringLiteral("TF_ZmianaCenyEW"), QStringLiteral("Zmiana ceny ewidencyjnej"),
+            [] { return new TF_ZmianaCenyEW; });
+    install(QStringLiteral("TF_tbl_KartSeria"), QStringLiteral("KARTOTEKA SERII"), [] { return new TF_tbl_KartSeria; });
+    install(QStringLiteral("TF_tbl_PM_Prognoza"), QStringLiteral("Prognoza"), [] { return new TF_tbl_PM_Prognoza; });
+    install(QStringLiteral("TF_tsl_Kolory"), QStringLiteral("KOLORY"), [] { return new TF_tsl_Kolory; });
+        QStringLiteral("TF_SelectKolory"), QStringLiteral("Wybierz pozycje do dodania"),
+        [] {
+        return new TF_SelectKolory; }, QString(), true);
+        install(QStringLiteral("TF_tsl_Promocje"), QStringLiteral("PROMOCJE"), [] { return new TF_tsl_Promocje; });
 }
 
 } // namespace kalvero

@@ -1,0 +1,53 @@
+-- A recipe exploded level by level down to its materials, for p_Ilosc of its product: every component line of
+-- level 1 is the recipe's own, a component that has a recipe of its own (Fn_RecepturaGlowna) is exploded again
+-- one level deeper for the quantity it is needed in. Quantities are exact decimals: a line's quantity is for the
+-- recipe's NaIlosc (1 when not given), so a level needs parent quantity x line quantity / NaIlosc. A loop that
+-- slipped past the save check is cut where an item repeats on its own path.
+DROP FUNCTION IF EXISTS sp_ListaPozDlaRecTree(integer, text, numeric, integer, text);
+CREATE OR REPLACE FUNCTION sp_ListaPozDlaRecTree(p_WK integer, p_Indeks text, p_Ilosc numeric, p_NrMag integer,
+                                                 p_UID text)
+RETURNS TABLE (Poziom integer, Wk smallint, Indeks citext, WKMat smallint, IndeksMat citext, IloscJM numeric,
+               IloscKG numeric, NaIlosc numeric, CenaZakupu numeric, IDDostawcy integer, Stan numeric,
+               Zam numeric, Rec varchar, TypJM smallint, Kolejnosc text)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    WITH RECURSIVE drzewo AS (
+        SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
+               coalesce(p_Ilosc, 1) * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) AS Ilosc,
+               coalesce(r.NaIlosc, 1) AS NaIlosc, coalesce(r.TypJM, 0) AS TypJM,
+               ARRAY[r.WK || '/' || upper(r.Indeks::text), s.WK || '/' || upper(s.Indeks::text)] AS Droga,
+               chr(1) || upper(s.Indeks::text) || '/' || s.UID::text AS Kolejnosc
+          FROM tblReceptury r
+          JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
+         WHERE r.UID = p_UID::citext
+        UNION ALL
+        SELECT d.Poziom + 1, r.WK, r.Indeks, s.WK, s.Indeks,
+               d.Ilosc * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1),
+               coalesce(r.NaIlosc, 1), coalesce(r.TypJM, 0),
+               d.Droga || (s.WK || '/' || upper(s.Indeks::text)),
+               d.Kolejnosc || chr(1) || upper(s.Indeks::text) || '/' || s.UID::text
+          FROM drzewo d
+          JOIN tblReceptury r ON r.UID = Fn_RecepturaGlowna(d.WKMat, d.IndeksMat)
+          JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
+         WHERE NOT (s.WK || '/' || upper(s.Indeks::text)) = ANY (d.Droga)
+    )
+    SELECT d.Poziom, d.WK, d.Indeks, d.WKMat, d.IndeksMat, trim_scale(round(d.Ilosc, 6)),
+           trim_scale(round(CASE WHEN upper(ko.JM) = 'KG' THEN d.Ilosc
+                                 WHEN coalesce(ko.JM_ilosc, 0) <> 0 AND upper(coalesce(ko.JM_sprzedazy, '')) = 'KG'
+                                 THEN d.Ilosc * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc
+                                 ELSE 0 END, 6)),
+           d.NaIlosc,
+           Fn_OstatniaCenaZakupu(p_NrMag, d.WKMat, d.IndeksMat, 1, localtimestamp),
+           (SELECT h.IDOdbiorcy FROM tblKartStanB b JOIN tblDokTransSzcz l ON l.UID = b.UID_MainTab
+                                JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+             WHERE b.Nr_Mag = p_NrMag AND b.WK = d.WKMat AND b.Indeks = d.IndeksMat
+             ORDER BY b.Data_wystawienia DESC, b.Aktualizacja DESC, b.ID DESC LIMIT 1),
+           Fn_IndeksIlosc(p_NrMag, d.WKMat, d.IndeksMat),
+           0::numeric,
+           CASE WHEN Fn_RecepturaGlowna(d.WKMat, d.IndeksMat) IS NULL THEN '' ELSE 'R' END::varchar,
+           d.TypJM::smallint, d.Kolejnosc
+      FROM drzewo d
+      LEFT JOIN tblKartOp ko ON ko.WK = d.WKMat AND ko.Indeks = d.IndeksMat
+     ORDER BY d.Kolejnosc COLLATE "C";
+$$;

@@ -1,0 +1,16 @@
+-- A promoted item's price after its discount is the base price less the discount, to the grosz; whoever writes
+-- the row gets the same price the window shows.
+CREATE OR REPLACE FUNCTION tr_tslPromocjeSzcz_Cena()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    NEW.CenaPoRabacie := Fn_CenaPoRabacie(NEW.CenaBazowa, NEW.Rabat);
+    RETURN NEW;
+END;
+$$;
+
+DROP TRIGGER IF EXISTS tslPromocjeSzcz_Cena ON tslPromocjeSzcz;
+CREATE TRIGGER tslPromocjeSzcz_Cena BEFORE INSERT OR UPDATE OF CenaBazowa, Rabat, CenaPoRabacie ON tslPromocjeSzcz
+    FOR EACH ROW EXECUTE FUNCTION tr_tslPromocjeSzcz_Cena();

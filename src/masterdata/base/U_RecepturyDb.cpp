@@ -1,0 +1,153 @@
+#include "U_RecepturyDb.h"
+
+#include <QDate>
+
+namespace kalvero {
+
+DbRows ListaPozDlaRecTree(DbConnection& c, int wk, const QString& indeks, int nrMag, const QString& uidReceptury) {
+    return c.exec(QStringLiteral("SELECT * FROM sp_ListaPozDlaRecTree(?, ?, 1.0, ?, ?)"),
+                  {wk, indeks, nrMag, uidReceptury});
+}
+
+int RecepturaCopy(DbConnection& c, int wk, const QString& zrodlo, const QString& cel) {
+    return c.scalar(QStringLiteral("SELECT sp_Receptura_Copy(?, ?, ?)"), {wk, zrodlo, cel}).toInt();
+}
+
+Currency KwotaReceptury(DbConnection& c, int nrMag, const QString& uidReceptury, int rodzaj) {
+    return Currency::fromVariant(
+               c.scalar(QStringLiteral("SELECT sum(Fn_OstatniaCenaZakupu(?, WK, Indeks, ?, localtimestamp)) "
+                                       "FROM tblRecepturySzcz WHERE UID_MainTab = ?"),
+                        {nrMag, rodzaj, uidReceptury}))
+        .value_or(Currency());
+}
+
+std::optional<NazwaJm> NazwaIndeksu(DbConnection& c, int wk, const QString& indeks) {
+    const DbRows r =
+        c.exec(QStringLiteral("SELECT Nazwa, JM FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, indeks.trimmed()});
+    if (r.isEmpty())
+        return std::nullopt;
+    return NazwaJm{r.first().str(QStringLiteral("Nazwa")), r.first().str(QStringLiteral("JM"))};
+}
+
+DbRows SzukajIndeksu(DbConnection& c, int wk, const QString& pole, const QString& tekst) {
+    // The field comes from the search menu's two choices, never from typed text.
+    const QString col = pole.compare(QLatin1String("Nazwa"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Nazwa")
+                                                                                       : QStringLiteral("Indeks");
+    return c.exec(
+        QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND %1 ILIKE '%' || ? || '%' ORDER BY Indeks").arg(col),
+        {wk, tekst.trimmed()});
+}
+
+Currency SumaProcentSkladowych(DbConnection& c, int id) {
+    return Currency::fromVariant(
+               c.scalar(QStringLiteral("SELECT sum(ProcentUdzialu) FROM tslSkladoweIndeksuSzcz WHERE ID = ?"), {id}))
+        .value_or(Currency());
+}
+
+std::optional<KartSeriaMiejsce> KartSeriaSzukaj(DbConnection& c, const QString& nrSeryjny) {
+    const DbRows r = c.exec(QStringLiteral("SELECT * FROM sp_KartSeria_Szukaj(?)"), {nrSeryjny.trimmed()});
+    if (r.isEmpty())
+        return std::nullopt;
+    const DbRow& w = r.first();
+    KartSeriaMiejsce m;
+    m.nrMag = int(w.integer(QStringLiteral("NrMag")));
+    m.kod = int(w.integer(QStringLiteral("Kod")));
+    if (!w.isNull(QStringLiteral("NrDok")))
+        m.nrDok = int(w.integer(QStringLiteral("NrDok")));
+    m.uidDokTrans = w.str(QStringLiteral("UID_DokTrans"));
+    m.uidLinii = w.str(QStringLiteral("UID_DokTransSzcz"));
+    return m;
+}
+
+QString KartSeriaRozchodInfo(DbConnection& c, const QString& nrSeryjny) {
+    const DbRows r = c.exec(QStringLiteral("SELECT * FROM sp_KartSeria_RozchodInfo(?)"), {nrSeryjny.trimmed()});
+    if (r.isEmpty())
+        return QString();
+    const DbRow& w = r.first();
+    if (w.isNull(QStringLiteral("NrDok")))
+        return QStringLiteral("Do rozchodu");
+    return QStringLiteral("%1 / %2 / %3: %4")
+        .arg(w.str(QStringLiteral("Kod")), w.str(QStringLiteral("NrDok")),
+             w.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
+             w.str(QStringLiteral("Nazwa")));
+}
+
+QString IloscKartSeria(DbConnection& c, const QString& uidLinii) {
+    return c.scalar(QStringLiteral("SELECT Fn_IloscKartSeria(?)"), {uidLinii}).toString();
+}
+
+DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks) {
+    switch (linia) {
+    case 0:
+        return c.exec(QStringLiteral("SELECT * FROM wi_DostawyIndeksu(?, ?, ?, 1)"), {nrMag, wk, indeks});
+    case 1:
+        return c.exec(QStringLiteral(
+                          "SELECT CASE KD.Rodzaj WHEN 1 THEN 'P' ELSE 'R' END AS R, KD.Symbol, DT.KodDok, DT.Nr_dokum, "
+                          "DT.Data_wystawienia, DS.IloscBrutto AS Ilosc, DS.Cena AS CenaNetto, "
+                          "B.CenaZakupu AS CenaDostawy, B.Data_wystawienia AS DataDostawy, "
+                          "DT.IDOdbiorcy AS SymbolKontrahenta, K.Nazwa_Firmy AS NazwaKontrahenta, "
+                          "DT.UID AS DokTransUID, KD.Rodzaj "
+                          "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                          "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                          "LEFT JOIN tblKartStanB B ON B.UID_MainTab = DS.WybranaDostawaUID "
+                          "LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
+                          "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? "
+                          "ORDER BY DT.Data_wystawienia, DT.Nr_dokum"),
+                      {nrMag, wk, indeks});
+    case 4:
+        return c.exec(
+            QStringLiteral("SELECT KS.Nr_Mag, MA.Nazwa AS MagNazwa, SUM(KS.BO + KS.PR) AS Stan "
+                           "FROM tblKartStanB KS JOIN tslMagazyn MA ON MA.Nr_Mag = KS.Nr_Mag "
+                           "WHERE KS.Indeks = ? AND KS.WK = ? GROUP BY KS.Nr_Mag, MA.Nazwa ORDER BY KS.Nr_Mag"),
+            {indeks, wk});
+    case 6:
+        return c.exec(QStringLiteral("SELECT P.Symbol AS Kolor, K.Nazwa, SUM(P.Ilosc) AS Stan FROM tblKartPom P "
+                                     "LEFT JOIN tslKolory K ON K.NrKoloru = P.Symbol WHERE P.WKP = 'K' AND "
+                                     "P.Nr_Mag = ? AND P.WK = ? AND P.Indeks = ? GROUP BY P.Symbol, K.Nazwa "
+                                     "ORDER BY P.Symbol"),
+                      {nrMag, wk, indeks});
+    case 7:
+        return c.exec(QStringLiteral("SELECT TerminWaznosci AS Termin, SUM(Ilosc) AS Stan FROM tblKartPom "
+                                     "WHERE WKP = 'T' AND Nr_Mag = ? AND WK = ? AND Indeks = ? "
+                                     "GROUP BY TerminWaznosci ORDER BY TerminWaznosci"),
+                      {nrMag, wk, indeks});
+    case 8:
+        return c.exec(QStringLiteral("SELECT DT.UID AS DokTransUID, KD.Rodzaj, DT.KodDok, DT.Nr_dokum, "
+                                     "S.NrSeryjnyWlasny, DT.Data_wystawienia FROM tblKartSeria S "
+                                     "JOIN tblDokTransSzcz DS ON DS.UID = S.UID_DokTransSzcz "
+                                     "JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                                     "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                                     "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? ORDER BY S.NrSeryjnyWlasny"),
+                      {nrMag, wk, indeks});
+    default:
+        return {};
+    }
+}
+
+std::optional<DbRow> StanIndeksu(DbConnection& c, int nrMag, int wk, const QString& indeks) {
+    const DbRows r = c.exec(QStringLiteral("SELECT * FROM sp_PobierzStanIndeksu(?, ?, ?)"), {nrMag, wk, indeks});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first();
+}
+
+void DodajPozycjeKoloru(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& kolor,
+                        const QString& login) {
+    c.exec(QStringLiteral("INSERT INTO tblKartPom (Nr_Mag, WK, Indeks, Data_wystawienia, WKP, Symbol, Ilosc, "
+                          "Uzytkownik) VALUES (?, ?, ?, current_date, 'K', ?, 0, ?)"),
+           {nrMag, wk, indeks.trimmed(), kolor, login});
+}
+
+int UstawStanKoloru(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& kolor, Currency ilosc) {
+    return c.execAffected(QStringLiteral("UPDATE tblKartPom SET Ilosc = CAST(? AS numeric) WHERE WKP = 'K' AND "
+                                         "Nr_Mag = ? AND WK = ? AND Indeks = ? AND Symbol = ?"),
+                          {ilosc.toString(), nrMag, wk, indeks.trimmed(), kolor});
+}
+
+int UstawStanTerminu(DbConnection& c, int nrMag, int wk, const QString& indeks, const QDate& termin, Currency ilosc) {
+    return c.execAffected(QStringLiteral("UPDATE tblKartPom SET Ilosc = CAST(? AS numeric) WHERE WKP = 'T' AND "
+                                         "Nr_Mag = ? AND WK = ? AND Indeks = ? AND TerminWaznosci = ?"),
+                          {ilosc.toString(), nrMag, wk, indeks.trimmed(), termin});
+}
+
+} // namespace kalvero

@@ -1,0 +1,175 @@
+#include "FU_SelectIndeksyCennika.h"
+
+#include "FU_Cennik.h"
+#include "U_CenyUi.h"
+#include "U_DataSet.h"
+#include "U_SysExceptions.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+constexpr int kUidColumn = 6;
+}
+
+TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"), parent) {
+    auto* root = new QVBoxLayout(this);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvPozycje"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Wybierz"), QStringLiteral("Cennik"), QStringLiteral("Nazwa"),
+                             QStringLiteral("Indeks"), QStringLiteral("Cena zbytu netto"),
+                             QStringLiteral("Cena zbytu brutto"), QStringLiteral("UID")});
+    m_list->setColumnHidden(kUidColumn, true);
+    m_list->setToolTip(QStringLiteral("Wybierz pozycje\nENTER - zapisz\nESC - anuluj"));
+    root->addWidget(m_list, 1);
+
+    auto* g = new QGridLayout;
+    m_procent = new QLineEdit(QStringLiteral("0,0"), this);
+    m_procent->setObjectName(QStringLiteral("edProcentNowaCena"));
+    m_procent->setMaxLength(5);
+    m_procentTyp = new QLineEdit(QStringLiteral("0,0"), this);
+    m_procentTyp->setObjectName(QStringLiteral("edProcentNowaCenaWgTypu"));
+    m_procentTyp->setMaxLength(5);
+    m_typ = new QComboBox(this);
+    m_typ->setObjectName(QStringLiteral("cbTypCennika"));
+    m_typ->addItem(QString());
+    RunOptional(QStringLiteral("TF_SelectIndeksyCennika.Typy"), [this] {
+        for (const TypCennika& t :
+             TypyCennika(Conn(), {QStringLiteral("CY"), QStringLiteral("KL"), QStringLiteral("OD"),
+                                  QStringLiteral("SR"), QStringLiteral("PR")}))
+            m_typ->addItem(t.tekst, t.kod);
+    });
+    g->addWidget(new QLabel(QStringLiteral("Zmiana ceny"), this), 0, 0);
+    g->addWidget(m_procent, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("% w stosunku do aktualnej"), this), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Zmiana ceny"), this), 1, 0);
+    g->addWidget(m_procentTyp, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("% w stosunku do cennika"), this), 1, 2);
+    g->addWidget(m_typ, 1, 3);
+    root->addLayout(g);
+
+    m_buttons = new QWidget(this);
+    auto* b = new QHBoxLayout(m_buttons);
+    b->setContentsMargins(0, 0, 0, 0);
+    auto* all = new QPushButton(QStringLiteral("&Wybierz wszystko"), m_buttons);
+    all->setObjectName(QStringLiteral("btnWybierzWszystko"));
+    auto* inv = new QPushButton(QStringLiteral("Odwróć"), m_buttons);
+    inv->setObjectName(QStringLiteral("btnOdwroc"));
+    auto* run = new QPushButton(QStringLiteral("&Wykonaj"), m_buttons);
+    run->setObjectName(QStringLiteral("btnWykonaj"));
+    auto* cancel = new QPushButton(QStringLiteral("&Anuluj"), m_buttons);
+    cancel->setObjectName(QStringLiteral("btnAnuluj"));
+    b->addWidget(all);
+    b->addWidget(inv);
+    b->addStretch();
+    b->addWidget(run);
+    b->addWidget(cancel);
+    root->addWidget(m_buttons);
+
+    connect(all, &QPushButton::clicked, this, [this] { WybierzWszystko(); });
+    connect(inv, &QPushButton::clicked, this, [this] { Odwroc(); });
+    connect(run, &QPushButton::clicked, this, [this] { Wykonaj(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseWindow(); });
+    connect(m_procent, &QLineEdit::editingFinished, this, [this] { normalizuj(m_procent); });
+    connect(m_procentTyp, &QLineEdit::editingFinished, this, [this] { normalizuj(m_procentTyp); });
+    connect(m_typ, &QComboBox::activated, this, [this] {
+        if (m_typ->currentData().toString().isEmpty())
+            m_procentTyp->setText(QStringLiteral("0,0"));
+    });
+    SetEnterButton(run);
+    SetEscAction([this] { CloseWindow(); });
+    RememberSize(545, 350);
+}
+
+void TF_SelectIndeksyCennika::normalizuj(QLineEdit* e) {
+    e->setText(ProcentTekst(ProcentZmiany(e->text())));
+}
+
+void TF_SelectIndeksyCennika::PokazZmianeCen(const FiltrCennika& filtr) {
+    m_filtr = filtr;
+    QApplication::processEvents();
+    WczytajPozycje();
+    m_list->setFocus();
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+}
+
+void TF_SelectIndeksyCennika::WczytajPozycje() {
+    Guarded([&] {
+        DbRows rows = Conn().exec(TabelaCennikaSql(), TabelaCennikaParams(m_filtr));
+        rows.erase(
+            std::remove_if(rows.begin(), rows.end(), [](const DbRow& r) { return r.isNull(QStringLiteral("UID")); }),
+            rows.end());
+        if (rows.isEmpty())
+            return;
+        m_list->clear();
+        for (const DbRow& r : rows) {
+            auto* it = new QTreeWidgetItem(m_list);
+            it->setCheckState(0, Qt::Unchecked);
+            it->setText(1, r.str(QStringLiteral("Cennik")));
+            it->setText(2, r.str(QStringLiteral("Nazwa")));
+            it->setText(3, r.str(QStringLiteral("KartaIndeks")));
+            it->setText(4, r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2));
+            it->setText(5, r.money(QStringLiteral("CenaZbytuBrutto")).value_or(Currency()).toFixed(2));
+            it->setText(kUidColumn, r.str(QStringLiteral("UID")));
+        }
+    });
+}
+
+void TF_SelectIndeksyCennika::WybierzWszystko() {
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TF_SelectIndeksyCennika::Odwroc() {
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = m_list->topLevelItem(i);
+        it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TF_SelectIndeksyCennika::Wykonaj() {
+    if (!CheckWriteAccess(this))
+        return;
+    normalizuj(m_procent);
+    normalizuj(m_procentTyp);
+    m_buttons->setEnabled(false);
+    m_list->setEnabled(false);
+    const Currency procent = ProcentZmiany(m_procent->text());
+    const Currency procentTyp = ProcentZmiany(m_procentTyp->text());
+    const QString typ = m_typ->currentData().toString();
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = m_list->topLevelItem(i);
+        if (it->checkState(0) != Qt::Checked)
+            continue;
+        const QString uid = it->text(kUidColumn);
+        for (int c = 1; c < kUidColumn; ++c)
+            it->setText(c, QString());
+        it->setText(0, QStringLiteral("..."));
+        QApplication::processEvents();
+        if (!Guarded([&] { ZmianaCenyIndeksowCennika(Conn(), {uid}, procent, procentTyp, typ); }))
+            break;
+        it->setText(0, QStringLiteral("Ok"));
+        QApplication::processEvents();
+    }
+    if (auto* editor = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik"))))
+        editor->PobierzTabele();
+    WczytajPozycje();
+    m_buttons->setEnabled(true);
+    m_list->setEnabled(true);
+}
+
+} // namespace kalvero

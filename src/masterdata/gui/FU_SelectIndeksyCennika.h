@@ -1,0 +1,44 @@
+#pragma once
+
+#include "U_CenyDb.h"
+#include "U_DataWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace kalvero {
+
+// The price-change picker ("Wybierz pozycje cennika"): the rows the price-list editor lists, ticked and changed
+// by a percentage of the current price and/or of the price of another price-list type.
+class TF_SelectIndeksyCennika : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_SelectIndeksyCennika(QWidget* parent = nullptr);
+
+    // Lists the editor's rows (the filter it loaded them with) unticked.
+    void PokazZmianeCen(const FiltrCennika& filtr);
+    void WczytajPozycje();
+    // Changes the ticked rows; every processed line reads "Ok" until the list is loaded again.
+    void Wykonaj();
+    void WybierzWszystko();
+    void Odwroc();
+
+    QTreeWidget* Lista() const { return m_list; }
+    QLineEdit* Procent() const { return m_procent; }
+    QLineEdit* ProcentWgTypu() const { return m_procentTyp; }
+    QComboBox* Typ() const { return m_typ; }
+
+private:
+    void normalizuj(QLineEdit* e);
+
+    FiltrCennika m_filtr;
+    QTreeWidget* m_list = nullptr;
+    QLineEdit* m_procent = nullptr;
+    QLineEdit* m_procentTyp = nullptr;
+    QComboBox* m_typ = nullptr;
+    QWidget* m_buttons = nullptr;
+};
+
+} // namespace kalvero

@@ -1,0 +1,564 @@
+#include "FU_tbl_Cennik.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "U_CenyDb.h"
+#include "U_CenyUi.h"
+#include "U_DataSet.h"
+#include "U_DataSetTypes.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_RegPrefs.h"
+#include "U_Sounds.h"
+#include "U_SysExceptions.h"
+#include "U_WinManager.h"
+#include "U_WinPrefs.h"
+#include "ZorvEditors.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+const QString kSection = QStringLiteral("WinPrefs\\F_tbl_Cennik");
+const QString kSelect =
+    QStringLiteral("SELECT * FROM tblCennik WHERE WK = ? AND Indeks = ? ORDER BY Typ, WazneOd DESC");
+const QString kNone = QStringLiteral("SELECT * FROM tblCennik WHERE false");
+// The field a price-list type names, by type code.
+const QList<QPair<QString, QString>> kTypFields = {{QStringLiteral("PR"), QStringLiteral("Promocja")},
+                                                   {QStringLiteral("KL"), QStringLiteral("IDOdbiorcy")},
+                                                   {QStringLiteral("OD"), QStringLiteral("Nr_Mag")},
+                                                   {QStringLiteral("SR"), QStringLiteral("SymbolRynku")}};
+} // namespace
+
+TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tbl_Cennik"), QStringLiteral("CENNIK"), parent) {
+    // The item choice opens the rows; showing only reads the lists.
+    m_ds = UseDataSet(QStringLiteral("q_tblCennik"), Refresh::None);
+    TDataSource* src = MainSource();
+    auto* root = new QVBoxLayout(this);
+
+    // Information on the item: purchase prices with the margin of the row's price, and its deliveries.
+    auto* head = new QHBoxLayout;
+    m_info = new QTreeWidget(this);
+    m_info->setObjectName(QStringLiteral("lvInfo"));
+    m_info->setRootIsDecorated(false);
+    m_info->setHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Cena zakupu (netto)"),
+                             liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"),
+                             QStringLiteral("Data"), QStringLiteral("ID Dostawcy")});
+    m_info->setMaximumHeight(110);
+    head->addWidget(m_info, 3);
+    auto* right = new QVBoxLayout;
+    m_allMags = new QCheckBox(QStringLiteral("Pobierz informację o indeksie we wszystkich magazynach"), this);
+    m_allMags->setObjectName(QStringLiteral("cbAllMags"));
+    right->addWidget(m_allMags);
+    right->addWidget(new QLabel(QStringLiteral("Bieżące dostawy"), this));
+    m_dostawy = new QTableWidget(this);
+    m_dostawy->setObjectName(QStringLiteral("dbgDostawy"));
+    m_dostawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dostawy->verticalHeader()->hide();
+    m_dostawy->setMaximumHeight(110);
+    right->addWidget(m_dostawy);
+    head->addLayout(right, 2);
+    root->addLayout(head);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcCennik"));
+    root->addWidget(m_pages, 1);
+
+    // Page 1: the item and its price rows.
+    auto* lista = new QWidget;
+    auto* lv = new QVBoxLayout(lista);
+    m_itemPanel = new QWidget(lista);
+    auto* item = new QHBoxLayout(m_itemPanel);
+    item->setContentsMargins(0, 0, 0, 0);
+    item->addWidget(new QLabel(QStringLiteral("WK"), m_itemPanel));
+    m_wk = new QComboBox(m_itemPanel);
+    m_wk->setObjectName(QStringLiteral("cbWK"));
+    m_wk->setMinimumWidth(140);
+    item->addWidget(m_wk);
+    item->addWidget(new QLabel(QStringLiteral("Indeks"), m_itemPanel));
+    m_indeks = new QLineEdit(m_itemPanel);
+    m_indeks->setObjectName(QStringLiteral("edIndeks"));
+    m_indeks->setMaxLength(18);
+    item->addWidget(m_indeks);
+    auto* szukaj = new QPushButton(QStringLiteral("&Szukaj"), m_itemPanel);
+    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
+    item->addWidget(szukaj);
+    m_vatLabel = new QLabel(m_itemPanel);
+    m_vatLabel->setObjectName(QStringLiteral("lbVAT"));
+    item->addWidget(m_vatLabel);
+    m_nazwa = new QLabel(m_itemPanel);
+    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
+    item->addWidget(m_nazwa, 1);
+    lv->addWidget(m_itemPanel);
+    m_infoTypu = new QLabel(lista);
+    m_infoTypu->setObjectName(QStringLiteral("lbInfoTypu"));
+    lv->addWidget(m_infoTypu);
+    lv->addWidget(MakeGrid(QStringLiteral("dbgCennik")), 1);
+    m_pages->addTab(lista, QStringLiteral("&1. Lista"));
+
+    // Page 2: the row.
+    auto* edycja = new QWidget;
+    auto* ev = new QVBoxLayout(edycja);
+    m_editPanel = new QWidget(edycja);
+    auto* f = new QFormLayout(m_editPanel);
+    m_typ = new QComboBox(m_editPanel);
+    m_typ->setObjectName(QStringLiteral("dbComboBoxTyp"));
+    f->addRow(QStringLiteral("Typ"), m_typ);
+    auto addTypRow = [&](const QString& kod, const QString& caption, QWidget* editor) {
+        auto* row = new QWidget(m_editPanel);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(editor, 1);
+        f->addRow(caption, row);
+        m_typRows.append({kod, row});
+        return h;
+    };
+    auto* promocja = new TZorv_DBLookupComboBox(m_editPanel);
+    promocja->setObjectName(QStringLiteral("dblcPromocja"));
+    promocja->setDataSource(src);
+    promocja->setDataField(QStringLiteral("Promocja"));
+    promocja->setListSource(MakeListSource(this,
+                                           QStringLiteral("SELECT ID, Nazwa FROM tslPromocje WHERE NrMag = ? "
+                                                          "AND Aktywna ORDER BY Priorytet"),
+                                           {G().CurrentMag}),
+                            QStringLiteral("ID"), QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("PR"), QStringLiteral("Promocja"), promocja);
+    auto* klient = MakeDBEdit(m_editPanel, QStringLiteral("edIDOdbiorcy"), src, QStringLiteral("IDOdbiorcy"));
+    klient->setMaxLength(10);
+    QHBoxLayout* kl = addTypRow(QStringLiteral("KL"), QStringLiteral("ID klienta"), klient);
+    m_klient = new QLabel(m_editPanel);
+    m_klient->setObjectName(QStringLiteral("lbKlient"));
+    kl->addWidget(m_klient, 2);
+    auto* mag = new TZorv_DBLookupComboBox(m_editPanel);
+    mag->setObjectName(QStringLiteral("dblcNrMag"));
+    mag->setDataSource(src);
+    mag->setDataField(QStringLiteral("Nr_Mag"));
+    mag->setListSource(MakeListSource(this, QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nazwa")),
+                       QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("OD"), QStringLiteral("Nr magazynu (oddział)"), mag);
+    auto* seg = new TZorv_DBLookupComboBox(m_editPanel);
+    seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
+    seg->setDataSource(src);
+    seg->setDataField(QStringLiteral("SymbolRynku"));
+    seg->setListSource(MakeListSource(this, QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty ORDER BY 1")),
+                       QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("SR"), QStringLiteral("Segment rynku"), seg);
+    auto* od = MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd"));
+    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
+    f->addRow(QStringLiteral("Ważne od"), od);
+    f->addRow(QStringLiteral("Ważne do"), doo);
+    f->addRow(QStringLiteral("Cena zbytu netto"),
+              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")));
+    f->addRow(QStringLiteral("Cena zbytu brutto"),
+              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")));
+    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
+    waluta->setObjectName(QStringLiteral("dblcWaluta"));
+    waluta->setDataSource(src);
+    waluta->setDataField(QStringLiteral("Waluta"));
+    waluta->setListSource(MakeListSource(this, QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY 1")),
+                          QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"));
+    f->addRow(QStringLiteral("waluta"), waluta);
+    ev->addWidget(m_editPanel);
+    auto* marze = new QFormLayout;
+    m_marza = new QLineEdit(edycja);
+    m_marza->setObjectName(QStringLiteral("edMarza"));
+    m_zakup = new QLineEdit(edycja);
+    m_zakup->setObjectName(QStringLiteral("edCenaZakupu"));
+    marze->addRow(liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"), m_marza);
+    marze->addRow(QStringLiteral("Cena ewid./zakupu"), m_zakup);
+    ev->addLayout(marze);
+    ev->addStretch();
+    m_pages->addTab(edycja, QStringLiteral("&2. Edycja"));
+
+    root->addWidget(MakeNavigator());
+    m_status = new QLabel(QStringLiteral("OK"), this);
+    m_status->setObjectName(QStringLiteral("lbStatus"));
+    root->addWidget(m_status);
+
+    // Card entries "01. Towary"; the type box holds the five types' texts.
+    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzListeWK"), [this] {
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+            m_wk->addItem(QStringLiteral("%1. %2")
+                              .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
+                              .arg(r.str(QStringLiteral("Nazwa"))),
+                          int(r.integer(QStringLiteral("WK"))));
+        for (const TypCennika& t :
+             TypyCennika(Conn(), {QStringLiteral("PR"), QStringLiteral("KL"), QStringLiteral("SR"),
+                                  QStringLiteral("OD"), QStringLiteral("CY")}))
+            m_typ->addItem(t.tekst, t.kod);
+    });
+
+    connect(m_wk, &QComboBox::activated, this, [this] { PobierzCennikIndeksu(); });
+    connect(m_indeks, &QLineEdit::returnPressed, this, [this] { PobierzCennikIndeksu(); });
+    connect(m_indeks, &QLineEdit::editingFinished, this, [this] {
+        if (!m_ds->isEditing())
+            PobierzCennikIndeksu();
+    });
+    connect(szukaj, &QPushButton::clicked, this, [this] { ShowMyForm(QStringLiteral("TF_Search")); });
+    connect(m_allMags, &QCheckBox::clicked, this, [this] { EventsCennikAfterScroll(); });
+    connect(m_typ, &QComboBox::activated, this, [this] {
+        if (m_ds->state() == DataSetState::Insert)
+            m_ds->fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentText());
+        pokazTypy(true);
+    });
+    connect(m_marza, &QLineEdit::textEdited, this, [this] { CenaZMarzy(); });
+    connect(m_zakup, &QLineEdit::textEdited, this, [this] { CenaZMarzy(); });
+    connect(od, &QLineEdit::editingFinished, this, [this] { checkDates(true); });
+    connect(doo, &QLineEdit::editingFinished, this, [this] { checkDates(false); });
+    connect(klient, &QLineEdit::editingFinished, this, [this] { sprawdzOdbiorce(); });
+
+    // Net and gross follow each other at the item's rate; the flag keeps the two from calling each other.
+    const int setup = m_ds->addFieldSetup([this](TDataSet& ds) {
+        auto couple = [this](const QString& from, const QString& to, bool toGross) {
+            if (TField* f = m_ds->findField(from))
+                f->OnChange = [this, to, toGross](TField& fld) {
+                    if (m_recalc || !fld.dataSet().isEditing())
+                        return;
+                    m_recalc = true;
+                    RunOptional(QStringLiteral("TF_tbl_Cennik.NettoBrutto"), [&] {
+                        const auto v = fld.asCurrency();
+                        TField& other = fld.dataSet().fieldByName(to);
+                        if (!v)
+                            other.clear();
+                        else
+                            other.setCurrency(toGross ? BruttoZNetto(*v, m_vat) : NettoZBrutto(*v, m_vat));
+                    });
+                    m_recalc = false;
+                    PrzeliczMarze();
+                };
+        };
+        couple(QStringLiteral("CenaZbytuNetto"), QStringLiteral("CenaZbytuBrutto"), true);
+        couple(QStringLiteral("CenaZbytuBrutto"), QStringLiteral("CenaZbytuNetto"), false);
+        if (TField* t = ds.findField(QStringLiteral("Typ")))
+            t->OnChange = [this](TField& fld) {
+                if (fld.dataSet().isEditing())
+                    SaveFieldValue(kSection, QStringLiteral("Typ"), fld.asString());
+            };
+    });
+    connect(this, &QObject::destroyed, m_ds, [ds = QPointer<TDataSet>(m_ds), setup] {
+        if (ds)
+            ds->removeFieldSetup(setup);
+    });
+    SetEvent(m_ds, &TDataSet::OnNewRecord, [this](TDataSet& ds) { newRow(ds); });
+    SetEvent(m_ds, &TDataSet::AfterScroll, [this](TDataSet&) { EventsCennikAfterScroll(); });
+    // The field that names what the row's type applies to is required; the save waits for it.
+    Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
+        if (button != navbUPDATE || !m_ds->isEditing())
+            return;
+        const int i = m_typ->findText(m_ds->fieldByName(QStringLiteral("Typ")).asString());
+        const QString kod = i >= 0 ? m_typ->itemData(i).toString() : QString();
+        QString brak;
+        if (kod.isEmpty())
+            brak = QStringLiteral("Typ");
+        for (const auto& [k, field] : kTypFields)
+            if (k == kod && m_ds->fieldByName(field).isNull())
+                brak = field;
+        if (!brak.isEmpty()) {
+            ShowError(QStringLiteral("Pole '%1' musi mieć wartość.").arg(brak), QStringLiteral("8"));
+            cont = false;
+        }
+    };
+    Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
+    setEditing(false);
+    RememberSize(640, 480);
+}
+
+TF_tbl_Cennik::~TF_tbl_Cennik() = default;
+
+bool TF_tbl_Cennik::liczycWStu() const {
+    return G().LiczycWStu;
+}
+
+QString TF_tbl_Cennik::Status() const {
+    return m_status->text();
+}
+
+void TF_tbl_Cennik::setStatus(const QString& text) {
+    m_status->setText(text);
+}
+
+int TF_tbl_Cennik::chosenWK() const {
+    return m_wk->currentIndex() < 0 ? -1 : m_wk->currentData().toInt();
+}
+
+void TF_tbl_Cennik::UstawWK(int wk) {
+    for (int i = 0; i < m_wk->count(); ++i)
+        if (m_wk->itemText(i).left(2).trimmed().toInt() == wk) {
+            m_wk->setCurrentIndex(i);
+            return;
+        }
+}
+
+void TF_tbl_Cennik::PobierzCennikIndeksu() {
+    if (!m_ds || m_ds->isEditing())
+        return;
+    const int wk = chosenWK();
+    const QString indeks = m_indeks->text().trimmed();
+    m_found = false;
+    m_vat.clear();
+    try {
+        if (const auto info = SprawdzIndeksCennika(Conn(), wk, indeks)) {
+            m_found = true;
+            m_nazwa->setText(info->nazwa);
+            m_nazwa->setToolTip(info->nazwa);
+            m_vat = info->vat;
+            m_vatLabel->setText(QStringLiteral("VAT: ") + info->vat);
+            setStatus(QStringLiteral("OK"));
+        } else {
+            m_nazwa->clear();
+            m_nazwa->setToolTip(QString());
+            m_vatLabel->setText(QStringLiteral("VAT: 0"));
+            PlaySoundCode(QStringLiteral("2"));
+            setStatus(QStringLiteral("Podany indeks nie istnieje"));
+        }
+    } catch (...) {
+        LogCaughtError(QStringLiteral("TF_tbl_Cennik.SprawdzIndeks"), std::current_exception());
+        PlaySoundCode(QStringLiteral("0"));
+        setStatus(QStringLiteral("Wystąpił błąd sprawdzania indeksu"));
+        m_nazwa->clear();
+    }
+    Navigator()->setButtons(m_found ? AllNavButtons : TZorvNavButtons(AllNavButtons & ~(1 << navbADD)));
+    Guarded([&] {
+        if (m_found)
+            m_ds->setSQL(kSelect, {wk, indeks});
+        else
+            m_ds->setSQL(kNone);
+        if (m_ds->active())
+            m_ds->close();
+        m_ds->open();
+    });
+    EventsCennikAfterScroll();
+}
+
+void TF_tbl_Cennik::EventsCennikAfterScroll() {
+    m_info->clear();
+    m_info->headerItem()->setText(0, QStringLiteral(" Indeks:"));
+    if (m_ds->active() && !m_ds->controlsDisabled())
+        pokazInformacjeIndeksu();
+    pokazTypy(false);
+    QString info;
+    if (m_ds->active() && !m_ds->isEmpty() && m_ds->state() != DataSetState::Insert)
+        RunOptional(QStringLiteral("TF_tbl_Cennik.PokazInfoTypu"),
+                    [&] { info = InfoTypuCennika(Conn(), m_ds->fieldByName(QStringLiteral("UID")).asString()); });
+    m_infoTypu->setText(info);
+    PrzeliczMarze();
+}
+
+void TF_tbl_Cennik::pokazInformacjeIndeksu() {
+    m_zakup->setText(QStringLiteral("0"));
+    m_dostawy->setRowCount(0);
+    if (m_ds->isEmpty() && m_ds->state() != DataSetState::Insert)
+        return;
+    const QString indeks = m_ds->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
+    if (indeks.isEmpty())
+        return;
+    const int wk = int(m_ds->fieldByName(QStringLiteral("WK")).asInteger());
+    setStatus(QStringLiteral("Pobieranie informacji o indeksie..."));
+    // Whatever was filled before an error stays.
+    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzCeny"), [&] {
+        const DbRows rows = PobierzCeny(Conn(), m_allMags->isChecked(), G().CurrentMag, wk, indeks,
+                                        m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency(),
+                                        WalutaKrajowa(), m_ds->fieldByName(QStringLiteral("Waluta")).asString());
+        for (const DbRow& r : rows) {
+            auto* it = new QTreeWidgetItem(m_info);
+            it->setText(0, r.str(QStringLiteral("Opis")));
+            if (r.isNull(QStringLiteral("Cena")))
+                continue;
+            const Currency cena = r.money(QStringLiteral("Cena")).value_or(Currency());
+            it->setText(1, cena.toFixed(2));
+            it->setText(2, r.money(QStringLiteral("Marza")).value_or(Currency()).toFixed(2));
+            it->setText(3, r.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd-MM-yyyy")));
+            it->setText(4, r.str(QStringLiteral("IDDostawcy")));
+            if (r.integer(QStringLiteral("ID")) == 2)
+                m_zakup->setText(cena.toFixed(2));
+        }
+        m_info->headerItem()->setText(0, QStringLiteral(" Indeks: %1").arg(indeks));
+    });
+    setStatus(QStringLiteral("OK"));
+    RunOptional(QStringLiteral("TF_tbl_Cennik.Dostawy"), [&] {
+        FillTable(m_dostawy,
+                  DostawyIndeksuCennika(Conn(),
+                                        m_allMags->isChecked() ? std::nullopt : std::optional<int>(G().CurrentMag), wk,
+                                        indeks, G().MetodaRozchodu == 2),
+                  {{QStringLiteral("Data_Wystawienia"), QStringLiteral("Data dostawy"), QStringLiteral("dd-mm-yyyy")},
+                   {QStringLiteral("Nr_Mag"), QStringLiteral("Nr magazynu"), QString()},
+                   {QStringLiteral("Stan"), QStringLiteral("Stan dostawy"), QStringLiteral("0.000")},
+                   {QStringLiteral("CenaZakupu"), QStringLiteral("Cena dostawy"), QStringLiteral("0.00")}});
+    });
+}
+
+void TF_tbl_Cennik::pokazTypy(bool chosenByUser) {
+    for (const auto& [kod, row] : m_typRows) {
+        row->setVisible(false);
+        Q_UNUSED(kod);
+    }
+    if (!m_ds->active())
+        return;
+    const bool inserting = m_ds->state() == DataSetState::Insert;
+    if (inserting && chosenByUser)
+        for (const auto& tf : kTypFields)
+            m_ds->fieldByName(tf.second).clear();
+    const QString tekst = chosenByUser ? m_typ->currentText() : m_ds->fieldByName(QStringLiteral("Typ")).asString();
+    if (!chosenByUser)
+        m_typ->setCurrentIndex(m_typ->findText(tekst));
+    const QString kod = m_typ->findText(tekst) >= 0 ? m_typ->itemData(m_typ->findText(tekst)).toString() : QString();
+    for (const auto& [k, row] : m_typRows)
+        row->setVisible(k == kod);
+    if (inserting && chosenByUser)
+        RunOptional(QStringLiteral("TF_tbl_Cennik.MarzeIndeksu"), [&] {
+            const auto m = PobierzMarzeAsortymentu(Conn(), chosenWK(), m_indeks->text().trimmed());
+            if (m) {
+                m_marza->setText((kod == QLatin1String("CY") ? m->detal : m->hurt).toString());
+                CenaZMarzy();
+            }
+        });
+}
+
+void TF_tbl_Cennik::newRow(TDataSet& ds) {
+    const QVariant typ = LoadFieldValue(kSection, QStringLiteral("Typ"));
+    if (!typ.isNull())
+        ds.fieldByName(QStringLiteral("Typ")).setValue(typ);
+    if (m_found) {
+        ds.fieldByName(QStringLiteral("WK")).setValue(chosenWK());
+        ds.fieldByName(QStringLiteral("Indeks")).setValue(m_indeks->text().trimmed());
+    }
+    m_marza->setText(QStringLiteral("0"));
+    ds.fieldByName(QStringLiteral("WazneOd")).setValue(QDateTime(Clock::today(), QTime()));
+    m_recalc = true;
+    ds.fieldByName(QStringLiteral("CenaZbytuNetto")).setCurrency(Currency());
+    ds.fieldByName(QStringLiteral("CenaZbytuBrutto")).setCurrency(Currency());
+    m_recalc = false;
+    ds.fieldByName(QStringLiteral("Waluta")).setValue(WalutaKrajowa());
+    m_typ->setCurrentIndex(m_typ->findText(typ.toString()));
+    pokazTypy(true);
+}
+
+void TF_tbl_Cennik::PrzeliczMarze() {
+    if (!m_ds->active() || (m_ds->isEmpty() && m_ds->state() != DataSetState::Insert)) {
+        m_marza->setText(liczycWStu() ? QStringLiteral("0") : QStringLiteral("100"));
+        return;
+    }
+    const Currency n = m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency().value_or(Currency());
+    const Currency p = LiczbaZTekstu(m_zakup->text());
+    m_marza->setText(MarzaZCen(liczycWStu(), p, n).toString());
+}
+
+void TF_tbl_Cennik::CenaZMarzy() {
+    if (!m_ds->isEditing())
+        return;
+    const Currency net =
+        kalvero::CenaZMarzy(liczycWStu(), LiczbaZTekstu(m_marza->text()), LiczbaZTekstu(m_zakup->text()));
+    m_recalc = true;
+    Guarded([&] {
+        m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).setCurrency(net);
+        m_ds->fieldByName(QStringLiteral("CenaZbytuBrutto")).setCurrency(BruttoZNetto(net, m_vat));
+    });
+    m_recalc = false;
+}
+
+void TF_tbl_Cennik::checkDates(bool fromStart) {
+    if (!m_ds->isEditing())
+        return;
+    setStatus(QStringLiteral("OK"));
+    const TField& od = m_ds->fieldByName(QStringLiteral("WazneOd"));
+    if (fromStart && od.isNull()) {
+        PlaySoundCode(QStringLiteral("0"));
+        setStatus(QStringLiteral("Podaj początkową datę ważności"));
+        return;
+    }
+    const TField& doo = m_ds->fieldByName(QStringLiteral("WazneDo"));
+    if (!doo.isNull() && !od.isNull() && doo.asDateTime() < od.asDateTime()) {
+        PlaySoundCode(QStringLiteral("0"));
+        setStatus(QStringLiteral("Data końcowa nie może być mniejsza niż początkowa"));
+    }
+}
+
+void TF_tbl_Cennik::sprawdzOdbiorce() {
+    if (!m_ds->isEditing())
+        return;
+    TField& f = m_ds->fieldByName(QStringLiteral("IDOdbiorcy"));
+    if (f.isNull()) {
+        m_klient->hide();
+        return;
+    }
+    try {
+        const DbRows r =
+            Conn().exec(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {f.asInteger()});
+        if (r.isEmpty()) {
+            m_klient->hide();
+            f.clear();
+            PlaySoundCode(QStringLiteral("2"));
+            setStatus(QStringLiteral("Podany odbiorca nie istnieje"));
+        } else {
+            m_klient->setText(r.first().str(QStringLiteral("Nazwa_Firmy")));
+            m_klient->show();
+            setStatus(QStringLiteral("OK"));
+        }
+    } catch (...) {
+        LogCaughtError(QStringLiteral("TF_tbl_Cennik.SprawdzIDodbiorcy"), std::current_exception());
+        PlaySoundCode(QStringLiteral("0"));
+        setStatus(QStringLiteral("Wystąpił błąd pobrania sprawdzania ID klienta"));
+        f.clear();
+    }
+}
+
+void TF_tbl_Cennik::setEditing(bool editing) {
+    m_pages->setCurrentIndex(editing ? 1 : 0);
+    m_itemPanel->setEnabled(!editing);
+    m_editPanel->setEnabled(editing);
+    m_marza->setEnabled(editing);
+    m_zakup->setEnabled(editing);
+    // The type of a saved row stays.
+    m_typ->setEnabled(editing && m_ds->state() == DataSetState::Insert);
+    if (!editing)
+        m_klient->hide();
+}
+
+bool TF_tbl_Cennik::ShowItemPrices(int wk, const QString& indeks) {
+    if (m_ds->isEditing())
+        return false;
+    UstawWK(wk);
+    m_indeks->setText(indeks);
+    PobierzCennikIndeksu();
+    return true;
+}
+
+void TF_tbl_Cennik::AfterShowData() {
+    m_pages->setCurrentIndex(0);
+    const QString wk = ReadRegValue(kSection, QStringLiteral("WK"));
+    bool ok = false;
+    const int n = wk.toInt(&ok);
+    if (ok)
+        UstawWK(n);
+    else if (m_wk->count() > 0)
+        m_wk->setCurrentIndex(0);
+    const QString indeks = ReadRegValue(kSection, QStringLiteral("Indeks"));
+    m_indeks->setText(indeks == PrefsOperationError ? QString() : indeks);
+    m_allMags->setChecked(ReadRegValue(kSection, QStringLiteral("AllMags")) == QLatin1String("1"));
+    PobierzCennikIndeksu();
+}
+
+void TF_tbl_Cennik::closeEvent(QCloseEvent* e) {
+    WriteRegValue(kSection, QStringLiteral("WK"), m_wk->currentText().left(2).trimmed());
+    WriteRegValue(kSection, QStringLiteral("Indeks"), m_indeks->text());
+    WriteRegValue(kSection, QStringLiteral("AllMags"),
+                  m_allMags->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    TDataWindow::closeEvent(e);
+}
+
+} // namespace kalvero

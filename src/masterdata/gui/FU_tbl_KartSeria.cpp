@@ -1,0 +1,305 @@
+#include "FU_tbl_KartSeria.h"
+
+#include "FU_DBNav.h"
+#include "U_CenyUi.h"
+#include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_RecepturyDb.h"
+#include "U_SysExceptions.h"
+#include "U_WinPrefs.h"
+#include "ZorvEditors.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+const QString kSection = QStringLiteral("F_tbl_KartSeria");
+const QString kSerie = QStringLiteral("SELECT * FROM tblKartSeria WHERE UID_DokTransSzcz = ? ORDER BY Aktualizacja");
+} // namespace
+
+TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tbl_KartSeria"), QStringLiteral("KARTOTEKA SERII"), parent) {
+    TDataSet* ds = UseDataSet(QStringLiteral("q_KartSeria"), Refresh::None);
+    TDataSource* src = MainSource();
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Nr ser. własny"), this));
+    m_szukaj = new QLineEdit(this);
+    m_szukaj->setObjectName(QStringLiteral("edSzukaj"));
+    top->addWidget(m_szukaj, 1);
+    root->addLayout(top);
+    auto* wybor = new QHBoxLayout;
+    wybor->addWidget(new QLabel(QStringLiteral("Kod"), this));
+    m_kody = new QComboBox(this);
+    m_kody->setObjectName(QStringLiteral("cbKod"));
+    wybor->addWidget(m_kody);
+    wybor->addWidget(new QLabel(QStringLiteral("Dokument"), this));
+    m_dokumenty = new QComboBox(this);
+    m_dokumenty->setObjectName(QStringLiteral("cbDokument"));
+    m_dokumenty->setMinimumWidth(200);
+    wybor->addWidget(m_dokumenty, 1);
+    auto* wszystkie = new QPushButton(QStringLiteral("Pobierz wszystkie"), this);
+    wszystkie->setObjectName(QStringLiteral("btnWszystkie"));
+    wybor->addWidget(wszystkie);
+    root->addLayout(wybor);
+    m_linie = new QTableWidget(this);
+    m_linie->setObjectName(QStringLiteral("dbgLinie"));
+    m_linie->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_linie->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_linie->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_linie->verticalHeader()->hide();
+    root->addWidget(m_linie, 1);
+    m_ilosc = new QLabel(this);
+    m_ilosc->setObjectName(QStringLiteral("lbIlosc"));
+    root->addWidget(m_ilosc);
+    root->addWidget(MakeGrid(QStringLiteral("dbgSerie")), 1);
+    m_rozchod = new QLabel(this);
+    m_rozchod->setObjectName(QStringLiteral("lbRozchod"));
+    m_rozchod->setToolTip(QStringLiteral("Rozchód:\nKod dokumentu / Nr / Data / Klient"));
+    root->addWidget(m_rozchod);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("panEdycja"));
+    auto* f = new QFormLayout(m_panel);
+    auto* gw = new QComboBox(m_panel);
+    gw->setObjectName(QStringLiteral("cbGwarancja"));
+    gw->setEditable(true);
+    gw->addItems({QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("24"),
+                  QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("60")});
+    auto* opis = new QComboBox(m_panel);
+    opis->setObjectName(QStringLiteral("cbOpis"));
+    opis->setEditable(true);
+    opis->addItems({QString(), QStringLiteral("gwarancja producenta"), QStringLiteral("lifetime")});
+    m_nrWlasny =
+        MakeDBEdit(m_panel, QStringLiteral("edNrSeryjnyWlasny"), src, QStringLiteral("NrSeryjnyWlasny"), {false, true});
+    m_nrDostawcy = MakeDBEdit(m_panel, QStringLiteral("edNrSeryjnyDostawcy"), src, QStringLiteral("NrSeryjnyDostawcy"),
+                              {false, true});
+    f->addRow(QStringLiteral("Gwarancja (mies.)"), gw);
+    f->addRow(QStringLiteral("Opis"), opis);
+    f->addRow(QStringLiteral("Nr ser. własny"), m_nrWlasny);
+    f->addRow(QStringLiteral("Nr ser. dostawcy"), m_nrDostawcy);
+    root->addWidget(m_panel);
+    root->addWidget(MakeNavigator());
+
+    connect(m_kody, &QComboBox::activated, this, [this] { WybierzKod(m_kody->currentData().toInt()); });
+    connect(m_dokumenty, &QComboBox::activated, this,
+            [this] { WybierzDokument(m_dokumenty->currentData().toString()); });
+    connect(wszystkie, &QPushButton::clicked, this, [this] { PobierzWszystkie(); });
+    connect(m_linie, &QTableWidget::currentCellChanged, this, [this](int row) {
+        WybierzLinie(row >= 0 && m_linie->item(row, 0) ? m_linie->item(row, 0)->data(Qt::UserRole).toString()
+                                                       : QString());
+    });
+    connect(m_szukaj, &QLineEdit::returnPressed, this, [this] { Szukaj(m_szukaj->text()); });
+    connect(m_nrWlasny, &QLineEdit::returnPressed, this, [this] { m_nrDostawcy->setFocus(); });
+    connect(m_nrDostawcy, &QLineEdit::returnPressed, this, [this] { ZapiszIDalej(); });
+    connect(gw, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (MainDataSet()->isEditing())
+            MainDataSet()
+                ->fieldByName(QStringLiteral("IloscMiesGwarancji"))
+                .setValue(t.trimmed().isEmpty() ? QVariant() : QVariant(t.toInt()));
+        SaveFieldValue(kSection, QStringLiteral("IloscMiesGwarancji"), t);
+    });
+    connect(opis, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (MainDataSet()->isEditing())
+            MainDataSet()->fieldByName(QStringLiteral("OpisDodatkowy")).setValue(t);
+        SaveFieldValue(kSection, QStringLiteral("OpisDodatkowy"), t);
+    });
+    SetEvent(ds, &TDataSet::OnNewRecord, [this, gw, opis](TDataSet& d) {
+        const QVariant g = LoadFieldValue(kSection, QStringLiteral("IloscMiesGwarancji"));
+        if (!g.toString().isEmpty())
+            d.fieldByName(QStringLiteral("IloscMiesGwarancji")).setValue(g.toInt());
+        d.fieldByName(QStringLiteral("OpisDodatkowy"))
+            .setValue(LoadFieldValue(kSection, QStringLiteral("OpisDodatkowy")));
+        d.fieldByName(QStringLiteral("UID_DokTransSzcz")).setValue(m_linia);
+        d.fieldByName(QStringLiteral("UID_DokTrans_P")).setValue(m_dokument);
+        gw->setCurrentText(g.toString());
+        opis->setCurrentText(d.fieldByName(QStringLiteral("OpisDodatkowy")).asString());
+    });
+    SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
+        RunOptional(QStringLiteral("TF_tbl_KartSeria.Rozchod"), [&] {
+            m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_linia));
+            m_rozchod->setText(
+                d.active() && !d.isEmpty()
+                    ? KartSeriaRozchodInfo(Conn(), d.fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString())
+                    : QString());
+        });
+    });
+    Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
+    setEditing(false);
+    Navigator()->setButtons(1 << navbEXIT);
+    RememberSize(438, 464);
+}
+
+void TF_tbl_KartSeria::AfterShowData() {
+    m_kody->clear();
+    Guarded([&] {
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND "
+                                                         "Rodzaj = ? ORDER BY KodDok"),
+                                          {G().CurrentMag, m_rodzaj}))
+            m_kody->addItem(
+                QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
+                int(r.integer(QStringLiteral("KodDok"))));
+    });
+    m_kody->setCurrentIndex(-1);
+    zaladujSerie();
+}
+
+void TF_tbl_KartSeria::zaladujDokumenty(const QString& warunek, const QVariantList& params, bool wszystkie) {
+    m_dokumenty->clear();
+    const int kod = m_kody->currentIndex() >= 0 ? m_kody->currentData().toInt() : -1;
+    Guarded([&] {
+        QVariantList args{G().CurrentMag, kod, m_rodzaj};
+        args << params;
+        const DbRows rows = Conn().exec(
+            QStringLiteral("SELECT DT.UID, DT.Nr_dokum, DT.IDOdbiorcy AS Odbiorca, K.Nazwa_Firmy AS Firma, "
+                           "DT.Data_wystawienia FROM tblDokTrans DT JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND "
+                           "KD.KodDok = DT.KodDok LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
+                           "WHERE DT.Nr_Mag = ? AND DT.KodDok = ? AND KD.Rodzaj = ? "
+                           "AND Fn_OkresSpraw(DT.Data_wystawienia::date) = Fn_BiezacyOkresSpraw() %1 "
+                           "ORDER BY DT.Nr_dokum DESC %2")
+                .arg(warunek, wszystkie ? QString() : QStringLiteral("LIMIT 10")),
+            args);
+        for (const DbRow& r : rows)
+            m_dokumenty->addItem(
+                QStringLiteral("%1 / %2 %3")
+                    .arg(r.str(QStringLiteral("Nr_dokum")),
+                         r.date(QStringLiteral("Data_wystawienia")).toString(QStringLiteral("dd-MM-yyyy")),
+                         r.str(QStringLiteral("Firma"))),
+                r.str(QStringLiteral("UID")));
+    });
+    m_dokumenty->setCurrentIndex(-1);
+}
+
+void TF_tbl_KartSeria::WybierzKod(int kod) {
+    m_kody->setCurrentIndex(m_kody->findData(kod));
+    zaladujDokumenty(QString(), {}, false);
+    WybierzDokument(QString());
+}
+
+void TF_tbl_KartSeria::PobierzWszystkie() {
+    zaladujDokumenty(QString(), {}, true);
+}
+
+void TF_tbl_KartSeria::WybierzDokument(const QString& uid) {
+    m_dokument.clear();
+    m_linie->setRowCount(0);
+    Navigator()->setButtons(1 << navbEXIT);
+    if (!uid.isEmpty()) {
+        m_dokument = uid;
+        m_dokumenty->setCurrentIndex(m_dokumenty->findData(uid));
+        Guarded([&] {
+            const DbRows rows = Conn().exec(
+                QStringLiteral("SELECT Fn_IloscKartSeriaOk(UID) AS Stan, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa, UID, "
+                               "Cena, Opis FROM tblDokTransSzcz WHERE UID_MainTab = ? AND IloscBrutto > 0 ORDER BY "
+                               "Aktualizacja, UID"),
+                {uid});
+            FillTable(m_linie, rows,
+                      {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa Indeksu"), QString()},
+                       {QStringLiteral("Cena"), QStringLiteral("Cena"), QStringLiteral("0.00")},
+                       {QStringLiteral("Opis"), QStringLiteral("Opis"), QString()}});
+            for (int r = 0; r < rows.size(); ++r) {
+                if (!m_linie->item(r, 0))
+                    m_linie->setItem(r, 0, new QTableWidgetItem);
+                m_linie->item(r, 0)->setData(Qt::UserRole, rows[r].str(QStringLiteral("UID")));
+                // Lines still short of serial numbers stand out.
+                if (!rows[r].boolean(QStringLiteral("Stan")))
+                    for (int c = 0; c < m_linie->columnCount(); ++c)
+                        if (auto* it = m_linie->item(r, c))
+                            it->setBackground(QColor(0xFF, 0xE0, 0xE0));
+            }
+            if (!rows.isEmpty())
+                Navigator()->setButtons(AllNavButtons);
+        });
+    }
+    WybierzLinie(m_linie->rowCount() > 0 && m_linie->item(0, 0) ? m_linie->item(0, 0)->data(Qt::UserRole).toString()
+                                                                : QString());
+}
+
+void TF_tbl_KartSeria::WybierzLinie(const QString& uid) {
+    m_linia = uid;
+    for (int r = 0; r < m_linie->rowCount(); ++r)
+        if (m_linie->item(r, 0) && m_linie->item(r, 0)->data(Qt::UserRole).toString() == uid &&
+            m_linie->currentRow() != r) {
+            const QSignalBlocker b(m_linie);
+            m_linie->selectRow(r);
+        }
+    zaladujSerie();
+}
+
+void TF_tbl_KartSeria::zaladujSerie() {
+    TDataSet* ds = MainDataSet();
+    if (ds->isEditing())
+        return;
+    Guarded([&] {
+        ds->setSQL(kSerie, {m_linia});
+        if (ds->active())
+            ds->close();
+        ds->open();
+    });
+    RunOptional(QStringLiteral("TF_tbl_KartSeria.Ilosc"),
+                [&] { m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_linia)); });
+}
+
+void TF_tbl_KartSeria::Szukaj(const QString& nr) {
+    const QString t = nr.trimmed();
+    m_kody->setCurrentIndex(-1);
+    m_dokumenty->clear();
+    WybierzDokument(QString());
+    if (t.isEmpty())
+        return;
+    Guarded([&] {
+        const auto m = KartSeriaSzukaj(Conn(), t);
+        if (!m || m->nrMag != G().CurrentMag)
+            return;
+        m_kody->setCurrentIndex(m_kody->findData(m->kod));
+        if (m->nrDok)
+            zaladujDokumenty(QStringLiteral("AND DT.Nr_dokum = ?"), {*m->nrDok}, false);
+        else
+            zaladujDokumenty(QString(), {}, false);
+        WybierzDokument(m->uidDokTrans);
+        WybierzLinie(m->uidLinii);
+        MainDataSet()->locate({QStringLiteral("NrSeryjnyWlasny")}, {t}, loCaseInsensitive);
+    });
+}
+
+void TF_tbl_KartSeria::ZapiszIDalej() {
+    TDataSet* ds = MainDataSet();
+    if (!ds->isEditing())
+        return;
+    const bool nowy = ds->state() == DataSetState::Insert;
+    try {
+        ds->post();
+        ds->updateBatch();
+        if (nowy) {
+            zaladujSerie();
+            ds->last();
+            ds->append();
+        }
+    } catch (...) {
+        // The row stays as typed, so it can be corrected and saved again.
+        HandleException(this, std::current_exception());
+    }
+    m_nrWlasny->setFocus();
+}
+
+void TF_tbl_KartSeria::setEditing(bool editing) {
+    m_panel->setEnabled(editing);
+    m_kody->setEnabled(!editing);
+    m_dokumenty->setEnabled(!editing);
+    m_linie->setEnabled(!editing);
+    Grid()->setEnabled(!editing);
+    m_szukaj->setEnabled(!editing);
+}
+
+} // namespace kalvero

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "U_DataWindow.h"
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace kalvero {
+
+// The lines of one recipe ("Receptury - szczegóły"): components, labour or by-products, one type at a time.
+class TF_tbl_RecepturySzcz : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_tbl_RecepturySzcz(QWidget* parent = nullptr);
+
+    // Shows the lines of a recipe (type 0 first); nothing while lines are edited.
+    void UstawRecepture(const QString& uid, const QString& nazwa);
+    void UstawTyp(int typ);
+    void Wczytaj();
+    QString RecepturaUID() const { return m_uid; }
+    QComboBox* TypBox() const { return m_typ; }
+    QWidget* PanelStawki() const { return m_stawka; }
+    QWidget* PanelWydajnosci() const { return m_wydajnosc; }
+
+private:
+    void setEditing(bool editing);
+    void sprawdzIndeks();
+
+    QString m_uid;
+    QLabel* m_nazwa = nullptr;
+    QLabel* m_nazwaIndeksu = nullptr;
+    QLabel* m_jm = nullptr;
+    QComboBox* m_typ = nullptr;
+    QWidget* m_panel = nullptr;
+    QWidget* m_stawka = nullptr;
+    QWidget* m_wydajnosc = nullptr;
+};
+
+} // namespace kalvero

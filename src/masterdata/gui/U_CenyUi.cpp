@@ -1,0 +1,72 @@
+#include "U_CenyUi.h"
+
+#include "FU_Dialog.h"
+#include "U_DataSet.h"
+#include "U_DataWindow.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace kalvero {
+
+TDataSource* MakeListSource(QObject* owner, const QString& sql, const QVariantList& params) {
+    auto* ds = new TDataSet(&MyDB->AdoConn1(), owner);
+    ds->setSQL(sql, params);
+    auto* src = new TDataSource(ds, owner);
+    ds->open();
+    return src;
+}
+
+void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabeli>& columns) {
+    table->clear();
+    table->setColumnCount(int(columns.size()));
+    table->setRowCount(int(rows.size()));
+    QStringList headers;
+    for (const KolumnaTabeli& k : columns)
+        headers << k.caption;
+    table->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c) {
+            const KolumnaTabeli& k = columns[c];
+            if (!rows[r].has(k.field))
+                continue;
+            const QVariant v = rows[r].value(k.field);
+            QString text;
+            if (v.isNull())
+                text = QString();
+            else if (k.format == QLatin1String("dd-mm-yyyy"))
+                text = v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
+            else if (k.format.startsWith(QLatin1String("0.")))
+                text = Currency::fromVariant(v).value_or(Currency()).toFixed(int(k.format.size()) - 2);
+            else
+                text = v.toString();
+            auto* item = new QTableWidgetItem(text);
+            if (k.format.startsWith(QLatin1String("0.")))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, c, item);
+        }
+    table->resizeColumnsToContents();
+}
+
+QString WalutaKrajowa() {
+    return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
+}
+
+bool CheckWriteAccess(const QWidget* window) {
+    const QVariant level = window ? window->property("AccessLevel") : QVariant();
+    if (!level.isValid() || level.toInt() != AccessReadOnly)
+        return true;
+    ShowDialog(dkInformacja, GetMsg(QStringLiteral("MSGBOX_2")), dbZamknij, nullptr, 1, QStringLiteral("NO BEEP"),
+               true);
+    return false;
+}
+
+DbConnection& Conn() {
+    return MyDB->AdoConn1();
+}
+
+} // namespace kalvero

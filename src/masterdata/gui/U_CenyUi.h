@@ -1,0 +1,35 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+
+class QObject;
+class QTableWidget;
+class QWidget;
+
+namespace kalvero {
+
+class TDataSet;
+class TDataSource;
+class TDataWindow;
+
+// Small pieces the price, recipe and promotion windows share.
+
+// A window's own read-only list over a fixed statement (a look-up's rows), opened at once; owned by `owner`.
+TDataSource* MakeListSource(QObject* owner, const QString& sql, const QVariantList& params = {});
+// Fills a plain table with rows: one column per (field, caption); money and quantities shown as formatted.
+struct KolumnaTabeli {
+    QString field, caption, format; // format: "0.00", "0.000", "dd-mm-yyyy" or empty
+};
+void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabeli>& columns);
+// The home currency's code.
+QString WalutaKrajowa();
+// Changes made outside the navigator ask first: a read-only user gets "MSGBOX_2" and false.
+bool CheckWriteAccess(const QWidget* window);
+// The program's connection.
+DbConnection& Conn();
+
+} // namespace kalvero
