@@ -1,0 +1,44 @@
+-- The totals of a sales document per VAT rate, as a Polish invoice states them: the VAT of a rate is reckoned once
+-- from the sum of that rate's lines, never as the sum of the lines' own VAT (the two may differ by a grosz or more).
+-- A net-priced kind sums the lines' net values (quantity × net price after discount, each rounded to the grosz),
+-- takes VAT = round(net sum × rate / 100) and gross = net + VAT. A gross-priced kind (receipts) sums the lines'
+-- gross values and takes VAT = round(gross sum × rate / (100 + rate)) out of it, net = gross − VAT. A rate that is no
+-- number ("zw", "np") or 0 has no VAT. A correction's "było" lines count negative, so its totals are the differences.
+-- WagaTowaru: the signed weight of the goods in kg (quantity × the unit's weight), the same on every row.
+CREATE OR REPLACE FUNCTION sp_DokSprzedazySuma(p_UID text)
+RETURNS TABLE (VAT varchar, WartoscVAT numeric, WartoscNetto numeric, WartoscBrutto numeric, WagaTowaru numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    WITH d AS (SELECT x.UID, Fn_TypDokSprzBrutto(x.Typ) AS brutto FROM tblDokSprzedazy x WHERE x.UID = p_UID::citext),
+    l AS (
+        SELECT s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN round(s.CenaBrutto * f.f, 2)
+                                                             ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc,
+               s.WskaznikZmiany * s.IloscBrutto
+                   * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
+                          ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS waga,
+               d.brutto
+          FROM d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
+    ),
+    r AS (
+        SELECT l.VAT, min(l.st) AS st, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc
+          FROM l GROUP BY l.VAT
+    ),
+    v AS (
+        SELECT r.VAT, r.wartosc, r.brutto,
+               CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
+                    ELSE round(r.wartosc * r.st / 100, 2) END AS podatek
+          FROM r
+    )
+    SELECT v.VAT::varchar, v.podatek,
+           CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END,
+           CASE WHEN v.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END,
+           (SELECT round(coalesce(sum(l.waga), 0), 3) FROM l)
+      FROM v
+     ORDER BY coalesce(Fn_StawkaVAT(v.VAT), -1) DESC, v.VAT;
+$$;
