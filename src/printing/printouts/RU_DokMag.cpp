@@ -387,7 +387,7 @@ private:
         const QString netPrice = m_m.receipt ? QStringLiteral("Cena ne.") : QStringLiteral("Cena net.");
         std::vector<TLineCol> head{{QStringLiteral("Lp"), 18, R, QStringLiteral("Lp")},
                                    {QStringLiteral("WK"), 18, L, QStringLiteral("WK")},
-                                   {index, 74, L, QStringLiteral("Indeks")}};
+                                   {index, 80, L, QStringLiteral("Indeks")}};
         auto with = [&](double nameWidth, std::vector<TLineCol> rest) {
             head.push_back({QStringLiteral("Nazwa"), nameWidth, L, QStringLiteral("Nazwa")});
             head.insert(head.end(), rest.begin(), rest.end());
@@ -471,7 +471,7 @@ private:
     TColumns columnsOf(const std::vector<TLineCol>& cols) const {
         TColumns k;
         for (size_t i = 0; i < cols.size(); ++i)
-            k.col(cols[i].title, cols[i].width, cols[i].align, i + 1 < cols.size() ? 4 : 0);
+            k.col(cols[i].title, cols[i].width, cols[i].align, i == 0 ? 8 : i + 1 < cols.size() ? 4 : 0);
         return k;
     }
 
@@ -492,7 +492,7 @@ private:
         band.row(k, k.titles(), y, 13);
         for (TReportControl& c : band.controls)
             if (c.kind == TReportControl::Label && c.rect.top() == y)
-                c.font(Bold | Italic, 8);
+                c.font(Bold, 7);
         y += 13;
         if (m_extra) {
             const double x = k.left(std::min(3, k.count() - 1));
@@ -721,23 +721,18 @@ private:
             const int prec =
                 e.ctx.field(customerCodes() ? QStringLiteral("PrecNasza") : QStringLiteral("Precyzja")).toInt();
             m_maxPrecision = std::max(m_maxPrecision, prec);
-            e.band.control(QStringLiteral("Ilosc")).mask(maskForPrecision(prec));
+            for (TReportControl& c : e.band.controls)
+                if (c.name == QLatin1String("Ilosc"))
+                    c.mask(maskForPrecision(prec));
             if (customerCodes()) {
                 const int precObca = e.ctx.field(QStringLiteral("PrecObca")).toInt();
                 m_maxPrecObca = std::max(m_maxPrecObca, precObca);
                 e.band.control(QStringLiteral("IloscKlienta")).mask(maskForPrecision(precObca));
                 return;
             }
+            // The PKWiU code and the net quantity print under the index and the quantity.
             const bool kwiu = !e.ctx.text(QStringLiteral("KWiU")).isEmpty();
             const bool twoRows = kwiu || m_netQty;
-            for (TReportControl& c : e.band.controls) {
-                if (c.name == QLatin1String("KWiU") || c.name == QLatin1String("IloscNetto"))
-                    continue;
-                const bool top = c.name == QLatin1String("Indeks") || c.name == QLatin1String("WK") ? kwiu
-                                 : c.name == QLatin1String("Ilosc")                                 ? m_netQty
-                                                                                                    : false;
-                c.rect.moveTop(twoRows && !top ? 6 : 0);
-            }
             e.band.control(QStringLiteral("KWiU")).show(kwiu);
             if (m_netQty)
                 e.band.control(QStringLiteral("IloscNetto")).mask(maskForPrecision(prec));
@@ -889,6 +884,9 @@ private:
                     !e.ctx.text(QLatin1String(col)).isEmpty())
                     any = true;
             e.print = any;
+            // The bars take the band's height only on a line that has a code.
+            if (m_barcode > 0)
+                e.band.height(e.ctx.text(QStringLiteral("KodKreskowy")).isEmpty() ? 12 : 44);
         });
     }
 
@@ -951,10 +949,10 @@ private:
         case TVatPart::None:
             break;
         }
-        const double cw = 76;
+        const double cw = 86;
         const double x0 = k.left(last) + k.width(last) - cw * double(vcols.size());
         TReportBand& vh = vat.Header(QStringLiteral("GHBVAT_Nagl"));
-        vh.height(30).font(Bold | Italic, 8);
+        vh.height(30).font(Bold, 7);
         vh.add(Label(QStringLiteral("RAZEM w stawkach VAT:")).at(x0 - 150, 16, 146, 13));
         TReportBand& vr = vat.Detail(QStringLiteral("QRSDVAT"));
         vr.height(13).font(Regular, 8);

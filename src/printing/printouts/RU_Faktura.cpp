@@ -667,11 +667,6 @@ private:
                    .stretch()
                    .at(0, y, w, 14)
                    .font(Bold, 9));
-        vf.add(Memo([this](const TReportContext&) { return m_remarks; })
-                   .named(QStringLiteral("QRRTPodpisFaktury"))
-                   .stretch()
-                   .at(0, y + 15, w, 1)
-                   .font(Regular, 8));
         vf.beforePrint([this](TBandEvent& e) { buildAmountDue(e.ctx); });
         vf.afterPrint([this](TBandEvent&) { m_headerPending = true; });
         m_layout
@@ -686,8 +681,13 @@ private:
             .resetAfter = {&vf};
         m_layout.Aggregate(QStringLiteral("SumaVAT"), AggKind::Sum, tax, vr).resetAfter = {&vf};
 
+        // The discounts, the reason of a correction and the remarks, under the amount due.
+        TReportBand& remarks = vf.child(QStringLiteral("QRRTPodpisFaktury"));
+        remarks.height(4).font(Regular, 8);
+        remarks.add(Memo([this](const TReportContext&) { return m_remarks; }).stretch().at(0, 2, w, 1));
+
         // Signatures; the document ends here.
-        TReportBand& sign = vf.child(QStringLiteral("GFBVAT_ChildBand"));
+        TReportBand& sign = remarks.child(QStringLiteral("GFBVAT_ChildBand"));
         sign.height(96).font(Regular, 7);
         const double half = w / 2;
         sign.add(Expr([](const TReportContext& c) { return c.text(QStringLiteral("UserName")); })

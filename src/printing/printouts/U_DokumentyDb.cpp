@@ -98,7 +98,7 @@ const char* orderOf(TStockOrder o) {
 DbRows StockDocumentHeader(DbConnection& c, TStockViews views, int nrMag, int kodDok, int nrDok,
                            const QString& period) {
     return c.exec(QStringLiteral("SELECT * FROM %1 WHERE Nr_Mag = ? AND KodDok = ? AND Nr_Dokum = ? "
-                                 "AND (? = '' OR SymbolOk = ?) ORDER BY Data_Wystawienia, UID")
+                                 "AND (coalesce(?::text, '') = '' OR SymbolOk = ?) ORDER BY Data_Wystawienia, UID")
                       .arg(QLatin1String(viewsOf(views).header)),
                   {nrMag, kodDok, nrDok, period, period});
 }
