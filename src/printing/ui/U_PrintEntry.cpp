@@ -5,6 +5,8 @@
 #include "FU_Preview.h"
 #include "FU_RepData.h"
 #include "FU_TextPreview.h"
+#include "RU_DokMag.h"
+#include "RU_Faktura.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -229,6 +231,8 @@ bool printText(const report::TTextOutput& out, int) {
 
 void InstallPrinting() {
     RegisterReceiptPrintouts();
+    RegisterInvoicePrintouts();
+    RegisterStockDocumentPrintouts();
     RegisterRepDataWindow();
     static TMyReport report;
     MyReport = &report;

@@ -1,0 +1,54 @@
+-- Lines of stock documents as every stock-document printout reads them. Document prices: the net and gross prices
+-- after the line's discount rounded to the grosz, the net value of the quantity, the gross value as the net value
+-- with its tax, and WartoscTowaruBruttoOdch the gross value reckoned from the gross price (their difference is the
+-- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements,
+-- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
+-- quantity come from the line or the client's item codes; LP numbers the lines in the order they were written.
+DROP VIEW IF EXISTS vDokumentSprzedazy_Szcz, vDokumentZakupu_Szcz, vDokumentRW_MM_Szcz, vDokumentPW_PMM_Szcz,
+    vRozchodWgObcych_Szcz, vDokumentSprzedazy_VAT, vDokumentZakupu_VAT, vDokumentMM_VAT, vDokumentPMM_VAT;
+DROP VIEW IF EXISTS vDokumentMag_VAT;
+DROP VIEW IF EXISTS vDokumentMag_Szcz;
+CREATE VIEW vDokumentMag_Szcz AS
+SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS IloscBrutto, abs(s.IloscNetto) AS IloscNetto,
+       ko.JM, c.netto AS Cena, c.netto AS CenaTowaruNetto, w.netto AS WartoscTowaruNetto, s.VAT,
+       c.brutto AS CenaBrutto, c.brutto AS CenaTowaruBrutto,
+       w.netto + round(w.netto * Fn_StawkaVAT(s.VAT) / 100, 2) AS WartoscTowaruBrutto,
+       round(c.brutto * q.ilosc, 2) AS WartoscTowaruBruttoOdch,
+       coalesce(s.UpustProcent, 0) AS UpustProcent, dt.Waluta,
+       least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer AS Precyzja,
+       z.cena AS CenaZakupu, z.netto AS WartoscZakupuNetto,
+       round(z.cena * (100 + Fn_StawkaVAT(s.VAT)) / 100, 2) AS CenaZakupuBrutto,
+       z.netto + round(z.netto * Fn_StawkaVAT(s.VAT) / 100, 2) AS WartoscZakupuBrutto,
+       round(round(z.cena * (100 + Fn_StawkaVAT(s.VAT)) / 100, 2) * q.ilosc, 2) AS WartoscZakupuBruttoOdch,
+       s.Kolor, s.TerminPrzydDoSpoz, s.NrZlecenia AS NrZLecenia, s.NrZezwSanepidu, ko.KodKreskowy, s.Regal,
+       row_number() OVER (PARTITION BY s.UID_MainTab ORDER BY s.Aktualizacja, s.UID) AS LP, s.Aktualizacja,
+       coalesce(nullif(s.IndeksKlienta, ''), oi.ObcyIndeks::varchar) AS ObcyIndeks,
+       coalesce(oi.ObcyIndeksNazwa, ko.Nazwa) AS NazwaTowaruObca,
+       coalesce(oi.ObcyIndeksJM, ko.JM) AS JednostkaObca,
+       coalesce(abs(s.IloscKlienta),
+                CASE WHEN oi.ObcyPrzelicznikJM > 0 AND oi.ObcyMianownikJM > 0
+                     THEN round(q.ilosc * oi.ObcyPrzelicznikJM / oi.ObcyMianownikJM, 3) END,
+                q.ilosc) AS IloscKlienta,
+       least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer AS PrecNasza,
+       least(greatest(coalesce(jmo.Precyzja, CASE WHEN oi.ObcyPrzelicznikJM > 0 THEN 3 END, jm.Precyzja, 0), 0),
+             3)::integer AS PrecObca,
+       coalesce(kb.NrPartii, s.NrPartiiWpr) AS NrSerii
+FROM tblDokTransSzcz s
+JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
+JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
+LEFT JOIN LATERAL (SELECT o.ObcyIndeks, o.ObcyIndeksNazwa, o.ObcyIndeksJM, o.ObcyPrzelicznikJM, o.ObcyMianownikJM
+                   FROM tslObceIndeksy o
+                   WHERE o.IDOdbiorcy = dt.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks AND o.Aktualny
+                   ORDER BY o.ID DESC LIMIT 1) oi ON true
+LEFT JOIN tslJednostkaMiary jmo ON jmo.JM = oi.ObcyIndeksJM
+LEFT JOIN tblKartStanB kb ON kb.UID_MainTab = s.WybranaDostawaUID
+CROSS JOIN LATERAL (SELECT abs(s.IloscBrutto) AS ilosc) q
+CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS netto,
+                           round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS brutto) c
+CROSS JOIN LATERAL (SELECT round(c.netto * q.ilosc, 2) AS netto) w
+CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
+                    WHERE a.UID_Linii = s.UID) a
+CROSS JOIN LATERAL (SELECT CASE WHEN a.koszt IS NOT NULL AND q.ilosc <> 0 THEN round(a.koszt / q.ilosc, 4)
+                                ELSE coalesce(s.CenaZakupu, s.Cena) END AS cena,
+                           round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * q.ilosc), 2) AS netto) z;

@@ -1,0 +1,227 @@
+#include "DocPrintFixture.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using kalvero::test::DocPrintTest;
+using kalvero::test::Squeeze;
+
+namespace {
+
+class StockDocTest : public DocPrintTest {
+protected:
+    QVariantMap params(int kod, int nr, const QVariantMap& more = {}) {
+        QVariantMap p{{QStringLiteral("NrMag"), QStringLiteral("1")},
+                      {QStringLiteral("KodDokR"), QString::number(kod)},
+                      {QStringLiteral("KodDokP"), QString::number(kod)},
+                      {QStringLiteral("NrDok"), QString::number(nr)},
+                      {QStringLiteral("DokSprz1_RodzWydruku"), QStringLiteral("1")}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            p[it.key()] = it.value();
+        return p;
+    }
+    int number(const QString& uid) {
+        return db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {uid}).toInt();
+    }
+    // The pages as laid out, line by line, blanks collapsed.
+    QString laidOut() const { return Squeeze(m_prepared.join(QLatin1Char('\n'))); }
+    void keep(const QString& formClass, const QString& name) {
+        const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
+        if (!dir.isEmpty())
+            QFile::copy(m_dir.filePath(formClass + QStringLiteral(".pdf")), dir + QLatin1Char('/') + name);
+    }
+
+    // An issue of item K taken from three deliveries of different prices, and one line of B.
+    QString threeDeliveries() {
+        QStringList deliveries;
+        for (const char* price : {"10", "11", "12"})
+            deliveries << receipt(1, QStringLiteral("2024-02-01"), QStringLiteral("5"), QString::fromLatin1(price),
+                                  QStringLiteral("K"));
+        const QString wz = doc(1, 201, QStringLiteral("2024-03-05"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7 WHERE UID = ?"), {wz});
+        for (const QString& d : deliveries)
+            saleLine(wz, QStringLiteral("K"), QStringLiteral("1.5"), QStringLiteral("40"), QStringLiteral("8"),
+                     QStringLiteral("0"), 1, d);
+        const QString b =
+            saleLine(wz, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("3.5"), QStringLiteral("23"));
+        db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'CZ' WHERE UID = ?"), {b});
+        return wz;
+    }
+};
+
+} // namespace
+
+TEST_F(StockDocTest, AnIssueWithItemSubtotalsBarcodesAndPurchasePrices) {
+    const QString wz = threeDeliveries();
+    const int nr = number(wz);
+    const QString pdf = Squeeze(print(QStringLiteral("TR_DokSprzedazy_1"),
+                                      params(201, nr,
+                                             {{QStringLiteral("DokSprz1_DodatkoweSzcz"), QStringLiteral("Tak")},
+                                              {QStringLiteral("DokSprz1_RodzKoduKresk"), QStringLiteral("1")},
+                                              {QStringLiteral("NapisOrg"), QStringLiteral("Tak")}})));
+    const QString t = laidOut();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("(7) Sklep Pod Świerkiem")));
+    keep(QStringLiteral("TR_DokSprzedazy_1"), QStringLiteral("wz.pdf"));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    for (const char* s : {"Hurtownia Łąka",
+                          "Magazyn nr: 0001. Magazyn 1",
+                          "90-001 Łódź, ul. Polna 5",
+                          "Oryginał / Kopia",
+                          "Sprzedaż",
+                          "WZ (201) nr:",
+                          "z dnia: 05-03-2024",
+                          "ODBIORCA:",
+                          "(7) Sklep Pod Świerkiem",
+                          "Ul. Leśna 3",
+                          "30-002 Kraków",
+                          "NIP: 677-00-11-222",
+                          "Wydruk wg cen na dokumecie",
+                          "Lp WK Indeks/PKWiU Nazwa Ilość JM Cena net. Wartość net. VAT Cena br. Wartość br.",
+                          "Sym. koloru: Data wazn. Nr zlecenia Nr zezw. SANEPID Kod kreskowy Lokalizacja",
+                          "1 1 B Towar B 2 szt 3,50 7,00 23 4,31 8,61",
+                          "1,500 kg 40,00 60,00 8 43,20 64,80",
+                          "CZ",
+                          "R-M: 4,500 ZŁ 180,00 ZŁ 194,40",
+                          "RAZEM: 6,500 ZŁ 187,00 ZŁ 203,01",
+                          "ODCHYLENIE: ZŁ -0,01",
+                          "RAZEM w stawkach VAT:",
+                          "% Wartość netto VAT Wartość brutto",
+                          "23 7,00 1,61 8,61",
+                          "8 180,00 14,40 194,40",
+                          "Wystawił",
+                          "Wydał",
+                          "Odebrał",
+                          "Zatwierdził"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("R-M:")), 1) << "B on one line has no subtotal";
+    // The item's barcode is drawn by the engine with its digits under the bars, once per line of K.
+    EXPECT_EQ(t.count(QStringLiteral("5901234123457")), 3);
+    EXPECT_EQ(pdf.count(QStringLiteral("5901234123457")), 3);
+    EXPECT_TRUE(t.contains(QStringLiteral("10.83.11"))) << "the PKWiU under the index";
+
+    // By name: no subtotals. Without the extra details: no details and no detail headings.
+    const QString byName = Squeeze(print(QStringLiteral("TR_DokSprzedazy_1"),
+                                         params(201, nr,
+                                                {{QStringLiteral("DokSprz1_SposobSort"), QStringLiteral("1")},
+                                                 {QStringLiteral("DokSprz1_RodzKoduKresk"), QStringLiteral("2")}})));
+    EXPECT_FALSE(byName.contains(QStringLiteral("R-M:")));
+    EXPECT_FALSE(byName.contains(QStringLiteral("Kod kreskowy")));
+    EXPECT_FALSE(byName.contains(QStringLiteral("5901234123457")));
+    EXPECT_FALSE(byName.contains(QStringLiteral("Oryginał")));
+    EXPECT_LT(byName.indexOf(QStringLiteral("Kawa ziarnista")), byName.indexOf(QStringLiteral("Towar B")));
+
+    // Purchase prices: the cost of the deliveries the lines took, at 10, 11 and 12.
+    const QString book =
+        Squeeze(print(QStringLiteral("TR_DokSprzedazy_1"),
+                      params(201, nr, {{QStringLiteral("DokSprz1_RodzWydruku"), QStringLiteral("0")}})));
+    EXPECT_TRUE(book.contains(QStringLiteral("Wydruk wg cen zakupu")));
+    EXPECT_TRUE(book.contains(QStringLiteral("1,500 kg 10,00 15,00 8 10,80 16,20")));
+    EXPECT_TRUE(book.contains(QStringLiteral("1,500 kg 12,00 18,00 8 12,96 19,44")));
+    EXPECT_TRUE(book.contains(QStringLiteral("R-M: 4,500 49,50 53,46"))) << book.toStdString();
+    // A warehouse at standard prices names them so.
+    const QString ew = doc(4, 201, QStringLiteral("2024-03-05"));
+    saleLine(ew, QStringLiteral("USL"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("23"));
+    QVariantMap p4 = params(201, number(ew), {{QStringLiteral("DokSprz1_RodzWydruku"), QStringLiteral("0")}});
+    p4[QStringLiteral("NrMag")] = QStringLiteral("4");
+    print(QStringLiteral("TR_DokSprzedazy_1"), p4);
+    EXPECT_TRUE(laidOut().contains(QStringLiteral("Wydruk wg cen ewidencyjnych")));
+}
+
+TEST_F(StockDocTest, EveryMemberPrintsItsPartiesAndColumns) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslOdbWew (IDOdbWew, Nazwa) VALUES (4, 'Dział produkcji');
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM)
+            VALUES (7, 1, 'A', 'X-100', 'Artykuł A sieci', 'op');
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('op', 'opakowanie', 0);
+    )"));
+    auto make = [&](int kod) {
+        const QString d = doc(1, kod, QStringLiteral("2024-03-05"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7, IDOdbWew = 4 WHERE UID = ?"), {d});
+        saleLine(d, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("23"));
+        saleLine(d, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("23"));
+        return number(d);
+    };
+    const int wz = make(201), rw = make(213), pz = make(101), pw = make(114);
+    const struct {
+        const char* form;
+        int kod, nr;
+        std::vector<const char*> has, hasNot;
+    } cases[] = {
+        {"TR_DokSprzedazy_1", 201, wz, {"ODBIORCA:", "Cena br.", "ODCHYLENIE:"}, {"Up %"}},
+        {"TR_DokSprzedazy_3",
+         201,
+         wz,
+         {"ODBIORCA:", "Up % VAT Cena net. Wartość net.", "% Wartość VAT Wartość netto", "23 6,90 30,00"},
+         {"Cena br.", "ODCHYLENIE:"}},
+        {"TR_DokumentRW_1",
+         213,
+         rw,
+         {"JEDNOSTKA:", "(4) Dział produkcji", "Ilość JM Cena net. VAT Wartość net."},
+         {"RAZEM w stawkach VAT:", "Cena br."}},
+        {"TR_DokumentMM_1", 213, rw, {"SKĄD:", "DOKĄD:", "RAZEM w stawkach VAT:"}, {"ODCHYLENIE:", "Wydał"}},
+        {"TR_DokZakupu_1",
+         101,
+         pz,
+         {"DOSTAWCA:", "Indeks/KWiU", "Cena ne.", "Liczono wg kursu: ZŁ", "Przyjął", "Wartość VAT Wartość br."},
+         {"Kontynuacja", "ODBIORCA:"}},
+        {"TR_DokZakupu_2",
+         101,
+         pz,
+         {"DOSTAWCA:", "VAT Cena ne. Wartość net.", "% Wartość netto", "Przyjął"},
+         {"Cena br.", "Polska"}},
+        {"TR_DokumentPMM_1", 101, pz, {"DOSTAWCA:", "Przyjął", "RAZEM w stawkach VAT:"}, {"Wydruk wg cen zakupu"}},
+        {"TR_DokumentPW_1", 114, pw, {"JEDNOSTKA:", "Przyjął", "Wystawił"}, {"RAZEM w stawkach VAT:"}},
+        {"TR_DokSprzedazy_2",
+         201,
+         wz,
+         {"Symbolika odbiorcy", "Symbolika dostawcy", "PŁATNIK:", "(8) Zakłady Żółć GmbH", "Nasz ID: SW-7",
+          "1 X-100 Artykuł A sieci op 2 1 A szt 2", "2 - Towar B szt 1 1 B szt 1", "Zatwierdził"},
+         {"Cena", "RAZEM w stawkach VAT:"}},
+        {"TR_DokSprzedazy_4", 201, wz, {"PŁATNIK:", "X-100", "Artykuł A sieci"}, {"Symbolika", "WK", "Cena"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        print(QString::fromLatin1(c.form), params(c.kod, c.nr));
+        const QString t = laidOut();
+        EXPECT_TRUE(m_messages.isEmpty());
+        EXPECT_TRUE(t.contains(QStringLiteral("nr: %1 z dnia: 05-03-2024").arg(c.nr))) << t.toStdString();
+        for (const char* s : c.has)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        for (const char* s : c.hasNot)
+            EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+TEST_F(StockDocTest, NetQuantitiesAndAMultiPageInternalReceipt) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokFoot = 'IloscNetto' WHERE KodDok = 114"));
+    const QString pw = doc(1, 114, QStringLiteral("2024-03-05"));
+    for (int i = 0; i < 70; ++i) {
+        const QString l =
+            saleLine(pw, QStringLiteral("K"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("23"));
+        db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscNetto = 1.5 WHERE UID = ?"), {l});
+    }
+    print(QStringLiteral("TR_DokumentPW_1"), params(114, number(pw)));
+    keep(QStringLiteral("TR_DokumentPW_1"), QStringLiteral("pw.pdf"));
+    ASSERT_GE(m_pages, 2);
+    for (int p = 0; p < m_pages; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(m_prepared[p].contains(QStringLiteral("Il. b/n")));
+        EXPECT_FALSE(m_prepared[p].contains(QStringLiteral("Kontynuacja dokumentu")));
+        EXPECT_EQ(m_prepared[p].contains(QStringLiteral("Dokończenie dokumentu na następnej stronie...")),
+                  p + 1 < m_pages);
+    }
+    EXPECT_TRUE(m_prepared[1].contains(QStringLiteral("PW (114) nr:")));
+    EXPECT_TRUE(m_prepared.last().contains(QStringLiteral("Przyjął")));
+    EXPECT_TRUE(Squeeze(m_prepared[0]).contains(QStringLiteral("2,000 kg")));
+    EXPECT_TRUE(Squeeze(m_prepared[0]).contains(QStringLiteral("1,500")));
+}
+
+TEST_F(StockDocTest, UnreadableParametersAndAnotherPeriod) {
+    const QString wz = threeDeliveries();
+    QVariantMap bad = params(201, number(wz));
+    bad.remove(QStringLiteral("KodDokR"));
+    EXPECT_FALSE(print(QStringLiteral("TR_DokSprzedazy_1"), bad).contains(QStringLiteral("WZ (201)")));
+    EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
