@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -257,6 +258,35 @@ TEST_F(WydrukTest, TemplateEditedInTheDesignerSavedAndPrinted) {
     EXPECT_EQ(label.text, QStringLiteral("Uwagi: dostawa paletowa"));
     EXPECT_EQ(label.style, int(report::Bold));
     EXPECT_DOUBLE_EQ(label.x, 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WydrukTest, Screenshots) {
+    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    TF_Wydruk w(stockContext(), false);
+    w.show();
+    w.SelectKind(QStringLiteral("Dokumenty"));
+    w.SelectType(1);
+    w.SelectTemplate(QStringLiteral("Dokument"));
+    QTest::qWait(100);
+    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("wydruk.png"))));
+    TF_EdytorWzorca d(true);
+    TGraphicTemplate t;
+    ASSERT_TRUE(t.load(w.ChosenTemplatePath()));
+    d.LoadGraphic(t);
+    d.SelectControl(4);
+    d.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(d.grab().save(QDir(dir).filePath(QStringLiteral("edytor.png"))));
+    w.btnPrintClick();
+    ASSERT_FALSE(graphic.isEmpty());
+    EXPECT_TRUE(report::WritePdf(graphic.last(), QDir(dir).filePath(QStringLiteral("dokument.pdf"))));
 }
 
 } // namespace

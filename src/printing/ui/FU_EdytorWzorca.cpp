@@ -238,7 +238,8 @@ TF_EdytorWzorca::TF_EdytorWzorca(bool graphic, QWidget* parent)
     form->addRow(QString(), style);
     form->addRow(QStringLiteral("Wyrównanie"), cbWyrownanie);
     form->addRow(QStringLiteral("Maska"), edMaska);
-    props->setMaximumWidth(330);
+    props->setMinimumWidth(370);
+    props->setMaximumWidth(390);
 
     auto* dl = new QHBoxLayout(designer);
     dl->addLayout(left);
