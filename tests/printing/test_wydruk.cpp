@@ -44,7 +44,8 @@ protected:
             UPDATE tblKartOp SET Nazwa = 'Mąka żytnia' WHERE Indeks = 'A';
         )"));
         m_line = receipt(1, QStringLiteral("2026-03-02"), QStringLiteral("12"), QStringLiteral("2.50"));
-        m_doc = db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {m_line}).toString();
+        m_doc =
+            db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {m_line}).toString();
         h.DataModule(params());
         G().CurrentMag = 1;
         G().UzyjDrukarkiFiskalnej = false;
@@ -109,9 +110,10 @@ TEST_F(WydrukTest, StockDocumentThroughTheGraphicAndTheTextTemplate) {
     w.btnPrintClick();
     ASSERT_EQ(graphic.size(), 2);
     const QString first = allText(graphic[0]);
-    for (const QString& expected : {QStringLiteral("PZ"), QStringLiteral("Mąka żytnia"), QStringLiteral("Hurtownia Żbik"),
-                                    QStringLiteral("O R Y G I N A Ł"), QStringLiteral("30,00"), QStringLiteral("12"),
-                                    QStringLiteral("Wydruk według cen z dokumentu")})
+    for (const QString& expected :
+         {QStringLiteral("PZ"), QStringLiteral("Mąka żytnia"), QStringLiteral("Hurtownia Żbik"),
+          QStringLiteral("O R Y G I N A Ł"), QStringLiteral("30,00"), QStringLiteral("12"),
+          QStringLiteral("Wydruk według cen z dokumentu")})
         EXPECT_TRUE(first.contains(expected)) << expected.toStdString() << "\n" << first.toStdString();
     EXPECT_TRUE(allText(graphic[1]).contains(QStringLiteral("K O P I A")));
 
@@ -129,9 +131,9 @@ TEST_F(WydrukTest, StockDocumentThroughTheGraphicAndTheTextTemplate) {
     w.btnPrintClick();
     ASSERT_EQ(text.size(), 1);
     const QString page = text[0].pages.join(QLatin1Char('\n'));
-    for (const QString& expected : {QStringLiteral("PZ nr"), QStringLiteral("Mąka żytnia"),
-                                    QStringLiteral("Hurtownia Żbik"), QStringLiteral("O R Y G I N A Ł"),
-                                    QStringLiteral("30,00")})
+    for (const QString& expected :
+         {QStringLiteral("PZ nr"), QStringLiteral("Mąka żytnia"), QStringLiteral("Hurtownia Żbik"),
+          QStringLiteral("O R Y G I N A Ł"), QStringLiteral("30,00")})
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
     // The choices are remembered for the next print.
     TF_Wydruk again(stockContext(), false);
@@ -166,10 +168,14 @@ TEST_F(WydrukTest, ContextKindsAndFittingTemplates) {
         bool graphic;
         bool fits;
     };
-    const Case cases[] = {{"A.DT", "Dokumenty", false, true},   {"A.DT", "Specyfikacje", false, true},
-                          {"A.DT", "Gwarancje", false, true},   {"A.DTd", "Dokumenty", false, true},
-                          {"A.DTd", "Specyfikacje", false, false}, {"A.FTX", "Faktury", false, false},
-                          {"A", "Wpłaty", true, true},          {"A.DG", "Dokumenty", false, false},
+    const Case cases[] = {{"A.DT", "Dokumenty", false, true},
+                          {"A.DT", "Specyfikacje", false, true},
+                          {"A.DT", "Gwarancje", false, true},
+                          {"A.DTd", "Dokumenty", false, true},
+                          {"A.DTd", "Specyfikacje", false, false},
+                          {"A.FTX", "Faktury", false, false},
+                          {"A", "Wpłaty", true, true},
+                          {"A.DG", "Dokumenty", false, false},
                           {"A.fg", "Faktury", true, true}};
     for (const Case& k : cases)
         EXPECT_EQ(PasujeWzorzec(QString::fromLatin1(k.file), *FindKind(QString::fromUtf8(k.kind)), k.graphic), k.fits)

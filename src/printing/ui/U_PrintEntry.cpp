@@ -7,6 +7,7 @@
 #include "FU_RepData.h"
 #include "FU_TextPreview.h"
 #include "FU_Wydruk.h"
+#include "RU_FakturaRR.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -231,6 +232,7 @@ bool printText(const report::TTextOutput& out, int) {
 
 void InstallPrinting() {
     RegisterReceiptPrintouts();
+    RegisterRRPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
