@@ -51,6 +51,7 @@ struct TSzybkaFakturaDocument {
     int DokKodDok = -1;
     int DokNrDok = 0;
     QString DokNazwaRaportu;
+    QString DokUID; // the stock document's UID, for the template print window
 };
 
 // The payments register.

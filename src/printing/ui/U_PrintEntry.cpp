@@ -1,12 +1,15 @@
 #include "U_PrintEntry.h"
 
 #include "FU_Dialog.h"
+#include "FU_DrukEtykiet.h"
 #include "FU_MDI.h"
 #include "FU_Preview.h"
 #include "FU_RepData.h"
 #include "FU_TextPreview.h"
+#include "FU_Wydruk.h"
 #include "RU_DokMag.h"
 #include "RU_Faktura.h"
+#include "RU_FakturaRR.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -233,7 +236,13 @@ void InstallPrinting() {
     RegisterReceiptPrintouts();
     RegisterInvoicePrintouts();
     RegisterStockDocumentPrintouts();
+    RegisterRRPrintouts();
     RegisterRepDataWindow();
+    RegisterDrukEtykietWindow();
+    PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
+    WydrukOutputs().fiscalReceipt = [](const QString& uid) {
+        return PrintingSeams().fiscalReceipt && PrintingSeams().fiscalReceipt(uid);
+    };
     static TMyReport report;
     MyReport = &report;
     if (MyDB)

@@ -1,0 +1,23 @@
+-- Hands out the number of a pallet whose label is being printed: the first number from p_NrOd on that no pallet
+-- or registration holds yet, logged at once with the label's line, packages and net mass. Numbers are handed out
+-- under one lock, so two users printing at once never get the same one; the unique key stands behind it.
+CREATE OR REPLACE FUNCTION sp_EtykietaPaletyNumer(p_UID text, p_NrOd integer, p_IloscOpakowan integer,
+                                                  p_Waga numeric)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp AS $$
+DECLARE
+    nr integer := greatest(coalesce(p_NrOd, 1), 1);
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
+    WHILE EXISTS (SELECT 1 FROM tblEtykietaPaletyLog WHERE NrPalety = nr) LOOP
+        nr := nr + 1;
+    END LOOP;
+    IF nr > 9999999 THEN
+        RAISE EXCEPTION 'Numer palety przekracza 7 cyfr' USING ERRCODE = 'P0001';
+    END IF;
+    INSERT INTO tblEtykietaPaletyLog (UID_DokTransSzcz, NrPalety, IloscOpakowan, Waga, Uzytkownik)
+    VALUES (p_UID, nr, p_IloscOpakowan, p_Waga, current_user);
+    RETURN nr;
+END;
+$$;

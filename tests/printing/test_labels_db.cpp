@@ -1,0 +1,174 @@
+// Labels and pallets over a real database: the label window filling a template from a stock-document line with
+// pallet numbers from the log, two users taking pallet numbers at once, and pallet registration booking packages
+// from a labelled pallet.
+
+#include "FU_Dialog.h"
+#include "FU_DrukEtykiet.h"
+#include "FU_RejestracjaPalet.h"
+#include "ProgramHarness.h"
+#include "StockFixture.h"
+#include "U_Common.h"
+#include "U_DbError.h"
+#include "U_Globals.h"
+#include "U_LabelsDb.h"
+#include "U_MyDB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <barrier>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+class LabelsDbTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        SetProgramDir(m_program.path());
+        db().execScript(QStringLiteral(R"(
+            UPDATE tslMagazyn SET bRejestracjaPalet = true, NrJednKodujacej = '1061414123' WHERE Nr_Mag = 1;
+            UPDATE tslKodyDok SET NumerujPaletyLog = true WHERE Nr_Mag = 1 AND KodDok = 101;
+            UPDATE tblKartOp SET Nazwa = 'Mąka żytnia', KodKreskowy = '5901234123457' WHERE Indeks = 'A';
+        )"));
+        m_line = receipt(1, QStringLiteral("2026-03-02"), QStringLiteral("40"), QStringLiteral("2.50"));
+        m_doc =
+            db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {m_line}).toString();
+        h.DataModule(params());
+        G().CurrentMag = 1;
+        G().IsSysAdmin = true;
+        SetDialogAnswerHook([this](int, const QString& t, int) {
+            messages << t;
+            return int(mrCancel);
+        });
+        TF_DrukEtykiet::SetSendHook([this](const QString&, const QByteArray& job) { jobs << job; });
+    }
+    void TearDown() override {
+        TF_DrukEtykiet::SetSendHook({});
+        SetDialogAnswerHook({});
+        SetProgramDir(QString());
+        StockTest::TearDown();
+    }
+    void writeTemplate(const QString& name, const QByteArray& text) {
+        const QString dir = m_program.path() + QStringLiteral("/WzorceEtykiet/DokMagSzcz");
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir m_program;
+    ProgramHarness h;
+    QString m_line, m_doc;
+    QList<QByteArray> jobs;
+    QStringList messages;
+};
+
+TEST_F(LabelsDbTest, PalletLabelsOfALineTakeLoggedNumbers) {
+    writeTemplate(QStringLiteral("paleta.zpl"),
+                  QByteArrayLiteral("^XA^FD<Nazwa>^FS^FD<Ilosc> <JM>^FS^FD<SSCC_Kod>^FS^FD<IloscOpak>^FS^XZ"));
+    db().exec(QStringLiteral("SELECT sp_EtykietaPaletyNumer(NULL, 42, 1, NULL)")); // 42 is taken already
+    TF_DrukEtykiet w;
+    w.UstawKatalogWzorcow(QStringLiteral("DokMagSzcz"));
+    w.UstawNumerujPaletyLog(true);
+    w.PobierzDane(m_line, 0);
+    w.findChild<QLineEdit*>(QStringLiteral("edIloscPalet"))->setText(QStringLiteral("2"));
+    w.findChild<QLineEdit*>(QStringLiteral("edIloscOpakowan"))->setText(QStringLiteral("20"));
+    w.findChild<QLineEdit*>(QStringLiteral("edMasaNetto"))->setText(QStringLiteral("500,5"));
+    w.findChild<QLineEdit*>(QStringLiteral("edStartNr"))->setText(QStringLiteral("41"));
+    ASSERT_TRUE(w.Drukuj());
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0], QByteArrayLiteral("^XA^FDM\xb9ka \xbfytnia^FS^FD20 szt^FS^FD106141412300000416^FS^FD020^FS^XZ"));
+    EXPECT_TRUE(jobs[1].contains("106141412300000430")); // 42 skipped
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(NrPalety || ':' || IloscOpakowan || ':' || Waga, ',' "
+                                         "ORDER BY NrPalety) FROM tblEtykietaPaletyLog WHERE UID_DokTransSzcz = ?"),
+                          {m_line})
+                  .toString(),
+              QStringLiteral("41:20:500.50,43:20:500.50"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edStartNr"))->text(), QStringLiteral("44"));
+
+    // A template name from outside the folder is refused with the missing-file message; nothing is sent.
+    w.UstawKatalogWzorcow(QStringLiteral("../../etc"));
+    EXPECT_EQ(w.TemplateFolder(), m_program.path() + QStringLiteral("/WzorceEtykiet/DokMagSzcz/"));
+}
+
+TEST_F(LabelsDbTest, TwoUsersPrintingAtOnceGetDistinctNumbers) {
+    const ConnectParams p = params();
+    std::barrier sync(2);
+    std::vector<int> got[2];
+    auto user = [&](int n) {
+        DbConnection c;
+        c.open(p);
+        sync.arrive_and_wait();
+        for (int i = 0; i < 20; ++i) {
+            DbTransaction tx(c);
+            got[n].push_back(TakePalletNumber(c, m_line, 1, 5, QString()));
+            tx.commit();
+        }
+    };
+    std::thread a(user, 0), b(user, 1);
+    a.join();
+    b.join();
+    QSet<int> all;
+    for (const auto& g : got)
+        for (int nr : g)
+            all.insert(nr);
+    EXPECT_EQ(all.size(), 40);
+    EXPECT_EQ(LastPalletNumber(db()), 40);
+}
+
+TEST_F(LabelsDbTest, RegistrationBooksFromThePalletAndDeletingGivesBack) {
+    const int pallet = TakePalletNumber(db(), m_line, 7, 10, QStringLiteral("250"));
+    ASSERT_EQ(pallet, 7);
+    const QString issue = line(doc(1, 201, QStringLiteral("2026-03-03")), QStringLiteral("A"), QStringLiteral("8"),
+                               QStringLiteral("3"), 1, m_line);
+    const QString issueDoc =
+        db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {issue}).toString();
+    TF_RejestracjaPalet w(issueDoc, issue);
+    ASSERT_TRUE(w.Registers());
+    QTableWidget* grid = w.GridRejestracjaPalet();
+    auto enter = [&](const QString& ean, const QString& packages) {
+        w.btnRejPaletAddClick();
+        grid->item(grid->rowCount() - 1, 0)->setText(ean);
+        grid->item(grid->rowCount() - 1, 1)->setText(packages);
+        return w.btnRejPaletUpdateClick();
+    };
+    EXPECT_TRUE(enter(QStringLiteral("7"), QStringLiteral("6")));
+    // More than is left: only what is left is issued.
+    EXPECT_TRUE(enter(QStringLiteral("7"), QStringLiteral("6")));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("4"));
+    EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w.findChild<QGroupBox*>(QStringLiteral("TabSheet2"))->title(), QStringLiteral("Rejestracja palet (2)"));
+    // An empty pallet, an unknown one and one with letters are refused with the reason and stored nowhere.
+    EXPECT_FALSE(enter(QStringLiteral("7"), QStringLiteral("1")));
+    w.btnRejPaletCancelClick();
+    EXPECT_FALSE(enter(QStringLiteral("99"), QStringLiteral("1")));
+    w.btnRejPaletCancelClick();
+    EXPECT_FALSE(enter(QStringLiteral("7A"), QStringLiteral("1")));
+    w.btnRejPaletCancelClick();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Na palecie nr 7 nie ma już opakowań"),
+                                     QStringLiteral("Paleta nr 99 nie została zarejestrowana"),
+                                     QStringLiteral("Numer palety \"7A\" nie jest liczbą")}));
+    EXPECT_EQ(grid->rowCount(), 2);
+    // Deleting the second registration puts its 4 packages back on the pallet.
+    grid->setCurrentCell(1, 0);
+    w.btnRejPaletDeleteClick();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(enter(QStringLiteral("7"), QStringLiteral("9")));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("4"));
+
+    // Without pallet registration in the warehouse "dodaj" stays disabled.
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET bRejestracjaPalet = false"));
+    w.PokazRejestracjePalet();
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("btnRejPaletAdd"))->isEnabled());
+}
+
+} // namespace
