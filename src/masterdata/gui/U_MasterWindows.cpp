@@ -113,10 +113,10 @@ void InstallMasterDataWindows() {
     install(QStringLiteral("TF_tbl_KartSeria"), QStringLiteral("KARTOTEKA SERII"), [] { return new TF_tbl_KartSeria; });
     install(QStringLiteral("TF_tbl_PM_Prognoza"), QStringLiteral("Prognoza"), [] { return new TF_tbl_PM_Prognoza; });
     install(QStringLiteral("TF_tsl_Kolory"), QStringLiteral("KOLORY"), [] { return new TF_tsl_Kolory; });
+    install(
         QStringLiteral("TF_SelectKolory"), QStringLiteral("Wybierz pozycje do dodania"),
-        [] {
-        return new TF_SelectKolory; }, QString(), true);
-        install(QStringLiteral("TF_tsl_Promocje"), QStringLiteral("PROMOCJE"), [] { return new TF_tsl_Promocje; });
+        [] { return new TF_SelectKolory; }, QString(), true);
+    install(QStringLiteral("TF_tsl_Promocje"), QStringLiteral("PROMOCJE"), [] { return new TF_tsl_Promocje; });
 }
 
 } // namespace kalvero
