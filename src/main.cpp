@@ -1,4 +1,3 @@
-#include "FU_DokPoprawKursyWalut.h"
 #include "FU_DrukParagon.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"

@@ -93,6 +93,7 @@ TEST_F(Gminy, LoadsAndAddsNodesInPlace) {
     EXPECT_TRUE(w.cbWidoczny()->isChecked());
     type(QStringLiteral("0201"), QStringLiteral("Powiat bolesławiecki"));
     w.cmbPodzial()->setCurrentIndex(w.cmbPodzial()->findData(QStringLiteral("T101")));
+    shot(QStringLiteral("gminy_dodawanie"));
     w.Zapisz();
     EXPECT_EQ(w.tryb(), TfGminy::Tryb::Przegladanie);
     EXPECT_EQ(tree(), (QStringList{"02>", "0201>02", "020101>0201", "0202>02", "04>"}));

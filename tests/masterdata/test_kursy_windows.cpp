@@ -16,9 +16,11 @@
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
 #include "U_SysVars.h"
+#include "U_WinManager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QProgressDialog>
@@ -142,6 +144,28 @@ TEST_F(KursyOkna, DownloadStoresTheChosenRatesExactlyAndOnce) {
     EXPECT_GT(lit, 50);
     mdi.RepaintBackground();
     shot(&mdi, QStringLiteral("pulpit_kursy"));
+
+    // "wykonaj" in the rates window: the list is read again and the panel's caption returns.
+    SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane"), QStringLiteral("EUR,"));
+    db().exec(QStringLiteral("DELETE FROM tslKursyWalut"));
+    auto* rates = qobject_cast<TF_tsl_KursyWalut*>(ShowMyForm(QStringLiteral("TF_tsl_KursyWalut")));
+    ASSERT_NE(rates, nullptr);
+    rates->UstawRok(2026);
+    EXPECT_EQ(rates->Table()->recordCount(), 0);
+    rates->btnWykonaj()->click();
+    EXPECT_EQ(kursy(), 1);
+    EXPECT_EQ(rates->Table()->recordCount(), 1);
+    EXPECT_EQ(rates->findChild<QGroupBox*>(QStringLiteral("panPobieranie"))->title(),
+              QStringLiteral("Pobieranie z internetu"));
+
+    // With no currency chosen the table is still read and painted and the choice opens; nothing is stored.
+    db().exec(QStringLiteral("DELETE FROM tslKursyWalut"));
+    SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane"), QStringLiteral(""));
+    KW().Dane = {};
+    ASSERT_TRUE(AktualizujKursyWalut_pobierz());
+    EXPECT_EQ(kursy(), 0);
+    EXPECT_EQ(KW().Dane.NrTabeli, QStringLiteral("240/A/NBP/2026"));
+    EXPECT_NE(FindOpenForm(QStringLiteral("TF_WybierzWaluty")), nullptr);
 }
 
 TEST_F(KursyOkna, AFailedDownloadSaysWhyAndStoresNothing) {

@@ -195,11 +195,6 @@ void TF_DokPoprawKursyWalut::closeEvent(QCloseEvent* e) {
         emit zamkniete();
 }
 
-QWidget* MakeDokPoprawKursyWalut() {
-    // Its own top-level window: whoever made it frees it.
-    return F_DokPoprawKursyWalut ? F_DokPoprawKursyWalut : new TF_DokPoprawKursyWalut;
-}
-
 TF_DokPoprawKursyWalut* DokPoprawKursyWalut() {
     if (!F_DokPoprawKursyWalut)
         new TF_DokPoprawKursyWalut(F_MDI);

@@ -57,8 +57,7 @@ private:
 
 extern TF_DokPoprawKursyWalut* F_DokPoprawKursyWalut;
 
-// The program's document-rate window, made at start among the long-lived windows (or on first use).
-QWidget* MakeDokPoprawKursyWalut();
+// The program's document-rate window: the one made at start (MakeDokPoprawKursyWalut), or made now.
 TF_DokPoprawKursyWalut* DokPoprawKursyWalut();
 // The master data's body of PoprawKursDokumentu.
 void PokazPoprawKursuDokumentu(const QString& waluta, const QString& uid, bool modal, const QDate& data);

@@ -57,6 +57,11 @@ void install(const QString& cls, const QString& caption, std::function<QWidget*(
 }
 } // namespace
 
+QWidget* MakeDokPoprawKursyWalut() {
+    // Its own top-level window: whoever made it frees it.
+    return F_DokPoprawKursyWalut ? F_DokPoprawKursyWalut : new TF_DokPoprawKursyWalut;
+}
+
 void InstallMasterDataWindows() {
     for (const TSlownikDef& d : Slowniki()) {
         MasterDataSet(QString::fromLatin1(d.dataSet), QString::fromLatin1(d.tabela));
