@@ -284,7 +284,9 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
     m_tab1->setEnabled(false);
     m_tab2->setEnabled(false);
     m_ownBank->setEnabled(false);
-    resize(780, 560);
+    if (Grid())
+        Grid()->setMinimumHeight(150);
+    resize(900, 720);
 }
 
 TF_tbl_Klienci::~TF_tbl_Klienci() {

@@ -161,14 +161,15 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
         }
         m_editors.insert(field.toLower(), focusable ? focusable : w);
         MDRow(m_grid, i / columns, i % columns, caption, w);
+        ++i;
         if (kind == QLatin1Char('#')) {
+            // The item's name and unit on a line of their own below the code.
+            const int row = (i + columns - 1) / columns;
             m_itemName = new QLabel(m_panel);
             m_itemName->setObjectName(QStringLiteral("lblNazwaIndeksu"));
-            m_itemName->setMinimumWidth(200);
-            ++i;
-            m_grid->addWidget(m_itemName, i / columns, (i % columns) * 2, 1, 2);
+            m_grid->addWidget(m_itemName, row, 1, 1, columns * 2 - 1);
+            i = (row + 1) * columns;
         }
-        ++i;
     }
 }
 
