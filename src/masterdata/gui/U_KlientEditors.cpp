@@ -69,6 +69,9 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
         } else if (kind == QLatin1Char('^')) {
             w = MDLookup(m_panel, field, m_src, moduleSource("tsl_Upusty"), QStringLiteral("ID"),
                          QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Upusty"));
+        } else if (kind == QLatin1Char('+')) {
+            w = MDLookup(m_panel, field, m_src, moduleSource("tsl_Trasy"), QStringLiteral("Nr"),
+                         QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Trasy"));
         } else if (kind == QLatin1Char('~')) {
             w = MDLookup(m_panel, field, m_src, moduleSource("tsl_JM"), QStringLiteral("JM"), QStringLiteral("JM"),
                          QStringLiteral("TF_tsl_JM"));
