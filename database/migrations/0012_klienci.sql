@@ -7,6 +7,8 @@ CREATE SEQUENCE IF NOT EXISTS tblKlienci_IDOdbiorcy_seq;
 SELECT setval('tblKlienci_IDOdbiorcy_seq', GREATEST(COALESCE((SELECT max(IDOdbiorcy) FROM tblKlienci), 1), 1));
 CREATE INDEX IF NOT EXISTS ix_tblKlienci_Kod_Pocztowy ON tblKlienci (Kod_Pocztowy);
 CREATE INDEX IF NOT EXISTS ix_tblKlienci_IDPlatnika ON tblKlienci (IDPlatnika);
+-- The search window finds a tax number by any part of it.
+CREATE INDEX IF NOT EXISTS tblKlienci_NIP_BEZ_trgm ON tblKlienci USING gin (NIP_BEZ gin_trgm_ops);
 
 -- Tab 5 of the client window: goods and services the client takes regularly.
 CREATE TABLE IF NOT EXISTS tblKlienciStaleIndeksy (

@@ -2,9 +2,12 @@
 #include "FU_Dialog.h"
 #include "FU_KlientLista.h"
 #include "FU_tbl_Klienci.h"
+#include "FU_tbl_UpOdbioru.h"
+#include "FU_tsl_Akwizytorzy.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_KlienciDb.h"
+#include "U_KlientDetail.h"
 #include "U_KlientEditors.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -407,6 +410,60 @@ TEST_F(MasterTest, PermitsAndCreditAuthorisationsOfOneClient) {
     EXPECT_EQ(ListaAutoryzacjaKredytu(db(), 5, QDate(2026, 5, 10)).size(), 1);
     EXPECT_TRUE(ListaAutoryzacjaKredytu(db(), 5, QDate(2026, 5, 11)).isEmpty());
     MasterTest::Shot(a.get(), QStringLiteral("autoryzacja"));
+}
+
+TEST_F(MasterTest, ReceivingAuthorisationsKeepOnlyTheVisibleListsChanges) {
+    db().exec(QStringLiteral("INSERT INTO tslTrasy (Nr, Nazwa) VALUES (3, 'Trasa północna')"));
+    EXPECT_EQ(TF_tbl_UpOdbioru::PokazUprawnieniaOdbioru(Qt::Key_F3, 5), nullptr) << "a key other than F2 opens nothing";
+    auto w = std::make_unique<TF_tbl_UpOdbioru>();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->Lista(0)->Navigator()->Buttons(), 1 << navbEXIT) << "without a client only Close";
+    w->UstawOdbiorce(5);
+    EXPECT_EQ(w->Lista(0)->Navigator()->Buttons(), AllNavButtons);
+    TKlientDetail* osoby = w->Lista(0);
+    osoby->Navigator()->BtnClick(navbADD);
+    TDataSet* o = osoby->DataSet();
+    EXPECT_TRUE(o->fieldByName(QStringLiteral("Wazne")).asBoolean());
+    EXPECT_FALSE(o->fieldByName(QStringLiteral("Domyslny")).asBoolean());
+    EXPECT_EQ(o->fieldByName(QStringLiteral("DataUp")).asDate(), QDate::currentDate());
+    EXPECT_EQ(o->fieldByName(QStringLiteral("TerminWaznosci")).asDate(), QDate::currentDate());
+    o->fieldByName(QStringLiteral("Nazwisko")).setValue(QStringLiteral("Nowak"));
+    // Showing the trailers drops the unsaved person.
+    w->Pages()->setCurrentIndex(2);
+    EXPECT_FALSE(o->isEditing());
+    EXPECT_EQ(o->recordCount(), 0);
+    TKlientDetail* naczepy = w->Lista(2);
+    naczepy->Navigator()->BtnClick(navbADD);
+    naczepy->DataSet()->fieldByName(QStringLiteral("NrRej")).setValue(QStringLiteral("EL 12345"));
+    naczepy->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblUprawnionePojazdy WHERE IDOdbiorcy = 5 AND TypPoj AND "
+                                   "NrRej = 'EL 12345' AND Wazne")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblUprawnioneOsoby")), 0);
+    MasterTest::Shot(w.get(), QStringLiteral("uprawnienia_odbioru"));
+
+    // Representatives: a route added on tab 2 belongs to the representative current on tab 1.
+    auto a = std::make_unique<TF_tsl_Akwizytorzy>();
+    a->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a.get()));
+    a->Navigator()->BtnClick(navbADD);
+    EXPECT_FALSE(a->Pages()->isTabEnabled(1)) << "one level at a time";
+    a->Akwizytorzy()->fieldByName(QStringLiteral("IDAkwizytora")).setValue(QStringLiteral("AB"));
+    a->Akwizytorzy()->fieldByName(QStringLiteral("Nazwisko")).setValue(QStringLiteral("Kowalski"));
+    a->Navigator()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(a->Akwizytorzy()->isEditing());
+    a->PobierzTrasy();
+    EXPECT_EQ(a->Biezacy(), QStringLiteral("AB"));
+    EXPECT_EQ(a->Trasy()->DataSet()->recordCount(), 0);
+    a->Pages()->setCurrentIndex(1);
+    a->Trasy()->Navigator()->BtnClick(navbADD);
+    EXPECT_FALSE(a->Pages()->isTabEnabled(0));
+    a->Trasy()->DataSet()->fieldByName(QStringLiteral("Trasa")).setValue(3);
+    a->Trasy()->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslAkwizytorzySzcz WHERE MainID = 'AB' AND Trasa = 3")), 1);
+    EXPECT_EQ(a->Trasy()->DataSet()->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Trasa północna"));
+    MasterTest::Shot(a.get(), QStringLiteral("akwizytorzy"));
 }
 
 } // namespace

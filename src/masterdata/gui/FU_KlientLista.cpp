@@ -300,6 +300,10 @@ QString TF_KlientLista::NazwaKlienta() const {
 }
 
 void TF_KlientLista::AfterShowData() {
+    if (MyDB)
+        for (const char* name : {"tsl_KartMag", "tsl_Waluta", "tsl_Upusty", "tsl_JM"})
+            if (TDataSet* d = MyDB->DataSet(QString::fromLatin1(name)))
+                Guarded([d] { OpenTable(d, false); });
     if (!prefs().isEmpty()) {
         const QString wk = ReadRegValue(prefs(), QStringLiteral("WK"));
         if (m_cbWK && wk != PrefsOperationError) {

@@ -14,6 +14,7 @@
 #include "U_Globals.h"
 #include "U_GrupyMask.h"
 #include "U_KlienciDb.h"
+#include "U_KlientDetail.h"
 #include "U_KlientEditors.h"
 #include "U_Languages.h"
 #include "U_MasterDataDb.h"
@@ -59,24 +60,6 @@ void digitsOnly(QLineEdit* e, int digits) {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
 }
 
-// A money amount shown with its currency ("1234.50 PLN"), edited as a plain number.
-void showWithCurrency(TDataSet* ds, const QString& field, const QString& currencyField) {
-    if (!ds)
-        return;
-    ds->addFieldSetup([field, currencyField](TDataSet& d) {
-        if (TField* f = d.findField(field))
-            f->OnGetText = [currencyField](const TField& x) {
-                if (x.isNull())
-                    return QString();
-                const std::optional<Currency> c = x.asCurrency();
-                const QString cur = x.dataSet().findField(currencyField)
-                                        ? x.dataSet().findField(currencyField)->asString().toUpper()
-                                        : QString();
-                return QStringLiteral("%1 %2").arg(c ? c->toFixed(2) : x.asString(), cur).trimmed();
-            };
-    });
-}
-
 } // namespace
 
 const std::vector<TKlientDetailDef>& KlientDetailDefs() {
@@ -90,7 +73,7 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
           "NumerPom=Numer pomocniczy (np. numer licznika klienta)", "%Cykliczny=Cykliczność", "DataOd=Cykliczność od",
           "DataDo=do", "!ProwadziStan=prowadzić stan", "Stan=Stan", "DataStanu=Data stanu", "*Opis=Opis"},
          "WK",
-         [](TDataSet& d, int klient, const QString& wk) {
+         [](TDataSet& d, const QVariant& klient, const QString& wk) {
              d.fieldByName(QStringLiteral("IDOdbiorcy")).setValue(klient);
              d.fieldByName(QStringLiteral("WK")).setValue(wk.isEmpty() ? QVariant() : QVariant(wk.toInt()));
              d.fieldByName(QStringLiteral("Cena")).setValue(QStringLiteral("0"));
@@ -102,7 +85,9 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
          {"Asort=Asortyment", "WK=WK", "Indeks=Indeks", "Nazwa=Nazwa", "LimitProcent=Limit %"},
          {"@Asortyment=Asortyment", "$WK=WK", "#Indeks=Indeks", "LimitProcent=Limit %"},
          "Asortyment",
-         [](TDataSet& d, int klient, const QString&) { d.fieldByName(QStringLiteral("IDOdbiorcy")).setValue(klient); }},
+         [](TDataSet& d, const QVariant& klient, const QString&) {
+             d.fieldByName(QStringLiteral("IDOdbiorcy")).setValue(klient);
+         }},
         {"&7. Limity kredytowe",
          "q_KlienciLimityKredytowe",
          &KlienciSql::LimityKredytowe,
@@ -111,7 +96,7 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
          {"LimitKredytowy=Limit kredytowy", "&Waluta=Waluta", "DataOd=Data od", "DataDo=data do",
           "!Nieaktualny=Nieaktualny"},
          "LimitKredytowy",
-         [](TDataSet& d, int klient, const QString&) {
+         [](TDataSet& d, const QVariant& klient, const QString&) {
              d.fieldByName(QStringLiteral("IDOdbiorcy")).setValue(klient);
              d.fieldByName(QStringLiteral("Nieaktualny")).setValue(false);
              const QString wal = SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("PLN");
@@ -127,7 +112,7 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
          {"$WK=WK", "#Indeks=Indeks", "Ilosc=Ilość", "Cena=Cena netto", "DataWydania=Data wydania", "Opis=Opis",
           "!Wz=wystawiono na Wz"},
          "WK",
-         [](TDataSet& d, int klient, const QString& wk) {
+         [](TDataSet& d, const QVariant& klient, const QString& wk) {
              d.fieldByName(QStringLiteral("IDODbiorcy")).setValue(klient);
              d.fieldByName(QStringLiteral("WK")).setValue(wk.isEmpty() ? QVariant() : QVariant(wk.toInt()));
              d.fieldByName(QStringLiteral("Cena")).setValue(QStringLiteral("0"));
@@ -135,88 +120,6 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
          }},
     };
     return defs;
-}
-
-// --- one detail list ---
-
-TKlientDetail::TKlientDetail(const TKlientDetailDef& def, TF_tbl_Klienci* owner)
-    : QWidget(owner), m_def(def), m_owner(owner) {
-    setObjectName(QStringLiteral("tab") + QString::fromLatin1(def.dataSet));
-    m_ds = MyDB ? MyDB->DataSet(QString::fromLatin1(def.dataSet)) : nullptr;
-    if (!m_ds)
-        throw EWindowSetup(
-            QStringLiteral("TF_tbl_Klienci: brak zbioru %1").arg(QString::fromLatin1(def.dataSet)).toStdString());
-    m_src = new TDataSource(m_ds, this);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(2, 2, 2, 2);
-    m_grid = MakeBrowseGrid(this, QStringLiteral("dbg") + QString::fromLatin1(def.dataSet));
-    auto* model = new TDataSetModel(m_src, this);
-    m_grid->setModel(model);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto columns = [this, model] {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            TField* f = model->fieldOfColumn(c);
-            bool shown = false;
-            for (const QString& k : m_def.kolumny) {
-                if (f && k.section(QLatin1Char('='), 0, 0).compare(f->FieldName, Qt::CaseInsensitive) == 0) {
-                    f->DisplayLabel = k.section(QLatin1Char('='), 1);
-                    shown = true;
-                }
-            }
-            m_grid->setColumnHidden(c, !shown);
-        }
-    };
-    connect(m_src, &TDataSource::activeChanged, this, columns);
-    connect(m_src, &TDataSource::layoutChanged, this, columns);
-    v->addWidget(m_grid, 1);
-
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("pan") + QString::fromLatin1(def.dataSet));
-    auto* g = new QGridLayout(m_panel);
-    m_editors = new TKlientEditors(m_panel, g, m_src, owner->objectName());
-    m_editors->Build(def.edytory);
-    v->addWidget(m_panel);
-    m_nav = new TZorv_DBNav(this);
-    m_nav->setObjectName(QStringLiteral("nav") + QString::fromLatin1(def.dataSet));
-    m_nav->setOwnerForm(owner);
-    if (MyDB)
-        m_nav->DBNavHandler = MyDB->DBNavHandler();
-    m_nav->setDataSource(m_src);
-    m_nav->OnChangeState = [this](QObject*, bool inEdit) {
-        m_panel->setEnabled(inEdit);
-        m_grid->setEnabled(!inEdit);
-        QWidget* focus = m_editors->Editor(QString::fromLatin1(m_def.fokus));
-        RunOptional(QStringLiteral("TF_tbl_Klienci.Focus"), [&] {
-            if (inEdit && focus)
-                focus->setFocus();
-            else if (!inEdit)
-                m_grid->setFocus();
-        });
-        if (m_editors->ItemName() && inEdit)
-            m_editors->ItemName()->clear();
-    };
-    v->addWidget(m_nav);
-    m_panel->setEnabled(false);
-    // New rows belong to the current client.
-    m_ds->OnNewRecord = [this](TDataSet& d) {
-        const QVariant wk = LoadFieldValue(m_owner->objectName(), QStringLiteral("WK"));
-        if (m_def.nowy)
-            m_def.nowy(d, m_klient, wk.isValid() ? wk.toString() : QString());
-    };
-    if (QString::fromLatin1(def.dataSet) == QLatin1String("q_KlienciLimityKredytowe"))
-        showWithCurrency(m_ds, QStringLiteral("LimitKredytowy"), QStringLiteral("Waluta"));
-}
-
-bool TKlientDetail::Load(int idOdbiorcy) {
-    m_klient = idOdbiorcy;
-    if (IsEditing(m_ds))
-        return false;
-    ReopenQuery(m_ds, m_def.sql(), {idOdbiorcy});
-    return true;
-}
-
-void TKlientDetail::SetLocked(bool locked) {
-    setEnabled(!locked);
 }
 
 // --- the client window ---
@@ -247,7 +150,7 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
             if (d.fieldByName(QStringLiteral("Nr_Mag")).isNull())
                 d.fieldByName(QStringLiteral("Nr_Mag")).setValue(G().CurrentMag);
         };
-        showWithCurrency(ds, QStringLiteral("UbezpKontr"), QStringLiteral("UbezpKontrWal"));
+        ShowWithCurrency(ds, QStringLiteral("UbezpKontr"), QStringLiteral("UbezpKontrWal"));
     }
     if (Source())
         connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
@@ -284,7 +187,9 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
     m_tab1->setEnabled(false);
     m_tab2->setEnabled(false);
     m_ownBank->setEnabled(false);
-    resize(780, 560);
+    if (Grid())
+        Grid()->setMinimumHeight(150);
+    resize(900, 720);
 }
 
 TF_tbl_Klienci::~TF_tbl_Klienci() {

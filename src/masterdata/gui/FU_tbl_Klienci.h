@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FU_MDWindow.h"
+#include "U_KlientDetail.h"
 #include "U_MainTabLoader.h"
 
 #include <QUrl>
@@ -15,20 +16,7 @@ namespace kalvero {
 
 class TF_DBObject;
 class TZorv_DBEdit;
-class TKlientDetail;
-class TKlientEditors;
 
-// One detail list of the client window (tabs 5 to 8): everything that sets it apart from the others.
-struct TKlientDetailDef {
-    const char* zakladka;    // the tab's caption
-    const char* dataSet;     // the data module's query
-    QString (*sql)();        // its statement for one client (the client number bound)
-    const char* poleKlienta; // the column holding the client
-    QStringList kolumny;     // grid: field=title
-    QStringList edytory;     // panel: field=caption, a leading "!" marks a check box, "#" an item code
-    const char* fokus;       // the editor focused on entering edit
-    std::function<void(TDataSet&, int klient, const QString& wkZapamietany)> nowy; // a new row's defaults
-};
 const std::vector<TKlientDetailDef>& KlientDetailDefs();
 
 // The client register ("KONTRAHENCI"): every trading partner, keyed by the client number. Only part of the
@@ -117,31 +105,6 @@ private:
     bool m_noteExists = false;
     TDataSet* m_banki = nullptr;
     TDataSet* m_dokSp = nullptr;
-};
-
-// One detail list of the client window: its grid, its editing panel and its navigator over a per-client query.
-class TKlientDetail : public QWidget {
-    Q_OBJECT
-public:
-    TKlientDetail(const TKlientDetailDef& def, TF_tbl_Klienci* owner);
-    const TKlientDetailDef& Def() const { return m_def; }
-    TDataSet* DataSet() const { return m_ds; }
-    TZorv_DBNav* Navigator() const { return m_nav; }
-    // Reloads the client's rows; nothing happens while a row of this list is edited.
-    bool Load(int idOdbiorcy);
-    void SetLocked(bool locked);
-    TKlientEditors* Editors() const { return m_editors; }
-
-private:
-    const TKlientDetailDef& m_def;
-    TF_tbl_Klienci* m_owner;
-    TDataSet* m_ds = nullptr;
-    TDataSource* m_src = nullptr;
-    TZorv_DBNav* m_nav = nullptr;
-    QWidget* m_panel = nullptr;
-    QTableView* m_grid = nullptr;
-    TKlientEditors* m_editors = nullptr;
-    int m_klient = -1;
 };
 
 } // namespace kalvero

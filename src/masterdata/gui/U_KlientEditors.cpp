@@ -69,6 +69,9 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
         } else if (kind == QLatin1Char('^')) {
             w = MDLookup(m_panel, field, m_src, moduleSource("tsl_Upusty"), QStringLiteral("ID"),
                          QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Upusty"));
+        } else if (kind == QLatin1Char('+')) {
+            w = MDLookup(m_panel, field, m_src, moduleSource("tsl_Trasy"), QStringLiteral("Nr"),
+                         QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Trasy"));
         } else if (kind == QLatin1Char('~')) {
             w = MDLookup(m_panel, field, m_src, moduleSource("tsl_JM"), QStringLiteral("JM"), QStringLiteral("JM"),
                          QStringLiteral("TF_tsl_JM"));
@@ -161,14 +164,15 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
         }
         m_editors.insert(field.toLower(), focusable ? focusable : w);
         MDRow(m_grid, i / columns, i % columns, caption, w);
+        ++i;
         if (kind == QLatin1Char('#')) {
+            // The item's name and unit on a line of their own below the code.
+            const int row = (i + columns - 1) / columns;
             m_itemName = new QLabel(m_panel);
             m_itemName->setObjectName(QStringLiteral("lblNazwaIndeksu"));
-            m_itemName->setMinimumWidth(200);
-            ++i;
-            m_grid->addWidget(m_itemName, i / columns, (i % columns) * 2, 1, 2);
+            m_grid->addWidget(m_itemName, row, 1, 1, columns * 2 - 1);
+            i = (row + 1) * columns;
         }
-        ++i;
     }
 }
 

@@ -18,8 +18,8 @@ class TZorv_DBEdit;
 
 // The editing panel of the per-client lists, built from a list of "field=caption" entries. A leading mark
 // chooses the editor: "!" a check box, "$" the card file (the last one chosen is remembered per user), "&" a
-// currency, "%" the recurrence list, "^" a discount kind, "~" a unit, "@" the assortment picker with the node's
-// name, "#" an item code (Enter looks the text up in the row's card file: one item fills the code, several are
+// currency, "%" the recurrence list, "^" a discount kind, "~" a unit, "+" a route, "@" the assortment picker with the
+// node's name, "#" an item code (Enter looks the text up in the row's card file: one item fills the code, several are
 // offered in a list, none leave the text; F2 opens the item catalogue; the item's name is shown beside), "*" a
 // description with the "wstaw" markers; no mark a plain edit.
 class TKlientEditors : public QObject {

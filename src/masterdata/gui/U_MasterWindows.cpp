@@ -17,6 +17,8 @@
 #include "FU_tbl_Klienci.h"
 #include "FU_tbl_PM_Prognoza.h"
 #include "FU_tbl_RecepturySzcz.h"
+#include "FU_tbl_UpOdbioru.h"
+#include "FU_tsl_Akwizytorzy.h"
 #include "FU_tsl_Asortyment.h"
 #include "FU_tsl_FnDok.h"
 #include "FU_tsl_Grupy.h"
@@ -99,6 +101,10 @@ void InstallMasterDataWindows() {
         install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TfGminy(d); });
     DeclareKlienciDataSets();
     install(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"), [] { return new TF_tbl_Klienci; });
+    install(QStringLiteral("TF_tbl_UpOdbioru"), QStringLiteral("UPRAWNIENIA ODBIORU"),
+            [] { return new TF_tbl_UpOdbioru; });
+    install(QStringLiteral("TF_tsl_Akwizytorzy"), QStringLiteral("PRZEDSTAWICIELE HANDLOWI"),
+            [] { return new TF_tsl_Akwizytorzy; });
     for (const TKlientListaDef& d : KlientListaDefs())
         install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_KlientLista(d); });
     DeclareKartOpCenyDataSets();
