@@ -540,7 +540,7 @@ void TF_tbl_KartOp::attachmentsCleanUp() {
 
 void TF_tbl_KartOp::EditStateChanged(bool inEdit) {
     Panel()->setEnabled(true);
-    for (int i = 0; i < m_pages->count(); ++i)
+    for (int i = 0; i < 3 && i < m_pages->count(); ++i)
         m_pages->widget(i)->setEnabled(inEdit);
     TDataSet* ds = DataSet();
     // The key of a saved item is never changed here.

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -138,6 +139,21 @@ TKartOpPages::TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item)
         connect(src, &TDataSource::editingChanged, this, [this, kopiuj] { kopiuj->setEnabled(m_item->isEditing()); });
     }
     kopiuj->setEnabled(false);
+    window->installEventFilter(this);
+}
+
+bool TKartOpPages::eventFilter(QObject* watched, QEvent* event) {
+    // The window disables its whole editing panel when shown; only the first three pages edit the item itself,
+    // so this unit's pages are usable whatever the item's state.
+    if (watched == m_window && event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* panel = m_pages->parentWidget(); panel && m_item && !m_item->isEditing()) {
+                panel->setEnabled(true);
+                for (int i = 0; i < 3 && i < m_pages->count(); ++i)
+                    m_pages->widget(i)->setEnabled(false);
+            }
+        });
+    return QObject::eventFilter(watched, event);
 }
 
 TKartOpPages::~TKartOpPages() {
@@ -192,6 +208,12 @@ QTableView* TKartOpPages::grid(QWidget* parent, const QString& name, TDataSet* d
         return g;
     auto* model = new TDataSetModel(src, g);
     model->setReadOnly(true);
+    if (const DataSetDef* def = FindDataSetDef(ds->objectName())) {
+        QStringList order;
+        for (const FieldSetup& f : def->fields)
+            order << f.field;
+        model->setColumnOrder(order);
+    }
     g->setModel(model);
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, g, [ds](const QModelIndex& i) {
         if (i.isValid() && ds->active() && !ds->isEditing() && ds->recNo() != i.row() + 1)

@@ -59,6 +59,9 @@ public:
     // The colour picker's receiver: a colour row of quantity 0 for the current item.
     void DodajPozycjeKoloru(const QString& kolor);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void itemScrolled();
     QWidget* stockPage();
