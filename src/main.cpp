@@ -6,6 +6,7 @@
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
+#include "U_SalesWindows.h"
 #include "U_Startup.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallCoreWindows();
         kalvero::InstallMasterDataWindows();
         kalvero::InstallPrinting();
+        kalvero::InstallSalesWindows();
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
     });

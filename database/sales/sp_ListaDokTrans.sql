@@ -41,7 +41,7 @@ BEGIN
                                   Waluta, Kurs, Opis, DokTransSzcz, UID_DokTrans, IDPlatnika, Ilosc_Bylo,
                                   Ilosc_WinnoByc)
     SELECT p_UID, coalesce(trim(p_UIDDokTrans), '') <> '', h.KodDok, h.Nr_dokum, h.Suffix, h.Data_wystawienia,
-           h.IDOdbiorcy, h.Waluta, h.Kurs, left(m.Nazwa || ' / ' || k.Symbol || coalesce(' / ' || h.Opis, ''), 500),
+           h.IDOdbiorcy, h.Waluta, nullif(h.Kurs, 0), left(m.Nazwa || ' / ' || k.Symbol || coalesce(' / ' || h.Opis, ''), 500),
            EXISTS (SELECT 1 FROM tblDokTransSzcz s WHERE s.UID_MainTab = h.UID), h.UID, kl.IDPlatnika,
            (SELECT count(*) FROM tblDokTransSzcz s WHERE s.UID_MainTab = h.UID AND s.WskaznikZmiany = -1),
            (SELECT count(*) FROM tblDokTransSzcz s WHERE s.UID_MainTab = h.UID AND s.WskaznikZmiany = 1)

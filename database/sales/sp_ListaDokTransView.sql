@@ -9,7 +9,7 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT true, EXISTS (SELECT 1 FROM tblDokTransSzcz s WHERE s.UID_MainTab = h.UID), h.KodDok, h.Nr_dokum,
            h.Suffix, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta,
-           CASE WHEN h.Kurs IS NULL THEN '' ELSE trim_scale(h.Kurs)::text END::varchar,
+           CASE WHEN coalesce(h.Kurs, 0) = 0 THEN '' ELSE trim_scale(h.Kurs)::text END::varchar,
            left(m.Nazwa || ' / ' || k.Symbol || coalesce(' / ' || h.Opis, ''), 500)::varchar, h.UID
       FROM tblDokTrans h
       JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok

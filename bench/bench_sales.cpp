@@ -1,0 +1,232 @@
+// Sales documents on years of data: 500,000 invoice headers of one warehouse and kind, the latest 50,000 of them bound
+// to stock documents with lines, so the status columns have lines to read.
+//
+// 1. The sales-documents list as the window opens it (the window's statement with its three computed status columns
+//    and the warehouse's prefix and suffix, read through the program's dataset until its first page of 200 rows is
+//    there), against the bare first page of the same rows: the table's own columns with the same filter and order,
+//    read through the same dataset class. Like with like: both are the dataset's first chunk over one connection.
+//    Goal: within 2 times.
+// 2. Saving a 200-line invoice from two stock documents of 100 lines each (already chosen in its list): the header
+//    inserted with number 0, numbered and bound by the database in the same transaction, committed; against the
+//    minimal writes of the same result: the same header with its number typed and the two stock documents' binding
+//    set by hand, with the sales triggers switched off. Both commit; each run is undone afterwards. Goal: within 3
+//    times.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
+// (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
+// the cluster's template and dropped at the end.
+#include "TestDb.h"
+#include "U_DataSet.h"
+#include "U_DbConnection.h"
+#include "U_SalesDb.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+
+namespace {
+
+constexpr int kHeaders = 500000;
+constexpr int kBound = 50000;
+constexpr int kRuns = 9;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+const QString kYear = QStringLiteral("2026");
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
+        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu, Prefix, Suffix)
+            VALUES (1, 'Magazyn', 'Łódź', 1, 'FV/', '/<R4>');
+        INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
+              FROM generate_series(1, 400) i;
+        -- The history is loaded as a migration would load it: straight into the tables, without the triggers.
+        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
+                                     DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
+            SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/2026', '2026', date '2026-01-01' + (i * 364 / 500000),
+                   date '2026-01-01' + (i * 364 / 500000), 1 + i % 1000, 'przelew', date '2026-01-15' + (i * 364 / 500000)
+              FROM generate_series(1, 500000) i;
+        INSERT INTO toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (1, 'FaVat', '2026', 500000);
+        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, UID_DokSprzedazy)
+            SELECT '{D-' || i || '}', 1, 201, i, '2026-12-01', 1 + i % 1000, 'ZŁ', '{S-' || i || '}'
+              FROM generate_series(450001, 500000) i;
+        INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID,
+                                     Zatwierdzone)
+            SELECT '{D-' || i || '}', 1, 'T' || lpad((1 + (i * 7 + j) % 400)::text, 4, '0'), 1 + j, 10 + j, 12.3 + j,
+                   '23', 'x', i % 2 = 0
+              FROM generate_series(450001, 500000) i, generate_series(1, 3) j;
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        -- Stock for the invoice of part 2, through the engine.
+        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
+            VALUES ('{PZ}', 1, 101, 0, '2026-01-02', 1, 'ZŁ');
+        INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
+            SELECT '{PZ}', 1, 'T' || lpad(i::text, 4, '0'), 100000, 5, 6.15, '23', '' FROM generate_series(1, 400) i;
+    )"));
+    for (int d = 0; d < 2; ++d) {
+        DbTransaction tx(db);
+        const QString uid = QStringLiteral("{WZ-%1}").arg(d);
+        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                               "Waluta) VALUES (?, 1, 201, 0, '2026-12-10', 7, 'ZŁ')"),
+                {uid});
+        db.exec(
+            QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                           "VAT, WybranaDostawaUID) SELECT ?, 1, 'T' || lpad((? * 100 + i)::text, 4, '0'), 2, 9.99, "
+                           "12.29, '23', '' FROM generate_series(1, 100) i"),
+            {uid, d});
+        tx.commit();
+    }
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+double firstPage(DbConnection& db, const QString& sql, const QVariantList& params) {
+    TDataSet ds(&db);
+    ds.setSQL(sql, params);
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ds.fetchedCount() < 200)
+        std::fprintf(stderr, "first page has %d rows\n", ds.fetchedCount());
+    ds.close();
+    return ms;
+}
+
+int benchList(DbConnection& db) {
+    const TSqlZParametrami w = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), kYear, QString());
+    const QString bare = QStringLiteral("SELECT TAB.* FROM tblDokSprzedazy TAB WHERE TAB.NrMag = ? AND TAB.Typ = ? AND "
+                                        "TAB.OkresNumeracji = ? ORDER BY TAB.NrMag, TAB.Typ, TAB.NrDokumentu DESC");
+    std::vector<double> win, base;
+    for (int i = 0; i < kRuns; ++i) {
+        base.push_back(firstPage(db, bare, w.params));
+        win.push_back(firstPage(db, w.sql, w.params));
+    }
+    const double ratio = median(win) / median(base);
+    std::printf("list of %d documents, first page: window %.2f ms, bare %.2f ms, ratio %.2f (goal 2)\n", kHeaders,
+                median(win), median(base), ratio);
+    return ratio <= 2.0 ? 0 : 1;
+}
+
+void choose(DbConnection& db, const QString& uid) {
+    TKryteriaListy k;
+    k.uid = uid;
+    k.nrMag = 1;
+    k.typ = QStringLiteral("FaVat");
+    k.klient = QStringLiteral("7");
+    k.klientDok = k.klient;
+    ListaDokTrans(db, k);
+    for (int d = 0; d < 2; ++d)
+        ZaznaczDokTrans(db, uid, QStringLiteral("{WZ-%1}").arg(d), true, k.klient);
+}
+
+const char* kHeader = "INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, NrDokumentu, DataWystawienia, DataSprzedazy, "
+                      "IDOdbiorcy, SposobZaplaty, TerminZaplaty, OkresNumeracji) "
+                      "VALUES (?, 1, 'FaVat', ?, '2026-12-14', '2026-12-10', 7, 'przelew', '2026-12-28', '2026')";
+
+double saveRun(DbConnection& db, int run) {
+    const QString uid = QStringLiteral("{SAVE-%1}").arg(run);
+    choose(db, uid);
+    QElapsedTimer t;
+    t.start();
+    db.beginTransaction();
+    db.exec(QString::fromLatin1(kHeader), {uid, 0});
+    db.commit();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID_DokSprzedazy = ?"), {uid}).toInt() != 2)
+        std::fprintf(stderr, "the save did not bind both documents\n");
+    db.exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {uid});
+    return ms;
+}
+
+double baselineRun(DbConnection& db, int run) {
+    const QString uid = QStringLiteral("{BASE-%1}").arg(run);
+    db.beginTransaction();
+    db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER"));
+    QElapsedTimer t;
+    t.start();
+    db.exec(QString::fromLatin1(kHeader), {uid, 900000 + run});
+    db.exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID IN ('{WZ-0}', '{WZ-1}')"), {uid});
+    double ms = t.nsecsElapsed() / 1e6;
+    db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER"));
+    t.restart();
+    db.commit();
+    ms += t.nsecsElapsed() / 1e6;
+    db.beginTransaction();
+    db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER"));
+    db.exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID_DokSprzedazy = ?"), {uid});
+    db.exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {uid});
+    db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER"));
+    db.commit();
+    return ms;
+}
+
+int benchSave(DbConnection& db) {
+    std::vector<double> save, base;
+    saveRun(db, 0); // warm the plans of the routines
+    for (int i = 1; i <= kRuns; ++i) {
+        base.push_back(baselineRun(db, i));
+        save.push_back(saveRun(db, i));
+    }
+    const double ratio = median(save) / median(base);
+    std::printf("saving a 200-line invoice from 2 stock documents: %.2f ms, minimal writes %.2f ms, ratio %.2f "
+                "(goal 3)\n",
+                median(save), median(base), ratio);
+    return ratio <= 3.0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString name = QStringLiteral("bench_sales_%1").arg(QCoreApplication::applicationPid());
+    try {
+        DbConnection admin;
+        admin.open(test::TestServer::adminParams());
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+        int rc = 0;
+        {
+            DbConnection db;
+            db.open(test::TestServer::adminParams(name));
+            QElapsedTimer t;
+            t.start();
+            build(db);
+            std::printf("built %d sales documents in %.1f s\n", kHeaders + 0 * kBound, t.elapsed() / 1000.0);
+            rc |= benchList(db);
+            rc |= benchSave(db);
+        }
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        return rc;
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    try {
+        DbConnection admin;
+        admin.open(test::TestServer::adminParams());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}

@@ -1,0 +1,346 @@
+#include "FU_WystawDokSprzedazy.h"
+
+#include "FU_Dialog.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_RegPrefs.h"
+#include "U_SalesDb.h"
+#include "U_Sounds.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+std::function<void(const QString&)> TF_WystawDokSprzedazy::DrukujDokSprzedazy;
+
+namespace {
+
+DbConnection& conn() {
+    return MyDB->AdoConn1();
+}
+
+QString kindName(const QString& code) {
+    return SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), code) : code;
+}
+
+QString kindCode(const QString& text) {
+    for (const QString& k : TypyDokSprz())
+        if (kindName(k) == text.trimmed())
+            return k;
+    return {};
+}
+
+// A date typed as "dd-MM-yyyy" normalised; empty when it is no date.
+QString normDate(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QLineEdit* dateEdit(const QString& name) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setInputMask(QStringLiteral("99-99-9999;_"));
+    e->setFixedWidth(100);
+    return e;
+}
+
+QComboBox* combo(const QString& name, bool editable) {
+    auto* c = new QComboBox;
+    c->setObjectName(name);
+    c->setEditable(editable);
+    c->setMinimumWidth(220);
+    if (editable)
+        c->setToolTip(QStringLiteral("Wybierz pozycję, lub wciśnij F2 aby dodać"));
+    return c;
+}
+
+} // namespace
+
+TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_WystawDokSprzedazy"), QStringLiteral("Dokument sprzedaży"), parent) {
+    auto* v = new QVBoxLayout(this);
+    m_info = new QLabel;
+    m_info->setObjectName(QStringLiteral("labDokument"));
+    QFont f = m_info->font();
+    f.setBold(true);
+    m_info->setFont(f);
+    v->addWidget(m_info);
+    auto* form = new QFormLayout;
+    m_cbTyp = combo(QStringLiteral("cbTypDok"), false);
+    m_cbTyp->setToolTip(QStringLiteral("Typ dokumentu sprzedaży"));
+    form->addRow(QStringLiteral("Typ dokumentu"), m_cbTyp);
+    auto* dates = new QHBoxLayout;
+    m_edWyst = dateEdit(QStringLiteral("edFaDataWystawienia"));
+    m_edSprz = dateEdit(QStringLiteral("edFaDataSprzedazy"));
+    m_edZal = dateEdit(QStringLiteral("edFaDataZaliczki"));
+    m_okres = combo(QStringLiteral("listOkresDlaVat"), false);
+    m_okres->setMinimumWidth(90);
+    dates->addWidget(m_edWyst);
+    dates->addWidget(new QLabel(QStringLiteral("sprzedaży")));
+    dates->addWidget(m_edSprz);
+    dates->addWidget(new QLabel(QStringLiteral("data zaliczki")));
+    dates->addWidget(m_edZal);
+    dates->addWidget(new QLabel(QStringLiteral("Okres dla VAT")));
+    dates->addWidget(m_okres);
+    dates->addStretch(1);
+    form->addRow(QStringLiteral("Data wystawienia"), dates);
+    auto* pay = new QHBoxLayout;
+    m_sposob = combo(QStringLiteral("listSposobZap"), false);
+    m_termin = new QLineEdit;
+    m_termin->setObjectName(QStringLiteral("edSposobZapTermin"));
+    m_termin->setToolTip(QStringLiteral("Termin dni"));
+    m_termin->setFixedWidth(50);
+    pay->addWidget(m_sposob);
+    pay->addWidget(m_termin);
+    pay->addStretch(1);
+    form->addRow(QStringLiteral("Sposób zapłaty/termin"), pay);
+    auto* recv = new QHBoxLayout;
+    m_fakt = combo(QStringLiteral("edFaktureOdebral"), true);
+    m_towar = combo(QStringLiteral("edTowarOdebral"), true);
+    recv->addWidget(m_fakt);
+    recv->addWidget(m_towar);
+    form->addRow(QStringLiteral("Fakturę/Towar odebrał"), recv);
+    m_pojazd = combo(QStringLiteral("listUprNrRej"), true);
+    form->addRow(QStringLiteral("Pojazd"), m_pojazd);
+    m_bank = combo(QStringLiteral("edBankWlasny"), false);
+    form->addRow(QStringLiteral("Bank"), m_bank);
+    m_opis = new QLineEdit;
+    m_opis->setObjectName(QStringLiteral("edOpis"));
+    form->addRow(QStringLiteral("Opis"), m_opis);
+    m_przyczyna = new QLineEdit;
+    m_przyczyna->setObjectName(QStringLiteral("edPrzyczynaKorekty"));
+    m_przyczyna->setMaxLength(50);
+    form->addRow(QStringLiteral("Przyczyna korekty"), m_przyczyna);
+    v->addLayout(form);
+    auto* b = new QHBoxLayout;
+    m_status = new QLabel(QStringLiteral("OK"));
+    m_status->setObjectName(QStringLiteral("panStatusLabel"));
+    b->addWidget(m_status, 1);
+    m_btn = new QPushButton(QStringLiteral("&A. Sprzedaż"));
+    m_btn->setObjectName(QStringLiteral("btnWystawDokSprzedazy"));
+    m_btn->setToolTip(QStringLiteral("Sprzedaż"));
+    b->addWidget(m_btn);
+    auto* close = new QPushButton(QStringLiteral("&Zamknij"));
+    close->setObjectName(QStringLiteral("btnZamknij"));
+    b->addWidget(close);
+    v->addLayout(b);
+    v->addStretch(1);
+    connect(m_btn, &QPushButton::clicked, this, [this] { Guarded([this] { Wystaw(); }); });
+    connect(close, &QPushButton::clicked, this, [this] { CloseWindow(); });
+    connect(m_sposob, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0)
+            m_termin->clear();
+    });
+    connect(m_cbTyp, &QComboBox::activated, this, [this](int) {
+        if (kindCode(m_cbTyp->currentText()) == QLatin1String("Paragon")) {
+            m_sposob->setCurrentIndex(m_sposob->findText(QStringLiteral("Gotówka"), Qt::MatchFixedString));
+            m_termin->setText(QStringLiteral("0"));
+        }
+        m_przyczyna->setEnabled(m_dok.korekta);
+        // A correction is dated by the sale of the document it corrects.
+        const bool kor = m_cbTyp->currentText().contains(QLatin1String("kor"));
+        const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
+        m_edSprz->setText(sprz.toString(QStringLiteral("dd-MM-yyyy")));
+    });
+    connect(m_termin, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        m_termin->text().trimmed().toInt(&ok);
+        if (!ok && !m_termin->text().trimmed().isEmpty())
+            m_termin->setText(QString::number(m_terminPrzed));
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == m_termin)
+            m_terminPrzed = m_termin->text().trimmed().toInt() ? m_termin->text().trimmed().toInt() : 14;
+    });
+    RememberSize(820, 380);
+}
+
+bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
+    m_dokTrans = dokTransUid;
+    const DbRows rows = conn().exec(
+        QStringLiteral("SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta, "
+                       "h.UID_DokSprzedazy, h.DokSprz_Typ, h.DokSprz_NrDok, coalesce(h.TypKorekty, 0) AS TypKorekty, "
+                       "h.DokSprz_DataSprz, k.Rodzaj, k.FnDok, k.Detal, k.WKzaliczki IS NOT NULL AS Zal, k.Symbol "
+                       "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok "
+                       "WHERE h.UID = ?"),
+        {dokTransUid});
+    if (rows.isEmpty())
+        return false;
+    const DbRow& r = rows.first();
+    m_klient = int(r.integer(QStringLiteral("IDOdbiorcy")));
+    m_waluta = r.str(QStringLiteral("Waluta"));
+    m_dataDok = r.date(QStringLiteral("Data_wystawienia"));
+    m_dataSprzKor = r.date(QStringLiteral("DokSprz_DataSprz"));
+    m_dokSprz = r.str(QStringLiteral("UID_DokSprzedazy"));
+    m_dok.rozchod = SysVars ? int(r.integer(QStringLiteral("Rodzaj"))) == SysVars->RD_R
+                            : int(r.integer(QStringLiteral("Rodzaj"))) == 2;
+    m_dok.fnDok = int(r.integer(QStringLiteral("FnDok")));
+    m_dok.detal = r.boolean(QStringLiteral("Detal"));
+    m_dok.typKorekty = int(r.integer(QStringLiteral("TypKorekty")));
+    m_dok.dokSprzTyp = r.str(QStringLiteral("DokSprz_Typ"));
+    m_dok.korekta = !r.isNull(QStringLiteral("DokSprz_NrDok")) || m_dok.typKorekty == 2;
+    m_wkZaliczki = r.boolean(QStringLiteral("Zal"));
+    m_info->setText(QStringLiteral("Dokument %1 nr %2 z dnia %3, odbiorca %4")
+                        .arg(r.str(QStringLiteral("Symbol")), r.str(QStringLiteral("Nr_dokum")),
+                             m_dataDok.toString(QStringLiteral("dd-MM-yyyy")))
+                        .arg(m_klient));
+    m_cbTyp->clear();
+    if (!m_dokSprz.isEmpty()) {
+        if (const auto d = DaneDokSprz(conn(), m_dokSprz))
+            m_cbTyp->addItem(kindName(d->typ));
+    } else {
+        for (const QString& k : DozwoloneTypyDokSprz(m_dok))
+            m_cbTyp->addItem(kindName(k));
+        // The client's own default kind first, else the code's.
+        QString def = MyDB->TypDokSprzKlienta(m_klient);
+        if (def.isEmpty())
+            def = conn()
+                      .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"),
+                              {r.value(QStringLiteral("Nr_Mag")), r.value(QStringLiteral("KodDok"))})
+                      .toString();
+        m_cbTyp->setCurrentIndex(m_cbTyp->findText(kindName(def)));
+    }
+    fill();
+    return true;
+}
+
+void TF_WystawDokSprzedazy::fill() {
+    const bool kor = m_cbTyp->currentText().contains(QLatin1String("kor"));
+    const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
+    m_edSprz->setText(sprz.toString(QStringLiteral("dd-MM-yyyy")));
+    const QDate praca = G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate();
+    m_edWyst->setText((QDate::currentDate() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
+    m_edZal->setText(m_wkZaliczki ? praca.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    m_sposob->clear();
+    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
+        m_sposob->addItem(r.str(QStringLiteral("Nazwa")));
+    m_sposob->setCurrentIndex(-1);
+    m_termin->clear();
+    if (const auto k = KlientSprz(conn(), m_klient)) {
+        m_sposob->setCurrentIndex(m_sposob->findText(k->sposobZaplaty, Qt::MatchFixedString));
+        if (m_sposob->currentIndex() >= 0)
+            m_termin->setText(QString::number(k->dniDoZaplaty));
+        m_fakt->clear();
+        m_fakt->addItems(OsobyUprawnione(conn(), m_klient, QChar('F')));
+        if (k->dataOswiadczenia.isValid())
+            m_fakt->addItem(QStringLiteral("Wg oświadczenia z dnia: ") +
+                            k->dataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy")));
+        m_towar->clear();
+        m_towar->addItems(OsobyUprawnione(conn(), m_klient, QChar('T')));
+        m_pojazd->clear();
+        m_pojazd->addItems(PojazdyUprawnione(conn(), m_klient));
+        m_bank->clear();
+        int domyslny = -1;
+        for (const DbRow& r :
+             conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne WHERE NrMag = ? "
+                                        "ORDER BY ID"),
+                         {G().CurrentMag})) {
+            m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
+            if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
+                domyslny = m_bank->count() - 1;
+        }
+        const int klienta = k->bankWlasny ? m_bank->findData(k->bankWlasny) : -1;
+        m_bank->setCurrentIndex(klienta >= 0 ? klienta : domyslny);
+    }
+    m_okres->clear();
+    m_okres->addItem(QString());
+    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Symbol FROM tblOkresySpraw ORDER BY DataOd DESC")))
+        m_okres->addItem(r.str(QStringLiteral("Symbol")));
+    m_przyczyna->setEnabled(m_dok.korekta);
+}
+
+QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
+    TAutoDokSprz a;
+    a.nrMag = G().CurrentMag;
+    a.typ = kindCode(m_cbTyp->currentText());
+    a.uidDokTrans = m_dokTrans;
+    a.dataWystawienia = normDate(m_edWyst->text());
+    a.dataSprzedazy = normDate(m_edSprz->text());
+    a.dataZaliczki = normDate(m_edZal->text());
+    a.sposobZaplaty = m_sposob->currentText().trimmed();
+    bool termOk = false;
+    a.terminDni = m_termin->text().trimmed().toInt(&termOk);
+    a.faktureOdebral = m_fakt->currentText().trimmed();
+    a.towarOdebral = m_towar->currentText().trimmed();
+    a.nrRej = m_pojazd->currentText().trimmed();
+    bool bankOk = false;
+    a.idBanku = m_bank->currentData().toInt(&bankOk);
+    a.okresVat = m_okres->currentText().trimmed();
+    a.przyczynaKorekty = m_przyczyna->text().trimmed();
+    a.opis = m_opis->text().trimmed();
+    a.centrumSprzedazy = G().CentrumSprzedazy;
+    if (a.sposobZaplaty.isEmpty() || !termOk || !bankOk || a.typ.isEmpty()) {
+        m_status->setText(QStringLiteral("Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży"));
+        PlaySoundCode(QStringLiteral("8"));
+        return {};
+    }
+    m_status->setText(QStringLiteral("Tworzenie i drukowanie dokumentu sprzedaży..."));
+    QApplication::processEvents();
+    const QString uid = AutoCreateDokSprz(conn(), a);
+    m_status->setText(QStringLiteral("OK"));
+    return uid;
+}
+
+void TF_WystawDokSprzedazy::Wystaw() {
+    if (m_cbTyp->currentText().trimmed().isEmpty()) {
+        ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_17")), dbZamknij, nullptr, dbLastShown, QStringLiteral("8"),
+                   true);
+        return;
+    }
+    if (m_dok.fnDok != 2) {
+        ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_18")), dbZamknij, nullptr, dbLastShown, QStringLiteral("8"),
+                   true);
+        return;
+    }
+    if (m_dokSprz.isEmpty()) {
+        if (QString(m_edSprz->text()).remove(QLatin1Char('-')).trimmed().isEmpty())
+            return;
+        // An issue dated in the month after the sale: the invoice is dated by the issue (not for corrections).
+        const QDate sprz = QDate::fromString(m_edSprz->text(), QStringLiteral("dd-MM-yyyy"));
+        if (!m_cbTyp->currentText().contains(QLatin1String("kor")) && sprz.isValid() && IsNextMonth(sprz, m_dataDok))
+            m_edSprz->setText(m_dataDok.toString(QStringLiteral("dd-MM-yyyy")));
+        // A foreign-currency document needs a valid issue date for its rate.
+        if (!WalutaKrajowa(m_waluta, SysVars ? SysVars->WAL : QString()) &&
+            !QDate::fromString(m_edWyst->text(), QStringLiteral("dd-MM-yyyy")).isValid())
+            ShowWarningBox(this, QStringLiteral("Uwaga"), QStringLiteral("Data wystawienia nie jest poprawna"));
+        m_dokSprz = UtworzDokSprzedazy();
+        if (m_dokSprz.isEmpty())
+            return;
+    }
+    if (ReadRegBool(QStringLiteral("Config"), QStringLiteral("ShowDokSprzAfterAutoCreate"), false) ||
+        !DrukujDokSprzedazy)
+        PokazDokumentSprzedazy(m_dokSprz);
+    else
+        DrukujDokSprzedazy(m_dokSprz);
+}
+
+PrintDocument TF_WystawDokSprzedazy::CurrentDocument() const {
+    return m_dokSprz.isEmpty() ? PrintDocument{} : PrintDocument{QStringLiteral("DokSprzedazy"), m_dokSprz};
+}
+
+bool WystawDokSprzedazy(const QString& dokTransUid) {
+    if (!MyDB || dokTransUid.isEmpty())
+        return false;
+    auto* w = qobject_cast<TF_WystawDokSprzedazy*>(ShowMyForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    if (!w)
+        return false;
+    bool ok = false;
+    w->Guarded([&] { ok = w->UstawDokument(dokTransUid); });
+    if (ok && !w->DokSprzedazyUID().isEmpty())
+        w->Wystaw(); // a sales document exists: open or print it at once
+    return ok;
+}
+
+} // namespace kalvero

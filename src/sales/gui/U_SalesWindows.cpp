@@ -1,0 +1,100 @@
+#include "U_SalesWindows.h"
+
+#include "FU_KopiujNotatkeFaktury.h"
+#include "FU_ListaUpustowKlienta.h"
+#include "FU_Nota.h"
+#include "FU_PodgladFaktury.h"
+#include "FU_WystawDokSprzedazy.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_RozliczenieZaliczek.h"
+#include "U_MyDB.h"
+#include "U_SalesSideDialogs.h"
+#include "U_WinManager.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace kalvero {
+
+namespace {
+
+void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
+             const QString& menuItemWhenNone) {
+    const FormClassInfo* existing = FindFormClass(cls);
+    FormClassInfo info = existing ? *existing : FormClassInfo();
+    info.className = cls;
+    info.globalName = cls.mid(1);
+    info.caption = caption;
+    if (info.menuItem.isEmpty())
+        info.menuItem = menuItemWhenNone;
+    info.factory = std::move(factory);
+    RegisterFormClass(info);
+}
+
+QPointer<TF_ListaUpustowKlienta> g_upusty;
+
+} // namespace
+
+void InstallSalesWindows() {
+    RegisterDataSetDefs({DataSetDef(QStringLiteral("q_RozliczenieZaliczek"), QString(),
+                                    QStringLiteral("SELECT R.*, Fn_DokSprzedazyInfo(R.UID_DokSprzItem) AS Info FROM "
+                                                   "tblRozliczenieZaliczek R WHERE false"),
+                                    1u << DataSetTag::MainData)});
+    if (MyDB && !MyDB->DataSet(QStringLiteral("q_RozliczenieZaliczek")))
+        MyDB->Declare(*FindDataSetDef(QStringLiteral("q_RozliczenieZaliczek")));
+    const QString menu = QStringLiteral("miTB_DokSprzedazy");
+    install(
+        QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("DOKUMENTY SPRZEDAŻY"),
+        [] { return new TF_tbl_DokSprzedazy; }, menu);
+    install(
+        QStringLiteral("TF_WystawDokSprzedazy"), QStringLiteral("Dokument sprzedaży"),
+        [] { return new TF_WystawDokSprzedazy; }, menu);
+    install(
+        QStringLiteral("TF_Nota"), QStringLiteral("Wystawianie noty księgowej"), [] { return new TF_Nota; }, menu);
+    install(
+        QStringLiteral("TF_tbl_RozliczenieZaliczek"), QStringLiteral("Rozliczenie zaliczek"),
+        [] { return new TF_tbl_RozliczenieZaliczek; }, menu);
+    install(
+        QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
+        menu);
+}
+
+void PokazListeUpustowKlienta(TF_tbl_DokSprzedazy* owner) {
+    if (!g_upusty) {
+        g_upusty = new TF_ListaUpustowKlienta(owner);
+        g_upusty->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_upusty->show();
+    g_upusty->raise();
+    g_upusty->Guarded([] { g_upusty->Wczytaj(); });
+}
+
+void CloseListaUpustowKlienta() {
+    if (g_upusty)
+        g_upusty->close();
+}
+
+void PokazNote(const QString& uid, int idOdbiorcy) {
+    if (auto* w = qobject_cast<TF_Nota*>(ShowMyForm(QStringLiteral("TF_Nota"))))
+        w->Guarded([&] { w->UstawFakture(uid, idOdbiorcy); });
+}
+
+void PokazRozliczenieZaliczek(const QString& uid) {
+    if (auto* w = qobject_cast<TF_tbl_RozliczenieZaliczek*>(ShowMyForm(QStringLiteral("TF_tbl_RozliczenieZaliczek"))))
+        w->Guarded([&] { w->UstawDokument(uid); });
+}
+
+std::optional<QString> WybierzNotatkeKlienta(QWidget* owner, int idOdbiorcy) {
+    Tf_KopiujNotatkeFaktury d(owner);
+    d.UstawOdbiorce(idOdbiorcy, 1);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.Notatka();
+}
+
+void PokazFakture(const QString& uid) {
+    if (auto* w = qobject_cast<TF_PodgladFaktury*>(ShowMyForm(QStringLiteral("TF_PodgladFaktury"))))
+        w->Guarded([&] { w->PokazFakture(uid); });
+}
+
+} // namespace kalvero

@@ -1,0 +1,306 @@
+// The sales windows as real widgets over the test database: the sales-documents window with its pages, the sales
+// document made from a stock document, the correcting note and the side dialogs.
+#include "FU_DBNav.h"
+#include "FU_KopiujNotatkeFaktury.h"
+#include "FU_ListaUpustowKlienta.h"
+#include "FU_Nota.h"
+#include "FU_PodgladFaktury.h"
+#include "FU_WystawDokSprzedazy.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "ProgramHarness.h"
+#include "SalesFixture.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_RegPrefs.h"
+#include "U_SalesWindows.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::SalesTest;
+
+namespace {
+
+class SalesWindows : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallSalesWindows();
+        G().DataPracy = QDate::fromString(day(3, 20), Qt::ISODate);
+        G().PozwolNaFa = true;
+    }
+    void TearDown() override {
+        harness.reset();
+        SalesTest::TearDown();
+    }
+    // Saves a picture of a window when KALVERO_SCREENSHOTS names a folder.
+    static void shot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+    QStringList column(QTableWidget* t, int col) {
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r)
+            out << (t->item(r, col) ? t->item(r, col)->text() : QString());
+        return out;
+    }
+    std::unique_ptr<ProgramHarness> harness;
+};
+
+// Answers the traced-change dialog when it shows: a reason, then "Zatwierdź".
+void answerTrace(const QString& reason) {
+    QTimer::singleShot(0, [reason] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_TraceChanges") && w->isVisible()) {
+                w->findChild<QPlainTextEdit*>(QStringLiteral("memoPrzyczyna"))->setPlainText(reason);
+                w->findChild<QPushButton*>(QStringLiteral("btnZatwierdz"))->click();
+                return;
+            }
+        answerTrace(reason);
+    });
+}
+
+} // namespace
+
+// A new invoice entered in the window: the client typed, the candidates fetched by client and ticked, the save numbers
+// and binds them; pages 3 and 4 show the lines and totals of the saved document.
+TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
+    const QString wz1 = issue(5, day(3, 10));
+    saleLine(wz1, QStringLiteral("V23"), QStringLiteral("3"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    const QString wz2 = issue(5, day(3, 11));
+    saleLine(wz2, QStringLiteral("V8"), QStringLiteral("2"), QStringLiteral("5.55"), QStringLiteral("5.99"),
+             QStringLiteral("8"));
+    TF_tbl_DokSprzedazy w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SetTypDok(QStringLiteral("Faktura VAT")); // matched ignoring case
+    EXPECT_EQ(w.GetTypDok(), QStringLiteral("FaVat"));
+    TDataSet* ds = w.DokDataSet();
+    w.Navigator()->BtnClick(navbADD);
+    ASSERT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NrDokumentu")).asInteger(), 0);
+    ds->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(5);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("SposobZaplaty")).asString(), QStringLiteral("przelew"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TerminZaplaty")).asDate(), G().DataPracy.addDays(14));
+    w.PageCtrl()->setCurrentIndex(1);
+    w.CbPobierzDokumenty()->setCurrentIndex(3); // "nie wystawione dla podanego odbiorcy"
+    w.PobierzListeDokTrans();
+    ASSERT_EQ(w.GridDokTrans()->rowCount(), 2);
+    EXPECT_EQ(w.PanListaInfo()->text(), QStringLiteral("Lista (pozycji: 2)"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataSprzedazy")).asDate(), QDate::fromString(day(3, 11), Qt::ISODate));
+    EXPECT_TRUE(w.ZaznaczWiersz(0, true));
+    EXPECT_TRUE(w.ZaznaczWiersz(1, true));
+    shot(&w, QStringLiteral("sprzedaz_2_dokumenty"));
+    w.Navigator()->BtnClick(navbUPDATE);
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NrDokumentu")).asInteger(), 1) << "the row re-read after the save";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID_DokSprzedazy = ?"), {w.DokUID()})
+                  .toInt(),
+              2);
+    w.PageCtrl()->setCurrentIndex(2);
+    EXPECT_EQ(column(w.GridSzcz(), 0), (QStringList{QStringLiteral("Towar 23"), QStringLiteral("Towar 8")}));
+    EXPECT_EQ(column(w.GridSzcz(), 9), (QStringList{QStringLiteral("W"), QStringLiteral("W")}));
+    shot(&w, QStringLiteral("sprzedaz_3_szczegoly"));
+    w.PageCtrl()->setCurrentIndex(3);
+    EXPECT_EQ(column(w.GridSuma(), 0), (QStringList{QStringLiteral("23"), QStringLiteral("8")}));
+    EXPECT_EQ(w.LabDoZap()->text(), QStringLiteral("48,89 zł"));
+    EXPECT_EQ(w.LabWagaTowaru()->text(), QStringLiteral("2,500 kg"));
+    shot(&w, QStringLiteral("sprzedaz_4_podsumowanie"));
+    w.PageCtrl()->setCurrentIndex(1);
+    EXPECT_EQ(w.GridDokTrans()->rowCount(), 2) << "the bound documents of the saved invoice";
+    w.PageCtrl()->setCurrentIndex(0);
+    shot(&w, QStringLiteral("sprzedaz_1_dane"));
+    w.PageCtrl()->setCurrentIndex(4);
+    shot(&w, QStringLiteral("sprzedaz_5_handlowy"));
+    w.PageCtrl()->setCurrentIndex(5);
+    shot(&w, QStringLiteral("sprzedaz_6_notatka"));
+    EXPECT_EQ(w.CurrentDocument().uid, w.DokUID());
+
+    // A criterion that needs a client refuses without one.
+    w.Navigator()->BtnClick(navbADD);
+    w.CbPobierzDokumenty()->setCurrentIndex(3);
+    harness->dialogs.clear();
+    w.PobierzListeDokTrans();
+    EXPECT_EQ(harness->dialogs.size(), 1);
+    w.Navigator()->BtnClick(navbCANCEL);
+}
+
+// The status indicators: a traced change toggles approval; a read-only window refuses with MSGBOX_2.
+TEST_F(SalesWindows, StatusIndicatorsAreTracedAndReadOnlyIsRefused) {
+    const QString wz = issue(5, day(3, 12));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.23"),
+             QStringLiteral("23"));
+    choose(QStringLiteral("{SW}"), QStringLiteral("FaVat"), 5, {wz});
+    saveHeader(QStringLiteral("{SW}"), QStringLiteral("FaVat"), 5, day(3, 12));
+    TF_tbl_DokSprzedazy w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SetTypDok(QStringLiteral("Faktura Vat"));
+    w.GetAllRecords();
+    ASSERT_EQ(w.DokDataSet()->recordCount(), 1);
+    answerTrace(QStringLiteral("Sprawdzone"));
+    w.KliknijStatus(QChar('Z'));
+    EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("FaZatw")).asString(), QStringLiteral("Tak"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Przyczyna FROM toolTraceChanges")).toString(),
+              QStringLiteral("Sprawdzone"));
+
+    // A document the search window found is taken into the list by the search's statement.
+    w.LoadSearchResult(
+        w.DokDataSet(),
+        QStringLiteral("SELECT TAB.*, Fn_FakturaZatwierdzonaStr(TAB.UID) AS FaZatw, "
+                       "Fn_FakturaZafiskalizowanaStr(TAB.UID) AS FaZaf, Fn_FakturaKorygowana(TAB.UID) AS "
+                       "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
+                       "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag "
+                       "FROM tblDokSprzedazy AS TAB WHERE TAB.IDOdbiorcy = ? ORDER BY TAB.NrDokumentu"),
+        {5});
+    ASSERT_EQ(w.DokDataSet()->recordCount(), 1);
+    EXPECT_EQ(w.DokUID(), QStringLiteral("{SW}"));
+    EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("FaZatw")).asString(), QStringLiteral("Tak"));
+
+    w.setProperty("AccessLevel", AccessReadOnly);
+    harness->dialogs.clear();
+    w.KliknijStatus(QChar('Z'));
+    EXPECT_EQ(harness->dialogs.size(), 1) << "the read-only message";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM toolTraceChanges")).toInt(), 1);
+}
+
+// The stock-documents window's command: a sales document of an allowed kind made on the server, then opened in the
+// sales-documents window at that document alone; a second call opens the existing one without making another.
+TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
+    harness->MainWindow(true);
+    const QString wz = issue(5, day(3, 15));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    db().exec(
+        QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank', '11', true)"));
+    ASSERT_TRUE(WystawDokSprzedazy(wz));
+    auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CbTypDok()->count(), 3) << "FaVat, FaVatPar, Paragon";
+    EXPECT_EQ(d->ListSposobZap()->currentText(), QStringLiteral("przelew"));
+    EXPECT_EQ(d->EdTermin()->text(), QStringLiteral("14"));
+    d->CbTypDok()->setCurrentIndex(0);
+    d->EdTermin()->setText(QStringLiteral("abc"));
+    d->Wystaw();
+    EXPECT_EQ(d->StatusLabel()->text(), QStringLiteral("Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży"));
+    EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
+    d->EdTermin()->setText(QStringLiteral("14"));
+    shot(d, QStringLiteral("wystaw_dok_sprzedazy"));
+    d->Wystaw();
+    const QString uid = d->DokSprzedazyUID();
+    ASSERT_FALSE(uid.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UID_DokSprzedazy FROM tblDokTrans WHERE UID = ?"), {wz}).toString(),
+              uid);
+    auto* s = qobject_cast<TF_tbl_DokSprzedazy*>(FindOpenForm(QStringLiteral("TF_tbl_DokSprzedazy")));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->DokDataSet()->recordCount(), 1);
+    EXPECT_EQ(s->DokUID(), uid);
+    EXPECT_TRUE(WystawDokSprzedazy(wz));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 1);
+}
+
+// The note: the recipient checked, the texts inserted from the menus, the note stored with its number.
+TEST_F(SalesWindows, CorrectingNoteDialog) {
+    saveHeader(QStringLiteral("{NOTA}"), QStringLiteral("FaVat"), 7, day(3, 1));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET TerminZaplaty = DataWystawienia + interval '14 days' "
+                             "WHERE UID = '{NOTA}'"));
+    TF_Nota n;
+    n.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&n));
+    n.UstawFakture(QStringLiteral("{NOTA}"), 7);
+    EXPECT_EQ(n.LblInfoOFa()->text(), QStringLiteral("FaVat1"));
+    EXPECT_EQ(n.LabNazwaFirmy()->text(), QStringLiteral("Sklep Oddział"));
+    EXPECT_FALSE(n.BtnWystaw()->isEnabled());
+    n.Wstaw(0, QStringLiteral("Nazwa firmy"));
+    n.Wstaw(0, QStringLiteral("Termin i forma płatności"));
+    EXPECT_EQ(n.EdTrescPrzed()->toPlainText(),
+              QStringLiteral("Hurt Płatnik przelew %1tj. (14 dni)")
+                  .arg(QDate::fromString(day(3, 15), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"))));
+    n.EdTrescPo()->setPlainText(QStringLiteral("Hurt Płatnik Sp. z o.o."));
+    EXPECT_TRUE(n.BtnWystaw()->isEnabled());
+    n.DbEdIDOdbiorcy()->setText(QStringLiteral("999"));
+    n.SprawdzOdbiorce();
+    EXPECT_FALSE(n.BtnWystaw()->isEnabled()) << "no such recipient";
+    n.DbEdIDOdbiorcy()->setText(QStringLiteral("6"));
+    n.SprawdzOdbiorce();
+    shot(&n, QStringLiteral("nota"));
+    const int id = n.Wystaw();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDODbiorcy FROM tblNoty WHERE ID = ?"), {id}).toInt(), 6);
+}
+
+// The discount list: 10 and 15 per cent of a document worth 1000,00 take 100,00 and 150,00; applying them gives the
+// lines 25 per cent; the note copy and the preview.
+TEST_F(SalesWindows, SideDialogs) {
+    const QString wz = issue(5, day(3, 5));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("100"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    choose(QStringLiteral("{UP}"), QStringLiteral("FaVat"), 5, {wz});
+    saveHeader(QStringLiteral("{UP}"), QStringLiteral("FaVat"), 5, day(3, 5));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET OpisDokum = 'Dostawa do magazynu B' WHERE UID = '{UP}'"));
+    db().exec(QStringLiteral("INSERT INTO tslUpusty (ID, Nazwa) VALUES (1, 'Stały'), (2, 'Sezonowy')"));
+    db().exec(QStringLiteral("INSERT INTO tblUpustyKlientaSzcz (IDOdbiorcy, IDUpustu, Procent, \"Limit\") VALUES "
+                             "(5, 1, 10, 200), (5, 2, 15, 0)"));
+    TF_tbl_DokSprzedazy w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.GetAllRecords();
+    w.Navigator()->BtnClick(navbEDIT);
+    ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Edit);
+    TF_ListaUpustowKlienta l(&w);
+    l.show();
+    l.Wczytaj();
+    ASSERT_EQ(l.Pozycje().size(), 2);
+    EXPECT_EQ(l.Pozycje()[0].Kwota.toFixed(2), QStringLiteral("100.00"));
+    EXPECT_EQ(l.Pozycje()[1].Kwota.toFixed(2), QStringLiteral("150.00"));
+    EXPECT_EQ(l.Pozycje()[0].MaxProcent.toFixed(2), QStringLiteral("20.00"));
+    EXPECT_EQ(l.LabPodUpust()->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(l.LabPodUpust()->palette().color(QPalette::Window), QColor(Qt::yellow));
+    l.UstawProcent(1, QStringLiteral("20"));
+    EXPECT_EQ(l.LabPodUpust()->palette().color(QPalette::Window), QColor(255, 160, 160));
+    l.UstawProcent(1, QStringLiteral("-3"));
+    EXPECT_EQ(l.Pozycje()[1].Procent.toFixed(2), QStringLiteral("0.00"));
+    l.UstawProcent(1, QStringLiteral("15"));
+    shot(&l, QStringLiteral("lista_upustow"));
+    l.Aktualizuj();
+    EXPECT_EQ(totals(QStringLiteral("{UP}")), QStringList{QStringLiteral("23:750.00/172.50/922.50")});
+
+    // The note copy writes the chosen document's note into the edited one.
+    Tf_KopiujNotatkeFaktury k;
+    k.UstawOdbiorce(5, 1);
+    ASSERT_EQ(k.ListDokument()->count(), 1);
+    k.Wykonaj();
+    EXPECT_FALSE(k.Notatka()) << "nothing chosen: the dialog stays";
+    k.ListDokument()->setCurrentIndex(0);
+    k.Wykonaj();
+    EXPECT_EQ(k.Notatka().value_or(QString()), QStringLiteral("Dostawa do magazynu B"));
+    w.Navigator()->BtnClick(navbCANCEL);
+
+    TF_PodgladFaktury p;
+    p.show();
+    p.PokazFakture(QStringLiteral("{UP}"));
+    EXPECT_TRUE(p.MemInfo()->toPlainText().startsWith(QStringLiteral("Odbiorca:\nPiekarnia Kłos")));
+    EXPECT_EQ(p.Grid()->rowCount(), 1);
+    shot(&p, QStringLiteral("podglad_faktury"));
+}
