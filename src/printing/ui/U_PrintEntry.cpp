@@ -7,6 +7,7 @@
 #include "FU_TextPreview.h"
 #include "RU_DokMag.h"
 #include "RU_Faktura.h"
+#include "RU_PR_Dokument.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -233,6 +234,7 @@ void InstallPrinting() {
     RegisterReceiptPrintouts();
     RegisterInvoicePrintouts();
     RegisterStockDocumentPrintouts();
+    RegisterTextDocumentPrintouts();
     RegisterRepDataWindow();
     static TMyReport report;
     MyReport = &report;
