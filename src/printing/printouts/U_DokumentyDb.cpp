@@ -72,6 +72,8 @@ ViewNames viewsOf(TStockViews v) {
         return {"vDokumentPW_nagl", "vDokumentPW_PMM_Szcz", nullptr};
     case TStockViews::WgObcych:
         return {"vRozchodWgObcych_Nagl", "vRozchodWgObcych_Szcz", nullptr};
+    case TStockViews::SpecRW:
+        return {"vDokumentRW_Nagl", "vRozchodWgObcych_Szcz", nullptr};
     }
     return {"vDokumentSprzedazy_Nagl", "vDokumentSprzedazy_Szcz", "vDokumentSprzedazy_VAT"};
 }

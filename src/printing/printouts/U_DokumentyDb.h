@@ -24,7 +24,7 @@ DbRows InvoiceDiscounts(DbConnection& c, const QString& uid);
 DbRows InvoiceDuplicate(DbConnection& c, const QString& uid, const QDate& day);
 
 // The views a stock-document printout reads. The names are the program's own constants, never user text.
-enum class TStockViews { Sprzedazy, Zakupu, RW, MM, PMM, PW, WgObcych };
+enum class TStockViews { Sprzedazy, Zakupu, RW, MM, PMM, PW, WgObcych, SpecRW };
 // The header of one document in the working accounting period (an empty period: any period).
 DbRows StockDocumentHeader(DbConnection& c, TStockViews views, int nrMag, int kodDok, int nrDok, const QString& period);
 // The lines in one of the fixed orders: 0 "WK, INDEKS", 1 "Nazwa", 2 "Regal", 3 "Aktualizacja", 4 "LP",
