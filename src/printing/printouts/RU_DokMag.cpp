@@ -465,8 +465,8 @@ private:
         case TLineSet::Spec:
             return {{QStringLiteral("Lp"), 18, R, QStringLiteral("Lp")},
                     {QStringLiteral("Indeks"), 100, L, QStringLiteral("Indeks")},
-                    {QStringLiteral("Nazwa"), 330, L, QStringLiteral("NazwaTowaruObca")},
-                    {QStringLiteral("Data ważności"), 70, L, QStringLiteral("TerminPrzydDoSpoz")},
+                    {QStringLiteral("Nazwa"), 310, L, QStringLiteral("NazwaTowaruObca")},
+                    {QStringLiteral("Data ważności"), 90, L, QStringLiteral("TerminPrzydDoSpoz")},
                     {QStringLiteral("JM"), 40, L, QStringLiteral("JednostkaObca")},
                     {QStringLiteral("Ilość"), 90, R, QStringLiteral("IloscKlienta")}};
         case TLineSet::Customer4:

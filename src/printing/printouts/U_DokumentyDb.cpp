@@ -120,4 +120,21 @@ DbRows StockDocumentVat(DbConnection& c, TStockViews views, const QString& uid) 
         {uid});
 }
 
+DbRows PaymentReceipt(DbConnection& c, const QString& paymentUid) {
+    return c.exec(
+        QStringLiteral("SELECT Mag.NazwaFirmy, Mag.Kod_Pocztowy AS Kod, Mag.Miasto, Mag.Ulica, Mag.NIP, "
+                       "Fn_PobierzNazwePlatnika(DokSprz.IDOdbiorcy) AS Kontrahent, Wp.Data AS DataDok, Wp.NrRap, "
+                       "Wp.NR AS NrKP, '' AS Konto, Fn_Wplaty_DokInfo(WpSz.UID_DokSprzedazy) AS Napis, "
+                       "WpSz.Zaplacono AS Kwota, DokSprz.NrDokumentu FROM tblWplaty Wp "
+                       "JOIN tblWplatySzcz WpSz ON Wp.UID = WpSz.UID_MainTab "
+                       "JOIN tblDokSprzedazy DokSprz ON WpSz.UID_DokSprzedazy = DokSprz.UID "
+                       "JOIN tslMagazyn Mag ON Wp.NrMag = Mag.Nr_Mag WHERE Wp.UID = ? "
+                       "ORDER BY DokSprz.NrDokumentu, WpSz.Aktualizacja, WpSz.UID"),
+        {paymentUid});
+}
+
+DbRows PaymentList(DbConnection& c, const QString& paymentUid) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_WycBankowy(?)"), {paymentUid});
+}
+
 } // namespace kalvero

@@ -34,4 +34,10 @@ DbRows StockDocumentLines(DbConnection& c, TStockViews views, const QString& uid
 // The VAT rows; none for the views without a VAT table.
 DbRows StockDocumentVat(DbConnection& c, TStockViews views, const QString& uid);
 
+// The cash receipt of a payment: one row per paid document in document-number order, with the firm of the
+// payment's warehouse and the payer's name.
+DbRows PaymentReceipt(DbConnection& c, const QString& paymentUid);
+// The list of a payment header (rp_WycBankowy).
+DbRows PaymentList(DbConnection& c, const QString& paymentUid);
+
 } // namespace kalvero

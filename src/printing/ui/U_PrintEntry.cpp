@@ -9,6 +9,7 @@
 #include "RU_Faktura.h"
 #include "RU_PR_Dokument.h"
 #include "RU_Paragon.h"
+#include "RU_Wplaty.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -235,6 +236,7 @@ void InstallPrinting() {
     RegisterInvoicePrintouts();
     RegisterStockDocumentPrintouts();
     RegisterTextDocumentPrintouts();
+    RegisterPaymentPrintouts();
     RegisterRepDataWindow();
     static TMyReport report;
     MyReport = &report;
