@@ -14,3 +14,38 @@ CREATE TABLE IF NOT EXISTS tslUdzieloneUpusty (
     IDBazy integer
 );
 CREATE INDEX IF NOT EXISTS tslUdzieloneUpusty_Dok ON tslUdzieloneUpusty (UIDDokSprzedazy);
+
+-- Payments against sales documents: a header (bank statement, cash report, turnover, retail takings or
+-- compensation) and its lines, each settling one sales document.
+CREATE TABLE IF NOT EXISTS tblWplaty (
+    UID citext PRIMARY KEY DEFAULT ('{' || upper(gen_random_uuid()::text) || '}') CHECK (length(UID) <= 40),
+    Typ varchar(1) NOT NULL,
+    NrMag smallint NOT NULL,
+    ID integer,
+    Data timestamp(0) NOT NULL,
+    NrRap smallint,
+    NR varchar(30),
+    UID_KasaDok citext,
+    Aktualizacja timestamp(3) NOT NULL DEFAULT localtimestamp(3),
+    Uzytkownik varchar(128) DEFAULT current_user,
+    IDBazy integer
+);
+CREATE INDEX IF NOT EXISTS tblWplaty_Typ ON tblWplaty (NrMag, Typ, Data);
+
+CREATE TABLE IF NOT EXISTS tblWplatySzcz (
+    UID citext PRIMARY KEY DEFAULT ('{' || upper(gen_random_uuid()::text) || '}') CHECK (length(UID) <= 40),
+    UID_MainTab citext NOT NULL REFERENCES tblWplaty (UID) ON DELETE CASCADE ON UPDATE CASCADE,
+    UID_DokSprzedazy citext NOT NULL CHECK (length(UID_DokSprzedazy) <= 40),
+    Zaplacono numeric(19, 4) NOT NULL CHECK (Zaplacono > '-Infinity' AND Zaplacono < 'Infinity'),
+    Waluta varchar(3),
+    Kurs numeric(19, 4) CHECK (Kurs > '-Infinity' AND Kurs < 'Infinity'),
+    KwotaWaluty numeric(19, 4) CHECK (KwotaWaluty > '-Infinity' AND KwotaWaluty < 'Infinity'),
+    SposobZaplaty varchar(30),
+    Zatwierdzone boolean NOT NULL DEFAULT false,
+    UID_KasaDokSzcz citext,
+    Aktualizacja timestamp(3) NOT NULL DEFAULT localtimestamp(3),
+    Uzytkownik varchar(128) DEFAULT current_user,
+    IDBazy integer
+);
+CREATE INDEX IF NOT EXISTS tblWplatySzcz_MainTab ON tblWplatySzcz (UID_MainTab, Aktualizacja);
+CREATE INDEX IF NOT EXISTS tblWplatySzcz_DokSprzedazy ON tblWplatySzcz (UID_DokSprzedazy);

@@ -3,6 +3,7 @@
 -- Net mode (p_Brutto 0): CenaN is the net price, CenaR the net price after the line's discount rounded to the
 -- grosz, WTN the net value of the quantity at that price and WTB that value with its tax. Gross mode (1): the same
 -- columns hold the gross price, the gross price after discount, the gross value and the net value taken out of it.
+-- CenaB is the gross price after the discount in both modes.
 -- Values are signed by WskaznikZmiany, the quantity is not. Without packaging sale (p_Opakowania 0) the lines of
 -- deposit and lent packaging (card files of types 3 and 4) are not invoiced.
 DROP FUNCTION IF EXISTS rp_DokSprzedazy_Szcz_sf(varchar, integer, integer);
@@ -10,7 +11,7 @@ CREATE FUNCTION rp_DokSprzedazy_Szcz_sf(p_UID varchar, p_Brutto integer, p_Opako
 RETURNS TABLE (UID varchar, WK smallint, Indeks varchar, Nazwa varchar, Ilosc numeric, WskaznikZmiany smallint,
                JM varchar, VAT varchar, CenaN numeric, UpustProcent numeric, CenaR numeric, WTN numeric, WTB numeric,
                Opis varchar, Waluta varchar, Kurs numeric, DzienTabeli timestamp, NrTabeli varchar, Prec integer,
-               KodPCN varchar, KWiU varchar)
+               KodPCN varchar, KWiU varchar, CenaB numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
@@ -24,7 +25,8 @@ AS $$
            CASE WHEN dt.Waluta = Fn_WalutaKrajowa() THEN 0 ELSE coalesce(dt.Kurs, 0) END,
            dt.DzienTabeli, dt.NrTabeli::varchar,
            least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer,
-           ko.KodPCN::varchar, ko.KWiU::varchar
+           ko.KodPCN::varchar, ko.KWiU::varchar,
+           round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
     FROM tblDokTrans dt
     JOIN tblDokTransSzcz s ON s.UID_MainTab = dt.UID
     JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks

@@ -1,4 +1,7 @@
 #include "DocPrintFixture.h"
+#include "RU_DokMag.h"
+#include "RU_Faktura.h"
+#include "RU_PR_Dokument.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -218,10 +221,58 @@ TEST_F(StockDocTest, NetQuantitiesAndAMultiPageInternalReceipt) {
     EXPECT_TRUE(Squeeze(m_prepared[0]).contains(QStringLiteral("1,500")));
 }
 
-TEST_F(StockDocTest, UnreadableParametersAndAnotherPeriod) {
+TEST_F(StockDocTest, UnreadableParametersPrintNothing) {
     const QString wz = threeDeliveries();
     QVariantMap bad = params(201, number(wz));
     bad.remove(QStringLiteral("KodDokR"));
     EXPECT_FALSE(print(QStringLiteral("TR_DokSprzedazy_1"), bad).contains(QStringLiteral("WZ (201)")));
     EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+TEST_F(StockDocTest, QuantitySpecificationsInTheClientsUnits) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslOdbWew (IDOdbWew, Nazwa) VALUES (4, 'Dział produkcji');
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('op', 'opakowanie', 0);
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM)
+            VALUES (8, 1, 'A', 'X-100', 'Artykuł A sieci', 'op');
+    )"));
+    const QString wz = doc(1, 201, QStringLiteral("2024-03-05"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8, IDOdbWew = 4 WHERE UID = ?"), {wz});
+    saleLine(wz, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("23"));
+    const QString k =
+        saleLine(wz, QStringLiteral("K"), QStringLiteral("1.255"), QStringLiteral("10"), QStringLiteral("8"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET TerminPrzydDoSpoz = '2024-09-30' WHERE UID = ?"), {k});
+    const int nr = number(wz);
+    print(QStringLiteral("TR_SpecRozchodWZ_1"), params(201, nr));
+    keep(QStringLiteral("TR_SpecRozchodWZ_1"), QStringLiteral("spec.pdf"));
+    const QString t = laidOut();
+    for (const char* s : {"Lp Indeks Nazwa Data ważności JM Ilość", "1 A Artykuł A sieci op 2",
+                          "2 K Kawa ziarnista palona 30-09-2024 kg 1,255", "RAZEM: 3,255", "ODBIORCA:",
+                          "(8) Zakłady Żółć GmbH", "10115 Berlin, ul. Hauptstraße 1", "Osoba upowazniona do odbioru"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    // One page, no continuation texts; a client without our id for it shows no "Nasz ID".
+    EXPECT_EQ(m_pages, 1);
+    EXPECT_FALSE(t.contains(QStringLiteral("Kontynuacja")) || t.contains(QStringLiteral("Dokończenie")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Nasz ID")));
+    EXPECT_FALSE(t.contains(QStringLiteral("PŁATNIK:")));
+
+    print(QStringLiteral("TR_SpecRozchodRW_1"), params(201, nr));
+    const QString rw = laidOut();
+    EXPECT_TRUE(rw.contains(QStringLiteral("JEDNOSTKA:")) && rw.contains(QStringLiteral("(4) Dział produkcji")));
+    EXPECT_TRUE(rw.contains(QStringLiteral("RAZEM: 3,255")));
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST(DocumentPrintouts, EveryFormIsRegisteredUnderItsClass) {
+    RegisterInvoicePrintouts();
+    RegisterStockDocumentPrintouts();
+    RegisterTextDocumentPrintouts();
+    for (const char* form :
+         {"TR_Faktura_1",         "TR_Faktura_2",      "TR_Faktura_3",         "TR_Faktura_1_do_2013",
+          "TR_Faktura_2_do_2013", "TR_DokSprzedazy_1", "TR_DokSprzedazy_2",    "TR_DokSprzedazy_3",
+          "TR_DokSprzedazy_4",    "TR_DokumentRW_1",   "TR_DokumentMM_1",      "TR_DokZakupu_1",
+          "TR_DokZakupu_2",       "TR_DokumentPMM_1",  "TR_DokumentPW_1",      "TR_SpecRozchodWZ_1",
+          "TR_SpecRozchodRW_1",   "TR_PR_Faktura_1",   "TR_PR_DokSprzedazy_1", "TR_PR_DokZakupu_1",
+          "TR_PR_RozchObce_1",    "TR_PR_DokumentPW_1"})
+        EXPECT_TRUE(IsReportFormRegistered(QString::fromLatin1(form))) << form;
 }

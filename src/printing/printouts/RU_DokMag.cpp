@@ -15,8 +15,8 @@ using namespace report;
 
 namespace {
 
-enum class TParties { Recipient, Unit, FromTo, Supplier, SupplierNoCountry, SourceWarehouse, Customer };
-enum class TLineSet { Full, NoGross, Internal, Receipt, ReceiptNoGross, Customer2, Customer4 };
+enum class TParties { Recipient, Unit, FromTo, Supplier, SupplierNoCountry, SourceWarehouse, Customer, RecipientOnly };
+enum class TLineSet { Full, NoGross, Internal, Receipt, ReceiptNoGross, Customer2, Customer4, Spec };
 enum class TVatPart { None, Full, NetAndVat, NetOnly, Receipt };
 
 // What tells the stock-document printouts apart; everything else is the one design.
@@ -251,6 +251,49 @@ const TStockMember kMembers[] = {
      true,
      true,
      {"Wystawił", "Wydał", "Odebrał", "Zatwierdził"}},
+    // The quantity specifications: the quantities of an issue in the client's own units.
+    {"TR_SpecRozchodWZ_1",
+     TStockViews::WgObcych,
+     false,
+     "DokSprz2_SposobSort",
+     {O::Indeks, O::ObcyIndeks, O::Indeks, O::Indeks},
+     2,
+     true,
+     false,
+     false,
+     false,
+     true,
+     true,
+     TParties::RecipientOnly,
+     TLineSet::Spec,
+     false,
+     false,
+     false,
+     TVatPart::None,
+     true,
+     true,
+     {"Wystawił", "Zatwierdził", "Osoba upowazniona do odbioru"}},
+    {"TR_SpecRozchodRW_1",
+     TStockViews::SpecRW,
+     false,
+     "DokSprz1_SposobSort",
+     {O::Indeks, O::Indeks, O::Indeks, O::Indeks},
+     1,
+     false,
+     false,
+     false,
+     false,
+     true,
+     false,
+     TParties::Unit,
+     TLineSet::Spec,
+     false,
+     false,
+     false,
+     TVatPart::None,
+     true,
+     true,
+     {"Wystawił", "Zatwierdził", "Osoba upowazniona do odbioru"}},
 };
 
 const QString kMoney = QStringLiteral("#,##0.00");
@@ -419,6 +462,13 @@ private:
                     {QStringLiteral("Indeks"), 110, L, QStringLiteral("Indeks")},
                     {QStringLiteral("JM"), 28, L, QStringLiteral("JM")},
                     {QStringLiteral("Ilość"), 58, R, QStringLiteral("Ilosc")}};
+        case TLineSet::Spec:
+            return {{QStringLiteral("Lp"), 18, R, QStringLiteral("Lp")},
+                    {QStringLiteral("Indeks"), 100, L, QStringLiteral("Indeks")},
+                    {QStringLiteral("Nazwa"), 310, L, QStringLiteral("NazwaTowaruObca")},
+                    {QStringLiteral("Data ważności"), 90, L, QStringLiteral("TerminPrzydDoSpoz")},
+                    {QStringLiteral("JM"), 40, L, QStringLiteral("JednostkaObca")},
+                    {QStringLiteral("Ilość"), 90, R, QStringLiteral("IloscKlienta")}};
         case TLineSet::Customer4:
             return {{QStringLiteral("Lp"), 18, R, QStringLiteral("Lp")},
                     {QStringLiteral("Indeks"), 90, L, QStringLiteral("ObcyIndeks")},
@@ -430,7 +480,10 @@ private:
         return head;
     }
 
-    bool customerCodes() const { return m_m.lines == TLineSet::Customer2 || m_m.lines == TLineSet::Customer4; }
+    // The lines in the client's own codes and units: no prices, sums of the client's quantities.
+    bool customerCodes() const {
+        return m_m.lines == TLineSet::Customer2 || m_m.lines == TLineSet::Customer4 || m_m.lines == TLineSet::Spec;
+    }
 
     int colOf(const std::vector<TLineCol>& cols, const QString& key) const {
         for (size_t i = 0; i < cols.size(); ++i)
@@ -571,7 +624,7 @@ private:
                      .named(QStringLiteral("QRLAdresFirmy"))
                      .at(0, 30, w * 0.7, 13));
         double y = 46;
-        if (customerCodes())
+        if (customerCodes() && m_m.parties != TParties::Unit)
             head.add(Expr([](const TReportContext& c) {
                          const QString id = c.text(QStringLiteral("ID_UKlienta"));
                          return id.isEmpty() ? QString() : QStringLiteral("Nasz ID: ") + id;
@@ -665,6 +718,12 @@ private:
             bottom = block(
                 0, y, QStringLiteral("DOSTAWCA:"),
                 {text("NazwaMagZr"), joined({{"", "KodPocztMagZr"}, {" ", "MiastoMagZr"}, {", ul. ", "UlicaMagZr"}})});
+            break;
+        case TParties::RecipientOnly:
+            bottom = block(0, y, QStringLiteral("ODBIORCA:"),
+                           {joined({{"(", "IDOdbiorcy"}, {") ", "Nazwa_Firmy"}}),
+                            joined({{"", "Kod_Pocztowy"}, {" ", "Miasto"}, {", ul. ", "Ulica"}}),
+                            joined({{"NIP: ", "NIP"}})});
             break;
         case TParties::Customer:
             block(0, y, QStringLiteral("ODBIORCA:"),

@@ -72,6 +72,8 @@ ViewNames viewsOf(TStockViews v) {
         return {"vDokumentPW_nagl", "vDokumentPW_PMM_Szcz", nullptr};
     case TStockViews::WgObcych:
         return {"vRozchodWgObcych_Nagl", "vRozchodWgObcych_Szcz", nullptr};
+    case TStockViews::SpecRW:
+        return {"vDokumentRW_Nagl", "vRozchodWgObcych_Szcz", nullptr};
     }
     return {"vDokumentSprzedazy_Nagl", "vDokumentSprzedazy_Szcz", "vDokumentSprzedazy_VAT"};
 }
@@ -116,6 +118,23 @@ DbRows StockDocumentVat(DbConnection& c, TStockViews views, const QString& uid) 
     return c.exec(
         QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY UID_MainTab, VAT").arg(QLatin1String(vat)),
         {uid});
+}
+
+DbRows PaymentReceipt(DbConnection& c, const QString& paymentUid) {
+    return c.exec(
+        QStringLiteral("SELECT Mag.NazwaFirmy, Mag.Kod_Pocztowy AS Kod, Mag.Miasto, Mag.Ulica, Mag.NIP, "
+                       "Fn_PobierzNazwePlatnika(DokSprz.IDOdbiorcy) AS Kontrahent, Wp.Data AS DataDok, Wp.NrRap, "
+                       "Wp.NR AS NrKP, '' AS Konto, Fn_Wplaty_DokInfo(WpSz.UID_DokSprzedazy) AS Napis, "
+                       "WpSz.Zaplacono AS Kwota, DokSprz.NrDokumentu FROM tblWplaty Wp "
+                       "JOIN tblWplatySzcz WpSz ON Wp.UID = WpSz.UID_MainTab "
+                       "JOIN tblDokSprzedazy DokSprz ON WpSz.UID_DokSprzedazy = DokSprz.UID "
+                       "JOIN tslMagazyn Mag ON Wp.NrMag = Mag.Nr_Mag WHERE Wp.UID = ? "
+                       "ORDER BY DokSprz.NrDokumentu, WpSz.Aktualizacja, WpSz.UID"),
+        {paymentUid});
+}
+
+DbRows PaymentList(DbConnection& c, const QString& paymentUid) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_WycBankowy(?)"), {paymentUid});
 }
 
 } // namespace kalvero

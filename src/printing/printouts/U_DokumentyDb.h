@@ -24,7 +24,7 @@ DbRows InvoiceDiscounts(DbConnection& c, const QString& uid);
 DbRows InvoiceDuplicate(DbConnection& c, const QString& uid, const QDate& day);
 
 // The views a stock-document printout reads. The names are the program's own constants, never user text.
-enum class TStockViews { Sprzedazy, Zakupu, RW, MM, PMM, PW, WgObcych };
+enum class TStockViews { Sprzedazy, Zakupu, RW, MM, PMM, PW, WgObcych, SpecRW };
 // The header of one document in the working accounting period (an empty period: any period).
 DbRows StockDocumentHeader(DbConnection& c, TStockViews views, int nrMag, int kodDok, int nrDok, const QString& period);
 // The lines in one of the fixed orders: 0 "WK, INDEKS", 1 "Nazwa", 2 "Regal", 3 "Aktualizacja", 4 "LP",
@@ -33,5 +33,11 @@ enum class TStockOrder { Indeks, Nazwa, Regal, Aktualizacja, LP, ObcyIndeks };
 DbRows StockDocumentLines(DbConnection& c, TStockViews views, const QString& uid, TStockOrder order);
 // The VAT rows; none for the views without a VAT table.
 DbRows StockDocumentVat(DbConnection& c, TStockViews views, const QString& uid);
+
+// The cash receipt of a payment: one row per paid document in document-number order, with the firm of the
+// payment's warehouse and the payer's name.
+DbRows PaymentReceipt(DbConnection& c, const QString& paymentUid);
+// The list of a payment header (rp_WycBankowy).
+DbRows PaymentList(DbConnection& c, const QString& paymentUid);
 
 } // namespace kalvero

@@ -10,7 +10,9 @@
 #include "RU_DokMag.h"
 #include "RU_Faktura.h"
 #include "RU_FakturaRR.h"
+#include "RU_PR_Dokument.h"
 #include "RU_Paragon.h"
+#include "RU_Wplaty.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -237,6 +239,8 @@ void InstallPrinting() {
     RegisterInvoicePrintouts();
     RegisterStockDocumentPrintouts();
     RegisterRRPrintouts();
+    RegisterTextDocumentPrintouts();
+    RegisterPaymentPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };

@@ -1,0 +1,75 @@
+#include "DocPrintFixture.h"
+#include "RU_Wplaty.h"
+
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using kalvero::test::DocPrintTest;
+using kalvero::test::Squeeze;
+
+namespace {
+
+class PaymentPrintTest : public DocPrintTest {
+protected:
+    // A payment of that kind paying three invoices, written as the payments register writes it.
+    QString payment(const QString& typ) {
+        const QString uid = db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NrRap, NR) VALUES "
+                                                       "(?, 1, '2024-03-20', 17, 'KP/5/2024') RETURNING UID"),
+                                        {typ})
+                                .toString();
+        const struct {
+            int nr;
+            const char* kwota;
+        } paid[] = {{14, "100.50"}, {12, "1234.00"}, {13, "0.99"}};
+        for (const auto& p : paid)
+            db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                                     "VALUES (?, ?, ?::numeric)"),
+                      {uid, sale(QStringLiteral("FaVat"), p.nr), QString::fromLatin1(p.kwota)});
+        return uid;
+    }
+};
+
+} // namespace
+
+TEST_F(PaymentPrintTest, ACashReceiptPrintsTwoCopiesOnOnePage) {
+    RegisterPaymentPrintouts();
+    const QString t =
+        Squeeze(print(QStringLiteral("TR_KP"), {{QStringLiteral("Wplaty_UID"), payment(QStringLiteral("K"))}}));
+    EXPECT_TRUE(m_messages.isEmpty());
+    ASSERT_EQ(m_pages, 1);
+    EXPECT_EQ(t.count(QStringLiteral("Dowód wpłaty")), 2) << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("KP nr KP/5/2024 z dnia 20-03-2024")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("Wpłacający: Zakłady Żółć GmbH")), 2) << "the client's payer pays";
+    // The paid documents in number order on each copy, the total and its words.
+    const int a = t.indexOf(QStringLiteral("FaVat FV/12/2024 z 05-03-2024 1234,00"));
+    const int b = t.indexOf(QStringLiteral("FaVat FV/13/2024 z 05-03-2024 ,99"));
+    const int c = t.indexOf(QStringLiteral("FaVat FV/14/2024 z 05-03-2024 100,50"));
+    EXPECT_TRUE(a >= 0 && a < b && b < c) << a << " " << b << " " << c;
+    EXPECT_EQ(t.count(QStringLiteral("RAZEM 1.335,49")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("jeden tys. trzysta trzydzieści pięć 49/100")), 2) << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("Nr 17")), 2);
+    EXPECT_TRUE(t.contains(QStringLiteral("Kwotę powyższą otrzymałem")));
+}
+
+TEST_F(PaymentPrintTest, AStatementListNamesItsKind) {
+    RegisterPaymentPrintouts();
+    const struct {
+        const char* kind;
+        const char* title;
+    } cases[] = {
+        {"W", "Wyciąg bankowy nr KP/5/2024"}, {"D", "Zestawienie utargów nr 17"}, {"C", "Zestawienie kompensat nr 17"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString t = Squeeze(print(QStringLiteral("TR_WycBankowy"),
+                                        {{QStringLiteral("Wplaty_UID"), payment(QString::fromLatin1(c.kind))}}));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.title))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("z dnia 20-03-2024")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Lp Nr faktury Data Kwota wpłaty Kontrahent")));
+        EXPECT_TRUE(t.contains(QStringLiteral("1 FV/12/2024 05-03-2024 1234,00 7-Sklep Pod Świerkiem")));
+        EXPECT_TRUE(t.contains(QStringLiteral("3 FV/14/2024 05-03-2024 100,50")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Razem 1335,49"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("drukowano dn:")) && t.contains(QStringLiteral("str. 1")));
+    }
+    print(QStringLiteral("TR_KP"), {});
+    EXPECT_EQ(m_messages.size(), 1);
+}
