@@ -7,6 +7,7 @@
 #include "FU_RepData.h"
 #include "FU_TextPreview.h"
 #include "FU_Wydruk.h"
+#include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
@@ -233,6 +234,7 @@ bool printText(const report::TTextOutput& out, int) {
 void InstallPrinting() {
     RegisterReceiptPrintouts();
     RegisterRRPrintouts();
+    RegisterDefinableInvoices();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
