@@ -21,7 +21,8 @@ QString AmountDueText(bool correction, Currency amount, const QString& currency)
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00;#,##0.00");
+// Values print without sign: the correction groups say which way they go.
+const QString kMoney = QStringLiteral("#,##0.00");
 
 QString quantityMask(int precision) {
     const QStringList& masks = FormatyPrecyzji();
@@ -259,6 +260,8 @@ private:
             TReportBand& hc = ph.child(QStringLiteral("PHCBNaglowekKolumny"));
             hc.height(26).font(Bold, 7);
             hc.row(k, k.titles(), 0, 24);
+            for (TReportControl& c : hc.controls)
+                c.stretch();
             hc.beforePrint([this](TBandEvent& e) { e.print = !m_headerPending; });
             TReportBand& pf = m_layout.PageFooter();
             pf.height(14).font(Italic, 8);
@@ -291,6 +294,8 @@ private:
         TReportBand& titles = hb.child(QStringLiteral("QRCBKolumny"));
         titles.height(28).font(Bold, 7);
         titles.row(k, k.titles(), 2, 24);
+        for (TReportControl& c : titles.controls)
+            c.stretch(); // long headings wrap inside their column
 
         TDataLevel& lines = head.SubDetail(QStringLiteral("ADOQ2"), [this](const TReportContext&) { return m_lines; });
         if (m_correction) {
