@@ -2,6 +2,7 @@
 // the lines, the VAT summary and the amount due between the header and the footer.
 
 #include "RU_FakturaD.h"
+#include "RU_Gwarancja.h"
 #include "StockFixture.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -113,6 +114,43 @@ TEST_F(FakturaDTest, BillWithoutVatSummary) {
     EXPECT_TRUE(t.contains(QStringLiteral("NALEŻNOŚĆ:"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Wartość wg stawek VAT:")));
     EXPECT_TRUE(t.contains(QStringLiteral("36,90")));
+}
+
+TEST_F(FakturaDTest, WarrantyCardAndPeriodCorrections) {
+    RegisterWarrantyPrintouts();
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Zamowienie = 'ZAM/12' WHERE UID_DokSprzedazy = '{FA-9}'"));
+    const int nr =
+        db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID_DokSprzedazy = '{FA-9}'")).toInt();
+    for (const QString& zgodnie : {QStringLiteral("Tak"), QStringLiteral("Nie")}) {
+        TMyReport rep;
+        rep.Conn = &db();
+        rep.Params.SetValue(QStringLiteral("NrMag"), QStringLiteral("1"));
+        rep.Params.SetValue(QStringLiteral("KodDokR"), QStringLiteral("201"));
+        rep.Params.SetValue(QStringLiteral("NrDok"), QString::number(nr));
+        rep.Params.SetValue(QStringLiteral("DokSprz2_ZgodnieZam"), zgodnie);
+        auto form = CreateReportForm(QStringLiteral("TR_Gwarancja"), rep);
+        auto* g = dynamic_cast<TGraphicReportForm*>(form.get());
+        ASSERT_TRUE(g);
+        const QString t = report::TReportRenderer().Render(g->Layouts()).pageText(0);
+        EXPECT_TRUE(t.contains(QStringLiteral("Dokument gwarancyjny"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("(5) Piekarnia Kłos")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Towar A")));
+        EXPECT_EQ(t.contains(QStringLiteral("Zgodnie z zamówieniem: ZAM/12")), zgodnie == QLatin1String("Tak"));
+        EXPECT_FALSE(t.contains(QStringLiteral("Oryginał / Kopia")));
+    }
+    TMyReport rep;
+    rep.Conn = &db();
+    rep.Params.SetValue(QStringLiteral("NrMag"), QStringLiteral("1"));
+    rep.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{FA-9}"));
+    auto form = CreateReportForm(QStringLiteral("TR_Faktura_KorOkr"), rep);
+    auto* g = dynamic_cast<TGraphicReportForm*>(form.get());
+    ASSERT_TRUE(g);
+    const QString t = report::TReportRenderer().Render(g->Layouts()).pageText(0);
+    // No covered invoices: the page header, the column heading and the footer only.
+    EXPECT_TRUE(t.contains(QStringLiteral("Wykaz faktur objętych faktur okresową"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("do faktury numer 9 z dnia 05-03-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Numer dokumentu")));
+    EXPECT_TRUE(t.contains(QStringLiteral("drukowano dn:")));
 }
 
 } // namespace

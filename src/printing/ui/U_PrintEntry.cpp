@@ -9,6 +9,7 @@
 #include "FU_Wydruk.h"
 #include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
+#include "RU_Gwarancja.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -235,6 +236,7 @@ void InstallPrinting() {
     RegisterReceiptPrintouts();
     RegisterRRPrintouts();
     RegisterDefinableInvoices();
+    RegisterWarrantyPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
