@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <barrier>
 #include <gtest/gtest.h>
 #include <thread>
@@ -169,6 +170,30 @@ TEST_F(LabelsDbTest, RegistrationBooksFromThePalletAndDeletingGivesBack) {
     db().exec(QStringLiteral("UPDATE tslMagazyn SET bRejestracjaPalet = false"));
     w.PokazRejestracjePalet();
     EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("btnRejPaletAdd"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabelsDbTest, Screenshots) {
+    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    writeTemplate(QStringLiteral("paleta.zpl"), QByteArrayLiteral("^XA^XZ"));
+    TF_DrukEtykiet w;
+    w.UstawKatalogWzorcow(QStringLiteral("DokMagSzcz"));
+    w.PobierzDane(m_line, 0);
+    w.setWindowTitle(QStringLiteral("Etykieta: Mąka żytnia"));
+    w.resize(520, 470);
+    w.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("etykieta.png"))));
+    TF_RejestracjaPalet r(m_doc, m_line);
+    r.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(r.grab().save(QDir(dir).filePath(QStringLiteral("palety.png"))));
 }
 
 } // namespace

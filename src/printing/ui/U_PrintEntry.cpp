@@ -9,7 +9,9 @@
 #include "FU_Wydruk.h"
 #include "RU_DokMag.h"
 #include "RU_Faktura.h"
+#include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
+#include "RU_Gwarancja.h"
 #include "RU_PR_Dokument.h"
 #include "RU_Paragon.h"
 #include "RU_Wplaty.h"
@@ -241,6 +243,8 @@ void InstallPrinting() {
     RegisterRRPrintouts();
     RegisterTextDocumentPrintouts();
     RegisterPaymentPrintouts();
+    RegisterDefinableInvoices();
+    RegisterWarrantyPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
