@@ -3,6 +3,7 @@
 #include "FU_DialogForm.h"
 #include "FU_MDI.h"
 #include "FU_ServerLogin.h"
+#include "ProgramHarness.h"
 #include "SessionFixture.h"
 #include "U_AnsiText.h"
 #include "U_ConnectionWatch.h"
@@ -43,13 +44,10 @@ class SessionUiTest : public SessionDbTest {
 protected:
     void SetUp() override {
         SessionDbTest::SetUp();
-        InitGlobals();
-        SetDialogAnswerHook([this](int, const QString& text, int buttons) {
-            dialogs << text.trimmed();
-            return (buttons & dbTak) ? 6 : 2;
-        });
-        MyDB = new TMyDB;
-        F_MDI = new TF_MDI;
+        // Messages answer Tak when offered, else Porzuć (the harness's default).
+        harness = std::make_unique<ProgramHarness>();
+        harness->DataModule();
+        harness->MainWindow();
         F_ServerLogin = new TF_ServerLogin;
         F_ServerLogin->setLocalBaseDir(TestServer::clusterDir());
         F_MDI->show();
@@ -61,12 +59,7 @@ protected:
     void TearDown() override {
         delete F_ServerLogin;
         F_ServerLogin = nullptr;
-        delete F_MDI;
-        F_MDI = nullptr;
-        delete MyDB;
-        MyDB = nullptr;
-        SetDialogAnswerHook({});
-        Clock::setFixedNow(QDateTime());
+        harness.reset();
         SessionDbTest::TearDown();
     }
     template <class T> T* child(QWidget* w, const char* name) {
@@ -107,7 +100,8 @@ protected:
         emit sel->activated(row);
     }
     QAction* item(const char* name) { return F_MDI->menuItem(QString::fromLatin1(name)); }
-    QStringList dialogs;
+    std::unique_ptr<ProgramHarness> harness;
+    QStringList& dialogs() { return harness->dialogs; }
 };
 
 } // namespace
@@ -161,11 +155,11 @@ TEST_F(SessionUiTest, AdministratorLogsInPicksDatabaseAndWarehouse) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->property("AccessLevel").toInt(), AccessFull);
     EXPECT_FALSE(F_MDI->SelCurrDB()->isEnabled());
-    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join(QLatin1Char('|')).toStdString();
     // Opening the discounts window while the item window is open names the open window.
     item("miTB_UpustyKlienta")->trigger();
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("'INDEKSY WŁASNE'")));
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs()[0].contains(QStringLiteral("'INDEKSY WŁASNE'")));
     EXPECT_FALSE(IsFormOpen(QStringLiteral("TF_tbl_UpustyKlienta")));
     CloseMyForm(w);
     QApplication::processEvents();
@@ -173,9 +167,7 @@ TEST_F(SessionUiTest, AdministratorLogsInPicksDatabaseAndWarehouse) {
 
     // The next start re-selects the database and the warehouse by itself.
     MyDB->AdoConn1().close();
-    delete F_MDI;
-    F_MDI = new TF_MDI;
-    F_MDI->show();
+    harness->RestartMainWindow().show();
     F_ServerLogin->show();
     login(admin.user, admin.password);
     EXPECT_EQ(G().CurrentDB, dbName());
@@ -319,9 +311,9 @@ TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
     repeat->setText(QStringLiteral("  Nowe haslo  "));
     repeat->setFocus();
     QTest::keyClick(repeat, Qt::Key_Return);
-    ASSERT_FALSE(dialogs.isEmpty());
-    EXPECT_EQ(dialogs.last(), QStringLiteral("Hasło zostało zmienione."))
-        << dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(dialogs().isEmpty());
+    EXPECT_EQ(dialogs().last(), QStringLiteral("Hasło zostało zmienione."))
+        << dialogs().join(QLatin1Char('|')).toStdString();
 
     DbConnection probe;
     EXPECT_NO_THROW(probe.open(loginParams(role, QStringLiteral("  Nowe haslo  "))));
@@ -336,9 +328,9 @@ TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
     chooseDatabase();
     EXPECT_EQ(G().CurrentDB, dbName()) << "the database is chosen";
     EXPECT_EQ(G().CurrentMag, -1);
-    ASSERT_EQ(dialogs.size(), 1) << dialogs.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("nie ma jeszcze żadnego magazynu")));
-    EXPECT_FALSE(dialogs[0].contains(GetMsg(QStringLiteral("MSGDLG_27")).trimmed()));
+    ASSERT_EQ(dialogs().size(), 1) << dialogs().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs()[0].contains(QStringLiteral("nie ma jeszcze żadnego magazynu")));
+    EXPECT_FALSE(dialogs()[0].contains(GetMsg(QStringLiteral("MSGDLG_27")).trimmed()));
     // Windows that need no warehouse open; the notes, for one.
     EXPECT_NE(ShowMyForm(QStringLiteral("TF_tool_Notes")), nullptr);
 }
@@ -415,7 +407,7 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
     login(admin.user, admin.password);
     chooseDatabase();
     chooseWarehouse(1);
-    dialogs.clear();
+    dialogs().clear();
     DbConnection& conn = MyDB->AdoConn1();
     const int pid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
@@ -423,8 +415,8 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
 
     ConnectionWatch().check();
     EXPECT_TRUE(ConnectionLost());
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("Utracono połączenie z serwerem bazy danych")));
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs()[0].contains(QStringLiteral("Utracono połączenie z serwerem bazy danych")));
     EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), QStringLiteral("Brak połączenia z serwerem bazy danych"));
     SetDBState(0);
     EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), QStringLiteral("Brak połączenia z serwerem bazy danych"))
@@ -432,7 +424,7 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
     // Every further failing step is no new dialog.
     for (int i = 0; i < 3; ++i)
         RunGuarded(F_MDI, [&] { conn.exec(QStringLiteral("SELECT 1")); });
-    EXPECT_EQ(dialogs.size(), 1) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs().size(), 1) << dialogs().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(F_MDI->statusText().startsWith(QStringLiteral("Brak połączenia z serwerem")));
 
     // The server answers again: the session is back, with its session variables.
@@ -442,7 +434,7 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
     EXPECT_EQ(conn.sessionVar(QStringLiteral("Magazyn")), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>(F_MDI, "StatusPan3")->toolTip(), DBStateText(0));
     EXPECT_EQ(F_MDI->statusText(), QStringLiteral("Połączenie z serwerem bazy danych zostało przywrócone"));
-    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs().size(), 1);
 }
 
 // Pictures of the first steps in a new database made without the demonstration data, for a person to look at:

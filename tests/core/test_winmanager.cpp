@@ -3,6 +3,7 @@
 #include "FU_Help.h"
 #include "FU_MDI.h"
 #include "FU_Progress.h"
+#include "ProgramHarness.h"
 #include "SessionFixture.h"
 #include "U_FocusChg.h"
 #include "U_Globals.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QMdiArea>
@@ -35,36 +37,58 @@ namespace {
 class WinManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::IsolateSettings(m_dir.path());
-        InitGlobals();
-        SetDialogAnswerHook([this](int, const QString& text, int) {
-            dialogs << text.trimmed();
-            return 2;
-        });
-        restart();
+        harness.answer = [](int, const QString&, int) { return int(mrCancel); };
+        harness.MainWindow(true);
         G().CurrentUser = QStringLiteral("ADMIN");
         G().CurrentDB = QStringLiteral("kalvero_demo");
         G().CurrentMag = 1;
         G().IsSysAdmin = true;
     }
-    void TearDown() override {
-        delete F_MDI;
-        F_MDI = nullptr;
-        SetDialogAnswerHook({});
+    void restart() { harness.RestartMainWindow(true); }
+    test::ProgramHarness harness;
+    QStringList& dialogs = harness.dialogs;
+};
+
+// A window with unsaved work: it refuses to close until allowed.
+class TF_Niezapisane : public QWidget {
+public:
+    bool allowClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (allowClose)
+            e->accept();
+        else
+            e->ignore();
     }
-    void restart() {
-        delete F_MDI;
-        F_MDI = new TF_MDI;
-        F_MDI->resize(1000, 700);
-        F_MDI->setEnabled(true);
-        F_MDI->show();
-        QApplication::processEvents();
-    }
-    QTemporaryDir m_dir;
-    QStringList dialogs;
 };
 
 } // namespace
+
+TEST_F(WinManagerTest, AWindowThatRefusesToCloseStaysOpenAndBooked) {
+    RegisterFormClass({QStringLiteral("TF_Niezapisane"), QStringLiteral("F_Niezapisane"), QStringLiteral("NIEZAPISANE"),
+                       QString(), false, true, [] { return new TF_Niezapisane; }});
+    auto* w = static_cast<TF_Niezapisane*>(ShowMyForm(QStringLiteral("TF_Niezapisane")));
+    ASSERT_NE(w, nullptr);
+    const QString before = LastClosedFormClass();
+    // From the program and by its own close button: refused both times.
+    CloseMyForm(w);
+    SubWindowOf(w)->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(IsFormOpen(QStringLiteral("TF_Niezapisane")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(LastClosedFormClass(), before);
+    EXPECT_FALSE(F_MDI->SelCurrMAG()->isEnabled()) << "the selectors stay locked while a window is open";
+    RefreshWindowMenu();
+    EXPECT_EQ(F_MDI->windowMenu()->actions().size(), 1);
+
+    w->allowClose = true;
+    SubWindowOf(w)->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(IsFormOpen(QStringLiteral("TF_Niezapisane")));
+    EXPECT_EQ(LastClosedFormClass(), QStringLiteral("TF_Niezapisane"));
+    EXPECT_TRUE(F_MDI->SelCurrMAG()->isEnabled());
+}
 
 TEST_F(WinManagerTest, PositionAndStateComeBackAfterARestart) {
     QWidget* w = ShowMyForm(QStringLiteral("TF_tsl_Magazyn"));

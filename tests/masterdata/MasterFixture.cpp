@@ -16,8 +16,6 @@ namespace kalvero::test {
 
 void MasterTest::SetUp() {
     DbTest::SetUp();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     db().execScript(QStringLiteral(R"(
         INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
         INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0), ('kg', 'kilogram', 3);
@@ -32,10 +30,8 @@ void MasterTest::SetUp() {
             (1, 'CUKIER-007', 'Cukier biały', 1, '', 'kg', '23', '2026-01-02');
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Piekarnia „Kłos”');
     )"));
-    module = std::make_unique<TMyDB>();
-    module->AdoConn1().open(params());
-    MyDB = module.get();
-    module->DeclareModuleDataSets();
+    harness = std::make_unique<ProgramHarness>();
+    harness->DataModule(params());
     InstallMasterDataWindows();
     G().CurrentUser = QStringLiteral("admin");
     G().CurrentMag = 1;
@@ -43,18 +39,16 @@ void MasterTest::SetUp() {
     G().ProwadzicPartie = false;
     G().ZSLP = false;
     dialogs.clear();
-    SetDialogAnswerHook([this](int, const QString& text, int) {
+    harness->answer = [this](int, const QString& text, int) {
         dialogs << text;
         return answer;
-    });
+    };
     SetNavHooks({});
 }
 
 void MasterTest::TearDown() {
-    SetDialogAnswerHook(nullptr);
     SetNavHooks({});
-    MyDB = nullptr;
-    module.reset();
+    harness.reset();
     DbTest::TearDown();
 }
 

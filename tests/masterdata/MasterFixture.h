@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramHarness.h"
 #include "TestDb.h"
 
 #include <QStringList>
@@ -8,14 +9,11 @@
 
 class QWidget;
 
-namespace kalvero {
-class TMyDB;
-}
-
 namespace kalvero::test {
 
 // A database with two warehouses, two card files, units, VAT rates and a small assortment tree; the data module
-// on its connection with every master dataset declared; message boxes answered by `answer` and recorded.
+// on its connection with every master dataset declared (made by the program's test harness); message boxes
+// answered by `answer` and recorded.
 class MasterTest : public DbTest {
 protected:
     void SetUp() override;
@@ -24,8 +22,7 @@ protected:
     // Saves a picture of a window when KALVERO_SCREENSHOTS names a folder.
     static void Shot(QWidget* w, const QString& name);
 
-    std::unique_ptr<TMyDB> module;
-    QTemporaryDir settingsDir;
+    std::unique_ptr<ProgramHarness> harness;
     QStringList dialogs;
     int answer = 6;
 };

@@ -197,8 +197,9 @@ TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {
     const QString reader = createLogin(QStringLiteral("czytelnik"), QStringLiteral("Haslo-1"));
     const QString writer = createLogin(QStringLiteral("pisarz"), QStringLiteral("Haslo-2"));
     db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES "
-                             "(1, ?, 'miSL_KodyDok', 2), (1, ?, 'miTB_FormatIndeksu', 2), (1, ?, 'miSL_KodyDok', 1)"),
-              {reader, reader, writer});
+                             "(1, ?, 'miSL_KodyDok', 2), (1, ?, 'miTB_FormatIndeksu', 2), (1, ?, 'miSL_KodyDok', 1), "
+                             "(1, ?, 'miSL_FormatIndeksuZSLP', 2)"),
+              {reader, reader, writer, reader});
     DbConnection r;
     r.open(loginParams(reader, QStringLiteral("Haslo-1")));
     EXPECT_EQ(PrawoDoMenu(r, QStringLiteral("miSL_KodyDok")), 2);
@@ -211,6 +212,22 @@ TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {
                     FormatIndeksuNextIDGrupy(r, 1, QStringLiteral("A"), 2, 2);
                 }).contains(QStringLiteral("tylko do odczytu")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 2")).toInt(), 1);
+    // The grouped format: its four groups made once however often the window opens; renaming is refused to the
+    // reader and refused empty to anyone.
+    UpdateFormatIndeksuZSLP(db(), QStringLiteral("admin"));
+    UpdateFormatIndeksuZSLP(r, reader);
+    EXPECT_EQ(FormatIndeksuZSLPGrupy(r), (QStringList{QStringLiteral("GATUNEK"), QStringLiteral("GRUBOSC"),
+                                                      QStringLiteral("KLASA"), QStringLiteral("SORTYMENT")}));
+    EXPECT_TRUE(refused([&] {
+                    UstawNazweGrupyFormatuIndeksuZSLP(r, QStringLiteral("KLASA"), QStringLiteral("X"), reader);
+                }).contains(QStringLiteral("tylko do odczytu")));
+    EXPECT_FALSE(refused([&] {
+                     UstawNazweGrupyFormatuIndeksuZSLP(db(), QStringLiteral("KLASA"), QStringLiteral(" "), {});
+                 }).isEmpty());
+    EXPECT_FALSE(refused([&] {
+                     UstawNazweGrupyFormatuIndeksuZSLP(db(), QStringLiteral("BRAK"), QStringLiteral("Brak"), {});
+                 }).isEmpty());
+    EXPECT_EQ(NazwaGrupyFormatuIndeksuZSLP(r, QStringLiteral("KLASA")), QStringLiteral("Klasa"));
 
     DbConnection w;
     w.open(loginParams(writer, QStringLiteral("Haslo-2")));

@@ -10,6 +10,7 @@
 #include "MasterFixture.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSet.h"
+#include "U_FormatIndeksu.h"
 #include "U_Globals.h"
 #include "U_MasterDataDb.h"
 #include "U_MyDB.h"
@@ -18,6 +19,7 @@
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,10 @@ TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
     w->GetAllRecords();
     EXPECT_EQ(ds->recordCount(), 2);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-007")) << "row kept";
+    // The item printouts read the current item.
+    const TReportDocument doc = w->CurrentDocument();
+    ASSERT_TRUE(std::holds_alternative<TKartOpDocument>(doc));
+    EXPECT_EQ(std::get<TKartOpDocument>(doc).KartOpUID, ds->fieldByName(QStringLiteral("UID")).asString());
 
     TZorv_DBNav* nav = w->Navigator();
     nav->BtnClick(navbADD);
@@ -361,6 +367,88 @@ TEST_F(MasterTest, FormatWindowSavesPositionsAndPaintsThem) {
     EXPECT_TRUE(w->Przycisk(1)->font().bold());
     EXPECT_EQ(w->Przycisk(1)->toolTip(), QStringLiteral("Rodzaj\r\nA: Artykuł\r\n"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblFormatIndeksuLista WHERE IDPole = 1")), 1);
+
+    // The spans are framed above their buttons: 16..18, and a span of one at position 5 as a 2-pixel mark.
+    w->WybierzPole(5);
+    w->NazwaPola()->setText(QStringLiteral("Znacznik"));
+    w->Szerokosc()->setText(QStringLiteral("1"));
+    w->Zapisz();
+    QApplication::processEvents();
+    TRamkiSpanow* ramki = w->RamkiSpanow();
+    const QList<QRect> r = ramki->Ramki();
+    ASSERT_EQ(r.size(), 2);
+    // The frames lie behind the buttons, over the same panel.
+    auto inFrames = [&](int p, const QPoint& at) {
+        return ramki->mapFrom(ramki->parentWidget(), w->Przycisk(p)->mapTo(ramki->parentWidget(), at));
+    };
+    auto middle = [&](int p) { return inFrames(p, w->Przycisk(p)->rect().center()); };
+    const int buttonsTop = inFrames(5, QPoint(0, 0)).y();
+    EXPECT_EQ(r[0], QRect(middle(5).x(), buttonsTop - 8, 2, 20));
+    EXPECT_EQ(r[1], QRect(middle(16).x(), buttonsTop - 8, middle(18).x() - middle(16).x(), 20));
+    // Drawn in the span colour where the frame's top runs between two buttons, and nowhere over a position
+    // without a span.
+    const QImage shot = ramki->grab().toImage();
+    const QRgb span = WinColor(0x004080FF).rgb();
+    auto spanAt = [&](int x) {
+        for (int y = buttonsTop - 9; y <= buttonsTop - 7; ++y)
+            if (shot.pixel(x, y) == span)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(spanAt(middle(17).x()));
+    EXPECT_FALSE(spanAt(middle(10).x()));
+    Shot(w.get(), QStringLiteral("format_indeksu"));
+}
+
+TEST_F(MasterTest, GroupedFormatIsTheSameWindowOverGroups) {
+    auto w = std::make_unique<TF_tbl_FormatIndeksu>(FormatIndeksuDef(TFormatKlucz::Grupa));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Format indeksu ZSLP"));
+    EXPECT_EQ(w->objectName(), QStringLiteral("F_tbl_FormatIndeksuZSLP"));
+    EXPECT_EQ(w->RamkiSpanow(), nullptr);
+    // The four groups of a forestry code are there; no group chosen, no list.
+    QStringList groups;
+    for (int i = 0; i < w->Grupy()->count(); ++i)
+        groups << w->Grupy()->itemText(i);
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("GATUNEK"), QStringLiteral("GRUBOSC"), QStringLiteral("KLASA"),
+                                   QStringLiteral("SORTYMENT")}));
+    EXPECT_FALSE(w->DataSet()->active());
+    EXPECT_EQ(w->Navigator()->Buttons(), TZorvNavButtons(1u << navbEXIT));
+
+    w->WybierzGrupe(QStringLiteral("GATUNEK"));
+    EXPECT_EQ(w->NazwaPola()->text(), QStringLiteral("Gatunek"));
+    w->Navigator()->BtnClick(navbADD);
+    set(w->DataSet(), "Wartosc", QStringLiteral("SO"));
+    set(w->DataSet(), "WartoscNazwa", QStringLiteral("Sosna"));
+    set(w->DataSet(), "RodzajDrewna", QStringLiteral("I"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblFormatIndeksuZSLPLista WHERE Grupa = 'GATUNEK' "
+                                   "AND Wartosc = 'SO'")),
+              1);
+    w->WybierzGrupe(QStringLiteral("KLASA"));
+    EXPECT_EQ(w->DataSet()->recordCount(), 0);
+
+    // Renaming: an empty name and a read-only user change nothing.
+    auto* zapisz = w->findChild<QPushButton*>(QStringLiteral("btnZapisz"));
+    ASSERT_NE(zapisz, nullptr);
+    w->NazwaPola()->setText(QStringLiteral("  Klasa jakości "));
+    QTest::mouseClick(zapisz, Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa FROM tblFormatIndeksuZSLP WHERE Grupa = 'KLASA'")).toString(),
+              QStringLiteral("Klasa jakości"));
+    dialogs.clear();
+    w->NazwaPola()->setText(QStringLiteral("   "));
+    QTest::mouseClick(zapisz, Qt::LeftButton);
+    EXPECT_EQ(dialogs.size(), 1);
+    w->setProperty("AccessLevel", 2);
+    w->NazwaPola()->setText(QStringLiteral("Inna"));
+    QTest::mouseClick(zapisz, Qt::LeftButton);
+    EXPECT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa FROM tblFormatIndeksuZSLP WHERE Grupa = 'KLASA'")).toString(),
+              QStringLiteral("Klasa jakości"));
+    // The grouped format does not feed the position format the item window reads.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblFormatIndeksu")), 0);
+    Shot(w.get(), QStringLiteral("format_indeksu_zslp"));
 }
 
 TEST_F(MasterTest, FunctionNamesSetCodeAndDirections) {

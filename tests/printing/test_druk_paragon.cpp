@@ -373,6 +373,22 @@ TEST_F(ReceiptPrintTest, AStopRequestEndsThePrintAndCancelsTheReceipt) {
     EXPECT_TRUE(window->DrukujParagonFiskalny(uid));
 }
 
+TEST_F(ReceiptPrintTest, EscAndEnterPressTheOneButton) {
+    // Idle: either key hides the window as "Anuluj" does.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        window->show();
+        ASSERT_TRUE(window->isVisible());
+        QTest::keyClick(window, key);
+        EXPECT_FALSE(window->isVisible()) << int(key);
+    }
+    // While printing: Esc asks the print to stop, like the button.
+    const QString uid = fourGroups();
+    QTimer::singleShot(0, window, [this] { QTest::keyClick(window, Qt::Key_Escape); });
+    EXPECT_FALSE(window->DrukujParagonFiskalny(uid));
+    EXPECT_TRUE(memo().contains(QStringLiteral("Drukowanie przerwane !")));
+    EXPECT_EQ(markedLines(uid), 0);
+}
+
 TEST_F(ReceiptPrintTest, AReceiptAnotherWorkstationIsPrintingIsRefused) {
     const QString uid = fourGroups();
     auto other = openSecond();

@@ -38,7 +38,7 @@ public:
     TReportDocument doc;
     QString ReportOwnerClass() const override { return cls; }
     QString ReportCaption() const override { return QStringLiteral("Okno ") + cls; }
-    TReportDocument CurrentReportDocument() const override { return doc; }
+    TReportDocument CurrentDocument() const override { return doc; }
 };
 
 struct Job {

@@ -112,6 +112,17 @@ TF_MDI& ProgramHarness::MainWindow(bool shown) {
     return *F_MDI;
 }
 
+TF_MDI& ProgramHarness::RestartMainWindow(bool shown) {
+    if (m_mainWindow) {
+        delete F_Config;
+        F_Config = nullptr;
+        delete F_MDI;
+        F_MDI = nullptr;
+        m_mainWindow = false;
+    }
+    return MainWindow(shown);
+}
+
 void ProgramHarness::ProgramHooks() {
     DataModule();
     InstallProgramHooks();

@@ -36,6 +36,8 @@ public:
     void Login(const ConnectParams& p, int warehouse = 0);
     // The main window (with the settings object it reads), shown and enabled when `shown`.
     TF_MDI& MainWindow(bool shown = false);
+    // The next start of the program: the main window (and the settings window) made again.
+    TF_MDI& RestartMainWindow(bool shown = false);
     // The program's hooks between the data module, the navigators, the main window and the search window.
     void ProgramHooks();
     // The search window; `active` is the work window it serves.

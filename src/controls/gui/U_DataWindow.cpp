@@ -344,6 +344,11 @@ void TDataWindow::LoadSearchResult(TDataSet* target, const QString& sql, const Q
     target->open();
 }
 
+QString TDataWindow::ReportOwnerClass() const {
+    const QString cls = FormClassOf(this);
+    return cls.isEmpty() ? QStringLiteral("T") + objectName() : cls;
+}
+
 bool TDataWindow::ShowItemPrices(int wk, const QString& indeks) {
     Q_UNUSED(wk);
     Q_UNUSED(indeks);

@@ -2,6 +2,7 @@
 
 #include "U_DataSet.h"
 #include "U_MyDB.h"
+#include "U_ReportSource.h"
 #include "U_WorkWindow.h"
 
 #include <QPointer>
@@ -30,8 +31,8 @@ public:
 // sources by name, the browse grid with its model and the navigator, the column set-up kept across re-reads,
 // opening and re-reading on show and on activation under the exception handler, Enter and Esc as in a
 // dialog, the remembered size, the access level, dataset events released when the window goes, and the
-// typed commands the main window and the search window call.
-class TDataWindow : public QWidget, public IWorkWindow {
+// typed commands the main window, the search window and the print dispatcher call.
+class TDataWindow : public QWidget, public IWorkWindow, public IReportSource {
     Q_OBJECT
 public:
     // What happens to a dataset when the window is shown or becomes the active window.
@@ -103,6 +104,13 @@ public:
     virtual void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params);
     // Shows one item's prices (the price-list window).
     virtual bool ShowItemPrices(int wk, const QString& indeks);
+
+    // --- printing ---
+    // The class the window manager opened the window as ("TF_DokList"); "T" and the object name otherwise.
+    QString ReportOwnerClass() const override;
+    QString ReportCaption() const override { return windowTitle(); }
+    // The document the window would print now; none by default.
+    TReportDocument CurrentDocument() const override { return {}; }
 
 protected:
     // Opens or re-reads the datasets as their Refresh says; `activation` tells which moment it is.

@@ -12,6 +12,7 @@
 #include "U_SysVars.h"
 #include "U_Trace.h"
 #include "U_WinManager.h"
+#include "ui_FU_Config.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -48,15 +49,6 @@ QString keyText(const QKeySequenceEdit* e) {
     return e->keySequence().toString(QKeySequence::PortableText);
 }
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QCheckBox* check(const char* name, const QString& caption, QWidget* parent) {
-    return named(new QCheckBox(caption, parent), name);
-}
-
 DbConnection* connection() {
     return MyDB ? &MyDB->AdoConn1() : nullptr;
 }
@@ -80,131 +72,55 @@ TF_Config::TF_Config(QWidget* parent) : QDialog(parent) {
 }
 
 void TF_Config::build() {
-    auto* root = new QVBoxLayout(this);
-    m_pages = named(new QTabWidget(this), "pcPages");
-    m_pages->addTab(buildPage1(), QStringLiteral("&1. Różne 1"));
-    m_pages->addTab(buildPage2(), QStringLiteral("&2. Różne 2"));
-    m_pages->addTab(buildPage3(), QStringLiteral("&3. System"));
-    m_pages->addTab(buildPage4(), QStringLiteral("&4. Drukarka fiskalna"));
-    m_pages->addTab(buildPage5(), QStringLiteral("&5. Zamówienia"));
-    root->addWidget(m_pages);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* save = named(new QPushButton(QStringLiteral("Zachowaj"), this), "btnZachowaj");
-    auto* cancel = named(new QPushButton(QStringLiteral("Porzuć"), this), "btnPorzuc");
-    save->setDefault(true);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, [this] {
+    Ui::TF_Config ui;
+    ui.setupUi(this);
+    m_pages = ui.pcPages;
+    m_pages->setCurrentIndex(0);
+    connect(ui.btnZachowaj, &QPushButton::clicked, this, [this] {
         if (Save())
             hide();
     });
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-}
+    connect(ui.btnPorzuc, &QPushButton::clicked, this, &QWidget::hide);
 
-QWidget* TF_Config::buildPage1() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* keys = new QGroupBox(QStringLiteral("Klawisze skrótów"), page);
-    auto* kf = new QFormLayout(keys);
-    static const char* names[] = {"hkCTRL", "hkSEARCH", "hkNOTES", "hkPRINT", "hkPRINTPREVIEW"};
-    static const char* captions[] = {"Klawisz przełączania aktywnej kontrolki", "Klawisz włączania okna wyszukiwania",
-                                     "Klawisz włączania okna Notes !", "Klawisz wydruku", "Klawisz podglądu wydruku"};
+    // 1. Różne 1
+    QKeySequenceEdit* const hk[] = {ui.hkCTRL, ui.hkSEARCH, ui.hkNOTES, ui.hkPRINT, ui.hkPRINTPREVIEW};
     for (int i = 0; i < 5; ++i) {
-        m_hk[i] = named(new QKeySequenceEdit(keys), names[i]);
-        m_hk[i]->setClearButtonEnabled(true);
-        kf->addRow(QString::fromUtf8(captions[i]), m_hk[i]);
+        m_hk[i] = hk[i];
         QKeySequenceEdit* e = m_hk[i];
         connect(e, &QKeySequenceEdit::editingFinished, this, [this, e] { checkHotKey(e); });
     }
-    v->addWidget(keys);
-
-    auto* look = new QGroupBox(QStringLiteral("Wygląd i dźwięk"), page);
-    auto* lf = new QFormLayout(look);
-    auto* colorRow = new QHBoxLayout;
-    m_colorSample = named(new QLabel(look), "shpBkgColor");
-    m_colorSample->setFixedSize(60, 20);
-    m_colorSample->setFrameShape(QFrame::Box);
-    auto* change = named(new QPushButton(QStringLiteral("Zmień"), look), "btnBkgColor");
-    colorRow->addWidget(m_colorSample);
-    colorRow->addWidget(change);
-    colorRow->addStretch();
-    lf->addRow(QStringLiteral("Tło głównego okna"), colorRow);
-    connect(change, &QPushButton::clicked, this, [this] {
+    m_colorSample = ui.shpBkgColor;
+    connect(ui.btnBkgColor, &QPushButton::clicked, this, [this] {
         const QColor c = QColorDialog::getColor(fromBgr(m_bkgColor), this, QStringLiteral("Tło głównego okna"));
         if (c.isValid())
             applyBkgColor(toBgr(c));
     });
-    m_sound = named(new QComboBox(look), "cbMsgSoundOut");
-    m_sound->addItems({QStringLiteral("wewnętrzny głośnik (PC Speaker)"),
-                       QStringLiteral("kartę dźwiękową (Wave Audio)"), QStringLiteral("brak")});
-    lf->addRow(QStringLiteral("Dźwięk zdarzeń przez"), m_sound);
-    m_kalendarz = check("cbShowCalendarOnDesktop", QStringLiteral("Pokaż kalendarz na pulpicie"), look);
-    lf->addRow(QString(), m_kalendarz);
-    m_menuWidoczne = check("cbMenuZawszeWidoczne", QStringLiteral("Menu zawsze widoczne"), look);
-    lf->addRow(QString(), m_menuWidoczne);
-    v->addWidget(look);
-
-    auto* notes = new QGroupBox(QStringLiteral("Notes"), page);
-    auto* nf = new QVBoxLayout(notes);
-    m_noteTimeLabel = named(new QLabel(notes), "lblNoteTime");
-    m_noteTime = named(new QSlider(Qt::Horizontal, notes), "tbNoteTime");
-    m_noteTime->setRange(1, 60);
-    m_noteAlarmLabel = named(new QLabel(notes), "lblNoteAlarm");
-    m_noteAlarm = named(new QSlider(Qt::Horizontal, notes), "tbNoteAlarm");
-    m_noteAlarm->setRange(1, 60);
-    nf->addWidget(m_noteTimeLabel);
-    nf->addWidget(m_noteTime);
-    nf->addWidget(m_noteAlarmLabel);
-    nf->addWidget(m_noteAlarm);
-    auto* actionRow = new QFormLayout;
-    m_newNoteAction = named(new QComboBox(notes), "cbNewNoteAction");
-    m_newNoteAction->addItems(
-        {QStringLiteral("pokaż komunikat"), QStringLiteral("pokaż okno NOTES"), QStringLiteral("nic nie pokazuj")});
-    actionRow->addRow(QStringLiteral("Jeśli zostanie przysłana notka, to"), m_newNoteAction);
-    nf->addLayout(actionRow);
+    m_sound = ui.cbMsgSoundOut;
+    m_kalendarz = ui.cbShowCalendarOnDesktop;
+    m_menuWidoczne = ui.cbMenuZawszeWidoczne;
+    m_noteTimeLabel = ui.lblNoteTime;
+    m_noteTime = ui.tbNoteTime;
+    m_noteAlarmLabel = ui.lblNoteAlarm;
+    m_noteAlarm = ui.tbNoteAlarm;
+    m_newNoteAction = ui.cbNewNoteAction;
     connect(m_noteTime, &QSlider::valueChanged, this, &TF_Config::updateNoteCaptions);
     connect(m_noteAlarm, &QSlider::valueChanged, this, &TF_Config::updateNoteCaptions);
-    v->addWidget(notes);
-    v->addStretch();
-    return page;
-}
 
-QWidget* TF_Config::buildPage2() {
-    auto* page = new QWidget;
-    auto* f = new QFormLayout(page);
-    m_showDokSprz = check("cbShowDokSprzAfterAutoCreate",
-                          QStringLiteral("Pokaż okno dokumentu sprzedaży, po automatycznym wystawieniu"), page);
-    f->addRow(m_showDokSprz);
-    m_staryCennik = check("cbWywolujStaryCennik", QStringLiteral("Wywołuj stary cennik"), page);
-    f->addRow(m_staryCennik);
-    m_wszystkieIndeksy =
-        check("cbPokazWszystkieIndeksy", QStringLiteral("Pokaż indeksy bez stanu przy wyszukiwaniu"), page);
-    f->addRow(m_wszystkieIndeksy);
-    m_pobierzKursy =
-        check("cbPobierzKursyWalutPrzyStarcie", QStringLiteral("Pobieraj nowe kursy walut przy starcie"), page);
-    f->addRow(m_pobierzKursy);
-    m_noweOkno = check("cbNoweOknoWydruku", QStringLiteral("Użyj generatora wydruków PReport"), page);
-    f->addRow(m_noweOkno);
-    m_stanKasy = check("cbStanKasyNaPulpicie", QStringLiteral("Pokaż stan kasy na ekranie"), page);
-    f->addRow(m_stanKasy);
-    m_separator = named(new QComboBox(page), "cbSeparatorCSV");
+    // 2. Różne 2
+    m_showDokSprz = ui.cbShowDokSprzAfterAutoCreate;
+    m_staryCennik = ui.cbWywolujStaryCennik;
+    m_wszystkieIndeksy = ui.cbPokazWszystkieIndeksy;
+    m_pobierzKursy = ui.cbPobierzKursyWalutPrzyStarcie;
+    m_noweOkno = ui.cbNoweOknoWydruku;
+    m_stanKasy = ui.cbStanKasyNaPulpicie;
+    m_separator = ui.cbSeparatorCSV;
     m_separator->addItems(SeparatorCSVItems());
-    f->addRow(QStringLiteral("Separator kolumn pliku CSV"), m_separator);
-    m_engine = named(new QComboBox(page), "cbRodzajWydrukuRaportu");
-    f->addRow(QStringLiteral("Domyślny rodzaj wydruku raportu"), m_engine);
-    m_centrum = named(new QComboBox(page), "cbCentrumSprzedazy");
-    f->addRow(QStringLiteral("Domyślne centrum sprzedaży"), m_centrum);
-    m_language = named(new QComboBox(page), "cbLanguage");
-    f->addRow(QStringLiteral("Plik tłumaczenia programu"), m_language);
-
-    auto* maskRow = new QHBoxLayout;
-    m_maska = named(new QLineEdit(page), "edMaskaZlecenia");
-    auto* insert = named(new QToolButton(page), "btnWstawMaske");
-    insert->setText(QStringLiteral("wstaw"));
-    insert->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(insert);
+    m_engine = ui.cbRodzajWydrukuRaportu;
+    m_centrum = ui.cbCentrumSprzedazy;
+    m_language = ui.cbLanguage;
+    m_maska = ui.edMaskaZlecenia;
+    m_maskaPodglad = ui.lblPodgladMaski;
+    auto* menu = new QMenu(ui.btnWstawMaske);
     const struct {
         const char* caption;
         const char* marker;
@@ -216,70 +132,24 @@ QWidget* TF_Config::buildPage2() {
         menu->addAction(QString::fromUtf8(m.caption), this,
                         [this, marker] { m_maska->setText(m_maska->text() + marker); });
     }
-    insert->setMenu(menu);
-    maskRow->addWidget(m_maska);
-    maskRow->addWidget(insert);
-    f->addRow(QStringLiteral("Maska pola nr zlecenia"), maskRow);
-    m_maskaPodglad = named(new QLabel(page), "lblPodgladMaski");
-    f->addRow(QStringLiteral("podgląd maski"), m_maskaPodglad);
+    ui.btnWstawMaske->setMenu(menu);
     connect(m_maska, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_maskaPodglad->setText(MaskPreview(t, Clock::today())); });
-    return page;
-}
 
-QWidget* TF_Config::buildPage3() {
-    auto* page = new QWidget;
-    auto* f = new QFormLayout(page);
-    m_zrodNal = named(new QComboBox(page), "cbZrodNal");
-    f->addRow(QStringLiteral("Źródło należności"), m_zrodNal);
-
-    auto* rok = new QGroupBox(QStringLiteral("Rok obrotowy"), page);
-    auto* rf = new QHBoxLayout(rok);
-    m_okres = named(new QComboBox(rok), "cbOkresSpraw");
-    m_okres->setMinimumWidth(90);
-    m_okresOd = named(new QLineEdit(rok), "edOkresOd");
-    m_okresDo = named(new QLineEdit(rok), "edOkresDo");
-    m_okresBlokada = named(new QLineEdit(rok), "edOkresBlokada");
-    for (QLineEdit* e : {m_okresOd, m_okresDo, m_okresBlokada}) {
-        e->setReadOnly(true);
-        e->setMaximumWidth(90);
-    }
-    rf->addWidget(new QLabel(QStringLiteral("Symbol"), rok));
-    rf->addWidget(m_okres);
-    rf->addWidget(new QLabel(QStringLiteral("Data od"), rok));
-    rf->addWidget(m_okresOd);
-    rf->addWidget(new QLabel(QStringLiteral("do"), rok));
-    rf->addWidget(m_okresDo);
-    rf->addWidget(new QLabel(QStringLiteral("Data blokady"), rok));
-    rf->addWidget(m_okresBlokada);
-    f->addRow(rok);
+    // 3. System
+    m_zrodNal = ui.cbZrodNal;
+    m_okres = ui.cbOkresSpraw;
+    m_okresOd = ui.edOkresOd;
+    m_okresDo = ui.edOkresDo;
+    m_okresBlokada = ui.edOkresBlokada;
     connect(m_okres, &QComboBox::currentIndexChanged, this, &TF_Config::showPeriodDates);
-
-    auto* range = new QHBoxLayout;
-    m_zakresOd = named(new QLineEdit(page), "edZakresOd");
-    m_zakresDo = named(new QLineEdit(page), "edZakresDo");
-    range->addWidget(new QLabel(QStringLiteral("od"), page));
-    range->addWidget(m_zakresOd);
-    range->addWidget(new QLabel(QStringLiteral("do"), page));
-    range->addWidget(m_zakresDo);
-    f->addRow(QStringLiteral("Autonumeracja odbiorców wg zakresu"), range);
+    m_zakresOd = ui.edZakresOd;
+    m_zakresDo = ui.edZakresDo;
     connect(m_zakresOd, &QLineEdit::editingFinished, this, &TF_Config::checkClientRange);
     connect(m_zakresDo, &QLineEdit::editingFinished, this, &TF_Config::checkClientRange);
-
-    auto* limitRow = new QHBoxLayout;
-    m_limit = named(new QLineEdit(page), "edLimit");
-    limitRow->addWidget(m_limit);
-    limitRow->addWidget(new QLabel(QStringLiteral("Procent"), page));
-    f->addRow(QStringLiteral("Procentowy limit ważności dla wszystkich klientów"), limitRow);
-
-    auto formatRow = [&](QLineEdit*& edit, const char* name, const char* btnName, bool withMonth) {
-        auto* row = new QHBoxLayout;
-        edit = named(new QLineEdit(page), name);
-        auto* b = named(new QToolButton(page), btnName);
-        b->setText(QStringLiteral("wstaw"));
-        b->setPopupMode(QToolButton::InstantPopup);
-        auto* m = new QMenu(b);
-        QLineEdit* target = edit;
+    m_limit = ui.edLimit;
+    auto formatMenu = [this](QLineEdit* target, QToolButton* button, bool withMonth) {
+        auto* m = new QMenu(button);
         const struct {
             const char* caption;
             const char* text;
@@ -293,33 +163,24 @@ QWidget* TF_Config::buildPage3() {
             const QString t = QString::fromLatin1(it.text);
             m->addAction(QString::fromUtf8(it.caption), this, [target, t] { target->setText(target->text() + t); });
         }
-        b->setMenu(m);
-        row->addWidget(edit);
-        row->addWidget(b);
-        connect(edit, &QLineEdit::editingFinished, this, &TF_Config::checkClientRange);
-        return row;
+        button->setMenu(m);
+        connect(target, &QLineEdit::editingFinished, this, &TF_Config::checkClientRange);
     };
-    f->addRow(QStringLiteral("Format faktury RR"), formatRow(m_formatRR, "edFormatFaRR", "btnWstawFaRR", false));
-    f->addRow(QStringLiteral("Format noty"), formatRow(m_formatNoty, "edFormatNoty", "btnWstawNota", true));
-
-    auto* delayRow = new QHBoxLayout;
-    m_opoznienie = named(new QLineEdit(page), "edOpoznienie");
-    delayRow->addWidget(m_opoznienie);
-    delayRow->addWidget(new QLabel(QStringLiteral("dni"), page));
-    f->addRow(QStringLiteral("Opóźnienie zapłaty"), delayRow);
+    m_formatRR = ui.edFormatFaRR;
+    m_formatNoty = ui.edFormatNoty;
+    formatMenu(m_formatRR, ui.btnWstawFaRR, false);
+    formatMenu(m_formatNoty, ui.btnWstawNota, true);
+    m_opoznienie = ui.edOpoznienie;
     connect(m_opoznienie, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         m_opoznienie->text().trimmed().toInt(&ok);
         if (!ok)
             m_opoznienie->setText(QStringLiteral("0"));
     });
-    m_kasaTypOp = named(new QComboBox(page), "cbKasaDefTypOp");
-    f->addRow(QStringLiteral("Kasa - domyślny typ operacji"), m_kasaTypOp);
-    m_jednFK = named(new QComboBox(page), "cbJednFK");
-    f->addRow(QStringLiteral("Jednostka FK"), m_jednFK);
+    m_kasaTypOp = ui.cbKasaDefTypOp;
+    m_jednFK = ui.cbJednFK;
     connect(m_jednFK, &QComboBox::activated, this, [this] { G().JednFK = comboData(m_jednFK); });
-    m_timeout = named(new QLineEdit(page), "edAdoTimeOut");
-    f->addRow(QStringLiteral("Czas wykonania zadania serwera SQL"), m_timeout);
+    m_timeout = ui.edAdoTimeOut;
     connect(m_timeout, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         const int n = m_timeout->text().trimmed().toInt(&ok);
@@ -330,19 +191,12 @@ QWidget* TF_Config::buildPage3() {
             G().AdoTimeOut = n;
         }
     });
-
-    m_blokujPoWydruku =
-        check("cbBlokujPoWydruku", QStringLiteral("Blokuj dokument magazynowy po wydruku faktury"), page);
-    m_upust =
-        check("cbUpust", QStringLiteral("Podpowiadaj ostatnio wprowadzony upust pozycji zamiast upust klienta"), page);
-    m_zapUpust = check("cbZapUpustKlienta", QStringLiteral("Zapamiętuj udzielony upust dla indeksu na klienta"), page);
-    m_pamietacIndeks = check("cbPamietacIndeks", QStringLiteral("Podpowiadaj ostatnio wprowadzony indeks"), page);
-    m_autoNumIndeks =
-        check("cbAutoNumIndeks",
-              QStringLiteral("Kartoteka opisowa - podpowiadaj kolejny numer indeksu (gdy brak formatu)"), page);
-    m_indeksKlienta = check("cbIndeksKlienta", QStringLiteral("Indeksy klienta bez słownika"), page);
-    for (QCheckBox* c : {m_blokujPoWydruku, m_upust, m_zapUpust, m_pamietacIndeks, m_autoNumIndeks, m_indeksKlienta})
-        f->addRow(c);
+    m_blokujPoWydruku = ui.cbBlokujPoWydruku;
+    m_upust = ui.cbUpust;
+    m_zapUpust = ui.cbZapUpustKlienta;
+    m_pamietacIndeks = ui.cbPamietacIndeks;
+    m_autoNumIndeks = ui.cbAutoNumIndeks;
+    m_indeksKlienta = ui.cbIndeksKlienta;
     // At most one of the two discount proposals is on.
     connect(m_zapUpust, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -352,19 +206,10 @@ QWidget* TF_Config::buildPage3() {
         if (on)
             m_zapUpust->setChecked(false);
     });
-    m_iloscNetto = named(new QLineEdit(page), "edNazwaIloscNetto");
-    f->addRow(QStringLiteral("Nazwa pola Ilość netto"), m_iloscNetto);
-    return page;
-}
+    m_iloscNetto = ui.edNazwaIloscNetto;
 
-QWidget* TF_Config::buildPage4() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* f = new QFormLayout;
-    m_port = named(new QComboBox(page), "edDF_ComPort");
-    m_port->setEditable(true);
-    m_port->setMaximumWidth(120);
-    m_port->setInsertPolicy(QComboBox::NoInsert);
+    // 4. Drukarka fiskalna
+    m_port = ui.edDF_ComPort;
     m_port->setCompleter(nullptr); // the typed text is held to the port form, never completed
     m_port->lineEdit()->installEventFilter(this);
     connect(m_port->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -372,48 +217,23 @@ QWidget* TF_Config::buildPage4() {
         if (filtered != t)
             m_port->lineEdit()->setText(filtered);
     });
-    f->addRow(QStringLiteral("Port szeregowy"), m_port);
-    m_uzyjDrukarki = check("cbUzyjDrukarkiFiskalnej", QStringLiteral("Użyj"), page);
-    m_szuflada = check("cbDrukarkaMaSzuflade", QStringLiteral("Drukarka z szufladą"), page);
-    f->addRow(m_uzyjDrukarki);
-    f->addRow(m_szuflada);
-    v->addLayout(f);
-    auto* row = new QHBoxLayout;
-    auto* test = named(new QPushButton(QStringLiteral("Test"), page), "btnTest");
-    m_btnSzuflada = named(new QPushButton(QStringLiteral("Otwórz szufladę"), page), "btnSzuflada");
-    row->addWidget(test);
-    row->addWidget(m_btnSzuflada);
-    row->addStretch();
-    v->addLayout(row);
-    m_printerLog = named(new QPlainTextEdit(page), "memoTest");
-    m_printerLog->setReadOnly(true);
-    v->addWidget(m_printerLog);
-    connect(test, &QPushButton::clicked, this, &TF_Config::TestPrinter);
+    m_uzyjDrukarki = ui.cbUzyjDrukarkiFiskalnej;
+    m_szuflada = ui.cbDrukarkaMaSzuflade;
+    m_btnSzuflada = ui.btnSzuflada;
+    m_printerLog = ui.memoTest;
+    connect(ui.btnTest, &QPushButton::clicked, this, &TF_Config::TestPrinter);
     connect(m_btnSzuflada, &QPushButton::clicked, this, &TF_Config::OpenDrawer);
     connect(m_uzyjDrukarki, &QCheckBox::toggled, this, &TF_Config::updatePrinterControls);
     connect(m_szuflada, &QCheckBox::toggled, this, &TF_Config::updatePrinterControls);
-    return page;
-}
 
-QWidget* TF_Config::buildPage5() {
-    auto* page = new QWidget;
-    auto* f = new QFormLayout(page);
-    m_autoCheckZam = check("cbAutoCheckZam", QStringLiteral("Aktualizuj automatycznie listę zamówień"), page);
-    f->addRow(m_autoCheckZam);
-    m_autoNumPoz = check("cbAutoNumPoz", QStringLiteral("Automatycznie numeruj pozycję zamówienia"), page);
-    f->addRow(m_autoNumPoz);
-    m_zlecInHdr = check("cbZlecInHdr", QStringLiteral("Numer zlecenia w główce dokumentu"), page);
-    f->addRow(m_zlecInHdr);
-    m_sciezka = named(new QLineEdit(page), "edSciezkaDokum");
-    f->addRow(QStringLiteral("Ścieżka do dokumentów"), m_sciezka);
-    m_emailBox = named(new QGroupBox(QStringLiteral("Automatyczny email"), page), "gbZamEMail");
-    auto* ef = new QFormLayout(m_emailBox);
-    m_emailFrom = named(new QLineEdit(m_emailBox), "edZamEMailFrom");
-    m_emailSubject = named(new QLineEdit(m_emailBox), "edZamEMailSubject");
-    ef->addRow(QStringLiteral("Od"), m_emailFrom);
-    ef->addRow(QStringLiteral("Temat"), m_emailSubject);
-    f->addRow(m_emailBox);
-    return page;
+    // 5. Zamówienia
+    m_autoCheckZam = ui.cbAutoCheckZam;
+    m_autoNumPoz = ui.cbAutoNumPoz;
+    m_zlecInHdr = ui.cbZlecInHdr;
+    m_sciezka = ui.edSciezkaDokum;
+    m_emailBox = ui.gbZamEMail;
+    m_emailFrom = ui.edZamEMailFrom;
+    m_emailSubject = ui.edZamEMailSubject;
 }
 
 bool TF_Config::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,8 @@ namespace kalvero {
 
 // The settings window: per-user settings of the section "Config", the database-wide settings it edits,
 // the accounting period in force, the language file and the fiscal-printer test. Created at start and kept
-// for the whole run; "Zachowaj" writes everything, loads it again and closes, "Porzuć" closes.
+// for the whole run; "Zachowaj" writes everything, loads it again and closes, "Porzuć" closes. The five pages
+// are laid out in FU_Config.ui.
 class TF_Config : public QDialog {
     Q_OBJECT
 public:
@@ -47,11 +48,6 @@ protected:
 
 private:
     void build();
-    QWidget* buildPage1();
-    QWidget* buildPage2();
-    QWidget* buildPage3();
-    QWidget* buildPage4();
-    QWidget* buildPage5();
     void showUserConfig(const TUserConfig& c);
     void showDbConfig(const TDbConfig& c);
     void fillLists();

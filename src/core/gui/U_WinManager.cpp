@@ -44,7 +44,8 @@ QMap<QString, FormClassInfo>& registry() {
 
 QString g_lastClosed;
 
-// Routes a sub-window's own close button through CloseMyForm.
+// Routes a sub-window's own close button through CloseMyForm. The window decides first: a window that refuses
+// to close (unsaved work) stays open and is not booked as closed.
 class SubWindowWatcher : public QObject {
 public:
     explicit SubWindowWatcher(QWidget* form, QObject* parent) : QObject(parent), m_form(form) {}
@@ -52,19 +53,29 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && !closing && m_form) {
+        if (event->type() != QEvent::Close || closing || !m_form)
+            return QObject::eventFilter(watched, event);
+        closing = true;
+        watched->event(event);
+        closing = false;
+        if (event->isAccepted() && m_form) {
             closing = true;
             CloseMyForm(m_form, true);
         }
-        return QObject::eventFilter(watched, event);
+        return true;
     }
 
 private:
     QPointer<QWidget> m_form;
 };
 
+// The class has no meta-object of its own, so a cast by meta-object would take any child (the system menu).
 SubWindowWatcher* watcherOf(QMdiSubWindow* sub) {
-    return sub ? sub->findChild<SubWindowWatcher*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (sub)
+        for (QObject* child : sub->children())
+            if (auto* w = dynamic_cast<SubWindowWatcher*>(child))
+                return w;
+    return nullptr;
 }
 
 QList<QMdiSubWindow*> subWindows() {
@@ -197,20 +208,27 @@ void CloseMyForm(QWidget* form, bool noClose) {
         return;
     QMdiSubWindow* sub = SubWindowOf(form);
     const QList<QMdiSubWindow*> subs = subWindows();
-    if (subs.size() <= 1)
-        frame->setSelectorsEnabled(true);
     if (sub && !sub->isMinimized() && !sub->isMaximized())
         SaveFormPosition(form, QStringLiteral("WinPrefs"));
     SaveWindowState(form, QStringLiteral("WinPrefs"));
-    frame->leaveWindowCycle(form);
     const QString caption = form->windowTitle();
-    SetStatusText(FormatText(GetMsg(QStringLiteral("MSGTXT_24")), {QLatin1Char('\'') + caption + QLatin1Char('\'')}));
-    g_lastClosed = FormClassOf(form);
+    const QString formClass = FormClassOf(form);
     if (!noClose && sub) {
-        if (SubWindowWatcher* w = watcherOf(sub))
+        SubWindowWatcher* w = watcherOf(sub);
+        if (w)
             w->closing = true;
-        sub->close();
+        // A window that keeps unsaved work open refuses; it stays booked as open.
+        if (!sub->close()) {
+            if (w)
+                w->closing = false;
+            return;
+        }
     }
+    if (subs.size() <= 1)
+        frame->setSelectorsEnabled(true);
+    frame->leaveWindowCycle(form);
+    SetStatusText(FormatText(GetMsg(QStringLiteral("MSGTXT_24")), {QLatin1Char('\'') + caption + QLatin1Char('\'')}));
+    g_lastClosed = formClass;
     RefreshWindowMenu(caption);
     if (noClose) {
         // The window is on its way out: the selectors follow once it is gone.

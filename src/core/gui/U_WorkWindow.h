@@ -6,15 +6,8 @@
 
 namespace kalvero {
 
-// The document a window would print now: its kind (the printout family, "DokTrans", "DokSprzedazy") and
-// the UID of its row. Empty when the window shows no single document.
-struct PrintDocument {
-    QString kind;
-    QString uid;
-    bool isValid() const { return !uid.isEmpty(); }
-};
-
-// What the main window and the window manager may ask of any work window. A window answers the commands it
+// What the main window and the window manager may ask of any work window (the document it would print is
+// asked through IReportSource). A window answers the commands it
 // offers and returns false for the others, so a toolbar command on a window without it does nothing.
 class IWorkWindow {
 public:
@@ -23,7 +16,6 @@ public:
     virtual bool DoPreview() { return false; }
     // Reads every row of the window's list instead of the latest ones.
     virtual bool GetAllRecords() { return false; }
-    virtual PrintDocument CurrentDocument() const { return {}; }
     // The toolbar's commands on the active window.
     virtual bool PokazNaleznosciKontrahenta() { return false; }
     virtual bool ImportEksportDokumentu() { return false; }

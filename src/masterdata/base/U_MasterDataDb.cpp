@@ -49,6 +49,26 @@ void UstawNazwePolaFormatuIndeksu(DbConnection& c, int pozycja, const QString& n
     c.exec(QStringLiteral("SELECT sp_UstawNazwePolaFormatuIndeksu(?, ?, ?, ?)"), {pozycja, nazwa, szerokosc, login});
 }
 
+void UpdateFormatIndeksuZSLP(DbConnection& c, const QString& login) {
+    c.exec(QStringLiteral("SELECT sp_UpdateFormatIndeksuZSLP(?)"), {login});
+}
+
+QStringList FormatIndeksuZSLPGrupy(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Value FROM sp_FormatIndeksuZSLPGrupy()")))
+        out << r.record().value(0).toString();
+    return out;
+}
+
+QString NazwaGrupyFormatuIndeksuZSLP(DbConnection& c, const QString& grupa) {
+    return c.scalar(QStringLiteral("SELECT Nazwa FROM tblFormatIndeksuZSLP WHERE Grupa = ?"), {grupa}).toString();
+}
+
+void UstawNazweGrupyFormatuIndeksuZSLP(DbConnection& c, const QString& grupa, const QString& nazwa,
+                                       const QString& login) {
+    c.exec(QStringLiteral("SELECT sp_UstawNazweGrupyFormatuIndeksuZSLP(?, ?, ?)"), {grupa, nazwa, login});
+}
+
 QString PodgladMaski(DbConnection& c, const QString& maska, std::optional<int> nrMag, const QDate& data) {
     return c
         .scalar(QStringLiteral("SELECT Fn_PodgladMaski(?, CAST(? AS integer), CAST(? AS date))"),

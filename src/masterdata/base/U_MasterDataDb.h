@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kalvero {
@@ -33,6 +34,13 @@ void KartOpObjClear(DbConnection& c, const QString& uid);
 // The item-code format.
 void UstawNazwePolaFormatuIndeksu(DbConnection& c, int pozycja, const QString& nazwa, int szerokosc,
                                   const QString& login);
+// The grouped format of forestry warehouses: its groups made present, listed, named and renamed.
+void UpdateFormatIndeksuZSLP(DbConnection& c, const QString& login);
+QStringList FormatIndeksuZSLPGrupy(DbConnection& c);
+// The group's name; empty when there is no such group.
+QString NazwaGrupyFormatuIndeksuZSLP(DbConnection& c, const QString& grupa);
+void UstawNazweGrupyFormatuIndeksuZSLP(DbConnection& c, const QString& grupa, const QString& nazwa,
+                                       const QString& login);
 
 // Warehouses: a number mask as the database expands it for the preview (no warehouse: nullopt).
 QString PodgladMaski(DbConnection& c, const QString& maska, std::optional<int> nrMag, const QDate& data);

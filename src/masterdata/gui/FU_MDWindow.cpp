@@ -118,9 +118,8 @@ void MDRow(QGridLayout* g, int row, int pair, const QString& caption, QWidget* e
     g->addWidget(editor, row, pair * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft);
 }
 
-TMDWindow::TMDWindow(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+TMDWindow::TMDWindow(const QString& objectName, const QString& caption, QWidget* parent)
+    : TDataWindow(objectName, caption, parent) {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(4, 4, 4, 4);
 }
@@ -128,89 +127,54 @@ TMDWindow::TMDWindow(const QString& objectName, const QString& caption, QWidget*
 TMDWindow::~TMDWindow() = default;
 
 void TMDWindow::Build(const QString& dataSetName, bool withGrid) {
-    m_ds = MyDB ? MyDB->DataSet(dataSetName) : nullptr;
-    m_src = MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(dataSetName)) : nullptr;
+    // The loader protocol opens and re-reads the dataset itself.
+    TDataSet* ds = UseDataSet(dataSetName, Refresh::None, Refresh::None);
     if (withGrid) {
-        m_grid = MakeBrowseGrid(this, QStringLiteral("dbGrid"));
-        m_grid->horizontalHeader()->setStretchLastSection(true);
-        m_layout->addWidget(m_grid, 1);
+        QTableView* grid = MakeGrid(QStringLiteral("dbGrid"), ds);
+        grid->horizontalHeader()->setStretchLastSection(true);
+        m_layout->addWidget(grid, 1);
     }
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("panEdit"));
     m_panelLayout = new QGridLayout(m_panel);
     m_layout->addWidget(m_panel);
-    m_nav = new TZorv_DBNav(this);
-    m_nav->setObjectName(QStringLiteral("Zorv_DBNav1"));
-    m_nav->setOwnerForm(this);
-    if (MyDB)
-        m_nav->DBNavHandler = MyDB->DBNavHandler();
-    m_nav->OnChangeState = [this](QObject*, bool inEdit) { EditStateChanged(inEdit); };
-    m_layout->addWidget(m_nav);
-    if (m_ds && m_src) {
-        m_nav->setDataSource(m_src);
-        if (m_grid) {
-            m_model = new TDataSetModel(m_src, this);
-            m_grid->setModel(m_model);
-            connect(m_src, &TDataSource::activeChanged, this, [this] { ApplyGridColumns(); });
-            connect(m_src, &TDataSource::layoutChanged, this, [this] { ApplyGridColumns(); });
-        }
-    }
+    TZorv_DBNav* nav = MakeNavigator(ds, QStringLiteral("Zorv_DBNav1"));
+    nav->OnChangeState = [this](QObject*, bool inEdit) { EditStateChanged(inEdit); };
+    m_layout->addWidget(nav);
     m_panel->setEnabled(false);
-}
-
-int TMDWindow::AccessLevel() const {
-    const QVariant v = property("AccessLevel");
-    return v.isValid() ? v.toInt() : AccessFull;
+    if (!m_gridColumns.isEmpty())
+        SetColumns(ds, m_gridColumns, true);
 }
 
 bool TMDWindow::CheckWriteAccess() {
-    if (AccessLevel() == AccessFull)
+    if (!ReadOnly())
         return true;
     ShowDialog(dkInformacja, GetMsg(QStringLiteral("MSGBOX_2")), dbZamknij, nullptr, 1, QStringLiteral("NO BEEP"),
                true);
     return false;
 }
 
-bool TMDWindow::Try(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (...) {
-        HandleException(this, std::current_exception());
-        return false;
-    }
-}
-
 void TMDWindow::SetGridColumns(const QStringList& fields, const QStringList& labels) {
-    m_gridFields = fields;
-    m_gridLabels = labels;
-    ApplyGridColumns();
+    m_gridColumns.clear();
+    for (int i = 0; i < fields.size(); ++i)
+        m_gridColumns.append(FieldSetup(fields.at(i), labels.value(i)));
+    if (DataSet())
+        SetColumns(DataSet(), m_gridColumns, true);
 }
 
 void TMDWindow::ApplyGridColumns() {
-    if (!m_model || !m_grid || m_gridFields.isEmpty())
-        return;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        TField* f = m_model->fieldOfColumn(c);
-        int at = -1;
-        for (int i = 0; f && i < m_gridFields.size() && at < 0; ++i)
-            if (m_gridFields[i].compare(f->FieldName, Qt::CaseInsensitive) == 0)
-                at = i;
-        if (at >= 0 && at < m_gridLabels.size())
-            f->DisplayLabel = m_gridLabels.at(at);
-        m_grid->setColumnHidden(c, at < 0);
-    }
-    m_grid->horizontalHeader()->viewport()->update();
+    if (DataSet() && !m_gridColumns.isEmpty())
+        SetColumns(DataSet(), m_gridColumns, true);
 }
 
 void TMDWindow::FormCreateData() {
-    if (m_ds)
-        OpenTable(m_ds, false);
+    if (DataSet())
+        OpenTable(DataSet(), false);
 }
 
 void TMDWindow::FormActivate() {
-    if (m_ds)
-        RefreshOnActivate(m_ds, nullptr);
+    if (DataSet())
+        RefreshOnActivate(DataSet(), nullptr);
 }
 
 void TMDWindow::EditStateChanged(bool inEdit) {
@@ -218,21 +182,12 @@ void TMDWindow::EditStateChanged(bool inEdit) {
         m_panel->setEnabled(inEdit);
 }
 
-void TMDWindow::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!m_created) {
+void TMDWindow::RefreshData(bool activation) {
+    if (activation) {
+        FormActivate();
+    } else if (!m_created) {
         m_created = true;
-        Try([this] { FormCreateData(); });
-        ApplyGridColumns();
-    }
-    if (!m_activationHooked && F_MDI) {
-        if (QMdiSubWindow* sub = SubWindowOf(this)) {
-            m_activationHooked = true;
-            connect(F_MDI->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
-                if (w == sub)
-                    Try([this] { FormActivate(); });
-            });
-        }
+        FormCreateData();
     }
 }
 

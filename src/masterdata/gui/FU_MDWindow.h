@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DataWindow.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -11,61 +13,48 @@ class QComboBox;
 
 namespace kalvero {
 
-class TDataSet;
-class TDataSource;
-class TDataSetModel;
-class TZorv_DBNav;
-
 // A master-data work window over one dataset of the data module: a read-only grid of its rows, an editing panel
 // enabled only while the row is edited, and the record navigator whose buttons the data module's handler
-// performs. The dataset is opened when the window is first shown and re-read (keeping the row) whenever the
-// window is activated again.
-class TMDWindow : public QWidget {
+// performs. On the data-window base it adds only the master windows' loader protocol: FormCreateData when the
+// window is first shown (the main dataset opened), FormActivate whenever it becomes the active window again
+// (the main dataset re-read on the same row), EditStateChanged when the navigator enters or leaves editing.
+class TMDWindow : public TDataWindow {
     Q_OBJECT
 public:
     explicit TMDWindow(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
     ~TMDWindow() override;
 
-    TDataSet* DataSet() const { return m_ds; }
-    TDataSource* Source() const { return m_src; }
-    TZorv_DBNav* Navigator() const { return m_nav; }
-    QTableView* Grid() const { return m_grid; }
+    TDataSet* DataSet() const { return MainDataSet(); }
+    TDataSource* Source() const { return MainSource(); }
     QWidget* Panel() const { return m_panel; }
-    // The access level the window manager gave: 1 full, 2 read-only.
-    int AccessLevel() const;
     // Changes outside the navigator ask this first: a read-only user gets "MSGBOX_2" and false.
     bool CheckWriteAccess();
     // Runs a step and hands its error to the exception handler; false when it failed.
-    bool Try(const std::function<void()>& step);
+    bool Try(const std::function<void()>& step) { return Guarded(step); }
 
 protected:
-    // Puts the grid, the panel (given a grid layout for its editors) and the navigator in place over `dataSet`
-    // of the data module (declared there when missing).
+    // Puts the grid, the panel (given a grid layout for its editors) and the navigator in place over `dataSetName`
+    // of the data module; a name the module does not hold fails here (EWindowSetup).
     void Build(const QString& dataSetName, bool withGrid = true);
     QGridLayout* PanelLayout() const { return m_panelLayout; }
     QVBoxLayout* MainLayout() const { return m_layout; }
-    // The grid shows only these fields, titled by the labels given.
+    // The grid shows only these fields, in this order, titled by the labels given.
     void SetGridColumns(const QStringList& fields, const QStringList& labels);
+    // The grid's columns set again (after the window changed a field's title itself).
     void ApplyGridColumns();
     // The steps of the window's life; the defaults open the table and re-read it on activation.
     virtual void FormCreateData();
     virtual void FormActivate();
     virtual void EditStateChanged(bool inEdit);
 
-    void showEvent(QShowEvent* e) override;
+    void RefreshData(bool activation) override;
 
 private:
-    TDataSet* m_ds = nullptr;
-    TDataSource* m_src = nullptr;
-    TDataSetModel* m_model = nullptr;
-    QTableView* m_grid = nullptr;
     QWidget* m_panel = nullptr;
     QGridLayout* m_panelLayout = nullptr;
     QVBoxLayout* m_layout = nullptr;
-    TZorv_DBNav* m_nav = nullptr;
-    QStringList m_gridFields, m_gridLabels;
+    QList<FieldSetup> m_gridColumns;
     bool m_created = false;
-    bool m_activationHooked = false;
 };
 
 class TZorv_DBEdit;

@@ -92,11 +92,11 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
     buildPages();
     new TKartOpPages(this, m_pages, DataSet());
     if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = [this](TDataSet& d) { newItemDefaults(d); };
-        ds->AfterScroll = [this](TDataSet& d) {
+        SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) { newItemDefaults(d); });
+        SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
             if (!d.isEditing())
                 afterScroll();
-        };
+        });
     }
     if (Source())
         connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
@@ -130,10 +130,6 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
 }
 
 TF_tbl_KartOp::~TF_tbl_KartOp() {
-    if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = nullptr;
-        ds->AfterScroll = nullptr;
-    }
     TMyAsortTree::Instance()->OnSelect = nullptr;
 }
 
@@ -348,8 +344,18 @@ void TF_tbl_KartOp::LoadMainTab(const QString& sql, bool allRows, const QVariant
     afterScroll();
 }
 
-void TF_tbl_KartOp::GetAllRecords() {
+bool TF_tbl_KartOp::GetAllRecords() {
     Try([this] { LoadMainTab(QString(), true); });
+    return true;
+}
+
+TReportDocument TF_tbl_KartOp::CurrentDocument() const {
+    TKartOpDocument d;
+    TDataSet* ds = DataSet();
+    d.Browsing = ds && ds->active() && !ds->isEditing();
+    if (d.Browsing && !ds->isEmpty())
+        d.KartOpUID = ds->fieldByName(QStringLiteral("UID")).asString();
+    return d;
 }
 
 void TF_tbl_KartOp::FormCreateData() {

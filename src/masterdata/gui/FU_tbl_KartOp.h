@@ -45,9 +45,10 @@ public:
     void OpenGroupPicker();
     const TFormatIndeksLista& Format() const { return m_format; }
 
-public slots:
     // The main window's "Pobierz wszystkie pozycje".
-    void GetAllRecords();
+    bool GetAllRecords() override;
+    // The item printouts read the current item.
+    TReportDocument CurrentDocument() const override;
 
 protected:
     void FormCreateData() override;

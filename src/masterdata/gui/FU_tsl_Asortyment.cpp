@@ -61,15 +61,16 @@ TF_tsl_Asortyment::TF_tsl_Asortyment(QWidget* parent)
                    QStringLiteral("NazwaFunduszu"), QStringLiteral("TF_tsl_FunduszeRozwoju")));
     g->setColumnStretch(3, 1);
     if (TDataSet* ds = DataSet()) {
-        ds->AfterScroll = [this](TDataSet& d) {
+        SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
             if (d.isEditing() || d.isEmpty())
                 return;
             m_rememberedId = int(d.fieldByName(QStringLiteral("Asortyment")).asInteger());
             m_rememberedPath = d.fieldByName(QStringLiteral("AsortRecPath")).asString();
             m_typ->setCurrentText(d.fieldByName(QStringLiteral("Typ")).asString());
             TMyAsortTree::Instance()->SelectById(m_rememberedId);
-        };
-        ds->OnNewRecord = [](TDataSet& d) { d.fieldByName(QStringLiteral("PokazDlaWWW")).setValue(false); };
+        });
+        SetEvent(ds, &TDataSet::OnNewRecord,
+                 [](TDataSet& d) { d.fieldByName(QStringLiteral("PokazDlaWWW")).setValue(false); });
     }
     Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
         if (button == navbUPDATE)
@@ -83,10 +84,6 @@ TF_tsl_Asortyment::TF_tsl_Asortyment(QWidget* parent)
 }
 
 TF_tsl_Asortyment::~TF_tsl_Asortyment() {
-    if (TDataSet* ds = DataSet()) {
-        ds->AfterScroll = nullptr;
-        ds->OnNewRecord = nullptr;
-    }
     TMyAsortTree::Instance()->DictionaryOpen = false;
     TMyAsortTree::Instance()->HidePanel();
 }

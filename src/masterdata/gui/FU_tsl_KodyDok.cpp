@@ -135,7 +135,7 @@ TF_tsl_KodyDok::TF_tsl_KodyDok(QWidget* parent)
     buildPages();
     buildMenu();
     if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = [this](TDataSet& d) {
+        SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) {
             d.fieldByName(QStringLiteral("Nr_Mag")).setValue(G().CurrentMag);
             d.fieldByName(QStringLiteral("Rodzaj")).setValue(rodzajDok(m_rozchod));
             d.fieldByName(QStringLiteral("AutoNum")).setValue(true);
@@ -147,13 +147,13 @@ TF_tsl_KodyDok::TF_tsl_KodyDok(QWidget* parent)
                 d.fieldByName(QString::fromLatin1(f)).setValue(false);
             d.fieldByName(QStringLiteral("DefDokHead")).setValue(QString());
             d.fieldByName(QStringLiteral("DefDokFoot")).setValue(QString());
-        };
-        ds->AfterScroll = [this](TDataSet& d) {
+        });
+        SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
             if (!d.isEditing()) {
                 PokazDefinicje();
                 refreshClient();
             }
-        };
+        });
     }
     Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
         if (button == navbUPDATE)
@@ -162,12 +162,7 @@ TF_tsl_KodyDok::TF_tsl_KodyDok(QWidget* parent)
     resize(860, 620);
 }
 
-TF_tsl_KodyDok::~TF_tsl_KodyDok() {
-    if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = nullptr;
-        ds->AfterScroll = nullptr;
-    }
-}
+TF_tsl_KodyDok::~TF_tsl_KodyDok() {}
 
 void TF_tsl_KodyDok::buildPages() {
     m_pages = new QTabWidget(Panel());

@@ -78,15 +78,15 @@ TF_tsl_Magazyn::TF_tsl_Magazyn(QWidget* parent)
     m_srcListaPP = new TDataSource(m_listaPP, this);
     buildPages();
     if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = [](TDataSet& d) {
+        SetEvent(ds, &TDataSet::OnNewRecord, [](TDataSet& d) {
             const int fifo = SysVars ? SysVars->GetValueI(QStringLiteral("MR"), QStringLiteral("FIFO")) : 1;
             d.fieldByName(QStringLiteral("MetodaRozchodu")).setValue(fifo > 0 ? fifo : 1);
             for (const char* f : {"LiczycWStu", "ZakladacCennik", "PozwolNaFa"})
                 d.fieldByName(QString::fromLatin1(f)).setValue(true);
             for (const char* f : {"GrupujDostawyFa", "ProwadzicPartie", "UzywajKase", "bMlyn"})
                 d.fieldByName(QString::fromLatin1(f)).setValue(false);
-        };
-        ds->AfterScroll = [this](TDataSet&) { AfterScroll(); };
+        });
+        SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet&) { AfterScroll(); });
     }
     if (Source())
         connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
@@ -100,10 +100,6 @@ TF_tsl_Magazyn::TF_tsl_Magazyn(QWidget* parent)
 }
 
 TF_tsl_Magazyn::~TF_tsl_Magazyn() {
-    if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = nullptr;
-        ds->AfterScroll = nullptr;
-    }
     // The warehouse selector shows the warehouses as they are now.
     if (F_MDI)
         F_MDI->ShowMags();

@@ -128,7 +128,7 @@ TF_tsl_Slownik::TF_tsl_Slownik(const TSlownikDef& def, QWidget* parent)
     if (def.bezUsuwania)
         Navigator()->setButtons(AllNavButtons & ~TZorvNavButtons(1u << navbDELETE));
     if (TDataSet* ds = DataSet()) {
-        ds->OnNewRecord = [this](TDataSet& d) {
+        SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) {
             for (const QString& item : m_def.domyslne) {
                 const int eq = item.indexOf(QLatin1Char('='));
                 if (TField* f = d.findField(item.left(eq)))
@@ -138,7 +138,7 @@ TF_tsl_Slownik::TF_tsl_Slownik(const TSlownikDef& def, QWidget* parent)
                 d.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_klient);
             if (m_def.filtr == TSlownikFiltr::BiezacyMagazyn)
                 d.fieldByName(QStringLiteral("NrMag")).setValue(m_mag);
-        };
+        });
     }
     if (def.filtr == TSlownikFiltr::BiezacyMagazyn)
         m_mag = G().CurrentMag;
@@ -146,10 +146,7 @@ TF_tsl_Slownik::TF_tsl_Slownik(const TSlownikDef& def, QWidget* parent)
     resize(qMax(420, int(fields.size()) * 140), 260 + editorsHeight);
 }
 
-TF_tsl_Slownik::~TF_tsl_Slownik() {
-    if (TDataSet* ds = DataSet())
-        ds->OnNewRecord = nullptr;
-}
+TF_tsl_Slownik::~TF_tsl_Slownik() {}
 
 void TF_tsl_Slownik::UstawKlienta(const QString& uid) {
     m_klient = uid;

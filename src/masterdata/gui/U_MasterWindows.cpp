@@ -78,8 +78,8 @@ void InstallMasterDataWindows() {
     install(QStringLiteral("TF_tsl_KodyDok"), QStringLiteral("KODY DOKUMENTÓW"), [] { return new TF_tsl_KodyDok; });
     install(QStringLiteral("TF_tsl_FnDok"), QStringLiteral("FUNKCJE DOKUMENTÓW"), [] { return new TF_tsl_FnDok; });
     install(QStringLiteral("TF_tbl_KartOp"), QStringLiteral("INDEKSY WŁASNE"), [] { return new TF_tbl_KartOp; });
-    install(QStringLiteral("TF_tbl_FormatIndeksu"), QStringLiteral("Format indeksu"),
-            [] { return new TF_tbl_FormatIndeksu; });
+    for (const TFormatIndeksuDef& d : FormatyIndeksu())
+        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_tbl_FormatIndeksu(d); });
     install(QStringLiteral("TF_tsl_Grupy"), QStringLiteral("GRUPY"), [] { return new TF_tsl_Grupy; });
     // The picker writes only into a row its caller is editing.
     install(

@@ -320,7 +320,7 @@ bool TMyReport::CollectParams() {
     bool result = true;
     const QString nrMag = mag4(G().CurrentMag);
     IReportSource* src = Hooks.activeSource ? Hooks.activeSource() : nullptr;
-    const TReportDocument doc = src ? src->CurrentReportDocument() : TReportDocument();
+    const TReportDocument doc = src ? src->CurrentDocument() : TReportDocument();
     const QString activeName = src ? src->ReportOwnerClass() : ActiveClass;
     auto addWindow = [&] { Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), activeName); };
     const QString editMsg = QStringLiteral("Parametry do wydruku muszą być pobrane z bieżącego dokumentu !");

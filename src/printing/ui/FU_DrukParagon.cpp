@@ -46,9 +46,8 @@ private:
 
 } // namespace
 
-TF_DrukParagon::TF_DrukParagon(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_DrukParagon"));
-    setWindowTitle(QStringLiteral("Drukowanie paragonu"));
+TF_DrukParagon::TF_DrukParagon(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_DrukParagon"), QStringLiteral("Drukowanie paragonu"), parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setMinimumSize(320, 204);
@@ -61,6 +60,8 @@ TF_DrukParagon::TF_DrukParagon(QWidget* parent) : QDialog(parent) {
     m_btnCancel = new QPushButton(QStringLiteral("Anuluj"), this);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(m_btnCancel, &QPushButton::clicked, this, &TF_DrukParagon::btnCancelClick);
+    SetEnterButton(m_btnCancel);
+    SetEscAction([this] { m_btnCancel->click(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_btnCancel);
@@ -83,7 +84,7 @@ DbConnection* TF_DrukParagon::connection() const {
 void TF_DrukParagon::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    QDialog::showEvent(event);
+    TDataWindow::showEvent(event);
 }
 
 void TF_DrukParagon::btnCancelClick() {
@@ -96,17 +97,13 @@ void TF_DrukParagon::btnCancelClick() {
     hide();
 }
 
-void TF_DrukParagon::reject() {
-    btnCancelClick();
-}
-
 void TF_DrukParagon::closeEvent(QCloseEvent* event) {
     if (m_printing) {
         Przerwij = true;
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    TDataWindow::closeEvent(event);
 }
 
 void TF_DrukParagon::pump() {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "U_DataWindow.h"
 #include "U_FiscalDb.h"
 
-#include <QDialog>
+#include <QPushButton>
 #include <QStringList>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kalvero {
 
@@ -15,7 +15,8 @@ class DbConnection;
 // Prints one sales document as a receipt on the fiscal printer, showing a running log of the steps. The window
 // is made once at start and lives for the whole run, hidden between prints. A receipt is fiscalised once: the
 // print is refused when the document's lines are marked printed, and while another workstation prints it.
-class TF_DrukParagon : public QDialog {
+// Enter and Esc press its one button, as in a dialog.
+class TF_DrukParagon : public TDataWindow {
     Q_OBJECT
 public:
     explicit TF_DrukParagon(QWidget* parent = nullptr);
@@ -35,8 +36,6 @@ public:
     bool isPrinting() const { return m_printing; }
     // The database the window reads and writes: the data module's connection unless set.
     void setConnection(DbConnection* connection) { m_connection = connection; }
-
-    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -263,7 +263,7 @@ void InstallPrinting() {
         auto* w = dynamic_cast<IReportSource*>(FindOpenForm(QStringLiteral("TF_tbl_DokSprzedazy")));
         if (!w)
             return std::nullopt;
-        const TReportDocument d = w->CurrentReportDocument();
+        const TReportDocument d = w->CurrentDocument();
         if (const auto* s = std::get_if<TDokSprzedazyDocument>(&d))
             return s->TypDok;
         return std::nullopt;

@@ -108,8 +108,9 @@ using TReportDocument =
                  TInwDocument, TZamowieniaDocument, TNryZlecenDocument, TZamowieniaWlasneDocument,
                  TUpustyKlientaDocument, TKartOpDocument, TKlienciDocument, TPrzegladNotDocument>;
 
-// What a window offers the print dispatcher. The work windows implement it (through their common base);
-// the dispatcher asks the active window for it.
+// What a window offers the print dispatcher. The work windows implement it through their common base, so
+// the dispatcher asks the active window without knowing the windows, and the windows answer without
+// knowing the report engine.
 class IReportSource {
 public:
     virtual ~IReportSource() = default;
@@ -118,7 +119,7 @@ public:
     // The window's caption, the title of the parameter window.
     virtual QString ReportCaption() const = 0;
     // The current document now; std::monostate when the window hands over nothing.
-    virtual TReportDocument CurrentReportDocument() const = 0;
+    virtual TReportDocument CurrentDocument() const = 0;
 };
 
 } // namespace kalvero
