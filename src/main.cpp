@@ -7,6 +7,7 @@
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
 #include "U_Startup.h"
+#include "U_StockWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
         kalvero::InstallMasterDataWindows();
+        kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
