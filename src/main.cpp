@@ -8,6 +8,7 @@
 #include "U_ProgramHooks.h"
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
+#include "U_StockWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallProgramHooks();
         kalvero::InstallCoreWindows();
         kalvero::InstallMasterDataWindows();
+        kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
         kalvero::InstallSalesWindows();
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.

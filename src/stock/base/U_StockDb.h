@@ -1,0 +1,121 @@
+#pragma once
+
+#include "U_Currency.h"
+#include "U_DbConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace kalvero {
+
+// A statement with its bound values, for a dataset the window opens.
+struct TZapytanie {
+    QString sql;
+    QVariantList params;
+};
+
+// What the level-2 list of the stock-document window shows.
+struct TFiltrDokumentow {
+    int nrMag = 0;
+    bool wszystkieMagazyny = false; // the code's header definition names Nr_Mag
+    int kodDok = 0;
+    QDate okresOd, okresDo; // the accounting period; invalid: unbounded
+    QDate dzis;
+    int okresListy = 3;  // 0 the last day, 1 the last 7 days, 2 the last 31 days, 3 all
+    QVariant idOdbiorcy; // null: every client
+    QString uid;         // one document only (the period of the list is then ignored)
+    int sortowanie = 0;  // 0 by number, 1 by entry order
+};
+
+// An item as the line editor needs it.
+struct TIndeksPozycji {
+    int wk = 0;
+    QString indeks, nazwa, jm, vat;
+    int precyzja = 3; // decimals of the unit; 3 when the unit has none
+    bool kartaMaStany = true;
+    QString stan;
+};
+
+// A delivery that still holds stock.
+struct TDostawa {
+    QString uid; // tblKartStanB.UID_MainTab
+    Currency cenaZakupu;
+    QString bo, stan;
+    QDate data;
+    QString nrPartii;
+    QDate dataWaznosci;
+};
+
+struct TPodsumowanieDok {
+    QString ilosc;
+    Currency netto, vat, brutto;
+};
+
+// The stock-document window's calls to the database: each a fixed statement with bound values.
+namespace StockDb {
+TZapytanie KodyDok(int nrMag, int rodzaj, bool wycofane);
+TZapytanie Dokumenty(const TFiltrDokumentow& f);
+TZapytanie Pozycje(const QString& dokUid, const QString& filtr);
+
+std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, const QString& indeks);
+QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks);
+std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid);
+// The client's name; nullopt when there is no such client.
+std::optional<QString> NazwaOdbiorcy(DbConnection& c, int idOdbiorcy);
+// The client's default currency, empty when none.
+QString DomyslnaWalutaOdbiorcy(DbConnection& c, int idOdbiorcy);
+// Whether another header of the code (not `ownUid`) holds the supplier's invoice number for that client.
+bool PowtorzonyNrFaktury(DbConnection& c, int nrMag, int kodDok, const QString& nrFaktury, int idOdbiorcy,
+                         const QString& ownUid);
+// The prefix and suffix of the code's newest header (null both when none).
+QPair<QVariant, QVariant> OstatniPrefixSuffix(DbConnection& c, int nrMag, int kodDok);
+// Warehouses other than `nrMag` (Nr_Mag, Nazwa).
+DbRows MagazynyDocelowe(DbConnection& c, int nrMag);
+// Transfer issues waiting to be taken into `nrMag`.
+DbRows DokumentyMMDoPobrania(DbConnection& c, int nrMag);
+std::optional<DbRow> Naglowek(DbConnection& c, const QString& uid);
+// Null when the client has no limit.
+QVariant LimitDokumentu(DbConnection& c, const QString& dokUid, const QString& okres, int jednFK);
+QVariant LimitKlienta(DbConnection& c, int idOdbiorcy, const QString& waluta, const QDateTime& data);
+DbRows ListaAutoryzacji(DbConnection& c, const QString& dokUid);
+void WybierzAutoryzacje(DbConnection& c, const QString& dokUid, int id);
+// The issue method of a warehouse (1 FIFO, 2 LIFO, 3 actual prices, 4 fixed prices); 1 when unknown.
+int MetodaRozchodu(DbConnection& c, int nrMag);
+// Lines of the client's earlier documents of the code for one item, which a correction line may correct (UID,
+// Nr_dokum, Data_wystawienia, IloscBrutto, Cena), newest first.
+DbRows PozycjeDoKorekty(DbConnection& c, int nrMag, int kodDok, int idOdbiorcy, int wk, const QString& indeks,
+                        const QString& dokUid);
+// The statement that approves (true) or un-approves every line of a receipt, with the document's UID and the
+// new state bound: run inside the traced-change dialog.
+QString ZatwierdzenieSql();
+} // namespace StockDb
+
+// --- rules without the database ---
+
+// A decimal quantity cut (towards zero) to `precyzja` decimals (0 to 3); empty for text that is no number.
+QString ObetnijIlosc(const QString& ilosc, int precyzja);
+// Exact comparison of two decimal texts: -1, 0, 1; nullopt when either is no number.
+std::optional<int> PorownajIlosci(const QString& a, const QString& b);
+// The quantity limited to a delivery's stock: a positive one to `stan`, a negative one to `-stan`. `cut` tells
+// whether it changed.
+QString DopasujIloscDoStanu(const QString& ilosc, const QString& stan, bool* cut);
+// The date of a new header: today within the accounting period.
+QDate DataNowegoDokumentu(const QDate& dzis, const QDate& okresOd, const QDate& okresDo);
+// The VAT rate as a whole number of percent; a rate that is no whole number ("zw") or empty counts as 0.
+int StawkaVat(const QString& vat);
+std::optional<Currency> CenaBruttoZNetto(std::optional<Currency> netto, const QString& vat);
+std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const QString& vat);
+
+// --- seams set by other libraries ---
+
+// Makes the sales document of a stock document (the sales library sets it). Unset: not available.
+std::function<bool(const QString& dokTransUid)>& WystawDokSprzedazyHook();
+// Corrects the exchange rate of a document (the exchange-rate library sets it). Unset: not available.
+std::function<bool(const QString& dokTransUid)>& PoprawKursDokumentuHook();
+
+} // namespace kalvero

@@ -1,0 +1,1800 @@
+#include "FU_DokList.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_TraceChanges.h"
+#include "U_DataSetModel.h"
+#include "U_DbError.h"
+#include "U_DialogKinds.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_NavDispatch.h"
+#include "U_RegulaDostaw.h"
+#include "U_Sounds.h"
+#include "U_SysExceptions.h"
+#include "U_SysVars.h"
+#include "U_UserPrefs.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+// A drop-down list bound to one field: shows the row whose key is the field's value and writes the key of the row
+// the user picks (starting the edit of a browsed row as typing does).
+class TPoleListy : public QComboBox {
+public:
+    explicit TPoleListy(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
+        m_link->OnDataChange = [this] { showValue(); };
+        connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
+    }
+    TFieldLink* Link() const { return m_link; }
+    void setItems(const QList<QPair<QVariant, QString>>& items) {
+        m_keys.clear();
+        const QSignalBlocker b(this);
+        clear();
+        for (const auto& it : items) {
+            m_keys << it.first;
+            addItem(it.second);
+        }
+        showValue();
+    }
+    QVariant key(int i) const { return i >= 0 && i < m_keys.size() ? m_keys[i] : QVariant(); }
+    int indexOfKey(const QVariant& k) const {
+        for (int i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].toString().compare(k.toString(), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    void choose(int i) {
+        TField* f = m_link->field();
+        TDataSet* ds = m_link->dataSet();
+        if (!f || !ds || !ds->active() || i < 0 || f->ReadOnly || !isEnabled())
+            return;
+        if (!ds->isEditing())
+            ds->edit();
+        f->setValue(key(i));
+        setCurrentIndex(i);
+        if (OnChosen)
+            OnChosen();
+    }
+    void showValue() {
+        TField* f = m_link->field();
+        const QSignalBlocker b(this);
+        setCurrentIndex(f && !f->isNull() ? indexOfKey(f->value()) : -1);
+    }
+    std::function<void()> OnChosen;
+
+private:
+    TFieldLink* m_link;
+    QVariantList m_keys;
+};
+
+namespace {
+
+QString Msg(const QString& key) {
+    const QString t = GetMsg(key);
+    return t.isEmpty() ? key : t;
+}
+
+void Refuse(const QString& key) {
+    ShowDialog(dkBlad, QStringLiteral("\r\n") + Msg(key), dbZamknij, nullptr, 0, QStringLiteral("8"), true);
+}
+
+QString NowyUid() {
+    return QUuid::createUuid().toString().toUpper();
+}
+
+bool Nazwane(const QString& definicja, const QString& name) {
+    for (const QString& n : definicja.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (n.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString Kwota(Currency c) {
+    return FormatNumber(c, 2);
+}
+
+int RdP() {
+    return SysVars && SysVars->RD_P > 0 ? SysVars->RD_P : 1;
+}
+int RdR() {
+    return SysVars && SysVars->RD_R > 0 ? SysVars->RD_R : 2;
+}
+QString Wal() {
+    return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
+}
+
+DbConnection& Conn() {
+    return MyDB->AdoConn1();
+}
+
+struct Wiersz {
+    const char* name;
+    const char* caption;
+    QStringList fields;
+};
+
+// The header rows in their fixed order.
+const QList<Wiersz>& WierszeNaglowka() {
+    static const QList<Wiersz> w = {
+        {"Nr_Mag", "Magazyn", {"Nr_Mag"}},
+        {"VISIBLE1", "Nr dokumentu", {"Prefix", "Nr_dokum", "Suffix", "Data_wystawienia"}},
+        {"IDOdbWew", "Dział", {"IDOdbWew"}},
+        {"VISIBLE3", "ID odbiorcy", {"IDOdbiorcy"}},
+        {"Nr_Faktury", "Nr faktury", {"Nr_Faktury"}},
+        {"Data_Faktury", "Z dnia", {"Data_Faktury"}},
+        {"Termin_Zaplaty", "Termin zapłaty", {"Termin_Zaplaty", "SposobZaplaty"}},
+        {"Zamowienie", "Zamówienie", {"Zamowienie"}},
+        {"ZamowienieNaDzien", "Zamówienie z dnia", {"ZamowienieZDnia", "ZamowienieNaDzien"}},
+        {"Opis", "Opis", {"Opis"}},
+        {"NrZlecenia", "Nr zlecenia", {"NrZlecenia"}},
+        {"Nr_MagPMM", "Przesunięcie na mag", {"Nr_MagPMM"}},
+        {"UID_tblPracownicy", "Pracownik", {"UID_tblPracownicy"}},
+        {"Z_UID_DokTrans", "Pobranie dokumentu", {"Z_UID_DokTrans", "Z_Nr_Mag", "Z_KodDok", "Z_Nr_dokum"}},
+        {"DokSprz_NrDok",
+         "Korekta dokumentu",
+         {"DokSprz_Typ", "DokSprz_NrDok", "DokSprz_DataWyst", "DokSprz_DataSprz"}},
+        {"DNW",
+         "DNW",
+         {"TransakcjaTrojstronna", "KodRodzajuTransportu", "KodTransakcjiWewn", "KodWarunkowDostaw",
+          "KodWarunkowDostawMiejsce"}},
+        {"DataZaladunku", "Data załadunku", {"DataZaladunku", "TempZaladunku", "Pojazd", "Naczepa", "Kierowca"}},
+        {"SymbDysp", "ID Dyspozytora", {"SymbDysp"}},
+        {"SymbBran", "ID Branżysty", {"SymbBran"}},
+        {"VISIBLE_WALUTA", "Waluta", {"Waluta", "DzienTabeli", "NrTabeli", "Kurs"}},
+    };
+    return w;
+}
+
+// The line rows in their fixed order.
+const QList<Wiersz>& WierszePozycji() {
+    static const QList<Wiersz> w = {
+        {"VISIBLE1", "WK", {"WK"}},
+        {"VISIBLE2", "Indeks", {"Indeks"}},
+        {"ID_OpakDef", "Opakowanie", {"ID_OpakDef", "OpakDef_ilosc"}},
+        {"Kolor", "Kolor", {"Kolor"}},
+        {"TerminPrzydDoSpoz", "Termin prz. do spoż.", {"TerminPrzydDoSpoz"}},
+        {"VISIBLE3", "Ilość", {"IloscBrutto", "NrPartiiWpr"}},
+        {"IloscNetto", "Ilość netto", {"IloscNetto"}},
+        {"IndeksKlienta", "Indeks/Ilość klienta", {"IndeksKlienta", "IloscKlienta"}},
+        {"WskaznikZmiany", "Wskaźnik zmiany", {"WskaznikZmiany"}},
+        {"VISIBLE4", "Cena", {"Cena"}},
+        {"VISIBLE5", "Cena brutto", {"CenaBrutto", "VAT"}},
+        {"CenaZbytuNetto", "Cena zbytu netto", {"CenaZbytuNetto", "CenaZbytuBrutto"}},
+        {"CenaProducenta", "Cena producenta", {"CenaProducenta"}},
+        {"CenaZakupu", "Cena zakupu", {"CenaZakupu"}},
+        {"RabatProcent", "Rabat dostawcy %", {"RabatProcent"}},
+        {"UpustProcent", "Upust %", {"UpustProcent"}},
+        {"IDProducenta", "ID producenta", {"IDProducenta"}},
+        {"Konto", "Konto", {"Konto"}},
+        {"NrZlecenia", "Nr zlecenia", {"NrZlecenia"}},
+        {"Regal", "Regał", {"Regal"}},
+        {"NrZezwSanepidu", "Nr zezw. Sanepidu", {"NrZezwSanepidu"}},
+        {"Opis", "Opis", {"Opis"}},
+        {"IDKRajuPochTowaru", "Kraj pochodzenia", {"IDKrajuPochTowaru"}},
+    };
+    return w;
+}
+
+// Fields edited through a drop-down list rather than typed.
+bool PoleListy(const QString& f) {
+    static const QStringList l = {
+        QStringLiteral("nr_mag"),        QStringLiteral("nr_magpmm"), QStringLiteral("z_uid_doktrans"),
+        QStringLiteral("waluta"),        QStringLiteral("wk"),        QStringLiteral("vat"),
+        QStringLiteral("wskaznikzmiany")};
+    return l.contains(f.toLower());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ creation
+
+TF_DokList::TF_DokList(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_DokList"), QStringLiteral("DOKUMENTY"), parent) {
+    m_kody = UseDataSet(QStringLiteral("q_KodyDok"), Refresh::None);
+    m_dok = UseDataSet(QStringLiteral("q_DokTrans"), Refresh::None);
+    m_poz = UseDataSet(QStringLiteral("q_DokTransSzcz"), Refresh::None);
+    m_okresListy = qBound(
+        0, prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"), 0), 3);
+    m_magNowych = G().CurrentMag;
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QWidget(this);
+    buildTop(top);
+    v->addWidget(top);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcDokList"));
+    m_tsLista = new QWidget;
+    m_tsLista->setObjectName(QStringLiteral("tsLista"));
+    m_tsDokument = new QWidget;
+    m_tsDokument->setObjectName(QStringLiteral("tsDokument"));
+    m_tsZawartosc = new QWidget;
+    m_tsZawartosc->setObjectName(QStringLiteral("tsZawartosc"));
+    buildList(m_tsLista);
+    buildHeaderPage(m_tsDokument);
+    buildLinePage(m_tsZawartosc);
+    m_pages->addTab(m_tsLista, QStringLiteral("&1. Lista"));
+    m_pages->addTab(m_tsDokument, QStringLiteral("&2. Dokument"));
+    m_pages->addTab(m_tsZawartosc, QStringLiteral("&2. Zawartość"));
+    m_pages->setTabVisible(1, false);
+    m_pages->setTabVisible(2, false);
+    v->addWidget(m_pages, 1);
+
+    auto* bottom = new QHBoxLayout;
+    m_finder = new QWidget(this);
+    m_finder->setObjectName(QStringLiteral("panFind"));
+    m_finder->setFixedWidth(311);
+    auto* fh = new QHBoxLayout(m_finder);
+    fh->setContentsMargins(0, 0, 0, 0);
+    m_labFind = new QLabel(QStringLiteral("&Kod dokumentu"), m_finder);
+    m_edFind = new QLineEdit(m_finder);
+    m_edFind->setObjectName(QStringLiteral("edFind"));
+    m_labFind->setBuddy(m_edFind);
+    auto* btnFind = new QPushButton(QStringLiteral("Szukaj"), m_finder);
+    btnFind->setObjectName(QStringLiteral("btnFindRec"));
+    fh->addWidget(m_labFind);
+    fh->addWidget(m_edFind, 1);
+    fh->addWidget(btnFind);
+    connect(btnFind, &QPushButton::clicked, this, [this] { Guarded([this] { Szukaj(m_edFind->text()); }); });
+    connect(m_edFind, &QLineEdit::returnPressed, this, [this] { Guarded([this] { Szukaj(m_edFind->text()); }); });
+    bottom->addWidget(m_finder);
+    TZorv_DBNav* nav = MakeNavigator(m_kody, QStringLiteral("MainDBNav"));
+    bottom->addWidget(nav, 1);
+    v->addLayout(bottom);
+    m_status = new QLabel(QStringLiteral("OK"), this);
+    m_status->setObjectName(QStringLiteral("panStatusLabel"));
+    m_status->setFrameShape(QFrame::StyledPanel);
+    v->addWidget(m_status);
+
+    nav->OnBeforeClick = [this](QObject*, int button, bool& cont) { beforeNavClick(button, cont); };
+    nav->OnAfterClick = [this](QObject*, int button) { afterNavClick(button); };
+    nav->OnChangeState = [this](QObject*, bool inEdit) { navStateChanged(inEdit); };
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer_GetData_DN"));
+    m_timer->setInterval(800);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { Guarded([this] { OdswiezPodsumowanie(); }); });
+
+    hookEvents();
+    SetEscAction([this] {
+        if (m_dok->isEditing() || m_poz->isEditing())
+            return;
+        btnLeftClick();
+    });
+    RememberSize(1000, 700);
+}
+
+TF_DokList::~TF_DokList() {
+    if (m_poz)
+        for (int id : m_fieldSetups)
+            m_poz->removeFieldSetup(id);
+}
+
+void TF_DokList::buildTop(QWidget* host) {
+    auto* h = new QHBoxLayout(host);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_btnR = new QToolButton(host);
+    m_btnR->setObjectName(QStringLiteral("btnR"));
+    m_btnR->setText(QStringLiteral("&A. Rozchód"));
+    m_btnR->setCheckable(true);
+    m_btnP = new QToolButton(host);
+    m_btnP->setObjectName(QStringLiteral("btnP"));
+    m_btnP->setText(QStringLiteral("&B. Przychód"));
+    m_btnP->setCheckable(true);
+    connect(m_btnR, &QToolButton::clicked, this, [this] { Guarded([this] { UstawRodzaj(true); }); });
+    connect(m_btnP, &QToolButton::clicked, this, [this] { Guarded([this] { UstawRodzaj(false); }); });
+    m_cbWycofane = new QCheckBox(QStringLiteral("Wycofane"), host);
+    m_cbWycofane->setObjectName(QStringLiteral("cbWycofane"));
+    connect(m_cbWycofane, &QCheckBox::toggled, this, [this](bool on) { Guarded([this, on] { UstawWycofane(on); }); });
+    m_btnOkres = new QToolButton(host);
+    m_btnOkres->setObjectName(QStringLiteral("btnPokazDokumenty"));
+    m_btnOkres->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_btnOkres);
+    const QStringList okresy = {QStringLiteral("z ostatniego dnia"), QStringLiteral("z ostatnich 7 dni"),
+                                QStringLiteral("z ostatnich 30 dni"), QStringLiteral("wszystkie")};
+    for (int i = 0; i < okresy.size(); ++i)
+        menu->addAction(okresy[i], this, [this, i] { Guarded([this, i] { UstawOkresListy(i); }); });
+    m_btnOkres->setMenu(menu);
+    m_btnOkres->setText(okresy.value(m_okresListy));
+    m_btnDokSprz = new QPushButton(QStringLiteral("Dokument sprzedaży"), host);
+    m_btnDokSprz->setObjectName(QStringLiteral("btnDokSprz"));
+    connect(m_btnDokSprz, &QPushButton::clicked, this, [this] { Guarded([this] { WystawDokumentSprzedazy(); }); });
+    m_btnKurs = new QPushButton(QStringLiteral("Popraw kurs"), host);
+    m_btnKurs->setObjectName(QStringLiteral("btnPoprawKurs"));
+    connect(m_btnKurs, &QPushButton::clicked, this, [this] { Guarded([this] { PoprawKurs(); }); });
+    m_labInfo = new QLabel(host);
+    m_labInfo->setObjectName(QStringLiteral("labInfo"));
+    h->addWidget(m_btnR);
+    h->addWidget(m_btnP);
+    h->addWidget(m_cbWycofane);
+    h->addWidget(new QLabel(QStringLiteral("Dokumenty:"), host));
+    h->addWidget(m_btnOkres);
+    h->addWidget(m_labInfo, 1);
+    h->addWidget(m_btnKurs);
+    h->addWidget(m_btnDokSprz);
+}
+
+void TF_DokList::buildList(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    const char* tytuly[3] = {"KOD", "DOKUMENT", "ZAWARTOŚĆ"};
+    TDataSet* sets[3] = {m_kody, m_dok, m_poz};
+    const char* siatki[3] = {"dbG1", "dbG2", "dbG3"};
+    for (int i = 0; i < 3; ++i) {
+        m_roll[i] = new QFrame(host);
+        m_roll[i]->setObjectName(QStringLiteral("RollPanel%1").arg(i + 1));
+        m_roll[i]->setFrameShape(QFrame::StyledPanel);
+        auto* rv = new QVBoxLayout(m_roll[i]);
+        rv->setContentsMargins(2, 2, 2, 2);
+        auto* title = new QLabel(QString::fromUtf8(tytuly[i]), m_roll[i]);
+        title->setObjectName(QStringLiteral("labTytul%1").arg(i + 1));
+        rv->addWidget(title);
+        m_grids[i] = MakeGrid(QString::fromLatin1(siatki[i]), sets[i]);
+        m_grids[i]->setParent(m_roll[i]);
+        m_grids[i]->setVisible(false);
+        m_grids[i]->installEventFilter(this);
+        rv->addWidget(m_grids[i], 1);
+        v->addWidget(m_roll[i]);
+    }
+    connect(m_grids[0], &QTableView::doubleClicked, this, [this] { Guarded([this] { btnRightClick(); }); });
+    connect(m_grids[1], &QTableView::doubleClicked, this, [this] { Guarded([this] { btnRightClick(); }); });
+    m_grids[1]->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pmOdtwierdz = new QMenu(this);
+    m_pmOdtwierdz->setObjectName(QStringLiteral("pmOdtwierdz"));
+    QAction* odtw = m_pmOdtwierdz->addAction(QStringLiteral("Odtwierdź"), this,
+                                             [this] { Guarded([this] { ZmienZatwierdzenie(true); }); });
+    odtw->setObjectName(QStringLiteral("pmOdtwierdz_Odtwierdz"));
+    QAction* zatw = m_pmOdtwierdz->addAction(QStringLiteral("Zatwierdź"), this,
+                                             [this] { Guarded([this] { ZmienZatwierdzenie(false); }); });
+    zatw->setObjectName(QStringLiteral("pmOdtwierdz_Zatwierdz"));
+    connect(m_grids[1], &QTableView::customContextMenuRequested, this, [this, odtw, zatw](const QPoint& p) {
+        // Only receipts are approved.
+        if (m_rodzaj != RdP() || !m_dok->active() || m_dok->isEmpty() || m_dok->isEditing())
+            return;
+        const bool zatwierdzony = m_dok->fieldByName(QStringLiteral("Zatw")).asBoolean();
+        odtw->setEnabled(zatwierdzony);
+        zatw->setEnabled(!zatwierdzony);
+        m_pmOdtwierdz->popup(m_grids[1]->viewport()->mapToGlobal(p));
+    });
+
+    auto* buttons = new QHBoxLayout;
+    m_btnLeft = new QPushButton(QStringLiteral("<<"), host);
+    m_btnLeft->setObjectName(QStringLiteral("btnLeft"));
+    m_btnLeft->setToolTip(QStringLiteral("Pokaż poprzednią listę (ESC)"));
+    m_btnRight = new QPushButton(QStringLiteral(">>"), host);
+    m_btnRight->setObjectName(QStringLiteral("btnRight"));
+    m_btnRight->setToolTip(QStringLiteral("Pokaż następną listę (ENTER)"));
+    connect(m_btnLeft, &QPushButton::clicked, this, [this] { Guarded([this] { btnLeftClick(); }); });
+    connect(m_btnRight, &QPushButton::clicked, this, [this] { Guarded([this] { btnRightClick(); }); });
+    buttons->addWidget(m_btnLeft);
+    buttons->addWidget(m_btnRight);
+    buttons->addStretch();
+    v->addLayout(buttons);
+
+    m_podsumowanie = new QFrame(host);
+    m_podsumowanie->setObjectName(QStringLiteral("panPodsumowanie"));
+    m_podsumowanie->setFrameShape(QFrame::StyledPanel);
+    auto* ph = new QHBoxLayout(m_podsumowanie);
+    const QList<QPair<QString, QString>> sumy = {{QStringLiteral("labIlosc"), QStringLiteral("Ilość:")},
+                                                 {QStringLiteral("labNetto"), QStringLiteral("Netto:")},
+                                                 {QStringLiteral("labVat"), QStringLiteral("VAT:")},
+                                                 {QStringLiteral("labBrutto"), QStringLiteral("Brutto:")},
+                                                 {QStringLiteral("labWaluta"), QString()}};
+    for (const auto& s : sumy) {
+        if (!s.second.isEmpty())
+            ph->addWidget(new QLabel(s.second, m_podsumowanie));
+        auto* l = new QLabel(m_podsumowanie);
+        l->setObjectName(s.first);
+        l->setMinimumWidth(70);
+        m_sumy.insert(s.first, l);
+        ph->addWidget(l);
+    }
+    ph->addSpacing(20);
+    ph->addWidget(new QLabel(QStringLiteral("Limit kredytowy:"), m_podsumowanie));
+    m_labLimit = new QLabel(m_podsumowanie);
+    m_labLimit->setObjectName(QStringLiteral("labLimitKredytowy"));
+    ph->addWidget(m_labLimit);
+    m_panLimitInfo = new QLabel(QStringLiteral("Zostało do wykorzystania"), m_podsumowanie);
+    m_panLimitInfo->setObjectName(QStringLiteral("panLimitInfo"));
+    ph->addWidget(m_panLimitInfo);
+    m_labRoznica = new QLabel(m_podsumowanie);
+    m_labRoznica->setObjectName(QStringLiteral("labRoznica"));
+    m_labRoznica->setAutoFillBackground(true);
+    m_labRoznica->setMinimumWidth(70);
+    ph->addWidget(m_labRoznica);
+    m_panAutoryzacja = new QLabel(QStringLiteral("Autoryzacja niezdefiniowana"), m_podsumowanie);
+    m_panAutoryzacja->setObjectName(QStringLiteral("panAutoryzacjaKredytu"));
+    ph->addWidget(m_panAutoryzacja);
+    m_listAutoryzacja = new QComboBox(m_podsumowanie);
+    m_listAutoryzacja->setObjectName(QStringLiteral("listAutoryzacjaKredytu"));
+    m_listAutoryzacja->setVisible(false);
+    ph->addWidget(m_listAutoryzacja);
+    m_btnAutoryzacja = new QPushButton(QStringLiteral("Zatwierdź"), m_podsumowanie);
+    m_btnAutoryzacja->setObjectName(QStringLiteral("btnWybierzKluczAutoryzacjiKredytu"));
+    m_btnAutoryzacja->setVisible(false);
+    connect(m_btnAutoryzacja, &QPushButton::clicked, this, [this] { Guarded([this] { WybierzAutoryzacje(); }); });
+    ph->addWidget(m_btnAutoryzacja);
+    ph->addStretch();
+    v->addWidget(m_podsumowanie);
+    m_podsumowanie->setVisible(false);
+}
+
+namespace {
+// One labelled row of an editing page.
+QWidget* Row(QWidget* page, QVBoxLayout* v, const QString& objectName, const QString& caption, QHBoxLayout** h) {
+    auto* row = new QWidget(page);
+    row->setObjectName(objectName);
+    *h = new QHBoxLayout(row);
+    (*h)->setContentsMargins(2, 1, 2, 1);
+    auto* l = new QLabel(caption, row);
+    l->setFixedWidth(150);
+    (*h)->addWidget(l);
+    v->addWidget(row);
+    return row;
+}
+} // namespace
+
+void TF_DokList::buildHeaderPage(QWidget* host) {
+    auto* outer = new QVBoxLayout(host);
+    auto* scroll = new QScrollArea(host);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("panDokument"));
+    auto* v = new QVBoxLayout(page);
+    TDataSource* src = SourceOf(m_dok);
+    for (const Wiersz& w : WierszeNaglowka()) {
+        QHBoxLayout* h = nullptr;
+        const QString name = QString::fromLatin1(w.name);
+        QWidget* row = Row(page, v, QStringLiteral("DNRow_") + name, QString::fromUtf8(w.caption), &h);
+        m_wiersze.insert(QStringLiteral("dnrow_") + name.toLower(), row);
+        m_kolejnoscDN << name;
+        if (name == QLatin1String("DokSprz_NrDok")) {
+            m_cbKorekta = new QComboBox(row);
+            m_cbKorekta->setObjectName(QStringLiteral("cbTypKorekty"));
+            m_cbKorekta->addItems(
+                {QStringLiteral("pobierz znaleziony"), QStringLiteral("wpisz"), QStringLiteral("za okres")});
+            connect(m_cbKorekta, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+                Guarded([this, i] {
+                    if (!naglowekEdytowany())
+                        return;
+                    for (const char* f :
+                         {"DokSprz_UID", "DokSprz_Typ", "DokSprz_NrDok", "DokSprz_DataWyst", "DokSprz_DataSprz"})
+                        m_dok->fieldByName(QString::fromLatin1(f)).clear();
+                    m_dok->fieldByName(QStringLiteral("TypKorekty")).setValue(i);
+                });
+            });
+            h->addWidget(m_cbKorekta);
+        }
+        for (const QString& f : w.fields) {
+            if (f == QLatin1String("TransakcjaTrojstronna")) {
+                auto* cb = new TZorv_DBCheckBox(row);
+                cb->setObjectName(QStringLiteral("cb") + f);
+                cb->setDataSource(src);
+                cb->setDataField(f);
+                m_pola.insert(f.toLower(), cb);
+                h->addWidget(new QLabel(QStringLiteral("Transakcja trójstronna"), row));
+                h->addWidget(cb);
+                continue;
+            }
+            if (f == QLatin1String("Data_wystawienia"))
+                h->addWidget(new QLabel(QStringLiteral("z dnia:"), row));
+            if (f == QLatin1String("DzienTabeli")) {
+                m_panKurs = new QWidget(row);
+                m_panKurs->setObjectName(QStringLiteral("panKurs"));
+                auto* kh = new QHBoxLayout(m_panKurs);
+                kh->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(m_panKurs);
+                h = kh;
+                h->addWidget(new QLabel(QStringLiteral("Dnia"), m_panKurs));
+            }
+            QWidget* parentW = m_panKurs && (f == QLatin1String("DzienTabeli") || f == QLatin1String("NrTabeli") ||
+                                             f == QLatin1String("Kurs"))
+                                   ? m_panKurs
+                                   : row;
+            if (PoleListy(f)) {
+                auto* c = new TPoleListy(parentW);
+                c->setObjectName(QStringLiteral("cb") + f);
+                c->Link()->setDataSource(src);
+                c->Link()->DataField = f;
+                c->setMinimumWidth(f == QLatin1String("Z_UID_DokTrans") ? 260 : 120);
+                m_pola.insert(f.toLower(), c);
+                h->addWidget(c);
+            } else {
+                auto* e = new TZorv_DBEdit(parentW);
+                e->setObjectName(QStringLiteral("ed") + f);
+                e->UCase1stLetter = false;
+                e->setDataSource(src);
+                e->setDataField(f);
+                m_pola.insert(f.toLower(), e);
+                h->addWidget(e);
+                if (f.startsWith(QLatin1String("Z_")))
+                    e->setReadOnly(true);
+            }
+            if (f == QLatin1String("IDOdbiorcy")) {
+                m_nazwaOdbiorcy = new QLabel(row);
+                m_nazwaOdbiorcy->setObjectName(QStringLiteral("labNazwaOdbiorcy"));
+                h->addWidget(m_nazwaOdbiorcy, 1);
+            }
+        }
+        h->addStretch();
+        row->setVisible(false);
+    }
+    v->addStretch();
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+
+    auto* idOdb = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("idodbiorcy")));
+    connect(idOdb, &QLineEdit::editingFinished, this, [this] { Guarded([this] { odbiorcaWpisany(); }); });
+    auto* nrFa = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("nr_faktury")));
+    connect(nrFa, &QLineEdit::editingFinished, this, [this] { Guarded([this] { nrFakturyWpisany(); }); });
+    auto* data = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("data_wystawienia")));
+    connect(data, &QLineEdit::editingFinished, this, [this] { Guarded([this] { dataWpisana(); }); });
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
+}
+
+void TF_DokList::buildLinePage(QWidget* host) {
+    auto* outer = new QVBoxLayout(host);
+    auto* scroll = new QScrollArea(host);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("panZawartosc"));
+    auto* v = new QVBoxLayout(page);
+    TDataSource* src = SourceOf(m_poz);
+    for (const Wiersz& w : WierszePozycji()) {
+        QHBoxLayout* h = nullptr;
+        const QString name = QString::fromLatin1(w.name);
+        QWidget* row = Row(page, v, QStringLiteral("DSRow_") + name, QString::fromUtf8(w.caption), &h);
+        m_wiersze.insert(QStringLiteral("dsrow_") + name.toLower(), row);
+        m_kolejnoscDS << name;
+        for (const QString& f : w.fields) {
+            if (PoleListy(f)) {
+                auto* c = new TPoleListy(row);
+                c->setObjectName(QStringLiteral("cb") + f);
+                c->Link()->setDataSource(src);
+                c->Link()->DataField = f;
+                c->setMinimumWidth(120);
+                m_pola.insert(f.toLower(), c);
+                h->addWidget(c);
+            } else {
+                // Fields both pages edit (Opis, NrZlecenia) are told apart on the line page.
+                const bool naglowka = m_pola.contains(f.toLower());
+                auto* e = new TZorv_DBEdit(row);
+                e->setObjectName((naglowka ? QStringLiteral("edPoz") : QStringLiteral("ed")) + f);
+                e->UCase1stLetter = false;
+                e->setDataSource(src);
+                e->setDataField(f);
+                m_pola.insert((naglowka ? QStringLiteral("poz_") : QString()) + f.toLower(), e);
+                h->addWidget(e);
+            }
+            if (f == QLatin1String("Indeks")) {
+                m_nazwaIndeksu = new QLabel(row);
+                m_nazwaIndeksu->setObjectName(QStringLiteral("labNazwaIndeksu"));
+                h->addWidget(m_nazwaIndeksu, 1);
+            } else if (f == QLatin1String("IloscBrutto")) {
+                m_jm = new QLabel(row);
+                m_jm->setObjectName(QStringLiteral("labJM"));
+                h->addWidget(m_jm);
+            } else if (f == QLatin1String("Cena")) {
+                m_cbDostawy = new QComboBox(row);
+                m_cbDostawy->setObjectName(QStringLiteral("cbDostawy"));
+                m_cbDostawy->setMinimumWidth(320);
+                m_cbDostawy->setVisible(false);
+                connect(m_cbDostawy, qOverload<int>(&QComboBox::activated), this,
+                        [this](int i) { Guarded([this, i] { WybierzDostawe(i); }); });
+                h->addWidget(m_cbDostawy);
+                m_marza = new QLabel(row);
+                m_marza->setObjectName(QStringLiteral("edMarzaR"));
+                m_marza->setAutoFillBackground(true);
+                h->addWidget(m_marza);
+            } else if (f == QLatin1String("WskaznikZmiany")) {
+                m_cbKorygowana = new QComboBox(row);
+                m_cbKorygowana->setObjectName(QStringLiteral("cbPozycjaKorygowana"));
+                m_cbKorygowana->setMinimumWidth(320);
+                connect(m_cbKorygowana, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+                    Guarded([this, i] {
+                        if (!pozycjaEdytowana() || i < 0)
+                            return;
+                        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
+                            .setValue(m_cbKorygowana->itemData(i).toString());
+                    });
+                });
+                h->addWidget(new QLabel(QStringLiteral("Pozycja korygowana"), row));
+                h->addWidget(m_cbKorygowana);
+            }
+        }
+        h->addStretch();
+        row->setVisible(false);
+    }
+    v->addStretch();
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+
+    auto* wsk = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wskaznikzmiany")));
+    wsk->setItems({{1, QStringLiteral("winno być")}, {-1, QStringLiteral("było")}});
+    auto edit = [this](const char* f) { return static_cast<QLineEdit*>(m_pola.value(QString::fromLatin1(f))); };
+    connect(edit("indeks"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IndeksWpisany(); }); });
+    connect(edit("iloscbrutto"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IloscWpisana(); }); });
+    connect(edit("cena"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { CenaWpisana(); }); });
+    connect(edit("cenabrutto"), &QLineEdit::editingFinished, this,
+            [this] { Guarded([this] { CenaBruttoWpisana(); }); });
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->OnChosen = [this] {
+        if (pozycjaEdytowana())
+            prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"),
+                         m_poz->fieldByName(QStringLiteral("WK")).asString());
+    };
+}
+
+void TF_DokList::hookEvents() {
+    SetEvent(m_kody, &TDataSet::AfterScroll, [this](TDataSet&) {
+        if (!m_guard)
+            kodyScrolled();
+    });
+    SetEvent(m_dok, &TDataSet::AfterScroll, [this](TDataSet&) {
+        if (!m_guard)
+            dokScrolled();
+    });
+    SetEvent(m_poz, &TDataSet::AfterScroll, [this](TDataSet&) {
+        if (!m_guard && !m_lineScrollSuspended)
+            pozScrolled();
+    });
+    SetEvent(m_dok, &TDataSet::AfterInsert, [this](TDataSet&) { nowyNaglowek(); });
+    SetEvent(m_poz, &TDataSet::AfterInsert, [this](TDataSet&) { nowaPozycja(); });
+    SetEvent(m_dok, &TDataSet::BeforePost, [this](TDataSet& ds) { przedZapisemNaglowka(ds); });
+    SetEvent(m_poz, &TDataSet::BeforePost, [this](TDataSet& ds) { przedZapisemPozycji(ds); });
+    SetEvent(m_poz, &TDataSet::AfterPost, [this](TDataSet&) { poZapisiePozycji(); });
+}
+
+// ----------------------------------------------------------------------------------------- showing and levels
+
+void TF_DokList::AfterShowData() {
+    m_magNowych = G().CurrentMag;
+    m_metoda = StockDb::MetodaRozchodu(Conn(), G().CurrentMag);
+    zaladujListy();
+    UstawRodzaj(true);
+    m_pages->setCurrentWidget(m_tsLista);
+}
+
+void TF_DokList::Activated() {
+    if (m_level == 2 && !m_dok->isEditing() && !m_dok->updatesPending())
+        SetFilter(2);
+    else if (m_level == 3 && !m_poz->isEditing() && !m_poz->updatesPending())
+        SetFilter(3);
+}
+
+void TF_DokList::closeEvent(QCloseEvent* e) {
+    prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"),
+                 QString::number(m_okresListy));
+    m_timer->stop();
+    TDataWindow::closeEvent(e);
+}
+
+void TF_DokList::zaladujListy() {
+    QList<QPair<QVariant, QString>> mags, wal, vat, wk;
+    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+        mags << qMakePair(r.value(QStringLiteral("Nr_Mag")),
+                          r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
+    QList<QPair<QVariant, QString>> docelowe;
+    for (const DbRow& r : StockDb::MagazynyDocelowe(Conn(), G().CurrentMag))
+        docelowe << qMakePair(r.value(QStringLiteral("Nr_Mag")),
+                              r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
+    wal << qMakePair(QVariant(Wal()), Wal());
+    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT IDWaluty FROM tslWaluta ORDER BY IDWaluty")))
+        if (r.str(QStringLiteral("IDWaluty")).compare(Wal(), Qt::CaseInsensitive) != 0)
+            wal << qMakePair(r.value(QStringLiteral("IDWaluty")), r.str(QStringLiteral("IDWaluty")));
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
+    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, VAT")))
+        vat << qMakePair(r.value(QStringLiteral("VAT")), r.str(QStringLiteral("VAT")));
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
+    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+        wk << qMakePair(r.value(QStringLiteral("WK")),
+                        r.str(QStringLiteral("WK")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
+    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
+}
+
+void TF_DokList::UstawRodzaj(bool rozchod) {
+    if (m_kody->isEditing() || m_dok->isEditing() || m_poz->isEditing())
+        return;
+    m_btnR->setChecked(rozchod);
+    m_btnP->setChecked(!rozchod);
+    m_rodzaj = rozchod ? RdR() : RdP();
+    m_btnDokSprz->setVisible(rozchod);
+    m_level = -1;
+    ShowList(1);
+    kodyScrolled();
+}
+
+void TF_DokList::UstawWycofane(bool on) {
+    m_wycofane = on;
+    if (m_cbWycofane->isChecked() != on)
+        m_cbWycofane->setChecked(on);
+    if (m_level >= 1 && !m_kody->isEditing()) {
+        const int level = m_level;
+        m_level = -1;
+        ShowList(1);
+        kodyScrolled();
+        Q_UNUSED(level);
+    }
+}
+
+void TF_DokList::UstawOkresListy(int okres) {
+    m_okresListy = qBound(0, okres, 3);
+    const QStringList okresy = {QStringLiteral("z ostatniego dnia"), QStringLiteral("z ostatnich 7 dni"),
+                                QStringLiteral("z ostatnich 30 dni"), QStringLiteral("wszystkie")};
+    m_btnOkres->setText(okresy.value(m_okresListy));
+    if (m_level >= 2)
+        SetFilter(2);
+}
+
+void TF_DokList::UstawStatus(const QString& text) {
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+QString TF_DokList::Status() const {
+    return m_status->text();
+}
+
+void TF_DokList::ShowList(int level) {
+    if (level == m_level || level < 1 || level > 3)
+        return;
+    m_guard = true;
+    Navigator()->setEnabled(false);
+    try {
+        for (int i = 0; i < 3; ++i)
+            m_grids[i]->setVisible(false);
+        m_pages->setTabVisible(1, false);
+        m_pages->setTabVisible(2, false);
+        m_edFind->clear();
+        if (level == 1)
+            m_filtrDodatkowy.clear();
+        if (level == 2)
+            m_filtrPozycji.clear();
+        m_level = level;
+        SetFilter(level);
+        setDBNavProperties(level);
+        m_grids[level - 1]->setVisible(true);
+        for (int i = 0; i < 3; ++i) {
+            QFont f = m_roll[i]->findChild<QLabel*>()->font();
+            f.setBold(i == level - 1);
+            m_roll[i]->findChild<QLabel*>()->setFont(f);
+        }
+        if (level >= 2)
+            m_pages->setTabVisible(level == 2 ? 1 : 2, true);
+        // A correction shows the purchase price of its lines.
+        if (level == 3)
+            pokazWiersz(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu"),
+                        m_jestKorekta || Nazwane(m_defFoot, QStringLiteral("CenaZakupu")));
+        m_podsumowanie->setVisible(level >= 2);
+        m_grids[level - 1]->setFocus();
+    } catch (...) {
+        m_guard = false;
+        Navigator()->setEnabled(true);
+        throw;
+    }
+    m_guard = false;
+    Navigator()->setEnabled(true);
+    m_btnLeft->setEnabled(level > 1);
+    m_btnRight->setEnabled(level < 3);
+    m_labFind->setText(level == 1   ? QStringLiteral("&Kod dokumentu")
+                       : level == 2 ? QStringLiteral("&Nr dokumentu")
+                                    : QStringLiteral("&Indeks/nazwa/zlec"));
+    if (level == 1)
+        kodyScrolled();
+    else if (level == 2)
+        dokScrolled();
+    else
+        pozScrolled();
+}
+
+void TF_DokList::SetFilter(int level) {
+    UstawStatus(QStringLiteral("Pobieranie listy nr %1").arg(level));
+    if (level == 1) {
+        const TZapytanie q = StockDb::KodyDok(G().CurrentMag, m_rodzaj, m_wycofane);
+        QString uid;
+        ReopenQueryBegin(m_kody, q.sql, uid, q.params);
+        ReopenQueryEnd(m_kody, uid);
+        SetColumns(m_kody,
+                   {{QStringLiteral("KodDok"), QStringLiteral("Kod"), 5},
+                    {QStringLiteral("Symbol"), QStringLiteral("Symbol"), 6},
+                    {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 30},
+                    {QStringLiteral("FnDok"), QStringLiteral("Funkcja"), 6},
+                    {QStringLiteral("AutoNum"), QStringLiteral("Auto-num."), 8},
+                    {QStringLiteral("WypelnicCenaZak"), QStringLiteral("Cena zakupu"), 8}},
+                   true);
+    } else if (level == 2) {
+        TFiltrDokumentow f;
+        f.nrMag = G().CurrentMag;
+        f.wszystkieMagazyny = Nazwane(m_defHead, QStringLiteral("Nr_Mag"));
+        f.kodDok = m_kodDok;
+        if (SysVars) {
+            f.okresOd = SysVars->OkresSpraw.DataOd;
+            f.okresDo = SysVars->OkresSpraw.DataDo;
+        }
+        f.dzis = Clock::today();
+        f.okresListy = m_okresListy;
+        f.uid = m_filtrDodatkowy;
+        f.sortowanie = m_sortowanie;
+        const TZapytanie q = StockDb::Dokumenty(f);
+        QString uid;
+        ReopenQueryBegin(m_dok, q.sql, uid, q.params);
+        QList<FieldSetup> cols;
+        if (f.wszystkieMagazyny)
+            cols << FieldSetup(QStringLiteral("Nr_Mag"), QStringLiteral("Mag."), 4);
+        if (!m_kody->isEmpty() && !m_kody->fieldByName(QStringLiteral("UkryjNazweKontr")).asBoolean())
+            cols << FieldSetup(QStringLiteral("Nazwa"), QStringLiteral("Kontrahent"), 30);
+        cols << FieldSetup(QStringLiteral("Nr_dokum"), QStringLiteral("Nr dok."), 7)
+             << FieldSetup(QStringLiteral("Data_wystawienia"), QStringLiteral("Data wyst."), 11,
+                           QStringLiteral("yyyy-mm-dd"))
+             << FieldSetup(QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odb."), 6)
+             << FieldSetup(QStringLiteral("Waluta"), QStringLiteral("Waluta"), 5)
+             << FieldSetup(QStringLiteral("ZamNr"), QStringLiteral("Nr zam."), 6)
+             << FieldSetup(QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 10)
+             << FieldSetup(QStringLiteral("Zatw"), QStringLiteral("Zatw."), 5);
+        for (const QString& n : m_defHead.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = n.trimmed();
+            if (t.compare(QLatin1String("Nr_Mag"), Qt::CaseInsensitive) != 0 && m_dok->findField(t))
+                cols << FieldSetup(t, t, 12);
+        }
+        SetColumns(m_dok, cols, true);
+        ReopenQueryEnd(m_dok, uid);
+    } else {
+        const TZapytanie q = StockDb::Pozycje(m_dokUid, m_filtrPozycji);
+        QString uid;
+        ReopenQueryBegin(m_poz, q.sql, uid, q.params);
+        QList<FieldSetup> cols = {{QStringLiteral("BW"), QStringLiteral("W/B"), 3},
+                                  {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+                                  {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 28},
+                                  {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 9}};
+        if (!(m_fnDok == 2 &&
+              prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1")))
+            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10)
+                 << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
+                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10);
+        cols << FieldSetup(QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 9)
+             << FieldSetup(QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12)
+             << FieldSetup(QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5);
+        SetColumns(m_poz, cols, true);
+        ReopenQueryEnd(m_poz, uid);
+    }
+    UstawStatus(QStringLiteral("OK"));
+}
+
+void TF_DokList::btnRightClick() {
+    if (!m_btnRight->isEnabled() || m_level >= 3)
+        return;
+    UstawStatus(QStringLiteral("OK"));
+    TDataSet* ds = m_level == 1 ? m_kody : m_dok;
+    if (!ds->active() || ds->isEmpty()) {
+        UstawStatus(QStringLiteral("Brak pozycji"));
+        PlaySoundCode(QStringLiteral("8"));
+        return;
+    }
+    if (ds->isEditing())
+        return;
+    ShowList(m_level + 1);
+}
+
+void TF_DokList::btnLeftClick() {
+    if (!m_btnLeft->isEnabled() || m_level <= 1)
+        return;
+    if (m_dok->isEditing() || m_poz->isEditing())
+        return;
+    ShowList(m_level - 1);
+}
+
+bool TF_DokList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int i = 0; i < 3; ++i)
+            if (watched == m_grids[i] && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                Guarded([this] { btnRightClick(); });
+                return true;
+            }
+    }
+    return TDataWindow::eventFilter(watched, event);
+}
+
+void TF_DokList::setDBNavProperties(int level) {
+    TZorv_DBNav* nav = Navigator();
+    TDataSet* ds = level == 1 ? m_kody : level == 2 ? m_dok : m_poz;
+    nav->setDataSource(SourceOf(ds));
+    nav->setButtons(level == 1 ? TZorvNavButtons((1 << navbEXIT) | (1 << navbFIRST) | (1 << navbPREV) |
+                                                 (1 << navbNEXT) | (1 << navbLAST))
+                               : AllNavButtons);
+    nav->EditFocus = level == 2 ? m_pola.value(QStringLiteral("data_wystawienia"))
+                                : (level == 3 ? m_pola.value(QStringLiteral("indeks")) : nullptr);
+    nav->BrowseFocus = m_grids[level - 1];
+    nav->RefreshState();
+}
+
+// ----------------------------------------------------------------------------------------- scroll handlers
+
+void TF_DokList::kodyScrolled() {
+    if (!m_kody->active() || m_kody->isEmpty()) {
+        m_kodDok = -1;
+        m_defHead.clear();
+        m_defFoot.clear();
+        m_labInfo->setText(QString());
+        return;
+    }
+    auto s = [this](const char* f) { return m_kody->fieldByName(QString::fromLatin1(f)); };
+    m_kodDok = int(s("KodDok").asInteger());
+    m_fnDok = int(s("FnDok").asInteger());
+    m_autoNum = s("AutoNum").asBoolean();
+    m_wypelnicCenaZak = s("WypelnicCenaZak").asBoolean();
+    m_detal = s("Detal").asBoolean();
+    m_defHead = s("DefDokHead").asString();
+    m_defFoot = s("DefDokFoot").asString();
+    m_vatRyczalt = s("VatRyczalt").asString().trimmed();
+    m_wymaganyWK = s("WKzaliczki").isNull() ? s("WymaganyWK").value() : s("WKzaliczki").value();
+    m_idOdbiorcyKodu = s("IDOdbiorcy").value();
+    m_nazwaRaportu = s("NazwaRaportu").asString();
+    m_labInfo->setText(
+        QStringLiteral("%1 %2 - %3").arg(s("Symbol").asString(), s("KodDok").asString(), s("Nazwa").asString()));
+    ustawPanel(QStringLiteral("dnrow_"), m_defHead,
+               s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
+    ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
+    if (auto* pmm = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm"))))
+        pmm->setEnabled(m_rodzaj == RdR());
+    if (auto* z = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
+        z->setEnabled(m_rodzaj == RdP());
+    m_magNowych = G().CurrentMag;
+    if (m_level >= 2 && !m_guard)
+        SetFilter(2);
+}
+
+void TF_DokList::dokScrolled() {
+    const bool jest = m_dok->active() && !m_dok->isEmpty() && m_dok->recNo() > 0;
+    auto f = [this](const char* n) { return m_dok->fieldByName(QString::fromLatin1(n)); };
+    m_dokUid = jest ? f("UID").asString() : QString();
+    m_nrDok = jest ? int(f("Nr_dokum").asInteger()) : 0;
+    m_jestKorekta = jest && (!f("DokSprz_NrDok").isNull() || f("TypKorekty").asInteger() == 2);
+    m_maKorygowanyDok = jest && (!f("DokSprz_UID").isNull() || f("TypKorekty").asInteger() == 2);
+    const bool maDokSprz = jest && !f("UID_DokSprzedazy").isNull();
+    QFont font = m_btnDokSprz->font();
+    font.setUnderline(maDokSprz);
+    m_btnDokSprz->setFont(font);
+    m_btnDokSprz->setStyleSheet(maDokSprz ? QStringLiteral("color: blue") : QString());
+    if (jest && m_cbKorekta)
+        m_cbKorekta->setCurrentIndex(f("TypKorekty").isNull() ? 0 : qBound(0, int(f("TypKorekty").asInteger()), 2));
+    odswiezPola();
+    ustawPolaKursu();
+    m_btnKurs->setEnabled(jest && !IsHomeCurrency(waluta()));
+    if (m_level == 3 && !m_guard)
+        SetFilter(3);
+    restartPodsumowania();
+}
+
+void TF_DokList::pozScrolled() {
+    odswiezPola();
+    m_cbDostawy->setVisible(false);
+    restartPodsumowania();
+}
+
+void TF_DokList::odswiezPola() {
+    if (m_nazwaOdbiorcy) {
+        QString nazwa;
+        if (m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull())
+            nazwa = StockDb::NazwaOdbiorcy(Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()))
+                        .value_or(QString());
+        m_nazwaOdbiorcy->setText(nazwa);
+    }
+    if (m_nazwaIndeksu && m_poz->active() && !m_poz->isEditing()) {
+        const bool jest = !m_poz->isEmpty();
+        m_nazwaIndeksu->setText(jest ? m_poz->fieldByName(QStringLiteral("Nazwa")).asString() : QString());
+        m_jm->setText(QString());
+    }
+}
+
+// ----------------------------------------------------------------------------------------- page layout
+
+void TF_DokList::ustawPanel(const QString& prefix, const QString& definicja, const QStringList& extra) {
+    QStringList lista = definicja.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    lista += extra;
+    for (QString& s : lista)
+        s = s.trimmed().toLower();
+    const QStringList& order = prefix == QLatin1String("dnrow_") ? m_kolejnoscDN : m_kolejnoscDS;
+    for (const QString& name : order) {
+        QWidget* row = m_wiersze.value(prefix + name.toLower());
+        if (!row)
+            continue;
+        row->setVisible(name.contains(QLatin1String("VISIBLE")) || lista.contains(name.toLower()));
+    }
+    if (prefix == QLatin1String("dsrow_")) {
+        if (m_fnDok == 2 &&
+            prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1"))
+            for (const char* n : {"visible4", "visible5", "upustprocent"})
+                m_wiersze.value(prefix + QString::fromLatin1(n))->setVisible(false);
+        // The typed batch number stands beside the quantity only when the code names it.
+        m_pola.value(QStringLiteral("nrpartiiwpr"))->setVisible(lista.contains(QStringLiteral("nrpartiiwpr")));
+    } else {
+        auto* pfx = m_pola.value(QStringLiteral("prefix"));
+        auto* sfx = m_pola.value(QStringLiteral("suffix"));
+        pfx->setVisible(lista.contains(QStringLiteral("prefix")));
+        sfx->setVisible(lista.contains(QStringLiteral("suffix")));
+    }
+}
+
+void TF_DokList::pokazWiersz(const QString& prefix, const QString& row, bool show) {
+    if (QWidget* w = m_wiersze.value(prefix + row.toLower()))
+        w->setVisible(show);
+}
+
+bool TF_DokList::WierszWidoczny(const QString& page, const QString& row) const {
+    const QWidget* w = m_wiersze.value(page.toLower() + row.toLower());
+    return w && !w->isHidden();
+}
+
+// ----------------------------------------------------------------------------------------- navigator
+
+bool TF_DokList::naglowekEdytowany() const {
+    return m_dok->active() && m_dok->isEditing();
+}
+
+bool TF_DokList::pozycjaEdytowana() const {
+    return m_poz->active() && m_poz->isEditing();
+}
+
+void TF_DokList::beforeNavClick(int button, bool& cont) {
+    if (button >= navbADD && button <= navbDELETE && ReadOnly())
+        return; // the dispatcher refuses with its own message
+    if (m_level == 3 && m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing() &&
+        (button == navbEDIT || button == navbDELETE)) {
+        if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean()) {
+            Refuse(QStringLiteral("MSGDLG_10"));
+            cont = false;
+            return;
+        }
+        if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean()) {
+            Refuse(QStringLiteral("MSGDLG_11"));
+            cont = false;
+            return;
+        }
+        if (button == navbEDIT && m_jestKorekta &&
+            m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1) {
+            Refuse(QStringLiteral("MSGDLG_12"));
+            cont = false;
+            return;
+        }
+    }
+    if (m_level == 3 && button != navbEXIT && m_jestKorekta && !m_maKorygowanyDok &&
+        !WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu"))) {
+        Refuse(QStringLiteral("MSGDLG_15"));
+        cont = false;
+        return;
+    }
+    if (button == navbUPDATE && ((m_level == 2 && m_dok->isEditing()) || (m_level == 3 && m_poz->isEditing()))) {
+        const QString brak = m_level == 2 ? brakNaglowka() : brakPozycji();
+        if (!brak.isEmpty()) {
+            UstawStatus(QStringLiteral("Wypełnij pole: %1").arg(brak));
+            ShowError(QStringLiteral("\r\nPole '%1' musi mieć wartość.").arg(brak), QStringLiteral("8"));
+            cont = false;
+            return;
+        }
+    }
+    if (button == navbUPDATE && m_level == 2 && m_dok->isEditing()) {
+        if (m_dok->state() == DataSetState::Insert)
+            m_nowyZapisany = true;
+        m_magNowych = int(m_dok->fieldByName(QStringLiteral("Nr_Mag")).asInteger());
+    }
+    if (button == navbUPDATE || button == navbCANCEL) {
+        if (m_level == 2 && m_dok->active() && !m_dok->isEmpty())
+            m_rememberedDok = m_dok->fieldByName(QStringLiteral("UID")).asString();
+        if (m_level == 3 && m_poz->active() && !m_poz->isEmpty())
+            m_rememberedPoz = m_poz->fieldByName(QStringLiteral("UID")).asString();
+    }
+}
+
+void TF_DokList::afterNavClick(int button) {
+    if (button == navbADD || button == navbEDIT) {
+        if (m_level == 3)
+            m_lineScrollSuspended = true;
+        if (button == navbEDIT && m_level == 3)
+            m_ostrzezenieCenaZero = true;
+        return;
+    }
+    if (button == navbUPDATE || button == navbCANCEL) {
+        if (m_level == 2 && !m_dok->isEditing() && !m_rememberedDok.isEmpty())
+            m_dok->locate({QStringLiteral("UID")}, {m_rememberedDok}, loCaseInsensitive);
+        if (m_level == 3 && !m_poz->isEditing()) {
+            if (!m_rememberedPoz.isEmpty())
+                m_poz->locate({QStringLiteral("UID")}, {m_rememberedPoz}, loCaseInsensitive);
+            m_lineScrollSuspended = false;
+            pozScrolled();
+        }
+        restartPodsumowania();
+    }
+}
+
+void TF_DokList::navStateChanged(bool inEdit) {
+    if (inEdit) {
+        if (m_level == 2)
+            m_pages->setCurrentWidget(m_tsDokument);
+        else if (m_level == 3) {
+            m_pages->setCurrentWidget(m_tsZawartosc);
+            if (m_jestKorekta)
+                zaladujKorygowane();
+        }
+        if (m_level == 2) {
+            QList<QPair<QVariant, QString>> mm;
+            for (const DbRow& r : StockDb::DokumentyMMDoPobrania(Conn(), G().CurrentMag))
+                mm << qMakePair(r.value(QStringLiteral("UID")),
+                                QStringLiteral("%1/%2/%3 z %4")
+                                    .arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("KodDok")),
+                                         r.str(QStringLiteral("Nr_dokum")),
+                                         r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate)));
+            static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
+        }
+    } else {
+        m_cbDostawy->setVisible(false);
+        if (m_level < 3 || !m_poz->isEditing())
+            m_pages->setCurrentWidget(m_tsLista);
+    }
+    m_tsDokument->setEnabled(m_level == 2 && inEdit);
+    m_tsZawartosc->setEnabled(m_level == 3 && inEdit);
+    if (auto* nr = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("nr_dokum"))))
+        nr->setReadOnly(inEdit && m_dok->state() == DataSetState::Insert && m_autoNum);
+    m_finder->setEnabled(!inEdit);
+    ustawPolaKursu();
+}
+
+// ----------------------------------------------------------------------------------------- the header
+
+void TF_DokList::nowyNaglowek() {
+    auto f = [this](const char* n) -> TField& { return m_dok->fieldByName(QString::fromLatin1(n)); };
+    f("UID").setValue(NowyUid());
+    if (m_autoNum)
+        f("Nr_dokum").setValue(0);
+    else
+        f("Nr_dokum").clear();
+    f("Nr_Mag").setValue(m_magNowych > 0 ? m_magNowych : G().CurrentMag);
+    f("KodDok").setValue(m_kodDok);
+    QDate od, dd;
+    if (SysVars) {
+        od = SysVars->OkresSpraw.DataOd;
+        dd = SysVars->OkresSpraw.DataDo;
+    }
+    f("Data_wystawienia").setValue(DataNowegoDokumentu(Clock::today(), od, dd).startOfDay());
+    const auto ps = StockDb::OstatniPrefixSuffix(Conn(), G().CurrentMag, m_kodDok);
+    if (!ps.first.isNull())
+        f("Prefix").setValue(ps.first);
+    if (!ps.second.isNull())
+        f("Suffix").setValue(ps.second);
+    f("TransakcjaTrojstronna").setValue(false);
+    f("Waluta").setValue(Wal());
+    if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DokSprz_NrDok"))) {
+        m_cbKorekta->setCurrentIndex(0);
+        f("TypKorekty").setValue(0);
+    }
+    if (m_idOdbiorcyKodu.toInt() > 0)
+        f("IDOdbiorcy").setValue(m_idOdbiorcyKodu);
+    const QDate dzien = G().DataPracy.isValid() ? G().DataPracy : Clock::today();
+    if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("Data_Faktury")))
+        f("Data_Faktury").setValue(dzien.startOfDay());
+    if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("Termin_Zaplaty")))
+        f("Termin_Zaplaty").setValue(dzien.startOfDay());
+    ustawPolaKursu();
+    odswiezPola();
+}
+
+void TF_DokList::odbiorcaWpisany() {
+    if (!naglowekEdytowany())
+        return;
+    TField& id = m_dok->fieldByName(QStringLiteral("IDOdbiorcy"));
+    if (id.isNull()) {
+        m_nazwaOdbiorcy->setText(QString());
+        return;
+    }
+    const auto nazwa = StockDb::NazwaOdbiorcy(Conn(), int(id.asInteger()));
+    if (!nazwa) {
+        PlaySoundCode(QStringLiteral("2"));
+        UstawStatus(QStringLiteral("Podany odbiorca nie istnieje"));
+        id.clear();
+        m_nazwaOdbiorcy->setText(QString());
+        return;
+    }
+    UstawStatus(QStringLiteral("OK"));
+    m_nazwaOdbiorcy->setText(*nazwa);
+    // The client's own currency, or the home one, unless the header takes its data from a transfer.
+    if (!m_dok->fieldByName(QStringLiteral("Z_UID_DokTrans")).isNull())
+        return;
+    const QString dom = StockDb::DomyslnaWalutaOdbiorcy(Conn(), int(id.asInteger()));
+    const QString wal = dom.isEmpty() ? Wal() : dom;
+    if (wal.compare(waluta(), Qt::CaseInsensitive) != 0) {
+        m_dok->fieldByName(QStringLiteral("Waluta")).setValue(wal);
+        walutaZmieniona();
+    }
+}
+
+void TF_DokList::nrFakturyWpisany() {
+    if (!naglowekEdytowany())
+        return;
+    const QString nr = m_dok->fieldByName(QStringLiteral("Nr_Faktury")).asString();
+    const TField& id = m_dok->fieldByName(QStringLiteral("IDOdbiorcy"));
+    bool powt = false;
+    try {
+        powt = !id.isNull() && StockDb::PowtorzonyNrFaktury(Conn(), G().CurrentMag, m_kodDok, nr, int(id.asInteger()),
+                                                            m_dok->fieldByName(QStringLiteral("UID")).asString());
+    } catch (const EDatabaseError&) {
+        LogCaughtError(QStringLiteral("TF_DokList.nrFakturyWpisany"), std::current_exception());
+        UstawStatus(QStringLiteral("Wystąpił błąd sprawdzania nr faktury"));
+        return;
+    }
+    if (powt)
+        ShowDialog(dkUwaga, QStringLiteral("Powtórzony numer faktury dla danego odbiorcy/dostawcy!!!"), dbZamknij,
+                   nullptr, 6, QStringLiteral("NO BEEP"), true);
+}
+
+void TF_DokList::dataWpisana() {
+    if (!naglowekEdytowany() || !SysVars)
+        return;
+    TField& d = m_dok->fieldByName(QStringLiteral("Data_wystawienia"));
+    const QDate data = d.asDate();
+    const QDate od = SysVars->OkresSpraw.DataOd, dd = SysVars->OkresSpraw.DataDo;
+    if (d.isNull() || !data.isValid() || (od.isValid() && data < od) || (dd.isValid() && data > dd)) {
+        d.clear();
+        PlaySoundCode(QStringLiteral("8"));
+        UstawStatus(QStringLiteral("Data spoza okresu sprawozdawczego"));
+    }
+}
+
+QString TF_DokList::waluta() const {
+    if (!m_dok->active() || (m_dok->isEmpty() && !m_dok->isEditing()))
+        return Wal();
+    const QString w = m_dok->fieldByName(QStringLiteral("Waluta")).asString();
+    return w.isEmpty() ? Wal() : w;
+}
+
+std::optional<Currency> TF_DokList::kurs() const {
+    if (!m_dok->active() || (m_dok->isEmpty() && !m_dok->isEditing()))
+        return std::nullopt;
+    return m_dok->fieldByName(QStringLiteral("Kurs")).asCurrency();
+}
+
+void TF_DokList::walutaZmieniona() {
+    if (!naglowekEdytowany())
+        return;
+    for (const char* f : {"DzienTabeli", "NrTabeli", "Kurs"})
+        m_dok->fieldByName(QString::fromLatin1(f)).clear();
+    ustawPolaKursu();
+}
+
+void TF_DokList::ustawPolaKursu() {
+    if (m_panKurs)
+        m_panKurs->setVisible(waluta().compare(Wal(), Qt::CaseInsensitive) != 0);
+}
+
+void TF_DokList::mmWybrany() {
+    if (!naglowekEdytowany())
+        return;
+    const QString uid = m_dok->fieldByName(QStringLiteral("Z_UID_DokTrans")).asString();
+    const auto h = StockDb::Naglowek(Conn(), uid);
+    if (!h)
+        return;
+    auto set = [this, &h](const char* to, const char* from) {
+        m_dok->fieldByName(QString::fromLatin1(to)).setValue(h->value(QString::fromLatin1(from)));
+    };
+    set("Z_Nr_Mag", "Nr_Mag");
+    set("Z_KodDok", "KodDok");
+    set("Z_Nr_dokum", "Nr_dokum");
+    set("Z_DataWystawienia", "Data_wystawienia");
+    for (const char* f : {"IDOdbWew", "IDOdbiorcy", "Nr_Faktury", "Data_Faktury", "Termin_Zaplaty", "Zamowienie",
+                          "ZamowienieNaDzien", "Opis", "Waluta", "NrTabeli", "DzienTabeli", "Kurs"})
+        set(f, f);
+    m_pola.value(QStringLiteral("waluta"))->setEnabled(false);
+    ustawPolaKursu();
+    odswiezPola();
+}
+
+QString TF_DokList::brakNaglowka() const {
+    auto f = [this](const char* n) -> TField& { return m_dok->fieldByName(QString::fromLatin1(n)); };
+    if (f("Data_wystawienia").isNull())
+        return QStringLiteral("Data wyst.");
+    if (f("IDOdbiorcy").isNull())
+        return QStringLiteral("ID odbiorcy");
+    if (f("Nr_dokum").isNull())
+        return QStringLiteral("Nr dokumentu");
+    if (f("Waluta").isNull())
+        return QStringLiteral("Waluta");
+    if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("IDOdbWew")) && f("IDOdbWew").isNull())
+        return QStringLiteral("ID działu");
+    // A foreign-currency document needs its table day, number and rate.
+    if (f("Waluta").asString().compare(Wal(), Qt::CaseInsensitive) != 0 &&
+        (f("DzienTabeli").isNull() || f("NrTabeli").isNull() || f("Kurs").isNull()))
+        return QStringLiteral("Dzień, Nr tabeli, Kurs");
+    return {};
+}
+
+void TF_DokList::przedZapisemNaglowka(TDataSet& ds) {
+    auto f = [&ds](const char* n) -> TField& { return ds.fieldByName(QString::fromLatin1(n)); };
+    if (f("Waluta").asString().compare(Wal(), Qt::CaseInsensitive) == 0)
+        for (const char* n : {"DzienTabeli", "NrTabeli", "Kurs"})
+            if (!f(n).isNull())
+                f(n).clear();
+}
+
+// ----------------------------------------------------------------------------------------- the lines
+
+bool TF_DokList::kartaMaStany() const {
+    if (!m_poz->active() || (m_poz->isEmpty() && !m_poz->isEditing()))
+        return true;
+    if (m_indeks)
+        return m_indeks->kartaMaStany;
+    const QVariant typ = Conn().scalar(QStringLiteral("SELECT TypKartoteki FROM tslKartMag WHERE WK = ?"),
+                                       {m_poz->fieldByName(QStringLiteral("WK")).value()});
+    return typ.isNull() ? false : typ.toInt() != 2;
+}
+
+bool TF_DokList::regula(const QString& opcja) const {
+    if (!m_poz->active())
+        return false;
+    const auto klucz = TRegulaDostawKlucz::Zbuduj(m_rodzaj, RdP(), RdR(), m_fnDok, m_metoda,
+                                                  m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
+    return RegulaDostaw(klucz, opcja);
+}
+
+void TF_DokList::nowaPozycja() {
+    m_ostrzezenieCenaZero = true;
+    m_indeks.reset();
+    m_dostawy.clear();
+    m_cbDostawy->setVisible(false);
+    m_nazwaIndeksu->setText(QString());
+    m_jm->setText(QString());
+    auto f = [this](const char* n) -> TField& { return m_poz->fieldByName(QString::fromLatin1(n)); };
+    const QString uid = NowyUid();
+    f("UID").setValue(uid);
+    f("UID_MainTab").setValue(m_dokUid);
+    f("WybranaDostawaUID").setValue(uid);
+    f("Zatwierdzone").setValue(false);
+    f("WskaznikZmiany").setValue(1);
+    f("OpakDef_ilosc").setValue(QStringLiteral("0"));
+    const int saved = prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"), 1);
+    f("WK").setValue(m_wymaganyWK.isNull() ? saved : m_wymaganyWK.toInt());
+    if (m_dok->active() && !m_dok->isEmpty())
+        f("WazneOd").setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate());
+    if (!m_vatRyczalt.isEmpty())
+        f("VAT").setValue(m_vatRyczalt);
+    if (m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("NrZlecenia")).isNull())
+        f("NrZlecenia").setValue(m_dok->fieldByName(QStringLiteral("NrZlecenia")).value());
+    if (m_jestKorekta && f("CenaZakupu").isNull())
+        f("CenaZakupu").setValue(QStringLiteral("0"));
+    m_pola.value(QStringLiteral("wk"))->setEnabled(m_wymaganyWK.isNull());
+}
+
+void TF_DokList::IndeksWpisany() {
+    if (!pozycjaEdytowana())
+        return;
+    TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
+    const QString text = ind.asString().trimmed();
+    if (text.isEmpty())
+        return;
+    m_indeks =
+        StockDb::SprawdzIndeks(Conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
+    if (!m_indeks) {
+        ind.clear();
+        m_nazwaIndeksu->setText(QString());
+        m_jm->setText(QString());
+        PlaySoundCode(QStringLiteral("2"));
+        UstawStatus(QStringLiteral("Podany indeks nie istnieje"));
+        return;
+    }
+    UstawStatus(QStringLiteral("OK"));
+    if (ind.asString() != m_indeks->indeks)
+        ind.setValue(m_indeks->indeks);
+    m_nazwaIndeksu->setText(m_indeks->nazwa);
+    m_jm->setText(m_indeks->jm);
+    TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
+    const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
+    if (m_vatRyczalt.isEmpty() && !dnw)
+        vat.setValue(m_indeks->vat);
+    else if (dnw && !(!vat.isNull() && StawkaVat(vat.asString()) == 0))
+        vat.setValue(StawkaVat(m_indeks->vat) == 0 ? m_indeks->vat : QStringLiteral("0"));
+    zaladujDostawy();
+    if (m_jestKorekta)
+        zaladujKorygowane();
+}
+
+void TF_DokList::IloscWpisana() {
+    if (!pozycjaEdytowana())
+        return;
+    TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
+    if (il.isNull())
+        return;
+    const int precyzja = m_indeks ? m_indeks->precyzja : 3;
+    const QString cut = ObetnijIlosc(il.asString(), precyzja);
+    if (cut.isEmpty()) {
+        il.clear();
+        PlaySoundCode(QStringLiteral("8"));
+        UstawStatus(QStringLiteral("Podana ilość nie jest liczbą"));
+        return;
+    }
+    if (cut != il.asString())
+        il.setValue(cut);
+    zaladujDostawy();
+}
+
+void TF_DokList::zaladujDostawy() {
+    m_dostawy.clear();
+    m_cbDostawy->clear();
+    const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
+    if (!regula(QStringLiteral("Dostawy")) || ind.isNull() || !kartaMaStany()) {
+        m_cbDostawy->setVisible(false);
+        return;
+    }
+    UstawStatus(QStringLiteral("Pobieranie pozycji stanu dla różnych dostaw..."));
+    m_dostawy = StockDb::PobierzDostawy(Conn(), G().CurrentMag,
+                                        int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
+    if (m_dostawy.isEmpty()) {
+        PlaySoundCode(QStringLiteral("2"));
+        UstawStatus(QStringLiteral("Brak dostaw dla danego indeksu"));
+        m_cbDostawy->setVisible(false);
+        return;
+    }
+    for (const TDostawa& d : m_dostawy)
+        m_cbDostawy->addItem(QStringLiteral("%1  stan %2  z dnia %3  %4")
+                                 .arg(Kwota(d.cenaZakupu), d.stan, d.data.toString(Qt::ISODate), d.nrPartii));
+    m_cbDostawy->setCurrentIndex(-1);
+    const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
+    for (int i = 0; i < m_dostawy.size(); ++i)
+        if (m_dostawy[i].uid.compare(wybrana, Qt::CaseInsensitive) == 0)
+            m_cbDostawy->setCurrentIndex(i);
+    m_cbDostawy->setVisible(true);
+    UstawStatus(QStringLiteral("Znalezionych dostaw: %1 ").arg(m_dostawy.size()));
+}
+
+void TF_DokList::zaladujKorygowane() {
+    m_cbKorygowana->clear();
+    if (!pozycjaEdytowana() || !m_dok->active() || m_dok->isEmpty())
+        return;
+    const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
+    if (ind.isNull())
+        return;
+    const DbRows rows = StockDb::PozycjeDoKorekty(
+        Conn(), G().CurrentMag, m_kodDok, int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()),
+        int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString(), m_dokUid);
+    for (const DbRow& r : rows)
+        m_cbKorygowana->addItem(QStringLiteral("nr %1 z %2: %3 po %4")
+                                    .arg(r.str(QStringLiteral("Nr_dokum")),
+                                         r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate),
+                                         ObetnijIlosc(r.str(QStringLiteral("IloscBrutto")), 3),
+                                         Kwota(r.money(QStringLiteral("Cena")).value_or(Currency()))),
+                                r.str(QStringLiteral("UID")));
+    const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
+    m_cbKorygowana->setCurrentIndex(m_cbKorygowana->findData(wybrana));
+}
+
+void TF_DokList::WybierzDostawe(int row) {
+    if (!pozycjaEdytowana() || row < 0 || row >= m_dostawy.size())
+        return;
+    const TDostawa& d = m_dostawy[row];
+    const bool kopiujCene = m_metoda == 3 && (m_rodzaj == RdP() || m_wypelnicCenaZak);
+    if (kopiujCene) {
+        m_poz->fieldByName(QStringLiteral("Cena")).setCurrency(d.cenaZakupu);
+        CenaWpisana();
+    }
+    if (regula(QStringLiteral("ZapiszDostawe")) && kartaMaStany()) {
+        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).setValue(d.uid);
+        if (m_rodzaj == RdP() && IloscUjemna(m_poz->fieldByName(QStringLiteral("IloscBrutto")).value())) {
+            // A reversing receipt line gives the units back at the delivery's price, in the document's currency.
+            const Currency cena = IsHomeCurrency(waluta()) ? d.cenaZakupu : DivByRateRound(d.cenaZakupu, kurs());
+            m_poz->fieldByName(QStringLiteral("Cena")).setCurrency(cena);
+            CenaWpisana();
+        }
+    }
+    m_cbDostawy->setCurrentIndex(row);
+}
+
+void TF_DokList::CenaWpisana() {
+    if (!pozycjaEdytowana())
+        return;
+    TField& cena = m_poz->fieldByName(QStringLiteral("Cena"));
+    TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
+    const auto b = CenaBruttoZNetto(cena.asCurrency(), vat.asString());
+    if (b)
+        m_poz->fieldByName(QStringLiteral("CenaBrutto")).setCurrency(*b);
+    else
+        m_poz->fieldByName(QStringLiteral("CenaBrutto")).clear();
+    // Leaving the price: a new line's quantity is cut to the chosen delivery's stock when the rules say so.
+    if (m_poz->state() == DataSetState::Insert && regula(QStringLiteral("SprawdzIlosc")) && !cena.isNull()) {
+        const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
+        for (const TDostawa& d : m_dostawy)
+            if (d.uid.compare(wybrana, Qt::CaseInsensitive) == 0) {
+                TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
+                bool cut = false;
+                const QString nowa = DopasujIloscDoStanu(il.asString(), d.stan, &cut);
+                if (cut) {
+                    il.setValue(nowa);
+                    PlaySoundCode(QStringLiteral("8"));
+                    UstawStatus(QStringLiteral(
+                        "Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
+                }
+            }
+    }
+}
+
+void TF_DokList::CenaBruttoWpisana() {
+    if (!pozycjaEdytowana())
+        return;
+    const auto n = CenaNettoZBrutto(m_poz->fieldByName(QStringLiteral("CenaBrutto")).asCurrency(),
+                                    m_poz->fieldByName(QStringLiteral("VAT")).asString());
+    if (n)
+        m_poz->fieldByName(QStringLiteral("Cena")).setCurrency(*n);
+}
+
+void TF_DokList::VatZmieniony() {
+    if (!pozycjaEdytowana())
+        return;
+    if (m_detal)
+        CenaBruttoWpisana();
+    else
+        CenaWpisana();
+}
+
+QString TF_DokList::brakPozycji() {
+    auto f = [this](const char* n) -> TField& { return m_poz->fieldByName(QString::fromLatin1(n)); };
+    if (!f("Indeks").isNull() && !m_indeks)
+        IndeksWpisany();
+    if (f("Indeks").isNull())
+        return QStringLiteral("Indeks");
+    if (f("IloscBrutto").isNull())
+        return QStringLiteral("Ilość");
+    if (f("Cena").isNull())
+        return QStringLiteral("Cena");
+    if (f("VAT").isNull())
+        return QStringLiteral("VAT");
+    if (f("WskaznikZmiany").asInteger() == -1 &&
+        WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu")) && kartaMaStany() &&
+        f("CenaZakupu").isNull())
+        return QStringLiteral("Cena zakupu");
+    return {};
+}
+
+void TF_DokList::przedZapisemPozycji(TDataSet& ds) {
+    auto f = [&ds](const char* n) -> TField& { return ds.fieldByName(QString::fromLatin1(n)); };
+    const int precyzja = m_indeks ? m_indeks->precyzja : 3;
+    const QString il = ObetnijIlosc(f("IloscBrutto").asString(), precyzja);
+    if (!il.isEmpty() && il != f("IloscBrutto").asString())
+        f("IloscBrutto").setValue(il);
+    if (f("CenaBrutto").isNull())
+        if (const auto b = CenaBruttoZNetto(f("Cena").asCurrency(), f("VAT").asString()))
+            f("CenaBrutto").setCurrency(*b);
+    if (f("WybranaDostawaUID").isNull())
+        f("WybranaDostawaUID").setValue(f("UID").value());
+}
+
+void TF_DokList::poZapisiePozycji() {
+    // A sale should not go out at a zero price; the line stays as typed.
+    if (m_ostrzezenieCenaZero && m_rodzaj == RdR() && m_fnDok == 2) {
+        const auto c = m_poz->fieldByName(QStringLiteral("Cena")).asCurrency();
+        if (c && *c == Currency()) {
+            m_ostrzezenieCenaZero = false;
+            ShowDialog(dkUwaga, QStringLiteral("Cena ZERO na dokumentach sprzedaży nie powinna występować!"), dbZamknij,
+                       nullptr, 6, QStringLiteral("NO BEEP"), true);
+        }
+    }
+}
+
+// ----------------------------------------------------------------------------------------- totals and credit
+
+void TF_DokList::restartPodsumowania() {
+    wyczyscPodsumowanie();
+    m_timer->stop();
+    if (m_level >= 2)
+        m_timer->start();
+}
+
+void TF_DokList::wyczyscPodsumowanie() {
+    for (QLabel* l : m_sumy)
+        l->clear();
+    m_labLimit->clear();
+    m_labRoznica->clear();
+    m_labRoznica->setStyleSheet(QStringLiteral("background-color: #80FFC0"));
+    m_panLimitInfo->setText(QStringLiteral("Zostało do wykorzystania"));
+}
+
+void TF_DokList::OdswiezPodsumowanie() {
+    m_timer->stop();
+    if (m_timerBusy)
+        return;
+    m_timerBusy = true;
+    struct Reset {
+        bool& b;
+        ~Reset() { b = false; }
+    } reset{m_timerBusy};
+    wyczyscPodsumowanie();
+    m_wartoscBruttoDok = Currency();
+    if (m_level < 2 || m_dokUid.isEmpty())
+        return;
+    if (const auto p = StockDb::Podsumowanie(Conn(), m_dokUid)) {
+        m_sumy.value(QStringLiteral("labIlosc"))->setText(p->ilosc);
+        m_sumy.value(QStringLiteral("labNetto"))->setText(Kwota(p->netto));
+        m_sumy.value(QStringLiteral("labVat"))->setText(Kwota(p->vat));
+        m_sumy.value(QStringLiteral("labBrutto"))->setText(Kwota(p->brutto));
+        m_sumy.value(QStringLiteral("labWaluta"))->setText(waluta());
+        m_wartoscBruttoDok = p->brutto;
+    }
+    if (m_level < 3 || !m_dok->active() || m_dok->isEmpty())
+        return;
+    const QVariant limitDok =
+        StockDb::LimitDokumentu(Conn(), m_dokUid, SysVars ? SysVars->BiezacyOkres : QString(), G().JednFK);
+    const QVariant limitKl =
+        StockDb::LimitKlienta(Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), waluta(),
+                              m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDateTime());
+    if (const auto lk = Currency::fromVariant(limitKl))
+        m_labLimit->setText(Kwota(*lk));
+    if (const auto ld = Currency::fromVariant(limitDok)) {
+        if (*ld < m_wartoscBruttoDok) {
+            m_labRoznica->setStyleSheet(QStringLiteral("background-color: #FFC0C0"));
+            m_panLimitInfo->setText(QStringLiteral("Limit przekroczony !"));
+        }
+        m_labRoznica->setText(Kwota(*ld - m_wartoscBruttoDok));
+    }
+    pokazAutoryzacje();
+}
+
+void TF_DokList::pokazAutoryzacje() {
+    m_panAutoryzacja->setText(QStringLiteral("Autoryzacja niezdefiniowana"));
+    m_listAutoryzacja->setVisible(false);
+    m_btnAutoryzacja->setVisible(false);
+    m_listAutoryzacja->clear();
+    if (m_dokUid.isEmpty())
+        return;
+    const DbRows rows = StockDb::ListaAutoryzacji(Conn(), m_dokUid);
+    if (rows.isEmpty())
+        return;
+    if (rows.first().integer(QStringLiteral("Selected")) == 1) {
+        m_panAutoryzacja->setText(QStringLiteral("Autoryzacja - kwota: %1 / dni: %2")
+                                      .arg(Kwota(rows.first().money(QStringLiteral("KwotaMax")).value_or(Currency())),
+                                           rows.first().str(QStringLiteral("DniMax"))));
+        return;
+    }
+    m_panAutoryzacja->setText(QStringLiteral("Autoryzacja"));
+    for (const DbRow& r : rows)
+        m_listAutoryzacja->addItem(QStringLiteral("%1 / %2 dni / do %3")
+                                       .arg(Kwota(r.money(QStringLiteral("KwotaMax")).value_or(Currency())),
+                                            r.str(QStringLiteral("DniMax")),
+                                            r.date(QStringLiteral("TerminWaznosci")).toString(Qt::ISODate)),
+                                   r.value(QStringLiteral("ID")));
+    m_listAutoryzacja->setCurrentIndex(-1);
+    m_listAutoryzacja->setVisible(true);
+    m_btnAutoryzacja->setVisible(true);
+}
+
+void TF_DokList::WybierzAutoryzacje() {
+    bool ok = false;
+    const int id = m_listAutoryzacja->currentIndex() < 0 ? -1 : m_listAutoryzacja->currentData().toInt(&ok);
+    if (id < 0 || !ok || ReadOnly())
+        PlaySoundCode(QStringLiteral("8"));
+    else
+        StockDb::WybierzAutoryzacje(Conn(), m_dokUid, id);
+    OdswiezPodsumowanie();
+}
+
+// ----------------------------------------------------------------------------------------- other operations
+
+void TF_DokList::Szukaj(const QString& text) {
+    if (m_kody->isEditing() || m_dok->isEditing() || m_poz->isEditing() || text.trimmed().isEmpty())
+        return;
+    const QString t = text.trimmed();
+    bool found = false;
+    if (m_level == 1) {
+        bool ok = false;
+        const int kod = t.toInt(&ok);
+        found = ok && m_kody->locate({QStringLiteral("KodDok")}, {kod});
+        if (found)
+            m_grids[0]->setFocus();
+        UstawStatus(found ? QStringLiteral("OK") : QStringLiteral("Nie znaleziono pozycji kodu dokumentu"));
+    } else if (m_level == 2) {
+        bool ok = false;
+        const int nr = t.toInt(&ok);
+        found = ok && m_dok->locate({QStringLiteral("Nr_dokum")}, {nr});
+        if (found)
+            m_grids[1]->setFocus();
+        UstawStatus(found ? QStringLiteral("OK") : QStringLiteral("Nie znaleziono pozycji dokumentu"));
+    } else if (m_level == 3) {
+        m_filtrPozycji = t;
+        SetFilter(3);
+        found = !m_poz->isEmpty();
+        if (found)
+            m_grids[2]->setFocus();
+        UstawStatus(found ? QStringLiteral("OK") : QStringLiteral("Nie znaleziono pozycji dokumentu"));
+    }
+    if (!found)
+        PlaySoundCode(QStringLiteral("2"));
+}
+
+PrintDocument TF_DokList::CurrentDocument() const {
+    if (m_level < 2 || m_dokUid.isEmpty())
+        return {};
+    return {QStringLiteral("DokTrans"), m_dokUid};
+}
+
+bool TF_DokList::ShowDocument(const QString& uid, bool isIssue, int kodDok) {
+    if (uid.isEmpty())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        btnLeftClick();
+    UstawRodzaj(isIssue);
+    if (!m_kody->locate({QStringLiteral("KodDok")}, {kodDok}))
+        return false;
+    kodyScrolled();
+    m_filtrDodatkowy = uid;
+    btnRightClick();
+    m_filtrDodatkowy = uid; // the level keeps showing that one document
+    SetFilter(2);
+    dokScrolled();
+    btnRightClick();
+    return m_level == 3;
+}
+
+void TF_DokList::ZmienZatwierdzenie(bool odtwierdz) {
+    if (!m_dok->active() || m_dok->isEmpty() || m_dok->isEditing() || m_rodzaj != RdP())
+        return;
+    if (ReadOnly()) {
+        ShowInformation(Msg(QStringLiteral("MSGBOX_2")));
+        return;
+    }
+    const int nowy = odtwierdz ? 0 : 1;
+    const QString opis =
+        QStringLiteral("Zmiana statusu ZATWIERDZONY z: %1 dla %2 dla nr %3 (UID=%4) z dnia %5 dla odbiorcy ID=%6")
+            .arg(1 - nowy)
+            .arg(nowy)
+            .arg(m_dok->fieldByName(QStringLiteral("Nr_dokum")).asInteger())
+            .arg(m_dokUid, m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(Qt::ISODate))
+            .arg(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
+    MakeTracedChanges(QStringLiteral("tblDokTrans"), opis, StockDb::ZatwierdzenieSql(), {m_dokUid, nowy == 1});
+    RequeryKeepRow(m_dok);
+}
+
+void TF_DokList::WystawDokumentSprzedazy() {
+    if (m_dokUid.isEmpty() || m_level < 2) {
+        PlaySoundCode(QStringLiteral("8"));
+        return;
+    }
+    auto& hook = WystawDokSprzedazyHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Wystawianie dokumentu sprzedaży nie jest dostępne."));
+        return;
+    }
+    if (hook(m_dokUid))
+        RequeryKeepRow(m_dok);
+}
+
+void TF_DokList::PoprawKurs() {
+    if (m_dokUid.isEmpty() || IsHomeCurrency(waluta()) || m_dok->isEditing())
+        return;
+    auto& hook = PoprawKursDokumentuHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Poprawianie kursu dokumentu nie jest dostępne."));
+        return;
+    }
+    if (hook(m_dokUid))
+        RequeryKeepRow(m_dok);
+}
+
+} // namespace kalvero

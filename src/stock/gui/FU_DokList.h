@@ -1,0 +1,219 @@
+#pragma once
+
+#include "U_DataWindow.h"
+#include "U_StockDb.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace kalvero {
+
+class TZorv_DBEdit;
+class TPoleListy;
+
+// The stock documents ("DOKUMENTY"): three nested lists (the codes of the current warehouse for one direction,
+// the documents of a code, the lines of a document), one navigator working on the open level, the header page
+// and the line page. The database numbers the documents and books their stock when a save commits; the window
+// fills defaults, asks the delivery rules how a line takes its delivery and price, and reads the results back.
+class TF_DokList : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_DokList(QWidget* parent = nullptr);
+    ~TF_DokList() override;
+
+    // --- levels ---
+    int GetListLevel() const { return m_level; }
+    void ShowList(int level);
+    void SetFilter(int level);
+    void btnLeftClick();
+    void btnRightClick();
+    // true: issues ("&A. Rozchód"); false: receipts ("&B. Przychód").
+    void UstawRodzaj(bool rozchod);
+    void UstawWycofane(bool on);
+    // 0 the last day, 1 the last 7 days, 2 the last 30 days, 3 all.
+    void UstawOkresListy(int okres);
+    int OkresListy() const { return m_okresListy; }
+    void UstawStatus(const QString& text);
+    QString Status() const;
+    void Szukaj(const QString& text); // the finder
+
+    // --- current state read by printing and the main window ---
+    int CurrKodDok() const { return m_kodDok; }
+    int CurrRodzaj() const { return m_rodzaj; }
+    int CurrFnDok() const { return m_fnDok; }
+    QString CurrDokUID() const { return m_dokUid; }
+    int CurrNrDok() const { return m_nrDok; }
+    bool JestKorekta() const { return m_jestKorekta; }
+    PrintDocument CurrentDocument() const override;
+    bool ShowDocument(const QString& uid, bool isIssue, int kodDok) override;
+
+    // --- operations outside the navigator ---
+    // Approves (false) or takes back the approval (true) of every line of the current receipt.
+    void ZmienZatwierdzenie(bool odtwierdz);
+    void WystawDokumentSprzedazy();
+    void PoprawKurs();
+    // The deferred totals and credit figures, as the timer loads them.
+    void OdswiezPodsumowanie();
+    void WybierzAutoryzacje();
+
+    // --- the line editor (also driven by its controls) ---
+    void IndeksWpisany(); // leaving the item field
+    void IloscWpisana();  // leaving the quantity field
+    void CenaWpisana();   // leaving the net price field
+    void CenaBruttoWpisana();
+    void VatZmieniony();
+    void WybierzDostawe(int row); // a row of the delivery list
+    QList<TDostawa> Dostawy() const { return m_dostawy; }
+
+    TDataSet* KodyDataSet() const { return m_kody; }
+    TDataSet* DokDataSet() const { return m_dok; }
+    TDataSet* PozDataSet() const { return m_poz; }
+    QWidget* Pole(const QString& name) const { return m_pola.value(name.toLower()); }
+    bool WierszWidoczny(const QString& page, const QString& row) const;
+
+protected:
+    void AfterShowData() override;
+    void Activated() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTop(QWidget* host);
+    void buildList(QWidget* host);
+    void buildHeaderPage(QWidget* host);
+    void buildLinePage(QWidget* host);
+    void hookEvents();
+    void kodyScrolled();
+    void dokScrolled();
+    void pozScrolled();
+    void ustawPanel(const QString& prefix, const QString& definicja, const QStringList& extra);
+    void pokazWiersz(const QString& prefix, const QString& row, bool show);
+    void setDBNavProperties(int level);
+    void beforeNavClick(int button, bool& cont);
+    void afterNavClick(int button);
+    void navStateChanged(bool inEdit);
+    void nowyNaglowek();
+    void nowaPozycja();
+    void przedZapisemNaglowka(TDataSet& ds);
+    void przedZapisemPozycji(TDataSet& ds);
+    void poZapisiePozycji();
+    // The first required field left empty, for the checks before a save; empty when none.
+    QString brakNaglowka() const;
+    QString brakPozycji();
+    void odbiorcaWpisany();
+    void nrFakturyWpisany();
+    void dataWpisana();
+    void walutaZmieniona();
+    void mmWybrany();
+    void ustawPolaKursu();
+    void zaladujListy();
+    void zaladujDostawy();
+    void zaladujKorygowane();
+    void restartPodsumowania();
+    void wyczyscPodsumowanie();
+    void pokazAutoryzacje();
+    bool regula(const QString& opcja) const;
+    bool kartaMaStany() const;
+    bool naglowekEdytowany() const;
+    bool pozycjaEdytowana() const;
+    QString waluta() const;
+    std::optional<Currency> kurs() const;
+    void odswiezPola();
+
+    TDataSet* m_kody = nullptr;
+    TDataSet* m_dok = nullptr;
+    TDataSet* m_poz = nullptr;
+    int m_level = -1;
+    bool m_guard = false;
+    bool m_lineScrollSuspended = false;
+
+    // the current code
+    int m_rodzaj = 0;
+    int m_kodDok = -1;
+    int m_fnDok = 0;
+    bool m_autoNum = true;
+    bool m_wypelnicCenaZak = false;
+    bool m_detal = false;
+    bool m_wycofane = false;
+    QString m_defHead, m_defFoot;
+    QString m_vatRyczalt;
+    QVariant m_wymaganyWK, m_idOdbiorcyKodu;
+    QString m_nazwaRaportu;
+    int m_metoda = 1;
+
+    // the current document
+    QString m_dokUid;
+    int m_nrDok = 0;
+    bool m_jestKorekta = false;
+    bool m_maKorygowanyDok = false;
+    QString m_filtrDodatkowy; // one document's UID
+    QString m_filtrPozycji;
+    int m_okresListy = 0;
+    int m_sortowanie = 0;
+    QString m_rememberedDok, m_rememberedPoz;
+    bool m_nowyZapisany = false;
+    int m_magNowych = 0;
+    Currency m_wartoscBruttoDok;
+    bool m_ostrzezenieCenaZero = false;
+
+    // the line being edited
+    QList<TDostawa> m_dostawy;
+    std::optional<TIndeksPozycji> m_indeks;
+
+    QHash<QString, QWidget*> m_pola;    // editors by field name (lower case)
+    QHash<QString, QWidget*> m_wiersze; // "dnrow_x" / "dsrow_x" -> row panel
+    QStringList m_kolejnoscDN, m_kolejnoscDS;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_tsLista = nullptr;
+    QWidget* m_tsDokument = nullptr;
+    QWidget* m_tsZawartosc = nullptr;
+    QFrame* m_roll[3] = {};
+    QTableView* m_grids[3] = {};
+    QPushButton* m_btnLeft = nullptr;
+    QPushButton* m_btnRight = nullptr;
+    QToolButton* m_btnR = nullptr;
+    QToolButton* m_btnP = nullptr;
+    QCheckBox* m_cbWycofane = nullptr;
+    QToolButton* m_btnOkres = nullptr;
+    QPushButton* m_btnDokSprz = nullptr;
+    QPushButton* m_btnKurs = nullptr;
+    QLabel* m_labInfo = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_labFind = nullptr;
+    QLineEdit* m_edFind = nullptr;
+    QWidget* m_finder = nullptr;
+    QFrame* m_podsumowanie = nullptr;
+    QHash<QString, QLabel*> m_sumy;
+    QLabel* m_labLimit = nullptr;
+    QLabel* m_labRoznica = nullptr;
+    QLabel* m_panLimitInfo = nullptr;
+    QLabel* m_panAutoryzacja = nullptr;
+    QComboBox* m_listAutoryzacja = nullptr;
+    QPushButton* m_btnAutoryzacja = nullptr;
+    QLabel* m_nazwaOdbiorcy = nullptr;
+    QLabel* m_nazwaIndeksu = nullptr;
+    QLabel* m_jm = nullptr;
+    QLabel* m_marza = nullptr;
+    QComboBox* m_cbDostawy = nullptr;
+    QComboBox* m_cbKorygowana = nullptr;
+    QComboBox* m_cbKorekta = nullptr;
+    QWidget* m_panKurs = nullptr;
+    QMenu* m_pmOdtwierdz = nullptr;
+    QTimer* m_timer = nullptr;
+    bool m_timerBusy = false;
+    QList<int> m_fieldSetups;
+};
+
+} // namespace kalvero

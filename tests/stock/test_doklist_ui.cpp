@@ -1,0 +1,576 @@
+// The stock-document window as a clerk uses it: receipts, issues, transfers and corrections typed into it and
+// saved through its navigator, with the stock and costs the engine keeps afterwards.
+#include "FU_DBNav.h"
+#include "FU_DokList.h"
+#include "FU_TraceChanges.h"
+#include "ProgramHarness.h"
+#include "StockFixture.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_SysVars.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::StockTest;
+
+namespace {
+
+class DokListTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        addPeriod();
+        m_year = QDate::currentDate().year();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Hurtownia Łąka');
+            INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING;
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3);
+            INSERT INTO tslVAT (VAT) VALUES ('8');
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) VALUES
+                (1, 'MAKA', 'Mąka', 1, 'Towary', 'kg', '8');
+        )"));
+        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        G().DataPracy = dzis();
+    }
+    void TearDown() override {
+        delete w;
+        harness.reset();
+        StockTest::TearDown();
+    }
+
+    QDate dzis() const { return QDate(m_year, 3, 10); }
+    QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
+
+    void otworz(int mag) {
+        delete w;
+        G().CurrentMag = mag;
+        w = new TF_DokList;
+        w->resize(1100, 760);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        ASSERT_EQ(w->GetListLevel(), 1);
+    }
+    // Chooses a direction and a code, then opens the code's documents.
+    void kod(bool rozchod, int kodDok) {
+        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
+        auto* find = w->findChild<QLineEdit*>("edFind");
+        find->setText(QString::number(kodDok));
+        QTest::keyClick(find, Qt::Key_Return);
+        ASSERT_EQ(w->CurrKodDok(), kodDok);
+        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 2);
+    }
+    void nav(int button) {
+        QPushButton* b = w->Navigator()->Frame()->button(button);
+        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Types into a field's edit and leaves it with Enter.
+    void wpisz(const QString& field, const QString& text) {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("ed") + field);
+        ASSERT_TRUE(e) << field.toStdString();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void wybierz(const QString& name, int index) {
+        auto* c = w->findChild<QComboBox*>(name);
+        ASSERT_TRUE(c) << name.toStdString();
+        ASSERT_LT(index, c->count()) << name.toStdString();
+        emit c->activated(index);
+    }
+    QString pole(TDataSet* ds, const char* f) { return ds->fieldByName(QString::fromLatin1(f)).asString(); }
+    // A header saved for the client, then the lines level.
+    void naglowek(int klient = 5) {
+        nav(navbADD);
+        wpisz(QStringLiteral("IDOdbiorcy"), QString::number(klient));
+        nav(navbUPDATE);
+        ASSERT_FALSE(w->DokDataSet()->isEditing());
+        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 3);
+    }
+    void pozycja(const QString& indeks, const QString& ilosc, const QString& cena, int dostawa = -1) {
+        nav(navbADD);
+        wpisz(QStringLiteral("Indeks"), indeks);
+        wpisz(QStringLiteral("IloscBrutto"), ilosc);
+        if (dostawa >= 0)
+            wybierz(QStringLiteral("cbDostawy"), dostawa);
+        wpisz(QStringLiteral("Cena"), cena);
+        nav(navbUPDATE);
+    }
+    int lines(const QString& docUid) {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {docUid})
+            .toInt();
+    }
+    QStringList costs(const QString& docUid) {
+        QStringList out;
+        for (const DbRow& r :
+             db().exec(QStringLiteral("SELECT trim_scale(-a.Ilosc) || '@' || trim_scale(a.CenaZakupu) AS s "
+                                      "FROM tblDokTransSzczDostawy a JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii "
+                                      "WHERE l.UID_MainTab = ? ORDER BY a.ID"),
+                       {docUid}))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    }
+    static void Shot(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<ProgramHarness> harness;
+    TF_DokList* w = nullptr;
+    int m_year = 0;
+};
+
+} // namespace
+
+TEST_F(DokListTest, AReceiptThenAnIssueTypedIntoTheWindowMoveTheStock) {
+    otworz(1);
+    kod(false, 101);
+    nav(navbADD);
+    // The defaults of a new header under an auto-numbered code.
+    EXPECT_EQ(pole(w->DokDataSet(), "Nr_dokum"), QStringLiteral("0"));
+    EXPECT_TRUE(w->findChild<QLineEdit*>("edNr_dokum")->isReadOnly());
+    EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("Data_wystawienia")).asDate(), dzis());
+    EXPECT_EQ(pole(w->DokDataSet(), "Waluta"), QStringLiteral("ZŁ"));
+    EXPECT_EQ(pole(w->DokDataSet(), "KodDok"), QStringLiteral("101"));
+    EXPECT_EQ(pole(w->DokDataSet(), "Nr_Mag"), QStringLiteral("1"));
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    EXPECT_EQ(w->findChild<QLabel*>("labNazwaOdbiorcy")->text(), QStringLiteral("Hurtownia Łąka"));
+    Shot(w, QStringLiteral("doklist_naglowek"));
+    nav(navbUPDATE);
+    // The database numbered it and the list stays on it.
+    EXPECT_EQ(pole(w->DokDataSet(), "Nr_dokum"), QStringLiteral("1"));
+    const QString pz = w->CurrDokUID();
+    EXPECT_EQ(w->CurrentDocument().uid, pz);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+
+    nav(navbADD);
+    wpisz(QStringLiteral("Indeks"), QStringLiteral("a"));
+    EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("A"));
+    EXPECT_EQ(pole(w->PozDataSet(), "VAT"), QStringLiteral("23"));
+    // The unit "szt" has no decimals: 10.7 is cut to 10.
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("10.7"));
+    EXPECT_EQ(pole(w->PozDataSet(), "IloscBrutto"), QStringLiteral("10"));
+    wpisz(QStringLiteral("Cena"), QStringLiteral("5"));
+    EXPECT_EQ(pole(w->PozDataSet(), "CenaBrutto"), QStringLiteral("6.15"));
+    Shot(w, QStringLiteral("doklist_pozycja"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->PozDataSet()->updatesPending());
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
+    EXPECT_EQ(w->PozDataSet()->recordCount(), 1);
+    w->OdswiezPodsumowanie();
+    EXPECT_EQ(w->findChild<QLabel*>("labBrutto")->text(), QStringLiteral("61,50"));
+    Shot(w, QStringLiteral("doklist_zawartosc"));
+
+    // The issue draws from that delivery at its cost.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 1);
+    Shot(w, QStringLiteral("doklist_kody"));
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("6"));
+    EXPECT_EQ(costs(w->CurrDokUID()), QStringList{"4@5"});
+    QTest::keyClick(w, Qt::Key_Escape);
+    Shot(w, QStringLiteral("doklist_dokumenty"));
+}
+
+TEST_F(DokListTest, AnIssueUnderEachMethodTakesTheCostItsWarehouseKeeps) {
+    struct Case {
+        int mag;
+        int dostawa; // the delivery chosen from the list (-1: the window offers none)
+        const char* koszt;
+    } cases[] = {{1, -1, "5@5 2@7"}, {2, -1, "7@7"}, {3, 1, "7@7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mag);
+        receipt(c.mag, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+        receipt(c.mag, dzien(2, 10), QStringLiteral("10"), QStringLiteral("7"));
+        otworz(c.mag);
+        kod(true, 213);
+        naglowek();
+        nav(navbADD);
+        wpisz(QStringLiteral("Indeks"), QStringLiteral("A"));
+        wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("7"));
+        if (c.dostawa >= 0)
+            wybierz(QStringLiteral("cbDostawy"), c.dostawa);
+        wpisz(QStringLiteral("Cena"), QStringLiteral("10"));
+        nav(navbUPDATE);
+        EXPECT_EQ(costs(w->CurrDokUID()), QString::fromLatin1(c.koszt).split(QLatin1Char(' ')));
+        EXPECT_EQ(stanIndeksu(c.mag), QStringLiteral("8"));
+    }
+}
+
+TEST_F(DokListTest, ANewLineIsCutToTheChosenDeliverysStock) {
+    const QString d1 = receipt(3, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    receipt(3, dzien(2, 10), QStringLiteral("10"), QStringLiteral("7"));
+    otworz(3);
+    kod(true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("Indeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("8"));
+    ASSERT_EQ(w->Dostawy().size(), 2);
+    wybierz(QStringLiteral("cbDostawy"), 0);
+    EXPECT_EQ(pole(w->PozDataSet(), "WybranaDostawaUID"), d1);
+    wpisz(QStringLiteral("Cena"), QStringLiteral("9"));
+    EXPECT_EQ(pole(w->PozDataSet(), "IloscBrutto"), QStringLiteral("5"));
+    EXPECT_EQ(w->Status(),
+              QStringLiteral("Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
+    nav(navbUPDATE);
+    EXPECT_EQ(stan(d1), QStringLiteral("0"));
+
+    // A quantity of an item kept in kilograms keeps three decimals.
+    nav(navbADD);
+    wpisz(QStringLiteral("Indeks"), QStringLiteral("MAKA"));
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("2.5678"));
+    EXPECT_EQ(pole(w->PozDataSet(), "IloscBrutto"), QStringLiteral("2.567"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokListTest, AnIssueBeyondTheStockIsRefusedAndWritesNothing) {
+    receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    const QString uid = w->CurrDokUID();
+    harness->dialogs.clear();
+    pozycja(QStringLiteral("A"), QStringLiteral("50"), QStringLiteral("8"));
+    EXPECT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_EQ(lines(uid), 0);
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
+    // The typed line is still there to be corrected.
+    EXPECT_TRUE(w->PozDataSet()->updatesPending());
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("3"));
+    nav(navbEDIT);
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("3"));
+    nav(navbUPDATE);
+    EXPECT_EQ(lines(uid), 1);
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("7"));
+}
+
+TEST_F(DokListTest, ATransferIsIssuedInOneWarehouseAndTakenInByTheOther) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokHead = 'Nr_MagPMM,' WHERE KodDok = 213;
+        UPDATE tslKodyDok SET DefDokHead = 'Z_UID_DokTrans,' WHERE KodDok = 114;
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 213);
+    EXPECT_TRUE(w->WierszWidoczny(QStringLiteral("DNRow_"), QStringLiteral("Nr_MagPMM")));
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("1"));
+    wybierz(QStringLiteral("cbNr_MagPMM"), 0); // warehouse 2
+    EXPECT_EQ(pole(w->DokDataSet(), "Nr_MagPMM"), QStringLiteral("2"));
+    nav(navbUPDATE);
+    const QString mm = w->CurrDokUID();
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    pozycja(QStringLiteral("A"), QStringLiteral("6"), QStringLiteral("5"));
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("4"));
+
+    otworz(2);
+    kod(false, 114);
+    nav(navbADD);
+    auto* lista = w->findChild<QComboBox*>("cbZ_UID_DokTrans");
+    ASSERT_EQ(lista->count(), 1);
+    wybierz(QStringLiteral("cbZ_UID_DokTrans"), 0);
+    EXPECT_EQ(pole(w->DokDataSet(), "Z_Nr_Mag"), QStringLiteral("1"));
+    EXPECT_EQ(pole(w->DokDataSet(), "Z_KodDok"), QStringLiteral("213"));
+    EXPECT_EQ(pole(w->DokDataSet(), "IDOdbiorcy"), QStringLiteral("1"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->DokDataSet()->updatesPending());
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+    ASSERT_EQ(w->PozDataSet()->recordCount(), 1);
+    EXPECT_EQ(pole(w->PozDataSet(), "IloscBrutto"), QStringLiteral("6.000"));
+    // The units keep the cost of the delivery they left.
+    EXPECT_EQ(stanNaDzien(2, dzien(3, 10)), QStringList{"2/A:6@30"});
+    EXPECT_TRUE(db().exec(QStringLiteral("SELECT 1 FROM sp_PrzesuniecieMM_ListaDokDoPobrania(2) WHERE UID = ?"), {mm})
+                    .isEmpty());
+}
+
+TEST_F(DokListTest, ACorrectionGivesBackWhatTheIssueTookTooMuch) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("20"));
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    wybierz(QStringLiteral("cbTypKorekty"), 1); // typed by hand
+    wpisz(QStringLiteral("DokSprz_NrDok"), QStringLiteral("FV 1"));
+    nav(navbUPDATE);
+    ASSERT_TRUE(w->JestKorekta());
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    const QString kor = w->CurrDokUID();
+
+    // "było": the 10 issued; "winno być": the 8 that should have gone.
+    for (const auto& [wsk, ilosc] : {std::pair{1, "10"}, std::pair{0, "8"}}) {
+        nav(navbADD);
+        EXPECT_TRUE(w->WierszWidoczny(QStringLiteral("DSRow_"), QStringLiteral("CenaZakupu")));
+        wpisz(QStringLiteral("Indeks"), QStringLiteral("A"));
+        wybierz(QStringLiteral("cbWskaznikZmiany"), wsk);
+        wybierz(QStringLiteral("cbPozycjaKorygowana"), 0);
+        wpisz(QStringLiteral("IloscBrutto"), QString::fromLatin1(ilosc));
+        wpisz(QStringLiteral("Cena"), QStringLiteral("20"));
+        nav(navbUPDATE);
+        ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    }
+    EXPECT_EQ(lines(kor), 2);
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("12"));
+
+    // The "było" line cannot be edited.
+    harness->dialogs.clear();
+    ASSERT_TRUE(w->PozDataSet()->locate({QStringLiteral("WskaznikZmiany")}, {-1}));
+    QTest::mouseClick(w->Navigator()->Frame()->button(navbEDIT), Qt::LeftButton);
+    EXPECT_FALSE(w->PozDataSet()->isEditing());
+    ASSERT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("było")));
+}
+
+TEST_F(DokListTest, ApprovalMarksEveryLineWithItsReasonAndLocksThem) {
+    otworz(1);
+    kod(false, 101);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("5"));
+    pozycja(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("4"));
+    const QString uid = w->CurrDokUID();
+    QTest::keyClick(w, Qt::Key_Escape);
+    auto traced = [&] { return db().scalar(QStringLiteral("SELECT count(*) FROM toolTraceChanges")).toInt(); };
+    auto approved = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ? AND Zatwierdzone"),
+                    {uid})
+            .toInt();
+    };
+    auto answer = [](const QString& reason) {
+        QTimer::singleShot(0, [reason] {
+            auto* dlg = qobject_cast<TF_TraceChanges*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            if (reason.isEmpty()) {
+                dlg->findChild<QPushButton*>("btnAnuluj")->click();
+                return;
+            }
+            dlg->findChild<QPlainTextEdit*>("memoPrzyczyna")->setPlainText(reason);
+            dlg->findChild<QPushButton*>("btnZatwierdz")->click();
+        });
+    };
+    answer(QString());
+    w->ZmienZatwierdzenie(false);
+    EXPECT_EQ(approved(), 0);
+    EXPECT_EQ(traced(), 0);
+
+    answer(QStringLiteral("Dostawa sprawdzona"));
+    w->ZmienZatwierdzenie(false);
+    EXPECT_EQ(approved(), 2);
+    EXPECT_EQ(traced(), 1);
+    EXPECT_TRUE(w->DokDataSet()->fieldByName(QStringLiteral("Zatw")).asBoolean());
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("3"));
+
+    // An approved line is not edited.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    harness->dialogs.clear();
+    QTest::mouseClick(w->Navigator()->Frame()->button(navbEDIT), Qt::LeftButton);
+    EXPECT_FALSE(w->PozDataSet()->isEditing());
+    ASSERT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("zatwierdzona")));
+
+    // The server approves receipts only: an issue is refused and no reason is logged.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"));
+    const QString wz = w->CurrDokUID();
+    harness->dialogs.clear();
+    EXPECT_THROW(db().exec(StockDb::ZatwierdzenieSql(), {wz, true}), EDatabaseError);
+    EXPECT_EQ(traced(), 1);
+}
+
+TEST_F(DokListTest, NewHeadersTakeTheirCodesDefaults) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET AutoNum = false WHERE KodDok = 112;
+        UPDATE tslKodyDok SET IDOdbiorcy = 5, DefDokHead = 'Data_Faktury,termin_zaplaty,Prefix' WHERE KodDok = 114;
+        INSERT INTO tblDokTrans (Nr_Mag, KodDok, Prefix, Suffix, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
+            VALUES (1, 114, 'PW/', '/X', 0, now(), 5, 'ZŁ');
+    )"));
+    struct Case {
+        int kod;
+        const char* nr;
+        bool nrReadOnly;
+        const char* klient;
+        bool faktura;
+        const char* prefix;
+    } cases[] = {{101, "0", true, "", false, ""}, {112, "", false, "", false, ""}, {114, "0", true, "5", true, "PW/"}};
+    otworz(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kod);
+        kod(false, c.kod);
+        nav(navbADD);
+        EXPECT_EQ(pole(w->DokDataSet(), "Nr_dokum"), QString::fromLatin1(c.nr));
+        EXPECT_EQ(w->findChild<QLineEdit*>("edNr_dokum")->isReadOnly(), c.nrReadOnly);
+        EXPECT_EQ(pole(w->DokDataSet(), "IDOdbiorcy"), QString::fromLatin1(c.klient));
+        EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("Data_Faktury")).asDate().isValid(), c.faktura);
+        EXPECT_EQ(w->WierszWidoczny(QStringLiteral("DNRow_"), QStringLiteral("Termin_Zaplaty")), c.faktura);
+        EXPECT_EQ(pole(w->DokDataSet(), "Prefix"), QString::fromLatin1(c.prefix));
+        nav(navbCANCEL);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+}
+
+TEST_F(DokListTest, AForeignCurrencyHeaderNeedsItsRateAndNothingIsSavedWithout) {
+    otworz(1);
+    kod(false, 101);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    const int euro = w->findChild<QComboBox*>("cbWaluta")->findText(QStringLiteral("EUR"));
+    wybierz(QStringLiteral("cbWaluta"), euro);
+    EXPECT_FALSE(w->findChild<QWidget*>("panKurs")->isHidden());
+    harness->dialogs.clear();
+    nav(navbUPDATE);
+    EXPECT_TRUE(w->DokDataSet()->isEditing());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), 0);
+    ASSERT_FALSE(harness->dialogs.isEmpty());
+    wpisz(QStringLiteral("DzienTabeli"), dzien(3, 9));
+    wpisz(QStringLiteral("NrTabeli"), QStringLiteral("047/A/NBP"));
+    wpisz(QStringLiteral("Kurs"), QStringLiteral("4.2512"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->DokDataSet()->isEditing());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Kurs::text FROM tblDokTrans")).toString(), QStringLiteral("4.2512"));
+    // Back to the home currency: the rate goes.
+    nav(navbEDIT);
+    wybierz(QStringLiteral("cbWaluta"), 0);
+    nav(navbUPDATE);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Kurs FROM tblDokTrans")).isNull());
+}
+
+TEST_F(DokListTest, TheCreditLimitShowsWhatTheDocumentLeavesAndAnAuthorisationRaisesIt) {
+    db().exec(QStringLiteral("UPDATE tblKlienci SET LimitKredytowy = 100 WHERE IDOdbiorcy = 5"));
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("10")); // 123.00 gross
+    w->OdswiezPodsumowanie();
+    EXPECT_EQ(w->findChild<QLabel*>("labLimitKredytowy")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(w->findChild<QLabel*>("labRoznica")->text(), QStringLiteral("-23,00"));
+    EXPECT_EQ(w->findChild<QLabel*>("panLimitInfo")->text(), QStringLiteral("Limit przekroczony !"));
+
+    db().exec(QStringLiteral("INSERT INTO tblAutoryzacjaKredytu (IDOdbiorcy, KwotaMax, DniMax) VALUES (5, 50, 14)"));
+    w->OdswiezPodsumowanie();
+    auto* lista = w->findChild<QComboBox*>("listAutoryzacjaKredytu");
+    ASSERT_FALSE(lista->isHidden());
+    lista->setCurrentIndex(0);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnWybierzKluczAutoryzacjiKredytu"), Qt::LeftButton);
+    EXPECT_EQ(w->findChild<QLabel*>("labRoznica")->text(), QStringLiteral("27,00"));
+    EXPECT_EQ(w->findChild<QLabel*>("panLimitInfo")->text(), QStringLiteral("Zostało do wykorzystania"));
+    EXPECT_EQ(w->findChild<QLabel*>("panAutoryzacjaKredytu")->text(),
+              QStringLiteral("Autoryzacja - kwota: 50,00 / dni: 14"));
+}
+
+TEST_F(DokListTest, ASecondUsersChangeIsNotOverwrittenAndTheTypedOneStays) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'Opis,' WHERE KodDok = 101"));
+    otworz(1);
+    kod(false, 101);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    nav(navbUPDATE);
+    const QString uid = w->CurrDokUID();
+    nav(navbEDIT);
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Opis = 'drugi', Aktualizacja = localtimestamp(3) + "
+                             "interval '1 second' WHERE UID = ?"),
+              {uid});
+    wpisz(QStringLiteral("Opis"), QStringLiteral("pierwszy"));
+    harness->dialogs.clear();
+    nav(navbUPDATE);
+    EXPECT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Opis FROM tblDokTrans WHERE UID = ?"), {uid}).toString(),
+              QStringLiteral("drugi"));
+    EXPECT_TRUE(w->DokDataSet()->updatesPending());
+    EXPECT_EQ(pole(w->DokDataSet(), "Opis"), QStringLiteral("pierwszy"));
+}
+
+TEST_F(DokListTest, TheRepeatedInvoiceWarningIgnoresTheDocumentsOwnRow) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'Nr_Faktury,' WHERE KodDok = 101"));
+    otworz(1);
+    kod(false, 101);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    wpisz(QStringLiteral("Nr_Faktury"), QStringLiteral("F/1"));
+    nav(navbUPDATE);
+    harness->dialogs.clear();
+    nav(navbEDIT);
+    wpisz(QStringLiteral("Nr_Faktury"), QStringLiteral("F/1"));
+    EXPECT_TRUE(harness->dialogs.isEmpty());
+    nav(navbCANCEL);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    wpisz(QStringLiteral("Nr_Faktury"), QStringLiteral("F/1"));
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_EQ(harness->dialogs.first(), QStringLiteral("Powtórzony numer faktury dla danego odbiorcy/dostawcy!!!"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokListTest, TheSalesDocumentButtonCallsTheSalesLibraryWhenItIsThere) {
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    QTest::keyClick(w, Qt::Key_Escape);
+    harness->dialogs.clear();
+    WystawDokSprzedazyHook() = nullptr;
+    QTest::mouseClick(w->findChild<QPushButton*>("btnDokSprz"), Qt::LeftButton);
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("nie jest dostępne")));
+    QString called;
+    WystawDokSprzedazyHook() = [&called](const QString& uid) {
+        called = uid;
+        return true;
+    };
+    QTest::mouseClick(w->findChild<QPushButton*>("btnDokSprz"), Qt::LeftButton);
+    WystawDokSprzedazyHook() = nullptr;
+    EXPECT_EQ(called, w->CurrDokUID());
+}
+
+TEST_F(DokListTest, OpeningAtADocumentShowsItsLines) {
+    const QString r = receipt(1, dzien(3, 10), QStringLiteral("4"), QStringLiteral("5"));
+    const QString doc =
+        db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {r}).toString();
+    otworz(1);
+    EXPECT_TRUE(w->ShowDocument(doc, false, 101));
+    EXPECT_EQ(w->GetListLevel(), 3);
+    EXPECT_EQ(w->CurrDokUID(), doc);
+    EXPECT_EQ(w->DokDataSet()->recordCount(), 1);
+    EXPECT_EQ(w->PozDataSet()->recordCount(), 1);
+    // A code the warehouse does not have leaves the window at the codes.
+    EXPECT_FALSE(w->ShowDocument(doc, false, 999));
+    EXPECT_EQ(w->GetListLevel(), 1);
+}
