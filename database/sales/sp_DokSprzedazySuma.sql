@@ -40,5 +40,5 @@ AS $$
            CASE WHEN v.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END,
            (SELECT round(coalesce(sum(l.waga), 0), 3) FROM l)
       FROM v
-     ORDER BY coalesce(Fn_StawkaVAT(v.VAT), -1) DESC, v.VAT;
+     ORDER BY (trim(v.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC NULLS LAST, Fn_StawkaVAT(v.VAT) DESC, v.VAT;
 $$;

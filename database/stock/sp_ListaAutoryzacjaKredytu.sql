@@ -6,12 +6,12 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     WITH d AS (SELECT h.UID, h.IDOdbiorcy, h.Data_wystawienia FROM tblDokTrans h WHERE h.UID = p_UID::citext)
-    SELECT a.ID, 1, a.KwotaMax, a.DniMax, a.TerminWaznosci
+    SELECT a.ID, 1, a.KwotaMax, a.DniMax::smallint, a.TerminWaznosci::date
       FROM tblAutoryzacjaKredytu a JOIN d ON a.UID_DokTrans = d.UID
     UNION ALL
-    SELECT a.ID, 0, a.KwotaMax, a.DniMax, a.TerminWaznosci
+    SELECT a.ID, 0, a.KwotaMax, a.DniMax::smallint, a.TerminWaznosci::date
       FROM tblAutoryzacjaKredytu a JOIN d ON a.IDOdbiorcy = d.IDOdbiorcy
-     WHERE a.UID_DokTrans IS NULL AND (a.TerminWaznosci IS NULL OR a.TerminWaznosci >= d.Data_wystawienia::date)
+     WHERE coalesce(a.UID_DokTrans, '') = '' AND (a.TerminWaznosci IS NULL OR a.TerminWaznosci::date >= d.Data_wystawienia::date)
        AND NOT EXISTS (SELECT 1 FROM tblAutoryzacjaKredytu x WHERE x.UID_DokTrans = d.UID)
      ORDER BY 2 DESC, 1;
 $$;

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(InvoiceTest, SeveralRatesADiscountAndACurrencyLine) {
     const QString fa = threeRates();
-    db().exec(QStringLiteral("INSERT INTO tslUdzieloneUpusty (UIDDokSprzedazy, IDUpustu, Kwota, ProcentUpustu) "
+    db().exec(QStringLiteral("INSERT INTO tslUdzieloneUpusty (UIDDokSprzedazy, IDUpustu, KwotaUpustu, ProcentUpustu) "
                              "SELECT ?, ID, CASE Nazwa WHEN 'Rabat stały' THEN 20 ELSE 0 END, Procent FROM tslUpusty"),
               {fa});
     db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.1234, DzienTabeli = '2024-03-04', "

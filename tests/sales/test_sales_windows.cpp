@@ -259,9 +259,13 @@ TEST_F(SalesWindows, SideDialogs) {
     choose(QStringLiteral("{UP}"), QStringLiteral("FaVat"), 5, {wz});
     saveHeader(QStringLiteral("{UP}"), QStringLiteral("FaVat"), 5, day(3, 5));
     db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET OpisDokum = 'Dostawa do magazynu B' WHERE UID = '{UP}'"));
-    db().exec(QStringLiteral("INSERT INTO tslUpusty (ID, Nazwa) VALUES (1, 'Stały'), (2, 'Sezonowy')"));
-    db().exec(QStringLiteral("INSERT INTO tblUpustyKlientaSzcz (IDOdbiorcy, IDUpustu, Procent, \"Limit\") VALUES "
-                             "(5, 1, 10, 200), (5, 2, 15, 0)"));
+    db().exec(
+        QStringLiteral("INSERT INTO tslUpusty (ID, Nazwa, Procent) VALUES (1, 'Stały', 10), (2, 'Sezonowy', 15)"));
+    // The declared limit is read for the current month, whichever it is.
+    db().exec(
+        QStringLiteral("INSERT INTO tblUpustyKlientaSzcz (IDOdbiorcy, IDUpustu, L_1, L_2, L_3, L_4, L_5, L_6, L_7, "
+                       "L_8, L_9, L_10, L_11, L_12) VALUES (5, 1, 200, 200, 200, 200, 200, 200, 200, 200, 200, "
+                       "200, 200, 200), (5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
     TF_tbl_DokSprzedazy w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

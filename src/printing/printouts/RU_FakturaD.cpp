@@ -75,7 +75,8 @@ private:
         if (!m_report.Conn || m_uid.isEmpty())
             return;
         DbConnection& c = *m_report.Conn;
-        m_head = TReportTable::FromRows(c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazy_nagl(?)"), {m_uid}));
+        m_head =
+            TReportTable::FromRows(c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazyWzorzec_nagl(?)"), {m_uid}));
         m_gross = m_head.rowCount() > 0 && m_head.value(0, QStringLiteral("Paragon")).toBool();
         m_correction = m_head.rowCount() > 0 &&
                        SalesKindLetter(m_head.value(0, QStringLiteral("Typ")).toString()) == QLatin1String("K");

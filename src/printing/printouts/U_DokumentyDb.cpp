@@ -38,10 +38,11 @@ DbRows InvoiceStockDocuments(DbConnection& c, const QString& uid) {
 }
 
 DbRows InvoiceDiscounts(DbConnection& c, const QString& uid) {
-    return c.exec(QStringLiteral("SELECT UP.Nazwa, UU.Kwota, UU.ProcentUpustu FROM tslUdzieloneUpusty UU "
-                                 "JOIN tslUpusty UP ON UP.ID = UU.IDUpustu WHERE UU.UIDDokSprzedazy = ? "
-                                 "AND UU.Kwota <> 0 ORDER BY UU.ID"),
-                  {uid});
+    return c.exec(
+        QStringLiteral("SELECT UP.Nazwa, UU.KwotaUpustu AS Kwota, UU.ProcentUpustu FROM tslUdzieloneUpusty UU "
+                       "JOIN tslUpusty UP ON UP.ID = UU.IDUpustu WHERE UU.UIDDokSprzedazy = ? "
+                       "AND UU.KwotaUpustu <> 0 ORDER BY UU.ID"),
+        {uid});
 }
 
 DbRows InvoiceDuplicate(DbConnection& c, const QString& uid, const QDate& day) {

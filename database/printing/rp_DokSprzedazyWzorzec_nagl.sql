@@ -1,6 +1,6 @@
 -- The header of a sales document for the user's print templates and the definable invoices. Paragon says that
 -- the document shows its lines by gross price; the Drukowac* flags choose the extra pages of invoice templates.
-CREATE OR REPLACE FUNCTION rp_DokSprzedazy_nagl(p_UID text)
+CREATE OR REPLACE FUNCTION rp_DokSprzedazyWzorzec_nagl(p_UID text)
 RETURNS TABLE (UID text, Typ text, NrMag smallint, NrDokumentu text, DataWystawienia date, DataSprzedazy date,
                Paragon boolean, SprzedazOpakowan boolean, DrukowacHDI integer, DrukowacSJ integer,
                DrukowacINNE integer, IDOdbiorcy integer, Nazwa_Firmy text, Ulica text, Kod_Pocztowy text,

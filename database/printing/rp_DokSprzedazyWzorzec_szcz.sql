@@ -1,6 +1,6 @@
 -- The lines of a sales document (the lines of its stock documents) for the user's print templates: by gross
 -- price when p_Paragon, else by net price; values rounded to the grosz per line.
-CREATE OR REPLACE FUNCTION rp_DokSprzedazy_szcz(p_UID text, p_Paragon boolean, p_Opakowania boolean)
+CREATE OR REPLACE FUNCTION rp_DokSprzedazyWzorzec_szcz(p_UID text, p_Paragon boolean, p_Opakowania boolean)
 RETURNS TABLE (Lp bigint, WK smallint, Indeks text, Nazwa text, KWiU text, JM text, Ilosc numeric,
                WskaznikZmiany smallint, Cena numeric, VAT text, WartoscNetto numeric, WartoscBrutto numeric,
                Opis text)
