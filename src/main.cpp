@@ -1,4 +1,5 @@
 #include "FU_DrukParagon.h"
+#include "FU_WystawDokSprzedazy.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
@@ -8,6 +9,7 @@
 #include "U_ProgramHooks.h"
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
+#include "U_StockDb.h"
 #include "U_StockWindows.h"
 
 #include <QApplication>
@@ -35,6 +37,8 @@ int main(int argc, char* argv[]) {
         kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
         kalvero::InstallSalesWindows();
+        // The stock-document window makes a sales document of its current issue through the sales window.
+        kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
     });
