@@ -310,6 +310,11 @@ void TDataWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+void TDataWindow::SetEnterButton(QAbstractButton* button) {
+    // Out of line: the header's users need not see the button class whole.
+    m_enterButton = button;
+}
+
 void TDataWindow::CloseWindow() {
     if (SubWindowOf(this))
         CloseMyForm(this);

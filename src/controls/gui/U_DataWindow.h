@@ -80,7 +80,7 @@ public:
 
     // --- keys ---
     // Enter anywhere in the window (except in a multi-line text) presses this button.
-    void SetEnterButton(QAbstractButton* button) { m_enterButton = button; }
+    void SetEnterButton(QAbstractButton* button);
     // Esc anywhere in the window runs this.
     void SetEscAction(std::function<void()> action) { m_escAction = std::move(action); }
     // Closes the window the way the window manager does (position and state kept).

@@ -132,6 +132,8 @@ void TMDWindow::Build(const QString& dataSetName, bool withGrid) {
     if (withGrid) {
         QTableView* grid = MakeGrid(QStringLiteral("dbGrid"), ds);
         grid->horizontalHeader()->setStretchLastSection(true);
+        // One line a row: a long name is cut at the column's edge, never wrapped into a taller row.
+        grid->setWordWrap(false);
         m_layout->addWidget(grid, 1);
     }
     m_panel = new QWidget(this);
@@ -154,10 +156,10 @@ bool TMDWindow::CheckWriteAccess() {
     return false;
 }
 
-void TMDWindow::SetGridColumns(const QStringList& fields, const QStringList& labels) {
+void TMDWindow::SetGridColumns(const QStringList& fields, const QStringList& labels, const QList<int>& widths) {
     m_gridColumns.clear();
     for (int i = 0; i < fields.size(); ++i)
-        m_gridColumns.append(FieldSetup(fields.at(i), labels.value(i)));
+        m_gridColumns.append(FieldSetup(fields.at(i), labels.value(i), widths.value(i)));
     if (DataSet())
         SetColumns(DataSet(), m_gridColumns, true);
 }

@@ -38,8 +38,9 @@ protected:
     void Build(const QString& dataSetName, bool withGrid = true);
     QGridLayout* PanelLayout() const { return m_panelLayout; }
     QVBoxLayout* MainLayout() const { return m_layout; }
-    // The grid shows only these fields, in this order, titled by the labels given.
-    void SetGridColumns(const QStringList& fields, const QStringList& labels);
+    // The grid shows only these fields, in this order, titled by the labels given and as wide as `widths` says
+    // (in characters; 0 or none: the field's own width).
+    void SetGridColumns(const QStringList& fields, const QStringList& labels, const QList<int>& widths = {});
     // The grid's columns set again (after the window changed a field's title itself).
     void ApplyGridColumns();
     // The steps of the window's life; the defaults open the table and re-read it on activation.

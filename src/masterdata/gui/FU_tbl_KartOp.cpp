@@ -74,7 +74,8 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
     SetGridColumns({QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
                     QStringLiteral("VAT"), QStringLiteral("AsortymentNazwa"), QStringLiteral("KodKreskowy")},
                    {QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
-                    QStringLiteral("VAT"), QStringLiteral("Asortyment"), QStringLiteral("Kod kreskowy")});
+                    QStringLiteral("VAT"), QStringLiteral("Asortyment"), QStringLiteral("Kod kreskowy")},
+                   {3, 12, 20, 5, 4, 16, 13});
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_hdi = new TDataSet(c, this);
     m_hdi->setSQL(QStringLiteral("select * from Fn_TypyDokHDI()"));

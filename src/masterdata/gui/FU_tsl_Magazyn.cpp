@@ -66,7 +66,8 @@ TF_tsl_Magazyn::TF_tsl_Magazyn(QWidget* parent)
     SetGridColumns({QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"), QStringLiteral("Miasto"),
                     QStringLiteral("MetodaRozchodu"), QStringLiteral("WK")},
                    {QStringLiteral("Nr"), QStringLiteral("Nazwa"), QStringLiteral("Miasto"), QStringLiteral("Metoda"),
-                    QStringLiteral("WK")});
+                    QStringLiteral("WK")},
+                   {4, 30, 20, 6, 4});
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_listaMag = new TDataSet(c, this);
     m_listaMag->setObjectName(QStringLiteral("ListaMag"));
