@@ -7,7 +7,9 @@
 #include "FU_tbl_Cennik.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tbl_KartSeria.h"
+#include "FU_tbl_PM_Prognoza.h"
 #include "FU_tbl_RecepturySzcz.h"
+#include "FU_tsl_Kolory.h"
 #include "FU_tsl_Promocje.h"
 #include "FU_tsl_SkladoweIndeksu.h"
 #include "MasterFixture.h"
@@ -288,6 +290,44 @@ TEST_F(CenyWindowsTest, ComponentsShareSum) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SKŁADOWE INDEKSU"));
     EXPECT_EQ(w->SumaProcent(), QStringLiteral("0.0000 %"));
     TF_tsl_SkladoweIndeksu::TrybSkladowych() = false;
+}
+
+// The serial register finds a serial number's document and line in the current warehouse only; colours filter by
+// symbol or name; the forecast tree lists the card files.
+TEST_F(CenyWindowsTest, SerialNumbersColoursAndForecasts) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 101, 'PZ', 'Zakup', 1, 1),
+            (2, 101, 'PZ', 'Zakup', 1, 1);
+        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta) VALUES
+            ('{D-1}', 1, 101, 0, current_date, 5, 'ZŁ'), ('{D-2}', 2, 101, 0, current_date, 5, 'ZŁ');
+        INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT,
+                                     WybranaDostawaUID) VALUES
+            ('{L-1}', '{D-1}', 1, 'MAKA-001', 2, 3, 3, '23', '{L-1}'),
+            ('{L-2}', '{D-2}', 1, 'MAKA-001', 1, 3, 3, '23', '{L-2}');
+        INSERT INTO tblKartSeria (UID_DokTrans_P, UID_DokTransSzcz, NrSeryjnyWlasny) VALUES
+            ('{D-1}', '{L-1}', 'SN-1'), ('{D-2}', '{L-2}', 'SN-2');
+        INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('K01', 'Czerwony'), ('K02', 'Zielony'), ('R07', 'Bordo');
+    )"));
+    auto s = open<TF_tbl_KartSeria>();
+    s->Szukaj(QStringLiteral("sn-2"));
+    EXPECT_TRUE(s->LiniaUID().isEmpty()) << "received in another warehouse";
+    s->Szukaj(QStringLiteral(" SN-1 "));
+    EXPECT_EQ(s->DokumentUID(), QStringLiteral("{D-1}"));
+    EXPECT_EQ(s->LiniaUID(), QStringLiteral("{L-1}"));
+    EXPECT_EQ(s->MainDataSet()->fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString(), QStringLiteral("SN-1"));
+    EXPECT_EQ(s->IloscLabel()->text(), QStringLiteral("Ilość: 1 / 2"));
+
+    auto k = open<TF_tsl_Kolory>();
+    k->FiltrEdit()->setText(QStringLiteral("0"));
+    k->Filtruj();
+    EXPECT_EQ(k->MainDataSet()->recordCount(), 3);
+    k->FiltrEdit()->setText(QStringLiteral("on"));
+    k->Filtruj();
+    EXPECT_EQ(k->MainDataSet()->recordCount(), 2) << "Czerwony and Zielony by name";
+
+    auto p = open<TF_tbl_PM_Prognoza>();
+    EXPECT_EQ(p->Drzewo()->topLevelItemCount(), 2);
+    EXPECT_EQ(p->BiezacaWK(), 1);
 }
 
 } // namespace

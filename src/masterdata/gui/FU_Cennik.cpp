@@ -467,7 +467,10 @@ void TF_Cennik::ZmianaCeny() {
     if (!CheckWriteAccess(this))
         return;
     if (auto* w = qobject_cast<TF_SelectIndeksyCennika*>(ShowMyForm(QStringLiteral("TF_SelectIndeksyCennika"))))
-        w->PokazZmianeCen(m_filtr);
+        w->PokazZmianeCen(m_filtr, [self = QPointer<TF_Cennik>(this)] {
+            if (self)
+                self->PobierzTabele();
+        });
 }
 
 void TF_Cennik::newRow(TDataSet& ds) {

@@ -27,6 +27,11 @@ public:
 
     void UstawFiltrIndeksu(int wk, const QString& indeks);
     void UsunFiltrIndeksu();
+    // The main window's "fetch all rows": the item filter is dropped.
+    bool GetAllRecords() override {
+        UsunFiltrIndeksu();
+        return true;
+    }
     void PokazPanelMarzy();
     void Filtruj(bool wszystkie);
     void PobierzTabele();

@@ -1,6 +1,5 @@
 #include "FU_SelectIndeksyCennika.h"
 
-#include "FU_Cennik.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_SysExceptions.h"
@@ -98,8 +97,9 @@ void TF_SelectIndeksyCennika::normalizuj(QLineEdit* e) {
     e->setText(ProcentTekst(ProcentZmiany(e->text())));
 }
 
-void TF_SelectIndeksyCennika::PokazZmianeCen(const FiltrCennika& filtr) {
+void TF_SelectIndeksyCennika::PokazZmianeCen(const FiltrCennika& filtr, std::function<void()> poZmianie) {
     m_filtr = filtr;
+    m_poZmianie = std::move(poZmianie);
     QApplication::processEvents();
     WczytajPozycje();
     m_list->setFocus();
@@ -165,8 +165,8 @@ void TF_SelectIndeksyCennika::Wykonaj() {
         it->setText(0, QStringLiteral("Ok"));
         QApplication::processEvents();
     }
-    if (auto* editor = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik"))))
-        editor->PobierzTabele();
+    if (m_poZmianie)
+        m_poZmianie();
     WczytajPozycje();
     m_buttons->setEnabled(true);
     m_list->setEnabled(true);

@@ -3,6 +3,8 @@
 #include "U_CenyDb.h"
 #include "U_DataWindow.h"
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +19,9 @@ class TF_SelectIndeksyCennika : public TDataWindow {
 public:
     explicit TF_SelectIndeksyCennika(QWidget* parent = nullptr);
 
-    // Lists the editor's rows (the filter it loaded them with) unticked.
-    void PokazZmianeCen(const FiltrCennika& filtr);
+    // Lists the editor's rows (the filter it loaded them with) unticked; `poZmianie` reloads the editor's list
+    // after a change.
+    void PokazZmianeCen(const FiltrCennika& filtr, std::function<void()> poZmianie = {});
     void WczytajPozycje();
     // Changes the ticked rows; every processed line reads "Ok" until the list is loaded again.
     void Wykonaj();
@@ -34,6 +37,7 @@ private:
     void normalizuj(QLineEdit* e);
 
     FiltrCennika m_filtr;
+    std::function<void()> m_poZmianie;
     QTreeWidget* m_list = nullptr;
     QLineEdit* m_procent = nullptr;
     QLineEdit* m_procentTyp = nullptr;

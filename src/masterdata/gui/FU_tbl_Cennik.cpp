@@ -60,6 +60,7 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
                              liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"),
                              QStringLiteral("Data"), QStringLiteral("ID Dostawcy")});
     m_info->setMaximumHeight(110);
+    m_info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     head->addWidget(m_info, 3);
     auto* right = new QVBoxLayout;
     m_allMags = new QCheckBox(QStringLiteral("Pobierz informację o indeksie we wszystkich magazynach"), this);
