@@ -3,6 +3,9 @@
 #include "RU_DokMag.h"
 #include "RU_Faktura.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
+
 namespace kalvero::test {
 
 void DocPrintTest::SetUp() {
@@ -82,6 +85,13 @@ QString DocPrintTest::print(const QString& formClass, const QVariantMap& params)
         m_prepared << p.pageText(i);
     const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
     EXPECT_TRUE(report::WritePdf(p, file));
+    // KALVERO_KEEP_PDF names a folder that keeps the last PDF of each form for a look.
+    const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
+    if (!keep.isEmpty()) {
+        const QString kept = keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf");
+        QFile::remove(kept);
+        QFile::copy(file, kept);
+    }
     return PdfText(file);
 }
 
