@@ -231,6 +231,24 @@ TEST_F(MasterTest, DetailTabsFollowTheClientAndStartWithTheirDefaults) {
     EXPECT_EQ(lk->fieldByName(QStringLiteral("LimitKredytowy")).displayText(), QStringLiteral("1500.50 PLN"));
     MasterTest::Shot(w.get(), QStringLiteral("klienci_tab7"));
 
+    // A row posted on tab 7 but not saved is not dropped silently when the client changes.
+    lk->append();
+    lk->fieldByName(QStringLiteral("LimitKredytowy")).setValue(QStringLiteral("99"));
+    lk->post();
+    ASSERT_TRUE(lk->updatesPending());
+    dialogs.clear();
+    answer = mrNo;
+    goTo(*w, 1);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(QStringLiteral("7. Limity kredytowe")));
+    EXPECT_TRUE(lk->updatesPending()) << "kept when the user says no";
+    answer = mrYes;
+    goTo(*w, 5);
+    goTo(*w, 1);
+    EXPECT_FALSE(lk->updatesPending()) << "dropped when the user agrees";
+    EXPECT_EQ(lk->recordCount(), 0);
+    goTo(*w, 5);
+
     // Tab 5: a new fixed item takes the card file chosen last; the item code is looked up.
     w->Pages()->setCurrentIndex(4);
     SaveFieldValue(w->objectName(), QStringLiteral("WK"), QStringLiteral("1"));

@@ -109,9 +109,15 @@ TKlientDetail::TKlientDetail(const TKlientDetailDef& def, QWidget* owner) : QWid
 }
 
 bool TKlientDetail::Load(const QVariant& wlasciciel) {
-    m_klient = wlasciciel;
     if (IsEditing(m_ds))
         return false;
+    // Rows posted on this tab but not saved are dropped only when the user agrees; else the tab keeps them.
+    if (!ConfirmDropPendingRows(
+            m_ds, QStringLiteral("\r\nNa zakładce \"%1\" są niezapisane zmiany pozycji (%2).\r\n"
+                                 "Czy porzucić te zmiany?")
+                      .arg(QString::fromUtf8(m_def.zakladka).remove(QLatin1Char('&')), QStringLiteral("%1"))))
+        return false;
+    m_klient = wlasciciel;
     ReopenQuery(m_ds, m_def.sql(), {wlasciciel});
     return true;
 }
