@@ -1009,10 +1009,16 @@ void TF_DokList::pozScrolled() {
 
 void TF_DokList::odswiezPola() {
     if (m_nazwaOdbiorcy) {
+        // A browsed header carries its client's name; only a header being typed asks the database, so scrolling the
+        // list sends no statement that would make the list read all its rows at once.
         QString nazwa;
-        if (m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull())
-            nazwa = StockDb::NazwaOdbiorcy(Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()))
-                        .value_or(QString());
+        if (m_dok->active() && m_dok->isEditing()) {
+            const TField& id = m_dok->fieldByName(QStringLiteral("IDOdbiorcy"));
+            if (!id.isNull())
+                nazwa = StockDb::NazwaOdbiorcy(Conn(), int(id.asInteger())).value_or(QString());
+        } else if (m_dok->active() && !m_dok->isEmpty()) {
+            nazwa = m_dok->fieldByName(QStringLiteral("Nazwa")).asString();
+        }
         m_nazwaOdbiorcy->setText(nazwa);
     }
     if (m_nazwaIndeksu && m_poz->active() && !m_poz->isEditing()) {
