@@ -518,11 +518,13 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
                 c->setMinimumWidth(f == QLatin1String("Z_UID_DokTrans") ? 260 : 120);
+                c->setMaximumWidth(f == QLatin1String("Z_UID_DokTrans") ? 360 : 220);
                 m_pola.insert(f.toLower(), c);
                 h->addWidget(c);
             } else {
                 auto* e = new TZorv_DBEdit(parentW);
                 e->setObjectName(QStringLiteral("ed") + f);
+                e->setMaximumWidth(f == QLatin1String("Opis") ? 480 : 170);
                 e->UCase1stLetter = false;
                 e->setDataSource(src);
                 e->setDataField(f);
@@ -575,6 +577,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
                 c->setMinimumWidth(120);
+                c->setMaximumWidth(220);
                 m_pola.insert(f.toLower(), c);
                 h->addWidget(c);
             } else {
@@ -582,6 +585,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
                 const bool naglowka = m_pola.contains(f.toLower());
                 auto* e = new TZorv_DBEdit(row);
                 e->setObjectName((naglowka ? QStringLiteral("edPoz") : QStringLiteral("ed")) + f);
+                e->setMaximumWidth(f == QLatin1String("Opis") ? 480 : 170);
                 e->UCase1stLetter = false;
                 e->setDataSource(src);
                 e->setDataField(f);
@@ -778,6 +782,13 @@ void TF_DokList::ShowList(int level) {
         SetFilter(level);
         setDBNavProperties(level);
         m_grids[level - 1]->setVisible(true);
+        // Rolled-up lists keep only their title; the open one takes the height.
+        if (auto* v = qobject_cast<QVBoxLayout*>(m_tsLista->layout()))
+            for (int i = 0; i < 3; ++i) {
+                m_roll[i]->setSizePolicy(QSizePolicy::Preferred,
+                                         i == level - 1 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+                v->setStretch(i, i == level - 1 ? 1 : 0);
+            }
         for (int i = 0; i < 3; ++i) {
             QFont f = m_roll[i]->findChild<QLabel*>()->font();
             f.setBold(i == level - 1);
@@ -998,10 +1009,16 @@ void TF_DokList::pozScrolled() {
 
 void TF_DokList::odswiezPola() {
     if (m_nazwaOdbiorcy) {
+        // A browsed header carries its client's name; only a header being typed asks the database, so scrolling the
+        // list sends no statement that would make the list read all its rows at once.
         QString nazwa;
-        if (m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull())
-            nazwa = StockDb::NazwaOdbiorcy(Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()))
-                        .value_or(QString());
+        if (m_dok->active() && m_dok->isEditing()) {
+            const TField& id = m_dok->fieldByName(QStringLiteral("IDOdbiorcy"));
+            if (!id.isNull())
+                nazwa = StockDb::NazwaOdbiorcy(Conn(), int(id.asInteger())).value_or(QString());
+        } else if (m_dok->active() && !m_dok->isEmpty()) {
+            nazwa = m_dok->fieldByName(QStringLiteral("Nazwa")).asString();
+        }
         m_nazwaOdbiorcy->setText(nazwa);
     }
     if (m_nazwaIndeksu && m_poz->active() && !m_poz->isEditing()) {
