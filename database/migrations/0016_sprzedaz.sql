@@ -16,6 +16,9 @@ ALTER TABLE tblDokSprzedazy ADD COLUMN IF NOT EXISTS OkresNumeracji varchar(20);
 CREATE UNIQUE INDEX IF NOT EXISTS tblDokSprzedazy_Seria
     ON tblDokSprzedazy (NrMag, Typ, OkresNumeracji, NrDokumentu) WHERE NrDokumentu > 0;
 CREATE INDEX IF NOT EXISTS tblDokSprzedazy_Lista ON tblDokSprzedazy (NrMag, Typ, OkresNumeracji, NrDokumentu DESC);
+-- The correction mark of the list: corrections naming a document, directly or among those a period correction covers.
+CREATE INDEX IF NOT EXISTS tblDokTrans_DokSprz_UID ON tblDokTrans (DokSprz_UID) WHERE DokSprz_UID IS NOT NULL;
+CREATE INDEX IF NOT EXISTS tblDokSprzedazy_Korekty_K ON tblDokSprzedazy_Korekty (UID_DokSprzedazy_K);
 
 -- Candidate stock documents chosen for a sales document being written, one list per sales document (never per
 -- connection: two windows of one connection each keep their own). Rows live until the document is saved, the list
