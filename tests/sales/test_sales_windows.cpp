@@ -135,7 +135,7 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     shot(&w, QStringLiteral("sprzedaz_5_handlowy"));
     w.PageCtrl()->setCurrentIndex(5);
     shot(&w, QStringLiteral("sprzedaz_6_notatka"));
-    EXPECT_EQ(w.CurrentDocument().uid, w.DokUID());
+    EXPECT_EQ(std::get<TDokSprzedazyDocument>(w.CurrentDocument()).UID, w.DokUID());
 
     // A criterion that needs a client refuses without one.
     w.Navigator()->BtnClick(navbADD);

@@ -165,7 +165,7 @@ TEST_F(DokListTest, AReceiptThenAnIssueTypedIntoTheWindowMoveTheStock) {
     // The database numbered it and the list stays on it.
     EXPECT_EQ(pole(w->DokDataSet(), "Nr_dokum"), QStringLiteral("1"));
     const QString pz = w->CurrDokUID();
-    EXPECT_EQ(w->CurrentDocument().uid, pz);
+    EXPECT_EQ(std::get<TDokListDocument>(w->CurrentDocument()).DokUID, pz);
     QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
     ASSERT_EQ(w->GetListLevel(), 3);
 

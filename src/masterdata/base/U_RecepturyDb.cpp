@@ -29,15 +29,6 @@ std::optional<NazwaJm> NazwaIndeksu(DbConnection& c, int wk, const QString& inde
     return NazwaJm{r.first().str(QStringLiteral("Nazwa")), r.first().str(QStringLiteral("JM"))};
 }
 
-DbRows SzukajIndeksu(DbConnection& c, int wk, const QString& pole, const QString& tekst) {
-    // The field comes from the search menu's two choices, never from typed text.
-    const QString col = pole.compare(QLatin1String("Nazwa"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Nazwa")
-                                                                                       : QStringLiteral("Indeks");
-    return c.exec(
-        QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND %1 ILIKE '%' || ? || '%' ORDER BY Indeks").arg(col),
-        {wk, tekst.trimmed()});
-}
-
 Currency SumaProcentSkladowych(DbConnection& c, int id) {
     return Currency::fromVariant(
                c.scalar(QStringLiteral("SELECT sum(ProcentUdzialu) FROM tslSkladoweIndeksuSzcz WHERE ID = ?"), {id}))

@@ -22,8 +22,6 @@ struct NazwaJm {
     QString nazwa, jm;
 };
 std::optional<NazwaJm> NazwaIndeksu(DbConnection& c, int wk, const QString& indeks);
-// Items of a card whose code or name (pole "Indeks" or "Nazwa") holds the text.
-DbRows SzukajIndeksu(DbConnection& c, int wk, const QString& pole, const QString& tekst);
 
 // --- components ---
 // The sum of the components' shares of an item with components.

@@ -731,8 +731,8 @@ TPrintContext KontekstWydruku() {
         return typ;
     };
     QString warning;
-    const TPrintContext c = templates::KontekstWydruku(src->ReportOwnerClass(), src->CurrentReportDocument(),
-                                                       G().CurrentMag, lookup, &warning);
+    const TPrintContext c =
+        templates::KontekstWydruku(src->ReportOwnerClass(), src->CurrentDocument(), G().CurrentMag, lookup, &warning);
     if (!warning.isEmpty())
         ShowWarningBox(nullptr, QString(), warning);
     Trace(QStringLiteral("KontekstWydruku: ") + c.Text());

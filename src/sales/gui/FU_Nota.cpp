@@ -221,8 +221,11 @@ int TF_Nota::Wystaw() {
     return id2;
 }
 
-PrintDocument TF_Nota::CurrentDocument() const {
-    return m_idNoty > 0 ? PrintDocument{QStringLiteral("Nota"), QString::number(m_idNoty)} : PrintDocument{};
+TReportDocument TF_Nota::CurrentDocument() const {
+    TPrzegladNotDocument d;
+    d.HasRows = m_idNoty > 0;
+    d.ID = m_idNoty;
+    return d;
 }
 
 } // namespace kalvero

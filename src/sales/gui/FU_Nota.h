@@ -20,7 +20,7 @@ public:
     void UstawFakture(const QString& uid, int idOdbiorcy);
     // Issues the note; its ID, or 0 when nothing was stored.
     int Wystaw();
-    PrintDocument CurrentDocument() const override;
+    TReportDocument CurrentDocument() const override;
     int IDNoty() const { return m_idNoty; }
 
     // Printing the note belongs to the report engine; until its printout is there the caller is told.

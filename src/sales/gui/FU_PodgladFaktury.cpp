@@ -85,8 +85,10 @@ void TF_PodgladFaktury::PokazFakture(const QString& uid) {
     }
 }
 
-PrintDocument TF_PodgladFaktury::CurrentDocument() const {
-    return m_uid.isEmpty() ? PrintDocument{} : PrintDocument{QStringLiteral("DokSprzedazy"), m_uid};
+TReportDocument TF_PodgladFaktury::CurrentDocument() const {
+    TDokSprzedazyDocument d;
+    d.UID = m_uid;
+    return d;
 }
 
 } // namespace kalvero

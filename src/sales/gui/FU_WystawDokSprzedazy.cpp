@@ -326,8 +326,10 @@ void TF_WystawDokSprzedazy::Wystaw() {
         DrukujDokSprzedazy(m_dokSprz);
 }
 
-PrintDocument TF_WystawDokSprzedazy::CurrentDocument() const {
-    return m_dokSprz.isEmpty() ? PrintDocument{} : PrintDocument{QStringLiteral("DokSprzedazy"), m_dokSprz};
+TReportDocument TF_WystawDokSprzedazy::CurrentDocument() const {
+    TDokSprzedazyDocument d;
+    d.UID = m_dokSprz;
+    return d;
 }
 
 bool WystawDokSprzedazy(const QString& dokTransUid) {

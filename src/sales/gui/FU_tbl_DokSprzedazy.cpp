@@ -780,10 +780,18 @@ bool TF_tbl_DokSprzedazy::GetAllRecords() {
     return true;
 }
 
-PrintDocument TF_tbl_DokSprzedazy::CurrentDocument() const {
-    if (!m_dok || !m_dok->active() || m_dok->isEditing() || m_dok->isEmpty())
-        return {};
-    return {QStringLiteral("DokSprzedazy"), m_dok->fieldByName(QStringLiteral("UID")).asString()};
+TReportDocument TF_tbl_DokSprzedazy::CurrentDocument() const {
+    TDokSprzedazyDocument d;
+    d.TypDok = GetTypDok();
+    d.NrMag = G().CurrentMag;
+    if (!m_dok || !m_dok->active() || m_dok->isEmpty())
+        return d;
+    d.Editing = m_dok->isEditing();
+    if (!d.Editing) {
+        d.UID = m_dok->fieldByName(QStringLiteral("UID")).asString();
+        d.NrDokumentu = m_dok->fieldByName(QStringLiteral("NrDokumentu")).asString().toInt();
+    }
+    return d;
 }
 
 void TF_tbl_DokSprzedazy::LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) {
@@ -1093,11 +1101,13 @@ void TF_tbl_DokSprzedazy::PobierzListeDokTrans() {
         QWidget* w = FindOpenForm(QStringLiteral("TF_DokList"));
         if (!w)
             return;
-        const PrintDocument d = WorkWindow(w) ? WorkWindow(w)->CurrentDocument() : PrintDocument();
+        const auto* source = dynamic_cast<const IReportSource*>(w);
+        const TReportDocument doc = source ? source->CurrentDocument() : TReportDocument();
+        const auto* d = std::get_if<TDokListDocument>(&doc);
         if (k == 2) {
-            if (!d.isValid())
+            if (!d || d->DokUID.isEmpty())
                 return;
-            q.uidDokTrans = d.uid;
+            q.uidDokTrans = d->DokUID;
         } else {
             return;
         }

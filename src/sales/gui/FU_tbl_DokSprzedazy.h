@@ -48,7 +48,7 @@ public:
 
     // Work-window commands.
     bool GetAllRecords() override;
-    PrintDocument CurrentDocument() const override;
+    TReportDocument CurrentDocument() const override;
     void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override;
     void SetSearchDefaults(TF_Search& search) override;
 

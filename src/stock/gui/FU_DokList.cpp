@@ -1745,10 +1745,18 @@ void TF_DokList::Szukaj(const QString& text) {
         PlaySoundCode(QStringLiteral("2"));
 }
 
-PrintDocument TF_DokList::CurrentDocument() const {
-    if (m_level < 2 || m_dokUid.isEmpty())
-        return {};
-    return {QStringLiteral("DokTrans"), m_dokUid};
+TReportDocument TF_DokList::CurrentDocument() const {
+    TDokListDocument d;
+    d.ListLevel = m_level;
+    d.CurrRodzaj = m_rodzaj;
+    d.CurrKodDok = m_kodDok;
+    d.CurrNazwaRaportu = m_nazwaRaportu;
+    // A document is current only from the documents level on.
+    if (m_level >= 2 && !m_dokUid.isEmpty()) {
+        d.CurrNrDok = m_nrDok;
+        d.DokUID = m_dokUid;
+    }
+    return d;
 }
 
 bool TF_DokList::ShowDocument(const QString& uid, bool isIssue, int kodDok) {

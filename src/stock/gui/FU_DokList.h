@@ -56,7 +56,7 @@ public:
     QString CurrDokUID() const { return m_dokUid; }
     int CurrNrDok() const { return m_nrDok; }
     bool JestKorekta() const { return m_jestKorekta; }
-    PrintDocument CurrentDocument() const override;
+    TReportDocument CurrentDocument() const override;
     bool ShowDocument(const QString& uid, bool isIssue, int kodDok) override;
 
     // --- operations outside the navigator ---
