@@ -72,39 +72,37 @@ TZapytanie KodyDok(int nrMag, int rodzaj, bool wycofane) {
 }
 
 TZapytanie Dokumenty(const TFiltrDokumentow& f) {
-    // The headers are chosen and ordered first; the client's name and the approval mark are computed outside, row by
-    // row as the list reads them, so the first page does not wait for them over the whole period.
-    QString sql = QStringLiteral("SELECT * FROM tblDokTrans H WHERE H.KodDok = ?");
+    QString sql = QStringLiteral(
+        "SELECT Fn_NazwaFirmy(DT.IDOdbiorcy) AS Nazwa, DT.*, false AS RejZakupu, "
+        "EXISTS (SELECT 1 FROM tblDokTransSzcz DS WHERE DS.UID_MainTab = DT.UID AND DS.Zatwierdzone) AS Zatw "
+        "FROM tblDokTrans DT WHERE DT.KodDok = ?");
     QVariantList p{f.kodDok};
     if (!f.wszystkieMagazyny) {
-        sql += QStringLiteral(" AND H.Nr_Mag = ?");
+        sql += QStringLiteral(" AND DT.Nr_Mag = ?");
         p << f.nrMag;
     }
     if (!f.idOdbiorcy.isNull()) {
-        sql += QStringLiteral(" AND H.IDOdbiorcy = ?");
+        sql += QStringLiteral(" AND DT.IDOdbiorcy = ?");
         p << f.idOdbiorcy;
     }
     if (f.okresOd.isValid()) {
-        sql += QStringLiteral(" AND H.Data_wystawienia >= ?");
+        sql += QStringLiteral(" AND DT.Data_wystawienia >= ?");
         p << f.okresOd.startOfDay();
     }
     if (f.okresDo.isValid()) {
-        sql += QStringLiteral(" AND H.Data_wystawienia < ?");
+        sql += QStringLiteral(" AND DT.Data_wystawienia < ?");
         p << f.okresDo.addDays(1).startOfDay();
     }
     if (!f.uid.isEmpty()) {
-        sql += QStringLiteral(" AND H.UID = ?");
+        sql += QStringLiteral(" AND DT.UID = ?");
         p << f.uid;
     } else if (f.okresListy >= 0 && f.okresListy <= 2) {
         static const int dni[] = {1, 7, 31};
-        sql += QStringLiteral(" AND H.Data_wystawienia >= ?");
+        sql += QStringLiteral(" AND DT.Data_wystawienia >= ?");
         p << f.dzis.addDays(-dni[f.okresListy]).startOfDay();
     }
-    const QString order = f.sortowanie == 1 ? QStringLiteral("Aktualizacja DESC") : QStringLiteral("Nr_dokum DESC");
-    sql = QStringLiteral("SELECT Fn_NazwaFirmy(DT.IDOdbiorcy) AS Nazwa, DT.*, false AS RejZakupu, "
-                         "EXISTS (SELECT 1 FROM tblDokTransSzcz DS WHERE DS.UID_MainTab = DT.UID AND DS.Zatwierdzone) "
-                         "AS Zatw FROM (") +
-          sql + QStringLiteral(" ORDER BY H.") + order + QStringLiteral(") DT ORDER BY DT.") + order;
+    sql += f.sortowanie == 1 ? QStringLiteral(" ORDER BY DT.Aktualizacja DESC")
+                             : QStringLiteral(" ORDER BY DT.Nr_dokum DESC");
     return {sql, p};
 }
 
