@@ -47,6 +47,13 @@ QString DocPrintTest::saleLine(const QString& docUid, const QString& indeks, con
 }
 
 QString DocPrintTest::sale(const QString& typ, int nr, const QString& date) {
+    // A number is given once in its series: asking again for a stored one gives that document.
+    const QVariant stored =
+        db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE NrMag = 1 AND Typ = ? AND NrDokumentu = ? "
+                                   "AND OkresNumeracji = Fn_OkresNumeracjiDokSprz(?::timestamp)"),
+                    {typ, nr, date});
+    if (stored.isValid() && !stored.isNull())
+        return stored.toString();
     return db()
         .scalar(
             QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, Prefix, NrDokumentu, Suffix, DataWystawienia, "

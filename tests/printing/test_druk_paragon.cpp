@@ -98,7 +98,7 @@ protected:
         db().exec(QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, DataWystawienia, "
                                  "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES (?, 1, 'Paragon', "
                                  "'PA', ?, current_date, current_date, 1, 'Gotówka', current_date)"),
-                  {uid, nr});
+                  {uid, nr + m_seq - 1}); // a number is given once in its series
         const QString doc = QStringLiteral("{WZ-%1}").arg(m_seq);
         db().exec(
             QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "

@@ -87,11 +87,12 @@ TEST_F(InvoiceTest, SeveralRatesADiscountAndACurrencyLine) {
                           "RAZEM: EUR 280,20 45,42 325,62",
                           "Udzielone upusty: Rabat stały 20,00 (10,0%)",
                           "Dziękujemy za zakupy",
-                          "Anna Nowak",
                           "Jan Odbiorca",
                           "Towar wydał:",
                           "Towar odebrał:"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    // The issuer is the login that saved the document.
+    EXPECT_TRUE(t.contains(db().scalar(QStringLiteral("SELECT session_user::text")).toString()));
     // The zero discount is left out; the currency line converts the gross total at the document's rate.
     EXPECT_FALSE(t.contains(QStringLiteral("Promocja")));
     EXPECT_TRUE(m_prepared[0].contains(QStringLiteral("Do zapłaty: 325,62 EUR (trzysta dwadzieścia pięć 62/100 )")));

@@ -97,7 +97,9 @@ TEST_F(ReceiptTest, TwoStockDocumentsPrintTwoBlocks) {
         EXPECT_TRUE(p.contains(QStringLiteral("Paragon nr PA/7 z dnia 05-03-2024")));
         EXPECT_TRUE(p.contains(QStringLiteral("Lp WK Indeks/KWiU Nazwa Ilość JM Cena br. VAT Wartość br. Podatek")));
         EXPECT_TRUE(p.contains(QStringLiteral("RAZEM w stawkach VAT:")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Wystawił")) && p.contains(QStringLiteral("kasjer1")));
+        // The issuer is the login that saved the receipt.
+        EXPECT_TRUE(p.contains(QStringLiteral("Wystawił")) &&
+                    p.contains(db().scalar(QStringLiteral("SELECT session_user::text")).toString()));
         EXPECT_FALSE(p.contains(QStringLiteral("Kontynuacja dokumentu")));
         EXPECT_FALSE(p.contains(QStringLiteral("Dokończenie dokumentu")));
     }

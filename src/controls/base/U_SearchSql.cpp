@@ -263,7 +263,15 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     if (r.onlyInStock)
         Join(w, {QStringLiteral("(ST.Stan > 0)"), {}}, QStringLiteral("AND"), true);
 
-    const QString order = QualifyOrderBy(r.orderBy.isEmpty() ? def.OrderBy : r.orderBy);
+    // Rows that tie on the chosen order keep the definition's order, then the record key, so a list never
+    // comes out in whatever order the server happens to read the rows.
+    QStringList orderParts;
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString key = plainName.match(def.LocateKey).hasMatch() ? def.LocateKey : QString();
+    for (const QString& o : {r.orderBy, def.OrderBy, key})
+        if (!o.trimmed().isEmpty() && !orderParts.contains(o))
+            orderParts << o;
+    const QString order = QualifyOrderBy(orderParts.join(QLatin1Char(',')));
     SearchStatement out;
 
     // The statement handed to the target window: its whole rows, with the join keys as a subquery.
