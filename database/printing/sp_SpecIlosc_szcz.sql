@@ -1,4 +1,4 @@
--- The quantity specification of a stock document for the user's print templates: quantities per item.
+-- The quantity sheet of a stock document for the user's print templates: quantities per item.
 CREATE OR REPLACE FUNCTION sp_SpecIlosc_szcz(p_UID text)
 RETURNS TABLE (WK smallint, Indeks text, Nazwa text, JM text, Ilosc numeric)
 LANGUAGE sql STABLE

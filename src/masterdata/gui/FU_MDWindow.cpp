@@ -6,8 +6,10 @@
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_GrupyMask.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_NavButtons.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -191,6 +193,26 @@ void TMDWindow::RefreshData(bool activation) {
         m_created = true;
         FormCreateData();
     }
+}
+
+void TMDWindow::ShowGroupsOfRow(QLabel* label, std::function<void()> scrolled) {
+    if (!Source())
+        return;
+    connect(Source(), &TDataSource::recordChanged, this, [this, label, scrolled](TField* f) {
+        if (!f || f->FieldName.compare(QStringLiteral("Grupy"), Qt::CaseInsensitive) == 0)
+            label->setText(GrupyMask::Opis(DataSet()->active() && !DataSet()->isEmpty()
+                                               ? DataSet()->fieldByName(QStringLiteral("Grupy")).asInteger()
+                                               : 0));
+        if (!f && !DataSet()->isEditing())
+            scrolled();
+    });
+}
+
+void TMDWindow::CheckBeforeUpdate(std::function<bool()> check) {
+    Navigator()->OnBeforeClick = [check](QObject*, int button, bool& cont) {
+        if (button == navbUPDATE)
+            cont = check();
+    };
 }
 
 } // namespace kalvero

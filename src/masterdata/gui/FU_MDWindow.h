@@ -10,6 +10,7 @@ class QTableView;
 class QVBoxLayout;
 class QGridLayout;
 class QComboBox;
+class QLabel;
 
 namespace kalvero {
 
@@ -49,6 +50,12 @@ protected:
     virtual void EditStateChanged(bool inEdit);
 
     void RefreshData(bool activation) override;
+
+    // The label names the groups of the current row's "Grupy" mask; `scrolled` runs when another row becomes
+    // current while nothing is edited.
+    void ShowGroupsOfRow(QLabel* label, std::function<void()> scrolled);
+    // The navigator saves only after `check` agrees.
+    void CheckBeforeUpdate(std::function<bool()> check);
 
 private:
     QWidget* m_panel = nullptr;

@@ -99,19 +99,8 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
                 afterScroll();
         });
     }
-    if (Source())
-        connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
-            if (!f || f->FieldName.compare(QStringLiteral("Grupy"), Qt::CaseInsensitive) == 0)
-                m_grupy->setText(GrupyMask::Opis(DataSet()->active() && !DataSet()->isEmpty()
-                                                     ? DataSet()->fieldByName(QStringLiteral("Grupy")).asInteger()
-                                                     : 0));
-            if (!f && !DataSet()->isEditing())
-                afterScroll();
-        });
-    Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
-        if (button == navbUPDATE)
-            cont = CheckBeforeSave();
-    };
+    ShowGroupsOfRow(m_grupy, [this] { afterScroll(); });
+    CheckBeforeUpdate([this] { return CheckBeforeSave(); });
     Navigator()->OnAfterClick = [this](QObject*, int button) {
         if (button == navbUPDATE || button == navbCANCEL || button == navbDELETE)
             attachmentsCleanUp();

@@ -152,19 +152,8 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
         };
         ShowWithCurrency(ds, QStringLiteral("UbezpKontr"), QStringLiteral("UbezpKontrWal"));
     }
-    if (Source())
-        connect(Source(), &TDataSource::recordChanged, this, [this](TField* f) {
-            if (!f || f->FieldName.compare(QStringLiteral("Grupy"), Qt::CaseInsensitive) == 0)
-                m_grupy->setText(GrupyMask::Opis(DataSet()->active() && !DataSet()->isEmpty()
-                                                     ? DataSet()->fieldByName(QStringLiteral("Grupy")).asInteger()
-                                                     : 0));
-            if (!f && !DataSet()->isEditing())
-                afterScroll();
-        });
-    Navigator()->OnBeforeClick = [this](QObject*, int button, bool& cont) {
-        if (button == navbUPDATE)
-            cont = CheckBeforeSave();
-    };
+    ShowGroupsOfRow(m_grupy, [this] { afterScroll(); });
+    CheckBeforeUpdate([this] { return CheckBeforeSave(); });
     Navigator()->OnAfterClick = [this](QObject*, int button) {
         // The tax number as it was when editing began, to tell a real change from moved hyphens.
         if (button == navbEDIT && DataSet() && DataSet()->isEditing())
