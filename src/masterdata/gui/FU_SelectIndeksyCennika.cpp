@@ -93,6 +93,13 @@ TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     RememberSize(545, 350);
 }
 
+TF_SelectIndeksyCennika::~TF_SelectIndeksyCennika() {
+    // A focused percentage box loses its focus while the window's widgets are destroyed; its "editing
+    // finished" must not reach this window then.
+    m_procent->disconnect(this);
+    m_procentTyp->disconnect(this);
+}
+
 void TF_SelectIndeksyCennika::normalizuj(QLineEdit* e) {
     e->setText(ProcentTekst(ProcentZmiany(e->text())));
 }

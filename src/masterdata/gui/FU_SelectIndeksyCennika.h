@@ -18,6 +18,7 @@ class TF_SelectIndeksyCennika : public TDataWindow {
     Q_OBJECT
 public:
     explicit TF_SelectIndeksyCennika(QWidget* parent = nullptr);
+    ~TF_SelectIndeksyCennika() override;
 
     // Lists the editor's rows (the filter it loaded them with) unticked; `poZmianie` reloads the editor's list
     // after a change.
