@@ -141,9 +141,26 @@ private:
             return QVariant(FormatValue(c.field(QStringLiteral("UpustProcent")), QStringLiteral("##0.00")));
         };
         const QString wn = QStringLiteral("Wartość netto"), wb = QStringLiteral("Wartość brutto");
+        // The quantity, price and value columns that the one-line layouts share after their own first columns.
+        const std::vector<Col> amounts = {
+            {QStringLiteral("Ilość"), {}, 50, Qt::AlignRight, qty},
+            {QStringLiteral("JM"), {}, 24, Qt::AlignLeft, text("JM")},
+            {QStringLiteral("Cena netto"), QStringLiteral("Cena brutto"), 52, Qt::AlignRight, money("CenaN")},
+            {QStringLiteral("Up %"), {}, 32, Qt::AlignRight, pct},
+            {QStringLiteral("Cena zbyt netto"), QStringLiteral("Cena zby brutto"), 52, Qt::AlignRight, money("CenaR")},
+            {wn, wb, 60, Qt::AlignRight, money("WTN")},
+            {QStringLiteral("VAT %"), {}, 28, Qt::AlignRight, text("VAT")},
+            {QStringLiteral("Kwota VAT"), {}, 52, Qt::AlignRight, vatAmount},
+            {wb, wn, 60, Qt::AlignRight, money("WTB")}};
+        auto with = [](std::vector<Col> head, const std::vector<Col>& rest) {
+            head.insert(head.end(), rest.begin(), rest.end());
+            return head;
+        };
         switch (m_def.member) {
         case Member::D1:
-            return {{QStringLiteral("Lp"), {}, 22, Qt::AlignRight, lp},
+            return with(
+                {
+                    {QStringLiteral("Lp"), {}, 22, Qt::AlignRight, lp},
                     {QStringLiteral("Nazwa"), {}, 170, Qt::AlignLeft, text("Nazwa")},
                     {QStringLiteral("Indeks PKWiU"),
                      {},
@@ -154,18 +171,12 @@ private:
                          return QVariant(c.text(QStringLiteral("Indeks")) +
                                          (k.isEmpty() ? QString() : QStringLiteral("\n") + k));
                      }},
-                    {QStringLiteral("Ilość"), {}, 50, Qt::AlignRight, qty},
-                    {QStringLiteral("JM"), {}, 24, Qt::AlignLeft, text("JM")},
-                    {QStringLiteral("Cena netto"), QStringLiteral("Cena brutto"), 52, Qt::AlignRight, money("CenaN")},
-                    {QStringLiteral("Up %"), {}, 32, Qt::AlignRight, pct},
-                    {QStringLiteral("Cena zbyt netto"), QStringLiteral("Cena zby brutto"), 52, Qt::AlignRight,
-                     money("CenaR")},
-                    {wn, wb, 60, Qt::AlignRight, money("WTN")},
-                    {QStringLiteral("VAT %"), {}, 28, Qt::AlignRight, text("VAT")},
-                    {QStringLiteral("Kwota VAT"), {}, 52, Qt::AlignRight, vatAmount},
-                    {wb, wn, 60, Qt::AlignRight, money("WTB")}};
+                },
+                amounts);
         case Member::D5:
-            return {{QStringLiteral("Lp"), {}, 22, Qt::AlignRight, lp},
+            return with(
+                {
+                    {QStringLiteral("Lp"), {}, 22, Qt::AlignRight, lp},
                     {QStringLiteral("Kod PCN Nazwa"),
                      {},
                      170,
@@ -176,16 +187,8 @@ private:
                                          c.text(QStringLiteral("OpisInd")));
                      }},
                     {QStringLiteral("Indeks"), {}, 70, Qt::AlignLeft, text("Indeks")},
-                    {QStringLiteral("Ilość"), {}, 50, Qt::AlignRight, qty},
-                    {QStringLiteral("JM"), {}, 24, Qt::AlignLeft, text("JM")},
-                    {QStringLiteral("Cena netto"), QStringLiteral("Cena brutto"), 52, Qt::AlignRight, money("CenaN")},
-                    {QStringLiteral("Up %"), {}, 32, Qt::AlignRight, pct},
-                    {QStringLiteral("Cena zbyt netto"), QStringLiteral("Cena zby brutto"), 52, Qt::AlignRight,
-                     money("CenaR")},
-                    {wn, wb, 60, Qt::AlignRight, money("WTN")},
-                    {QStringLiteral("VAT %"), {}, 28, Qt::AlignRight, text("VAT")},
-                    {QStringLiteral("Kwota VAT"), {}, 52, Qt::AlignRight, vatAmount},
-                    {wb, wn, 60, Qt::AlignRight, money("WTB")}};
+                },
+                amounts);
         case Member::D2:
             return {{QStringLiteral("Lp"), {}, 22, Qt::AlignRight, lp},
                     {QStringLiteral("Indeks"),
