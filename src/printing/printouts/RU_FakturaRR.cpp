@@ -221,7 +221,8 @@ private:
                                  "na podstawie art. 43 ust. 1 pkt 3, ustawy z dnia 11 marca 2004 r. o podatku od "
                                  "towarów i usług oraz podatku akcyzowym"))
                 .at(0, 90, w, 28)
-                .font(Regular, 8));
+                .font(Regular, 8)
+                .stretch());
         f.add(Expr([this](const TReportContext& c) {
                   Q_UNUSED(c);
                   return QStringLiteral("Należność należy przelać w terminie do ") + m_due +
@@ -229,7 +230,8 @@ private:
                          QStringLiteral(", konto: ") + m_account;
               })
                   .at(0, 120, w, 28)
-                  .font(Regular, 8));
+                  .font(Regular, 8)
+                  .stretch());
         f.add(Expr([this](const TReportContext&) {
                   return QStringLiteral("Imię i nazwisko: ") + m_farmer;
               }).at(0, 150, 340, 14));
