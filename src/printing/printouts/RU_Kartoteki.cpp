@@ -161,11 +161,14 @@ private:
         TDataLevel& rows = m_layout.Master(QStringLiteral("rp_UpustyKlienta"), m_rows);
         TGroup& g = rows.Group(QStringLiteral("QRGOdbiorca"),
                                [](const TReportContext& c) { return c.field(QStringLiteral("IDOdbiorcy")); });
-        g.Header().height(20).font(Bold, 9);
-        g.Header().add(Expr([](const TReportContext& c) {
-                           return QStringLiteral("(") + c.text(QStringLiteral("IDOdbiorcy")) + QStringLiteral(") ") +
-                                  c.text(QStringLiteral("NazwaOdb"));
-                       }).at(0, 5, kWidth, 14));
+        TReportBand& gh = g.Header();
+        gh.height(24).font(Bold, 9);
+        gh.add(Expr([](const TReportContext& c) {
+                   return QStringLiteral("(") + c.text(QStringLiteral("IDOdbiorcy")) + QStringLiteral(") ") +
+                          c.text(QStringLiteral("NazwaOdb"));
+               })
+                   .at(0, 6, kWidth, 14)
+                   .font(Bold, 9));
         g.Footer().height(4).add(HLine().at(0, 1, kWidth, 0.5).pen(0.5));
         TReportBand& d = rows.Detail(QStringLiteral("QRBUpust"));
         d.height(13).font(Regular, 8);

@@ -97,17 +97,17 @@ private:
               firm("Kod_Pocztowy") + QLatin1Char(' ') + firm("Miasto"), firm("NIP"));
         party(head, w / 2 + 10, 58, w / 2 - 10, QStringLiteral("ODBIORCA NOTY"), note("NazwaFirmyON"), note("UlicaON"),
               note("KodON") + QLatin1Char(' ') + note("MiastoON"), note("NipON"));
-        head.add(Label(QStringLiteral("Nota dotyczy:")).at(0, 138, 80, 12).font(Bold, 8));
+        head.add(Label(QStringLiteral("Nota dotyczy:")).at(0, 138, 96, 12).font(Bold, 8));
         head.add(Label(note("Typ") + QStringLiteral(" numer ") + note("Prefix") + note("NrDokumentu") + note("Suffix") +
                        QStringLiteral(" z dnia ") +
                        dateText(m_found ? m_note.value(QStringLiteral("DataWystawieniaFa")) : QVariant()))
-                     .at(84, 138, w - 84, 12)
+                     .at(100, 138, w - 100, 12)
                      .font(Bold, 9));
-        head.add(Label(QStringLiteral("wystawionej dla:")).at(0, 153, 80, 12));
-        head.add(Label(note("NazwaFirmyFA")).at(84, 153, w - 84, 12).font(Bold, 8));
+        head.add(Label(QStringLiteral("wystawionej dla:")).at(0, 153, 96, 12));
+        head.add(Label(note("NazwaFirmyFA")).at(100, 153, w - 100, 12).font(Bold, 8));
         head.add(Label(note("UlicaFA") + QStringLiteral(", ") + note("KodFA") + QLatin1Char(' ') + note("MiastoFA") +
                        QStringLiteral(", NIP: ") + note("NipFA"))
-                     .at(84, 166, w - 84, 12));
+                     .at(100, 166, w - 100, 12));
         head.add(HLine().at(0, 186, w, 0.5).pen(0.5));
 
         TReportBand& before = head.child(QStringLiteral("QRBTrescPrzed"));
