@@ -7,6 +7,8 @@
 #include "RU_Gwarancja.h"
 #include "RU_Nota.h"
 #include "RU_PR_SpecIlosc.h"
+#include "U_DrukNoty.h"
+#include "U_PrintEntry.h"
 #include "U_PrintTemplates.h"
 #include "U_ReportHelpers.h"
 #include "U_TemplateFormat.h"
@@ -90,6 +92,27 @@ TEST_F(DocPrint2Test, ANotePrintsTwoCopiesOnOnePageWithACutLine) {
     }
     print(QStringLiteral("TR_Nota"), {{QStringLiteral("IDNoty"), QStringLiteral("brak")}});
     EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+TEST_F(DocPrint2Test, AnIssuedNoteIsPreviewedAtOnce) {
+    RegisterNotePrintouts();
+    TMyReport rep;
+    rep.Conn = &db();
+    MyReport = &rep;
+    QStringList previews;
+    rep.Hooks.previewGraphic = [&previews](const report::TPreparedReport& p) { previews << p.pageText(0); };
+    const int id = note(QStringLiteral("Leśna 3"), QStringLiteral("Leśna 5"));
+    PokazWydrukNoty(id);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews.first().count(QStringLiteral("NOTA KORYGUJĄCA")), 2);
+    EXPECT_FALSE(rep.QR->IsLoaded()) << "the form is freed after its preview";
+    EXPECT_FALSE(PrintFlags().PreviewRunning);
+    // Not while another print runs.
+    PrintFlags().PrintRunning = true;
+    PokazWydrukNoty(id);
+    PrintFlags().PrintRunning = false;
+    EXPECT_EQ(previews.size(), 1);
+    MyReport = nullptr;
 }
 
 TEST_F(DocPrint2Test, TheQuantitySpecificationListsGoodsAndReturnablePackaging) {
