@@ -1,9 +1,12 @@
 #include "FU_DrukParagon.h"
+#include "FU_Nota.h"
 #include "FU_WystawDokSprzedazy.h"
+#include "FU_tbl_DokSprzedazy.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
 #include "U_DravoltPrinter.h"
+#include "U_DrukNoty.h"
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
@@ -41,6 +44,13 @@ int main(int argc, char* argv[]) {
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
+        // A correcting note is previewed as it is issued; a sales document made from a stock document is printed
+        // from the sales-documents window opened at it.
+        kalvero::TF_Nota::DrukujNote = [](int id) { kalvero::PokazWydrukNoty(id); };
+        kalvero::TF_WystawDokSprzedazy::DrukujDokSprzedazy = [](const QString& uid) {
+            if (kalvero::PokazDokumentSprzedazy(uid))
+                kalvero::DoPrint(QString(), QStringLiteral("TF_tbl_DokSprzedazy"));
+        };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

@@ -260,7 +260,13 @@ private:
             else if (sys == QLatin1String("DATE"))
                 value = FormatValue(Clock::today(), mask);
         } else if (name.startsWith(QLatin1Char('@'))) {
-            value = FormatValue(m_l.vars.value(name.mid(1)), mask);
+            value = FormatValue(variable(name.mid(1)), mask);
+        } else if (name.endsWith(QLatin1Char(')')) && name.contains(QLatin1Char('('))) {
+            const qsizetype open = name.indexOf(QLatin1Char('('));
+            QVariant result;
+            if (m_l.function &&
+                m_l.function(name.left(open).trimmed(), argument(name.mid(open + 1).chopped(1)), result))
+                value = FormatValue(result, mask);
         } else {
             value = FormatValue(m_ctx.field(name), mask);
         }
@@ -269,6 +275,36 @@ private:
         else if (width < 0)
             value = value.left(-width).leftJustified(-width, QLatin1Char(' '));
         return value;
+    }
+
+    // The argument of a function token: a sum, a variable, a number or a column of the current rows.
+    QVariant argument(const QString& text) const {
+        const QString a = text.trimmed();
+        if (a.startsWith(QLatin1Char('=')))
+            return m_sums.value(a.mid(1).toLower()).toString();
+        if (a.startsWith(QLatin1Char('@')))
+            return variable(a.mid(1));
+        if (const auto n = Currency::tryParse(a))
+            return n->toString();
+        const qsizetype dot = a.indexOf(QLatin1Char('.'));
+        if (dot > 0) {
+            const QVariant v = m_ctx.field(a.left(dot), a.mid(dot + 1));
+            if (v.isValid())
+                return v;
+        }
+        const QVariant v = m_ctx.field(a);
+        return v.isValid() ? v : variable(a);
+    }
+
+    // A variable of the layout; names compared ignoring case (the database gives column names in lower case).
+    QVariant variable(const QString& name) const {
+        const auto it = m_l.vars.constFind(name);
+        if (it != m_l.vars.constEnd())
+            return it.value();
+        for (auto i = m_l.vars.constBegin(); i != m_l.vars.constEnd(); ++i)
+            if (i.key().compare(name, Qt::CaseInsensitive) == 0)
+                return i.value();
+        return QVariant();
     }
 
     void printLine(const QString& tmpl) {

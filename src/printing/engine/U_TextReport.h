@@ -38,6 +38,8 @@ struct TTextBandEvent {
 //   {Column,12}         right-aligned in 12 columns; {Column,-12} left-aligned
 //   {Column,12:#,##0.00} with a display mask
 //   {=Sum,12:#,##0.00}  a named sum; {#PAGE}, {#PAGES}, {#NO} (row number), {#TITLE}, {#DATE}
+//   {Digits2Words(Razem),60}  a function of the layout over one argument: a column (qDane1.Razem names its
+//                       dataset), @variable, =sum or a number; unknown functions print nothing
 //   {B} {/B} bold, {W} {/W} wide, {C} {/C} condensed: printer codes that take no columns
 //   {{ and }} print a brace.
 class TTextBand {
@@ -108,6 +110,8 @@ public:
     int copies = 1;
     QString encoding = QStringLiteral("IBM852");
     QVariantMap vars;
+    // The functions templates may call; false when the name is unknown.
+    std::function<bool(const QString& name, const QVariant& arg, QVariant& result)> function;
     std::unique_ptr<TTextBand> titleBand, pageHeader, pageFooter, summary;
     std::unique_ptr<TTextLevel> master;
     std::vector<TTextSum> sums;

@@ -92,6 +92,9 @@ private:
         ph.height(44).font(Regular, 7);
         ph.add(Label(QStringLiteral("Kontynuacja dokumentu z poprzedniej strony")).at(0, 0, w, 12).font(Italic, 8));
         ph.row(k, k.titles(), 14, 28);
+        // The long headings wrap within their columns.
+        for (size_t i = ph.controls.size() - size_t(k.count()); i < ph.controls.size(); ++i)
+            ph.controls[i].font(Bold, 7).stretch();
         ph.beforePrint([this](TBandEvent& e) { e.print = !m_headerPending; });
         TReportBand& pf = m_layout.PageFooter();
         pf.height(14).font(Italic, 8);
@@ -156,7 +159,7 @@ private:
                    .at(380, 122, 340, 14));
         hb.row(k, k.titles(), 160, 46);
         for (size_t i = hb.controls.size() - size_t(k.count()); i < hb.controls.size(); ++i)
-            hb.controls[i].font(Bold, 7);
+            hb.controls[i].font(Bold, 7).stretch();
         hb.beforePrint([this](TBandEvent&) {
             m_lineNo = 0;
             m_sum = Currency();
@@ -221,7 +224,8 @@ private:
                                  "na podstawie art. 43 ust. 1 pkt 3, ustawy z dnia 11 marca 2004 r. o podatku od "
                                  "towarów i usług oraz podatku akcyzowym"))
                 .at(0, 90, w, 28)
-                .font(Regular, 8));
+                .font(Regular, 8)
+                .stretch());
         f.add(Expr([this](const TReportContext& c) {
                   Q_UNUSED(c);
                   return QStringLiteral("Należność należy przelać w terminie do ") + m_due +
@@ -229,7 +233,8 @@ private:
                          QStringLiteral(", konto: ") + m_account;
               })
                   .at(0, 120, w, 28)
-                  .font(Regular, 8));
+                  .font(Regular, 8)
+                  .stretch());
         f.add(Expr([this](const TReportContext&) {
                   return QStringLiteral("Imię i nazwisko: ") + m_farmer;
               }).at(0, 150, 340, 14));

@@ -415,6 +415,7 @@ std::unique_ptr<TTextLayout> BuildTextLayout(const TTemplateData& data, const QV
         lvl.Footer(ds + QStringLiteral(".Stopka"));
     }
     l->vars = vars;
+    l->function = data.function;
     if (res && res->contains(QStringLiteral("qFirma"))) {
         const TReportTable& f = res->value(QStringLiteral("qFirma"));
         if (f.rowCount() > 0)

@@ -87,7 +87,8 @@ BuildGraphicLayouts(const TGraphicTemplate& t, const TTemplateData& data, const 
 
 // A text template of the text engine, over the same datasets: bands "Tytul", "NaglowekStrony", "Naglowek"
 // (the header row), "<dataset>.Naglowek", "<dataset>" and "<dataset>.Stopka" for each line dataset, "Podsumowanie"
-// and "StopkaStrony"; variables as {@COPYTEXT}, own firm as {@qFirma.Nazwa_Firmy}.
+// and "StopkaStrony"; variables as {@COPYTEXT}, own firm as {@qFirma.Nazwa_Firmy}, the template functions of `data`
+// as {Digits2Words(qDane1.Razem)}.
 std::unique_ptr<report::TTextLayout> BuildTextLayout(const TTemplateData& data, const QVariantMap& vars);
 
 } // namespace kalvero::templates

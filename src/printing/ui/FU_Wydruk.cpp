@@ -616,6 +616,7 @@ void TF_Wydruk::drukuj(const TQueryResults& results) {
     for (int copy = 0; copy < copies; ++copy) {
         TTemplateData data;
         data.results = &results;
+        data.function = TemplateFunction;
         QVariantMap vars;
         const QString copyText = copy == 0 ? kOriginal : kCopy;
         for (const QString& n : {QStringLiteral("COPYTEXT"), QStringLiteral("pmWaluta"), QStringLiteral("pmWgCenEw"),

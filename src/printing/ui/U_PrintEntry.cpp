@@ -12,7 +12,10 @@
 #include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
 #include "RU_Gwarancja.h"
+#include "RU_Kartoteki.h"
+#include "RU_Nota.h"
 #include "RU_PR_Dokument.h"
+#include "RU_PR_SpecIlosc.h"
 #include "RU_Paragon.h"
 #include "RU_Wplaty.h"
 #include "U_Common.h"
@@ -245,6 +248,9 @@ void InstallPrinting() {
     RegisterPaymentPrintouts();
     RegisterDefinableInvoices();
     RegisterWarrantyPrintouts();
+    RegisterMasterRecordPrintouts();
+    RegisterNotePrintouts();
+    RegisterQuantitySpecPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
