@@ -83,10 +83,10 @@ void build(DbConnection& db) {
 
 int bench(DbConnection& db) {
     QTableWidget grid;
-    const QList<TKolumna> cols = {
-        {QStringLiteral("Typ")},           {QStringLiteral("NrFaktury")},  {QStringLiteral("DataWystawienia")},
-        {QStringLiteral("TerminZaplaty")}, {QStringLiteral("IDOdbiorcy")}, {QStringLiteral("NazwaFirmy")},
-        {QStringLiteral("Zaplacono")}};
+    QList<TKolumna> cols;
+    for (const char* f :
+         {"Typ", "NrFaktury", "DataWystawienia", "TerminZaplaty", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
+        cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
     const QString bare = QStringLiteral(
         "SELECT Typ, UID, NrDokumentu AS NrFaktury, DataWystawienia, TerminZaplaty, IDOdbiorcy, SposobZaplaty "
         "FROM tblDokSprzedazy WHERE NrMag = ? AND IDOdbiorcy = ? AND DataWystawienia >= ? AND DataWystawienia < ? "

@@ -136,6 +136,15 @@ void TF_AnalizaKlienta::Wczytaj() {
          {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 12, Qt::AlignRight, TKolumna::Money},
          {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, Qt::AlignRight, TKolumna::Money},
          {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 12, Qt::AlignRight, TKolumna::Money}});
+    // The closing total row stands out from the documents.
+    for (int r = 0; r < m_nalez->rowCount(); ++r)
+        if (WartoscWiersza(m_nalez, r, QStringLiteral("Napis")).toString() == QLatin1String("Razem"))
+            for (int c = 0; c < m_nalez->columnCount(); ++c)
+                if (QTableWidgetItem* it = m_nalez->item(r, c)) {
+                    QFont f = it->font();
+                    f.setBold(true);
+                    it->setFont(f);
+                }
     m_doZaplaty->setText(suma(nal, [](const DbRow& r) {
                              return r.str(QStringLiteral("Napis")) == QLatin1String("Razem")
                                         ? std::nullopt

@@ -37,7 +37,7 @@ TF_BatchTool::TF_BatchTool(const QString& objectName, const QString& caption, co
     m_list->setToolTip(
         QStringLiteral("Prawy klawisz myszy udostępnia dodatkowe funkcje, między innymi wywołanie okna faktury"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    const int widths[] = {150, 80, 110, 150, 110};
+    const int widths[] = {150, 80, 110, 170, 110};
     for (int i = 0; i < headers.size() && i < 5; ++i)
         m_list->setColumnWidth(i, widths[i]);
     m_pages->addTab(m_list, QStringLiteral("&2. Lista dokumentów"));

@@ -56,7 +56,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     SetColumns(
         m_rej,
         {{QStringLiteral("NrFaktury"), QStringLiteral("Nr faktury"), 16},
-         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QStringLiteral("dd-mm-yyyy")},
+         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QStringLiteral("dd-MM-yyyy")},
          {QStringLiteral("TerminDni"), QStringLiteral("Termin dni"), 5},
          {QStringLiteral("Zwloka"), QStringLiteral("Zwłoka"), 6},
          {QStringLiteral("Kwota"), QStringLiteral("Do zapłaty"), 12, QStringLiteral("0.00")},
@@ -74,7 +74,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
                true);
     SetColumns(m_wplaty,
                {{QStringLiteral("NrWyc"), QStringLiteral("Nr wyciągu"), 16},
-                {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QStringLiteral("dd-mm-yyyy")},
+                {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 14},
                 {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 14, QStringLiteral("0.00")}},
                true);
@@ -183,6 +183,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     m_edVat = new QComboBox;
     m_edVat->setObjectName(QStringLiteral("edVat"));
     TZorv_DBEdit* edNetto = MakeDBEdit(m_panSzcz, QStringLiteral("edKwotaNetto"), dsSzcz, QStringLiteral("Netto"));
+    edNetto->setMinimumWidth(90);
     f2->addWidget(new QLabel(QStringLiteral("Grupa podatku")));
     f2->addWidget(m_edGrupaPod);
     f2->addWidget(new QLabel(QStringLiteral("VAT")));
@@ -190,7 +191,10 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     f2->addWidget(new QLabel(QStringLiteral("Kwota netto")));
     f2->addWidget(edNetto);
     f2->addWidget(new QLabel(QStringLiteral("Podatek VAT")));
-    f2->addWidget(MakeDBEdit(m_panSzcz, QStringLiteral("edPodatekVAT"), dsSzcz, QStringLiteral("PodatekVAT")));
+    TZorv_DBEdit* edPodatek =
+        MakeDBEdit(m_panSzcz, QStringLiteral("edPodatekVAT"), dsSzcz, QStringLiteral("PodatekVAT"));
+    edPodatek->setMinimumWidth(90);
+    f2->addWidget(edPodatek);
     v2->addWidget(m_panSzcz);
     auto* sumy = new QHBoxLayout;
     m_lblNiezgodne = label(QStringLiteral("lblNiezgodne"));
@@ -274,7 +278,14 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
     });
-    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet&) { Guarded([this] { SprawdzSzczegoly(); }); });
+    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet& d) {
+        // The two lists show the current line's group and rate.
+        const bool row = d.active() && !d.isEmpty();
+        m_edVat->setCurrentIndex(row ? m_edVat->findText(d.value(QStringLiteral("VAT")).toString()) : -1);
+        m_edGrupaPod->setCurrentIndex(row ? m_edGrupaPod->findData(d.value(QStringLiteral("GrupaPod")).toString())
+                                          : -1);
+        Guarded([this] { SprawdzSzczegoly(); });
+    });
     SetEvent(m_wplaty, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
