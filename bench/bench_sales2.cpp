@@ -92,7 +92,7 @@ int bench(DbConnection& db) {
         "FROM tblDokSprzedazy WHERE NrMag = ? AND IDOdbiorcy = ? AND DataWystawienia >= ? AND DataWystawienia < ? "
         "ORDER BY DataWystawienia DESC, NrDokumentu DESC");
     const QVariantList bareArgs{1, kClient, QDate(2026, 1, 1), QDate(2027, 1, 1)};
-    std::vector<double> tBrowser, tUnpaid, tBare;
+    std::vector<double> tBrowser, tUnpaid, tBare, qBrowser, qBare;
     int rows = 0, unpaid = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
@@ -110,11 +110,19 @@ int bench(DbConnection& db) {
         const DbRows b = db.exec(bare, bareArgs);
         WypelnijSiatke(&grid, b, cols);
         tBare.push_back(t.nsecsElapsed() / 1e6);
+        // The statements alone, without the grid.
+        t.restart();
+        PrzegladSprzedazy(db, 1, QStringLiteral("F"), kClient, QStringLiteral("2026"), std::nullopt);
+        qBrowser.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        db.exec(bare, bareArgs);
+        qBare.push_back(t.nsecsElapsed() / 1e6);
     }
     const double ratio = median(tBrowser) / median(tBare);
     std::printf(
         "sales browser, client %d, period 2026: %d rows in %.2f ms; bare query %.2f ms; ratio %.2f (goal <= 2)\n",
         kClient, rows, median(tBrowser), median(tBare), ratio);
+    std::printf("  statements alone: browser %.2f ms, bare %.2f ms\n", median(qBrowser), median(qBare));
     std::printf("  unpaid only: %d rows in %.2f ms (%.2f x the bare query)\n", unpaid, median(tUnpaid),
                 median(tUnpaid) / median(tBare));
     return ratio <= 2.0 ? 0 : 1;

@@ -115,6 +115,9 @@ TEST_F(SalesToolsWindows, RecurringInvoicesWindowRunsTheClientsDue) {
     w.CbTypPlatnosci()->setCurrentIndex(w.CbTypPlatnosci()->findText(QStringLiteral("przelew")));
     w.CbKodDokRozchodu()->setCurrentIndex(w.CbKodDokRozchodu()->findData(201));
     EXPECT_TRUE(w.BtnSave()->isEnabled());
+    w.PgMain()->setCurrentIndex(0);
+    shot(&w, QStringLiteral("faktury_cykliczne_parametry"));
+    w.PgMain()->setCurrentIndex(1);
     w.MnuFaktury()->actions().at(1)->trigger(); // "Podgląd nowej faktury" before the run: nothing to show
     EXPECT_FALSE(IsFormOpen(QStringLiteral("TF_PodgladFaktury")));
     w.BtnSave()->click();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -180,10 +181,12 @@ void TF_BatchTool::Wykonaj() {
         } catch (const EDatabaseError& e) {
             LogCaughtError(QStringLiteral("%1: %2").arg(objectName(), item->text(0)), std::current_exception());
             item->setText(ColResult, FailureText());
+            item->setForeground(ColResult, QColor(176, 0, 0));
             item->setToolTip(ColResult, e.message());
         } catch (const std::exception& e) {
             LogCaughtError(QStringLiteral("%1: %2").arg(objectName(), item->text(0)), std::current_exception());
             item->setText(ColResult, FailureText());
+            item->setForeground(ColResult, QColor(176, 0, 0));
             item->setToolTip(ColResult, QString::fromUtf8(e.what()));
         }
     }
