@@ -228,6 +228,12 @@ TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
     EXPECT_EQ(w.LabDetails()->text(),
               QStringLiteral(" skorygowane przez: %1, pozycji: 1, nie zatwierdzone ").arg(nrKor));
     EXPECT_EQ(w.LabListTitle()->text(), QStringLiteral(" Faktura (1/1): /1/ "));
+    // The toolbar's receivables command analyses the current row's client.
+    EXPECT_TRUE(w.PokazNaleznosciKontrahenta());
+    auto* an = qobject_cast<TF_AnalizaKlienta*>(FindOpenForm(QStringLiteral("TF_AnalizaKlienta")));
+    ASSERT_TRUE(an);
+    EXPECT_EQ(an->IDOdbiorcy, 5);
+    CloseMyForm(an);
     w.ListWCo()->setCurrentIndex(1); // unpaid
     ASSERT_TRUE(w.Wczytaj());
     EXPECT_EQ(w.DbgList()->rowCount(), 0) << "1000.00 of payments cover 1000.00";
