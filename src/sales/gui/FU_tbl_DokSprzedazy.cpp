@@ -1,5 +1,6 @@
 #include "FU_tbl_DokSprzedazy.h"
 
+#include "FU_AnalizaKlienta.h"
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
@@ -1453,6 +1454,14 @@ void TF_tbl_DokSprzedazy::KopiujNotatke() {
         return;
     if (auto note = WybierzNotatkeKlienta(this, currentClient()))
         m_dok->fieldByName(QStringLiteral("OpisDokum")).setValue(*note);
+}
+
+bool TF_tbl_DokSprzedazy::PokazNaleznosciKontrahenta() {
+    const int id = currentClient();
+    if (id < 0)
+        return false;
+    PokazAnalizeKlienta(id);
+    return true;
 }
 
 bool PokazDokumentSprzedazy(const QString& uid) {

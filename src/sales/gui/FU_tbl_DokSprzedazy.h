@@ -51,6 +51,8 @@ public:
     TReportDocument CurrentDocument() const override;
     void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override;
     void SetSearchDefaults(TF_Search& search) override;
+    // The toolbar's "Należności kontrahenta": the client analysis of the current document's client.
+    bool PokazNaleznosciKontrahenta() override;
 
     // Widgets the tests reach.
     QTabWidget* PageCtrl() const { return m_pages; }

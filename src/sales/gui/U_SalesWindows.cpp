@@ -9,6 +9,7 @@
 #include "FU_tbl_RozliczenieZaliczek.h"
 #include "U_MyDB.h"
 #include "U_SalesSideDialogs.h"
+#include "U_SalesToolsWindows.h"
 #include "U_WinManager.h"
 
 #include <QAbstractButton>
@@ -57,6 +58,7 @@ void InstallSalesWindows() {
     install(
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);
+    InstallSalesToolsWindows();
 }
 
 void PokazListeUpustowKlienta(TF_tbl_DokSprzedazy* owner) {

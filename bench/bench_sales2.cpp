@@ -1,0 +1,166 @@
+// The sales browser on years of data: 500,000 invoices of one warehouse spread over 1,000 clients and one year, every
+// one of them paid in part through the payments register (500,000 payment lines), the invoices of the first ten
+// clients bound to stock documents with two lines each, so that amounts due have lines to be reckoned from.
+//
+// 1. The browser's list of one client for one accounting period as the window loads it (its procedure with the
+//    payments summed per invoice, the client's name and town, the corrected document and the currency, put into the
+//    window's grid), against the bare query: the same invoices' own columns with the same filter and order, put into
+//    the same grid. Like with like: one connection, one grid, the rows of one client in one period. Goal: within 2
+//    times.
+// 2. The same list filtered to the unpaid invoices (each invoice's amount due reckoned from its lines), reported
+//    against the same bare query for scale.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
+// (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
+// the cluster's template and dropped at the end.
+#include "TestDb.h"
+#include "U_DbConnection.h"
+#include "U_SalesBrowse.h"
+#include "U_SalesIIDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+
+namespace {
+
+constexpr int kInvoices = 500000;
+constexpr int kRuns = 9;
+constexpr int kClient = 7;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
+        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+        INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true),
+            ('2025', '2025-01-01', '2025-12-31', false);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, Miasto) SELECT i, 'Klient ' || i, 'Miasto ' || (i % 50)
+            FROM generate_series(1, 1000) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || i, 'Towar ' || i, 1, 'Towary', 'szt', '23' FROM generate_series(1, 100) i;
+        -- The history is loaded as a migration would load it: straight into the tables, without the triggers.
+        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
+                                     DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
+            SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026',
+                   timestamp '2025-01-01' + make_interval(secs => i * 63072000.0 / 500000),
+                   date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'przelew',
+                   date '2025-01-15' + (i * 729 / 500000)
+              FROM generate_series(1, 500000) i;
+        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, UID_DokSprzedazy)
+            SELECT '{D-' || i || '}', 1, 201, i, date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'ZŁ',
+                   '{S-' || i || '}'
+              FROM generate_series(1, 500000) i WHERE 1 + i % 1000 <= 10;
+        INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
+            SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
+              FROM tblDokTrans h, generate_series(1, 2) j;
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
+            SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
+        INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
+            SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
+              FROM generate_series(1, 500000) i;
+        ANALYZE;
+    )"));
+}
+
+int bench(DbConnection& db) {
+    QTableWidget grid;
+    QList<TKolumna> cols;
+    for (const char* f :
+         {"Typ", "NrFaktury", "DataWystawienia", "TerminZaplaty", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
+        cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
+    const QString bare = QStringLiteral(
+        "SELECT Typ, UID, NrDokumentu AS NrFaktury, DataWystawienia, TerminZaplaty, IDOdbiorcy, SposobZaplaty "
+        "FROM tblDokSprzedazy WHERE NrMag = ? AND IDOdbiorcy = ? AND DataWystawienia >= ? AND DataWystawienia < ? "
+        "ORDER BY DataWystawienia DESC, NrDokumentu DESC");
+    const QVariantList bareArgs{1, kClient, QDate(2026, 1, 1), QDate(2027, 1, 1)};
+    std::vector<double> tBrowser, tUnpaid, tBare, qBrowser, qBare;
+    int rows = 0, unpaid = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const DbRows a = PrzegladSprzedazy(db, 1, QStringLiteral("F"), kClient, QStringLiteral("2026"), std::nullopt);
+        WypelnijSiatke(&grid, a, cols);
+        tBrowser.push_back(t.nsecsElapsed() / 1e6);
+        rows = int(a.size());
+        t.restart();
+        const DbRows u = PrzegladSprzedazy(db, 1, QStringLiteral("F"), kClient, QStringLiteral("2026"), 0);
+        WypelnijSiatke(&grid, u, cols);
+        tUnpaid.push_back(t.nsecsElapsed() / 1e6);
+        unpaid = int(u.size());
+        t.restart();
+        const DbRows b = db.exec(bare, bareArgs);
+        WypelnijSiatke(&grid, b, cols);
+        tBare.push_back(t.nsecsElapsed() / 1e6);
+        // The statements alone, without the grid.
+        t.restart();
+        PrzegladSprzedazy(db, 1, QStringLiteral("F"), kClient, QStringLiteral("2026"), std::nullopt);
+        qBrowser.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        db.exec(bare, bareArgs);
+        qBare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double ratio = median(tBrowser) / median(tBare);
+    std::printf(
+        "sales browser, client %d, period 2026: %d rows in %.2f ms; bare query %.2f ms; ratio %.2f (goal <= 2)\n",
+        kClient, rows, median(tBrowser), median(tBare), ratio);
+    std::printf("  statements alone: browser %.2f ms, bare %.2f ms\n", median(qBrowser), median(qBare));
+    std::printf("  unpaid only: %d rows in %.2f ms (%.2f x the bare query)\n", unpaid, median(tUnpaid),
+                median(tUnpaid) / median(tBare));
+    return ratio <= 2.0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString name = QStringLiteral("bench_sales2_%1").arg(QCoreApplication::applicationPid());
+    try {
+        DbConnection admin;
+        admin.open(test::TestServer::adminParams());
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+        int rc = 0;
+        {
+            DbConnection db;
+            db.open(test::TestServer::adminParams(name));
+            QElapsedTimer t;
+            t.start();
+            build(db);
+            std::printf("built %d invoices with their payments in %.1f s\n", kInvoices, t.elapsed() / 1000.0);
+            rc |= bench(db);
+        }
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        return rc;
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    try {
+        DbConnection admin;
+        admin.open(test::TestServer::adminParams());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}

@@ -1,0 +1,86 @@
+#include "U_SalesBrowse.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace kalvero {
+
+namespace {
+QString shown(const QVariant& v, TKolumna::Format f) {
+    if (v.isNull())
+        return {};
+    switch (f) {
+    case TKolumna::Money: {
+        const auto c = Currency::fromVariant(v);
+        return c ? c->toFixed(2) : v.toString();
+    }
+    case TKolumna::Date:
+        return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+    case TKolumna::Text:
+        break;
+    }
+    return v.toString().trimmed();
+}
+} // namespace
+
+QTableWidget* SiatkaPrzegladu(const QString& objectName) {
+    auto* g = new QTableWidget;
+    g->setObjectName(objectName);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->hide();
+    g->setAlternatingRowColors(true);
+    return g;
+}
+
+void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<TKolumna>& cols) {
+    grid->setUpdatesEnabled(false);
+    grid->clearContents();
+    grid->setColumnCount(int(cols.size()));
+    grid->setRowCount(int(rows.size()));
+    const int charW = QFontMetrics(grid->font()).horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < cols.size(); ++c) {
+        auto* h = new QTableWidgetItem(cols[c].label.isEmpty() ? cols[c].field : cols[c].label);
+        h->setData(Qt::UserRole, cols[c].field);
+        grid->setHorizontalHeaderItem(c, h);
+        grid->setColumnHidden(c, cols[c].width == 0);
+        // Never narrower than its title, so that no heading is cut.
+        if (cols[c].width > 0)
+            grid->setColumnWidth(
+                c, qMax(cols[c].width * charW + 10,
+                        QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(h->text()) + 16));
+    }
+    int i = 0;
+    for (const DbRow& r : rows) {
+        QVariantMap data;
+        const QSqlRecord& rec = r.record();
+        for (int f = 0; f < rec.count(); ++f)
+            data.insert(rec.fieldName(f).toLower(), rec.value(f));
+        for (int c = 0; c < cols.size(); ++c) {
+            const QVariant v = data.value(cols[c].field.toLower());
+            auto* item = new QTableWidgetItem(shown(v, cols[c].format));
+            item->setTextAlignment(cols[c].align | Qt::AlignVCenter);
+            if (c == 0)
+                item->setData(Qt::UserRole, data);
+            grid->setItem(i, c, item);
+        }
+        ++i;
+    }
+    grid->setUpdatesEnabled(true);
+    int first = 0;
+    while (first < grid->columnCount() - 1 && grid->isColumnHidden(first))
+        ++first;
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(0, first);
+}
+
+QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field) {
+    if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0))
+        return {};
+    return grid->item(row, 0)->data(Qt::UserRole).toMap().value(field.toLower());
+}
+
+} // namespace kalvero

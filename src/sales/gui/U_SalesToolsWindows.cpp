@@ -1,0 +1,80 @@
+#include "U_SalesToolsWindows.h"
+
+#include "FU_AnalizaKlienta.h"
+#include "FU_KopiujFaktury.h"
+#include "FU_PrzegladDupl.h"
+#include "FU_PrzegladSprz.h"
+#include "FU_tbl_RejZakupu.h"
+#include "U_MyDB.h"
+#include "U_WinManager.h"
+
+namespace kalvero {
+
+namespace {
+
+void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
+             const QString& menuItemWhenNone) {
+    const FormClassInfo* existing = FindFormClass(cls);
+    FormClassInfo info = existing ? *existing : FormClassInfo();
+    info.className = cls;
+    info.globalName = cls.mid(1);
+    info.caption = caption;
+    if (info.menuItem.isEmpty())
+        info.menuItem = menuItemWhenNone;
+    info.factory = std::move(factory);
+    RegisterFormClass(info);
+}
+
+} // namespace
+
+void InstallSalesToolsWindows() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    RegisterDataSetDefs(
+        {DataSetDef(QStringLiteral("q_RejZakupu"), QString(),
+                    QStringLiteral("SELECT R.*, ''::varchar(10) AS Zwloka, 0::numeric AS Wplaty, ''::varchar AS "
+                                   "NazwaFirmy, ''::varchar AS DokTransNr, ''::varchar AS Waluta, true AS WalutaDef "
+                                   "FROM tblRejZakupu R WHERE false"),
+                    main),
+         DataSetDef(QStringLiteral("q_RejZakupuSzcz"), QString(),
+                    QStringLiteral("SELECT * FROM tblRejZakupuSzcz WHERE false"), main),
+         DataSetDef(QStringLiteral("q_RejZakupuWplaty"), QString(),
+                    QStringLiteral("SELECT * FROM tblRejZakupuWplaty WHERE false"), main)});
+    if (MyDB)
+        for (const char* n : {"q_RejZakupu", "q_RejZakupuSzcz", "q_RejZakupuWplaty"})
+            if (!MyDB->DataSet(QString::fromLatin1(n)))
+                MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    install(
+        QStringLiteral("TF_KopiowanieFaktur"), QStringLiteral("Kopiowanie faktur"),
+        [] { return new TF_KopiowanieFaktur; }, QStringLiteral("miTB_KopiowanieFaktur"));
+    install(
+        QStringLiteral("TF_FakturyCykliczne"), QStringLiteral("Faktury cykliczne"),
+        [] { return new TF_FakturyCykliczne; }, QStringLiteral("miTB_FakturyCykliczne"));
+    install(
+        QStringLiteral("TF_KopiowanieDok"), QStringLiteral("Kopiowanie faktur"), [] { return new TF_KopiowanieDok; },
+        QStringLiteral("mi_TBKopiowanieDok"));
+    install(
+        QStringLiteral("TF_TworzWzZWirt"), QStringLiteral("Tworzenie Wz rzeczywistych z wirtualnych"),
+        [] { return new TF_TworzWzZWirt; }, QStringLiteral("miTB_TworzWzZWirt"));
+    install(
+        QStringLiteral("TF_PrzegladSprz"), QStringLiteral("Przeglądanie sprzedaży"), [] { return new TF_PrzegladSprz; },
+        QStringLiteral("miTB_PrzegladSprz"));
+    install(
+        QStringLiteral("TF_PrzegladSprz_f"), QStringLiteral("Wykaz wpłat"), [] { return new TF_PrzegladSprz_f; },
+        QStringLiteral("miTB_PrzegladSprz"));
+    install(
+        QStringLiteral("TF_PrzegladDupl"), QStringLiteral("Przeglądanie wystawionych duplikatów"),
+        [] { return new TF_PrzegladWystawionych(TF_PrzegladWystawionych::Rodzaj::Duplikaty); },
+        QStringLiteral("miTB_PrzegladDupl"));
+    install(
+        QStringLiteral("TF_PrzegladNot"), QStringLiteral("Przeglądanie wystawionych not"),
+        [] { return new TF_PrzegladWystawionych(TF_PrzegladWystawionych::Rodzaj::Noty); },
+        QStringLiteral("miTB_PrzegladNot"));
+    install(
+        QStringLiteral("TF_AnalizaKlienta"), QStringLiteral("Analiza klienta"), [] { return new TF_AnalizaKlienta; },
+        QStringLiteral("miTB_Klienci"));
+    install(
+        QStringLiteral("TF_tbl_RejZakupu"), QStringLiteral("REJESTR ZAKUPU"), [] { return new TF_tbl_RejZakupu; },
+        QStringLiteral("miTB_RejZakupu"));
+}
+
+} // namespace kalvero
