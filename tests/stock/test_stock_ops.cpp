@@ -205,9 +205,18 @@ TEST_F(StockOpsTest, PickersWritingTwiceAddNothingTheSecondTime) {
     const QString issue =
         line(doc(1, 201, QStringLiteral("2026-03-02")), QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("9"));
     const QString kor = doc(1, 201, QStringLiteral("2026-03-05"));
+    // The correction names the sales document made from that issue: its line is offered until it is corrected.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}' WHERE UID = (SELECT UID_MainTab "
+                             "FROM tblDokTransSzcz WHERE UID = ?)"),
+              {issue});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = '{FV-1}' WHERE UID = ?"), {kor});
+    const DbRows doKorekty = StockOpsDb::ListaPozycjiDoKorekty(db(), kor);
+    ASSERT_EQ(doKorekty.size(), 1);
+    EXPECT_EQ(doKorekty.first().str(QStringLiteral("UID")), issue);
     for (int i = 0; i < 2; ++i)
         wTransakcji([&] { StockOpsDb::KorektaKopiujPozycje(db(), issue, kor, std::nullopt); });
     EXPECT_EQ(linie(kor), (QStringList{QStringLiteral("A 7@9 było"), QStringLiteral("A 7@9")}));
+    EXPECT_TRUE(StockOpsDb::ListaPozycjiDoKorekty(db(), kor).isEmpty());
     refused([&] { wTransakcji([&] { StockOpsDb::KorektaKopiujPozycje(db(), issue, kor, 2); }); },
             QStringLiteral("KV038"));
 

@@ -1,6 +1,7 @@
 // The operations on a whole stock document as a clerk uses them: the options and move menus of the document
 // window, the small dialogs typed into, the check-list pickers driven by keys, the line price calculator and the
 // water settlement, each against the real server.
+#include "FU_DBNav.h"
 #include "FU_DokKalkCene.h"
 #include "FU_DokList.h"
 #include "FU_DokOperacje.h"
@@ -362,6 +363,29 @@ TEST_F(StockOpsUiTest, TheCalculatorKeepsNetGrossAndMarkUpInStep) {
         QApplication::processEvents();
         EXPECT_EQ(zapisano, QString::fromLatin1(c.zapis));
     }
+
+    // From the document window: the prices saved in the calculator go into the current line.
+    G().LiczycWStu = false;
+    otworz(false, 101);
+    ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {pz}));
+    QApplication::processEvents();
+    w->btnRightClick();
+    ASSERT_EQ(w->GetListLevel(), 3);
+    w->KalkulujCene();
+    auto* kw = qobject_cast<TF_DokKalkCene*>(ShowMyForm(QStringLiteral("TF_DokKalkCene")));
+    ASSERT_TRUE(kw);
+    EXPECT_EQ(kw->Pole(QStringLiteral("edBiezacaNetto"))->text(), QStringLiteral("12,00"));
+    kw->Pole(QStringLiteral("edNowaMarza"))->selectAll();
+    QTest::keyClicks(kw->Pole(QStringLiteral("edNowaMarza")), QStringLiteral("40"));
+    kw->findChild<QPushButton*>(QStringLiteral("btnZapisz"))->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->PozDataSet()->isEditing());
+    QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(CenaZbytuNetto) || '/' || trim_scale(CenaZbytuBrutto) "
+                                         "FROM tblDokTransSzcz WHERE UID = ?"),
+                          {linia})
+                  .toString(),
+              QStringLiteral("12.6/15.5"));
 
     // An item with no other delivery: the average is the line's own price and no sale price is known.
     G().LiczycWStu = false;

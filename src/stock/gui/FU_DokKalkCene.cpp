@@ -60,6 +60,7 @@ TF_DokKalkCene::TF_DokKalkCene(QWidget* parent)
         ++r;
     }
     root->addLayout(g);
+    root->addStretch();
     m_noweNetto = Pole(QStringLiteral("edNowaNetto"));
     m_noweBrutto = Pole(QStringLiteral("edNowaBrutto"));
     m_nowaMarza = Pole(QStringLiteral("edNowaMarza"));

@@ -94,6 +94,8 @@ void TF_DokList::budujOperacje(QBoxLayout* bar, QWidget* host) {
             Guarded([this, akcja, nazwa] {
                 if (akcja) {
                     (this->*akcja)();
+                } else if (nazwa == QLatin1String("miStanyMagazynowe")) {
+                    ShowMyForm(QStringLiteral("TF_StanyMag"));
                 } else if (const auto& op = OperacjeDokumentuZewnetrzne().value(nazwa)) {
                     op(this, m_dokUid);
                 }

@@ -190,6 +190,7 @@ void TF_RozliczWode::PobierzStany() {
         m_wartosc[p]->setText(QStringLiteral("0,00"));
         if (m_biezacy[p]) {
             m_biezacy[p]->setEnabled(false);
+            m_poprzedni[p]->setEnabled(false);
             m_poprzedni[p]->setText(QStringLiteral("0,00"));
         }
     }
@@ -216,6 +217,7 @@ void TF_RozliczWode::PobierzStany() {
         if (!wiersze[p])
             continue;
         m_biezacy[p]->setEnabled(true);
+        m_poprzedni[p]->setEnabled(true);
         m_wartosc[p]->setEnabled(true);
         oznacz(m_wartosc[p], true);
         m_poprzedni[p]->setText(Dwa(wiersze[p]->value(QStringLiteral("Stan"))));

@@ -328,6 +328,8 @@ TF_SelectOpakowania::TF_SelectOpakowania(QWidget* parent)
     auto* h = static_cast<QHBoxLayout*>(panelSterowania()->layout());
     m_ilosc = new QLineEdit(panelSterowania());
     m_ilosc->setObjectName(QStringLiteral("edIlosc"));
+    m_ilosc->setMaximumWidth(120);
+    m_ilosc->setAlignment(Qt::AlignRight);
     h->addWidget(new QLabel(QStringLiteral("Ilość"), panelSterowania()));
     h->addWidget(m_ilosc);
     h->addStretch();

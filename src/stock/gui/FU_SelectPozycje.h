@@ -108,14 +108,14 @@ class TF_SelectOpakowania : public TF_SelectLista {
     Q_OBJECT
 public:
     explicit TF_SelectOpakowania(QWidget* parent = nullptr);
-    void UstawZaznaczanie(bool wszystkie) { m_zaznacz = wszystkie; }
     QLineEdit* Ilosc() const { return m_ilosc; }
     // Writes the quantity edit back into the selected row ("0" for text that is no number).
     void IloscWpisana();
 
 protected:
     DbRows pobierz() override;
-    bool zaznaczone() const override { return m_zaznacz; }
+    // Unticked; the stock-document window ticks them all after loading, the quick-sale window does not.
+    bool zaznaczone() const override { return false; }
     void dodano(QTreeWidgetItem* item, const DbRow& r) override;
     bool dwaPrzebiegi() const override { return true; }
     void zapiszWiersz(DbConnection& c, QTreeWidgetItem* item) override;
@@ -123,7 +123,6 @@ protected:
 
 private:
     QLineEdit* m_ilosc = nullptr;
-    bool m_zaznacz = false;
 };
 
 // Typed commands that open the pickers for a document.
