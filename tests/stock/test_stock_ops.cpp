@@ -260,6 +260,17 @@ TEST_F(StockOpsTest, AWaterBillStoresTheReadingWithItsLineOrNothing) {
         QStringLiteral("KV040"));
     EXPECT_EQ(stanLicznika(), QStringLiteral("1200.5 2026-01-15"));
 
+    // A reading below the last one, or none, is refused.
+    for (const QString& zly : {QStringLiteral("1100"), QString()}) {
+        StockOpsDb::TPozycjaWody q = p;
+        q.stan = zly;
+        refused(
+            [&] {
+                wTransakcji([&] { StockOpsDb::RozliczWode(db(), wz, 5, QDate(2026, 1, 15), QDate(2026, 3, 3), 2, q); });
+            },
+            QStringLiteral("KV040"));
+    }
+    EXPECT_TRUE(linie(wz).isEmpty());
     wTransakcji([&] { StockOpsDb::RozliczWode(db(), wz, 5, QDate(2026, 1, 15), QDate(2026, 3, 3), 2, p); });
     EXPECT_EQ(linie(wz), QStringList{QStringLiteral("WODA 49.5@4.2")});
     EXPECT_EQ(stanLicznika(), QStringLiteral("1250 2026-03-03"));

@@ -197,7 +197,8 @@ void RozliczWode(DbConnection& c, const QString& dokUid, int idOdbiorcy, const Q
                  int wk, const TPozycjaWody& p) {
     c.exec(QStringLiteral("SELECT ob_RozliczWode(?, ?, ?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric)"),
            {dokUid, idOdbiorcy, poprzednie.toString(QStringLiteral("yyyyMMdd")),
-            dataDok.toString(QStringLiteral("yyyyMMdd")), p.indeks, wk, p.ilosc, p.stan, p.podliczniki});
+            dataDok.toString(QStringLiteral("yyyyMMdd")), p.indeks, wk, Liczba(p.ilosc), Liczba(p.stan),
+            Liczba(p.podliczniki)});
 }
 
 int TworzWzCykliczna(DbConnection& c, int nrMag, int idOdbiorcy, const QDate& dataDok, const QString& dokUid) {

@@ -81,6 +81,7 @@ TF_DokKalkCene::TF_DokKalkCene(QWidget* parent)
     connect(m_noweBrutto, &QLineEdit::textEdited, this, [this] { bruttoZmienione(); });
     connect(m_nowaMarza, &QLineEdit::textEdited, this, [this] { marzaZmieniona(); });
     SetEscAction([this] { CloseWindow(); });
+    resize(minimumSizeHint());
 }
 
 QLineEdit* TF_DokKalkCene::pole(const QString& name, bool edytowalne) {

@@ -1,5 +1,6 @@
 #include "FU_SelectPozycje.h"
 
+#include "FU_Dialog.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_StockOps.h"
@@ -157,6 +158,10 @@ void TF_SelectLista::Odwroc() {
 }
 
 bool TF_SelectLista::Zapisz() {
+    if (ReadOnly()) {
+        ShowWarning(QStringLiteral("Masz dostęp tylko do odczytu. Zmiany w tym oknie są niedozwolone."));
+        return false;
+    }
     QList<QTreeWidgetItem*> wiersze;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
