@@ -334,6 +334,7 @@ void TF_DokList::buildTop(QWidget* host) {
     h->addWidget(m_labInfo, 1);
     h->addWidget(m_btnKurs);
     h->addWidget(m_btnDokSprz);
+    budujOperacje(h, host);
 }
 
 void TF_DokList::buildList(QWidget* host) {
@@ -908,6 +909,7 @@ void TF_DokList::btnRightClick() {
     if (ds->isEditing())
         return;
     ShowList(m_level + 1);
+    poWejsciuWPozycje();
 }
 
 void TF_DokList::btnLeftClick() {
@@ -915,6 +917,7 @@ void TF_DokList::btnLeftClick() {
         return;
     if (m_dok->isEditing() || m_poz->isEditing())
         return;
+    przedWyjsciemZPozycji();
     ShowList(m_level - 1);
 }
 
@@ -1119,6 +1122,8 @@ void TF_DokList::beforeNavClick(int button, bool& cont) {
             m_nowyZapisany = true;
         m_magNowych = int(m_dok->fieldByName(QStringLiteral("Nr_Mag")).asInteger());
     }
+    if (button == navbUPDATE)
+        m_opakowaniaDoRozliczenia = true;
     if (button == navbUPDATE || button == navbCANCEL) {
         if (m_level == 2 && m_dok->active() && !m_dok->isEmpty())
             m_rememberedDok = m_dok->fieldByName(QStringLiteral("UID")).asString();

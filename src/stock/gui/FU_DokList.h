@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -67,6 +68,27 @@ public:
     // The deferred totals and credit figures, as the timer loads them.
     void OdswiezPodsumowanie();
     void WybierzAutoryzacje();
+
+    // --- operations on the whole document (the options and move menus) ---
+    QMenu* OpcjeMenu() const { return m_pmOpcje; }
+    QMenu* PrzeniesMenu() const { return m_pmPrzenies; }
+    void pmenuDTSZOptionsPopup();
+    void MenuPrzeniesDokument(QMenu* menu);
+    void PrzeniesDokument(int kodDocelowy);
+    void miStaleIndeksyClick();
+    void miPozycjeDoKorektyClick();
+    void miOpakowaniaDoRozliczeniaClick();
+    void miKopiujzprzychoduClick();
+    void miIndeksySkojarzoneClick();
+    void miROzbijKWoteNaPozycjeClick();
+    void miPobierzZPaletyRegaluClick();
+    void miRozliczWodeClick();
+    void KalkulujCene(); // the line price calculator for the current line
+    // Callbacks of the dialogs: false (nothing done) for an empty argument.
+    bool KopiujPozycjePrzychodu(const QString& sourceUid, bool nowyNrPartii);
+    bool KopiujPaleteRegal(const QString& paletaRegal);
+    void RozbijKwoteNaPozycje(const QString& kwota);
+    bool OpakowaniaDoRozliczenia() const { return m_opakowaniaDoRozliczenia; }
 
     // --- the line editor (also driven by its controls) ---
     void IndeksWpisany(); // leaving the item field
@@ -214,6 +236,16 @@ private:
     QTimer* m_timer = nullptr;
     bool m_timerBusy = false;
     QList<int> m_fieldSetups;
+
+    // the operations on the whole document
+    void budujOperacje(QBoxLayout* bar, QWidget* host);
+    void poWejsciuWPozycje();     // a new correction's lines shown: its pickers open
+    void przedWyjsciemZPozycji(); // leaving an issue's lines: packaging still to settle opens its picker
+    QToolButton* m_btnOpcje = nullptr;
+    QToolButton* m_btnPrzenies = nullptr;
+    QMenu* m_pmOpcje = nullptr;
+    QMenu* m_pmPrzenies = nullptr;
+    bool m_opakowaniaDoRozliczenia = true;
 };
 
 } // namespace kalvero

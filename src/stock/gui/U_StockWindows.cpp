@@ -15,6 +15,7 @@ void InstallStockWindows() {
         info.menuItem = QStringLiteral("miTB_DokList");
     info.factory = [] { return new TF_DokList; };
     RegisterFormClass(info);
+    InstallStockOpsWindows();
 }
 
 } // namespace kalvero

@@ -4,5 +4,7 @@ namespace kalvero {
 
 // Installs the stock windows over the menu's entries.
 void InstallStockWindows();
+// The windows of the operations on a whole stock document (pickers, price calculator, water settlement).
+void InstallStockOpsWindows();
 
 } // namespace kalvero

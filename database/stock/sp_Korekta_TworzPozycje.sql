@@ -1,0 +1,24 @@
+-- A "winno być" line of a correcting stock document for a corrected line known only by its values (no source
+-- line): the item, the client's code, the prices and the quantities as the picker shows them.
+CREATE OR REPLACE FUNCTION sp_Korekta_TworzPozycje(p_WK integer, p_Indeks text, p_IndeksKlienta text, p_Cena numeric,
+                                                   p_CenaBrutto numeric, p_CenaZakupu numeric, p_IloscBrutto numeric,
+                                                   p_IloscKlienta numeric, p_DokUID text, p_NrMag integer)
+RETURNS citext
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_dok tblDokTrans := Fn_DokMagDoZmiany(p_DokUID);
+    v_uid citext;
+BEGIN
+    IF p_NrMag IS NOT NULL AND p_NrMag <> v_dok.Nr_Mag THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV038',
+            MESSAGE = format('Pozycja pochodzi z magazynu %s; skoryguj ją dokumentem tego magazynu.', p_NrMag);
+    END IF;
+    v_uid := sp_DokMag_DodajPozycje(p_DokUID, p_WK, p_Indeks, p_IloscBrutto, p_Cena);
+    UPDATE tblDokTransSzcz SET CenaBrutto = coalesce(p_CenaBrutto, CenaBrutto), CenaZakupu = p_CenaZakupu,
+                               IndeksKlienta = p_IndeksKlienta, IloscKlienta = p_IloscKlienta
+     WHERE UID = v_uid;
+    RETURN v_uid;
+END;
+$$;

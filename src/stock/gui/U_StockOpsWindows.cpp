@@ -1,0 +1,35 @@
+#include "FU_DokKalkCene.h"
+#include "FU_RozliczWode.h"
+#include "FU_SelectPozycje.h"
+#include "U_StockWindows.h"
+#include "U_WinManager.h"
+
+namespace kalvero {
+
+void InstallStockOpsWindows() {
+    auto install = [](const QString& cls, const QString& caption, std::function<QWidget*()> factory) {
+        const FormClassInfo* existing = FindFormClass(cls);
+        FormClassInfo info = existing ? *existing : FormClassInfo();
+        info.className = cls;
+        info.globalName = cls.mid(1);
+        info.caption = caption;
+        // Opened from the stock-document window: whoever may use it may use these.
+        if (info.menuItem.isEmpty())
+            info.menuItem = QStringLiteral("miTB_DokList");
+        info.factory = std::move(factory);
+        RegisterFormClass(info);
+    };
+    install(QStringLiteral("TF_DokKalkCene"), QStringLiteral("Kalkulacja średniej ceny zbytu"),
+            [] { return new TF_DokKalkCene; });
+    install(QStringLiteral("TF_SelectStaleIndeksy"), QStringLiteral("Wybierz pozycje stałych indeksów"),
+            [] { return new TF_SelectStaleIndeksy; });
+    install(QStringLiteral("TF_SelectPozKor"), QStringLiteral("Wybierz pozycje do korekty"),
+            [] { return new TF_SelectPozKor; });
+    install(QStringLiteral("TF_SelectFakKorOkr"), QStringLiteral("Wybierz faktury do korekty okresowej"),
+            [] { return new TF_SelectFakKorOkr; });
+    install(QStringLiteral("TF_SelectOpakowania"), QStringLiteral("Wybierz opakowania do rozliczenia"),
+            [] { return new TF_SelectOpakowania; });
+    install(QStringLiteral("TF_RozliczWode"), QStringLiteral("Rozliczenie wody"), [] { return new TF_RozliczWode; });
+}
+
+} // namespace kalvero
