@@ -1,5 +1,7 @@
 #include "FU_DrukParagon.h"
+#include "FU_Inw.h"
 #include "FU_WystawDokSprzedazy.h"
+#include "RU_Inw.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
+        // The stocktaking window previews its settlement printouts at once.
+        kalvero::TF_Inw::PodgladRaportu() = [](const QString& form, int id) { kalvero::PodgladRaportuInw(form, id); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

@@ -12,6 +12,7 @@
 #include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
 #include "RU_Gwarancja.h"
+#include "RU_Inw.h"
 #include "RU_PR_Dokument.h"
 #include "RU_Paragon.h"
 #include "RU_Wplaty.h"
@@ -245,6 +246,7 @@ void InstallPrinting() {
     RegisterPaymentPrintouts();
     RegisterDefinableInvoices();
     RegisterWarrantyPrintouts();
+    RegisterInwPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
