@@ -145,6 +145,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblBiezaca"))->text(),
               QStringLiteral("%1/1/10-03-%2").arg(w->InwID()).arg(m_rok));
     EXPECT_EQ(std::get<TInwDocument>(w->CurrentDocument()).InwID, w->InwID());
+    Shot(w, QStringLiteral("inw_dane"));
 
     // A sheet number of blanks keeps generation and import off.
     w->Strony()->setCurrentIndex(2);
@@ -229,6 +230,7 @@ TEST_F(InwUiTest, ACollectorFileWithABadLineLoadsNothing) {
     wpisz("edNrArkuszaGen", QStringLiteral("K1"));
     kliknij("btnImport");
     EXPECT_EQ(proponowany, "InwNr1Mag1.txt");
+    Shot(w, QStringLiteral("inw_arkusz"));
     ASSERT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("linia 2: niepoprawna ilość \"dwa\"")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblInwSpis")).toInt(), 0);

@@ -129,7 +129,7 @@ TEST_F(StanyMagTest, TheStockListIsFoundByCodeOrLikeAName) {
     const QTreeWidgetItem* it = w->Lista()->topLevelItem(0);
     EXPECT_EQ(it->text(0), "A");
     EXPECT_EQ(it->text(1), "Towar A");
-    EXPECT_EQ(it->text(2), "13.000");
+    EXPECT_EQ(it->text(2), "13,000");
     EXPECT_EQ(it->text(4), "2") << "deliveries holding stock";
     EXPECT_EQ(w->Status(), "Razem pozycji: 1");
 
@@ -201,7 +201,7 @@ TEST_F(StanyMagTest, AuxiliaryStockIsCorrectedOnlyWhereAllowed) {
     EXPECT_FALSE(pan->isVisible()) << "a clerk does not change colour stock";
     widok(8);
     ASSERT_TRUE(pan->isVisible());
-    EXPECT_EQ(ed->text().toDouble(), 8);
+    EXPECT_EQ(ed->text(), "8,000");
     ed->setText(QStringLiteral("-1"));
     w->ZapiszStan();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(Ilosc)::text FROM tblLokacje_Stany")).toString(), "-1")

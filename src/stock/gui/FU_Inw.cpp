@@ -119,14 +119,14 @@ TF_Inw::TF_Inw(QWidget* parent) : TDataWindow(QStringLiteral("F_Inw"), QStringLi
                 {QStringLiteral("DataDok"), QStringLiteral("Rozliczona"), 11, QStringLiteral("dd-mm-yyyy")}},
                true);
     SetColumns(m_spis,
-               {{QStringLiteral("NrArkusza"), QStringLiteral("Nr ark. spisowego"), 10},
-                {QStringLiteral("Lp"), QStringLiteral("Lp."), 5},
+               {{QStringLiteral("NrArkusza"), QStringLiteral("Nr arkusza"), 8},
+                {QStringLiteral("Lp"), QStringLiteral("Lp."), 4},
                 {QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 16},
-                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 32},
-                {QStringLiteral("Ilosc_fakt"), QStringLiteral("Ilość stwierdzona"), 14, QStringLiteral("0.000")},
-                {QStringLiteral("Cena"), QStringLiteral("Rozlicz wg ceny"), 12, QStringLiteral("0.00")},
-                {QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12},
+                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 10},
+                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 18},
+                {QStringLiteral("Ilosc_fakt"), QStringLiteral("Ilość stwierdzona"), 13, QStringLiteral("0.000")},
+                {QStringLiteral("Cena"), QStringLiteral("Rozlicz wg ceny"), 11, QStringLiteral("0.00")},
+                {QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 9},
                 {QStringLiteral("Poprawione"), QStringLiteral("Poprawione"), 3, QString(), true}},
                true);
 
@@ -164,6 +164,9 @@ TF_Inw::TF_Inw(QWidget* parent) : TDataWindow(QStringLiteral("F_Inw"), QStringLi
         for (QWidget* w : m_polaPartii)
             w->setEnabled(m_wgPartii);
     });
+    // A line typed or corrected by hand is marked, so the counted sheet shows what did not come from a generator.
+    SetEvent(m_spis, &TDataSet::BeforePost,
+             [](TDataSet& d) { d.fieldByName(QStringLiteral("Poprawione")).setValue(true); });
     SetEvent(m_spis, &TDataSet::AfterScroll, [this](TDataSet& d) {
         if (d.active() && !d.isEmpty())
             ustawCombo(m_wkSpis, d.fieldByName(QStringLiteral("WK")).value());
@@ -266,6 +269,7 @@ QWidget* TF_Inw::stronaDane() {
     g->addWidget(new QLabel(QStringLiteral("ograniczona do wprowadzonych danych"), m_panInw), 8, 3, 1, 3);
     auto* asortBtn = new QPushButton(QStringLiteral("..."), m_panInw);
     asortBtn->setObjectName(QStringLiteral("btnAsortyment"));
+    asortBtn->setMaximumWidth(40);
     m_asortNazwa = new QLabel(m_panInw);
     m_asortNazwa->setObjectName(QStringLiteral("lblAsortyment"));
     put(9, 0, QStringLiteral("Asortyment"), asortBtn);
@@ -309,17 +313,21 @@ QWidget* TF_Inw::stronaSpis() {
     put(0, 0, QStringLiteral("Nr ark. spisowego"), ark);
     put(0, 2, QStringLiteral("Lp."), lp);
     m_wkSpis = kartyCombo(m_panSpis, QStringLiteral("cbWKSpis"), false);
-    put(1, 0, QStringLiteral("WK"), m_wkSpis);
+    put(0, 4, QStringLiteral("WK"), m_wkSpis);
     auto* indeks = MakeDBEdit(m_panSpis, QStringLiteral("edIndeks"), s, QStringLiteral("Indeks"), {false, true});
-    put(1, 2, QStringLiteral("Indeks"), indeks);
     auto* szukaj = new QPushButton(QStringLiteral("Szukaj"), m_panSpis);
     szukaj->setObjectName(QStringLiteral("btnSzukajIndeks"));
-    g->addWidget(szukaj, 1, 4);
-    put(2, 0, QStringLiteral("Ilość stwierdzona"),
+    auto* ih = new QHBoxLayout;
+    ih->setContentsMargins(0, 0, 0, 0);
+    ih->addWidget(indeks, 1);
+    ih->addWidget(szukaj);
+    g->addWidget(new QLabel(QStringLiteral("Indeks"), m_panSpis), 1, 0);
+    g->addLayout(ih, 1, 1);
+    put(1, 2, QStringLiteral("Ilość stwierdzona"),
         MakeDBEdit(m_panSpis, QStringLiteral("edIlosc_fakt"), s, QStringLiteral("Ilosc_fakt")));
     auto* cena = MakeDBEdit(m_panSpis, QStringLiteral("edCena"), s, QStringLiteral("Cena"));
     cena->setToolTip(QStringLiteral("Podawać tylko jeżeli rozliczyć inaczej, niż wg kartoteki"));
-    put(2, 2, QStringLiteral("Rozlicz wg ceny"), cena);
+    put(1, 4, QStringLiteral("Rozlicz wg ceny"), cena);
     const struct {
         const char* name;
         const char* field;
@@ -332,11 +340,13 @@ QWidget* TF_Inw::stronaSpis() {
     int i = 0;
     for (const auto& f : partie) {
         auto* e = MakeDBEdit(m_panSpis, QString::fromLatin1(f.name), s, QString::fromLatin1(f.field), {false, true});
-        put(3 + i / 2, (i % 2) * 2, QString::fromUtf8(f.caption), e);
+        put(2 + i / 3, (i % 3) * 2, QString::fromUtf8(f.caption), e);
         m_polaPartii << e;
         ++i;
     }
+    g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
     v->addWidget(m_panSpis);
 
     m_panZnajdz = new QGroupBox(QStringLiteral("Szukaj indeksu w arkuszach"), p);
@@ -353,7 +363,7 @@ QWidget* TF_Inw::stronaSpis() {
         {QStringLiteral("Nr arkusza"), QStringLiteral("Lp"), QStringLiteral("Ilość")});
     m_znalezione->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_znalezione->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_znalezione->setMaximumHeight(90);
+    m_znalezione->setMaximumHeight(64);
     h->addWidget(m_wkZnajdz);
     h->addWidget(m_znajdzIndeks);
     h->addWidget(szukaj2);

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_Search.h"
+#include "FU_tsl_Kolory.h"
 #include "U_Common.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
@@ -137,14 +138,13 @@ QList<FieldSetup> kolumnyWidoku(TWidokStanow w, bool jedenMiesiac) {
 }
 
 QString ilosc3(const QString& v) {
-    // Exact decimal text cut to three places for the list, as "%12.3f" shows it.
+    // Exact decimal text with three places and the program's decimal comma, as the list shows quantities.
     QString t = v.trimmed();
     if (t.isEmpty())
         t = QStringLiteral("0");
     const int dot = int(t.indexOf(QLatin1Char('.')));
-    if (dot < 0)
-        return t + QStringLiteral(".000");
-    return (t + QStringLiteral("000")).left(dot + 4);
+    t = dot < 0 ? t + QStringLiteral(".000") : (t + QStringLiteral("000")).left(dot + 4);
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -355,8 +355,10 @@ TF_StanyMag::TF_StanyMag(QWidget* parent)
     });
     connect(m_btnZapiszStan, &QPushButton::clicked, this, [this] { ZapiszStan(); });
     connect(m_btnDodaj, &QPushButton::clicked, this, [this] {
-        // The colour picker of the colour dictionary adds its choices through DodajPozycjeKoloru.
-        ShowMyForm(QStringLiteral("TF_tsl_Kolory"));
+        // The colour picker adds each ticked colour to the current item, then the colours are read again.
+        if (auto* picker = qobject_cast<TF_SelectKolory*>(ShowMyForm(QStringLiteral("TF_SelectKolory"))))
+            picker->PokazWybierzKolory({[this](const QString& kolor) { DodajPozycjeKoloru(kolor); }},
+                                       [this] { OdswiezSzczegoly(); });
     });
     RememberSize(400, 420);
 }
@@ -716,7 +718,7 @@ void TF_StanyMag::pokazPanelZmianyStanu() {
     if (edycja && m_szcz->active() && !m_szcz->isEmpty()) {
         const TField* f =
             m_szcz->findField(w == TWidokStanow::Lokacje ? QStringLiteral("Ilosc") : QStringLiteral("Stan"));
-        m_edStan->setText(f ? f->asString() : QString());
+        m_edStan->setText(f ? f->asString().replace(QLatin1Char('.'), QLatin1Char(',')) : QString());
     } else {
         m_edStan->clear();
     }
