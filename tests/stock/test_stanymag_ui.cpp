@@ -252,3 +252,15 @@ TEST_F(StanyMagTest, DetailsSortAndExportToCsv) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1;Magazyn 1;13"))) << lines[1].toStdString();
     EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
 }
+
+TEST_F(StanyMagTest, OpenedAtADocumentLineItShowsThatDocumentOfTheItem) {
+    const QString rw =
+        db().scalar(QStringLiteral("SELECT UID FROM tblDokTrans WHERE KodDok = 213 AND Nr_Mag = 1")).toString();
+    w->PokazStanyDlaPozycji(1, QStringLiteral("a"), rw);
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboLista"))->currentIndex(), 1);
+    ASSERT_EQ(w->Lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(w->Indeks(), "A");
+    ASSERT_TRUE(w->Szczegoly()->active());
+    EXPECT_EQ(w->Szczegoly()->fieldByName(QStringLiteral("DokTransUID")).asString().toUpper(), rw.toUpper());
+    EXPECT_FALSE(w->WybierzWK(5)) << "no such card file";
+}

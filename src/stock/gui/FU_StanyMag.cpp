@@ -206,6 +206,7 @@ TF_StanyMag::TF_StanyMag(QWidget* parent)
     rowWK->addWidget(m_comboWK, 1);
     auto* cennik = new QPushButton(QStringLiteral("Cennik (lewy Alt + C)"), this);
     cennik->setObjectName(QStringLiteral("btnCennik"));
+    cennik->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
     rowWK->addWidget(cennik);
     root->addLayout(rowWK);
 
@@ -326,12 +327,12 @@ TF_StanyMag::TF_StanyMag(QWidget* parent)
     connect(m_lista, &QTreeWidget::itemSelectionChanged, this, [this] { wybranoPozycje(); });
     connect(m_lista, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!m_edIndeks->text().trimmed().isEmpty() || !m_indeks.isEmpty())
-            ShowItemPrices(wk(), m_indeks.isEmpty() ? m_edIndeks->text().trimmed() : m_indeks);
+            pokazCennik(m_indeks.isEmpty() ? m_edIndeks->text() : m_indeks);
     });
-    connect(cennik, &QPushButton::clicked, this, [this] { ShowItemPrices(wk(), m_indeks); });
+    connect(cennik, &QPushButton::clicked, this, [this] { pokazCennik(m_indeks); });
     connect(m_lista, &QWidget::customContextMenuRequested, this, [this](const QPoint& pt) {
         QMenu m(this);
-        m.addAction(QStringLiteral("Pokaż cennik"), this, [this] { ShowItemPrices(wk(), m_indeks); });
+        m.addAction(QStringLiteral("Pokaż cennik"), this, [this] { pokazCennik(m_indeks); });
         m.addSeparator();
         m.addAction(QStringLiteral("Skopiuj indeks"), this, [this] { KopiujZListy(0); });
         m.addAction(QStringLiteral("Skopiuj nazwę indeksu"), this, [this] { KopiujZListy(1); });
@@ -462,7 +463,7 @@ bool TF_StanyMag::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == m_lista && enter) {
-            ShowItemPrices(wk(), m_indeks);
+            pokazCennik(m_indeks);
             return true;
         }
         if (watched == m_grid && enter) {
@@ -572,6 +573,16 @@ void TF_StanyMag::wybranoPozycje() {
     m_labIndeks->setText(QStringLiteral("Indeks: %1 (%2) -> aktualna cena: %3").arg(m_indeks, it->text(1), cena));
     ustawTytulSzczegolow();
     PobierzSzczegoly(widok(), wk(), m_indeks, m_btnSzczDostawy->isChecked());
+    // An open price list of one item follows the chosen item.
+    if (auto* cennik = qobject_cast<TDataWindow*>(FindOpenForm(QStringLiteral("TF_tbl_Cennik"))))
+        cennik->Guarded([&] { cennik->ShowItemPrices(wk(), m_indeks); });
+}
+
+void TF_StanyMag::pokazCennik(const QString& indeks) {
+    if (indeks.trimmed().isEmpty())
+        return;
+    if (auto* cennik = qobject_cast<TDataWindow*>(ShowMyForm(QStringLiteral("TF_tbl_Cennik"))))
+        cennik->Guarded([&] { cennik->ShowItemPrices(wk(), indeks.trimmed()); });
 }
 
 void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& indeks, bool szczegolyDostaw) {
@@ -830,6 +841,12 @@ void TF_StanyMag::EksportCSV() {
     QApplication::restoreOverrideCursor();
     if (!ok)
         ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()), QStringLiteral("0"));
+}
+
+void PokazStanyDlaPozycji(int wk, const QString& indeks, const QString& dokUid) {
+    if (auto* w = qobject_cast<TF_StanyMag*>(ShowMyForm(QStringLiteral("TF_StanyMag"), true)))
+        if (w->isVisible())
+            w->PokazStanyDlaPozycji(wk, indeks, dokUid);
 }
 
 } // namespace kalvero

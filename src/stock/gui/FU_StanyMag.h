@@ -67,7 +67,7 @@ private:
     void zapiszUstawienia();
     void wczytajUstawienia();
     void szukajWSzczegolach();
-    int kolumnaSzczegolow(const QString& pole) const;
+    void pokazCennik(const QString& indeks);
 
     TDataSet* m_szcz = nullptr;
     QString m_indeks;
@@ -100,5 +100,8 @@ private:
     QTableView* m_grid = nullptr;
     QLabel* m_status = nullptr;
 };
+
+// The stock-document window's "1. Stany magazynowe": the browser opened at the item and document of a line.
+void PokazStanyDlaPozycji(int wk, const QString& indeks, const QString& dokUid);
 
 } // namespace kalvero
