@@ -168,3 +168,24 @@ TEST_F(InwPrintTest, BlankSheetsPrintTheirDottedLines) {
     EXPECT_FALSE(pusty.contains(QStringLiteral("Hurtownia Łąka"))) << "no warehouse, no firm";
     EXPECT_TRUE(pusty.contains(QStringLiteral("Lp WK Indeks Nazwa Jm Cena ewid. Ilość spisana Wartość")));
 }
+
+TEST_F(InwPrintTest, TheSheetToCountListsTheItemsWithStockAndLeavesTheCountBlank) {
+    db().exec(QStringLiteral("UPDATE tblInwWykaz SET Komisja = NULL, DataRozp = NULL WHERE ID = ?"), {m_id});
+    const QString t = Squeeze(print(
+        QStringLiteral("TR_ArkuszDo"),
+        params({{"Inw_Uklad", 1}, {"SprzInd_WK", QString()}, {"StanWart_Asort", QString()}, {"Cennik_Pokaz", 1}})));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ARKUSZ SPISU Z NATURY NR: . . . . . ."))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Lp WK Indeks Nr katalogowy Nazwa Jm Cena ewidenc. Ilość spisana Wartość")));
+    const int a = int(t.indexOf(QStringLiteral("1 A Towar A szt")));
+    const int k = int(t.indexOf(QStringLiteral("3 K KAT-Ż1 Kawa ziarnista palona kg")));
+    EXPECT_TRUE(a >= 0 && k > a) << t.toStdString();
+    // Unset descriptions keep their dotted lines; set ones are printed.
+    EXPECT_TRUE(t.contains(QStringLiteral("Spis rozpoczęto: . . .")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1. . . . .")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Zofia Ślązak")) || t.contains(QStringLiteral("Zoﬁa Ślązak")));
+    EXPECT_TRUE(
+        QString(t)
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .contains(QStringLiteral("magazynu nr 1 od pozycji . . . . . . . . do pozycji . . . . . . . . zostały")));
+}

@@ -461,8 +461,8 @@ private:
                      Field(QStringLiteral("Nr_KATALOG")),
                      Field(QStringLiteral("Nazwa")).stretch(),
                      Field(QStringLiteral("Jm")),
-                     Label(kropki(15)),
-                     Label(kropki(15)),
+                     Label(kropki(10)),
+                     Label(kropki(10)),
                      Label(QString())};
         } else {
             d.height(12);
@@ -484,9 +484,9 @@ private:
         TReportBand& s = m_layout.Summary();
         s.font(Bold, 8);
         if (m_doLiczenia) {
-            s.height(16);
-            s.add(Label(kropki(15)).at(k.left(c0), 2, k.width(c0), 12).right());
-            s.add(Label(kropki(15)).at(k.left(c0 + 1), 2, k.width(c0 + 1), 12).right());
+            s.height(16).font(Regular, 8);
+            s.add(Label(kropki(10)).at(k.left(c0), 2, k.width(c0), 12).right());
+            s.add(Label(kropki(10)).at(k.left(c0 + 1), 2, k.width(c0 + 1), 12).right());
         } else {
             s.height(m_p.co3 != 0 ? 32 : 18);
             s.add(HLine().at(0, 1, w, 1));
