@@ -627,10 +627,12 @@ bool TF_Inw::Rozliczona() const {
 void TF_Inw::wczytajWykaz() {
     if (m_inw->isEditing())
         return;
+    SetDBState(10);
     Guarded([&] {
         const TZapytanie q = InwDb::Wykaz(G().CurrentMag, okres());
         ReopenQuery(m_inw, q.sql, q.params);
     });
+    SetDBState(0);
 }
 
 void TF_Inw::poPrzewinieciu() {
@@ -667,10 +669,12 @@ void TF_Inw::poPrzewinieciu() {
 void TF_Inw::wczytajSpis() {
     if (m_spis->isEditing())
         return;
+    SetDBState(10);
     Guarded([&] {
         const TZapytanie q = InwDb::Spis(m_inwId);
         ReopenQuery(m_spis, q.sql, q.params);
     });
+    SetDBState(0);
 }
 
 void TF_Inw::wczytajArkusze() {

@@ -505,6 +505,7 @@ void TF_StanyMag::PobierzStany() {
     f.limit = m_spin->value();
     f.stany = m_listStany->currentIndex();
     DbRows rows;
+    SetDBState(10);
     const bool ok = Guarded([&] {
         SetQueryTimeOut(MyDB->AdoConn1());
         if (m_szukajWg == 3) {
@@ -516,6 +517,7 @@ void TF_StanyMag::PobierzStany() {
         const TZapytanie q = StanyMagDb::Stany(f);
         rows = MyDB->AdoConn1().exec(q.sql, q.params);
     });
+    SetDBState(0);
     const QSignalBlocker block(m_lista);
     m_lista->clear();
     if (!ok) {
@@ -592,6 +594,7 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
                                                SysVars ? SysVars->OkresSpraw.Symbol : QString(),
                                                miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
+    SetDBState(10);
     // A view that cannot be read shows no rows: the stock list stays usable.
     RunOptional(QStringLiteral("TF_StanyMag.PobierzSzczegoly"), [&] {
         m_szcz->close();
@@ -600,6 +603,7 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
         m_szcz->setSQL(q.sql, q.params);
         m_szcz->open();
     });
+    SetDBState(0);
     if (!m_szcz->active() || m_szcz->isEmpty()) {
         ustawStatus(QStringLiteral("Brak danych"));
         PlaySoundCode(QStringLiteral("2"));
