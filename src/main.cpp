@@ -1,7 +1,9 @@
 #include "FU_DrukParagon.h"
+#include "FU_Inw.h"
 #include "FU_Nota.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "RU_Inw.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
@@ -51,6 +53,8 @@ int main(int argc, char* argv[]) {
             if (kalvero::PokazDokumentSprzedazy(uid))
                 kalvero::DoPrint(QString(), QStringLiteral("TF_tbl_DokSprzedazy"));
         };
+        // The stocktaking window previews its settlement printouts at once.
+        kalvero::TF_Inw::PodgladRaportu() = [](const QString& form, int id) { kalvero::PodgladRaportuInw(form, id); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

@@ -12,6 +12,7 @@
 #include "RU_FakturaD.h"
 #include "RU_FakturaRR.h"
 #include "RU_Gwarancja.h"
+#include "RU_Inw.h"
 #include "RU_Kartoteki.h"
 #include "RU_Nota.h"
 #include "RU_PR_Dokument.h"
@@ -251,6 +252,7 @@ void InstallPrinting() {
     RegisterMasterRecordPrintouts();
     RegisterNotePrintouts();
     RegisterQuantitySpecPrintouts();
+    RegisterInwPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
     PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };

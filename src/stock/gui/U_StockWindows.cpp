@@ -1,6 +1,9 @@
 #include "U_StockWindows.h"
 
 #include "FU_DokList.h"
+#include "FU_Inw.h"
+#include "FU_StanyMag.h"
+#include "U_MyDB.h"
 #include "U_WinManager.h"
 
 namespace kalvero {
@@ -16,6 +19,37 @@ void InstallStockWindows() {
     info.factory = [] { return new TF_DokList; };
     RegisterFormClass(info);
     InstallStockOpsWindows();
+    InstallStanyMagIInw();
+}
+
+void InstallStanyMagIInw() {
+    // The stocktaking window's two datasets, opened by the window on its own statements.
+    const QList<DataSetDef> defs{
+        DataSetDef(QStringLiteral("q_InwWykaz"), QString(), QStringLiteral("SELECT * FROM tblInwWykaz WHERE false"),
+                   1u << DataSetTag::MainData),
+        DataSetDef(QStringLiteral("q_InwSpis"), QString(),
+                   QStringLiteral("SELECT *, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa FROM tblInwSpis WHERE false"),
+                   1u << DataSetTag::MainData),
+        DataSetDef(QStringLiteral("q_StanyMagSzcz"), QString(), QStringLiteral("SELECT 1 AS Brak WHERE false"))};
+    RegisterDataSetDefs(defs);
+    for (const DataSetDef& d : defs)
+        if (MyDB && !MyDB->DataSet(d.name))
+            MyDB->Declare(d);
+    for (const auto& [cls, caption, factory] :
+         {std::tuple<QString, QString, std::function<QWidget*()>>{
+              QStringLiteral("TF_Inw"), QStringLiteral("Inwentaryzacja"), [] { return new TF_Inw; }},
+          std::tuple<QString, QString, std::function<QWidget*()>>{
+              QStringLiteral("TF_StanyMag"), QStringLiteral("Stany magazynowe"), [] { return new TF_StanyMag; }}}) {
+        const FormClassInfo* existing = FindFormClass(cls);
+        FormClassInfo info = existing ? *existing : FormClassInfo();
+        info.className = cls;
+        info.globalName = cls.mid(1);
+        info.caption = caption;
+        if (info.menuItem.isEmpty())
+            info.menuItem = QStringLiteral("miTB_") + cls.mid(3);
+        info.factory = factory;
+        RegisterFormClass(info);
+    }
 }
 
 } // namespace kalvero

@@ -1,0 +1,23 @@
+-- Monthly turnover of the item in the accounting period: stock at the start of each month, receipts and issues.
+CREATE OR REPLACE FUNCTION wi_RuchIndeksu(p_Okres text, p_NrMag integer, p_WK integer, p_Indeks text)
+RETURNS TABLE (Lp integer, Miesiac varchar, Poczatek numeric, Przychod numeric, Rozchod numeric, Mies integer,
+               Rok integer)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    WITH m AS (
+        SELECT g::date AS od, (g + interval '1 month')::date AS do_
+          FROM tblOkresySpraw o, generate_series(date_trunc('month', o.DataOd), o.DataDo, interval '1 month') g
+         WHERE o.Symbol = p_Okres::citext),
+    a AS (SELECT a.Data, a.Ilosc FROM tblDokTransSzczDostawy a
+           WHERE a.Nr_Mag = p_NrMag AND a.WK = p_WK AND a.Indeks = p_Indeks::citext)
+    SELECT (row_number() OVER (ORDER BY m.od))::integer,
+           ((ARRAY['styczeń', 'luty', 'marzec', 'kwiecień', 'maj', 'czerwiec', 'lipiec', 'sierpień', 'wrzesień',
+                    'październik', 'listopad', 'grudzień'])[extract(month FROM m.od)::integer]
+            || ' ' || extract(year FROM m.od))::varchar,
+           coalesce((SELECT sum(a.Ilosc) FROM a WHERE a.Data < m.od), 0),
+           coalesce((SELECT sum(a.Ilosc) FROM a WHERE a.Data >= m.od AND a.Data < m.do_ AND a.Ilosc > 0), 0),
+           coalesce((SELECT -sum(a.Ilosc) FROM a WHERE a.Data >= m.od AND a.Data < m.do_ AND a.Ilosc < 0), 0),
+           extract(month FROM m.od)::integer, extract(year FROM m.od)::integer
+      FROM m ORDER BY m.od;
+$$;

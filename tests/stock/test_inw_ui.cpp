@@ -1,0 +1,249 @@
+// The stocktaking window driven as a clerk drives it: a stocktaking added, a sheet generated, counted through the
+// lines' navigator, trial-settled and finally settled into its documents; and a final settlement that fails.
+#include "FU_DBNav.h"
+#include "FU_Inw.h"
+#include "ProgramHarness.h"
+#include "StockFixture.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_StockWindows.h"
+#include "U_SysVars.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::StockTest;
+
+namespace {
+
+class InwUiTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        addPeriod();
+        m_rok = QDate::currentDate().year();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna');
+            INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+                (1, 109, 'PI', 'Nadwyżki inwentaryzacyjne', 1, 9), (1, 209, 'RI', 'Niedobory inwentaryzacyjne', 2, 9);
+        )"));
+        receipt(1, QDate(m_rok, 1, 10).toString(Qt::ISODate), QStringLiteral("10"), QStringLiteral("5"));
+        receipt(1, QDate(m_rok, 1, 12).toString(Qt::ISODate), QStringLiteral("4"), QStringLiteral("2.5"),
+                QStringLiteral("B"));
+        Clock::setFixedNow(QDateTime(QDate(m_rok, 3, 10), QTime(12, 0)));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallStanyMagIInw();
+        TF_Inw::PodgladRaportu() = [this](const QString& form, int id) {
+            m_podglady << QStringLiteral("%1:%2").arg(form).arg(id);
+        };
+        G().CurrentMag = 1;
+        w = new TF_Inw;
+        w->resize(820, 600);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        delete w;
+        TF_Inw::PodgladRaportu() = nullptr;
+        TF_Inw::WybierzPlik() = nullptr;
+        harness.reset();
+        Clock::setFixedNow({});
+        StockTest::TearDown();
+    }
+
+    void nav(TZorv_DBNav* n, int button) {
+        QPushButton* b = n->Frame()->button(button);
+        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    TZorv_DBNav* navInw() { return w->findChild<TZorv_DBNav*>(QStringLiteral("DBNavInw")); }
+    TZorv_DBNav* navSpis() { return w->findChild<TZorv_DBNav*>(QStringLiteral("DBNavSpis")); }
+    void wpisz(const char* name, const QString& text) {
+        auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    void kliknij(const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void wybierz(const char* name, int kod) {
+        auto* c = w->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_TRUE(c) << name;
+        const int i = c->findData(kod);
+        ASSERT_GE(i, 0) << name;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    // Counts the line of an item on the lines' page.
+    void policz(const QString& indeks, const QString& ilosc) {
+        ASSERT_TRUE(w->SpisDataSet()->locate({QStringLiteral("Indeks")}, {indeks}));
+        nav(navSpis(), navbEDIT);
+        wpisz("edIlosc_fakt", ilosc);
+        nav(navSpis(), navbUPDATE);
+        ASSERT_FALSE(w->SpisDataSet()->updatesPending()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    }
+    void nowaInwentaryzacja() {
+        nav(navInw(), navbADD);
+        EXPECT_EQ(w->InwDataSet()->fieldByName(QStringLiteral("NrInw")).asInteger(), 1);
+        EXPECT_EQ(w->InwDataSet()->fieldByName(QStringLiteral("DataInw")).asDateTime().date(), QDate(m_rok, 3, 10));
+        wpisz("edRodzaj", QStringLiteral("roczna"));
+        nav(navInw(), navbUPDATE);
+        ASSERT_FALSE(w->InwDataSet()->updatesPending()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(w->InwID(), 0);
+    }
+    void arkusz(const QString& nr) {
+        w->Strony()->setCurrentIndex(2);
+        wpisz("edNrArkuszaGen", nr);
+        kliknij("rbIndeksami");
+        kliknij("btnGeneruj");
+    }
+    QString stan(const QString& indeks) { return stanIndeksu(1, indeks); }
+    static void Shot(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<ProgramHarness> harness;
+    TF_Inw* w = nullptr;
+    int m_rok = 0;
+    QStringList m_podglady;
+};
+
+} // namespace
+
+TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
+    for (int page = 1; page < 4; ++page)
+        EXPECT_FALSE(w->Strony()->isTabEnabled(page)) << "nothing to count yet: page " << page;
+    nowaInwentaryzacja();
+    EXPECT_TRUE(w->Strony()->isTabEnabled(3));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblBiezaca"))->text(),
+              QStringLiteral("%1/1/10-03-%2").arg(w->InwID()).arg(m_rok));
+    EXPECT_EQ(std::get<TInwDocument>(w->CurrentDocument()).InwID, w->InwID());
+    Shot(w, QStringLiteral("inw_dane"));
+
+    // A sheet number of blanks keeps generation and import off.
+    w->Strony()->setCurrentIndex(2);
+    wpisz("edNrArkuszaGen", QStringLiteral("   "));
+    kliknij("rbIndeksami");
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnGeneruj"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
+    arkusz(QStringLiteral("1"));
+    EXPECT_EQ(w->Strony()->currentIndex(), 1) << "the lines are shown after generating";
+    ASSERT_EQ(w->SpisDataSet()->recordCount(), 2);
+
+    policz(QStringLiteral("A"), QStringLiteral("12"));
+    policz(QStringLiteral("B"), QStringLiteral("3"));
+    // A line added by hand: the sheet number entered last, the next position.
+    nav(navSpis(), navbADD);
+    EXPECT_EQ(w->SpisDataSet()->fieldByName(QStringLiteral("NrArkusza")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(w->SpisDataSet()->fieldByName(QStringLiteral("Lp")).asInteger(), 3);
+    wpisz("edIndeks", QStringLiteral("NIEMA"));
+    EXPECT_TRUE(w->SpisDataSet()->fieldByName(QStringLiteral("Indeks")).isNull()) << "an unknown item is cleared";
+    nav(navSpis(), navbCANCEL);
+    Shot(w, QStringLiteral("inw_wprowadzanie"));
+
+    w->Strony()->setCurrentIndex(3);
+    kliknij("btnRozliczenieProbne");
+    EXPECT_EQ(m_podglady, QStringList{QStringLiteral("TR_Rozl:%1").arg(w->InwID())});
+    EXPECT_EQ(stan(QStringLiteral("A")), "10") << "a trial moves nothing";
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieOstateczne"))->isEnabled());
+    wybierz("cbKodDokPrz", 109);
+    wybierz("cbKodDokRoz", 209);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edNrDokPrz"))->text(), "1") << "the number proposed";
+    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("ddMMyyyy")));
+    Shot(w, QStringLiteral("inw_rozliczenie"));
+    kliknij("btnRozliczenieOstateczne");
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_podglady.last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
+    EXPECT_EQ(stan(QStringLiteral("A")), "12");
+    EXPECT_EQ(stan(QStringLiteral("B")), "3");
+    EXPECT_TRUE(w->Rozliczona());
+    EXPECT_FALSE(navSpis()->Frame()->button(navbADD)->isVisible() && navSpis()->Frame()->button(navbADD)->isEnabled())
+        << "a settled stocktaking's lines are read-only";
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieProbne"))->isEnabled());
+}
+
+TEST_F(InwUiTest, AFailedFinalSettlementSaysWhyAndLeavesTheStocktakingOpen) {
+    nowaInwentaryzacja();
+    arkusz(QStringLiteral("1"));
+    policz(QStringLiteral("A"), QStringLiteral("7"));
+    // Another clerk takes issue number 1 of the code after the window proposed it.
+    w->Strony()->setCurrentIndex(3);
+    wybierz("cbKodDokPrz", 109);
+    wybierz("cbKodDokRoz", 209);
+    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("ddMMyyyy")));
+    const QString taken = doc(1, 209, QDate(m_rok, 2, 1).toString(Qt::ISODate));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Nr_dokum = 1 WHERE UID = ?"), {taken});
+    const int docs = db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt();
+    kliknij("btnRozliczenieOstateczne");
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("już istnieje")))
+        << harness->dialogs.first().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatus4"))->text(), "Rozliczenie nie zostało wykonane");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), docs);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DataDok FROM tblInwWykaz")).isNull());
+    EXPECT_EQ(stan(QStringLiteral("A")), "10");
+    EXPECT_FALSE(w->Rozliczona());
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieProbne"))->isEnabled());
+}
+
+TEST_F(InwUiTest, ACollectorFileWithABadLineLoadsNothing) {
+    nowaInwentaryzacja();
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("InwNr1Mag1.txt"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Towar A,A,3,\r\nTowar B,B,dwa,\r\n");
+    f.close();
+    QString proponowany;
+    TF_Inw::WybierzPlik() = [&](const QString& p) {
+        proponowany = p;
+        return plik;
+    };
+    w->Strony()->setCurrentIndex(2);
+    wpisz("edNrArkuszaGen", QStringLiteral("K1"));
+    kliknij("btnImport");
+    EXPECT_EQ(proponowany, "InwNr1Mag1.txt");
+    Shot(w, QStringLiteral("inw_arkusz"));
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("linia 2: niepoprawna ilość \"dwa\"")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblInwSpis")).toInt(), 0);
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Towar A,A,3,\r\nTowar B,b,2.5,1.10\r\n");
+    f.close();
+    harness->dialogs.clear();
+    kliknij("btnImport");
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatus3"))->text(), "Wczytano pozycji: 2");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Lp || ':' || Indeks || '=' || trim_scale(Ilosc_fakt), ',' "
+                                         "ORDER BY Lp) FROM tblInwSpis WHERE NrArkusza = 'K1'"))
+                  .toString(),
+              "1:A=3,2:B=2.5");
+}
