@@ -649,6 +649,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
             prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"),
                          m_poz->fieldByName(QStringLiteral("WK")).asString());
     };
+    budujPozycjeDodatki();
 }
 
 void TF_DokList::hookEvents() {
@@ -970,6 +971,7 @@ void TF_DokList::kodyScrolled() {
     ustawPanel(QStringLiteral("dnrow_"), m_defHead,
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
     ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
+    kodDodatki();
     if (auto* pmm = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm"))))
         pmm->setEnabled(m_rodzaj == RdR());
     if (auto* z = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
@@ -1005,6 +1007,7 @@ void TF_DokList::pozScrolled() {
     odswiezPola();
     m_cbDostawy->setVisible(false);
     restartPodsumowania();
+    pozycjaDodatki();
 }
 
 void TF_DokList::odswiezPola() {
@@ -1178,6 +1181,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
         nr->setReadOnly(inEdit && m_dok->state() == DataSetState::Insert && m_autoNum);
     m_finder->setEnabled(!inEdit);
     ustawPolaKursu();
+    stanDodatki(inEdit);
 }
 
 // ----------------------------------------------------------------------------------------- the header
@@ -1401,6 +1405,7 @@ void TF_DokList::nowaPozycja() {
     if (m_jestKorekta && f("CenaZakupu").isNull())
         f("CenaZakupu").setValue(QStringLiteral("0"));
     m_pola.value(QStringLiteral("wk"))->setEnabled(m_wymaganyWK.isNull());
+    nowaPozycjaDodatki();
 }
 
 void TF_DokList::IndeksWpisany() {
@@ -1434,6 +1439,7 @@ void TF_DokList::IndeksWpisany() {
     zaladujDostawy();
     if (m_jestKorekta)
         zaladujKorygowane();
+    indeksDodatki();
 }
 
 void TF_DokList::IloscWpisana() {
@@ -1552,6 +1558,7 @@ void TF_DokList::CenaWpisana() {
                 }
             }
     }
+    cenaDodatki();
 }
 
 void TF_DokList::CenaBruttoWpisana() {
