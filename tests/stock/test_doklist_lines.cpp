@@ -387,7 +387,7 @@ TEST(DokLinesRules, ShelfLifeShortfallAndOrderLineNumbers) {
 
 TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     db().execScript(QStringLiteral(R"(
-        UPDATE tslKodyDok SET DefDokFoot = 'ID_OpakDef,NrZlecenia,' WHERE KodDok = 201;
+        UPDATE tslKodyDok SET DefDokFoot = 'ID_OpakDef,NrZlecenia,CenaZbytuNetto,' WHERE KodDok = 201;
         INSERT INTO tblOpakDef (WK, Indeks, Nazwa, Ilosc) VALUES (1, 'A', 'Karton', 12);
     )"));
     receipt(1, dzien(1, 10), QStringLiteral("500"), QStringLiteral("5"));
@@ -403,6 +403,11 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
     wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // The sale prices follow each other through the line's VAT rate as they are typed.
+    wpisz(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
+    EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));
+    wpisz(QStringLiteral("edCenaZbytuBrutto"), QStringLiteral("24.6"));
+    EXPECT_EQ(pole("CenaZbytuNetto"), QStringLiteral("20"));
     Shot(w, QStringLiteral("doklist_pozycja_opakowanie"));
     nav(navbUPDATE);
     ASSERT_FALSE(w->PozDataSet()->updatesPending());

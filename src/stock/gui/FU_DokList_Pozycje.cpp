@@ -231,6 +231,7 @@ void TF_DokList::budujPozycjeDodatki() {
     p.btnIndeksWg->setObjectName(QStringLiteral("btnIndeksWg"));
     p.btnIndeksWg->setToolTip(QStringLiteral("Szukaj indeksu wg"));
     p.btnIndeksWg->setPopupMode(QToolButton::InstantPopup);
+    p.btnIndeksWg->setMinimumWidth(180);
     auto* menu = new QMenu(p.btnIndeksWg);
     menu->setObjectName(QStringLiteral("pmIndeksWg"));
     for (int i = 0; i < TrybyNazwy().size(); ++i) {
@@ -426,6 +427,40 @@ void TF_DokList::budujPozycjeDodatki() {
         });
     });
 
+    // The sale prices of a line follow each other through the VAT rate while one of them is typed.
+    auto* edZbytuNetto = pole("cenazbytunetto");
+    auto* edZbytuBrutto = pole("cenazbytubrutto");
+    connect(edZbytuNetto, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([this, t] {
+            if (!pozycjaEdytowana())
+                return;
+            TField& brutto = m_poz->fieldByName(QStringLiteral("CenaZbytuBrutto"));
+            const auto b =
+                t.trimmed().isEmpty()
+                    ? std::nullopt
+                    : CenaBruttoZNetto(LiczbaWpisana(t), m_poz->fieldByName(QStringLiteral("VAT")).asString());
+            if (b)
+                brutto.setCurrency(*b);
+            else
+                brutto.clear();
+        });
+    });
+    connect(edZbytuBrutto, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([this, t] {
+            if (!pozycjaEdytowana())
+                return;
+            TField& netto = m_poz->fieldByName(QStringLiteral("CenaZbytuNetto"));
+            const auto n =
+                t.trimmed().isEmpty()
+                    ? std::nullopt
+                    : CenaNettoZBrutto(LiczbaWpisana(t), m_poz->fieldByName(QStringLiteral("VAT")).asString());
+            if (n)
+                netto.setCurrency(*n);
+            else
+                netto.clear();
+        });
+    });
+
     // The discount row: the price after the discount.
     QWidget* rowUpust = wiersz("upustprocent");
     p.edUpPr = pole("upustprocent");
@@ -509,6 +544,8 @@ void TF_DokList::budujPozycjeDodatki() {
     Za(rowOpak, edOpakId, p.listOpakowania);
     p.edOpakowaniaIlosc = pole("opakdef_ilosc");
     p.edOpakowaniaIlosc->setObjectName(QStringLiteral("edOpakowaniaIlosc"));
+    p.edOpakowaniaIlosc->setMaximumWidth(80);
+    Za(rowOpak, p.listOpakowania, new QLabel(QStringLiteral("ilość opak."), rowOpak));
     connect(p.listOpakowania, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         Guarded([this, i] {
             if (!pozycjaEdytowana() || i < 0)
@@ -980,8 +1017,9 @@ void TF_DokList::PokazCenePoUpuscie() {
     TPozycjeDodatki& p = *m_px;
     const bool sa = m_poz->active() && (!m_poz->isEmpty() || m_poz->isEditing());
     Currency cena;
+    const auto c0 = sa ? m_poz->fieldByName(QStringLiteral("Cena")).asCurrency() : std::nullopt;
     if (sa) {
-        const Currency c = m_poz->fieldByName(QStringLiteral("Cena")).asCurrency().value_or(Currency());
+        const Currency c = c0.value_or(Currency());
         // While the discount is typed its text counts.
         const Currency u = p.edUpPr->hasFocus()
                                ? LiczbaWpisana(p.edUpPr->text())
@@ -990,7 +1028,7 @@ void TF_DokList::PokazCenePoUpuscie() {
     }
     p.panCenaNettoPoUpuscie->setText(Liczba(cena));
     p.panMarzaPoUpuscie->clear();
-    if (sa && marzaDozwolona() && !m_poz->fieldByName(QStringLiteral("Indeks")).isNull())
+    if (c0 && marzaDozwolona() && !m_poz->fieldByName(QStringLiteral("Indeks")).isNull())
         p.panMarzaPoUpuscie->setText(marzaRozchodu(cena).toFixed(2));
 }
 
