@@ -430,6 +430,7 @@ void TF_DokList::budujPozycjeDodatki() {
     // The sale prices of a line follow each other through the VAT rate while one of them is typed.
     auto* edZbytuNetto = pole("cenazbytunetto");
     auto* edZbytuBrutto = pole("cenazbytubrutto");
+    Za(wiersz("cenazbytunetto"), edZbytuNetto, new QLabel(QStringLiteral("brutto"), edZbytuNetto->parentWidget()));
     connect(edZbytuNetto, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([this, t] {
             if (!pozycjaEdytowana())
