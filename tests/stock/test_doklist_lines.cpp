@@ -465,3 +465,40 @@ TEST_F(DokLinesTest, TheWholeStockOfAnAssortmentNodeIsIssuedAtOnce) {
     EXPECT_TRUE(w->PozDataSet()->isEditing());
     nav(navbCANCEL);
 }
+
+TEST_F(DokLinesTest, ColoursAreListedWithTheirStockAndTheChosenOneGivesTheQuantity) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'Kolor,' WHERE KodDok = 201;
+        INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('RED', 'czerwony'), ('ROSE', 'różowy'), ('BLUE', 'niebieski');
+    )"));
+    const QString pz = receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'ROSE' WHERE UID = ?"), {pz});
+    const QString pz2 = receipt(1, dzien(1, 11), QStringLiteral("3"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'BLUE' WHERE UID = ?"), {pz2});
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    // An issue offers only the colours in stock that begin with the text.
+    wpisz(QStringLiteral("edKolor"), QStringLiteral("r"));
+    auto* lista = w->findChild<QComboBox*>("cbKolory");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->itemText(0).contains(QStringLiteral("stan 5"))) << lista->itemText(0).toStdString();
+    EXPECT_EQ(pole("Kolor"), QStringLiteral("ROSE"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("5"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    // That colour is gone from the stock now.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edKolor"), QStringLiteral("R"));
+    EXPECT_EQ(lista->count(), 0);
+    // An empty text lists every colour in stock.
+    edit(QStringLiteral("edKolor"))->clear();
+    QTest::keyClick(edit(QStringLiteral("edKolor")), Qt::Key_Return);
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(pole("Kolor"), QStringLiteral("BLUE"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("3"));
+    nav(navbCANCEL);
+}
