@@ -1,14 +1,17 @@
 // The line page's attributes and price tools driven by keys against the real server: items found by barcode and
 // serial number, a serial number going out once, client prices and discounts, the margin setting the price,
 // expiry dates carried from receipts to issues, packaging and the whole stock of an assortment node.
+#include "FU_Cennik.h"
 #include "FU_DBNav.h"
 #include "FU_DokList.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
+#include "U_MasterWindows.h"
 #include "U_MyDB.h"
 #include "U_StockLinesDb.h"
 #include "U_SysVars.h"
+#include "U_WinManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -501,4 +504,35 @@ TEST_F(DokLinesTest, ColoursAreListedWithTheirStockAndTheChosenOneGivesTheQuanti
     EXPECT_EQ(pole("Kolor"), QStringLiteral("BLUE"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("3"));
     nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, ThePriceListOfALineOpensWithThePricesOfTheLine) {
+    InstallMasterDataWindows();
+    harness->MainWindow(true);
+    receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // An issue line without a sale price: its price is the net sale price, its delivery's cost the purchase price.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
+    auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
+    ASSERT_NE(cennik, nullptr);
+    EXPECT_EQ(cennik->CenaZakupuPanelu, Currency::parse(QStringLiteral("5")));
+    EXPECT_EQ(cennik->CenaNettoPanelu, Currency::parse(QStringLiteral("8")));
+    // The item got its central price-list row, once.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Typ || ' ' || trim_scale(CenaZbytuNetto), ',') "
+                                         "FROM tblCennik WHERE Indeks = 'A'"))
+                  .toString(),
+              QStringLiteral("Centralny 8"));
+    nav(navbCANCEL);
+    // A warehouse that makes its price lists itself keeps the button off.
+    G().ZakladacCennik = true;
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    otworz(1, true, 201);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnPokazCennik")->isEnabled());
 }
