@@ -163,6 +163,9 @@ void DbConnection::prepareSession() {
     }
     exec(QStringLiteral("SET client_encoding = 'UTF8'"));
     exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // The program's lists are streamed and show their first rows at once; compiling a statement that the planner
+    // thinks large (a list of a million documents) would hold its first row back by a second or more.
+    exec(QStringLiteral("SET jit = off"));
 }
 
 void DbConnection::useDatabase(const QString& database) {

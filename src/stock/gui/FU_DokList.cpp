@@ -650,6 +650,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
             prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"),
                          m_poz->fieldByName(QStringLiteral("WK")).asString());
     };
+    budujPozycjeDodatki();
 }
 
 void TF_DokList::hookEvents() {
@@ -973,6 +974,7 @@ void TF_DokList::kodyScrolled() {
     ustawPanel(QStringLiteral("dnrow_"), m_defHead,
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
     ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
+    kodDodatki();
     if (auto* pmm = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm"))))
         pmm->setEnabled(m_rodzaj == RdR());
     if (auto* z = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
@@ -1008,6 +1010,7 @@ void TF_DokList::pozScrolled() {
     odswiezPola();
     m_cbDostawy->setVisible(false);
     restartPodsumowania();
+    pozycjaDodatki();
 }
 
 void TF_DokList::odswiezPola() {
@@ -1183,6 +1186,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
         nr->setReadOnly(inEdit && m_dok->state() == DataSetState::Insert && m_autoNum);
     m_finder->setEnabled(!inEdit);
     ustawPolaKursu();
+    stanDodatki(inEdit);
 }
 
 // ----------------------------------------------------------------------------------------- the header
@@ -1406,6 +1410,7 @@ void TF_DokList::nowaPozycja() {
     if (m_jestKorekta && f("CenaZakupu").isNull())
         f("CenaZakupu").setValue(QStringLiteral("0"));
     m_pola.value(QStringLiteral("wk"))->setEnabled(m_wymaganyWK.isNull());
+    nowaPozycjaDodatki();
 }
 
 void TF_DokList::IndeksWpisany() {
@@ -1439,6 +1444,7 @@ void TF_DokList::IndeksWpisany() {
     zaladujDostawy();
     if (m_jestKorekta)
         zaladujKorygowane();
+    indeksDodatki();
 }
 
 void TF_DokList::IloscWpisana() {
@@ -1557,6 +1563,7 @@ void TF_DokList::CenaWpisana() {
                 }
             }
     }
+    cenaDodatki();
 }
 
 void TF_DokList::CenaBruttoWpisana() {

@@ -105,6 +105,25 @@ public:
     QWidget* Pole(const QString& name) const { return m_pola.value(name.toLower()); }
     bool WierszWidoczny(const QString& page, const QString& row) const;
 
+    // --- line attributes, prices and packaging (FU_DokList_Pozycje.cpp) ---
+    // The item-search mode of the line: 0 symbol, 1 name, 2 serial number, 3 barcode, 4 batch number.
+    void WybranoTrybSzukania(int tryb);
+    int TrybSzukania() const;
+    void SzukajWgSerii(const QString& nr);
+    void SzukajWgKoduKreskowego(const QString& kod);
+    void WybranoAsortyment(int asortyment);
+    void RozchodAsortymentu();
+    void ListaKolorow();
+    void ListaTerminow();
+    void SprawdzTerminWaznosci();
+    // The price menus of the price row, and choosing one of their items by its caption.
+    QMenu* MenuCennika();
+    QMenu* MenuCenKlienta();
+    void WybranoCene(const QString& caption);
+    void PokazCenePoUpuscie();
+    void IloscZOpakowan();
+    QString NastepnaPozZamDokumentu();
+
 protected:
     void AfterShowData() override;
     void Activated() override;
@@ -246,6 +265,24 @@ private:
     QMenu* m_pmOpcje = nullptr;
     QMenu* m_pmPrzenies = nullptr;
     bool m_opakowaniaDoRozliczenia = true;
+    // line attributes, prices and packaging (FU_DokList_Pozycje.cpp)
+    struct TPozycjeDodatki;
+    TPozycjeDodatki* m_px = nullptr; // a child object of the window
+    void budujPozycjeDodatki();
+    void kodDodatki();
+    void pozycjaDodatki();
+    void nowaPozycjaDodatki();
+    void indeksDodatki();
+    void stanDodatki(bool inEdit);
+    void cenaDodatki();
+    bool marzaDozwolona() const;
+    void pokazPanelMarzy();
+    Currency marzaRozchodu(Currency cena);
+    void UstawTrybSzukania();
+    void stanKoloru();
+    void stanTerminu(int row, bool zIloscia);
+    void ustawDateWaznosci(bool nowaData);
+    void listaOpakowan();
 };
 
 } // namespace kalvero

@@ -1,0 +1,183 @@
+#include "U_StockLinesDb.h"
+
+namespace kalvero {
+
+namespace StockLinesDb {
+
+std::optional<TSeriaWStanie> SeriaWStanie(DbConnection& c, const QString& nr) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_KartSeria_PobierzDane(?)"), {nr.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    TSeriaWStanie s;
+    s.wk = int(rows.first().integer(QStringLiteral("WK")));
+    s.indeks = rows.first().str(QStringLiteral("Indeks"));
+    s.uidKartSeria = rows.first().str(QStringLiteral("UID_KartSeria"));
+    return s;
+}
+
+QString NrSeryjny(DbConnection& c, const QString& uidKartSeria) {
+    if (uidKartSeria.isEmpty())
+        return {};
+    return c.scalar(QStringLiteral("SELECT NrSeryjnyWlasny FROM tblKartSeria WHERE UID = ?"), {uidKartSeria})
+        .toString();
+}
+
+std::optional<QPair<int, QString>> IndeksWgKoduKreskowego(DbConnection& c, const QString& kod) {
+    const DbRows rows =
+        c.exec(QStringLiteral("SELECT WK, Indeks FROM tblKartOp WHERE KodKreskowy = ? ORDER BY WK, Indeks LIMIT 1"),
+               {kod.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return qMakePair(int(rows.first().integer(QStringLiteral("WK"))), rows.first().str(QStringLiteral("Indeks")));
+}
+
+QString NazwaAsortymentu(DbConnection& c, int asortyment) {
+    return c
+        .scalar(QStringLiteral("SELECT AsortNamePath || Nazwa FROM tslAsortyment WHERE Asortyment = ?"), {asortyment})
+        .toString();
+}
+
+int RozchodAsortymentu(DbConnection& c, int asortyment, const QString& dokUid, bool podrzedne) {
+    return c.scalar(QStringLiteral("SELECT sp_RozchodStanuIndeksu(?, ?, ?)"), {asortyment, dokUid, podrzedne ? 1 : 0})
+        .toInt();
+}
+
+DbRows ListaKolorow(DbConnection& c, const QString& tekst, int rodzaj, int nrMag, int wk, const QString& indeks) {
+    return c.exec(QStringLiteral("SELECT * FROM sp_ListaKolorow(?, ?, ?, ?, ?)"),
+                  {tekst.trimmed(), rodzaj, nrMag, wk, indeks});
+}
+
+std::optional<QString> StanKoloru(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& kolor) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT trim_scale(Stan)::text AS Stan FROM sp_StanKoloruDlaIndeksu(?, "
+                                              "?, ?, ?)"),
+                               {nrMag, wk, indeks, kolor});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().str(QStringLiteral("Stan"));
+}
+
+DbRows ListaTerminow(DbConnection& c, int nrMag, int wk, const QString& indeks) {
+    return c.exec(QStringLiteral("SELECT TerminWaznosci, trim_scale(Stan)::text AS Stan "
+                                 "FROM sp_ListaTerminyWaznosci(?, ?, ?)"),
+                  {nrMag, wk, indeks});
+}
+
+bool ProwadziDateWaznosci(DbConnection& c, int wk, const QString& indeks) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT coalesce(A.ProwadzDateWaznosci, false) FROM tblKartOp KO "
+                           "JOIN tslAsortyment A ON KO.Asortyment = A.Asortyment WHERE KO.WK = ? AND KO.Indeks = ?"),
+            {wk, indeks})
+        .toBool();
+}
+
+std::optional<int> DniWaznosci(DbConnection& c, int wk, const QString& indeks) {
+    const DbRows rows = c.exec(
+        QStringLiteral("SELECT coalesce(DniWaznosciTowaru, 0) AS Dni FROM tblKartOp WHERE WK = ? AND Indeks = ?"),
+        {wk, indeks});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return int(rows.first().integer(QStringLiteral("Dni")));
+}
+
+Currency LimitWaznosciKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    return Currency::fromVariant(c.scalar(QStringLiteral("SELECT Fn_PobierzLimitWaznosciKlienta(?, ?, ?)::text"),
+                                          {idOdbiorcy, wk, indeks}))
+        .value_or(Currency::fromUnits(100));
+}
+
+Currency MarzaRozchodu(DbConnection& c, int nrMag, int wk, const QString& indeks, Currency cena,
+                       const QString& dostawaUid, bool konkretnaDostawa) {
+    return Currency::fromVariant(
+               c.scalar(QStringLiteral("SELECT Fn_MarzaRozchodu(?, ?, ?, CAST(? AS numeric), ?, ?)::text"),
+                        {nrMag, wk, indeks, cena.toString(), dostawaUid, konkretnaDostawa ? 1 : 0}))
+        .value_or(Currency());
+}
+
+Currency CenaZMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, Currency marza,
+                    const QString& dostawaUid, bool konkretnaDostawa) {
+    return Currency::fromVariant(
+               c.scalar(QStringLiteral("SELECT Fn_CenaSprzedazy(?, ?, ?, CAST(? AS numeric), ?, ?)::text"),
+                        {nrMag, wk, indeks, marza.toString(), dostawaUid, konkretnaDostawa ? 1 : 0}))
+        .value_or(Currency());
+}
+
+DbRows ListaCennika(DbConnection& c, int wk, const QString& indeks, const QString& walutaKrajowa,
+                    const QString& waluta) {
+    return c.exec(QStringLiteral("SELECT CenaZbytuNetto, Fn_CennikInfo(UID) AS Cennik FROM tblCennik "
+                                 "WHERE WK = ? AND Indeks = ? AND upper(coalesce(Waluta, ?)) = upper(?) "
+                                 "ORDER BY Typ, WazneOd DESC"),
+                  {wk, indeks, walutaKrajowa, waluta});
+}
+
+DbRows CenyKlienta(DbConnection& c, int wk, const QString& indeks, int idOdbiorcy, const QString& waluta) {
+    return c.exec(QStringLiteral("SELECT * FROM Fn_OstCenyTowKlienta(?, ?, ?, ?)"), {wk, indeks, idOdbiorcy, waluta});
+}
+
+void ZapiszUpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks, Currency upust) {
+    c.exec(QStringLiteral("SELECT ob_ZapUpustKlienta(?, ?, ?, CAST(? AS numeric))"),
+           {idOdbiorcy, wk, indeks, upust.toString()});
+}
+
+Currency MarzaKoszt(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& dostawaUid) {
+    return Currency::fromVariant(c.scalar(QStringLiteral("SELECT Fn_KosztRozchodu(?, ?, ?, ?, 0)::text"),
+                                          {nrMag, wk, indeks, dostawaUid}))
+        .value_or(Currency());
+}
+
+void UtworzCennik(DbConnection& c, int wk, const QString& indeks, Currency cena) {
+    c.exec(QStringLiteral("SELECT sp_UtworzCennik(?, ?, CAST(? AS numeric))"), {wk, indeks, cena.toString()});
+}
+
+bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia) {
+    return !c.exec(
+                 QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE NrZlecenia = ? AND DataZakonczenia IS NULL"),
+                 {nrZlecenia.trimmed()})
+                .isEmpty();
+}
+
+DbRows ListaOpakowan(DbConnection& c, int wk, const QString& indeks) {
+    return c.exec(
+        QStringLiteral("SELECT ID, Nazwa, trim_scale(Ilosc)::text AS Ilosc FROM sp_ListaOpakowanIndeksu(?, ?)"),
+        {wk, indeks});
+}
+
+QString OstatniaPozZam(DbConnection& c, const QString& dokUid) {
+    return c
+        .scalar(QStringLiteral("SELECT PozZam FROM tblDokTransSzcz WHERE UID_MainTab = ? AND PozZam IS NOT NULL "
+                               "ORDER BY PozZam DESC LIMIT 1"),
+                {dokUid})
+        .toString();
+}
+
+} // namespace StockLinesDb
+
+QString NastepnaPozZam(const QString& ostatnia) {
+    const QString t = ostatnia.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0001");
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok)
+        return ostatnia;
+    return QStringLiteral("%1").arg(n + 1, 4, 10, QLatin1Char('0'));
+}
+
+Currency CenaPoUpuscie(Currency cena, Currency upustProcent) {
+    return RoundCurr(cena - upustProcent * cena / Currency::fromUnits(100));
+}
+
+Currency LiczbaWpisana(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Currency::tryParse(t).value_or(Currency());
+}
+
+int BrakWaznosci(int dniWaznosci, Currency limitProcent, const QDate& dataWystawienia, const QDate& termin) {
+    // Whole days of the shelf life the client wants left, cut towards zero.
+    const Currency wymagane = Currency::fromUnits(dniWaznosci) * limitProcent / Currency::fromUnits(100);
+    const qint64 dni = wymagane.raw() / 10000;
+    return int(dni + termin.daysTo(dataWystawienia));
+}
+
+} // namespace kalvero

@@ -1,0 +1,538 @@
+// The line page's attributes and price tools driven by keys against the real server: items found by barcode and
+// serial number, a serial number going out once, client prices and discounts, the margin setting the price,
+// expiry dates carried from receipts to issues, packaging and the whole stock of an assortment node.
+#include "FU_Cennik.h"
+#include "FU_DBNav.h"
+#include "FU_DokList.h"
+#include "ProgramHarness.h"
+#include "StockFixture.h"
+#include "U_Globals.h"
+#include "U_MasterWindows.h"
+#include "U_MyDB.h"
+#include "U_StockLinesDb.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::StockTest;
+
+namespace {
+
+class DokLinesTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        addPeriod();
+        m_year = QDate::currentDate().year();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Hurtownia Łąka');
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3);
+            INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa, ProwadzDateWaznosci) VALUES
+                (50, 'GŁÓWNY', 'Spożywcze', true);
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, JM, VAT, DniWaznosciTowaru) VALUES
+                (1, 'MAKA', 'Mąka', 50, 'kg', '23', 100);
+        )"));
+        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        G().DataPracy = dzis();
+    }
+    void TearDown() override {
+        delete w;
+        harness.reset();
+        StockTest::TearDown();
+    }
+
+    QDate dzis() const { return QDate(m_year, 3, 10); }
+    QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
+
+    void otworz(int mag, bool rozchod, int kodDok) {
+        delete w;
+        G().CurrentMag = mag;
+        w = new TF_DokList;
+        w->resize(1150, 820);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
+        auto* find = w->findChild<QLineEdit*>("edFind");
+        find->setText(QString::number(kodDok));
+        QTest::keyClick(find, Qt::Key_Return);
+        ASSERT_EQ(w->CurrKodDok(), kodDok);
+        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 2);
+    }
+    void nav(int button) {
+        QPushButton* b = w->Navigator()->Frame()->button(button);
+        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QLineEdit* edit(const QString& name) {
+        auto* e = w->findChild<QLineEdit*>(name);
+        EXPECT_TRUE(e) << name.toStdString();
+        return e;
+    }
+    // Types into an edit and leaves it with Enter.
+    void wpisz(const QString& name, const QString& text) {
+        QLineEdit* e = edit(name);
+        ASSERT_TRUE(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    QString pole(const char* f) { return w->PozDataSet()->fieldByName(QString::fromLatin1(f)).asString(); }
+    // A header saved for the client, then its lines level.
+    void naglowek(int klient = 5) {
+        nav(navbADD);
+        wpisz(QStringLiteral("edIDOdbiorcy"), QString::number(klient));
+        nav(navbUPDATE);
+        ASSERT_FALSE(w->DokDataSet()->isEditing());
+        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 3);
+    }
+    void trybSzukania(int tryb) { w->findChild<QAction*>(QStringLiteral("miIndeksWg%1").arg(tryb))->trigger(); }
+    static void Shot(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<ProgramHarness> harness;
+    TF_DokList* w = nullptr;
+    int m_year = 0;
+};
+
+} // namespace
+
+TEST_F(DokLinesTest, ALineIsFoundByBarcodeAndBySerialNumberAndASerialNumberGoesOutOnce) {
+    receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("B"));
+    const QString przyjecie = receipt(1, dzien(1, 10), QStringLiteral("3"), QStringLiteral("7"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5901234123457' WHERE Indeks = 'B'"));
+    db().exec(QStringLiteral("INSERT INTO tblKartSeria (UID, UID_DokTrans_P, UID_DokTransSzcz, NrSeryjnyWlasny) "
+                             "SELECT '{SER-1}', UID_MainTab, UID, 'SN-100' FROM tblDokTransSzcz WHERE UID = ?"),
+              {przyjecie});
+    otworz(1, true, 201);
+    naglowek();
+    const QString wz = w->CurrDokUID();
+
+    // By barcode: the line keeps its card and takes the item.
+    nav(navbADD);
+    trybSzukania(3);
+    EXPECT_EQ(w->findChild<QToolButton*>("btnIndeksWg")->text(), QStringLiteral("&I. Indeks wg kodu kr."));
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("5901234123457"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
+    EXPECT_EQ(pole("WK"), QStringLiteral("1"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->PozDataSet()->updatesPending());
+
+    // By serial number: one unit of the item, the quantity locked.
+    nav(navbADD);
+    trybSzukania(2);
+    EXPECT_TRUE(edit(QStringLiteral("edNrSeryjny"))->isVisible());
+    EXPECT_FALSE(edit(QStringLiteral("edIndeks"))->isVisible());
+    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("sn-100"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
+    EXPECT_EQ(pole("UID_KartSeria"), QStringLiteral("{SER-1}"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("1"));
+    edit(QStringLiteral("edIloscBrutto"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(edit(QStringLiteral("edIloscBrutto"))->isReadOnly());
+    wpisz(QStringLiteral("edCena"), QStringLiteral("9"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->PozDataSet()->updatesPending());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria WHERE UID = '{SER-1}'")).toString(),
+              wz);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("2"));
+
+    // The number is no longer in stock: the window does not find it, and the database refuses a second issue.
+    nav(navbADD);
+    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-100"));
+    EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("Indeks")).isNull());
+    EXPECT_EQ(w->Status(), QStringLiteral("Nie znaleziono numeru seryjnego w stanie magazynu"));
+    nav(navbCANCEL);
+    const QString drugi = doc(1, 201, dzien(3, 10));
+    const QString msg = refused(
+        [&] {
+            db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                     "CenaBrutto, VAT, WybranaDostawaUID, UID_KartSeria) "
+                                     "VALUES (?, 1, 'A', 1, 9, 11.07, '23', '', '{SER-1}')"),
+                      {drugi});
+        },
+        QStringLiteral("KV030"));
+    EXPECT_TRUE(msg.contains(QStringLiteral("SN-100"))) << msg.toStdString();
+    // Deleting the issue line gives the number back to the stock.
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_KartSeria = '{SER-1}'"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria WHERE UID = '{SER-1}'")).isNull());
+}
+
+TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'UpustProcent,' WHERE KodDok = 201;
+        INSERT INTO tblUpustyKlienta (IDOdbiorcy, WK, Indeks, UpustProcent) VALUES (5, 1, 'A', 12.5);
+        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto, CenaZbytuBrutto)
+            VALUES ('Centralny', 1, 'A', '2020-01-01', 9.99, 12.29);
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    // The client's earlier sale of the item: 8.00 less 10 %.
+    const QString stara = doc(1, 201, dzien(2, 1));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5 WHERE UID = ?"), {stara});
+    const QString l = line(stara, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("8"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 10 WHERE UID = ?"), {l});
+    SysVars->SetValueI(QStringLiteral("SzFa"), QStringLiteral("ZapUpustKlienta"), 1);
+
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    // The client's discount on the item comes with it.
+    EXPECT_EQ(pole("UpustProcent"), QStringLiteral("12.5"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("100"));
+    EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("87,5"));
+
+    // A price-list item copies only the price.
+    QMenu* cennik = w->MenuCennika();
+    ASSERT_EQ(cennik->actions().size(), 1);
+    EXPECT_TRUE(cennik->actions().first()->text().startsWith(QStringLiteral("9.99: Centralny")))
+        << cennik->actions().first()->text().toStdString();
+    cennik->actions().first()->trigger();
+    EXPECT_EQ(pole("Cena"), QStringLiteral("9.99"));
+    EXPECT_EQ(pole("UpustProcent"), QStringLiteral("12.5"));
+    EXPECT_EQ(pole("CenaBrutto"), QStringLiteral("12.29"));
+
+    // A client-price item copies the price and the discount.
+    QMenu* klienta = w->MenuCenKlienta();
+    ASSERT_EQ(klienta->actions().size(), 1);
+    EXPECT_TRUE(klienta->actions().first()->text().startsWith(QStringLiteral("8.00: ZŁ Up: 10%")))
+        << klienta->actions().first()->text().toStdString();
+    klienta->actions().first()->trigger();
+    EXPECT_EQ(pole("Cena"), QStringLiteral("8"));
+    EXPECT_EQ(pole("UpustProcent"), QStringLiteral("10"));
+    EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("7,2"));
+    // The margin that price leaves over the delivery's 5.00 (margins on the selling price).
+    EXPECT_EQ(w->findChild<QLabel*>("panMarzaPoUpuscie")->text(), QStringLiteral("30.56"));
+
+    // A discount typed and left is remembered as the client's discount on the item.
+    wpisz(QStringLiteral("edUpustProcent"), QStringLiteral("15"));
+    EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("6,8"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(UpustProcent)::text FROM tblUpustyKlienta "
+                                         "WHERE IDOdbiorcy = 5 AND Indeks = 'A'"))
+                  .toString(),
+              QStringLiteral("15"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->PozDataSet()->updatesPending());
+
+    // An item the client never bought offers nothing.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    ASSERT_EQ(w->MenuCenKlienta()->actions().size(), 1);
+    EXPECT_EQ(w->MenuCenKlienta()->actions().first()->text(), QStringLiteral("Brak sprzedaży towaru"));
+    EXPECT_FALSE(w->MenuCenKlienta()->actions().first()->isEnabled());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheMarginTypedOnAnIssueLineSetsThePriceToTheGrosz) {
+    struct Case {
+        bool wStu; // margin on the selling price; false: mark-up on the cost
+        const char* koszt;
+        const char* marza;
+        const char* cena;
+    };
+    const Case cases[] = {
+        {true, "7.33", "25", "9.77"},   {false, "7.33", "25", "9.16"},   {false, "2.5", "23", "3.08"},
+        {true, "1.99", "33.3", "2.98"}, {true, "3", "150", "7.5"},       {false, "10", "-10", "9"},
+        {true, "4.99", "20", "6.24"},   {false, "0.07", "49.99", "0.1"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString indeks = QStringLiteral("M%1").arg(++i);
+        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                                 "VALUES (1, ?, ?, 1, 'Towary', 'szt', '23')"),
+                  {indeks, indeks});
+        receipt(1, dzien(1, 10), QStringLiteral("10"), QString::fromLatin1(c.koszt), indeks);
+    }
+    otworz(1, true, 201);
+    naglowek();
+    i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wStu << " " << c.koszt << " " << c.marza);
+        db().exec(QStringLiteral("UPDATE tslMagazyn SET LiczycWStu = ? WHERE Nr_Mag = 1"), {c.wStu});
+        nav(navbADD);
+        wpisz(QStringLiteral("edIndeks"), QStringLiteral("M%1").arg(++i));
+        wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+        ASSERT_TRUE(w->findChild<QWidget*>("panMarzaR")->isVisible());
+        wpisz(QStringLiteral("edMarzaR"), QString::fromLatin1(c.marza).replace(QLatin1Char('.'), QLatin1Char(',')));
+        EXPECT_EQ(pole("Cena"), QString::fromLatin1(c.cena));
+        nav(navbCANCEL);
+    }
+    // A price typed shows the margin it leaves: 10.00 over 7.33 is 26.70 % of the price.
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET LiczycWStu = true WHERE Nr_Mag = 1"));
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("M1"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("10"));
+    EXPECT_EQ(edit(QStringLiteral("edMarzaR"))->text(), QStringLiteral("26.70"));
+    Shot(w, QStringLiteral("doklist_pozycja_marza"));
+    nav(navbCANCEL);
+
+    // No margin on receipts, nor for a service card.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    otworz(1, false, 101);
+    naglowek();
+    nav(navbADD);
+    EXPECT_FALSE(w->findChild<QWidget*>("panMarzaR")->isVisible());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, AnExpiryDateIsCarriedFromTheReceiptToTheIssueAndCheckedAgainstTheClientsLimit) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'TerminPrzydDoSpoz,' WHERE KodDok IN (101, 201);
+        INSERT INTO tblLimityWaznosciTowaru (IDOdbiorcy, Asortyment, LimitProcent) VALUES (5, 50, 50);
+    )"));
+    // The receipt line dates the item by its shelf life of 100 days.
+    otworz(1, false, 101);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).asDate(), dzis().addDays(100));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("10"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("5"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    // An item without an expiry date leaves the field closed.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    EXPECT_FALSE(edit(QStringLiteral("edTermin"))->isEnabled());
+    EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).isNull());
+    nav(navbCANCEL);
+
+    // The issue lists the dates in stock; Enter takes the first with its stock.
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
+    harness->dialogs.clear();
+    wpisz(QStringLiteral("edTermin"), QString());
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).asDate(), dzis().addDays(100));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("10"));
+    EXPECT_TRUE(w->findChild<QComboBox*>("cbTerminy")->isVisible());
+    EXPECT_TRUE(harness->dialogs.isEmpty());
+    Shot(w, QStringLiteral("doklist_pozycja_termin"));
+
+    // The client wants half of the 100 days left: 49 days on 10 March is one day short, 50 days is enough.
+    w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).setValue(dzis().addDays(49));
+    w->SprawdzTerminWaznosci();
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("za krótki o 1 dni")))
+        << harness->dialogs.first().toStdString();
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("100 dni"))) << harness->dialogs.first().toStdString();
+    harness->dialogs.clear();
+    w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).setValue(dzis().addDays(50));
+    w->SprawdzTerminWaznosci();
+    EXPECT_TRUE(harness->dialogs.isEmpty());
+    // The warning does not block the line.
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("4"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("7"));
+    nav(navbUPDATE);
+    EXPECT_FALSE(w->PozDataSet()->updatesPending());
+}
+
+TEST(DokLinesRules, ShelfLifeShortfallAndOrderLineNumbers) {
+    const QDate marzec(2027, 3, 1);
+    struct Case {
+        int dni;
+        const char* limit;
+        QDate termin;
+        int brak;
+    };
+    const Case cases[] = {
+        {100, "50", QDate(2027, 4, 20), 0},  {100, "50", QDate(2027, 4, 19), 1},  {100, "100", QDate(2027, 6, 9), 0},
+        {100, "33.3", QDate(2027, 4, 3), 0}, {100, "33.3", QDate(2027, 4, 2), 1}, {0, "100", marzec, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BrakWaznosci(c.dni, Currency::parse(QString::fromLatin1(c.limit)), marzec, c.termin), c.brak)
+            << c.dni << " " << c.limit << " " << c.termin.toString(Qt::ISODate).toStdString();
+
+    const QPair<QString, QString> nry[] = {{QString(), QStringLiteral("0001")},
+                                           {QStringLiteral("0010"), QStringLiteral("0011")},
+                                           {QStringLiteral("9999"), QStringLiteral("10000")},
+                                           {QStringLiteral("A1"), QStringLiteral("A1")}};
+    for (const auto& n : nry)
+        EXPECT_EQ(NastepnaPozZam(n.first), n.second) << n.first.toStdString();
+
+    EXPECT_EQ(CenaPoUpuscie(Currency::parse(QStringLiteral("100")), Currency::parse(QStringLiteral("12.5"))),
+              Currency::parse(QStringLiteral("87.5")));
+    EXPECT_EQ(CenaPoUpuscie(Currency::parse(QStringLiteral("9.99")), Currency::parse(QStringLiteral("33.33"))),
+              Currency::parse(QStringLiteral("6.66")));
+}
+
+TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'ID_OpakDef,NrZlecenia,CenaZbytuNetto,' WHERE KodDok = 201;
+        INSERT INTO tblOpakDef (WK, Indeks, Nazwa, Ilosc) VALUES (1, 'A', 'Karton', 12);
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("500"), QStringLiteral("5"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    auto* lista = w->findChild<QComboBox*>("listOpakowania");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->isEnabled());
+    emit lista->activated(0);
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
+    EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // The sale prices follow each other through the line's VAT rate as they are typed.
+    wpisz(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
+    EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));
+    wpisz(QStringLiteral("edCenaZbytuBrutto"), QStringLiteral("24.6"));
+    EXPECT_EQ(pole("CenaZbytuNetto"), QStringLiteral("20"));
+    Shot(w, QStringLiteral("doklist_pozycja_opakowanie"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+
+    // A stored line keeps its quantity while its package count stays; a new count sets it again.
+    nav(navbEDIT);
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("100"));
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("100"));
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("5"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("60"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+
+    // The next line takes the next order-line number; an item without packagings closes the look-up.
+    nav(navbADD);
+    EXPECT_EQ(pole("PozZam"), QStringLiteral("0002"));
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    EXPECT_EQ(lista->count(), 0);
+    EXPECT_FALSE(lista->isEnabled());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheWholeStockOfAnAssortmentNodeIsIssuedAtOnce) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (60, 'GŁÓWNY', 'Chemia');
+        INSERT INTO tslAsortyment (Asortyment, AsortRecPath, Typ, Nazwa) VALUES (61, '0000003C\', 'PODRZĘDNY', 'Proszki');
+        UPDATE tblKartOp SET Asortyment = 60 WHERE Indeks = 'A';
+        UPDATE tblKartOp SET Asortyment = 61 WHERE Indeks = 'B';
+        UPDATE tslKodyDok SET RozchodCalegoStanu = true WHERE KodDok = 213;
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("7"), QStringLiteral("5"));
+    receipt(1, dzien(1, 11), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("B"));
+    otworz(1, true, 213);
+    naglowek();
+    const QString rw = w->CurrDokUID();
+    nav(navbADD);
+    auto* wykonaj = w->findChild<QPushButton*>("btnAsortWykonaj");
+    EXPECT_TRUE(w->findChild<QWidget*>("RowPan_Asort")->isVisible());
+    EXPECT_FALSE(wykonaj->isEnabled());
+    w->WybranoAsortyment(60);
+    EXPECT_EQ(w->findChild<QLabel*>("labAsort")->text(), QStringLiteral("Chemia"));
+    w->findChild<QCheckBox*>("cbAsortPodrzedne")->setChecked(true);
+    QTest::mouseClick(wykonaj, Qt::LeftButton);
+    EXPECT_FALSE(w->PozDataSet()->isEditing());
+    EXPECT_EQ(w->PozDataSet()->recordCount(), 2);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("0"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("0"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {rw}).toInt(),
+              2);
+    // "Wykonaj" without a chosen node does nothing.
+    nav(navbADD);
+    EXPECT_FALSE(wykonaj->isEnabled());
+    w->RozchodAsortymentu();
+    EXPECT_TRUE(w->PozDataSet()->isEditing());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, ColoursAreListedWithTheirStockAndTheChosenOneGivesTheQuantity) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'Kolor,' WHERE KodDok = 201;
+        INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('RED', 'czerwony'), ('ROSE', 'różowy'), ('BLUE', 'niebieski');
+    )"));
+    const QString pz = receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'ROSE' WHERE UID = ?"), {pz});
+    const QString pz2 = receipt(1, dzien(1, 11), QStringLiteral("3"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'BLUE' WHERE UID = ?"), {pz2});
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    // An issue offers only the colours in stock that begin with the text.
+    wpisz(QStringLiteral("edKolor"), QStringLiteral("r"));
+    auto* lista = w->findChild<QComboBox*>("cbKolory");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->itemText(0).contains(QStringLiteral("stan 5"))) << lista->itemText(0).toStdString();
+    EXPECT_EQ(pole("Kolor"), QStringLiteral("ROSE"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("5"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    // That colour is gone from the stock now.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edKolor"), QStringLiteral("R"));
+    EXPECT_EQ(lista->count(), 0);
+    // An empty text lists every colour in stock.
+    edit(QStringLiteral("edKolor"))->clear();
+    QTest::keyClick(edit(QStringLiteral("edKolor")), Qt::Key_Return);
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(pole("Kolor"), QStringLiteral("BLUE"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("3"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, ThePriceListOfALineOpensWithThePricesOfTheLine) {
+    InstallMasterDataWindows();
+    harness->MainWindow(true);
+    receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // An issue line without a sale price: its price is the net sale price, its delivery's cost the purchase price.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
+    auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
+    ASSERT_NE(cennik, nullptr);
+    EXPECT_EQ(cennik->CenaZakupuPanelu, Currency::parse(QStringLiteral("5")));
+    EXPECT_EQ(cennik->CenaNettoPanelu, Currency::parse(QStringLiteral("8")));
+    // The item got its central price-list row, once.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Typ || ' ' || trim_scale(CenaZbytuNetto), ',') "
+                                         "FROM tblCennik WHERE Indeks = 'A'"))
+                  .toString(),
+              QStringLiteral("Centralny 8"));
+    nav(navbCANCEL);
+    // A warehouse that makes its price lists itself keeps the button off.
+    G().ZakladacCennik = true;
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    otworz(1, true, 201);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnPokazCennik")->isEnabled());
+}
