@@ -1,4 +1,5 @@
 #include "FU_DrukParagon.h"
+#include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
+        kalvero::TF_SzybkaFaktura::Drukuj = [] { kalvero::DoPrint(QString(), QStringLiteral("TF_SzybkaFaktura")); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);
