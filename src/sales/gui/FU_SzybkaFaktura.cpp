@@ -146,6 +146,11 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     buildPage2(ts2);
     buildPage3(ts3);
     hookFields();
+    const QString data = QStringLiteral("dd-MM-yyyy");
+    SetColumns(m_dok, {{QStringLiteral("Data_wystawienia"), QString(), 0, data}});
+    SetColumns(m_fa, {{QStringLiteral("DataWystawienia"), QString(), 0, data},
+                      {QStringLiteral("DataSprzedazy"), QString(), 0, data},
+                      {QStringLiteral("TerminZaplaty"), QString(), 0, data}});
 
     // A page is not left while its document is being edited.
     m_pages->tabBar()->installEventFilter(this);
@@ -304,10 +309,10 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     SetColumns(m_lista,
                {{QStringLiteral("Done"), QStringLiteral("Stan"), 12},
                 {QStringLiteral("NrDokText"), QStringLiteral("Nr dokumentu"), 16},
-                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-mm-yyyy")},
-                {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-mm-yyyy")},
+                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapłaty"), 12},
-                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-mm-yyyy")},
+                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("Suma"), QStringLiteral("Suma"), 10, QStringLiteral("0.00")},
                 {QStringLiteral("DrukarkaFiskalna"), QStringLiteral("DF"), 4},
                 {QStringLiteral("PP"), QStringLiteral("PP"), 4},
@@ -338,7 +343,7 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     h->addWidget(new QLabel(QStringLiteral("Data")));
     auto* edData =
         MakeDBEdit(m_panDokTrans, QStringLiteral("edDataWystawieniaDok"), ds, QStringLiteral("Data_wystawienia"));
-    edData->setFixedWidth(100);
+    edData->setFixedWidth(150);
     h->addWidget(edData);
     h->addWidget(new QLabel(QStringLiteral("Opis")));
     h->addWidget(MakeDBEdit(m_panDokTrans, QStringLiteral("edOpisDok"), ds, QStringLiteral("Opis")), 1);
@@ -539,8 +544,8 @@ void TF_SzybkaFaktura::pelnePrzeladowanie() {
     ladujListe();
     ustawPrzyciskiDok();
     const bool kor = korekta();
-    if (m_panPrzyczyna)
-        m_panPrzyczyna->setVisible(kor);
+    if (m_formFa)
+        m_formFa->setRowVisible(m_panPrzyczyna, kor);
 }
 
 void TF_SzybkaFaktura::ladujListe() {
@@ -1300,6 +1305,8 @@ void TF_SzybkaFaktura::buildPage3(QWidget* host) {
     auto* daty = new QHBoxLayout;
     auto* edWyst = MakeDBEdit(m_panFa, QStringLiteral("edDataWystawienia"), ds, QStringLiteral("DataWystawienia"));
     auto* edSprz = MakeDBEdit(m_panFa, QStringLiteral("edDataSprzedazy"), ds, QStringLiteral("DataSprzedazy"));
+    edWyst->setFixedWidth(150);
+    edSprz->setFixedWidth(150);
     daty->addWidget(edWyst);
     const bool dostawy = SysVars && SysVars->OkresSpraw.DataOd.isValid() && SysVars->OkresSpraw.DataOd.year() > 2012;
     auto* labSprz = new QLabel(dostawy ? QStringLiteral("dostawy") : QStringLiteral("sprzedaży"));
@@ -1314,7 +1321,9 @@ void TF_SzybkaFaktura::buildPage3(QWidget* host) {
     m_listSposobZaplaty->setMinimumWidth(160);
     plat->addWidget(m_listSposobZaplaty);
     plat->addWidget(new QLabel(QStringLiteral("termin")));
-    plat->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edTerminZaplaty"), ds, QStringLiteral("TerminZaplaty")));
+    auto* edTermin = MakeDBEdit(m_panFa, QStringLiteral("edTerminZaplaty"), ds, QStringLiteral("TerminZaplaty"));
+    edTermin->setFixedWidth(150);
+    plat->addWidget(edTermin);
     m_edTerminDni = new QLineEdit;
     m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));
     m_edTerminDni->setFixedWidth(50);
@@ -1332,6 +1341,7 @@ void TF_SzybkaFaktura::buildPage3(QWidget* host) {
     form->addRow(QStringLiteral("Opis"), MakeDBEdit(m_panFa, QStringLiteral("edOpisFa"), ds, QStringLiteral("Opis")));
     m_panPrzyczyna = MakeDBEdit(m_panFa, QStringLiteral("panPrzyczynaKorekty"), ds, QStringLiteral("PrzyczynaKorekty"));
     form->addRow(QStringLiteral("Przyczyna korekty"), m_panPrzyczyna);
+    m_formFa = form;
     form->addRow(QStringLiteral("Notatka"),
                  MakeDBEdit(m_panFa, QStringLiteral("DBMNotatka"), ds, QStringLiteral("OpisDokum")));
     v->addWidget(m_panFa);

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -237,6 +238,7 @@ private:
     QLabel* m_labDoZap = nullptr;
     QPushButton* m_btnRozliczenie = nullptr;
     QWidget* m_panPrzyczyna = nullptr;
+    QFormLayout* m_formFa = nullptr;
 };
 
 } // namespace kalvero
