@@ -80,9 +80,9 @@ QString przygotuj(DbConnection& db) {
             {dok});
     db.exec(
         QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
-                       "VAT, WybranaDostawaUID) SELECT '{L' || i || '-' || ? || '}', ?, 1, "
+                       "VAT, WybranaDostawaUID) SELECT '{' || upper(gen_random_uuid()::text) || '}', ?, 1, "
                        "'T' || lpad((i * 500)::text, 6, '0'), 1, 10, 12.30, '23', '' FROM generate_series(1, 29) i"),
-        {dok, dok});
+        {dok});
     return dok;
 }
 

@@ -18,6 +18,20 @@ BEGIN
     IF v_tekst = '' THEN
         RETURN;
     END IF;
+    -- One statement per mode, so each is planned on its own index.
+    IF p_Tryb = 3 THEN
+        RETURN QUERY
+        SELECT k.KodKreskowy, k.WK, k.Indeks, k.Nazwa, k.Opis,
+               coalesce((SELECT sum(b.BO + b.PR) FROM tblKartStanB b
+                          WHERE b.Nr_Mag = p_NrMag AND b.WK = k.WK AND b.Indeks = k.Indeks), 0),
+               coalesce((SELECT sum(b.BO + b.PR) FROM tblKartStanB b WHERE b.WK = k.WK AND b.Indeks = k.Indeks), 0),
+               k.JM
+          FROM tblKartOp k
+         WHERE k.KodKreskowy = v_tekst AND (coalesce(p_WK, 0) <= 0 OR k.WK = p_WK)
+         ORDER BY k.Indeks
+         LIMIT 200;
+        RETURN;
+    END IF;
     RETURN QUERY
     WITH znalezione AS (
         SELECT NULL::varchar AS X, k.WK, k.Indeks FROM tblKartOp k
@@ -37,10 +51,6 @@ BEGIN
            JOIN tblDokTransSzcz l ON l.UID = s.UID_DokTransSzcz
           WHERE p_Tryb = 2 AND s.NrSeryjnyWlasny = v_tekst::citext AND s.UID_DokTrans_R IS NULL
             AND (coalesce(p_WK, 0) <= 0 OR l.WK = p_WK)
-          LIMIT 200)
-        UNION
-        (SELECT k.KodKreskowy, k.WK, k.Indeks FROM tblKartOp k
-          WHERE p_Tryb = 3 AND k.KodKreskowy = v_tekst AND (coalesce(p_WK, 0) <= 0 OR k.WK = p_WK)
           LIMIT 200)
     )
     SELECT z.X, k.WK, k.Indeks, k.Nazwa, k.Opis,
