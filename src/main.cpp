@@ -1,6 +1,7 @@
 #include "FU_DrukParagon.h"
 #include "FU_Inw.h"
 #include "FU_Nota.h"
+#include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "RU_Inw.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
         };
         // The stocktaking window previews its settlement printouts at once.
         kalvero::TF_Inw::PodgladRaportu() = [](const QString& form, int id) { kalvero::PodgladRaportuInw(form, id); };
+        kalvero::TF_SzybkaFaktura::Drukuj = [] { kalvero::DoPrint(QString(), QStringLiteral("TF_SzybkaFaktura")); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

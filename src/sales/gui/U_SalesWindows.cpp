@@ -4,6 +4,8 @@
 #include "FU_ListaUpustowKlienta.h"
 #include "FU_Nota.h"
 #include "FU_PodgladFaktury.h"
+#include "FU_Sprzedaz.h"
+#include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_RozliczenieZaliczek.h"
@@ -43,6 +45,21 @@ void InstallSalesWindows() {
                                     1u << DataSetTag::MainData)});
     if (MyDB && !MyDB->DataSet(QStringLiteral("q_RozliczenieZaliczek")))
         MyDB->Declare(*FindDataSetDef(QStringLiteral("q_RozliczenieZaliczek")));
+    // The quick sale's list and documents; its lines are written as they are posted.
+    RegisterDataSetDefs(
+        {DataSetDef(QStringLiteral("q_SzFa_Lista"), QString(),
+                    QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(-1, -1, '', -1, '', 0)"),
+                    1u << DataSetTag::MainData),
+         DataSetDef(QStringLiteral("q_SzFa_DokTrans"), QString(),
+                    QStringLiteral("SELECT * FROM tblDokTrans WHERE false"), 1u << DataSetTag::MainData),
+         DataSetDef(QStringLiteral("q_SzFa_DokTransSzcz"), QString(),
+                    QStringLiteral("SELECT * FROM tblDokTransSzcz WHERE false"), 1u << DataSetTag::MainData, QString(),
+                    LockType::Pessimistic),
+         DataSetDef(QStringLiteral("q_SzFa_DokSprzedazy"), QString(),
+                    QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE false"), 1u << DataSetTag::MainData)});
+    for (const char* n : {"q_SzFa_Lista", "q_SzFa_DokTrans", "q_SzFa_DokTransSzcz", "q_SzFa_DokSprzedazy"})
+        if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
+            MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
     const QString menu = QStringLiteral("miTB_DokSprzedazy");
     install(
         QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("DOKUMENTY SPRZEDAŻY"),
@@ -55,6 +72,12 @@ void InstallSalesWindows() {
     install(
         QStringLiteral("TF_tbl_RozliczenieZaliczek"), QStringLiteral("Rozliczenie zaliczek"),
         [] { return new TF_tbl_RozliczenieZaliczek; }, menu);
+    install(
+        QStringLiteral("TF_SzybkaFaktura"), QStringLiteral("Wystaw fakturę / paragon"),
+        [] { return new TF_SzybkaFaktura; }, QStringLiteral("miTB_SzybkaFaktura"));
+    install(
+        QStringLiteral("TF_Sprzedaz"), QStringLiteral("Sprzedaż"), [] { return new TF_Sprzedaz; },
+        QStringLiteral("miFakturowanie"));
     install(
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);

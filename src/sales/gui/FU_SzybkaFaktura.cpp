@@ -1,0 +1,1661 @@
+#include "FU_SzybkaFaktura.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_MDI.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_MyConfig.h"
+#include "U_MyDB.h"
+#include "U_NavButtons.h"
+#include "U_RegPrefs.h"
+#include "U_SalesDb.h"
+#include "U_SalesKinds.h"
+#include "U_SalesSideDialogs.h"
+#include "U_Sounds.h"
+#include "U_StockDb.h"
+#include "U_SysExceptions.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+std::function<void()> TF_SzybkaFaktura::Drukuj;
+
+namespace {
+
+const QString kWinName = QStringLiteral("F_SzybkaFaktura");
+
+QString nowyUID() {
+    return QUuid::createUuid().toString().toUpper();
+}
+
+QString nazwaTypu(const QString& code) {
+    return SysVars ? SysVars->DokSpNazwa(code) : code;
+}
+
+QString kodTypu(const QString& text) {
+    if (SysVars) {
+        const QString k = SysVars->DokSpKod(text.trimmed());
+        if (!k.isEmpty())
+            return k;
+    }
+    for (const QString& k : TypyDokSprz())
+        if (k.compare(text.trimmed(), Qt::CaseInsensitive) == 0 || nazwaTypu(k) == text.trimmed())
+            return k;
+    return {};
+}
+
+bool typKorekty(const QString& typ) {
+    return typ == QLatin1String("FaKor") || typ == QLatin1String("FaKorPar") || typ == QLatin1String("KorPar");
+}
+
+QString walutaKrajowa() {
+    return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
+}
+
+QLabel* panel(const QString& name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(80);
+    return l;
+}
+
+// Sets a value for the lifetime of the scope and puts the old one back, also when the scope is left by an error.
+template <typename T> class Przywroc {
+public:
+    Przywroc(T& ref, T value) : m_ref(ref), m_old(ref) { m_ref = value; }
+    ~Przywroc() { m_ref = m_old; }
+    Przywroc(const Przywroc&) = delete;
+    Przywroc& operator=(const Przywroc&) = delete;
+
+private:
+    T& m_ref;
+    T m_old;
+};
+
+// Marks a field as written by code while the scope lasts.
+class Znacznik {
+public:
+    Znacznik(QSet<QString>& set, const QString& key) : m_set(set), m_key(key) { m_set.insert(m_key); }
+    ~Znacznik() { m_set.remove(m_key); }
+    Znacznik(const Znacznik&) = delete;
+    Znacznik& operator=(const Znacznik&) = delete;
+
+private:
+    QSet<QString>& m_set;
+    QString m_key;
+};
+
+TField* d_findField(TField& f, const char* name) {
+    return f.dataSet().findField(QString::fromLatin1(name));
+}
+
+void kolory(QWidget* w, const QColor& tlo, const QColor& tekst) {
+    w->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(tlo.name(), tekst.name()));
+}
+
+} // namespace
+
+TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
+    : TDataWindow(kWinName, QStringLiteral("Wystaw fakturę / paragon"), parent) {
+    m_lista = UseDataSet(QStringLiteral("q_SzFa_Lista"), Refresh::None);
+    m_dok = UseDataSet(QStringLiteral("q_SzFa_DokTrans"), Refresh::None);
+    m_poz = UseDataSet(QStringLiteral("q_SzFa_DokTransSzcz"), Refresh::None);
+    m_fa = UseDataSet(QStringLiteral("q_SzFa_DokSprzedazy"), Refresh::None);
+    m_pamietajUpust = SysVars && SysVars->GetValueI(QStringLiteral("SzFa"), QStringLiteral("Upust")) > 0;
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("pageCtrl"));
+    auto* ts1 = new QWidget;
+    ts1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* ts2 = new QWidget;
+    ts2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* ts3 = new QWidget;
+    ts3->setObjectName(QStringLiteral("TabSheet3"));
+    m_pages->addTab(ts1, QStringLiteral("&1. Lista"));
+    m_pages->addTab(ts2, QStringLiteral("&2. Dokument"));
+    m_pages->addTab(ts3, QStringLiteral("&3. Faktura"));
+    root->addWidget(m_pages);
+    buildPage1(ts1);
+    buildPage2(ts2);
+    buildPage3(ts3);
+    hookFields();
+    const QString data = QStringLiteral("dd-MM-yyyy");
+    SetColumns(m_dok, {{QStringLiteral("Data_wystawienia"), QString(), 0, data}});
+    SetColumns(m_fa, {{QStringLiteral("DataWystawienia"), QString(), 0, data},
+                      {QStringLiteral("DataSprzedazy"), QString(), 0, data},
+                      {QStringLiteral("TerminZaplaty"), QString(), 0, data}});
+
+    // A page is not left while its document is being edited.
+    m_pages->tabBar()->installEventFilter(this);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        Guarded([this, page] {
+            if (page == 0) {
+                ladujListe();
+                m_gridLista->setFocus();
+            } else if (page == 1) {
+                PrzeladujPozycje(QString());
+                pozycjaPrzewinieta();
+            } else {
+                pokazDoZaplaty();
+                ustawPrzyciskiFa();
+                m_navFa->FocusExitButton();
+            }
+        });
+    });
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer_DokTransSzcz"));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, [this] { Guarded([this] { OdswiezPodsumowanie(); }); });
+
+    Guarded([this] {
+        // Creation: the code list, the kinds, the remembered kind and row count, the client, the banks.
+        ladujKody();
+        m_cbTypDok->clear();
+        for (const QString& k : TypyDokSprz())
+            m_cbTypDok->addItem(nazwaTypu(k), k);
+        QString typ = ReadRegValue(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("TypDokSprz"));
+        if (typ.isEmpty() || typ == PrefsOperationError)
+            typ = QStringLiteral("FaVat");
+        m_cbTypDok->setCurrentIndex(qMax(0, m_cbTypDok->findData(typ)));
+        const QString ile = ReadRegValue(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("ShowItems"));
+        const int idx = m_listShowItems->findText(ile);
+        m_listShowItems->setCurrentIndex(idx >= 0 ? idx : m_listShowItems->count() - 1);
+        m_ileDokumentow = m_listShowItems->currentText().toInt() > 0 ? m_listShowItems->currentText().toInt() : -1;
+        m_pamietanyWK = ReadRegInteger(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("WK"), -1);
+        m_listBank->clear();
+        m_listBank->addItem(QString(), QVariant());
+        for (const DbRow& r : conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne "
+                                                         "WHERE NrMag = ? ORDER BY ID"),
+                                          {G().CurrentMag})) {
+            m_listBank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
+            if (m_domyslnyBank < 0 && r.boolean(QStringLiteral("Domyslny")))
+                m_domyslnyBank = int(r.integer(QStringLiteral("ID")));
+        }
+        m_listSposobZaplaty->clear();
+        m_listSposobZaplaty->addItem(QString());
+        m_listSposobZaplaty->addItems(QuickSaleDb::SposobyZaplaty(conn()));
+        m_typDokSprz = kodTypu(m_cbTypDok->currentText());
+        listKodDokClick();
+    });
+    m_tworzenie = false;
+    SetEscAction([this] {
+        if (m_pages->currentIndex() == 1 && !edytowana(m_poz))
+            m_pages->setCurrentIndex(0);
+        else if (m_pages->currentIndex() == 2 && !edytowana(m_fa))
+            m_pages->setCurrentIndex(1);
+    });
+    RememberSize(960, 640);
+}
+
+TF_SzybkaFaktura::~TF_SzybkaFaktura() {
+    for (const auto& [ds, id] : m_fieldSetups)
+        if (ds)
+            ds->removeFieldSetup(id);
+}
+
+DbConnection& TF_SzybkaFaktura::conn() const {
+    return MyDB->AdoConn1();
+}
+
+bool TF_SzybkaFaktura::edytowana(TDataSet* ds) const {
+    return ds && ds->active() && ds->isEditing();
+}
+
+bool TF_SzybkaFaktura::korekta() const {
+    return typKorekty(m_typDokSprz);
+}
+
+// --- page 1 --------------------------------------------------------------------------------------------------
+
+void TF_SzybkaFaktura::buildPage1(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    m_panFilter = new QWidget;
+    m_panFilter->setObjectName(QStringLiteral("panTabSheet1_Filter"));
+    auto* f = new QGridLayout(m_panFilter);
+    f->setContentsMargins(0, 0, 0, 0);
+    m_cbTypDok = new QComboBox;
+    m_cbTypDok->setObjectName(QStringLiteral("cbTypDok"));
+    m_cbTypDok->setMinimumWidth(200);
+    m_listKodDok = new QComboBox;
+    m_listKodDok->setObjectName(QStringLiteral("listKodDok"));
+    m_listKodDok->setMinimumWidth(220);
+    m_cbWycofane = new QCheckBox(QStringLiteral("wycofane"));
+    m_cbWycofane->setObjectName(QStringLiteral("cbWycofane"));
+    m_edIDOdbiorcy = new QLineEdit;
+    m_edIDOdbiorcy->setObjectName(QStringLiteral("edIDOdbiorcy"));
+    m_edIDOdbiorcy->setFixedWidth(70);
+    m_edNazwaOdbiorcyEdit = new QLineEdit;
+    m_edNazwaOdbiorcyEdit->setObjectName(QStringLiteral("edNazwaOdbiorcyEdit"));
+    m_edNazwaOdbiorcyEdit->setPlaceholderText(QStringLiteral("nazwa, miasto, ulica lub NIP + Enter"));
+    m_edNazwaOdbiorcyList = new QComboBox;
+    m_edNazwaOdbiorcyList->setObjectName(QStringLiteral("edNazwaOdbiorcyList"));
+    m_edNazwaOdbiorcyList->hide();
+    m_panKlientNazwa = panel(QStringLiteral("panKlient_NazwaFirmy"));
+    m_panKlientDane = panel(QStringLiteral("panKlient_DaneFirmy"));
+    m_listShowItems = new QComboBox;
+    m_listShowItems->setObjectName(QStringLiteral("listShowItems"));
+    m_listShowItems->addItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("50"),
+                               QStringLiteral("100"), QStringLiteral("wszystkie")});
+    m_edFindNrDokSprz = new QLineEdit;
+    m_edFindNrDokSprz->setObjectName(QStringLiteral("edFindNrDokSprz"));
+    m_edFindNrDokSprz->setFixedWidth(80);
+    auto* labTyp = new QLabel(QStringLiteral("&Typ dokumentu"));
+    labTyp->setBuddy(m_cbTypDok);
+    auto* labKod = new QLabel(QStringLiteral("&Kod dokumentu"));
+    labKod->setBuddy(m_listKodDok);
+    auto* labKl = new QLabel(QStringLiteral("&Odbiorca"));
+    labKl->setBuddy(m_edIDOdbiorcy);
+    f->addWidget(labTyp, 0, 0);
+    f->addWidget(m_cbTypDok, 0, 1);
+    f->addWidget(labKod, 0, 2);
+    f->addWidget(m_listKodDok, 0, 3);
+    f->addWidget(m_cbWycofane, 0, 4);
+    f->addWidget(labKl, 1, 0);
+    auto* kl = new QHBoxLayout;
+    kl->addWidget(m_edIDOdbiorcy);
+    kl->addWidget(m_edNazwaOdbiorcyEdit, 1);
+    kl->addWidget(m_edNazwaOdbiorcyList, 1);
+    f->addLayout(kl, 1, 1, 1, 4);
+    f->addWidget(m_panKlientNazwa, 2, 1, 1, 2);
+    f->addWidget(m_panKlientDane, 2, 3, 1, 2);
+    auto* lst = new QHBoxLayout;
+    m_labListInfo = new QLabel(QStringLiteral("Lista"));
+    m_labListInfo->setObjectName(QStringLiteral("labDokSprzListInfo"));
+    QFont bold = m_labListInfo->font();
+    bold.setBold(true);
+    m_labListInfo->setFont(bold);
+    lst->addWidget(m_labListInfo, 1);
+    lst->addWidget(new QLabel(QStringLiteral("Pokaż")));
+    lst->addWidget(m_listShowItems);
+    lst->addWidget(new QLabel(QStringLiteral("Szukaj nr")));
+    lst->addWidget(m_edFindNrDokSprz);
+    m_btnWplata = new QPushButton(QStringLiteral("&A. Wp"));
+    m_btnWplata->setObjectName(QStringLiteral("btnWplata"));
+    m_btnWplata->setToolTip(QStringLiteral("Wpłata"));
+    m_btnWplata->hide();
+    lst->addWidget(m_btnWplata);
+    f->addLayout(lst, 3, 0, 1, 5);
+    f->setColumnStretch(3, 1);
+    v->addWidget(m_panFilter);
+    m_gridLista = MakeGrid(QStringLiteral("gridDokSprzList"), m_lista);
+    SetColumns(m_lista,
+               {{QStringLiteral("Done"), QStringLiteral("Stan"), 12},
+                {QStringLiteral("NrDokText"), QStringLiteral("Nr dokumentu"), 16},
+                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapłaty"), 12},
+                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("Suma"), QStringLiteral("Suma"), 10, QStringLiteral("0.00")},
+                {QStringLiteral("DrukarkaFiskalna"), QStringLiteral("DF"), 4},
+                {QStringLiteral("PP"), QStringLiteral("PP"), 4},
+                {QStringLiteral("FK"), QStringLiteral("FK"), 4},
+                {QStringLiteral("Drukowano"), QStringLiteral("DR"), 4}},
+               true);
+    v->addWidget(m_gridLista, 1);
+    m_panDokTrans = new QWidget;
+    m_panDokTrans->setObjectName(QStringLiteral("panTabSheet1_DokTrans"));
+    m_panDokTrans->setEnabled(false);
+    auto* h = new QHBoxLayout(m_panDokTrans);
+    h->setContentsMargins(0, 0, 0, 0);
+    TDataSource* ds = SourceOf(m_dok);
+    h->addWidget(new QLabel(QStringLiteral("Waluta")));
+    auto* edWaluta = MakeDBEdit(m_panDokTrans, QStringLiteral("edWaluta"), ds, QStringLiteral("Waluta"));
+    edWaluta->setFixedWidth(50);
+    h->addWidget(edWaluta);
+    m_walutaPan = new QWidget;
+    m_walutaPan->setObjectName(QStringLiteral("WalutaPan"));
+    auto* wl = new QHBoxLayout(m_walutaPan);
+    wl->setContentsMargins(0, 0, 0, 0);
+    wl->addWidget(new QLabel(QStringLiteral("Dzień tabeli")));
+    wl->addWidget(MakeDBEdit(m_walutaPan, QStringLiteral("edWalutaDzien"), ds, QStringLiteral("DzienTabeli")));
+    wl->addWidget(new QLabel(QStringLiteral("Kurs")));
+    wl->addWidget(MakeDBEdit(m_walutaPan, QStringLiteral("edKurs"), ds, QStringLiteral("Kurs")));
+    m_walutaPan->hide();
+    h->addWidget(m_walutaPan);
+    h->addWidget(new QLabel(QStringLiteral("Data")));
+    auto* edData =
+        MakeDBEdit(m_panDokTrans, QStringLiteral("edDataWystawieniaDok"), ds, QStringLiteral("Data_wystawienia"));
+    edData->setFixedWidth(150);
+    h->addWidget(edData);
+    h->addWidget(new QLabel(QStringLiteral("Opis")));
+    h->addWidget(MakeDBEdit(m_panDokTrans, QStringLiteral("edOpisDok"), ds, QStringLiteral("Opis")), 1);
+    v->addWidget(m_panDokTrans);
+    m_navDok = MakeNavigator(m_dok, QStringLiteral("dbNav_DokTrans"));
+    m_navDok->setButtonLabels({QStringLiteral("&Dodaj"), QStringLiteral("&Zapisz"), QStringLiteral("P&opraw"),
+                               QStringLiteral("&Porzuć"), QStringLiteral("&Usuń"), QStringLiteral("&Zakończ")});
+    m_labKasaInfo = new QLabel;
+    m_labKasaInfo->setObjectName(QStringLiteral("labKasaInfo"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_navDok, 1);
+    bottom->addWidget(m_labKasaInfo);
+    v->addLayout(bottom);
+
+    connect(m_cbTypDok, &QComboBox::activated, this, [this](int) { Guarded([this] { cbTypDokChange(); }); });
+    connect(m_listKodDok, &QComboBox::activated, this, [this](int) { Guarded([this] { listKodDokClick(); }); });
+    connect(m_cbWycofane, &QCheckBox::clicked, this, [this] { Guarded([this] { ladujKody(); }); });
+    connect(m_edIDOdbiorcy, &QLineEdit::editingFinished, this, [this] {
+        if (m_edIDOdbiorcy->isModified()) {
+            m_edIDOdbiorcy->setModified(false);
+            Guarded([this] { edIDOdbiorcyExit(); });
+        }
+    });
+    connect(m_edNazwaOdbiorcyEdit, &QLineEdit::returnPressed, this, [this] { Guarded([this] { klientZNazwy(); }); });
+    connect(m_edNazwaOdbiorcyList, &QComboBox::activated, this, [this](int i) {
+        Guarded([this, i] {
+            m_edNazwaOdbiorcyEdit->setText(m_edNazwaOdbiorcyList->itemText(i));
+            m_edIDOdbiorcy->setText(m_edNazwaOdbiorcyList->itemData(i).toString());
+            m_edNazwaOdbiorcyList->hide();
+            m_edNazwaOdbiorcyEdit->show();
+            edIDOdbiorcyExit();
+            m_edNazwaOdbiorcyEdit->setFocus();
+        });
+    });
+    connect(m_listShowItems, &QComboBox::activated, this, [this](int) {
+        Guarded([this] {
+            const int n = m_listShowItems->currentText().toInt();
+            m_ileDokumentow = n > 0 ? n : -1;
+            WriteRegString(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("ShowItems"),
+                           m_listShowItems->currentText());
+            pelnePrzeladowanie();
+        });
+    });
+    connect(m_edFindNrDokSprz, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            bool ok = false;
+            const int nr = m_edFindNrDokSprz->text().trimmed().toInt(&ok);
+            if (!ok) {
+                m_edFindNrDokSprz->clear();
+                return;
+            }
+            if (!m_lista->active() || m_lista->isEmpty())
+                return;
+            const bool found = m_lista->locate({QStringLiteral("NrDok")}, {nr});
+            if (!found)
+                m_lista->last();
+            PlaySoundCode(found ? QStringLiteral("3") : QStringLiteral("2"));
+        });
+    });
+    connect(m_btnWplata, &QPushButton::clicked, this, [this] { Guarded([this] { btnWplataClick(); }); });
+    connect(m_gridLista, &QTableView::doubleClicked, this, [this] {
+        if (m_maFakture)
+            m_pages->setCurrentIndex(2);
+        else if (m_maDokument) {
+            m_pages->setCurrentIndex(1);
+            m_gridPoz->setFocus();
+        }
+    });
+    m_gridLista->installEventFilter(this);
+    m_cbTypDok->installEventFilter(this);
+
+    SetEvent(m_lista, &TDataSet::AfterScroll, [this](TDataSet&) { listaPrzewinieta(); });
+    SetEvent(m_lista, &TDataSet::AfterOpen, [this](TDataSet&) { listaPrzewinieta(); });
+    SetEvent(m_dok, &TDataSet::AfterInsert, [this](TDataSet&) { nowyDokTrans(); });
+    SetEvent(m_dok, &TDataSet::AfterScroll, [this](TDataSet& d) {
+        const QString w =
+            d.findField(QStringLiteral("Waluta")) ? d.fieldByName(QStringLiteral("Waluta")).asString() : QString();
+        m_walutaPan->setVisible(!w.isEmpty() && w != walutaKrajowa());
+        m_pamietanyUpust.clear();
+    });
+    m_navDok->OnChangeState = [this](QObject*, bool inEdit) { dokTransZmianaStanu(inEdit); };
+    m_navDok->OnAfterClick = [this](QObject*, int b) { Guarded([this, b] { dokTransPoKliknieciu(b); }); };
+}
+
+void TF_SzybkaFaktura::ladujKody() {
+    const QVariant was = m_listKodDok->currentData();
+    m_listKodDok->clear();
+    for (const DbRow& r : QuickSaleDb::KodyDok(conn(), G().CurrentMag, m_cbWycofane->isChecked())) {
+        m_listKodDok->addItem(
+            QStringLiteral("%1; %2; %3")
+                .arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Symbol")), r.str(QStringLiteral("Nazwa"))),
+            r.value(QStringLiteral("KodDok")));
+        const int i = m_listKodDok->count() - 1;
+        m_listKodDok->setItemData(i, r.value(QStringLiteral("NazwaRaportu")), Qt::UserRole + 1);
+        m_listKodDok->setItemData(i, r.value(QStringLiteral("WymaganyWK")), Qt::UserRole + 2);
+        m_listKodDok->setItemData(i, r.str(QStringLiteral("TypDokSprz")), Qt::UserRole + 3);
+    }
+    m_listKodDok->setCurrentIndex(was.isValid() ? m_listKodDok->findData(was) : (m_listKodDok->count() ? 0 : -1));
+}
+
+void TF_SzybkaFaktura::cbTypDokChange() {
+    m_typDokSprz = kodTypu(m_cbTypDok->currentText());
+    WriteRegString(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("TypDokSprz"), m_typDokSprz);
+    pelnePrzeladowanie();
+    // The box shows the first code of the kind; the code in use changes only when the box is clicked.
+    m_listKodDok->setCurrentIndex(-1);
+    for (int i = 0; i < m_listKodDok->count(); ++i)
+        if (m_listKodDok->itemData(i, Qt::UserRole + 3).toString().compare(m_typDokSprz, Qt::CaseInsensitive) == 0) {
+            m_listKodDok->setCurrentIndex(i);
+            break;
+        }
+}
+
+void TF_SzybkaFaktura::cbTypDokExit() {
+    if (kodTypu(m_cbTypDok->currentText()) != QLatin1String("Paragon"))
+        return;
+    // A receipt is sold to the firm's receipt client.
+    m_edIDOdbiorcy->setText(QStringLiteral("1"));
+    edIDOdbiorcyExit();
+}
+
+void TF_SzybkaFaktura::listKodDokClick() {
+    const int i = m_listKodDok->currentIndex();
+    m_kodDok = i >= 0 ? m_listKodDok->itemData(i).toInt() : -1;
+    m_dokNazwaRaportu = i >= 0 ? m_listKodDok->itemData(i, Qt::UserRole + 1).toString() : QString();
+    m_wymaganyWK = i >= 0 ? m_listKodDok->itemData(i, Qt::UserRole + 2) : QVariant();
+    pelnePrzeladowanie();
+}
+
+void TF_SzybkaFaktura::edIDOdbiorcyExit() {
+    bool ok = false;
+    const int id = m_edIDOdbiorcy->text().trimmed().toInt(&ok);
+    const auto k = ok ? KlientSprz(conn(), id) : std::nullopt;
+    if (k) {
+        m_idOdbiorcy = id;
+        m_panKlientNazwa->setText(k->nazwa.trimmed());
+        QStringList adres;
+        if (!k->ulica.isEmpty())
+            adres << k->ulica + QStringLiteral(". ");
+        if (!k->kodPocztowy.isEmpty())
+            adres << k->kodPocztowy + QStringLiteral(" ");
+        if (!k->miasto.isEmpty())
+            adres << k->miasto;
+        m_panKlientDane->setText(
+            QStringLiteral("%1Adres: %2")
+                .arg(k->nip.isEmpty() ? QString() : QStringLiteral("NIP: ") + k->nip + QStringLiteral(". "),
+                     adres.join(QString())));
+        m_klientSposobZaplaty = k->sposobZaplaty;
+        m_klientDniZaplaty = k->dniDoZaplaty;
+        m_klientDataOswiadczenia = k->dataOswiadczenia;
+        m_klientBank = k->bankWlasny;
+        PlaySoundCode(QStringLiteral("3"));
+    } else {
+        m_idOdbiorcy = -1;
+        m_edIDOdbiorcy->clear();
+        m_panKlientNazwa->setText(QStringLiteral("-"));
+        m_panKlientDane->setText(QStringLiteral("-"));
+        m_klientSposobZaplaty.clear();
+        m_klientDniZaplaty = 0;
+        m_klientDataOswiadczenia = QDate();
+        m_klientBank = 0;
+        PlaySoundCode(QStringLiteral("2"));
+    }
+    if (m_edIDOdbiorcy->property("zNazwy").toBool())
+        m_edIDOdbiorcy->setProperty("zNazwy", false);
+    else
+        m_edNazwaOdbiorcyEdit->setText(k ? k->nazwa.trimmed() : QString());
+    m_edNazwaOdbiorcyList->hide();
+    m_edNazwaOdbiorcyEdit->show();
+    pelnePrzeladowanie();
+}
+
+void TF_SzybkaFaktura::klientZNazwy() {
+    const QString t = m_edNazwaOdbiorcyEdit->text().trimmed();
+    if (t.isEmpty())
+        return;
+    m_edIDOdbiorcy->clear();
+    const DbRows rows = QuickSaleDb::SzukajKlienta(conn(), t);
+    if (rows.isEmpty())
+        return;
+    m_edNazwaOdbiorcyList->clear();
+    for (const DbRow& r : rows)
+        m_edNazwaOdbiorcyList->addItem(QStringLiteral("%1  %2  %3  %4")
+                                           .arg(r.str(QStringLiteral("Nazwa_Firmy")).left(50),
+                                                r.str(QStringLiteral("NIP")), r.str(QStringLiteral("Ulica")),
+                                                r.str(QStringLiteral("Miasto"))),
+                                       r.value(QStringLiteral("IDOdbiorcy")));
+    m_edNazwaOdbiorcyEdit->hide();
+    m_edNazwaOdbiorcyList->show();
+    m_edNazwaOdbiorcyList->setFocus();
+    if (isVisible())
+        m_edNazwaOdbiorcyList->showPopup();
+}
+
+void TF_SzybkaFaktura::pelnePrzeladowanie() {
+    if (m_tworzenie && !m_lista)
+        return;
+    ladujListe();
+    ustawPrzyciskiDok();
+    const bool kor = korekta();
+    if (m_formFa)
+        m_formFa->setRowVisible(m_panPrzyczyna, kor);
+}
+
+void TF_SzybkaFaktura::ladujListe() {
+    if (edytowana(m_dok))
+        return;
+    const QString okres = SysVars ? SysVars->OkresSpraw.Symbol : QString();
+    const auto q =
+        QuickSaleDb::ListaDokumentow(G().CurrentMag, m_kodDok, m_typDokSprz, m_idOdbiorcy, okres, m_ileDokumentow);
+    const QString keep = m_lista->active() && !m_lista->isEmpty()
+                             ? m_lista->fieldByName(QStringLiteral("UID_DokTrans")).asString()
+                             : QString();
+    m_lista->disableControls();
+    m_lista->close();
+    m_lista->setSQL(q.sql, q.params);
+    m_lista->open();
+    if (!keep.isEmpty())
+        m_lista->locate({QStringLiteral("UID_DokTrans")}, {keep});
+    m_lista->enableControls();
+    listaPrzewinieta();
+    const int n = m_lista->recordCount();
+    m_labListInfo->setText(!m_lista->active() ? QStringLiteral("Lista")
+                           : n == 0           ? QStringLiteral("Lista pusta")
+                                              : QStringLiteral("Lista (pozycji: %1)").arg(n));
+}
+
+void TF_SzybkaFaktura::listaPrzewinieta() {
+    const bool row = m_lista->active() && !m_lista->isEmpty();
+    auto val = [this, row](const char* f) {
+        return row ? m_lista->fieldByName(QString::fromLatin1(f)).value() : QVariant();
+    };
+    m_dokSprzUID = val("UID_DokSprz").toString();
+    m_dokTransUID = val("UID_DokTrans").toString();
+    m_stanDokumentu = row ? val("DoneAsInt").toInt() : -2;
+    m_przeniesionyDoFK = row ? val("FKAsInt").toInt() : 0;
+    m_maFakture = !m_dokSprzUID.isEmpty();
+    m_maDokument = !m_dokTransUID.isEmpty();
+    m_faTyp = m_typDokSprz;
+    m_faNrDok = val("NrDok").toInt();
+    m_faUID = m_dokSprzUID;
+    m_dokNrDok = val("NrDokTrans").toInt();
+    m_dokUID = m_dokTransUID;
+    if (!m_tworzenie) {
+        if (!edytowana(m_dok)) {
+            const auto q = QuickSaleDb::DokTrans(m_dokTransUID);
+            m_dok->close();
+            m_dok->setSQL(q.sql, q.params);
+            m_dok->open();
+        }
+        if (!edytowana(m_fa)) {
+            const auto q = QuickSaleDb::DokSprzedazy(m_dokSprzUID);
+            m_fa->close();
+            m_fa->setSQL(q.sql, q.params);
+            m_fa->open();
+        }
+        if (!edytowana(m_poz))
+            m_poz->close();
+    }
+    ustawPrzyciskiDok();
+    m_btnWplata->setVisible(row && m_maFakture && m_stanDokumentu == 0);
+    m_pamietanyUpust.clear();
+}
+
+bool TF_SzybkaFaktura::WskazDokumentSprzedazy(const QString& uid) {
+    if (!m_lista->active() || m_lista->isEditing())
+        return false;
+    m_lista->disableControls();
+    bool found = false;
+    for (m_lista->first(); !m_lista->eof(); m_lista->next())
+        if (m_lista->fieldByName(QStringLiteral("UID_DokSprz")).asString().compare(uid, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    m_lista->enableControls();
+    listaPrzewinieta();
+    if (found)
+        m_gridLista->setFocus();
+    return found;
+}
+
+bool TF_SzybkaFaktura::PokazDokument(const QString& typ, int kodDok, int idOdbiorcy, const QString& uid) {
+    m_pages->setCurrentIndex(0);
+    const int t = m_cbTypDok->findData(typ);
+    if (t < 0)
+        return false;
+    m_cbTypDok->setCurrentIndex(t);
+    cbTypDokChange();
+    m_listKodDok->setCurrentIndex(m_listKodDok->findData(kodDok));
+    listKodDokClick();
+    m_edIDOdbiorcy->setText(QString::number(idOdbiorcy));
+    edIDOdbiorcyExit();
+    return WskazDokumentSprzedazy(uid);
+}
+
+void TF_SzybkaFaktura::ustawPrzyciskiDok() {
+    if (!m_navDok)
+        return;
+    TZorvNavButtons b = 1u << navbEXIT;
+    if (m_idOdbiorcy != -1 && m_kodDok != -1) {
+        b |= (1u << navbADD) | (1u << navbUPDATE) | (1u << navbCANCEL) | (1u << navbFIRST) | (1u << navbPREV) |
+             (1u << navbNEXT) | (1u << navbLAST);
+        if (m_maDokument && m_stanDokumentu == -2)
+            b |= (1u << navbEDIT) | (1u << navbDELETE);
+    }
+    m_navDok->setButtons(b);
+}
+
+void TF_SzybkaFaktura::nowyDokTrans() {
+    m_nowyDokTransUID = nowyUID();
+    const QDate dzis = Clock::today();
+    const QDate od = SysVars ? SysVars->OkresSpraw.DataOd : QDate();
+    const QDate doo = SysVars ? SysVars->OkresSpraw.DataDo : QDate();
+    m_dok->fieldByName(QStringLiteral("UID")).setValue(m_nowyDokTransUID);
+    m_dok->fieldByName(QStringLiteral("Nr_mag")).setValue(G().CurrentMag);
+    m_dok->fieldByName(QStringLiteral("KodDok")).setValue(m_kodDok);
+    m_dok->fieldByName(QStringLiteral("Nr_dokum")).setValue(0);
+    m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(m_idOdbiorcy);
+    m_dok->fieldByName(QStringLiteral("Data_wystawienia"))
+        .setValue(QDateTime(DataNowegoDokumentu(dzis, od, doo), QTime(0, 0)));
+    m_dok->fieldByName(QStringLiteral("Waluta")).setValue(walutaKrajowa());
+}
+
+void TF_SzybkaFaktura::dokTransZmianaStanu(bool inEdit) {
+    m_panFilter->setEnabled(!inEdit);
+    m_gridLista->setEnabled(!inEdit);
+    m_panDokTrans->setEnabled(inEdit);
+    if (inEdit) {
+        m_ostatniStanDokTrans = m_dok->state() == DataSetState::Insert ? 3 : 2;
+        if (QWidget* w = findChild<QWidget*>(QStringLiteral("edWaluta")))
+            w->setFocus();
+    }
+}
+
+void TF_SzybkaFaktura::dokTransPoKliknieciu(int button) {
+    if (button != navbUPDATE && button != navbCANCEL && button != navbDELETE)
+        return;
+    if (edytowana(m_dok))
+        return;
+    const int stan = m_ostatniStanDokTrans;
+    m_ostatniStanDokTrans = 1;
+    pelnePrzeladowanie();
+    if (!m_nowyDokTransUID.isEmpty()) {
+        if (!m_lista->locate({QStringLiteral("UID_DokTrans")}, {m_nowyDokTransUID}))
+            m_lista->first();
+        m_nowyDokTransUID.clear();
+        listaPrzewinieta();
+    }
+    if (button != navbCANCEL && stan == 3 && m_maDokument) {
+        // A new stock document goes straight on to its first line.
+        m_pages->setCurrentIndex(1);
+        m_gridPoz->setFocus();
+        if (m_poz->active() && !m_poz->isEditing() && m_navPoz->Buttons() & (1u << navbADD))
+            m_navPoz->BtnClick(navbADD);
+        return;
+    }
+    m_gridLista->setFocus();
+}
+
+// --- page 2 --------------------------------------------------------------------------------------------------
+
+void TF_SzybkaFaktura::buildPage2(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    m_labPozInfo = new QLabel(QStringLiteral("Lista"));
+    m_labPozInfo->setObjectName(QStringLiteral("labDokTransSzczListInfo"));
+    m_labPozInfo->setMargin(3);
+    kolory(m_labPozInfo, QColor(150, 150, 150), Qt::white);
+    v->addWidget(m_labPozInfo);
+    m_gridPoz = MakeGrid(QStringLiteral("gridDokTransSzczList"), m_poz);
+    SetColumns(m_poz,
+               {{QStringLiteral("BW"), QStringLiteral("BW"), 3},
+                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 30},
+                {QStringLiteral("JM"), QStringLiteral("JM"), 4},
+                {QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("Cena"), QStringLiteral("Cena netto"), 11, QStringLiteral("0.00")},
+                {QStringLiteral("VAT"), QStringLiteral("VAT"), 4},
+                {QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 11, QStringLiteral("0.00")},
+                {QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5}},
+               true);
+    v->addWidget(m_gridPoz, 1);
+
+    m_panPoz = new QWidget;
+    m_panPoz->setObjectName(QStringLiteral("panTabSheet2_DokTransSzcz"));
+    m_panPoz->setEnabled(false);
+    auto* g = new QGridLayout(m_panPoz);
+    g->setContentsMargins(0, 0, 0, 0);
+    TDataSource* ds = SourceOf(m_poz);
+    DBEditOptions plain;
+    plain.ucase1stLetter = false;
+    m_edWK = MakeDBEdit(m_panPoz, QStringLiteral("edWK"), ds, QStringLiteral("WK"), plain);
+    m_edWK->setFixedWidth(40);
+    m_edIndeks = new QLineEdit(m_panPoz);
+    m_edIndeks->setObjectName(QStringLiteral("edIndeks"));
+    m_edIndeks->installEventFilter(this);
+    m_edIndeksList = new QComboBox(m_panPoz);
+    m_edIndeksList->setObjectName(QStringLiteral("edIndeksList"));
+    m_edIndeksList->hide();
+    m_btnTryb = new QToolButton(m_panPoz);
+    m_btnTryb->setObjectName(QStringLiteral("btnIndeksSearchType"));
+    m_btnTryb->setText(QStringLiteral("Indeks"));
+    m_pmTryb = new QMenu(QStringLiteral("Szukaj indeksu wg"), m_btnTryb);
+    m_pmTryb->setObjectName(QStringLiteral("pmIndeksSearchType"));
+    const char* tryby[][2] = {{"miIndeks", "Indeks"},
+                              {"miIndeks_wgNazwy", "Nazwa"},
+                              {"miIndeks_wg_serii", "Indeks wg serii"},
+                              {"miIndeks_wg_kodukr", "Indeks wg kodu kr."}};
+    for (int t = 0; t < 4; ++t) {
+        QAction* a = m_pmTryb->addAction(QString::fromUtf8(tryby[t][1]));
+        a->setObjectName(QString::fromLatin1(tryby[t][0]));
+        connect(a, &QAction::triggered, this, [this, t] { UstawTrybSzukania(t, true); });
+    }
+    m_btnTryb->setMenu(m_pmTryb);
+    m_btnTryb->setPopupMode(QToolButton::InstantPopup);
+    m_edIlosc = MakeDBEdit(m_panPoz, QStringLiteral("edIlosc"), ds, QStringLiteral("IloscBrutto"), plain);
+    m_edCenaNetto = MakeDBEdit(m_panPoz, QStringLiteral("edCenaNetto"), ds, QStringLiteral("Cena"), plain);
+    m_edCenaBrutto = MakeDBEdit(m_panPoz, QStringLiteral("edCenaBrutto"), ds, QStringLiteral("CenaBrutto"), plain);
+    m_edUpPr = MakeDBEdit(m_panPoz, QStringLiteral("edUpPr"), ds, QStringLiteral("UpustProcent"), plain);
+    m_edVAT = MakeDBEdit(m_panPoz, QStringLiteral("edVAT"), ds, QStringLiteral("VAT"), plain);
+    m_edVAT->setFixedWidth(40);
+    m_edMarzaR = new QLineEdit(m_panPoz);
+    m_edMarzaR->setObjectName(QStringLiteral("edMarzaR"));
+    m_edMarzaR->setFixedWidth(70);
+    m_edMarzaR->installEventFilter(this);
+    m_labJM = new QLabel(m_panPoz);
+    m_labJM->setObjectName(QStringLiteral("labJM"));
+    m_labJM->setMinimumWidth(30);
+    m_labBW = new QLabel(QStringLiteral("BW"), m_panPoz);
+    m_labBW->setObjectName(QStringLiteral("labBW"));
+    m_btnCeny = new QPushButton(QStringLiteral("&Cena netto"), m_panPoz);
+    m_btnCeny->setObjectName(QStringLiteral("btnCeny"));
+    auto* edOpis = MakeDBEdit(m_panPoz, QStringLiteral("edOpisPoz"), ds, QStringLiteral("Opis"));
+    g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Indeks")), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ilość")), 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("JM")), 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("VAT")), 0, 6);
+    g->addWidget(new QLabel(QStringLiteral("Upust %")), 0, 7);
+    g->addWidget(m_edWK, 1, 0);
+    g->addWidget(m_edIndeks, 1, 1);
+    g->addWidget(m_btnTryb, 1, 2);
+    g->addWidget(m_edIndeksList, 1, 3);
+    g->addWidget(m_edIlosc, 1, 4);
+    g->addWidget(m_labJM, 1, 5);
+    g->addWidget(m_edVAT, 1, 6);
+    g->addWidget(m_edUpPr, 1, 7);
+    g->addWidget(m_btnCeny, 2, 0, 1, 2);
+    g->addWidget(m_edCenaNetto, 2, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Cena brutto")), 2, 4);
+    g->addWidget(m_edCenaBrutto, 2, 5, 1, 2);
+    auto* marza = new QLabel(QStringLiteral("Marża %"));
+    marza->setObjectName(QStringLiteral("labMarzaRTitle"));
+    g->addWidget(marza, 2, 7);
+    g->addWidget(m_edMarzaR, 2, 8);
+    g->addWidget(m_labBW, 1, 8);
+    g->addWidget(new QLabel(QStringLiteral("Opis")), 3, 0);
+    g->addWidget(edOpis, 3, 1, 1, 8);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 1);
+    v->addWidget(m_panPoz);
+
+    auto* sumy = new QHBoxLayout;
+    auto lab = [&](const QString& name, const QString& title) {
+        sumy->addWidget(new QLabel(title));
+        auto* l = panel(name);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sumy->addWidget(l);
+        return l;
+    };
+    m_labPodsIlosc = lab(QStringLiteral("labPodsIlosc"), QStringLiteral("Ilość"));
+    m_labNetto = lab(QStringLiteral("labdbW_Netto"), QStringLiteral("Netto"));
+    m_labVat = lab(QStringLiteral("labdbW_Vat"), QStringLiteral("VAT"));
+    m_labBrutto = lab(QStringLiteral("labdbW_Brutto"), QStringLiteral("Brutto"));
+    m_labWaluta = new QLabel;
+    m_labWaluta->setObjectName(QStringLiteral("labdbW_Waluta"));
+    sumy->addWidget(m_labWaluta);
+    sumy->addStretch(1);
+    v->addLayout(sumy);
+    m_navPoz = MakeNavigator(m_poz, QStringLiteral("dbNav_DokTransSzcz"));
+    m_navPoz->setButtonLabels({QStringLiteral("&Dodaj"), QStringLiteral("&Zapisz"), QStringLiteral("P&opraw"),
+                               QStringLiteral("&Porzuć"), QStringLiteral("&Usuń"), QStringLiteral("&Zakończ")});
+    v->addWidget(m_navPoz);
+
+    connect(m_edIndeksList, &QComboBox::activated, this, [this](int i) {
+        Guarded([this, i] {
+            m_edIndeksList->hide();
+            if (edytowana(m_poz)) {
+                pisz(&m_poz->fieldByName(QStringLiteral("WK")), m_edIndeksList->itemData(i, Qt::UserRole + 1));
+                m_poz->fieldByName(QStringLiteral("Indeks")).setValue(m_edIndeksList->itemData(i).toString());
+            }
+            m_edIlosc->setFocus();
+        });
+    });
+    connect(m_edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { indeksWpisany(); }); });
+    connect(m_edMarzaR, &QLineEdit::editingFinished, this, [this] { Guarded([this] { MarzaWpisana(); }); });
+    connect(m_edUpPr, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (edytowana(m_poz) && !t.trimmed().isEmpty())
+            m_pamietanyUpust = t.trimmed();
+    });
+    connect(m_btnCeny, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            if (!m_poz->active() || (m_poz->isEmpty() && !m_poz->isEditing()))
+                return;
+            QMenu menu(this);
+            menu.setObjectName(QStringLiteral("pmCennik"));
+            const QStringList ceny =
+                QuickSaleDb::ListaCennika(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                          m_poz->fieldByName(QStringLiteral("Indeks")).asString());
+            if (ceny.isEmpty())
+                menu.addAction(QStringLiteral("Brak pozycji cennika"))->setEnabled(false);
+            for (const QString& c : ceny)
+                menu.addAction(c);
+            QAction* a = menu.exec(m_btnCeny->mapToGlobal(QPoint(0, m_btnCeny->height())));
+            if (a && a->isEnabled() && edytowana(m_poz))
+                m_poz->fieldByName(QStringLiteral("Cena"))
+                    .setValue(a->text().section(QLatin1Char(':'), 0, 0).trimmed());
+        });
+    });
+    m_gridPoz->installEventFilter(this);
+
+    SetEvent(m_poz, &TDataSet::AfterInsert, [this](TDataSet&) { pozycjaWstawiona(); });
+    SetEvent(m_poz, &TDataSet::AfterScroll, [this](TDataSet&) { pozycjaPrzewinieta(); });
+    m_navPoz->OnBeforeClick = [this](QObject*, int b, bool& cont) { pozycjaPrzedKliknieciem(b, cont); };
+    m_navPoz->OnChangeState = [this](QObject*, bool inEdit) { pozycjaZmianaStanu(inEdit); };
+    m_navPoz->OnAfterClick = [this](QObject*, int b) { Guarded([this, b] { pozycjaPoKliknieciu(b); }); };
+}
+
+void TF_SzybkaFaktura::hookFields() {
+    m_fieldSetups.append({m_poz, m_poz->addFieldSetup([this](TDataSet& d) {
+                              auto hook = [&d](const char* name, std::function<void(TField&)> fn) {
+                                  if (TField* f = d.findField(QString::fromLatin1(name)))
+                                      f->OnChange = std::move(fn);
+                              };
+                              hook("IloscBrutto", [this](TField& f) { iloscZmieniona(f); });
+                              hook("Cena", [this](TField& f) { cenaZmieniona(f); });
+                              hook("CenaBrutto", [this](TField& f) { cenaBruttoZmieniona(f); });
+                              hook("VAT", [this](TField& f) { vatZmieniony(f); });
+                              hook("Indeks", [this](TField& f) {
+                                  pokazIndeks();
+                                  if (piszeKod(f.FieldName))
+                                      return;
+                                  m_dane.Indeks = f.asString();
+                                  if (!m_edIndeksList->isVisible())
+                                      wczytajDanePozycji();
+                              });
+                              hook("WK", [this](TField& f) {
+                                  m_dane.WK = int(f.asInteger());
+                                  m_pamietanyWK = m_dane.WK;
+                                  m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), m_dane.WK);
+                                  if (!piszeKod(f.FieldName))
+                                      pisz(d_findField(f, "Indeks"), QVariant());
+                              });
+                              hook("WskaznikZmiany", [this](TField& f) {
+                                  m_labBW->setText(f.asInteger() == -1 ? QStringLiteral("B") : QStringLiteral("W"));
+                              });
+                          })});
+    m_fieldSetups.append({m_fa, m_fa->addFieldSetup([this](TDataSet& d) {
+                              if (TField* f = d.findField(QStringLiteral("TerminZaplaty")))
+                                  f->OnChange = [this](TField&) { pokazDniTerminu(); };
+                          })});
+}
+
+void TF_SzybkaFaktura::pisz(TField* f, const QVariant& v) {
+    if (!f)
+        return;
+    const QString key = f->FieldName.toLower();
+    if (m_pisane.contains(key))
+        return; // a field already being written by code is left alone
+    Znacznik z(m_pisane, key);
+    f->setValue(v);
+}
+
+void TF_SzybkaFaktura::PrzeladujPozycje(const QString& dokUid) {
+    if (m_tworzenie || edytowana(m_poz))
+        return;
+    const auto q = QuickSaleDb::Pozycje(dokUid.isEmpty() ? m_dokTransUID : dokUid);
+    const QString keep =
+        m_poz->active() && !m_poz->isEmpty() ? m_poz->fieldByName(QStringLiteral("UID")).asString() : QString();
+    m_poz->disableControls();
+    m_poz->close();
+    m_poz->setSQL(q.sql, q.params);
+    m_poz->open();
+    if (!keep.isEmpty())
+        m_poz->locate({QStringLiteral("UID")}, {keep});
+    m_poz->enableControls();
+    const QString waluta = m_dok->active() && !m_dok->isEmpty()
+                               ? m_dok->fieldByName(QStringLiteral("Waluta")).asString().toUpper()
+                               : walutaKrajowa();
+    for (const char* n : {"Cena", "CenaBrutto"})
+        if (TField* f = m_poz->findField(QString::fromLatin1(n))) {
+            f->DisplayFormat = QStringLiteral("0.00 ") + waluta;
+            f->EditMask = QStringLiteral("0.00");
+        }
+}
+
+void TF_SzybkaFaktura::ustawPrzyciskiPoz() {
+    TZorvNavButtons b = AllNavButtons;
+    if (m_idOdbiorcy == -1 || !m_maDokument)
+        b &= ~(1u << navbADD);
+    m_navPoz->setButtons(b);
+}
+
+void TF_SzybkaFaktura::pokazIndeks() {
+    const QString t = m_poz->active() && (m_poz->isEditing() || !m_poz->isEmpty())
+                          ? m_poz->fieldByName(QStringLiteral("Indeks")).asString()
+                          : QString();
+    if (m_edIndeks->text() != t)
+        m_edIndeks->setText(t);
+}
+
+void TF_SzybkaFaktura::indeksWpisany() {
+    if (!edytowana(m_poz) || m_edIndeksList->isVisible())
+        return;
+    const QString t = m_edIndeks->text().trimmed();
+    if (t != m_poz->fieldByName(QStringLiteral("Indeks")).asString())
+        m_poz->fieldByName(QStringLiteral("Indeks")).setValue(t.isEmpty() ? QVariant() : QVariant(t));
+}
+
+void TF_SzybkaFaktura::pozycjaPrzewinieta() {
+    pokazIndeks();
+    ustawPrzyciskiPoz();
+    m_labNetto->clear();
+    m_labVat->clear();
+    m_labBrutto->clear();
+    m_labPodsIlosc->clear();
+    m_timer->start();
+    if (m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing())
+        m_labBW->setText(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 ? QStringLiteral("B")
+                                                                                                : QStringLiteral("W"));
+    etykietaPozycji();
+    ustawPrzyciskiFa();
+}
+
+void TF_SzybkaFaktura::etykietaPozycji() {
+    QString t = !m_poz->active()   ? QStringLiteral("Lista")
+                : m_poz->isEmpty() ? QStringLiteral("Lista pusta")
+                                   : QStringLiteral("Lista (pozycji: %1)").arg(m_poz->recordCount());
+    if (!m_dane.Nazwa.isEmpty()) {
+        t += QStringLiteral(". Indeks: ") + m_dane.Nazwa;
+        if (m_dane.Magazynowy)
+            t += QStringLiteral(". Stan: %1 %2").arg(ObetnijIlosc(m_dane.Stan, 3), m_dane.Jm);
+    }
+    m_labPozInfo->setText(t);
+}
+
+void TF_SzybkaFaktura::OdswiezPodsumowanie() {
+    if (m_timerBusy)
+        return;
+    Przywroc<bool> busy(m_timerBusy, true);
+    {
+        if (!m_dokTransUID.isEmpty())
+            if (const auto p = StockDb::Podsumowanie(conn(), m_dokTransUID)) {
+                m_labPodsIlosc->setText(ObetnijIlosc(p->ilosc.isEmpty() ? QStringLiteral("0") : p->ilosc, 3));
+                m_labNetto->setText(p->netto.toFixed(2));
+                m_labVat->setText(p->vat.toFixed(2));
+                m_labBrutto->setText(p->brutto.toFixed(2));
+                m_labWaluta->setText(m_dok->active() && !m_dok->isEmpty()
+                                         ? m_dok->fieldByName(QStringLiteral("Waluta")).asString()
+                                         : walutaKrajowa());
+            }
+    }
+}
+
+void TF_SzybkaFaktura::pozycjaWstawiona() {
+    m_dane.Reset();
+    m_labJM->clear();
+    m_edMarzaR->clear();
+    m_poz->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
+    const QString uid = m_poz->fieldByName(QStringLiteral("UID")).asString();
+    m_poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(m_dokTransUID);
+    const int wk = m_wymaganyWK.isValid() && !m_wymaganyWK.isNull() ? m_wymaganyWK.toInt() : m_pamietanyWK;
+    if (wk > 0)
+        pisz(&m_poz->fieldByName(QStringLiteral("WK")), wk);
+    m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
+        .setValue(G().MetodaRozchodu == 3 && QuickSaleDb::KartotekaIlosciowa(conn(), wk) ? QVariant() : uid);
+    m_poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
+    m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(korekta() ? -1 : 1);
+    if (m_dok->active() && !m_dok->isEmpty())
+        m_poz->fieldByName(QStringLiteral("WazneOd"))
+            .setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value());
+    m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).setValue(0);
+    m_dane.WK = wk;
+    m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), wk);
+    pokazIndeks();
+}
+
+void TF_SzybkaFaktura::pozycjaPrzedKliknieciem(int button, bool& cont) {
+    if ((button != navbEDIT && button != navbDELETE) || !m_poz->active() || m_poz->isEmpty())
+        return;
+    auto blad = [&cont](const char* key) {
+        ShowDialog(dkBlad, GetMsg(QString::fromLatin1(key)), dbZamknij, nullptr, dbLastShown, QStringLiteral("8"),
+                   true);
+        cont = false;
+    };
+    if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean())
+        blad("MSGDLG_57a");
+    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean())
+        blad("MSGDLG_57");
+    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 &&
+             m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull())
+        blad("MSGDLG_58");
+}
+
+void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
+    m_panPoz->setEnabled(inEdit);
+    m_gridPoz->setEnabled(!inEdit);
+    if (inEdit)
+        kolory(m_labPozInfo, QColor(255, 255, 225), QColor(147, 73, 0));
+    else
+        kolory(m_labPozInfo, QColor(150, 150, 150), Qt::white);
+    if (inEdit) {
+        if (m_poz->state() == DataSetState::Edit) {
+            m_labJM->setText(m_poz->fieldByName(QStringLiteral("JM")).asString());
+            m_edMarzaR->setText(m_poz->fieldByName(QStringLiteral("Marza")).asString());
+            m_dane.WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
+            m_dane.Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
+            if (const auto d = QuickSaleDb::PobierzDanePozycji(
+                    conn(), m_dane.WK, m_dane.Indeks, m_dokTransUID,
+                    m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString())) {
+                m_dane.Jm = d->jm;
+                m_dane.Precyzja = d->precyzja;
+                m_dane.Stan = d->stan;
+                m_dane.Nazwa = d->nazwa;
+            }
+        }
+        const QString tryb =
+            ReadRegValue(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("btnIndeksSearchType"));
+        UstawTrybSzukania(tryb.toInt() >= 0 && tryb.toInt() <= 3 ? tryb.toInt() : 0, false);
+        m_btnTryb->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        (m_edWK->isEnabled() && !m_wymaganyWK.isValid() ? static_cast<QWidget*>(m_edWK)
+                                                        : static_cast<QWidget*>(m_edIndeks))
+            ->setFocus();
+    } else {
+        m_btnTryb->setStyleSheet(QString());
+        UstawTrybSzukania(0, false);
+        m_edIndeks->setStyleSheet(QString());
+        m_edIndeksList->hide();
+    }
+}
+
+void TF_SzybkaFaktura::pozycjaPoKliknieciu(int button) {
+    if (button != navbUPDATE && button != navbCANCEL && button != navbDELETE)
+        return;
+    if (edytowana(m_poz))
+        return;
+    if (m_poz->active() && !m_poz->isEmpty())
+        m_poz->first();
+    pozycjaPrzewinieta();
+    m_gridPoz->setFocus();
+}
+
+void TF_SzybkaFaktura::UstawTrybSzukania(int tryb, bool zapamietaj) {
+    static const char* nazwy[] = {"Indeks", "Nazwa", "Indeks wg serii", "Indeks wg kodu kr."};
+    m_trybSzukania = qBound(0, tryb, 3);
+    m_btnTryb->setText(QString::fromUtf8(nazwy[m_trybSzukania]));
+    if (zapamietaj)
+        WriteRegString(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("btnIndeksSearchType"),
+                       QString::number(m_trybSzukania));
+}
+
+void TF_SzybkaFaktura::SzukajIndeksu() {
+    m_edIndeks->setStyleSheet(QStringLiteral("background-color: white;"));
+    const QString t = m_edIndeks->text().trimmed();
+    if (t.isEmpty() || !edytowana(m_poz))
+        return;
+    const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
+    const auto rows = QuickSaleDb::ListaIndeksow(conn(), G().CurrentMag, wk, t, m_trybSzukania);
+    if (rows.isEmpty()) {
+        PlaySoundCode(QStringLiteral("2"));
+        m_edIndeksList->hide();
+        return;
+    }
+    PlaySoundCode(QStringLiteral("3"));
+    if (rows.size() == 1) {
+        m_edIndeksList->hide();
+        pisz(&m_poz->fieldByName(QStringLiteral("WK")), rows.first().wk);
+        m_poz->fieldByName(QStringLiteral("Indeks")).setValue(rows.first().indeks);
+        m_edIlosc->setFocus();
+        m_edIlosc->selectAll();
+        return;
+    }
+    m_edIndeksList->clear();
+    const QString pierwsza = m_trybSzukania == 2   ? QStringLiteral("Nr serii: ")
+                             : m_trybSzukania == 3 ? QStringLiteral("Kod kreskowy: ")
+                                                   : QString();
+    for (const auto& r : rows) {
+        m_edIndeksList->addItem(
+            (pierwsza.isEmpty() ? QString() : pierwsza + r.x + QStringLiteral("  ")) +
+                QStringLiteral("%1  %2  stan %3 %4").arg(r.indeks, r.nazwa, ObetnijIlosc(r.stan, 3), r.jm),
+            r.indeks);
+        m_edIndeksList->setItemData(m_edIndeksList->count() - 1, r.wk, Qt::UserRole + 1);
+    }
+    m_edIndeksList->show();
+    m_edIndeksList->setFocus();
+    if (isVisible())
+        m_edIndeksList->showPopup();
+}
+
+void TF_SzybkaFaktura::wczytajDanePozycji() {
+    if (!edytowana(m_poz))
+        return;
+    if (m_poz->state() == DataSetState::Edit && G().MetodaRozchodu == 3)
+        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
+    const auto d =
+        QuickSaleDb::PobierzDanePozycji(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                        m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
+                                        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    if (d) {
+        zastosujDanePozycji(*d);
+        kolory(m_labPozInfo, QColor(255, 255, 225), QColor(147, 73, 0));
+        m_edIndeks->setStyleSheet(QStringLiteral("background-color: white;"));
+    } else {
+        PlaySoundCode(QStringLiteral("2"));
+        kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
+        m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
+        m_dane.Nazwa.clear();
+    }
+    etykietaPozycji();
+}
+
+void TF_SzybkaFaktura::zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d) {
+    m_dane.Nazwa = d.nazwa;
+    m_dane.Jm = d.jm;
+    m_dane.Precyzja = d.precyzja;
+    m_dane.Stan = d.stan.isEmpty() ? QStringLiteral("0") : d.stan;
+    m_labJM->setText(d.jm);
+    if (!m_pamietajUpust)
+        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(d.upust);
+    else {
+        if (m_pamietanyUpust.isEmpty())
+            m_pamietanyUpust = d.upust;
+        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(m_pamietanyUpust);
+    }
+    m_poz->fieldByName(QStringLiteral("VAT")).setValue(d.vat);
+    m_poz->fieldByName(QStringLiteral("Cena")).setValue(d.cenaNetto.toString());
+    // A quantity typed before the item was known is checked against its stock now.
+    if (!m_poz->fieldByName(QStringLiteral("IloscBrutto")).isNull())
+        iloscZmieniona(m_poz->fieldByName(QStringLiteral("IloscBrutto")));
+}
+
+void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
+    if (piszeKod(f.FieldName) || f.isNull())
+        return;
+    QString q = ObetnijIlosc(f.asString(), m_dane.Precyzja);
+    if (q.isEmpty())
+        return;
+    if (G().MetodaRozchodu != 4) {
+        const QString stan = m_dane.Stan.isEmpty() ? QStringLiteral("0") : m_dane.Stan;
+        const auto wzgl = PorownajIlosci(q, stan);
+        const auto znak = PorownajIlosci(stan, QStringLiteral("0"));
+        if (wzgl && znak && ((*znak > 0 && *wzgl > 0) || (*znak < 0 && *wzgl < 0))) {
+            if (m_dane.Magazynowy || *znak < 0)
+                q = ObetnijIlosc(stan, m_dane.Precyzja);
+            PlaySoundCode(QStringLiteral("0"));
+        }
+    }
+    const bool zmieniona = PorownajIlosci(q, f.asString()).value_or(1) != 0;
+    pisz(&f, q);
+    m_dane.Ilosc = q;
+    // The edit being typed in shows the quantity as it was cut once the keystroke is done.
+    if (zmieniona)
+        QTimer::singleShot(0, this, [this] {
+            if (edytowana(m_poz))
+                m_edIlosc->setText(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString());
+        });
+    if (TField* k = f.dataSet().findField(QStringLiteral("IloscKlienta")))
+        k->setValue(q);
+}
+
+void TF_SzybkaFaktura::cenaZmieniona(TField& f) {
+    if (piszeKod(QStringLiteral("IloscBrutto")))
+        return;
+    m_dane.Cena = f.asCurrency().value_or(Currency());
+    pobierzMarze();
+    // A net price made from the gross one is not turned back into a gross price.
+    if (piszeKod(QStringLiteral("CenaBrutto")))
+        return;
+    TDataSet& d = f.dataSet();
+    pisz(&d.fieldByName(QStringLiteral("CenaBrutto")), [&]() -> QVariant {
+        const auto b = CenaBruttoZNetto(f.asCurrency(), d.fieldByName(QStringLiteral("VAT")).asString());
+        return b ? QVariant(b->toString()) : QVariant();
+    }());
+}
+
+void TF_SzybkaFaktura::cenaBruttoZmieniona(TField& f) {
+    TDataSet& d = f.dataSet();
+    m_dane.CenaBrutto = f.asCurrency().value_or(Currency());
+    m_dane.StawkaVat = d.fieldByName(QStringLiteral("VAT")).asString();
+    const auto n = CenaNettoZBrutto(f.asCurrency(), m_dane.StawkaVat);
+    // Writing the net price from the gross one marks the gross price as written by code for that time.
+    Znacznik z(m_pisane, QStringLiteral("cenabrutto"));
+    pisz(&d.fieldByName(QStringLiteral("Cena")), n ? QVariant(n->toString()) : QVariant());
+}
+
+void TF_SzybkaFaktura::vatZmieniony(TField& f) {
+    TDataSet& d = f.dataSet();
+    const auto b = CenaBruttoZNetto(d.fieldByName(QStringLiteral("Cena")).asCurrency(), f.asString());
+    pisz(&d.fieldByName(QStringLiteral("CenaBrutto")), b ? QVariant(b->toString()) : QVariant());
+}
+
+void TF_SzybkaFaktura::pobierzMarze() {
+    if (!edytowana(m_poz) || m_poz->fieldByName(QStringLiteral("Cena")).isNull())
+        return;
+    const QString m =
+        QuickSaleDb::Marza(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                           m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Cena, m_dokTransUID,
+                           m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    if (m.isEmpty())
+        return;
+    const QString t = Currency::parse(m).toFixed(2);
+    m_edMarzaR->setText(t);
+    // The fetched margin describes the price: it is not turned back into a price.
+    m_dane.MarzaTekst = t;
+    m_dane.Marza = m;
+    m_edMarzaR->setStyleSheet(m.startsWith(QLatin1Char('-')) ? QStringLiteral("background-color: rgb(255, 196, 225);")
+                                                             : QStringLiteral("background-color: white;"));
+}
+
+void TF_SzybkaFaktura::MarzaWpisana() {
+    const QString t = m_edMarzaR->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t == m_dane.MarzaTekst)
+        return;
+    m_dane.MarzaTekst = t;
+    const auto m = Currency::tryParse(t);
+    if (!m) {
+        m_edMarzaR->setStyleSheet(QStringLiteral("background-color: white;"));
+        m_edMarzaR->setText(Currency::tryParse(m_dane.Marza).value_or(Currency()).toFixed(2));
+        return;
+    }
+    m_dane.Marza = m->toString();
+    m_edMarzaR->setText(m->toFixed(2));
+    m_dane.MarzaTekst = m_edMarzaR->text();
+    m_edMarzaR->setStyleSheet(*m < Currency() ? QStringLiteral("background-color: rgb(255, 196, 225);")
+                                              : QStringLiteral("background-color: white;"));
+    if (!m_dane.Magazynowy || !edytowana(m_poz))
+        return;
+    const auto cena =
+        QuickSaleDb::CenaWgMarzy(conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                 m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m->toString(),
+                                 m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    m_poz->fieldByName(QStringLiteral("Cena")).setValue(cena ? QVariant(cena->toString()) : QVariant());
+}
+
+// --- page 3 --------------------------------------------------------------------------------------------------
+
+void TF_SzybkaFaktura::buildPage3(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    m_panFa = new QWidget;
+    m_panFa->setObjectName(QStringLiteral("panTabSheet3_Edit"));
+    m_panFa->setEnabled(false);
+    auto* form = new QFormLayout(m_panFa);
+    TDataSource* ds = SourceOf(m_fa);
+    auto* nr = new QHBoxLayout;
+    nr->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edPrefix"), ds, QStringLiteral("Prefix")));
+    auto* edNr = MakeDBEdit(m_panFa, QStringLiteral("edNrDok"), ds, QStringLiteral("NrDokumentu"));
+    edNr->setFixedWidth(80);
+    nr->addWidget(edNr);
+    nr->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edSuffix"), ds, QStringLiteral("Suffix")));
+    form->addRow(QStringLiteral("Numer"), nr);
+    auto* daty = new QHBoxLayout;
+    auto* edWyst = MakeDBEdit(m_panFa, QStringLiteral("edDataWystawienia"), ds, QStringLiteral("DataWystawienia"));
+    auto* edSprz = MakeDBEdit(m_panFa, QStringLiteral("edDataSprzedazy"), ds, QStringLiteral("DataSprzedazy"));
+    edWyst->setFixedWidth(150);
+    edSprz->setFixedWidth(150);
+    daty->addWidget(edWyst);
+    const bool dostawy = SysVars && SysVars->OkresSpraw.DataOd.isValid() && SysVars->OkresSpraw.DataOd.year() > 2012;
+    auto* labSprz = new QLabel(dostawy ? QStringLiteral("dostawy") : QStringLiteral("sprzedaży"));
+    labSprz->setObjectName(QStringLiteral("lblDataSprz"));
+    daty->addWidget(labSprz);
+    daty->addWidget(edSprz);
+    daty->addStretch(1);
+    form->addRow(QStringLiteral("Data wystawienia"), daty);
+    auto* plat = new QHBoxLayout;
+    m_listSposobZaplaty = new QComboBox;
+    m_listSposobZaplaty->setObjectName(QStringLiteral("listSposobZaplaty"));
+    m_listSposobZaplaty->setMinimumWidth(160);
+    plat->addWidget(m_listSposobZaplaty);
+    plat->addWidget(new QLabel(QStringLiteral("termin")));
+    auto* edTermin = MakeDBEdit(m_panFa, QStringLiteral("edTerminZaplaty"), ds, QStringLiteral("TerminZaplaty"));
+    edTermin->setFixedWidth(150);
+    plat->addWidget(edTermin);
+    m_edTerminDni = new QLineEdit;
+    m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));
+    m_edTerminDni->setFixedWidth(50);
+    plat->addWidget(m_edTerminDni);
+    plat->addWidget(new QLabel(QStringLiteral("dni")));
+    plat->addStretch(1);
+    form->addRow(QStringLiteral("Sposób zapłaty"), plat);
+    m_listBank = new QComboBox;
+    m_listBank->setObjectName(QStringLiteral("listBank"));
+    form->addRow(QStringLiteral("Bank"), m_listBank);
+    auto* odb = new QHBoxLayout;
+    odb->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edFaktureOdebral"), ds, QStringLiteral("FaktureOdebral")));
+    odb->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edTowarOdebral"), ds, QStringLiteral("TowarOdebral")));
+    form->addRow(QStringLiteral("Fakturę/Towar odebrał"), odb);
+    form->addRow(QStringLiteral("Opis"), MakeDBEdit(m_panFa, QStringLiteral("edOpisFa"), ds, QStringLiteral("Opis")));
+    m_panPrzyczyna = MakeDBEdit(m_panFa, QStringLiteral("panPrzyczynaKorekty"), ds, QStringLiteral("PrzyczynaKorekty"));
+    form->addRow(QStringLiteral("Przyczyna korekty"), m_panPrzyczyna);
+    m_formFa = form;
+    form->addRow(QStringLiteral("Notatka"),
+                 MakeDBEdit(m_panFa, QStringLiteral("DBMNotatka"), ds, QStringLiteral("OpisDokum")));
+    v->addWidget(m_panFa);
+    auto* sum = new QHBoxLayout;
+    auto* labDo = new QLabel(QStringLiteral("Do zapłaty:"));
+    QFont big = labDo->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    labDo->setFont(big);
+    m_labDoZap = new QLabel;
+    m_labDoZap->setObjectName(QStringLiteral("labDoZap"));
+    m_labDoZap->setFont(big);
+    sum->addWidget(labDo);
+    sum->addWidget(m_labDoZap);
+    sum->addStretch(1);
+    m_btnRozliczenie = new QPushButton(QStringLiteral("Rozliczenie"));
+    m_btnRozliczenie->setObjectName(QStringLiteral("btnRozliczenieZaliczek"));
+    auto* btnNote = new QPushButton(QStringLiteral("Skopiuj notatkę"));
+    btnNote->setObjectName(QStringLiteral("btnCopyNote"));
+    sum->addWidget(btnNote);
+    sum->addWidget(m_btnRozliczenie);
+    v->addLayout(sum);
+    v->addStretch(1);
+    m_navFa = MakeNavigator(m_fa, QStringLiteral("dbNav_DokSprz"));
+    m_navFa->setButtonLabels({QStringLiteral("&Dodaj"), QStringLiteral("&Zapisz"), QStringLiteral("P&opraw"),
+                              QStringLiteral("&Porzuć"), QStringLiteral("&Usuń"), QStringLiteral("&Zakończ")});
+    v->addWidget(m_navFa);
+
+    connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { Guarded([this] { dniZmienione(); }); });
+    connect(m_listSposobZaplaty, &QComboBox::activated, this, [this](int) {
+        if (edytowana(m_fa))
+            m_fa->fieldByName(QStringLiteral("SposobZaplaty")).setValue(m_listSposobZaplaty->currentText());
+    });
+    connect(m_listBank, &QComboBox::activated, this, [this](int) {
+        if (edytowana(m_fa))
+            m_fa->fieldByName(QStringLiteral("IDBanku")).setValue(m_listBank->currentData());
+    });
+    connect(edSprz, &QLineEdit::editingFinished, this, [this] {
+        Guarded([this] {
+            // A sale dated in the month after the stock document's goes back to the stock document's day.
+            if (!edytowana(m_fa) || !m_dok->active() || m_dok->isEmpty())
+                return;
+            const QDate dok = m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate();
+            const QDate sprz = m_fa->fieldByName(QStringLiteral("DataSprzedazy")).asDate();
+            if (dok.isValid() && sprz.isValid() && IsNextMonth(sprz, dok))
+                m_fa->fieldByName(QStringLiteral("DataSprzedazy")).setValue(QDateTime(dok, QTime(0, 0)));
+        });
+    });
+    connect(m_btnRozliczenie, &QPushButton::clicked, this, [this] {
+        if (!m_dokSprzUID.isEmpty())
+            PokazRozliczenieZaliczek(m_dokSprzUID);
+    });
+    connect(btnNote, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            if (!edytowana(m_fa))
+                return;
+            if (auto n = WybierzNotatkeKlienta(this, int(m_fa->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger())))
+                m_fa->fieldByName(QStringLiteral("OpisDokum")).setValue(*n);
+        });
+    });
+    SetEvent(m_fa, &TDataSet::AfterInsert, [this](TDataSet&) { nowyDokSprz(); });
+    SetEvent(m_fa, &TDataSet::AfterScroll, [this](TDataSet&) { pokazDniTerminu(); });
+    SetEvent(m_fa, &TDataSet::AfterOpen, [this](TDataSet&) { pokazDniTerminu(); });
+    m_navFa->OnChangeState = [this](QObject*, bool inEdit) { dokSprzZmianaStanu(inEdit); };
+    m_navFa->OnAfterClick = [this](QObject*, int b) { Guarded([this, b] { dokSprzPoKliknieciu(b); }); };
+}
+
+void TF_SzybkaFaktura::ustawPrzyciskiFa() {
+    if (!m_navFa)
+        return;
+    TZorvNavButtons b = 0;
+    if (!m_maFakture) {
+        if (m_maDokument) {
+            b = (1u << navbADD) | (1u << navbUPDATE) | (1u << navbCANCEL);
+            if (m_poz->active() && m_poz->isEmpty())
+                b &= ~(1u << navbADD);
+        }
+    } else {
+        b = (1u << navbUPDATE) | (1u << navbEDIT) | (1u << navbCANCEL) | (1u << navbDELETE);
+        if (m_przeniesionyDoFK != 0)
+            b &= ~((1u << navbEDIT) | (1u << navbDELETE));
+    }
+    m_navFa->setButtons(b | (1u << navbEXIT));
+}
+
+void TF_SzybkaFaktura::nowyDokSprz() {
+    const QDate okresOd = SysVars ? SysVars->OkresSpraw.DataOd : QDate();
+    const QDate dzis = Clock::today();
+    const QDate data = okresOd.isValid() ? QDate(okresOd.year(), dzis.month(),
+                                                 qMin(dzis.day(), QDate(okresOd.year(), dzis.month(), 1).daysInMonth()))
+                                         : dzis;
+    const auto ps = PodpowiedzPrefixSuffix(conn(), G().CurrentMag, data, m_typDokSprz);
+    m_fa->fieldByName(QStringLiteral("Prefix")).setValue(ps.prefix);
+    m_fa->fieldByName(QStringLiteral("Suffix")).setValue(ps.suffix);
+    m_nowyDokSprzUID = nowyUID();
+    m_fa->fieldByName(QStringLiteral("UID")).setValue(m_nowyDokSprzUID);
+    m_fa->fieldByName(QStringLiteral("NrDokumentu")).setValue(0);
+    m_fa->fieldByName(QStringLiteral("NrMag")).setValue(G().CurrentMag);
+    m_fa->fieldByName(QStringLiteral("Typ")).setValue(m_typDokSprz);
+    m_fa->fieldByName(QStringLiteral("ZmienNaTyp")).setValue(m_typDokSprz);
+    const QVariant dataDok = m_dok->active() && !m_dok->isEmpty()
+                                 ? m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value()
+                                 : QVariant(QDateTime(dzis, QTime(0, 0)));
+    m_fa->fieldByName(QStringLiteral("DataWystawienia")).setValue(dataDok);
+    m_fa->fieldByName(QStringLiteral("DataSprzedazy")).setValue(dataDok);
+    if (G().CentrumSprzedazy > 0)
+        m_fa->fieldByName(QStringLiteral("ID_CentraSprz")).setValue(G().CentrumSprzedazy);
+    const int bank = m_klientBank != 0 ? m_klientBank : m_domyslnyBank;
+    m_fa->fieldByName(QStringLiteral("IDBanku")).setValue(bank > 0 ? QVariant(bank) : QVariant());
+    m_listBank->setCurrentIndex(qMax(0, m_listBank->findData(bank)));
+    // The client's own terms are offered.
+    m_fa->fieldByName(QStringLiteral("SposobZaplaty"))
+        .setValue(m_klientSposobZaplaty.isEmpty() ? QVariant() : QVariant(m_klientSposobZaplaty));
+    m_listSposobZaplaty->setCurrentIndex(
+        qMax(0, m_listSposobZaplaty->findText(m_klientSposobZaplaty, Qt::MatchFixedString)));
+    m_fa->fieldByName(QStringLiteral("TerminZaplaty"))
+        .setValue(QDateTime(QDateTime(dataDok.toDateTime()).date().addDays(m_klientDniZaplaty), QTime(0, 0)));
+    m_fa->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(m_idOdbiorcy);
+    m_fa->fieldByName(QStringLiteral("DlaPlatnika")).setValue(false);
+    if (!korekta())
+        m_fa->fieldByName(QStringLiteral("FaktureOdebral"))
+            .setValue(m_klientDataOswiadczenia.isValid()
+                          ? QVariant(QStringLiteral("Wg oświadczenia z dnia: %1")
+                                         .arg(m_klientDataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy"))))
+                          : QVariant());
+    m_fa->fieldByName(QStringLiteral("OkresSprawVAT")).clear();
+    TKryteriaListy k;
+    k.uid = m_nowyDokSprzUID;
+    k.nrMag = G().CurrentMag;
+    k.typ = m_typDokSprz;
+    k.klient = QString::number(m_idOdbiorcy);
+    k.klientDok = k.klient;
+    k.uidDokTrans = m_dokTransUID;
+    ListaDokTrans(conn(), k);
+}
+
+void TF_SzybkaFaktura::dokSprzZmianaStanu(bool inEdit) {
+    m_panFa->setEnabled(inEdit);
+    m_btnRozliczenie->setEnabled(!inEdit);
+    if (inEdit) {
+        if (QWidget* w = findChild<QWidget*>(QStringLiteral("edPrefix")))
+            w->setFocus();
+    }
+}
+
+void TF_SzybkaFaktura::dokSprzPoKliknieciu(int button) {
+    if (button != navbUPDATE && button != navbCANCEL && button != navbDELETE)
+        return;
+    if (edytowana(m_fa))
+        return;
+    const QString typ = m_typDokSprz;
+    pelnePrzeladowanie();
+    if (!m_nowyDokSprzUID.isEmpty()) {
+        if (!m_lista->locate({QStringLiteral("UID_DokSprz")}, {m_nowyDokSprzUID}))
+            m_lista->first();
+        m_nowyDokSprzUID.clear();
+        listaPrzewinieta();
+    }
+    m_pages->setCurrentIndex(0);
+    m_gridLista->setFocus();
+    if (button != navbUPDATE || typ != QLatin1String("Paragon") || !m_maFakture || !Drukuj)
+        return;
+    // A receipt already sent to the fiscal printer (any of its lines) is printed again on paper only: the fiscal
+    // printer never gets the same receipt twice.
+    const bool fiskalny = !m_lista->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean();
+    Przywroc<bool> fisk(G().UzyjDrukarkiFiskalnej, G().UzyjDrukarkiFiskalnej && fiskalny);
+    Drukuj();
+}
+
+void TF_SzybkaFaktura::pokazDniTerminu() {
+    if (!m_edTerminDni || !m_fa->active() || (m_fa->isEmpty() && !m_fa->isEditing()))
+        return;
+    const QDate w = m_fa->fieldByName(QStringLiteral("DataWystawienia")).asDate();
+    const QDate t = m_fa->fieldByName(QStringLiteral("TerminZaplaty")).asDate();
+    m_edTerminDni->setText(QString::number(w.isValid() && t.isValid() ? w.daysTo(t) : 0));
+    if (!m_fa->isEditing()) {
+        m_listSposobZaplaty->setCurrentIndex(
+            qMax(0, m_listSposobZaplaty->findText(m_fa->fieldByName(QStringLiteral("SposobZaplaty")).asString(),
+                                                  Qt::MatchFixedString)));
+        m_listBank->setCurrentIndex(
+            qMax(0, m_listBank->findData(m_fa->fieldByName(QStringLiteral("IDBanku")).value())));
+    }
+}
+
+void TF_SzybkaFaktura::dniZmienione() {
+    if (m_edTerminDni->property("busy").toBool())
+        return;
+    m_edTerminDni->setProperty("busy", true);
+    bool ok = false;
+    int dni = m_edTerminDni->text().trimmed().toInt(&ok);
+    if (!ok) {
+        dni = 0;
+        m_edTerminDni->setText(QStringLiteral("0"));
+    }
+    if (edytowana(m_fa)) {
+        const QDate w = m_fa->fieldByName(QStringLiteral("DataWystawienia")).asDate();
+        if (w.isValid())
+            m_fa->fieldByName(QStringLiteral("TerminZaplaty")).setValue(QDateTime(w.addDays(dni), QTime(0, 0)));
+    }
+    m_edTerminDni->setProperty("busy", false);
+}
+
+void TF_SzybkaFaktura::pokazDoZaplaty() {
+    Currency suma;
+    if (!m_dokSprzUID.isEmpty())
+        for (const DbRow& r : DokSprzedazySuma(conn(), m_dokSprzUID))
+            suma += r.money(QStringLiteral("WartoscBrutto")).value_or(Currency());
+    const QString waluta = m_dok->active() && !m_dok->isEmpty()
+                               ? m_dok->fieldByName(QStringLiteral("Waluta")).asString()
+                               : walutaKrajowa();
+    m_labDoZap->setText(FormatMoney(suma, waluta));
+}
+
+QString TF_SzybkaFaktura::DoZaplaty() const {
+    return m_labDoZap->text();
+}
+
+void TF_SzybkaFaktura::btnWplataClick() {
+    if (m_dokSprzUID.isEmpty() || m_stanDokumentu != 0 || edytowana(m_fa))
+        return;
+    // The same checks as the sales-documents window: a user working with a cash desk must have one chosen.
+    if (F_MDI && F_MDI->KasaNieWybrana(this))
+        return;
+    if (TF_tbl_DokSprzedazy::OtworzWplate && TF_tbl_DokSprzedazy::OtworzWplate(m_dokSprzUID, m_typDokSprz, m_faNrDok))
+        return;
+    ShowInformation(QStringLiteral("Rejestr wpłat nie jest jeszcze dostępny w tej wersji programu."));
+}
+
+void TF_SzybkaFaktura::PrzygotujEksport() {
+    ShowInformation(QStringLiteral("Eksport dokumentu nie jest jeszcze dostępny w tej wersji programu."));
+}
+
+bool TF_SzybkaFaktura::EksportDoWorda() {
+    ShowInformation(QStringLiteral("Eksport do programu Word nie jest jeszcze dostępny w tej wersji programu."));
+    return true;
+}
+
+// --- window ----------------------------------------------------------------------------------------------------
+
+TReportDocument TF_SzybkaFaktura::CurrentDocument() const {
+    TSzybkaFakturaDocument d;
+    d.Page = m_pages->currentIndex();
+    d.MaFakture = m_maFakture;
+    d.MaDokument = m_maDokument;
+    d.FaEditing = edytowana(m_fa);
+    d.DokEditing = edytowana(m_dok) || edytowana(m_poz);
+    d.FaTyp = m_faTyp;
+    d.FaNrDok = m_faNrDok;
+    d.FaUID = m_faUID;
+    d.DokKodDok = m_kodDok;
+    d.DokNrDok = m_dokNrDok;
+    d.DokNazwaRaportu = m_dokNazwaRaportu;
+    d.DokUID = m_dokUID;
+    return d;
+}
+
+void TF_SzybkaFaktura::AfterShowData() {
+    if (F_MDI)
+        RunOptional(QStringLiteral("TF_SzybkaFaktura.KasaInfo"), [this] { F_MDI->ShowKasaStatus(); });
+    m_pages->setCurrentIndex(0);
+    m_cbTypDok->setFocus();
+}
+
+void TF_SzybkaFaktura::Activated() {
+    if (!m_pierwszaAktywacja && m_pages->currentIndex() == 0 && !edytowana(m_dok))
+        Guarded([this] { ladujListe(); });
+    m_pierwszaAktywacja = false;
+}
+
+void TF_SzybkaFaktura::closeEvent(QCloseEvent* e) {
+    m_timer->stop();
+    WriteRegInteger(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("WK"), m_pamietanyWK);
+    TDataWindow::closeEvent(e);
+}
+
+bool TF_SzybkaFaktura::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_pages->tabBar()) {
+        const int cur = m_pages->currentIndex();
+        const bool lock =
+            (cur == 0 && edytowana(m_dok)) || (cur == 1 && edytowana(m_poz)) || (cur == 2 && edytowana(m_fa));
+        if (lock) {
+            PlaySoundCode(QStringLiteral("8"));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_cbTypDok)
+        Guarded([this] { cbTypDokExit(); });
+    if (event->type() != QEvent::KeyPress)
+        return TDataWindow::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == m_edIndeks && enter) {
+        Guarded([this] { SzukajIndeksu(); });
+        return true;
+    }
+    if (watched == m_edMarzaR && enter) {
+        Guarded([this] { MarzaWpisana(); });
+        return true;
+    }
+    if (watched == m_gridLista && enter) {
+        if (m_maFakture)
+            m_pages->setCurrentIndex(2);
+        else if (m_maDokument) {
+            m_pages->setCurrentIndex(1);
+            m_gridPoz->setFocus();
+        }
+        return true;
+    }
+    if (watched == m_gridPoz && enter) {
+        m_pages->setCurrentIndex(2);
+        m_navFa->FocusExitButton();
+        return true;
+    }
+    return TDataWindow::eventFilter(watched, event);
+}
+
+} // namespace kalvero

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "U_Currency.h"
+#include "U_DataWindow.h"
+#include "U_QuickSaleDb.h"
+
+#include <QPointer>
+#include <QSet>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace kalvero {
+
+class TZorv_DBEdit;
+class TZorv_DBNav;
+
+// The item of the line being entered, as the line editor last read it.
+struct TF_SzFa_DanePozycji {
+    bool Magazynowy = true;
+    QString Nazwa;
+    int WK = -1;
+    QString Indeks;
+    QString Ilosc = QStringLiteral("0");
+    QString Jm;
+    int Precyzja = 3;
+    Currency Cena, CenaBrutto;
+    QString Marza = QStringLiteral("0");
+    QString MarzaTekst;
+    QString StawkaVat;
+    QString Stan = QStringLiteral("0"); // exact text
+    void Reset() { *this = TF_SzFa_DanePozycji(); }
+};
+
+// "Wystaw fakturę / paragon": the quick sale. Page 1 chooses the kind, code and client and lists the client's
+// documents with the header of the stock issue document; page 2 enters its lines (each written when posted) with
+// prices kept in step through the VAT rate and the margin; page 3 holds the sales document the database binds to
+// the stock document when it is saved. A saved receipt is printed at once. The database numbers both documents,
+// books the stock and binds them; the window only fills the rows.
+class TF_SzybkaFaktura : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_SzybkaFaktura(QWidget* parent = nullptr);
+    ~TF_SzybkaFaktura() override;
+
+    // Prints the current document of the window (set by the program to its print entry point).
+    static std::function<void()> Drukuj;
+
+    // --- entry points other windows call ---
+    bool WskazDokumentSprzedazy(const QString& uid);
+    // Shows page 1 on a kind, document code and client and makes the sales document `uid` the current row; false
+    // when the list does not hold it.
+    bool PokazDokument(const QString& typ, int kodDok, int idOdbiorcy, const QString& uid);
+    void cbTypDokChange();
+    void cbTypDokExit();
+    void listKodDokClick();
+    void edIDOdbiorcyExit();
+    void OdswiezPozycje() { PrzeladujPozycje(QString()); }
+    void PrzeladujPozycje(const QString& dokUid);
+    void PrzygotujEksport();
+    bool EksportDoWorda() override;
+    void btnWplataClick();
+
+    // --- line entry ---
+    // Searches the typed item text in the current mode (0 index, 1 name, 2 serial number, 3 barcode).
+    void SzukajIndeksu();
+    void UstawTrybSzukania(int tryb, bool zapamietaj);
+    int TrybSzukania() const { return m_trybSzukania; }
+    void MarzaWpisana(); // leaving the margin edit
+    void OdswiezPodsumowanie();
+
+    // --- state read by printing, tests and the sales window ---
+    TReportDocument CurrentDocument() const override;
+    QTabWidget* PageCtrl() const { return m_pages; }
+    TDataSet* ListaDataSet() const { return m_lista; }
+    TDataSet* DokDataSet() const { return m_dok; }
+    TDataSet* PozDataSet() const { return m_poz; }
+    TDataSet* FaDataSet() const { return m_fa; }
+    TZorv_DBNav* NavDok() const { return m_navDok; }
+    TZorv_DBNav* NavPoz() const { return m_navPoz; }
+    TZorv_DBNav* NavFa() const { return m_navFa; }
+    QString TypDokSprz() const { return m_typDokSprz; }
+    int KodDok() const { return m_kodDok; }
+    int IDOdbiorcy() const { return m_idOdbiorcy; }
+    QString DokSprzUID() const { return m_dokSprzUID; }
+    QString DokTransUID() const { return m_dokTransUID; }
+    const TF_SzFa_DanePozycji& DanePozycji() const { return m_dane; }
+    QString DoZaplaty() const;
+
+protected:
+    void AfterShowData() override;
+    void Activated() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPage1(QWidget* host);
+    void buildPage2(QWidget* host);
+    void buildPage3(QWidget* host);
+    void hookFields();
+    void ladujKody();
+    void pelnePrzeladowanie();
+    void ladujListe();
+    void listaPrzewinieta();
+    void ustawPrzyciskiDok();
+    void ustawPrzyciskiPoz();
+    void ustawPrzyciskiFa();
+    void klientZNazwy();
+    void nowyDokTrans();
+    void dokTransZmianaStanu(bool inEdit);
+    void dokTransPoKliknieciu(int button);
+    void pozycjaWstawiona();
+    void pozycjaPrzewinieta();
+    void pozycjaPrzedKliknieciem(int button, bool& cont);
+    void pozycjaZmianaStanu(bool inEdit);
+    void pozycjaPoKliknieciu(int button);
+    void wczytajDanePozycji();
+    void zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d);
+    void iloscZmieniona(TField& f);
+    void cenaZmieniona(TField& f);
+    void cenaBruttoZmieniona(TField& f);
+    void vatZmieniony(TField& f);
+    void pobierzMarze();
+    void nowyDokSprz();
+    void dokSprzZmianaStanu(bool inEdit);
+    void dokSprzPoKliknieciu(int button);
+    void dniZmienione();
+    void pokazDniTerminu();
+    void pokazDoZaplaty();
+    void etykietaPozycji();
+    void pokazIndeks();
+    void indeksWpisany();
+    void pisz(TField* f, const QVariant& v); // writes a field "by code"
+    bool piszeKod(const QString& field) const { return m_pisane.contains(field.toLower()); }
+    bool korekta() const;
+    bool edytowana(TDataSet* ds) const;
+    DbConnection& conn() const;
+
+    TDataSet* m_lista = nullptr;
+    TDataSet* m_dok = nullptr;
+    TDataSet* m_poz = nullptr;
+    TDataSet* m_fa = nullptr;
+    TZorv_DBNav* m_navDok = nullptr;
+    TZorv_DBNav* m_navPoz = nullptr;
+    TZorv_DBNav* m_navFa = nullptr;
+    QList<QPair<TDataSet*, int>> m_fieldSetups;
+
+    // window state
+    QString m_typDokSprz;
+    int m_kodDok = -1;
+    int m_idOdbiorcy = -1;
+    int m_ileDokumentow = -1;
+    QString m_dokSprzUID, m_dokTransUID;
+    int m_stanDokumentu = -2;
+    int m_przeniesionyDoFK = 0;
+    QString m_nowyDokSprzUID, m_nowyDokTransUID;
+    int m_ostatniStanDokTrans = 1;
+    QVariant m_wymaganyWK;
+    QString m_klientSposobZaplaty;
+    int m_klientDniZaplaty = 0;
+    QDate m_klientDataOswiadczenia;
+    int m_klientBank = 0;
+    int m_domyslnyBank = -1;
+    bool m_pierwszaAktywacja = true;
+    bool m_tworzenie = true;
+    // the current-document contract
+    bool m_maFakture = false, m_maDokument = false;
+    QString m_faTyp, m_faUID, m_dokUID, m_dokNazwaRaportu;
+    int m_faNrDok = 0, m_dokNrDok = 0;
+
+    // line entry
+    TF_SzFa_DanePozycji m_dane;
+    int m_trybSzukania = 0;
+    int m_pamietanyWK = -1;
+    bool m_pamietajUpust = false;
+    QString m_pamietanyUpust;
+    QSet<QString> m_pisane;
+    bool m_timerBusy = false;
+
+    QTabWidget* m_pages = nullptr;
+    // page 1
+    QComboBox* m_cbTypDok = nullptr;
+    QComboBox* m_listKodDok = nullptr;
+    QCheckBox* m_cbWycofane = nullptr;
+    QLineEdit* m_edIDOdbiorcy = nullptr;
+    QLineEdit* m_edNazwaOdbiorcyEdit = nullptr;
+    QComboBox* m_edNazwaOdbiorcyList = nullptr;
+    QLabel* m_panKlientNazwa = nullptr;
+    QLabel* m_panKlientDane = nullptr;
+    QComboBox* m_listShowItems = nullptr;
+    QLineEdit* m_edFindNrDokSprz = nullptr;
+    QLabel* m_labListInfo = nullptr;
+    QTableView* m_gridLista = nullptr;
+    QWidget* m_panFilter = nullptr;
+    QWidget* m_panDokTrans = nullptr;
+    QWidget* m_walutaPan = nullptr;
+    QPushButton* m_btnWplata = nullptr;
+    QLabel* m_labKasaInfo = nullptr;
+    // page 2
+    QTableView* m_gridPoz = nullptr;
+    QWidget* m_panPoz = nullptr;
+    TZorv_DBEdit* m_edWK = nullptr;
+    QLineEdit* m_edIndeks = nullptr; // written into the line on Enter or when left, as a finished entry
+    QComboBox* m_edIndeksList = nullptr;
+    QToolButton* m_btnTryb = nullptr;
+    QMenu* m_pmTryb = nullptr;
+    TZorv_DBEdit* m_edIlosc = nullptr;
+    TZorv_DBEdit* m_edCenaNetto = nullptr;
+    TZorv_DBEdit* m_edCenaBrutto = nullptr;
+    TZorv_DBEdit* m_edUpPr = nullptr;
+    TZorv_DBEdit* m_edVAT = nullptr;
+    QLineEdit* m_edMarzaR = nullptr;
+    QLabel* m_labJM = nullptr;
+    QLabel* m_labBW = nullptr;
+    QLabel* m_labPozInfo = nullptr;
+    QLabel* m_labPodsIlosc = nullptr;
+    QLabel* m_labNetto = nullptr;
+    QLabel* m_labVat = nullptr;
+    QLabel* m_labBrutto = nullptr;
+    QLabel* m_labWaluta = nullptr;
+    QPushButton* m_btnCeny = nullptr;
+    QTimer* m_timer = nullptr;
+    // page 3
+    QWidget* m_panFa = nullptr;
+    QLineEdit* m_edTerminDni = nullptr;
+    QComboBox* m_listSposobZaplaty = nullptr;
+    QComboBox* m_listBank = nullptr;
+    QLabel* m_labDoZap = nullptr;
+    QPushButton* m_btnRozliczenie = nullptr;
+    QWidget* m_panPrzyczyna = nullptr;
+    QFormLayout* m_formFa = nullptr;
+};
+
+} // namespace kalvero
