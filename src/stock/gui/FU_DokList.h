@@ -22,6 +22,7 @@ namespace kalvero {
 
 class TZorv_DBEdit;
 class TPoleListy;
+class TDokListDodatki;
 
 // The stock documents ("DOKUMENTY"): three nested lists (the codes of the current warehouse for one direction,
 // the documents of a code, the lines of a document), one navigator working on the open level, the header page
@@ -82,6 +83,11 @@ public:
     TDataSet* PozDataSet() const { return m_poz; }
     QWidget* Pole(const QString& name) const { return m_pola.value(name.toLower()); }
     bool WierszWidoczny(const QString& page, const QString& row) const;
+
+    // --- header extras, side panels and list tools (FU_DokList_Naglowek.cpp) ---
+    TDokListDodatki* Dodatki() const { return m_dodatki; }
+    // The label of the current line (the toolbar's label command).
+    bool DrukujEtykiete() override;
 
 protected:
     void AfterShowData() override;
@@ -214,6 +220,15 @@ private:
     QTimer* m_timer = nullptr;
     bool m_timerBusy = false;
     QList<int> m_fieldSetups;
+    // The header extras and list tools (FU_DokList_Naglowek.cpp).
+    void zbudujDodatki();
+    void dodatkiInfo();
+    void dodatkiListaPokazana();
+    QVariant dodatkiFiltrOdbiorcy() const;
+    QList<FieldSetup> dodatkiKolumny(bool wszystkieMagazyny) const;
+    bool dodatkiSzukaj(const QString& text);
+    friend class TDokListDodatki;
+    TDokListDodatki* m_dodatki = nullptr;
 };
 
 } // namespace kalvero
