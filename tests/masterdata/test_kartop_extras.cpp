@@ -55,6 +55,7 @@ TEST_F(KartOpExtrasTest, AttachmentsAreAddedOpenedAndRemoved) {
         return true;
     };
     TF_tbl_KartOp w;
+    w.resize(1000, 600);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND Indeks = ?"), false,

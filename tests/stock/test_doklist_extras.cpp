@@ -477,6 +477,7 @@ TEST_F(DokExtrasTest, ItemWindowStockPageOpensTheDocumentsOfItsLines) {
     const QString wz = doc(1, 201, dzien(3, 10));
     line(wz, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("3"), 1, pz);
     TF_tbl_KartOp item;
+    item.resize(1000, 600);
     item.show();
     item.LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'A'"), false);
     QTabWidget* pages = item.Pages();

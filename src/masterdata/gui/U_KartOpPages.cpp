@@ -389,6 +389,7 @@ void TKartOpPages::pokazSzczegoly(int linia) {
     QApplication::restoreOverrideCursor();
     for (int c = 0; c < cols.size(); ++c)
         m_details->setColumnHidden(c, cols[c].format == QLatin1String("h"));
+    m_details->resizeColumnsToContents();
     m_details->setSortingEnabled(true);
     m_dodaj->setVisible(linia == 6);
     const bool admin = G().IsSysAdmin && (linia == 6 || linia == 7);

@@ -317,14 +317,12 @@ QList<FieldSetup> TDokListDodatki::KolumnyDokumentow(bool wszystkieMagazyny) con
     QList<FieldSetup> cols;
     if (wszystkieMagazyny)
         cols << FieldSetup(QStringLiteral("Nr_Mag"), QStringLiteral("Mag."), 4);
+    // Header rows that are no column of the list (VISIBLE rows, DNW) find no field and show nothing.
     for (const QString& n : nazwy) {
-        // Header rows that are no column of the list (VISIBLE rows, DNW) are left out.
-        if (!w->m_dok->findField(n))
-            continue;
         const auto z = znane.value(n.toLower(), qMakePair(n, 12));
         cols << FieldSetup(n, z.first, z.second,
                            n.compare(QLatin1String("Data_wystawienia"), Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("yyyy-mm-dd")
+                               ? QStringLiteral("dd-MM-yyyy")
                                : QString());
     }
     cols << FieldSetup(QStringLiteral("Zatw"), QStringLiteral("Zatw."), 5);
@@ -361,6 +359,7 @@ void TDokListDodatki::ListaPokazana() {
     UstawPanelFiltru();
     if (w->m_level == 2)
         w->m_labFind->setText(QString::fromUtf8(kEtykietySzukania[m_rodzajSzukania]));
+    m_btnFindType->setVisible(w->m_level == 2);
     for (int p = 0; p < 2; ++p)
         m_split[p]->setVisible(w->m_level == p + 2);
     m_btnEtykieta->setVisible(w->m_level == 3);
@@ -717,6 +716,8 @@ void TDokListDodatki::buildHeaderRows() {
         m_edTerminDni->setMaximumWidth(50);
         h->insertWidget(h->indexOf(termin) + 1, m_edTerminDni);
         h->insertWidget(h->indexOf(m_edTerminDni) + 1, new QLabel(QStringLiteral("dni"), r));
+        if (QWidget* sposob = pole("sposobzaplaty"))
+            h->insertWidget(h->indexOf(sposob), new QLabel(QStringLiteral("Sposób zapłaty"), r));
         connect(m_edTerminDni, &QLineEdit::editingFinished, this,
                 [this] { w->Guarded([this] { TerminDniWpisany(); }); });
         if (auto* e = qobject_cast<QLineEdit*>(termin))
