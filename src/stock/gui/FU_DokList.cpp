@@ -288,6 +288,7 @@ TF_DokList::TF_DokList(QWidget* parent)
 }
 
 TF_DokList::~TF_DokList() {
+    dodatkiKoniec();
     if (m_poz)
         for (int id : m_fieldSetups)
             m_poz->removeFieldSetup(id);

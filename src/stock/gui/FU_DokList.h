@@ -222,6 +222,8 @@ private:
     QList<int> m_fieldSetups;
     // The header extras and list tools (FU_DokList_Naglowek.cpp).
     void zbudujDodatki();
+    // Goes before the window's own members, so its filters see no event of a window being destroyed.
+    void dodatkiKoniec();
     void dodatkiInfo();
     void dodatkiListaPokazana();
     QVariant dodatkiFiltrOdbiorcy() const;

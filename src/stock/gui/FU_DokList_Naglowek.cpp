@@ -180,33 +180,29 @@ TDokListDodatki::TDokListDodatki(TF_DokList* window) : QObject(window), w(window
     buildHeaderRows();
     buildFinder();
 
-    // These run after the window's own handlers of the same events.
-    w->SetEvent(w->m_kody, &TDataSet::AfterScroll, [this](TDataSet&) {
-        if (!w->m_guard)
-            kodPrzewiniety();
+    // These run after the window's own handlers of the same events; they reach this object through the window,
+    // which drops it first when it goes.
+    TF_DokList* okno = w;
+    w->SetEvent(w->m_kody, &TDataSet::AfterScroll, [okno](TDataSet&) {
+        if (okno->m_dodatki && !okno->m_guard)
+            okno->m_dodatki->kodPrzewiniety();
     });
-    w->SetEvent(w->m_dok, &TDataSet::AfterScroll, [this](TDataSet&) {
-        if (!w->m_guard)
-            naglowekPrzewiniety();
+    w->SetEvent(w->m_dok, &TDataSet::AfterScroll, [okno](TDataSet&) {
+        if (okno->m_dodatki && !okno->m_guard)
+            okno->m_dodatki->naglowekPrzewiniety();
     });
-    w->SetEvent(w->m_poz, &TDataSet::AfterScroll, [this](TDataSet&) {
-        if (!w->m_guard && !w->m_lineScrollSuspended)
-            pozycjaPrzewinieta();
+    w->SetEvent(w->m_poz, &TDataSet::AfterScroll, [okno](TDataSet&) {
+        if (okno->m_dodatki && !okno->m_guard && !okno->m_lineScrollSuspended)
+            okno->m_dodatki->pozycjaPrzewinieta();
     });
-    w->SetEvent(w->m_dok, &TDataSet::AfterInsert, [this](TDataSet& ds) {
-        // Codes that write their own invoices number the new header in the code's series.
-        const TDataSet* k = w->m_kody;
-        if (k->active() && !k->isEmpty() &&
-            (!k->fieldByName(QStringLiteral("VatRyczalt")).asString().trimmed().isEmpty() ||
-             k->fieldByName(QStringLiteral("OplataSk")).asBoolean() ||
-             k->fieldByName(QStringLiteral("FakturaWew")).asBoolean()))
-            RunOptional(QStringLiteral("TF_DokList.NastepnyNrFaRR"),
-                        [&] { ds.fieldByName(QStringLiteral("Nr_Faktury")).setValue(NastepnyNrFaRR()); });
-        UstawInfo();
-        UstawDateZaladunku();
-        PokazPracownika();
+    w->SetEvent(w->m_dok, &TDataSet::AfterInsert, [okno](TDataSet& ds) {
+        if (okno->m_dodatki)
+            okno->m_dodatki->nowyNaglowek(ds);
     });
-    w->SetEvent(w->m_poz, &TDataSet::AfterInsert, [this](TDataSet&) { UstawInfo(); });
+    w->SetEvent(w->m_poz, &TDataSet::AfterInsert, [okno](TDataSet&) {
+        if (okno->m_dodatki)
+            okno->m_dodatki->UstawInfo();
+    });
     if (TDataSource* src = w->SourceOf(w->m_dok))
         connect(src, &TDataSource::editingChanged, this, [this] { UstawDateZaladunku(); });
     connect(w->m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -220,6 +216,20 @@ TDokListDodatki::TDokListDodatki(TF_DokList* window) : QObject(window), w(window
 }
 
 TDokListDodatki::~TDokListDodatki() = default;
+
+void TDokListDodatki::nowyNaglowek(TDataSet& ds) {
+    // Codes that write their own invoices number the new header in the code's series.
+    const TDataSet* k = w->m_kody;
+    if (k->active() && !k->isEmpty() &&
+        (!k->fieldByName(QStringLiteral("VatRyczalt")).asString().trimmed().isEmpty() ||
+         k->fieldByName(QStringLiteral("OplataSk")).asBoolean() ||
+         k->fieldByName(QStringLiteral("FakturaWew")).asBoolean()))
+        RunOptional(QStringLiteral("TF_DokList.NastepnyNrFaRR"),
+                    [&] { ds.fieldByName(QStringLiteral("Nr_Faktury")).setValue(NastepnyNrFaRR()); });
+    UstawInfo();
+    UstawDateZaladunku();
+    PokazPracownika();
+}
 
 QString TDokListDodatki::sekcja() const {
     return QStringLiteral("WinPrefs\\") + w->objectName();
@@ -1141,6 +1151,12 @@ bool TF_DokList::DrukujEtykiete() {
 
 void TF_DokList::zbudujDodatki() {
     m_dodatki = new TDokListDodatki(this);
+}
+
+void TF_DokList::dodatkiKoniec() {
+    SetEscAction({});
+    delete m_dodatki;
+    m_dodatki = nullptr;
 }
 
 void TF_DokList::dodatkiInfo() {

@@ -105,6 +105,7 @@ private:
     void buildHeaderRows();
     void buildFinder();
     void kodPrzewiniety();
+    void nowyNaglowek(TDataSet& ds);
     void naglowekPrzewiniety();
     void pozycjaPrzewinieta();
     void odbiorcaOpuszczony();
