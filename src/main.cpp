@@ -8,6 +8,7 @@
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
+#include "U_DokListPalety.h"
 #include "U_DravoltPrinter.h"
 #include "U_DrukNoty.h"
 #include "U_MasterWindows.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
         kalvero::InstallSalesWindows();
+        kalvero::InstallDokListPrinting();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.

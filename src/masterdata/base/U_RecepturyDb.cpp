@@ -67,24 +67,81 @@ QString IloscKartSeria(DbConnection& c, const QString& uidLinii) {
     return c.scalar(QStringLiteral("SELECT Fn_IloscKartSeria(?)"), {uidLinii}).toString();
 }
 
-DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks) {
+namespace {
+// The item's lines with their documents and directions in a warehouse, optionally within a range of days.
+const char* const kLinieDokumentow =
+    "SELECT CASE WHEN KD.Rodzaj = ? THEN 'P' ELSE 'R' END AS R, KD.Symbol, DT.KodDok, DT.Nr_dokum, "
+    "DT.Data_wystawienia, DS.IloscBrutto AS Ilosc, DS.Cena AS CenaNetto, "
+    "B.CenaZakupu AS CenaDostawy, B.Data_wystawienia AS DataDostawy, "
+    "DT.IDOdbiorcy AS SymbolKontrahenta, K.Nazwa_Firmy AS NazwaKontrahenta, DS.IloscKlienta AS IloscKL, "
+    "DT.Zamowienie AS \"Zamówienie\", DT.UID AS DokTransUID, KD.Rodzaj "
+    "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+    "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+    "LEFT JOIN tblKartStanB B ON B.UID_MainTab = DS.WybranaDostawaUID "
+    "LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
+    "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? "
+    "AND DT.Data_wystawienia >= CAST(? AS date) AND DT.Data_wystawienia < CAST(? AS date) + 1 "
+    "ORDER BY DT.Data_wystawienia, DT.Nr_dokum";
+
+// An unbounded end of the range as the first or the last day the program can store.
+QDate Od(const QDate& d) {
+    return d.isValid() ? d : QDate(1, 1, 1);
+}
+QDate Do(const QDate& d) {
+    return d.isValid() ? d : QDate(9999, 12, 30);
+}
+} // namespace
+
+DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks,
+                        const TOkresSzczegolow& okres) {
     switch (linia) {
     case 0:
         return c.exec(QStringLiteral("SELECT * FROM wi_DostawyIndeksu(?, ?, ?, 1)"), {nrMag, wk, indeks});
     case 1:
-        return c.exec(QStringLiteral(
-                          "SELECT CASE KD.Rodzaj WHEN 1 THEN 'P' ELSE 'R' END AS R, KD.Symbol, DT.KodDok, DT.Nr_dokum, "
-                          "DT.Data_wystawienia, DS.IloscBrutto AS Ilosc, DS.Cena AS CenaNetto, "
-                          "B.CenaZakupu AS CenaDostawy, B.Data_wystawienia AS DataDostawy, "
-                          "DT.IDOdbiorcy AS SymbolKontrahenta, K.Nazwa_Firmy AS NazwaKontrahenta, "
-                          "DT.UID AS DokTransUID, KD.Rodzaj "
-                          "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
-                          "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
-                          "LEFT JOIN tblKartStanB B ON B.UID_MainTab = DS.WybranaDostawaUID "
-                          "LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
-                          "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? "
-                          "ORDER BY DT.Data_wystawienia, DT.Nr_dokum"),
-                      {nrMag, wk, indeks});
+        return c.exec(QString::fromUtf8(kLinieDokumentow), {okres.rdP, nrMag, wk, indeks, Od(QDate()), Do(QDate())});
+    case 5:
+        return c.exec(QString::fromUtf8(kLinieDokumentow),
+                      {okres.rdP, nrMag, wk, indeks, Od(okres.od), Do(okres.doDnia)});
+    case 2: {
+        // Month by month over the period; the opening stock sums every earlier line of the warehouse.
+        const QDate od = okres.od.isValid() ? okres.od : QDate(QDate::currentDate().year(), 1, 1);
+        const QDate dd = okres.doDnia.isValid() ? okres.doDnia : QDate(od.year(), 12, 31);
+        return c.exec(
+            QStringLiteral(
+                "WITH ruch AS (SELECT DT.Data_wystawienia::date AS d, "
+                "CASE WHEN KD.Rodzaj = ? THEN DS.IloscBrutto ELSE 0 END AS p, "
+                "CASE WHEN KD.Rodzaj = ? THEN 0 ELSE DS.IloscBrutto END AS r "
+                "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ?), "
+                "m AS (SELECT g::date AS od, (g + interval '1 month')::date AS nast "
+                "FROM generate_series(date_trunc('month', CAST(? AS date)), CAST(? AS date), interval '1 month') g) "
+                "SELECT row_number() OVER (ORDER BY m.od) AS Lp, "
+                "(ARRAY['styczeń','luty','marzec','kwiecień','maj','czerwiec','lipiec','sierpień','wrzesień',"
+                "'październik','listopad','grudzień'])[extract(month FROM m.od)::int] || ' ' || "
+                "extract(year FROM m.od)::int AS Miesiac, "
+                "COALESCE((SELECT sum(p - r) FROM ruch WHERE d < m.od), 0) AS Poczatek, "
+                "COALESCE((SELECT sum(p) FROM ruch WHERE d >= m.od AND d < m.nast), 0) AS Przychod, "
+                "COALESCE((SELECT sum(r) FROM ruch WHERE d >= m.od AND d < m.nast), 0) AS Rozchod, "
+                "COALESCE((SELECT sum(p - r) FROM ruch WHERE d < m.nast), 0) AS Koniec, "
+                "extract(month FROM m.od)::int AS Mies, extract(year FROM m.od)::int AS Rok FROM m ORDER BY m.od"),
+            {okres.rdP, okres.rdP, nrMag, wk, indeks, od, dd});
+    }
+    case 3: {
+        if (okres.mies < 1 || okres.mies > 12 || okres.rok < 1)
+            return {};
+        const QDate od(okres.rok, okres.mies, 1);
+        return c.exec(QStringLiteral("SELECT DT.UID, DT.UID AS DokTransUID, KD.Rodzaj, KD.Symbol, DT.KodDok, "
+                                     "DT.Nr_dokum, DT.Data_wystawienia, "
+                                     "CASE WHEN KD.Rodzaj = ? THEN DS.IloscBrutto END AS Przychod, "
+                                     "CASE WHEN KD.Rodzaj = ? THEN NULL ELSE DS.IloscBrutto END AS Rozchod "
+                                     "FROM tblDokTransSzcz DS JOIN tblDokTrans DT ON DT.UID = DS.UID_MainTab "
+                                     "JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND KD.KodDok = DT.KodDok "
+                                     "WHERE DT.Nr_Mag = ? AND DS.WK = ? AND DS.Indeks = ? "
+                                     "AND DT.Data_wystawienia >= ? AND DT.Data_wystawienia < ? "
+                                     "ORDER BY DT.Data_wystawienia, DT.Nr_dokum"),
+                      {okres.rdP, okres.rdP, nrMag, wk, indeks, od, od.addMonths(1)});
+    }
     case 4:
         return c.exec(
             QStringLiteral("SELECT KS.Nr_Mag, MA.Nazwa AS MagNazwa, SUM(KS.BO + KS.PR) AS Stan "

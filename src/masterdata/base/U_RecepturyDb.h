@@ -3,6 +3,7 @@
 #include "U_Currency.h"
 #include "U_DbConnection.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -40,9 +41,19 @@ QString KartSeriaRozchodInfo(DbConnection& c, const QString& nrSeryjny);
 QString IloscKartSeria(DbConnection& c, const QString& uidLinii);
 
 // --- the item window's stock page ---
-// The rows of one line of the stock details: 0 by deliveries, 1 by all documents, 4 in the warehouses, 6 by
-// colours, 7 by expiry dates, 8 by serial numbers; the period lines (2, 3, 5) give no rows here.
-DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks);
+// What the period lines of the stock details read: the accounting period, the month of line 3 and the direction
+// number of receipts (every other code issues).
+struct TOkresSzczegolow {
+    QDate od, doDnia; // the accounting period; invalid: unbounded
+    int mies = 0, rok = 0;
+    int rdP = 1;
+};
+// The rows of one line of the stock details: 0 by deliveries, 1 by all documents, 2 month by month over the
+// period (opening stock, receipts, issues, closing stock), 3 the documents of one month, 4 in the warehouses,
+// 5 the documents of the period, 6 by colours, 7 by expiry dates, 8 by serial numbers. Rows naming a document
+// carry DokTransUID, Rodzaj and KodDok.
+DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QString& indeks,
+                        const TOkresSzczegolow& okres = {});
 // Stock, current price, ordered and waiting quantities of an item in a warehouse.
 std::optional<DbRow> StanIndeksu(DbConnection& c, int nrMag, int wk, const QString& indeks);
 

@@ -3,6 +3,7 @@
 #include "U_KartOpPages.h"
 
 #include "FU_DBNav.h"
+#include "FU_DBObject.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "FU_tsl_Grupy.h"
@@ -30,6 +31,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QUuid>
+#include <QVBoxLayout>
 
 namespace kalvero {
 
@@ -323,15 +325,36 @@ void TF_tbl_KartOp::buildPages() {
     }
     g3->setRowStretch(i / 2 + 1, 1);
     m_pages->addTab(p3, QStringLiteral("&3. Opakowanie"));
+
+    // Page 4: the files attached to the item.
+    auto* p4 = new QWidget(m_pages);
+    p4->setObjectName(QStringLiteral("panZalaczniki"));
+    auto* v4 = new QVBoxLayout(p4);
+    v4->setContentsMargins(0, 0, 0, 0);
+    m_files = new TF_DBObject(this);
+    m_files->MasterDataSet = DataSet();
+    if (MyDB)
+        m_files->SetObjTable(MyDB->DataSet(QStringLiteral("tbl_KartOpObj")));
+    m_files->EmbedInto(p4);
+    m_pages->addTab(p4, QStringLiteral("&4. Dokumenty opisowe"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1 && DataSet() && !DataSet()->isEditing())
             afterScroll();
+        if (page == 3)
+            RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
     });
 }
 
 void TF_tbl_KartOp::LoadMainTab(const QString& sql, bool allRows, const QVariantList& params) {
     m_loader.LoadMainTab(sql, allRows, params);
     afterScroll();
+}
+
+void TF_tbl_KartOp::LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) {
+    if (target == DataSet())
+        LoadMainTab(sql, false, params);
+    else
+        TMDWindow::LoadSearchResult(target, sql, params);
 }
 
 bool TF_tbl_KartOp::GetAllRecords() {
@@ -393,6 +416,8 @@ void TF_tbl_KartOp::afterScroll() {
     m_header->setText(has ? QStringLiteral("'%1'").arg(ds->fieldByName(QStringLiteral("Nazwa")).asString())
                           : QString());
     m_grupy->setText(GrupyMask::Opis(has ? ds->fieldByName(QStringLiteral("Grupy")).asInteger() : 0));
+    if (m_files && m_pages->currentIndex() == 3)
+        RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
 }
 
 void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {

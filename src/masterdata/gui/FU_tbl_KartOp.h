@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace kalvero {
 
+class TF_DBObject;
 class TZorv_DBEdit;
 class TZorv_DBLookupComboBox;
 class TZorv_FormatedEdit;
@@ -44,6 +45,11 @@ public:
     void AsortPicked(const TNodeData& node);
     void OpenGroupPicker();
     const TFormatIndeksLista& Format() const { return m_format; }
+
+    // Page 4: the files attached to the item.
+    TF_DBObject* Files() const { return m_files; }
+    // The search window's rows go through the loader, so an item being edited keeps its rows.
+    void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override;
 
     // The main window's "Pobierz wszystkie pozycje".
     bool GetAllRecords() override;
@@ -83,6 +89,7 @@ private:
     TDataSet* m_hdi = nullptr;
     TDataSet* m_gtu = nullptr;
     TDataSet* m_normy = nullptr;
+    TF_DBObject* m_files = nullptr;
     bool m_showingCode = false;
 };
 

@@ -505,6 +505,13 @@ void TF_tbl_Klienci::LoadMainTab(const QString& sql, bool allRows, const QVarian
     afterScroll();
 }
 
+void TF_tbl_Klienci::LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) {
+    if (target == DataSet())
+        LoadMainTab(sql, false, params);
+    else
+        TMDWindow::LoadSearchResult(target, sql, params);
+}
+
 bool TF_tbl_Klienci::GetAllRecords() {
     return Try([this] { LoadMainTab(QString(), true); });
 }

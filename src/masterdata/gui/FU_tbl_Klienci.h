@@ -29,6 +29,8 @@ public:
     ~TF_tbl_Klienci() override;
 
     void LoadMainTab(const QString& sql, bool allRows, const QVariantList& params = {});
+    // The search window's rows go through the loader, so a client being edited keeps its rows.
+    void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override;
     // The main window's "Pobierz wszystkie pozycje".
     bool GetAllRecords();
     TDataSet* KlienciDataSet() const { return DataSet(); }

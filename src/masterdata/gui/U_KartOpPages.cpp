@@ -14,9 +14,11 @@
 #include "U_MyDB.h"
 #include "U_RecepturyDb.h"
 #include "U_SysExceptions.h"
+#include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -48,6 +50,7 @@ const char* const kLinie[] = {"wg dostaw",
                               "wg kartoteki terminów ważności",
                               "wg kartoteki serii"};
 
+// Columns of format "h" are read but not shown.
 QList<KolumnaTabeli> kolumny(int linia) {
     auto k = [](const char* f, const char* c, const char* fmt = "") {
         return KolumnaTabeli{QString::fromLatin1(f), QString::fromUtf8(c), QString::fromLatin1(fmt)};
@@ -72,7 +75,30 @@ QList<KolumnaTabeli> kolumny(int linia) {
                 k("CenaDostawy", "Cena dostawy", "0.00"),
                 k("DataDostawy", "Data dostawy", "dd-mm-yyyy"),
                 k("SymbolKontrahenta", "ID klienta"),
-                k("NazwaKontrahenta", "Nazwa klienta")};
+                k("NazwaKontrahenta", "Nazwa klienta"),
+                k("IloscKL", "Ilość klienta", "0.000"),
+                k("DokTransUID", "", "h"),
+                k("Rodzaj", "", "h"),
+                k("Zamówienie", "Zamówienie")};
+    case 2:
+        return {k("Lp", "Lp"),
+                k("Miesiac", "Miesiąc"),
+                k("Poczatek", "Początek", "0.000"),
+                k("Przychod", "Przychód", "0.000"),
+                k("Rozchod", "Rozchód", "0.000"),
+                k("Koniec", "Koniec", "0.000"),
+                k("Mies", "", "h"),
+                k("Rok", "", "h")};
+    case 3:
+        return {k("UID", "", "h"),
+                k("Symbol", "Symbol"),
+                k("KodDok", "Kod dok."),
+                k("Nr_dokum", "Nr dokumentu"),
+                k("Data_wystawienia", "Data wystawienia", "dd-mm-yyyy"),
+                k("Przychod", "Przychód", "0.000"),
+                k("Rozchod", "Rozchód", "0.000"),
+                k("DokTransUID", "", "h"),
+                k("Rodzaj", "", "h")};
     case 4:
         return {k("Nr_Mag", "Nr magazynu"), k("MagNazwa", "Nazwa magazynu"), k("Stan", "Stan", "0.000")};
     case 6:
@@ -80,7 +106,11 @@ QList<KolumnaTabeli> kolumny(int linia) {
     case 7:
         return {k("Termin", "Termin", "dd-mm-yyyy"), k("Stan", "Stan", "0.000")};
     case 8:
-        return {k("KodDok", "Kod dok."), k("Nr_dokum", "Nr dokumentu"), k("NrSeryjnyWlasny", "Nr seryjny"),
+        return {k("DokTransUID", "", "h"),
+                k("Rodzaj", "", "h"),
+                k("KodDok", "Kod dok."),
+                k("Nr_dokum", "Nr dokumentu"),
+                k("NrSeryjnyWlasny", "Nr seryjny"),
                 k("Data_wystawienia", "Data wystawienia", "dd-mm-yyyy")};
     default:
         return {};
@@ -285,12 +315,7 @@ QWidget* TKartOpPages::stockPage() {
             m_stan->setText(m_details->item(row, col) ? m_details->item(row, col)->text() : QString());
         }
     });
-    connect(m_details, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (m_linia != 2 || row < 0)
-            return;
-        // The month's documents.
-        WybierzSzczegoly(3);
-    });
+    connect(m_details, &QTableWidget::cellDoubleClicked, this, [this](int row) { SzczegolyDwuklik(row); });
     connect(m_zapisz, &QPushButton::clicked, this, [this] { ZapiszStan(); });
     connect(m_dodaj, &QPushButton::clicked, this, [this] {
         auto* picker = qobject_cast<TF_SelectKolory*>(ShowMyForm(QStringLiteral("TF_SelectKolory")));
@@ -330,27 +355,79 @@ void TKartOpPages::PokazStan() {
 }
 
 void TKartOpPages::WybierzSzczegoly(int linia) {
+    const QDate today = Clock::today();
+    m_mies = today.month();
+    m_rok = today.year();
+    pokazSzczegoly(linia);
+}
+
+void TKartOpPages::pokazSzczegoly(int linia) {
     m_linia = linia;
     {
         const QSignalBlocker b(m_lines);
         m_lines->setCurrentRow(linia);
     }
-    const QDate today = Clock::today();
-    m_mies = today.month();
-    m_rok = today.year();
-    m_month->setText(
-        linia == 3 ? QStringLiteral("(%1)").arg(QLocale(QLocale::Polish).toString(today, QStringLiteral("MMMM yyyy")))
-                   : QString());
+    m_month->setText(linia == 3 && m_mies >= 1 && m_mies <= 12
+                         ? QStringLiteral("(%1 %2)")
+                               .arg(QLocale(QLocale::Polish).standaloneMonthName(m_mies, QLocale::LongFormat))
+                               .arg(m_rok)
+                         : QString());
     m_details->setSortingEnabled(false);
+    TOkresSzczegolow okres;
+    if (SysVars) {
+        okres.od = SysVars->OkresSpraw.DataOd;
+        okres.doDnia = SysVars->OkresSpraw.DataDo;
+        okres.rdP = SysVars->RD_P > 0 ? SysVars->RD_P : 1;
+    }
+    okres.mies = m_mies;
+    okres.rok = m_rok;
+    const QList<KolumnaTabeli> cols = kolumny(linia);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     RunOptional(QStringLiteral("TKartOpPages.PobierzSzczegolyIndeksu"), [&] {
-        FillTable(m_details, SzczegolyIndeksu(Conn(), linia, G().CurrentMag, WK(), Indeks()), kolumny(linia));
+        FillTable(m_details, SzczegolyIndeksu(Conn(), linia, G().CurrentMag, WK(), Indeks(), okres), cols);
     });
+    QApplication::restoreOverrideCursor();
+    for (int c = 0; c < cols.size(); ++c)
+        m_details->setColumnHidden(c, cols[c].format == QLatin1String("h"));
+    m_details->resizeColumnsToContents();
     m_details->setSortingEnabled(true);
     m_dodaj->setVisible(linia == 6);
     const bool admin = G().IsSysAdmin && (linia == 6 || linia == 7);
     m_stan->setVisible(admin);
     m_zapisz->setVisible(admin);
     m_stan->clear();
+}
+
+QString TKartOpPages::komorka(int row, const QString& field) const {
+    const QList<KolumnaTabeli> cols = kolumny(m_linia);
+    for (int c = 0; c < cols.size(); ++c)
+        if (cols[c].field == field) {
+            const QTableWidgetItem* it = m_details->item(row, c);
+            return it ? it->text() : QString();
+        }
+    return QString();
+}
+
+void TKartOpPages::SzczegolyDwuklik(int row) {
+    if (row < 0 || row >= m_details->rowCount())
+        return;
+    if (m_linia == 2) {
+        // The month's documents.
+        const int rok = komorka(row, QStringLiteral("Rok")).toInt();
+        if (rok == 0)
+            return;
+        m_mies = komorka(row, QStringLiteral("Mies")).toInt();
+        m_rok = rok;
+        pokazSzczegoly(3);
+        return;
+    }
+    const QString uid = komorka(row, QStringLiteral("DokTransUID"));
+    bool ok = false;
+    const int kod = komorka(row, QStringLiteral("KodDok")).toInt(&ok);
+    if (uid.isEmpty() || !ok)
+        return;
+    const int rdR = SysVars && SysVars->RD_R > 0 ? SysVars->RD_R : 2;
+    ShowDocInDokList(uid, komorka(row, QStringLiteral("Rodzaj")).toInt() == rdR, kod);
 }
 
 void TKartOpPages::ZapiszStan() {

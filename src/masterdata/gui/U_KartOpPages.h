@@ -36,6 +36,10 @@ public:
     // Page 5.
     void PokazStan();
     void WybierzSzczegoly(int linia);
+    // A double-click on a row of the details: a month of line 2 shows its documents; a row naming a document
+    // opens the stock-document window at it.
+    void SzczegolyDwuklik(int row);
+    int Linia() const { return m_linia; }
     void ZapiszStan();
     QTableWidget* Szczegoly() const { return m_details; }
     QListWidget* Linie() const { return m_lines; }
@@ -64,6 +68,8 @@ protected:
 
 private:
     void itemScrolled();
+    void pokazSzczegoly(int linia);
+    QString komorka(int row, const QString& field) const;
     QWidget* stockPage();
     QWidget* recipePage();
     QWidget* substitutePage();

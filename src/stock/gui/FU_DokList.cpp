@@ -283,10 +283,12 @@ TF_DokList::TF_DokList(QWidget* parent)
             return;
         btnLeftClick();
     });
+    zbudujDodatki();
     RememberSize(1000, 700);
 }
 
 TF_DokList::~TF_DokList() {
+    dodatkiKoniec();
     if (m_poz)
         for (int id : m_fieldSetups)
             m_poz->removeFieldSetup(id);
@@ -822,6 +824,7 @@ void TF_DokList::ShowList(int level) {
         dokScrolled();
     else
         pozScrolled();
+    dodatkiListaPokazana();
 }
 
 void TF_DokList::SetFilter(int level) {
@@ -852,27 +855,11 @@ void TF_DokList::SetFilter(int level) {
         f.okresListy = m_okresListy;
         f.uid = m_filtrDodatkowy;
         f.sortowanie = m_sortowanie;
+        f.idOdbiorcy = dodatkiFiltrOdbiorcy();
         const TZapytanie q = StockDb::Dokumenty(f);
         QString uid;
         ReopenQueryBegin(m_dok, q.sql, uid, q.params);
-        QList<FieldSetup> cols;
-        if (f.wszystkieMagazyny)
-            cols << FieldSetup(QStringLiteral("Nr_Mag"), QStringLiteral("Mag."), 4);
-        if (!m_kody->isEmpty() && !m_kody->fieldByName(QStringLiteral("UkryjNazweKontr")).asBoolean())
-            cols << FieldSetup(QStringLiteral("Nazwa"), QStringLiteral("Kontrahent"), 30);
-        cols << FieldSetup(QStringLiteral("Nr_dokum"), QStringLiteral("Nr dok."), 7)
-             << FieldSetup(QStringLiteral("Data_wystawienia"), QStringLiteral("Data wyst."), 11,
-                           QStringLiteral("yyyy-mm-dd"))
-             << FieldSetup(QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odb."), 6)
-             << FieldSetup(QStringLiteral("Waluta"), QStringLiteral("Waluta"), 5)
-             << FieldSetup(QStringLiteral("ZamNr"), QStringLiteral("Nr zam."), 6)
-             << FieldSetup(QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 10)
-             << FieldSetup(QStringLiteral("Zatw"), QStringLiteral("Zatw."), 5);
-        for (const QString& n : m_defHead.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString t = n.trimmed();
-            if (t.compare(QLatin1String("Nr_Mag"), Qt::CaseInsensitive) != 0 && m_dok->findField(t))
-                cols << FieldSetup(t, t, 12);
-        }
+        const QList<FieldSetup> cols = dodatkiKolumny(f.wszystkieMagazyny);
         SetColumns(m_dok, cols, true);
         ReopenQueryEnd(m_dok, uid);
     } else {
@@ -969,8 +956,7 @@ void TF_DokList::kodyScrolled() {
     m_wymaganyWK = s("WKzaliczki").isNull() ? s("WymaganyWK").value() : s("WKzaliczki").value();
     m_idOdbiorcyKodu = s("IDOdbiorcy").value();
     m_nazwaRaportu = s("NazwaRaportu").asString();
-    m_labInfo->setText(
-        QStringLiteral("%1 %2 - %3").arg(s("Symbol").asString(), s("KodDok").asString(), s("Nazwa").asString()));
+    dodatkiInfo();
     ustawPanel(QStringLiteral("dnrow_"), m_defHead,
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
     ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
@@ -1739,9 +1725,7 @@ void TF_DokList::Szukaj(const QString& text) {
             m_grids[0]->setFocus();
         UstawStatus(found ? QStringLiteral("OK") : QStringLiteral("Nie znaleziono pozycji kodu dokumentu"));
     } else if (m_level == 2) {
-        bool ok = false;
-        const int nr = t.toInt(&ok);
-        found = ok && m_dok->locate({QStringLiteral("Nr_dokum")}, {nr});
+        found = dodatkiSzukaj(t);
         if (found)
             m_grids[1]->setFocus();
         UstawStatus(found ? QStringLiteral("OK") : QStringLiteral("Nie znaleziono pozycji dokumentu"));

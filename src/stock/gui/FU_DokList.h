@@ -23,6 +23,7 @@ namespace kalvero {
 
 class TZorv_DBEdit;
 class TPoleListy;
+class TDokListDodatki;
 
 // The stock documents ("DOKUMENTY"): three nested lists (the codes of the current warehouse for one direction,
 // the documents of a code, the lines of a document), one navigator working on the open level, the header page
@@ -123,6 +124,10 @@ public:
     void PokazCenePoUpuscie();
     void IloscZOpakowan();
     QString NastepnaPozZamDokumentu();
+    // --- header extras, side panels and list tools (FU_DokList_Naglowek.cpp) ---
+    TDokListDodatki* Dodatki() const { return m_dodatki; }
+    // The label of the current line (the toolbar's label command).
+    bool DrukujEtykiete() override;
 
 protected:
     void AfterShowData() override;
@@ -283,6 +288,17 @@ private:
     void stanTerminu(int row, bool zIloscia);
     void ustawDateWaznosci(bool nowaData);
     void listaOpakowan();
+    // The header extras and list tools (FU_DokList_Naglowek.cpp).
+    void zbudujDodatki();
+    // Goes before the window's own members, so its filters see no event of a window being destroyed.
+    void dodatkiKoniec();
+    void dodatkiInfo();
+    void dodatkiListaPokazana();
+    QVariant dodatkiFiltrOdbiorcy() const;
+    QList<FieldSetup> dodatkiKolumny(bool wszystkieMagazyny) const;
+    bool dodatkiSzukaj(const QString& text);
+    friend class TDokListDodatki;
+    TDokListDodatki* m_dodatki = nullptr;
 };
 
 } // namespace kalvero
