@@ -1,5 +1,5 @@
--- What the line page of the stock-document window needs besides the lines themselves: the packagings of an item,
--- the clients' minimum remaining shelf life, and the indexes its look-ups by serial number and expiry date use.
+-- What the line page of the stock-document window needs besides the lines themselves: the packagings of an item
+-- and the indexes its look-ups by serial number and expiry date use.
 
 -- A packaging of an item: Ilosc units of the item in one package.
 CREATE TABLE IF NOT EXISTS tblOpakDef (
@@ -15,24 +15,9 @@ CREATE TABLE IF NOT EXISTS tblOpakDef (
 );
 CREATE INDEX IF NOT EXISTS tblOpakDef_Indeks ON tblOpakDef (WK, Indeks);
 
--- The share of an item's shelf life (LimitProcent, in per cent) that must remain when the client receives it: by
--- item (WK, Indeks) or by assortment node (Asortyment).
-CREATE TABLE IF NOT EXISTS tblLimityWaznosciTowaru (
-    UID citext PRIMARY KEY DEFAULT ('{' || upper(gen_random_uuid()::text) || '}') CHECK (length(UID) <= 40),
-    IDOdbiorcy integer NOT NULL REFERENCES tblKlienci (IDOdbiorcy) ON UPDATE CASCADE ON DELETE CASCADE,
-    Asortyment integer,
-    WK smallint,
-    Indeks citext CHECK (length(Indeks) <= 18),
-    LimitProcent numeric(15, 2) CHECK (LimitProcent > '-Infinity' AND LimitProcent < 'Infinity'),
-    IDBazy integer,
-    Aktualizacja timestamp(3) NOT NULL DEFAULT localtimestamp(3),
-    Uzytkownik varchar(128) DEFAULT current_user
-);
-CREATE INDEX IF NOT EXISTS tblLimityWaznosciTowaru_Klient ON tblLimityWaznosciTowaru (IDOdbiorcy);
-
 -- Lines that carry a serial number, so that a number is found on at most one issue.
 CREATE INDEX IF NOT EXISTS tblDokTransSzcz_KartSeria ON tblDokTransSzcz (UID_KartSeria) WHERE UID_KartSeria IS NOT NULL;
 -- Client prices: the client's earlier lines of an item.
 CREATE INDEX IF NOT EXISTS tblDokTrans_Odbiorca ON tblDokTrans (IDOdbiorcy, Data_wystawienia);
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON tblOpakDef, tblLimityWaznosciTowaru TO kalvero_uzytkownicy;
+GRANT SELECT, INSERT, UPDATE, DELETE ON tblOpakDef TO kalvero_uzytkownicy;

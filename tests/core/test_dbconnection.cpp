@@ -153,3 +153,26 @@ TEST_F(DbTest, ScriptReportsTheFailingStatementsOwnError) {
     db().execScript(QStringLiteral("CREATE TABLE tblSkrypt (ID int); INSERT INTO tblSkrypt VALUES (1), (2);"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblSkrypt")).toInt(), 2);
 }
+
+// A deferred check fires at the statement's own commit, after the rows it returned have come back; the refusal
+// must still reach the caller, never a result that looks written while nothing was.
+TEST_F(DbTest, RefusalAtTheImplicitCommitReachesTheCaller) {
+    db().execScript(QStringLiteral(R"(
+        CREATE TABLE tslOdroczona (ID serial PRIMARY KEY, Ilosc numeric(15, 3));
+        CREATE FUNCTION tr_Odroczona() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF NEW.Ilosc < 0 THEN RAISE EXCEPTION 'Brak stanu'; END IF;
+            RETURN NULL;
+        END $$;
+        CREATE CONSTRAINT TRIGGER tslOdroczona_Stan AFTER INSERT ON tslOdroczona
+            DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tr_Odroczona();)"));
+    const QString insert = QStringLiteral("INSERT INTO tslOdroczona (Ilosc) VALUES (?) RETURNING ID");
+    EXPECT_EQ(db().exec(insert, {QStringLiteral("1.000")}).size(), 1);
+    try {
+        db().exec(insert, {QStringLiteral("-1.000")});
+        FAIL() << "the refusal at commit was lost";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Brak stanu"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslOdroczona")).toInt(), 1);
+}

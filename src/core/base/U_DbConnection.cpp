@@ -244,6 +244,10 @@ DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     if (q.isSelect()) {
         while (q.next())
             rows.append(DbRow(q.record()));
+        // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the
+        // statement's own commit) comes only at the end of the reading, and must not be taken for success.
+        if (q.lastError().isValid())
+            raise(q.lastError());
     }
     return rows;
 }

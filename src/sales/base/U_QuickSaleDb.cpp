@@ -114,9 +114,13 @@ QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, con
 
 std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
                                     const QString& dostawa) {
-    return Currency::fromVariant(c.scalar(QStringLiteral("SELECT Fn_CenaSprzedazy(?::integer, ?::integer, ?::text, "
-                                                         "?::numeric, ?::text, 0)"),
-                                          {nrMag, wk, indeks, marza, dostawa}));
+    // Priced against the same unit cost the window's margin is read from (the named delivery, else the one the
+    // warehouse's issue method takes next), so a typed margin comes back unchanged.
+    return Currency::fromVariant(
+        c.scalar(QStringLiteral("SELECT Fn_CenaSprzedazyDlaMarzy(Fn_LiczycWStu(?::integer), ?::numeric, k) "
+                                "FROM Fn_SzFa_KosztJednostki(?::integer, ?::integer, ?::text, ?::text) k "
+                                "WHERE k IS NOT NULL"),
+                 {nrMag, marza, nrMag, wk, indeks, dostawa}));
 }
 
 bool KartotekaIlosciowa(DbConnection& c, int wk) {
