@@ -234,6 +234,8 @@ TEST_F(StanyMagTest, DetailsSortAndExportToCsv) {
     EXPECT_EQ(kolumna("Ilosc"), "10,5,2");
     Q_UNUSED(grid);
 
+    // A name holding the separator and a quote is quoted, so the columns stay in their places.
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET Nazwa = ? WHERE Nr_Mag = 1"), {QStringLiteral("Magazyn; \"1\"")});
     widok(3);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("stany.csv"));
@@ -249,7 +251,7 @@ TEST_F(StanyMagTest, DetailsSortAndExportToCsv) {
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3) << text.toStdString();
     EXPECT_EQ(lines[0], "Magazyn;Nazwa magazynu;Stan");
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1;Magazyn 1;13"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1;\"Magazyn; \"\"1\"\"\";13"))) << lines[1].toStdString();
     EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
 }
 

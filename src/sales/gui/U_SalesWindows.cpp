@@ -12,6 +12,7 @@
 #include "U_MyDB.h"
 #include "U_SalesSideDialogs.h"
 #include "U_SalesToolsWindows.h"
+#include "U_StockOpsDb.h"
 #include "U_WinManager.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,11 @@ void InstallSalesWindows() {
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);
     InstallSalesToolsWindows();
+    // A picker of the stock-document window that wrote lines of the document the quick sale shows.
+    OdswiezPozycjeSzybkiejSprzedazyHook() = [] {
+        if (auto* w = qobject_cast<TF_SzybkaFaktura*>(FindOpenForm(QStringLiteral("TF_SzybkaFaktura"))))
+            w->OdswiezPozycje();
+    };
 }
 
 void PokazListeUpustowKlienta(TF_tbl_DokSprzedazy* owner) {

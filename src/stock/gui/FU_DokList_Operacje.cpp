@@ -6,6 +6,7 @@
 #include "FU_DokOperacje.h"
 #include "FU_RozliczWode.h"
 #include "FU_SelectPozycje.h"
+#include "FU_StanyMag.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_StockOpsDb.h"
@@ -95,7 +96,11 @@ void TF_DokList::budujOperacje(QBoxLayout* bar, QWidget* host) {
                 if (akcja) {
                     (this->*akcja)();
                 } else if (nazwa == QLatin1String("miStanyMagazynowe")) {
-                    ShowMyForm(QStringLiteral("TF_StanyMag"));
+                    if (m_poz->active() && !m_poz->isEmpty())
+                        PokazStanyDlaPozycji(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                             m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokUid);
+                    else
+                        ShowMyForm(QStringLiteral("TF_StanyMag"));
                 } else if (const auto& op = OperacjeDokumentuZewnetrzne().value(nazwa)) {
                     op(this, m_dokUid);
                 }

@@ -395,6 +395,14 @@ void TF_DokList::budujPozycjeDodatki() {
         });
     });
 
+    // The sale-price row: the calculator of the average sale price.
+    if (QWidget* rowZbytu = wiersz("cenazbytunetto")) {
+        auto* btnCalcPrice = new QPushButton(QStringLiteral("Kalkuluj"), rowZbytu);
+        btnCalcPrice->setObjectName(QStringLiteral("btnCalcPrice"));
+        NaKoniec(rowZbytu, btnCalcPrice);
+        connect(btnCalcPrice, &QPushButton::clicked, this, [this] { Guarded([this] { KalkulujCene(); }); });
+    }
+
     // The gross-price row: the item's price list.
     QWidget* rowBrutto = wiersz("visible5");
     p.btnPokazCennik = new QPushButton(QStringLiteral("ce&nnik"), rowBrutto);

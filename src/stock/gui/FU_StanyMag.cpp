@@ -6,6 +6,7 @@
 #include "U_Common.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_GridExport.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -828,13 +829,13 @@ void TF_StanyMag::EksportCSV() {
     for (int c = 0; c < cols; ++c)
         if (!m_grid->isColumnHidden(c))
             tytuly << Model()->headerData(c, Qt::Horizontal).toString();
-    out << tytuly.join(sep);
+    out << CsvLine(tytuly, sep);
     for (int r = 0; r < Model()->rowCount(); ++r) {
         QStringList w;
         for (int c = 0; c < cols; ++c)
             if (!m_grid->isColumnHidden(c))
                 w << Model()->index(r, c).data().toString();
-        out << w.join(sep);
+        out << CsvLine(w, sep);
     }
     QFile f(plik);
     const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
