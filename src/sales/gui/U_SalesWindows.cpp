@@ -10,6 +10,7 @@
 #include "U_MyDB.h"
 #include "U_SalesSideDialogs.h"
 #include "U_WinManager.h"
+#include "U_WplatyWindows.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -57,6 +58,7 @@ void InstallSalesWindows() {
     install(
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);
+    InstallWplatyWindows();
 }
 
 void PokazListeUpustowKlienta(TF_tbl_DokSprzedazy* owner) {
