@@ -233,25 +233,22 @@ DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantLi
     throw err;
 }
 
-// Throws away the rest of a result nobody reads. What the server has already sent is read off the socket;
-// only a statement still running is cancelled, since a cancel request costs a connection of its own.
+// Throws away the rest of a result nobody reads. What has already arrived is dropped; if the result is not
+// complete by then, the server is told to stop at once (a cancel request costs a connection of its own, so a result
+// already complete is not cancelled), so a long list is not sent to its end only to be thrown away.
 void DiscardRest(PGconn* c) {
-    bool cancelled = false;
-    while (PQconsumeInput(c)) {
-        if (PQisBusy(c) && !cancelled) {
-            if (PGcancel* cancel = PQgetCancel(c)) {
-                char buf[256];
-                PQcancel(cancel, buf, sizeof buf);
-                PQfreeCancel(cancel);
-            }
-            cancelled = true;
-        }
+    PQconsumeInput(c);
+    while (!PQisBusy(c)) {
         PGresult* r = PQgetResult(c);
         if (!r)
             return;
         PQclear(r);
     }
-    // The connection broke: whatever is left cannot be read.
+    if (PGcancel* cancel = PQgetCancel(c)) {
+        char buf[256];
+        PQcancel(cancel, buf, sizeof buf);
+        PQfreeCancel(cancel);
+    }
     while (PGresult* r = PQgetResult(c))
         PQclear(r);
 }
@@ -653,30 +650,11 @@ void TDataSet::startStream() {
         }
     }
     m_statement = sql;
-    int nParams = 0;
-    const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
-    if (nParams != m_params.size())
-        throw EDataSetError(QStringLiteral("%1: %2 parametrów w zapytaniu, %3 podanych")
-                                .arg(objectName())
-                                .arg(nParams)
-                                .arg(m_params.size())
-                                .toStdString());
-    std::vector<QByteArray> texts(static_cast<size_t>(nParams));
-    std::vector<const char*> values(static_cast<size_t>(nParams));
-    for (int i = 0; i < nParams; ++i) {
-        bool null = false;
-        texts[size_t(i)] = ParamText(m_params[i], &null);
-        values[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
-    }
-
-    if (!PQsendQueryParams(c, pgSql.constData(), nParams, nullptr, values.data(), nullptr, nullptr, 0))
-        RaiseResult(c, nullptr);
-    PQsetSingleRowMode(c);
-    // The first result (the first row, or the whole empty result) describes the columns.
-    PGresult* first = PQgetResult(c);
-    const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
-        RaiseAndDrain(c, first);
+    m_resume = false;
+    m_readRows = 0;
+    sendStatement(sql);
+    PGresult* first = m_stream ? std::exchange(m_stream->first, nullptr) : nullptr;
+    m_stream.reset();
     describeFields(first);
 
     // The update target: the named table, else the table of the key column (or of the first column).
@@ -708,8 +686,17 @@ void TDataSet::startStream() {
     m_stream = std::make_unique<Stream>();
     m_stream->conn = c;
     m_stream->first = first;
+    watchConnection();
+}
+
+void TDataSet::watchConnection() {
     m_conn->setPendingReader(this, [this] {
-        // Another statement needs the connection: read the rest now.
+        // Another statement needs the connection: a paged list stops here and goes on later; others read the rest.
+        if (m_stream && m_paged && m_state != DataSetState::Inactive) {
+            m_resume = true;
+            finishStream(false);
+            return;
+        }
         if (m_stream) {
             disableControls();
             // The other statement goes first; rows that could not be read are missing from this dataset.
@@ -717,6 +704,52 @@ void TDataSet::startStream() {
             m_disableCount--; // the view is told through rowsFetched; no other notification is due
         }
     });
+}
+
+void TDataSet::sendStatement(const QString& sql) {
+    PGconn* c = m_conn->nativeHandle();
+    if (!c)
+        throw EDataSetError("Brak połączenia z bazą danych");
+    int nParams = 0;
+    const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
+    if (nParams != m_params.size())
+        throw EDataSetError(QStringLiteral("%1: %2 parametrów w zapytaniu, %3 podanych")
+                                .arg(objectName())
+                                .arg(nParams)
+                                .arg(m_params.size())
+                                .toStdString());
+    std::vector<QByteArray> texts(static_cast<size_t>(nParams));
+    std::vector<const char*> values(static_cast<size_t>(nParams));
+    for (int i = 0; i < nParams; ++i) {
+        bool null = false;
+        texts[size_t(i)] = ParamText(m_params[i], &null);
+        values[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
+    }
+
+    if (!PQsendQueryParams(c, pgSql.constData(), nParams, nullptr, values.data(), nullptr, nullptr, 0))
+        RaiseResult(c, nullptr);
+    PQsetSingleRowMode(c);
+    // The first result (the first row, or the whole empty result) describes the columns.
+    PGresult* first = PQgetResult(c);
+    const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        RaiseAndDrain(c, first);
+    m_stream = std::make_unique<Stream>();
+    m_stream->conn = c;
+    m_stream->first = first;
+}
+
+void TDataSet::resumeStream() {
+    m_resume = false;
+    m_conn->finishPendingReader();
+    // The statement's own order is kept by reading it as a subquery from the first row not read yet.
+    sendStatement(QStringLiteral("SELECT * FROM (") + m_statement + QStringLiteral(") AS paged_rows OFFSET ") +
+                  QString::number(m_readRows));
+    if (PQnfields(m_stream->first) != fieldCount()) {
+        finishStream(false);
+        throw EDataSetError(QStringLiteral("%1: zmieniony wynik zapytania").arg(objectName()).toStdString());
+    }
+    watchConnection();
 }
 
 // Fields from a result's description: the same names keep their display settings over a re-open.
@@ -877,6 +910,8 @@ QString TField::baseType() const {
 }
 
 int TDataSet::fetchMore(int rows) {
+    if (!m_stream && m_resume && m_state != DataSetState::Inactive)
+        resumeStream();
     if (!m_stream)
         return 0;
     PGconn* c = m_stream->conn;
@@ -906,6 +941,7 @@ int TDataSet::fetchMore(int rows) {
             m_byId.insert(row->id, row.get());
             m_rows.push_back(std::move(row));
             ++got;
+            ++m_readRows;
         } else if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
             PQclear(r);
         } else {
@@ -931,8 +967,9 @@ int TDataSet::fetchMore(int rows) {
 }
 
 void TDataSet::fetchAll() {
-    while (m_stream)
-        fetchMore(1 << 20);
+    while (m_stream || m_resume)
+        if (fetchMore(1 << 20) == 0 && !m_stream)
+            m_resume = false;
 }
 
 void TDataSet::finishStream(bool complete) {
@@ -959,6 +996,7 @@ void TDataSet::close() {
     unlockRow();
     // Reading was not finished: stop it without reading the rest.
     finishStream(false);
+    m_resume = false;
     m_rows.clear();
     m_view.clear();
     m_deleted.clear();
@@ -1093,7 +1131,7 @@ void TDataSet::setFiltered(bool on) {
 // -------------------------------------------------------------------------------------- the cursor
 
 void TDataSet::ensureFetched(int viewPos) {
-    while (m_stream && viewPos >= int(m_view.size()))
+    while ((m_stream || m_resume) && viewPos >= int(m_view.size()))
         if (fetchMore(m_chunk) == 0 && !m_stream)
             break;
 }

@@ -57,8 +57,8 @@ struct Kolumna {
 };
 constexpr Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight, C = Qt::AlignHCenter;
 const Kolumna kKalvero[] = {{"Lp", "", 0, R, false, true},
-                            {"Typ", "Typ dokumentu", 0, L, false, false},
-                            {"Napis", "Opis", 0, L, false, false},
+                            {"Typ", "Typ dokumentu", 10, L, false, false},
+                            {"Napis", "Opis", 28, L, false, false},
                             {"DataF", "Data faktury", 10, C, false, false},
                             {"TerminZ", "Termin zapłaty", 10, C, false, false},
                             {"KwotaFakt", "Kwota faktury", 16, R, false, false},
@@ -140,6 +140,9 @@ TF_Naleznosci::TF_Naleznosci(QWidget* parent)
     root->addLayout(top);
     QTableView* grid = MakeGrid(QStringLiteral("dbList"), m_lista);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // One line per row: long descriptions end with an ellipsis instead of growing the row.
+    grid->setWordWrap(false);
+    grid->setTextElideMode(Qt::ElideRight);
     auto* csv = new QAction(QStringLiteral("Eksport do CSV"), grid);
     csv->setObjectName(QStringLiteral("mnuSaveCSV"));
     grid->addAction(csv);
