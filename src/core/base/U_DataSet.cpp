@@ -302,8 +302,20 @@ struct TDataSet::Row {
 struct TDataSet::Stream {
     PGconn* conn = nullptr;
     PGresult* first = nullptr; // read while opening, not yet taken as a row
+    int pageEnd = -1;          // paged reading: the row count the page ends at; -1 for the whole result at once
     ~Stream() { PQclear(first); }
 };
+
+namespace {
+// A page of a statement in its own order: asked for with a limit, the server plans for the first rows instead of
+// the whole result.
+QString PageOf(const QString& sql, int offset, int limit) {
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS paged_rows LIMIT ") + QString::number(limit) +
+           QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+// Pages grow with what was read (up to a bound), so reading a whole list costs a few statements.
+constexpr int kMaxPage = 20000;
+} // namespace
 
 // ------------------------------------------------------------------------------------------- fields
 
@@ -652,7 +664,8 @@ void TDataSet::startStream() {
     m_statement = sql;
     m_resume = false;
     m_readRows = 0;
-    sendStatement(sql);
+    const int pageEnd = m_paged ? m_chunk : -1;
+    sendStatement(m_paged ? PageOf(sql, 0, m_chunk) : sql);
     PGresult* first = m_stream ? std::exchange(m_stream->first, nullptr) : nullptr;
     m_stream.reset();
     describeFields(first);
@@ -686,21 +699,24 @@ void TDataSet::startStream() {
     m_stream = std::make_unique<Stream>();
     m_stream->conn = c;
     m_stream->first = first;
+    m_stream->pageEnd = pageEnd;
     watchConnection();
 }
 
 void TDataSet::watchConnection() {
     m_conn->setPendingReader(this, [this] {
-        // Another statement needs the connection: a paged list stops here and goes on later; others read the rest.
-        if (m_stream && m_paged && m_state != DataSetState::Inactive) {
-            m_resume = true;
-            finishStream(false);
-            return;
-        }
+        // Another statement needs the connection: the rest is read now (of a paged list only the page begun; the
+        // next page is asked for when it is wanted).
         if (m_stream) {
             disableControls();
             // The other statement goes first; rows that could not be read are missing from this dataset.
-            RunOptional(QStringLiteral("TDataSet.FetchRest ") + objectName(), [this] { fetchAll(); });
+            RunOptional(QStringLiteral("TDataSet.FetchRest ") + objectName(), [this] {
+                if (m_paged)
+                    while (m_stream)
+                        fetchMore(1 << 20);
+                else
+                    fetchAll();
+            });
             m_disableCount--; // the view is told through rowsFetched; no other notification is due
         }
     });
@@ -742,9 +758,9 @@ void TDataSet::sendStatement(const QString& sql) {
 void TDataSet::resumeStream() {
     m_resume = false;
     m_conn->finishPendingReader();
-    // The statement's own order is kept by reading it as a subquery from the first row not read yet.
-    sendStatement(QStringLiteral("SELECT * FROM (") + m_statement + QStringLiteral(") AS paged_rows OFFSET ") +
-                  QString::number(m_readRows));
+    const int limit = qBound(m_chunk, m_readRows, kMaxPage);
+    sendStatement(PageOf(m_statement, m_readRows, limit));
+    m_stream->pageEnd = m_readRows + limit;
     if (PQnfields(m_stream->first) != fieldCount()) {
         finishStream(false);
         throw EDataSetError(QStringLiteral("%1: zmieniony wynik zapytania").arg(objectName()).toStdString());
@@ -923,7 +939,10 @@ int TDataSet::fetchMore(int rows) {
     while (got < rows) {
         PGresult* r = m_stream->first ? std::exchange(m_stream->first, nullptr) : PQgetResult(c);
         if (!r) {
+            // A full page: the statement may have more rows.
+            const int pageEnd = m_stream->pageEnd;
             finishStream(true);
+            m_resume = pageEnd >= 0 && m_readRows >= pageEnd;
             break;
         }
         const ExecStatusType st = PQresultStatus(r);
@@ -967,9 +986,9 @@ int TDataSet::fetchMore(int rows) {
 }
 
 void TDataSet::fetchAll() {
+    // A paged list ends with a page that is not full.
     while (m_stream || m_resume)
-        if (fetchMore(1 << 20) == 0 && !m_stream)
-            m_resume = false;
+        fetchMore(1 << 20);
 }
 
 void TDataSet::finishStream(bool complete) {
@@ -1132,7 +1151,7 @@ void TDataSet::setFiltered(bool on) {
 
 void TDataSet::ensureFetched(int viewPos) {
     while ((m_stream || m_resume) && viewPos >= int(m_view.size()))
-        if (fetchMore(m_chunk) == 0 && !m_stream)
+        if (fetchMore(m_chunk) == 0 && !m_stream && !m_resume)
             break;
 }
 
