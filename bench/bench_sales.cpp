@@ -3,8 +3,9 @@
 //
 // 1. The sales-documents list as the window opens it (the window's statement with its three computed status columns
 //    and the warehouse's prefix and suffix, read through the program's dataset until its first page of 200 rows is
-//    there), against the bare first page of the same rows: the table's own columns with the same filter and order,
-//    read through the same dataset class. Like with like: both are the dataset's first chunk over one connection.
+//    there, read in pages as the window reads it), against the bare first page of the same rows: the table's own
+//    columns with the same filter and order, read through the same dataset class in the same way. Like with like:
+//    both are the dataset's first page over one connection.
 //    Goal: within 2 times.
 // 1b. The list as the window uses it: the first page, a statement of the window's own on the same connection (the
 //    client's facts, read when the row changes), a scroll to row 300 (the second page), and closing; the window's
@@ -105,6 +106,7 @@ void build(DbConnection& db) {
 
 double firstPage(DbConnection& db, const QString& sql, const QVariantList& params) {
     TDataSet ds(&db);
+    ds.setPagedReading(true); // as the window reads its list
     ds.setSQL(sql, params);
     QElapsedTimer t;
     t.start();

@@ -121,10 +121,11 @@ public:
     int commandTimeout() const { return m_commandTimeout; }
     // Rows read per chunk.
     void setChunkSize(int rows) { m_chunk = qMax(1, rows); }
-    // A long list read in pages: when another statement needs the connection while rows are still coming, the
-    // reading stops (the server is told to stop) instead of taking in every remaining row, and goes on when more
-    // rows are wanted with the same statement from the first row not read yet. For browse lists whose statement
-    // has a fixed order; rows changed on the server in between may show twice or not at all until a re-read.
+    // A long list read in pages: the statement is asked for a page at a time (the first of one chunk, each next one
+    // as large as what was read, from the first row not read yet), so the server plans for the first rows and
+    // another statement on the connection waits for one page at most, never for the whole list. For browse lists
+    // whose statement has a fixed order; rows changed on the server in between may show twice or not at all until
+    // a re-read.
     void setPagedReading(bool on) { m_paged = on; }
 
     uint32_t Tag = 0;
