@@ -3,9 +3,14 @@
 //
 // 1. The sales-documents list as the window opens it (the window's statement with its three computed status columns
 //    and the warehouse's prefix and suffix, read through the program's dataset until its first page of 200 rows is
-//    there), against the bare first page of the same rows: the table's own columns with the same filter and order,
-//    read through the same dataset class. Like with like: both are the dataset's first chunk over one connection.
+//    there, read in pages as the window reads it), against the bare first page of the same rows: the table's own
+//    columns with the same filter and order, read through the same dataset class in the same way. Like with like:
+//    both are the dataset's first page over one connection.
 //    Goal: within 2 times.
+// 1b. The list as the window uses it: the first page, a statement of the window's own on the same connection (the
+//    client's facts, read when the row changes), a scroll to row 300 (the second page), and closing; the window's
+//    statement against the bare one, both read in pages the same way. Goal: within 2 times. Before the list was read
+//    in pages, the window's own statement made the dataset read all 500,000 rows first.
 // 2. Saving a 200-line invoice from two stock documents of 100 lines each (already chosen in its list): the header
 //    inserted with number 0, numbered and bound by the database in the same transaction, committed; against the
 //    minimal writes of the same result: the same header with its number typed and the two stock documents' binding
@@ -101,6 +106,7 @@ void build(DbConnection& db) {
 
 double firstPage(DbConnection& db, const QString& sql, const QVariantList& params) {
     TDataSet ds(&db);
+    ds.setPagedReading(true); // as the window reads its list
     ds.setSQL(sql, params);
     QElapsedTimer t;
     t.start();
@@ -109,6 +115,23 @@ double firstPage(DbConnection& db, const QString& sql, const QVariantList& param
     if (ds.fetchedCount() < 200)
         std::fprintf(stderr, "first page has %d rows\n", ds.fetchedCount());
     ds.close();
+    return ms;
+}
+
+double openScrollClose(DbConnection& db, const QString& sql, const QVariantList& params) {
+    TDataSet ds(&db);
+    ds.setPagedReading(true);
+    ds.setSQL(sql, params);
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    db.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {7});
+    ds.setRecNo(300);
+    const int fetched = ds.fetchedCount();
+    ds.close();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (fetched > 1000)
+        std::fprintf(stderr, "the list read %d rows for one statement and a scroll\n", fetched);
     return ms;
 }
 
@@ -124,7 +147,16 @@ int benchList(DbConnection& db) {
     const double ratio = median(win) / median(base);
     std::printf("list of %d documents, first page: window %.2f ms, bare %.2f ms, ratio %.2f (goal 2)\n", kHeaders,
                 median(win), median(base), ratio);
-    return ratio <= 2.0 ? 0 : 1;
+    std::vector<double> win2, base2;
+    for (int i = 0; i < kRuns; ++i) {
+        base2.push_back(openScrollClose(db, bare, w.params));
+        win2.push_back(openScrollClose(db, w.sql, w.params));
+    }
+    const double ratio2 = median(win2) / median(base2);
+    std::printf("list of %d documents, first page + a statement + second page + close: window %.2f ms, bare %.2f ms, "
+                "ratio %.2f (goal 2)\n",
+                kHeaders, median(win2), median(base2), ratio2);
+    return ratio <= 2.0 && ratio2 <= 2.0 ? 0 : 1;
 }
 
 void choose(DbConnection& db, const QString& uid) {

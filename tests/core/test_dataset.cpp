@@ -276,6 +276,35 @@ TEST_F(DataSetTest, RowsArriveLazilyInChunksAndAnotherStatementFinishesTheRead) 
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 8")).toInt(), 8);
 }
 
+// A list read in pages stops when the connection is needed elsewhere and goes on from its first unread row, in the
+// statement's order, with nothing lost or repeated.
+TEST_F(DataSetTest, PagedListStopsForAnotherStatementAndGoesOnLater) {
+    db().execScript(QStringLiteral("CREATE TABLE tblDuzo (ID int PRIMARY KEY, Nazwa text);"
+                                   "INSERT INTO tblDuzo SELECT g, 'poz ' || g FROM generate_series(1, 1000) g"));
+    TDataSet ds(&db());
+    ds.setChunkSize(100);
+    ds.setPagedReading(true);
+    ds.setSQL(QStringLiteral("SELECT ID, Nazwa, ID AS ID FROM tblDuzo WHERE ID >= ? ORDER BY ID DESC"), {1});
+    ds.open();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_EQ(ds.fetchedCount(), 100) << "the rest was not read for the other statement";
+    EXPECT_FALSE(ds.allFetched());
+    ds.setRecNo(250);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ID")).asInteger(), 751);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 8")).toInt(), 8);
+    ds.last();
+    EXPECT_TRUE(ds.allFetched());
+    ASSERT_EQ(ds.recordCount(), 1000);
+    for (int r = 0; r < 1000; ++r)
+        ASSERT_EQ(ds.valueAt(r, 0).toInt(), 1000 - r) << r;
+
+    // Closing half-way leaves the connection usable.
+    ds.close();
+    ds.open();
+    ds.close();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 9")).toInt(), 9);
+}
+
 TEST_F(DataSetTest, ClientSortAndFilter) {
     auto ds = openProba(db());
     ds->setSort(QStringLiteral("Kwota DESC, Nazwa"));

@@ -233,25 +233,22 @@ DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantLi
     throw err;
 }
 
-// Throws away the rest of a result nobody reads. What the server has already sent is read off the socket;
-// only a statement still running is cancelled, since a cancel request costs a connection of its own.
+// Throws away the rest of a result nobody reads. What has already arrived is dropped; if the result is not
+// complete by then, the server is told to stop at once (a cancel request costs a connection of its own, so a result
+// already complete is not cancelled), so a long list is not sent to its end only to be thrown away.
 void DiscardRest(PGconn* c) {
-    bool cancelled = false;
-    while (PQconsumeInput(c)) {
-        if (PQisBusy(c) && !cancelled) {
-            if (PGcancel* cancel = PQgetCancel(c)) {
-                char buf[256];
-                PQcancel(cancel, buf, sizeof buf);
-                PQfreeCancel(cancel);
-            }
-            cancelled = true;
-        }
+    PQconsumeInput(c);
+    while (!PQisBusy(c)) {
         PGresult* r = PQgetResult(c);
         if (!r)
             return;
         PQclear(r);
     }
-    // The connection broke: whatever is left cannot be read.
+    if (PGcancel* cancel = PQgetCancel(c)) {
+        char buf[256];
+        PQcancel(cancel, buf, sizeof buf);
+        PQfreeCancel(cancel);
+    }
     while (PGresult* r = PQgetResult(c))
         PQclear(r);
 }
@@ -305,8 +302,20 @@ struct TDataSet::Row {
 struct TDataSet::Stream {
     PGconn* conn = nullptr;
     PGresult* first = nullptr; // read while opening, not yet taken as a row
+    int pageEnd = -1;          // paged reading: the row count the page ends at; -1 for the whole result at once
     ~Stream() { PQclear(first); }
 };
+
+namespace {
+// A page of a statement in its own order: asked for with a limit, the server plans for the first rows instead of
+// the whole result.
+QString PageOf(const QString& sql, int offset, int limit) {
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS paged_rows LIMIT ") + QString::number(limit) +
+           QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+// Pages grow with what was read (up to a bound), so reading a whole list costs a few statements.
+constexpr int kMaxPage = 20000;
+} // namespace
 
 // ------------------------------------------------------------------------------------------- fields
 
@@ -653,30 +662,12 @@ void TDataSet::startStream() {
         }
     }
     m_statement = sql;
-    int nParams = 0;
-    const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
-    if (nParams != m_params.size())
-        throw EDataSetError(QStringLiteral("%1: %2 parametrów w zapytaniu, %3 podanych")
-                                .arg(objectName())
-                                .arg(nParams)
-                                .arg(m_params.size())
-                                .toStdString());
-    std::vector<QByteArray> texts(static_cast<size_t>(nParams));
-    std::vector<const char*> values(static_cast<size_t>(nParams));
-    for (int i = 0; i < nParams; ++i) {
-        bool null = false;
-        texts[size_t(i)] = ParamText(m_params[i], &null);
-        values[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
-    }
-
-    if (!PQsendQueryParams(c, pgSql.constData(), nParams, nullptr, values.data(), nullptr, nullptr, 0))
-        RaiseResult(c, nullptr);
-    PQsetSingleRowMode(c);
-    // The first result (the first row, or the whole empty result) describes the columns.
-    PGresult* first = PQgetResult(c);
-    const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
-        RaiseAndDrain(c, first);
+    m_resume = false;
+    m_readRows = 0;
+    const int pageEnd = m_paged ? m_chunk : -1;
+    sendStatement(m_paged ? PageOf(sql, 0, m_chunk) : sql);
+    PGresult* first = m_stream ? std::exchange(m_stream->first, nullptr) : nullptr;
+    m_stream.reset();
     describeFields(first);
 
     // The update target: the named table, else the table of the key column (or of the first column).
@@ -708,15 +699,73 @@ void TDataSet::startStream() {
     m_stream = std::make_unique<Stream>();
     m_stream->conn = c;
     m_stream->first = first;
+    m_stream->pageEnd = pageEnd;
+    watchConnection();
+}
+
+void TDataSet::watchConnection() {
     m_conn->setPendingReader(this, [this] {
-        // Another statement needs the connection: read the rest now.
+        // Another statement needs the connection: the rest is read now (of a paged list only the page begun; the
+        // next page is asked for when it is wanted).
         if (m_stream) {
             disableControls();
             // The other statement goes first; rows that could not be read are missing from this dataset.
-            RunOptional(QStringLiteral("TDataSet.FetchRest ") + objectName(), [this] { fetchAll(); });
+            RunOptional(QStringLiteral("TDataSet.FetchRest ") + objectName(), [this] {
+                if (m_paged)
+                    while (m_stream)
+                        fetchMore(1 << 20);
+                else
+                    fetchAll();
+            });
             m_disableCount--; // the view is told through rowsFetched; no other notification is due
         }
     });
+}
+
+void TDataSet::sendStatement(const QString& sql) {
+    PGconn* c = m_conn->nativeHandle();
+    if (!c)
+        throw EDataSetError("Brak połączenia z bazą danych");
+    int nParams = 0;
+    const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
+    if (nParams != m_params.size())
+        throw EDataSetError(QStringLiteral("%1: %2 parametrów w zapytaniu, %3 podanych")
+                                .arg(objectName())
+                                .arg(nParams)
+                                .arg(m_params.size())
+                                .toStdString());
+    std::vector<QByteArray> texts(static_cast<size_t>(nParams));
+    std::vector<const char*> values(static_cast<size_t>(nParams));
+    for (int i = 0; i < nParams; ++i) {
+        bool null = false;
+        texts[size_t(i)] = ParamText(m_params[i], &null);
+        values[size_t(i)] = null ? nullptr : texts[size_t(i)].constData();
+    }
+
+    if (!PQsendQueryParams(c, pgSql.constData(), nParams, nullptr, values.data(), nullptr, nullptr, 0))
+        RaiseResult(c, nullptr);
+    PQsetSingleRowMode(c);
+    // The first result (the first row, or the whole empty result) describes the columns.
+    PGresult* first = PQgetResult(c);
+    const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+        RaiseAndDrain(c, first);
+    m_stream = std::make_unique<Stream>();
+    m_stream->conn = c;
+    m_stream->first = first;
+}
+
+void TDataSet::resumeStream() {
+    m_resume = false;
+    m_conn->finishPendingReader();
+    const int limit = qBound(m_chunk, m_readRows, kMaxPage);
+    sendStatement(PageOf(m_statement, m_readRows, limit));
+    m_stream->pageEnd = m_readRows + limit;
+    if (PQnfields(m_stream->first) != fieldCount()) {
+        finishStream(false);
+        throw EDataSetError(QStringLiteral("%1: zmieniony wynik zapytania").arg(objectName()).toStdString());
+    }
+    watchConnection();
 }
 
 // Fields from a result's description: the same names keep their display settings over a re-open.
@@ -877,6 +926,8 @@ QString TField::baseType() const {
 }
 
 int TDataSet::fetchMore(int rows) {
+    if (!m_stream && m_resume && m_state != DataSetState::Inactive)
+        resumeStream();
     if (!m_stream)
         return 0;
     PGconn* c = m_stream->conn;
@@ -888,7 +939,10 @@ int TDataSet::fetchMore(int rows) {
     while (got < rows) {
         PGresult* r = m_stream->first ? std::exchange(m_stream->first, nullptr) : PQgetResult(c);
         if (!r) {
+            // A full page: the statement may have more rows.
+            const int pageEnd = m_stream->pageEnd;
             finishStream(true);
+            m_resume = pageEnd >= 0 && m_readRows >= pageEnd;
             break;
         }
         const ExecStatusType st = PQresultStatus(r);
@@ -906,6 +960,7 @@ int TDataSet::fetchMore(int rows) {
             m_byId.insert(row->id, row.get());
             m_rows.push_back(std::move(row));
             ++got;
+            ++m_readRows;
         } else if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
             PQclear(r);
         } else {
@@ -931,7 +986,8 @@ int TDataSet::fetchMore(int rows) {
 }
 
 void TDataSet::fetchAll() {
-    while (m_stream)
+    // A paged list ends with a page that is not full.
+    while (m_stream || m_resume)
         fetchMore(1 << 20);
 }
 
@@ -959,6 +1015,7 @@ void TDataSet::close() {
     unlockRow();
     // Reading was not finished: stop it without reading the rest.
     finishStream(false);
+    m_resume = false;
     m_rows.clear();
     m_view.clear();
     m_deleted.clear();
@@ -1093,8 +1150,8 @@ void TDataSet::setFiltered(bool on) {
 // -------------------------------------------------------------------------------------- the cursor
 
 void TDataSet::ensureFetched(int viewPos) {
-    while (m_stream && viewPos >= int(m_view.size()))
-        if (fetchMore(m_chunk) == 0 && !m_stream)
+    while ((m_stream || m_resume) && viewPos >= int(m_view.size()))
+        if (fetchMore(m_chunk) == 0 && !m_stream && !m_resume)
             break;
 }
 

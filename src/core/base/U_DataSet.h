@@ -121,6 +121,12 @@ public:
     int commandTimeout() const { return m_commandTimeout; }
     // Rows read per chunk.
     void setChunkSize(int rows) { m_chunk = qMax(1, rows); }
+    // A long list read in pages: the statement is asked for a page at a time (the first of one chunk, each next one
+    // as large as what was read, from the first row not read yet), so the server plans for the first rows and
+    // another statement on the connection waits for one page at most, never for the whole list. For browse lists
+    // whose statement has a fixed order; rows changed on the server in between may show twice or not at all until
+    // a re-read.
+    void setPagedReading(bool on) { m_paged = on; }
 
     uint32_t Tag = 0;
 
@@ -153,7 +159,7 @@ public:
     int recordCount() const { return int(m_view.size()); }
     int fetchedCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_view.empty(); }
-    bool allFetched() const { return !m_stream; }
+    bool allFetched() const { return !m_stream && !m_resume; }
     // Reads up to `rows` more rows; returns how many arrived.
     int fetchMore(int rows);
     void fetchAll();
@@ -249,6 +255,10 @@ private:
     void moveTo(int pos, bool fireScroll = true);
     void ensureFetched(int viewPos);
     void startStream();
+    // Sends the statement again from the first row not read yet (paged reading).
+    void resumeStream();
+    void watchConnection();
+    void sendStatement(const QString& sql);
     void finishStream(bool keepRows);
     void describeFields(const pg_result* description);
     // What can be written is taken from the catalogue facts of the update table, which the connection keeps:
@@ -278,6 +288,9 @@ private:
     LockType m_lockType = LockType::BatchOptimistic;
     int m_commandTimeout = 0;
     int m_chunk = 200;
+    bool m_paged = false;
+    bool m_resume = false; // paged reading stopped with rows left to read
+    int m_readRows = 0;    // rows the statement has given so far
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<TField>> m_fields;

@@ -114,6 +114,8 @@ TF_tbl_DokSprzedazy::TF_tbl_DokSprzedazy(QWidget* parent)
     m_dok = UseDataSet(QStringLiteral("q_DokSprzedazy"), Refresh::None, Refresh::None);
     m_dok->setUpdateTable(QStringLiteral("tblDokSprzedazy"));
     m_dok->setKeyFields({QStringLiteral("UID")});
+    // Years of documents: the list reads on page by page as it is scrolled, whatever else runs meanwhile.
+    m_dok->setPagedReading(true);
     SetColumns(m_dok,
                {{QStringLiteral("Prefix"), QStringLiteral("Prefix"), 8},
                 {QStringLiteral("NrDokumentu"), QStringLiteral("Numer"), 7},

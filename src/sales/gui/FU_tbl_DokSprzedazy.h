@@ -77,6 +77,19 @@ public:
     // The payment seam: the payments register is not built yet; the button says so unless a handler is set.
     static std::function<bool(const QString& uid, const QString& typ, int nr)> OtworzWplate;
 
+    // The document exports. The export holder takes the window's class name and its document dataset, whose current
+    // row is the document; the Word export takes the current document. Until an exporter sets its seam, both
+    // commands say the export is not available.
+    struct TEksportDokumentu {
+        QString klasa;
+        TDataSet* dane = nullptr;
+    };
+    void PrzygotujEksport(TEksportDokumentu& holder) const;
+    bool ImportEksportDokumentu() override;
+    bool EksportDoWorda() override;
+    static std::function<bool(const TEksportDokumentu& holder)> OtworzEksport;
+    static std::function<bool(const QString& uid, int nrMag)> EksportujDoWorda;
+
 protected:
     void AfterShowData() override;
     void closeEvent(QCloseEvent* e) override;

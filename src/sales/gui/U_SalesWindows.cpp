@@ -14,6 +14,7 @@
 #include "U_SalesToolsWindows.h"
 #include "U_StockOpsDb.h"
 #include "U_WinManager.h"
+#include "U_WplatyWindows.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -88,6 +89,7 @@ void InstallSalesWindows() {
         if (auto* w = qobject_cast<TF_SzybkaFaktura*>(FindOpenForm(QStringLiteral("TF_SzybkaFaktura"))))
             w->OdswiezPozycje();
     };
+    InstallWplatyWindows();
 }
 
 void PokazListeUpustowKlienta(TF_tbl_DokSprzedazy* owner) {

@@ -1,0 +1,362 @@
+// Payments against sales documents and the receivables of a client, on the test database: the remaining debt, the
+// report numbers, foreign amounts, the payments register and the receivables window as real widgets.
+#include "FU_DBNav.h"
+#include "FU_Naleznosci.h"
+#include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_Wplaty.h"
+#include "ProgramHarness.h"
+#include "SalesFixture.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_SalesWindows.h"
+#include "U_SysVars.h"
+#include "U_UserPrefs.h"
+#include "U_WinManager.h"
+#include "U_WplatyDb.h"
+#include "ZorvEditors.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::ProgramHarness;
+using kalvero::test::SalesTest;
+
+namespace {
+
+class Wplaty : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallSalesWindows();
+        G().DataPracy = QDate::fromString(day(3, 20), Qt::ISODate);
+        SysVars->NrKasy = -1;
+    }
+    void TearDown() override {
+        harness.reset();
+        SalesTest::TearDown();
+    }
+    // An invoice for a client of one 23% line: `ilosc` × 10,00 net, so 12,30 gross a piece.
+    QString faktura(const QString& uid, int client, const QString& ilosc, const QString& date = day(3, 10)) {
+        const QString wz = issue(client, date);
+        saleLine(wz, QStringLiteral("V23"), ilosc, QStringLiteral("10.00"), QStringLiteral("12.30"),
+                 QStringLiteral("23"));
+        choose(uid, QStringLiteral("FaVat"), client, {wz});
+        saveHeader(uid, QStringLiteral("FaVat"), client, date);
+        return wz;
+    }
+    QString naglowek(const QString& typ, std::optional<int> id, int nrRap) {
+        return db()
+            .scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, ID, Data, NrRap) VALUES (?, 1, ?, ?, ?) "
+                                   "RETURNING UID"),
+                    {typ, id ? QVariant(*id) : QVariant(QMetaType(QMetaType::Int)),
+                     QDate::fromString(day(3, 1), Qt::ISODate), nrRap})
+            .toString();
+    }
+    void wplata(const QString& naglowek, const QString& dok, const QString& kwota) {
+        db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                                 "VALUES (?, ?, ?::numeric)"),
+                  {naglowek, dok, kwota});
+    }
+    QString zostalo(const QString& dok) {
+        const auto z = PozostaloDoZaplaty(db(), dok);
+        return z ? z->toFixed(2) : QStringLiteral("none");
+    }
+    static void shot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+    // Puts the focus in a widget of the active window as a click would.
+    static void focus(QWidget* w) {
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    static void type(QWidget* w, const QString& text) {
+        focus(w);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, text);
+    }
+    std::unique_ptr<ProgramHarness> harness;
+};
+
+} // namespace
+
+// The kinds by caption and code, ignoring case; unknown ones give nothing.
+TEST(WplatyKinds, CodesAndCaptions) {
+    struct Case {
+        QString caption, code;
+        int index;
+    } cases[] = {{QStringLiteral("Wyciąg bankowy"), QStringLiteral("W"), 0},
+                 {QStringLiteral("RAPORT KASOWY"), QStringLiteral("K"), 1},
+                 {QStringLiteral("wpłaty - obrót"), QStringLiteral("O"), 2},
+                 {QStringLiteral("Utarg - DETAL"), QStringLiteral("D"), 3},
+                 {QStringLiteral("Kompensata"), QStringLiteral("C"), 4}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KodTypuWplaty(c.caption), c.code) << c.caption.toStdString();
+        EXPECT_EQ(IndeksTypuWplaty(c.code.toLower()), c.index);
+    }
+    EXPECT_EQ(KodTypuWplaty(QStringLiteral("Przelew")), QString());
+    EXPECT_EQ(IndeksTypuWplaty(QStringLiteral("X")), -1);
+    // A foreign amount: the product to four decimals, then half-up to the grosz.
+    EXPECT_EQ(PrzeliczNaZlote(Currency::parse(QStringLiteral("100.00")), Currency::parse(QStringLiteral("4.3210")))
+                  .toFixed(2),
+              QStringLiteral("432.10"));
+    EXPECT_EQ(
+        PrzeliczNaZlote(Currency::parse(QStringLiteral("0.33")), Currency::parse(QStringLiteral("4.5455"))).toString(),
+        QStringLiteral("1.5"));
+}
+
+// The remaining debt after partial payments, lines of several headers, and a document nobody knows; the report
+// number per kind, warehouse and bank or cash desk, counting on for the kinds without one.
+TEST_F(Wplaty, RemainingDebtAndReportNumbers) {
+    faktura(QStringLiteral("{FA}"), 5, QStringLiteral("10")); // 123,00 gross
+    EXPECT_EQ(zostalo(QStringLiteral("{FA}")), QStringLiteral("123.00"));
+    const QString k1 = naglowek(QStringLiteral("K"), 1, 4);
+    wplata(k1, QStringLiteral("{fa}"), QStringLiteral("100.01")); // the key is matched without case
+    EXPECT_EQ(zostalo(QStringLiteral("{FA}")), QStringLiteral("22.99"));
+    wplata(naglowek(QStringLiteral("O"), std::nullopt, 7), QStringLiteral("{FA}"), QStringLiteral("22.99"));
+    EXPECT_EQ(zostalo(QStringLiteral("{FA}")), QStringLiteral("0.00"));
+    EXPECT_EQ(zostalo(QStringLiteral("{NONE}")), QStringLiteral("none"));
+    EXPECT_EQ(SumaWplaty(db(), k1).toFixed(2), QStringLiteral("100.01"));
+
+    naglowek(QStringLiteral("K"), 2, 9);
+    naglowek(QStringLiteral("W"), 1, 30);
+    struct Case {
+        QString typ;
+        std::optional<int> id;
+        int expected;
+    } cases[] = {{QStringLiteral("K"), 1, 5},  {QStringLiteral("K"), 2, 10},           {QStringLiteral("K"), 3, 1},
+                 {QStringLiteral("W"), 1, 31}, {QStringLiteral("O"), std::nullopt, 8}, {QStringLiteral("D"), {}, 1},
+                 {QStringLiteral("C"), {}, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NastepnyNrRaportu(db(), c.typ, 1, c.id), c.expected) << c.typ.toStdString();
+    EXPECT_EQ(NastepnyNrRaportu(db(), QStringLiteral("O"), 2, std::nullopt), 1) << "another warehouse";
+}
+
+// Paying part of an invoice and then the rest through the register's keys: each new line proposes what is left, the
+// header's total follows, and the register's report number counts on per kind.
+TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
+    faktura(QStringLiteral("{FA}"), 5, QStringLiteral("10"));
+    naglowek(QStringLiteral("O"), std::nullopt, 3);
+    TF_tbl_Wplaty w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.UstawTyp(QStringLiteral("K"));
+    EXPECT_EQ(w.Typ(), QStringLiteral("W")) << "without a cash desk the cash report is not listed";
+    EXPECT_EQ(w.CbTypWpl()->count(), 4);
+    w.UstawTyp(QStringLiteral("o"));
+    ASSERT_EQ(w.Typ(), QStringLiteral("O"));
+    TDataSet* h = w.WplDataSet();
+    EXPECT_EQ(h->recordCount(), 1);
+    w.NavMain()->BtnClick(navbADD);
+    ASSERT_EQ(h->state(), DataSetState::Insert);
+    EXPECT_EQ(h->fieldByName(QStringLiteral("NrRap")).asInteger(), 4) << "after the kind's 3";
+    EXPECT_TRUE(h->fieldByName(QStringLiteral("ID")).isNull());
+    w.NavMain()->BtnClick(navbUPDATE);
+    ASSERT_EQ(h->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(h->fieldByName(QStringLiteral("NrRap")).asInteger(), 4) << "the newest header first";
+
+    TDataSet* s = w.SzczDataSet();
+    for (const QString& kwota : {QStringLiteral("100.00"), QString()}) {
+        w.PageCtrl()->setCurrentIndex(1);
+        ASSERT_EQ(w.PageCtrl()->currentIndex(), 1);
+        w.NavDetail()->BtnClick(navbADD);
+        ASSERT_EQ(s->state(), DataSetState::Insert);
+        w.CbTypDok()->setCurrentIndex(0); // Faktura VAT
+        EXPECT_EQ(w.KodDokSprz(), QStringLiteral("FaVat"));
+        type(w.EdDokNr(), QStringLiteral("1"));
+        focus(w.EdZaplacono()); // leaves the number: the document is found; entering the amount proposes the debt
+        EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), QStringLiteral("{FA}"));
+        EXPECT_EQ(w.LabDokInfo()->text(), QStringLiteral("Piekarnia Kłos"));
+        const QString proposed = kwota.isEmpty() ? QStringLiteral("23.00") : QStringLiteral("123.00");
+        EXPECT_EQ(s->fieldByName(QStringLiteral("Zaplacono")).asCurrency()->toFixed(2), proposed);
+        if (!kwota.isEmpty())
+            type(w.EdZaplacono(), kwota);
+        w.NavDetail()->BtnClick(navbUPDATE);
+        ASSERT_EQ(s->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zostalo(QStringLiteral("{FA}")), kwota.isEmpty() ? QStringLiteral("0.00") : QStringLiteral("23.00"));
+    }
+    EXPECT_EQ(s->recordCount(), 2);
+    EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123.00"));
+    shot(&w, QStringLiteral("wplaty_szczegoly"));
+
+    // A number that finds no document clears the line's document; the save is refused by the database.
+    w.NavDetail()->BtnClick(navbADD);
+    type(w.EdDokNr(), QStringLiteral("77"));
+    focus(w.EdZaplacono());
+    EXPECT_TRUE(w.EdDokNr()->text().isEmpty());
+    EXPECT_TRUE(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull());
+    w.NavDetail()->BtnClick(navbCANCEL);
+    w.PageCtrl()->setCurrentIndex(0);
+    shot(&w, QStringLiteral("wplaty_naglowki"));
+}
+
+// A foreign-currency invoice gets no proposal; the foreign amount and the rate give the home amount to the grosz.
+TEST_F(Wplaty, ForeignCurrencyLineIsConverted) {
+    const QString wz = faktura(QStringLiteral("{EUR}"), 5, QStringLiteral("10"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR' WHERE UID = ?"), {wz});
+    db().exec(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING"));
+    const QString o = naglowek(QStringLiteral("C"), std::nullopt, 1);
+    TF_tbl_Wplaty w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.UstawTyp(QStringLiteral("C"));
+    ASSERT_EQ(w.WplUID(), o);
+    w.PageCtrl()->setCurrentIndex(1);
+    w.NavDetail()->BtnClick(navbADD);
+    TDataSet* s = w.SzczDataSet();
+    w.CbTypDok()->setCurrentIndex(0);
+    type(w.EdDokNr(), QStringLiteral("1"));
+    focus(w.EdZaplacono());
+    EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), QStringLiteral("{EUR}"));
+    EXPECT_TRUE(s->fieldByName(QStringLiteral("Zaplacono")).isNull()) << "no proposal in a foreign currency";
+    s->fieldByName(QStringLiteral("Waluta")).setValue(QStringLiteral("EUR"));
+    type(w.EdKwotaWaluty(), QStringLiteral("100.00"));
+    type(w.EdKurs(), QStringLiteral("4.3210"));
+    focus(w.EdZaplacono()); // leaving the rate converts
+    EXPECT_EQ(s->fieldByName(QStringLiteral("Zaplacono")).asCurrency()->toFixed(2), QStringLiteral("432.10"));
+    type(w.EdKwotaWaluty(), QStringLiteral("0.33"));
+    type(w.EdKurs(), QStringLiteral("4.5455"));
+    focus(w.EdZaplacono());
+    EXPECT_EQ(s->fieldByName(QStringLiteral("Zaplacono")).asCurrency()->toString(), QStringLiteral("1.5"));
+    w.NavDetail()->BtnClick(navbUPDATE);
+    ASSERT_EQ(s->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT Zaplacono::text || '/' || KwotaWaluty::text FROM tblWplatySzcz")).toString(),
+        QStringLiteral("1.5000/0.3300"));
+    EXPECT_EQ(zostalo(QStringLiteral("{EUR}")), QStringLiteral("122.67")) << "counted in the document's currency";
+}
+
+// The sales-documents window's payment button opens the register on the newest turnover header with a new line
+// bound to its document, also when the document lies in an earlier period than the current one.
+TEST_F(Wplaty, PaymentButtonOfTheSalesWindow) {
+    harness->MainWindow(true);
+    // A period of its own for March, so the document lies outside the current period.
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('STARY', ?, ?)"),
+              {QDate::fromString(day(3, 1), Qt::ISODate), QDate::fromString(day(3, 31), Qt::ISODate)});
+    faktura(QStringLiteral("{OLD}"), 5, QStringLiteral("2"), day(3, 10));
+    naglowek(QStringLiteral("O"), std::nullopt, 1);
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::OtworzWplate);
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::OtworzWplate(QStringLiteral("{OLD}"), QStringLiteral("FaVat"), 1));
+    auto* w = qobject_cast<TF_tbl_Wplaty*>(FindOpenForm(QStringLiteral("TF_tbl_Wplaty")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Typ(), QStringLiteral("O"));
+    EXPECT_EQ(w->PageCtrl()->currentIndex(), 1);
+    QTRY_COMPARE(w->SzczDataSet()->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), QStringLiteral("{OLD}"));
+    EXPECT_EQ(w->KodDokSprz(), QStringLiteral("FaVat"));
+    EXPECT_EQ(w->OkresDokSprz(), QStringLiteral("STARY"));
+    w->NavDetail()->BtnClick(navbCANCEL);
+    EXPECT_THROW(TF_tbl_DokSprzedazy::OtworzWplate(QStringLiteral("{NONE}"), QStringLiteral("FaVat"), 5),
+                 std::exception);
+}
+
+// Receivables of a client paid for by its payer: the payer's and its clients' open documents with partial payments,
+// the fully paid one left out; the accounting source without a unit number refuses; the CSV export.
+TEST_F(Wplaty, ReceivablesOfAPayer) {
+    db().exec(QStringLiteral("UPDATE tblKlienci SET PobierzLimitZPlatnika = 1 WHERE IDOdbiorcy = 7"));
+    faktura(QStringLiteral("{P1}"), 7, QStringLiteral("10"), day(3, 2)); // 123,00
+    faktura(QStringLiteral("{P2}"), 6, QStringLiteral("1"), day(3, 3));  // 12,30
+    faktura(QStringLiteral("{P3}"), 6, QStringLiteral("2"), day(3, 4));  // 24,60, paid in full
+    faktura(QStringLiteral("{X}"), 5, QStringLiteral("1"), day(3, 5));   // another payer's
+    const QString o = naglowek(QStringLiteral("O"), std::nullopt, 1);
+    wplata(o, QStringLiteral("{P1}"), QStringLiteral("100.00"));
+    wplata(o, QStringLiteral("{P1}"), QStringLiteral("3.00"));
+    wplata(o, QStringLiteral("{P3}"), QStringLiteral("24.60"));
+
+    TF_Naleznosci w;
+    w.show();
+    w.Tryb = 1;
+    w.IDOdbiorcy = 7;
+    w.PobierzDane();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Należności"));
+    EXPECT_EQ(w.LabNazwa()->text(), QStringLiteral("Hurt Płatnik"));
+    EXPECT_EQ(w.StatusBar()->text(), QStringLiteral("OK"));
+    TDataSet* l = w.Lista();
+    ASSERT_EQ(l->recordCount(), 2);
+    QStringList rows;
+    for (int r = 0; r < l->recordCount(); ++r) {
+        l->setRecNo(r + 1);
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(l->fieldByName(QStringLiteral("Odbiorca")).asString(),
+                         l->fieldByName(QStringLiteral("KwotaFakt")).asCurrency()->toFixed(2),
+                         l->fieldByName(QStringLiteral("KwotaZapl")).asCurrency()->toFixed(2),
+                         l->fieldByName(QStringLiteral("Pozostalo")).asCurrency()->toFixed(2));
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("7 123.00 103.00 20.00"), QStringLiteral("6 12.30 0.00 12.30")}));
+    EXPECT_FALSE(l->fieldByName(QStringLiteral("Lp")).Visible);
+    l->setRecNo(1);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("Pozostalo")).displayText(), QStringLiteral("20,00"));
+    shot(&w, QStringLiteral("naleznosci"));
+
+    // A separator of several characters gives its first; a value holding it is quoted.
+    prefs::Write(QStringLiteral("Config"), QStringLiteral("Separator CSV"), QStringLiteral("|x"));
+    EXPECT_EQ(TF_Naleznosci::SeparatorCSV(), QLatin1Char('|'));
+    prefs::Remove(QStringLiteral("Config"), QStringLiteral("Separator CSV"));
+    EXPECT_EQ(TF_Naleznosci::SeparatorCSV(), QLatin1Char(';'));
+    const QString file = QDir(harness->settingsPath()).filePath(QStringLiteral("n.csv"));
+    ASSERT_TRUE(w.ZapiszCSV(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << "titles and two rows, no line break after the last";
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Typ dokumentu;Opis;Data faktury;")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(";20.0000;7"))) << lines[1].toStdString();
+
+    // A typed id that is no number empties the edit and loads nothing.
+    w.EdIdOdbiorcy()->setText(QStringLiteral("abc"));
+    w.ZmienOdbiorce();
+    EXPECT_EQ(w.IDOdbiorcy, 0);
+    EXPECT_TRUE(w.EdIdOdbiorcy()->text().isEmpty());
+    EXPECT_EQ(l->recordCount(), 2);
+
+    // The accounting database as the source: without a unit number it refuses and keeps the list; with one, its
+    // six columns (the database is not reachable here, so no rows), the same after a second fetch.
+    db().exec(
+        QStringLiteral("UPDATE toolSysVars SET DefaultValue = (VAR_Name = 'Brantel') WHERE VAR_Group = 'ZrodNal'"));
+    for (TZorv_SysVarsItem& it : SysVars->Items)
+        if (it.VAR_Group == QLatin1String("ZrodNal"))
+            it.DefaultValue = it.VAR_Name == QLatin1String("Brantel");
+    G().JednFK = 0;
+    harness->dialogs.clear();
+    w.PobierzDane();
+    EXPECT_EQ(harness->dialogs.size(), 1);
+    EXPECT_EQ(w.StatusBar()->text(), QStringLiteral("Pobieranie..."));
+    EXPECT_EQ(l->recordCount(), 2);
+    G().JednFK = 3;
+    for (int i = 0; i < 2; ++i) {
+        w.IDOdbiorcy = 7;
+        w.PobierzDane();
+        QStringList shown;
+        for (int c = 0; c < l->fieldCount(); ++c)
+            if (l->field(c).Visible)
+                shown << l->field(c).FieldName.toLower();
+        EXPECT_EQ(shown.size(), 6);
+        EXPECT_EQ(l->recordCount(), 0);
+    }
+    harness->dialogs.clear();
+    EXPECT_FALSE(w.ZapiszCSV(file));
+    EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Nie ma żadnych rekordów do wyeksportowania!")});
+
+    // Liabilities have one source whatever the setting; purchases are not recorded here.
+    w.Tryb = 2;
+    w.PobierzDane();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Zobowiązania"));
+    EXPECT_EQ(w.LabNazwa()->text(), QStringLiteral("Hurt Płatnik"));
+    EXPECT_EQ(l->recordCount(), 0);
+}
