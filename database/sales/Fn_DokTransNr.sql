@@ -1,5 +1,5 @@
--- A stock document's number as the purchase register shows it (symbol of its code, number and suffix); the
--- currency of a stock document (the home currency when there is none); whether a currency is the home one.
+-- A stock document's number as the purchase register shows it (symbol of its code, number and suffix), and the
+-- currency of a stock document (the home currency when there is none).
 CREATE OR REPLACE FUNCTION Fn_DokTransNr(p_UID text)
 RETURNS varchar
 LANGUAGE sql STABLE
@@ -18,12 +18,4 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT coalesce((SELECT nullif(trim(h.Waluta), '') FROM tblDokTrans h WHERE h.UID = p_UID::citext),
                     Fn_WalutaKrajowa())::varchar;
-$$;
-
-CREATE OR REPLACE FUNCTION Fn_WalutaDomyslna(p_Waluta text)
-RETURNS boolean
-LANGUAGE sql STABLE
-SET search_path = pg_catalog, public, pg_temp
-AS $$
-    SELECT coalesce(upper(trim(p_Waluta)) = upper(Fn_WalutaKrajowa()), true);
 $$;

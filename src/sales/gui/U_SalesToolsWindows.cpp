@@ -32,7 +32,7 @@ void InstallSalesToolsWindows() {
     RegisterDataSetDefs(
         {DataSetDef(QStringLiteral("q_RejZakupu"), QString(),
                     QStringLiteral("SELECT R.*, ''::varchar(10) AS Zwloka, 0::numeric AS Wplaty, ''::varchar AS "
-                                   "NazwaFirmy, ''::varchar AS DokTransNr, ''::varchar AS Waluta, true AS WalutaDef "
+                                   "NazwaFirmy, ''::varchar AS DokTransNr, ''::varchar AS Waluta, 1 AS WalutaDef "
                                    "FROM tblRejZakupu R WHERE false"),
                     main),
          DataSetDef(QStringLiteral("q_RejZakupuSzcz"), QString(),
