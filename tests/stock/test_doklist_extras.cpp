@@ -2,8 +2,7 @@
 // server: shipping, intra-community, payment and employee data saved and read back; the client filter, the finder's
 // kinds and the row colours; the side panels remembered per user; a pallet registered on a line with its label; and
 // the item window's stock page opening the documents of its period lines.
-#include "FU_DBNav.h"
-#include "FU_DokList.h"
+#include "DokListWindowFixture.h"
 #include "FU_DokList_Naglowek.h"
 #include "FU_DrukEtykiet.h"
 #include "FU_tbl_KartOp.h"
@@ -41,17 +40,17 @@
 #include <QToolButton>
 
 using namespace kalvero;
+using kalvero::test::DokListWindowTest;
 using kalvero::test::ProgramHarness;
 using kalvero::test::StockTest;
 
 namespace {
 
-class DokExtrasTest : public StockTest {
+class DokExtrasTest : public DokListWindowTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
         addPeriod();
-        m_year = QDate::currentDate().year();
         db().execScript(QStringLiteral(R"(
             INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, IloscDniDoZaplaty) VALUES (1, 'Firma własna', NULL),
                 (5, 'Hurtownia Łąka', 14);
@@ -62,52 +61,18 @@ protected:
             INSERT INTO tblPracownicy (UID, Nazwisko, Imie) VALUES ('{PR-1}', 'Kowalska', 'Anna');
         )"));
         SetProgramDir(m_program.path());
-        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        G().DataPracy = dzis();
+        startProgram();
     }
     void TearDown() override {
         delete w;
         w = nullptr;
-        harness.reset();
         RejestracjaPaletHook() = nullptr;
         EtykietaPozycjiHook() = nullptr;
         TF_DrukEtykiet::SetSendHook({});
         SetProgramDir(QString());
-        Clock::setFixedNow({});
-        StockTest::TearDown();
+        DokListWindowTest::TearDown();
     }
 
-    QDate dzis() const { return QDate(m_year, 3, 10); }
-    QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
-
-    void otworz(int mag) {
-        delete w;
-        G().CurrentMag = mag;
-        w = new TF_DokList;
-        w->resize(1200, 760);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        ASSERT_EQ(w->GetListLevel(), 1);
-    }
-    void kod(bool rozchod, int kodDok) {
-        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
-        auto* find = w->findChild<QLineEdit*>("edFind");
-        find->setText(QString::number(kodDok));
-        QTest::keyClick(find, Qt::Key_Return);
-        ASSERT_EQ(w->CurrKodDok(), kodDok);
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-        ASSERT_EQ(w->GetListLevel(), 2);
-    }
-    void nav(int button) {
-        QPushButton* b = w->Navigator()->Frame()->button(button);
-        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
     // Types into an edit and leaves it with Enter.
     void wpisz(QLineEdit* e, const QString& text) {
         ASSERT_TRUE(e);
@@ -127,19 +92,8 @@ protected:
     }
     QString pole(TDataSet* ds, const char* f) { return ds->fieldByName(QString::fromLatin1(f)).asString(); }
     QString sql(const QString& s, const QVariantList& a = {}) { return db().scalar(s, a).toString(); }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
 
     QTemporaryDir m_program;
-    std::unique_ptr<ProgramHarness> harness;
-    TF_DokList* w = nullptr;
-    int m_year = 0;
 };
 
 } // namespace

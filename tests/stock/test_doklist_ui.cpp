@@ -1,7 +1,6 @@
 // The stock-document window as a clerk uses it: receipts, issues, transfers and corrections typed into it and
 // saved through its navigator, with the stock and costs the engine keeps afterwards.
-#include "FU_DBNav.h"
-#include "FU_DokList.h"
+#include "DokListWindowFixture.h"
 #include "FU_TraceChanges.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
@@ -22,17 +21,17 @@
 #include <QToolButton>
 
 using namespace kalvero;
+using kalvero::test::DokListWindowTest;
 using kalvero::test::ProgramHarness;
 using kalvero::test::StockTest;
 
 namespace {
 
-class DokListTest : public StockTest {
+class DokListTest : public DokListWindowTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
         addPeriod();
-        m_year = QDate::currentDate().year();
         db().execScript(QStringLiteral(R"(
             INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Hurtownia Łąka');
             INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING;
@@ -41,47 +40,9 @@ protected:
             INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) VALUES
                 (1, 'MAKA', 'Mąka', 1, 'Towary', 'kg', '8');
         )"));
-        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        G().DataPracy = dzis();
-    }
-    void TearDown() override {
-        delete w;
-        harness.reset();
-        StockTest::TearDown();
+        startProgram();
     }
 
-    QDate dzis() const { return QDate(m_year, 3, 10); }
-    QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
-
-    void otworz(int mag) {
-        delete w;
-        G().CurrentMag = mag;
-        w = new TF_DokList;
-        w->resize(1100, 760);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        ASSERT_EQ(w->GetListLevel(), 1);
-    }
-    // Chooses a direction and a code, then opens the code's documents.
-    void kod(bool rozchod, int kodDok) {
-        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
-        auto* find = w->findChild<QLineEdit*>("edFind");
-        find->setText(QString::number(kodDok));
-        QTest::keyClick(find, Qt::Key_Return);
-        ASSERT_EQ(w->CurrKodDok(), kodDok);
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-        ASSERT_EQ(w->GetListLevel(), 2);
-    }
-    void nav(int button) {
-        QPushButton* b = w->Navigator()->Frame()->button(button);
-        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
     // Types into a field's edit and leaves it with Enter.
     void wpisz(const QString& field, const QString& text) {
         auto* e = w->findChild<QLineEdit*>(QStringLiteral("ed") + field);
@@ -131,18 +92,6 @@ protected:
             out << r.str(QStringLiteral("s"));
         return out;
     }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    std::unique_ptr<ProgramHarness> harness;
-    TF_DokList* w = nullptr;
-    int m_year = 0;
 };
 
 } // namespace
