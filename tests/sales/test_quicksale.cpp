@@ -161,7 +161,7 @@ TEST_F(QuickSale, ReceiptOfThreeLinesIsSavedPrintedAndPaid) {
     w.NavPoz()->BtnClick(navbUPDATE);
     ASSERT_EQ(w.PozDataSet()->recordCount(), 3);
     w.OdswiezPodsumowanie();
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labdbW_Brutto"))->text(), QStringLiteral("79.79"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labdbW_Brutto"))->text(), QStringLiteral("79,79"));
     shot(&w, QStringLiteral("szybka_2_dokument"));
 
     w.PageCtrl()->setCurrentIndex(2);

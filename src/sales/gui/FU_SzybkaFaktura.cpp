@@ -996,9 +996,9 @@ void TF_SzybkaFaktura::OdswiezPodsumowanie() {
         if (!m_dokTransUID.isEmpty())
             if (const auto p = StockDb::Podsumowanie(conn(), m_dokTransUID)) {
                 m_labPodsIlosc->setText(ObetnijIlosc(p->ilosc.isEmpty() ? QStringLiteral("0") : p->ilosc, 3));
-                m_labNetto->setText(p->netto.toFixed(2));
-                m_labVat->setText(p->vat.toFixed(2));
-                m_labBrutto->setText(p->brutto.toFixed(2));
+                m_labNetto->setText(FormatNumber(p->netto, 2));
+                m_labVat->setText(FormatNumber(p->vat, 2));
+                m_labBrutto->setText(FormatNumber(p->brutto, 2));
                 m_labWaluta->setText(m_dok->active() && !m_dok->isEmpty()
                                          ? m_dok->fieldByName(QStringLiteral("Waluta")).asString()
                                          : walutaKrajowa());
