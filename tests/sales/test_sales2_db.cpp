@@ -276,6 +276,11 @@ TEST_F(SalesToolsTest, ClientAnalysisReadsOrdersAndProductionOrders) {
         INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc) VALUES
             ('{ZL-1}', 1, 'V23', 100.00, 10), ('{ZL-2}', 1, 'V8', 100.00, 5);
     )"));
+    // The item's stock page counts the same open orders: waiting or in progress, less what is realised.
+    const DbRows stan = db().exec(QStringLiteral("SELECT * FROM sp_PobierzStanIndeksu(1, 1, 'V23')"));
+    ASSERT_EQ(stan.size(), 1);
+    EXPECT_EQ(stan[0].money(QStringLiteral("ZamAll"))->toString(), QStringLiteral("7"));
+    EXPECT_EQ(stan[0].money(QStringLiteral("ZamWaiting"))->toString(), QStringLiteral("6"));
     const DbRows zam = ZamowieniaOdbiorcy(db(), 1, 5);
     QStringList z;
     for (const DbRow& r : zam)
