@@ -261,6 +261,43 @@ TEST_F(SalesToolsTest, PurchaseInvoiceShowsVatLinesMismatch) {
 }
 
 // The client analysis: open orders with the value still to realise, production orders with their value and what of
+// A customer order as its printout reads it: the header with the client's name and address, the lines in their
+// order numbers (10 after 2) with the item's name and unit and the value after the line's discount.
+TEST_F(SalesToolsTest, OrderPrintoutReadsHeaderAndLines) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Status, Waluta)
+        VALUES ('{Z-P}', 'ZK/9', 5, '2026-03-01', 10, 1, 1, 'ZŁ'), ('{Z-Q}', 'ZK/10', 6, '2026-03-01', 0, 1, 1, NULL);
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto, UpustProcent) VALUES
+            ('{Z-P}', '10', 1, 1, 'V8', 3, 1.115, 1.20, NULL), ('{Z-P}', '2', 1, 1, 'V23', 10, 10.00, 12.30, 10),
+            ('{Z-Q}', '1', 1, 1, 'V23', 1, 5.00, 6.15, 0);
+    )"));
+    const DbRows h = db().exec(QStringLiteral("SELECT * FROM rp_Zamowienia(?)"), {QStringLiteral("{z-p}")});
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].str(QStringLiteral("NrZamKlienta")), QStringLiteral("ZK/9"));
+    EXPECT_EQ(QStringList({h[0].str(QStringLiteral("NazwaFirmy")), h[0].str(QStringLiteral("Ulica")),
+                           h[0].str(QStringLiteral("KodPocztowy")), h[0].str(QStringLiteral("Miasto"))}),
+              QStringList({"Piekarnia Kłos", "Polna 5", "61-100", "Poznań"}));
+    EXPECT_EQ(h[0].date(QStringLiteral("DataRealizacji")), QDate(2026, 3, 11));
+
+    QStringList lines;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"), {QStringLiteral("{Z-P}")}))
+        lines << QStringList{r.str(QStringLiteral("Lp")),
+                             r.str(QStringLiteral("Indeks")),
+                             r.str(QStringLiteral("Nazwa")).isEmpty() ? QStringLiteral("?") : QStringLiteral("n"),
+                             r.str(QStringLiteral("JM")),
+                             r.str(QStringLiteral("Ilosc")),
+                             r.money(QStringLiteral("CenaNetto"))->toFixed(3),
+                             r.money(QStringLiteral("WartoscNetto"))->toFixed(2),
+                             r.money(QStringLiteral("WartoscBrutto"))->toFixed(2)}
+                     .join(QLatin1Char(' '));
+    const QString jm =
+        db().scalar(QStringLiteral("SELECT JM FROM tblKartOp WHERE WK = 1 AND Indeks = 'V23'")).toString();
+    // 10 × 10.00 less 10% = 90.00 (110.70 gross); 3 × 1.115 = 3.345 → 3.35 with no discount.
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 V23 n %1 10.000 10.000 90.00 110.70").arg(jm),
+                                  QStringLiteral("2 V8 n %1 3.000 1.115 3.35 3.60").arg(jm)}));
+}
+
 // it is invoiced, and the receivables with their closing total row.
 TEST_F(SalesToolsTest, ClientAnalysisReadsOrdersAndProductionOrders) {
     db().execScript(QStringLiteral(R"(

@@ -2,6 +2,7 @@
 // browsers, the client analysis and the purchase register.
 #include "FU_AnalizaKlienta.h"
 #include "FU_KopiujFaktury.h"
+#include "FU_Naleznosci.h"
 #include "FU_PrzegladDupl.h"
 #include "FU_PrzegladSprz.h"
 #include "FU_tbl_RejZakupu.h"
@@ -396,6 +397,20 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     EXPECT_EQ(w.LabSumaWplaty()->text(), QStringLiteral("200.00"));
     EXPECT_EQ(w.LabSumaPoz()->text(), QStringLiteral("1000.00"));
     shot(&w, QStringLiteral("rejestr_zakupu_1"));
+
+    // "Zobowiązania" lists what is still owed to the row's supplier.
+    w.findChild<QPushButton*>(QStringLiteral("btnZobowiazania"))->click();
+    auto* zob = qobject_cast<TF_Naleznosci*>(FindOpenForm(QStringLiteral("TF_Naleznosci")));
+    ASSERT_TRUE(zob);
+    EXPECT_EQ(zob->Tryb, 2);
+    EXPECT_EQ(zob->IDOdbiorcy, 6);
+    EXPECT_EQ(zob->WWalucie, 0);
+    EXPECT_EQ(zob->windowTitle(), QStringLiteral("Zobowiązania"));
+    ASSERT_EQ(zob->Lista()->recordCount(), 1);
+    EXPECT_EQ(zob->Lista()->fieldByName(QStringLiteral("Pozostalo")).asCurrency()->toFixed(2),
+              QStringLiteral("1000.00"));
+    CloseMyForm(zob);
+
     w.Pages()->setCurrentIndex(1);
     shot(&w, QStringLiteral("rejestr_zakupu_2"));
 

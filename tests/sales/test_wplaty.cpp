@@ -353,10 +353,48 @@ TEST_F(Wplaty, ReceivablesOfAPayer) {
     EXPECT_FALSE(w.ZapiszCSV(file));
     EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Nie ma żadnych rekordów do wyeksportowania!")});
 
-    // Liabilities have one source whatever the setting; purchases are not recorded here.
+    // Liabilities have one source whatever the setting: the unpaid purchase invoices of the payer and of the clients
+    // it pays for, counting what was paid at purchase and every payment made since.
+    const auto zakup = [&](int client, const QString& nr, const QString& data, const QString& kwota,
+                           const QString& zaplacono) {
+        return db()
+            .scalar(QStringLiteral("INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, "
+                                   "SposobZaplaty, Kwota, Zaplacono, IDOdbiorcy) VALUES (1, 'FaVat', ?, ?, 30, "
+                                   "'przelew', ?::numeric, ?::numeric, ?) RETURNING UID"),
+                    {nr, QDate::fromString(data, Qt::ISODate), kwota, zaplacono, client})
+            .toString();
+    };
+    const auto wplataZakupu = [&](const QString& uid, const QString& kwota) {
+        db().exec(QStringLiteral("INSERT INTO tblRejZakupuWplaty (MainUID, DataWplaty, SposobZaplaty, Kwota) "
+                                 "VALUES (?, ?, 'przelew', ?::numeric)"),
+                  {uid, QDate::fromString(day(3, 15), Qt::ISODate), kwota});
+    };
+    const QString z1 = zakup(7, QStringLiteral("Z/1"), day(3, 2), QStringLiteral("200.00"), QStringLiteral("50.00"));
+    wplataZakupu(z1, QStringLiteral("30.00"));
+    wplataZakupu(z1, QStringLiteral("0.01"));
+    const QString z2 = zakup(6, QStringLiteral("Z/2"), day(3, 1), QStringLiteral("100.00"), QStringLiteral("0"));
+    wplataZakupu(z2, QStringLiteral("100.00")); // settled
+    zakup(6, QStringLiteral("Z/3"), day(3, 4), QStringLiteral("40.00"), QStringLiteral("0"));
+    zakup(5, QStringLiteral("Z/4"), day(3, 4), QStringLiteral("70.00"), QStringLiteral("0")); // another payer's
     w.Tryb = 2;
     w.PobierzDane();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Zobowiązania"));
     EXPECT_EQ(w.LabNazwa()->text(), QStringLiteral("Hurt Płatnik"));
-    EXPECT_EQ(l->recordCount(), 0);
+    rows.clear();
+    for (int r = 0; r < l->recordCount(); ++r) {
+        l->setRecNo(r + 1);
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(l->fieldByName(QStringLiteral("Odbiorca")).asString(),
+                         l->fieldByName(QStringLiteral("Napis")).asString(),
+                         l->fieldByName(QStringLiteral("TerminZ")).asString(),
+                         l->fieldByName(QStringLiteral("KwotaFakt")).asCurrency()->toFixed(2),
+                         l->fieldByName(QStringLiteral("KwotaZapl")).asCurrency()->toFixed(2),
+                         l->fieldByName(QStringLiteral("Pozostalo")).asCurrency()->toFixed(2));
+    }
+    const QString termin1 = QDate::fromString(day(3, 2), Qt::ISODate).addDays(30).toString(Qt::ISODate);
+    const QString termin3 = QDate::fromString(day(3, 4), Qt::ISODate).addDays(30).toString(Qt::ISODate);
+    const QString z = QDate::fromString(day(3, 2), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+    const QString z3 = QDate::fromString(day(3, 4), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("7 FaVat Z/1 z %1 %2 200.00 80.01 119.99").arg(z, termin1),
+                                 QStringLiteral("6 FaVat Z/3 z %1 %2 40.00 0.00 40.00").arg(z3, termin3)}));
 }

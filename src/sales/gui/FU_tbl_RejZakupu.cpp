@@ -1,13 +1,14 @@
 #include "FU_tbl_RejZakupu.h"
 
-#include "FU_AnalizaKlienta.h"
 #include "FU_DBNav.h"
 #include "FU_Search.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_SalesIIDb.h"
+#include "U_SalesKinds.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
+#include "U_WplatyWindows.h"
 #include "ZorvEditors.h"
 
 #include <QComboBox>
@@ -483,7 +484,10 @@ void TF_tbl_RejZakupu::PokazPozostalo() {
 bool TF_tbl_RejZakupu::PokazNaleznosciKontrahenta() {
     if (!m_rej->active() || m_rej->isEmpty())
         return false;
-    PokazAnalizeKlienta(int(m_rej->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()));
+    // The supplier's liabilities; the accounting source is asked in the currency of the invoice's stock document.
+    const QString waluta = m_rej->fieldByName(QStringLiteral("Waluta")).asString();
+    PokazNaleznosci(2, int(m_rej->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()),
+                    WalutaKrajowa(waluta, SysVars ? SysVars->WAL : QString()) ? 0 : 1);
     return true;
 }
 
