@@ -658,6 +658,12 @@ TEST_F(DokLinesTest, TheBatchSearchFindsTheItemAndStartsAtTheDeliveryOfThatBatch
     wpisz(QStringLiteral("edIndeks"), QStringLiteral("P"));
     EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 2"));
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("Indeks")).isNull());
+    auto* partie = w->findChild<QComboBox*>("cbPartie");
+    ASSERT_EQ(partie->count(), 2);
+    EXPECT_TRUE(partie->isVisible());
+    emit partie->activated(1);
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
+    EXPECT_FALSE(partie->isVisible());
     // A wildcard is a character of the number, not a pattern.
     wpisz(QStringLiteral("edIndeks"), QStringLiteral("%"));
     EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 0"));

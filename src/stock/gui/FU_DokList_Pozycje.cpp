@@ -158,8 +158,11 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     QPushButton* btnKolorSzukaj = nullptr;
     QPushButton* btnSzukajNrZlecenia = nullptr;
     QPointer<QAbstractButton> szukajOd;
-    QString nrPartiiDoWyboru; // the batch the batch search found, preselected among the deliveries
+    QString nrPartiiDoWyboru;      // the batch the batch search found, preselected among the deliveries
+    QComboBox* cbPartie = nullptr; // the items several batches were found for
+    DbRows partie;
     void szukajWgPartii(const QString& partia);
+    void wybranoPartie(const DbRow& r, const QString& partia);
     QVariant wynikSzukania(QPushButton* od, const QString& tabela, const QString& pole);
 };
 
@@ -317,6 +320,18 @@ void TF_DokList::budujPozycjeDodatki() {
     });
     Za(rowIndeks, p.edIndeks, p.edNrSeryjny);
     p.edIndeks->installEventFilter(m_px);
+    p.cbPartie = new QComboBox(rowIndeks);
+    p.cbPartie->setObjectName(QStringLiteral("cbPartie"));
+    p.cbPartie->setMinimumWidth(220);
+    p.cbPartie->setVisible(false);
+    Za(rowIndeks, p.edIndeks, p.cbPartie);
+    connect(p.cbPartie, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        Guarded([this, i] {
+            if (!pozycjaEdytowana() || i < 0 || i >= m_px->partie.size())
+                return;
+            m_px->wybranoPartie(m_px->partie[i], m_px->cbPartie->property("partia").toString());
+        });
+    });
     p.btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), rowIndeks);
     p.btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
     Za(rowIndeks, p.edIndeks, p.btnSzukaj);
@@ -793,6 +808,7 @@ void TF_DokList::stanDodatki(bool inEdit) {
     TPozycjeDodatki& p = *m_px;
     p.cbKolory->setVisible(false);
     p.cbTerminy->setVisible(false);
+    p.cbPartie->setVisible(false);
     p.edIloscB->setReadOnly(false);
     if (inEdit && m_poz->state() == DataSetState::Edit) {
         // An existing line put into edit: its stored package count, its expiry date's rules.
@@ -920,13 +936,26 @@ void TF_DokList::TPozycjeDodatki::szukajWgPartii(const QString& partia) {
         return;
     }
     if (rows.size() > 1) {
-        // Several items carry such a batch: the number typed must say more.
+        // Several items carry such a batch: the user picks one from the list.
         w->m_poz->fieldByName(QStringLiteral("Indeks")).clear();
         w->UstawStatus(QStringLiteral("Znalezionych podobnych pozycji: %1").arg(rows.size()));
+        partie = rows;
+        cbPartie->clear();
+        for (const DbRow& r : rows)
+            cbPartie->addItem(
+                QStringLiteral("Nr partii %1  %2").arg(r.str(QStringLiteral("X")), r.str(QStringLiteral("Indeks"))));
+        cbPartie->setCurrentIndex(-1);
+        cbPartie->setVisible(true);
+        cbPartie->setProperty("partia", partia.trimmed());
         return;
     }
-    nrPartiiDoWyboru = rows.first().str(QStringLiteral("X"));
-    w->m_poz->fieldByName(QStringLiteral("Indeks")).setValue(rows.first().str(QStringLiteral("Indeks")));
+    wybranoPartie(rows.first(), partia);
+}
+
+void TF_DokList::TPozycjeDodatki::wybranoPartie(const DbRow& r, const QString& partia) {
+    cbPartie->setVisible(false);
+    nrPartiiDoWyboru = r.str(QStringLiteral("X"));
+    w->m_poz->fieldByName(QStringLiteral("Indeks")).setValue(r.str(QStringLiteral("Indeks")));
     w->IndeksWpisany();
     // A new line issued from chosen deliveries starts at the delivery of that batch.
     if (w->m_metoda != 3 || w->m_poz->state() != DataSetState::Insert)
