@@ -4,6 +4,7 @@
 #include "FU_Cennik.h"
 #include "FU_DBNav.h"
 #include "FU_DokList.h"
+#include "FU_Search.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
@@ -105,6 +106,31 @@ protected:
         ASSERT_FALSE(w->DokDataSet()->isEditing());
         QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
         ASSERT_EQ(w->GetListLevel(), 3);
+    }
+    // Presses a button from the keyboard.
+    void nacisnij(const char* name) {
+        auto* b = w->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b && b->isVisible()) << name;
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        QApplication::processEvents();
+    }
+    // The search window answered: the typed key searched, the one row found chosen, the user back in the window.
+    void wybierzWSzukaniu(const QString& klucz, const QString& wartosc) {
+        TF_Search& s = harness->Search();
+        ASSERT_TRUE(s.isVisible());
+        s.SetKeyValue(klucz, wartosc, false);
+        s.DoSearch(false);
+        ASSERT_EQ(s.Result()->recordCount(), 1);
+        s.SelectResult();
+        EXPECT_FALSE(s.isVisible());
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    // Enters a field as Shift+Tab from its search button would.
+    void wejdz(const QString& name) {
+        edit(name)->setFocus(Qt::BacktabFocusReason);
+        QApplication::processEvents();
     }
     void trybSzukania(int tryb) { w->findChild<QAction*>(QStringLiteral("miIndeksWg%1").arg(tryb))->trigger(); }
     static void Shot(QWidget* widget, const QString& name) {
@@ -535,4 +561,115 @@ TEST_F(DokLinesTest, ThePriceListOfALineOpensWithThePricesOfTheLine) {
     QTest::keyClick(w, Qt::Key_Escape);
     otworz(1, true, 201);
     EXPECT_FALSE(w->findChild<QPushButton*>("btnPokazCennik")->isEnabled());
+}
+
+TEST_F(DokLinesTest, TheItemSearchPutsTheChosenItemIntoTheLineOnce) {
+    receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("B"));
+    G().PokazWszystkieIndeksy = false;
+    harness->Search();
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    nacisnij("btnSzukaj");
+    TF_Search& s = harness->Search();
+    EXPECT_EQ(s.GetKeyValue(QStringLiteral("WK")), QStringLiteral("1"));
+    EXPECT_TRUE(s.IsFixedKey(QStringLiteral("WK")));
+    // An issue from a stock-keeping card offers only the items in stock.
+    EXPECT_TRUE(s.OnlyInStock);
+    s.SetKeyValue(QStringLiteral("Indeks"), QStringLiteral("A"), false);
+    s.DoSearch(false);
+    EXPECT_EQ(s.Result()->recordCount(), 0);
+    wybierzWSzukaniu(QStringLiteral("Indeks"), QStringLiteral("B"));
+    wejdz(QStringLiteral("edIndeks"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
+    EXPECT_EQ(w->Status(), QStringLiteral("OK"));
+    // A typed item is not replaced by the old choice when the field is entered again.
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wejdz(QStringLiteral("edIndeks"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
+    // The serial-number mode has no use for the search window.
+    trybSzukania(2);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnSzukaj")->isVisible());
+    trybSzukania(0);
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheColourSearchPutsTheChosenColourIntoTheLine) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'Kolor,' WHERE KodDok = 201;
+        INSERT INTO tslKolory (NrKoloru, Nazwa) VALUES ('RED', 'czerwony'), ('BLUE', 'niebieski');
+    )"));
+    const QString pz = receipt(1, dzien(1, 10), QStringLiteral("4"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Kolor = 'BLUE' WHERE UID = ?"), {pz});
+    harness->Search();
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    nacisnij("btnKolorSzukaj");
+    wybierzWSzukaniu(QStringLiteral("NrKoloru"), QStringLiteral("BLUE"));
+    wejdz(QStringLiteral("edKolor"));
+    EXPECT_EQ(pole("Kolor"), QStringLiteral("BLUE"));
+    // The colour's stock becomes the quantity, as for a colour picked from the list.
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("4"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheOrderSearchOffersTheClientsOrdersAndAnUnknownNumberLeadsToIt) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'NrZlecenia,' WHERE KodDok = 201;
+        INSERT INTO tslNryZlecen (NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) VALUES
+            ('Z/7', 'Regały', '2020-01-01', 5, 'PLN'), ('Z/8', 'Półki', '2020-01-01', 1, 'PLN');
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    G().KontrolaZlecen = true;
+    harness->Search();
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    nacisnij("btnSzukajNrZlecenia");
+    TF_Search& s = harness->Search();
+    EXPECT_EQ(s.GetKeyValue(QStringLiteral("IDOdbiorcy")), QStringLiteral("5"));
+    EXPECT_FALSE(s.IsFixedKey(QStringLiteral("IDOdbiorcy"))) << "the client may be changed in the search";
+    wybierzWSzukaniu(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    wejdz(QStringLiteral("edPozNrZlecenia"));
+    EXPECT_EQ(pole("NrZlecenia"), QStringLiteral("Z/7"));
+    // A number that is not an open order sends the user to the search.
+    wpisz(QStringLiteral("edPozNrZlecenia"), QStringLiteral("Z/99"));
+    EXPECT_EQ(w->Status(), QStringLiteral("Podane zlecenie nie istnieje lub zostało zakończone"));
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnSzukajNrZlecenia")->hasFocus());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheBatchSearchFindsTheItemAndStartsAtTheDeliveryOfThatBatch) {
+    const QString d1 = receipt(3, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    const QString d2 = receipt(3, dzien(1, 11), QStringLiteral("10"), QStringLiteral("7"));
+    const QString d3 = receipt(3, dzien(1, 12), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("B"));
+    db().exec(QStringLiteral("UPDATE tblKartStanB SET NrPartii = CASE UID_MainTab WHEN ? THEN 'X-1' WHEN ? THEN "
+                             "'P-100' ELSE 'P-200' END WHERE UID_MainTab IN (?, ?, ?)"),
+              {d1, d2, d1, d2, d3});
+    otworz(3, true, 201);
+    naglowek();
+    nav(navbADD);
+    trybSzukania(4);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnSzukaj")->isVisible());
+    // Two items carry a batch beginning with "P": the number must say more.
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("P"));
+    EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 2"));
+    EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("Indeks")).isNull());
+    auto* partie = w->findChild<QComboBox*>("cbPartie");
+    ASSERT_EQ(partie->count(), 2);
+    EXPECT_TRUE(partie->isVisible());
+    emit partie->activated(1);
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
+    EXPECT_FALSE(partie->isVisible());
+    // A wildcard is a character of the number, not a pattern.
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("%"));
+    EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 0"));
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("P-1"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
+    EXPECT_EQ(pole("WybranaDostawaUID"), d2);
+    nav(navbCANCEL);
+    trybSzukania(0);
 }

@@ -22,6 +22,18 @@ QString NrSeryjny(DbConnection& c, const QString& uidKartSeria) {
         .toString();
 }
 
+DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia) {
+    const QString p = partia.trimmed();
+    if (p.isEmpty())
+        return {};
+    // Compared by its leading part as a value: wildcards typed in the number are taken literally.
+    return c.exec(QStringLiteral("SELECT min(s.NrPartii) AS X, s.WK, s.Indeks FROM tblKartStanB s "
+                                 "WHERE s.Nr_Mag = ? AND s.WK = ? AND s.BO + s.PR > 0 "
+                                 "AND left(s.NrPartii, length(?::text)) = ?::text "
+                                 "GROUP BY s.WK, s.Indeks ORDER BY s.Indeks LIMIT 200"),
+                  {nrMag, wk, p, p});
+}
+
 std::optional<QPair<int, QString>> IndeksWgKoduKreskowego(DbConnection& c, const QString& kod) {
     const DbRows rows =
         c.exec(QStringLiteral("SELECT WK, Indeks FROM tblKartOp WHERE KodKreskowy = ? ORDER BY WK, Indeks LIMIT 1"),

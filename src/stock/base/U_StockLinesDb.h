@@ -65,6 +65,10 @@ void UtworzCennik(DbConnection& c, int wk, const QString& indeks, Currency cena)
 // Whether an order of that number exists and is not finished.
 bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia);
 
+// The items of a card with a delivery in stock whose batch number begins with the text (X the first such batch,
+// WK, Indeks), by item; at most 200.
+DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia);
+
 // The item's packagings (ID, Nazwa, Ilosc).
 DbRows ListaOpakowan(DbConnection& c, int wk, const QString& indeks);
 // The highest order-line number of a document's lines; empty when none has one.

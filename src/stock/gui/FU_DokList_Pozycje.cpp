@@ -5,6 +5,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_DokList.h"
+#include "FU_Search.h"
 #include "U_AsortTree.h"
 #include "U_AsortTreeUi.h"
 #include "U_DbError.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -151,7 +153,28 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     QLineEdit* edPozZam = nullptr;
     QLineEdit* edNrZlecenia = nullptr;
     QString ostatniNrZlecenia;
+    // the search window's buttons; the result is taken only by the field whose button opened the search
+    QPushButton* btnSzukaj = nullptr;
+    QPushButton* btnKolorSzukaj = nullptr;
+    QPushButton* btnSzukajNrZlecenia = nullptr;
+    QPointer<QAbstractButton> szukajOd;
+    QString nrPartiiDoWyboru;      // the batch the batch search found, preselected among the deliveries
+    QComboBox* cbPartie = nullptr; // the items several batches were found for
+    DbRows partie;
+    void szukajWgPartii(const QString& partia);
+    void wybranoPartie(const DbRow& r, const QString& partia);
+    QVariant wynikSzukania(QPushButton* od, const QString& tabela, const QString& pole);
 };
+
+QVariant TF_DokList::TPozycjeDodatki::wynikSzukania(QPushButton* od, const QString& tabela, const QString& pole) {
+    // A result stays in the search window after it hides: without this a later visit of the field would bring
+    // back an old choice over what the user typed since.
+    if (!F_Search || szukajOd != od || !F_Search->Definition() ||
+        F_Search->Definition()->Table.compare(tabela, Qt::CaseInsensitive) != 0)
+        return {};
+    szukajOd = nullptr;
+    return F_Search->GetResultValue(pole);
+}
 
 bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
     const auto enter = [event] {
@@ -174,6 +197,12 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edIndeks && tryb == 3 && enter()) {
         const QString kod = edIndeks->text();
         w->Guarded([this, kod] { w->SzukajWgKoduKreskowego(kod); });
+        DalejFokus(edIndeks);
+        return true;
+    }
+    if (watched == edIndeks && tryb == 4 && enter()) {
+        const QString partia = edIndeks->text();
+        w->Guarded([this, partia] { szukajWgPartii(partia); });
         DalejFokus(edIndeks);
         return true;
     }
@@ -211,6 +240,37 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
         });
     } else if (watched == edIloscB && event->type() == QEvent::FocusOut) {
         edIloscB->setReadOnly(false);
+    }
+    if (event->type() == QEvent::FocusIn && w->pozycjaEdytowana()) {
+        if (watched == edIndeks)
+            RunOptional(QStringLiteral("TF_DokList.EdIndeksEnter"), [this] {
+                const QVariant ix = wynikSzukania(btnSzukaj, QStringLiteral("tblKartOp"), QStringLiteral("Indeks"));
+                if (ix.isNull() || ix.toString().trimmed().isEmpty())
+                    return;
+                w->m_poz->fieldByName(QStringLiteral("Indeks")).setValue(ix.toString().trimmed());
+                w->IndeksWpisany();
+            });
+        else if (watched == edKolor)
+            RunOptional(QStringLiteral("TF_DokList.edKolorEnter"), [this] {
+                const QVariant k =
+                    wynikSzukania(btnKolorSzukaj, QStringLiteral("tslKolory"), QStringLiteral("NrKoloru"));
+                if (k.isNull())
+                    return;
+                w->m_poz->fieldByName(QStringLiteral("Kolor")).setValue(k);
+                w->stanKoloru();
+            });
+        else if (watched == edNrZlecenia)
+            RunOptional(QStringLiteral("TF_DokList.edNrZleceniaEnter"), [this] {
+                const QVariant nr =
+                    wynikSzukania(btnSzukajNrZlecenia, QStringLiteral("tslNryZlecen"), QStringLiteral("NrZlecenia"));
+                if (!nr.isNull())
+                    w->m_poz->fieldByName(QStringLiteral("NrZlecenia")).setValue(nr);
+            });
+    }
+    if (watched == edNrZlecenia && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        w->Guarded([] { ShowMyForm(QStringLiteral("TF_tsl_NryZlecen")); });
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -260,6 +320,35 @@ void TF_DokList::budujPozycjeDodatki() {
     });
     Za(rowIndeks, p.edIndeks, p.edNrSeryjny);
     p.edIndeks->installEventFilter(m_px);
+    p.cbPartie = new QComboBox(rowIndeks);
+    p.cbPartie->setObjectName(QStringLiteral("cbPartie"));
+    p.cbPartie->setMinimumWidth(220);
+    p.cbPartie->setVisible(false);
+    Za(rowIndeks, p.edIndeks, p.cbPartie);
+    connect(p.cbPartie, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        Guarded([this, i] {
+            if (!pozycjaEdytowana() || i < 0 || i >= m_px->partie.size())
+                return;
+            m_px->wybranoPartie(m_px->partie[i], m_px->cbPartie->property("partia").toString());
+        });
+    });
+    p.btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), rowIndeks);
+    p.btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
+    Za(rowIndeks, p.edIndeks, p.btnSzukaj);
+    connect(p.btnSzukaj, &QPushButton::clicked, this, [this] {
+        if (!F_Search)
+            return;
+        Guarded([this] {
+            const TField& wk = m_poz->fieldByName(QStringLiteral("WK"));
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_px->btnSzukaj);
+            F_Search->SetKeyValue(QStringLiteral("WK"), wk.asString(), true);
+            F_Search->StockNrMag = G().CurrentMag;
+            // An issue from a stock-keeping card offers only what is in stock, unless the user wants every item
+            // or the issue takes no stock from deliveries.
+            F_Search->OnlyInStock = !G().PokazWszystkieIndeksy && m_rodzaj == RdR() && kartaMaStany() && m_metoda != 4;
+            m_px->szukajOd = m_px->btnSzukaj;
+        });
+    });
     p.tryb = qBound(0, prefs::ReadInt(prefsSekcja, QStringLiteral("IndeksFindType"), 0), 4);
     p.btnIndeksWg->setText(QStringLiteral("&I. Indeks wg ") + TrybyNazwy()[p.tryb]);
 
@@ -515,6 +604,17 @@ void TF_DokList::budujPozycjeDodatki() {
         });
     });
     connect(p.edKolor, &QLineEdit::editingFinished, this, [this] { Guarded([this] { stanKoloru(); }); });
+    p.btnKolorSzukaj = new QPushButton(QStringLiteral("Szukaj"), rowKolor);
+    p.btnKolorSzukaj->setObjectName(QStringLiteral("btnKolorSzukaj"));
+    Za(rowKolor, p.cbKolory, p.btnKolorSzukaj);
+    connect(p.btnKolorSzukaj, &QPushButton::clicked, this, [this] {
+        if (!F_Search)
+            return;
+        Guarded([this] {
+            F_Search->ShowSearch(QStringLiteral("tslKolory"), false, m_px->btnKolorSzukaj);
+            m_px->szukajOd = m_px->btnKolorSzukaj;
+        });
+    });
 
     QWidget* rowTermin = wiersz("terminprzyddospoz");
     p.edTermin = pole("terminprzyddospoz");
@@ -580,6 +680,28 @@ void TF_DokList::budujPozycjeDodatki() {
     Za(rowZlec, p.edNrZlecenia, pozZam);
     Za(rowZlec, p.edNrZlecenia, new QLabel(QStringLiteral("poz."), rowZlec));
     connect(pozZam, &QLineEdit::editingFinished, this, [this] { Guarded([this] { IloscZOpakowan(); }); });
+    p.edNrZlecenia->installEventFilter(m_px);
+    p.btnSzukajNrZlecenia = new QPushButton(QStringLiteral("Szukaj"), rowZlec);
+    p.btnSzukajNrZlecenia->setObjectName(QStringLiteral("btnSzukajNrZlecenia"));
+    Za(rowZlec, p.edNrZlecenia, p.btnSzukajNrZlecenia);
+    // Orders are looked up only where the warehouse checks them.
+    p.btnSzukajNrZlecenia->setVisible(G().KontrolaZlecen);
+    connect(p.btnSzukajNrZlecenia, &QPushButton::clicked, this, [this] {
+        if (!F_Search)
+            return;
+        Guarded([this] {
+            F_Search->ShowSearch(QStringLiteral("tslNryZlecen"), false, m_px->btnSzukajNrZlecenia);
+            if (m_poz->active()) {
+                F_Search->SetKeyValue(QStringLiteral("WK"), m_poz->fieldByName(QStringLiteral("WK")).asString(), true);
+                F_Search->SetKeyValue(QStringLiteral("Indeks"), m_poz->fieldByName(QStringLiteral("Indeks")).asString(),
+                                      true);
+            }
+            if (m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull())
+                F_Search->SetKeyValue(QStringLiteral("IDOdbiorcy"),
+                                      m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asString(), false);
+            m_px->szukajOd = m_px->btnSzukajNrZlecenia;
+        });
+    });
     connect(p.edNrZlecenia, &QLineEdit::editingFinished, this, [this] {
         Guarded([this] {
             if (!pozycjaEdytowana())
@@ -594,6 +716,7 @@ void TF_DokList::budujPozycjeDodatki() {
                     UstawStatus(QStringLiteral("OK"));
                     m_px->ostatniNrZlecenia = nr;
                 } else {
+                    m_px->btnSzukajNrZlecenia->setFocus();
                     PlaySoundCode(QStringLiteral("2"));
                     UstawStatus(QStringLiteral("Podane zlecenie nie istnieje lub zostało zakończone"));
                     m_px->ostatniNrZlecenia.clear();
@@ -685,6 +808,7 @@ void TF_DokList::stanDodatki(bool inEdit) {
     TPozycjeDodatki& p = *m_px;
     p.cbKolory->setVisible(false);
     p.cbTerminy->setVisible(false);
+    p.cbPartie->setVisible(false);
     p.edIloscB->setReadOnly(false);
     if (inEdit && m_poz->state() == DataSetState::Edit) {
         // An existing line put into edit: its stored package count, its expiry date's rules.
@@ -697,6 +821,7 @@ void TF_DokList::stanDodatki(bool inEdit) {
     else {
         p.edNrSeryjny->setVisible(false);
         p.edIndeks->setVisible(true);
+        p.btnSzukaj->setVisible(true);
     }
     PokazCenePoUpuscie();
 }
@@ -749,6 +874,8 @@ void TF_DokList::UstawTrybSzukania() {
     const bool seria = p.tryb == 2;
     p.edIndeks->setVisible(!seria);
     p.edNrSeryjny->setVisible(seria);
+    // Only a search by symbol or name has use for the search window.
+    p.btnSzukaj->setVisible(!pozycjaEdytowana() || p.tryb <= 1);
     if (!pozycjaEdytowana())
         return;
     if (seria) {
@@ -793,6 +920,51 @@ void TF_DokList::SzukajWgKoduKreskowego(const QString& kod) {
     // The line keeps its card: only the item is taken.
     m_poz->fieldByName(QStringLiteral("Indeks")).setValue(found->second);
     IndeksWpisany();
+}
+
+void TF_DokList::TPozycjeDodatki::szukajWgPartii(const QString& partia) {
+    nrPartiiDoWyboru.clear();
+    if (!w->pozycjaEdytowana() || partia.trimmed().isEmpty())
+        return;
+    w->UstawStatus(QStringLiteral("Szukanie indeksu..."));
+    const DbRows rows = StockLinesDb::IndeksyWgPartii(
+        Conn(), G().CurrentMag, int(w->m_poz->fieldByName(QStringLiteral("WK")).asInteger()), partia);
+    if (rows.isEmpty()) {
+        w->m_poz->fieldByName(QStringLiteral("Indeks")).clear();
+        PlaySoundCode(QStringLiteral("2"));
+        w->UstawStatus(QStringLiteral("Znalezionych podobnych pozycji: 0"));
+        return;
+    }
+    if (rows.size() > 1) {
+        // Several items carry such a batch: the user picks one from the list.
+        w->m_poz->fieldByName(QStringLiteral("Indeks")).clear();
+        w->UstawStatus(QStringLiteral("Znalezionych podobnych pozycji: %1").arg(rows.size()));
+        partie = rows;
+        cbPartie->clear();
+        for (const DbRow& r : rows)
+            cbPartie->addItem(
+                QStringLiteral("Nr partii %1  %2").arg(r.str(QStringLiteral("X")), r.str(QStringLiteral("Indeks"))));
+        cbPartie->setCurrentIndex(-1);
+        cbPartie->setVisible(true);
+        cbPartie->setProperty("partia", partia.trimmed());
+        return;
+    }
+    wybranoPartie(rows.first(), partia);
+}
+
+void TF_DokList::TPozycjeDodatki::wybranoPartie(const DbRow& r, const QString& partia) {
+    cbPartie->setVisible(false);
+    nrPartiiDoWyboru = r.str(QStringLiteral("X"));
+    w->m_poz->fieldByName(QStringLiteral("Indeks")).setValue(r.str(QStringLiteral("Indeks")));
+    w->IndeksWpisany();
+    // A new line issued from chosen deliveries starts at the delivery of that batch.
+    if (w->m_metoda != 3 || w->m_poz->state() != DataSetState::Insert)
+        return;
+    for (int i = 0; i < w->m_dostawy.size(); ++i)
+        if (w->m_dostawy[i].nrPartii.startsWith(partia.trimmed())) {
+            w->WybierzDostawe(i);
+            return;
+        }
 }
 
 // ------------------------------------------------------------------------------------------------ assortment
