@@ -1,4 +1,4 @@
--- The returnable packaging of a stock document's quantity specification: the lines of the packaging card files
+-- The returnable packaging of a stock document's quantity sheet: the lines of the packaging card files
 -- by item, then the packages the goods lines went in by their definition.
 DROP FUNCTION IF EXISTS sp_SpecIlosc_Opak(text);
 CREATE FUNCTION sp_SpecIlosc_Opak(p_UID text)

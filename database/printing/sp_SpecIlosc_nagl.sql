@@ -1,4 +1,4 @@
--- The header of a stock document's quantity specification: the document, its code, its client and the loading
+-- The header of a stock document's quantity sheet: the document, its code, its client and the loading
 -- data (date, temperature, driver, vehicle).
 CREATE OR REPLACE FUNCTION sp_SpecIlosc_nagl(p_UID text)
 RETURNS TABLE (UID text, Nr_Mag smallint, KodDok smallint, Symbol text, Nazwa text, Nr_dokum integer, Suffix text,

@@ -1,4 +1,4 @@
--- The goods of a stock document's quantity specification (packaging card files apart): per item, best-before
+-- The goods of a stock document's quantity sheet (packaging card files apart): per item, best-before
 -- date and returnable packaging, the quantity and the packages it went in.
 DROP FUNCTION IF EXISTS sp_SpecIlosc_szcz(text);
 CREATE FUNCTION sp_SpecIlosc_szcz(p_UID text)

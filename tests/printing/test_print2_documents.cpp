@@ -1,4 +1,4 @@
-// Printouts of documents over a real database: the correcting note, the text-mode quantity specification, the RR
+// Printouts of documents over a real database: the correcting note, the text-mode quantity sheet, the RR
 // invoice with the farmer's identity, the warranty card with serial numbers, and a payment printed through a user's
 // text template that calls a function.
 

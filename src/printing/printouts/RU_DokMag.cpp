@@ -251,7 +251,7 @@ const TStockMember kMembers[] = {
      true,
      true,
      {"Wystawił", "Wydał", "Odebrał", "Zatwierdził"}},
-    // The quantity specifications: the quantities of an issue in the client's own units.
+    // The quantity sheets: the quantities of an issue in the client's own units.
     {"TR_SpecRozchodWZ_1",
      TStockViews::WgObcych,
      false,

@@ -6,7 +6,7 @@
 
 namespace kalvero {
 
-// The database calls of the printouts of master records, correcting notes and quantity specifications, each with
+// The database calls of the printouts of master records, correcting notes and quantity sheets, each with
 // its values bound.
 
 // The client discounts under the four restrictions of the printout (empty texts: none), by client.
@@ -29,7 +29,7 @@ DbRows ClientCard(DbConnection& c, int idOdbiorcy);
 DbRows CorrectingNote(DbConnection& c, int idNoty);
 DbRows OwnFirm(DbConnection& c);
 
-// The quantity specification of a stock document: header, goods and returnable packaging.
+// The quantity sheet of a stock document: header, goods and returnable packaging.
 DbRows QuantitySpecHeader(DbConnection& c, const QString& uid);
 DbRows QuantitySpecLines(DbConnection& c, const QString& uid);
 DbRows QuantitySpecPackaging(DbConnection& c, const QString& uid);
