@@ -3,6 +3,7 @@
 // sellers taking the last unit of an item at once.
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_SelectPozycje.h"
 #include "FU_Sprzedaz.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_DokSprzedazy.h"
@@ -12,6 +13,7 @@
 #include "U_NavButtons.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
+#include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
@@ -20,12 +22,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
 #include <thread>
 
 using namespace kalvero;
@@ -418,4 +423,75 @@ TEST_F(QuickSale, ItemSearchModes) {
     ASSERT_EQ(v8.size(), 1);
     EXPECT_EQ(v8[0].x, QStringLiteral("SN-0042"));
     EXPECT_EQ(v8[0].stan, QStringLiteral("100001"));
+}
+
+// The options menu of the lines page opens the standing-items picker on the list row's stock document; the line
+// being typed is dropped first, and what the picker writes shows in the quick sale's lines at once. The lines to
+// correct are offered for corrections only.
+TEST_F(QuickSale, PickerFromTheOptionsMenuAddsItsLines) {
+    db().exec(QStringLiteral("INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena) VALUES "
+                             "('{S1}', 5, 1, 'V8', 2, 5.55)"));
+    harness->MainWindow(true);
+    InstallStockOpsWindows();
+    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_NE(w, nullptr);
+    wybierz(*w, QStringLiteral("FaVat"), 5);
+    w->NavDok()->BtnClick(navbADD);
+    w->NavDok()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Insert);
+    const QString dokUid = w->DokTransUID();
+
+    w->findChild<QAction*>(QStringLiteral("miPozycjeDoKorekty"))->trigger();
+    EXPECT_EQ(FindOpenForm(QStringLiteral("TF_SelectPozKor")), nullptr) << "an invoice has no lines to correct";
+    w->findChild<QAction*>(QStringLiteral("miStaleIndeksy"))->trigger();
+    EXPECT_EQ(w->PozDataSet()->state(), DataSetState::Browse) << "the line being typed is dropped";
+    auto* p = qobject_cast<TF_SelectStaleIndeksy*>(FindOpenForm(QStringLiteral("TF_SelectStaleIndeksy")));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->DokUID(), dokUid);
+    ASSERT_EQ(p->Lista()->topLevelItemCount(), 1);
+    ASSERT_TRUE(p->Zapisz());
+    QApplication::processEvents();
+    ASSERT_EQ(w->PozDataSet()->recordCount(), 1);
+    EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("V8"));
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("IloscBrutto")).asCurrency()->toString(),
+              QStringLiteral("2"));
+}
+
+// Clicking a column title of the sales window sorts the found items by it: ascending first, reversed by a second
+// click; a new search starts again with the most stock on top.
+TEST_F(QuickSale, SalesWindowSortsByTheClickedColumn) {
+    harness->MainWindow(true);
+    auto* s = qobject_cast<TF_Sprzedaz*>(ShowMyForm(QStringLiteral("TF_Sprzedaz")));
+    ASSERT_NE(s, nullptr);
+    auto* search = s->findChild<QLineEdit*>(QStringLiteral("edSearch"));
+    QTest::keyClicks(search, QStringLiteral("V"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTableWidget* g = s->Grid();
+    ASSERT_GE(g->rowCount(), 3);
+    auto kolumna = [g](int c) {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->item(r, c)->text();
+        return out;
+    };
+    auto klik = [g](int c) {
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    };
+    QStringList nazwy = kolumna(2);
+    std::sort(nazwy.begin(), nazwy.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    klik(2);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(kolumna(2), nazwy);
+    klik(2);
+    std::reverse(nazwy.begin(), nazwy.end());
+    EXPECT_EQ(kolumna(2), nazwy);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    klik(3);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder) << "another column starts ascending";
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 3);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }

@@ -157,13 +157,17 @@ void SzukajTowarow(DbConnection& c, int nrMag, const QString& tekst) {
     c.exec(QStringLiteral("SELECT sp_SprzedazSzukanieTowarow(?::integer, ?::text)"), {nrMag, tekst.trimmed()});
 }
 
-QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane) {
+QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane, const QString& pole, bool malejaco) {
     QList<TTowarListy> out;
-    const QString sql = tylkoWybrane
-                            ? QStringLiteral("SELECT * FROM pg_temp.Temp_SprzedazSzukanieTowarow WHERE ilosc > 0 "
-                                             "ORDER BY stan DESC, indeks")
-                            : QStringLiteral("SELECT * FROM pg_temp.Temp_SprzedazSzukanieTowarow WHERE ilosc = 0 "
-                                             "ORDER BY stan DESC, indeks");
+    // The column name is only ever one of these fixed words, never the caller's text.
+    static const QStringList kolumny = {QStringLiteral("ilosc"),      QStringLiteral("cena"),
+                                        QStringLiteral("nazwa"),      QStringLiteral("stan"),
+                                        QStringLiteral("asortyment"), QStringLiteral("usluga")};
+    const int k = kolumny.indexOf(pole.toLower());
+    const QString sql = QStringLiteral("SELECT * FROM pg_temp.Temp_SprzedazSzukanieTowarow WHERE ilosc %1 0 "
+                                       "ORDER BY %2 %3, indeks")
+                            .arg(tylkoWybrane ? QStringLiteral(">") : QStringLiteral("="), kolumny.at(k < 0 ? 3 : k),
+                                 malejaco ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     for (const DbRow& r : c.exec(sql)) {
         TTowarListy t;
         t.wk = int(r.integer(QStringLiteral("wk")));

@@ -78,7 +78,10 @@ struct TTowarListy {
     std::optional<Currency> cena;
     bool usluga = false;
 };
-QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane);
+// Ordered by one of the list's own columns ("ilosc", "cena", "nazwa", "stan", "asortyment", "usluga"); any other
+// name orders by the stock.
+QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane, const QString& pole = QStringLiteral("stan"),
+                                bool malejaco = true);
 // Writes the chosen quantity and gross price of one row.
 void ZapiszWybor(DbConnection& c, int wk, const QString& indeks, const QString& ilosc, std::optional<Currency> cena);
 struct TPodsumowanieWybranych {

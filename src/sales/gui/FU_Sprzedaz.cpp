@@ -69,6 +69,8 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int kolumna) { Guarded([this, kolumna] { SortujWg(kolumna); }); });
     v->addWidget(m_grid, 1);
     m_labSearchInfo = new QLabel(QStringLiteral(" ? "));
     m_labSearchInfo->setObjectName(QStringLiteral("labSearchInfo"));
@@ -224,8 +226,25 @@ void TF_Sprzedaz::Szukaj() {
 }
 
 void TF_Sprzedaz::PrzeladujListe() {
+    // A fresh list starts with the most stock on top.
+    m_sortKolumna = kStan;
+    m_sortMalejaco = true;
+    wczytajListe();
+}
+
+void TF_Sprzedaz::SortujWg(int kolumna) {
+    if (kolumna < 0 || kolumna >= kKolumn)
+        return;
+    m_sortMalejaco = kolumna == m_sortKolumna ? !m_sortMalejaco : false;
+    m_sortKolumna = kolumna;
+    wczytajListe();
+}
+
+void TF_Sprzedaz::wczytajListe() {
+    static const char* const pola[kKolumn] = {"ilosc", "cena", "nazwa", "stan", "asortyment", "usluga"};
     m_ladowanie = true;
-    const auto rows = QuickSaleDb::ListaTowarow(conn(), m_cbFilter->isChecked());
+    const auto rows = QuickSaleDb::ListaTowarow(conn(), m_cbFilter->isChecked(),
+                                                QString::fromLatin1(pola[m_sortKolumna]), m_sortMalejaco);
     m_grid->setRowCount(0);
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -250,6 +269,9 @@ void TF_Sprzedaz::PrzeladujListe() {
         item(kAsortyment, t.asortyment, false);
         item(kUsluga, t.usluga ? QStringLiteral("Tak") : QStringLiteral("Nie"), false);
     }
+    m_grid->horizontalHeader()->setSortIndicatorShown(!rows.isEmpty());
+    m_grid->horizontalHeader()->setSortIndicator(m_sortKolumna,
+                                                 m_sortMalejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_ladowanie = false;
     podsumowanie();
 }

@@ -23,6 +23,8 @@ public:
 
     void Szukaj();
     void PrzeladujListe();
+    // A click on a column title: that column again reverses the order, another one starts ascending.
+    void SortujWg(int kolumna);
     void edIDOdbiorcyExit();
     // Creates the documents; true when the database made them.
     bool Zapisz();
@@ -37,6 +39,7 @@ protected:
 
 private:
     void komorkaZmieniona(int row, int col);
+    void wczytajListe();
     void podsumowanie();
     void terminZmieniony();
     void dniZmienione();
@@ -46,6 +49,8 @@ private:
     int m_idOdbiorcy = -1;
     bool m_ladowanie = false;
     bool m_dniBusy = false;
+    int m_sortKolumna = 3;
+    bool m_sortMalejaco = true;
     QString m_nowyUID;
     QLineEdit* m_edSearch = nullptr;
     QPushButton* m_btnFind = nullptr;

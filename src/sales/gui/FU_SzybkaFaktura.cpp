@@ -820,6 +820,7 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
     m_labWaluta->setObjectName(QStringLiteral("labdbW_Waluta"));
     sumy->addWidget(m_labWaluta);
     sumy->addStretch(1);
+    buildOpcje(sumy);
     v->addLayout(sumy);
     m_navPoz = MakeNavigator(m_poz, QStringLiteral("dbNav_DokTransSzcz"));
     m_navPoz->setButtonLabels({QStringLiteral("&Dodaj"), QStringLiteral("&Zapisz"), QStringLiteral("P&opraw"),

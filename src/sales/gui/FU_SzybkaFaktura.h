@@ -8,6 +8,7 @@
 #include <QSet>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -70,6 +71,12 @@ public:
     void PrzygotujEksport();
     bool EksportDoWorda() override;
     void btnWplataClick();
+    // The options menu of the lines page: pickers that write lines into the current stock document, and the
+    // price-list window on the current line's item.
+    void miStaleIndeksyClick();
+    void miPozycjeDoKorektyClick();
+    void miOpakowaniaDoRozliczeniaClick();
+    void btnCennikClick();
 
     // --- line entry ---
     // Searches the typed item text in the current mode (0 index, 1 name, 2 serial number, 3 barcode).
@@ -107,6 +114,8 @@ private:
     void buildPage1(QWidget* host);
     void buildPage2(QWidget* host);
     void buildPage3(QWidget* host);
+    void buildOpcje(QBoxLayout* row);
+    bool opcjeDostepne(bool zListy);
     void hookFields();
     void ladujKody();
     void pelnePrzeladowanie();
@@ -229,6 +238,8 @@ private:
     QLabel* m_labBrutto = nullptr;
     QLabel* m_labWaluta = nullptr;
     QPushButton* m_btnCeny = nullptr;
+    QPushButton* m_btnOpcje = nullptr;
+    QPushButton* m_btnCennik = nullptr;
     QTimer* m_timer = nullptr;
     // page 3
     QWidget* m_panFa = nullptr;
