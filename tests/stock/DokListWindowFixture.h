@@ -40,11 +40,11 @@ protected:
     QDate dzis() const { return QDate(m_year, 3, 10); }
     QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
 
-    void otworz(int mag, int width = 1200) {
+    void otworz(int mag, int width = 1200, int height = 760) {
         delete w;
         G().CurrentMag = mag;
         w = new TF_DokList;
-        w->resize(width, 760);
+        w->resize(width, height);
         w->show();
         QApplication::setActiveWindow(w);
         QApplication::processEvents();

@@ -1,9 +1,8 @@
 // The line page's attributes and price tools driven by keys against the real server: items found by barcode and
 // serial number, a serial number going out once, client prices and discounts, the margin setting the price,
 // expiry dates carried from receipts to issues, packaging and the whole stock of an assortment node.
+#include "DokListWindowFixture.h"
 #include "FU_Cennik.h"
-#include "FU_DBNav.h"
-#include "FU_DokList.h"
 #include "FU_Search.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
@@ -27,17 +26,17 @@
 #include <QToolButton>
 
 using namespace kalvero;
+using kalvero::test::DokListWindowTest;
 using kalvero::test::ProgramHarness;
 using kalvero::test::StockTest;
 
 namespace {
 
-class DokLinesTest : public StockTest {
+class DokLinesTest : public DokListWindowTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
         addPeriod();
-        m_year = QDate::currentDate().year();
         db().execScript(QStringLiteral(R"(
             INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Hurtownia Łąka');
             INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3);
@@ -46,42 +45,13 @@ protected:
             INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, JM, VAT, DniWaznosciTowaru) VALUES
                 (1, 'MAKA', 'Mąka', 50, 'kg', '23', 100);
         )"));
-        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        G().DataPracy = dzis();
-    }
-    void TearDown() override {
-        delete w;
-        harness.reset();
-        StockTest::TearDown();
+        startProgram();
     }
 
-    QDate dzis() const { return QDate(m_year, 3, 10); }
-    QString dzien(int m, int d) const { return QDate(m_year, m, d).toString(Qt::ISODate); }
-
+    // The window at a warehouse, with a direction and code chosen: the code's documents.
     void otworz(int mag, bool rozchod, int kodDok) {
-        delete w;
-        G().CurrentMag = mag;
-        w = new TF_DokList;
-        w->resize(1150, 820);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
-        auto* find = w->findChild<QLineEdit*>("edFind");
-        find->setText(QString::number(kodDok));
-        QTest::keyClick(find, Qt::Key_Return);
-        ASSERT_EQ(w->CurrKodDok(), kodDok);
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-        ASSERT_EQ(w->GetListLevel(), 2);
-    }
-    void nav(int button) {
-        QPushButton* b = w->Navigator()->Frame()->button(button);
-        ASSERT_TRUE(b->isEnabled()) << "navigator button " << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
+        DokListWindowTest::otworz(mag, 1150, 820);
+        kod(rozchod, kodDok);
     }
     QLineEdit* edit(const QString& name) {
         auto* e = w->findChild<QLineEdit*>(name);
@@ -133,18 +103,6 @@ protected:
         QApplication::processEvents();
     }
     void trybSzukania(int tryb) { w->findChild<QAction*>(QStringLiteral("miIndeksWg%1").arg(tryb))->trigger(); }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    std::unique_ptr<ProgramHarness> harness;
-    TF_DokList* w = nullptr;
-    int m_year = 0;
 };
 
 } // namespace
