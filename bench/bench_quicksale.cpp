@@ -15,6 +15,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_quicksale
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_DbConnection.h"
@@ -30,16 +31,12 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
 constexpr int kItems = 200000;
 constexpr int kRuns = 9;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString uid() {
     return QUuid::createUuid().toString().toUpper();
@@ -225,35 +222,9 @@ int benchBarcode(DbConnection& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_quicksale_%1").arg(QCoreApplication::applicationPid());
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        int rc = 0;
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            QElapsedTimer t;
-            t.start();
-            build(db);
-            std::printf("built %d items in %.1f s\n", kItems, t.elapsed() / 1000.0);
-            rc |= benchReceipt(db);
-            rc |= benchBarcode(db);
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_quicksale"), "200,000 items", build, [](DbConnection& db) {
+        int rc = benchReceipt(db);
+        rc |= benchBarcode(db);
         return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 2;
+    });
 }

@@ -20,6 +20,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_DbConnection.h"
@@ -33,17 +34,13 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
 constexpr int kHeaders = 500000;
 constexpr int kBound = 50000;
 constexpr int kRuns = 9;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 const QString kYear = QStringLiteral("2026");
 
@@ -230,35 +227,10 @@ int benchSave(DbConnection& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_sales_%1").arg(QCoreApplication::applicationPid());
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        int rc = 0;
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            QElapsedTimer t;
-            t.start();
-            build(db);
-            std::printf("built %d sales documents in %.1f s\n", kHeaders + 0 * kBound, t.elapsed() / 1000.0);
-            rc |= benchList(db);
-            rc |= benchSave(db);
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 2;
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales"), "500,000 sales documents", build,
+                                       [](DbConnection& db) {
+                                           int rc = benchList(db);
+                                           rc |= benchSave(db);
+                                           return rc;
+                                       });
 }

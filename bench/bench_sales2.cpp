@@ -13,6 +13,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
 #include "U_SalesBrowse.h"
@@ -26,17 +27,13 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
 constexpr int kInvoices = 500000;
 constexpr int kRuns = 9;
 constexpr int kClient = 7;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void build(DbConnection& db) {
     db.execScript(QStringLiteral(R"(
@@ -81,7 +78,7 @@ void build(DbConnection& db) {
     )"));
 }
 
-int bench(DbConnection& db) {
+int benchBrowser(DbConnection& db) {
     QTableWidget grid;
     QList<TKolumna> cols;
     for (const char* f :
@@ -133,34 +130,6 @@ int bench(DbConnection& db) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_sales2_%1").arg(QCoreApplication::applicationPid());
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        int rc = 0;
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            QElapsedTimer t;
-            t.start();
-            build(db);
-            std::printf("built %d invoices with their payments in %.1f s\n", kInvoices, t.elapsed() / 1000.0);
-            rc |= bench(db);
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 2;
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), "500,000 invoices with their payments", build,
+                                       [](DbConnection& db) { return benchBrowser(db); });
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+// What every benchmark program does around its measurements: a scratch database made from the test cluster's
+// template, dropped afterwards whatever happened, and the median of repeated timings.
+#include "TestDb.h"
+#include "U_DbConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace kalvero::bench {
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Creates the scratch database `<prefix>_<pid>`, fills it with `build` (the time it took printed after `what`),
+// runs `measure` on it and drops it. Returns what `measure` returns, or 2 when anything failed.
+inline int RunOnScratchDatabase(const QString& prefix, const char* what,
+                                const std::function<void(DbConnection&)>& build,
+                                const std::function<int(DbConnection&)>& measure) {
+    const QString name = QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid());
+    auto drop = [&name] {
+        DbConnection admin;
+        admin.open(test::TestServer::adminParams());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    };
+    try {
+        {
+            DbConnection admin;
+            admin.open(test::TestServer::adminParams());
+            admin.exec(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+        }
+        int rc = 0;
+        {
+            DbConnection db;
+            db.open(test::TestServer::adminParams(name));
+            QElapsedTimer t;
+            t.start();
+            build(db);
+            std::printf("built %s in %.1f s\n", what, t.elapsed() / 1000.0);
+            rc = measure(db);
+        }
+        drop();
+        return rc;
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    try {
+        drop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}
+
+} // namespace kalvero::bench
