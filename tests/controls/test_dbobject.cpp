@@ -75,6 +75,8 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(data);
+        // Written data still in the buffer would be flushed on close and move the time back to now.
+        f.flush();
         f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     }
 
@@ -136,6 +138,7 @@ TEST_F(DBObjectTest, AttachOpenChangeAndSaveBack) {
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
     again.write("wersja 4");
+    again.flush();
     again.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
     again.close();
     EXPECT_EQ(panel->CheckOpenedFiles(), 0);
