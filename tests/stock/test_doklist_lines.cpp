@@ -13,6 +13,7 @@
 #include "U_RegPrefs.h"
 #include "U_StockLinesDb.h"
 #include "U_SysVars.h"
+#include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
 #include <QAction>
@@ -749,6 +750,7 @@ TEST_F(DokLinesTest, ACodeThatFixesTheCardRefusesAnotherWithItsMessage) {
     emit wk->activated(uslugi);
     EXPECT_EQ(pole("WK"), QStringLiteral("1"));
     EXPECT_EQ(wk->currentText(), QStringLiteral("1 Towary"));
+    EXPECT_EQ(prefs::ReadInt(QStringLiteral("WinPrefs\\F_DokList"), QStringLiteral("SavedValueOf_WK"), 0), 1);
     ASSERT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(harness->dialogs.first().contains(
         QStringLiteral("Nie można zmieniać wartości WK ustawionej w słowniku Kodów Dokumentu")));

@@ -1400,6 +1400,8 @@ void TF_DokList::BlokadaWK() {
     if (!wk.isNull() && wk.asInteger() == m_wymaganyWK.toLongLong())
         return;
     wk.setValue(m_wymaganyWK.toInt());
+    // The refused card is not the user's last choice either.
+    prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"), wk.asString());
     throw EDataSetError("Nie można zmieniać wartości WK ustawionej w słowniku Kodów Dokumentu");
 }
 
