@@ -729,6 +729,7 @@ TEST_F(DokLinesTest, TheLinePageRowsFollowTheCodeTheNavigatorAndTheSearchMode) {
     naglowek();
     nav(navbADD);
     EXPECT_EQ(opis->height(), 25);
+    Shot(w, QStringLiteral("doklist_pozycja_gatunek"));
     EXPECT_FALSE(memo->isVisible());
     EXPECT_TRUE(edit(QStringLiteral("edOpisGatunekTowaru"))->isVisible());
     EXPECT_EQ(opis->findChild<QLabel*>()->text(), QStringLiteral("Gatunek"));
