@@ -16,6 +16,7 @@
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -782,7 +783,13 @@ TEST_F(DokLinesTest, AnIssueByActualPricesTakesItsPriceAndDeliveryFromTheList) {
     wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
     ASSERT_EQ(w->Dostawy().size(), 2);
     EXPECT_FALSE(edit(QStringLiteral("edCena"))->isReadOnly()) << "an issue's price is typed";
-    emit w->findChild<QComboBox*>("cbDostawy")->activated(1);
+    // Entering the price of a new line opens the deliveries to choose from.
+    auto* dostawy = w->findChild<QComboBox*>("cbDostawy");
+    edit(QStringLiteral("edCena"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(dostawy->view()->isVisible());
+    dostawy->hidePopup();
+    emit dostawy->activated(1);
     EXPECT_EQ(pole("WybranaDostawaUID"), d2);
     // Another item drops the delivery of the first; its only delivery is taken when the price is entered.
     wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
