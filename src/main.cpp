@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallDokListPrinting();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
+        // It shows the receivables of its document's client in the sales library's receivables window.
         kalvero::PokazNaleznosciHook() = [](int tryb, int id, int wWalucie) {
             kalvero::PokazNaleznosci(tryb, id, wWalucie);
         };
