@@ -18,6 +18,7 @@
 #include "U_Startup.h"
 #include "U_StockDb.h"
 #include "U_StockWindows.h"
+#include "U_WplatyWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,6 +48,10 @@ int main(int argc, char* argv[]) {
         kalvero::InstallDokListPrinting();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
+        // It shows the receivables of its document's client in the sales library's receivables window.
+        kalvero::PokazNaleznosciHook() = [](int tryb, int id, int wWalucie) {
+            kalvero::PokazNaleznosci(tryb, id, wWalucie);
+        };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
         // A correcting note is previewed as it is issued; a sales document made from a stock document is printed

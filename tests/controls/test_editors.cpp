@@ -181,3 +181,31 @@ TEST_F(EditorsTest, BuiltEditsHonourTheirOptions) {
         ds->cancel();
     }
 }
+
+TEST_F(EditorsTest, ANegativeNumberIsTypedSignFirst) {
+    db().execScript(QStringLiteral("CREATE TABLE tblEdLiczba (UID text PRIMARY KEY, Ilosc numeric "
+                                   "CHECK (Ilosc <> 'NaN'::numeric AND Ilosc NOT IN ('Infinity', '-Infinity')));"
+                                   "INSERT INTO tblEdLiczba VALUES ('1', 5)"));
+    TDataSet liczby(&db());
+    liczby.setSQL(QStringLiteral("SELECT * FROM tblEdLiczba"));
+    TDataSource zrodlo(&liczby);
+    liczby.open();
+    TZorv_DBEdit ed;
+    ed.setDataSource(&zrodlo);
+    ed.setDataField(QStringLiteral("Ilosc"));
+    ed.selectAll();
+    // The sign alone is no number yet: the field is empty meanwhile, and no error is raised.
+    QTest::keyClick(&ed, Qt::Key_Minus);
+    EXPECT_EQ(ed.text(), QStringLiteral("-"));
+    EXPECT_TRUE(liczby.fieldByName(QStringLiteral("Ilosc")).isNull());
+    QTest::keyClicks(&ed, QStringLiteral("2"));
+    EXPECT_EQ(liczby.fieldByName(QStringLiteral("Ilosc")).asString(), QStringLiteral("-2"));
+    // A text field takes the same characters as they are.
+    TZorv_DBEdit nazwa;
+    nazwa.UCase1stLetter = false;
+    nazwa.setDataSource(src.get());
+    nazwa.setDataField(QStringLiteral("Nazwa"));
+    nazwa.selectAll();
+    QTest::keyClick(&nazwa, Qt::Key_Minus);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("-"));
+}

@@ -1,6 +1,7 @@
 // Payments against sales documents and the receivables of a client, on the test database: the remaining debt, the
 // report numbers, foreign amounts, the payments register and the receivables window as real widgets.
 #include "FU_DBNav.h"
+#include "FU_DokList.h"
 #include "FU_Naleznosci.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
@@ -9,10 +10,12 @@
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_SalesWindows.h"
+#include "U_StockDb.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 #include "U_WplatyDb.h"
+#include "U_WplatyWindows.h"
 #include "ZorvEditors.h"
 
 #include <QApplication>
@@ -397,4 +400,40 @@ TEST_F(Wplaty, ReceivablesOfAPayer) {
     const QString z3 = QDate::fromString(day(3, 4), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("7 FaVat Z/1 z %1 %2 200.00 80.01 119.99").arg(z, termin1),
                                  QStringLiteral("6 FaVat Z/3 z %1 %2 40.00 0.00 40.00").arg(z3, termin3)}));
+}
+
+TEST_F(Wplaty, TheStockDocumentWindowShowsTheReceivablesOfItsDocumentsClient) {
+    harness->MainWindow(true);
+    // As the program sets it: the stock library reaches the receivables window through its hook.
+    PokazNaleznosciHook() = [](int tryb, int id, int wWalucie) { PokazNaleznosci(tryb, id, wWalucie); };
+    const QString zl = issue(7, day(3, 10));
+    const QString eur = issue(6, day(3, 11));
+    db().exec(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.3 WHERE UID = ?"), {eur});
+    G().CurrentMag = 1;
+    struct Case {
+        QString uid;
+        int klient;
+        int wWalucie;
+    } cases[] = {{zl, 7, 0}, {eur, 6, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.klient);
+        auto* w = new TF_DokList;
+        w->show();
+        ASSERT_TRUE(w->ShowDocument(c.uid, true, 201));
+        ASSERT_TRUE(w->PokazNaleznosciKontrahenta());
+        auto* n = qobject_cast<TF_Naleznosci*>(FindOpenForm(QStringLiteral("TF_Naleznosci")));
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->Tryb, 1);
+        EXPECT_EQ(n->IDOdbiorcy, c.klient);
+        EXPECT_EQ(n->WWalucie, c.wWalucie);
+        EXPECT_EQ(n->windowTitle(), QStringLiteral("Należności"));
+        delete w;
+    }
+    // Without the sales library the command is not there.
+    PokazNaleznosciHook() = nullptr;
+    TF_DokList w;
+    w.show();
+    ASSERT_TRUE(w.ShowDocument(zl, true, 201));
+    EXPECT_FALSE(w.PokazNaleznosciKontrahenta());
 }

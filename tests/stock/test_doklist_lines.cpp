@@ -4,15 +4,19 @@
 #include "DokListWindowFixture.h"
 #include "FU_Cennik.h"
 #include "FU_Search.h"
+#include "FU_tbl_Cennik.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"
+#include "U_RegPrefs.h"
 #include "U_StockLinesDb.h"
 #include "U_SysVars.h"
+#include "U_UserPrefs.h"
 #include "U_WinManager.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -493,6 +498,7 @@ TEST_F(DokLinesTest, ColoursAreListedWithTheirStockAndTheChosenOneGivesTheQuanti
 TEST_F(DokLinesTest, ThePriceListOfALineOpensWithThePricesOfTheLine) {
     InstallMasterDataWindows();
     harness->MainWindow(true);
+    G().WywolujStaryCennik = false; // the price-list editor with its margin panel
     receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
     otworz(1, true, 201);
     naglowek();
@@ -630,4 +636,191 @@ TEST_F(DokLinesTest, TheBatchSearchFindsTheItemAndStartsAtTheDeliveryOfThatBatch
     EXPECT_EQ(pole("WybranaDostawaUID"), d2);
     nav(navbCANCEL);
     trybSzukania(0);
+}
+
+TEST_F(DokLinesTest, TheOldPriceListOpensAtTheLinesItemWithAReceiptsPriceAsPurchasePrice) {
+    InstallMasterDataWindows();
+    harness->MainWindow(true);
+    G().WywolujStaryCennik = true;
+    otworz(1, false, 101);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("b"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("5,5"));
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
+    auto* cennik = qobject_cast<TF_tbl_Cennik*>(FindOpenForm(QStringLiteral("TF_tbl_Cennik")));
+    ASSERT_NE(cennik, nullptr);
+    EXPECT_EQ(FindOpenForm(QStringLiteral("TF_Cennik")), nullptr);
+    EXPECT_EQ(ReadRegValue(QStringLiteral("WinPrefs\\F_tbl_Cennik"), QStringLiteral("Indeks")), QStringLiteral("B"));
+    EXPECT_EQ(ReadRegValue(QStringLiteral("WinPrefs\\F_tbl_Cennik"), QStringLiteral("WK")), QStringLiteral("1"));
+    EXPECT_EQ(cennik->IndeksEdit()->text(), QStringLiteral("B"));
+    EXPECT_EQ(cennik->KartaBox()->currentData().toInt(), 1);
+    EXPECT_EQ(cennik->CenaZakupuEdit()->text(), QStringLiteral("5.50"));
+    // No central price row is made on this path.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks = 'B'")).toInt(), 0);
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, TheLinePageRowsFollowTheCodeTheNavigatorAndTheSearchMode) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'Opis,' WHERE KodDok = 201;
+        UPDATE tslKodyDok SET DefDokFoot = 'Opis,', VatRyczalt = '23' WHERE KodDok = 213;
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("10"), QStringLiteral("5"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    // Only the quantity of the quantity row shows; kilometres and cubic metres are not typed.
+    auto* rowIlosc = w->findChild<QWidget*>("DSRow_VISIBLE3");
+    auto* panel43 = w->findChild<QWidget*>("Panel43");
+    EXPECT_FALSE(w->findChild<QWidget*>("Panel11")->isVisible());
+    EXPECT_FALSE(w->findChild<QWidget*>("DSRow_Ilosc_m3")->isVisible());
+    EXPECT_FALSE(edit(QStringLiteral("edIloscKM"))->isEnabled());
+    EXPECT_FALSE(edit(QStringLiteral("edIloscM3"))->isEnabled());
+    EXPECT_LE(rowIlosc->height(), panel43->height() + 2);
+    // A plain code describes the line in a memo.
+    auto* opis = w->findChild<QWidget*>("DSRow_Opis");
+    auto* memo = w->findChild<QPlainTextEdit*>("edOpisTowaru");
+    EXPECT_EQ(opis->height(), 50);
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_FALSE(edit(QStringLiteral("edOpisGatunekTowaru"))->isVisible());
+
+    // The item edit takes the search button's place when the mode has no use for the search window.
+    QWidget* szukaj = w->findChild<QPushButton*>("btnSzukaj");
+    QApplication::processEvents();
+    ASSERT_TRUE(szukaj->isVisible());
+    const int xSzukaj = szukaj->x();
+    EXPECT_LT(xSzukaj, edit(QStringLiteral("edIndeks"))->x());
+    trybSzukania(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(szukaj->isVisible());
+    EXPECT_EQ(edit(QStringLiteral("edIndeks"))->x(), xSzukaj);
+    trybSzukania(2);
+    EXPECT_FALSE(edit(QStringLiteral("edIndeks"))->isVisible());
+    EXPECT_TRUE(edit(QStringLiteral("edNrSeryjny"))->isVisible());
+    trybSzukania(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(szukaj->isVisible());
+    EXPECT_GT(edit(QStringLiteral("edIndeks"))->x(), xSzukaj);
+
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("paleta"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("folia"));
+    Shot(w, QStringLiteral("doklist_pozycja_wiersze"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Opis FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {w->CurrDokUID()})
+                  .toString(),
+              QStringLiteral("paleta\nfolia"));
+    // Editing again: the row shrinks as before.
+    nav(navbEDIT);
+    EXPECT_FALSE(w->findChild<QWidget*>("Panel11")->isVisible());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("paleta\nfolia"));
+    nav(navbCANCEL);
+
+    // A flat-rate VAT code takes the line's grade in one line.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    kod(true, 213);
+    naglowek();
+    nav(navbADD);
+    EXPECT_EQ(opis->height(), 25);
+    Shot(w, QStringLiteral("doklist_pozycja_gatunek"));
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_TRUE(edit(QStringLiteral("edOpisGatunekTowaru"))->isVisible());
+    EXPECT_EQ(opis->findChild<QLabel*>()->text(), QStringLiteral("Gatunek"));
+    EXPECT_EQ(pole("VAT"), QStringLiteral("23"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, ACodeThatFixesTheCardRefusesAnotherWithItsMessage) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET WymaganyWK = 1 WHERE KodDok = 213"));
+    otworz(1, true, 213);
+    naglowek();
+    nav(navbADD);
+    EXPECT_EQ(pole("WK"), QStringLiteral("1"));
+    auto* wk = w->findChild<QComboBox*>("cbWK");
+    ASSERT_TRUE(wk->isEnabled());
+    harness->dialogs.clear();
+    const int uslugi = wk->findText(QStringLiteral("2 Usługi"));
+    ASSERT_GE(uslugi, 0);
+    emit wk->activated(uslugi);
+    EXPECT_EQ(pole("WK"), QStringLiteral("1"));
+    EXPECT_EQ(wk->currentText(), QStringLiteral("1 Towary"));
+    EXPECT_EQ(prefs::ReadInt(QStringLiteral("WinPrefs\\F_DokList"), QStringLiteral("SavedValueOf_WK"), 0), 1);
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(
+        QStringLiteral("Nie można zmieniać wartości WK ustawionej w słowniku Kodów Dokumentu")));
+    nav(navbCANCEL);
+    // A code without a fixed card lets the user pick another one.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    kod(true, 201);
+    naglowek();
+    nav(navbADD);
+    harness->dialogs.clear();
+    emit wk->activated(uslugi);
+    EXPECT_EQ(pole("WK"), QStringLiteral("2"));
+    EXPECT_TRUE(harness->dialogs.isEmpty());
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, AnIssueByActualPricesTakesItsPriceAndDeliveryFromTheList) {
+    const QString d1 = receipt(3, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    const QString d2 = receipt(3, dzien(1, 11), QStringLiteral("10"), QStringLiteral("7"));
+    const QString d3 = receipt(3, dzien(1, 12), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("B"));
+    otworz(3, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    // The delivery is to be chosen: the line names none until then.
+    EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
+    ASSERT_EQ(w->Dostawy().size(), 2);
+    EXPECT_FALSE(edit(QStringLiteral("edCena"))->isReadOnly()) << "an issue's price is typed";
+    // Entering the price of a new line opens the deliveries to choose from.
+    auto* dostawy = w->findChild<QComboBox*>("cbDostawy");
+    edit(QStringLiteral("edCena"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(dostawy->view()->isVisible());
+    dostawy->hidePopup();
+    emit dostawy->activated(1);
+    EXPECT_EQ(pole("WybranaDostawaUID"), d2);
+    // Another item drops the delivery of the first; its only delivery is taken when the price is entered.
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    ASSERT_EQ(w->Dostawy().size(), 1);
+    edit(QStringLiteral("edCena"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pole("WybranaDostawaUID"), d3);
+    wpisz(QStringLiteral("edCena"), QStringLiteral("9"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->updatesPending());
+    EXPECT_EQ(stan(d3), QStringLiteral("1"));
+
+    // A line that gives units back takes its price only from the list: the delivery's price.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("-2"));
+    EXPECT_TRUE(edit(QStringLiteral("edCena"))->isReadOnly());
+    EXPECT_TRUE(edit(QStringLiteral("edCenaBrutto"))->isReadOnly());
+    emit w->findChild<QComboBox*>("cbDostawy")->activated(0);
+    EXPECT_EQ(pole("WybranaDostawaUID"), d1);
+    EXPECT_EQ(pole("Cena"), QStringLiteral("5"));
+    nav(navbCANCEL);
+    EXPECT_FALSE(edit(QStringLiteral("edCena"))->isReadOnly());
+
+    // A line put into edit reads its item's deliveries as they stand now.
+    receipt(3, dzien(2, 1), QStringLiteral("6"), QStringLiteral("6.5"), QStringLiteral("B"));
+    ASSERT_TRUE(w->PozDataSet()->locate({QStringLiteral("Indeks")}, {QStringLiteral("B")}));
+    nav(navbEDIT);
+    EXPECT_EQ(w->Dostawy().size(), 2);
+    EXPECT_EQ(pole("WybranaDostawaUID"), d3) << "the line keeps its delivery";
+    EXPECT_EQ(w->findChild<QComboBox*>("cbDostawy")->currentIndex(), 0);
+    nav(navbCANCEL);
 }

@@ -155,7 +155,12 @@ TEST_F(DokListTest, AnIssueUnderEachMethodTakesTheCostItsWarehouseKeeps) {
         int mag;
         int dostawa; // the delivery chosen from the list (-1: the window offers none)
         const char* koszt;
-    } cases[] = {{1, -1, "5@5 2@7"}, {2, -1, "7@7"}, {3, 1, "7@7"}};
+    } cases[] = {{1, -1, "5@5 2@7"},
+                 {2, -1, "7@7"},
+                 {3, 1, "7@7"},
+                 // fixed prices: the oldest units first, each at the book price (the latest delivery's without a
+                 // standard-price change)
+                 {4, -1, "5@7 2@7"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mag);
         receipt(c.mag, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));

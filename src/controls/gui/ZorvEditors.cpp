@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
@@ -79,9 +80,12 @@ void TZorv_DBEdit::writeValue() {
         return;
     if (f->asString() == text())
         return;
+    // A number being typed may start with its sign or separator: until it is a number the field holds none.
+    static const QRegularExpression poczatekLiczby(QStringLiteral("^[+-]?[.,]?$"));
+    const bool brakLiczby = text().isEmpty() || (f->isNumeric() && poczatekLiczby.match(text().trimmed()).hasMatch());
     m_showing = true;
     try {
-        f->setValue(text().isEmpty() ? QVariant() : QVariant(text()));
+        f->setValue(brakLiczby ? QVariant() : QVariant(text()));
     } catch (...) {
         m_showing = false;
         throw;

@@ -459,6 +459,11 @@ void TF_tbl_Cennik::PrzeliczMarze() {
     m_marza->setText(MarzaZCen(liczycWStu(), p, n).toString());
 }
 
+void TF_tbl_Cennik::UstawCeneZakupu(Currency cena) {
+    m_zakup->setText(cena.toFixed(2));
+    PrzeliczMarze();
+}
+
 void TF_tbl_Cennik::CenaZMarzy() {
     if (!m_ds->isEditing())
         return;

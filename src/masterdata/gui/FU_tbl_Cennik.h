@@ -33,6 +33,8 @@ public:
     void PrzeliczMarze();
     // The net price from the margin box and the purchase price (then the gross).
     void CenaZMarzy();
+    // The purchase price the margin box counts from, as a calling window gives it; the margin follows.
+    void UstawCeneZakupu(Currency cena);
     bool ShowItemPrices(int wk, const QString& indeks) override;
 
     TDataSet* Ceny() const { return m_ds; }

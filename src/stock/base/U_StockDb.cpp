@@ -330,4 +330,9 @@ std::function<bool(const QString&)>& PoprawKursDokumentuHook() {
     return hook;
 }
 
+std::function<void(int, int, int)>& PokazNaleznosciHook() {
+    static std::function<void(int, int, int)> hook;
+    return hook;
+}
+
 } // namespace kalvero

@@ -117,5 +117,8 @@ std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const Q
 std::function<bool(const QString& dokTransUid)>& WystawDokSprzedazyHook();
 // Corrects the exchange rate of a document (the exchange-rate library sets it). Unset: not available.
 std::function<bool(const QString& dokTransUid)>& PoprawKursDokumentuHook();
+// Opens the receivables (tryb 1) or liabilities (tryb 2) of a client, `wWalucie` 1 for a foreign-currency document
+// (the sales library sets it). Unset: not available.
+std::function<void(int tryb, int idOdbiorcy, int wWalucie)>& PokazNaleznosciHook();
 
 } // namespace kalvero

@@ -1395,7 +1395,6 @@ void TF_DokList::nowaPozycja() {
         f("NrZlecenia").setValue(m_dok->fieldByName(QStringLiteral("NrZlecenia")).value());
     if (m_jestKorekta && f("CenaZakupu").isNull())
         f("CenaZakupu").setValue(QStringLiteral("0"));
-    m_pola.value(QStringLiteral("wk"))->setEnabled(m_wymaganyWK.isNull());
     nowaPozycjaDodatki();
 }
 
@@ -1450,13 +1449,14 @@ void TF_DokList::IloscWpisana() {
     if (cut != il.asString())
         il.setValue(cut);
     zaladujDostawy();
+    iloscDodatki();
 }
 
-void TF_DokList::zaladujDostawy() {
+void TF_DokList::zaladujDostawy(bool zawsze) {
     m_dostawy.clear();
     m_cbDostawy->clear();
     const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
-    if (!regula(QStringLiteral("Dostawy")) || ind.isNull() || !kartaMaStany()) {
+    if (ind.isNull() || (!zawsze && (!regula(QStringLiteral("Dostawy")) || !kartaMaStany()))) {
         m_cbDostawy->setVisible(false);
         return;
     }
@@ -1506,7 +1506,8 @@ void TF_DokList::WybierzDostawe(int row) {
     if (!pozycjaEdytowana() || row < 0 || row >= m_dostawy.size())
         return;
     const TDostawa& d = m_dostawy[row];
-    const bool kopiujCene = m_metoda == 3 && (m_rodzaj == RdP() || m_wypelnicCenaZak);
+    // A price that may only come from the list is the chosen delivery's.
+    const bool kopiujCene = (m_metoda == 3 && (m_rodzaj == RdP() || m_wypelnicCenaZak)) || cenaZListy();
     if (kopiujCene) {
         m_poz->fieldByName(QStringLiteral("Cena")).setCurrency(d.cenaZakupu);
         CenaWpisana();

@@ -128,6 +128,11 @@ public:
     TDokListDodatki* Dodatki() const { return m_dodatki; }
     // The label of the current line (the toolbar's label command).
     bool DrukujEtykiete() override;
+    // --- price windows and receivables (FU_DokList_Ceny.cpp) ---
+    // The price window of the current line: one item's price list or the price-list editor, by the user's setting.
+    void PokazCennik();
+    // The receivables of the current document's client.
+    bool PokazNaleznosciKontrahenta() override;
 
 protected:
     void AfterShowData() override;
@@ -165,7 +170,7 @@ private:
     void mmWybrany();
     void ustawPolaKursu();
     void zaladujListy();
-    void zaladujDostawy();
+    void zaladujDostawy(bool zawsze = false); // zawsze: whatever the delivery rules say
     void zaladujKorygowane();
     void restartPodsumowania();
     void wyczyscPodsumowanie();
@@ -280,6 +285,15 @@ private:
     void indeksDodatki();
     void stanDodatki(bool inEdit);
     void cenaDodatki();
+    void iloscDodatki(); // a quantity entered: whether the price may only come from the delivery list
+    bool cenaZListy() const;
+    void ustawWyborCeny();
+    void cenaWejscie();
+    void BlokadaWK();
+    void budujWierszIlosci();
+    void budujWierszOpisu();
+    void UstawWierszIlosci();
+    void UstawWierszOpisu();
     bool marzaDozwolona() const;
     void pokazPanelMarzy();
     Currency marzaRozchodu(Currency cena);

@@ -1,7 +1,6 @@
 // The line page's attributes and price tools: the issue margin typed as a percentage, the item found by serial
 // number or barcode, the whole stock of an assortment node, colours and expiry dates with their stock, the price
 // list and the client's earlier prices, the client discount, packaging and the order-line number.
-#include "FU_Cennik.h"
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_DokList.h"
@@ -31,12 +30,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace kalvero {
 
@@ -113,7 +114,19 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     QLineEdit* edNrSeryjny = nullptr;
     QLineEdit* edIndeks = nullptr;
     QLineEdit* edIloscB = nullptr;
+    QString indeksPoprzedni; // the line's item when its editing began, to tell a changed item
     int tryb = 0;
+    // the quantity row: the quantity, and under it the kilometres and cubic metres
+    QWidget* panel43 = nullptr;
+    QWidget* panel11 = nullptr;
+    QWidget* rowIloscM3 = nullptr;
+    QLineEdit* edIloscKM = nullptr;
+    QLineEdit* edIloscM3 = nullptr;
+    // the description row: a memo, or a one-line grade under a flat-rate VAT code
+    QPlainTextEdit* edOpisTowaru = nullptr;
+    QLineEdit* edOpisGatunekTowaru = nullptr;
+    QLabel* labOpis = nullptr;
+    bool opisPokazywany = false;
     bool enterWykonany = false; // Enter did the search; leaving the field right after does not repeat it
     // the margin
     QWidget* panMarzaR = nullptr;
@@ -226,6 +239,8 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     }
+    if (event->type() == QEvent::FocusIn && watched == w->m_pola.value(QStringLiteral("cena")))
+        w->Guarded([this] { w->cenaWejscie(); });
     if (watched == edMarzaR && event->type() == QEvent::FocusIn)
         marzaPrzyWejsciu = LiczbaWpisana(edMarzaR->text());
     if (watched == edIloscB && event->type() == QEvent::FocusIn) {
@@ -334,7 +349,7 @@ void TF_DokList::budujPozycjeDodatki() {
     });
     p.btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), rowIndeks);
     p.btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
-    Za(rowIndeks, p.edIndeks, p.btnSzukaj);
+    Uklad(rowIndeks)->insertWidget(Uklad(rowIndeks)->indexOf(p.edIndeks), p.btnSzukaj);
     connect(p.btnSzukaj, &QPushButton::clicked, this, [this] {
         if (!F_Search)
             return;
@@ -395,6 +410,12 @@ void TF_DokList::budujPozycjeDodatki() {
     // The quantity edit holds one unit for a serial number.
     p.edIloscB = pole("iloscbrutto");
     p.edIloscB->installEventFilter(m_px);
+    budujWierszIlosci();
+    budujWierszOpisu();
+    // A code that fixes the card refuses another one with its message.
+    connect(qobject_cast<QComboBox*>(m_pola.value(QStringLiteral("wk"))), qOverload<int>(&QComboBox::activated), this,
+            [this] { Guarded([this] { BlokadaWK(); }); });
+    m_pola.value(QStringLiteral("cena"))->installEventFilter(m_px);
 
     // The price row: the price menus and the margin panel, which replaces the plain margin label.
     QWidget* rowCena = wiersz("visible4");
@@ -497,32 +518,7 @@ void TF_DokList::budujPozycjeDodatki() {
     p.btnPokazCennik = new QPushButton(QStringLiteral("ce&nnik"), rowBrutto);
     p.btnPokazCennik->setObjectName(QStringLiteral("btnPokazCennik"));
     NaKoniec(rowBrutto, p.btnPokazCennik);
-    connect(p.btnPokazCennik, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
-            if (!m_poz->active() || ind.isNull())
-                return;
-            const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-            Currency cena = m_poz->fieldByName(QStringLiteral("Cena")).asCurrency().value_or(Currency());
-            if (const auto k = kurs(); k && !k->isZero())
-                cena = RoundCurr(cena * *k);
-            StockLinesDb::UtworzCennik(Conn(), wk, ind.asString(), cena);
-            auto* cennik = qobject_cast<TF_Cennik*>(ShowMyForm(QStringLiteral("TF_Cennik")));
-            if (!cennik || !cennik->isVisible())
-                return;
-            const auto zbytu = m_poz->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency();
-            if (m_rodzaj == RdR()) {
-                cennik->CenaZakupuPanelu =
-                    StockLinesDb::MarzaKoszt(Conn(), G().CurrentMag, wk, ind.asString(),
-                                             m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
-            } else {
-                cennik->CenaZakupuPanelu = cena;
-            }
-            cennik->CenaNettoPanelu = zbytu.value_or(cena);
-            cennik->UstawFiltrIndeksu(wk, ind.asString());
-            cennik->PokazPanelMarzy();
-        });
-    });
+    connect(p.btnPokazCennik, &QPushButton::clicked, this, [this] { Guarded([this] { PokazCennik(); }); });
 
     // The sale prices of a line follow each other through the VAT rate while one of them is typed.
     auto* edZbytuNetto = pole("cenazbytunetto");
@@ -747,10 +743,7 @@ void TF_DokList::kodDodatki() {
     m_px->btnCenaKlienta->setVisible(rozchod);
     m_px->rowAsort->setVisible(m_kody->active() && !m_kody->isEmpty() &&
                                m_kody->fieldByName(QStringLiteral("RozchodCalegoStanu")).asBoolean());
-    // A flat-rate VAT code describes the line's grade instead.
-    if (QWidget* opis = m_wiersze.value(QStringLiteral("dsrow_opis")))
-        if (auto* l = opis->findChild<QLabel*>())
-            l->setText(m_vatRyczalt.isEmpty() ? QStringLiteral("Opis") : QStringLiteral("Gatunek"));
+    UstawWierszOpisu();
     // A warehouse that makes its price lists itself needs no price list from a line.
     m_px->btnPokazCennik->setEnabled(!G().ZakladacCennik);
 }
@@ -774,6 +767,7 @@ void TF_DokList::nowaPozycjaDodatki() {
     p.dniWaznosci = 1000000;
     p.wymagaDatyWaznosci = false;
     p.edNrSeryjny->clear();
+    p.indeksPoprzedni.clear();
     p.edMarzaR->clear();
     p.marzaPrzyWejsciu = Currency();
     p.opakIloscWczytana.clear();
@@ -788,6 +782,14 @@ void TF_DokList::indeksDodatki() {
         return;
     const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
     const QString indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
+    // Another item on an issue by actual prices: its delivery is to be chosen again from its own list.
+    const bool zmiana = indeks.compare(m_px->indeksPoprzedni, Qt::CaseInsensitive) != 0;
+    m_px->indeksPoprzedni = indeks;
+    if (zmiana && m_rodzaj == RdR() && m_metoda == 3 && kartaMaStany()) {
+        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
+        m_cbDostawy->setCurrentIndex(-1);
+    }
+    ustawWyborCeny();
     // The client's discount on the item, when the code shows discounts.
     if (Nazwane(m_defFoot, QStringLiteral("UpustProcent")) && m_dok->active() && !m_dok->isEmpty() &&
         !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull()) {
@@ -811,11 +813,18 @@ void TF_DokList::stanDodatki(bool inEdit) {
     p.cbPartie->setVisible(false);
     p.edIloscB->setReadOnly(false);
     if (inEdit && m_poz->state() == DataSetState::Edit) {
-        // An existing line put into edit: its stored package count, its expiry date's rules.
+        // An existing line put into edit: its stored package count, its expiry date's rules and, on an issue by
+        // actual prices, the item's deliveries as they stand now.
         p.opakIloscWczytana = m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asString();
+        p.indeksPoprzedni = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
         if (WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("TerminPrzydDoSpoz")))
             ustawDateWaznosci(false);
+        if (m_metoda == 3)
+            zaladujDostawy(true);
     }
+    if (inEdit)
+        UstawWierszIlosci();
+    ustawWyborCeny();
     if (inEdit)
         UstawTrybSzukania();
     else {
@@ -830,6 +839,11 @@ void TF_DokList::cenaDodatki() {
     if (!m_px)
         return;
     PokazCenePoUpuscie();
+    // A "było" line with its purchase price typed under actual prices stands on its own delivery.
+    if (pozycjaEdytowana() && m_metoda == 3 && m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 &&
+        m_poz->fieldByName(QStringLiteral("CenaZakupu")).asCurrency().value_or(Currency()) > Currency())
+        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
+            .setValue(m_poz->fieldByName(QStringLiteral("UID")).value());
     if (m_px->zmianaCenyZMarzy || !marzaDozwolona() || !pozycjaEdytowana())
         return;
     const auto cena = m_poz->fieldByName(QStringLiteral("Cena")).asCurrency();
@@ -864,6 +878,8 @@ void TF_DokList::WybranoTrybSzukania(int tryb) {
     if (pozycjaEdytowana()) {
         if (m_poz->state() == DataSetState::Insert)
             m_poz->fieldByName(QStringLiteral("UID_KartSeria")).clear();
+        else
+            IndeksWpisany();
         UstawTrybSzukania();
     }
 }
@@ -1262,6 +1278,175 @@ QString TF_DokList::NastepnaPozZamDokumentu() {
     if (m_dokUid.isEmpty())
         return NastepnaPozZam(QString());
     return NastepnaPozZam(StockLinesDb::OstatniaPozZam(Conn(), m_dokUid));
+}
+
+// ------------------------------------------------------------------------------------------------ quantity and
+// description rows
+
+// The quantity row holds the quantity (Panel43) and, under it, the kilometres (Panel11) and the cubic metres.
+void TF_DokList::budujWierszIlosci() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* row = m_wiersze.value(QStringLiteral("dsrow_visible3"));
+    QHBoxLayout* h = Uklad(row);
+    p.panel43 = new QWidget(row);
+    p.panel43->setObjectName(QStringLiteral("Panel43"));
+    auto* h43 = new QHBoxLayout(p.panel43);
+    h43->setContentsMargins(0, 0, 0, 0);
+    while (QLayoutItem* it = h->takeAt(0)) {
+        if (QWidget* x = it->widget()) {
+            h43->addWidget(x);
+            delete it;
+        } else {
+            h43->addItem(it);
+        }
+    }
+    if (auto* caption = qobject_cast<QLabel*>(h43->itemAt(0)->widget()))
+        caption->setText(QStringLiteral("Ilość / nr partii"));
+    auto* kolumna = new QWidget(row);
+    auto* v = new QVBoxLayout(kolumna);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(p.panel43);
+    auto podwiersz = [&](const char* name, const char* caption, const char* edit, const char* field) {
+        auto* r = new QWidget(kolumna);
+        r->setObjectName(QLatin1String(name));
+        auto* rh = new QHBoxLayout(r);
+        rh->setContentsMargins(0, 0, 0, 0);
+        auto* l = new QLabel(QString::fromUtf8(caption), r);
+        l->setFixedWidth(150);
+        rh->addWidget(l);
+        auto* e = new TZorv_DBEdit(r);
+        e->setObjectName(QLatin1String(edit));
+        e->setMaximumWidth(170);
+        e->UCase1stLetter = false;
+        e->setDataSource(SourceOf(m_poz));
+        e->setDataField(QLatin1String(field));
+        m_pola.insert(QString::fromLatin1(field).toLower(), e);
+        rh->addWidget(e);
+        rh->addStretch();
+        v->addWidget(r);
+        return std::pair<QWidget*, QLineEdit*>{r, e};
+    };
+    std::tie(p.panel11, p.edIloscKM) = podwiersz("Panel11", "Ilość km", "edIloscKM", "Ilosc_km");
+    std::tie(p.rowIloscM3, p.edIloscM3) = podwiersz("DSRow_Ilosc_m3", "Ilość m3", "edIloscM3", "ILosc_m3");
+    h->addWidget(kolumna);
+    UstawWierszIlosci();
+}
+
+// At the start and after every Add or Edit only the quantity shows; kilometres and cubic metres are not typed.
+void TF_DokList::UstawWierszIlosci() {
+    TPozycjeDodatki& p = *m_px;
+    p.panel11->setVisible(false);
+    p.rowIloscM3->setVisible(false);
+    p.edIloscKM->setEnabled(false);
+    p.edIloscM3->setEnabled(false);
+}
+
+// The description row: the line's Opis as a memo, or as a one-line grade.
+void TF_DokList::budujWierszOpisu() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* row = m_wiersze.value(QStringLiteral("dsrow_opis"));
+    p.labOpis = qobject_cast<QLabel*>(Uklad(row)->itemAt(0)->widget());
+    p.edOpisGatunekTowaru = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("poz_opis")));
+    p.edOpisGatunekTowaru->setObjectName(QStringLiteral("edOpisGatunekTowaru"));
+    p.edOpisTowaru = new QPlainTextEdit(row);
+    p.edOpisTowaru->setObjectName(QStringLiteral("edOpisTowaru"));
+    p.edOpisTowaru->setMaximumWidth(480);
+    p.edOpisTowaru->setTabChangesFocus(true);
+    Za(row, p.edOpisGatunekTowaru, p.edOpisTowaru);
+    auto* link = new TFieldLink(p.edOpisTowaru);
+    link->setDataSource(SourceOf(m_poz));
+    link->DataField = QStringLiteral("Opis");
+    auto pokaz = [this, link] {
+        TPozycjeDodatki& px = *m_px;
+        TField* f = link->field();
+        const QString t = f ? f->asString() : QString();
+        if (t == px.edOpisTowaru->toPlainText())
+            return;
+        px.opisPokazywany = true;
+        px.edOpisTowaru->setPlainText(t);
+        px.opisPokazywany = false;
+    };
+    link->OnDataChange = pokaz;
+    connect(p.edOpisTowaru, &QPlainTextEdit::textChanged, this, [this, link] {
+        TPozycjeDodatki& px = *m_px;
+        TField* f = link->field();
+        if (px.opisPokazywany || !f || !link->editing())
+            return;
+        const QString t = px.edOpisTowaru->toPlainText();
+        if (t != f->asString())
+            Guarded([f, t] { f->setValue(t.isEmpty() ? QVariant() : QVariant(t)); });
+    });
+    UstawWierszOpisu();
+}
+
+void TF_DokList::UstawWierszOpisu() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* row = m_wiersze.value(QStringLiteral("dsrow_opis"));
+    // A flat-rate VAT code describes the line's grade in one line instead.
+    const bool gatunek = !m_vatRyczalt.trimmed().isEmpty();
+    p.labOpis->setText(gatunek ? QStringLiteral("Gatunek") : QStringLiteral("Opis"));
+    row->setFixedHeight(gatunek ? 25 : 50);
+    p.edOpisGatunekTowaru->setVisible(gatunek);
+    p.edOpisTowaru->setVisible(!gatunek);
+}
+
+// ------------------------------------------------------------------------------------------------ card and price entry
+
+void TF_DokList::BlokadaWK() {
+    if (!pozycjaEdytowana() || m_wymaganyWK.isNull())
+        return;
+    TField& wk = m_poz->fieldByName(QStringLiteral("WK"));
+    if (!wk.isNull() && wk.asInteger() == m_wymaganyWK.toLongLong())
+        return;
+    wk.setValue(m_wymaganyWK.toInt());
+    // The refused card is not the user's last choice either.
+    prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"), wk.asString());
+    throw EDataSetError("Nie można zmieniać wartości WK ustawionej w słowniku Kodów Dokumentu");
+}
+
+// Whether the line's price may only be one of its deliveries' prices.
+bool TF_DokList::cenaZListy() const {
+    return pozycjaEdytowana() && !m_poz->fieldByName(QStringLiteral("Indeks")).isNull() && kartaMaStany() &&
+           regula(QStringLiteral("Wybor"));
+}
+
+void TF_DokList::iloscDodatki() {
+    ustawWyborCeny();
+}
+
+// A price only from the list is not typed: the net and gross prices and the margin are read-only.
+void TF_DokList::ustawWyborCeny() {
+    if (!m_px)
+        return;
+    const bool zListy = cenaZListy();
+    for (QWidget* x : {m_pola.value(QStringLiteral("cena")), m_pola.value(QStringLiteral("cenabrutto")),
+                       static_cast<QWidget*>(m_px->edMarzaR)})
+        if (auto* e = qobject_cast<QLineEdit*>(x))
+            e->setReadOnly(zListy);
+}
+
+// Entering the price of a new line issued by actual prices: one delivery is taken at once; of several, the list
+// opens, at the batch the batch search found.
+void TF_DokList::cenaWejscie() {
+    if (m_metoda != 3 || !m_poz->active() || m_poz->state() != DataSetState::Insert || m_dostawy.isEmpty())
+        return;
+    if (m_dostawy.size() == 1) {
+        if (m_cbDostawy->currentIndex() != 0)
+            WybierzDostawe(0);
+        return;
+    }
+    if (m_cbDostawy->currentIndex() >= 0)
+        return; // chosen already
+    const QString partia = m_px->nrPartiiDoWyboru;
+    if (!partia.isEmpty())
+        for (int i = 0; i < m_dostawy.size(); ++i)
+            if (m_dostawy[i].nrPartii.startsWith(partia)) {
+                m_cbDostawy->setCurrentIndex(i);
+                break;
+            }
+    if (m_cbDostawy->isVisible())
+        m_cbDostawy->showPopup();
 }
 
 } // namespace kalvero
