@@ -67,14 +67,7 @@ protected:
         QApplication::processEvents();
     }
     // Saved under KALVERO_SCREENSHOTS when that is set, to look at; nothing otherwise.
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    static void Shot(QWidget* widget, const QString& name) { SaveScreenshot(widget, name); }
 
     std::unique_ptr<ProgramHarness> harness;
     TF_DokList* w = nullptr;
