@@ -66,7 +66,8 @@ void answerTrace(const QString& reason) {
 } // namespace
 
 // A new invoice entered in the window: the client typed, the candidates fetched by client and ticked, the save numbers
-// and binds them; pages 3 and 4 show the lines and totals of the saved document.
+// and binds them; pages 3 and 4 show the lines and totals of the saved document. A next document fetches by typed
+// numbers, which must be numbers.
 TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     const QString wz1 = issue(5, day(3, 10));
     saleLine(wz1, QStringLiteral("V23"), QStringLiteral("3"), QStringLiteral("10.00"), QStringLiteral("12.30"),
@@ -126,6 +127,25 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     harness->dialogs.clear();
     w.PobierzListeDokTrans();
     EXPECT_EQ(harness->dialogs.size(), 1);
+
+    // By typed numbers: a text that is no number is not taken into the list; a number is, and finds its document.
+    const QString wz3 = issue(5, day(3, 12));
+    saleLine(wz3, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    ds->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(5);
+    w.CbPobierzDokumenty()->setCurrentIndex(0); // "wg podanych numerów"
+    auto* numery = w.findChild<QComboBox*>(QStringLiteral("CbListaNrDok"));
+    auto* dodaj = w.findChild<QPushButton*>(QStringLiteral("btnNrKodAdd"));
+    numery->setEditText(QStringLiteral("3 OR 1=1"));
+    dodaj->click();
+    EXPECT_EQ(numery->count(), 0);
+    numery->setEditText(
+        db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz3}).toString());
+    dodaj->click();
+    EXPECT_EQ(numery->count(), 1);
+    w.PobierzListeDokTrans();
+    ASSERT_EQ(w.GridDokTrans()->rowCount(), 1);
+    EXPECT_EQ(w.GridDokTrans()->item(0, 10)->text(), wz3);
     w.Navigator()->BtnClick(navbCANCEL);
 }
 
