@@ -2,22 +2,16 @@
 
 // What every benchmark program does around its measurements: a scratch database made from the test cluster's
 // template, dropped afterwards whatever happened, and the median of repeated timings.
+#include "BenchMeasure.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace kalvero::bench {
-
-inline double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Creates the scratch database `<prefix>_<pid>`, fills it with `build` (the time it took printed after `what`),
 // runs `measure` on it and drops it. Returns what `measure` returns, or 2 when anything failed.

@@ -4,7 +4,7 @@
 // three, so they start from the same state and cache. (2) The explosion of a 6-level recipe with 2,000 materials
 // through sp_ListaPozDlaRecTree against a bare recursive walk of the same lines (goal: well under a second).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
-#include "TestDb.h"
+#include "BenchScratchDb.h"
 #include "U_CenyDb.h"
 #include "U_DbConnection.h"
 #include "U_DbError.h"
@@ -63,16 +63,10 @@ double best(DbConnection& c, const std::function<void()>& step) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_ceny_%1").arg(QCoreApplication::applicationPid());
-    int rc = 2;
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            db.execScript(QString::fromUtf8(kData));
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_ceny"), "100,000 price rows and a 6-level recipe",
+        [](DbConnection& db) { db.execScript(QString::fromUtf8(kData)); },
+        [](DbConnection& db) {
             QStringList uids;
             for (int g = 1; g <= 100000; ++g)
                 uids << QStringLiteral("C%1").arg(g);
@@ -112,21 +106,6 @@ int main(int argc, char** argv) {
             std::printf(
                 "explosion of a 6-level recipe: %d rows in %.1f ms (bare recursive walk %.1f ms; goal < 1000 ms)\n",
                 rows, expl, bare);
-            rc = ratio <= 3.0 && expl < 1000 ? 0 : 1;
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (...) {
-        std::fprintf(stderr, "the benchmark's database was not dropped\n");
-    }
-    return 2;
+            return ratio <= 3.0 && expl < 1000 ? 0 : 1;
+        });
 }

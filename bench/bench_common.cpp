@@ -1,6 +1,7 @@
 // The document-number filter of a long list (20,000 numbers, each once, plus repeats) against the same IN list
 // joined by hand from the parsed numbers, both in this process on the same text. Prints the median times and
 // their ratio (goal: within 3, and linear: the 40,000-number list takes about twice the 20,000 one).
+#include "BenchMeasure.h"
 #include "U_Common.h"
 
 #include <QElapsedTimer>
@@ -11,13 +12,9 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString MakeList(int count) {
     QStringList items;
@@ -50,7 +47,7 @@ template <typename F> double Time(F&& f) {
         f();
         runs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return Median(runs);
+    return median(runs);
 }
 
 } // namespace

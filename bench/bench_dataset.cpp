@@ -4,7 +4,7 @@
 // that serves its order. Each comparison runs both sides on the same connection, rows and warm cache, and
 // takes the median of repeated runs. Needs the test cluster: build/tests/kalvero_testdb start (and stop
 // afterwards).
-#include "TestDb.h"
+#include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 
@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -46,12 +46,6 @@ void Fill(DbConnection& c, int rows) {
     c.exec(QStringLiteral("ANALYZE tblBenchKartOp"));
 }
 
-long PeakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
 // Open and show the first rows in a grid; returns milliseconds.
 double TimeToFirstRows(DbConnection& c, QTableView& view, TDataSet& ds) {
     QElapsedTimer t;
@@ -63,11 +57,6 @@ double TimeToFirstRows(DbConnection& c, QTableView& view, TDataSet& ds) {
     (void)view.model()->index(0, 0).data();
     return double(t.nsecsElapsed()) / 1e6;
     Q_UNUSED(c);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The same statement as the dataset's, with the value bound, read whole in one round trip.
@@ -102,165 +91,157 @@ ANALYZE tblBenchCennik;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString name = test::UniqueName(QStringLiteral("bench"));
-    DbConnection admin;
-    admin.open(test::TestServer::adminParams());
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-    int rc = 0;
-    {
-        DbConnection c;
-        c.open(test::TestServer::adminParams(name));
-        c.execScript(QString::fromUtf8(kTable));
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_dataset"), "the item-like table",
+        [](DbConnection& c) { c.execScript(QString::fromUtf8(kTable)); },
+        [](DbConnection& c) {
+            // --- open and scroll ---
+            double first[2] = {0, 0};
+            const int sizes[2] = {1000, 100000};
+            double scrollMs = 0;
+            for (int k = 0; k < 2; ++k) {
+                c.exec(QStringLiteral("TRUNCATE tblBenchKartOp"));
+                Fill(c, sizes[k]);
+                double best = 1e9;
+                for (int rep = 0; rep < 3; ++rep) {
+                    TDataSet ds(&c);
+                    ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp ORDER BY WK, Indeks"));
+                    TDataSource src(&ds);
+                    TDataSetModel model(&src);
+                    QTableView view;
+                    view.setModel(&model);
+                    best = std::min(best, TimeToFirstRows(c, view, ds));
+                    if (k == 1 && rep == 2) {
+                        QElapsedTimer t;
+                        t.start();
+                        // Scroll page by page to the end, as a user holding Page Down would.
+                        QScrollBar* sb = view.verticalScrollBar();
+                        while (!ds.allFetched() || sb->value() < sb->maximum()) {
+                            sb->setValue(sb->value() + sb->pageStep() * 50);
+                            QApplication::processEvents();
+                        }
+                        scrollMs = double(t.nsecsElapsed()) / 1e6;
+                        std::printf("rows in grid after scrolling: %d\n", model.rowCount());
+                    }
+                }
+                first[k] = best;
+            }
+            const double openRatio = first[1] / first[0];
+            std::printf("open + first rows shown, 1,000 rows:   %8.2f ms\n", first[0]);
+            std::printf("open + first rows shown, 100,000 rows: %8.2f ms\n", first[1]);
+            std::printf("ratio 100,000 / 1,000: %.2f (goal: within 2)\n", openRatio);
+            std::printf("scrolling the grid over 100,000 rows: %8.2f ms\n", scrollMs);
+            std::printf("peak resident memory: %ld MB (goal: under 200 MB)\n", bench::PeakRssMb());
 
-        // --- open and scroll ---
-        double first[2] = {0, 0};
-        const int sizes[2] = {1000, 100000};
-        double scrollMs = 0;
-        for (int k = 0; k < 2; ++k) {
-            c.exec(QStringLiteral("TRUNCATE tblBenchKartOp"));
-            Fill(c, sizes[k]);
-            double best = 1e9;
+            // --- batch save of 1,000 edited rows ---
+            double batchBest = 1e9, plainBest = 1e9;
             for (int rep = 0; rep < 3; ++rep) {
                 TDataSet ds(&c);
-                ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp ORDER BY WK, Indeks"));
-                TDataSource src(&ds);
-                TDataSetModel model(&src);
-                QTableView view;
-                view.setModel(&model);
-                best = std::min(best, TimeToFirstRows(c, view, ds));
-                if (k == 1 && rep == 2) {
-                    QElapsedTimer t;
-                    t.start();
-                    // Scroll page by page to the end, as a user holding Page Down would.
-                    QScrollBar* sb = view.verticalScrollBar();
-                    while (!ds.allFetched() || sb->value() < sb->maximum()) {
-                        sb->setValue(sb->value() + sb->pageStep() * 50);
-                        QApplication::processEvents();
-                    }
-                    scrollMs = double(t.nsecsElapsed()) / 1e6;
-                    std::printf("rows in grid after scrolling: %d\n", model.rowCount());
-                }
-            }
-            first[k] = best;
-        }
-        const double openRatio = first[1] / first[0];
-        std::printf("open + first rows shown, 1,000 rows:   %8.2f ms\n", first[0]);
-        std::printf("open + first rows shown, 100,000 rows: %8.2f ms\n", first[1]);
-        std::printf("ratio 100,000 / 1,000: %.2f (goal: within 2)\n", openRatio);
-        std::printf("scrolling the grid over 100,000 rows: %8.2f ms\n", scrollMs);
-        std::printf("peak resident memory: %ld MB (goal: under 200 MB)\n", PeakRssMb());
-
-        // --- batch save of 1,000 edited rows ---
-        double batchBest = 1e9, plainBest = 1e9;
-        for (int rep = 0; rep < 3; ++rep) {
-            TDataSet ds(&c);
-            ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp WHERE Indeks <= 'IND0001000' ORDER BY Indeks"));
-            ds.open();
-            for (ds.first(); !ds.eof(); ds.next()) {
-                ds.edit();
-                ds.fieldByName(QStringLiteral("Nazwa"))
-                    .setValue(QStringLiteral("Zmieniony %1 %2").arg(rep).arg(ds.recNo()));
-                ds.fieldByName(QStringLiteral("CenaSprzedazy")).setValue(QStringLiteral("%1.2500").arg(ds.recNo()));
-                if (ds.recNo() == ds.recordCount())
-                    break;
-            }
-            ds.post();
-            QElapsedTimer t;
-            t.start();
-            ds.updateBatch();
-            batchBest = std::min(batchBest, double(t.nsecsElapsed()) / 1e6);
-
-            // The same rows in one multi-row statement.
-            QStringList values;
-            QVariantList args;
-            for (int i = 1; i <= 1000; ++i) {
-                values << QStringLiteral("(?, ?, CAST(? AS numeric))");
-                args << QStringLiteral("IND%1").arg(i, 7, 10, QLatin1Char('0'))
-                     << QStringLiteral("Prosty %1 %2").arg(rep).arg(i) << QStringLiteral("%1.5000").arg(i);
-            }
-            t.restart();
-            c.exec(
-                QStringLiteral("UPDATE tblBenchKartOp k SET Nazwa = v.n, CenaSprzedazy = v.c, "
-                               "Aktualizacja = clock_timestamp() FROM (VALUES %1) AS v(i, n, c) WHERE k.Indeks = v.i")
-                    .arg(values.join(QStringLiteral(", "))),
-                args);
-            plainBest = std::min(plainBest, double(t.nsecsElapsed()) / 1e6);
-        }
-        std::printf("batch save of 1,000 edited rows:        %8.2f ms\n", batchBest);
-        std::printf("plain multi-row statement, same rows:   %8.2f ms\n", plainBest);
-        std::printf("ratio batch / plain: %.2f (goal: within 3)\n", batchBest / plainBest);
-        std::printf("peak resident memory: %ld MB\n", PeakRssMb());
-
-        // --- a one-row dataset against the plain statement ---
-        {
-            // One row by its key, as a window reads the row it shows.
-            const QString sql = QStringLiteral("SELECT * FROM tblBenchKartOp WHERE UID = ?");
-            const QByteArray plain = "SELECT * FROM tblBenchKartOp WHERE UID = $1";
-            c.forgetCatalogue();
-            QElapsedTimer t;
-            t.start();
-            {
-                TDataSet ds(&c);
-                ds.setSQL(sql, {QStringLiteral("UID-500")});
+                ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp WHERE Indeks <= 'IND0001000' ORDER BY Indeks"));
                 ds.open();
-                (void)ds.keyFields(); // what a first edit reads from the catalogue
-            }
-            const double firstMs = double(t.nsecsElapsed()) / 1e6;
-            std::vector<double> ours, hand;
-            for (int i = 0; i < 300; ++i) {
-                const QString indeks = QStringLiteral("UID-%1").arg(1 + i * 3);
+                for (ds.first(); !ds.eof(); ds.next()) {
+                    ds.edit();
+                    ds.fieldByName(QStringLiteral("Nazwa"))
+                        .setValue(QStringLiteral("Zmieniony %1 %2").arg(rep).arg(ds.recNo()));
+                    ds.fieldByName(QStringLiteral("CenaSprzedazy")).setValue(QStringLiteral("%1.2500").arg(ds.recNo()));
+                    if (ds.recNo() == ds.recordCount())
+                        break;
+                }
+                ds.post();
+                QElapsedTimer t;
+                t.start();
+                ds.updateBatch();
+                batchBest = std::min(batchBest, double(t.nsecsElapsed()) / 1e6);
+
+                // The same rows in one multi-row statement.
+                QStringList values;
+                QVariantList args;
+                for (int i = 1; i <= 1000; ++i) {
+                    values << QStringLiteral("(?, ?, CAST(? AS numeric))");
+                    args << QStringLiteral("IND%1").arg(i, 7, 10, QLatin1Char('0'))
+                         << QStringLiteral("Prosty %1 %2").arg(rep).arg(i) << QStringLiteral("%1.5000").arg(i);
+                }
                 t.restart();
-                TDataSet ds(&c);
-                ds.setSQL(sql, {indeks});
-                ds.open();
-                (void)ds.fieldByName(QStringLiteral("Nazwa")).asString();
-                ds.close();
-                ours.push_back(double(t.nsecsElapsed()) / 1e6);
-                hand.push_back(PlainStatementMs(c, plain, indeks.toUtf8()));
+                c.exec(QStringLiteral(
+                           "UPDATE tblBenchKartOp k SET Nazwa = v.n, CenaSprzedazy = v.c, "
+                           "Aktualizacja = clock_timestamp() FROM (VALUES %1) AS v(i, n, c) WHERE k.Indeks = v.i")
+                           .arg(values.join(QStringLiteral(", "))),
+                       args);
+                plainBest = std::min(plainBest, double(t.nsecsElapsed()) / 1e6);
             }
-            std::printf("one-row dataset, first open on the connection (with its catalogue read): %8.3f ms\n", firstMs);
-            std::printf("one-row dataset opened and closed (median of 300):  %8.3f ms\n", Median(ours));
-            std::printf("the same statement through libpq (median of 300):   %8.3f ms\n", Median(hand));
-            std::printf("ratio dataset / plain: %.2f (goal: near 1)\n", Median(ours) / Median(hand));
-        }
+            std::printf("batch save of 1,000 edited rows:        %8.2f ms\n", batchBest);
+            std::printf("plain multi-row statement, same rows:   %8.2f ms\n", plainBest);
+            std::printf("ratio batch / plain: %.2f (goal: within 3)\n", batchBest / plainBest);
+            std::printf("peak resident memory: %ld MB\n", bench::PeakRssMb());
 
-        // --- a sorted table of 100,000 rows: time to the first rows, with and without the index ---
-        {
-            c.execScript(QString::fromUtf8(kPrices));
-            // asTable false: a query of the whole table, read whole and sorted on the client.
-            auto openSorted = [&](bool asTable = true) {
-                std::vector<double> times;
-                for (int rep = 0; rep < 7; ++rep) {
-                    QElapsedTimer t;
-                    t.start();
+            // --- a one-row dataset against the plain statement ---
+            {
+                // One row by its key, as a window reads the row it shows.
+                const QString sql = QStringLiteral("SELECT * FROM tblBenchKartOp WHERE UID = ?");
+                const QByteArray plain = "SELECT * FROM tblBenchKartOp WHERE UID = $1";
+                c.forgetCatalogue();
+                QElapsedTimer t;
+                t.start();
+                {
                     TDataSet ds(&c);
-                    if (asTable)
-                        ds.setTableName(QStringLiteral("tblBenchCennik"));
-                    else
-                        ds.setSQL(QStringLiteral("SELECT * FROM tblBenchCennik"));
-                    ds.setSort(QStringLiteral("Typ ASC, WazneOd DESC"));
+                    ds.setSQL(sql, {QStringLiteral("UID-500")});
                     ds.open();
-                    (void)ds.fieldByName(QStringLiteral("Indeks")).asString();
-                    times.push_back(double(t.nsecsElapsed()) / 1e6);
+                    (void)ds.keyFields(); // what a first edit reads from the catalogue
                 }
-                return Median(times);
-            };
-            const double without = openSorted();
-            c.execScript(QStringLiteral("CREATE INDEX tblBenchCennik_Typ ON tblBenchCennik (Typ, WazneOd DESC);"
-                                        "ANALYZE tblBenchCennik"));
-            const double with = openSorted();
-            const double client = openSorted(false);
-            std::printf("read whole and sorted on the client:                                      %8.2f ms\n", client);
-            std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
-                        without);
-            std::printf("the same with the index that serves it:                                   %8.2f ms\n", with);
-            std::printf("ratio without / with: %.1f\n", without / with);
-        }
-    }
-    try {
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (...) {
-        rc = 1;
-    }
-    return rc;
+                const double firstMs = double(t.nsecsElapsed()) / 1e6;
+                std::vector<double> ours, hand;
+                for (int i = 0; i < 300; ++i) {
+                    const QString indeks = QStringLiteral("UID-%1").arg(1 + i * 3);
+                    t.restart();
+                    TDataSet ds(&c);
+                    ds.setSQL(sql, {indeks});
+                    ds.open();
+                    (void)ds.fieldByName(QStringLiteral("Nazwa")).asString();
+                    ds.close();
+                    ours.push_back(double(t.nsecsElapsed()) / 1e6);
+                    hand.push_back(PlainStatementMs(c, plain, indeks.toUtf8()));
+                }
+                std::printf("one-row dataset, first open on the connection (with its catalogue read): %8.3f ms\n",
+                            firstMs);
+                std::printf("one-row dataset opened and closed (median of 300):  %8.3f ms\n", median(ours));
+                std::printf("the same statement through libpq (median of 300):   %8.3f ms\n", median(hand));
+                std::printf("ratio dataset / plain: %.2f (goal: near 1)\n", median(ours) / median(hand));
+            }
+
+            // --- a sorted table of 100,000 rows: time to the first rows, with and without the index ---
+            {
+                c.execScript(QString::fromUtf8(kPrices));
+                // asTable false: a query of the whole table, read whole and sorted on the client.
+                auto openSorted = [&](bool asTable = true) {
+                    std::vector<double> times;
+                    for (int rep = 0; rep < 7; ++rep) {
+                        QElapsedTimer t;
+                        t.start();
+                        TDataSet ds(&c);
+                        if (asTable)
+                            ds.setTableName(QStringLiteral("tblBenchCennik"));
+                        else
+                            ds.setSQL(QStringLiteral("SELECT * FROM tblBenchCennik"));
+                        ds.setSort(QStringLiteral("Typ ASC, WazneOd DESC"));
+                        ds.open();
+                        (void)ds.fieldByName(QStringLiteral("Indeks")).asString();
+                        times.push_back(double(t.nsecsElapsed()) / 1e6);
+                    }
+                    return median(times);
+                };
+                const double without = openSorted();
+                c.execScript(QStringLiteral("CREATE INDEX tblBenchCennik_Typ ON tblBenchCennik (Typ, WazneOd DESC);"
+                                            "ANALYZE tblBenchCennik"));
+                const double with = openSorted();
+                const double client = openSorted(false);
+                std::printf("read whole and sorted on the client:                                      %8.2f ms\n",
+                            client);
+                std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
+                            without);
+                std::printf("the same with the index that serves it:                                   %8.2f ms\n",
+                            with);
+                std::printf("ratio without / with: %.1f\n", without / with);
+            }
+            return 0;
+        });
 }

@@ -6,8 +6,8 @@
 //   against the same 1,000 lines written by one INSERT ... SELECT in one transaction, so the engine books the same
 //   lines in both (goal: within 3 times).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchScratchDb.h"
 #include "FU_DokList.h"
-#include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -40,11 +41,6 @@ INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2
     ON CONFLICT DO NOTHING;
 )";
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double Ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -54,14 +50,7 @@ double Ms(const QElapsedTimer& t) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int headers = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-    DbConnection admin;
-    admin.open(test::TestServer::adminParams());
-    const QString name = test::UniqueName(QStringLiteral("bench_doklist"));
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-    int rc = 0;
-    {
-        DbConnection c;
-        c.open(test::TestServer::adminParams(name));
+    const auto build = [headers](DbConnection& c) {
         c.execScript(QString::fromUtf8(kCommon));
         // Headers of the issue code spread over the year, numbered by hand; one delivery of every item.
         c.exec(
@@ -75,119 +64,123 @@ int main(int argc, char** argv) {
             QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
                            "WybranaDostawaUID) SELECT '{PZ}', 1, Indeks, 100000, 5, 6.15, '23', '' FROM tblKartOp"));
         c.execScript(QStringLiteral("VACUUM ANALYZE"));
+    };
+    const QByteArray what = QStringLiteral("%1 document headers").arg(headers).toUtf8();
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_doklist"), what.constData(), build, [headers](DbConnection& c) {
+            int rc = 0;
+            TMyDB module;
+            module.AdoConn1().open(c.params());
+            MyDB = &module;
+            module.DeclareModuleDataSets();
+            SysVars = new TZorv_SysVars;
+            SysVars->setConnection(&module.AdoConn1());
+            SysVars->PobierzBiezacyOkresSpraw();
+            SysVars->Init();
+            G().CurrentMag = 1;
+            Clock::setFixedNow(QDateTime(QDate(2026, 12, 30), QTime(12, 0)));
 
-        TMyDB module;
-        module.AdoConn1().open(test::TestServer::adminParams(name));
-        MyDB = &module;
-        module.DeclareModuleDataSets();
-        SysVars = new TZorv_SysVars;
-        SysVars->setConnection(&module.AdoConn1());
-        SysVars->PobierzBiezacyOkresSpraw();
-        SysVars->Init();
-        G().CurrentMag = 1;
-        Clock::setFixedNow(QDateTime(QDate(2026, 12, 30), QTime(12, 0)));
+            TFiltrDokumentow f;
+            f.nrMag = 1;
+            f.kodDok = 213;
+            f.okresOd = QDate(2026, 1, 1);
+            f.okresDo = QDate(2026, 12, 31);
+            f.dzis = QDate(2026, 12, 30);
+            f.okresListy = 3;
+            const TZapytanie q = StockDb::Dokumenty(f);
 
-        TFiltrDokumentow f;
-        f.nrMag = 1;
-        f.kodDok = 213;
-        f.okresOd = QDate(2026, 1, 1);
-        f.okresDo = QDate(2026, 12, 31);
-        f.dzis = QDate(2026, 12, 30);
-        f.okresListy = 3;
-        const TZapytanie q = StockDb::Dokumenty(f);
-
-        std::vector<double> window, hand;
-        int rows = 0;
-        for (int run = 0; run < 7; ++run) {
-            auto* w = new TF_DokList;
-            w->show();
-            QApplication::processEvents();
-            w->UstawOkresListy(3);
-            w->KodyDataSet()->locate({QStringLiteral("KodDok")}, {213});
-            QElapsedTimer t;
-            t.start();
-            w->btnRightClick();
-            QApplication::processEvents();
-            const double a = Ms(t);
-            rows = w->DokDataSet()->recordCount();
-            delete w;
-            for (const char* ds : {"q_DokTrans", "q_KodyDok"})
-                module.DataSet(QString::fromLatin1(ds))->close();
-            t.restart();
-            const DbRows first = module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params);
-            const double b = Ms(t);
-            if (run >= 2) {
-                window.push_back(a);
-                hand.push_back(b);
+            std::vector<double> window, hand;
+            int rows = 0;
+            for (int run = 0; run < 7; ++run) {
+                auto* w = new TF_DokList;
+                w->show();
+                QApplication::processEvents();
+                w->UstawOkresListy(3);
+                w->KodyDataSet()->locate({QStringLiteral("KodDok")}, {213});
+                QElapsedTimer t;
+                t.start();
+                w->btnRightClick();
+                QApplication::processEvents();
+                const double a = Ms(t);
+                rows = w->DokDataSet()->recordCount();
+                delete w;
+                for (const char* ds : {"q_DokTrans", "q_KodyDok"})
+                    module.DataSet(QString::fromLatin1(ds))->close();
+                t.restart();
+                const DbRows first = module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params);
+                const double b = Ms(t);
+                if (run >= 2) {
+                    window.push_back(a);
+                    hand.push_back(b);
+                }
+                if (first.size() != 200)
+                    rc = 1;
             }
-            if (first.size() != 200)
+            const double ratio = median(window) / median(hand);
+            std::printf(
+                "level 2 over %d headers: window %.2f ms (%d rows held), by hand %.2f ms, ratio %.2f (goal 2.00)\n",
+                headers, median(window), rows, median(hand), ratio);
+            if (ratio > 2.0)
                 rc = 1;
-        }
-        const double ratio = Median(window) / Median(hand);
-        std::printf("level 2 over %d headers: window %.2f ms (%d rows held), by hand %.2f ms, ratio %.2f (goal 2.00)\n",
-                    headers, Median(window), rows, Median(hand), ratio);
-        if (ratio > 2.0)
-            rc = 1;
 
-        // 1,000 issue lines: through the window's dataset, and by hand; each run on a fresh header.
-        std::vector<double> dsTimes, sqlTimes;
-        TDataSet* poz = module.DataSet(QStringLiteral("q_DokTransSzcz"));
-        for (int run = 0; run < 5; ++run) {
-            const QString uidA = QStringLiteral("{WZ-A-%1}").arg(run), uidB = QStringLiteral("{WZ-B-%1}").arg(run);
-            for (const QString& u : {uidA, uidB})
-                c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
-                                      "IDOdbiorcy, Waluta) VALUES (?, 1, 201, 0, '2026-06-01', 1, 'ZŁ')"),
-                       {u});
-            const TZapytanie pq = StockDb::Pozycje(uidA, QString());
-            poz->setSQL(pq.sql, pq.params);
-            poz->open();
-            QElapsedTimer t;
-            t.start();
-            for (int i = 1; i <= 1000; ++i) {
-                poz->append();
-                const QString uid = QUuid::createUuid().toString().toUpper();
-                poz->fieldByName(QStringLiteral("UID")).setValue(uid);
-                poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(uidA);
-                poz->fieldByName(QStringLiteral("WybranaDostawaUID")).setValue(uid);
-                poz->fieldByName(QStringLiteral("WK")).setValue(1);
-                poz->fieldByName(QStringLiteral("Indeks"))
-                    .setValue(QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')));
-                poz->fieldByName(QStringLiteral("IloscBrutto")).setValue(QStringLiteral("2"));
-                poz->fieldByName(QStringLiteral("Cena")).setValue(QStringLiteral("8"));
-                poz->fieldByName(QStringLiteral("CenaBrutto")).setValue(QStringLiteral("9.84"));
-                poz->fieldByName(QStringLiteral("VAT")).setValue(QStringLiteral("23"));
-                poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(1);
-                poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
-                poz->post();
+            // 1,000 issue lines: through the window's dataset, and by hand; each run on a fresh header.
+            std::vector<double> dsTimes, sqlTimes;
+            TDataSet* poz = module.DataSet(QStringLiteral("q_DokTransSzcz"));
+            for (int run = 0; run < 5; ++run) {
+                const QString uidA = QStringLiteral("{WZ-A-%1}").arg(run), uidB = QStringLiteral("{WZ-B-%1}").arg(run);
+                for (const QString& u : {uidA, uidB})
+                    c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                          "IDOdbiorcy, Waluta) VALUES (?, 1, 201, 0, '2026-06-01', 1, 'ZŁ')"),
+                           {u});
+                const TZapytanie pq = StockDb::Pozycje(uidA, QString());
+                poz->setSQL(pq.sql, pq.params);
+                poz->open();
+                QElapsedTimer t;
+                t.start();
+                for (int i = 1; i <= 1000; ++i) {
+                    poz->append();
+                    const QString uid = QUuid::createUuid().toString().toUpper();
+                    poz->fieldByName(QStringLiteral("UID")).setValue(uid);
+                    poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(uidA);
+                    poz->fieldByName(QStringLiteral("WybranaDostawaUID")).setValue(uid);
+                    poz->fieldByName(QStringLiteral("WK")).setValue(1);
+                    poz->fieldByName(QStringLiteral("Indeks"))
+                        .setValue(QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')));
+                    poz->fieldByName(QStringLiteral("IloscBrutto")).setValue(QStringLiteral("2"));
+                    poz->fieldByName(QStringLiteral("Cena")).setValue(QStringLiteral("8"));
+                    poz->fieldByName(QStringLiteral("CenaBrutto")).setValue(QStringLiteral("9.84"));
+                    poz->fieldByName(QStringLiteral("VAT")).setValue(QStringLiteral("23"));
+                    poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(1);
+                    poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
+                    poz->post();
+                }
+                poz->updateBatch();
+                const double a = Ms(t);
+                poz->close();
+                t.restart();
+                {
+                    DbTransaction tx(c);
+                    c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                          "CenaBrutto, VAT, WskaznikZmiany, Zatwierdzone, WybranaDostawaUID) "
+                                          "SELECT ?, 1, 'T' || lpad(g::text, 5, '0'), 2, 8, 9.84, '23', 1, false, '' "
+                                          "FROM generate_series(1, 1000) g"),
+                           {uidB});
+                    tx.commit();
+                }
+                const double b = Ms(t);
+                if (run >= 1) {
+                    dsTimes.push_back(a);
+                    sqlTimes.push_back(b);
+                }
             }
-            poz->updateBatch();
-            const double a = Ms(t);
-            poz->close();
-            t.restart();
-            {
-                DbTransaction tx(c);
-                c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
-                                      "CenaBrutto, VAT, WskaznikZmiany, Zatwierdzone, WybranaDostawaUID) "
-                                      "SELECT ?, 1, 'T' || lpad(g::text, 5, '0'), 2, 8, 9.84, '23', 1, false, '' "
-                                      "FROM generate_series(1, 1000) g"),
-                       {uidB});
-                tx.commit();
-            }
-            const double b = Ms(t);
-            if (run >= 1) {
-                dsTimes.push_back(a);
-                sqlTimes.push_back(b);
-            }
-        }
-        const double saveRatio = Median(dsTimes) / Median(sqlTimes);
-        std::printf("1,000-line issue: window's dataset %.2f ms, by hand %.2f ms, ratio %.2f (goal 3.00)\n",
-                    Median(dsTimes), Median(sqlTimes), saveRatio);
-        if (saveRatio > 3.0)
-            rc = 1;
-        delete SysVars;
-        SysVars = nullptr;
-        MyDB = nullptr;
-    }
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    return rc;
+            const double saveRatio = median(dsTimes) / median(sqlTimes);
+            std::printf("1,000-line issue: window's dataset %.2f ms, by hand %.2f ms, ratio %.2f (goal 3.00)\n",
+                        median(dsTimes), median(sqlTimes), saveRatio);
+            if (saveRatio > 3.0)
+                rc = 1;
+            delete SysVars;
+            SysVars = nullptr;
+            MyDB = nullptr;
+            return rc;
+        });
 }

@@ -6,13 +6,12 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_invoice_pdf
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
 #include "RU_Faktura.h"
-#include "TestDb.h"
 #include "U_DbConnection.h"
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
 #include "U_MyReport.h"
-#include "U_SysExceptions.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 #include <cstdio>
 
 using namespace kalvero;
+using kalvero::bench::median;
 using namespace kalvero::report;
 
 namespace {
@@ -138,11 +138,6 @@ double bareRun(DbConnection& db, const QString& fa, const QString& file, int& pa
     return t.elapsed() / 1000.0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,16 +146,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     RegisterInvoicePrintouts();
     QTemporaryDir dir;
-    const QString name = QStringLiteral("bench_invoice_%1").arg(QCoreApplication::applicationPid());
-    int rc = 2;
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            const QString fa = build(db);
+    QString fa;
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_invoice"), "an invoice of 1,000 lines", [&fa](DbConnection& db) { fa = build(db); },
+        [&](DbConnection& db) {
             int formPages = 0, barePages = 0;
             formRun(db, fa, dir.filePath(QStringLiteral("w.pdf")), formPages); // warm-up of both sides
             bareRun(db, fa, dir.filePath(QStringLiteral("w2.pdf")), barePages);
@@ -173,19 +162,6 @@ int main(int argc, char** argv) {
             std::printf("invoice of %d lines: form %.3f s (%d pages), bare queries and QPdfWriter %.3f s (%d pages), "
                         "ratio %.2f (goal <= 3)\n",
                         kLines, f, formPages, b, barePages, f / b);
-            rc = f <= 3 * b ? 0 : 1;
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    RunOptional(QStringLiteral("bench_invoice_pdf.drop"), [&] {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    });
-    return 2;
+            return f <= 3 * b ? 0 : 1;
+        });
 }

@@ -9,7 +9,7 @@
 // same tables. One untimed warm-up round, then the median of five. The results of both sides are compared (an
 // md5 of the rows written or read) so a fast hand-written side cannot be fast by doing less.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
-#include "TestDb.h"
+#include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_DbError.h"
 #include "U_InwDb.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -118,11 +119,6 @@ SELECT k.Indeks, k.Nazwa, s.Stan, k.JM, s.Dost::integer, coalesce(z.ZamAll, 0), 
  LIMIT 50
 )";
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 QString fingerprint(const DbRows& rows) {
     QStringList out;
     for (const DbRow& r : rows)
@@ -171,16 +167,10 @@ bool raport(const char* what, const TWynik& w, double goal) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_inw_%1").arg(QCoreApplication::applicationPid());
-    int rc = 2;
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            db.execScript(QString::fromUtf8(kData));
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_inw"), "stocktaking data of 200,000 items",
+        [](DbConnection& db) { db.execScript(QString::fromUtf8(kData)); },
+        [](DbConnection& db) {
             bool ok = true;
 
             const auto arkusz = [&] {
@@ -226,21 +216,6 @@ int main(int argc, char** argv) {
             TWynik st2 = st;
             st2.same = lp.size() == 50 && fingerprint(lp) == fingerprint(lh);
             ok &= raport("stock list (limit 50) over 200,000 items", st2, 2);
-            rc = ok ? 0 : 1;
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (...) {
-        std::fprintf(stderr, "the benchmark's database was not dropped\n");
-    }
-    return 2;
+            return ok ? 0 : 1;
+        });
 }

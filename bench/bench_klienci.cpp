@@ -5,8 +5,8 @@
 // times). The whole window's reaction (the list and then the client's detail lists) is printed beside, for
 // information: it runs five more statements than the list itself.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+#include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
-#include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_MainTabLoader.h"
@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -38,122 +39,113 @@ FROM generate_series(1, 100000) g;
 ANALYZE;
 )";
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString name = test::UniqueName(QStringLiteral("bench_klienci"));
-    DbConnection admin;
-    admin.open(test::TestServer::adminParams());
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-    int rc = 0;
-    {
-        DbConnection c;
-        c.open(test::TestServer::adminParams(name));
-        c.execScript(QString::fromUtf8(kFill));
-        TMyDB module;
-        module.AdoConn1().open(test::TestServer::adminParams(name));
-        MyDB = &module;
-        module.DeclareModuleDataSets();
-        InstallMasterDataWindows();
-        G().CurrentMag = 1;
-        DbConnection& conn = module.AdoConn1();
-        const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKlienci"));
-        const ColumnTypes types = ReadColumnTypes(conn, def->Table);
-        // Reads a statement by hand into a dataset of the same connection; milliseconds and rows.
-        auto byHand = [&](const QString& sql, const QVariantList& params, int* rows) {
-            QElapsedTimer t;
-            t.start();
-            TDataSet q(&conn);
-            q.setSQL(sql, params);
-            q.open();
-            q.fetchAll();
-            *rows = q.recordCount();
-            return double(t.nsecsElapsed()) / 1e6;
-        };
-        const struct {
-            const char* label;
-            const char* field;
-            const char* term;
-            const char* hand;
-        } cases[] = {
-            {"open (latest client)", nullptr, nullptr, "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1"},
-            {"name, selective", "Nazwa_Firmy", "Sokół nr 1234",
-             "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
-            {"name, broad", "Nazwa_Firmy", "Piekarnia",
-             "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
-            {"tax number", "NIP_BEZ", nullptr,
-             "SELECT * FROM tblKlienci WHERE NIP_BEZ ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
-        };
-        std::printf("%-24s %8s %12s %12s %7s %14s\n", "client list", "rows", "list ms", "by hand ms", "ratio",
-                    "whole window ms");
-        TMainTabLoader loader = TMainTabLoader::ForTable(QStringLiteral("tblKlienci"));
-        loader.setDataSet(module.DataSet(QStringLiteral("q_Klienci")));
-        // A part of one client's tax number, as a user types it.
-        const QString nipTerm = conn.scalar(QStringLiteral("SELECT right(NIP_BEZ, 7) FROM tblKlienci WHERE "
-                                                           "IDOdbiorcy = 4321"))
-                                    .toString();
-        auto* w = new TF_tbl_Klienci;
-        w->show();
-        QApplication::processEvents();
-        for (const auto& cs : cases) {
-            const QString term = cs.term ? QString::fromUtf8(cs.term) : nipTerm;
-            std::vector<double> ours, hand, whole;
-            int rowsOurs = 0, rowsHand = 0;
-            for (int i = 0; i < 9; ++i) {
-                w->hide();
-                const auto scroll = loader.dataSet()->AfterScroll;
-                loader.dataSet()->AfterScroll = nullptr; // the list alone, without the window's follow-up
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_klienci"), "100,000 clients",
+        [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
+        [](DbConnection& c) {
+            int rc = 0;
+            TMyDB module;
+            module.AdoConn1().open(c.params());
+            MyDB = &module;
+            module.DeclareModuleDataSets();
+            InstallMasterDataWindows();
+            G().CurrentMag = 1;
+            DbConnection& conn = module.AdoConn1();
+            const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKlienci"));
+            const ColumnTypes types = ReadColumnTypes(conn, def->Table);
+            // Reads a statement by hand into a dataset of the same connection; milliseconds and rows.
+            auto byHand = [&](const QString& sql, const QVariantList& params, int* rows) {
                 QElapsedTimer t;
                 t.start();
-                SearchStatement st;
-                if (cs.field) {
-                    SearchRequest r;
-                    r.def = def;
-                    for (const QString& k : def->keyFields())
-                        r.keys << qMakePair(
-                            k, k.compare(QLatin1String(cs.field), Qt::CaseInsensitive) == 0 ? term : QString());
-                    r.orderBy = QStringLiteral("Nazwa_Firmy ASC");
-                    st = BuildSearchStatement(r, types, ColumnTypes());
+                TDataSet q(&conn);
+                q.setSQL(sql, params);
+                q.open();
+                q.fetchAll();
+                *rows = q.recordCount();
+                return double(t.nsecsElapsed()) / 1e6;
+            };
+            const struct {
+                const char* label;
+                const char* field;
+                const char* term;
+                const char* hand;
+            } cases[] = {
+                {"open (latest client)", nullptr, nullptr,
+                 "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1"},
+                {"name, selective", "Nazwa_Firmy", "Sokół nr 1234",
+                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+                {"name, broad", "Nazwa_Firmy", "Piekarnia",
+                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+                {"tax number", "NIP_BEZ", nullptr,
+                 "SELECT * FROM tblKlienci WHERE NIP_BEZ ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+            };
+            std::printf("%-24s %8s %12s %12s %7s %14s\n", "client list", "rows", "list ms", "by hand ms", "ratio",
+                        "whole window ms");
+            TMainTabLoader loader = TMainTabLoader::ForTable(QStringLiteral("tblKlienci"));
+            loader.setDataSet(module.DataSet(QStringLiteral("q_Klienci")));
+            // A part of one client's tax number, as a user types it.
+            const QString nipTerm = conn.scalar(QStringLiteral("SELECT right(NIP_BEZ, 7) FROM tblKlienci WHERE "
+                                                               "IDOdbiorcy = 4321"))
+                                        .toString();
+            auto* w = new TF_tbl_Klienci;
+            w->show();
+            QApplication::processEvents();
+            for (const auto& cs : cases) {
+                const QString term = cs.term ? QString::fromUtf8(cs.term) : nipTerm;
+                std::vector<double> ours, hand, whole;
+                int rowsOurs = 0, rowsHand = 0;
+                for (int i = 0; i < 9; ++i) {
+                    w->hide();
+                    const auto scroll = loader.dataSet()->AfterScroll;
+                    loader.dataSet()->AfterScroll = nullptr; // the list alone, without the window's follow-up
+                    QElapsedTimer t;
+                    t.start();
+                    SearchStatement st;
+                    if (cs.field) {
+                        SearchRequest r;
+                        r.def = def;
+                        for (const QString& k : def->keyFields())
+                            r.keys << qMakePair(
+                                k, k.compare(QLatin1String(cs.field), Qt::CaseInsensitive) == 0 ? term : QString());
+                        r.orderBy = QStringLiteral("Nazwa_Firmy ASC");
+                        st = BuildSearchStatement(r, types, ColumnTypes());
+                    }
+                    loader.LoadMainTab(st.sql, false, st.params);
+                    loader.dataSet()->fetchAll();
+                    rowsOurs = loader.dataSet()->recordCount();
+                    const double a = double(t.nsecsElapsed()) / 1e6;
+                    loader.dataSet()->AfterScroll = scroll;
+                    w->show();
+                    t.restart();
+                    w->LoadMainTab(st.sql, false, st.params);
+                    w->KlienciDataSet()->fetchAll();
+                    const double c2 = double(t.nsecsElapsed()) / 1e6;
+                    const QVariantList params =
+                        cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
+                    const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
+                    if (i >= 2) {
+                        ours.push_back(a);
+                        hand.push_back(b);
+                        whole.push_back(c2);
+                    }
                 }
-                loader.LoadMainTab(st.sql, false, st.params);
-                loader.dataSet()->fetchAll();
-                rowsOurs = loader.dataSet()->recordCount();
-                const double a = double(t.nsecsElapsed()) / 1e6;
-                loader.dataSet()->AfterScroll = scroll;
-                w->show();
-                t.restart();
-                w->LoadMainTab(st.sql, false, st.params);
-                w->KlienciDataSet()->fetchAll();
-                const double c2 = double(t.nsecsElapsed()) / 1e6;
-                const QVariantList params =
-                    cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
-                const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
-                if (i >= 2) {
-                    ours.push_back(a);
-                    hand.push_back(b);
-                    whole.push_back(c2);
+                const double ratio = median(ours) / std::max(median(hand), 0.001);
+                std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f\n", cs.label, rowsOurs, median(ours), median(hand),
+                            ratio, median(whole));
+                std::fflush(stdout);
+                if (rowsOurs != rowsHand) {
+                    std::printf("  different row counts: %d by hand\n", rowsHand);
+                    rc = 1;
                 }
+                if (ratio > 2.0)
+                    rc = 1;
             }
-            const double ratio = Median(ours) / std::max(Median(hand), 0.001);
-            std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f\n", cs.label, rowsOurs, Median(ours), Median(hand), ratio,
-                        Median(whole));
-            std::fflush(stdout);
-            if (rowsOurs != rowsHand) {
-                std::printf("  different row counts: %d by hand\n", rowsHand);
-                rc = 1;
-            }
-            if (ratio > 2.0)
-                rc = 1;
-        }
-        delete w;
-        MyDB = nullptr;
-    }
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    return rc;
+            delete w;
+            MyDB = nullptr;
+            return rc;
+        });
 }

@@ -3,8 +3,8 @@
 // through the whole list are timed on 1,000 and 200,000 items in the same run and cache state (goal: the first
 // rows of 200,000 within 2 times those of 1,000). The tree is built from its table and shown in a view (goal:
 // no visible wait, well under 300 ms). Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchScratchDb.h"
 #include "FU_tbl_KartOp.h"
-#include "TestDb.h"
 #include "U_AsortTree.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -66,17 +67,6 @@ END $$;
 ANALYZE;
 )";
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QString MakeDb(DbConnection& admin, const char* prefix) {
-    const QString name = test::UniqueName(QString::fromLatin1(prefix));
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-    return name;
-}
-
 struct ItemTimes {
     double firstRows = 0;
     double scrollAll = 0;
@@ -84,13 +74,9 @@ struct ItemTimes {
 };
 
 // Opens the item window as the program does and scrolls its grid through every item after "fetch all".
-ItemTimes TimeItems(const QString& db, int n) {
-    DbConnection c;
-    c.open(test::TestServer::adminParams(db));
-    c.execScript(QString::fromUtf8(kCommon));
-    c.execScript(Items(n));
+ItemTimes TimeItems(const DbConnection& c) {
     TMyDB module;
-    module.AdoConn1().open(test::TestServer::adminParams(db));
+    module.AdoConn1().open(c.params());
     MyDB = &module;
     module.DeclareModuleDataSets();
     InstallMasterDataWindows();
@@ -123,58 +109,64 @@ ItemTimes TimeItems(const QString& db, int n) {
         }
     }
     MyDB = nullptr;
-    out.firstRows = Median(first);
-    out.scrollAll = Median(scroll);
+    out.firstRows = median(first);
+    out.scrollAll = median(scroll);
     return out;
+}
+
+// The item window's times on a scratch database of `n` items; false when the database could not be made.
+bool TimeItemsOf(int n, ItemTimes& out) {
+    const QByteArray what = QStringLiteral("%1 items").arg(n).toUtf8();
+    return bench::RunOnScratchDatabase(
+               QStringLiteral("bench_md_%1").arg(n), what.constData(),
+               [n](DbConnection& c) {
+                   c.execScript(QString::fromUtf8(kCommon));
+                   c.execScript(Items(n));
+               },
+               [&out](DbConnection& c) {
+                   out = TimeItems(c);
+                   return 0;
+               }) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    DbConnection admin;
-    admin.open(test::TestServer::adminParams());
-    const QString small = MakeDb(admin, "bench_md_small");
-    const QString large = MakeDb(admin, "bench_md_large");
-    const QString tree = MakeDb(admin, "bench_md_tree");
-    int rc = 0;
-    {
-        const ItemTimes s = TimeItems(small, 1000);
-        const ItemTimes l = TimeItems(large, 200000);
-        std::printf("%-22s %10s %14s %16s\n", "items", "rows", "first rows ms", "fetch+scroll ms");
-        std::printf("%-22s %10d %14.2f %16.2f\n", "1,000", s.rows, s.firstRows, s.scrollAll);
-        std::printf("%-22s %10d %14.2f %16.2f\n", "200,000", l.rows, l.firstRows, l.scrollAll);
-        const double ratio = l.firstRows / s.firstRows;
-        std::printf("first rows ratio 200,000 / 1,000: %.2f (goal 2.00)\n", ratio);
-        if (ratio > 2.0)
-            rc = 1;
+    ItemTimes s, l;
+    if (!TimeItemsOf(1000, s) || !TimeItemsOf(200000, l))
+        return 2;
+    std::printf("%-22s %10s %14s %16s\n", "items", "rows", "first rows ms", "fetch+scroll ms");
+    std::printf("%-22s %10d %14.2f %16.2f\n", "1,000", s.rows, s.firstRows, s.scrollAll);
+    std::printf("%-22s %10d %14.2f %16.2f\n", "200,000", l.rows, l.firstRows, l.scrollAll);
+    const double ratio = l.firstRows / s.firstRows;
+    std::printf("first rows ratio 200,000 / 1,000: %.2f (goal 2.00)\n", ratio);
+    const int rc = ratio > 2.0 ? 1 : 0;
 
-        DbConnection c;
-        c.open(test::TestServer::adminParams(tree));
-        c.execScript(QString::fromUtf8(kTree));
-        const int nodes = c.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt();
-        const int depth =
-            c.scalar(QStringLiteral("SELECT max(length(AsortRecPath)) / 9 + 1 FROM tslAsortyment")).toInt();
-        std::vector<double> build;
-        for (int run = 0; run < 9; ++run) {
-            QElapsedTimer t;
-            t.start();
-            TAsortTreeModel model;
-            model.load(WczytajAsortyment(c));
-            QTreeView view;
-            view.setUniformRowHeights(true);
-            view.setModel(&model);
-            view.show();
-            QApplication::processEvents();
-            if (run >= 2)
-                build.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        std::printf("tree of %d nodes, %d levels: read, built and shown in %.2f ms (goal < 300)\n", nodes, depth,
-                    Median(build));
-        if (Median(build) > 300)
-            rc = 1;
-    }
-    for (const QString& n : {small, large, tree})
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
-    return rc;
+    return rc |
+           bench::RunOnScratchDatabase(
+               QStringLiteral("bench_md_tree"), "the assortment tree",
+               [](DbConnection& c) { c.execScript(QString::fromUtf8(kTree)); },
+               [](DbConnection& c) {
+                   const int nodes = c.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt();
+                   const int depth =
+                       c.scalar(QStringLiteral("SELECT max(length(AsortRecPath)) / 9 + 1 FROM tslAsortyment")).toInt();
+                   std::vector<double> build;
+                   for (int run = 0; run < 9; ++run) {
+                       QElapsedTimer t;
+                       t.start();
+                       TAsortTreeModel model;
+                       model.load(WczytajAsortyment(c));
+                       QTreeView view;
+                       view.setUniformRowHeights(true);
+                       view.setModel(&model);
+                       view.show();
+                       QApplication::processEvents();
+                       if (run >= 2)
+                           build.push_back(double(t.nsecsElapsed()) / 1e6);
+                   }
+                   std::printf("tree of %d nodes, %d levels: read, built and shown in %.2f ms (goal < 300)\n", nodes,
+                               depth, median(build));
+                   return median(build) > 300 ? 1 : 0;
+               });
 }

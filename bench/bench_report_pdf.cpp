@@ -2,6 +2,7 @@
 // minimal QPdfWriter loop. Both sides draw the same texts (same formatting, fonts, page size and page breaks
 // of the same number of lines) in the same process after the same warm-up, so the ratio is the engine's
 // own cost: bands, groups, aggregates, the page list and its replay. Peak resident memory is read after both.
+#include "BenchMeasure.h"
 #include "U_DisplayMask.h"
 #include "U_ReportEngine.h"
 
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace kalvero;
 using namespace kalvero::report;
@@ -185,12 +185,6 @@ double handSeconds(const TReportTable& rows, const QString& file, int& pages) {
     return t.elapsed() / 1000.0;
 }
 
-long peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -205,7 +199,7 @@ int main(int argc, char** argv) {
     engineSeconds(TReportTable(rows.columns()), dir.filePath(QStringLiteral("w2.pdf")), pagesEngine);
     const double hand = handSeconds(rows, dir.filePath(QStringLiteral("hand.pdf")), pagesHand);
     const double engine = engineSeconds(rows, dir.filePath(QStringLiteral("engine.pdf")), pagesEngine);
-    const long rss = peakRssMb();
+    const long rss = bench::PeakRssMb();
     const double ratio = engine / hand;
     std::printf("rows %d, pages engine %d / hand %d\n", kRows, pagesEngine, pagesHand);
     std::printf("hand-written QPdfWriter loop: %.2f s\nband engine: %.2f s\nratio: %.2f (goal <= 3)\n", hand, engine,

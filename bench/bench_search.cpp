@@ -5,7 +5,7 @@
 // sides run on the same connection, data and warm cache, read the same way, and the faster hand-written query
 // of each search is the one compared. Prints the median times and their ratio (goal: within 1.5). Needs the
 // test cluster: build/tests/kalvero_testdb start (and stop afterwards).
-#include "TestDb.h"
+#include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_SearchInfo.h"
 #include "U_SearchSql.h"
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -87,120 +88,108 @@ QString HandJoined(const QString& term) {
         .arg(HandColumns(QStringLiteral("COALESCE(st.s, 0)"), QStringLiteral("COALESCE(za.q, 0)")), HandWhere(term));
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = test::UniqueName(QStringLiteral("bench_search"));
-    DbConnection admin;
-    admin.open(test::TestServer::adminParams());
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-    int rc = 0;
-    {
-        DbConnection c;
-        c.open(test::TestServer::adminParams(name));
-        QElapsedTimer fill;
-        fill.start();
-        c.execScript(QString::fromUtf8(kFill));
-        std::printf("filled 200000 items in %.1f s\n", double(fill.elapsed()) / 1000.0);
-
-        const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKartOp"));
-        const ColumnTypes types = ReadColumnTypes(c, def->Table);
-        const struct {
-            const char* label;
-            const char* term;
-        } cases[] = {
-            {"selective (about 20 rows)", "łącznik 17x5 "},
-            {"medium (about 300 rows)", "żarówka 42x"},
-            {"broad (about 25,000 rows)", "zawias"},
-        };
-        const int runs = 15;
-        double worst = 0;
-        std::printf("%-28s %8s %12s %12s %-9s %7s\n", "search", "rows", "window ms", "by hand ms", "(which)", "ratio");
-        // Reads a statement into a dataset as the window does; returns milliseconds and the row count.
-        auto timeRead = [&](const QString& sql, const QVariantList& params, int* rows) {
-            QElapsedTimer t;
-            t.start();
-            TDataSet q(&c);
-            q.setSQL(sql, params);
-            q.open();
-            q.fetchAll();
-            *rows = q.recordCount();
-            q.close();
-            return double(t.nsecsElapsed()) / 1e6;
-        };
-        for (const auto& cs : cases) {
-            const QString term = QString::fromUtf8(cs.term).trimmed();
-            std::vector<double> ours, perItem, joined;
-            int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
-            for (int i = 0; i < runs + 2; ++i) {
-                // The window: build from the definition with bound values, read everything into the result.
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_search"), "200,000 items",
+        [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
+        [](DbConnection& c) {
+            int rc = 0;
+            const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKartOp"));
+            const ColumnTypes types = ReadColumnTypes(c, def->Table);
+            const struct {
+                const char* label;
+                const char* term;
+            } cases[] = {
+                {"selective (about 20 rows)", "łącznik 17x5 "},
+                {"medium (about 300 rows)", "żarówka 42x"},
+                {"broad (about 25,000 rows)", "zawias"},
+            };
+            const int runs = 15;
+            double worst = 0;
+            std::printf("%-28s %8s %12s %12s %-9s %7s\n", "search", "rows", "window ms", "by hand ms", "(which)",
+                        "ratio");
+            // Reads a statement into a dataset as the window does; returns milliseconds and the row count.
+            auto timeRead = [&](const QString& sql, const QVariantList& params, int* rows) {
                 QElapsedTimer t;
                 t.start();
-                SearchRequest r;
-                r.def = def;
-                for (const QString& k : def->keyFields())
-                    r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
-                r.stockNrMag = 1;
-                r.orderBy = QStringLiteral("Nazwa ASC");
-                const SearchStatement st = BuildSearchStatement(r, types, ColumnTypes());
-                const double build = double(t.nsecsElapsed()) / 1e6;
-                const double a = build + timeRead(st.sql, st.params, &rowsOurs);
-                const double b = timeRead(HandPerItem(term), {}, &rowsHand);
-                const double d = timeRead(HandJoined(term), {}, &rowsJoined);
-                if (i >= 2) { // the first runs warm the caches
-                    ours.push_back(a);
-                    perItem.push_back(b);
-                    joined.push_back(d);
+                TDataSet q(&c);
+                q.setSQL(sql, params);
+                q.open();
+                q.fetchAll();
+                *rows = q.recordCount();
+                q.close();
+                return double(t.nsecsElapsed()) / 1e6;
+            };
+            for (const auto& cs : cases) {
+                const QString term = QString::fromUtf8(cs.term).trimmed();
+                std::vector<double> ours, perItem, joined;
+                int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
+                for (int i = 0; i < runs + 2; ++i) {
+                    // The window: build from the definition with bound values, read everything into the result.
+                    QElapsedTimer t;
+                    t.start();
+                    SearchRequest r;
+                    r.def = def;
+                    for (const QString& k : def->keyFields())
+                        r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
+                    r.stockNrMag = 1;
+                    r.orderBy = QStringLiteral("Nazwa ASC");
+                    const SearchStatement st = BuildSearchStatement(r, types, ColumnTypes());
+                    const double build = double(t.nsecsElapsed()) / 1e6;
+                    const double a = build + timeRead(st.sql, st.params, &rowsOurs);
+                    const double b = timeRead(HandPerItem(term), {}, &rowsHand);
+                    const double d = timeRead(HandJoined(term), {}, &rowsJoined);
+                    if (i >= 2) { // the first runs warm the caches
+                        ours.push_back(a);
+                        perItem.push_back(b);
+                        joined.push_back(d);
+                    }
+                }
+                const double mo = median(ours), mp = median(perItem), mj = median(joined);
+                const double mh = std::min(mp, mj);
+                const double ratio = mo / mh;
+                worst = std::max(worst, ratio);
+                std::printf("%-28s %8d %12.2f %12.2f %-9s %7.2f\n", cs.label, rowsOurs, mo, mh,
+                            mp <= mj ? "per item" : "joined", ratio);
+                std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj),
+                            mp <= mj ? "joined" : "per item");
+                std::fflush(stdout);
+                if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
+                    std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);
+                    rc = 1;
                 }
             }
-            const double mo = Median(ours), mp = Median(perItem), mj = Median(joined);
-            const double mh = std::min(mp, mj);
-            const double ratio = mo / mh;
-            worst = std::max(worst, ratio);
-            std::printf("%-28s %8d %12.2f %12.2f %-9s %7.2f\n", cs.label, rowsOurs, mo, mh,
-                        mp <= mj ? "per item" : "joined", ratio);
-            std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj), mp <= mj ? "joined" : "per item");
-            std::fflush(stdout);
-            if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
-                std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);
-                rc = 1;
-            }
-        }
-        // Whether the free-text condition uses the trigram index.
-        const SearchStatement plan = [&] {
-            SearchRequest r;
-            r.def = def;
-            r.keys << qMakePair(QStringLiteral("Nazwa"), QStringLiteral("łącznik 17x5"));
-            r.stockNrMag = 1;
-            return BuildSearchStatement(r, types, ColumnTypes());
-        }();
-        // EXPLAIN cannot be prepared with bound values: the statement is prepared on the server and executed
-        // with the same values written as literals (fixed texts of this program only).
-        QString numbered;
-        int n = 0;
-        for (const QChar ch : plan.sql)
-            numbered += ch == QLatin1Char('?') ? QStringLiteral("$") + QString::number(++n) : QString(ch);
-        c.execScript(QStringLiteral("PREPARE bench_plan AS ") + numbered);
-        QStringList literals;
-        for (const QVariant& v : plan.params)
-            literals << (v.typeId() == QMetaType::Bool
-                             ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                             : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                   QLatin1Char('\''));
-        bool indexed = false;
-        for (const DbRow& row :
-             c.exec(QStringLiteral("EXPLAIN EXECUTE bench_plan(%1)").arg(literals.join(QLatin1Char(',')))))
-            indexed = indexed || row.str(QStringLiteral("QUERY PLAN"))
-                                     .contains(QStringLiteral("tblKartOp_Nazwa_trgm"), Qt::CaseInsensitive);
-        std::printf("trigram index used: %s\n", indexed ? "yes" : "no");
-        std::printf("worst ratio %.2f (goal 1.50): %s\n", worst, worst <= 1.5 ? "met" : "NOT met");
-    }
-    admin.exec(QStringLiteral("DROP DATABASE %1").arg(name));
-    return rc;
+            // Whether the free-text condition uses the trigram index.
+            const SearchStatement plan = [&] {
+                SearchRequest r;
+                r.def = def;
+                r.keys << qMakePair(QStringLiteral("Nazwa"), QStringLiteral("łącznik 17x5"));
+                r.stockNrMag = 1;
+                return BuildSearchStatement(r, types, ColumnTypes());
+            }();
+            // EXPLAIN cannot be prepared with bound values: the statement is prepared on the server and executed
+            // with the same values written as literals (fixed texts of this program only).
+            QString numbered;
+            int n = 0;
+            for (const QChar ch : plan.sql)
+                numbered += ch == QLatin1Char('?') ? QStringLiteral("$") + QString::number(++n) : QString(ch);
+            c.execScript(QStringLiteral("PREPARE bench_plan AS ") + numbered);
+            QStringList literals;
+            for (const QVariant& v : plan.params)
+                literals << (v.typeId() == QMetaType::Bool
+                                 ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                 : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                       QLatin1Char('\''));
+            bool indexed = false;
+            for (const DbRow& row :
+                 c.exec(QStringLiteral("EXPLAIN EXECUTE bench_plan(%1)").arg(literals.join(QLatin1Char(',')))))
+                indexed = indexed || row.str(QStringLiteral("QUERY PLAN"))
+                                         .contains(QStringLiteral("tblKartOp_Nazwa_trgm"), Qt::CaseInsensitive);
+            std::printf("trigram index used: %s\n", indexed ? "yes" : "no");
+            std::printf("worst ratio %.2f (goal 1.50): %s\n", worst, worst <= 1.5 ? "met" : "NOT met");
+            return rc;
+        });
 }

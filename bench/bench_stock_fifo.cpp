@@ -14,7 +14,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
-#include "TestDb.h"
+#include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
 #include <QCoreApplication>
@@ -26,6 +26,7 @@
 #include <vector>
 
 using namespace kalvero;
+using kalvero::bench::median;
 
 namespace {
 
@@ -34,11 +35,6 @@ constexpr int kDeliveriesPerItem = 10;
 constexpr int kLines = 1000;
 constexpr int kRuns = 7;
 constexpr int kDateRuns = 15;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Receipts of every item in ten rounds a month apart, and after each round an issue of every item, each round one
 // document per thousand items, booked by the engine as any writer's documents are.
@@ -278,40 +274,16 @@ int benchStockAtDate(DbConnection& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString name = QStringLiteral("bench_stock_%1").arg(QCoreApplication::applicationPid());
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-        int rc = 0;
-        {
-            DbConnection db;
-            db.open(test::TestServer::adminParams(name));
-            QElapsedTimer t;
-            t.start();
-            build(db);
-            std::printf("built %d deliveries of %d items and %d issue lines through the engine in %.1f s\n",
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_stock"), "a year of stock through the engine", build, [](DbConnection& db) {
+            std::printf("  %d deliveries of %d items and %d issue lines\n",
                         db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
                         db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(),
                         db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON "
                                                  "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
-                            .toInt(),
-                        t.elapsed() / 1000.0);
-            rc |= benchStockAtDate(db);
+                            .toInt());
+            int rc = benchStockAtDate(db);
             rc |= benchFifo(db);
-        }
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        return rc;
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    try {
-        DbConnection admin;
-        admin.open(test::TestServer::adminParams());
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    } catch (...) {
-    }
-    return 2;
+            return rc;
+        });
 }

@@ -57,12 +57,7 @@ int MasterTest::count(const QString& sql, const QVariantList& args) {
 }
 
 void MasterTest::Shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-    if (dir.isEmpty() || !w)
-        return;
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    SaveScreenshot(w, name);
 }
 
 } // namespace kalvero::test

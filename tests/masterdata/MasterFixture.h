@@ -3,8 +3,11 @@
 #include "ProgramHarness.h"
 #include "TestDb.h"
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 class QWidget;
@@ -21,6 +24,13 @@ protected:
     int count(const QString& sql, const QVariantList& args = {});
     // Saves a picture of a window when KALVERO_SCREENSHOTS names a folder.
     static void Shot(QWidget* w, const QString& name);
+    // A window of class W made and shown, waited for until it is on the screen.
+    template <class W> static std::unique_ptr<W> open() {
+        auto w = std::make_unique<W>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
 
     std::unique_ptr<ProgramHarness> harness;
     QStringList dialogs;

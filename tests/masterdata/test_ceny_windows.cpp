@@ -35,13 +35,6 @@ using kalvero::test::MasterTest;
 
 namespace {
 
-template <class W> std::unique_ptr<W> open() {
-    auto w = std::make_unique<W>();
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    return w;
-}
-
 Currency money(TDataSet* ds, const char* field) {
     return ds->fieldByName(QString::fromLatin1(field)).asCurrency().value_or(Currency::fromUnits(-1));
 }

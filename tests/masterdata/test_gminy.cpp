@@ -68,14 +68,7 @@ protected:
         window->edSymbol()->setText(symbol);
         window->edNazwa()->setText(nazwa);
     }
-    void shot(const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    void shot(const QString& name) { SaveScreenshot(window.get(), name); }
 
     std::unique_ptr<ProgramHarness> harness;
     std::unique_ptr<TfGminy> window;

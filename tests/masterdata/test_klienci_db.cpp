@@ -1,5 +1,4 @@
-#include "SessionFixture.h"
-#include "U_AsortTree.h"
+#include "AsortDbFixture.h"
 #include "U_DbError.h"
 #include "U_KlienciDb.h"
 
@@ -12,40 +11,18 @@ using namespace kalvero::test;
 namespace {
 
 // Two clients, a small assortment tree (Spożywcze > Sypkie > Mąki) with one item in each of its lower nodes.
-class KlienciDb : public SessionDbTest {
+class KlienciDb : public AsortDbTest {
 protected:
     void SetUp() override {
-        SessionDbTest::SetUp();
-        db().execScript(QStringLiteral(R"(
-            INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
-            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-            INSERT INTO tslVAT (VAT) VALUES ('23');
-            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Piekarnia');
-        )"));
+        AsortDbTest::SetUp();
+        db().exec(QStringLiteral("INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), "
+                                 "(5, 'Piekarnia')"));
         spozywcze = node(QStringLiteral("Spożywcze"));
         sypkie = node(QStringLiteral("Sypkie"), spozywcze);
         maki = node(QStringLiteral("Mąki"), sypkie);
         item(QStringLiteral("MAKA-1"), maki);
         item(QStringLiteral("KASZA-1"), sypkie);
         item(QStringLiteral("SOL-1"), spozywcze);
-    }
-    int node(const QString& name, int parent = -1) {
-        const QString path =
-            parent < 0
-                ? QString()
-                : db().scalar(QStringLiteral("SELECT AsortRecPath FROM tslAsortyment WHERE Asortyment = ?"), {parent})
-                          .toString() +
-                      AsortHex(parent) + QLatin1Char('\\');
-        return db()
-            .scalar(QStringLiteral("INSERT INTO tslAsortyment (Typ, Nazwa, AsortRecPath) VALUES ('GŁÓWNY', ?, ?) "
-                                   "RETURNING Asortyment"),
-                    {name, path})
-            .toInt();
-    }
-    void item(const QString& indeks, int asort) {
-        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
-                                 "VALUES (1, ?, ?, ?, 'x', 'szt', '23')"),
-                  {indeks, indeks, asort});
     }
     QString refused(const std::function<void()>& f) {
         try {

@@ -38,15 +38,6 @@ namespace {
 
 const QString kIndex = QStringLiteral("/home.aspx?f=/kursy/kursya.html");
 
-void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-    if (dir.isEmpty() || !w)
-        return;
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 QByteArray tabela240() {
     return TabelaKursow(
         QStringLiteral("240/A/NBP/2026"), QStringLiteral("2026-12-11"),
@@ -143,7 +134,7 @@ TEST_F(KursyOkna, DownloadStoresTheChosenRatesExactlyAndOnce) {
             lit += img.pixelColor(x, y).blue() > 150;
     EXPECT_GT(lit, 50);
     mdi.RepaintBackground();
-    shot(&mdi, QStringLiteral("pulpit_kursy"));
+    SaveScreenshot(&mdi, QStringLiteral("pulpit_kursy"));
 
     // "wykonaj" in the rates window: the list is read again and the panel's caption returns.
     SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane"), QStringLiteral("EUR,"));
@@ -263,7 +254,7 @@ TEST_F(KursyOkna, TheDocumentTakesTheNewestRateBeforeItsDay) {
     QTRY_VERIFY(w->Gotowy());
     EXPECT_FALSE(http.requests.isEmpty());
     EXPECT_EQ(w->WybranyKurs(), pn);
-    shot(w, QStringLiteral("dok_popraw_kurs"));
+    SaveScreenshot(w, QStringLiteral("dok_popraw_kurs"));
     // It closes only through its buttons.
     w->close();
     EXPECT_TRUE(w->isVisible());
@@ -305,7 +296,7 @@ TEST_F(KursyOkna, TheRatesWindowShowsOneYearAndDefaultsNewRates) {
     w.UstawRok(2026);
     EXPECT_EQ(w.Table()->recordCount(), 2);
     w.UstawRok(2025);
-    shot(&w, QStringLiteral("kursy_walut"));
+    SaveScreenshot(&w, QStringLiteral("kursy_walut"));
     w.Table()->append();
     EXPECT_EQ(w.Table()->fieldByName(QStringLiteral("Rok")).asInteger(), 2025);
     EXPECT_EQ(w.Table()->fieldByName(QStringLiteral("Przelicznik")).asInteger(), 1);
@@ -328,7 +319,7 @@ TEST_F(KursyOkna, TheCurrencyChoiceSavesTheCheckedCodes) {
     QTRY_COMPARE(w.lstWaluty()->topLevelItemCount(), 5);
     EXPECT_EQ(w.Zaznaczone(), QStringList{QStringLiteral("EUR")});
     EXPECT_EQ(w.lstWaluty()->topLevelItem(3)->text(0), QStringLiteral("HUF - forint (Węgry)"));
-    shot(&w, QStringLiteral("wybierz_waluty"));
+    SaveScreenshot(&w, QStringLiteral("wybierz_waluty"));
     w.btnOdwroc()->click();
     w.btnOdwroc()->click();
     w.btnOdwroc()->click(); // all but EUR

@@ -1,4 +1,4 @@
-#include "SessionFixture.h"
+#include "AsortDbFixture.h"
 #include "U_GrupyMask.h"
 #include "U_KodyDok.h"
 #include "U_MasterDataDb.h"
@@ -8,42 +8,16 @@
 #include <thread>
 
 using namespace kalvero;
-using kalvero::test::SessionDbTest;
+using kalvero::test::AsortDbTest;
 
 namespace {
 
-class MasterDb : public SessionDbTest {
+class MasterDb : public AsortDbTest {
 protected:
-    void SetUp() override {
-        SessionDbTest::SetUp();
-        db().execScript(QStringLiteral(R"(
-            INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2);
-            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-            INSERT INTO tslVAT (VAT) VALUES ('23');
-        )"));
-    }
-    int node(const QString& name, int parent = -1) {
-        const QString path =
-            parent < 0
-                ? QString()
-                : db().scalar(QStringLiteral("SELECT AsortRecPath FROM tslAsortyment WHERE Asortyment = ?"), {parent})
-                          .toString() +
-                      AsortHex(parent) + QLatin1Char('\\');
-        return db()
-            .scalar(QStringLiteral("INSERT INTO tslAsortyment (Typ, Nazwa, AsortRecPath) VALUES ('GŁÓWNY', ?, ?) "
-                                   "RETURNING Asortyment"),
-                    {name, path})
-            .toInt();
-    }
     QString namePath(int id) {
         return db()
             .scalar(QStringLiteral("SELECT AsortNamePath FROM tslAsortyment WHERE Asortyment = ?"), {id})
             .toString();
-    }
-    void item(const QString& indeks, int asort, int wk = 1) {
-        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
-                                 "VALUES (?, ?, ?, ?, 'x', 'szt', '23')"),
-                  {wk, indeks, indeks, asort});
     }
     QString itemPath(const QString& indeks) {
         const DbRows r = db().exec(

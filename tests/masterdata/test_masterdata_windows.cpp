@@ -38,13 +38,6 @@ using kalvero::test::MasterTest;
 
 namespace {
 
-template <class W> std::unique_ptr<W> open() {
-    auto w = std::make_unique<W>();
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    return w;
-}
-
 void set(TDataSet* ds, const char* field, const QVariant& v) {
     ds->fieldByName(QString::fromLatin1(field)).setValue(v);
 }

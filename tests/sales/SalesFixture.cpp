@@ -90,4 +90,15 @@ QStringList SalesTest::totals(const QString& uid) {
     return out;
 }
 
+QString SalesTest::invoiceOf(const QString& wz, const QString& date, int mag) {
+    TAutoDokSprz a;
+    a.nrMag = mag;
+    a.typ = QStringLiteral("FaVat");
+    a.uidDokTrans = wz;
+    a.sposobZaplaty = QStringLiteral("przelew");
+    a.terminDni = 14;
+    a.dataWystawienia = date;
+    return AutoCreateDokSprz(db(), a);
+}
+
 } // namespace kalvero::test

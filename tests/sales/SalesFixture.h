@@ -25,6 +25,8 @@ protected:
     void saveHeader(const QString& uid, const QString& typ, int client, const QString& date, DbConnection* c = nullptr);
     // Fetches the candidates of a new sales document for a client and marks the given stock documents.
     void choose(const QString& uid, const QString& typ, int client, const QStringList& docs, DbConnection* c = nullptr);
+    // An invoice ("FaVat", transfer within 14 days) made on the server from one issue document; returns its UID.
+    QString invoiceOf(const QString& wz, const QString& date, int mag = 1);
     int number(const QString& uid);
     // Totals per rate as "VAT:net/vat/gross" with two decimals.
     QStringList totals(const QString& uid);

@@ -38,16 +38,6 @@ protected:
                  QStringLiteral("23"));
         return invoiceOf(wz, date, mag);
     }
-    QString invoiceOf(const QString& wz, const QString& date, int mag = 1) {
-        TAutoDokSprz a;
-        a.nrMag = mag;
-        a.typ = QStringLiteral("FaVat");
-        a.uidDokTrans = wz;
-        a.sposobZaplaty = QStringLiteral("przelew");
-        a.terminDni = 14;
-        a.dataWystawienia = date;
-        return AutoCreateDokSprz(db(), a);
-    }
     int count(const QString& sql, const QVariantList& args = {}) { return db().scalar(sql, args).toInt(); }
 };
 
@@ -361,4 +351,27 @@ TEST_F(SalesToolsTest, ClientAnalysisReadsOrdersAndProductionOrders) {
     ASSERT_EQ(nal.size(), 2);
     EXPECT_EQ(nal.last().str(QStringLiteral("Napis")), QStringLiteral("Razem"));
     EXPECT_EQ(nal.last().money(QStringLiteral("Pozostalo"))->toFixed(2), "836.40") << "680.00 net at 23%";
+}
+
+// Corrections of a sales document are found by its own key, whatever its kind: a receipt invoice and an invoice of
+// the same number each list only their own correcting documents, a named one and one of a period correction.
+TEST_F(SalesToolsTest, CorrectionsAreFoundByTheDocumentsOwnKey) {
+    saveHeader(QStringLiteral("{KP}"), QStringLiteral("FaVatPar"), 5, day(3, 1));
+    saveHeader(QStringLiteral("{KF}"), QStringLiteral("FaVat"), 5, day(3, 1));
+    ASSERT_EQ(number(QStringLiteral("{KP}")), number(QStringLiteral("{KF}")));
+    const QString named = issue(5, day(3, 5));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = '{KP}', DokSprz_Typ = 'FaVatPar', "
+                             "DokSprz_NrDok = '1' WHERE UID = ?"),
+              {named});
+    const QString period = issue(5, day(3, 31));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET TypKorekty = 2 WHERE UID = ?"), {period});
+    db().exec(
+        QStringLiteral("INSERT INTO tblDokSprzedazy_Korekty (UID_DokTrans, UID_DokSprzedazy_K) VALUES (?, '{KF}')"),
+        {period});
+    auto nr = [&](const QString& uid) {
+        return db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {uid}).toString();
+    };
+    EXPECT_EQ(KorektyDokumentu(db(), QStringLiteral("{KP}")), QStringList{nr(named)});
+    EXPECT_EQ(KorektyDokumentu(db(), QStringLiteral("{KF}")), QStringList{nr(period)});
+    EXPECT_TRUE(KorektyDokumentu(db(), QStringLiteral("{none}")).isEmpty());
 }

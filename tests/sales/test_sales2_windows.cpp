@@ -6,8 +6,7 @@
 #include "FU_PrzegladDupl.h"
 #include "FU_PrzegladSprz.h"
 #include "FU_tbl_RejZakupu.h"
-#include "ProgramHarness.h"
-#include "SalesFixture.h"
+#include "SalesWindowFixture.h"
 #include "U_Globals.h"
 #include "U_SalesDb.h"
 #include "U_SalesWindows.h"
@@ -33,36 +32,19 @@
 #include <QTreeWidget>
 
 using namespace kalvero;
-using kalvero::test::ProgramHarness;
-using kalvero::test::SalesTest;
+using kalvero::test::SalesWindowTest;
+using kalvero::test::SaveScreenshot;
 
 namespace {
 
-class SalesToolsWindows : public SalesTest {
+class SalesToolsWindows : public SalesWindowTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        harness->MainWindow(true);
-        InstallSalesWindows();
-        G().DataPracy = d(3, 20);
+        withMainWindow = true;
+        SalesWindowTest::SetUp();
         G().PozwolNaFa = true;
     }
-    void TearDown() override {
-        harness.reset();
-        SalesTest::TearDown();
-    }
     QDate d(int month, int dayOfMonth) const { return QDate::fromString(day(month, dayOfMonth), Qt::ISODate); }
-    static void shot(QWidget* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
     static QStringList column(QTreeWidget* t, int col) {
         QStringList out;
         for (int r = 0; r < t->topLevelItemCount(); ++r)
@@ -83,16 +65,8 @@ protected:
         const QString wz = doc(mag, 201, date);
         db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = ? WHERE UID = ?"), {client, wz});
         saleLine(wz, indeks, QStringLiteral("1"), netto, netto, QStringLiteral("23"));
-        TAutoDokSprz a;
-        a.nrMag = mag;
-        a.typ = QStringLiteral("FaVat");
-        a.uidDokTrans = wz;
-        a.sposobZaplaty = QStringLiteral("przelew");
-        a.terminDni = 14;
-        a.dataWystawienia = date;
-        return AutoCreateDokSprz(db(), a);
+        return invoiceOf(wz, date, mag);
     }
-    std::unique_ptr<ProgramHarness> harness;
 };
 
 } // namespace
@@ -117,7 +91,7 @@ TEST_F(SalesToolsWindows, RecurringInvoicesWindowRunsTheClientsDue) {
     w.CbKodDokRozchodu()->setCurrentIndex(w.CbKodDokRozchodu()->findData(201));
     EXPECT_TRUE(w.BtnSave()->isEnabled());
     w.PgMain()->setCurrentIndex(0);
-    shot(&w, QStringLiteral("faktury_cykliczne_parametry"));
+    SaveScreenshot(&w, QStringLiteral("faktury_cykliczne_parametry"));
     w.PgMain()->setCurrentIndex(1);
     w.MnuFaktury()->actions().at(1)->trigger(); // "Podgląd nowej faktury" before the run: nothing to show
     EXPECT_FALSE(IsFormOpen(QStringLiteral("TF_PodgladFaktury")));
@@ -125,7 +99,7 @@ TEST_F(SalesToolsWindows, RecurringInvoicesWindowRunsTheClientsDue) {
     EXPECT_EQ(column(w.ListView(), 3), (QStringList{"/1/", "/2/"}));
     EXPECT_FALSE(w.ListView()->topLevelItem(0)->text(4).isEmpty());
     EXPECT_EQ(w.PanPrg()->text(), QStringLiteral("Postęp"));
-    shot(&w, QStringLiteral("faktury_cykliczne"));
+    SaveScreenshot(&w, QStringLiteral("faktury_cykliczne"));
     w.PgMain()->setCurrentIndex(0);
     w.PgMain()->setCurrentIndex(1);
     EXPECT_EQ(w.ListView()->topLevelItemCount(), 0);
@@ -163,7 +137,7 @@ TEST_F(SalesToolsWindows, CopyInvoicesWindowMarksFailuresAndGoesOn) {
             .toInt(),
         1)
         << "nothing of the failed copy remains";
-    shot(&w, QStringLiteral("kopiowanie_faktur"));
+    SaveScreenshot(&w, QStringLiteral("kopiowanie_faktur"));
 }
 
 // Real issues for a virtual invoice: refused with "Brak stanu" (and unticked) while the real warehouse lacks the
@@ -186,7 +160,7 @@ TEST_F(SalesToolsWindows, VirtualInvoiceWindowWaitsForStock) {
     w.BtnSave()->click();
     EXPECT_EQ(column(w.ListView(), 3), QStringList{QStringLiteral("Brak stanu")});
     EXPECT_EQ(w.ListView()->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    shot(&w, QStringLiteral("wz_z_wirtualnych"));
+    SaveScreenshot(&w, QStringLiteral("wz_z_wirtualnych"));
     receipt(2, day(1, 4), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("V23"));
     w.ZaznaczWszystko();
     w.BtnSave()->click();
@@ -246,8 +220,8 @@ TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
     QStringList kwoty = column(f->Grid(), QStringLiteral("Kwota"));
     kwoty.sort();
     EXPECT_EQ(kwoty, (QStringList{"200.00", "800.00"}));
-    shot(&w, QStringLiteral("przeglad_sprzedazy"));
-    shot(f, QStringLiteral("przeglad_sprzedazy_wplaty"));
+    SaveScreenshot(&w, QStringLiteral("przeglad_sprzedazy"));
+    SaveScreenshot(f, QStringLiteral("przeglad_sprzedazy_wplaty"));
     CloseMyForm(f);
 }
 
@@ -280,7 +254,7 @@ TEST_F(SalesToolsWindows, DuplicateAndNoteBrowsersDeleteWithALoggedReason) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         ASSERT_EQ(w.DbgList()->rowCount(), 1);
         EXPECT_EQ(column(w.DbgList(), QStringLiteral("Nr duplikatu")), QStringList{QStringLiteral("1")});
-        shot(&w, QStringLiteral("przeglad_duplikatow"));
+        SaveScreenshot(&w, QStringLiteral("przeglad_duplikatow"));
         EXPECT_FALSE(w.Usun());
         EXPECT_EQ(w.DbgList()->rowCount(), 1);
         w.setProperty("AccessLevel", AccessFull);
@@ -299,7 +273,7 @@ TEST_F(SalesToolsWindows, DuplicateAndNoteBrowsersDeleteWithALoggedReason) {
     ASSERT_EQ(w.DbgList()->rowCount(), 1);
     EXPECT_EQ(std::get<TPrzegladNotDocument>(w.CurrentDocument()).ID,
               db().scalar(QStringLiteral("SELECT ID FROM tblNoty")).toInt());
-    shot(&w, QStringLiteral("przeglad_not"));
+    SaveScreenshot(&w, QStringLiteral("przeglad_not"));
     G().IsSysAdmin = false;
     EXPECT_FALSE(w.Usun());
     EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Opcja dostępna dla administratora!")));
@@ -354,9 +328,9 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     EXPECT_EQ(w->LblWartoscZam()->text(), QStringLiteral("100.00"));
     // 1000.00 less 200.00 invoiced, 500.00 less 500.00.
     EXPECT_EQ(w->LblZlecDoReal()->text(), QStringLiteral("800.00"));
-    shot(w, QStringLiteral("analiza_klienta_1"));
+    SaveScreenshot(w, QStringLiteral("analiza_klienta_1"));
     w->Pages()->setCurrentIndex(2);
-    shot(w, QStringLiteral("analiza_klienta_3"));
+    SaveScreenshot(w, QStringLiteral("analiza_klienta_3"));
     w->Pages()->setCurrentIndex(1);
     w->GridZamowienia()->setFocus();
     QApplication::processEvents();
@@ -371,7 +345,7 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     QFile csv(dir.filePath(QStringLiteral("z.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("\"ZK;1\""))) << "a value with the separator";
-    shot(w, QStringLiteral("analiza_klienta_2"));
+    SaveScreenshot(w, QStringLiteral("analiza_klienta_2"));
     CloseMyForm(w);
 }
 
@@ -396,7 +370,7 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     EXPECT_EQ(w.LabSumaSzcz()->text(), QStringLiteral("1230.01"));
     EXPECT_EQ(w.LabSumaWplaty()->text(), QStringLiteral("200.00"));
     EXPECT_EQ(w.LabSumaPoz()->text(), QStringLiteral("1000.00"));
-    shot(&w, QStringLiteral("rejestr_zakupu_1"));
+    SaveScreenshot(&w, QStringLiteral("rejestr_zakupu_1"));
 
     // "Zobowiązania" lists what is still owed to the row's supplier.
     w.findChild<QPushButton*>(QStringLiteral("btnZobowiazania"))->click();
@@ -412,7 +386,7 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     CloseMyForm(zob);
 
     w.Pages()->setCurrentIndex(1);
-    shot(&w, QStringLiteral("rejestr_zakupu_2"));
+    SaveScreenshot(&w, QStringLiteral("rejestr_zakupu_2"));
 
     // A new VAT line: its VAT is reckoned from the net amount.
     TDataSet* szcz = w.SzczDataSet();

@@ -39,6 +39,13 @@ TEST_F(SalesTest, InvoiceFromTwoIssueDocumentsIsNumberedBoundAndTotalled) {
     k.typ = QStringLiteral("FaVat");
     k.klient = QStringLiteral("5");
     k.klientDok = QStringLiteral("5");
+    // Numbers and a horizon typed as text are parsed, never read as anything else.
+    for (const auto& [numery, dni] : {std::pair{"1, 2; DELETE FROM tblDokTrans", ""}, std::pair{"", "7 OR true"}}) {
+        TKryteriaListy bad = k;
+        bad.numery = QString::fromLatin1(numery);
+        bad.dni = QString::fromLatin1(dni);
+        refused([&] { ListaDokTrans(db(), bad); }, QStringLiteral("22023"));
+    }
     const DbRows candidates = ListaDokTrans(db(), k);
     ASSERT_EQ(candidates.size(), 2);
     EXPECT_FALSE(ZaznaczDokTrans(db(), k.uid, other, true, QStringLiteral("5"))) << "not in the list";
@@ -160,6 +167,12 @@ TEST_F(SalesTest, NumberingSeriesMasksAndFailedSaves) {
              QStringLiteral("23"));
     choose(QStringLiteral("{F1}"), QStringLiteral("FaVat"), 5, {wz});
     choose(QStringLiteral("{F2}"), QStringLiteral("FaVat"), 5, {wz});
+    // Each document being written has a list of its own: filling the second did not drop or unmark the first's.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(UID_DokSprzedazy || ':' || Selected, ',' ORDER BY "
+                                         "UID_DokSprzedazy) FROM tblListaDokTrans WHERE UID_DokTrans = ?"),
+                          {wz})
+                  .toString(),
+              QStringLiteral("{F1}:true,{F2}:true"));
     saveHeader(QStringLiteral("{F1}"), QStringLiteral("FaVat"), 5, day(5, 4));
     EXPECT_EQ(number(QStringLiteral("{F1}")), 41);
     refused([&] { saveHeader(QStringLiteral("{F2}"), QStringLiteral("FaVat"), 5, day(5, 4)); },

@@ -7,16 +7,18 @@
 #include "FU_PodgladFaktury.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
-#include "ProgramHarness.h"
-#include "SalesFixture.h"
+#include "SalesWindowFixture.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_RegPrefs.h"
 #include "U_SalesWindows.h"
+#include "U_SearchInfo.h"
+#include "U_SearchSql.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -29,34 +31,16 @@
 #include <QTimer>
 
 using namespace kalvero;
-using kalvero::test::ProgramHarness;
-using kalvero::test::SalesTest;
+using kalvero::test::SalesWindowTest;
+using kalvero::test::SaveScreenshot;
 
 namespace {
 
-class SalesWindows : public SalesTest {
+class SalesWindows : public SalesWindowTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallSalesWindows();
-        G().DataPracy = QDate::fromString(day(3, 20), Qt::ISODate);
+        SalesWindowTest::SetUp();
         G().PozwolNaFa = true;
-    }
-    void TearDown() override {
-        harness.reset();
-        SalesTest::TearDown();
-    }
-    // Saves a picture of a window when KALVERO_SCREENSHOTS names a folder.
-    static void shot(QWidget* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     QStringList column(QTableWidget* t, int col) {
         QStringList out;
@@ -64,7 +48,6 @@ protected:
             out << (t->item(r, col) ? t->item(r, col)->text() : QString());
         return out;
     }
-    std::unique_ptr<ProgramHarness> harness;
 };
 
 // Answers the traced-change dialog when it shows: a reason, then "Zatwierdź".
@@ -83,7 +66,8 @@ void answerTrace(const QString& reason) {
 } // namespace
 
 // A new invoice entered in the window: the client typed, the candidates fetched by client and ticked, the save numbers
-// and binds them; pages 3 and 4 show the lines and totals of the saved document.
+// and binds them; pages 3 and 4 show the lines and totals of the saved document. A next document fetches by typed
+// numbers, which must be numbers.
 TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     const QString wz1 = issue(5, day(3, 10));
     saleLine(wz1, QStringLiteral("V23"), QStringLiteral("3"), QStringLiteral("10.00"), QStringLiteral("12.30"),
@@ -111,7 +95,7 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("DataSprzedazy")).asDate(), QDate::fromString(day(3, 11), Qt::ISODate));
     EXPECT_TRUE(w.ZaznaczWiersz(0, true));
     EXPECT_TRUE(w.ZaznaczWiersz(1, true));
-    shot(&w, QStringLiteral("sprzedaz_2_dokumenty"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_2_dokumenty"));
     w.Navigator()->BtnClick(navbUPDATE);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("NrDokumentu")).asInteger(), 1) << "the row re-read after the save";
@@ -121,20 +105,20 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     w.PageCtrl()->setCurrentIndex(2);
     EXPECT_EQ(column(w.GridSzcz(), 0), (QStringList{QStringLiteral("Towar 23"), QStringLiteral("Towar 8")}));
     EXPECT_EQ(column(w.GridSzcz(), 9), (QStringList{QStringLiteral("W"), QStringLiteral("W")}));
-    shot(&w, QStringLiteral("sprzedaz_3_szczegoly"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_3_szczegoly"));
     w.PageCtrl()->setCurrentIndex(3);
     EXPECT_EQ(column(w.GridSuma(), 0), (QStringList{QStringLiteral("23"), QStringLiteral("8")}));
     EXPECT_EQ(w.LabDoZap()->text(), QStringLiteral("48,89 zł"));
     EXPECT_EQ(w.LabWagaTowaru()->text(), QStringLiteral("2,500 kg"));
-    shot(&w, QStringLiteral("sprzedaz_4_podsumowanie"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_4_podsumowanie"));
     w.PageCtrl()->setCurrentIndex(1);
     EXPECT_EQ(w.GridDokTrans()->rowCount(), 2) << "the bound documents of the saved invoice";
     w.PageCtrl()->setCurrentIndex(0);
-    shot(&w, QStringLiteral("sprzedaz_1_dane"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_1_dane"));
     w.PageCtrl()->setCurrentIndex(4);
-    shot(&w, QStringLiteral("sprzedaz_5_handlowy"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_5_handlowy"));
     w.PageCtrl()->setCurrentIndex(5);
-    shot(&w, QStringLiteral("sprzedaz_6_notatka"));
+    SaveScreenshot(&w, QStringLiteral("sprzedaz_6_notatka"));
     EXPECT_EQ(std::get<TDokSprzedazyDocument>(w.CurrentDocument()).UID, w.DokUID());
 
     // A criterion that needs a client refuses without one.
@@ -143,10 +127,30 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     harness->dialogs.clear();
     w.PobierzListeDokTrans();
     EXPECT_EQ(harness->dialogs.size(), 1);
+
+    // By typed numbers: a text that is no number is not taken into the list; a number is, and finds its document.
+    const QString wz3 = issue(5, day(3, 12));
+    saleLine(wz3, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    ds->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(5);
+    w.CbPobierzDokumenty()->setCurrentIndex(0); // "wg podanych numerów"
+    auto* numery = w.findChild<QComboBox*>(QStringLiteral("CbListaNrDok"));
+    auto* dodaj = w.findChild<QPushButton*>(QStringLiteral("btnNrKodAdd"));
+    numery->setEditText(QStringLiteral("3 OR 1=1"));
+    dodaj->click();
+    EXPECT_EQ(numery->count(), 0);
+    numery->setEditText(
+        db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz3}).toString());
+    dodaj->click();
+    EXPECT_EQ(numery->count(), 1);
+    w.PobierzListeDokTrans();
+    ASSERT_EQ(w.GridDokTrans()->rowCount(), 1);
+    EXPECT_EQ(w.GridDokTrans()->item(0, 10)->text(), wz3);
     w.Navigator()->BtnClick(navbCANCEL);
 }
 
-// The status indicators: a traced change toggles approval; a read-only window refuses with MSGBOX_2.
+// The status indicators: a traced change toggles approval; a read-only window refuses with MSGBOX_2. Loading the list
+// leaves the user's clipboard alone, and a document found by the search window is taken in.
 TEST_F(SalesWindows, StatusIndicatorsAreTracedAndReadOnlyIsRefused) {
     const QString wz = issue(5, day(3, 12));
     saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.23"),
@@ -157,23 +161,28 @@ TEST_F(SalesWindows, StatusIndicatorsAreTracedAndReadOnlyIsRefused) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.SetTypDok(QStringLiteral("Faktura Vat"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("schowek użytkownika"));
     w.GetAllRecords();
     ASSERT_EQ(w.DokDataSet()->recordCount(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("schowek użytkownika")) << "loading leaves it";
     answerTrace(QStringLiteral("Sprawdzone"));
     w.KliknijStatus(QChar('Z'));
     EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("FaZatw")).asString(), QStringLiteral("Tak"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Przyczyna FROM toolTraceChanges")).toString(),
               QStringLiteral("Sprawdzone"));
 
-    // A document the search window found is taken into the list by the search's statement.
-    w.LoadSearchResult(
-        w.DokDataSet(),
-        QStringLiteral("SELECT TAB.*, Fn_FakturaZatwierdzonaStr(TAB.UID) AS FaZatw, "
-                       "Fn_FakturaZafiskalizowanaStr(TAB.UID) AS FaZaf, Fn_FakturaKorygowana(TAB.UID) AS "
-                       "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
-                       "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag "
-                       "FROM tblDokSprzedazy AS TAB WHERE TAB.IDOdbiorcy = ? ORDER BY TAB.NrDokumentu"),
-        {5});
+    // A document the search window found is taken into the list by the statement the search builds for this
+    // window from its definition of sales documents, status columns included.
+    SearchRequest r;
+    r.def = FindSearchInfo(QString(), QStringLiteral("tblDokSprzedazy"));
+    ASSERT_NE(r.def, nullptr);
+    r.keys << qMakePair(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    r.periodSymbol = SysVars->OkresSpraw.Symbol;
+    const SearchStatement st =
+        BuildSearchStatement(r, ReadColumnTypes(db(), r.def->Table),
+                             r.def->JoinTable.isEmpty() ? ColumnTypes() : ReadColumnTypes(db(), r.def->JoinTable));
+    ASSERT_FALSE(st.windowSql.isEmpty());
+    w.LoadSearchResult(w.DokDataSet(), st.windowSql, st.windowParams);
     ASSERT_EQ(w.DokDataSet()->recordCount(), 1);
     EXPECT_EQ(w.DokUID(), QStringLiteral("{SW}"));
     EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("FaZatw")).asString(), QStringLiteral("Tak"));
@@ -206,7 +215,7 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
     EXPECT_EQ(d->StatusLabel()->text(), QStringLiteral("Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży"));
     EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
     d->EdTermin()->setText(QStringLiteral("14"));
-    shot(d, QStringLiteral("wystaw_dok_sprzedazy"));
+    SaveScreenshot(d, QStringLiteral("wystaw_dok_sprzedazy"));
     d->Wystaw();
     const QString uid = d->DokSprzedazyUID();
     ASSERT_FALSE(uid.isEmpty());
@@ -244,7 +253,7 @@ TEST_F(SalesWindows, CorrectingNoteDialog) {
     EXPECT_FALSE(n.BtnWystaw()->isEnabled()) << "no such recipient";
     n.DbEdIDOdbiorcy()->setText(QStringLiteral("6"));
     n.SprawdzOdbiorce();
-    shot(&n, QStringLiteral("nota"));
+    SaveScreenshot(&n, QStringLiteral("nota"));
     const int id = n.Wystaw();
     EXPECT_GT(id, 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDODbiorcy FROM tblNoty WHERE ID = ?"), {id}).toInt(), 6);
@@ -286,7 +295,7 @@ TEST_F(SalesWindows, SideDialogs) {
     l.UstawProcent(1, QStringLiteral("-3"));
     EXPECT_EQ(l.Pozycje()[1].Procent.toFixed(2), QStringLiteral("0.00"));
     l.UstawProcent(1, QStringLiteral("15"));
-    shot(&l, QStringLiteral("lista_upustow"));
+    SaveScreenshot(&l, QStringLiteral("lista_upustow"));
     l.Aktualizuj();
     EXPECT_EQ(totals(QStringLiteral("{UP}")), QStringList{QStringLiteral("23:750.00/172.50/922.50")});
 
@@ -306,5 +315,40 @@ TEST_F(SalesWindows, SideDialogs) {
     p.PokazFakture(QStringLiteral("{UP}"));
     EXPECT_TRUE(p.MemInfo()->toPlainText().startsWith(QStringLiteral("Odbiorca:\nPiekarnia Kłos")));
     EXPECT_EQ(p.Grid()->rowCount(), 1);
-    shot(&p, QStringLiteral("podglad_faktury"));
+    SaveScreenshot(&p, QStringLiteral("podglad_faktury"));
+}
+
+// A line repriced in the window while the document is edited: a price that is no number brings the old one back; the
+// change reaches the line by the firm's own item code even when the client has its own code for the item.
+TEST_F(SalesWindows, LineRepricedByItsOwnItemCode) {
+    const QString wz = issue(5, day(3, 6));
+    const QString line = saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10.00"),
+                                  QStringLiteral("12.30"), QStringLiteral("23"));
+    saleLine(wz, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("5.40"),
+             QStringLiteral("8"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IndeksKlienta = 'KL-77' WHERE UID = ?"), {line});
+    choose(QStringLiteral("{RW}"), QStringLiteral("FaVat"), 5, {wz});
+    saveHeader(QStringLiteral("{RW}"), QStringLiteral("FaVat"), 5, day(3, 6));
+    TF_tbl_DokSprzedazy w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.GetAllRecords();
+    w.PageCtrl()->setCurrentIndex(2); // the lines stay in view when editing starts
+    w.Navigator()->BtnClick(navbEDIT);
+    ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Edit);
+    ASSERT_EQ(column(w.GridSzcz(), 7), (QStringList{QStringLiteral("V23"), QStringLiteral("V8")}));
+    w.GridSzcz()->setCurrentCell(0, 0);
+    auto* cena = w.findChild<QLineEdit*>(QStringLiteral("EdUpdateCena"));
+    const QString old = cena->text();
+    cena->setText(QStringLiteral("abc"));
+    emit cena->editingFinished();
+    EXPECT_EQ(cena->text(), old);
+    cena->setText(QStringLiteral("12,5"));
+    emit cena->editingFinished();
+    harness->dialogs.clear();
+    w.findChild<QPushButton*>(QStringLiteral("btnSzczUpdate"))->click();
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(totals(QStringLiteral("{RW}")),
+              (QStringList{QStringLiteral("23:25.00/5.75/30.75"), QStringLiteral("8:5.00/0.40/5.40")}));
+    w.Navigator()->BtnClick(navbCANCEL);
 }

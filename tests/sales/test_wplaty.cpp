@@ -5,8 +5,7 @@
 #include "FU_Naleznosci.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
-#include "ProgramHarness.h"
-#include "SalesFixture.h"
+#include "SalesWindowFixture.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_SalesWindows.h"
@@ -29,25 +28,16 @@
 #include <QTest>
 
 using namespace kalvero;
-using kalvero::test::ProgramHarness;
-using kalvero::test::SalesTest;
+using kalvero::test::SalesWindowTest;
+using kalvero::test::SaveScreenshot;
 
 namespace {
 
-class Wplaty : public SalesTest {
+class Wplaty : public SalesWindowTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallSalesWindows();
-        G().DataPracy = QDate::fromString(day(3, 20), Qt::ISODate);
+        SalesWindowTest::SetUp();
         SysVars->NrKasy = -1;
-    }
-    void TearDown() override {
-        harness.reset();
-        SalesTest::TearDown();
     }
     // An invoice for a client of one 23% line: `ilosc` × 10,00 net, so 12,30 gross a piece.
     QString faktura(const QString& uid, int client, const QString& ilosc, const QString& date = day(3, 10)) {
@@ -75,14 +65,6 @@ protected:
         const auto z = PozostaloDoZaplaty(db(), dok);
         return z ? z->toFixed(2) : QStringLiteral("none");
     }
-    static void shot(QWidget* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
     // Puts the focus in a widget of the active window as a click would.
     static void focus(QWidget* w) {
         w->setFocus(Qt::MouseFocusReason);
@@ -93,7 +75,6 @@ protected:
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w, text);
     }
-    std::unique_ptr<ProgramHarness> harness;
 };
 
 } // namespace
@@ -196,7 +177,7 @@ TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
     }
     EXPECT_EQ(s->recordCount(), 2);
     EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123.00"));
-    shot(&w, QStringLiteral("wplaty_szczegoly"));
+    SaveScreenshot(&w, QStringLiteral("wplaty_szczegoly"));
 
     // A number that finds no document clears the line's document; the save is refused by the database.
     w.NavDetail()->BtnClick(navbADD);
@@ -206,7 +187,7 @@ TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
     EXPECT_TRUE(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull());
     w.NavDetail()->BtnClick(navbCANCEL);
     w.PageCtrl()->setCurrentIndex(0);
-    shot(&w, QStringLiteral("wplaty_naglowki"));
+    SaveScreenshot(&w, QStringLiteral("wplaty_naglowki"));
 }
 
 // A foreign-currency invoice gets no proposal; the foreign amount and the rate give the home amount to the grosz.
@@ -305,7 +286,7 @@ TEST_F(Wplaty, ReceivablesOfAPayer) {
     EXPECT_FALSE(l->fieldByName(QStringLiteral("Lp")).Visible);
     l->setRecNo(1);
     EXPECT_EQ(l->fieldByName(QStringLiteral("Pozostalo")).displayText(), QStringLiteral("20,00"));
-    shot(&w, QStringLiteral("naleznosci"));
+    SaveScreenshot(&w, QStringLiteral("naleznosci"));
 
     // A separator of several characters gives its first; a value holding it is quoted.
     prefs::Write(QStringLiteral("Config"), QStringLiteral("Separator CSV"), QStringLiteral("|x"));

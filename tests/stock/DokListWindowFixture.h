@@ -66,15 +66,26 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
     }
-    // Saved under KALVERO_SCREENSHOTS when that is set, to look at; nothing otherwise.
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    // Types into the window's line edit `name` and leaves it with Enter.
+    void wpiszDo(const QString& name, const QString& text) {
+        auto* e = w->findChild<QLineEdit*>(name);
+        ASSERT_TRUE(e) << name.toStdString();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
     }
+    // A header saved for the client under the chosen code, then its lines level.
+    void naglowek(int klient = 5) {
+        nav(navbADD);
+        wpiszDo(QStringLiteral("edIDOdbiorcy"), QString::number(klient));
+        nav(navbUPDATE);
+        ASSERT_FALSE(w->DokDataSet()->isEditing());
+        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        ASSERT_EQ(w->GetListLevel(), 3);
+    }
+    // Saved under KALVERO_SCREENSHOTS when that is set, to look at; nothing otherwise.
+    static void Shot(QWidget* widget, const QString& name) { SaveScreenshot(widget, name); }
 
     std::unique_ptr<ProgramHarness> harness;
     TF_DokList* w = nullptr;

@@ -63,25 +63,7 @@ protected:
         EXPECT_TRUE(e) << name.toStdString();
         return e;
     }
-    // Types into an edit and leaves it with Enter.
-    void wpisz(const QString& name, const QString& text) {
-        QLineEdit* e = edit(name);
-        ASSERT_TRUE(e);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Return);
-    }
     QString pole(const char* f) { return w->PozDataSet()->fieldByName(QString::fromLatin1(f)).asString(); }
-    // A header saved for the client, then its lines level.
-    void naglowek(int klient = 5) {
-        nav(navbADD);
-        wpisz(QStringLiteral("edIDOdbiorcy"), QString::number(klient));
-        nav(navbUPDATE);
-        ASSERT_FALSE(w->DokDataSet()->isEditing());
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-        ASSERT_EQ(w->GetListLevel(), 3);
-    }
     // Presses a button from the keyboard.
     void nacisnij(const char* name) {
         auto* b = w->findChild<QPushButton*>(name);
@@ -127,11 +109,11 @@ TEST_F(DokLinesTest, ALineIsFoundByBarcodeAndBySerialNumberAndASerialNumberGoesO
     nav(navbADD);
     trybSzukania(3);
     EXPECT_EQ(w->findChild<QToolButton*>("btnIndeksWg")->text(), QStringLiteral("&I. Indeks wg kodu kr."));
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("5901234123457"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("5901234123457"));
     EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
     EXPECT_EQ(pole("WK"), QStringLiteral("1"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     nav(navbUPDATE);
     EXPECT_FALSE(w->PozDataSet()->updatesPending());
 
@@ -140,14 +122,14 @@ TEST_F(DokLinesTest, ALineIsFoundByBarcodeAndBySerialNumberAndASerialNumberGoesO
     trybSzukania(2);
     EXPECT_TRUE(edit(QStringLiteral("edNrSeryjny"))->isVisible());
     EXPECT_FALSE(edit(QStringLiteral("edIndeks"))->isVisible());
-    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("sn-100"));
+    wpiszDo(QStringLiteral("edNrSeryjny"), QStringLiteral("sn-100"));
     EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
     EXPECT_EQ(pole("UID_KartSeria"), QStringLiteral("{SER-1}"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("1"));
     edit(QStringLiteral("edIloscBrutto"))->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(edit(QStringLiteral("edIloscBrutto"))->isReadOnly());
-    wpisz(QStringLiteral("edCena"), QStringLiteral("9"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("9"));
     nav(navbUPDATE);
     EXPECT_FALSE(w->PozDataSet()->updatesPending());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria WHERE UID = '{SER-1}'")).toString(),
@@ -156,7 +138,7 @@ TEST_F(DokLinesTest, ALineIsFoundByBarcodeAndBySerialNumberAndASerialNumberGoesO
 
     // The number is no longer in stock: the window does not find it, and the database refuses a second issue.
     nav(navbADD);
-    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-100"));
+    wpiszDo(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-100"));
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("Indeks")).isNull());
     EXPECT_EQ(w->Status(), QStringLiteral("Nie znaleziono numeru seryjnego w stanie magazynu"));
     nav(navbCANCEL);
@@ -193,11 +175,11 @@ TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     // The client's discount on the item comes with it.
     EXPECT_EQ(pole("UpustProcent"), QStringLiteral("12.5"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("100"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("100"));
     EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("87,5"));
 
     // A price-list item copies only the price.
@@ -223,7 +205,7 @@ TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
     EXPECT_EQ(w->findChild<QLabel*>("panMarzaPoUpuscie")->text(), QStringLiteral("30.56"));
 
     // A discount typed and left is remembered as the client's discount on the item.
-    wpisz(QStringLiteral("edUpustProcent"), QStringLiteral("15"));
+    wpiszDo(QStringLiteral("edUpustProcent"), QStringLiteral("15"));
     EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("6,8"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(UpustProcent)::text FROM tblUpustyKlienta "
                                          "WHERE IDOdbiorcy = 5 AND Indeks = 'A'"))
@@ -234,7 +216,7 @@ TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
 
     // An item the client never bought offers nothing.
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("B"));
     ASSERT_EQ(w->MenuCenKlienta()->actions().size(), 1);
     EXPECT_EQ(w->MenuCenKlienta()->actions().first()->text(), QStringLiteral("Brak sprzedaży towaru"));
     EXPECT_FALSE(w->MenuCenKlienta()->actions().first()->isEnabled());
@@ -268,19 +250,19 @@ TEST_F(DokLinesTest, TheMarginTypedOnAnIssueLineSetsThePriceToTheGrosz) {
         SCOPED_TRACE(testing::Message() << c.wStu << " " << c.koszt << " " << c.marza);
         db().exec(QStringLiteral("UPDATE tslMagazyn SET LiczycWStu = ? WHERE Nr_Mag = 1"), {c.wStu});
         nav(navbADD);
-        wpisz(QStringLiteral("edIndeks"), QStringLiteral("M%1").arg(++i));
-        wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+        wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("M%1").arg(++i));
+        wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
         ASSERT_TRUE(w->findChild<QWidget*>("panMarzaR")->isVisible());
-        wpisz(QStringLiteral("edMarzaR"), QString::fromLatin1(c.marza).replace(QLatin1Char('.'), QLatin1Char(',')));
+        wpiszDo(QStringLiteral("edMarzaR"), QString::fromLatin1(c.marza).replace(QLatin1Char('.'), QLatin1Char(',')));
         EXPECT_EQ(pole("Cena"), QString::fromLatin1(c.cena));
         nav(navbCANCEL);
     }
     // A price typed shows the margin it leaves: 10.00 over 7.33 is 26.70 % of the price.
     db().exec(QStringLiteral("UPDATE tslMagazyn SET LiczycWStu = true WHERE Nr_Mag = 1"));
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("M1"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("10"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("M1"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("10"));
     EXPECT_EQ(edit(QStringLiteral("edMarzaR"))->text(), QStringLiteral("26.70"));
     Shot(w, QStringLiteral("doklist_pozycja_marza"));
     nav(navbCANCEL);
@@ -304,15 +286,15 @@ TEST_F(DokLinesTest, AnExpiryDateIsCarriedFromTheReceiptToTheIssueAndCheckedAgai
     otworz(1, false, 101);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
     EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).asDate(), dzis().addDays(100));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("10"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("5"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("10"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("5"));
     nav(navbUPDATE);
     ASSERT_FALSE(w->PozDataSet()->updatesPending());
     // An item without an expiry date leaves the field closed.
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     EXPECT_FALSE(edit(QStringLiteral("edTermin"))->isEnabled());
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).isNull());
     nav(navbCANCEL);
@@ -321,9 +303,9 @@ TEST_F(DokLinesTest, AnExpiryDateIsCarriedFromTheReceiptToTheIssueAndCheckedAgai
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
     harness->dialogs.clear();
-    wpisz(QStringLiteral("edTermin"), QString());
+    wpiszDo(QStringLiteral("edTermin"), QString());
     EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).asDate(), dzis().addDays(100));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("10"));
     EXPECT_TRUE(w->findChild<QComboBox*>("cbTerminy")->isVisible());
@@ -342,8 +324,8 @@ TEST_F(DokLinesTest, AnExpiryDateIsCarriedFromTheReceiptToTheIssueAndCheckedAgai
     w->SprawdzTerminWaznosci();
     EXPECT_TRUE(harness->dialogs.isEmpty());
     // The warning does not block the line.
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("4"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("7"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("4"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("7"));
     nav(navbUPDATE);
     EXPECT_FALSE(w->PozDataSet()->updatesPending());
 }
@@ -386,19 +368,19 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     auto* lista = w->findChild<QComboBox*>("listOpakowania");
     ASSERT_EQ(lista->count(), 1);
     EXPECT_TRUE(lista->isEnabled());
     emit lista->activated(0);
-    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
+    wpiszDo(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     // The sale prices follow each other through the line's VAT rate as they are typed.
-    wpisz(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
+    wpiszDo(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
     EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));
-    wpisz(QStringLiteral("edCenaZbytuBrutto"), QStringLiteral("24.6"));
+    wpiszDo(QStringLiteral("edCenaZbytuBrutto"), QStringLiteral("24.6"));
     EXPECT_EQ(pole("CenaZbytuNetto"), QStringLiteral("20"));
     Shot(w, QStringLiteral("doklist_pozycja_opakowanie"));
     nav(navbUPDATE);
@@ -406,10 +388,10 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
 
     // A stored line keeps its quantity while its package count stays; a new count sets it again.
     nav(navbEDIT);
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("100"));
-    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("100"));
+    wpiszDo(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("100"));
-    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("5"));
+    wpiszDo(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("5"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("60"));
     nav(navbUPDATE);
     ASSERT_FALSE(w->PozDataSet()->updatesPending());
@@ -417,7 +399,7 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     // The next line takes the next order-line number; an item without packagings closes the look-up.
     nav(navbADD);
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0002"));
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("B"));
     EXPECT_EQ(lista->count(), 0);
     EXPECT_FALSE(lista->isEnabled());
     nav(navbCANCEL);
@@ -470,21 +452,21 @@ TEST_F(DokLinesTest, ColoursAreListedWithTheirStockAndTheChosenOneGivesTheQuanti
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     // An issue offers only the colours in stock that begin with the text.
-    wpisz(QStringLiteral("edKolor"), QStringLiteral("r"));
+    wpiszDo(QStringLiteral("edKolor"), QStringLiteral("r"));
     auto* lista = w->findChild<QComboBox*>("cbKolory");
     ASSERT_EQ(lista->count(), 1);
     EXPECT_TRUE(lista->itemText(0).contains(QStringLiteral("stan 5"))) << lista->itemText(0).toStdString();
     EXPECT_EQ(pole("Kolor"), QStringLiteral("ROSE"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("5"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     nav(navbUPDATE);
     ASSERT_FALSE(w->PozDataSet()->updatesPending());
     // That colour is gone from the stock now.
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-    wpisz(QStringLiteral("edKolor"), QStringLiteral("R"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edKolor"), QStringLiteral("R"));
     EXPECT_EQ(lista->count(), 0);
     // An empty text lists every colour in stock.
     edit(QStringLiteral("edKolor"))->clear();
@@ -503,9 +485,9 @@ TEST_F(DokLinesTest, ThePriceListOfALineOpensWithThePricesOfTheLine) {
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     // An issue line without a sale price: its price is the net sale price, its delivery's cost the purchase price.
     QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
     auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
@@ -548,7 +530,7 @@ TEST_F(DokLinesTest, TheItemSearchPutsTheChosenItemIntoTheLineOnce) {
     EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
     EXPECT_EQ(w->Status(), QStringLiteral("OK"));
     // A typed item is not replaced by the old choice when the field is entered again.
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     wejdz(QStringLiteral("edIndeks"));
     EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
     // The serial-number mode has no use for the search window.
@@ -569,7 +551,7 @@ TEST_F(DokLinesTest, TheColourSearchPutsTheChosenColourIntoTheLine) {
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     nacisnij("btnKolorSzukaj");
     wybierzWSzukaniu(QStringLiteral("NrKoloru"), QStringLiteral("BLUE"));
     wejdz(QStringLiteral("edKolor"));
@@ -591,7 +573,7 @@ TEST_F(DokLinesTest, TheOrderSearchOffersTheClientsOrdersAndAnUnknownNumberLeads
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     nacisnij("btnSzukajNrZlecenia");
     TF_Search& s = harness->Search();
     EXPECT_EQ(s.GetKeyValue(QStringLiteral("IDOdbiorcy")), QStringLiteral("5"));
@@ -600,7 +582,7 @@ TEST_F(DokLinesTest, TheOrderSearchOffersTheClientsOrdersAndAnUnknownNumberLeads
     wejdz(QStringLiteral("edPozNrZlecenia"));
     EXPECT_EQ(pole("NrZlecenia"), QStringLiteral("Z/7"));
     // A number that is not an open order sends the user to the search.
-    wpisz(QStringLiteral("edPozNrZlecenia"), QStringLiteral("Z/99"));
+    wpiszDo(QStringLiteral("edPozNrZlecenia"), QStringLiteral("Z/99"));
     EXPECT_EQ(w->Status(), QStringLiteral("Podane zlecenie nie istnieje lub zostało zakończone"));
     EXPECT_TRUE(w->findChild<QPushButton*>("btnSzukajNrZlecenia")->hasFocus());
     nav(navbCANCEL);
@@ -619,7 +601,7 @@ TEST_F(DokLinesTest, TheBatchSearchFindsTheItemAndStartsAtTheDeliveryOfThatBatch
     trybSzukania(4);
     EXPECT_FALSE(w->findChild<QPushButton*>("btnSzukaj")->isVisible());
     // Two items carry a batch beginning with "P": the number must say more.
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("P"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("P"));
     EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 2"));
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("Indeks")).isNull());
     auto* partie = w->findChild<QComboBox*>("cbPartie");
@@ -629,9 +611,9 @@ TEST_F(DokLinesTest, TheBatchSearchFindsTheItemAndStartsAtTheDeliveryOfThatBatch
     EXPECT_EQ(pole("Indeks"), QStringLiteral("B"));
     EXPECT_FALSE(partie->isVisible());
     // A wildcard is a character of the number, not a pattern.
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("%"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("%"));
     EXPECT_EQ(w->Status(), QStringLiteral("Znalezionych podobnych pozycji: 0"));
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("P-1"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("P-1"));
     EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
     EXPECT_EQ(pole("WybranaDostawaUID"), d2);
     nav(navbCANCEL);

@@ -44,14 +44,7 @@ protected:
     }
 
     // Types into a field's edit and leaves it with Enter.
-    void wpisz(const QString& field, const QString& text) {
-        auto* e = w->findChild<QLineEdit*>(QStringLiteral("ed") + field);
-        ASSERT_TRUE(e) << field.toStdString();
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Return);
-    }
+    void wpisz(const QString& field, const QString& text) { wpiszDo(QStringLiteral("ed") + field, text); }
     void wybierz(const QString& name, int index) {
         auto* c = w->findChild<QComboBox*>(name);
         ASSERT_TRUE(c) << name.toStdString();
@@ -59,15 +52,6 @@ protected:
         emit c->activated(index);
     }
     QString pole(TDataSet* ds, const char* f) { return ds->fieldByName(QString::fromLatin1(f)).asString(); }
-    // A header saved for the client, then the lines level.
-    void naglowek(int klient = 5) {
-        nav(navbADD);
-        wpisz(QStringLiteral("IDOdbiorcy"), QString::number(klient));
-        nav(navbUPDATE);
-        ASSERT_FALSE(w->DokDataSet()->isEditing());
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-        ASSERT_EQ(w->GetListLevel(), 3);
-    }
     void pozycja(const QString& indeks, const QString& ilosc, const QString& cena, int dostawa = -1) {
         nav(navbADD);
         wpisz(QStringLiteral("Indeks"), indeks);

@@ -23,6 +23,7 @@
 
 using namespace kalvero;
 using kalvero::test::ProgramHarness;
+using kalvero::test::SaveScreenshot;
 using kalvero::test::StockTest;
 
 namespace {
@@ -120,15 +121,6 @@ protected:
         kliknij("btnGeneruj");
     }
     QString stan(const QString& indeks) { return stanIndeksu(1, indeks); }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
     std::unique_ptr<ProgramHarness> harness;
     TF_Inw* w = nullptr;
     int m_rok = 0;
@@ -145,7 +137,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblBiezaca"))->text(),
               QStringLiteral("%1/1/10-03-%2").arg(w->InwID()).arg(m_rok));
     EXPECT_EQ(std::get<TInwDocument>(w->CurrentDocument()).InwID, w->InwID());
-    Shot(w, QStringLiteral("inw_dane"));
+    SaveScreenshot(w, QStringLiteral("inw_dane"));
 
     // A sheet number of blanks keeps generation and import off.
     w->Strony()->setCurrentIndex(2);
@@ -166,7 +158,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     wpisz("edIndeks", QStringLiteral("NIEMA"));
     EXPECT_TRUE(w->SpisDataSet()->fieldByName(QStringLiteral("Indeks")).isNull()) << "an unknown item is cleared";
     nav(navSpis(), navbCANCEL);
-    Shot(w, QStringLiteral("inw_wprowadzanie"));
+    SaveScreenshot(w, QStringLiteral("inw_wprowadzanie"));
 
     w->Strony()->setCurrentIndex(3);
     kliknij("btnRozliczenieProbne");
@@ -177,7 +169,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     wybierz("cbKodDokRoz", 209);
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edNrDokPrz"))->text(), "1") << "the number proposed";
     wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("ddMMyyyy")));
-    Shot(w, QStringLiteral("inw_rozliczenie"));
+    SaveScreenshot(w, QStringLiteral("inw_rozliczenie"));
     kliknij("btnRozliczenieOstateczne");
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m_podglady.last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
@@ -230,7 +222,7 @@ TEST_F(InwUiTest, ACollectorFileWithABadLineLoadsNothing) {
     wpisz("edNrArkuszaGen", QStringLiteral("K1"));
     kliknij("btnImport");
     EXPECT_EQ(proponowany, "InwNr1Mag1.txt");
-    Shot(w, QStringLiteral("inw_arkusz"));
+    SaveScreenshot(w, QStringLiteral("inw_arkusz"));
     ASSERT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("linia 2: niepoprawna ilość \"dwa\"")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblInwSpis")).toInt(), 0);

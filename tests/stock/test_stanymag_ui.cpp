@@ -23,6 +23,7 @@
 
 using namespace kalvero;
 using kalvero::test::ProgramHarness;
+using kalvero::test::SaveScreenshot;
 using kalvero::test::StockTest;
 
 namespace {
@@ -106,15 +107,6 @@ protected:
         }
         return out.join(QLatin1Char(','));
     }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
     std::unique_ptr<ProgramHarness> harness;
     TF_StanyMag* w = nullptr;
     int m_rok = 0;
@@ -174,7 +166,7 @@ TEST_F(StanyMagTest, EachDetailViewShowsItsRecordsOfTheItem) {
         EXPECT_EQ(w->Status(), QString::fromLatin1(*c.wartosci ? "OK" : "Brak danych"));
         EXPECT_TRUE(w->TytulSzczegolow().startsWith(QStringLiteral("Szczegóły: ")));
     }
-    Shot(w, QStringLiteral("stanymag_lokacje"));
+    SaveScreenshot(w, QStringLiteral("stanymag_lokacje"));
 
     // The turnover by month: Enter on March shows its documents, Backspace goes back to the months.
     widok(2);
@@ -189,7 +181,7 @@ TEST_F(StanyMagTest, EachDetailViewShowsItsRecordsOfTheItem) {
     QTest::keyClick(grid, Qt::Key_Backspace);
     EXPECT_EQ(w->TytulSzczegolow(), "Szczegóły: w okresie");
     EXPECT_TRUE(w->Szczegoly()->findField(QStringLiteral("Mies")));
-    Shot(w, QStringLiteral("stanymag_okres"));
+    SaveScreenshot(w, QStringLiteral("stanymag_okres"));
 }
 
 TEST_F(StanyMagTest, AuxiliaryStockIsCorrectedOnlyWhereAllowed) {

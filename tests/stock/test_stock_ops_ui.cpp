@@ -1,42 +1,31 @@
 // The operations on a whole stock document as a clerk uses them: the options and move menus of the document
 // window, the small dialogs typed into, the check-list pickers driven by keys, the line price calculator and the
 // water settlement, each against the real server.
-#include "FU_DBNav.h"
+#include "DokListWindowFixture.h"
 #include "FU_DokKalkCene.h"
-#include "FU_DokList.h"
 #include "FU_DokOperacje.h"
 #include "FU_RozliczWode.h"
 #include "FU_SelectPozycje.h"
-#include "ProgramHarness.h"
-#include "StockFixture.h"
-#include "U_Globals.h"
 #include "U_StockWindows.h"
-#include "U_SysVars.h"
 #include "U_WinManager.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 using namespace kalvero;
-using kalvero::test::ProgramHarness;
-using kalvero::test::StockTest;
+using kalvero::test::DokListWindowTest;
 
 namespace {
 
-class StockOpsUiTest : public StockTest {
+class StockOpsUiTest : public DokListWindowTest {
 protected:
     void SetUp() override {
-        StockTest::SetUp();
+        DokListWindowTest::SetUp();
         addPeriod();
         db().execScript(QStringLiteral(R"(
             INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma własna'), (5, 'Osiedle Zielone');
@@ -48,20 +37,10 @@ protected:
                 (2, 'ABON', 'Abonament wodny', 1, 'Usługi', 'szt', '23');
             UPDATE tblKartOp SET WK_Skoj = 3, Indeks_Skoj = 'SKRZ', Przel_Skoj = 6 WHERE WK = 1 AND Indeks = 'A';
         )"));
-        Clock::setFixedNow(QDateTime(dzis(), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
+        startProgram();
         harness->MainWindow(true);
-        G().DataPracy = dzis();
         InstallStockWindows();
     }
-    void TearDown() override {
-        delete w;
-        harness.reset();
-        StockTest::TearDown();
-    }
-    QDate dzis() const { return QDate(QDate::currentDate().year(), 3, 10); }
     QString dzien() const { return dzis().toString(Qt::ISODate); }
     // A document of client 5 dated today.
     QString dokument(int kod) {
@@ -69,14 +48,9 @@ protected:
         db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5 WHERE UID = ?"), {uid});
         return uid;
     }
-    // The document window at the documents of a code, all periods.
+    // The document window at warehouse 1 at the documents of a code, all periods.
     void otworz(bool rozchod, int kodDok) {
-        delete w;
-        G().CurrentMag = 1;
-        w = new TF_DokList;
-        w->resize(1100, 700);
-        w->show();
-        QApplication::processEvents();
+        DokListWindowTest::otworz(1, 1100, 700);
         w->UstawRodzaj(rozchod);
         w->UstawOkresListy(3);
         w->Szukaj(QString::number(kodDok));
@@ -111,17 +85,6 @@ protected:
                 d->reject();
         });
     }
-    static void Shot(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    std::unique_ptr<ProgramHarness> harness;
-    TF_DokList* w = nullptr;
 };
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "U_SysVars.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QWidget>
 
 namespace kalvero::test {
 
@@ -137,6 +139,15 @@ TF_Search& ProgramHarness::Search() {
         m_search = true;
     }
     return *F_Search;
+}
+
+void SaveScreenshot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS");
+    if (dir.isEmpty() || !w)
+        return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace kalvero::test

@@ -60,4 +60,8 @@ private:
     bool m_hooks = false;
 };
 
+// Saves a picture of a widget as `name`.png in the folder KALVERO_SCREENSHOTS names, to be looked at; does nothing
+// when it is not set.
+void SaveScreenshot(QWidget* w, const QString& name);
+
 } // namespace kalvero::test
