@@ -627,9 +627,9 @@ TEST_F(DokLinesTest, TheOldPriceListOpensAtTheLinesItemWithAReceiptsPriceAsPurch
     otworz(1, false, 101);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("b"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("5,5"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("b"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("5,5"));
     QTest::mouseClick(w->findChild<QPushButton*>("btnPokazCennik"), Qt::LeftButton);
     auto* cennik = qobject_cast<TF_tbl_Cennik*>(FindOpenForm(QStringLiteral("TF_tbl_Cennik")));
     ASSERT_NE(cennik, nullptr);
@@ -686,9 +686,9 @@ TEST_F(DokLinesTest, TheLinePageRowsFollowTheCodeTheNavigatorAndTheSearchMode) {
     EXPECT_TRUE(szukaj->isVisible());
     EXPECT_GT(edit(QStringLiteral("edIndeks"))->x(), xSzukaj);
 
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("paleta"));
     QTest::keyClick(memo, Qt::Key_Return);
@@ -759,10 +759,10 @@ TEST_F(DokLinesTest, AnIssueByActualPricesTakesItsPriceAndDeliveryFromTheList) {
     otworz(3, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
     // The delivery is to be chosen: the line names none until then.
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("3"));
     ASSERT_EQ(w->Dostawy().size(), 2);
     EXPECT_FALSE(edit(QStringLiteral("edCena"))->isReadOnly()) << "an issue's price is typed";
     // Entering the price of a new line opens the deliveries to choose from.
@@ -774,21 +774,21 @@ TEST_F(DokLinesTest, AnIssueByActualPricesTakesItsPriceAndDeliveryFromTheList) {
     emit dostawy->activated(1);
     EXPECT_EQ(pole("WybranaDostawaUID"), d2);
     // Another item drops the delivery of the first; its only delivery is taken when the price is entered.
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("B"));
     EXPECT_TRUE(w->PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
     ASSERT_EQ(w->Dostawy().size(), 1);
     edit(QStringLiteral("edCena"))->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(pole("WybranaDostawaUID"), d3);
-    wpisz(QStringLiteral("edCena"), QStringLiteral("9"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("9"));
     nav(navbUPDATE);
     ASSERT_FALSE(w->PozDataSet()->updatesPending());
     EXPECT_EQ(stan(d3), QStringLiteral("1"));
 
     // A line that gives units back takes its price only from the list: the delivery's price.
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("-2"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("-2"));
     EXPECT_TRUE(edit(QStringLiteral("edCena"))->isReadOnly());
     EXPECT_TRUE(edit(QStringLiteral("edCenaBrutto"))->isReadOnly());
     emit w->findChild<QComboBox*>("cbDostawy")->activated(0);
