@@ -116,14 +116,7 @@ double windowRun(DbConnection& db) {
     poz.post();
     // The sales document added and saved.
     PodpowiedzPrefixSuffix(db, 1, QDate(2026, 12, 14), QStringLiteral("Paragon"));
-    TKryteriaListy k;
-    k.uid = fa;
-    k.nrMag = 1;
-    k.typ = QStringLiteral("Paragon");
-    k.klient = QStringLiteral("1");
-    k.klientDok = k.klient;
-    k.uidDokTrans = dok;
-    ListaDokTrans(db, k);
+    QuickSaleDb::ZapiszDokumentDlaFaktury(db, fa, 1, QStringLiteral("Paragon"), 1, dok);
     head.append();
     head.fieldByName(QStringLiteral("UID")).setValue(fa);
     head.fieldByName(QStringLiteral("NrMag")).setValue(1);

@@ -3,15 +3,20 @@
 -- bound to a sales document of another kind are left out), newest first, at most p_Ile rows (-1 all).
 -- DoneAsInt: -2 a stock document without a sales document (its header may still be edited or deleted), -1 a sales
 -- document whose lines were approved or printed on the fiscal printer (closed), 0 an open sales document.
+-- PL/pgSQL rather than SQL: the window reads the list after every save, and a PL/pgSQL statement keeps its plan
+-- for the session where an SQL function with its own search path is planned again on every call.
 CREATE OR REPLACE FUNCTION sp_SzFa_ListaDokSprzedazy(p_NrMag integer, p_KodDok integer, p_Typ text,
                                                      p_IDOdbiorcy integer, p_Okres text, p_Ile integer)
 RETURNS TABLE (UID_DokSprz varchar, UID_DokTrans varchar, NrDok integer, NrDokTrans integer, DoneAsInt integer,
                FKAsInt integer, Done varchar, NrDokText varchar, DataWystawienia timestamp, DataSprzedazy timestamp,
                SposobZaplaty varchar, TerminZaplaty timestamp, Suma numeric(19, 4), DrukarkaFiskalna boolean,
                PP boolean, FK boolean, Drukowano boolean)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
     WITH okres AS (
         SELECT o.DataOd, o.DataDo FROM tblOkresySpraw o WHERE o.Symbol = p_Okres::citext
     ), dok AS (
@@ -47,4 +52,5 @@ AS $$
       FROM wiersze w
      ORDER BY w.Data_wystawienia DESC, w.Nr_dokum DESC
      LIMIT CASE WHEN coalesce(p_Ile, -1) < 0 THEN NULL ELSE p_Ile END;
+END;
 $$;

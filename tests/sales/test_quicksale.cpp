@@ -539,6 +539,7 @@ TEST_F(QuickSale, CorrectionTakesTheCorrectedDocumentFromTheSearch) {
     EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_DataWyst")).asDate(),
               QDate::fromString(day(2, 3), Qt::ISODate));
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("panDokTrans_Row6"))->isEnabled());
+    shot(w, QStringLiteral("szybka_1_korekta"));
     // Typed by hand: what was taken goes, the typed fields open.
     wybor->setCurrentIndex(1);
     w->listDokKorWyborChange();
@@ -599,6 +600,7 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
         EXPECT_EQ(pole(w.DokDataSet(), "NrTabeli"), QStringLiteral("004/A/NBP/2026"));
         EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("Kurs")).asCurrency(),
                   Currency::parse(QString::fromLatin1(p.kurs)));
+        shot(&w, QStringLiteral("szybka_1_waluta_") + QString::fromLatin1(p.waluta));
         w.NavDok()->BtnClick(navbUPDATE);
         ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Kurs FROM tblDokTrans WHERE UID = ?"), {w.DokTransUID()})

@@ -67,6 +67,14 @@ TZapytanieSzFa Pozycje(const QString& dokUid) {
         {dokUid}};
 }
 
+void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
+                              const QString& dokTransUid) {
+    const QString klient = QString::number(idOdbiorcy);
+    c.exec(QStringLiteral("SELECT FROM sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, ?::text, '', '', '', "
+                          "?::text, 0, 0)"),
+           {faUid, nrMag, typ, klient, klient, dokTransUid});
+}
+
 QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb) {
     QList<TIndeksZnaleziony> out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?::integer, ?::integer, ?::text, "

@@ -36,6 +36,11 @@ TZapytanieSzFa DokSprzedazy(const QString& uid);
 // The lines of a stock document with their item name, unit and margin, newest change first.
 TZapytanieSzFa Pozycje(const QString& dokUid);
 
+// Lists the stock document for the sales document being added, so that the database binds it when the header is
+// saved. The list is not read back.
+void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
+                              const QString& dokTransUid);
+
 // Items for a typed text in one of the four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
 struct TIndeksZnaleziony {
     QString x; // the serial number or barcode found

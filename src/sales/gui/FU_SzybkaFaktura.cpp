@@ -1495,14 +1495,8 @@ void TF_SzybkaFaktura::nowyDokSprz() {
                                          .arg(m_klientDataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy"))))
                           : QVariant());
     m_fa->fieldByName(QStringLiteral("OkresSprawVAT")).clear();
-    TKryteriaListy k;
-    k.uid = m_nowyDokSprzUID;
-    k.nrMag = G().CurrentMag;
-    k.typ = m_typDokSprz;
-    k.klient = QString::number(m_idOdbiorcy);
-    k.klientDok = k.klient;
-    k.uidDokTrans = m_dokTransUID;
-    ListaDokTrans(conn(), k);
+    QuickSaleDb::ZapiszDokumentDlaFaktury(conn(), m_nowyDokSprzUID, G().CurrentMag, m_typDokSprz, m_idOdbiorcy,
+                                          m_dokTransUID);
 }
 
 void TF_SzybkaFaktura::dokSprzZmianaStanu(bool inEdit) {
