@@ -18,6 +18,7 @@
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -122,7 +123,8 @@ QComboBox* TF_SzybkaFaktura::poleListy(QWidget* parent, const QString& name, TDa
 void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
     row->addWidget(new QLabel(QStringLiteral("Waluta")));
     m_edWaluta = poleListy(m_panDokTrans, QStringLiteral("edWaluta"), ds, QStringLiteral("Waluta"));
-    m_edWaluta->setMinimumWidth(70);
+    m_edWaluta->setFixedWidth(90);
+    m_edWaluta->view()->setMinimumWidth(220);
     row->addWidget(m_edWaluta);
     m_walutaPan = new QWidget;
     m_walutaPan->setObjectName(QStringLiteral("WalutaPan"));
@@ -134,7 +136,8 @@ void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
     m_edWalutaDzien->setObjectName(QStringLiteral("edWalutaDzien"));
     m_edWalutaDzien->setEditable(true);
     m_edWalutaDzien->lineEdit()->setReadOnly(true);
-    m_edWalutaDzien->setMinimumWidth(110);
+    m_edWalutaDzien->setFixedWidth(110);
+    m_edWalutaDzien->view()->setMinimumWidth(260);
     m_edWalutaDzien->setToolTip(kWybierzF2);
     auto* link = new TFieldLink(m_edWalutaDzien);
     link->DataField = QStringLiteral("DzienTabeli");
@@ -286,7 +289,7 @@ void TF_SzybkaFaktura::buildKorekta(QBoxLayout* box, TDataSource* ds) {
     h6->addWidget(new QLabel(QStringLiteral("Data wyst.")));
     auto* wyst =
         MakeDBEdit(m_panKorektaPola, QStringLiteral("edDokSprzKorDataWyst"), ds, QStringLiteral("DokSprz_DataWyst"));
-    wyst->setFixedWidth(100);
+    wyst->setFixedWidth(150);
     h6->addWidget(wyst);
     const bool dostawy = SysVars && SysVars->OkresSpraw.DataOd.isValid() && SysVars->OkresSpraw.DataOd.year() > 2012;
     auto* lab =
@@ -295,7 +298,7 @@ void TF_SzybkaFaktura::buildKorekta(QBoxLayout* box, TDataSource* ds) {
     h6->addWidget(lab);
     auto* sprz =
         MakeDBEdit(m_panKorektaPola, QStringLiteral("edDokSprzKorDataSprz"), ds, QStringLiteral("DokSprz_DataSprz"));
-    sprz->setFixedWidth(100);
+    sprz->setFixedWidth(150);
     h6->addWidget(sprz);
     v->addWidget(m_panKorektaPola);
     box->addWidget(m_panKorekta);
