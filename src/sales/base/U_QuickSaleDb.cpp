@@ -70,8 +70,14 @@ TZapytanieSzFa Pozycje(const QString& dokUid) {
 void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
                               const QString& dokTransUid) {
     const QString klient = QString::number(idOdbiorcy);
-    c.exec(QStringLiteral("SELECT FROM sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, ?::text, '', '', '', "
-                          "?::text, 0, 0)"),
+    // The list is a working list that lives only until the header is saved: when the call is a transaction of its
+    // own, its commit does not wait for the disk (after a crash the list would be gone with the unsaved header).
+    c.exec(c.inTransaction()
+               ? QStringLiteral("SELECT (SELECT count(*) FROM sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, "
+                                "?::text, '', '', '', ?::text, 0, 0))")
+               : QStringLiteral("SELECT set_config('synchronous_commit', 'off', true), (SELECT count(*) FROM "
+                                "sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, ?::text, '', '', '', ?::text, "
+                                "0, 0))"),
            {faUid, nrMag, typ, klient, klient, dokTransUid});
 }
 
