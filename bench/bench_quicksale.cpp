@@ -7,7 +7,8 @@
 //    database; the header and the document list read again). Against the minimal writes of the same rows: the 30th
 //    line inserted by hand and the header inserted with its number typed and its binding set by hand, the sales
 //    triggers off. The stock engine books the line in both, so both issue the same stock. Each run works on a fresh
-//    stock document with the 29 other lines already saved, and is undone afterwards. Goal: within 3 times.
+//    stock document with the 29 other lines already saved, and is undone afterwards. Each window run is paired with
+//    a baseline run beside it and the ratio is the median of the pairs'. Goal: within 3 times.
 // 2. An item found by its barcode among the 200,000, as the line editor asks for it (the search routine in its
 //    barcode mode, with the item's stock in the warehouse and in all warehouses), against the hand-written query
 //    over the barcode index returning the same columns. Goal: within 2 times.
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kItems = 200000;
 constexpr int kRuns = 9;
+constexpr int kReceiptRuns = 15;
 
 QString uid() {
     return QUuid::createUuid().toString().toUpper();
@@ -116,14 +118,7 @@ double windowRun(DbConnection& db) {
     poz.post();
     // The sales document added and saved.
     PodpowiedzPrefixSuffix(db, 1, QDate(2026, 12, 14), QStringLiteral("Paragon"));
-    TKryteriaListy k;
-    k.uid = fa;
-    k.nrMag = 1;
-    k.typ = QStringLiteral("Paragon");
-    k.klient = QStringLiteral("1");
-    k.klientDok = k.klient;
-    k.uidDokTrans = dok;
-    ListaDokTrans(db, k);
+    QuickSaleDb::ZapiszDokumentDlaFaktury(db, fa, 1, QStringLiteral("Paragon"), 1, dok);
     head.append();
     head.fieldByName(QStringLiteral("UID")).setValue(fa);
     head.fieldByName(QStringLiteral("NrMag")).setValue(1);
@@ -178,16 +173,24 @@ double baselineRun(DbConnection& db, int run) {
 }
 
 int benchReceipt(DbConnection& db) {
-    std::vector<double> win, base;
+    std::vector<double> win, base, pary;
     windowRun(db); // warm the plans of the routines
-    for (int i = 1; i <= kRuns; ++i) {
-        base.push_back(baselineRun(db, i));
-        win.push_back(windowRun(db));
+    baselineRun(db, 0);
+    for (int i = 1; i <= kReceiptRuns; ++i) {
+        // Each window run is paired with a baseline run next to it (which one goes first alternates), so the load
+        // of a shared machine weighs on both alike; the ratio is the median of the pairs' ratios.
+        const bool bazaNajpierw = i % 2 == 1;
+        const double b1 = bazaNajpierw ? baselineRun(db, i) : 0;
+        const double w = windowRun(db);
+        const double b = bazaNajpierw ? b1 : baselineRun(db, i);
+        base.push_back(b);
+        win.push_back(w);
+        pary.push_back(w / b);
     }
-    const double ratio = median(win) / median(base);
+    const double ratio = median(pary);
     std::printf("last key of a 30-line receipt to the saved documents: %.2f ms, minimal writes %.2f ms, ratio %.2f "
-                "(goal 3)\n",
-                median(win), median(base), ratio);
+                "(median of %d pairs, goal 3)\n",
+                median(win), median(base), ratio, kReceiptRuns);
     return ratio <= 3.0 ? 0 : 1;
 }
 

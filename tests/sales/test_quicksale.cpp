@@ -1,8 +1,10 @@
 // The quick sale and the sales window as real widgets over the test database, driven by keys as a seller would:
 // a receipt entered line by line, an invoice priced through the margin, a sale from the sales window and two
 // sellers taking the last unit of an item at once.
+#include "FU_Cennik.h"
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_Search.h"
 #include "FU_SelectPozycje.h"
 #include "FU_Sprzedaz.h"
 #include "FU_SzybkaFaktura.h"
@@ -10,6 +12,7 @@
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
 #include "U_Globals.h"
+#include "U_MasterWindows.h"
 #include "U_NavButtons.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
@@ -494,4 +497,229 @@ TEST_F(QuickSale, SalesWindowSortsByTheClickedColumn) {
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 3);
     EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// A correction's stock document names the document it corrects: taken from the sales documents the search window
+// finds for the client in this warehouse, or typed by hand (which drops what was taken). Saved with a document from
+// the register, it goes on to the picker of that document's lines.
+TEST_F(QuickSale, CorrectionTakesTheCorrectedDocumentFromTheSearch) {
+    const QString wz = issue(5, day(2, 3));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    const QString fa = QStringLiteral("{FA-KOR-1}");
+    choose(fa, QStringLiteral("FaVat"), 5, {wz});
+    saveHeader(fa, QStringLiteral("FaVat"), 5, day(2, 3));
+    harness->MainWindow(true);
+    InstallStockOpsWindows();
+    TF_Search& search = harness->Search();
+    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_NE(w, nullptr);
+    wybierz(*w, QStringLiteral("FaVat"), 5);
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("panDokTrans_Row4a"))->isVisibleTo(w));
+    wybierz(*w, QStringLiteral("FaKor"), 5);
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("panDokTrans_Row4a"))->isVisibleTo(w));
+    w->NavDok()->BtnClick(navbADD);
+    auto* wybor = w->findChild<QComboBox*>(QStringLiteral("listDokKorWybor"));
+    EXPECT_EQ(wybor->currentIndex(), -1);
+
+    w->btnDokSprzSearchClick();
+    EXPECT_EQ(search.GetKeyValue(QStringLiteral("IDOdbiorcy")), QStringLiteral("5"));
+    ASSERT_TRUE(search.Result() && search.Result()->locate({QStringLiteral("UID")}, {fa}));
+    search.hide();
+    wybor->setCurrentIndex(0);
+    w->listDokKorWyborChange();
+    const QString numer =
+        db().scalar(QStringLiteral("SELECT coalesce(Prefix, '') || NrDokumentu || coalesce(Suffix, '') "
+                                   "FROM tblDokSprzedazy WHERE UID = ?"),
+                    {fa})
+            .toString();
+    EXPECT_EQ(pole(w->DokDataSet(), "DokSprz_UID"), fa);
+    EXPECT_EQ(pole(w->DokDataSet(), "DokSprz_Typ"), QStringLiteral("FaVat"));
+    EXPECT_EQ(pole(w->DokDataSet(), "DokSprz_NrDok"), numer);
+    EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_DataWyst")).asDate(),
+              QDate::fromString(day(2, 3), Qt::ISODate));
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("panDokTrans_Row6"))->isEnabled());
+    shot(w, QStringLiteral("szybka_1_korekta"));
+    // Typed by hand: what was taken goes, the typed fields open.
+    wybor->setCurrentIndex(1);
+    w->listDokKorWyborChange();
+    EXPECT_TRUE(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_UID")).isNull());
+    EXPECT_TRUE(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("panDokTrans_Row6"))->isEnabled());
+    wybor->setCurrentIndex(0);
+    w->listDokKorWyborChange();
+    w->NavDok()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w->DokDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT DokSprz_UID FROM tblDokTrans WHERE UID = ?"), {w->DokTransUID()}).toString(),
+        fa);
+    EXPECT_NE(FindOpenForm(QStringLiteral("TF_SelectPozKor")), nullptr) << "the corrected document's lines";
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("listDokKorWybor"))->currentText(),
+              QStringLiteral("z kartoteki"));
+}
+
+// A foreign currency shows the rate panel and takes its table and rate from the currency's rates, the rate of one
+// unit for a currency quoted per 100; it is not saved without them. The home currency hides the panel and drops them.
+TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('HUF', 'Forint');
+        INSERT INTO tslKursyWalut (IDWaluty, Kurs, Przelicznik, Dzien, Rok, NrTabeli) VALUES
+            ('EUR', 4.2000, 1, '2026-01-05', 2026, '002/A/NBP/2026'), ('EUR', 4.2100, 1, '2026-01-07', 2026, '004/A/NBP/2026'),
+            ('HUF', 1.2345, 100, '2026-01-07', 2026, '004/A/NBP/2026');
+    )"));
+    TF_SzybkaFaktura w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    wybierz(w, QStringLiteral("FaVat"), 5);
+    auto* waluta = w.findChild<QComboBox*>(QStringLiteral("edWaluta"));
+    auto* dzien = w.findChild<QComboBox*>(QStringLiteral("edWalutaDzien"));
+    auto* panel = w.findChild<QWidget*>(QStringLiteral("WalutaPan"));
+    const struct {
+        const char* waluta;
+        int kursow;
+        const char* kurs; // of one unit
+    } przypadki[] = {{"EUR", 2, "4.21"}, {"HUF", 1, "0.0123"}};
+    for (const auto& p : przypadki) {
+        w.NavDok()->BtnClick(navbADD);
+        ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Insert);
+        EXPECT_FALSE(panel->isVisibleTo(&w));
+        const int i = waluta->findData(QString::fromLatin1(p.waluta));
+        ASSERT_GE(i, 0) << p.waluta;
+        waluta->setCurrentIndex(i);
+        emit waluta->activated(i);
+        EXPECT_EQ(pole(w.DokDataSet(), "Waluta"), QString::fromLatin1(p.waluta));
+        EXPECT_TRUE(panel->isVisibleTo(&w));
+        ASSERT_EQ(dzien->count(), p.kursow) << p.waluta;
+        harness->dialogs.clear();
+        w.NavDok()->BtnClick(navbUPDATE);
+        EXPECT_EQ(w.DokDataSet()->state(), DataSetState::Insert) << "no rate yet";
+        EXPECT_EQ(harness->dialogs.size(), 1);
+        dzien->setCurrentIndex(0);
+        emit dzien->activated(0);
+        EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("DzienTabeli")).asDate(), QDate(2026, 1, 7));
+        EXPECT_EQ(pole(w.DokDataSet(), "NrTabeli"), QStringLiteral("004/A/NBP/2026"));
+        EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("Kurs")).asCurrency(),
+                  Currency::parse(QString::fromLatin1(p.kurs)));
+        shot(&w, QStringLiteral("szybka_1_waluta_") + QString::fromLatin1(p.waluta));
+        w.NavDok()->BtnClick(navbUPDATE);
+        ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Kurs FROM tblDokTrans WHERE UID = ?"), {w.DokTransUID()})
+                      .toString()
+                      .toDouble(),
+                  QString::fromLatin1(p.kurs).toDouble());
+        w.PageCtrl()->setCurrentIndex(0);
+    }
+    // Back to the home currency: the rate goes with the panel.
+    w.NavDok()->BtnClick(navbEDIT);
+    ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Edit);
+    w.DokDataSet()->fieldByName(QStringLiteral("Waluta")).setValue(SysVars->WAL);
+    EXPECT_FALSE(panel->isVisibleTo(&w));
+    for (const char* f : {"DzienTabeli", "NrTabeli", "Kurs"})
+        EXPECT_TRUE(w.DokDataSet()->fieldByName(QString::fromLatin1(f)).isNull()) << f;
+    w.NavDok()->BtnClick(navbCANCEL);
+}
+
+// A line of an invoice takes the client's own code of the item with the client's quantity in its units, a quantity
+// made of packages, and an order number of the client; the sales document offers the client's authorised persons and
+// vehicles, and the goods are taken by whoever took the invoice. F2 in the vehicle list opens the client's permits.
+TEST_F(QuickSale, LineAndSalesDocumentTakeTheClientsLists) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM)
+            VALUES (5, 1, 'V23', 'K-23', 'Towar klienta', 'opak', 2, 1), (6, 1, 'V23', 'X-6', 'Cudzy', 'szt', 1, 1);
+        INSERT INTO tblOpakDef (WK, Indeks, Nazwa, Ilosc) VALUES (1, 'V23', 'Karton 6', 6);
+        INSERT INTO tslNryZlecen (NrZlecenia, NrKontraktu, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+            VALUES ('Z/1', 'K/2026', 'Zlecenie', '2026-01-02', 5, 'ZŁ'), ('Z/9', '', 'Cudze', '2026-01-02', 6, 'ZŁ');
+        INSERT INTO tblUprawnioneOsoby (IDOdbiorcy, Imie, Nazwisko) VALUES (5, 'Jan', 'Kowalski');
+        INSERT INTO tblUprawnionePojazdy (IDOdbiorcy, NrRej) VALUES (5, 'EL 12345');
+    )"));
+    harness->MainWindow(true);
+    InstallMasterDataWindows();
+    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_NE(w, nullptr);
+    wybierz(*w, QStringLiteral("FaVat"), 5);
+    w->NavDok()->BtnClick(navbADD);
+    w->NavDok()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Insert);
+    auto* zlecenia = w->findChild<QComboBox*>(QStringLiteral("edNrZlecenia"));
+    ASSERT_EQ(zlecenia->count(), 1) << "the client's own orders";
+    pozycja(*w, "miIndeks", QStringLiteral("V23"), QStringLiteral("4"));
+    EXPECT_EQ(pole(w->PozDataSet(), "IndeksKlienta"), QStringLiteral("K-23")) << "the client's only code";
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("IloscKlienta")).asCurrency(), Currency::fromUnits(2));
+    auto* opak = w->findChild<QComboBox*>(QStringLiteral("listOpakowanie"));
+    ASSERT_EQ(opak->count(), 1);
+    opak->setCurrentIndex(0);
+    emit opak->activated(0);
+    auto* sztuk = w->findChild<QLineEdit*>(QStringLiteral("edOpakowaniaIlosc"));
+    sztuk->selectAll();
+    QTest::keyClicks(sztuk, QStringLiteral("3"));
+    emit sztuk->editingFinished();
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("IloscBrutto")).asCurrency(), Currency::fromUnits(18));
+    EXPECT_EQ(w->PozDataSet()->fieldByName(QStringLiteral("IloscKlienta")).asCurrency(), Currency::fromUnits(9));
+    zlecenia->setCurrentIndex(0);
+    emit zlecenia->activated(0);
+    w->NavPoz()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    const DbRows l = db().exec(QStringLiteral("SELECT IndeksKlienta, IloscKlienta, OpakDef_ilosc, NrZlecenia, "
+                                              "(SELECT Nazwa FROM tblOpakDef o WHERE o.ID = s.ID_OpakDef) AS Opak "
+                                              "FROM tblDokTransSzcz s WHERE UID_MainTab = ?"),
+                               {w->DokTransUID()});
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].str(QStringLiteral("IndeksKlienta")), QStringLiteral("K-23"));
+    EXPECT_EQ(l[0].money(QStringLiteral("IloscKlienta")), Currency::fromUnits(9));
+    EXPECT_EQ(l[0].money(QStringLiteral("OpakDef_ilosc")), Currency::fromUnits(3));
+    EXPECT_EQ(l[0].str(QStringLiteral("NrZlecenia")), QStringLiteral("Z/1"));
+    EXPECT_EQ(l[0].str(QStringLiteral("Opak")), QStringLiteral("Karton 6"));
+    // A code kept without its units converts nothing.
+    QuickSaleDb::TIndeksKlienta bez;
+    bez.przelicznik = QStringLiteral("0");
+    bez.mianownik = QStringLiteral("1");
+    EXPECT_EQ(QuickSaleDb::IloscKlienta(QStringLiteral("4"), bez), QStringLiteral("4"));
+
+    w->PageCtrl()->setCurrentIndex(2);
+    auto* fakt = w->findChild<QComboBox*>(QStringLiteral("edFaktureOdebral"));
+    auto* poj = w->findChild<QComboBox*>(QStringLiteral("listUprNrRej"));
+    ASSERT_EQ(fakt->count(), 1);
+    EXPECT_EQ(fakt->itemText(0), QStringLiteral("Jan Kowalski"));
+    ASSERT_EQ(poj->count(), 1);
+    w->NavFa()->BtnClick(navbADD);
+    ASSERT_EQ(w->FaDataSet()->state(), DataSetState::Insert);
+    fakt->setCurrentIndex(0);
+    emit fakt->activated(0);
+    emit fakt->lineEdit()->editingFinished();
+    EXPECT_EQ(pole(w->FaDataSet(), "TowarOdebral"), QStringLiteral("Jan Kowalski"));
+    poj->setCurrentIndex(0);
+    emit poj->activated(0);
+    shot(w, QStringLiteral("szybka_3_odbiorcy"));
+    w->NavFa()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w->FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    const DbRows f = db().exec(QStringLiteral("SELECT FaktureOdebral, TowarOdebral, UprPoj_NrRej FROM tblDokSprzedazy "
+                                              "WHERE UID = ?"),
+                               {w->DokSprzUID()});
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0].str(QStringLiteral("FaktureOdebral")), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(f[0].str(QStringLiteral("TowarOdebral")), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(f[0].str(QStringLiteral("UprPoj_NrRej")), QStringLiteral("EL 12345"));
+    w->PageCtrl()->setCurrentIndex(2);
+    QTest::keyClick(poj, Qt::Key_F2);
+    EXPECT_NE(FindOpenForm(QStringLiteral("TF_tbl_UpOdbioru")), nullptr);
+}
+
+// The price-list button of the lines page opens the price list on the current line's item.
+TEST_F(QuickSale, PriceListButtonOpensThePriceListAtTheLinesItem) {
+    harness->MainWindow(true);
+    InstallMasterDataWindows();
+    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_NE(w, nullptr);
+    wybierz(*w, QStringLiteral("FaVat"), 5);
+    w->NavDok()->BtnClick(navbADD);
+    w->NavDok()->BtnClick(navbUPDATE);
+    pozycja(*w, "miIndeks", QStringLiteral("V8"), QStringLiteral("1"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCennik")), Qt::LeftButton);
+    auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
+    ASSERT_NE(cennik, nullptr);
+    EXPECT_EQ(cennik->Filtr().wk, std::optional<int>(1));
+    EXPECT_EQ(cennik->Filtr().indeks, std::optional<QString>(QStringLiteral("V8")));
+    ASSERT_GE(cennik->Lista()->recordCount(), 1);
+    EXPECT_EQ(cennik->Lista()->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("V8"));
 }

@@ -67,6 +67,20 @@ TZapytanieSzFa Pozycje(const QString& dokUid) {
         {dokUid}};
 }
 
+void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
+                              const QString& dokTransUid) {
+    const QString klient = QString::number(idOdbiorcy);
+    // The list is a working list that lives only until the header is saved: when the call is a transaction of its
+    // own, its commit does not wait for the disk (after a crash the list would be gone with the unsaved header).
+    c.exec(c.inTransaction()
+               ? QStringLiteral("SELECT (SELECT count(*) FROM sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, "
+                                "?::text, '', '', '', ?::text, 0, 0))")
+               : QStringLiteral("SELECT set_config('synchronous_commit', 'off', true), (SELECT count(*) FROM "
+                                "sp_ListaDokTrans(?::text, ?::integer, ?::text, ?::text, ?::text, '', '', '', ?::text, "
+                                "0, 0))"),
+           {faUid, nrMag, typ, klient, klient, dokTransUid});
+}
+
 QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb) {
     QList<TIndeksZnaleziony> out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?::integer, ?::integer, ?::text, "
@@ -139,6 +153,68 @@ QStringList ListaCennika(DbConnection& c, int wk, const QString& indeks) {
                    .arg(r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2),
                         r.str(QStringLiteral("Typ")),
                         r.date(QStringLiteral("WazneOd")).toString(QStringLiteral("dd-MM-yyyy")));
+    return out;
+}
+
+DbRows Waluty(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY IDWaluty"));
+}
+
+DbRows KursyWaluty(DbConnection& c, const QString& waluta) {
+    return c.exec(
+        QStringLiteral("SELECT ID, Dzien, NrTabeli, Kurs, Przelicznik, round(Kurs / Przelicznik, 4) AS KursJednostkowy "
+                       "FROM tslKursyWalut WHERE IDWaluty = ? "
+                       "ORDER BY Dzien DESC, NrTabeli DESC NULLS LAST, ID DESC"),
+        {waluta});
+}
+
+QList<TIndeksKlienta> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                     const QString& ilosc, Currency cena) {
+    QList<TIndeksKlienta> out;
+    for (const DbRow& r :
+         c.exec(QStringLiteral("SELECT * FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, "
+                               "?::numeric, ?::numeric)"),
+                {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QStringLiteral("0") : ilosc, cena.toString()})) {
+        TIndeksKlienta k;
+        k.indeks = r.str(QStringLiteral("IndeksKlienta"));
+        k.nazwa = r.str(QStringLiteral("Nazwa"));
+        k.jm = r.str(QStringLiteral("JM"));
+        k.przelicznik = decimalText(r.value(QStringLiteral("Przelicznik")));
+        k.mianownik = decimalText(r.value(QStringLiteral("Mianownik")));
+        out.append(k);
+    }
+    return out;
+}
+
+QString IloscKlienta(const QString& ilosc, const TIndeksKlienta& k) {
+    const auto q = Currency::tryParse(ilosc);
+    const auto p = Currency::tryParse(k.przelicznik);
+    const auto m = Currency::tryParse(k.mianownik);
+    // A code kept without its units (a multiplier of 0) converts nothing rather than dividing by zero.
+    if (!q || !p || !m || p->isZero() || m->isZero())
+        return ilosc;
+    return (*q * *m / *p).toString();
+}
+
+QList<TOpakowanie> OpakowaniaIndeksu(DbConnection& c, int wk, const QString& indeks) {
+    QList<TOpakowanie> out;
+    for (const DbRow& r :
+         c.exec(QStringLiteral("SELECT * FROM sp_ListaOpakowanIndeksu(?::integer, ?::text)"), {wk, indeks.trimmed()}))
+        out.append({int(r.integer(QStringLiteral("ID"))), r.str(QStringLiteral("Nazwa")),
+                    decimalText(r.value(QStringLiteral("Ilosc")))});
+    return out;
+}
+
+DbRows Zlecenia(DbConnection& c, int idOdbiorcy) {
+    return c.exec(QStringLiteral("SELECT NrZlecenia, NrKontraktu FROM tslNryZlecen WHERE IDOdbiorcy = ? "
+                                 "ORDER BY NrZlecenia"),
+                  {idOdbiorcy});
+}
+
+QStringList RodzajeTransportu(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Nazwa FROM tslRodzajeTransportu ORDER BY Nazwa")))
+        out << r.str(QStringLiteral("Nazwa"));
     return out;
 }
 

@@ -36,6 +36,11 @@ TZapytanieSzFa DokSprzedazy(const QString& uid);
 // The lines of a stock document with their item name, unit and margin, newest change first.
 TZapytanieSzFa Pozycje(const QString& dokUid);
 
+// Lists the stock document for the sales document being added, so that the database binds it when the header is
+// saved. The list is not read back.
+void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
+                              const QString& dokTransUid);
+
 // Items for a typed text in one of the four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
 struct TIndeksZnaleziony {
     QString x; // the serial number or barcode found
@@ -64,6 +69,33 @@ std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QS
 bool KartotekaIlosciowa(DbConnection& c, int wk);
 // The current price-list rows of an item as "price: list" captions.
 QStringList ListaCennika(DbConnection& c, int wk, const QString& indeks);
+
+// The currencies (IDWaluty, Nazwa) and the rates of one currency, newest day and table first (ID, Dzien,
+// NrTabeli, Kurs, Przelicznik and KursJednostkowy: the rate of one unit, which a document keeps), for the stock
+// document's currency and rate choice.
+DbRows Waluty(DbConnection& c);
+DbRows KursyWaluty(DbConnection& c, const QString& waluta);
+// The client's own codes of an item for a line of a stock document; Przelicznik of the client's units make
+// Mianownik of ours.
+struct TIndeksKlienta {
+    QString indeks, nazwa, jm;
+    QString przelicznik, mianownik; // exact text
+};
+QList<TIndeksKlienta> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                     const QString& ilosc, Currency cena);
+// The client's quantity of a line: our quantity × Mianownik ÷ Przelicznik of the client's code, our quantity
+// itself when the code has no units to convert by.
+QString IloscKlienta(const QString& ilosc, const TIndeksKlienta& k);
+// The packagings of an item (ID, Nazwa, Ilosc: the units one package holds).
+struct TOpakowanie {
+    int id = 0;
+    QString nazwa;
+    QString ilosc; // exact text
+};
+QList<TOpakowanie> OpakowaniaIndeksu(DbConnection& c, int wk, const QString& indeks);
+// The order numbers of a client (NrZlecenia, NrKontraktu).
+DbRows Zlecenia(DbConnection& c, int idOdbiorcy);
+QStringList RodzajeTransportu(DbConnection& c);
 
 // --- the sales window ---
 

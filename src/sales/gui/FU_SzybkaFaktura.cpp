@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
+#include "FU_SelectPozycje.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -76,6 +77,10 @@ QString walutaKrajowa() {
     return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
 }
 
+bool walutaObca(const QString& w) {
+    return !w.trimmed().isEmpty() && w.trimmed().compare(walutaKrajowa(), Qt::CaseInsensitive) != 0;
+}
+
 QLabel* panel(const QString& name) {
     auto* l = new QLabel;
     l->setObjectName(name);
@@ -146,8 +151,17 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     buildPage2(ts2);
     buildPage3(ts3);
     hookFields();
+    hookListy();
+    m_slownikiF2.insert(m_edNazwaOdbiorcyEdit, QStringLiteral("TF_tbl_Klienci"));
+    for (auto it = m_slownikiF2.cbegin(); it != m_slownikiF2.cend(); ++it) {
+        it.key()->installEventFilter(this);
+        if (auto* cb = qobject_cast<QComboBox*>(it.key()); cb && cb->lineEdit())
+            cb->lineEdit()->installEventFilter(this);
+    }
     const QString data = QStringLiteral("dd-MM-yyyy");
-    SetColumns(m_dok, {{QStringLiteral("Data_wystawienia"), QString(), 0, data}});
+    SetColumns(m_dok, {{QStringLiteral("Data_wystawienia"), QString(), 0, data},
+                       {QStringLiteral("DokSprz_DataWyst"), QString(), 0, data},
+                       {QStringLiteral("DokSprz_DataSprz"), QString(), 0, data}});
     SetColumns(m_fa, {{QStringLiteral("DataWystawienia"), QString(), 0, data},
                       {QStringLiteral("DataSprzedazy"), QString(), 0, data},
                       {QStringLiteral("TerminZaplaty"), QString(), 0, data}});
@@ -160,6 +174,7 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
                 ladujListe();
                 m_gridLista->setFocus();
             } else if (page == 1) {
+                ladujZlecenia();
                 PrzeladujPozycje(QString());
                 pozycjaPrzewinieta();
             } else {
@@ -323,23 +338,12 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     m_panDokTrans = new QWidget;
     m_panDokTrans->setObjectName(QStringLiteral("panTabSheet1_DokTrans"));
     m_panDokTrans->setEnabled(false);
-    auto* h = new QHBoxLayout(m_panDokTrans);
-    h->setContentsMargins(0, 0, 0, 0);
+    auto* dokBox = new QVBoxLayout(m_panDokTrans);
+    dokBox->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
+    dokBox->addLayout(h);
     TDataSource* ds = SourceOf(m_dok);
-    h->addWidget(new QLabel(QStringLiteral("Waluta")));
-    auto* edWaluta = MakeDBEdit(m_panDokTrans, QStringLiteral("edWaluta"), ds, QStringLiteral("Waluta"));
-    edWaluta->setFixedWidth(50);
-    h->addWidget(edWaluta);
-    m_walutaPan = new QWidget;
-    m_walutaPan->setObjectName(QStringLiteral("WalutaPan"));
-    auto* wl = new QHBoxLayout(m_walutaPan);
-    wl->setContentsMargins(0, 0, 0, 0);
-    wl->addWidget(new QLabel(QStringLiteral("Dzień tabeli")));
-    wl->addWidget(MakeDBEdit(m_walutaPan, QStringLiteral("edWalutaDzien"), ds, QStringLiteral("DzienTabeli")));
-    wl->addWidget(new QLabel(QStringLiteral("Kurs")));
-    wl->addWidget(MakeDBEdit(m_walutaPan, QStringLiteral("edKurs"), ds, QStringLiteral("Kurs")));
-    m_walutaPan->hide();
-    h->addWidget(m_walutaPan);
+    buildWaluta(h, ds);
     h->addWidget(new QLabel(QStringLiteral("Data")));
     auto* edData =
         MakeDBEdit(m_panDokTrans, QStringLiteral("edDataWystawieniaDok"), ds, QStringLiteral("Data_wystawienia"));
@@ -347,6 +351,7 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     h->addWidget(edData);
     h->addWidget(new QLabel(QStringLiteral("Opis")));
     h->addWidget(MakeDBEdit(m_panDokTrans, QStringLiteral("edOpisDok"), ds, QStringLiteral("Opis")), 1);
+    buildKorekta(dokBox, ds);
     v->addWidget(m_panDokTrans);
     m_navDok = MakeNavigator(m_dok, QStringLiteral("dbNav_DokTrans"));
     m_navDok->setButtonLabels({QStringLiteral("&Dodaj"), QStringLiteral("&Zapisz"), QStringLiteral("P&opraw"),
@@ -421,8 +426,9 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     SetEvent(m_dok, &TDataSet::AfterScroll, [this](TDataSet& d) {
         const QString w =
             d.findField(QStringLiteral("Waluta")) ? d.fieldByName(QStringLiteral("Waluta")).asString() : QString();
-        m_walutaPan->setVisible(!w.isEmpty() && w != walutaKrajowa());
+        m_walutaPan->setVisible(!w.isEmpty() && w.compare(walutaKrajowa(), Qt::CaseInsensitive) != 0);
         m_pamietanyUpust.clear();
+        pokazWyborKorekty();
     });
     m_navDok->OnChangeState = [this](QObject*, bool inEdit) { dokTransZmianaStanu(inEdit); };
     m_navDok->OnAfterClick = [this](QObject*, int b) { Guarded([this, b] { dokTransPoKliknieciu(b); }); };
@@ -546,6 +552,8 @@ void TF_SzybkaFaktura::pelnePrzeladowanie() {
     const bool kor = korekta();
     if (m_formFa)
         m_formFa->setRowVisible(m_panPrzyczyna, kor);
+    pokazKorekte();
+    ladujOdbiorcow();
 }
 
 void TF_SzybkaFaktura::ladujListe() {
@@ -665,12 +673,19 @@ void TF_SzybkaFaktura::nowyDokTrans() {
     m_dok->fieldByName(QStringLiteral("Data_wystawienia"))
         .setValue(QDateTime(DataNowegoDokumentu(dzis, od, doo), QTime(0, 0)));
     m_dok->fieldByName(QStringLiteral("Waluta")).setValue(walutaKrajowa());
+    m_listDokKorWybor->setCurrentIndex(-1);
 }
 
 void TF_SzybkaFaktura::dokTransZmianaStanu(bool inEdit) {
     m_panFilter->setEnabled(!inEdit);
     m_gridLista->setEnabled(!inEdit);
     m_panDokTrans->setEnabled(inEdit);
+    m_edWalutaDzien->setVisible(inEdit);
+    m_labDzienTabeli->setVisible(!inEdit);
+    if (inEdit && walutaObca(m_dok->fieldByName(QStringLiteral("Waluta")).asString()))
+        ladujKursy(m_dok->fieldByName(QStringLiteral("Waluta")).asString());
+    if (!inEdit)
+        pokazWyborKorekty();
     if (inEdit) {
         m_ostatniStanDokTrans = m_dok->state() == DataSetState::Insert ? 3 : 2;
         if (QWidget* w = findChild<QWidget*>(QStringLiteral("edWaluta")))
@@ -696,7 +711,11 @@ void TF_SzybkaFaktura::dokTransPoKliknieciu(int button) {
         // A new stock document goes straight on to its first line.
         m_pages->setCurrentIndex(1);
         m_gridPoz->setFocus();
-        if (m_poz->active() && !m_poz->isEditing() && m_navPoz->Buttons() & (1u << navbADD))
+        // A correction of a document taken from the register starts from that document's lines.
+        if (korekta() && m_dok->active() && !m_dok->isEmpty() &&
+            !m_dok->fieldByName(QStringLiteral("DokSprz_UID")).asString().isEmpty())
+            OtworzPozycjeDoKorekty(m_dokTransUID);
+        else if (m_poz->active() && !m_poz->isEditing() && m_navPoz->Buttons() & (1u << navbADD))
             m_navPoz->BtnClick(navbADD);
         return;
     }
@@ -800,6 +819,7 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
     g->addWidget(m_labBW, 1, 8);
     g->addWidget(new QLabel(QStringLiteral("Opis")), 3, 0);
     g->addWidget(edOpis, 3, 1, 1, 8);
+    buildListyPozycji(g, 4, ds);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 1);
     v->addWidget(m_panPoz);
@@ -970,6 +990,7 @@ void TF_SzybkaFaktura::pozycjaPrzewinieta() {
     m_labBrutto->clear();
     m_labPodsIlosc->clear();
     m_timer->start();
+    ladujOpakowania();
     if (m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing())
         m_labBW->setText(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 ? QStringLiteral("B")
                                                                                                 : QStringLiteral("W"));
@@ -1009,6 +1030,9 @@ void TF_SzybkaFaktura::OdswiezPodsumowanie() {
 
 void TF_SzybkaFaktura::pozycjaWstawiona() {
     m_dane.Reset();
+    m_indeksyKlientaOtwarte = false;
+    m_indeksyKlienta.clear();
+    m_edIndeksKlienta->clear();
     m_labJM->clear();
     m_edMarzaR->clear();
     m_poz->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
@@ -1153,6 +1177,10 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
                                         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (d) {
         zastosujDanePozycji(*d);
+        ladujIndeksyKlienta();
+        ladujOpakowania();
+        if (!m_poz->fieldByName(QStringLiteral("IloscBrutto")).isNull())
+            iloscKlientaPrzelicz();
         kolory(m_labPozInfo, QColor(255, 255, 225), QColor(147, 73, 0));
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: white;"));
     } else {
@@ -1211,6 +1239,7 @@ void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
         });
     if (TField* k = f.dataSet().findField(QStringLiteral("IloscKlienta")))
         k->setValue(q);
+    iloscKlientaPrzelicz();
 }
 
 void TF_SzybkaFaktura::cenaZmieniona(TField& f) {
@@ -1335,10 +1364,7 @@ void TF_SzybkaFaktura::buildPage3(QWidget* host) {
     m_listBank = new QComboBox;
     m_listBank->setObjectName(QStringLiteral("listBank"));
     form->addRow(QStringLiteral("Bank"), m_listBank);
-    auto* odb = new QHBoxLayout;
-    odb->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edFaktureOdebral"), ds, QStringLiteral("FaktureOdebral")));
-    odb->addWidget(MakeDBEdit(m_panFa, QStringLiteral("edTowarOdebral"), ds, QStringLiteral("TowarOdebral")));
-    form->addRow(QStringLiteral("Fakturę/Towar odebrał"), odb);
+    buildOdbiorcy(form, ds);
     form->addRow(QStringLiteral("Opis"), MakeDBEdit(m_panFa, QStringLiteral("edOpisFa"), ds, QStringLiteral("Opis")));
     m_panPrzyczyna = MakeDBEdit(m_panFa, QStringLiteral("panPrzyczynaKorekty"), ds, QStringLiteral("PrzyczynaKorekty"));
     form->addRow(QStringLiteral("Przyczyna korekty"), m_panPrzyczyna);
@@ -1469,14 +1495,8 @@ void TF_SzybkaFaktura::nowyDokSprz() {
                                          .arg(m_klientDataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy"))))
                           : QVariant());
     m_fa->fieldByName(QStringLiteral("OkresSprawVAT")).clear();
-    TKryteriaListy k;
-    k.uid = m_nowyDokSprzUID;
-    k.nrMag = G().CurrentMag;
-    k.typ = m_typDokSprz;
-    k.klient = QString::number(m_idOdbiorcy);
-    k.klientDok = k.klient;
-    k.uidDokTrans = m_dokTransUID;
-    ListaDokTrans(conn(), k);
+    QuickSaleDb::ZapiszDokumentDlaFaktury(conn(), m_nowyDokSprzUID, G().CurrentMag, m_typDokSprz, m_idOdbiorcy,
+                                          m_dokTransUID);
 }
 
 void TF_SzybkaFaktura::dokSprzZmianaStanu(bool inEdit) {
@@ -1607,6 +1627,12 @@ void TF_SzybkaFaktura::AfterShowData() {
 }
 
 void TF_SzybkaFaktura::Activated() {
+    // Back from the search window opened for the corrected document: its chosen row is taken.
+    if (focusWidget() == m_btnDokSprzSearch && edytowana(m_dok))
+        Guarded([this] {
+            m_listDokKorWybor->setCurrentIndex(0);
+            listDokKorWyborChange();
+        });
     if (!m_pierwszaAktywacja && m_pages->currentIndex() == 0 && !edytowana(m_dok))
         Guarded([this] { ladujListe(); });
     m_pierwszaAktywacja = false;
@@ -1630,6 +1656,14 @@ bool TF_SzybkaFaktura::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusOut && watched == m_cbTypDok)
         Guarded([this] { cbTypDokExit(); });
+    if (event->type() == QEvent::FocusIn && watched == m_btnDokSprzSearch && edytowana(m_dok) &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        Guarded([this] {
+            m_listDokKorWybor->setCurrentIndex(0);
+            listDokKorWyborChange();
+        });
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && klawiszF2(watched))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return TDataWindow::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);

@@ -4,6 +4,7 @@
 #include "U_DataWindow.h"
 #include "U_QuickSaleDb.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -12,6 +13,8 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -77,6 +80,10 @@ public:
     void miPozycjeDoKorektyClick();
     void miOpakowaniaDoRozliczeniaClick();
     void btnCennikClick();
+    // The corrected document of a correction's stock document: chosen from the sales documents found by the search
+    // window (index 0, "z kartoteki") or typed by hand (index 1, "wpisany ręcznie").
+    void btnDokSprzSearchClick();
+    void listDokKorWyborChange();
 
     // --- line entry ---
     // Searches the typed item text in the current mode (0 index, 1 name, 2 serial number, 3 barcode).
@@ -116,6 +123,28 @@ private:
     void buildPage3(QWidget* host);
     void buildOpcje(QBoxLayout* row);
     bool opcjeDostepne(bool zListy);
+    // The choice lists of the three pages (currency and rate, corrected document, the line's client code, packaging
+    // and order number, the recipients and vehicles of the sales document).
+    void buildWaluta(QHBoxLayout* row, TDataSource* ds);
+    void buildKorekta(QBoxLayout* box, TDataSource* ds);
+    void buildListyPozycji(QGridLayout* g, int row, TDataSource* ds);
+    void buildOdbiorcy(QFormLayout* form, TDataSource* ds);
+    QComboBox* poleListy(QWidget* parent, const QString& name, TDataSource* ds, const QString& field);
+    void hookListy();
+    void walutaZmieniona(TField& f);
+    void dzienTabeliZmieniony(TField& f);
+    void ladujKursy(const QString& waluta);
+    void pokazWyborKorekty();
+    void pokazKorekte();
+    void wynikSzukaniaKorekty();
+    void ladujIndeksyKlienta(bool wyczysc = true);
+    void indeksKlientaWybrany(int i);
+    void iloscKlientaPrzelicz();
+    void ladujOpakowania();
+    void opakowaniaIloscWpisana();
+    void ladujZlecenia();
+    void ladujOdbiorcow();
+    bool klawiszF2(QObject* watched);
     void hookFields();
     void ladujKody();
     void pelnePrzeladowanie();
@@ -250,6 +279,29 @@ private:
     QPushButton* m_btnRozliczenie = nullptr;
     QWidget* m_panPrzyczyna = nullptr;
     QFormLayout* m_formFa = nullptr;
+    // choice lists
+    QComboBox* m_edWaluta = nullptr;
+    QComboBox* m_edWalutaDzien = nullptr;
+    QLabel* m_labDzienTabeli = nullptr;
+    DbRows m_kursy;
+    QWidget* m_panKorekta = nullptr;
+    QWidget* m_panKorektaPola = nullptr;
+    QComboBox* m_listDokKorWybor = nullptr;
+    QComboBox* m_listDokSprzTyp = nullptr;
+    QPushButton* m_btnDokSprzSearch = nullptr;
+    QComboBox* m_edIndeksKlienta = nullptr;
+    QList<QuickSaleDb::TIndeksKlienta> m_indeksyKlienta;
+    bool m_indeksyKlientaOtwarte = false;
+    TZorv_DBEdit* m_edIloscKlienta = nullptr;
+    QComboBox* m_listOpakowanie = nullptr;
+    QList<QuickSaleDb::TOpakowanie> m_opakowania;
+    TZorv_DBEdit* m_edOpakowaniaIlosc = nullptr;
+    QComboBox* m_edNrZlecenia = nullptr;
+    QComboBox* m_edFaktureOdebral = nullptr;
+    QComboBox* m_edTowarOdebral = nullptr;
+    QComboBox* m_listUprNrRej = nullptr;
+    QComboBox* m_listRodzajTransportu = nullptr;
+    QHash<QObject*, QString> m_slownikiF2; // controls whose F2 opens a dictionary window, and that window
 };
 
 } // namespace kalvero
