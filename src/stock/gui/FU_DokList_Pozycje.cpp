@@ -1439,7 +1439,11 @@ void TF_DokList::cenaWejscie() {
     if (m_cbDostawy->currentIndex() >= 0)
         return; // chosen already
     const QString partia = m_px->nrPartiiDoWyboru;
-    if (!partia.isEmpty())
+    // A unit found by its serial number came with a known delivery.
+    const int seria = dostawaSeriiDoWyboru();
+    if (seria >= 0)
+        m_cbDostawy->setCurrentIndex(seria);
+    else if (!partia.isEmpty())
         for (int i = 0; i < m_dostawy.size(); ++i)
             if (m_dostawy[i].nrPartii.startsWith(partia)) {
                 m_cbDostawy->setCurrentIndex(i);
