@@ -36,10 +36,12 @@ BEGIN
     SELECT k.SymbolRynku INTO v_segment FROM tblKlienci k WHERE k.IDOdbiorcy = v_klient;
     SELECT o.VAT INTO v_vatIndeksu FROM tblKartOp o WHERE o.WK = p_WK AND o.Indeks = p_Indeks::citext;
     -- A row's stored gross price holds only at the item's own rate.
-    v_bruttoWiersza := p_Vat IS NOT NULL AND v_vatIndeksu IS NOT NULL AND upper(trim(p_Vat)) = upper(trim(v_vatIndeksu));
+    v_bruttoWiersza := p_Vat IS NOT NULL AND v_vatIndeksu IS NOT NULL
+                       AND upper(trim(p_Vat)) = upper(trim(v_vatIndeksu));
 
     WITH w AS (
-        SELECT CASE t.VAR_Name WHEN 'PR' THEN 1 WHEN 'KL' THEN 2 WHEN 'SR' THEN 3 WHEN 'OD' THEN 4 ELSE 5 END AS Kolejnosc,
+        SELECT CASE t.VAR_Name WHEN 'PR' THEN 1 WHEN 'KL' THEN 2 WHEN 'SR' THEN 3 WHEN 'OD' THEN 4 ELSE 5 END
+                   AS Kolejnosc,
                coalesce(p.Priorytet, 0) AS Priorytet, c.WazneOd, c.Aktualizacja,
                upper(coalesce(nullif(c.Waluta, ''), v_dom)) = v_dom AS DomowaWaluta,
                upper(coalesce(nullif(c.Waluta, ''), v_dom)) = v_waluta AS WDokumentu,

@@ -395,6 +395,11 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
     wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // A quantity the packages give keeps the typed price.
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("11"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("132"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("8"));
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
     // The sale prices follow each other through the line's VAT rate as they are typed.
     wpisz(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
     EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));

@@ -334,6 +334,7 @@ private:
     void cenyCeny();           // a price entered
     void cenyStanu(bool edit); // the navigator's state changed
     int dostawaSeriiDoWyboru() const;
+    bool m_iloscZProgramu = false; // the quantity set by the program (packages): the price stays
 };
 
 } // namespace kalvero

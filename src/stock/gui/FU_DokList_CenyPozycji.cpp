@@ -68,10 +68,9 @@ struct TF_DokList::TCenyPozycji : public QObject {
     // 0 until read; nullopt when a read failed or found nothing.
     std::optional<Currency> cenaZakupuDostawy, cenaSprzedazyBiezaca, cenaDokumentuPrzychodu;
     TCenaSprzedazy sprzedaz;
-    bool maSprzedaz = false;      // the sale-price answer came for the current item
-    QString indeksZapisany;       // the item the line had when its editing began
-    QString dostawaSerii;         // the delivery of the serial number found, preselected among the deliveries
-    std::optional<Currency> cena; // the line's price when its quantity was last entered
+    bool maSprzedaz = false; // the sale-price answer came for the current item
+    QString indeksZapisany;  // the item the line had when its editing began
+    QString dostawaSerii;    // the delivery of the serial number found, preselected among the deliveries
 
     void zeruj() {
         cenaZakupuDostawy = cenaSprzedazyBiezaca = cenaDokumentuPrzychodu = Currency();
@@ -273,7 +272,7 @@ void TF_DokList::cenyIndeksu() {
 }
 
 void TF_DokList::cenyIlosci() {
-    if (!m_cp || !pozycjaEdytowana())
+    if (!m_cp || !pozycjaEdytowana() || m_iloscZProgramu)
         return;
     TCenyPozycji& c = *m_cp;
     const QString indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
@@ -287,7 +286,6 @@ void TF_DokList::cenyIlosci() {
     // The quantity's sign now chooses the delivery rule.
     if (zmiana && kartaMaStany())
         UstawCenyPozycji(regula(QStringLiteral("Wybor")), regula(QStringLiteral("Dostawy")), true);
-    c.cena = m_poz->fieldByName(QStringLiteral("Cena")).asCurrency();
     if (zmiana && m_detal) {
         // A retail line is priced gross: the price list's gross price at the line's rate, the net price untouched.
         const auto brutto = StockLinesDb::CenaBruttoCennika(

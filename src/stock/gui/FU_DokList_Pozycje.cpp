@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -1271,6 +1272,7 @@ void TF_DokList::IloscZOpakowan() {
     if (!zmiana)
         return;
     m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue((wOpak * LiczbaWpisana(ile)).toString());
+    const QScopedValueRollback<bool> zProgramu(m_iloscZProgramu, true);
     IloscWpisana();
 }
 
