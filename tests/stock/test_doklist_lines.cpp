@@ -377,6 +377,12 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
     wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    // A quantity the packages give keeps the typed price.
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("11"));
+    EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("132"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("8"));
+    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
     // The sale prices follow each other through the line's VAT rate as they are typed.
     wpiszDo(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
     EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));
@@ -805,4 +811,275 @@ TEST_F(DokLinesTest, AnIssueByActualPricesTakesItsPriceAndDeliveryFromTheList) {
     EXPECT_EQ(pole("WybranaDostawaUID"), d3) << "the line keeps its delivery";
     EXPECT_EQ(w->findChild<QComboBox*>("cbDostawy")->currentIndex(), 0);
     nav(navbCANCEL);
+}
+
+// ------------------------------------------------------------------------------------------------ cached prices
+
+TEST(DokLinesRules, TheDefaultPriceAndTheDifferenceFromTheCentralPrice) {
+    const auto c = [](const char* t) { return std::optional<Currency>(Currency::parse(QString::fromLatin1(t))); };
+    const std::optional<Currency> brak;
+    struct Case {
+        bool wypelnicCenaZak, walutaObca;
+        std::optional<Currency> zakupu, dokumentu, sprzedazy, wynik;
+    };
+    const Case cases[] = {
+        {true, false, c("6"), c("2"), c("10"), c("6")},  // the purchase price, whatever the receipt said
+        {true, true, c("6"), c("2"), c("10"), c("2")},   // a foreign document: the receipt's own price
+        {true, true, c("6"), c("0"), c("10"), c("6")},   // ... unless that is 0
+        {true, true, c("6"), brak, c("10"), c("6")},     // ... or unknown
+        {false, true, c("6"), c("2"), c("10"), c("10")}, // without the code's switch: the sale price
+        {false, false, c("6"), c("2"), brak, brak},      // no sale price: no default
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(DomyslnaCenaPozycji(k.wypelnicCenaZak, k.walutaObca, k.zakupu, k.dokumentu, k.sprzedazy), k.wynik);
+
+    struct Roznica {
+        const char* cena;
+        const char* cy;
+        const char* tekst;
+    };
+    const Roznica roznice[] = {
+        {"110", "100", "  10.00 %"}, {"105.5", "100", "   5.50 %"}, {"90", "100", " -10.00 %"},
+        {"100", "100", "   0.00 %"}, {"1", "3", " -66.67 %"},       {"12.3", "0", ""},
+    };
+    for (const Roznica& r : roznice)
+        EXPECT_EQ(RoznicaOdCenyCentralnej(c(r.cena), c(r.cy)), QString::fromLatin1(r.tekst)) << r.cena << " " << r.cy;
+    EXPECT_EQ(RoznicaOdCenyCentralnej(c("110"), brak), QString());
+    EXPECT_EQ(RoznicaOdCenyCentralnej(brak, c("100")), QString());
+}
+
+TEST_F(DokLinesTest, TheSalePriceFollowsThePriceListKindsAndThePurchaseAndReceiptPricesTheDelivery) {
+    const QString y = QString::number(m_year);
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslSegmenty (SymbolRynku, Nazwa) VALUES ('S1', 'Sklepy');
+        UPDATE tblKlienci SET SymbolRynku = 'S1' WHERE IDOdbiorcy = 5;
+        INSERT INTO tslPromocje (ID, NrMag, Nazwa, DataPoczatku, DataKonca) VALUES (7, 1, 'Wiosna', '%1-03-01', '%1-03-31');
+        INSERT INTO tslPromocjeSzcz (ID_MainTab, WK, Indeks, IloscDlaPromocji, IloscWykorzystana) VALUES (7, 1, 'A', 10, 4);
+        INSERT INTO tblCennik (Typ, WK, Indeks, IDOdbiorcy, Nr_Mag, SymbolRynku, Promocja, WazneOd, WazneDo,
+                               CenaZbytuNetto, CenaZbytuBrutto) VALUES
+            ('Centralny', 1, 'A', NULL, NULL, NULL, NULL, '2020-01-01', NULL, 100, 123),
+            ('Centralny', 1, 'A', NULL, NULL, NULL, NULL, '%2-04-01', NULL, 200, 246),
+            ('Oddziałowy', 1, 'A', NULL, 1, NULL, NULL, '2020-01-01', NULL, 90, 110.69),
+            ('Segment rynkowy', 1, 'A', NULL, NULL, 'S1', NULL, '2020-01-01', NULL, 85, 104.55),
+            ('Dla klienta', 1, 'A', 5, NULL, NULL, NULL, '2020-01-01', NULL, 80, 98.40),
+            ('Dla klienta', 1, 'A', 5, NULL, NULL, NULL, '2020-01-01', '%1-02-28', 50, 61.50),
+            ('Promocyjny', 1, 'A', NULL, NULL, NULL, 7, '%1-03-01', NULL, 70, 86.10);
+        INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING;
+    )")
+                        .arg(y, QString::number(m_year + 1)));
+    const QString dok = doc(1, 201, dzien(3, 10));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5 WHERE UID = ?"), {dok});
+    const auto s = [&](int mag) { return StockLinesDb::CenaSprzedazy(db(), mag, 1, QStringLiteral("A"), dok); };
+    const auto c = [](const char* t) { return std::optional<Currency>(Currency::parse(QString::fromLatin1(t))); };
+
+    // A running promotion first, with what it has sold; the central and warehouse prices beside it.
+    TCenaSprzedazy r = s(1);
+    EXPECT_EQ(r.cenaAktualna, c("70"));
+    EXPECT_TRUE(r.promocja);
+    EXPECT_EQ(r.iloscWykorzystana, QStringLiteral("4"));
+    EXPECT_EQ(r.cenaCY, c("100")) << "the central price of the document's day";
+    EXPECT_EQ(r.cenaOD, c("90"));
+    // Then, step by step: the client's price (the promotion sold out), the segment's, the warehouse's, the central.
+    struct Krok {
+        const char* sql;
+        int mag;
+        const char* cena;
+    };
+    const Krok kroki[] = {
+        {"UPDATE tslPromocjeSzcz SET IloscWykorzystana = 10", 1, "80"},
+        {"DELETE FROM tblCennik WHERE Typ = 'Dla klienta'", 1, "85"},
+        {"DELETE FROM tblCennik WHERE Typ = 'Segment rynkowy'", 1, "90"},
+        {"SELECT 1", 2, "100"},
+    };
+    for (const Krok& k : kroki) {
+        db().exec(QString::fromLatin1(k.sql));
+        r = s(k.mag);
+        EXPECT_EQ(r.cenaAktualna, c(k.cena)) << k.sql;
+        EXPECT_FALSE(r.promocja);
+        EXPECT_TRUE(r.iloscWykorzystana.isEmpty());
+    }
+    EXPECT_FALSE(r.cenaOD) << "warehouse 2 has no price of its own";
+    // A retail line's gross price: the row's own at the item's rate, else grossed up at the line's rate.
+    EXPECT_EQ(StockLinesDb::CenaBruttoCennika(db(), 1, 1, QStringLiteral("A"), dok, QStringLiteral("23")), c("110.69"));
+    EXPECT_EQ(StockLinesDb::CenaBruttoCennika(db(), 1, 1, QStringLiteral("A"), dok, QStringLiteral("8")), c("97.2"));
+    // A foreign document: the home price at its rate until the list has a price in its currency.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4 WHERE UID = ?"), {dok});
+    EXPECT_EQ(s(2).cenaAktualna, c("25"));
+    db().exec(QStringLiteral("INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto, Waluta) "
+                             "VALUES ('Centralny', 1, 'A', '2020-01-01', 23.5, 'EUR')"));
+    EXPECT_EQ(s(2).cenaAktualna, c("23.5"));
+    EXPECT_EQ(s(2).cenaCY, c("100"));
+    // No price at all.
+    EXPECT_FALSE(StockLinesDb::CenaSprzedazy(db(), 1, 1, QStringLiteral("B"), dok).cenaAktualna);
+
+    // The purchase price: the chosen delivery's, else the average of the stock, else the latest delivery's.
+    const QString d1 = receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    const QString d2 = receipt(1, dzien(1, 11), QStringLiteral("5"), QStringLiteral("7"));
+    const auto zakupu = [&](int mag, const char* indeks, const QString& dostawa) {
+        return StockLinesDb::CenaZakupu(db(), mag, 1, QString::fromLatin1(indeks), dostawa);
+    };
+    EXPECT_EQ(zakupu(1, "A", d1), c("5"));
+    EXPECT_EQ(zakupu(1, "A", QStringLiteral("{BRAK}")), c("6"));
+    EXPECT_EQ(zakupu(1, "A", d2), c("7"));
+    receipt(2, dzien(1, 10), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("B"));
+    line(doc(2, 201, dzien(2, 1)), QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("9"));
+    ASSERT_EQ(stanIndeksu(2, QStringLiteral("B")), QStringLiteral("0"));
+    EXPECT_EQ(zakupu(2, "B", QString()), c("4"));
+    EXPECT_FALSE(zakupu(3, "B", QString())) << "no delivery ever";
+    // The receipt's price of the delivery in the document's currency: 7.00 at 4 is 1.75.
+    const auto dokumentu = [&](const QString& dostawa) {
+        return StockLinesDb::CenaDokumentu(db(), dok, 1, QStringLiteral("A"), dostawa);
+    };
+    EXPECT_EQ(dokumentu(d2), c("1.75"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'ZŁ', Kurs = NULL WHERE UID = ?"), {dok});
+    EXPECT_EQ(dokumentu(d2), c("7"));
+    EXPECT_FALSE(dokumentu(QStringLiteral("{BRAK}")));
+}
+
+TEST_F(DokLinesTest, ANewQuantityGivesTheLineItsDefaultPriceWithThePriceInformation) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING;
+        INSERT INTO tslPromocje (ID, NrMag, Nazwa) VALUES (7, 1, 'Wiosna');
+        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES ('Centralny', 1, 'A', '2020-01-01', 10);
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    receipt(1, dzien(1, 11), QStringLiteral("5"), QStringLiteral("7"));
+    receipt(3, dzien(1, 10), QStringLiteral("5"), QStringLiteral("8"));
+    struct Case {
+        const char* opis;
+        int mag;
+        bool rozchod;
+        int kod;
+        bool wypelnicCenaZak;
+        bool euro;    // the document is in euro at 4
+        bool dostawa; // the first delivery is chosen, then the quantity typed again
+        const char* sql;
+        const char* cena;
+        bool promocja;
+    };
+    const Case cases[] = {
+        {"purchase price", 1, false, 101, true, false, false, "SELECT 1", "6", false},
+        {"receipt's price in euro", 3, true, 201, true, true, true, "SELECT 1", "2", false},
+        {"sale price", 1, true, 201, false, false, false, "SELECT 1", "10", false},
+        {"promotion price", 1, true, 201, false, false, false,
+         "INSERT INTO tblCennik (Typ, WK, Indeks, Promocja, WazneOd, CenaZbytuNetto) "
+         "VALUES ('Promocyjny', 1, 'A', 7, '2020-01-01', 9)",
+         "9", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.opis);
+        db().exec(QString::fromLatin1(k.sql));
+        db().exec(QStringLiteral("UPDATE tslKodyDok SET WypelnicCenaZak = ? WHERE Nr_Mag = ? AND KodDok = ?"),
+                  {k.wypelnicCenaZak, k.mag, k.kod});
+        if (k.euro) {
+            const QString dok = doc(k.mag, k.kod, dzien(3, 10));
+            db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5, Waluta = 'EUR', Kurs = 4 WHERE UID = ?"),
+                      {dok});
+            otworz(k.mag, k.rozchod, k.kod);
+            ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {dok}));
+            QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+            ASSERT_EQ(w->GetListLevel(), 3);
+        } else {
+            otworz(k.mag, k.rozchod, k.kod);
+            naglowek();
+        }
+        nav(navbADD);
+        EXPECT_FALSE(w->findChild<QWidget*>("panCenaInfo")->isVisible());
+        wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+        wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+        if (k.dostawa) {
+            emit w->findChild<QComboBox*>("cbDostawy")->activated(0);
+            wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+        }
+        EXPECT_EQ(pole("Cena"), QString::fromLatin1(k.cena));
+        EXPECT_TRUE(w->findChild<QWidget*>("panCenaInfo")->isVisible());
+        EXPECT_EQ(w->findChild<QWidget*>("panPromocja")->isVisible(), k.promocja);
+        if (k.promocja) {
+            EXPECT_EQ(w->findChild<QLabel*>("lblPromocja")->text(), QStringLiteral("P"));
+            EXPECT_EQ(w->findChild<QLabel*>("lblIloscWykorzystana")->text(), QStringLiteral("0"));
+            Shot(w, QStringLiteral("doklist_pozycja_ceny"));
+        }
+        nav(navbCANCEL);
+        EXPECT_FALSE(w->findChild<QWidget*>("panCenaInfo")->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+}
+
+TEST_F(DokLinesTest, ThePriceShowsHowFarItIsFromTheCentralPriceAndARetailLineTakesTheListsGrossPrice) {
+    InstallMasterDataWindows();
+    harness->MainWindow(true);
+    G().WywolujStaryCennik = false;
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblCennik (Typ, WK, Indeks, Nr_Mag, WazneOd, CenaZbytuNetto, CenaZbytuBrutto) VALUES
+            ('Centralny', 1, 'A', NULL, '2020-01-01', 100, 123),
+            ('Oddziałowy', 1, 'B', 1, '2020-01-01', 10, 12.49);
+    )"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    auto* roznica = w->findChild<QLabel*>("lblRoznicaCY");
+    EXPECT_EQ(roznica->toolTip(), QStringLiteral("Różnica pomiędzy podaną ceną a ceną z cennika centralnego"));
+    EXPECT_EQ(w->findChild<QLabel*>("lblCenaCY")->text(), QStringLiteral("100,00 ZŁ"));
+    EXPECT_EQ(roznica->text(), QStringLiteral("   0.00 %"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("110"));
+    EXPECT_EQ(roznica->text(), QStringLiteral("  10.00 %"));
+    // "+" adds a sale price: the price-list editor opens at the line's prices.
+    QTest::mouseClick(w->findChild<QPushButton*>("btnDodajCene"), Qt::LeftButton);
+    auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
+    ASSERT_NE(cennik, nullptr);
+    EXPECT_EQ(cennik->CenaNettoPanelu, Currency::parse(QStringLiteral("110")));
+    QApplication::setActiveWindow(w);
+    nav(navbCANCEL);
+
+    // No central price: nothing beside it.
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("10"));
+    EXPECT_EQ(w->findChild<QLabel*>("lblCenaOD")->text(), QStringLiteral("10,00 ZŁ"));
+    wpisz(QStringLiteral("edCena"), QStringLiteral("12"));
+    EXPECT_EQ(roznica->text(), QString());
+    EXPECT_EQ(w->findChild<QLabel*>("lblCenaCY")->text(), QString());
+    EXPECT_EQ(pole("CenaBrutto"), QStringLiteral("14.76"));
+    nav(navbCANCEL);
+
+    // A retail code prices its line gross from the list, keeping the list's own gross price.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET Detal = true WHERE Nr_Mag = 1 AND KodDok = 201"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("10"));
+    EXPECT_EQ(pole("CenaBrutto"), QStringLiteral("12.49"));
+    nav(navbCANCEL);
+}
+
+TEST_F(DokLinesTest, AUnitFoundByItsSerialNumberStartsAtTheDeliveryItCameWith) {
+    const QString d1 = receipt(3, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    const QString d2 = receipt(3, dzien(1, 11), QStringLiteral("3"), QStringLiteral("7"));
+    db().exec(QStringLiteral("INSERT INTO tblKartSeria (UID, UID_DokTrans_P, UID_DokTransSzcz, NrSeryjnyWlasny) "
+                             "SELECT '{SER-7}', UID_MainTab, UID, 'SN-7' FROM tblDokTransSzcz WHERE UID = ?"),
+              {d2});
+    otworz(3, true, 201);
+    naglowek();
+    nav(navbADD);
+    trybSzukania(2);
+    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-7"));
+    EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
+    ASSERT_EQ(w->Dostawy().size(), 2);
+    EXPECT_EQ(w->Dostawy().first().uid, d1) << "the older delivery comes first";
+    edit(QStringLiteral("edCena"))->setFocus();
+    QApplication::processEvents();
+    auto* dostawy = w->findChild<QComboBox*>("cbDostawy");
+    dostawy->hidePopup();
+    ASSERT_GE(dostawy->currentIndex(), 0);
+    EXPECT_EQ(w->Dostawy()[dostawy->currentIndex()].uid, d2);
+    nav(navbCANCEL);
+    trybSzukania(0);
 }

@@ -141,6 +141,52 @@ void UtworzCennik(DbConnection& c, int wk, const QString& indeks, Currency cena)
     c.exec(QStringLiteral("SELECT sp_UtworzCennik(?, ?, CAST(? AS numeric))"), {wk, indeks, cena.toString()});
 }
 
+std::optional<Currency> CenaZakupu(DbConnection& c, int nrMag, int wk, const QString& indeks,
+                                   const QString& dostawaUid) {
+    return Currency::fromVariant(c.scalar(QStringLiteral("SELECT CenaAktualna::text FROM sp_CenaZakupu(?, ?, ?, ?)"),
+                                          {nrMag, wk, indeks, dostawaUid}));
+}
+
+std::optional<Currency> CenaDokumentu(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                      const QString& dostawaUid) {
+    return Currency::fromVariant(c.scalar(QStringLiteral("SELECT CenaAktualna::text FROM sp_CenaDokumentu(?, ?, ?, ?)"),
+                                          {dokUid, wk, indeks, dostawaUid}));
+}
+
+TCenaSprzedazy CenaSprzedazy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& dokUid) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT CenaAktualna::text AS CenaAktualna, CenaCY::text AS CenaCY, "
+                                              "CenaOD::text AS CenaOD, trim_scale(IloscWykorzystana)::text AS "
+                                              "IloscWykorzystana, Promocja FROM sp_CenaSprzedazy(?, ?, ?, ?)"),
+                               {nrMag, wk, indeks, dokUid});
+    TCenaSprzedazy r;
+    if (rows.isEmpty())
+        return r;
+    const DbRow& row = rows.first();
+    r.cenaAktualna = row.money(QStringLiteral("CenaAktualna"));
+    r.cenaCY = row.money(QStringLiteral("CenaCY"));
+    r.cenaOD = row.money(QStringLiteral("CenaOD"));
+    r.iloscWykorzystana = row.str(QStringLiteral("IloscWykorzystana"));
+    r.promocja = row.str(QStringLiteral("Promocja")).trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+    return r;
+}
+
+std::optional<Currency> CenaBruttoCennika(DbConnection& c, int nrMag, int wk, const QString& indeks,
+                                          const QString& dokUid, const QString& vat) {
+    return Currency::fromVariant(
+        c.scalar(QStringLiteral("SELECT CenaAktualna::text FROM sp_CenaSprzedazy(?, ?, ?, ?, ?)"),
+                 {nrMag, wk, indeks, dokUid, vat}));
+}
+
+QString DostawaSerii(DbConnection& c, const QString& uidKartSeria) {
+    if (uidKartSeria.isEmpty())
+        return {};
+    return c
+        .scalar(QStringLiteral("SELECT b.UID_MainTab FROM tblKartSeria s "
+                               "JOIN tblKartStanB b ON b.UID_MainTab = s.UID_DokTransSzcz WHERE s.UID = ?"),
+                {uidKartSeria})
+        .toString();
+}
+
 bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia) {
     return !c.exec(
                  QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE NrZlecenia = ? AND DataZakonczenia IS NULL"),
@@ -183,6 +229,23 @@ Currency LiczbaWpisana(const QString& text) {
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return Currency::tryParse(t).value_or(Currency());
+}
+
+std::optional<Currency> DomyslnaCenaPozycji(bool wypelnicCenaZak, bool walutaObca, std::optional<Currency> zakupu,
+                                            std::optional<Currency> dokumentu, std::optional<Currency> sprzedazy) {
+    if (!wypelnicCenaZak)
+        return sprzedazy;
+    // A foreign-currency document keeps the receipt's own price, free of the rate's rounding.
+    if (walutaObca && dokumentu && !dokumentu->isZero())
+        return dokumentu;
+    return zakupu;
+}
+
+QString RoznicaOdCenyCentralnej(std::optional<Currency> cena, std::optional<Currency> cenaCY) {
+    if (!cena || !cenaCY || cenaCY->isZero())
+        return {};
+    const Currency procent = RoundCurr((*cena - *cenaCY) * Currency::fromUnits(100) / *cenaCY);
+    return QStringLiteral("%1 %").arg(procent.toFixed(2), 7);
 }
 
 int BrakWaznosci(int dniWaznosci, Currency limitProcent, const QDate& dataWystawienia, const QDate& termin) {

@@ -16,6 +16,14 @@ struct TSeriaWStanie {
     QString uidKartSeria;
 };
 
+// The item's current sale price for a document (sp_CenaSprzedazy): the price that applies, the central and the
+// warehouse's price in the home currency, and whether the price is a promotion's with the quantity it has sold.
+struct TCenaSprzedazy {
+    std::optional<Currency> cenaAktualna, cenaCY, cenaOD;
+    QString iloscWykorzystana; // exact decimal text; empty when the price is no promotion's
+    bool promocja = false;
+};
+
 // The line page's calls to the database (serial numbers, barcodes, margins, colours, expiry dates, prices,
 // discounts and packaging): each a fixed statement with bound values.
 namespace StockLinesDb {
@@ -62,6 +70,18 @@ void ZapiszUpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& 
 Currency MarzaKoszt(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& dostawaUid);
 // Makes the item's central price-list row at `cena` when the item has none yet.
 void UtworzCennik(DbConnection& c, int wk, const QString& indeks, Currency cena);
+// The cached prices of a line: the purchase price of its delivery (or of the item's stock), the price its delivery
+// had on the receipt document in the document's currency, and the item's current sale price; nullopt when unknown.
+std::optional<Currency> CenaZakupu(DbConnection& c, int nrMag, int wk, const QString& indeks,
+                                   const QString& dostawaUid);
+std::optional<Currency> CenaDokumentu(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                      const QString& dostawaUid);
+TCenaSprzedazy CenaSprzedazy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& dokUid);
+// The item's current gross sale price at the VAT rate (a retail line's gross price); nullopt when none.
+std::optional<Currency> CenaBruttoCennika(DbConnection& c, int nrMag, int wk, const QString& indeks,
+                                          const QString& dokUid, const QString& vat);
+// The delivery a serial number came in with (its receipt line's delivery); empty when none.
+QString DostawaSerii(DbConnection& c, const QString& uidKartSeria);
 // Whether an order of that number exists and is not finished.
 bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia);
 
@@ -84,6 +104,13 @@ QString NastepnaPozZam(const QString& ostatnia);
 Currency CenaPoUpuscie(Currency cena, Currency upustProcent);
 // A text typed as a number (',' or '.' as the decimal mark); 0 when it is no number.
 Currency LiczbaWpisana(const QString& text);
+// The default price of a line: with `wypelnicCenaZak` the purchase price, or in a foreign-currency document the
+// receipt document's price when that is known and not 0; without it the current sale price.
+std::optional<Currency> DomyslnaCenaPozycji(bool wypelnicCenaZak, bool walutaObca, std::optional<Currency> zakupu,
+                                            std::optional<Currency> dokumentu, std::optional<Currency> sprzedazy);
+// How far a price (in the home currency) lies from the central price, in per cent with two decimals, seven
+// characters wide and followed by " %"; empty without a price or a central price (or a central price of 0).
+QString RoznicaOdCenyCentralnej(std::optional<Currency> cena, std::optional<Currency> cenaCY);
 // Whole days of shelf life missing: trunc(dni / 100 * limit) + the issue date - the expiry date.
 int BrakWaznosci(int dniWaznosci, Currency limitProcent, const QDate& dataWystawienia, const QDate& termin);
 

@@ -653,6 +653,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
                          m_poz->fieldByName(QStringLiteral("WK")).asString());
     };
     budujPozycjeDodatki();
+    budujCenyPozycji();
 }
 
 void TF_DokList::hookEvents() {
@@ -1173,6 +1174,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
     m_finder->setEnabled(!inEdit);
     ustawPolaKursu();
     stanDodatki(inEdit);
+    cenyStanu(inEdit);
 }
 
 // ----------------------------------------------------------------------------------------- the header
@@ -1415,6 +1417,7 @@ void TF_DokList::IndeksWpisany() {
         UstawStatus(QStringLiteral("Podany indeks nie istnieje"));
         return;
     }
+    cenyIndeksu();
     UstawStatus(QStringLiteral("OK"));
     if (ind.asString() != m_indeks->indeks)
         ind.setValue(m_indeks->indeks);
@@ -1450,6 +1453,7 @@ void TF_DokList::IloscWpisana() {
         il.setValue(cut);
     zaladujDostawy();
     iloscDodatki();
+    cenyIlosci();
 }
 
 void TF_DokList::zaladujDostawy(bool zawsze) {
@@ -1527,6 +1531,7 @@ void TF_DokList::WybierzDostawe(int row) {
 void TF_DokList::CenaWpisana() {
     if (!pozycjaEdytowana())
         return;
+    cenyCeny();
     TField& cena = m_poz->fieldByName(QStringLiteral("Cena"));
     TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
     const auto b = CenaBruttoZNetto(cena.asCurrency(), vat.asString());

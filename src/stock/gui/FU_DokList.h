@@ -133,6 +133,16 @@ public:
     void PokazCennik();
     // The receivables of the current document's client.
     bool PokazNaleznosciKontrahenta() override;
+    // --- the line's cached prices and their information panels (FU_DokList_CenyPozycji.cpp) ---
+    // Whether the price may only come from the delivery list, whether the deliveries are loaded, and whether the
+    // default price (with the price information) is applied; otherwise the price is emptied.
+    void UstawCenyPozycji(bool cenaTylkoZListy, bool ladujDostawy, bool domyslnaCena);
+    void PobierzCeneZakupu();
+    void PobierzCeneSprzedazy();
+    void PobierzCeneDokumentu();
+    std::optional<Currency> CenaZakupuDostawy() const;
+    std::optional<Currency> CenaSprzedazyBiezaca() const;
+    std::optional<Currency> CenaDokumentuPrzychodu() const;
 
 protected:
     void AfterShowData() override;
@@ -313,6 +323,18 @@ private:
     bool dodatkiSzukaj(const QString& text);
     friend class TDokListDodatki;
     TDokListDodatki* m_dodatki = nullptr;
+    // The line's cached prices (FU_DokList_CenyPozycji.cpp).
+    struct TCenyPozycji;
+    TCenyPozycji* m_cp = nullptr; // a child object of the window
+    void budujCenyPozycji();
+    void pokazInformacjeOCenie(bool info, bool promocja);
+    void odswiezCenyPozycji();
+    void cenyIndeksu();        // an item taken
+    void cenyIlosci();         // a quantity entered
+    void cenyCeny();           // a price entered
+    void cenyStanu(bool edit); // the navigator's state changed
+    int dostawaSeriiDoWyboru() const;
+    bool m_iloscZProgramu = false; // the quantity set by the program (packages): the price stays
 };
 
 } // namespace kalvero

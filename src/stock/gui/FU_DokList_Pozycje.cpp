@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -1271,6 +1272,7 @@ void TF_DokList::IloscZOpakowan() {
     if (!zmiana)
         return;
     m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue((wOpak * LiczbaWpisana(ile)).toString());
+    const QScopedValueRollback<bool> zProgramu(m_iloscZProgramu, true);
     IloscWpisana();
 }
 
@@ -1439,7 +1441,11 @@ void TF_DokList::cenaWejscie() {
     if (m_cbDostawy->currentIndex() >= 0)
         return; // chosen already
     const QString partia = m_px->nrPartiiDoWyboru;
-    if (!partia.isEmpty())
+    // A unit found by its serial number came with a known delivery.
+    const int seria = dostawaSeriiDoWyboru();
+    if (seria >= 0)
+        m_cbDostawy->setCurrentIndex(seria);
+    else if (!partia.isEmpty())
         for (int i = 0; i < m_dostawy.size(); ++i)
             if (m_dostawy[i].nrPartii.startsWith(partia)) {
                 m_cbDostawy->setCurrentIndex(i);
