@@ -377,12 +377,12 @@ TEST_F(DokLinesTest, PackagesGiveTheQuantityAndLinesAreNumberedForTheOrder) {
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("120"));
     EXPECT_EQ(pole("PozZam"), QStringLiteral("0001"));
     wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("8"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("8"));
     // A quantity the packages give keeps the typed price.
-    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("11"));
+    wpiszDo(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("11"));
     EXPECT_EQ(pole("IloscBrutto"), QStringLiteral("132"));
     EXPECT_EQ(pole("Cena"), QStringLiteral("8"));
-    wpisz(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
+    wpiszDo(QStringLiteral("edOpakowaniaIlosc"), QStringLiteral("10"));
     // The sale prices follow each other through the line's VAT rate as they are typed.
     wpiszDo(QStringLiteral("edCenaZbytuNetto"), QStringLiteral("10,01"));
     EXPECT_EQ(pole("CenaZbytuBrutto"), QStringLiteral("12.31"));
@@ -985,11 +985,11 @@ TEST_F(DokLinesTest, ANewQuantityGivesTheLineItsDefaultPriceWithThePriceInformat
         }
         nav(navbADD);
         EXPECT_FALSE(w->findChild<QWidget*>("panCenaInfo")->isVisible());
-        wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-        wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+        wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+        wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
         if (k.dostawa) {
             emit w->findChild<QComboBox*>("cbDostawy")->activated(0);
-            wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
+            wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("2"));
         }
         EXPECT_EQ(pole("Cena"), QString::fromLatin1(k.cena));
         EXPECT_TRUE(w->findChild<QWidget*>("panCenaInfo")->isVisible());
@@ -1018,13 +1018,13 @@ TEST_F(DokLinesTest, ThePriceShowsHowFarItIsFromTheCentralPriceAndARetailLineTak
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("A"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
     auto* roznica = w->findChild<QLabel*>("lblRoznicaCY");
     EXPECT_EQ(roznica->toolTip(), QStringLiteral("Różnica pomiędzy podaną ceną a ceną z cennika centralnego"));
     EXPECT_EQ(w->findChild<QLabel*>("lblCenaCY")->text(), QStringLiteral("100,00 ZŁ"));
     EXPECT_EQ(roznica->text(), QStringLiteral("   0.00 %"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("110"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("110"));
     EXPECT_EQ(roznica->text(), QStringLiteral("  10.00 %"));
     // "+" adds a sale price: the price-list editor opens at the line's prices.
     QTest::mouseClick(w->findChild<QPushButton*>("btnDodajCene"), Qt::LeftButton);
@@ -1036,11 +1036,11 @@ TEST_F(DokLinesTest, ThePriceShowsHowFarItIsFromTheCentralPriceAndARetailLineTak
 
     // No central price: nothing beside it.
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
     EXPECT_EQ(pole("Cena"), QStringLiteral("10"));
     EXPECT_EQ(w->findChild<QLabel*>("lblCenaOD")->text(), QStringLiteral("10,00 ZŁ"));
-    wpisz(QStringLiteral("edCena"), QStringLiteral("12"));
+    wpiszDo(QStringLiteral("edCena"), QStringLiteral("12"));
     EXPECT_EQ(roznica->text(), QString());
     EXPECT_EQ(w->findChild<QLabel*>("lblCenaCY")->text(), QString());
     EXPECT_EQ(pole("CenaBrutto"), QStringLiteral("14.76"));
@@ -1053,8 +1053,8 @@ TEST_F(DokLinesTest, ThePriceShowsHowFarItIsFromTheCentralPriceAndARetailLineTak
     otworz(1, true, 201);
     naglowek();
     nav(navbADD);
-    wpisz(QStringLiteral("edIndeks"), QStringLiteral("B"));
-    wpisz(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("B"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
     EXPECT_EQ(pole("Cena"), QStringLiteral("10"));
     EXPECT_EQ(pole("CenaBrutto"), QStringLiteral("12.49"));
     nav(navbCANCEL);
@@ -1070,7 +1070,7 @@ TEST_F(DokLinesTest, AUnitFoundByItsSerialNumberStartsAtTheDeliveryItCameWith) {
     naglowek();
     nav(navbADD);
     trybSzukania(2);
-    wpisz(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-7"));
+    wpiszDo(QStringLiteral("edNrSeryjny"), QStringLiteral("SN-7"));
     EXPECT_EQ(pole("Indeks"), QStringLiteral("A"));
     ASSERT_EQ(w->Dostawy().size(), 2);
     EXPECT_EQ(w->Dostawy().first().uid, d1) << "the older delivery comes first";
