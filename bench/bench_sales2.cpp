@@ -66,14 +66,18 @@ void build(DbConnection& db) {
         INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
             SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
               FROM tblDokTrans h, generate_series(1, 2) j;
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        ALTER TABLE tblWplatySzcz DISABLE TRIGGER USER;
         INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
             SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
         INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
             SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
               FROM generate_series(1, 500000) i;
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        ALTER TABLE tblWplatySzcz ENABLE TRIGGER USER;
+        -- ... and, as after such a load, the documents' kept states (paid amounts among them) counted again.
+        SELECT sp_OdswiezStanDokSprz();
         ANALYZE;
     )"));
 }

@@ -5,6 +5,9 @@
 --
 -- The period becomes its two dates, and the statement with a client and the one without are written out apart, so
 -- that one client's year is read through the (NrMag, IDOdbiorcy, DataWystawienia) index by a plan kept across calls.
+-- The paid amount is the document's kept sum of payment lines (tblDokSprzedazyStan, kept by the payments' triggers),
+-- and the stock documents are found through a byte-wise index of their case-folded binding: both probes compare
+-- bytes instead of collating citext, which cost more than the rest of a row.
 CREATE OR REPLACE FUNCTION sp_PrzegladanieFakturSprzedazy(p_NrMag integer, p_Rodzaj text, p_Klient integer,
                                                           p_Okres text, p_Co integer)
 RETURNS TABLE (Typ varchar, UID varchar, NrFaktury varchar, DataWystawienia timestamp, TerminZaplaty timestamp,
@@ -27,7 +30,8 @@ BEGIN
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
                        ds.IDOdbiorcy, ds.SposobZaplaty,
-                       coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = ds.UID), 0) AS zapl
+                       coalesce((SELECT st.Zaplacono FROM tblDokSprzedazyStan st
+                                  WHERE st.UID = ds.UID::text COLLATE "C"), 0) AS zapl
                   FROM tblDokSprzedazy ds
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND ds.IDOdbiorcy = p_Klient
@@ -41,7 +45,9 @@ BEGIN
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
               LEFT JOIN LATERAL (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy, min(h.Waluta) AS waluta
-                                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID) dt ON true
+                                   FROM tblDokTrans h
+                                  WHERE lower(h.UID_DokSprzedazy::text) COLLATE "C" = lower(d.UID::text) COLLATE "C"
+                                    AND h.UID_DokSprzedazy IS NOT NULL) dt ON true
              WHERE p_Co IS NULL
                 OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
                 OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))
@@ -51,7 +57,8 @@ BEGIN
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
                        ds.IDOdbiorcy, ds.SposobZaplaty,
-                       coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = ds.UID), 0) AS zapl
+                       coalesce((SELECT st.Zaplacono FROM tblDokSprzedazyStan st
+                                  WHERE st.UID = ds.UID::text COLLATE "C"), 0) AS zapl
                   FROM tblDokSprzedazy ds
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND CASE WHEN upper(p_Rodzaj) = 'P' THEN ds.Typ IN ('Paragon', 'KorPar')
@@ -64,7 +71,9 @@ BEGIN
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
               LEFT JOIN LATERAL (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy, min(h.Waluta) AS waluta
-                                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID) dt ON true
+                                   FROM tblDokTrans h
+                                  WHERE lower(h.UID_DokSprzedazy::text) COLLATE "C" = lower(d.UID::text) COLLATE "C"
+                                    AND h.UID_DokSprzedazy IS NOT NULL) dt ON true
              WHERE p_Co IS NULL
                 OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
                 OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))
