@@ -17,20 +17,19 @@ CREATE INDEX IF NOT EXISTS tblDokTransStan_DokSprzedazy ON tblDokTransStan (UID_
 
 -- Per sales document, keyed by its UID exactly as the header stores it (a byte-wise key, so that a list joins it
 -- without case-folding every row): the sums of its bound stock documents' counts, the correcting stock documents
--- and period corrections naming it, and the sum of its payment lines.
+-- and period corrections naming it, the sum of its payment lines, and what its bound stock documents say of the
+-- document they correct and of their currency (the least of each, as the sales browser shows them).
 CREATE TABLE IF NOT EXISTS tblDokSprzedazyStan (
     UID text COLLATE "C" PRIMARY KEY,
     Pozycji integer NOT NULL DEFAULT 0,
     Zatwierdzonych integer NOT NULL DEFAULT 0,
     Zafiskalizowanych integer NOT NULL DEFAULT 0,
     Korekt integer NOT NULL DEFAULT 0,
-    Zaplacono numeric(19, 4) NOT NULL DEFAULT 0 CHECK (Zaplacono > '-Infinity' AND Zaplacono < 'Infinity')
+    Zaplacono numeric(19, 4) NOT NULL DEFAULT 0 CHECK (Zaplacono > '-Infinity' AND Zaplacono < 'Infinity'),
+    Dotyczy varchar(61),
+    Waluta varchar(3)
 );
 
--- The stock documents of a sales document, found with a byte-wise key (the citext index compares every entry with
--- the server's collation, which costs more than the rest of the browser's row).
-CREATE INDEX IF NOT EXISTS tblDokTrans_DokSprzedazyC ON tblDokTrans ((lower(UID_DokSprzedazy::text) COLLATE "C"))
-    WHERE UID_DokSprzedazy IS NOT NULL;
 
 -- Users read the kept states; only the triggers (running as kalvero_silnik) write them.
 REVOKE INSERT, UPDATE, DELETE ON tblDokTransStan, tblDokSprzedazyStan FROM kalvero_uzytkownicy;

@@ -15,9 +15,10 @@ BEGIN
                         count(*) FILTER (WHERE coalesce(s.DrukarkaFiskalna, false)) AS fisk
                    FROM tblDokTransSzcz s GROUP BY s.UID_MainTab) l ON l.UID_MainTab = h.UID;
     DELETE FROM tblDokSprzedazyStan;
-    INSERT INTO tblDokSprzedazyStan (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono)
+    INSERT INTO tblDokSprzedazyStan (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
+                                     Waluta)
     SELECT d.UID::text, coalesce(t.poz, 0), coalesce(t.zatw, 0), coalesce(t.fisk, 0),
-           coalesce(k.n, 0) + coalesce(kk.n, 0), coalesce(w.kwota, 0)
+           coalesce(k.n, 0) + coalesce(kk.n, 0), coalesce(w.kwota, 0), o.dotyczy, o.waluta
       FROM tblDokSprzedazy d
       LEFT JOIN (SELECT s.UID_DokSprzedazy, sum(s.Pozycji) AS poz, sum(s.Zatwierdzonych) AS zatw,
                         sum(s.Zafiskalizowanych) AS fisk
@@ -28,7 +29,11 @@ BEGIN
       LEFT JOIN (SELECT x.UID_DokSprzedazy_K, count(*) AS n FROM tblDokSprzedazy_Korekty x
                   GROUP BY x.UID_DokSprzedazy_K) kk ON kk.UID_DokSprzedazy_K = d.UID
       LEFT JOIN (SELECT p.UID_DokSprzedazy, sum(p.Zaplacono) AS kwota FROM tblWplatySzcz p
-                  GROUP BY p.UID_DokSprzedazy) w ON w.UID_DokSprzedazy = d.UID;
+                  GROUP BY p.UID_DokSprzedazy) w ON w.UID_DokSprzedazy = d.UID
+      LEFT JOIN (SELECT h.UID_DokSprzedazy, min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy,
+                        min(h.Waluta) AS waluta
+                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy IS NOT NULL GROUP BY h.UID_DokSprzedazy) o
+             ON o.UID_DokSprzedazy = d.UID;
 END;
 $$;
 

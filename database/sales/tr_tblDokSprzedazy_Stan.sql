@@ -13,16 +13,20 @@ BEGIN
             RETURN NULL;
         END IF;
     END IF;
-    INSERT INTO tblDokSprzedazyStan AS s (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono)
+    INSERT INTO tblDokSprzedazyStan AS s (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
+                                          Waluta)
     SELECT NEW.UID::text, coalesce(sum(t.Pozycji), 0), coalesce(sum(t.Zatwierdzonych), 0),
            coalesce(sum(t.Zafiskalizowanych), 0),
            (SELECT count(*) FROM tblDokTrans k WHERE k.DokSprz_UID = NEW.UID)
            + (SELECT count(*) FROM tblDokSprzedazy_Korekty kk WHERE kk.UID_DokSprzedazy_K = NEW.UID),
-           coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = NEW.UID), 0)
+           coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = NEW.UID), 0),
+           (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = NEW.UID),
+           (SELECT min(h.Waluta) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = NEW.UID)
       FROM tblDokTransStan t WHERE t.UID_DokSprzedazy = NEW.UID
     ON CONFLICT (UID) DO UPDATE
         SET Pozycji = EXCLUDED.Pozycji, Zatwierdzonych = EXCLUDED.Zatwierdzonych,
-            Zafiskalizowanych = EXCLUDED.Zafiskalizowanych, Korekt = EXCLUDED.Korekt, Zaplacono = EXCLUDED.Zaplacono;
+            Zafiskalizowanych = EXCLUDED.Zafiskalizowanych, Korekt = EXCLUDED.Korekt, Zaplacono = EXCLUDED.Zaplacono,
+            Dotyczy = EXCLUDED.Dotyczy, Waluta = EXCLUDED.Waluta;
     RETURN NULL;
 END;
 $$;

@@ -1,5 +1,6 @@
 -- Stock documents: a new one gets its kept row; a deleted one takes its counts off its sales document; a correcting
--- document counts on the sales document it corrects.
+-- document counts on the sales document it corrects; a bound one's corrected document and currency are its sales
+-- document's too.
 CREATE OR REPLACE FUNCTION tblDokTrans_Stan()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -16,6 +17,9 @@ BEGIN
         IF NEW.DokSprz_UID IS NOT NULL THEN
             PERFORM sp_StanDokSprzDodaj(NEW.DokSprz_UID, 0, 0, 0, 1, 0);
         END IF;
+        IF NEW.UID_DokSprzedazy IS NOT NULL THEN
+            PERFORM sp_StanDokSprzOpis(NEW.UID_DokSprzedazy);
+        END IF;
         RETURN NULL;
     END IF;
     IF TG_OP = 'DELETE' THEN
@@ -25,6 +29,9 @@ BEGIN
         END IF;
         IF OLD.DokSprz_UID IS NOT NULL THEN
             PERFORM sp_StanDokSprzDodaj(OLD.DokSprz_UID, 0, 0, 0, -1, 0);
+        END IF;
+        IF OLD.UID_DokSprzedazy IS NOT NULL THEN
+            PERFORM sp_StanDokSprzOpis(OLD.UID_DokSprzedazy);
         END IF;
         RETURN NULL;
     END IF;
@@ -45,6 +52,15 @@ BEGIN
                                             0, 0);
             END IF;
         END IF;
+        IF OLD.UID_DokSprzedazy IS NOT NULL THEN
+            PERFORM sp_StanDokSprzOpis(OLD.UID_DokSprzedazy);
+        END IF;
+    END IF;
+    IF NEW.UID_DokSprzedazy IS NOT NULL
+       AND (OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy
+            OR (OLD.DokSprz_Typ, OLD.DokSprz_NrDok, OLD.Waluta) IS DISTINCT FROM
+               (NEW.DokSprz_Typ, NEW.DokSprz_NrDok, NEW.Waluta)) THEN
+        PERFORM sp_StanDokSprzOpis(NEW.UID_DokSprzedazy);
     END IF;
     IF OLD.DokSprz_UID IS DISTINCT FROM NEW.DokSprz_UID THEN
         IF OLD.DokSprz_UID IS NOT NULL THEN
@@ -66,5 +82,8 @@ CREATE OR REPLACE TRIGGER tblDokTrans_Stan
 CREATE OR REPLACE TRIGGER tblDokTrans_StanZmiana
     AFTER UPDATE ON tblDokTrans FOR EACH ROW
     WHEN (OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy OR OLD.DokSprz_UID IS DISTINCT FROM NEW.DokSprz_UID
-          OR OLD.UID::text IS DISTINCT FROM NEW.UID::text)
+          OR OLD.UID::text IS DISTINCT FROM NEW.UID::text
+          OR (NEW.UID_DokSprzedazy IS NOT NULL
+              AND (OLD.DokSprz_Typ, OLD.DokSprz_NrDok, OLD.Waluta) IS DISTINCT FROM
+                  (NEW.DokSprz_Typ, NEW.DokSprz_NrDok, NEW.Waluta)))
     EXECUTE FUNCTION tblDokTrans_Stan();

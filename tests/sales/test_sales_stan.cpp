@@ -36,9 +36,17 @@ protected:
         EXPECT_EQ(r.str(QStringLiteral("FaZaf")), f.str(QStringLiteral("f")));
         EXPECT_EQ(r.str(QStringLiteral("DokKor")), f.str(QStringLiteral("k")));
         QString paid;
+        const DbRow o =
+            db().exec(QStringLiteral("SELECT min(DokSprz_Typ || ' ' || DokSprz_NrDok) AS d, min(Waluta) AS w "
+                                     "FROM tblDokTrans WHERE UID_DokSprzedazy = ?"),
+                      {uid})
+                .first();
         for (const DbRow& b : PrzegladSprzedazy(db(), 1, QStringLiteral("F"), 5, year(), std::nullopt))
-            if (b.str(QStringLiteral("UID")).compare(uid, Qt::CaseInsensitive) == 0)
+            if (b.str(QStringLiteral("UID")).compare(uid, Qt::CaseInsensitive) == 0) {
                 paid = b.money(QStringLiteral("Zaplacono")).value_or(Currency()).toString();
+                EXPECT_EQ(b.str(QStringLiteral("Dotyczy")), o.str(QStringLiteral("d")));
+                EXPECT_EQ(b.str(QStringLiteral("Waluta")), o.str(QStringLiteral("w")));
+            }
         EXPECT_EQ(paid, QString::fromLatin1(zapl));
         // Every kept count, of every document, equals a count made now.
         EXPECT_EQ(db().scalar(QStringLiteral(R"(
@@ -48,11 +56,15 @@ protected:
                                         (count(*) FILTER (WHERE l.DrukarkaFiskalna))::int AS f
                                    FROM tblDokTrans h JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
                                   WHERE h.UID_DokSprzedazy = d.UID) e
-             WHERE (s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych, s.Korekt, s.Zaplacono) IS DISTINCT FROM
+             WHERE (s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych, s.Korekt, s.Zaplacono, s.Dotyczy, s.Waluta)
+                   IS DISTINCT FROM
                    (e.n, e.z, e.f,
                     (SELECT count(*)::int FROM tblDokTrans k WHERE k.DokSprz_UID = d.UID)
                     + (SELECT count(*)::int FROM tblDokSprzedazy_Korekty kk WHERE kk.UID_DokSprzedazy_K = d.UID),
-                    coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = d.UID), 0)))"))
+                    coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = d.UID), 0),
+                    (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) FROM tblDokTrans h
+                      WHERE h.UID_DokSprzedazy = d.UID),
+                    (SELECT min(h.Waluta) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID)))"))
                       .toInt(),
                   0);
     }
@@ -84,8 +96,8 @@ protected:
 
 } // namespace
 
-// Lines added, approved, fiscalised and deleted; the stock document unbound, bound again and deleted;
-// correcting documents and period corrections added and removed.
+// Lines added, approved, fiscalised and deleted; the currency and the corrected document of a bound document changed;
+// the stock document unbound, bound again and deleted; correcting documents and period corrections added and removed.
 TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
     const QString d1 = issue(5, day(3, 1)), d2 = issue(5, day(3, 1));
     const QString a = line(d1), b = line(d1), c = line(d2);
@@ -109,6 +121,10 @@ TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
     approve(c, false);
     db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d2});
     expectStan(s, "Częściowo", "Częściowo", "", "0", "bound again with an unapproved line");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', DokSprz_Typ = 'FaVat', DokSprz_NrDok = '7' "
+                             "WHERE UID = ?"),
+              {d2});
+    expectStan(s, "Częściowo", "Częściowo", "", "0", "the currency and the corrected document of a bound document");
 
     const QString kor = issue(5, day(3, 3));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ? WHERE UID = ?"), {s.toLower(), kor});
