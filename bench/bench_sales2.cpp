@@ -2,11 +2,12 @@
 // one of them paid in part through the payments register (500,000 payment lines), the invoices of the first ten
 // clients bound to stock documents with two lines each, so that amounts due have lines to be reckoned from.
 //
-// 1. The browser's list of one client for one accounting period as the window loads it (its procedure with the
-//    payments summed per invoice, the client's name and town, the corrected document and the currency, put into the
+// 1. The browser's list of one client for one accounting period as the window loads it (its procedure with each
+//    invoice's paid amount, the client's name and town, the corrected document and the currency, put into the
 //    window's grid), against the bare query: the same invoices' own columns with the same filter and order, put into
-//    the same grid. Like with like: one connection, one grid, the rows of one client in one period. Goal: within 2
-//    times.
+//    the same grid. Like with like: one connection, one grid, the rows of one client in one period, both statements
+//    run in turn in every round so they meet the same cache. The bare query reads the invoices through the same
+//    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
 // 2. The same list filtered to the unpaid invoices (each invoice's amount due reckoned from its lines), reported
 //    against the same bare query for scale.
 //
