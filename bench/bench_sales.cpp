@@ -79,6 +79,8 @@ void build(DbConnection& db) {
         ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
         ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
         ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        -- ... and, as after such a load, the documents' kept states counted again from what was loaded.
+        SELECT sp_OdswiezStanDokSprz();
         -- Stock for the invoice of part 2, through the engine.
         INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
             VALUES ('{PZ}', 1, 101, 0, '2026-01-02', 1, 'ZŁ');

@@ -2,11 +2,12 @@
 // one of them paid in part through the payments register (500,000 payment lines), the invoices of the first ten
 // clients bound to stock documents with two lines each, so that amounts due have lines to be reckoned from.
 //
-// 1. The browser's list of one client for one accounting period as the window loads it (its procedure with the
-//    payments summed per invoice, the client's name and town, the corrected document and the currency, put into the
+// 1. The browser's list of one client for one accounting period as the window loads it (its procedure with each
+//    invoice's paid amount, the client's name and town, the corrected document and the currency, put into the
 //    window's grid), against the bare query: the same invoices' own columns with the same filter and order, put into
-//    the same grid. Like with like: one connection, one grid, the rows of one client in one period. Goal: within 2
-//    times.
+//    the same grid. Like with like: one connection, one grid, the rows of one client in one period, both statements
+//    run in turn in every round so they meet the same cache. The bare query reads the invoices through the same
+//    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
 // 2. The same list filtered to the unpaid invoices (each invoice's amount due reckoned from its lines), reported
 //    against the same bare query for scale.
 //
@@ -66,14 +67,18 @@ void build(DbConnection& db) {
         INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
             SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
               FROM tblDokTrans h, generate_series(1, 2) j;
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        ALTER TABLE tblWplatySzcz DISABLE TRIGGER USER;
         INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
             SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
         INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
             SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
               FROM generate_series(1, 500000) i;
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        ALTER TABLE tblWplatySzcz ENABLE TRIGGER USER;
+        -- ... and, as after such a load, the documents' kept states (paid amounts among them) counted again.
+        SELECT sp_OdswiezStanDokSprz();
         ANALYZE;
     )"));
 }

@@ -5,6 +5,9 @@
 --
 -- The period becomes its two dates, and the statement with a client and the one without are written out apart, so
 -- that one client's year is read through the (NrMag, IDOdbiorcy, DataWystawienia) index by a plan kept across calls.
+-- The paid amount (the sum of the payment lines), the corrected document and the currency come from the document's
+-- kept state (tblDokSprzedazyStan, kept by the triggers of payments and stock documents), joined by the UID's exact
+-- bytes: one probe per row instead of collating citext in two lookups, which cost more than the rest of a row.
 CREATE OR REPLACE FUNCTION sp_PrzegladanieFakturSprzedazy(p_NrMag integer, p_Rodzaj text, p_Klient integer,
                                                           p_Okres text, p_Co integer)
 RETURNS TABLE (Typ varchar, UID varchar, NrFaktury varchar, DataWystawienia timestamp, TerminZaplaty timestamp,
@@ -26,9 +29,9 @@ BEGIN
         RETURN QUERY
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
-                       ds.IDOdbiorcy, ds.SposobZaplaty,
-                       coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = ds.UID), 0) AS zapl
+                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta
                   FROM tblDokSprzedazy ds
+                  LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND ds.IDOdbiorcy = p_Klient
                    AND CASE WHEN upper(p_Rodzaj) = 'P' THEN ds.Typ IN ('Paragon', 'KorPar')
@@ -37,11 +40,9 @@ BEGIN
             SELECT d.Typ::varchar, d.UID::varchar,
                    (coalesce(d.Prefix, '') || '/' || d.NrDokumentu::text || '/' || coalesce(d.Suffix, ''))::varchar,
                    d.DataWystawienia::timestamp, d.TerminZaplaty::timestamp, d.IDOdbiorcy, k.Nazwa_Firmy::varchar,
-                   k.Miasto::varchar, d.SposobZaplaty::varchar, dt.dotyczy::varchar, dt.waluta::varchar, d.zapl
+                   k.Miasto::varchar, d.SposobZaplaty::varchar, d.Dotyczy::varchar, d.Waluta::varchar, d.zapl
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
-              LEFT JOIN LATERAL (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy, min(h.Waluta) AS waluta
-                                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID) dt ON true
              WHERE p_Co IS NULL
                 OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
                 OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))
@@ -50,9 +51,9 @@ BEGIN
         RETURN QUERY
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
-                       ds.IDOdbiorcy, ds.SposobZaplaty,
-                       coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = ds.UID), 0) AS zapl
+                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta
                   FROM tblDokSprzedazy ds
+                  LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND CASE WHEN upper(p_Rodzaj) = 'P' THEN ds.Typ IN ('Paragon', 'KorPar')
                             ELSE ds.Typ NOT IN ('Paragon', 'KorPar') END
@@ -60,11 +61,9 @@ BEGIN
             SELECT d.Typ::varchar, d.UID::varchar,
                    (coalesce(d.Prefix, '') || '/' || d.NrDokumentu::text || '/' || coalesce(d.Suffix, ''))::varchar,
                    d.DataWystawienia::timestamp, d.TerminZaplaty::timestamp, d.IDOdbiorcy, k.Nazwa_Firmy::varchar,
-                   k.Miasto::varchar, d.SposobZaplaty::varchar, dt.dotyczy::varchar, dt.waluta::varchar, d.zapl
+                   k.Miasto::varchar, d.SposobZaplaty::varchar, d.Dotyczy::varchar, d.Waluta::varchar, d.zapl
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
-              LEFT JOIN LATERAL (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy, min(h.Waluta) AS waluta
-                                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID) dt ON true
              WHERE p_Co IS NULL
                 OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
                 OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))

@@ -15,22 +15,22 @@ QVariant optText(const QString& s) {
 
 TSqlZParametrami ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres,
                                    const QString& uid) {
-    // The list reads the table itself, so that the rows stay writable. The status columns come from one lateral
-    // aggregate of the bound lines per row (what Fn_FakturaZatwierdzonaStr and Fn_FakturaZafiskalizowanaStr give,
-    // without a function call per row), so the rows stream in the index's order as fast as the grid asks for them.
+    // The list reads the table itself, so that the rows stay writable. The status columns come from the document's
+    // kept state (tblDokSprzedazyStan, kept by the database's triggers as lines, bindings and corrections change),
+    // joined by the UID's exact bytes: one index probe per row, so the first page costs about what the bare rows do
+    // however many lines the documents have. The texts are those of Fn_FakturaZatwierdzonaStr,
+    // Fn_FakturaZafiskalizowanaStr and Fn_FakturaKorygowana.
     static const QString cols = QStringLiteral(
-        "SELECT TAB.*, ST.FaZatw, ST.FaZaf, "
-        "CASE WHEN EXISTS (SELECT 1 FROM tblDokTrans K WHERE K.DokSprz_UID = TAB.UID) OR EXISTS (SELECT 1 FROM "
-        "tblDokSprzedazy_Korekty KK WHERE KK.UID_DokSprzedazy_K = TAB.UID) THEN 'K' ELSE '' END AS DokKor, "
-        "(SELECT M.Prefix FROM tslMagazyn M WHERE M.Nr_Mag = TAB.NrMag) AS PrefixMag, "
-        "(SELECT M.Suffix FROM tslMagazyn M WHERE M.Nr_Mag = TAB.NrMag) AS SuffixMag "
-        "FROM tblDokSprzedazy TAB LEFT JOIN LATERAL (SELECT "
-        "CASE WHEN count(*) = 0 OR NOT bool_or(S.Zatwierdzone) THEN 'nie' WHEN bool_and(S.Zatwierdzone) THEN 'Tak' "
+        "SELECT TAB.*, "
+        "CASE WHEN coalesce(ST.Zatwierdzonych, 0) = 0 THEN 'nie' WHEN ST.Zatwierdzonych = ST.Pozycji THEN 'Tak' "
         "ELSE 'Częściowo' END AS FaZatw, "
-        "CASE WHEN count(*) = 0 OR NOT coalesce(bool_or(S.DrukarkaFiskalna), false) THEN 'nie' "
-        "WHEN bool_and(coalesce(S.DrukarkaFiskalna, false)) THEN 'Tak' ELSE 'Częściowo' END AS FaZaf "
-        "FROM tblDokTrans H JOIN tblDokTransSzcz S ON S.UID_MainTab = H.UID WHERE H.UID_DokSprzedazy = TAB.UID) ST "
-        "ON true ");
+        "CASE WHEN coalesce(ST.Zafiskalizowanych, 0) = 0 THEN 'nie' WHEN ST.Zafiskalizowanych = ST.Pozycji THEN 'Tak' "
+        "ELSE 'Częściowo' END AS FaZaf, "
+        "CASE WHEN ST.Korekt > 0 THEN 'K' ELSE '' END AS DokKor, "
+        "M.Prefix AS PrefixMag, M.Suffix AS SuffixMag "
+        "FROM tblDokSprzedazy TAB "
+        "LEFT JOIN tblDokSprzedazyStan ST ON ST.UID = TAB.UID::text COLLATE \"C\" "
+        "LEFT JOIN tslMagazyn M ON M.Nr_Mag = TAB.NrMag ");
     if (wszystkie || uid.isEmpty())
         return {cols + QStringLiteral("WHERE TAB.NrMag = ? AND TAB.Typ = ? AND TAB.OkresNumeracji = ? "
                                       "ORDER BY TAB.NrMag, TAB.Typ, TAB.NrDokumentu DESC"),

@@ -1,0 +1,25 @@
+-- Adds to the line counts of stock document p_UID and, under the same lock, to its sales document's.
+CREATE OR REPLACE FUNCTION sp_StanDokTransDodaj(p_UID citext, p_Pozycji integer, p_Zatw integer, p_Fisk integer)
+RETURNS void
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_sprz citext;
+BEGIN
+    IF p_Pozycji = 0 AND p_Zatw = 0 AND p_Fisk = 0 THEN
+        RETURN;
+    END IF;
+    UPDATE tblDokTransStan s
+       SET Pozycji = s.Pozycji + p_Pozycji, Zatwierdzonych = s.Zatwierdzonych + p_Zatw,
+           Zafiskalizowanych = s.Zafiskalizowanych + p_Fisk
+     WHERE s.UID = p_UID
+    RETURNING s.UID_DokSprzedazy INTO v_sprz;
+    IF v_sprz IS NOT NULL THEN
+        PERFORM sp_StanDokSprzDodaj(v_sprz, p_Pozycji, p_Zatw, p_Fisk, 0, 0);
+    END IF;
+END;
+$$;
+
+ALTER FUNCTION sp_StanDokTransDodaj(citext, integer, integer, integer) OWNER TO kalvero_silnik;

@@ -1,0 +1,207 @@
+// The kept states of sales documents behind the list's status columns and the browser's paid amount: after every
+// change that alters them they must equal what the documents themselves say, also when two workstations change them
+// at once.
+#include "SalesFixture.h"
+
+#include "U_SalesDb.h"
+#include "U_SalesIIDb.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace kalvero;
+using kalvero::test::SalesTest;
+
+namespace {
+
+class SalesStanTest : public SalesTest {
+protected:
+    // The list's status columns of a document, and its paid amount in the browser, against what the lines, the
+    // corrections and the payments give when counted directly.
+    void expectStan(const QString& uid, const char* faZatw, const char* faZaf, const char* dokKor, const char* zapl,
+                    const char* step) {
+        SCOPED_TRACE(step);
+        const TSqlZParametrami l = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), year(), uid);
+        const DbRows rows = db().exec(l.sql, l.params);
+        ASSERT_EQ(rows.size(), 1);
+        const DbRow& r = rows.first();
+        EXPECT_EQ(r.str(QStringLiteral("FaZatw")), QString::fromUtf8(faZatw));
+        EXPECT_EQ(r.str(QStringLiteral("FaZaf")), QString::fromUtf8(faZaf));
+        EXPECT_EQ(r.str(QStringLiteral("DokKor")), QString::fromUtf8(dokKor));
+        const DbRow f = db().exec(QStringLiteral("SELECT Fn_FakturaZatwierdzonaStr(?) AS z, "
+                                                 "Fn_FakturaZafiskalizowanaStr(?) AS f, Fn_FakturaKorygowana(?) AS k"),
+                                  {uid, uid, uid})
+                            .first();
+        EXPECT_EQ(r.str(QStringLiteral("FaZatw")), f.str(QStringLiteral("z")));
+        EXPECT_EQ(r.str(QStringLiteral("FaZaf")), f.str(QStringLiteral("f")));
+        EXPECT_EQ(r.str(QStringLiteral("DokKor")), f.str(QStringLiteral("k")));
+        QString paid;
+        const DbRow o =
+            db().exec(QStringLiteral("SELECT min(DokSprz_Typ || ' ' || DokSprz_NrDok) AS d, min(Waluta) AS w "
+                                     "FROM tblDokTrans WHERE UID_DokSprzedazy = ?"),
+                      {uid})
+                .first();
+        for (const DbRow& b : PrzegladSprzedazy(db(), 1, QStringLiteral("F"), 5, year(), std::nullopt))
+            if (b.str(QStringLiteral("UID")).compare(uid, Qt::CaseInsensitive) == 0) {
+                paid = b.money(QStringLiteral("Zaplacono")).value_or(Currency()).toString();
+                EXPECT_EQ(b.str(QStringLiteral("Dotyczy")), o.str(QStringLiteral("d")));
+                EXPECT_EQ(b.str(QStringLiteral("Waluta")), o.str(QStringLiteral("w")));
+            }
+        EXPECT_EQ(paid, QString::fromLatin1(zapl));
+        // Every kept count, of every document, equals a count made now.
+        EXPECT_EQ(db().scalar(QStringLiteral(R"(
+            SELECT count(*) FROM tblDokSprzedazy d
+              LEFT JOIN tblDokSprzedazyStan s ON s.UID = d.UID::text COLLATE "C"
+             CROSS JOIN LATERAL (SELECT count(*)::int AS n, (count(*) FILTER (WHERE l.Zatwierdzone))::int AS z,
+                                        (count(*) FILTER (WHERE l.DrukarkaFiskalna))::int AS f
+                                   FROM tblDokTrans h JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
+                                  WHERE h.UID_DokSprzedazy = d.UID) e
+             WHERE (s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych, s.Korekt, s.Zaplacono, s.Dotyczy, s.Waluta)
+                   IS DISTINCT FROM
+                   (e.n, e.z, e.f,
+                    (SELECT count(*)::int FROM tblDokTrans k WHERE k.DokSprz_UID = d.UID)
+                    + (SELECT count(*)::int FROM tblDokSprzedazy_Korekty kk WHERE kk.UID_DokSprzedazy_K = d.UID),
+                    coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = d.UID), 0),
+                    (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) FROM tblDokTrans h
+                      WHERE h.UID_DokSprzedazy = d.UID),
+                    (SELECT min(h.Waluta) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = d.UID)))"))
+                      .toInt(),
+                  0);
+    }
+
+    QString line(const QString& d) {
+        return saleLine(d, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12.30"),
+                        QStringLiteral("23"));
+    }
+    void approve(const QString& lineUid, bool on, DbConnection* c = nullptr) {
+        (c ? *c : db())
+            .exec(QStringLiteral("UPDATE tblDokTransSzcz SET Zatwierdzone = ?, DontFireTrigger = 'U' WHERE UID = ?"),
+                  {on, lineUid});
+    }
+    void pay(const QString& wplata, const QString& uid, const QString& kwota, DbConnection* c = nullptr) {
+        DbConnection& cn = c ? *c : db();
+        cn.exec(QStringLiteral("INSERT INTO tblWplaty (UID, Typ, NrMag, Data) VALUES (?, 'K', 1, ?) "
+                               "ON CONFLICT (UID) DO NOTHING"),
+                {wplata, day(3, 5)});
+        cn.exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES (?, ?, ?)"),
+                {wplata, uid, kwota});
+    }
+    // A sales document of client 5 bound to the given stock documents.
+    QString sale(const QString& uid, const QStringList& docs) {
+        choose(uid, QStringLiteral("FaVat"), 5, docs);
+        saveHeader(uid, QStringLiteral("FaVat"), 5, day(3, 2));
+        return uid;
+    }
+};
+
+} // namespace
+
+// Lines added, approved, fiscalised and deleted; the currency and the corrected document of a bound document changed;
+// the stock document unbound, bound again and deleted; correcting documents and period corrections added and removed.
+TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
+    const QString d1 = issue(5, day(3, 1)), d2 = issue(5, day(3, 1));
+    const QString a = line(d1), b = line(d1), c = line(d2);
+    const QString s = sale(QStringLiteral("{ST-1}"), {d1, d2});
+    expectStan(s, "nie", "nie", "", "0", "saved");
+    approve(a, true);
+    expectStan(s, "Częściowo", "nie", "", "0", "one line approved");
+    approve(b, true);
+    approve(c, true);
+    expectStan(s, "Tak", "nie", "", "0", "all approved");
+    const QString e = line(d2);
+    expectStan(s, "Częściowo", "nie", "", "0", "a new line");
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {e});
+    expectStan(s, "Tak", "nie", "", "0", "the new line deleted");
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET DrukarkaFiskalna = true, DontFireTrigger = 'U' "
+                             "WHERE UID_MainTab = ?"),
+              {d1});
+    expectStan(s, "Tak", "Częściowo", "", "0", "one document fiscalised");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID = ?"), {d2});
+    expectStan(s, "Tak", "Tak", "", "0", "the other document unbound");
+    approve(c, false);
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d2});
+    expectStan(s, "Częściowo", "Częściowo", "", "0", "bound again with an unapproved line");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', DokSprz_Typ = 'FaVat', DokSprz_NrDok = '7' "
+                             "WHERE UID = ?"),
+              {d2});
+    expectStan(s, "Częściowo", "Częściowo", "", "0", "the currency and the corrected document of a bound document");
+
+    const QString kor = issue(5, day(3, 3));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ? WHERE UID = ?"), {s.toLower(), kor});
+    expectStan(s, "Częściowo", "Częściowo", "K", "0", "a correcting document in other letter case");
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {kor});
+    expectStan(s, "Częściowo", "Częściowo", "", "0", "the correcting document deleted");
+    db().exec(QStringLiteral("INSERT INTO tblDokSprzedazy_Korekty (UID_DokTrans, UID_DokSprzedazy_K) VALUES (?, ?)"),
+              {d2, s});
+    expectStan(s, "Częściowo", "Częściowo", "K", "0", "a period correction");
+    // A stock document deleted after its lines; deleting one takes its period correction with it.
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {d1});
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {d1});
+    expectStan(s, "nie", "nie", "K", "0", "the document with the approved lines deleted");
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {d2});
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {d2});
+    expectStan(s, "nie", "nie", "", "0", "the document with the period correction deleted");
+}
+
+// Payment lines inserted, changed, moved to another document, deleted, and deleted with their payment.
+TEST_F(SalesStanTest, PaidAmountFollowsPayments) {
+    const QString s = sale(QStringLiteral("{ST-P}"), {});
+    const QString t = sale(QStringLiteral("{ST-Q}"), {});
+    pay(QStringLiteral("{W-1}"), s, QStringLiteral("100.10"));
+    pay(QStringLiteral("{W-1}"), s.toLower(), QStringLiteral("20.05"));
+    expectStan(s, "nie", "nie", "", "120.15", "two payment lines");
+    db().exec(QStringLiteral("UPDATE tblWplatySzcz SET Zaplacono = 50 WHERE Zaplacono = 100.10"));
+    expectStan(s, "nie", "nie", "", "70.05", "an amount changed");
+    db().exec(QStringLiteral("UPDATE tblWplatySzcz SET UID_DokSprzedazy = ? WHERE Zaplacono = 50"), {t});
+    expectStan(s, "nie", "nie", "", "20.05", "a line moved to another document");
+    expectStan(t, "nie", "nie", "", "50", "the other document");
+    pay(QStringLiteral("{W-2}"), s, QStringLiteral("-5.00"));
+    db().exec(QStringLiteral("DELETE FROM tblWplatySzcz WHERE Zaplacono = 20.05"));
+    expectStan(s, "nie", "nie", "", "-5", "a line deleted");
+    db().exec(QStringLiteral("DELETE FROM tblWplaty WHERE UID = '{W-2}'"));
+    expectStan(s, "nie", "nie", "", "0", "the payment deleted");
+    // A document deleted and saved again under the same UID counts the payments still naming it.
+    pay(QStringLiteral("{W-3}"), t, QStringLiteral("1.00"));
+    db().exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {t});
+    sale(t, {});
+    expectStan(t, "nie", "nie", "", "51", "saved again");
+}
+
+// Two workstations at once: a line written while another unbinds its stock document, and two payments of one
+// document. Whichever commits first, the second adds to what the first left.
+TEST_F(SalesStanTest, ConcurrentChangesAreAllCounted) {
+    const QString d = issue(5, day(3, 1));
+    line(d);
+    const QString s = sale(QStringLiteral("{ST-C}"), {d});
+    const QString s2 = sale(QStringLiteral("{ST-D}"), {});
+    const ConnectParams p = params();
+    DbConnection a, b;
+    a.open(p);
+    b.open(p);
+    auto race = [&](const std::function<void()>& first, const std::function<void()>& second) {
+        a.beginTransaction();
+        first();
+        std::thread other([&] {
+            DbTransaction tx(b);
+            second(); // waits for the first transaction's kept row
+            tx.commit();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        a.commit();
+        other.join();
+    };
+    race(
+        [&] {
+            approve(saleLine(d, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.08"),
+                             QStringLiteral("8"), 1, QStringLiteral("0"), {}, &a),
+                    true, &a);
+        },
+        [&] {
+            b.exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s2, d});
+        });
+    expectStan(s, "nie", "nie", "", "0", "the document moved away");
+    expectStan(s2, "Częściowo", "nie", "", "0", "the document with both lines");
+    race([&] { pay(QStringLiteral("{W-A}"), s, QStringLiteral("10.00"), &a); },
+         [&] { pay(QStringLiteral("{W-B}"), s, QStringLiteral("2.50"), &b); });
+    expectStan(s, "nie", "nie", "", "12.5", "two payments at once");
+}
