@@ -19,6 +19,7 @@ DECLARE
     v_xid xid8 := pg_current_xact_id();
     v_pelne boolean := true;
     v_dok record;
+    v_stary record;
 BEGIN
     IF TG_OP = 'UPDATE' AND NEW.DontFireTrigger = 'U' THEN
         IF (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
@@ -94,9 +95,10 @@ BEGIN
     END IF;
 
     IF TG_OP = 'UPDATE' AND OLD.UID_MainTab <> NEW.UID_MainTab THEN
-        SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
-        IF FOUND AND (v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL) THEN
-            PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
+        -- A record of its own: the new document's warehouse is still needed for the queue entry below.
+        SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_stary FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
+        IF FOUND AND (v_stary.Z_UID_DokTrans IS NOT NULL OR v_stary.Nr_MagPMM IS NOT NULL) THEN
+            PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_stary.Z_UID_DokTrans, v_stary.Nr_MagPMM, true);
         END IF;
     END IF;
     IF TG_OP = 'UPDATE' AND OLD.UID::text <> NEW.UID::text THEN

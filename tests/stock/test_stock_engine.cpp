@@ -274,6 +274,14 @@ TEST_F(StockTest, EditsAndDeletesReverseExactly) {
     // Deleting the line, then a whole document, gives everything back.
     db().exec(QStringLiteral("UPDATE tblDokTrans SET Nr_Mag = 1 WHERE UID = ?"), {wz});
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("27"));
+    // A line moved to a document of another warehouse is booked there, and back again.
+    const QString wz3 = doc(2, 201, QStringLiteral("2026-04-03"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = ? WHERE UID = ?"), {wz3, l});
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("30"));
+    EXPECT_EQ(stanIndeksu(2), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = ? WHERE UID = ?"), {wz, l});
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("27"));
+    EXPECT_EQ(stanIndeksu(2), QStringLiteral("8"));
     db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {l});
     EXPECT_EQ(stany(), (QStringList{"10", "10", "10", "4"}));
     const QString wz2 = doc(1, 213, QStringLiteral("2026-04-02"));
