@@ -283,7 +283,7 @@ TEST_F(QuickSale, InvoicePricedThroughTheMargin) {
 
 // Under the actual-price issue method the seller picks the delivery from the net price's drop-down: the line takes
 // that delivery's purchase price, names the delivery, and its stock alone is issued when the line is saved. A line
-// whose item is changed afterwards no longer names the delivery of the old item.
+// whose item is changed afterwards no longer names the delivery of the old item; a service line names itself.
 TEST_F(QuickSale, DeliveryChosenFromTheNetPriceList) {
     // The warehouse already holds the fixture's stock, which the program would not let change its method.
     db().execScript(QStringLiteral("ALTER TABLE tslMagazyn DISABLE TRIGGER tslMagazyn_MetodaRozchodu;"
@@ -335,6 +335,15 @@ TEST_F(QuickSale, DeliveryChosenFromTheNetPriceList) {
     QTest::keyClicks(ind, QStringLiteral("V23"));
     QTest::keyClick(ind, Qt::Key_Return);
     EXPECT_TRUE(w.PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    w.NavPoz()->BtnClick(navbCANCEL);
+
+    // A service catalogue keeps no deliveries: a line switched to it is its own delivery.
+    w.NavPoz()->BtnClick(navbADD);
+    EXPECT_TRUE(w.PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    auto* wk = w.findChild<QLineEdit*>(QStringLiteral("edWK"));
+    wk->selectAll();
+    QTest::keyClicks(wk, QStringLiteral("2"));
+    EXPECT_EQ(pole(w.PozDataSet(), "WybranaDostawaUID"), pole(w.PozDataSet(), "UID"));
     w.NavPoz()->BtnClick(navbCANCEL);
 }
 

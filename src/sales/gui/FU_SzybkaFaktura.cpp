@@ -1042,6 +1042,7 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
     m_edIndeksKlienta->clear();
     m_labJM->clear();
     m_edMarzaR->clear();
+    m_dostawy->close();
     m_poz->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
     const QString uid = m_poz->fieldByName(QStringLiteral("UID")).asString();
     m_poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(m_dokTransUID);
@@ -1199,6 +1200,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
         m_dane.Nazwa.clear();
+        m_dostawy->close();
     }
     etykietaPozycji();
 }
