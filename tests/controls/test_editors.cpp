@@ -4,6 +4,7 @@
 #include "ZorvEditors.h"
 
 #include <QTest>
+#include <tuple>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -180,6 +181,47 @@ TEST_F(EditorsTest, BuiltEditsHonourTheirOptions) {
         EXPECT_EQ(ds->fieldByName(QStringLiteral("Dzien")).isNull(), c.dateCleared) << c.what;
         ds->cancel();
     }
+}
+
+// A date is edited in the form the program shows dates in, without a time, and is taken back in that form or the
+// ISO one; a date-and-time column shown as a date takes the date at midnight, one shown with its time is edited as it
+// is.
+TEST_F(EditorsTest, DatesAreEditedWithoutTheTime) {
+    db().execScript(QStringLiteral("CREATE TABLE tblEdCzas (UID text PRIMARY KEY, Dzien timestamp, Chwila timestamp);"
+                                   "INSERT INTO tblEdCzas VALUES ('1', '2026-03-04 00:00', '2026-03-04 10:20:30')"));
+    TDataSet czas(&db());
+    czas.setSQL(QStringLiteral("SELECT * FROM tblEdCzas"));
+    TDataSource zrodlo(&czas);
+    czas.open();
+    czas.fieldByName(QStringLiteral("Dzien")).DisplayFormat = QStringLiteral("dd-MM-yyyy");
+    TZorv_DBEdit dzien, chwila, data;
+    for (auto [ed, s, f] :
+         {std::tuple{&dzien, &zrodlo, "Dzien"}, {&chwila, &zrodlo, "Chwila"}, {&data, src.get(), "Dzien"}}) {
+        ed->UCase1stLetter = false;
+        ed->setDataSource(s);
+        ed->setDataField(QString::fromLatin1(f));
+    }
+    czas.edit();
+    ds->edit();
+    EXPECT_EQ(dzien.text(), QStringLiteral("04-03-2026"));
+    EXPECT_EQ(chwila.text(), QStringLiteral("2026-03-04 10:20:30"));
+    EXPECT_EQ(data.text(), QStringLiteral("04-03-2026"));
+    dzien.selectAll();
+    QTest::keyClicks(&dzien, QStringLiteral("15-04-202"));
+    EXPECT_EQ(czas.fieldByName(QStringLiteral("Dzien")).asDateTime().date(), QDate(2026, 3, 4))
+        << "the date stays until a whole one is typed";
+    dzien.selectAll();
+    QTest::keyClicks(&dzien, QStringLiteral("15-04-2026"));
+    data.selectAll();
+    QTest::keyClicks(&data, QStringLiteral("2026-05-06"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Dzien")).asDate(), QDate(2026, 5, 6));
+    czas.post();
+    czas.updateBatch();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Dzien::text FROM tblEdCzas")).toString(),
+              QStringLiteral("2026-04-15 00:00:00"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Chwila::text FROM tblEdCzas")).toString(),
+              QStringLiteral("2026-03-04 10:20:30"));
+    ds->cancel();
 }
 
 TEST_F(EditorsTest, ANegativeNumberIsTypedSignFirst) {

@@ -19,6 +19,7 @@
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "ZorvDBEditListBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -277,6 +279,72 @@ TEST_F(QuickSale, InvoicePricedThroughTheMargin) {
     EXPECT_EQ(r[0].money(QStringLiteral("CenaBrutto"))->toFixed(2), QStringLiteral("2.46"));
     EXPECT_EQ(r[0].integer(QStringLiteral("NrDokumentu")), 1);
     EXPECT_EQ(r[0].date(QStringLiteral("DataWystawienia")).daysTo(r[0].date(QStringLiteral("TerminZaplaty"))), 14);
+}
+
+// Under the actual-price issue method the seller picks the delivery from the net price's drop-down: the line takes
+// that delivery's purchase price, names the delivery, and its stock alone is issued when the line is saved. A line
+// whose item is changed afterwards no longer names the delivery of the old item; a service line names itself.
+TEST_F(QuickSale, DeliveryChosenFromTheNetPriceList) {
+    // The warehouse already holds the fixture's stock, which the program would not let change its method.
+    db().execScript(QStringLiteral("ALTER TABLE tslMagazyn DISABLE TRIGGER tslMagazyn_MetodaRozchodu;"
+                                   "UPDATE tslMagazyn SET MetodaRozchodu = 3 WHERE Nr_Mag = 1;"
+                                   "ALTER TABLE tslMagazyn ENABLE TRIGGER tslMagazyn_MetodaRozchodu;"));
+    G().MetodaRozchodu = 3;
+    const QString pozniejsza = receipt(1, day(1, 5), QStringLiteral("3"), QStringLiteral("9.50"), QStringLiteral("B"));
+    TF_SzybkaFaktura w;
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    wybierz(w, QStringLiteral("FaVat"), 5);
+    w.NavDok()->BtnClick(navbADD);
+    w.NavDok()->BtnClick(navbUPDATE);
+    pozycja(w, "miIndeks", QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_TRUE(w.PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    auto* cena = w.findChild<TZorv_DBEditListBox*>(QStringLiteral("edCenaNetto"));
+    ASSERT_NE(cena, nullptr);
+    cena->Edit()->setFocus();
+    QTest::keyClick(cena->Edit(), Qt::Key_Down);
+    ASSERT_TRUE(cena->ListOpen());
+    ASSERT_EQ(cena->List()->model()->rowCount(), 2) << "both deliveries of B, oldest first";
+    EXPECT_EQ(w.PozDataSet()->fieldByName(QStringLiteral("Cena")).asCurrency()->toFixed(2), QStringLiteral("7.00"));
+    QTest::keyClick(cena->Edit(), Qt::Key_Down);
+    if (const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS"); !dir.isEmpty()) {
+        // The drop-down is a window of its own: drawn over the window's picture where it stands.
+        QPixmap obraz = w.grab();
+        QPainter p(&obraz);
+        p.drawPixmap(cena->List()->mapToGlobal(QPoint()) - w.mapToGlobal(QPoint()), cena->List()->grab());
+        p.end();
+        QDir().mkpath(dir);
+        obraz.save(QDir(dir).filePath(QStringLiteral("quicksale_dostawy.png")));
+    }
+    QTest::keyClick(cena->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(cena->ListOpen());
+    EXPECT_EQ(w.PozDataSet()->fieldByName(QStringLiteral("Cena")).asCurrency()->toFixed(2), QStringLiteral("9.50"));
+    EXPECT_EQ(w.PozDataSet()->fieldByName(QStringLiteral("CenaBrutto")).asCurrency()->toFixed(2),
+              QStringLiteral("11.69"));
+    EXPECT_EQ(pole(w.PozDataSet(), "WybranaDostawaUID"), pozniejsza);
+    w.NavPoz()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(stan(pozniejsza), QStringLiteral("1")) << "issued from the chosen delivery";
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("3")) << "the older delivery keeps its 2";
+
+    w.NavPoz()->BtnClick(navbEDIT);
+    ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Edit);
+    auto* ind = w.findChild<QLineEdit*>(QStringLiteral("edIndeks"));
+    ind->selectAll();
+    QTest::keyClicks(ind, QStringLiteral("V23"));
+    QTest::keyClick(ind, Qt::Key_Return);
+    EXPECT_TRUE(w.PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    w.NavPoz()->BtnClick(navbCANCEL);
+
+    // A service catalogue keeps no deliveries: a line switched to it is its own delivery.
+    w.NavPoz()->BtnClick(navbADD);
+    EXPECT_TRUE(w.PozDataSet()->fieldByName(QStringLiteral("WybranaDostawaUID")).isNull());
+    auto* wk = w.findChild<QLineEdit*>(QStringLiteral("edWK"));
+    wk->selectAll();
+    QTest::keyClicks(wk, QStringLiteral("2"));
+    EXPECT_EQ(pole(w.PozDataSet(), "WybranaDostawaUID"), pole(w.PozDataSet(), "UID"));
+    w.NavPoz()->BtnClick(navbCANCEL);
 }
 
 // The sales window: items found by text, quantities typed into the grid and checked against the stock, the client's

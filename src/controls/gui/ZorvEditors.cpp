@@ -57,10 +57,51 @@ TField* TFieldLink::field() const {
 
 // ------------------------------------------------------------------------------------------ edit
 
+namespace {
+
+const QString kFormatDaty = QStringLiteral("dd-MM-yyyy");
+
+// A field edited as a date: a date column, or a date-and-time column the window shows as a date only (a display
+// format without hours, minutes or seconds).
+bool poleDaty(const TField& f) {
+    if (f.Kind == FieldKind::Date)
+        return true;
+    if (f.Kind != FieldKind::DateTime || f.DisplayFormat.isEmpty())
+        return false;
+    static const QRegularExpression czas(QStringLiteral("[hHsz:]"));
+    return !czas.match(f.DisplayFormat).hasMatch();
+}
+
+// The text an edited field shows: a date in the program's own form, anything else as its plain value.
+QString tekstEdycji(const TField& f) {
+    if (!poleDaty(f) || f.isNull())
+        return f.asString();
+    return (f.Kind == FieldKind::Date ? f.asDate() : f.asDateTime().date()).toString(kFormatDaty);
+}
+
+// A whole typed date in the program's form, or in the ISO form; an invalid date for anything else (a year still
+// being typed included).
+QDate dataZTekstu(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    if (t.size() != kFormatDaty.size())
+        return {};
+    QDate d = QDate::fromString(t, kFormatDaty);
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    return d;
+}
+
+} // namespace
+
 TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
     m_link->OnDataChange = [this] { showValue(); };
     m_link->OnUpdateRecord = [this] { writeValue(); };
     connect(this, &QLineEdit::textEdited, this, [this] { writeValue(); });
+    // A date left half typed shows again the date the field holds.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (TField* f = m_link->field(); f && poleDaty(*f))
+            showValue();
+    });
 }
 
 void TZorv_DBEdit::showValue() {
@@ -68,7 +109,7 @@ void TZorv_DBEdit::showValue() {
         return;
     m_showing = true;
     TField* f = m_link->field();
-    const QString t = f ? (m_link->editing() ? f->asString() : f->displayText()) : QString();
+    const QString t = f ? (m_link->editing() ? tekstEdycji(*f) : f->displayText()) : QString();
     if (t != text())
         setText(t);
     m_showing = false;
@@ -78,14 +119,28 @@ void TZorv_DBEdit::writeValue() {
     TField* f = m_link->field();
     if (!f || !m_link->editing() || m_showing)
         return;
-    if (f->asString() == text())
+    if (tekstEdycji(*f) == text())
         return;
+    // A date being typed keeps the field's date until it is a whole date; a date-and-time shown as a date takes
+    // midnight.
+    QVariant wartosc = text();
+    if (poleDaty(*f)) {
+        const QDate d = dataZTekstu(text());
+        if (!d.isValid() && !text().trimmed().isEmpty())
+            return;
+        if (!d.isValid())
+            wartosc = QVariant();
+        else if (f->Kind == FieldKind::Date)
+            wartosc = d;
+        else
+            wartosc = QDateTime(d, QTime(0, 0));
+    }
     // A number being typed may start with its sign or separator: until it is a number the field holds none.
     static const QRegularExpression poczatekLiczby(QStringLiteral("^[+-]?[.,]?$"));
     const bool brakLiczby = text().isEmpty() || (f->isNumeric() && poczatekLiczby.match(text().trimmed()).hasMatch());
     m_showing = true;
     try {
-        f->setValue(brakLiczby ? QVariant() : QVariant(text()));
+        f->setValue(brakLiczby ? QVariant() : wartosc);
     } catch (...) {
         m_showing = false;
         throw;

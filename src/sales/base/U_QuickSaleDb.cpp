@@ -1,5 +1,7 @@
 #include "U_QuickSaleDb.h"
 
+#include "U_StockDb.h"
+
 namespace kalvero::QuickSaleDb {
 
 namespace {
@@ -135,6 +137,11 @@ std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QS
                                 "FROM Fn_SzFa_KosztJednostki(?::integer, ?::integer, ?::text, ?::text) k "
                                 "WHERE k IS NOT NULL"),
                  {nrMag, marza, nrMag, wk, indeks, dostawa}));
+}
+
+TZapytanieSzFa PobierzDostawy(int nrMag, int wk, const QString& indeks) {
+    const TZapytanie q = StockDb::Dostawy(nrMag, wk, indeks);
+    return {q.sql, q.params};
 }
 
 bool KartotekaIlosciowa(DbConnection& c, int wk) {

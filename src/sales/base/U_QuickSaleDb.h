@@ -65,6 +65,9 @@ QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, con
 // The net price giving a margin; nullopt when the item has no cost to price from.
 std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
                                     const QString& dostawa);
+// The deliveries of an item that still hold stock in a warehouse, oldest first, for the price drop-downs of a line
+// (UID_MainTab, CenaZakupu, BO, Stan, Data_wystawienia, NrPartii, DataWaznosci): the stock documents' own query.
+TZapytanieSzFa PobierzDostawy(int nrMag, int wk, const QString& indeks);
 // Whether a catalogue keeps quantities (TypKartoteki is not 2).
 bool KartotekaIlosciowa(DbConnection& c, int wk);
 // The current price-list rows of an item as "price: list" captions.

@@ -20,6 +20,7 @@
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "ZorvDBEditListBox.h"
 #include "ZorvEditors.h"
 
 #include <QAction>
@@ -777,7 +778,7 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
     m_btnTryb->setMenu(m_pmTryb);
     m_btnTryb->setPopupMode(QToolButton::InstantPopup);
     m_edIlosc = MakeDBEdit(m_panPoz, QStringLiteral("edIlosc"), ds, QStringLiteral("IloscBrutto"), plain);
-    m_edCenaNetto = MakeDBEdit(m_panPoz, QStringLiteral("edCenaNetto"), ds, QStringLiteral("Cena"), plain);
+    buildDostawy(ds);
     m_edCenaBrutto = MakeDBEdit(m_panPoz, QStringLiteral("edCenaBrutto"), ds, QStringLiteral("CenaBrutto"), plain);
     m_edUpPr = MakeDBEdit(m_panPoz, QStringLiteral("edUpPr"), ds, QStringLiteral("UpustProcent"), plain);
     m_edVAT = MakeDBEdit(m_panPoz, QStringLiteral("edVAT"), ds, QStringLiteral("VAT"), plain);
@@ -818,7 +819,9 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
     g->addWidget(m_edMarzaR, 2, 8);
     g->addWidget(m_labBW, 1, 8);
     g->addWidget(new QLabel(QStringLiteral("Opis")), 3, 0);
-    g->addWidget(edOpis, 3, 1, 1, 8);
+    g->addWidget(edOpis, 3, 1, 1, 3);
+    g->addWidget(m_labCenaZakupu, 3, 4);
+    g->addWidget(m_edCenaZakupu, 3, 5, 1, 2);
     buildListyPozycji(g, 4, ds);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 1);
@@ -915,6 +918,10 @@ void TF_SzybkaFaktura::hookFields() {
                                   m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), m_dane.WK);
                                   if (!piszeKod(f.FieldName))
                                       pisz(d_findField(f, "Indeks"), QVariant());
+                                  // Items kept without quantities have no deliveries: the line is its own.
+                                  if (G().MetodaRozchodu == 3 && !m_dane.Magazynowy && f.dataSet().isEditing())
+                                      if (TField* w = d_findField(f, "WybranaDostawaUID"))
+                                          w->setValue(f.dataSet().fieldByName(QStringLiteral("UID")).value());
                               });
                               hook("WskaznikZmiany", [this](TField& f) {
                                   m_labBW->setText(f.asInteger() == -1 ? QStringLiteral("B") : QStringLiteral("W"));
@@ -1035,6 +1042,7 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
     m_edIndeksKlienta->clear();
     m_labJM->clear();
     m_edMarzaR->clear();
+    m_dostawy->close();
     m_poz->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
     const QString uid = m_poz->fieldByName(QStringLiteral("UID")).asString();
     m_poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(m_dokTransUID);
@@ -1092,7 +1100,10 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
                 m_dane.Stan = d->stan;
                 m_dane.Nazwa = d->nazwa;
             }
+            ladujDostawy();
         }
+        m_edCenaZakupu->setEnabled(korekta());
+        m_labCenaZakupu->setEnabled(korekta());
         const QString tryb =
             ReadRegValue(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("btnIndeksSearchType"));
         UstawTrybSzukania(tryb.toInt() >= 0 && tryb.toInt() <= 3 ? tryb.toInt() : 0, false);
@@ -1177,6 +1188,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
                                         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (d) {
         zastosujDanePozycji(*d);
+        ladujDostawy();
         ladujIndeksyKlienta();
         ladujOpakowania();
         if (!m_poz->fieldByName(QStringLiteral("IloscBrutto")).isNull())
@@ -1188,6 +1200,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
         m_dane.Nazwa.clear();
+        m_dostawy->close();
     }
     etykietaPozycji();
 }

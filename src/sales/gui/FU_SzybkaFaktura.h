@@ -27,6 +27,7 @@ class QToolButton;
 namespace kalvero {
 
 class TZorv_DBEdit;
+class TZorv_DBEditListBox;
 class TZorv_DBNav;
 
 // The item of the line being entered, as the line editor last read it.
@@ -169,6 +170,10 @@ private:
     void cenaBruttoZmieniona(TField& f);
     void vatZmieniony(TField& f);
     void pobierzMarze();
+    // The deliveries of the line's item under the net and purchase prices.
+    void buildDostawy(TDataSource* ds);
+    void ladujDostawy();
+    void dostawaWybrana();
     void nowyDokSprz();
     void dokSprzZmianaStanu(bool inEdit);
     void dokSprzPoKliknieciu(int button);
@@ -253,7 +258,11 @@ private:
     QToolButton* m_btnTryb = nullptr;
     QMenu* m_pmTryb = nullptr;
     TZorv_DBEdit* m_edIlosc = nullptr;
-    TZorv_DBEdit* m_edCenaNetto = nullptr;
+    TZorv_DBEditListBox* m_edCenaNetto = nullptr;
+    TZorv_DBEditListBox* m_edCenaZakupu = nullptr;
+    QLabel* m_labCenaZakupu = nullptr;
+    TDataSet* m_dostawy = nullptr; // "PobierzDostawy"
+
     TZorv_DBEdit* m_edCenaBrutto = nullptr;
     TZorv_DBEdit* m_edUpPr = nullptr;
     TZorv_DBEdit* m_edVAT = nullptr;

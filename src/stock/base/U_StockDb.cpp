@@ -144,10 +144,14 @@ std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, 
     return i;
 }
 
+TZapytanie Dostawy(int nrMag, int wk, const QString& indeks) {
+    return {QStringLiteral("SELECT * FROM sp_PobierzDostawy(?, ?, ?)"), {nrMag, wk, indeks.trimmed()}};
+}
+
 QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks) {
     QList<TDostawa> out;
-    for (const DbRow& r :
-         c.exec(QStringLiteral("SELECT * FROM sp_PobierzDostawy(?, ?, ?)"), {nrMag, wk, indeks.trimmed()})) {
+    const TZapytanie q = Dostawy(nrMag, wk, indeks);
+    for (const DbRow& r : c.exec(q.sql, q.params)) {
         TDostawa d;
         d.uid = r.str(QStringLiteral("UID_MainTab"));
         d.cenaZakupu = r.money(QStringLiteral("CenaZakupu")).value_or(Currency());

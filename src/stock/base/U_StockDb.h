@@ -63,6 +63,9 @@ TZapytanie Dokumenty(const TFiltrDokumentow& f);
 TZapytanie Pozycje(const QString& dokUid, const QString& filtr);
 
 std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, const QString& indeks);
+// The deliveries of an item that still hold stock, oldest first (UID_MainTab, CenaZakupu, BO, Stan,
+// Data_wystawienia, NrPartii, DataWaznosci), as a statement for a list dataset, and read as typed rows.
+TZapytanie Dostawy(int nrMag, int wk, const QString& indeks);
 QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks);
 std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid);
 // The client's name; nullopt when there is no such client.
