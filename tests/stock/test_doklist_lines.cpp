@@ -1107,6 +1107,7 @@ TEST_F(DokLinesTest, ClientItemCodeGivesTheQuantityAndPriceInTheClientsUnit) {
     ASSERT_TRUE(jm);
     EXPECT_TRUE(jm->isVisible());
     EXPECT_EQ(jm->text(), QStringLiteral("krt"));
+    EXPECT_EQ(w->findChild<QComboBox*>("cbIndeksyKlienta")->currentData().toString(), QStringLiteral("KA-12"));
     Shot(w, QStringLiteral("doklist_indeks_klienta"));
 
     // The code emptied: the line's own quantity and the price remembered at the quantity come back.

@@ -144,12 +144,11 @@ void TF_DokList::IndeksKlientaZmieniony() {
     } else if (!k.odpowiedz.isEmpty()) {
         // The chosen code's own row: several codes convert by different units. A code not in the answer takes the
         // first row.
-        const TIndeksKlientaLinii* r = &k.odpowiedz.first();
-        for (const TIndeksKlientaLinii& x : k.odpowiedz)
-            if (x.indeks.compare(kod, Qt::CaseInsensitive) == 0) {
-                r = &x;
-                break;
-            }
+        int i = int(k.odpowiedz.size()) - 1;
+        while (i > 0 && k.odpowiedz[i].indeks.compare(kod, Qt::CaseInsensitive) != 0)
+            --i;
+        const TIndeksKlientaLinii* r = &k.odpowiedz[i];
+        k.cbKody->setCurrentIndex(r->indeks.compare(kod, Qt::CaseInsensitive) == 0 ? i : -1);
         iloscKlienta.setValue(r->iloscKlienta);
         if (r->cenaKlienta)
             cena.setCurrency(*r->cenaKlienta);
