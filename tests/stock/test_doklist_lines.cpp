@@ -1121,6 +1121,24 @@ TEST_F(DokLinesTest, ClientItemCodeGivesTheQuantityAndPriceInTheClientsUnit) {
     EXPECT_EQ(pole("IloscKlienta"), QStringLiteral("24"));
     EXPECT_EQ(pole("Cena"), QStringLiteral("0.99"));
     EXPECT_FALSE(jm->isVisible());
+
+    // Saved with its code; edited again, an emptied code leaves the price alone: no quantity gave one to restore.
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("24"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->isEditing());
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT IndeksKlienta || '|' || trim_scale(IloscKlienta) || '|' || trim_scale(Cena) "
+                                   "FROM tblDokTransSzcz WHERE UID_MainTab = ?"),
+                    {w->CurrDokUID()})
+            .toString(),
+        QStringLiteral("KA-12|2|11.88"));
+    nav(navbEDIT);
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(Currency::tryParse(pole("IloscKlienta")).value_or(Currency()).toString(), QStringLiteral("24"));
+    EXPECT_EQ(Currency::tryParse(pole("Cena")).value_or(Currency()).toString(), QStringLiteral("11.88"));
     nav(navbCANCEL);
 
     // An item the client keeps no code for: the client's quantity is the line's.

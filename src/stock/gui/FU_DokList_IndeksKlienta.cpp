@@ -43,6 +43,7 @@ struct TF_DokList::TIndeksKlientaPozycji : public QObject {
     QLabel* labJM = nullptr;
     QList<TIndeksKlientaLinii> odpowiedz;
     std::optional<Currency> cena; // the line's price when its quantity was entered
+    bool cenaZapamietana = false; // a quantity was entered on this line: an emptied code gives its price back
     QString kodPrzyWejsciu;       // the code when its field was entered: leaving it unchanged changes nothing
 };
 
@@ -88,6 +89,8 @@ void TF_DokList::indeksKlientaPozycji() {
     m_ik->odpowiedz.clear();
     m_ik->cbKody->clear();
     m_ik->labJM->setVisible(false);
+    m_ik->cena.reset();
+    m_ik->cenaZapamietana = false;
     m_ik->kodPrzyWejsciu =
         m_poz->active() ? m_poz->fieldByName(QStringLiteral("IndeksKlienta")).asString().trimmed() : QString();
 }
@@ -102,6 +105,7 @@ void TF_DokList::PobierzIndeksKlienta() {
         return;
     const TField& cena = m_poz->fieldByName(QStringLiteral("Cena"));
     k.cena = cena.isNull() ? std::nullopt : std::optional<Currency>(cena.asCurrency());
+    k.cenaZapamietana = true;
     k.odpowiedz.clear();
     k.cbKody->clear();
     k.labJM->setVisible(false);
@@ -137,6 +141,9 @@ void TF_DokList::IndeksKlientaZmieniony() {
     k.kodPrzyWejsciu = kod;
     if (kod.isEmpty()) {
         iloscKlienta.setValue(m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
+        // A line whose quantity was not entered now keeps its price: there is no price to give back.
+        if (!k.cenaZapamietana)
+            return;
         if (k.cena)
             cena.setCurrency(*k.cena);
         else
