@@ -1083,3 +1083,87 @@ TEST_F(DokLinesTest, AUnitFoundByItsSerialNumberStartsAtTheDeliveryItCameWith) {
     nav(navbCANCEL);
     trybSzukania(0);
 }
+
+TEST_F(DokLinesTest, ClientItemCodeGivesTheQuantityAndPriceInTheClientsUnit) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET DefDokFoot = 'IndeksKlienta,' WHERE KodDok = 201;
+        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto, CenaZbytuBrutto)
+            VALUES ('Centralny', 1, 'A', '2020-01-01', 0.99, 1.22);
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM)
+            VALUES (5, 1, 'A', 'KA-12', 'Karton A', 'krt', 12, 1);
+    )"));
+    receipt(1, dzien(1, 10), QStringLiteral("100"), QStringLiteral("0.5"));
+    otworz(1, true, 201);
+    naglowek();
+    nav(navbADD);
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("A"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("24"));
+    // The client's one code is taken: 24 pieces are 2 boxes of 12, the price is a box's.
+    EXPECT_EQ(pole("IndeksKlienta"), QStringLiteral("KA-12"));
+    EXPECT_EQ(pole("IloscKlienta"), QStringLiteral("2"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("11.88"));
+    auto* jm = w->findChild<QLabel*>("labJMKlienta");
+    ASSERT_TRUE(jm);
+    EXPECT_TRUE(jm->isVisible());
+    EXPECT_EQ(jm->text(), QStringLiteral("krt"));
+    EXPECT_EQ(w->findChild<QComboBox*>("cbIndeksyKlienta")->currentData().toString(), QStringLiteral("KA-12"));
+    Shot(w, QStringLiteral("doklist_indeks_klienta"));
+
+    // The code emptied: the line's own quantity and the price remembered at the quantity come back.
+    auto* ed = w->findChild<QLineEdit*>("edIndeksKlienta");
+    ASSERT_TRUE(ed);
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(pole("IndeksKlienta"), QString());
+    EXPECT_EQ(pole("IloscKlienta"), QStringLiteral("24"));
+    EXPECT_EQ(pole("Cena"), QStringLiteral("0.99"));
+    EXPECT_FALSE(jm->isVisible());
+
+    // Saved with its code; edited again, an emptied code leaves the price alone: no quantity gave one to restore.
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("24"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->PozDataSet()->isEditing());
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT IndeksKlienta || '|' || trim_scale(IloscKlienta) || '|' || trim_scale(Cena) "
+                                   "FROM tblDokTransSzcz WHERE UID_MainTab = ?"),
+                    {w->CurrDokUID()})
+            .toString(),
+        QStringLiteral("KA-12|2|11.88"));
+    nav(navbEDIT);
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(Currency::tryParse(pole("IloscKlienta")).value_or(Currency()).toString(), QStringLiteral("24"));
+    EXPECT_EQ(Currency::tryParse(pole("Cena")).value_or(Currency()).toString(), QStringLiteral("11.88"));
+    nav(navbCANCEL);
+
+    // An item the client keeps no code for: the client's quantity is the line's.
+    nav(navbADD);
+    wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("MAKA"));
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("3.5"));
+    EXPECT_EQ(pole("IndeksKlienta"), QString());
+    EXPECT_EQ(pole("IloscKlienta"), QStringLiteral("3.5"));
+    nav(navbCANCEL);
+
+    // The client's quantity keeps three decimals and the price of a client unit is rounded to the grosz, either
+    // sign.
+    const QString dok = w->CurrDokUID();
+    struct Przypadek {
+        const char *ilosc, *cena, *iloscKlienta, *cenaKlienta;
+    };
+    for (const Przypadek& p :
+         {Przypadek{"24", "0.99", "2", "11.88"}, Przypadek{"6", "0.1713", "0.5", "2.06"},
+          Przypadek{"-12", "-0.1712", "-1", "-2.05"}, Przypadek{"5", "-0.1713", "0.417", "-2.06"}}) {
+        const auto r =
+            StockLinesDb::IndeksyKlienta(MyDB->AdoConn1(), dok, 1, QStringLiteral("A"), QString::fromLatin1(p.ilosc),
+                                         Currency::tryParse(QString::fromLatin1(p.cena)));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.first().iloscKlienta, QString::fromLatin1(p.iloscKlienta)) << p.ilosc;
+        ASSERT_TRUE(r.first().cenaKlienta);
+        EXPECT_EQ(r.first().cenaKlienta->toString(), QString::fromLatin1(p.cenaKlienta)) << p.cena;
+    }
+}

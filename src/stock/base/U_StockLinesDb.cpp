@@ -177,6 +177,21 @@ std::optional<Currency> CenaBruttoCennika(DbConnection& c, int nrMag, int wk, co
                  {nrMag, wk, indeks, dokUid, vat}));
 }
 
+QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                          const QString& ilosc, std::optional<Currency> cena) {
+    QList<TIndeksKlientaLinii> out;
+    const DbRows rows =
+        c.exec(QStringLiteral("SELECT IndeksKlienta, trim_scale(IloscKlienta)::text AS IloscKlienta, "
+                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM "
+                              "FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, ?::numeric, ?::numeric)"),
+               {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
+                cena ? QVariant(cena->toString()) : QVariant()});
+    for (const DbRow& r : rows)
+        out.append({r.str(QStringLiteral("IndeksKlienta")), r.str(QStringLiteral("IloscKlienta")),
+                    r.money(QStringLiteral("CenaKlienta")), r.str(QStringLiteral("ObcyIndeksJM"))});
+    return out;
+}
+
 QString DostawaSerii(DbConnection& c, const QString& uidKartSeria) {
     if (uidKartSeria.isEmpty())
         return {};

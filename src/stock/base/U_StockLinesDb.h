@@ -4,6 +4,7 @@
 #include "U_DbConnection.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,15 @@ struct TCenaSprzedazy {
     std::optional<Currency> cenaAktualna, cenaCY, cenaOD;
     QString iloscWykorzystana; // exact decimal text; empty when the price is no promotion's
     bool promocja = false;
+};
+
+// A client's own code of an item as a line sees it: the code, the line's quantity in the client's unit (exact
+// decimal text), the price of one client unit and the client's unit.
+struct TIndeksKlientaLinii {
+    QString indeks;
+    QString iloscKlienta;
+    std::optional<Currency> cenaKlienta;
+    QString jm;
 };
 
 // The line page's calls to the database (serial numbers, barcodes, margins, colours, expiry dates, prices,
@@ -91,6 +101,9 @@ DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia
 
 // The item's packagings (ID, Nazwa, Ilosc).
 DbRows ListaOpakowan(DbConnection& c, int wk, const QString& indeks);
+// The current codes of the document's client for the item, with the line's quantity and price converted.
+QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                          const QString& ilosc, std::optional<Currency> cena);
 // The highest order-line number of a document's lines; empty when none has one.
 QString OstatniaPozZam(DbConnection& c, const QString& dokUid);
 } // namespace StockLinesDb

@@ -1454,6 +1454,7 @@ void TF_DokList::IloscWpisana() {
     zaladujDostawy();
     iloscDodatki();
     cenyIlosci();
+    PobierzIndeksKlienta();
 }
 
 void TF_DokList::zaladujDostawy(bool zawsze) {

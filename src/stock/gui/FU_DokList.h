@@ -335,6 +335,13 @@ private:
     void cenyStanu(bool edit); // the navigator's state changed
     int dostawaSeriiDoWyboru() const;
     bool m_iloscZProgramu = false; // the quantity set by the program (packages): the price stays
+    // The client's own item code of the line (FU_DokList_IndeksKlienta.cpp).
+    struct TIndeksKlientaPozycji;
+    TIndeksKlientaPozycji* m_ik = nullptr; // a child object of the window
+    void budujIndeksKlienta();
+    void PobierzIndeksKlienta(); // a quantity entered: the client's code and quantity
+    void IndeksKlientaZmieniony();
+    void indeksKlientaPozycji(); // another line shown: no answer and no client unit of the previous one
 };
 
 } // namespace kalvero

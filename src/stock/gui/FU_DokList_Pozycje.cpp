@@ -724,6 +724,7 @@ void TF_DokList::budujPozycjeDodatki() {
             }
         });
     });
+    budujIndeksKlienta();
 }
 
 // ------------------------------------------------------------------------------------------------ hooks
@@ -757,6 +758,7 @@ void TF_DokList::pozycjaDodatki() {
     m_px->cbTerminy->setVisible(false);
     listaOpakowan();
     PokazCenePoUpuscie();
+    indeksKlientaPozycji();
 }
 
 void TF_DokList::nowaPozycjaDodatki() {
