@@ -1140,6 +1140,13 @@ TEST_F(DokLinesTest, ClientItemCodeGivesTheQuantityAndPriceInTheClientsUnit) {
     EXPECT_EQ(Currency::tryParse(pole("IloscKlienta")).value_or(Currency()).toString(), QStringLiteral("24"));
     EXPECT_EQ(Currency::tryParse(pole("Cena")).value_or(Currency()).toString(), QStringLiteral("11.88"));
     nav(navbCANCEL);
+    // A new quantity on the saved line keeps the box's price: it is not converted a second time.
+    nav(navbEDIT);
+    wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("36"));
+    EXPECT_EQ(pole("IndeksKlienta"), QStringLiteral("KA-12"));
+    EXPECT_EQ(pole("IloscKlienta"), QStringLiteral("3"));
+    EXPECT_EQ(Currency::tryParse(pole("Cena")).value_or(Currency()).toString(), QStringLiteral("11.88"));
+    nav(navbCANCEL);
 
     // An item the client keeps no code for: the client's quantity is the line's.
     nav(navbADD);

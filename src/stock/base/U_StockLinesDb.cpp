@@ -182,13 +182,15 @@ QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid
     QList<TIndeksKlientaLinii> out;
     const DbRows rows =
         c.exec(QStringLiteral("SELECT IndeksKlienta, trim_scale(IloscKlienta)::text AS IloscKlienta, "
-                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM "
+                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM, "
+                              "NULLIF(Przelicznik, 0)::text AS Przelicznik, NULLIF(Mianownik, 0)::text AS Mianownik "
                               "FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, ?::numeric, ?::numeric)"),
                {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
                 cena ? QVariant(cena->toString()) : QVariant()});
     for (const DbRow& r : rows)
         out.append({r.str(QStringLiteral("IndeksKlienta")), r.str(QStringLiteral("IloscKlienta")),
-                    r.money(QStringLiteral("CenaKlienta")), r.str(QStringLiteral("ObcyIndeksJM"))});
+                    r.money(QStringLiteral("CenaKlienta")), r.str(QStringLiteral("ObcyIndeksJM")),
+                    r.money(QStringLiteral("Przelicznik")), r.money(QStringLiteral("Mianownik"))});
     return out;
 }
 

@@ -32,6 +32,8 @@ struct TIndeksKlientaLinii {
     QString iloscKlienta;
     std::optional<Currency> cenaKlienta;
     QString jm;
+    // Our units per client unit as the code's multiplier over its divisor; nullopt when either is 0 or missing.
+    std::optional<Currency> przelicznik, mianownik;
 };
 
 // The line page's calls to the database (serial numbers, barcodes, margins, colours, expiry dates, prices,

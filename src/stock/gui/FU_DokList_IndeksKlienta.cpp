@@ -106,6 +106,7 @@ void TF_DokList::PobierzIndeksKlienta() {
     const TField& cena = m_poz->fieldByName(QStringLiteral("Cena"));
     k.cena = cena.isNull() ? std::nullopt : std::optional<Currency>(cena.asCurrency());
     k.cenaZapamietana = true;
+    const QString staryKod = m_poz->fieldByName(QStringLiteral("IndeksKlienta")).asString().trimmed();
     k.odpowiedz.clear();
     k.cbKody->clear();
     k.labJM->setVisible(false);
@@ -116,8 +117,18 @@ void TF_DokList::PobierzIndeksKlienta() {
         iloscKlienta.setValue(il.asString());
         return;
     }
-    k.odpowiedz = StockLinesDb::IndeksyKlienta(
-        Conn(), m_dokUid, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks, il.asString(), k.cena);
+    const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
+    k.odpowiedz = StockLinesDb::IndeksyKlienta(Conn(), m_dokUid, wk, indeks, il.asString(), k.cena);
+    // A line that already carries a client code holds the price of one client unit: remember it per our unit, or
+    // taking the code again would convert it a second time.
+    if (!staryKod.isEmpty() && k.cena) {
+        for (const TIndeksKlientaLinii& r : std::as_const(k.odpowiedz))
+            if (r.indeks.compare(staryKod, Qt::CaseInsensitive) == 0 && r.przelicznik && r.mianownik) {
+                k.cena = *k.cena * *r.mianownik / *r.przelicznik;
+                k.odpowiedz = StockLinesDb::IndeksyKlienta(Conn(), m_dokUid, wk, indeks, il.asString(), k.cena);
+                break;
+            }
+    }
     for (const TIndeksKlientaLinii& r : k.odpowiedz)
         k.cbKody->addItem(QStringLiteral("%1  %2 %3").arg(r.indeks, r.iloscKlienta, r.jm), r.indeks);
     k.cbKody->setCurrentIndex(-1);
