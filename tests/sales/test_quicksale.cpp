@@ -97,6 +97,16 @@ protected:
         QTest::keyClicks(id, QString::number(klient));
         w.edIDOdbiorcyExit();
     }
+    // The quick sale opened on a new VAT invoice of client 5, with its header saved and its first line begun.
+    static TF_SzybkaFaktura* nowaFaktura() {
+        auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+        if (!w)
+            return nullptr;
+        wybierz(*w, QStringLiteral("FaVat"), 5);
+        w->NavDok()->BtnClick(navbADD);
+        w->NavDok()->BtnClick(navbUPDATE);
+        return w;
+    }
     // One line: the search mode from its menu, the text and Enter in the index field, then the quantity typed.
     static void pozycja(TF_SzybkaFaktura& w, const char* tryb, const QString& tekst, const QString& ilosc) {
         if (w.PozDataSet()->state() != DataSetState::Insert)
@@ -504,11 +514,8 @@ TEST_F(QuickSale, PickerFromTheOptionsMenuAddsItsLines) {
                              "('{S1}', 5, 1, 'V8', 2, 5.55)"));
     harness->MainWindow(true);
     InstallStockOpsWindows();
-    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    auto* w = nowaFaktura();
     ASSERT_NE(w, nullptr);
-    wybierz(*w, QStringLiteral("FaVat"), 5);
-    w->NavDok()->BtnClick(navbADD);
-    w->NavDok()->BtnClick(navbUPDATE);
     ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Insert);
     const QString dokUid = w->DokTransUID();
 
@@ -703,11 +710,8 @@ TEST_F(QuickSale, LineAndSalesDocumentTakeTheClientsLists) {
     )"));
     harness->MainWindow(true);
     InstallMasterDataWindows();
-    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    auto* w = nowaFaktura();
     ASSERT_NE(w, nullptr);
-    wybierz(*w, QStringLiteral("FaVat"), 5);
-    w->NavDok()->BtnClick(navbADD);
-    w->NavDok()->BtnClick(navbUPDATE);
     ASSERT_EQ(w->PozDataSet()->state(), DataSetState::Insert);
     auto* zlecenia = w->findChild<QComboBox*>(QStringLiteral("edNrZlecenia"));
     ASSERT_EQ(zlecenia->count(), 1) << "the client's own orders";
@@ -777,11 +781,8 @@ TEST_F(QuickSale, LineAndSalesDocumentTakeTheClientsLists) {
 TEST_F(QuickSale, PriceListButtonOpensThePriceListAtTheLinesItem) {
     harness->MainWindow(true);
     InstallMasterDataWindows();
-    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    auto* w = nowaFaktura();
     ASSERT_NE(w, nullptr);
-    wybierz(*w, QStringLiteral("FaVat"), 5);
-    w->NavDok()->BtnClick(navbADD);
-    w->NavDok()->BtnClick(navbUPDATE);
     pozycja(*w, "miIndeks", QStringLiteral("V8"), QStringLiteral("1"));
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCennik")), Qt::LeftButton);
     auto* cennik = qobject_cast<TF_Cennik*>(FindOpenForm(QStringLiteral("TF_Cennik")));
