@@ -113,6 +113,19 @@ const FormClassInfo* FindFormClass(const QString& className) {
     return it == registry().constEnd() ? nullptr : &*it;
 }
 
+void InstallFormClass(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
+                      const QString& menuItemWhenNone) {
+    const FormClassInfo* existing = FindFormClass(cls);
+    FormClassInfo info = existing ? *existing : FormClassInfo();
+    info.className = cls;
+    info.globalName = cls.mid(1);
+    info.caption = caption;
+    if (info.menuItem.isEmpty())
+        info.menuItem = menuItemWhenNone;
+    info.factory = std::move(factory);
+    RegisterFormClass(info);
+}
+
 QStringList RegisteredFormClasses() {
     return registry().keys();
 }

@@ -37,6 +37,11 @@ void RegisterPlaceholderClass(const FormClassInfo& info);
 // Whether the class is registered with a real window.
 bool IsFormClassBuilt(const QString& className);
 const FormClassInfo* FindFormClass(const QString& className);
+// Registers a window's real factory over what the menu already declared for the class (its menu item and rights
+// stay): the class name, its global name (the class name without the leading "T") and its caption; a class the menu
+// does not declare is opened under the rights of menuItemWhenNone.
+void InstallFormClass(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
+                      const QString& menuItemWhenNone = QString());
 QStringList RegisteredFormClasses();
 
 // The access level a window is given: 0 none, 1 full, 2 read-only. Work windows read it from their

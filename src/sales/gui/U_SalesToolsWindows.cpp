@@ -10,23 +10,6 @@
 
 namespace kalvero {
 
-namespace {
-
-void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
-             const QString& menuItemWhenNone) {
-    const FormClassInfo* existing = FindFormClass(cls);
-    FormClassInfo info = existing ? *existing : FormClassInfo();
-    info.className = cls;
-    info.globalName = cls.mid(1);
-    info.caption = caption;
-    if (info.menuItem.isEmpty())
-        info.menuItem = menuItemWhenNone;
-    info.factory = std::move(factory);
-    RegisterFormClass(info);
-}
-
-} // namespace
-
 void InstallSalesToolsWindows() {
     const uint32_t main = 1u << DataSetTag::MainData;
     RegisterDataSetDefs(
@@ -43,36 +26,36 @@ void InstallSalesToolsWindows() {
         for (const char* n : {"q_RejZakupu", "q_RejZakupuSzcz", "q_RejZakupuWplaty"})
             if (!MyDB->DataSet(QString::fromLatin1(n)))
                 MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_KopiowanieFaktur"), QStringLiteral("Kopiowanie faktur"),
         [] { return new TF_KopiowanieFaktur; }, QStringLiteral("miTB_KopiowanieFaktur"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_FakturyCykliczne"), QStringLiteral("Faktury cykliczne"),
         [] { return new TF_FakturyCykliczne; }, QStringLiteral("miTB_FakturyCykliczne"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_KopiowanieDok"), QStringLiteral("Kopiowanie faktur"), [] { return new TF_KopiowanieDok; },
         QStringLiteral("mi_TBKopiowanieDok"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_TworzWzZWirt"), QStringLiteral("Tworzenie Wz rzeczywistych z wirtualnych"),
         [] { return new TF_TworzWzZWirt; }, QStringLiteral("miTB_TworzWzZWirt"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_PrzegladSprz"), QStringLiteral("Przeglądanie sprzedaży"), [] { return new TF_PrzegladSprz; },
         QStringLiteral("miTB_PrzegladSprz"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_PrzegladSprz_f"), QStringLiteral("Wykaz wpłat"), [] { return new TF_PrzegladSprz_f; },
         QStringLiteral("miTB_PrzegladSprz"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_PrzegladDupl"), QStringLiteral("Przeglądanie wystawionych duplikatów"),
         [] { return new TF_PrzegladWystawionych(TF_PrzegladWystawionych::Rodzaj::Duplikaty); },
         QStringLiteral("miTB_PrzegladDupl"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_PrzegladNot"), QStringLiteral("Przeglądanie wystawionych not"),
         [] { return new TF_PrzegladWystawionych(TF_PrzegladWystawionych::Rodzaj::Noty); },
         QStringLiteral("miTB_PrzegladNot"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_AnalizaKlienta"), QStringLiteral("Analiza klienta"), [] { return new TF_AnalizaKlienta; },
         QStringLiteral("miTB_Klienci"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_tbl_RejZakupu"), QStringLiteral("REJESTR ZAKUPU"), [] { return new TF_tbl_RejZakupu; },
         QStringLiteral("miTB_RejZakupu"));
 }

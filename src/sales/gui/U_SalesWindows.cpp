@@ -23,19 +23,6 @@ namespace kalvero {
 
 namespace {
 
-void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
-             const QString& menuItemWhenNone) {
-    const FormClassInfo* existing = FindFormClass(cls);
-    FormClassInfo info = existing ? *existing : FormClassInfo();
-    info.className = cls;
-    info.globalName = cls.mid(1);
-    info.caption = caption;
-    if (info.menuItem.isEmpty())
-        info.menuItem = menuItemWhenNone;
-    info.factory = std::move(factory);
-    RegisterFormClass(info);
-}
-
 QPointer<TF_ListaUpustowKlienta> g_upusty;
 
 } // namespace
@@ -63,24 +50,24 @@ void InstallSalesWindows() {
         if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
             MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
     const QString menu = QStringLiteral("miTB_DokSprzedazy");
-    install(
+    InstallFormClass(
         QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("DOKUMENTY SPRZEDAŻY"),
         [] { return new TF_tbl_DokSprzedazy; }, menu);
-    install(
+    InstallFormClass(
         QStringLiteral("TF_WystawDokSprzedazy"), QStringLiteral("Dokument sprzedaży"),
         [] { return new TF_WystawDokSprzedazy; }, menu);
-    install(
+    InstallFormClass(
         QStringLiteral("TF_Nota"), QStringLiteral("Wystawianie noty księgowej"), [] { return new TF_Nota; }, menu);
-    install(
+    InstallFormClass(
         QStringLiteral("TF_tbl_RozliczenieZaliczek"), QStringLiteral("Rozliczenie zaliczek"),
         [] { return new TF_tbl_RozliczenieZaliczek; }, menu);
-    install(
+    InstallFormClass(
         QStringLiteral("TF_SzybkaFaktura"), QStringLiteral("Wystaw fakturę / paragon"),
         [] { return new TF_SzybkaFaktura; }, QStringLiteral("miTB_SzybkaFaktura"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_Sprzedaz"), QStringLiteral("Sprzedaż"), [] { return new TF_Sprzedaz; },
         QStringLiteral("miFakturowanie"));
-    install(
+    InstallFormClass(
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);
     InstallSalesToolsWindows();

@@ -11,16 +11,6 @@ namespace kalvero {
 
 namespace {
 
-void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory) {
-    const FormClassInfo* existing = FindFormClass(cls);
-    FormClassInfo info = existing ? *existing : FormClassInfo();
-    info.className = cls;
-    info.globalName = cls.mid(1);
-    info.caption = caption;
-    info.factory = std::move(factory);
-    RegisterFormClass(info);
-}
-
 void declare(const QString& name, const QString& sql) {
     RegisterDataSetDefs({DataSetDef(name, QString(), sql, 1u << DataSetTag::MainData)});
     if (MyDB && !MyDB->DataSet(name))
@@ -34,8 +24,8 @@ void InstallWplatyWindows() {
     declare(QStringLiteral("q_WplatySzcz"), PustaListaWplatSzcz());
     declare(QStringLiteral("PobierzNaleznosci"),
             NaleznosciKalvero(0).sql.replace(QStringLiteral("?"), QStringLiteral("NULL::integer")));
-    install(QStringLiteral("TF_tbl_Wplaty"), QStringLiteral("WPŁATY"), [] { return new TF_tbl_Wplaty; });
-    install(QStringLiteral("TF_Naleznosci"), QStringLiteral("Należności"), [] { return new TF_Naleznosci; });
+    InstallFormClass(QStringLiteral("TF_tbl_Wplaty"), QStringLiteral("WPŁATY"), [] { return new TF_tbl_Wplaty; });
+    InstallFormClass(QStringLiteral("TF_Naleznosci"), QStringLiteral("Należności"), [] { return new TF_Naleznosci; });
     TF_tbl_DokSprzedazy::OtworzWplate = [](const QString& uid, const QString& typ, int nr) {
         // The database prepares the payment first; a document it does not know stops here with its message.
         ProgramWplata(MyDB->AdoConn1(), uid);

@@ -7,17 +7,9 @@
 namespace kalvero {
 
 void InstallStockOpsWindows() {
+    // Opened from the stock-document window: whoever may use it may use these.
     auto install = [](const QString& cls, const QString& caption, std::function<QWidget*()> factory) {
-        const FormClassInfo* existing = FindFormClass(cls);
-        FormClassInfo info = existing ? *existing : FormClassInfo();
-        info.className = cls;
-        info.globalName = cls.mid(1);
-        info.caption = caption;
-        // Opened from the stock-document window: whoever may use it may use these.
-        if (info.menuItem.isEmpty())
-            info.menuItem = QStringLiteral("miTB_DokList");
-        info.factory = std::move(factory);
-        RegisterFormClass(info);
+        InstallFormClass(cls, caption, std::move(factory), QStringLiteral("miTB_DokList"));
     };
     install(QStringLiteral("TF_DokKalkCene"), QStringLiteral("Kalkulacja średniej ceny zbytu"),
             [] { return new TF_DokKalkCene; });

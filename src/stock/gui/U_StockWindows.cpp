@@ -40,15 +40,7 @@ void InstallStanyMagIInw() {
               QStringLiteral("TF_Inw"), QStringLiteral("Inwentaryzacja"), [] { return new TF_Inw; }},
           std::tuple<QString, QString, std::function<QWidget*()>>{
               QStringLiteral("TF_StanyMag"), QStringLiteral("Stany magazynowe"), [] { return new TF_StanyMag; }}}) {
-        const FormClassInfo* existing = FindFormClass(cls);
-        FormClassInfo info = existing ? *existing : FormClassInfo();
-        info.className = cls;
-        info.globalName = cls.mid(1);
-        info.caption = caption;
-        if (info.menuItem.isEmpty())
-            info.menuItem = QStringLiteral("miTB_") + cls.mid(3);
-        info.factory = factory;
-        RegisterFormClass(info);
+        InstallFormClass(cls, caption, factory, QStringLiteral("miTB_") + cls.mid(3));
     }
 }
 
