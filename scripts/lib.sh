@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
-    g++ cmake ninja-build ccache pkg-config git
+    g++ cmake ninja-build ccache mold pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql qt6-serialport-dev libgl-dev qt6-translations-l10n
     libpq-dev postgresql-15 postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libzint-dev poppler-utils

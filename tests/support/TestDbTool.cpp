@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
                                      QString::number(QRandomGenerator::global()->generate64(), 36);
             const QString admin = QStringLiteral("kalvero_admin");
             cluster.init(admin, password);
+            {
+                // A throw-away cluster needs no durability: every test database is made and dropped within the run.
+                QFile conf(cluster.dataDir() + QStringLiteral("/postgresql.conf"));
+                if (!conf.open(QIODevice::Append | QIODevice::Text))
+                    throw std::runtime_error("cannot write postgresql.conf");
+                QTextStream(&conf) << "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
+            }
             cluster.start();
             QFile f(dir + QStringLiteral("/conn.txt"));
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
