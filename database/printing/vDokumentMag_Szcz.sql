@@ -1,7 +1,8 @@
 -- Lines of stock documents as every stock-document printout reads them. Document prices: the net and gross prices
 -- after the line's discount rounded to the grosz, the net value of the quantity, the gross value as the net value
 -- with its tax, and WartoscTowaruBruttoOdch the gross value reckoned from the gross price (their difference is the
--- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements,
+-- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements
+-- (found by the line's key byte for byte, which their index serves: a case-insensitive look-up would read them all),
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
 -- quantity come from the line or the client's item codes; LP numbers the lines in the order they were written.
 DROP VIEW IF EXISTS vDokumentSprzedazy_Szcz, vDokumentZakupu_Szcz, vDokumentRW_MM_Szcz, vDokumentPW_PMM_Szcz,
@@ -48,7 +49,7 @@ CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 
                            round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS brutto) c
 CROSS JOIN LATERAL (SELECT round(c.netto * q.ilosc, 2) AS netto) w
 CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
-                    WHERE a.UID_Linii = s.UID) a
+                    WHERE a.LiniaC = s.UID::text) a
 CROSS JOIN LATERAL (SELECT CASE WHEN a.koszt IS NOT NULL AND q.ilosc <> 0 THEN round(a.koszt / q.ilosc, 4)
                                 ELSE coalesce(s.CenaZakupu, s.Cena) END AS cena,
                            round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * q.ilosc), 2) AS netto) z;

@@ -1,4 +1,5 @@
 -- Monthly turnover of the item in the accounting period: stock at the start of each month, receipts and issues.
+-- The item's movements are read through the stock index by the card's own code, whatever case the caller typed.
 CREATE OR REPLACE FUNCTION wi_RuchIndeksu(p_Okres text, p_NrMag integer, p_WK integer, p_Indeks text)
 RETURNS TABLE (Lp integer, Miesiac varchar, Poczatek numeric, Przychod numeric, Rozchod numeric, Mies integer,
                Rok integer)
@@ -10,7 +11,7 @@ AS $$
           FROM tblOkresySpraw o, generate_series(date_trunc('month', o.DataOd), o.DataDo, interval '1 month') g
          WHERE o.Symbol = p_Okres::citext),
     a AS (SELECT a.Data, a.Ilosc FROM tblDokTransSzczDostawy a
-           WHERE a.Nr_Mag = p_NrMag AND a.WK = p_WK AND a.Indeks = p_Indeks::citext)
+           WHERE a.Nr_Mag = p_NrMag AND a.WK = p_WK AND a.IndeksC = Fn_KodKartoteki(p_WK, p_Indeks))
     SELECT (row_number() OVER (ORDER BY m.od))::integer,
            ((ARRAY['styczeń', 'luty', 'marzec', 'kwiecień', 'maj', 'czerwiec', 'lipiec', 'sierpień', 'wrzesień',
                     'październik', 'listopad', 'grudzień'])[extract(month FROM m.od)::integer]

@@ -239,3 +239,32 @@ TEST_F(StockTest, StockAtADateIsWhatTheDocumentsUpToThatDateLeft) {
                   .toString(),
               bookings);
 }
+
+// The item's movement by month and the documents behind a month, asked for with the code typed in another case.
+TEST_F(StockTest, ItemMovementByMonthWhateverCaseTheCodeIsTypedIn) {
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('R26', '2026-01-01', "
+                             "'2026-03-31')"));
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "VALUES (1, 'Kawa', 'Kawa', 1, 'Towary', 'szt', '23')"));
+    receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("kawa"));
+    const QString wz = doc(1, 201, QStringLiteral("2026-02-03"));
+    line(wz, QStringLiteral("KAWA"), QStringLiteral("4"), QStringLiteral("9"));
+    receipt(1, QStringLiteral("2026-02-20"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("Kawa"));
+
+    QStringList months;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Lp || ' ' || Miesiac || ': ' || trim_scale(Poczatek) || "
+                                                   "' +' || trim_scale(Przychod) || ' -' || trim_scale(Rozchod) AS s "
+                                                   "FROM wi_RuchIndeksu('R26', 1, 1, 'kAWA')")))
+        months << r.str(QStringLiteral("s"));
+    EXPECT_EQ(months, (QStringList{"1 styczeń 2026: 0 +10 -0", "2 luty 2026: 10 +1 -4", "3 marzec 2026: 7 +0 -0"}));
+
+    QStringList docs;
+    for (const DbRow& r :
+         db().exec(QStringLiteral("SELECT KodDok || ' ' || to_char(Data_wystawienia, 'DD-MM') || ' +' || "
+                                  "coalesce(trim_scale(Przychod), 0) || ' -' || coalesce(trim_scale(Rozchod), 0) AS s "
+                                  "FROM wi_RuchIndeksuDok(1, 1, 'KaWa', 2, 2026)")))
+        docs << r.str(QStringLiteral("s"));
+    EXPECT_EQ(docs, (QStringList{"201 03-02 +0 -4", "101 20-02 +1 -0"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM wi_RuchIndeksuDok(1, 1, 'nieznany', 2, 2026)")).toInt(),
+              0);
+}
