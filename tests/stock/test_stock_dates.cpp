@@ -267,4 +267,24 @@ TEST_F(StockTest, ItemMovementByMonthWhateverCaseTheCodeIsTypedIn) {
     EXPECT_EQ(docs, (QStringList{"201 03-02 +0 -4", "101 20-02 +1 -0"}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM wi_RuchIndeksuDok(1, 1, 'nieznany', 2, 2026)")).toInt(),
               0);
+
+    // Stock of the one item at a date, in one warehouse or in all, agrees with the whole warehouse's figures.
+    receipt(2, QStringLiteral("2026-01-15"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("KAWA"));
+    const auto jeden = [&](const QVariant& mag, const QString& date, const QString& indeks) {
+        QStringList out;
+        for (const DbRow& r : db().exec(QStringLiteral("SELECT Nr_Mag || '/' || Indeks || ':' || trim_scale(Ilosc) || "
+                                                       "'@' || trim_scale(Wartosc) AS s FROM "
+                                                       "Fn_StanMagazynuNaDzien(?, ?::date, 1, ?) ORDER BY Nr_Mag"),
+                                        {mag, date, indeks}))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    };
+    EXPECT_EQ(jeden(1, QStringLiteral("2026-02-10"), QStringLiteral("kawa")), QStringList{"1/Kawa:6@30"});
+    EXPECT_EQ(jeden(QVariant(), QStringLiteral("2026-02-10"), QStringLiteral("KAWA")),
+              (QStringList{"1/Kawa:6@30", "2/Kawa:3@18"}));
+    EXPECT_EQ(jeden(-1, QStringLiteral("2026-01-12"), QStringLiteral("Kawa")), QStringList{"1/Kawa:10@50"});
+    EXPECT_TRUE(jeden(1, QStringLiteral("2026-02-10"), QStringLiteral("nieznany")).isEmpty());
+    for (int mag : {1, 2})
+        EXPECT_TRUE(stanNaDzien(mag, QStringLiteral("2026-02-10"))
+                        .contains(jeden(mag, QStringLiteral("2026-02-10"), QStringLiteral("kawa")).value(0)));
 }
