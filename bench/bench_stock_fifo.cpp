@@ -10,6 +10,7 @@
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
 //    so that both are one process reading the same rows. Goal: within 2 times.
+// 3. Stock of one item at a date, every warehouse, against the bare indexed sum of the item's rows. Goal: within 2.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -270,6 +271,49 @@ int benchStockAtDate(DbConnection& db) {
     return rc;
 }
 
+// Stock of one item at a date in every warehouse, through the routine's item argument, against the bare sum of the
+// same item's rows read through the stock index (warehouse, card file, item code byte for byte, day). Items are
+// taken in turn, the same ones on both sides, and more calls are made than a session's plan cache needs to turn a
+// plan generic, so a plan that turns worse after the fifth call shows.
+// EXPLAIN of the routine's query: Nested Loop -> Seq Scan on tslmagazyn, Index Scan using tbldoktransszczdostawy_stan
+// (Index Cond: nr_mag = m.nr_mag AND wk = 1 AND indeksc = '...' AND data <= '...').
+int benchItemAtDate(DbConnection& db) {
+    const QStringList items = [&] {
+        QStringList out;
+        for (const DbRow& r : db.exec(QStringLiteral("SELECT Indeks::text AS i FROM tblKartOp ORDER BY random() "
+                                                     "LIMIT 50")))
+            out << r.str(QStringLiteral("i"));
+        return out;
+    }();
+    const QString d = QStringLiteral("2025-09-30");
+    auto routine = [&](const QString& ix) {
+        db.exec(QStringLiteral("SELECT sum(Ilosc), sum(Wartosc) FROM Fn_StanMagazynuNaDzien(NULL, ?::date, 1, ?)"),
+                {d, ix});
+    };
+    auto bare = [&](const QString& ix) {
+        db.exec(QStringLiteral("SELECT sum(a.Ilosc), sum(a.Ilosc * a.CenaZakupu) FROM tblDokTransSzczDostawy a "
+                               "WHERE a.Nr_Mag = ANY (ARRAY(SELECT Nr_Mag FROM tslMagazyn)) AND a.WK = 1 "
+                               "AND a.IndeksC = ? AND a.Data <= ?::date"),
+                {ix, d});
+    };
+    for (const QString& ix : items) { // warms the caches for both sides
+        routine(ix);
+        bare(ix);
+    }
+    std::vector<double> r, b;
+    for (const QString& ix : items) {
+        r.push_back(timed([&] { routine(ix); }));
+        b.push_back(timed([&] { bare(ix); }));
+    }
+    const double ratio = median(r) / median(b);
+    std::printf("stock of one item at %s, every warehouse (median of %lld items)\n", qPrintable(d),
+                static_cast<long long>(items.size()));
+    std::printf("    Fn_StanMagazynuNaDzien with the item: %7.3f ms\n", median(r));
+    std::printf("    bare indexed SUM of the item's rows:  %7.3f ms\n", median(b));
+    std::printf("    ratio: %.2f (goal: within 2)\n", ratio);
+    return ratio <= 2.0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +327,7 @@ int main(int argc, char** argv) {
                                                  "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
                             .toInt());
             int rc = benchStockAtDate(db);
+            rc |= benchItemAtDate(db);
             rc |= benchFifo(db);
             return rc;
         });
