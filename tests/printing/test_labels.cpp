@@ -46,7 +46,7 @@ TEST(Labels, EachLanguageFilledFromALineWithItsCodingAndCheckDigit) {
     };
     const Case cases[] = {
         {TEmulation::ZPL, TCoding::HEX, "^XA^FH^FD<Nazwa>^FS^FD<SSCC_Kod>^FS^FD<Ilosc>^FS^XZ",
-         QByteArrayLiteral("^XA^FH^FDM_B9ka _BFytnia _A3_F3d_9F^FS^FD106141412345678908^FS^FD5.00^FS^XZ")},
+         QByteArrayLiteral("^XA^FH^FDM_B9ka _BFytnia _A3_F3d_9F^FS^FD106141412345678908^FS^FD5,00^FS^XZ")},
         {TEmulation::EPL, TCoding::ASCII,
          "N\r\nA10,10,0,2,1,1,N,\"<Nazwa>\"\r\nB10,40,0,1,2,4,60,N,\"<SSCC_Kod>\"\r\nP<LiczbaKopii>\r\n",
          QByteArrayLiteral(
@@ -124,7 +124,7 @@ TEST(Labels, WindowValuesAndQuantities) {
     EXPECT_EQ(v.Value(QStringLiteral("DataPrzydDoSp")), QString());
     EXPECT_EQ(v.Value(QStringLiteral("DataWaznKrotka")), QStringLiteral("000000"));
     EXPECT_EQ(v.Value(QStringLiteral("DataWaznKrotkaExt")), QStringLiteral("00000000"));
-    EXPECT_EQ(v.Value(QStringLiteral("Ilosc")), QStringLiteral("3.33"));
+    EXPECT_EQ(v.Value(QStringLiteral("Ilosc")), QStringLiteral("3,33"));
     in.expiry = QStringLiteral("09-03-2027");
     in.packages = QStringLiteral("123456");
     SetWindowValues(v, in);
@@ -146,6 +146,48 @@ TEST(Labels, EplTextDirective) {
     EXPECT_EQ(TekstEPL(QStringLiteral("<str|10|20|1|AB>")), QString());
     EXPECT_EQ(Koduj(QStringLiteral("ł"), TCoding::HEX), QByteArrayLiteral("_B3"));
     EXPECT_EQ(Koduj(QStringLiteral("Łódź"), TCoding::ASCII), QByteArrayLiteral("Lodz"));
+}
+
+// A filled-in value keeps its '|' and '>' in the EPL text directive, an escaped quote or backslash is never split
+// across two lines by the wrap, a '_' of hex-coded data is itself hex-coded, and a character the code page lacks is
+// sent as a plain one, never as the substitution byte.
+TEST(Labels, ValuesKeepTheirShapeInEveryLanguage) {
+    TLabelValues v;
+    v.Set(QStringLiteral("Nazwa"), QStringLiteral("Kawa | Herbata > 2"));
+    EXPECT_EQ(ExpandEPL(FillTemplate(QStringLiteral("<str|10|20|1|30|<Nazwa>>"), v, TEmulation::EPL)),
+              QStringLiteral("A10,20,0,1,1,1,N,\"Kawa | Herbata > 2\""));
+    EXPECT_EQ(TekstEPL(QStringLiteral("<str|10|20|1|30|R|a|b>")),
+              QStringLiteral("A10,20,0,1,1,1,N,\"                           a|b\"\r\n"));
+
+    struct Wrap {
+        const char* value;
+        QStringList lines;
+    } wraps[] = {
+        {"abc\"def", {"abc", "\\\"de", "f"}},
+        {"ab\\cdef", {"ab\\\\", "cdef"}},
+        {"abc\\def", {"abc", "\\\\de", "f"}},
+    };
+    for (const Wrap& w : wraps) {
+        SCOPED_TRACE(w.value);
+        TLabelValues x;
+        x.Set(QStringLiteral("N"), QString::fromUtf8(w.value));
+        const QString out = ExpandEPL(FillTemplate(QStringLiteral("<str|1|1|1|4|<N>>"), x, TEmulation::EPL));
+        QStringList texts;
+        for (const QString& l : out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QString t = l.section(QLatin1Char('"'), 1).chopped(1);
+            texts << t;
+            qsizetype slashes = 0;
+            while (slashes < t.size() && t[t.size() - 1 - slashes] == QLatin1Char('\\'))
+                ++slashes;
+            EXPECT_EQ(slashes % 2, 0) << qPrintable(l);
+        }
+        EXPECT_EQ(texts, w.lines);
+    }
+
+    EXPECT_EQ(Koduj(QStringLiteral("a_ł_"), TCoding::HEX), QByteArrayLiteral("a_5F_B3_5F"));
+    EXPECT_EQ(Koduj(QStringLiteral("a_b"), TCoding::ASCII), QByteArrayLiteral("a_b"));
+    const QByteArray sent = Koduj(QStringLiteral("Жук „x” ✓"), TCoding::CP1250);
+    EXPECT_EQ(sent, QByteArrayLiteral("??? \x84x\x94 ?"));
 }
 
 } // namespace

@@ -92,3 +92,50 @@ TEST(TextReport, TemplatesReplaceBandLines) {
               QStringLiteral("Zestawienie str. 1/1\nA = 1,5\nB = 2,3\nĆma = 10,0\nRazem:     13,75"));
     EXPECT_FALSE(s.l.loadTemplate(dir.filePath(QStringLiteral("brak.prt"))));
 }
+
+// Values are data: control characters in them (escape sequences, form feed, line breaks, the drawer kick) reach the
+// printer as blanks, and characters the printer's code page lacks as their plain look-alikes, never as its
+// substitution byte. The layout's own codes still reach it.
+TEST(TextReport, ValuesCannotCarryPrinterCommands) {
+    struct Case {
+        const char* name;
+        QString encoding;
+        QString value;
+        QByteArray line;
+    } cases[] = {
+        {"escape and form feed", QStringLiteral("windows-1250"),
+         QStringLiteral("A\x1b@B\x0c"
+                        "C"),
+         QByteArray("\x1b"
+                    "EA @B C\x1b"
+                    "F")},
+        {"line break and drawer kick", QStringLiteral("IBM852"), QStringLiteral("x\r\ny\x1bp\x00\x19\xfa"),
+         QByteArray("\x1b"
+                    "Ex  y p  \xa3\x1b"
+                    "F")},
+        {"quotes the code page lacks", QStringLiteral("IBM852"), QStringLiteral("„Łódź” – …"),
+         QByteArray("\x1b"
+                    "E\"\x9d\xa2\x64\xab\" - ...\x1b"
+                    "F")},
+        {"a DEL and a C1 control", QStringLiteral("windows-1250"),
+         QStringLiteral("a\x7f"
+                        "b\u0085c"),
+         QByteArray("\x1b"
+                    "Ea b c\x1b"
+                    "F")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReportTable t({QStringLiteral("Nazwa")});
+        t.addRow({c.value});
+        TTextLayout l;
+        l.encoding = c.encoding;
+        l.Master(QStringLiteral("t"), [t](const TReportContext&) { return t; })
+            .Detail(QStringLiteral("D"))
+            .line(QStringLiteral("{B}{Nazwa}{/B}"));
+        const QByteArray bytes = RenderText(l).bytes;
+        EXPECT_TRUE(bytes.contains(c.line + "\r\n")) << bytes.toHex(' ').toStdString();
+        EXPECT_FALSE(bytes.contains('\x1a'));
+        EXPECT_FALSE(bytes.contains('\x7f'));
+    }
+}

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <map>
 
 namespace kalvero {
 
@@ -20,25 +22,62 @@ QString DecodeAnsi(const QByteArray& bytes) {
 }
 
 namespace {
-// The code page's characters, from its own decoder: Unicode value -> byte. Qt's encoder writes the control
-// character 0x1A for a character the code page lacks; the program's files show '?' there instead.
-const QHash<char16_t, char>& ansiBytes() {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        QStringDecoder decoder(CodePage);
-        for (int b = 0; b < 256; ++b) {
-            const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
-            if (c.size() == 1 && c[0] != QChar::ReplacementCharacter)
-                t.insert(c[0].unicode(), char(b));
-        }
-        return t;
-    }();
-    return table;
-}
-} // namespace
+using ByteTable = QHash<char16_t, char>;
 
-QByteArray EncodeAnsi(const QString& text) {
-    const QHash<char16_t, char>& bytes = ansiBytes();
+// A code page's characters, from its own decoder: Unicode value -> byte. Qt's encoder writes the code page's
+// substitution byte (0x1A, or 0x7F in the DOS pages) for a character the code page lacks.
+ByteTable bytesOf(const QByteArray& codePage) {
+    ByteTable t;
+    QStringDecoder decoder(codePage.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(CodePage);
+    for (int b = 0; b < 256; ++b) {
+        const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
+        if (c.size() == 1 && c[0] != QChar::ReplacementCharacter)
+            t.insert(c[0].unicode(), char(b));
+    }
+    return t;
+}
+
+// Tables are made once per code page and never removed, so a reference stays valid; the lock lets a worker
+// thread encode too.
+const ByteTable& tableOf(const QByteArray& codePage) {
+    static QMutex lock;
+    static std::map<QByteArray, ByteTable> tables; // its nodes never move
+    const QMutexLocker guard(&lock);
+    auto it = tables.find(codePage);
+    if (it == tables.end())
+        it = tables.emplace(codePage, bytesOf(codePage)).first;
+    return it->second;
+}
+
+// The plain look-alike of a typographic character, for a code page that lacks it.
+QByteArray lookAlike(char16_t u) {
+    switch (u) {
+    case 0x201E: // „
+    case 0x201C: // “
+    case 0x201D: // ”
+    case 0x00AB: // «
+    case 0x00BB: // »
+        return "\"";
+    case 0x201A: // ‚
+    case 0x2018: // ‘
+    case 0x2019: // ’
+        return "'";
+    case 0x2013: // –
+    case 0x2014: // —
+    case 0x2212: // −
+        return "-";
+    case 0x2026: // …
+        return "...";
+    case 0x00A0: // no-break space
+        return " ";
+    default:
+        return "?";
+    }
+}
+
+QByteArray encodeWith(const QString& text, const ByteTable& bytes, bool lookAlikes) {
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -50,8 +89,28 @@ QByteArray EncodeAnsi(const QString& text) {
             continue;
         }
         const auto it = bytes.constFind(u);
-        out += it == bytes.constEnd() ? '?' : *it;
+        if (it != bytes.constEnd())
+            out += *it;
+        else
+            out += lookAlikes ? lookAlike(u) : QByteArray("?");
     }
+    return out;
+}
+} // namespace
+
+QByteArray EncodeAnsi(const QString& text) {
+    return encodeWith(text, tableOf(CodePage), false);
+}
+
+QByteArray EncodePlain(const QString& text, const QByteArray& codePage) {
+    return encodeWith(text, tableOf(codePage), true);
+}
+
+QString WithoutControls(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            c = QLatin1Char(' ');
     return out;
 }
 

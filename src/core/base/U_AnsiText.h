@@ -11,6 +11,13 @@ namespace kalvero {
 QString DecodeAnsi(const QByteArray& bytes);
 // Characters that the code page cannot hold become '?'.
 QByteArray EncodeAnsi(const QString& text);
+// The text in the named code page (a name Qt's encoders know, "IBM852" say; an unknown one is taken as 1250).
+// A character the code page lacks becomes its plain look-alike (typographic quotes and dashes, the ellipsis, a
+// non-breaking space), else '?': never the code page's substitution byte, which printers take as a command.
+QByteArray EncodePlain(const QString& text, const QByteArray& codePage);
+// The text with every control character (below 0x20, DEL and the C1 range) replaced by a blank, so that a value
+// written into a printer's data cannot become one of its commands.
+QString WithoutControls(const QString& text);
 
 // Reads a code-page-1250 text file into lines (CR LF or LF ends). False when the file cannot be read;
 // `error` then says why.

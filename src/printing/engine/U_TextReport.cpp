@@ -1,12 +1,12 @@
 #include "U_TextReport.h"
 
+#include "U_AnsiText.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace kalvero::report {
 
@@ -174,10 +174,7 @@ QString TTextLayout::templateText() const {
 // Walks the data like the graphic renderer and writes lines of text.
 class TTextRenderer {
 public:
-    TTextRenderer(TTextLayout& l, int pageCount)
-        : m_l(l), m_pageCount(pageCount), m_enc(l.encoding.toLatin1().constData()) {
-        if (!m_enc.isValid())
-            m_enc = QStringEncoder("windows-1250");
+    TTextRenderer(TTextLayout& l, int pageCount) : m_l(l), m_pageCount(pageCount), m_codePage(l.encoding.toLatin1()) {
         m_ctx.m_title = &l.title;
         m_ctx.m_vars = &l.vars;
         m_ctx.m_agg = [this](const QString& n) { return QVariant(m_sums.value(n.toLower()).toString()); };
@@ -270,6 +267,8 @@ private:
         } else {
             value = FormatValue(m_ctx.field(name), mask);
         }
+        // A value is data: its control characters would reach the printer as commands.
+        value = WithoutControls(value);
         if (width > 0)
             value = value.left(width).rightJustified(width, QLatin1Char(' '));
         else if (width < 0)
@@ -313,7 +312,7 @@ private:
         qsizetype i = 0;
         auto text = [&](const QString& t) {
             plain += t;
-            bytes += m_enc.encode(t);
+            bytes += EncodePlain(t, m_codePage);
         };
         while (i < tmpl.size()) {
             const QChar c = tmpl[i];
@@ -421,7 +420,7 @@ private:
 
     TTextLayout& m_l;
     int m_pageCount;
-    QStringEncoder m_enc;
+    QByteArray m_codePage;
     TReportContext m_ctx;
     QStringList m_pages;
     QByteArray m_bytes;

@@ -1,5 +1,6 @@
 #include "U_Labels.h"
 
+#include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
 
@@ -101,21 +102,36 @@ QString FillTemplate(const QString& text, const TLabelValues& values, TEmulation
 }
 
 QString TekstEPL(const QString& line) {
-    QString l = line;
-    l.remove(QLatin1Char('>'));
-    const qsizetype start = l.indexOf(QLatin1String("<str|"));
-    if (start >= 0)
-        l = l.mid(start + 1);
-    const QStringList f = l.split(QLatin1Char('|'));
-    if (f.size() != 6 && f.size() != 7)
+    // "<str|x|y|font|width|[L|R|C|]text>": the four numbers are read by position and the text is everything up to
+    // the last '>', so a '|' or a '>' inside a filled-in value stays part of the text.
+    const qsizetype start = line.indexOf(QLatin1String("<str|"));
+    if (start < 0)
         return QString();
-    const QString align = f.size() == 7 ? f[5].trimmed().toUpper() : QStringLiteral("L");
-    const QString text = (f.size() == 7 ? f[6] : f[5]).trimmed();
+    QString body = line.mid(start + 5);
+    const qsizetype close = body.lastIndexOf(QLatin1Char('>'));
+    if (close >= 0)
+        body.truncate(close);
+    QStringList f;
+    for (int n = 0; n < 4; ++n) {
+        const qsizetype bar = body.indexOf(QLatin1Char('|'));
+        if (bar < 0)
+            return QString();
+        f << body.left(bar);
+        body = body.mid(bar + 1);
+    }
+    QString align = QStringLiteral("L");
+    static const QStringList aligns{QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("C")};
+    const qsizetype bar = body.indexOf(QLatin1Char('|'));
+    if (bar >= 0 && aligns.contains(body.left(bar).trimmed().toUpper())) {
+        align = body.left(bar).trimmed().toUpper();
+        body = body.mid(bar + 1);
+    }
+    const QString text = body.trimmed();
     bool okX, okY, okF, okW;
-    const int x = f[1].trimmed().toInt(&okX);
-    int y = f[2].trimmed().toInt(&okY);
-    int font = f[3].trimmed().toInt(&okF);
-    const int width = f[4].trimmed().toInt(&okW);
+    const int x = f[0].trimmed().toInt(&okX);
+    int y = f[1].trimmed().toInt(&okY);
+    int font = f[2].trimmed().toInt(&okF);
+    const int width = f[3].trimmed().toInt(&okW);
     if (!okX || !okY || !okF || !okW || x == 0 || y == 0 || font == 0 || width < 1)
         return QString();
     if (text.isEmpty())
@@ -150,8 +166,15 @@ QString TekstEPL(const QString& line) {
         }
         const QString head = rest.left(width);
         qsizetype cut = head.lastIndexOf(QLatin1Char(' '));
-        if (cut <= 0)
+        if (cut <= 0) {
             cut = width;
+            // An escaped quote or backslash stays whole: a line ending in a lone '\' would escape its own quote.
+            qsizetype slashes = 0;
+            while (slashes < cut && rest[cut - 1 - slashes] == QLatin1Char('\\'))
+                ++slashes;
+            if (slashes % 2 == 1)
+                cut = cut > 1 ? cut - 1 : cut + 1;
+        }
         lines << rest.left(cut).trimmed();
         rest = rest.mid(cut).trimmed();
     }
@@ -189,14 +212,15 @@ QByteArray Koduj(const QString& text, TCoding coding) {
         for (qsizetype i = 0; i < kPolish.size(); ++i)
             t.replace(kPolish[i], kPlain[i]);
     } else if (coding == TCoding::HEX) {
+        // '_' introduces a hex code in such a field, so a '_' of the data is itself written as one.
+        t.replace(QLatin1Char('_'), QLatin1String("_5F"));
         QStringEncoder enc("windows-1250");
         for (qsizetype i = 0; i < kPolish.size(); ++i) {
             const QByteArray b = enc.encode(QString(kPolish[i]));
             t.replace(kPolish[i], QLatin1Char('_') + QString::fromLatin1(b.toHex().toUpper()));
         }
     }
-    QStringEncoder enc("windows-1250");
-    return enc.encode(t);
+    return EncodePlain(t, "windows-1250");
 }
 
 TSscc MakeSscc(const QString& prefix, int number) {
@@ -209,7 +233,10 @@ QString QuantityPerPallet(const QString& quantity, int pallets, int precision) {
     const Currency total = q ? *q : Currency::fromUnits(1);
     const int n = pallets > 0 ? pallets : 1;
     const int prec = qBound(0, precision, 3);
-    return RoundCurrDigits(prec, total / Currency::fromUnits(n)).toFixed(prec);
+    // The program's decimal comma, as every quantity it prints.
+    return RoundCurrDigits(prec, total / Currency::fromUnits(n))
+        .toFixed(prec)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 void SetWindowValues(TLabelValues& values, const TLabelInputs& in) {
