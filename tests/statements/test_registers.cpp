@@ -1,0 +1,317 @@
+#include "../printing/DocPrintFixture.h"
+#include "U_SalesStatements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+// Invoices, a receipt and a correction in warehouse 1 at 23 % and 8 %, an invoice of warehouse 2, and two purchase
+// invoices; every statement is laid out through the dispatcher's graphic engine and read back from its PDF.
+class RegisterTest : public DocPrintTest {
+protected:
+    void SetUp() override {
+        DocPrintTest::SetUp();
+        InstallSalesStatements();
+        db().execScript(QStringLiteral(R"(
+            UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Łąka', Ulica = 'Polna 5', Kod_Pocztowy = '90-001',
+                Miasto = 'Łódź', NIP = '725-10-20-304' WHERE Nr_Mag IN (1, 2);
+        )"));
+        fv1 = sale(QStringLiteral("FaVat"), 1, QStringLiteral("2024-03-05"));
+        const QString wz1 = boundIssue(fv1);
+        sold = saleLine(wz1, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("23"));
+        saleLine(wz1, QStringLiteral("K"), QStringLiteral("1.255"), QStringLiteral("40"), QStringLiteral("8"));
+        const QString fv2 = sale(QStringLiteral("FaVat"), 2, QStringLiteral("2024-03-06"));
+        saleLine(boundIssue(fv2, QStringLiteral("2024-03-06")), QStringLiteral("A"), QStringLiteral("3"),
+                 QStringLiteral("33.33"), QStringLiteral("23"));
+        const QString par = sale(QStringLiteral("Paragon"), 1, QStringLiteral("2024-03-06"));
+        saleLine(boundIssue(par, QStringLiteral("2024-03-06")), QStringLiteral("B"), QStringLiteral("1"),
+                 QStringLiteral("12.30"), QStringLiteral("23"));
+        const QString kor = sale(QStringLiteral("FaKor"), 3, QStringLiteral("2024-03-10"));
+        const QString wzk = boundIssue(kor, QStringLiteral("2024-03-10"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ?, TypKorekty = 1 WHERE UID = ?"), {fv1, wzk});
+        db().exec(
+            QStringLiteral("INSERT INTO tblDokSprzedazy_Korekty (UID_DokTrans, UID_DokSprzedazy_K) VALUES (?, ?)"),
+            {wzk, fv1});
+        saleLine(wzk, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("23"),
+                 QStringLiteral("0"), -1, sold);
+        saleLine(wzk, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("23"),
+                 QStringLiteral("0"), 1, sold);
+        // Warehouse 2 sells too; its invoice stays out of warehouse 1's registers.
+        const QString fvm2 = sale(QStringLiteral("FaVat"), 4, QStringLiteral("2024-03-07"));
+        saleLine(boundIssue(fvm2, QStringLiteral("2024-03-07")), QStringLiteral("A"), QStringLiteral("1"),
+                 QStringLiteral("10"), QStringLiteral("23"));
+        db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET NrMag = 2 WHERE UID = ?"), {fvm2});
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, DataWplywu, Podatek, SposobZaplaty,
+                                      Kwota, IDOdbiorcy)
+                VALUES ('{Z1}', 1, 'FaVat', 'Z/1/2024', '2024-03-02', '2024-03-04', 3, 'przelew', 431, 8),
+                       ('{Z2}', 1, 'FaKor', 'ZK/1/2024', '2024-03-20', '2024-04-02', 4, 'przelew', 12.30, 7);
+            INSERT INTO tblRejZakupuSzcz (MainUID, GrupaPod, VAT, Netto, PodatekVAT)
+                VALUES ('{Z1}', 'T', '23', 100, 23), ('{Z1}', 'T', '8', 50, 4), ('{Z1}', 'M', '23', 200, 46),
+                       ('{Z2}', 'T', '23', 10, 2.30);
+        )"));
+    }
+
+    // Runs the statement as the menu does: registry row, dispatcher, engine; the PDF's text, or empty.
+    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
+        TMyReport rep;
+        rep.Conn = &db();
+        m_messages.clear();
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        for (auto it = params.begin(); it != params.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.PrintReport(caption, 1);
+        if (!rep.QR->IsLoaded())
+            return {};
+        const report::TPreparedReport p = rep.QR->Prepare();
+        m_pages = p.pageCount();
+        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::WritePdf(p, file));
+        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+        }
+        rep.UnloadCurrent();
+        return PdfText(file);
+    }
+
+    static QVariantMap march(const QVariantMap& more = {}) {
+        QVariantMap m{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                      {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                      {QStringLiteral("NrMag"), QStringLiteral("1")},
+                      {QStringLiteral("DrukujWGDaty"), QStringLiteral("0")}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+
+    // The documents' own totals by rate (the sales module's routine), over warehouse 1 in March.
+    QMap<QString, QString> documentTotals(const QString& kind = QString()) {
+        QMap<QString, QString> out;
+        for (const DbRow& r : db().exec(
+                 QStringLiteral("SELECT s.VAT, sum(s.WartoscNetto)::text || '/' || sum(s.WartoscBrutto)::text AS t "
+                                "FROM tblDokSprzedazy d CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s "
+                                "WHERE d.NrMag = 1 AND d.DataWystawienia BETWEEN '2024-03-01' AND '2024-03-31' "
+                                "AND (coalesce(?, '') = '' OR d.Typ = ?) GROUP BY s.VAT"),
+                 {kind, kind}))
+            out.insert(r.str(QStringLiteral("VAT")).trimmed(), r.str(QStringLiteral("t")));
+        return out;
+    }
+
+    QString fv1, sold;
+};
+
+TEST_F(RegisterTest, RegisterTotalsByRateEqualTheDocuments) {
+    QMap<QString, QString> reg;
+    for (const DbRow& r :
+         db().exec(QStringLiteral("SELECT VAT, Netto::text || '/' || Brutto::text AS t FROM "
+                                  "rp_RejestrVAT_zal('2024-03-01', '2024-03-31', 1, 'WSZYSTKIE', 0, 0)")))
+        reg.insert(r.str(QStringLiteral("VAT")).trimmed(), r.str(QStringLiteral("t")));
+    EXPECT_EQ(reg, documentTotals());
+    // 23 %: 200 + 99.99 - 100 (the correction) + 12.30 (the receipt's net out of 15.13 gross).
+    EXPECT_EQ(reg.value(QStringLiteral("23")), QStringLiteral("212.29/261.12"));
+    EXPECT_EQ(reg.value(QStringLiteral("8")), QStringLiteral("50.20/54.22"));
+    // Invoices only: the receipt and the correction stay out.
+    QMap<QString, QString> fa;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT VAT, Netto::text || '/' || Brutto::text AS t FROM "
+                                                   "rp_RejestrVAT_zal('2024-03-01', '2024-03-31', 1, 'FaVat', 0, 0)")))
+        fa.insert(r.str(QStringLiteral("VAT")).trimmed(), r.str(QStringLiteral("t")));
+    EXPECT_EQ(fa, documentTotals(QStringLiteral("FaVat")));
+    // All warehouses take warehouse 2's invoice as well.
+    const QString all = db().scalar(QStringLiteral("SELECT sum(Netto)::text FROM rp_RejestrVAT_zal('2024-03-01', "
+                                                   "'2024-03-31', NULL, '', 0, 0)"))
+                            .toString();
+    EXPECT_EQ(all, QStringLiteral("272.49"));
+}
+
+TEST_F(RegisterTest, TheDetailedRegisterPrintsDocumentsRatesAndTotals) {
+    const QString t = Squeeze(statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                        march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat")},
+                                               {QStringLiteral("RejestryDruk"), QStringLiteral("0")}})));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Łąka, 90-001 Łódź, Polna 5"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("NIP: 725-10-20-304")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Magazyn nr: 0001.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Rejestr sprzedaży - faktury VAT")));
+    EXPECT_TRUE(t.contains(QStringLiteral("analizowany okres: 01-03-2024 - 31-03-2024 (data wystawienia)")));
+    // FV 1: its number, its first rate beside it, the second rate below, "RAZEM" for the two.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 FV/1/2024 05-03-2024 05-03-2024 przelew Sklep Pod Świerkiem 23 200,00 "
+                                          "46,00 246,00")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("8 50,20 4,02 54,22")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM 250,20 50,02 300,22")));
+    // FV 2 has one rate: no "RAZEM" of its own.
+    EXPECT_EQ(t.count(QStringLiteral("RAZEM")), 1);
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("2 FV/2/2024 06-03-2024 06-03-2024 przelew Sklep Pod Świerkiem 23 99,99 23,00 "
+                                  "122,99")));
+    EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM 350,19 73,02 423,21")));
+    // The rate section with its closing line.
+    EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM 23 299,99 69,00 368,99")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 350,19 73,02 423,21")));
+    EXPECT_TRUE(t.contains(QStringLiteral("- koniec wydruku -")));
+    // A report of one page carries nothing.
+    EXPECT_FALSE(t.contains(QStringLiteral("przeniesienia")));
+}
+
+TEST_F(RegisterTest, ACorrectionLowersTheRegisterAndNamesWhatItCorrects) {
+    const QString t = Squeeze(statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                        march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaKor")}})));
+    EXPECT_TRUE(t.contains(QStringLiteral("Rejestr sprzedaży - faktury korekty VAT")));
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/3/2024"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/1/2024 05-03-2024 05-03-2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM -100,00 -23,00 -123,00")));
+}
+
+TEST_F(RegisterTest, SumsAreCarriedFromPageToPage) {
+    // Forty more invoices push the register over several pages.
+    for (int n = 10; n < 50; ++n) {
+        const QString fa = sale(QStringLiteral("FaVat"), n, QStringLiteral("2024-03-15"));
+        const QString wz = boundIssue(fa, QStringLiteral("2024-03-15"));
+        saleLine(wz, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("23"));
+        saleLine(wz, QStringLiteral("K"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("8"));
+    }
+    const QString raw = statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                  march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat")}}));
+    const QStringList pages = raw.split(QLatin1Char('\f'));
+    ASSERT_GE(m_pages, 3);
+    const QRegularExpression carriedTo(
+        QStringLiteral("do przeniesienia\\s+([-0-9 ]+,\\d\\d)\\s+([-0-9 ]+,\\d\\d)\\s+([-0-9 ]+,\\d\\d)"));
+    const QRegularExpression carriedFrom(
+        QStringLiteral("z przeniesienia\\s+([-0-9 ]+,\\d\\d)\\s+([-0-9 ]+,\\d\\d)\\s+([-0-9 ]+,\\d\\d)"));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("z przeniesienia")));
+    const auto to1 = carriedTo.match(pages[0]);
+    const auto from2 = carriedFrom.match(pages[1]);
+    ASSERT_TRUE(to1.hasMatch()) << pages[0].toStdString();
+    ASSERT_TRUE(from2.hasMatch()) << pages[1].toStdString();
+    EXPECT_EQ(to1.captured(1).trimmed(), from2.captured(1).trimmed());
+    EXPECT_EQ(to1.captured(3).trimmed(), from2.captured(3).trimmed());
+    // The running sums grow: page 2 carries more than page 1.
+    const auto to2 = carriedTo.match(pages[1]);
+    ASSERT_TRUE(to2.hasMatch());
+    EXPECT_NE(to1.captured(1), to2.captured(1));
+    // The page with "OGÓŁEM" has no footer.
+    int last = -1;
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].contains(QStringLiteral("OGÓŁEM")))
+            last = i;
+    ASSERT_GE(last, 0);
+    EXPECT_FALSE(pages[last].contains(QStringLiteral("do przeniesienia")));
+    EXPECT_TRUE(Squeeze(raw).contains(QStringLiteral("OGÓŁEM 1 150,19 197,02 1 347,21"))) << Squeeze(raw).toStdString();
+}
+
+TEST_F(RegisterTest, TheSummaryRegisterListsKindsAndRates) {
+    db().exec(
+        QStringLiteral("INSERT INTO toolSysVars (VAR_Group, VAR_Name, VAR_ValueT) VALUES ('DokSp', 'FaVat', "
+                       "'Faktura VAT') ON CONFLICT (VAR_Group, VAR_Name) DO UPDATE SET VAR_ValueT = 'Faktura VAT'"));
+    const QString t =
+        Squeeze(statement(QStringLiteral("Rejestr sprzedaży zbiorczy"), QStringLiteral("TR_RejSprzOG"), march()));
+    EXPECT_TRUE(t.contains(QStringLiteral("Zbiorczy rejestr sprzedaży")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Faktura VAT 23 299,99 69,00 368,99"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("8 50,20 4,02 54,22")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 350,19 73,02 423,21")));
+    EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM 23 212,29 48,83 261,12")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 262,49 52,85 315,34")));
+    // By warehouse: warehouse 2's invoice under its own heading.
+    const QString m = Squeeze(statement(QStringLiteral("Rejestr sprzedaży zbiorczy - magazynami"),
+                                        QStringLiteral("TR_RejSprzOG_mag"), march()));
+    EXPECT_TRUE(m.contains(QStringLiteral("Magazyn nr: 0002."))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Faktura VAT 23 10,00 2,30 12,30")));
+}
+
+TEST_F(RegisterTest, PurchaseRegistersSumTheirLinesByGroupAndRate) {
+    const QVariantMap p{
+        {QStringLiteral("NrMag"), QStringLiteral("1")},   {QStringLiteral("DataOd1"), QString()},
+        {QStringLiteral("DataDo1"), QString()},           {QStringLiteral("MiesPod"), QStringLiteral("03")},
+        {QStringLiteral("DataOd2"), QString()},           {QStringLiteral("DataDo2"), QString()},
+        {QStringLiteral("AnUpusty_Odbiorca"), QString()}, {QStringLiteral("Faktura1_TypDok"), QString()}};
+    const QString og = Squeeze(statement(QStringLiteral("Rejestr zakupu zbiorczy"), QStringLiteral("TR_RejZakOG"), p));
+    EXPECT_TRUE(og.contains(QStringLiteral("| miesiąc podatkowy: 03 |"))) << og.toStdString();
+    EXPECT_TRUE(og.contains(QStringLiteral("Zbiorczy rejestr zakupu")));
+    // "Suma kolumn 3-5" is twice the gross.
+    EXPECT_TRUE(og.contains(QStringLiteral("M-Materiały 23 200,00 46,00 246,00 492,00")));
+    EXPECT_TRUE(og.contains(QStringLiteral("T-Towary handlowe 23 100,00 23,00 123,00 246,00")));
+    EXPECT_TRUE(og.contains(QStringLiteral("Razem grupa T 150,00 27,00 177,00 354,00")));
+    EXPECT_FALSE(og.contains(QStringLiteral("Razem grupa M")));
+    EXPECT_TRUE(og.contains(QStringLiteral("Ogółem 350,00 73,00 423,00 846,00")));
+    EXPECT_TRUE(og.contains(QStringLiteral("- koniec wydruku -")));
+    // The April correction is of another tax month.
+    EXPECT_FALSE(og.contains(QStringLiteral("2,30")));
+
+    QVariantMap d = p;
+    d.insert(QStringLiteral("MiesPod"), QString());
+    d.insert(QStringLiteral("DataOd1"), QStringLiteral("01-03-2024"));
+    d.insert(QStringLiteral("DataDo1"), QStringLiteral("31-03-2024"));
+    const QString sz =
+        Squeeze(statement(QStringLiteral("Rejestr zakupu szczegółowy"), QStringLiteral("TR_RejZakSzcz"), d));
+    EXPECT_TRUE(sz.contains(QStringLiteral("Rejestr zakupu - wszystkie faktury"))) << sz.toStdString();
+    EXPECT_TRUE(sz.contains(QStringLiteral("| wystawione w okresie od 01-03-2024 do 31-03-2024 |")));
+    EXPECT_TRUE(sz.contains(QStringLiteral("1 Z/1/2024 04-03-2024 02-03-2024 DE123456789 Zakłady Żółć GmbH")));
+    EXPECT_TRUE(sz.contains(QStringLiteral("2 ZK/1/2024 02-04-2024 20-03-2024")));
+    EXPECT_TRUE(sz.contains(QStringLiteral("Razem 350,00 73,00 423,00 846,00")));
+    EXPECT_TRUE(sz.contains(QStringLiteral("Ogółem 360,00 75,30 435,30 870,60")));
+}
+
+TEST_F(RegisterTest, AFilterValueThatIsNoNumberIsRefusedOnce) {
+    const QString t = statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                march({{QStringLiteral("NrMag"), QStringLiteral("1; DROP TABLE tblDokSprzedazy")}}));
+    EXPECT_TRUE(t.isEmpty());
+    ASSERT_EQ(m_messages.size(), 1) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("nie jest liczbą")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 5);
+    // A payer typed with a quote in the purchase register is refused the same way.
+    const QString z = statement(QStringLiteral("Rejestr zakupu szczegółowy"), QStringLiteral("TR_RejZakSzcz"),
+                                {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                                 {QStringLiteral("DataOd1"), QString()},
+                                 {QStringLiteral("DataDo1"), QString()},
+                                 {QStringLiteral("MiesPod"), QString()},
+                                 {QStringLiteral("DataOd2"), QString()},
+                                 {QStringLiteral("DataDo2"), QString()},
+                                 {QStringLiteral("Faktura1_TypDok"), QString()},
+                                 {QStringLiteral("AnUpusty_Odbiorca"), QStringLiteral("8' OR '1'='1")}});
+    EXPECT_TRUE(z.isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(RegisterTest, AFailingRoutineIsShownOnceAndNeitherPreviewedNorPrinted) {
+    db().exec(QStringLiteral("DROP FUNCTION rp_RejestrVAT_zal"));
+    int previews = 0, prints = 0;
+    TMyReport rep;
+    rep.Conn = &db();
+    rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+    rep.Hooks.previewGraphic = [&](const report::TPreparedReport&) { ++previews; };
+    rep.Hooks.printGraphic = [&](const report::TPreparedReport&, int) {
+        ++prints;
+        return true;
+    };
+    const QVariantMap p = march();
+    for (auto it = p.begin(); it != p.end(); ++it)
+        rep.Params.SetValue(it.key(), it.value());
+    rep.PrintReport(QStringLiteral("Rejestr sprzedaży zbiorczy"), 1);
+    ASSERT_NE(rep.Current, nullptr);
+    rep.Current->Preview();
+    rep.Current->Print(1);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(prints, 0);
+    ASSERT_EQ(m_messages.size(), 1) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("rp_rejestrvat_zal"), Qt::CaseInsensitive));
+}
+
+TEST_F(RegisterTest, UnreadableParametersShowTheDialogAndSelectNothing) {
+    const QString t = Squeeze(statement(QStringLiteral("Rejestr sprzedaży zbiorczy"), QStringLiteral("TR_RejSprzOG"),
+                                        {{QStringLiteral("DataOd"), QStringLiteral("xx")}}));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages.first(), ParamsErrorText);
+    EXPECT_TRUE(t.contains(QStringLiteral("analizowany dzień: 01-01-3000"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("OGÓŁEM 23")));
+}
+
+} // namespace
