@@ -314,4 +314,106 @@ TEST_F(RegisterTest, UnreadableParametersShowTheDialogAndSelectNothing) {
     EXPECT_FALSE(t.contains(QStringLiteral("OGÓŁEM 23")));
 }
 
+// The parameters of the sales analyses as the parameter window leaves them: every field present, most empty.
+QVariantMap salesParams(const QVariantMap& more = {}) {
+    QVariantMap m{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                  {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                  {QStringLiteral("NrMag"), QStringLiteral("1")},
+                  {QStringLiteral("DrukujWGDaty"), QStringLiteral("0")},
+                  {QStringLiteral("SprzAsort_Uklad"), QStringLiteral("0")},
+                  {QStringLiteral("SprzAsort_Typ"), QStringLiteral("0")},
+                  {QStringLiteral("WidokWartosci"), QStringLiteral("1")},
+                  {QStringLiteral("SprzFakt_Jak"), QStringLiteral("0")}};
+    for (const char* n : {"SprzAsort_Odbiorcy", "Platnicy", "SprzAsort_NIP", "SprzAsort_SymbolRynku",
+                          "SprzAsort_StatusKlienta", "SprzAsort_IDDostawcy", "SprzAsort_Akwizytorzy", "Region",
+                          "KodyDok", "SprzInd_WK", "Trasa", "Grupy_tblKartOp", "FiltrIndeksu", "BezMagazynow"})
+        m.insert(QString::fromLatin1(n), QString());
+    for (auto it = more.begin(); it != more.end(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
+}
+
+// The filters as the routines take them: none.
+const char* const kNoFilters = "NULL::int, NULL::int, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL::int, "
+                               "NULL, NULL::int, NULL, NULL::bigint, NULL, NULL";
+
+TEST_F(RegisterTest, SalesByAssortmentEqualsTheDocumentListAndTheDocuments) {
+    const QString filters =
+        QString::fromLatin1(kNoFilters).replace(QStringLiteral("NULL::int, NULL::int"), QStringLiteral("1, NULL::int"));
+    auto totals = [&](const QString& sql) { return db().scalar(sql.arg(filters)).toString(); };
+    const QString asort = totals(QStringLiteral("SELECT sum(WartNetto)::text || '/' || sum(WartBrutto)::text FROM "
+                                                "rp_SprzAsort(0, '2024-03-01', '2024-03-31', 0, 0, %1)"));
+    const QString list = totals(QStringLiteral("SELECT sum(WartNetto)::text || '/' || sum(WartBrutto)::text FROM "
+                                               "rp_SprzFakt(0, '2024-03-01', '2024-03-31', 0, 0, %1)"));
+    const QString byRate = totals(QStringLiteral("SELECT sum(WartNetto)::text || '/' || sum(WartBrutto)::text FROM "
+                                                 "rp_SprzVAT(0, '2024-03-01', '2024-03-31', 0, %1)"));
+    const QString docs =
+        db().scalar(QStringLiteral(
+                        "SELECT sum(s.WartoscNetto)::text || '/' || sum(s.WartoscBrutto)::text FROM tblDokSprzedazy d "
+                        "CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s WHERE d.NrMag = 1"))
+            .toString();
+    // Every document of warehouse 1, the correction's -100 net and the receipt's net out of its gross included.
+    EXPECT_EQ(docs, QStringLiteral("262.49/315.34"));
+    EXPECT_EQ(asort, docs);
+    EXPECT_EQ(list, docs);
+    EXPECT_EQ(byRate, docs);
+    // The correction lowers both statements: without it they are 100 net higher.
+    const QString invoices = totals(
+        QStringLiteral("SELECT sum(WartNetto)::text FROM rp_SprzAsort(0, '2024-03-01', '2024-03-09', 0, 0, %1)"));
+    EXPECT_EQ(invoices, QStringLiteral("362.49"));
+}
+
+TEST_F(RegisterTest, SalesByAssortmentPrintsGroupsMemoAndRates) {
+    const QString t = Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
+                                        salesParams({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
+                                                     {QStringLiteral("FiltrIndeksu"), QStringLiteral("*")}})));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Informacja o sprzedaży asortymentowej"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("w okresie: 01-03-2024 - 31-03-2024 (data wystawienia)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Wybrane opcje:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("- grupowanie odbiorcami")));
+    EXPECT_TRUE(t.contains(QStringLiteral("- maska: *")));
+    EXPECT_TRUE(t.contains(QStringLiteral("7 - Sklep Pod Świerkiem")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem zestawienie 315,34 262,49 52,85")));
+    EXPECT_TRUE(t.contains(QStringLiteral("w tym wg stawek VAT:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("23 261,12 212,29 48,83")));
+    EXPECT_TRUE(t.contains(QStringLiteral("8 54,22 50,20 4,02")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Narzut")));
+}
+
+TEST_F(RegisterTest, TheDocumentListPrintsItsFourSections) {
+    const QString t = Squeeze(statement(QStringLiteral("Lista dokumentów w sprzedaży"), QStringLiteral("TR_SprzFakt"),
+                                        salesParams({{QStringLiteral("WidokWartosci"), QStringLiteral("0")}})));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Lista dokumentów w sprzedaży"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("7 FV/1/2024 05-03-2024 19-03-2024 14 300,22 250,20 50,02")));
+    EXPECT_TRUE(t.contains(QStringLiteral("7 FV/3/2024 10-03-2024 24-03-2024 14 -123,00 -100,00 -23,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Marża")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem wg sposobu zapłaty:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("przelew 300,21 250,19 50,02")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Informacja o sprzedaży fakturowanej")));
+    EXPECT_TRUE(t.contains(QStringLiteral("(wszystkie paragony bez faktur ) 15,13 12,30 2,83")));
+}
+
+TEST_F(RegisterTest, FilterValuesAreRefusedOrMatchedLiterally) {
+    // A client list item that is SQL is refused before anything runs.
+    EXPECT_TRUE(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
+                          salesParams({{QStringLiteral("SprzAsort_Odbiorcy"), QStringLiteral("7) OR (1=1")}}))
+                    .isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("nie jest liczbą")));
+    // A tax number with quotes is a value: it matches no client and the statement prints with zero sums.
+    const QString t =
+        Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
+                          salesParams({{QStringLiteral("SprzAsort_NIP"), QStringLiteral("x' OR '1'='1")}})));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("- NIP: x' OR '1'='1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem zestawienie 0,00 0,00 0,00"))) << t.toStdString();
+    // The client's own tax number selects its documents.
+    const QString n =
+        Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
+                          salesParams({{QStringLiteral("SprzAsort_NIP"), QStringLiteral("677-00-11-222")}})));
+    EXPECT_TRUE(n.contains(QStringLiteral("Razem zestawienie 315,34 262,49 52,85"))) << n.toStdString();
+}
+
 } // namespace
