@@ -416,4 +416,81 @@ TEST_F(RegisterTest, FilterValuesAreRefusedOrMatchedLiterally) {
     EXPECT_TRUE(n.contains(QStringLiteral("Razem zestawienie 315,34 262,49 52,85"))) << n.toStdString();
 }
 
+TEST_F(RegisterTest, DiscountStatementsListLimitsUseAndGrantedValues) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslStatusKlienta (Symbol, Opis) VALUES ('VIP', 'Stały klient');
+        UPDATE tblKlienci SET StatusKlienta = 'VIP' WHERE IDOdbiorcy = 7;
+        INSERT INTO tblUpustyKlientaSzcz (IDOdbiorcy, IDUpustu, L_1, W_1, L_2, W_2, L_3, W_3, L_4, W_4, L_5, W_5, L_6,
+            W_6, L_7, W_7, L_8, W_8, L_9, W_9, L_10, W_10, L_11, W_11, L_12, W_12)
+        SELECT 7, u.ID, l, w, l, w, l, w, l, w, l, w, l, w, l, w, l, w, l, w, l, w, l, w, l, w
+          FROM tslUpusty u JOIN (VALUES ('Rabat stały', 100, 130), ('Promocja', 50, 20)) v (n, l, w) ON v.n = u.Nazwa;
+    )"));
+    db().exec(QStringLiteral("INSERT INTO tslUdzieloneUpusty (UIDDokSprzedazy, IDOdbiorcy, IDUpustu, ProcentUpustu, "
+                             "KwotaUpustu) SELECT ?, 7, ID, 10, 12.5 FROM tslUpusty WHERE Nazwa = 'Rabat stały'"),
+              {fv1});
+    const QString a = Squeeze(statement(QStringLiteral("Analiza upustów"), QStringLiteral("TR_AnUpusty"),
+                                        {{QStringLiteral("AnUpusty_Odbiorca"), QString()},
+                                         {QStringLiteral("SprzAsort_SymbolRynku"), QString()},
+                                         {QStringLiteral("SprzAsort_StatusKlienta"), QStringLiteral("VIP")}}));
+    EXPECT_TRUE(a.contains(QStringLiteral("- status klienta: VIP Stały klient")))
+        << a.toStdString() << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("Sklep Pod Świerkiem")));
+    // Use beyond the limit leaves a negative remainder; the summary's last column is the difference of the sums.
+    EXPECT_TRUE(a.contains(QStringLiteral("Rabat stały 100,00 130,00 -30,00")));
+    EXPECT_TRUE(a.contains(QStringLiteral("RAZEM 150,00 150,00 0,00")));
+
+    const QString g = Squeeze(statement(QStringLiteral("Upusty z okresu"), QStringLiteral("TR_AnUpusty1"),
+                                        {{QStringLiteral("DataOd"), QStringLiteral("05-03-2024")},
+                                         {QStringLiteral("DataDo"), QStringLiteral("05-03-2024")},
+                                         {QStringLiteral("NrMag"), QString()},
+                                         {QStringLiteral("AnUpusty_Odbiorca"), QStringLiteral("7")},
+                                         {QStringLiteral("SprzAsort_SymbolRynku"), QStringLiteral("XX")},
+                                         {QStringLiteral("SprzAsort_StatusKlienta"), QString()}}));
+    EXPECT_TRUE(g.contains(QStringLiteral("Udzielone upusty z dnia: 05-03-2024"))) << g.toStdString();
+    EXPECT_TRUE(g.contains(QStringLiteral("- odbiorca: 7")));
+    EXPECT_TRUE(g.contains(QStringLiteral("- segment rynku: XX")));
+    EXPECT_TRUE(g.contains(QStringLiteral("RAZEM 0,00")));
+}
+
+TEST_F(RegisterTest, InvoicedItemsHdiInvoicesAndCreditAuthorisations) {
+    const QString w =
+        Squeeze(statement(QStringLiteral("Wykaz sprzedanych indeksów fakturami"), QStringLiteral("TR_WykazIndFakt"),
+                          {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                           {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                           {QStringLiteral("DataDo"), QStringLiteral("06-03-2024")},
+                           {QStringLiteral("SprzInd_Indeks"), QStringLiteral("K")},
+                           {QStringLiteral("StanWart_Asort"), QString()},
+                           {QStringLiteral("SQL_NrPartii"), QString()},
+                           {QStringLiteral("PodgrupyAsortymentow"), QStringLiteral("0")}}));
+    EXPECT_TRUE(w.contains(QStringLiteral("w okresie: 01-03-2024 - 06-03-2024 (wg daty dostawy)"))) << w.toStdString();
+    EXPECT_TRUE(w.contains(QStringLiteral("- indeks: K")));
+    EXPECT_FALSE(w.contains(QStringLiteral("Wybrane opcje:")));
+    EXPECT_TRUE(w.contains(QStringLiteral("7 - Sklep Pod Świerkiem, Leśna 3, Kraków, NIP: 677-00-11-222")));
+    EXPECT_TRUE(w.contains(QStringLiteral("FaVat FV/1/2024 05-03-2024 201")));
+    EXPECT_TRUE(w.contains(QStringLiteral("Kawa ziarnista palona 1,255 kg")));
+
+    db().exec(QStringLiteral("UPDATE tblKartOp SET WymaganeHDI = 1 WHERE Indeks = 'A'"));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET DokHandNr = 'HDI/7' WHERE UID = ?"), {fv1});
+    const QString h =
+        Squeeze(statement(QStringLiteral("Wykaz faktur dla dokumentu HDI"), QStringLiteral("TR_ZestHDI"), march()));
+    EXPECT_TRUE(h.contains(QStringLiteral("Zestawienie faktur, do których powinno być wystawione HDI")))
+        << h.toStdString();
+    EXPECT_TRUE(h.contains(QStringLiteral("FaVat FV//1//2024 05-03-2024 HDI/7")));
+    // The correction holds item A on two lines and is listed once; the receipt of item B not at all.
+    EXPECT_EQ(h.count(QStringLiteral("FV//3//2024")), 1);
+    EXPECT_FALSE(h.contains(QStringLiteral("Paragon")));
+
+    db().exec(QStringLiteral("INSERT INTO tblAutoryzacjaKredytu (IDOdbiorcy, KwotaMax, DniMax, TerminWaznosci, "
+                             "Aktualizacja, Uzytkownik) VALUES (7, 500, 30, '2024-03-31', '2024-03-01', 'kierownik')"));
+    auto credit = [&](const QString& day) {
+        return Squeeze(
+            statement(QStringLiteral("Autoryzacja kredytów"), QStringLiteral("TR_AutoryzacjaKredytu"),
+                      {{QStringLiteral("StanWart_Data"), day}, {QStringLiteral("AnUpusty_Odbiorca"), QString()}}));
+    };
+    const QString c = credit(QStringLiteral("15-03-2024"));
+    EXPECT_TRUE(c.contains(QStringLiteral("Autoryzacja kredytów wg stanu na dzień: 15-03-2024"))) << c.toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("(7) Sklep Pod Świerkiem kierownik 500,00 30 31-03-2024 N")));
+    EXPECT_FALSE(credit(QStringLiteral("01-05-2024")).contains(QStringLiteral("kierownik")));
+}
+
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
+#include "RU_Wykazy.h"
 
 namespace kalvero {
 
 void InstallSalesStatements() {
     statements::RegisterRegisterStatements();
     statements::RegisterSalesAnalyses();
+    statements::RegisterListStatements();
 }
 
 } // namespace kalvero
