@@ -493,4 +493,73 @@ TEST_F(RegisterTest, InvoicedItemsHdiInvoicesAndCreditAuthorisations) {
     EXPECT_FALSE(credit(QStringLiteral("01-05-2024")).contains(QStringLiteral("kierownik")));
 }
 
+// The parameters of the item analyses: the sales filters and the item selection, all present.
+QVariantMap itemParams(const QVariantMap& more = {}) {
+    QVariantMap m = salesParams({{QStringLiteral("SprzAsort_Uklad_1"), QStringLiteral("0")},
+                                 {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")},
+                                 {QStringLiteral("Zamienniki"), QStringLiteral("0")}});
+    for (const char* n : {"StanWart_Asort", "UIDPracownika", "Indeksy", "SprzInd_Nazwa", "SprzInd_Ilosc",
+                          "SprzInd_Kryt", "SprzInd_Indeks", "WK", "SprzIndKal_WK", "SprzInd_KrytKal", "SprzIndKal_Bez"})
+        m.insert(QString::fromLatin1(n), QString());
+    for (auto it = more.begin(); it != more.end(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
+}
+
+TEST_F(RegisterTest, TheInvoicedSalesAnalysisSumsItemsAndSkipsOneRowGroupTotals) {
+    // Client 8 buys one item only: its group prints no "Razem".
+    const QString fa = sale(QStringLiteral("FaVat"), 20, QStringLiteral("2024-03-20"));
+    saleLine(boundIssue(fa, QStringLiteral("2024-03-20")), QStringLiteral("B"), QStringLiteral("2"),
+             QStringLiteral("5"), QStringLiteral("23"));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET IDOdbiorcy = 8 WHERE UID = ?"), {fa});
+    const QString t = Squeeze(statement(QStringLiteral("Analiza sprzedaży fakturowanej"), QStringLiteral("TR_SprzInd"),
+                                        itemParams({{QStringLiteral("SprzAsort_Uklad_1"), QStringLiteral("1")}})));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Analiza sprzedaży fakturowanej"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("7 - Sklep Pod Świerkiem")));
+    EXPECT_TRUE(t.contains(QStringLiteral("8 - Zakłady Żółć GmbH")));
+    // Item A: two invoices and the correction, which takes one unit back.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A szt 4,000 245,99 199,99 46,00")));
+    EXPECT_EQ(t.count(QStringLiteral("Razem ")) - t.count(QStringLiteral("Razem zestawienie")), 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 4,000")) || t.contains(QStringLiteral("Razem 6,255")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem zestawienie 8,255 327,64 272,49 55,15")));
+
+    // The best-selling item by value, without groups.
+    const QString r = Squeeze(statement(QStringLiteral("Analiza sprzedaży fakturowanej"), QStringLiteral("TR_SprzInd"),
+                                        itemParams({{QStringLiteral("SprzInd_Ilosc"), QStringLiteral("1")},
+                                                    {QStringLiteral("SprzInd_Kryt"), QStringLiteral("2")},
+                                                    {QStringLiteral("SprzInd_Nazwa"), QStringLiteral("ow")}})));
+    EXPECT_TRUE(r.contains(QStringLiteral("- 1 najlepiej sprzedajacych się indeksów wg wartości"))) << r.toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("na nazwę: %ow%")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Razem zestawienie 4,000 245,99 199,99")));
+}
+
+TEST_F(RegisterTest, DeviationsAndTheCompositeAnalysis) {
+    const QString d =
+        Squeeze(statement(QStringLiteral("Rozliczenie odchyleń w sprzedaży"), QStringLiteral("TR_OdchSprz"),
+                          itemParams({{QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")}})));
+    ASSERT_FALSE(d.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("- wybrany indeks: A"))) << d.toStdString();
+    // No central price list: its deviation has no percentage rather than a division by zero.
+    EXPECT_TRUE(d.contains(QStringLiteral("1 A 4,000 199,99 199,99")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Razem zestawienie 4,000 199,99 199,99")));
+
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslSkladoweIndeksu (ID, WK, Indeks, RodzajWydruku, Wydajnosc) VALUES (1, 1, 'A', 0, 1);
+        INSERT INTO tslSkladoweIndeksuSzcz (ID, WK, Indeks, Ilosc, ProcentUdzialu) VALUES (1, 1, 'B', 2, 60);
+    )"));
+    const QString k = Squeeze(statement(QStringLiteral("Analiza sprzedaży złożonej"), QStringLiteral("TR_SprzIndKal"),
+                                        itemParams({{QStringLiteral("WK"), QStringLiteral("1")},
+                                                    {QStringLiteral("SprzInd_KrytKal"), QStringLiteral("1")}})));
+    ASSERT_FALSE(k.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(k.contains(QStringLiteral("Analiza sprzedaży złożonej"))) << k.toStdString();
+    // A's share of the statement's net 262.49, and its component B at 60 % of its price, twice its quantity.
+    EXPECT_TRUE(k.contains(QStringLiteral("A szt 4,000")));
+    EXPECT_TRUE(k.contains(QStringLiteral("245,99 199,99 50,00 76,19")));
+    EXPECT_TRUE(k.contains(QStringLiteral("-B szt 8,000")));
+    EXPECT_TRUE(k.contains(QStringLiteral("147,59 119,99")));
+    // Components are parts of their main items and stay out of the totals.
+    EXPECT_TRUE(k.contains(QStringLiteral("Razem zestawienie 6,255 0,000 315,34 262,49"))) << k.toStdString();
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
+#include "RU_SprzInd.h"
 #include "RU_Wykazy.h"
 
 namespace kalvero {
@@ -10,6 +11,7 @@ void InstallSalesStatements() {
     statements::RegisterRegisterStatements();
     statements::RegisterSalesAnalyses();
     statements::RegisterListStatements();
+    statements::RegisterItemAnalyses();
 }
 
 } // namespace kalvero
