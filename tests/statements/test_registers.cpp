@@ -1,4 +1,5 @@
 #include "../printing/DocPrintFixture.h"
+#include "U_RegPrefs.h"
 #include "U_SalesStatements.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ protected:
         db().execScript(QStringLiteral(R"(
             UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Łąka', Ulica = 'Polna 5', Kod_Pocztowy = '90-001',
                 Miasto = 'Łódź', NIP = '725-10-20-304' WHERE Nr_Mag IN (1, 2);
+            INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary')
+                ON CONFLICT (Asortyment) DO NOTHING;
         )"));
         fv1 = sale(QStringLiteral("FaVat"), 1, QStringLiteral("2024-03-05"));
         const QString wz1 = boundIssue(fv1);
@@ -560,6 +563,70 @@ TEST_F(RegisterTest, DeviationsAndTheCompositeAnalysis) {
     EXPECT_TRUE(k.contains(QStringLiteral("147,59 119,99")));
     // Components are parts of their main items and stay out of the totals.
     EXPECT_TRUE(k.contains(QStringLiteral("Razem zestawienie 6,255 0,000 315,34 262,49"))) << k.toStdString();
+}
+
+TEST_F(RegisterTest, AdvancesDuplicatesAndSalesByUser) {
+    // An advance invoice of 100 net at 23 %, settled by FV 1.
+    const QString zal = sale(QStringLiteral("FaVat"), 30, QStringLiteral("2024-03-01"));
+    saleLine(boundIssue(zal, QStringLiteral("2024-03-01")), QStringLiteral("USL"), QStringLiteral("1"),
+             QStringLiteral("100"), QStringLiteral("23"));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET KwotaZaliczki = 123 WHERE UID = ?"), {zal});
+    db().exec(QStringLiteral("INSERT INTO tblRozliczenieZaliczek (UID_DokSprz, UID_DokSprzItem) VALUES (?, ?)"),
+              {fv1, zal});
+    const QString r = Squeeze(statement(QStringLiteral("Rejestr sprzedaży szczegółowy- rozliczenie zaliczek"),
+                                        QStringLiteral("TR_RejSprz_RozlZal"),
+                                        march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat")}})));
+    ASSERT_FALSE(r.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("Rejestr sprzedaży - faktury VAT - rozliczenie zaliczek")))
+        << r.toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("(daty wystawienia)")));
+    // The invoice, its advance, and what is left to settle, at 23 %.
+    EXPECT_TRUE(r.contains(QStringLiteral("23 200,00 46,00 246,00 100,00 23,00 123,00 100,00 23,00 123,00")));
+    EXPECT_TRUE(r.contains(QStringLiteral("FV/30/2024")));
+    // The advance register holds the advance alone.
+    const QString z = Squeeze(statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                        march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat")},
+                                               {QStringLiteral("RejestryDruk"), QStringLiteral("3")}})));
+    EXPECT_TRUE(z.contains(QStringLiteral("Rejestr sprzedaży - faktury VAT - zaliczki")));
+    EXPECT_TRUE(z.contains(QStringLiteral("OGÓŁEM 100,00 23,00 123,00"))) << z.toStdString();
+
+    db().exec(QStringLiteral("INSERT INTO tslDuplikaty (FaUID, NrDuplikatu, Data) VALUES (?, 1, '2024-03-12')"), {fv1});
+    const QString d =
+        Squeeze(statement(QStringLiteral("Rejestr duplikatów szczegółowy"), QStringLiteral("TR_RejSprzDup"),
+                          march({{QStringLiteral("RejestryDruk"), QStringLiteral("-1")}})));
+    EXPECT_TRUE(d.contains(QStringLiteral("Rejestr wystawionych duplikatów"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("1 FV/1/2024 05-03-2024 05-03-2024 przelew")));
+    EXPECT_TRUE(d.contains(QStringLiteral("12-03-2024")));
+    EXPECT_TRUE(d.contains(QStringLiteral("OGÓŁEM 250,20 50,02 300,22")));
+
+    const QString u = Squeeze(statement(QStringLiteral("Sprzedaż użytkownikami"), QStringLiteral("TR_SprzLogin"),
+                                        {{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                                         {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                                         {QStringLiteral("LoginUz"), QString()}}));
+    EXPECT_TRUE(u.contains(QStringLiteral("Sprzedaż użytkownikami"))) << u.toStdString();
+    EXPECT_TRUE(u.contains(QStringLiteral("Wszystkie magazyny")));
+    EXPECT_TRUE(u.contains(QStringLiteral("Razem: kalvero_admin 372,49 78,15 450,64")) ||
+                u.contains(QStringLiteral("Razem 372,49 78,15 450,64")));
+    // The closing group of every user is "Razem" alone.
+    EXPECT_FALSE(u.contains(QStringLiteral("Razem: Ogółem")));
+}
+
+TEST_F(RegisterTest, QuantitiesAndHiddenCostColumns) {
+    const QString q = Squeeze(
+        statement(QStringLiteral("Sprzedaż asortymentowa (ilości)"), QStringLiteral("TR_SprzAsort1"), salesParams()));
+    EXPECT_TRUE(q.contains(QStringLiteral("Informacja o sprzedaży asortymentowej (z ilościami)"))) << q.toStdString();
+    // Items A and B in pieces, K in kilograms.
+    EXPECT_TRUE(q.contains(QStringLiteral("Towary (1) 315,34 262,49 52,85")));
+    EXPECT_TRUE(q.contains(QStringLiteral("6,26 6,26 1,26 5")));
+    WriteRegValue(QStringLiteral("Config"), QStringLiteral("UkryjCenyEwid"), QStringLiteral("1"));
+    const QString h =
+        Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"), salesParams()));
+    WriteRegValue(QStringLiteral("Config"), QStringLiteral("UkryjCenyEwid"), QStringLiteral("0"));
+    // The captions stay, the cost, difference and percentage print nothing.
+    EXPECT_TRUE(h.contains(QStringLiteral("cen ewid."))) << h.toStdString();
+    EXPECT_TRUE(h.contains(QStringLiteral("Towary (1) 315,34 262,49 52,85\n")) ||
+                h.contains(QStringLiteral("Razem zestawienie 315,34 262,49 52,85\n")));
+    EXPECT_FALSE(h.contains(QStringLiteral("256,23")));
 }
 
 } // namespace

@@ -552,8 +552,8 @@ private:
         fu.height(17).font(Bold, 8);
         fu.add(Expr([](const TReportContext& c) {
                    const QString l = c.text(QStringLiteral("Log1"));
-                   return l == QLatin1String("Ogółem") ? QStringLiteral("Razem")
-                                                       : QStringLiteral("Razem: ") + c.text(QStringLiteral("NazwaL"));
+                   return l == QStringLiteral("Ogółem") ? QStringLiteral("Razem")
+                                                        : QStringLiteral("Razem: ") + c.text(QStringLiteral("NazwaL"));
                }).at(0, 2, k.left(2) - 4, 12));
         amounts(fu, GroupSums(gu, {&d}, v));
     }

@@ -427,8 +427,8 @@ private:
         TColumns k;
         for (const TItemColumn& c : cols)
             k.col(c.title, c.width,
-                  c.total || c.title == QLatin1String("sprzedaży") || c.title == QLatin1String("%") ? Qt::AlignRight
-                                                                                                    : Qt::AlignLeft,
+                  c.total || c.title == QStringLiteral("sprzedaży") || c.title == QLatin1String("%") ? Qt::AlignRight
+                                                                                                     : Qt::AlignLeft,
                   4);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(30).font(Bold, 7);
