@@ -348,21 +348,21 @@ private:
         header(l, w);
         TColumns k;
         k.col(QStringLiteral("Lp"), 30, Qt::AlignRight, 6)
-            .col(dup ? QStringLiteral("Nr faktury") : QStringLiteral("Nr faktury"), 96, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Data wystaw."), 66, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Data sprzedaży"), 66, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Rodzaj i termin zapłaty"), adv ? 70 : 100, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Płatnik"), adv ? 134 : 284, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Nr faktury"), adv ? 88 : 96, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data wystaw."), adv ? 58 : 66, Qt::AlignLeft, 6)
+            .col(QStringLiteral("Data sprzedaży"), adv ? 58 : 66, Qt::AlignLeft, 6)
+            .col(QStringLiteral("Rodzaj i termin zapłaty"), adv ? 66 : 110, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Płatnik"), adv ? 110 : 274, Qt::AlignLeft, 4)
             .col(QStringLiteral("Stawka VAT"), 40, Qt::AlignRight, 4);
         const int firstAmount = k.count();
         const int blocks = adv ? 3 : 1;
         for (int b = 0; b < blocks; ++b)
-            k.col(QStringLiteral("NETTO"), adv ? 62 : 100, Qt::AlignRight, 3)
-                .col(QStringLiteral("VAT"), adv ? 56 : 90, Qt::AlignRight, 3)
-                .col(QStringLiteral("BRUTTO"), adv ? 62 : 100, Qt::AlignRight, 3);
+            k.col(QStringLiteral("NETTO"), adv ? 58 : 100, Qt::AlignRight, 3)
+                .col(QStringLiteral("VAT"), adv ? 52 : 90, Qt::AlignRight, 3)
+                .col(QStringLiteral("BRUTTO"), adv ? 58 : 100, Qt::AlignRight, 3);
 
         TReportBand& ch = l.ColumnHeader();
-        ch.height(adv ? 40 : 28).font(Bold, 7);
+        ch.height(adv ? 49 : 37).font(Bold, 7);
         const double top = adv ? 12 : 0;
         if (adv) {
             const QString titles[] = {QStringLiteral("F      a      k      t      u      r      a"),
@@ -373,11 +373,15 @@ private:
                 ch.add(Label(titles[b]).at(k.left(c0), 0, k.left(c0 + 2) + k.width(c0 + 2) - k.left(c0), 11).center());
             }
         }
-        ch.row(k, k.titles(), top, 12);
+        // Titles wider than their columns wrap there.
+        std::vector<TReportControl> titles = k.titles();
+        for (TReportControl& t : titles)
+            t.stretch();
+        ch.row(k, std::move(titles), top, adv ? 33 : 22);
         ch.add(Label(dup ? QStringLiteral("Nr kolejnego duplikatu") : QStringLiteral("Nr faktury koryg."))
-                   .at(k.left(1), top + 12, 130, 12));
-        ch.add(Label(QStringLiteral("NIP lub Regon")).at(k.left(5), top + 12, k.width(5), 12));
-        ch.add(HLine().at(0, top + 26, w, 0.5).pen(0.5));
+                   .at(k.left(1), top + 22, 130, 11));
+        ch.add(Label(QStringLiteral("NIP lub Regon")).at(k.left(5), top + 22, k.width(5), 11));
+        ch.add(HLine().at(0, top + 35, w, 0.5).pen(0.5));
         std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
                                 col(QStringLiteral("Brutto"))};
         if (adv) {
