@@ -50,6 +50,9 @@ std::unique_ptr<TReportForm> CreateReportForm(const QString& className, TMyRepor
 void TMyReport_QR::Load(const QString& formClass, const QString& title, int copies) {
     Unload();
     std::unique_ptr<TReportForm> f = CreateReportForm(formClass, m_owner);
+    FailureShown = f && f->Failed();
+    if (FailureShown)
+        f.reset();
     if (auto* g = dynamic_cast<TGraphicReportForm*>(f.get())) {
         f.release();
         Form.reset(g);
@@ -105,6 +108,9 @@ void TMyReport_QR::Print(int copies) {
 void TMyReport_PR::Load(const QString& formClass, const QString& title, int copies) {
     Unload();
     std::unique_ptr<TReportForm> f = CreateReportForm(formClass, m_owner);
+    FailureShown = f && f->Failed();
+    if (FailureShown)
+        f.reset();
     if (auto* t = dynamic_cast<TTextReportForm*>(f.get())) {
         f.release();
         Form.reset(t);
@@ -541,7 +547,9 @@ void TMyReport::PrintReport(const QString& reportName, int copies) {
         UnloadCurrent();
         templateFailed = false;
     }
-    if (!Current || !Current->IsLoaded()) {
+    if (Current && !Current->IsLoaded() && Current->FailureShown) {
+        // The form has shown its own error.
+    } else if (!Current || !Current->IsLoaded()) {
         message(2, QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_36")), QStringLiteral("8"));
     } else if (templateFailed) {
         UnloadCurrent();

@@ -23,6 +23,8 @@ class TMyReport;
 class TReportForm {
 public:
     virtual ~TReportForm() = default;
+    // A form whose data could not be read has shown why and is neither previewed nor printed.
+    virtual bool Failed() const { return false; }
 };
 
 // A graphic form: one report, or several printed together (a composite report).
@@ -50,6 +52,8 @@ class TMyReport_Interface {
 public:
     virtual ~TMyReport_Interface() = default;
     std::function<void(int kind)> OnCopyCaption;
+    // The last Load made a form that failed and has told the user why: nothing more is to be said.
+    bool FailureShown = false;
 
     virtual bool IsLoaded() const { return false; }
     virtual void Preview() {}

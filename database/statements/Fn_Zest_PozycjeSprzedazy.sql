@@ -1,0 +1,108 @@
+-- The sales lines a sales statement covers, with their values taken from the totals their documents state: each
+-- document's net and gross of a VAT rate (sp_DokSprzedazySuma) are shared out over that rate's lines in proportion
+-- to the lines' values, the largest line taking what rounding leaves, so that any sum of lines agrees to the grosz
+-- with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
+-- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
+-- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
+-- p_Co: 1 all invoices, 2 invoices without receipts, 3 retail receipts only, other all documents.
+CREATE OR REPLACE FUNCTION Fn_Zest_PozycjeSprzedazy(
+    p_TypD integer, p_DataOd timestamp, p_DataDo timestamp, p_Co integer, p_NrMag integer, p_WK integer,
+    p_OdbOd bigint[], p_OdbDo bigint[], p_PlatOd bigint[], p_PlatDo bigint[], p_KodOd bigint[], p_KodDo bigint[],
+    p_NIP text, p_Status text, p_Segment text, p_Dostawca integer, p_Akwizytorzy text[], p_Trasa integer,
+    p_Region text, p_Grupy bigint, p_Maska text, p_BezMag bigint[])
+RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataWystawienia timestamp,
+               DataSprzedazy timestamp, TerminZaplaty timestamp, SposobZaplaty varchar, IDOdbiorcy integer,
+               IDPlatnika integer, KodDok smallint, LiniaUID citext, WK smallint, Indeks citext, NazwaInd varchar,
+               JM varchar, Asortyment integer, VAT varchar, Ilosc numeric, Waga numeric, WartNetto numeric,
+               WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    WITH d AS (
+        SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
+               (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
+               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty,
+               Fn_TypDokSprzBrutto(x.Typ) AS brutto
+          FROM tblDokSprzedazy x
+          LEFT JOIN tblKlienci k ON k.IDOdbiorcy = x.IDOdbiorcy
+         WHERE CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
+                   >= p_DataOd::date
+           AND CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
+                   < p_DataDo::date + 1
+           AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
+           AND (p_BezMag IS NULL OR x.NrMag <> ALL (p_BezMag))
+           AND CASE p_Co WHEN 1 THEN x.Typ NOT IN ('Paragon', 'KorPar')
+                         WHEN 2 THEN x.Typ NOT IN ('Paragon', 'KorPar', 'FaVatPar', 'FaKorPar', 'FaDoPar')
+                         WHEN 3 THEN x.Typ IN ('Paragon', 'KorPar')
+                         ELSE true END
+           AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_OdbOd, p_OdbDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR x.IDOdbiorcy >= r.lo) AND (r.hi IS NULL OR x.IDOdbiorcy <= r.hi)))
+           AND (p_PlatOd IS NULL OR cardinality(p_PlatOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_PlatOd, p_PlatDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) >= r.lo)
+                      AND (r.hi IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) <= r.hi)))
+           AND (p_NIP IS NULL OR k.NIP = p_NIP)
+           AND (p_Status IS NULL OR k.StatusKlienta = p_Status)
+           AND (p_Segment IS NULL OR k.SymbolRynku = p_Segment)
+           AND (p_Trasa IS NULL OR k.Trasa = p_Trasa)
+           AND (p_Region IS NULL OR k.Region = p_Region)
+           AND (p_Akwizytorzy IS NULL OR cardinality(p_Akwizytorzy) = 0 OR EXISTS (
+                   SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
+    ),
+    l AS (
+        SELECT d.*, h.KodDok, s.UID AS LiniaUID, s.WK, s.Indeks, ko.Nazwa AS NazwaInd, ko.JM, ko.Asortyment,
+               ko.Grupy, s.VAT,
+               s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
+               s.WskaznikZmiany * s.IloscBrutto
+                   * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
+                          ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS Waga,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
+                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
+                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
+                   AS przed,
+               coalesce((SELECT round(-sum(a.Ilosc * a.CenaZakupu), 2) FROM tblDokTransSzczDostawy a
+                          WHERE a.UID_Linii = s.UID), 0) AS zakup
+          FROM d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+         WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
+    ),
+    t AS (
+        SELECT x.UID, v.VAT, v.WartoscNetto, v.WartoscBrutto
+          FROM (SELECT DISTINCT l.UID FROM l) x CROSS JOIN LATERAL sp_DokSprzedazySuma(x.UID::text) v
+    ),
+    a AS (
+        SELECT l.*, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
+               sum(l.w) OVER (PARTITION BY l.UID, l.VAT) AS sw,
+               row_number() OVER (PARTITION BY l.UID, l.VAT ORDER BY abs(l.w) DESC, l.LiniaUID) AS rn
+          FROM l JOIN t ON t.UID = l.UID AND t.VAT = l.VAT
+    ),
+    b AS (
+        SELECT a.*, CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tn * a.w / a.sw, 2) END AS n0,
+               CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tb * a.w / a.sw, 2) END AS b0
+          FROM a
+    ),
+    c AS (
+        SELECT b.*,
+               CASE WHEN b.rn = 1 THEN b.tn - (sum(b.n0) OVER (PARTITION BY b.UID, b.VAT) - b.n0) ELSE b.n0 END AS n,
+               CASE WHEN b.rn = 1 THEN b.tb - (sum(b.b0) OVER (PARTITION BY b.UID, b.VAT) - b.b0) ELSE b.b0 END AS g
+          FROM b
+    )
+    SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
+           c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,
+           c.Ilosc, c.Waga, c.n, c.g, c.zakup, c.przed - c.w, c.przed
+      FROM c
+     WHERE (p_WK IS NULL OR c.WK = p_WK)
+       AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(c.Grupy, 0) & p_Grupy) <> 0)
+       AND (p_Maska IS NULL OR c.Indeks LIKE p_Maska::citext)
+       AND (p_Dostawca IS NULL OR EXISTS (
+               SELECT 1 FROM tblDokTransSzczDostawy z
+                 JOIN tblDokTransSzcz rs ON rs.UID = z.UID_Dostawy
+                 JOIN tblDokTrans rh ON rh.UID = rs.UID_MainTab
+                WHERE z.UID_Linii = c.LiniaUID AND rh.IDOdbiorcy = p_Dostawca));
+$$;

@@ -1,0 +1,13 @@
+-- The summary sales register by warehouse: per warehouse, kind of document and VAT rate, by issue date.
+CREATE OR REPLACE FUNCTION rp_RejestrOg_mag(p_DataOd timestamp, p_DataDo timestamp)
+RETURNS TABLE (NrMag smallint, Nazwa varchar, NazwaT varchar, VAT varchar, Netto numeric, Brutto numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT d.NrMag, m.Nazwa, Fn_Zest_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
+      FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0) d
+      JOIN tslMagazyn m ON m.Nr_Mag = d.NrMag
+      CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s
+     GROUP BY 1, 2, 3, 4
+     ORDER BY 1, 3, (trim(s.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC, Fn_StawkaVAT(s.VAT) DESC, 4;
+$$;

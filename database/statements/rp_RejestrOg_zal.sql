@@ -1,0 +1,12 @@
+-- The summary sales register: per kind of document (its name) and VAT rate, the sums of the documents' totals.
+CREATE OR REPLACE FUNCTION rp_RejestrOg_zal(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer, p_TypD integer)
+RETURNS TABLE (NazwaT varchar, VAT varchar, Netto numeric, Brutto numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT Fn_Zest_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
+      FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, NULL, 0, p_TypD) d
+      CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s
+     GROUP BY 1, 2
+     ORDER BY 1, (trim(s.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC, Fn_StawkaVAT(s.VAT) DESC, 2;
+$$;

@@ -1,0 +1,41 @@
+-- The detailed sales register: one row per VAT rate of each document, with the totals the document states
+-- (sp_DokSprzedazySuma), the payer, and for a correction the document it corrects. For the advance-settlement
+-- register (p_Co1 4) also the settled advances' totals of that rate and their numbers (WykazFZ).
+CREATE OR REPLACE FUNCTION rp_RejestrSzcz_zal(p_DataOd timestamp, p_DataDo timestamp, p_NrMag integer, p_Co text,
+                                              p_Co1 integer, p_TypD integer)
+RETURNS TABLE (UID citext, NrFaktury varchar, DataWystawienia timestamp, DataSprzedazy timestamp,
+               SposobZaplaty varchar, TerminZaplaty timestamp, NazwaPl varchar, NIPPl varchar, REGONPl varchar,
+               NrFakturyK varchar, DataWystawieniaK timestamp, DataSprzedazyK timestamp, VAT varchar, Netto numeric,
+               Brutto numeric, WykazFZ varchar, ZalNetto numeric, ZalBrutto numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT d.UID,
+           (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar,
+           d.DataWystawienia, d.DataSprzedazy, d.SposobZaplaty, d.TerminZaplaty,
+           p.Nazwa_Firmy::varchar, coalesce(p.NIP, '')::varchar, coalesce(p.REGON, '')::varchar,
+           (coalesce(kd.Prefix, '') || kd.NrDokumentu::text || coalesce(kd.Suffix, ''))::varchar,
+           kd.DataWystawienia, kd.DataSprzedazy,
+           s.VAT, s.WartoscNetto, s.WartoscBrutto,
+           CASE WHEN p_Co1 = 4 THEN
+               (SELECT string_agg(coalesce(a.Prefix, '') || a.NrDokumentu::text || coalesce(a.Suffix, ''), ', '
+                                  ORDER BY a.DataWystawienia, a.NrDokumentu)
+                  FROM tblRozliczenieZaliczek z JOIN tblDokSprzedazy a ON a.UID = z.UID_DokSprzItem
+                 WHERE z.UID_DokSprz = d.UID) END::varchar,
+           coalesce(za.Netto, 0), coalesce(za.Brutto, 0)
+      FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, p_Co, p_Co1, p_TypD) d
+      CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s
+      LEFT JOIN tblKlienci o ON o.IDOdbiorcy = d.IDOdbiorcy
+      LEFT JOIN tblKlienci p ON p.IDOdbiorcy = CASE WHEN d.DlaPlatnika AND o.IDPlatnika IS NOT NULL
+                                                    THEN o.IDPlatnika ELSE d.IDOdbiorcy END
+      LEFT JOIN LATERAL (SELECT k.* FROM tblDokTrans h
+                           JOIN tblDokSprzedazy_Korekty kk ON kk.UID_DokTrans = h.UID
+                           JOIN tblDokSprzedazy k ON k.UID = kk.UID_DokSprzedazy_K
+                          WHERE h.UID_DokSprzedazy = d.UID
+                          ORDER BY k.DataWystawienia LIMIT 1) kd ON true
+      LEFT JOIN LATERAL (SELECT sum(a.WartoscNetto) AS Netto, sum(a.WartoscBrutto) AS Brutto
+                           FROM tblRozliczenieZaliczek z CROSS JOIN LATERAL sp_DokSprzedazySuma(z.UID_DokSprzItem::text) a
+                          WHERE p_Co1 = 4 AND z.UID_DokSprz = d.UID AND a.VAT = s.VAT) za ON true
+     ORDER BY d.DataWystawienia, d.NrMag, d.Typ, d.NrDokumentu, d.UID,
+              (trim(s.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC, Fn_StawkaVAT(s.VAT) DESC, s.VAT;
+$$;

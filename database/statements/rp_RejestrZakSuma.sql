@@ -1,0 +1,12 @@
+-- The purchase register's totals by tax group and VAT rate.
+CREATE OR REPLACE FUNCTION rp_RejestrZakSuma(p_NrMag integer, p_DataOd1 date, p_DataDo1 date, p_DataOd2 date,
+                                             p_DataDo2 date, p_Mies integer, p_IDPlatnika integer, p_Typ text)
+RETURNS TABLE (GrupaPod varchar, Nazwa varchar, Vat varchar, Netto numeric, Podatek numeric, Brutto numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT z.GrupaPod, Fn_Zest_NazwaGrupyPod(z.GrupaPod), z.VAT, sum(z.Netto), sum(z.Podatek), sum(z.Brutto)
+      FROM Fn_Zest_RejestrZakupu(p_NrMag, p_DataOd1, p_DataDo1, p_DataOd2, p_DataDo2, p_Mies, p_IDPlatnika, p_Typ) z
+     GROUP BY 1, 2, 3
+     ORDER BY 1, (trim(z.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC, Fn_StawkaVAT(z.VAT) DESC, 3;
+$$;

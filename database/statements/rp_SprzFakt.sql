@@ -1,0 +1,22 @@
+-- The sales document list: one row per document (per client or payer when grouped), its values at sale and stock
+-- prices and the discount given.
+CREATE OR REPLACE FUNCTION rp_SprzFakt(p_TypD integer, p_DataOd timestamp, p_DataDo timestamp, p_Uklad integer,
+    p_Co integer, p_NrMag integer, p_WK integer, p_OdbOd bigint[], p_OdbDo bigint[], p_PlatOd bigint[], p_PlatDo bigint[],
+    p_KodOd bigint[], p_KodDo bigint[], p_NIP text, p_Status text, p_Segment text, p_Dostawca integer,
+    p_Akwizytorzy text[], p_Trasa integer, p_Region text, p_Grupy bigint, p_Maska text, p_BezMag bigint[])
+RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, IDOdbiorcy integer, NrFaktury varchar,
+               DataSprzedazy timestamp, TerminZaplaty timestamp, Dni integer, WartBrutto numeric, WartNetto numeric,
+               WartZakupu numeric, WartUpustu numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, p.IDOdbiorcy, p.NrFaktury, p.DataSprzedazy, p.TerminZaplaty,
+           (p.TerminZaplaty::date - p.DataSprzedazy::date), sum(p.WartBrutto), sum(p.WartNetto), sum(p.WartZakupu),
+           sum(p.WartUpustu)
+      FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
+                                       p_Segment, p_Dostawca, p_Akwizytorzy, p_Trasa, p_Region, p_Grupy, p_Maska, p_BezMag) p
+      CROSS JOIN LATERAL Fn_Zest_GrupaKlienta(p_Uklad, p.IDOdbiorcy, p.IDPlatnika) g
+     GROUP BY g.Symbol, g.Nazwa, g.Adres, g.NIPa, p.UID, p.IDOdbiorcy, p.NrFaktury, p.DataWystawienia,
+              p.DataSprzedazy, p.TerminZaplaty
+     ORDER BY g.Nazwa, g.Symbol, p.DataWystawienia, p.NrFaktury, p.UID;
+$$;

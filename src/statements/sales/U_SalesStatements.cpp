@@ -1,0 +1,17 @@
+#include "U_SalesStatements.h"
+
+#include "RU_Rejestry.h"
+#include "RU_SprzAnalizy.h"
+#include "RU_SprzInd.h"
+#include "RU_Wykazy.h"
+
+namespace kalvero {
+
+void InstallSalesStatements() {
+    statements::RegisterRegisterStatements();
+    statements::RegisterSalesAnalyses();
+    statements::RegisterListStatements();
+    statements::RegisterItemAnalyses();
+}
+
+} // namespace kalvero
