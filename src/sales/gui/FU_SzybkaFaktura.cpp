@@ -208,9 +208,7 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
         m_pamietanyWK = ReadRegInteger(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("WK"), -1);
         m_listBank->clear();
         m_listBank->addItem(QString(), QVariant());
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne "
-                                                         "WHERE NrMag = ? ORDER BY ID"),
-                                          {G().CurrentMag})) {
+        for (const DbRow& r : QuickSaleDb::BankiWlasne(conn(), G().CurrentMag)) {
             m_listBank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
             if (m_domyslnyBank < 0 && r.boolean(QStringLiteral("Domyslny")))
                 m_domyslnyBank = int(r.integer(QStringLiteral("ID")));
@@ -873,8 +871,8 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
             QMenu menu(this);
             menu.setObjectName(QStringLiteral("pmCennik"));
             const QStringList ceny =
-                QuickSaleDb::ListaCennika(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                          m_poz->fieldByName(QStringLiteral("Indeks")).asString());
+                StockLinesDb::CennikIndeksu(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                            m_poz->fieldByName(QStringLiteral("Indeks")).asString());
             if (ceny.isEmpty())
                 menu.addAction(QStringLiteral("Brak pozycji cennika"))->setEnabled(false);
             for (const QString& c : ceny)
@@ -915,7 +913,8 @@ void TF_SzybkaFaktura::hookFields() {
                               hook("WK", [this](TField& f) {
                                   m_dane.WK = int(f.asInteger());
                                   m_pamietanyWK = m_dane.WK;
-                                  m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), m_dane.WK);
+                                  m_dane.Magazynowy =
+                                      StockLinesDb::KartotekaIlosciowa(conn(), m_dane.WK).value_or(true);
                                   if (!piszeKod(f.FieldName))
                                       pisz(d_findField(f, "Indeks"), QVariant());
                                   // Items kept without quantities have no deliveries: the line is its own.
@@ -1050,7 +1049,8 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
     if (wk > 0)
         pisz(&m_poz->fieldByName(QStringLiteral("WK")), wk);
     m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
-        .setValue(G().MetodaRozchodu == 3 && QuickSaleDb::KartotekaIlosciowa(conn(), wk) ? QVariant() : uid);
+        .setValue(G().MetodaRozchodu == 3 && StockLinesDb::KartotekaIlosciowa(conn(), wk).value_or(true) ? QVariant()
+                                                                                                         : uid);
     m_poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
     m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(korekta() ? -1 : 1);
     if (m_dok->active() && !m_dok->isEmpty())
@@ -1058,7 +1058,7 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
             .setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value());
     m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).setValue(0);
     m_dane.WK = wk;
-    m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), wk);
+    m_dane.Magazynowy = StockLinesDb::KartotekaIlosciowa(conn(), wk).value_or(true);
     pokazIndeks();
 }
 
@@ -1092,7 +1092,7 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
             m_edMarzaR->setText(m_poz->fieldByName(QStringLiteral("Marza")).asString());
             m_dane.WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
             m_dane.Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
-            if (const auto d = QuickSaleDb::PobierzDanePozycji(
+            if (const auto d = StockLinesDb::PobierzDanePozycji(
                     conn(), m_dane.WK, m_dane.Indeks, m_dokTransUID,
                     m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString())) {
                 m_dane.Jm = d->jm;
@@ -1145,7 +1145,7 @@ void TF_SzybkaFaktura::SzukajIndeksu() {
     if (t.isEmpty() || !edytowana(m_poz))
         return;
     const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-    const auto rows = QuickSaleDb::ListaIndeksow(conn(), G().CurrentMag, wk, t, m_trybSzukania);
+    const auto rows = StockLinesDb::ListaIndeksow(conn(), G().CurrentMag, wk, t, m_trybSzukania);
     if (rows.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
         m_edIndeksList->hide();
@@ -1183,9 +1183,9 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
     if (m_poz->state() == DataSetState::Edit && G().MetodaRozchodu == 3)
         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
     const auto d =
-        QuickSaleDb::PobierzDanePozycji(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                        m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
-                                        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+        StockLinesDb::PobierzDanePozycji(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                         m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
+                                         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (d) {
         zastosujDanePozycji(*d);
         ladujDostawy();
@@ -1205,7 +1205,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
     etykietaPozycji();
 }
 
-void TF_SzybkaFaktura::zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d) {
+void TF_SzybkaFaktura::zastosujDanePozycji(const TDanePozycji& d) {
     m_dane.Nazwa = d.nazwa;
     m_dane.Jm = d.jm;
     m_dane.Precyzja = d.precyzja;
@@ -1290,9 +1290,9 @@ void TF_SzybkaFaktura::pobierzMarze() {
     if (!edytowana(m_poz) || m_poz->fieldByName(QStringLiteral("Cena")).isNull())
         return;
     const QString m =
-        QuickSaleDb::Marza(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                           m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Cena, m_dokTransUID,
-                           m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+        StockLinesDb::Marza(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                            m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Cena, m_dokTransUID,
+                            m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (m.isEmpty())
         return;
     const QString t = Currency::parse(m).toFixed(2);
@@ -1323,9 +1323,9 @@ void TF_SzybkaFaktura::MarzaWpisana() {
     if (!m_dane.Magazynowy || !edytowana(m_poz))
         return;
     const auto cena =
-        QuickSaleDb::CenaWgMarzy(conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                 m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m->toString(),
-                                 m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+        StockLinesDb::CenaWgMarzy(conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                  m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m->toString(),
+                                  m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     m_poz->fieldByName(QStringLiteral("Cena")).setValue(cena ? QVariant(cena->toString()) : QVariant());
 }
 

@@ -3,6 +3,7 @@
 #include "U_Currency.h"
 #include "U_DataWindow.h"
 #include "U_QuickSaleDb.h"
+#include "U_StockLinesDb.h"
 
 #include <QHash>
 #include <QPointer>
@@ -164,7 +165,7 @@ private:
     void pozycjaZmianaStanu(bool inEdit);
     void pozycjaPoKliknieciu(int button);
     void wczytajDanePozycji();
-    void zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d);
+    void zastosujDanePozycji(const TDanePozycji& d);
     void iloscZmieniona(TField& f);
     void cenaZmieniona(TField& f);
     void cenaBruttoZmieniona(TField& f);
@@ -299,11 +300,11 @@ private:
     QComboBox* m_listDokSprzTyp = nullptr;
     QPushButton* m_btnDokSprzSearch = nullptr;
     QComboBox* m_edIndeksKlienta = nullptr;
-    QList<QuickSaleDb::TIndeksKlienta> m_indeksyKlienta;
+    QList<TIndeksKlientaLinii> m_indeksyKlienta;
     bool m_indeksyKlientaOtwarte = false;
     TZorv_DBEdit* m_edIloscKlienta = nullptr;
     QComboBox* m_listOpakowanie = nullptr;
-    QList<QuickSaleDb::TOpakowanie> m_opakowania;
+    QList<TOpakowanie> m_opakowania;
     TZorv_DBEdit* m_edOpakowaniaIlosc = nullptr;
     QComboBox* m_edNrZlecenia = nullptr;
     QComboBox* m_edFaktureOdebral = nullptr;

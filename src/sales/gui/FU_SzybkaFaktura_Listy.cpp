@@ -13,6 +13,7 @@
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
 #include "U_Sounds.h"
+#include "U_StockDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -169,7 +170,7 @@ void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
     row->addWidget(m_walutaPan);
 
     m_edWaluta->clear();
-    for (const DbRow& r : QuickSaleDb::Waluty(conn()))
+    for (const DbRow& r : StockDb::Waluty(conn()))
         m_edWaluta->addItem(
             QStringLiteral("%1 - %2").arg(r.str(QStringLiteral("IDWaluty")), r.str(QStringLiteral("Nazwa"))),
             r.str(QStringLiteral("IDWaluty")));
@@ -423,9 +424,9 @@ void TF_SzybkaFaktura::ladujIndeksyKlienta(bool wyczysc) {
         m_poz->fieldByName(QStringLiteral("IloscKlienta"))
             .setValue(m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
     }
-    m_indeksyKlienta =
-        QuickSaleDb::IndeksyKlienta(conn(), m_dokTransUID, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                    m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Ilosc, m_dane.Cena);
+    m_indeksyKlienta = StockLinesDb::IndeksyKlienta(
+        conn(), m_dokTransUID, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+        m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Ilosc, m_dane.Cena);
     m_indeksyKlientaOtwarte = !m_indeksyKlienta.isEmpty();
     const QSignalBlocker b(m_edIndeksKlienta);
     const QString keep = m_edIndeksKlienta->currentText();
@@ -442,7 +443,7 @@ void TF_SzybkaFaktura::indeksKlientaWybrany(int i) {
     const QString ilosc = m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString();
     m_poz->fieldByName(QStringLiteral("IloscKlienta"))
         .setValue(m_indeksyKlientaOtwarte && i >= 0 && i < m_indeksyKlienta.size()
-                      ? QuickSaleDb::IloscKlienta(ilosc, m_indeksyKlienta.at(i))
+                      ? IloscKlienta(ilosc, m_indeksyKlienta.at(i))
                       : ilosc);
 }
 
@@ -460,8 +461,7 @@ void TF_SzybkaFaktura::iloscKlientaPrzelicz() {
         if (m_indeksyKlienta.at(i).indeks.compare(kod.asString(), Qt::CaseInsensitive) == 0)
             at = i;
     m_poz->fieldByName(QStringLiteral("IloscKlienta"))
-        .setValue(QuickSaleDb::IloscKlienta(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString(),
-                                            m_indeksyKlienta.at(at)));
+        .setValue(IloscKlienta(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString(), m_indeksyKlienta.at(at)));
 }
 
 void TF_SzybkaFaktura::ladujOpakowania() {
@@ -469,8 +469,8 @@ void TF_SzybkaFaktura::ladujOpakowania() {
     const QString indeks = row ? m_poz->fieldByName(QStringLiteral("Indeks")).asString() : QString();
     m_opakowania =
         indeks.isEmpty()
-            ? QList<QuickSaleDb::TOpakowanie>()
-            : QuickSaleDb::OpakowaniaIndeksu(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
+            ? QList<TOpakowanie>()
+            : StockLinesDb::ListaOpakowan(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
     const QSignalBlocker b(m_listOpakowanie);
     m_listOpakowanie->clear();
     for (const auto& o : m_opakowania)

@@ -12,6 +12,7 @@
 #include "U_NavDispatch.h"
 #include "U_RegulaDostaw.h"
 #include "U_Sounds.h"
+#include "U_StockLinesDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
@@ -702,7 +703,7 @@ void TF_DokList::closeEvent(QCloseEvent* e) {
 
 void TF_DokList::zaladujListy() {
     QList<QPair<QVariant, QString>> mags, wal, vat, wk;
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+    for (const DbRow& r : StockDb::Magazyny(Conn()))
         mags << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                           r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
@@ -712,14 +713,14 @@ void TF_DokList::zaladujListy() {
                               r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
     wal << qMakePair(QVariant(Wal()), Wal());
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT IDWaluty FROM tslWaluta ORDER BY IDWaluty")))
+    for (const DbRow& r : StockDb::Waluty(Conn()))
         if (r.str(QStringLiteral("IDWaluty")).compare(Wal(), Qt::CaseInsensitive) != 0)
             wal << qMakePair(r.value(QStringLiteral("IDWaluty")), r.str(QStringLiteral("IDWaluty")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, VAT")))
+    for (const DbRow& r : StockDb::StawkiVat(Conn()))
         vat << qMakePair(r.value(QStringLiteral("VAT")), r.str(QStringLiteral("VAT")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+    for (const DbRow& r : StockDb::Kartoteki(Conn()))
         wk << qMakePair(r.value(QStringLiteral("WK")),
                         r.str(QStringLiteral("WK")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
@@ -1359,9 +1360,8 @@ bool TF_DokList::kartaMaStany() const {
         return true;
     if (m_indeks)
         return m_indeks->kartaMaStany;
-    const QVariant typ = Conn().scalar(QStringLiteral("SELECT TypKartoteki FROM tslKartMag WHERE WK = ?"),
-                                       {m_poz->fieldByName(QStringLiteral("WK")).value()});
-    return typ.isNull() ? false : typ.toInt() != 2;
+    const TField& wk = m_poz->fieldByName(QStringLiteral("WK"));
+    return !wk.isNull() && StockLinesDb::KartotekaIlosciowa(Conn(), int(wk.asInteger())).value_or(false);
 }
 
 bool TF_DokList::regula(const QString& opcja) const {

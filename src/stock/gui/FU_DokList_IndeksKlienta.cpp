@@ -123,8 +123,8 @@ void TF_DokList::PobierzIndeksKlienta() {
     // taking the code again would convert it a second time.
     if (!staryKod.isEmpty() && k.cena) {
         for (const TIndeksKlientaLinii& r : std::as_const(k.odpowiedz))
-            if (r.indeks.compare(staryKod, Qt::CaseInsensitive) == 0 && r.przelicznik && r.mianownik) {
-                k.cena = *k.cena * *r.mianownik / *r.przelicznik;
+            if (r.indeks.compare(staryKod, Qt::CaseInsensitive) == 0 && r.PrzelicznikJM() && r.MianownikJM()) {
+                k.cena = *k.cena * *r.MianownikJM() / *r.PrzelicznikJM();
                 k.odpowiedz = StockLinesDb::IndeksyKlienta(Conn(), m_dokUid, wk, indeks, il.asString(), k.cena);
                 break;
             }

@@ -162,7 +162,7 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     // packaging and orders
     QComboBox* listOpakowania = nullptr;
     QLineEdit* edOpakowaniaIlosc = nullptr;
-    DbRows opakowania;
+    QList<TOpakowanie> opakowania;
     QString opakIloscWczytana;
     QLineEdit* edPozZam = nullptr;
     QLineEdit* edNrZlecenia = nullptr;
@@ -796,9 +796,9 @@ void TF_DokList::indeksDodatki() {
     // The client's discount on the item, when the code shows discounts.
     if (Nazwane(m_defFoot, QStringLiteral("UpustProcent")) && m_dok->active() && !m_dok->isEmpty() &&
         !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull()) {
-        const QVariant u = Conn().scalar(QStringLiteral("SELECT trim_scale(Fn_PobierzUpustKlienta(?, ?, ?))::text"),
-                                         {m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), wk, indeks});
-        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(u);
+        const QString u = StockLinesDb::UpustKlienta(
+            Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), wk, indeks);
+        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(u.isEmpty() ? QVariant() : QVariant(u));
     }
     listaOpakowan();
     pokazPanelMarzy();
@@ -1243,11 +1243,8 @@ void TF_DokList::listaOpakowan() {
         p.opakowania = StockLinesDb::ListaOpakowan(Conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
                                                    ind.asString());
     p.listOpakowania->clear();
-    for (const DbRow& r : p.opakowania)
-        p.listOpakowania->addItem(
-            QStringLiteral("%1 (%2)").arg(r.str(QStringLiteral("Nazwa")),
-                                          Liczba(Currency::parse(r.str(QStringLiteral("Ilosc"))))),
-            r.value(QStringLiteral("ID")));
+    for (const TOpakowanie& o : p.opakowania)
+        p.listOpakowania->addItem(QStringLiteral("%1 (%2)").arg(o.nazwa, Liczba(Currency::parse(o.ilosc))), o.id);
     const QVariant id = m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant();
     p.listOpakowania->setCurrentIndex(id.isNull() ? -1 : p.listOpakowania->findData(id));
     if (pozycjaEdytowana()) {
@@ -1264,9 +1261,9 @@ void TF_DokList::IloscZOpakowan() {
     if (id.isNull() || id.asInteger() == 0)
         return;
     Currency wOpak;
-    for (const DbRow& r : p.opakowania)
-        if (r.value(QStringLiteral("ID")).toLongLong() == id.asInteger())
-            wOpak = Currency::parse(r.str(QStringLiteral("Ilosc")));
+    for (const TOpakowanie& o : p.opakowania)
+        if (o.id == id.asInteger())
+            wOpak = Currency::parse(o.ilosc);
     const QString ile = m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asString();
     if (wOpak <= Currency())
         return;
