@@ -7,12 +7,16 @@ TLiniaDokumentu::TLiniaDokumentu(Polaczenie polaczenie) : m_polaczenie(std::move
 void TLiniaDokumentu::Wyczysc() {
     m_dane.Reset();
     m_indeks.reset();
-    m_kartoteki.clear();
     m_dostawy.clear();
-    m_kluczDostaw.clear();
-    m_odczytaneDostawy.clear();
     m_indeksyKlienta.clear();
     m_opakowania.clear();
+    ZapomnijOdczyty();
+}
+
+void TLiniaDokumentu::ZapomnijOdczyty() {
+    m_kartoteki.clear();
+    m_kluczDostaw.clear();
+    m_odczytaneDostawy.clear();
 }
 
 const std::optional<TIndeksPozycji>& TLiniaDokumentu::SprawdzIndeks(int nrMag, int wk, const QString& tekst) {

@@ -51,6 +51,9 @@ public:
     const TDaneLinii& Dane() const { return m_dane; }
     // A new line or another one shown: nothing read for the previous line is kept.
     void Wyczysc();
+    // The editing of a line began or ended: what was read for it (the deliveries, the card's kind) is read again
+    // when next asked for; the item stays.
+    void ZapomnijOdczyty();
 
     // --- the item ---
     // The item typed on a card of the warehouse; nullopt (and no item) when there is none.

@@ -162,7 +162,6 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     // packaging and orders
     QComboBox* listOpakowania = nullptr;
     QLineEdit* edOpakowaniaIlosc = nullptr;
-    QList<TOpakowanie> opakowania;
     QString opakIloscWczytana;
     QLineEdit* edPozZam = nullptr;
     QLineEdit* edNrZlecenia = nullptr;
@@ -979,8 +978,8 @@ void TF_DokList::TPozycjeDodatki::wybranoPartie(const DbRow& r, const QString& p
     // A new line issued from chosen deliveries starts at the delivery of that batch.
     if (w->m_metoda != 3 || w->m_poz->state() != DataSetState::Insert)
         return;
-    for (int i = 0; i < w->m_dostawy.size(); ++i)
-        if (w->m_dostawy[i].nrPartii.startsWith(partia.trimmed())) {
+    for (int i = 0; i < w->m_linia.Dostawy().size(); ++i)
+        if (w->m_linia.Dostawy().at(i).nrPartii.startsWith(partia.trimmed())) {
             w->WybierzDostawe(i);
             return;
         }
@@ -1236,20 +1235,19 @@ void TF_DokList::PokazCenePoUpuscie() {
 
 void TF_DokList::listaOpakowan() {
     TPozycjeDodatki& p = *m_px;
-    p.opakowania.clear();
+    m_linia.WyczyscOpakowania();
     const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
     const bool widoczny = WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("ID_OpakDef"));
     if (widoczny && m_poz->active() && (!m_poz->isEmpty() || m_poz->isEditing()) && !ind.isNull())
-        p.opakowania = StockLinesDb::ListaOpakowan(Conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                                   ind.asString());
+        m_linia.ZaladujOpakowania(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
     p.listOpakowania->clear();
-    for (const TOpakowanie& o : p.opakowania)
+    for (const TOpakowanie& o : m_linia.Opakowania())
         p.listOpakowania->addItem(QStringLiteral("%1 (%2)").arg(o.nazwa, Liczba(Currency::parse(o.ilosc))), o.id);
     const QVariant id = m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant();
     p.listOpakowania->setCurrentIndex(id.isNull() ? -1 : p.listOpakowania->findData(id));
     if (pozycjaEdytowana()) {
-        p.listOpakowania->setEnabled(!p.opakowania.isEmpty());
-        p.edOpakowaniaIlosc->setEnabled(!p.opakowania.isEmpty());
+        p.listOpakowania->setEnabled(!m_linia.Opakowania().isEmpty());
+        p.edOpakowaniaIlosc->setEnabled(!m_linia.Opakowania().isEmpty());
     }
 }
 
@@ -1260,17 +1258,14 @@ void TF_DokList::IloscZOpakowan() {
     const TField& id = m_poz->fieldByName(QStringLiteral("ID_OpakDef"));
     if (id.isNull() || id.asInteger() == 0)
         return;
-    Currency wOpak;
-    for (const TOpakowanie& o : p.opakowania)
-        if (o.id == id.asInteger())
-            wOpak = Currency::parse(o.ilosc);
     const QString ile = m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asString();
-    if (wOpak <= Currency())
+    const auto ilosc = m_linia.IloscZOpakowan(int(id.asInteger()), LiczbaWpisana(ile));
+    if (!ilosc)
         return;
     const bool zmiana = m_poz->state() == DataSetState::Insert || PorownajIlosci(ile, p.opakIloscWczytana) != 0;
     if (!zmiana)
         return;
-    m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue((wOpak * LiczbaWpisana(ile)).toString());
+    m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue(ilosc->toString());
     const QScopedValueRollback<bool> zProgramu(m_iloscZProgramu, true);
     IloscWpisana();
 }
@@ -1430,9 +1425,10 @@ void TF_DokList::ustawWyborCeny() {
 // Entering the price of a new line issued by actual prices: one delivery is taken at once; of several, the list
 // opens, at the batch the batch search found.
 void TF_DokList::cenaWejscie() {
-    if (m_metoda != 3 || !m_poz->active() || m_poz->state() != DataSetState::Insert || m_dostawy.isEmpty())
+    const QList<TDostawa>& dostawy = m_linia.Dostawy();
+    if (m_metoda != 3 || !m_poz->active() || m_poz->state() != DataSetState::Insert || dostawy.isEmpty())
         return;
-    if (m_dostawy.size() == 1) {
+    if (dostawy.size() == 1) {
         if (m_cbDostawy->currentIndex() != 0)
             WybierzDostawe(0);
         return;
@@ -1445,8 +1441,8 @@ void TF_DokList::cenaWejscie() {
     if (seria >= 0)
         m_cbDostawy->setCurrentIndex(seria);
     else if (!partia.isEmpty())
-        for (int i = 0; i < m_dostawy.size(); ++i)
-            if (m_dostawy[i].nrPartii.startsWith(partia)) {
+        for (int i = 0; i < dostawy.size(); ++i)
+            if (dostawy.at(i).nrPartii.startsWith(partia)) {
                 m_cbDostawy->setCurrentIndex(i);
                 break;
             }
