@@ -1,20 +1,8 @@
 #include "U_QuickSaleDb.h"
 
-#include "U_StockDb.h"
+#include "U_StockLinesDb.h"
 
 namespace kalvero::QuickSaleDb {
-
-namespace {
-
-QString decimalText(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    if (const auto c = Currency::fromVariant(v))
-        return c->toString();
-    return v.toString();
-}
-
-} // namespace
 
 DbRows KodyDok(DbConnection& c, int nrMag, bool wycofane) {
     return c.exec(QStringLiteral("SELECT KodDok, Symbol, Nazwa, NazwaRaportu, WymaganyWK, TypDokSprz FROM tslKodyDok "
@@ -143,8 +131,8 @@ QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane, const QStrin
         t.asortyment = r.str(QStringLiteral("asortyment"));
         t.kodKreskowy = r.str(QStringLiteral("kodkreskowy"));
         t.vat = r.str(QStringLiteral("vat"));
-        t.ilosc = decimalText(r.value(QStringLiteral("ilosc")));
-        t.stan = decimalText(r.value(QStringLiteral("stan")));
+        t.ilosc = LiczbaJakoTekst(r.value(QStringLiteral("ilosc")));
+        t.stan = LiczbaJakoTekst(r.value(QStringLiteral("stan")));
         t.cena = r.money(QStringLiteral("cena"));
         t.usluga = r.boolean(QStringLiteral("usluga"));
         out.append(t);

@@ -4,14 +4,6 @@ namespace kalvero {
 
 namespace {
 
-QString decimalText(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    if (const auto c = Currency::fromVariant(v))
-        return c->toString();
-    return v.toString();
-}
-
 std::optional<Currency> niezerowa(const QString& text) {
     const auto c = Currency::tryParse(text);
     if (!c || c->isZero())
@@ -20,6 +12,14 @@ std::optional<Currency> niezerowa(const QString& text) {
 }
 
 } // namespace
+
+QString LiczbaJakoTekst(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (const auto c = Currency::fromVariant(v))
+        return c->toString();
+    return v.toString();
+}
 
 std::optional<Currency> TIndeksKlientaLinii::PrzelicznikJM() const {
     return niezerowa(przelicznik);
@@ -230,8 +230,8 @@ QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid
         k.iloscKlienta = r.str(QStringLiteral("IloscKlienta"));
         k.cenaKlienta = r.money(QStringLiteral("CenaKlienta"));
         k.jm = r.str(QStringLiteral("ObcyIndeksJM"));
-        k.przelicznik = decimalText(r.value(QStringLiteral("Przelicznik")));
-        k.mianownik = decimalText(r.value(QStringLiteral("Mianownik")));
+        k.przelicznik = LiczbaJakoTekst(r.value(QStringLiteral("Przelicznik")));
+        k.mianownik = LiczbaJakoTekst(r.value(QStringLiteral("Mianownik")));
         k.nazwa = r.str(QStringLiteral("Nazwa"));
         out.append(k);
     }
@@ -261,7 +261,7 @@ QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks)
                                                 "FROM sp_ListaOpakowanIndeksu(?::integer, ?::text)"),
                                  {wk, indeks.trimmed()}))
         out.append({int(r.integer(QStringLiteral("ID"))), r.str(QStringLiteral("Nazwa")),
-                    decimalText(r.value(QStringLiteral("Ilosc")))});
+                    LiczbaJakoTekst(r.value(QStringLiteral("Ilosc")))});
     return out;
 }
 
@@ -276,8 +276,8 @@ QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const
         z.indeks = r.str(QStringLiteral("Indeks"));
         z.nazwa = r.str(QStringLiteral("Nazwa"));
         z.opis = r.str(QStringLiteral("Opis"));
-        z.stan = decimalText(r.value(QStringLiteral("Stan")));
-        z.stanAll = decimalText(r.value(QStringLiteral("StanAll")));
+        z.stan = LiczbaJakoTekst(r.value(QStringLiteral("Stan")));
+        z.stanAll = LiczbaJakoTekst(r.value(QStringLiteral("StanAll")));
         z.jm = r.str(QStringLiteral("JM"));
         out.append(z);
     }
@@ -294,20 +294,20 @@ std::optional<TDanePozycji> PobierzDanePozycji(DbConnection& c, int wk, const QS
     const DbRow& r = rows.first();
     TDanePozycji d;
     d.cenaNetto = r.money(QStringLiteral("CenaNetto")).value_or(Currency());
-    d.upust = decimalText(r.value(QStringLiteral("Upust")));
+    d.upust = LiczbaJakoTekst(r.value(QStringLiteral("Upust")));
     d.vat = r.str(QStringLiteral("VAT"));
     d.nazwa = r.str(QStringLiteral("Nazwa"));
     d.jm = r.str(QStringLiteral("Jm"));
     d.precyzja = int(r.integer(QStringLiteral("Precyzja")));
-    d.stan = decimalText(r.value(QStringLiteral("Stan")));
+    d.stan = LiczbaJakoTekst(r.value(QStringLiteral("Stan")));
     return d;
 }
 
 QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, const QString& dokUid,
               const QString& dostawa) {
-    return decimalText(c.scalar(QStringLiteral("SELECT Fn_SzFa_Marza(?::integer, ?::text, ?::numeric, ?::text, "
-                                               "?::text)"),
-                                {wk, indeks, cena.toString(), dokUid, dostawa}));
+    return LiczbaJakoTekst(c.scalar(QStringLiteral("SELECT Fn_SzFa_Marza(?::integer, ?::text, ?::numeric, ?::text, "
+                                                   "?::text)"),
+                                    {wk, indeks, cena.toString(), dokUid, dostawa}));
 }
 
 std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,

@@ -162,6 +162,8 @@ QString OstatniaPozZam(DbConnection& c, const QString& dokUid);
 // The order-line number after `ostatnia`: "0001" for none or an empty one, the next number as four digits, and a
 // value that is no number as it stands.
 QString NastepnaPozZam(const QString& ostatnia);
+// A number read from the database as exact decimal text without trailing zeros; empty for a null.
+QString LiczbaJakoTekst(const QVariant& v);
 // The client's quantity of a line: our quantity × divisor ÷ multiplier of the client's code, our quantity itself
 // when the code has no units to convert by.
 QString IloscKlienta(const QString& ilosc, const TIndeksKlientaLinii& k);
