@@ -97,7 +97,7 @@ double windowRun(DbConnection& db) {
     const QString fa = uid();
     TDataSet poz(&db);
     poz.setLockType(LockType::Pessimistic);
-    poz.setSQL(QuickSaleDb::Pozycje(dok).sql, QuickSaleDb::Pozycje(dok).params);
+    poz.setSQL(StockLinesDb::PozycjeZMarza(dok).sql, StockLinesDb::PozycjeZMarza(dok).params);
     poz.open();
     TDataSet head(&db);
     head.setSQL(QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE false"));

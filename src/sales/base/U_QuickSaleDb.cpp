@@ -29,32 +29,18 @@ DbRows SzukajKlienta(DbConnection& c, const QString& tekst) {
                   {wzor, wzor, wzor, wzor});
 }
 
-TZapytanieSzFa ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres,
-                               int ile) {
+TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile) {
     return {QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(?::integer, ?::integer, ?::text, ?::integer, "
                            "?::text, ?::integer)"),
             {nrMag, kodDok, typ, idOdbiorcy, okres, ile}};
 }
 
-TZapytanieSzFa DokTrans(const QString& uid) {
+TZapytanie DokTrans(const QString& uid) {
     return {QStringLiteral("SELECT DT.* FROM tblDokTrans DT WHERE UID = ?::citext"), {uid}};
 }
 
-TZapytanieSzFa DokSprzedazy(const QString& uid) {
+TZapytanie DokSprzedazy(const QString& uid) {
     return {QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE UID = ?::citext"), {uid}};
-}
-
-TZapytanieSzFa Pozycje(const QString& dokUid) {
-    return {
-        QStringLiteral(
-            "SELECT DTSZ.*, CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW,\r\n"
-            "\tFn_NazwaIndeksu(DTSZ.WK, DTSZ.Indeks) AS Nazwa,\r\n"
-            "\t(SELECT k.JM FROM tblKartOp k WHERE k.WK = DTSZ.WK AND k.Indeks = DTSZ.Indeks) AS JM,\r\n"
-            "\tFn_SzFa_Marza(DTSZ.WK, DTSZ.Indeks, DTSZ.Cena, DTSZ.UID_MainTab, DTSZ.WybranaDostawaUID) AS Marza\r\n"
-            "FROM tblDokTransSzcz DTSZ\r\n"
-            "WHERE\tUID_MainTab = ?::citext\r\n"
-            "ORDER BY Aktualizacja DESC"),
-        {dokUid}};
 }
 
 void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,

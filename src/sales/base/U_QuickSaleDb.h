@@ -2,6 +2,7 @@
 
 #include "U_Currency.h"
 #include "U_DbConnection.h"
+#include "U_StockDb.h"
 
 #include <QDate>
 #include <QList>
@@ -15,11 +16,6 @@ namespace kalvero {
 // item text, a client name, a description, the login) travels as a bound parameter.
 namespace QuickSaleDb {
 
-struct TZapytanieSzFa {
-    QString sql;
-    QVariantList params;
-};
-
 // The quick sale's document codes of a warehouse: issue codes marked for the quick sale, withdrawn ones or the
 // others (KodDok, Symbol, Nazwa, NazwaRaportu, WymaganyWK, TypDokSprz).
 DbRows KodyDok(DbConnection& c, int nrMag, bool wycofane);
@@ -28,13 +24,10 @@ DbRows TypyDokSprz(DbConnection& c);
 // Active clients whose name, town, street or NIP holds the text (IDOdbiorcy, Nazwa_Firmy, NIP, Ulica, Miasto).
 DbRows SzukajKlienta(DbConnection& c, const QString& tekst);
 // The document list of a client, code and kind in an accounting period, `ile` rows (-1 all), for the list grid.
-TZapytanieSzFa ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres,
-                               int ile);
+TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile);
 // A stock-document header and a sales-document header read by UID, for the window's header datasets.
-TZapytanieSzFa DokTrans(const QString& uid);
-TZapytanieSzFa DokSprzedazy(const QString& uid);
-// The lines of a stock document with their item name, unit and margin, newest change first.
-TZapytanieSzFa Pozycje(const QString& dokUid);
+TZapytanie DokTrans(const QString& uid);
+TZapytanie DokSprzedazy(const QString& uid);
 
 // Lists the stock document for the sales document being added, so that the database binds it when the header is
 // saved. The list is not read back.

@@ -945,7 +945,7 @@ void TF_SzybkaFaktura::pisz(TField* f, const QVariant& v) {
 void TF_SzybkaFaktura::PrzeladujPozycje(const QString& dokUid) {
     if (m_tworzenie || edytowana(m_poz))
         return;
-    const auto q = QuickSaleDb::Pozycje(dokUid.isEmpty() ? m_dokTransUID : dokUid);
+    const auto q = StockLinesDb::PozycjeZMarza(dokUid.isEmpty() ? m_dokTransUID : dokUid);
     const QString keep =
         m_poz->active() && !m_poz->isEmpty() ? m_poz->fieldByName(QStringLiteral("UID")).asString() : QString();
     m_poz->disableControls();

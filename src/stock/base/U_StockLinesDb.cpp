@@ -265,6 +265,19 @@ QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks)
     return out;
 }
 
+TZapytanie PozycjeZMarza(const QString& dokUid) {
+    return {
+        QStringLiteral(
+            "SELECT DTSZ.*, CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW,\r\n"
+            "\tFn_NazwaIndeksu(DTSZ.WK, DTSZ.Indeks) AS Nazwa,\r\n"
+            "\t(SELECT k.JM FROM tblKartOp k WHERE k.WK = DTSZ.WK AND k.Indeks = DTSZ.Indeks) AS JM,\r\n"
+            "\tFn_SzFa_Marza(DTSZ.WK, DTSZ.Indeks, DTSZ.Cena, DTSZ.UID_MainTab, DTSZ.WybranaDostawaUID) AS Marza\r\n"
+            "FROM tblDokTransSzcz DTSZ\r\n"
+            "WHERE\tUID_MainTab = ?::citext\r\n"
+            "ORDER BY Aktualizacja DESC"),
+        {dokUid}};
+}
+
 QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb) {
     QList<TIndeksZnaleziony> out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?::integer, ?::integer, ?::text, "

@@ -2,6 +2,7 @@
 
 #include "U_Currency.h"
 #include "U_DbConnection.h"
+#include "U_StockDb.h"
 
 #include <QDate>
 #include <QList>
@@ -136,6 +137,8 @@ QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks)
 QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
                                           const QString& ilosc, std::optional<Currency> cena);
 
+// The lines of a stock document with their item name, unit and margin, newest change first, for a lines dataset.
+TZapytanie PozycjeZMarza(const QString& dokUid);
 // Items for a typed text in one of four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
 QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb);
 // An item's data for a line of the document; nullopt when there is no such item.
