@@ -8,6 +8,7 @@
 #include "FU_tbl_UpOdbioru.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_SalesDb.h"
@@ -428,13 +429,9 @@ void TF_SzybkaFaktura::ladujIndeksyKlienta(bool wyczysc) {
                                   m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_linia.Dane().Ilosc,
                                   m_linia.Dane().Cena);
     m_indeksyKlientaOtwarte = !m_linia.IndeksyKlienta().isEmpty();
-    const QSignalBlocker b(m_edIndeksKlienta);
-    const QString keep = m_edIndeksKlienta->currentText();
-    m_edIndeksKlienta->clear();
-    for (const auto& k : m_linia.IndeksyKlienta())
-        m_edIndeksKlienta->addItem(QStringLiteral("%1; %2").arg(k.indeks, k.przelicznik), k.indeks);
-    m_edIndeksKlienta->setCurrentIndex(-1);
-    m_edIndeksKlienta->setEditText(keep);
+    PokazIndeksyKlienta(m_edIndeksKlienta, m_linia, [](const TIndeksKlientaLinii& k) {
+        return QStringLiteral("%1; %2").arg(k.indeks, k.przelicznik);
+    });
 }
 
 void TF_SzybkaFaktura::indeksKlientaWybrany(int i) {
@@ -469,12 +466,8 @@ void TF_SzybkaFaktura::ladujOpakowania() {
         m_linia.WyczyscOpakowania();
     else
         m_linia.ZaladujOpakowania(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
-    const QSignalBlocker b(m_listOpakowanie);
-    m_listOpakowanie->clear();
-    for (const auto& o : m_linia.Opakowania())
-        m_listOpakowanie->addItem(o.nazwa, o.id);
-    const QString id = row ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).asString() : QString();
-    m_listOpakowanie->setCurrentIndex(id.isEmpty() ? -1 : m_listOpakowanie->findData(id.toInt()));
+    PokazOpakowania(m_listOpakowanie, m_linia,
+                    row ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant(), false);
 }
 
 // A number of packages typed makes the quantity: the units one package of the chosen kind holds, times them.

@@ -2,6 +2,7 @@
 // once, and a chosen code gives the line's quantity in the client's unit and the price of one client unit.
 #include "FU_DokList.h"
 #include "U_Globals.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_WinManager.h"
 
 #include <QComboBox>
@@ -118,9 +119,9 @@ void TF_DokList::PobierzIndeksKlienta() {
                 break;
             }
     }
-    for (const TIndeksKlientaLinii& r : kody)
-        k.cbKody->addItem(QStringLiteral("%1  %2 %3").arg(r.indeks, r.iloscKlienta, r.jm), r.indeks);
-    k.cbKody->setCurrentIndex(-1);
+    PokazIndeksyKlienta(k.cbKody, m_linia, [](const TIndeksKlientaLinii& r) {
+        return QStringLiteral("%1  %2 %3").arg(r.indeks, r.iloscKlienta, r.jm);
+    });
     if (kody.isEmpty())
         iloscKlienta.setValue(il.asString());
     else if (kody.size() == 1) {

@@ -11,6 +11,7 @@
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
@@ -1240,11 +1241,8 @@ void TF_DokList::listaOpakowan() {
     const bool widoczny = WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("ID_OpakDef"));
     if (widoczny && m_poz->active() && (!m_poz->isEmpty() || m_poz->isEditing()) && !ind.isNull())
         m_linia.ZaladujOpakowania(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
-    p.listOpakowania->clear();
-    for (const TOpakowanie& o : m_linia.Opakowania())
-        p.listOpakowania->addItem(QStringLiteral("%1 (%2)").arg(o.nazwa, Liczba(Currency::parse(o.ilosc))), o.id);
-    const QVariant id = m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant();
-    p.listOpakowania->setCurrentIndex(id.isNull() ? -1 : p.listOpakowania->findData(id));
+    PokazOpakowania(p.listOpakowania, m_linia,
+                    m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant(), true);
     if (pozycjaEdytowana()) {
         p.listOpakowania->setEnabled(!m_linia.Opakowania().isEmpty());
         p.edOpakowaniaIlosc->setEnabled(!m_linia.Opakowania().isEmpty());
