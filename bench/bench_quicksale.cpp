@@ -22,6 +22,7 @@
 #include "U_DbConnection.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesDb.h"
+#include "U_StockLinesDb.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -96,7 +97,7 @@ double windowRun(DbConnection& db) {
     const QString fa = uid();
     TDataSet poz(&db);
     poz.setLockType(LockType::Pessimistic);
-    poz.setSQL(QuickSaleDb::Pozycje(dok).sql, QuickSaleDb::Pozycje(dok).params);
+    poz.setSQL(StockLinesDb::PozycjeZMarza(dok).sql, StockLinesDb::PozycjeZMarza(dok).params);
     poz.open();
     TDataSet head(&db);
     head.setSQL(QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE false"));
@@ -209,7 +210,7 @@ int benchBarcode(DbConnection& db) {
         const DbRows h = db.exec(hand, {code});
         base.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        const auto w = QuickSaleDb::ListaIndeksow(db, 1, 1, code, 3);
+        const auto w = StockLinesDb::ListaIndeksow(db, 1, 1, code, 3);
         win.push_back(t.nsecsElapsed() / 1e6);
         if (w.size() != 1 || h.size() != 1)
             std::fprintf(stderr, "barcode %s: %d and %d rows\n", qPrintable(code), int(w.size()), int(h.size()));

@@ -16,6 +16,7 @@
 #include "U_NavButtons.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
+#include "U_StockLinesDb.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -496,11 +497,11 @@ TEST_F(QuickSale, ItemSearchModes) {
     };
     for (const auto& p : przypadki) {
         QStringList found;
-        for (const auto& r : QuickSaleDb::ListaIndeksow(db(), 1, 0, QString::fromLatin1(p.tekst), p.tryb))
+        for (const auto& r : StockLinesDb::ListaIndeksow(db(), 1, 0, QString::fromLatin1(p.tekst), p.tryb))
             found << r.indeks;
         EXPECT_EQ(found.join(u','), QString::fromLatin1(p.indeksy)) << p.tryb << " " << p.tekst;
     }
-    const auto v8 = QuickSaleDb::ListaIndeksow(db(), 1, 0, QStringLiteral("SN-0042"), 2);
+    const auto v8 = StockLinesDb::ListaIndeksow(db(), 1, 0, QStringLiteral("SN-0042"), 2);
     ASSERT_EQ(v8.size(), 1);
     EXPECT_EQ(v8[0].x, QStringLiteral("SN-0042"));
     EXPECT_EQ(v8[0].stan, QStringLiteral("100001"));
@@ -743,10 +744,10 @@ TEST_F(QuickSale, LineAndSalesDocumentTakeTheClientsLists) {
     EXPECT_EQ(l[0].str(QStringLiteral("NrZlecenia")), QStringLiteral("Z/1"));
     EXPECT_EQ(l[0].str(QStringLiteral("Opak")), QStringLiteral("Karton 6"));
     // A code kept without its units converts nothing.
-    QuickSaleDb::TIndeksKlienta bez;
+    TIndeksKlientaLinii bez;
     bez.przelicznik = QStringLiteral("0");
     bez.mianownik = QStringLiteral("1");
-    EXPECT_EQ(QuickSaleDb::IloscKlienta(QStringLiteral("4"), bez), QStringLiteral("4"));
+    EXPECT_EQ(IloscKlienta(QStringLiteral("4"), bez), QStringLiteral("4"));
 
     w->PageCtrl()->setCurrentIndex(2);
     auto* fakt = w->findChild<QComboBox*>(QStringLiteral("edFaktureOdebral"));

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -248,6 +249,28 @@ TEST_F(Wplaty, PaymentButtonOfTheSalesWindow) {
     w->NavDetail()->BtnClick(navbCANCEL);
     EXPECT_THROW(TF_tbl_DokSprzedazy::OtworzWplate(QStringLiteral("{NONE}"), QStringLiteral("FaVat"), 5),
                  std::exception);
+}
+
+// Paying a document given by its key binds the line to that key, whatever number the caller shows: the number is
+// not looked up again, and leaving it unchanged keeps the document.
+TEST_F(Wplaty, PaymentOfADocumentGivenByItsKeyKeepsTheKey) {
+    harness->MainWindow(true);
+    faktura(QStringLiteral("{K1}"), 5, QStringLiteral("2"), day(3, 10));
+    naglowek(QStringLiteral("O"), std::nullopt, 1);
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::OtworzWplate(QStringLiteral("{K1}"), QStringLiteral("FaVat"), 987));
+    auto* w = qobject_cast<TF_tbl_Wplaty*>(FindOpenForm(QStringLiteral("TF_tbl_Wplaty")));
+    ASSERT_NE(w, nullptr);
+    QTRY_COMPARE(w->SzczDataSet()->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), QStringLiteral("{K1}"));
+    EXPECT_EQ(w->EdDokNr()->text(), QStringLiteral("987"));
+    EXPECT_FALSE(w->LabDokInfo()->text().isEmpty());
+    QCoreApplication::processEvents(); // the deferred leaving of the number field
+    EXPECT_EQ(w->SzczDataSet()->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), QStringLiteral("{K1}"));
+    // A number typed over it is looked up as any typed number: this one names no document.
+    w->EdDokNr()->setText(QStringLiteral("986"));
+    QFocusEvent wyjscie(QEvent::FocusOut);
+    QApplication::sendEvent(w->EdDokNr(), &wyjscie);
+    QTRY_VERIFY(w->SzczDataSet()->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull());
+    w->NavDetail()->BtnClick(navbCANCEL);
 }
 
 // Receivables of a client paid for by its payer: the payer's and its clients' open documents with partial payments,

@@ -8,6 +8,7 @@
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
+#include "U_LiniaDokumentu.h"
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
@@ -1173,4 +1174,33 @@ TEST_F(DokLinesTest, ClientItemCodeGivesTheQuantityAndPriceInTheClientsUnit) {
         ASSERT_TRUE(r.first().cenaKlienta);
         EXPECT_EQ(r.first().cenaKlienta->toString(), QString::fromLatin1(p.cenaKlienta)) << p.cena;
     }
+}
+
+// The line editor reads an item's deliveries once while a line is edited (the quantity and the price that follow ask
+// again without a round trip); a line begun or edited anew reads them again, and another item is read at once.
+TEST_F(DokLinesTest, TheLineReadsAnItemsDeliveriesOnceWhileItIsEdited) {
+    const QString pierwsza = receipt(1, dzien(1, 10), QStringLiteral("5"), QStringLiteral("5"));
+    receipt(1, dzien(1, 10), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("B"));
+    TLiniaDokumentu linia([]() -> DbConnection& { return MyDB->AdoConn1(); });
+    ASSERT_EQ(linia.ZaladujDostawy(1, 1, QStringLiteral("A")).size(), 1);
+    EXPECT_EQ(linia.Dostawa(pierwsza.toLower()), 0);
+    const QString druga = receipt(1, dzien(1, 11), QStringLiteral("3"), QStringLiteral("7"));
+    EXPECT_EQ(linia.ZaladujDostawy(1, 1, QStringLiteral("a")).size(), 1) << "the same item is not read again";
+    EXPECT_EQ(linia.ZaladujDostawy(1, 1, QStringLiteral("B")).size(), 1) << "another item is read";
+    ASSERT_EQ(linia.ZaladujDostawy(1, 1, QStringLiteral("A")).size(), 2);
+    EXPECT_EQ(linia.Dostawa(druga), 1);
+    linia.UkryjDostawy();
+    EXPECT_EQ(linia.Dostawa(druga), -1) << "a hidden list offers no delivery";
+    EXPECT_FALSE(linia.IloscDoDostawy(QStringLiteral("9"), druga));
+
+    // Cut to the chosen delivery's stock, either sign; within it nothing changes.
+    linia.ZaladujDostawy(1, 1, QStringLiteral("A"));
+    EXPECT_EQ(linia.IloscDoDostawy(QStringLiteral("9"), druga), QStringLiteral("3"));
+    EXPECT_EQ(linia.IloscDoDostawy(QStringLiteral("-9"), druga), QStringLiteral("-3"));
+    EXPECT_FALSE(linia.IloscDoDostawy(QStringLiteral("3"), druga));
+
+    linia.ZapomnijOdczyty();
+    const QString trzecia = receipt(1, dzien(1, 12), QStringLiteral("1"), QStringLiteral("8"));
+    EXPECT_EQ(linia.ZaladujDostawy(1, 1, QStringLiteral("A")).size(), 3) << "a line edited anew reads them again";
+    EXPECT_EQ(linia.Dostawa(trzecia), 2);
 }

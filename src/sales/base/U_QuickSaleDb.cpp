@@ -1,20 +1,8 @@
 #include "U_QuickSaleDb.h"
 
-#include "U_StockDb.h"
+#include "U_StockLinesDb.h"
 
 namespace kalvero::QuickSaleDb {
-
-namespace {
-
-QString decimalText(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    if (const auto c = Currency::fromVariant(v))
-        return c->toString();
-    return v.toString();
-}
-
-} // namespace
 
 DbRows KodyDok(DbConnection& c, int nrMag, bool wycofane) {
     return c.exec(QStringLiteral("SELECT KodDok, Symbol, Nazwa, NazwaRaportu, WymaganyWK, TypDokSprz FROM tslKodyDok "
@@ -41,32 +29,18 @@ DbRows SzukajKlienta(DbConnection& c, const QString& tekst) {
                   {wzor, wzor, wzor, wzor});
 }
 
-TZapytanieSzFa ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres,
-                               int ile) {
+TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile) {
     return {QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(?::integer, ?::integer, ?::text, ?::integer, "
                            "?::text, ?::integer)"),
             {nrMag, kodDok, typ, idOdbiorcy, okres, ile}};
 }
 
-TZapytanieSzFa DokTrans(const QString& uid) {
+TZapytanie DokTrans(const QString& uid) {
     return {QStringLiteral("SELECT DT.* FROM tblDokTrans DT WHERE UID = ?::citext"), {uid}};
 }
 
-TZapytanieSzFa DokSprzedazy(const QString& uid) {
+TZapytanie DokSprzedazy(const QString& uid) {
     return {QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE UID = ?::citext"), {uid}};
-}
-
-TZapytanieSzFa Pozycje(const QString& dokUid) {
-    return {
-        QStringLiteral(
-            "SELECT DTSZ.*, CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW,\r\n"
-            "\tFn_NazwaIndeksu(DTSZ.WK, DTSZ.Indeks) AS Nazwa,\r\n"
-            "\t(SELECT k.JM FROM tblKartOp k WHERE k.WK = DTSZ.WK AND k.Indeks = DTSZ.Indeks) AS JM,\r\n"
-            "\tFn_SzFa_Marza(DTSZ.WK, DTSZ.Indeks, DTSZ.Cena, DTSZ.UID_MainTab, DTSZ.WybranaDostawaUID) AS Marza\r\n"
-            "FROM tblDokTransSzcz DTSZ\r\n"
-            "WHERE\tUID_MainTab = ?::citext\r\n"
-            "ORDER BY Aktualizacja DESC"),
-        {dokUid}};
 }
 
 void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
@@ -83,88 +57,9 @@ void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, 
            {faUid, nrMag, typ, klient, klient, dokTransUid});
 }
 
-QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb) {
-    QList<TIndeksZnaleziony> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?::integer, ?::integer, ?::text, "
-                                                "?::integer, 2)"),
-                                 {nrMag, wk, tekst.trimmed(), tryb})) {
-        TIndeksZnaleziony z;
-        z.x = r.str(QStringLiteral("X"));
-        z.wk = int(r.integer(QStringLiteral("WK")));
-        z.indeks = r.str(QStringLiteral("Indeks"));
-        z.nazwa = r.str(QStringLiteral("Nazwa"));
-        z.opis = r.str(QStringLiteral("Opis"));
-        z.stan = decimalText(r.value(QStringLiteral("Stan")));
-        z.stanAll = decimalText(r.value(QStringLiteral("StanAll")));
-        z.jm = r.str(QStringLiteral("JM"));
-        out.append(z);
-    }
-    return out;
-}
-
-std::optional<TDanePozycji> PobierzDanePozycji(DbConnection& c, int wk, const QString& indeks, const QString& dokUid,
-                                               const QString& dostawa) {
-    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_SzFa_PobierzDanePozycji(?::integer, ?::text, ?::text, "
-                                              "?::text)"),
-                               {wk, indeks.trimmed(), dokUid, dostawa});
-    if (rows.isEmpty() || !rows.first().boolean(QStringLiteral("Istnieje")))
-        return std::nullopt;
-    const DbRow& r = rows.first();
-    TDanePozycji d;
-    d.cenaNetto = r.money(QStringLiteral("CenaNetto")).value_or(Currency());
-    d.upust = decimalText(r.value(QStringLiteral("Upust")));
-    d.vat = r.str(QStringLiteral("VAT"));
-    d.nazwa = r.str(QStringLiteral("Nazwa"));
-    d.jm = r.str(QStringLiteral("Jm"));
-    d.precyzja = int(r.integer(QStringLiteral("Precyzja")));
-    d.stan = decimalText(r.value(QStringLiteral("Stan")));
-    return d;
-}
-
-QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, const QString& dokUid,
-              const QString& dostawa) {
-    return decimalText(c.scalar(QStringLiteral("SELECT Fn_SzFa_Marza(?::integer, ?::text, ?::numeric, ?::text, "
-                                               "?::text)"),
-                                {wk, indeks, cena.toString(), dokUid, dostawa}));
-}
-
-std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
-                                    const QString& dostawa) {
-    // Priced against the same unit cost the window's margin is read from (the named delivery, else the one the
-    // warehouse's issue method takes next), so a typed margin comes back unchanged.
-    return Currency::fromVariant(
-        c.scalar(QStringLiteral("SELECT Fn_CenaSprzedazyDlaMarzy(Fn_LiczycWStu(?::integer), ?::numeric, k) "
-                                "FROM Fn_SzFa_KosztJednostki(?::integer, ?::integer, ?::text, ?::text) k "
-                                "WHERE k IS NOT NULL"),
-                 {nrMag, marza, nrMag, wk, indeks, dostawa}));
-}
-
-TZapytanieSzFa PobierzDostawy(int nrMag, int wk, const QString& indeks) {
-    const TZapytanie q = StockDb::Dostawy(nrMag, wk, indeks);
-    return {q.sql, q.params};
-}
-
-bool KartotekaIlosciowa(DbConnection& c, int wk) {
-    return c
-        .scalar(QStringLiteral("SELECT coalesce((SELECT TypKartoteki <> 2 FROM tslKartMag WHERE WK = ?), true)"), {wk})
-        .toBool();
-}
-
-QStringList ListaCennika(DbConnection& c, int wk, const QString& indeks) {
-    QStringList out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT CenaZbytuNetto, Typ, WazneOd FROM tblCennik "
-                                                "WHERE WK = ? AND Indeks = ?::citext AND CenaZbytuNetto IS NOT NULL "
-                                                "ORDER BY WazneOd DESC, Typ"),
-                                 {wk, indeks}))
-        out << QStringLiteral("%1: %2 od %3")
-                   .arg(r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2),
-                        r.str(QStringLiteral("Typ")),
-                        r.date(QStringLiteral("WazneOd")).toString(QStringLiteral("dd-MM-yyyy")));
-    return out;
-}
-
-DbRows Waluty(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY IDWaluty"));
+DbRows BankiWlasne(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne WHERE NrMag = ? ORDER BY ID"),
+                  {nrMag});
 }
 
 DbRows KursyWaluty(DbConnection& c, const QString& waluta) {
@@ -173,43 +68,6 @@ DbRows KursyWaluty(DbConnection& c, const QString& waluta) {
                        "FROM tslKursyWalut WHERE IDWaluty = ? "
                        "ORDER BY Dzien DESC, NrTabeli DESC NULLS LAST, ID DESC"),
         {waluta});
-}
-
-QList<TIndeksKlienta> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
-                                     const QString& ilosc, Currency cena) {
-    QList<TIndeksKlienta> out;
-    for (const DbRow& r :
-         c.exec(QStringLiteral("SELECT * FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, "
-                               "?::numeric, ?::numeric)"),
-                {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QStringLiteral("0") : ilosc, cena.toString()})) {
-        TIndeksKlienta k;
-        k.indeks = r.str(QStringLiteral("IndeksKlienta"));
-        k.nazwa = r.str(QStringLiteral("Nazwa"));
-        k.jm = r.str(QStringLiteral("JM"));
-        k.przelicznik = decimalText(r.value(QStringLiteral("Przelicznik")));
-        k.mianownik = decimalText(r.value(QStringLiteral("Mianownik")));
-        out.append(k);
-    }
-    return out;
-}
-
-QString IloscKlienta(const QString& ilosc, const TIndeksKlienta& k) {
-    const auto q = Currency::tryParse(ilosc);
-    const auto p = Currency::tryParse(k.przelicznik);
-    const auto m = Currency::tryParse(k.mianownik);
-    // A code kept without its units (a multiplier of 0) converts nothing rather than dividing by zero.
-    if (!q || !p || !m || p->isZero() || m->isZero())
-        return ilosc;
-    return (*q * *m / *p).toString();
-}
-
-QList<TOpakowanie> OpakowaniaIndeksu(DbConnection& c, int wk, const QString& indeks) {
-    QList<TOpakowanie> out;
-    for (const DbRow& r :
-         c.exec(QStringLiteral("SELECT * FROM sp_ListaOpakowanIndeksu(?::integer, ?::text)"), {wk, indeks.trimmed()}))
-        out.append({int(r.integer(QStringLiteral("ID"))), r.str(QStringLiteral("Nazwa")),
-                    decimalText(r.value(QStringLiteral("Ilosc")))});
-    return out;
 }
 
 DbRows Zlecenia(DbConnection& c, int idOdbiorcy) {
@@ -259,8 +117,8 @@ QList<TTowarListy> ListaTowarow(DbConnection& c, bool tylkoWybrane, const QStrin
         t.asortyment = r.str(QStringLiteral("asortyment"));
         t.kodKreskowy = r.str(QStringLiteral("kodkreskowy"));
         t.vat = r.str(QStringLiteral("vat"));
-        t.ilosc = decimalText(r.value(QStringLiteral("ilosc")));
-        t.stan = decimalText(r.value(QStringLiteral("stan")));
+        t.ilosc = LiczbaJakoTekst(r.value(QStringLiteral("ilosc")));
+        t.stan = LiczbaJakoTekst(r.value(QStringLiteral("stan")));
         t.cena = r.money(QStringLiteral("cena"));
         t.usluga = r.boolean(QStringLiteral("usluga"));
         out.append(t);

@@ -2,6 +2,7 @@
 
 #include "U_Currency.h"
 #include "U_DbConnection.h"
+#include "U_StockDb.h"
 
 #include <QDate>
 #include <QList>
@@ -15,11 +16,6 @@ namespace kalvero {
 // item text, a client name, a description, the login) travels as a bound parameter.
 namespace QuickSaleDb {
 
-struct TZapytanieSzFa {
-    QString sql;
-    QVariantList params;
-};
-
 // The quick sale's document codes of a warehouse: issue codes marked for the quick sale, withdrawn ones or the
 // others (KodDok, Symbol, Nazwa, NazwaRaportu, WymaganyWK, TypDokSprz).
 DbRows KodyDok(DbConnection& c, int nrMag, bool wycofane);
@@ -28,77 +24,24 @@ DbRows TypyDokSprz(DbConnection& c);
 // Active clients whose name, town, street or NIP holds the text (IDOdbiorcy, Nazwa_Firmy, NIP, Ulica, Miasto).
 DbRows SzukajKlienta(DbConnection& c, const QString& tekst);
 // The document list of a client, code and kind in an accounting period, `ile` rows (-1 all), for the list grid.
-TZapytanieSzFa ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres,
-                               int ile);
+TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile);
 // A stock-document header and a sales-document header read by UID, for the window's header datasets.
-TZapytanieSzFa DokTrans(const QString& uid);
-TZapytanieSzFa DokSprzedazy(const QString& uid);
-// The lines of a stock document with their item name, unit and margin, newest change first.
-TZapytanieSzFa Pozycje(const QString& dokUid);
+TZapytanie DokTrans(const QString& uid);
+TZapytanie DokSprzedazy(const QString& uid);
 
 // Lists the stock document for the sales document being added, so that the database binds it when the header is
 // saved. The list is not read back.
 void ZapiszDokumentDlaFaktury(DbConnection& c, const QString& faUid, int nrMag, const QString& typ, int idOdbiorcy,
                               const QString& dokTransUid);
 
-// Items for a typed text in one of the four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
-struct TIndeksZnaleziony {
-    QString x; // the serial number or barcode found
-    int wk = 0;
-    QString indeks, nazwa, opis, stan, stanAll, jm;
-};
-QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb);
-
-// An item's data for a line of a stock document; nullopt when there is no such item.
-struct TDanePozycji {
-    Currency cenaNetto;
-    QString upust; // percent, exact text
-    QString vat, nazwa, jm;
-    int precyzja = 3;
-    QString stan; // exact text
-};
-std::optional<TDanePozycji> PobierzDanePozycji(DbConnection& c, int wk, const QString& indeks, const QString& dokUid,
-                                               const QString& dostawa);
-// The margin of a net price (percent, exact text); empty when the item has no cost to compare with.
-QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, const QString& dokUid,
-              const QString& dostawa);
-// The net price giving a margin; nullopt when the item has no cost to price from.
-std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
-                                    const QString& dostawa);
-// The deliveries of an item that still hold stock in a warehouse, oldest first, for the price drop-downs of a line
-// (UID_MainTab, CenaZakupu, BO, Stan, Data_wystawienia, NrPartii, DataWaznosci): the stock documents' own query.
-TZapytanieSzFa PobierzDostawy(int nrMag, int wk, const QString& indeks);
-// Whether a catalogue keeps quantities (TypKartoteki is not 2).
-bool KartotekaIlosciowa(DbConnection& c, int wk);
-// The current price-list rows of an item as "price: list" captions.
-QStringList ListaCennika(DbConnection& c, int wk, const QString& indeks);
-
-// The currencies (IDWaluty, Nazwa) and the rates of one currency, newest day and table first (ID, Dzien,
-// NrTabeli, Kurs, Przelicznik and KursJednostkowy: the rate of one unit, which a document keeps), for the stock
-// document's currency and rate choice.
-DbRows Waluty(DbConnection& c);
+// The rates of one currency, newest day and table first (ID, Dzien, NrTabeli, Kurs, Przelicznik and
+// KursJednostkowy: the rate of one unit, which a document keeps), for the stock document's currency and rate choice.
 DbRows KursyWaluty(DbConnection& c, const QString& waluta);
-// The client's own codes of an item for a line of a stock document; Przelicznik of the client's units make
-// Mianownik of ours.
-struct TIndeksKlienta {
-    QString indeks, nazwa, jm;
-    QString przelicznik, mianownik; // exact text
-};
-QList<TIndeksKlienta> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
-                                     const QString& ilosc, Currency cena);
-// The client's quantity of a line: our quantity × Mianownik ÷ Przelicznik of the client's code, our quantity
-// itself when the code has no units to convert by.
-QString IloscKlienta(const QString& ilosc, const TIndeksKlienta& k);
-// The packagings of an item (ID, Nazwa, Ilosc: the units one package holds).
-struct TOpakowanie {
-    int id = 0;
-    QString nazwa;
-    QString ilosc; // exact text
-};
-QList<TOpakowanie> OpakowaniaIndeksu(DbConnection& c, int wk, const QString& indeks);
 // The order numbers of a client (NrZlecenia, NrKontraktu).
 DbRows Zlecenia(DbConnection& c, int idOdbiorcy);
 QStringList RodzajeTransportu(DbConnection& c);
+// The warehouse's own bank accounts (ID, Nazwa, Domyslny).
+DbRows BankiWlasne(DbConnection& c, int nrMag);
 
 // --- the sales window ---
 

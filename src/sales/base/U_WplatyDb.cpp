@@ -91,6 +91,14 @@ QString ZnajdzDokSprzedazy(DbConnection& c, int nrMag, const QString& typ, int n
     return c.scalar(QStringLiteral("SELECT Fn_Wplaty_ZnajdzDokSprz(?, ?, ?, ?)"), {nrMag, typ, nr, okres}).toString();
 }
 
+QString OkresDokumentu(DbConnection& c, const QString& uidDok) {
+    return c.scalar(QStringLiteral("SELECT Fn_Wplaty_OkresSpraw(?)"), {uidDok}).toString();
+}
+
+QString NazwaFirmyDokumentu(DbConnection& c, const QString& uidDok) {
+    return c.scalar(QStringLiteral("SELECT Fn_Wplaty_NazwaFirmy(?)"), {uidDok}).toString();
+}
+
 void ProgramWplata(DbConnection& c, const QString& uidDok) {
     c.callProc(QStringLiteral("sp_ProgramWplata"), {uidDok.trimmed()});
 }

@@ -43,6 +43,9 @@ std::optional<Currency> PozostaloDoZaplaty(DbConnection& c, const QString& uidDo
 bool WalutaDokumentuDomyslna(DbConnection& c, const QString& uidDok);
 // The sales document of a warehouse, kind and number issued in an accounting period; empty when none.
 QString ZnajdzDokSprzedazy(DbConnection& c, int nrMag, const QString& typ, int nr, const QString& okres);
+// The accounting period a sales document was issued in, and the name of its client, for a payment line.
+QString OkresDokumentu(DbConnection& c, const QString& uidDok);
+QString NazwaFirmyDokumentu(DbConnection& c, const QString& uidDok);
 // Prepares paying one sales document before the register opens on it; throws when there is no such document.
 void ProgramWplata(DbConnection& c, const QString& uidDok);
 // The banks (kind W) or cash desks (kind K) a header can name: ID and Nazwa; none for the other kinds.

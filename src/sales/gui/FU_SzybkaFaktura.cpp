@@ -127,7 +127,8 @@ void kolory(QWidget* w, const QColor& tlo, const QColor& tekst) {
 } // namespace
 
 TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
-    : TDataWindow(kWinName, QStringLiteral("Wystaw fakturę / paragon"), parent) {
+    : TDataWindow(kWinName, QStringLiteral("Wystaw fakturę / paragon"), parent),
+      m_linia([]() -> DbConnection& { return MyDB->AdoConn1(); }) {
     m_lista = UseDataSet(QStringLiteral("q_SzFa_Lista"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_SzFa_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_SzFa_DokTransSzcz"), Refresh::None);
@@ -208,9 +209,7 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
         m_pamietanyWK = ReadRegInteger(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("WK"), -1);
         m_listBank->clear();
         m_listBank->addItem(QString(), QVariant());
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne "
-                                                         "WHERE NrMag = ? ORDER BY ID"),
-                                          {G().CurrentMag})) {
+        for (const DbRow& r : QuickSaleDb::BankiWlasne(conn(), G().CurrentMag)) {
             m_listBank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
             if (m_domyslnyBank < 0 && r.boolean(QStringLiteral("Domyslny")))
                 m_domyslnyBank = int(r.integer(QStringLiteral("ID")));
@@ -873,8 +872,8 @@ void TF_SzybkaFaktura::buildPage2(QWidget* host) {
             QMenu menu(this);
             menu.setObjectName(QStringLiteral("pmCennik"));
             const QStringList ceny =
-                QuickSaleDb::ListaCennika(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                          m_poz->fieldByName(QStringLiteral("Indeks")).asString());
+                StockLinesDb::CennikIndeksu(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                            m_poz->fieldByName(QStringLiteral("Indeks")).asString());
             if (ceny.isEmpty())
                 menu.addAction(QStringLiteral("Brak pozycji cennika"))->setEnabled(false);
             for (const QString& c : ceny)
@@ -908,18 +907,18 @@ void TF_SzybkaFaktura::hookFields() {
                                   pokazIndeks();
                                   if (piszeKod(f.FieldName))
                                       return;
-                                  m_dane.Indeks = f.asString();
+                                  m_linia.Dane().Indeks = f.asString();
                                   if (!m_edIndeksList->isVisible())
                                       wczytajDanePozycji();
                               });
                               hook("WK", [this](TField& f) {
-                                  m_dane.WK = int(f.asInteger());
-                                  m_pamietanyWK = m_dane.WK;
-                                  m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), m_dane.WK);
+                                  m_linia.Dane().WK = int(f.asInteger());
+                                  m_pamietanyWK = m_linia.Dane().WK;
+                                  m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(m_linia.Dane().WK, true);
                                   if (!piszeKod(f.FieldName))
                                       pisz(d_findField(f, "Indeks"), QVariant());
                                   // Items kept without quantities have no deliveries: the line is its own.
-                                  if (G().MetodaRozchodu == 3 && !m_dane.Magazynowy && f.dataSet().isEditing())
+                                  if (G().MetodaRozchodu == 3 && !m_linia.Dane().Magazynowy && f.dataSet().isEditing())
                                       if (TField* w = d_findField(f, "WybranaDostawaUID"))
                                           w->setValue(f.dataSet().fieldByName(QStringLiteral("UID")).value());
                               });
@@ -946,7 +945,7 @@ void TF_SzybkaFaktura::pisz(TField* f, const QVariant& v) {
 void TF_SzybkaFaktura::PrzeladujPozycje(const QString& dokUid) {
     if (m_tworzenie || edytowana(m_poz))
         return;
-    const auto q = QuickSaleDb::Pozycje(dokUid.isEmpty() ? m_dokTransUID : dokUid);
+    const auto q = StockLinesDb::PozycjeZMarza(dokUid.isEmpty() ? m_dokTransUID : dokUid);
     const QString keep =
         m_poz->active() && !m_poz->isEmpty() ? m_poz->fieldByName(QStringLiteral("UID")).asString() : QString();
     m_poz->disableControls();
@@ -1009,10 +1008,10 @@ void TF_SzybkaFaktura::etykietaPozycji() {
     QString t = !m_poz->active()   ? QStringLiteral("Lista")
                 : m_poz->isEmpty() ? QStringLiteral("Lista pusta")
                                    : QStringLiteral("Lista (pozycji: %1)").arg(m_poz->recordCount());
-    if (!m_dane.Nazwa.isEmpty()) {
-        t += QStringLiteral(". Indeks: ") + m_dane.Nazwa;
-        if (m_dane.Magazynowy)
-            t += QStringLiteral(". Stan: %1 %2").arg(ObetnijIlosc(m_dane.Stan, 3), m_dane.Jm);
+    if (!m_linia.Dane().Nazwa.isEmpty()) {
+        t += QStringLiteral(". Indeks: ") + m_linia.Dane().Nazwa;
+        if (m_linia.Dane().Magazynowy)
+            t += QStringLiteral(". Stan: %1 %2").arg(ObetnijIlosc(m_linia.Dane().Stan, 3), m_linia.Dane().Jm);
     }
     m_labPozInfo->setText(t);
 }
@@ -1036,9 +1035,9 @@ void TF_SzybkaFaktura::OdswiezPodsumowanie() {
 }
 
 void TF_SzybkaFaktura::pozycjaWstawiona() {
-    m_dane.Reset();
+    m_linia.Wyczysc();
     m_indeksyKlientaOtwarte = false;
-    m_indeksyKlienta.clear();
+    m_linia.WyczyscIndeksyKlienta();
     m_edIndeksKlienta->clear();
     m_labJM->clear();
     m_edMarzaR->clear();
@@ -1050,15 +1049,15 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
     if (wk > 0)
         pisz(&m_poz->fieldByName(QStringLiteral("WK")), wk);
     m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
-        .setValue(G().MetodaRozchodu == 3 && QuickSaleDb::KartotekaIlosciowa(conn(), wk) ? QVariant() : uid);
+        .setValue(G().MetodaRozchodu == 3 && m_linia.KartotekaIlosciowa(wk, true) ? QVariant() : uid);
     m_poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
     m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(korekta() ? -1 : 1);
     if (m_dok->active() && !m_dok->isEmpty())
         m_poz->fieldByName(QStringLiteral("WazneOd"))
             .setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value());
     m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).setValue(0);
-    m_dane.WK = wk;
-    m_dane.Magazynowy = QuickSaleDb::KartotekaIlosciowa(conn(), wk);
+    m_linia.Dane().WK = wk;
+    m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(wk, true);
     pokazIndeks();
 }
 
@@ -1090,16 +1089,11 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
         if (m_poz->state() == DataSetState::Edit) {
             m_labJM->setText(m_poz->fieldByName(QStringLiteral("JM")).asString());
             m_edMarzaR->setText(m_poz->fieldByName(QStringLiteral("Marza")).asString());
-            m_dane.WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-            m_dane.Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
-            if (const auto d = QuickSaleDb::PobierzDanePozycji(
-                    conn(), m_dane.WK, m_dane.Indeks, m_dokTransUID,
-                    m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString())) {
-                m_dane.Jm = d->jm;
-                m_dane.Precyzja = d->precyzja;
-                m_dane.Stan = d->stan;
-                m_dane.Nazwa = d->nazwa;
-            }
+            m_linia.Dane().WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
+            m_linia.Dane().Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
+            // The item's name, unit, precision and stock become the line's.
+            m_linia.PobierzDane(m_linia.Dane().WK, m_linia.Dane().Indeks, m_dokTransUID,
+                                m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
             ladujDostawy();
         }
         m_edCenaZakupu->setEnabled(korekta());
@@ -1145,7 +1139,7 @@ void TF_SzybkaFaktura::SzukajIndeksu() {
     if (t.isEmpty() || !edytowana(m_poz))
         return;
     const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-    const auto rows = QuickSaleDb::ListaIndeksow(conn(), G().CurrentMag, wk, t, m_trybSzukania);
+    const auto rows = m_linia.Szukaj(G().CurrentMag, wk, t, m_trybSzukania);
     if (rows.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
         m_edIndeksList->hide();
@@ -1182,10 +1176,9 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         return;
     if (m_poz->state() == DataSetState::Edit && G().MetodaRozchodu == 3)
         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
-    const auto d =
-        QuickSaleDb::PobierzDanePozycji(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                        m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
-                                        m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    const auto d = m_linia.PobierzDane(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                       m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
+                                       m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (d) {
         zastosujDanePozycji(*d);
         ladujDostawy();
@@ -1199,17 +1192,13 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         PlaySoundCode(QStringLiteral("2"));
         kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
-        m_dane.Nazwa.clear();
+        m_linia.Dane().Nazwa.clear();
         m_dostawy->close();
     }
     etykietaPozycji();
 }
 
-void TF_SzybkaFaktura::zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d) {
-    m_dane.Nazwa = d.nazwa;
-    m_dane.Jm = d.jm;
-    m_dane.Precyzja = d.precyzja;
-    m_dane.Stan = d.stan.isEmpty() ? QStringLiteral("0") : d.stan;
+void TF_SzybkaFaktura::zastosujDanePozycji(const TDanePozycji& d) {
     m_labJM->setText(d.jm);
     if (!m_pamietajUpust)
         m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(d.upust);
@@ -1228,22 +1217,15 @@ void TF_SzybkaFaktura::zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d) {
 void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
     if (piszeKod(f.FieldName) || f.isNull())
         return;
-    QString q = ObetnijIlosc(f.asString(), m_dane.Precyzja);
+    const TIloscLinii il = m_linia.Ilosc(f.asString(), G().MetodaRozchodu != 4);
+    const QString q = il.ilosc;
     if (q.isEmpty())
         return;
-    if (G().MetodaRozchodu != 4) {
-        const QString stan = m_dane.Stan.isEmpty() ? QStringLiteral("0") : m_dane.Stan;
-        const auto wzgl = PorownajIlosci(q, stan);
-        const auto znak = PorownajIlosci(stan, QStringLiteral("0"));
-        if (wzgl && znak && ((*znak > 0 && *wzgl > 0) || (*znak < 0 && *wzgl < 0))) {
-            if (m_dane.Magazynowy || *znak < 0)
-                q = ObetnijIlosc(stan, m_dane.Precyzja);
-            PlaySoundCode(QStringLiteral("0"));
-        }
-    }
+    if (il.ponadStan)
+        PlaySoundCode(QStringLiteral("0"));
     const bool zmieniona = PorownajIlosci(q, f.asString()).value_or(1) != 0;
     pisz(&f, q);
-    m_dane.Ilosc = q;
+    m_linia.Dane().Ilosc = q;
     // The edit being typed in shows the quantity as it was cut once the keystroke is done.
     if (zmieniona)
         QTimer::singleShot(0, this, [this] {
@@ -1258,7 +1240,7 @@ void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
 void TF_SzybkaFaktura::cenaZmieniona(TField& f) {
     if (piszeKod(QStringLiteral("IloscBrutto")))
         return;
-    m_dane.Cena = f.asCurrency().value_or(Currency());
+    m_linia.Dane().Cena = f.asCurrency().value_or(Currency());
     pobierzMarze();
     // A net price made from the gross one is not turned back into a gross price.
     if (piszeKod(QStringLiteral("CenaBrutto")))
@@ -1272,9 +1254,9 @@ void TF_SzybkaFaktura::cenaZmieniona(TField& f) {
 
 void TF_SzybkaFaktura::cenaBruttoZmieniona(TField& f) {
     TDataSet& d = f.dataSet();
-    m_dane.CenaBrutto = f.asCurrency().value_or(Currency());
-    m_dane.StawkaVat = d.fieldByName(QStringLiteral("VAT")).asString();
-    const auto n = CenaNettoZBrutto(f.asCurrency(), m_dane.StawkaVat);
+    m_linia.Dane().CenaBrutto = f.asCurrency().value_or(Currency());
+    m_linia.Dane().StawkaVat = d.fieldByName(QStringLiteral("VAT")).asString();
+    const auto n = CenaNettoZBrutto(f.asCurrency(), m_linia.Dane().StawkaVat);
     // Writing the net price from the gross one marks the gross price as written by code for that time.
     Znacznik z(m_pisane, QStringLiteral("cenabrutto"));
     pisz(&d.fieldByName(QStringLiteral("Cena")), n ? QVariant(n->toString()) : QVariant());
@@ -1289,43 +1271,41 @@ void TF_SzybkaFaktura::vatZmieniony(TField& f) {
 void TF_SzybkaFaktura::pobierzMarze() {
     if (!edytowana(m_poz) || m_poz->fieldByName(QStringLiteral("Cena")).isNull())
         return;
-    const QString m =
-        QuickSaleDb::Marza(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                           m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Cena, m_dokTransUID,
-                           m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    const QString m = m_linia.Marza(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                    m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_linia.Dane().Cena,
+                                    m_dokTransUID, m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (m.isEmpty())
         return;
     const QString t = Currency::parse(m).toFixed(2);
     m_edMarzaR->setText(t);
     // The fetched margin describes the price: it is not turned back into a price.
-    m_dane.MarzaTekst = t;
-    m_dane.Marza = m;
+    m_linia.Dane().MarzaTekst = t;
+    m_linia.Dane().Marza = m;
     m_edMarzaR->setStyleSheet(m.startsWith(QLatin1Char('-')) ? QStringLiteral("background-color: rgb(255, 196, 225);")
                                                              : QStringLiteral("background-color: white;"));
 }
 
 void TF_SzybkaFaktura::MarzaWpisana() {
     const QString t = m_edMarzaR->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t == m_dane.MarzaTekst)
+    if (t == m_linia.Dane().MarzaTekst)
         return;
-    m_dane.MarzaTekst = t;
+    m_linia.Dane().MarzaTekst = t;
     const auto m = Currency::tryParse(t);
     if (!m) {
         m_edMarzaR->setStyleSheet(QStringLiteral("background-color: white;"));
-        m_edMarzaR->setText(Currency::tryParse(m_dane.Marza).value_or(Currency()).toFixed(2));
+        m_edMarzaR->setText(Currency::tryParse(m_linia.Dane().Marza).value_or(Currency()).toFixed(2));
         return;
     }
-    m_dane.Marza = m->toString();
+    m_linia.Dane().Marza = m->toString();
     m_edMarzaR->setText(m->toFixed(2));
-    m_dane.MarzaTekst = m_edMarzaR->text();
+    m_linia.Dane().MarzaTekst = m_edMarzaR->text();
     m_edMarzaR->setStyleSheet(*m < Currency() ? QStringLiteral("background-color: rgb(255, 196, 225);")
                                               : QStringLiteral("background-color: white;"));
-    if (!m_dane.Magazynowy || !edytowana(m_poz))
+    if (!m_linia.Dane().Magazynowy || !edytowana(m_poz))
         return;
-    const auto cena =
-        QuickSaleDb::CenaWgMarzy(conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                 m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m->toString(),
-                                 m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    const auto cena = m_linia.CenaWgMarzy(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                          m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m->toString(),
+                                          m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     m_poz->fieldByName(QStringLiteral("Cena")).setValue(cena ? QVariant(cena->toString()) : QVariant());
 }
 

@@ -2,7 +2,9 @@
 
 #include "U_Currency.h"
 #include "U_DataWindow.h"
+#include "U_LiniaDokumentu.h"
 #include "U_QuickSaleDb.h"
+#include "U_StockLinesDb.h"
 
 #include <QHash>
 #include <QPointer>
@@ -29,23 +31,6 @@ namespace kalvero {
 class TZorv_DBEdit;
 class TZorv_DBEditListBox;
 class TZorv_DBNav;
-
-// The item of the line being entered, as the line editor last read it.
-struct TF_SzFa_DanePozycji {
-    bool Magazynowy = true;
-    QString Nazwa;
-    int WK = -1;
-    QString Indeks;
-    QString Ilosc = QStringLiteral("0");
-    QString Jm;
-    int Precyzja = 3;
-    Currency Cena, CenaBrutto;
-    QString Marza = QStringLiteral("0");
-    QString MarzaTekst;
-    QString StawkaVat;
-    QString Stan = QStringLiteral("0"); // exact text
-    void Reset() { *this = TF_SzFa_DanePozycji(); }
-};
 
 // "Wystaw fakturę / paragon": the quick sale. Page 1 chooses the kind, code and client and lists the client's
 // documents with the header of the stock issue document; page 2 enters its lines (each written when posted) with
@@ -109,7 +94,7 @@ public:
     int IDOdbiorcy() const { return m_idOdbiorcy; }
     QString DokSprzUID() const { return m_dokSprzUID; }
     QString DokTransUID() const { return m_dokTransUID; }
-    const TF_SzFa_DanePozycji& DanePozycji() const { return m_dane; }
+    const TDaneLinii& DanePozycji() const { return m_linia.Dane(); }
     QString DoZaplaty() const;
 
 protected:
@@ -164,7 +149,7 @@ private:
     void pozycjaZmianaStanu(bool inEdit);
     void pozycjaPoKliknieciu(int button);
     void wczytajDanePozycji();
-    void zastosujDanePozycji(const QuickSaleDb::TDanePozycji& d);
+    void zastosujDanePozycji(const TDanePozycji& d);
     void iloscZmieniona(TField& f);
     void cenaZmieniona(TField& f);
     void cenaBruttoZmieniona(TField& f);
@@ -222,7 +207,7 @@ private:
     int m_faNrDok = 0, m_dokNrDok = 0;
 
     // line entry
-    TF_SzFa_DanePozycji m_dane;
+    TLiniaDokumentu m_linia; // the line being entered
     int m_trybSzukania = 0;
     int m_pamietanyWK = -1;
     bool m_pamietajUpust = false;
@@ -299,11 +284,9 @@ private:
     QComboBox* m_listDokSprzTyp = nullptr;
     QPushButton* m_btnDokSprzSearch = nullptr;
     QComboBox* m_edIndeksKlienta = nullptr;
-    QList<QuickSaleDb::TIndeksKlienta> m_indeksyKlienta;
     bool m_indeksyKlientaOtwarte = false;
     TZorv_DBEdit* m_edIloscKlienta = nullptr;
     QComboBox* m_listOpakowanie = nullptr;
-    QList<QuickSaleDb::TOpakowanie> m_opakowania;
     TZorv_DBEdit* m_edOpakowaniaIlosc = nullptr;
     QComboBox* m_edNrZlecenia = nullptr;
     QComboBox* m_edFaktureOdebral = nullptr;

@@ -3,6 +3,7 @@
 // actual-price issue method also the delivery the stock is issued from.
 #include "FU_SzybkaFaktura.h"
 #include "U_Globals.h"
+#include "U_StockDb.h"
 #include "ZorvDBEditListBox.h"
 
 #include <QLabel>
@@ -61,8 +62,7 @@ void TF_SzybkaFaktura::ladujDostawy() {
     const QString indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
     if (indeks.isEmpty())
         return;
-    const auto q =
-        QuickSaleDb::PobierzDostawy(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
+    const auto q = StockDb::Dostawy(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
     m_dostawy->setSQL(q.sql, q.params);
     m_dostawy->open();
     // The purchase-price list leaves out the lot number.

@@ -8,11 +8,13 @@
 #include "FU_tbl_UpOdbioru.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
 #include "U_Sounds.h"
+#include "U_StockDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -169,7 +171,7 @@ void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
     row->addWidget(m_walutaPan);
 
     m_edWaluta->clear();
-    for (const DbRow& r : QuickSaleDb::Waluty(conn()))
+    for (const DbRow& r : StockDb::Waluty(conn()))
         m_edWaluta->addItem(
             QStringLiteral("%1 - %2").arg(r.str(QStringLiteral("IDWaluty")), r.str(QStringLiteral("Nazwa"))),
             r.str(QStringLiteral("IDWaluty")));
@@ -423,17 +425,13 @@ void TF_SzybkaFaktura::ladujIndeksyKlienta(bool wyczysc) {
         m_poz->fieldByName(QStringLiteral("IloscKlienta"))
             .setValue(m_poz->fieldByName(QStringLiteral("IloscBrutto")).value());
     }
-    m_indeksyKlienta =
-        QuickSaleDb::IndeksyKlienta(conn(), m_dokTransUID, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                    m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dane.Ilosc, m_dane.Cena);
-    m_indeksyKlientaOtwarte = !m_indeksyKlienta.isEmpty();
-    const QSignalBlocker b(m_edIndeksKlienta);
-    const QString keep = m_edIndeksKlienta->currentText();
-    m_edIndeksKlienta->clear();
-    for (const auto& k : m_indeksyKlienta)
-        m_edIndeksKlienta->addItem(QStringLiteral("%1; %2").arg(k.indeks, k.przelicznik), k.indeks);
-    m_edIndeksKlienta->setCurrentIndex(-1);
-    m_edIndeksKlienta->setEditText(keep);
+    m_linia.ZaladujIndeksyKlienta(m_dokTransUID, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                  m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_linia.Dane().Ilosc,
+                                  m_linia.Dane().Cena);
+    m_indeksyKlientaOtwarte = !m_linia.IndeksyKlienta().isEmpty();
+    PokazIndeksyKlienta(m_edIndeksKlienta, m_linia, [](const TIndeksKlientaLinii& k) {
+        return QStringLiteral("%1; %2").arg(k.indeks, k.przelicznik);
+    });
 }
 
 void TF_SzybkaFaktura::indeksKlientaWybrany(int i) {
@@ -441,42 +439,35 @@ void TF_SzybkaFaktura::indeksKlientaWybrany(int i) {
         return;
     const QString ilosc = m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString();
     m_poz->fieldByName(QStringLiteral("IloscKlienta"))
-        .setValue(m_indeksyKlientaOtwarte && i >= 0 && i < m_indeksyKlienta.size()
-                      ? QuickSaleDb::IloscKlienta(ilosc, m_indeksyKlienta.at(i))
+        .setValue(m_indeksyKlientaOtwarte && i >= 0 && i < m_linia.IndeksyKlienta().size()
+                      ? IloscKlienta(ilosc, m_linia.IndeksyKlienta().at(i))
                       : ilosc);
 }
 
 // After the quantity: the item's only client code is the line's, and the client's quantity follows its units.
 void TF_SzybkaFaktura::iloscKlientaPrzelicz() {
-    if (!m_indeksyKlientaOtwarte || m_indeksyKlienta.isEmpty() || !edytowana(m_poz))
+    const auto& kody = m_linia.IndeksyKlienta();
+    if (!m_indeksyKlientaOtwarte || kody.isEmpty() || !edytowana(m_poz))
         return;
     TField& kod = m_poz->fieldByName(QStringLiteral("IndeksKlienta"));
-    if (m_indeksyKlienta.size() == 1)
-        kod.setValue(m_indeksyKlienta.first().indeks);
+    if (kody.size() == 1)
+        kod.setValue(kody.first().indeks);
     if (kod.asString().isEmpty())
         return;
-    int at = 0;
-    for (int i = 0; i < m_indeksyKlienta.size(); ++i)
-        if (m_indeksyKlienta.at(i).indeks.compare(kod.asString(), Qt::CaseInsensitive) == 0)
-            at = i;
     m_poz->fieldByName(QStringLiteral("IloscKlienta"))
-        .setValue(QuickSaleDb::IloscKlienta(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString(),
-                                            m_indeksyKlienta.at(at)));
+        .setValue(IloscKlienta(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString(),
+                               kody.at(qMax(0, m_linia.IndeksKlienta(kod.asString())))));
 }
 
 void TF_SzybkaFaktura::ladujOpakowania() {
     const bool row = m_poz->active() && (m_poz->isEditing() || !m_poz->isEmpty());
     const QString indeks = row ? m_poz->fieldByName(QStringLiteral("Indeks")).asString() : QString();
-    m_opakowania =
-        indeks.isEmpty()
-            ? QList<QuickSaleDb::TOpakowanie>()
-            : QuickSaleDb::OpakowaniaIndeksu(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
-    const QSignalBlocker b(m_listOpakowanie);
-    m_listOpakowanie->clear();
-    for (const auto& o : m_opakowania)
-        m_listOpakowanie->addItem(o.nazwa, o.id);
-    const QString id = row ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).asString() : QString();
-    m_listOpakowanie->setCurrentIndex(id.isEmpty() ? -1 : m_listOpakowanie->findData(id.toInt()));
+    if (indeks.isEmpty())
+        m_linia.WyczyscOpakowania();
+    else
+        m_linia.ZaladujOpakowania(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), indeks);
+    PokazOpakowania(m_listOpakowanie, m_linia,
+                    row ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant(), false);
 }
 
 // A number of packages typed makes the quantity: the units one package of the chosen kind holds, times them.
@@ -486,14 +477,8 @@ void TF_SzybkaFaktura::opakowaniaIloscWpisana() {
     const int id = int(m_poz->fieldByName(QStringLiteral("ID_OpakDef")).asInteger());
     if (id == 0)
         return;
-    for (const auto& o : m_opakowania) {
-        const auto ilosc = Currency::tryParse(o.ilosc);
-        const auto sztuk = m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asCurrency();
-        if (o.id != id || !ilosc || *ilosc <= Currency() || !sztuk)
-            continue;
-        m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue((*ilosc * *sztuk).toString());
-        return;
-    }
+    if (const auto ilosc = m_linia.IloscZOpakowan(id, m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asCurrency()))
+        m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue(ilosc->toString());
 }
 
 void TF_SzybkaFaktura::ladujZlecenia() {

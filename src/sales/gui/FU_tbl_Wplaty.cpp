@@ -506,6 +506,7 @@ void TF_tbl_Wplaty::newLine(TDataSet& ds) {
     cbTypDokChange();
     m_edDokNr->clear();
     m_labDokInfo->clear();
+    m_nrDokKlucza.clear();
 }
 
 void TF_tbl_Wplaty::cbTypDokChange() {
@@ -582,6 +583,10 @@ void TF_tbl_Wplaty::enterDokNr() {
 void TF_tbl_Wplaty::leaveDokNr() {
     if (!m_szcz->isEditing())
         return;
+    if (!m_nrDokKlucza.isEmpty() && m_edDokNr->text() == m_nrDokKlucza &&
+        !m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull())
+        return;
+    m_nrDokKlucza.clear();
     bool ok = false;
     int nr = m_edDokNr->text().trimmed().toInt(&ok);
     if (!ok)
@@ -596,10 +601,13 @@ void TF_tbl_Wplaty::leaveDokNr() {
         m_labDokInfo->clear();
         return;
     }
+    ustawDokument(uid);
+}
+
+void TF_tbl_Wplaty::ustawDokument(const QString& uid) {
     PlaySoundCode(QStringLiteral("3"));
-    f.setValue(uid);
-    m_labDokInfo->setText(
-        named([&] { return conn().scalar(QStringLiteral("SELECT Fn_Wplaty_NazwaFirmy(?)"), {uid}).toString(); }));
+    m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy")).setValue(uid);
+    m_labDokInfo->setText(named([&] { return NazwaFirmyDokumentu(conn(), uid); }));
 }
 
 void TF_tbl_Wplaty::proposeAmount() {
@@ -669,11 +677,15 @@ void TF_tbl_Wplaty::ZaplacDokument(const QString& uid, const QString& typDok, in
     m_edDokNr->setFocus();
     enterDokNr();
     m_edDokNr->setText(QString::number(nrDok));
-    // The document may come from another accounting period than the current one: its number is looked up there.
-    const QString okres =
-        named([&] { return conn().scalar(QStringLiteral("SELECT Fn_Wplaty_OkresSpraw(?)"), {uid}).toString(); });
+    // The document may come from another accounting period than the current one: a number typed again is looked up
+    // there.
+    const QString okres = named([&] { return OkresDokumentu(conn(), uid); });
     if (!okres.isEmpty())
         m_okresDokSprz = okres;
+    // The caller holds the document's key: the line takes it as it is, and leaving its number unchanged looks
+    // nothing up.
+    ustawDokument(uid);
+    m_nrDokKlucza = m_edDokNr->text();
     QTimer::singleShot(0, this, [this] {
         if (m_edDokNr->hasFocus())
             focusNextChild();

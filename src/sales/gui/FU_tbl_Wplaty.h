@@ -80,6 +80,7 @@ private:
     void detailStateChanged(bool inEdit);
     void enterDokNr();
     void leaveDokNr();
+    void ustawDokument(const QString& uid); // binds the line to a found or given sales document
     void proposeAmount();
     void convert();
     void loadCurrencies();
@@ -90,6 +91,7 @@ private:
     TDataSet* m_wpl = nullptr;
     TDataSet* m_szcz = nullptr;
     QString m_wplUID, m_typ, m_wybraneID, m_kodDokSprz, m_okresDokSprz;
+    QString m_nrDokKlucza; // the number shown for a document given by its key
     bool m_building = false;
 
     QTabWidget* m_pages = nullptr;

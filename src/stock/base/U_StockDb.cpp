@@ -212,6 +212,22 @@ DbRows MagazynyDocelowe(DbConnection& c, int nrMag) {
     return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn WHERE Nr_Mag <> ? ORDER BY Nr_Mag"), {nrMag});
 }
 
+DbRows Magazyny(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+}
+
+DbRows Waluty(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY IDWaluty"));
+}
+
+DbRows StawkiVat(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, VAT"));
+}
+
+DbRows Kartoteki(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+}
+
 DbRows DokumentyMMDoPobrania(DbConnection& c, int nrMag) {
     return c.exec(QStringLiteral("SELECT * FROM sp_PrzesuniecieMM_ListaDokDoPobrania(?)"), {nrMag});
 }

@@ -79,6 +79,12 @@ bool PowtorzonyNrFaktury(DbConnection& c, int nrMag, int kodDok, const QString& 
 QPair<QVariant, QVariant> OstatniPrefixSuffix(DbConnection& c, int nrMag, int kodDok);
 // Warehouses other than `nrMag` (Nr_Mag, Nazwa).
 DbRows MagazynyDocelowe(DbConnection& c, int nrMag);
+// The choices of a document's header and lines: all warehouses (Nr_Mag, Nazwa), the currencies (IDWaluty, Nazwa),
+// the VAT rates, current ones first (VAT), and the cards (WK, Nazwa).
+DbRows Magazyny(DbConnection& c);
+DbRows Waluty(DbConnection& c);
+DbRows StawkiVat(DbConnection& c);
+DbRows Kartoteki(DbConnection& c);
 // Transfer issues waiting to be taken into `nrMag`.
 DbRows DokumentyMMDoPobrania(DbConnection& c, int nrMag);
 std::optional<DbRow> Naglowek(DbConnection& c, const QString& uid);

@@ -2,6 +2,43 @@
 
 namespace kalvero {
 
+namespace {
+
+std::optional<Currency> niezerowa(const QString& text) {
+    const auto c = Currency::tryParse(text);
+    if (!c || c->isZero())
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+QString LiczbaJakoTekst(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (const auto c = Currency::fromVariant(v))
+        return c->toString();
+    return v.toString();
+}
+
+std::optional<Currency> TIndeksKlientaLinii::PrzelicznikJM() const {
+    return niezerowa(przelicznik);
+}
+
+std::optional<Currency> TIndeksKlientaLinii::MianownikJM() const {
+    return niezerowa(mianownik);
+}
+
+QString IloscKlienta(const QString& ilosc, const TIndeksKlientaLinii& k) {
+    const auto q = Currency::tryParse(ilosc);
+    const auto p = k.PrzelicznikJM();
+    const auto m = k.MianownikJM();
+    // A code kept without its units (a multiplier of 0) converts nothing rather than dividing by zero.
+    if (!q || !p || !m)
+        return ilosc;
+    return (*q * *m / *p).toString();
+}
+
 namespace StockLinesDb {
 
 std::optional<TSeriaWStanie> SeriaWStanie(DbConnection& c, const QString& nr) {
@@ -182,15 +219,22 @@ QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid
     QList<TIndeksKlientaLinii> out;
     const DbRows rows =
         c.exec(QStringLiteral("SELECT IndeksKlienta, trim_scale(IloscKlienta)::text AS IloscKlienta, "
-                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM, "
-                              "NULLIF(Przelicznik, 0)::text AS Przelicznik, NULLIF(Mianownik, 0)::text AS Mianownik "
+                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM, Przelicznik::text AS Przelicznik, "
+                              "Mianownik::text AS Mianownik, Nazwa "
                               "FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, ?::numeric, ?::numeric)"),
                {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
                 cena ? QVariant(cena->toString()) : QVariant()});
-    for (const DbRow& r : rows)
-        out.append({r.str(QStringLiteral("IndeksKlienta")), r.str(QStringLiteral("IloscKlienta")),
-                    r.money(QStringLiteral("CenaKlienta")), r.str(QStringLiteral("ObcyIndeksJM")),
-                    r.money(QStringLiteral("Przelicznik")), r.money(QStringLiteral("Mianownik"))});
+    for (const DbRow& r : rows) {
+        TIndeksKlientaLinii k;
+        k.indeks = r.str(QStringLiteral("IndeksKlienta"));
+        k.iloscKlienta = r.str(QStringLiteral("IloscKlienta"));
+        k.cenaKlienta = r.money(QStringLiteral("CenaKlienta"));
+        k.jm = r.str(QStringLiteral("ObcyIndeksJM"));
+        k.przelicznik = LiczbaJakoTekst(r.value(QStringLiteral("Przelicznik")));
+        k.mianownik = LiczbaJakoTekst(r.value(QStringLiteral("Mianownik")));
+        k.nazwa = r.str(QStringLiteral("Nazwa"));
+        out.append(k);
+    }
     return out;
 }
 
@@ -211,10 +255,109 @@ bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia) {
                 .isEmpty();
 }
 
-DbRows ListaOpakowan(DbConnection& c, int wk, const QString& indeks) {
-    return c.exec(
-        QStringLiteral("SELECT ID, Nazwa, trim_scale(Ilosc)::text AS Ilosc FROM sp_ListaOpakowanIndeksu(?, ?)"),
-        {wk, indeks});
+QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks) {
+    QList<TOpakowanie> out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT ID, Nazwa, trim_scale(Ilosc)::text AS Ilosc "
+                                                "FROM sp_ListaOpakowanIndeksu(?::integer, ?::text)"),
+                                 {wk, indeks.trimmed()}))
+        out.append({int(r.integer(QStringLiteral("ID"))), r.str(QStringLiteral("Nazwa")),
+                    LiczbaJakoTekst(r.value(QStringLiteral("Ilosc")))});
+    return out;
+}
+
+TZapytanie PozycjeZMarza(const QString& dokUid) {
+    return {
+        QStringLiteral(
+            "SELECT DTSZ.*, CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW,\r\n"
+            "\tFn_NazwaIndeksu(DTSZ.WK, DTSZ.Indeks) AS Nazwa,\r\n"
+            "\t(SELECT k.JM FROM tblKartOp k WHERE k.WK = DTSZ.WK AND k.Indeks = DTSZ.Indeks) AS JM,\r\n"
+            "\tFn_SzFa_Marza(DTSZ.WK, DTSZ.Indeks, DTSZ.Cena, DTSZ.UID_MainTab, DTSZ.WybranaDostawaUID) AS Marza\r\n"
+            "FROM tblDokTransSzcz DTSZ\r\n"
+            "WHERE\tUID_MainTab = ?::citext\r\n"
+            "ORDER BY Aktualizacja DESC"),
+        {dokUid}};
+}
+
+QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb) {
+    QList<TIndeksZnaleziony> out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?::integer, ?::integer, ?::text, "
+                                                "?::integer, 2)"),
+                                 {nrMag, wk, tekst.trimmed(), tryb})) {
+        TIndeksZnaleziony z;
+        z.x = r.str(QStringLiteral("X"));
+        z.wk = int(r.integer(QStringLiteral("WK")));
+        z.indeks = r.str(QStringLiteral("Indeks"));
+        z.nazwa = r.str(QStringLiteral("Nazwa"));
+        z.opis = r.str(QStringLiteral("Opis"));
+        z.stan = LiczbaJakoTekst(r.value(QStringLiteral("Stan")));
+        z.stanAll = LiczbaJakoTekst(r.value(QStringLiteral("StanAll")));
+        z.jm = r.str(QStringLiteral("JM"));
+        out.append(z);
+    }
+    return out;
+}
+
+std::optional<TDanePozycji> PobierzDanePozycji(DbConnection& c, int wk, const QString& indeks, const QString& dokUid,
+                                               const QString& dostawa) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_SzFa_PobierzDanePozycji(?::integer, ?::text, ?::text, "
+                                              "?::text)"),
+                               {wk, indeks.trimmed(), dokUid, dostawa});
+    if (rows.isEmpty() || !rows.first().boolean(QStringLiteral("Istnieje")))
+        return std::nullopt;
+    const DbRow& r = rows.first();
+    TDanePozycji d;
+    d.cenaNetto = r.money(QStringLiteral("CenaNetto")).value_or(Currency());
+    d.upust = LiczbaJakoTekst(r.value(QStringLiteral("Upust")));
+    d.vat = r.str(QStringLiteral("VAT"));
+    d.nazwa = r.str(QStringLiteral("Nazwa"));
+    d.jm = r.str(QStringLiteral("Jm"));
+    d.precyzja = int(r.integer(QStringLiteral("Precyzja")));
+    d.stan = LiczbaJakoTekst(r.value(QStringLiteral("Stan")));
+    return d;
+}
+
+QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, const QString& dokUid,
+              const QString& dostawa) {
+    return LiczbaJakoTekst(c.scalar(QStringLiteral("SELECT Fn_SzFa_Marza(?::integer, ?::text, ?::numeric, ?::text, "
+                                                   "?::text)"),
+                                    {wk, indeks, cena.toString(), dokUid, dostawa}));
+}
+
+std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
+                                    const QString& dostawa) {
+    // Priced against the same unit cost the margin is read from (the named delivery, else the one the warehouse's
+    // issue method takes next), so a typed margin comes back unchanged.
+    return Currency::fromVariant(
+        c.scalar(QStringLiteral("SELECT Fn_CenaSprzedazyDlaMarzy(Fn_LiczycWStu(?::integer), ?::numeric, k) "
+                                "FROM Fn_SzFa_KosztJednostki(?::integer, ?::integer, ?::text, ?::text) k "
+                                "WHERE k IS NOT NULL"),
+                 {nrMag, marza, nrMag, wk, indeks, dostawa}));
+}
+
+std::optional<bool> KartotekaIlosciowa(DbConnection& c, int wk) {
+    const QVariant typ = c.scalar(QStringLiteral("SELECT TypKartoteki FROM tslKartMag WHERE WK = ?"), {wk});
+    if (typ.isNull())
+        return std::nullopt;
+    return typ.toInt() != 2;
+}
+
+QStringList CennikIndeksu(DbConnection& c, int wk, const QString& indeks) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT CenaZbytuNetto, Typ, WazneOd FROM tblCennik "
+                                                "WHERE WK = ? AND Indeks = ?::citext AND CenaZbytuNetto IS NOT NULL "
+                                                "ORDER BY WazneOd DESC, Typ"),
+                                 {wk, indeks}))
+        out << QStringLiteral("%1: %2 od %3")
+                   .arg(r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2),
+                        r.str(QStringLiteral("Typ")),
+                        r.date(QStringLiteral("WazneOd")).toString(QStringLiteral("dd-MM-yyyy")));
+    return out;
+}
+
+QString UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    return c
+        .scalar(QStringLiteral("SELECT trim_scale(Fn_PobierzUpustKlienta(?, ?, ?))::text"), {idOdbiorcy, wk, indeks})
+        .toString();
 }
 
 QString OstatniaPozZam(DbConnection& c, const QString& dokUid) {

@@ -2,6 +2,7 @@
 
 #include "U_Currency.h"
 #include "U_DbConnection.h"
+#include "U_StockDb.h"
 
 #include <QDate>
 #include <QList>
@@ -32,8 +33,36 @@ struct TIndeksKlientaLinii {
     QString iloscKlienta;
     std::optional<Currency> cenaKlienta;
     QString jm;
-    // Our units per client unit as the code's multiplier over its divisor; nullopt when either is 0 or missing.
-    std::optional<Currency> przelicznik, mianownik;
+    // The client's units per ours as the code's multiplier over its divisor (exact text, "0" when the code has no
+    // units to convert by).
+    QString przelicznik, mianownik;
+    QString nazwa;
+    // The multiplier and divisor as numbers; nullopt when either is 0, so that nothing is divided by zero.
+    std::optional<Currency> PrzelicznikJM() const;
+    std::optional<Currency> MianownikJM() const;
+};
+
+// An item found for a typed text in one of the line's search modes.
+struct TIndeksZnaleziony {
+    QString x; // the serial number or barcode found
+    int wk = 0;
+    QString indeks, nazwa, opis, stan, stanAll, jm;
+};
+
+// An item's data for a line of a stock document.
+struct TDanePozycji {
+    Currency cenaNetto;
+    QString upust; // percent, exact text
+    QString vat, nazwa, jm;
+    int precyzja = 3;
+    QString stan; // exact text
+};
+
+// A packaging of an item: the units one package holds.
+struct TOpakowanie {
+    int id = 0;
+    QString nazwa;
+    QString ilosc; // exact text
 };
 
 // The line page's calls to the database (serial numbers, barcodes, margins, colours, expiry dates, prices,
@@ -101,11 +130,32 @@ bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia);
 // WK, Indeks), by item; at most 200.
 DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia);
 
-// The item's packagings (ID, Nazwa, Ilosc).
-DbRows ListaOpakowan(DbConnection& c, int wk, const QString& indeks);
-// The current codes of the document's client for the item, with the line's quantity and price converted.
+// The item's packagings, the smallest first.
+QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks);
+// The current codes of the document's client for the item, with the line's quantity and price converted (an empty
+// quantity or no price converts to nothing).
 QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
                                           const QString& ilosc, std::optional<Currency> cena);
+
+// The lines of a stock document with their item name, unit and margin, newest change first, for a lines dataset.
+TZapytanie PozycjeZMarza(const QString& dokUid);
+// Items for a typed text in one of four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
+QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb);
+// An item's data for a line of the document; nullopt when there is no such item.
+std::optional<TDanePozycji> PobierzDanePozycji(DbConnection& c, int wk, const QString& indeks, const QString& dokUid,
+                                               const QString& dostawa);
+// The margin of a net price (percent, exact text); empty when the item has no cost to compare with.
+QString Marza(DbConnection& c, int wk, const QString& indeks, Currency cena, const QString& dokUid,
+              const QString& dostawa);
+// The net price giving a margin; nullopt when the item has no cost to price from.
+std::optional<Currency> CenaWgMarzy(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& marza,
+                                    const QString& dostawa);
+// Whether a card keeps quantities (its TypKartoteki is not 2); nullopt when there is no such card.
+std::optional<bool> KartotekaIlosciowa(DbConnection& c, int wk);
+// The current price-list rows of an item as "price: list from date" captions, newest first.
+QStringList CennikIndeksu(DbConnection& c, int wk, const QString& indeks);
+// The client's discount on the item (percent, exact text); empty when the database gives none.
+QString UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks);
 // The highest order-line number of a document's lines; empty when none has one.
 QString OstatniaPozZam(DbConnection& c, const QString& dokUid);
 } // namespace StockLinesDb
@@ -115,6 +165,11 @@ QString OstatniaPozZam(DbConnection& c, const QString& dokUid);
 // The order-line number after `ostatnia`: "0001" for none or an empty one, the next number as four digits, and a
 // value that is no number as it stands.
 QString NastepnaPozZam(const QString& ostatnia);
+// A number read from the database as exact decimal text without trailing zeros; empty for a null.
+QString LiczbaJakoTekst(const QVariant& v);
+// The client's quantity of a line: our quantity × divisor ÷ multiplier of the client's code, our quantity itself
+// when the code has no units to convert by.
+QString IloscKlienta(const QString& ilosc, const TIndeksKlientaLinii& k);
 // A price less a discount in per cent, rounded to the grosz.
 Currency CenaPoUpuscie(Currency cena, Currency upustProcent);
 // A text typed as a number (',' or '.' as the decimal mark); 0 when it is no number.

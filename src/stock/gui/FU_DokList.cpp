@@ -12,6 +12,7 @@
 #include "U_NavDispatch.h"
 #include "U_RegulaDostaw.h"
 #include "U_Sounds.h"
+#include "U_StockLinesDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
@@ -210,7 +211,8 @@ bool PoleListy(const QString& f) {
 // ------------------------------------------------------------------------------------------------ creation
 
 TF_DokList::TF_DokList(QWidget* parent)
-    : TDataWindow(QStringLiteral("F_DokList"), QStringLiteral("DOKUMENTY"), parent) {
+    : TDataWindow(QStringLiteral("F_DokList"), QStringLiteral("DOKUMENTY"), parent),
+      m_linia([]() -> DbConnection& { return Conn(); }) {
     m_kody = UseDataSet(QStringLiteral("q_KodyDok"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_DokTransSzcz"), Refresh::None);
@@ -702,7 +704,7 @@ void TF_DokList::closeEvent(QCloseEvent* e) {
 
 void TF_DokList::zaladujListy() {
     QList<QPair<QVariant, QString>> mags, wal, vat, wk;
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+    for (const DbRow& r : StockDb::Magazyny(Conn()))
         mags << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                           r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
@@ -712,14 +714,14 @@ void TF_DokList::zaladujListy() {
                               r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
     wal << qMakePair(QVariant(Wal()), Wal());
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT IDWaluty FROM tslWaluta ORDER BY IDWaluty")))
+    for (const DbRow& r : StockDb::Waluty(Conn()))
         if (r.str(QStringLiteral("IDWaluty")).compare(Wal(), Qt::CaseInsensitive) != 0)
             wal << qMakePair(r.value(QStringLiteral("IDWaluty")), r.str(QStringLiteral("IDWaluty")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, VAT")))
+    for (const DbRow& r : StockDb::StawkiVat(Conn()))
         vat << qMakePair(r.value(QStringLiteral("VAT")), r.str(QStringLiteral("VAT")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
-    for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+    for (const DbRow& r : StockDb::Kartoteki(Conn()))
         wk << qMakePair(r.value(QStringLiteral("WK")),
                         r.str(QStringLiteral("WK")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
     static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
@@ -1173,6 +1175,8 @@ void TF_DokList::navStateChanged(bool inEdit) {
         nr->setReadOnly(inEdit && m_dok->state() == DataSetState::Insert && m_autoNum);
     m_finder->setEnabled(!inEdit);
     ustawPolaKursu();
+    if (m_level == 3)
+        m_linia.ZapomnijOdczyty();
     stanDodatki(inEdit);
     cenyStanu(inEdit);
 }
@@ -1357,11 +1361,10 @@ void TF_DokList::przedZapisemNaglowka(TDataSet& ds) {
 bool TF_DokList::kartaMaStany() const {
     if (!m_poz->active() || (m_poz->isEmpty() && !m_poz->isEditing()))
         return true;
-    if (m_indeks)
-        return m_indeks->kartaMaStany;
-    const QVariant typ = Conn().scalar(QStringLiteral("SELECT TypKartoteki FROM tslKartMag WHERE WK = ?"),
-                                       {m_poz->fieldByName(QStringLiteral("WK")).value()});
-    return typ.isNull() ? false : typ.toInt() != 2;
+    if (m_linia.Indeks())
+        return m_linia.Indeks()->kartaMaStany;
+    const TField& wk = m_poz->fieldByName(QStringLiteral("WK"));
+    return !wk.isNull() && m_linia.KartotekaIlosciowa(int(wk.asInteger()), false);
 }
 
 bool TF_DokList::regula(const QString& opcja) const {
@@ -1374,8 +1377,7 @@ bool TF_DokList::regula(const QString& opcja) const {
 
 void TF_DokList::nowaPozycja() {
     m_ostrzezenieCenaZero = true;
-    m_indeks.reset();
-    m_dostawy.clear();
+    m_linia.Wyczysc();
     m_cbDostawy->setVisible(false);
     m_nazwaIndeksu->setText(QString());
     m_jm->setText(QString());
@@ -1407,9 +1409,9 @@ void TF_DokList::IndeksWpisany() {
     const QString text = ind.asString().trimmed();
     if (text.isEmpty())
         return;
-    m_indeks =
-        StockDb::SprawdzIndeks(Conn(), G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
-    if (!m_indeks) {
+    const auto& indeks =
+        m_linia.SprawdzIndeks(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
+    if (!indeks) {
         ind.clear();
         m_nazwaIndeksu->setText(QString());
         m_jm->setText(QString());
@@ -1419,16 +1421,16 @@ void TF_DokList::IndeksWpisany() {
     }
     cenyIndeksu();
     UstawStatus(QStringLiteral("OK"));
-    if (ind.asString() != m_indeks->indeks)
-        ind.setValue(m_indeks->indeks);
-    m_nazwaIndeksu->setText(m_indeks->nazwa);
-    m_jm->setText(m_indeks->jm);
+    if (ind.asString() != indeks->indeks)
+        ind.setValue(indeks->indeks);
+    m_nazwaIndeksu->setText(indeks->nazwa);
+    m_jm->setText(indeks->jm);
     TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
     const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
     if (m_vatRyczalt.isEmpty() && !dnw)
-        vat.setValue(m_indeks->vat);
+        vat.setValue(indeks->vat);
     else if (dnw && !(!vat.isNull() && StawkaVat(vat.asString()) == 0))
-        vat.setValue(StawkaVat(m_indeks->vat) == 0 ? m_indeks->vat : QStringLiteral("0"));
+        vat.setValue(StawkaVat(indeks->vat) == 0 ? indeks->vat : QStringLiteral("0"));
     zaladujDostawy();
     if (m_jestKorekta)
         zaladujKorygowane();
@@ -1441,8 +1443,7 @@ void TF_DokList::IloscWpisana() {
     TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
     if (il.isNull())
         return;
-    const int precyzja = m_indeks ? m_indeks->precyzja : 3;
-    const QString cut = ObetnijIlosc(il.asString(), precyzja);
+    const QString cut = iloscLinii(il.asString());
     if (cut.isEmpty()) {
         il.clear();
         PlaySoundCode(QStringLiteral("8"));
@@ -1457,8 +1458,15 @@ void TF_DokList::IloscWpisana() {
     PobierzIndeksKlienta();
 }
 
+QString TF_DokList::iloscLinii(const QString& tekst) {
+    // The unit's precision of the item looked up for this line; 3 before one is.
+    if (!m_linia.Indeks())
+        m_linia.Dane().Precyzja = 3;
+    return m_linia.Ilosc(tekst, false).ilosc;
+}
+
 void TF_DokList::zaladujDostawy(bool zawsze) {
-    m_dostawy.clear();
+    m_linia.UkryjDostawy();
     m_cbDostawy->clear();
     const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
     if (ind.isNull() || (!zawsze && (!regula(QStringLiteral("Dostawy")) || !kartaMaStany()))) {
@@ -1466,24 +1474,20 @@ void TF_DokList::zaladujDostawy(bool zawsze) {
         return;
     }
     UstawStatus(QStringLiteral("Pobieranie pozycji stanu dla różnych dostaw..."));
-    m_dostawy = StockDb::PobierzDostawy(Conn(), G().CurrentMag,
-                                        int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
-    if (m_dostawy.isEmpty()) {
+    const QList<TDostawa>& dostawy = m_linia.ZaladujDostawy(
+        G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
+    if (dostawy.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
         UstawStatus(QStringLiteral("Brak dostaw dla danego indeksu"));
         m_cbDostawy->setVisible(false);
         return;
     }
-    for (const TDostawa& d : m_dostawy)
+    for (const TDostawa& d : dostawy)
         m_cbDostawy->addItem(QStringLiteral("%1  stan %2  z dnia %3  %4")
                                  .arg(Kwota(d.cenaZakupu), d.stan, d.data.toString(Qt::ISODate), d.nrPartii));
-    m_cbDostawy->setCurrentIndex(-1);
-    const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
-    for (int i = 0; i < m_dostawy.size(); ++i)
-        if (m_dostawy[i].uid.compare(wybrana, Qt::CaseInsensitive) == 0)
-            m_cbDostawy->setCurrentIndex(i);
+    m_cbDostawy->setCurrentIndex(m_linia.Dostawa(m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString()));
     m_cbDostawy->setVisible(true);
-    UstawStatus(QStringLiteral("Znalezionych dostaw: %1 ").arg(m_dostawy.size()));
+    UstawStatus(QStringLiteral("Znalezionych dostaw: %1 ").arg(dostawy.size()));
 }
 
 void TF_DokList::zaladujKorygowane() {
@@ -1508,9 +1512,9 @@ void TF_DokList::zaladujKorygowane() {
 }
 
 void TF_DokList::WybierzDostawe(int row) {
-    if (!pozycjaEdytowana() || row < 0 || row >= m_dostawy.size())
+    if (!pozycjaEdytowana() || row < 0 || row >= m_linia.Dostawy().size())
         return;
-    const TDostawa& d = m_dostawy[row];
+    const TDostawa d = m_linia.Dostawy().at(row);
     // A price that may only come from the list is the chosen delivery's.
     const bool kopiujCene = (m_metoda == 3 && (m_rodzaj == RdP() || m_wypelnicCenaZak)) || cenaZListy();
     if (kopiujCene) {
@@ -1542,19 +1546,14 @@ void TF_DokList::CenaWpisana() {
         m_poz->fieldByName(QStringLiteral("CenaBrutto")).clear();
     // Leaving the price: a new line's quantity is cut to the chosen delivery's stock when the rules say so.
     if (m_poz->state() == DataSetState::Insert && regula(QStringLiteral("SprawdzIlosc")) && !cena.isNull()) {
-        const QString wybrana = m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString();
-        for (const TDostawa& d : m_dostawy)
-            if (d.uid.compare(wybrana, Qt::CaseInsensitive) == 0) {
-                TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
-                bool cut = false;
-                const QString nowa = DopasujIloscDoStanu(il.asString(), d.stan, &cut);
-                if (cut) {
-                    il.setValue(nowa);
-                    PlaySoundCode(QStringLiteral("8"));
-                    UstawStatus(QStringLiteral(
-                        "Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
-                }
-            }
+        TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
+        if (const auto nowa = m_linia.IloscDoDostawy(
+                il.asString(), m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString())) {
+            il.setValue(*nowa);
+            PlaySoundCode(QStringLiteral("8"));
+            UstawStatus(
+                QStringLiteral("Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
+        }
     }
     cenaDodatki();
 }
@@ -1579,7 +1578,7 @@ void TF_DokList::VatZmieniony() {
 
 QString TF_DokList::brakPozycji() {
     auto f = [this](const char* n) -> TField& { return m_poz->fieldByName(QString::fromLatin1(n)); };
-    if (!f("Indeks").isNull() && !m_indeks)
+    if (!f("Indeks").isNull() && !m_linia.Indeks())
         IndeksWpisany();
     if (f("Indeks").isNull())
         return QStringLiteral("Indeks");
@@ -1598,8 +1597,7 @@ QString TF_DokList::brakPozycji() {
 
 void TF_DokList::przedZapisemPozycji(TDataSet& ds) {
     auto f = [&ds](const char* n) -> TField& { return ds.fieldByName(QString::fromLatin1(n)); };
-    const int precyzja = m_indeks ? m_indeks->precyzja : 3;
-    const QString il = ObetnijIlosc(f("IloscBrutto").asString(), precyzja);
+    const QString il = iloscLinii(f("IloscBrutto").asString());
     if (!il.isEmpty() && il != f("IloscBrutto").asString())
         f("IloscBrutto").setValue(il);
     if (f("CenaBrutto").isNull())

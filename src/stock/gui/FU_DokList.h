@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataWindow.h"
+#include "U_LiniaDokumentu.h"
 #include "U_StockDb.h"
 
 #include <QHash>
@@ -98,7 +99,9 @@ public:
     void CenaBruttoWpisana();
     void VatZmieniony();
     void WybierzDostawe(int row); // a row of the delivery list
-    QList<TDostawa> Dostawy() const { return m_dostawy; }
+    QList<TDostawa> Dostawy() const { return m_linia.Dostawy(); }
+    // The line being edited, apart from its controls.
+    const TLiniaDokumentu& Linia() const { return m_linia; }
 
     TDataSet* KodyDataSet() const { return m_kody; }
     TDataSet* DokDataSet() const { return m_dok; }
@@ -187,6 +190,7 @@ private:
     void pokazAutoryzacje();
     bool regula(const QString& opcja) const;
     bool kartaMaStany() const;
+    QString iloscLinii(const QString& tekst); // a typed quantity cut to the unit's precision
     bool naglowekEdytowany() const;
     bool pozycjaEdytowana() const;
     QString waluta() const;
@@ -230,8 +234,7 @@ private:
     bool m_ostrzezenieCenaZero = false;
 
     // the line being edited
-    QList<TDostawa> m_dostawy;
-    std::optional<TIndeksPozycji> m_indeks;
+    mutable TLiniaDokumentu m_linia; // the line being edited; its reads are kept while it is
 
     QHash<QString, QWidget*> m_pola;    // editors by field name (lower case)
     QHash<QString, QWidget*> m_wiersze; // "dnrow_x" / "dsrow_x" -> row panel

@@ -256,7 +256,7 @@ void TF_DokList::UstawCenyPozycji(bool cenaTylkoZListy, bool ladujDostawy, bool 
     CenaWpisana();
     if (!ladujDostawy)
         m_cbDostawy->hidePopup();
-    else if (m_dostawy.isEmpty())
+    else if (m_linia.Dostawy().isEmpty())
         zaladujDostawy();
 }
 
@@ -326,10 +326,7 @@ void TF_DokList::cenyStanu(bool inEdit) {
 int TF_DokList::dostawaSeriiDoWyboru() const {
     if (!m_cp || m_cp->dostawaSerii.isEmpty())
         return -1;
-    for (int i = 0; i < m_dostawy.size(); ++i)
-        if (m_dostawy[i].uid.compare(m_cp->dostawaSerii, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_linia.Dostawa(m_cp->dostawaSerii);
 }
 
 } // namespace kalvero

@@ -2,8 +2,7 @@
 // once, and a chosen code gives the line's quantity in the client's unit and the price of one client unit.
 #include "FU_DokList.h"
 #include "U_Globals.h"
-#include "U_MyDB.h"
-#include "U_StockLinesDb.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_WinManager.h"
 
 #include <QComboBox>
@@ -14,14 +13,6 @@
 #include <QLineEdit>
 
 namespace kalvero {
-
-namespace {
-
-DbConnection& Conn() {
-    return MyDB->AdoConn1();
-}
-
-} // namespace
 
 // The client-code row's list and unit label, the last answer and the price remembered at the quantity.
 struct TF_DokList::TIndeksKlientaPozycji : public QObject {
@@ -41,7 +32,6 @@ struct TF_DokList::TIndeksKlientaPozycji : public QObject {
     QLineEdit* edKod = nullptr;
     QComboBox* cbKody = nullptr;
     QLabel* labJM = nullptr;
-    QList<TIndeksKlientaLinii> odpowiedz;
     std::optional<Currency> cena; // the line's price when its quantity was entered
     bool cenaZapamietana = false; // a quantity was entered on this line: an emptied code gives its price back
     QString kodPrzyWejsciu;       // the code when its field was entered: leaving it unchanged changes nothing
@@ -86,7 +76,7 @@ void TF_DokList::budujIndeksKlienta() {
 void TF_DokList::indeksKlientaPozycji() {
     if (!m_ik)
         return;
-    m_ik->odpowiedz.clear();
+    m_linia.WyczyscIndeksyKlienta();
     m_ik->cbKody->clear();
     m_ik->labJM->setVisible(false);
     m_ik->cena.reset();
@@ -107,7 +97,7 @@ void TF_DokList::PobierzIndeksKlienta() {
     k.cena = cena.isNull() ? std::nullopt : std::optional<Currency>(cena.asCurrency());
     k.cenaZapamietana = true;
     const QString staryKod = m_poz->fieldByName(QStringLiteral("IndeksKlienta")).asString().trimmed();
-    k.odpowiedz.clear();
+    m_linia.WyczyscIndeksyKlienta();
     k.cbKody->clear();
     k.labJM->setVisible(false);
     m_poz->fieldByName(QStringLiteral("IndeksKlienta")).clear();
@@ -118,24 +108,24 @@ void TF_DokList::PobierzIndeksKlienta() {
         return;
     }
     const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-    k.odpowiedz = StockLinesDb::IndeksyKlienta(Conn(), m_dokUid, wk, indeks, il.asString(), k.cena);
+    const QList<TIndeksKlientaLinii>& kody = m_linia.ZaladujIndeksyKlienta(m_dokUid, wk, indeks, il.asString(), k.cena);
     // A line that already carries a client code holds the price of one client unit: remember it per our unit, or
     // taking the code again would convert it a second time.
     if (!staryKod.isEmpty() && k.cena) {
-        for (const TIndeksKlientaLinii& r : std::as_const(k.odpowiedz))
-            if (r.indeks.compare(staryKod, Qt::CaseInsensitive) == 0 && r.przelicznik && r.mianownik) {
-                k.cena = *k.cena * *r.mianownik / *r.przelicznik;
-                k.odpowiedz = StockLinesDb::IndeksyKlienta(Conn(), m_dokUid, wk, indeks, il.asString(), k.cena);
+        for (const TIndeksKlientaLinii& r : kody)
+            if (r.indeks.compare(staryKod, Qt::CaseInsensitive) == 0 && r.PrzelicznikJM() && r.MianownikJM()) {
+                k.cena = *k.cena * *r.MianownikJM() / *r.PrzelicznikJM();
+                m_linia.ZaladujIndeksyKlienta(m_dokUid, wk, indeks, il.asString(), k.cena);
                 break;
             }
     }
-    for (const TIndeksKlientaLinii& r : k.odpowiedz)
-        k.cbKody->addItem(QStringLiteral("%1  %2 %3").arg(r.indeks, r.iloscKlienta, r.jm), r.indeks);
-    k.cbKody->setCurrentIndex(-1);
-    if (k.odpowiedz.isEmpty())
+    PokazIndeksyKlienta(k.cbKody, m_linia, [](const TIndeksKlientaLinii& r) {
+        return QStringLiteral("%1  %2 %3").arg(r.indeks, r.iloscKlienta, r.jm);
+    });
+    if (kody.isEmpty())
         iloscKlienta.setValue(il.asString());
-    else if (k.odpowiedz.size() == 1) {
-        m_poz->fieldByName(QStringLiteral("IndeksKlienta")).setValue(k.odpowiedz.first().indeks);
+    else if (kody.size() == 1) {
+        m_poz->fieldByName(QStringLiteral("IndeksKlienta")).setValue(kody.first().indeks);
         IndeksKlientaZmieniony();
     }
 }
@@ -159,14 +149,13 @@ void TF_DokList::IndeksKlientaZmieniony() {
             cena.setCurrency(*k.cena);
         else
             cena.clear();
-    } else if (!k.odpowiedz.isEmpty()) {
+    } else if (!m_linia.IndeksyKlienta().isEmpty()) {
         // The chosen code's own row: several codes convert by different units. A code not in the answer takes the
         // first row.
-        int i = int(k.odpowiedz.size()) - 1;
-        while (i > 0 && k.odpowiedz[i].indeks.compare(kod, Qt::CaseInsensitive) != 0)
-            --i;
-        const TIndeksKlientaLinii* r = &k.odpowiedz[i];
-        k.cbKody->setCurrentIndex(r->indeks.compare(kod, Qt::CaseInsensitive) == 0 ? i : -1);
+        const int znaleziony = m_linia.IndeksKlienta(kod);
+        const int i = qMax(0, znaleziony);
+        const TIndeksKlientaLinii* r = &m_linia.IndeksyKlienta().at(i);
+        k.cbKody->setCurrentIndex(znaleziony >= 0 ? i : -1);
         iloscKlienta.setValue(r->iloscKlienta);
         if (r->cenaKlienta)
             cena.setCurrency(*r->cenaKlienta);

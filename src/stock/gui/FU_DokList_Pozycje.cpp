@@ -11,6 +11,7 @@
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_LiniaDokumentuUi.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
@@ -162,7 +163,6 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     // packaging and orders
     QComboBox* listOpakowania = nullptr;
     QLineEdit* edOpakowaniaIlosc = nullptr;
-    DbRows opakowania;
     QString opakIloscWczytana;
     QLineEdit* edPozZam = nullptr;
     QLineEdit* edNrZlecenia = nullptr;
@@ -796,9 +796,9 @@ void TF_DokList::indeksDodatki() {
     // The client's discount on the item, when the code shows discounts.
     if (Nazwane(m_defFoot, QStringLiteral("UpustProcent")) && m_dok->active() && !m_dok->isEmpty() &&
         !m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).isNull()) {
-        const QVariant u = Conn().scalar(QStringLiteral("SELECT trim_scale(Fn_PobierzUpustKlienta(?, ?, ?))::text"),
-                                         {m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), wk, indeks});
-        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(u);
+        const QString u = StockLinesDb::UpustKlienta(
+            Conn(), int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), wk, indeks);
+        m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(u.isEmpty() ? QVariant() : QVariant(u));
     }
     listaOpakowan();
     pokazPanelMarzy();
@@ -979,8 +979,8 @@ void TF_DokList::TPozycjeDodatki::wybranoPartie(const DbRow& r, const QString& p
     // A new line issued from chosen deliveries starts at the delivery of that batch.
     if (w->m_metoda != 3 || w->m_poz->state() != DataSetState::Insert)
         return;
-    for (int i = 0; i < w->m_dostawy.size(); ++i)
-        if (w->m_dostawy[i].nrPartii.startsWith(partia.trimmed())) {
+    for (int i = 0; i < w->m_linia.Dostawy().size(); ++i)
+        if (w->m_linia.Dostawy().at(i).nrPartii.startsWith(partia.trimmed())) {
             w->WybierzDostawe(i);
             return;
         }
@@ -1236,23 +1236,16 @@ void TF_DokList::PokazCenePoUpuscie() {
 
 void TF_DokList::listaOpakowan() {
     TPozycjeDodatki& p = *m_px;
-    p.opakowania.clear();
+    m_linia.WyczyscOpakowania();
     const TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
     const bool widoczny = WierszWidoczny(QStringLiteral("dsrow_"), QStringLiteral("ID_OpakDef"));
     if (widoczny && m_poz->active() && (!m_poz->isEmpty() || m_poz->isEditing()) && !ind.isNull())
-        p.opakowania = StockLinesDb::ListaOpakowan(Conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                                   ind.asString());
-    p.listOpakowania->clear();
-    for (const DbRow& r : p.opakowania)
-        p.listOpakowania->addItem(
-            QStringLiteral("%1 (%2)").arg(r.str(QStringLiteral("Nazwa")),
-                                          Liczba(Currency::parse(r.str(QStringLiteral("Ilosc"))))),
-            r.value(QStringLiteral("ID")));
-    const QVariant id = m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant();
-    p.listOpakowania->setCurrentIndex(id.isNull() ? -1 : p.listOpakowania->findData(id));
+        m_linia.ZaladujOpakowania(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), ind.asString());
+    PokazOpakowania(p.listOpakowania, m_linia,
+                    m_poz->active() ? m_poz->fieldByName(QStringLiteral("ID_OpakDef")).value() : QVariant(), true);
     if (pozycjaEdytowana()) {
-        p.listOpakowania->setEnabled(!p.opakowania.isEmpty());
-        p.edOpakowaniaIlosc->setEnabled(!p.opakowania.isEmpty());
+        p.listOpakowania->setEnabled(!m_linia.Opakowania().isEmpty());
+        p.edOpakowaniaIlosc->setEnabled(!m_linia.Opakowania().isEmpty());
     }
 }
 
@@ -1263,17 +1256,14 @@ void TF_DokList::IloscZOpakowan() {
     const TField& id = m_poz->fieldByName(QStringLiteral("ID_OpakDef"));
     if (id.isNull() || id.asInteger() == 0)
         return;
-    Currency wOpak;
-    for (const DbRow& r : p.opakowania)
-        if (r.value(QStringLiteral("ID")).toLongLong() == id.asInteger())
-            wOpak = Currency::parse(r.str(QStringLiteral("Ilosc")));
     const QString ile = m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).asString();
-    if (wOpak <= Currency())
+    const auto ilosc = m_linia.IloscZOpakowan(int(id.asInteger()), LiczbaWpisana(ile));
+    if (!ilosc)
         return;
     const bool zmiana = m_poz->state() == DataSetState::Insert || PorownajIlosci(ile, p.opakIloscWczytana) != 0;
     if (!zmiana)
         return;
-    m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue((wOpak * LiczbaWpisana(ile)).toString());
+    m_poz->fieldByName(QStringLiteral("IloscBrutto")).setValue(ilosc->toString());
     const QScopedValueRollback<bool> zProgramu(m_iloscZProgramu, true);
     IloscWpisana();
 }
@@ -1433,9 +1423,10 @@ void TF_DokList::ustawWyborCeny() {
 // Entering the price of a new line issued by actual prices: one delivery is taken at once; of several, the list
 // opens, at the batch the batch search found.
 void TF_DokList::cenaWejscie() {
-    if (m_metoda != 3 || !m_poz->active() || m_poz->state() != DataSetState::Insert || m_dostawy.isEmpty())
+    const QList<TDostawa>& dostawy = m_linia.Dostawy();
+    if (m_metoda != 3 || !m_poz->active() || m_poz->state() != DataSetState::Insert || dostawy.isEmpty())
         return;
-    if (m_dostawy.size() == 1) {
+    if (dostawy.size() == 1) {
         if (m_cbDostawy->currentIndex() != 0)
             WybierzDostawe(0);
         return;
@@ -1448,8 +1439,8 @@ void TF_DokList::cenaWejscie() {
     if (seria >= 0)
         m_cbDostawy->setCurrentIndex(seria);
     else if (!partia.isEmpty())
-        for (int i = 0; i < m_dostawy.size(); ++i)
-            if (m_dostawy[i].nrPartii.startsWith(partia)) {
+        for (int i = 0; i < dostawy.size(); ++i)
+            if (dostawy.at(i).nrPartii.startsWith(partia)) {
                 m_cbDostawy->setCurrentIndex(i);
                 break;
             }
