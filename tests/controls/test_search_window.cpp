@@ -402,3 +402,27 @@ TEST_F(SearchWindow, RendersAnItemSearch) {
 }
 
 } // namespace
+
+namespace {
+
+// The row the user double-clicks is the one handed over, not the first of the list.
+TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
+    TDataSet* owner = module->DataSet(QStringLiteral("q_Klienci"));
+    owner->open();
+    search->ShowSearch(QStringLiteral("tblKlienci"), true, nullptr);
+    search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(true);
+    type("Nazwa_Firmy", QStringLiteral("a"));
+    go();
+    ASSERT_GE(grid()->model()->rowCount(), 2) << status().toStdString();
+    const int idCol = grid()->dataModel()->columnOfField(QStringLiteral("IDOdbiorcy"));
+    ASSERT_GE(idCol, 0);
+    const int second = grid()->model()->index(1, idCol).data().toInt();
+    const QRect cell = grid()->visualRect(grid()->model()->index(1, 0));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(search->isVisible());
+    ASSERT_TRUE(owner->active());
+    EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), second);
+}
+
+} // namespace

@@ -202,10 +202,10 @@ TEST_F(DokListTest, AnIssueBeyondTheStockIsRefusedAndWritesNothing) {
     EXPECT_FALSE(harness->dialogs.isEmpty());
     EXPECT_EQ(lines(uid), 0);
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
-    // The typed line is still there to be corrected.
+    // The typed line is back in edit, to be corrected, and nothing says it was saved.
     EXPECT_TRUE(w->PozDataSet()->updatesPending());
-    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("3"));
-    nav(navbEDIT);
+    EXPECT_TRUE(w->PozDataSet()->isEditing());
+    EXPECT_TRUE(w->Navigator()->RecordInfo().contains(QStringLiteral("nie zapisano")));
     wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("3"));
     nav(navbUPDATE);
     EXPECT_EQ(lines(uid), 1);

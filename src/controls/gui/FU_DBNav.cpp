@@ -179,11 +179,25 @@ void TFR_DBNav::UpdateButtons(bool inEdit) {
     m_buttons[navbCANCEL]->setVisible(inEdit);
     m_buttons[navbADD]->setVisible(!inEdit);
     m_buttons[navbEDIT]->setVisible(!inEdit);
-    QPalette p = m_recInfo->palette();
-    p.setColor(QPalette::Window, inEdit ? QColor(255, 210, 210) : QColor(100, 255, 190));
-    m_recInfo->setPalette(p);
+    paintRecInfo();
     m_miCount->setEnabled(!inEdit);
     m_btnPan->update();
+}
+
+void TFR_DBNav::setPending(bool pending) {
+    if (pending == m_pending)
+        return;
+    m_pending = pending;
+    paintRecInfo();
+}
+
+void TFR_DBNav::paintRecInfo() {
+    // Green: browsing; red: editing; orange: changes kept but not saved.
+    QPalette p = m_recInfo->palette();
+    p.setColor(QPalette::Window, m_inEdit    ? QColor(255, 210, 210)
+                                 : m_pending ? QColor(255, 190, 100)
+                                             : QColor(100, 255, 190));
+    m_recInfo->setPalette(p);
 }
 
 void TFR_DBNav::layoutButtons() {
@@ -558,24 +572,37 @@ QString TZorv_DBNav::RecordInfo() const {
 }
 
 void TZorv_DBNav::ShowRecordInfo(TDataSet* ds) {
+    QString info;
     if (ds->state() != DataSetState::Insert && ds->recNo() != -1 && ds->recordCount() != 0)
-        m_frame->labRecInfo()->setText(QStringLiteral("%1 / %2").arg(ds->recNo()).arg(ds->recordCount()));
+        info = QStringLiteral("%1 / %2").arg(ds->recNo()).arg(ds->recordCount());
     else
-        m_frame->labRecInfo()->setText(QStringLiteral("? / %1").arg(ds->recordCount()));
+        info = QStringLiteral("? / %1").arg(ds->recordCount());
+    // Rows held in the batch are not on the server yet: the counter never lets them pass for saved.
+    const bool pending = ds->updatesPending();
+    if (pending)
+        info += QStringLiteral(" nie zapisano");
+    m_frame->labRecInfo()->setText(info);
+    m_frame->setPending(pending);
 }
 
 void TZorv_DBNav::UpdateState(TDataSet* ds) {
+    const int pending = ds->updatesPending() ? ds->pendingCount() : 0;
+    const bool rowPending = pending && ds->recNo() >= 1 && ds->rowPending(ds->recNo() - 1);
     switch (ds->state()) {
     case DataSetState::Browse:
-        setText(QStringLiteral("OK"));
+        setText(pending ? QStringLiteral("Nie zapisano (%1) - zapisz albo porzuć zmiany").arg(pending)
+                        : QStringLiteral("OK"));
         SetEditMode(false);
         break;
     case DataSetState::Edit:
-        setText(QStringLiteral("Edycja bieżącej pozycji"));
+        // A row the server refused comes back here for correcting.
+        setText(rowPending ? QStringLiteral("Nie zapisano - popraw i zapisz albo porzuć zmiany")
+                           : QStringLiteral("Edycja bieżącej pozycji"));
         SetEditMode(true);
         break;
     case DataSetState::Insert:
-        setText(QStringLiteral("Dodawanie nowej pozycji"));
+        setText(pending ? QStringLiteral("Dodawanie nowej pozycji - nie zapisano (%1)").arg(pending)
+                        : QStringLiteral("Dodawanie nowej pozycji"));
         SetEditMode(true);
         break;
     default:

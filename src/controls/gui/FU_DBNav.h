@@ -43,6 +43,9 @@ public:
         UpdateButtons(m_inEdit);
     }
     bool inEdit() const { return m_inEdit; }
+    // Changes are held that the server has not taken yet (the counter shows it).
+    void setPending(bool pending);
+    bool pending() const { return m_pending; }
 
     std::function<void(QObject* sender, int button)> OnNavClick;
     std::function<void(QObject* sender)> OnGetRecordCount;
@@ -56,6 +59,7 @@ protected:
 private:
     void ButtonClick(int ordinal);
     void layoutButtons();
+    void paintRecInfo();
 
     QPushButton* m_buttons[10] = {};
     QLabel* m_msgPan = nullptr;
@@ -66,6 +70,7 @@ private:
     QAction* m_miCount = nullptr;
     bool m_inEdit = false;
     bool m_empty = false;
+    bool m_pending = false;
     TZorvNavButtons m_mask = AllNavButtons;
 };
 

@@ -2,6 +2,8 @@
 #include "U_WinPrefs.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "U_DialogKinds.h"
 #include "U_DataSetModel.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -91,6 +94,7 @@ QTableView* TDataWindow::MakeGrid(const QString& objectName, TDataSet* ds) {
     model->setColumnOrder(columnOrder(source->dataSet()));
     m_models.append({model, source->dataSet()});
     grid->setModel(model);
+    FollowCurrentRow(grid, model);
     // The header forgets its sizes on every reset of the model: the widths come back from the fields.
     connect(model, &QAbstractItemModel::modelReset, grid, [this, grid, model] { applyColumnWidths(grid, model); });
     applyColumnWidths(grid, model);
@@ -284,7 +288,38 @@ void TDataWindow::onActivated() {
     });
 }
 
+bool TDataWindow::HasUnsavedChanges() const {
+    for (const Used& u : m_used)
+        if (u.ds && u.ds->active() && (u.ds->isEditing() || u.ds->updatesPending()))
+            return true;
+    return false;
+}
+
+void TDataWindow::DropUnsavedChanges() {
+    for (const Used& u : m_used) {
+        if (!u.ds || !u.ds->active())
+            continue;
+        // The data module keeps the dataset for the next window: what was dropped must not come back there.
+        RunOptional(QStringLiteral("TDataWindow.DropUnsavedChanges ") + u.ds->objectName(), [&u] {
+            if (u.ds->isEditing())
+                u.ds->cancel();
+            if (u.ds->updatesPending()) {
+                u.ds->cancelBatch();
+                RequeryKeepRow(u.ds);
+            }
+        });
+    }
+}
+
 void TDataWindow::closeEvent(QCloseEvent* e) {
+    if (HasUnsavedChanges()) {
+        if (ShowDialog(dkUwaga, QStringLiteral("\r\nW oknie są niezapisane zmiany.\r\nCzy porzucić je i zamknąć okno?"), dbTak | dbNie,
+                       nullptr, 3, QStringLiteral("NO BEEP"), true) != mrYes) {
+            e->ignore();
+            return;
+        }
+        DropUnsavedChanges();
+    }
     QWidget::closeEvent(e);
     if (!e->isAccepted())
         return;
@@ -302,10 +337,22 @@ void TDataWindow::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && m_escAction) {
-        m_escAction();
-        e->accept();
-        return;
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        // Esc first gives up the edit in progress, as the navigator's Porzuć does.
+        for (TZorv_DBNav* nav : findChildren<TZorv_DBNav*>()) {
+            TDataSet* ds = nav->DataSource() ? nav->DataSource()->dataSet() : nullptr;
+            QPushButton* cancel = nav->Frame()->button(navbCANCEL);
+            if (IsEditing(ds) && cancel->isVisible() && cancel->isEnabled()) {
+                Guarded([nav] { nav->BtnClick(navbCANCEL); });
+                e->accept();
+                return;
+            }
+        }
+        if (m_escAction) {
+            m_escAction();
+            e->accept();
+            return;
+        }
     }
     QWidget::keyPressEvent(e);
 }

@@ -93,6 +93,12 @@ public:
     int AccessLevel() const;
     bool ReadOnly() const;
 
+    // Whether a dataset of the window is edited or holds changes not saved yet.
+    bool HasUnsavedChanges() const;
+    // Gives up every edit and unsaved change of the window's datasets (they are the data module's: the next
+    // window over them must not find them).
+    void DropUnsavedChanges();
+
     // Runs a step; an error goes to the program's exception handler. False when the step failed.
     bool Guarded(const std::function<void()>& step);
 

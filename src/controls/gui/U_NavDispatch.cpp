@@ -159,6 +159,11 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
         // A failed save leaves the batch for the user to correct; re-reading now would throw it away.
         const bool keep = ds && ds->active() && ds->updatesPending() &&
                           (button == navbUPDATE || (button == navbDELETE && pendingBefore > 0));
+        if (keep && button == navbUPDATE && ds->state() == DataSetState::Browse && ds->recNo() >= 1 &&
+            ds->rowPending(ds->recNo() - 1)) {
+            // The refused row comes back in edit, so the user corrects it and saves again or gives it up.
+            RunOptional(QStringLiteral("NavDispatch.EditRefused ") + ds->objectName(), [ds] { ds->edit(); });
+        }
         if (!keep && ds) {
             // After a failed save or delete the dataset goes back to what the server holds.
             RunOptional(QStringLiteral("NavDispatch.Cancel ") + ds->objectName(), [ds, button] {
@@ -192,13 +197,23 @@ void RequeryKeepRow(TDataSet* ds) {
     State(5);
     QString uid;
     bool hasUid = false;
-    TDataSet::Bookmark bm = 0;
+    QStringList keyFields;
+    QVariantList keyValues;
     if (ds->active()) {
         if (TField* f = ds->findField(QStringLiteral("UID"))) {
             hasUid = true;
             uid = f->asString();
         } else {
-            bm = ds->bookmark();
+            // A table without a UID comes back to the row of the same key.
+            RunOptional(QStringLiteral("RequeryKeepRow.Key ") + ds->objectName(), [&] {
+                if (ds->isEmpty() || ds->state() == DataSetState::Insert)
+                    return;
+                for (const QString& k : ds->keyFields())
+                    if (TField* kf = ds->findField(k)) {
+                        keyFields << k;
+                        keyValues << kf->value();
+                    }
+            });
         }
     }
     ds->Tag = SetBit(ds->Tag, DataSetTag::Requerying);
@@ -221,8 +236,14 @@ void RequeryKeepRow(TDataSet* ds) {
                 ds->last();
         });
         ds->enableControls();
-    } else if (bm && ds->active()) {
-        // Rows read again get new bookmarks: nothing to return to.
+    } else if (!keyFields.isEmpty() && ds->active()) {
+        // Rows read again get new bookmarks: the key finds the row.
+        ds->disableControls();
+        RunOptional(step, [ds, &keyFields, &keyValues] {
+            if (!ds->locate(keyFields, keyValues, loCaseInsensitive))
+                ds->last();
+        });
+        ds->enableControls();
     }
     State(0);
 }

@@ -1,6 +1,8 @@
 #include "ZorvEditors.h"
 
+#include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_SysExceptions.h"
 #include "U_Sounds.h"
 
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 
@@ -562,6 +565,52 @@ QTableView* MakeBrowseGrid(QWidget* parent, const QString& name) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
     return grid;
+}
+
+void FollowCurrentRow(QAbstractItemView* view, TDataSetModel* model) {
+    QItemSelectionModel* sel = view->selectionModel();
+    auto* source = model ? model->source() : nullptr;
+    if (!sel || !source)
+        return;
+    // One flag per view, so a move made here is not answered by the other direction.
+    auto syncing = std::make_shared<bool>(false);
+    auto showRecord = [view = QPointer<QAbstractItemView>(view), model, sel, syncing] {
+        TDataSet* d = model->source() ? model->source()->dataSet() : nullptr;
+        if (!view || *syncing || !d || !d->active() || view->model() != model)
+            return;
+        const int row = d->recNo() - 1;
+        if (row < 0 || row >= model->rowCount())
+            return;
+        const QModelIndex now = sel->currentIndex();
+        if (now.isValid() && now.row() == row)
+            return;
+        QScopedValueRollback guard(*syncing, true);
+        sel->setCurrentIndex(model->index(row, now.isValid() ? now.column() : 0),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    QObject::connect(sel, &QItemSelectionModel::currentRowChanged, view,
+                     [view, model, syncing, showRecord](const QModelIndex& now) {
+                         TDataSet* d = model->source() ? model->source()->dataSet() : nullptr;
+                         if (*syncing || !now.isValid() || !d || !d->active() || d->recNo() == now.row() + 1)
+                             return;
+                         if (d->isEditing()) {
+                             // The edited record stays current; the view goes back to it once the click is done.
+                             QTimer::singleShot(0, view, showRecord);
+                             return;
+                         }
+                         QScopedValueRollback guard(*syncing, true);
+                         try {
+                             d->setRecNo(now.row() + 1);
+                         } catch (...) {
+                             HandleException(view, std::current_exception());
+                         }
+                     });
+    QObject::connect(source, &TDataSource::dataSetScrolled, view, showRecord);
+    QObject::connect(source, &TDataSource::dataSetChanged, view, showRecord);
+    QObject::connect(source, &TDataSource::editingChanged, view, showRecord);
+    QObject::connect(source, &TDataSource::activeChanged, view, showRecord);
+    QObject::connect(source, &TDataSource::layoutChanged, view, showRecord);
+    showRecord();
 }
 
 } // namespace kalvero

@@ -12,7 +12,11 @@
 
 class QPaintEvent;
 
+class QAbstractItemView;
+
 namespace kalvero {
+
+class TDataSetModel;
 
 // Three short tones (3000, 5000, 3000 Hz, 30 ms each): a value was emptied with the Delete key.
 void ClearBeep();
@@ -201,5 +205,9 @@ TZorv_DBEdit* MakeDBEdit(QWidget* parent, const QString& name, TDataSource* sour
                          DBEditOptions options = {});
 TZorv_DBCheckBox* MakeDBCheckBox(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
 QTableView* MakeBrowseGrid(QWidget* parent, const QString& name);
+// Keeps the view's current row and the dataset's current record one: the row the user clicks or keys to
+// becomes the record the navigator and the window's commands act on, and a move of the cursor shows in the
+// view. While the record is edited the view stays on it.
+void FollowCurrentRow(QAbstractItemView* view, TDataSetModel* model);
 
 } // namespace kalvero

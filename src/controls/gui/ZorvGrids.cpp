@@ -1,6 +1,7 @@
 #include "ZorvGrids.h"
 
 #include "FU_Dialog.h"
+#include "ZorvEditors.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -355,6 +356,7 @@ void TZorv_ResultGrid::setDataSource(TDataSource* src) {
     delete m_model;
     m_model = src ? new TDataSetModel(src, this) : nullptr;
     setModel(m_model);
+    FollowCurrentRow(this, m_model);
 }
 
 void TZorv_ResultGrid::SetSortColumn(int col, bool ascending) {

@@ -25,6 +25,7 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    TDataSource* source() const { return m_source; }
     TField* fieldOfColumn(int column) const;
     int columnOfField(const QString& name) const;
     bool readOnly() const { return m_readOnly; }

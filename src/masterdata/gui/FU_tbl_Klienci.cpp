@@ -417,6 +417,7 @@ void TF_tbl_Klienci::buildPages() {
     if (m_banki) {
         auto* bm = new TDataSetModel(new TDataSource(m_banki, this), this);
         bankGrid->setModel(bm);
+        FollowCurrentRow(bankGrid, bm);
         auto cols = [bm, bankGrid] {
             for (int c = 0; c < bm->columnCount(); ++c) {
                 TField* f = bm->fieldOfColumn(c);

@@ -176,6 +176,7 @@ void TF_tsl_KodyDok::buildPages() {
     if (src) {
         auto* model = new TDataSetModel(src, grid);
         grid->setModel(model);
+        FollowCurrentRow(grid, model);
         auto shown = [grid, model] {
             static const QHash<QString, QString> cols = {
                 {QStringLiteral("koddok"), QStringLiteral("Kod")},

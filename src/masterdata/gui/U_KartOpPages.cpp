@@ -245,10 +245,7 @@ QTableView* TKartOpPages::grid(QWidget* parent, const QString& name, TDataSet* d
         model->setColumnOrder(order);
     }
     g->setModel(model);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, g, [ds](const QModelIndex& i) {
-        if (i.isValid() && ds->active() && !ds->isEditing() && ds->recNo() != i.row() + 1)
-            ds->setRecNo(i.row() + 1);
-    });
+    FollowCurrentRow(g, model);
     return g;
 }
 

@@ -53,6 +53,7 @@ TKlientDetail::TKlientDetail(const TKlientDetailDef& def, QWidget* owner) : QWid
     m_grid = MakeBrowseGrid(this, QStringLiteral("dbg") + QString::fromLatin1(def.dataSet));
     auto* model = new TDataSetModel(m_src, this);
     m_grid->setModel(model);
+    FollowCurrentRow(m_grid, model);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     auto columns = [this, model] {
         for (int c = 0; c < model->columnCount(); ++c) {

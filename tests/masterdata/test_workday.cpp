@@ -1,0 +1,144 @@
+// A working day of a new user in the master windows: saves the server refuses, edits given up, the row picked.
+#include "FU_DBNav.h"
+#include "FU_tsl_Slownik.h"
+#include "MasterFixture.h"
+#include "U_DataSet.h"
+#include "U_NavButtons.h"
+#include "U_Slowniki.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::MasterTest;
+
+namespace {
+
+class WorkdayTest : public MasterTest {
+protected:
+    std::unique_ptr<TF_tsl_Slownik> units() {
+        auto w = std::make_unique<TF_tsl_Slownik>(*SlownikKlasy(QStringLiteral("TF_tsl_JM")));
+        w->resize(700, 500);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    static QTableView* grid(QWidget* w) { return w->findChild<QTableView*>(QStringLiteral("dbGrid")); }
+    // A click on a row of the grid, as the user makes it.
+    static void clickRow(QTableView* g, int row) {
+        const QRect cell = g->visualRect(g->model()->index(row, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    static QString unitAt(QTableView* g, int row) { return g->model()->index(row, 0).data().toString(); }
+};
+
+TEST_F(WorkdayTest, ARefusedSaveShowsAsNotSavedAndClosingAsksBeforeDroppingIt) {
+    auto w = units();
+    TDataSet* ds = w->DataSet();
+    TZorv_DBNav* nav = w->Navigator();
+    const int rows = ds->recordCount();
+    nav->BtnClick(navbADD);
+    ds->fieldByName(QStringLiteral("JM")).setValue(QStringLiteral("szt")); // the code is taken
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("sztuki"));
+    nav->BtnClick(navbUPDATE);
+    ASSERT_EQ(dialogs.size(), 1) << "the refusal is shown";
+    // The row is back for correcting and nothing says it was saved.
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_TRUE(nav->Text().contains(QStringLiteral("Nie zapisano"))) << nav->Text().toStdString();
+    EXPECT_TRUE(nav->RecordInfo().contains(QStringLiteral("nie zapisano"))) << nav->RecordInfo().toStdString();
+    EXPECT_TRUE(nav->Frame()->button(navbUPDATE)->isEnabled());
+
+    // Closing asks; "Nie" keeps the window and the row.
+    answer = 7;
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_TRUE(dialogs.last().contains(QStringLiteral("niezapisane zmiany"))) << dialogs.last().toStdString();
+    EXPECT_TRUE(ds->isEditing());
+    // "Tak" drops it: the dataset the next window finds holds only what the server has.
+    answer = 6;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(ds->isEditing());
+    EXPECT_FALSE(ds->updatesPending());
+    w.reset();
+    auto again = units();
+    EXPECT_EQ(again->DataSet()->recordCount(), rows);
+    EXPECT_EQ(again->Navigator()->Text(), QStringLiteral("OK"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary")), rows);
+}
+
+TEST_F(WorkdayTest, AnEditGivenUpByEscapeOrOnClosingNeverComesBack) {
+    auto w = units();
+    TDataSet* ds = w->DataSet();
+    TZorv_DBNav* nav = w->Navigator();
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("edNazwa"));
+    ASSERT_NE(name, nullptr);
+    const QString before = ds->fieldByName(QStringLiteral("Nazwa")).asString();
+
+    nav->BtnClick(navbEDIT);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("zmieniona"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(ds->isEditing()) << "Esc gives the edit up";
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), before);
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    // Closed in the middle of an edit: the question first, then nothing of the edit is left.
+    nav->BtnClick(navbEDIT);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("zmieniona"));
+    answer = 6;
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(dialogs.size(), 1);
+    w.reset();
+    auto again = units();
+    EXPECT_FALSE(again->DataSet()->isEditing());
+    EXPECT_FALSE(again->DataSet()->updatesPending());
+    EXPECT_EQ(again->DataSet()->fieldByName(QStringLiteral("Nazwa")).asString(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE Nazwa = 'Zmieniona' "
+                                   "OR Nazwa = 'zmieniona'")),
+              0);
+}
+
+TEST_F(WorkdayTest, TheClickedRowIsTheOneEditedAndDeleted) {
+    auto w = units();
+    TDataSet* ds = w->DataSet();
+    TZorv_DBNav* nav = w->Navigator();
+    QTableView* g = grid(w.get());
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    ds->first();
+    const QString second = unitAt(g, 1);
+    clickRow(g, 1);
+    EXPECT_EQ(ds->recNo(), 2);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("JM")).asString(), second);
+    EXPECT_TRUE(nav->RecordInfo().startsWith(QStringLiteral("2 / 2"))) << nav->RecordInfo().toStdString();
+
+    // Popraw edits the row picked, and a click elsewhere while editing leaves the edited row current.
+    nav->BtnClick(navbEDIT);
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("poprawiona"));
+    clickRow(g, 0);
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("JM")).asString(), second);
+    QTRY_COMPARE(g->currentIndex().row(), 1);
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ? AND Nazwa = 'poprawiona'"),
+                    {second}),
+              1);
+
+    // The navigator's move shows in the grid; Usuń deletes the row picked.
+    nav->BtnClick(navbFIRST);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    clickRow(g, 1);
+    answer = 6;
+    nav->BtnClick(navbDELETE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ?"), {second}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary")), 1);
+}
+
+} // namespace
