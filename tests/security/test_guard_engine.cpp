@@ -1,6 +1,10 @@
 // An ordinary login with psql beside the program: what it may not forge in the engine's kept records.
 #include "SalesFixture.h"
 
+#include <QTest>
+#include <atomic>
+#include <thread>
+
 using namespace kalvero;
 using kalvero::test::SalesTest;
 
@@ -17,8 +21,7 @@ TEST_F(GuardTest, KeptStatesCannotBeForged) {
     saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12.30"),
              QStringLiteral("23"));
     const QString fa = invoiceOf(wz, day(1, 10));
-    const QString before = db()
-                               .scalar(QStringLiteral("SELECT Pozycji || '/' || Zatwierdzonych || '/' || "
+    const QString before = db().scalar(QStringLiteral("SELECT Pozycji || '/' || Zatwierdzonych || '/' || "
                                                       "Zafiskalizowanych || '/' || Zaplacono FROM tblDokSprzedazyStan "
                                                       "WHERE UID = ?"),
                                        {fa})
@@ -127,4 +130,87 @@ TEST_F(GuardTest, SequencesAndNoteNumbersOnlyThroughTheirWriters) {
                                          "FROM tblNoty"))
                   .toString(),
               QStringLiteral("1/%1 %2,2/%1 %2").arg(year(), name));
+}
+
+// A transfer issue changed while its receipt is being made: whichever comes first, the two halves agree and the
+// units neither vanish nor appear. The change and the receipt are two workstations.
+TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
+    for (const bool changeFirst : {true, false}) {
+        SCOPED_TRACE(changeFirst ? "change begun first" : "receipt begun first");
+        const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        const QString mm = QStringLiteral("{MM-%1}").arg(changeFirst);
+        db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                 "IDOdbiorcy, Waluta, Nr_MagPMM) VALUES (?, 1, 213, 0, '2026-03-01', 1, 'ZŁ', 2)"),
+                  {mm});
+        const QString mmLine = line(mm, QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("6"));
+        const QString change = QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID = ?");
+        const QString take = QStringLiteral(
+            "INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
+            "Z_UID_DokTrans) VALUES (?, 2, 114, 0, '2026-03-02', 1, 'ZŁ', ?)");
+        const QString pmm = QStringLiteral("{PMM-%1}").arg(changeFirst);
+
+        auto first = login();
+        first->exec(QStringLiteral("BEGIN"));
+        if (changeFirst)
+            first->exec(change, {mmLine});
+        else
+            first->exec(take, {pmm, mm});
+        // The second one runs in its own thread and connection; it must wait for the first to commit.
+        std::atomic<int> pid{0};
+        QString secondState;
+        std::thread second([&] {
+            DbConnection c;
+            c.open(params());
+            pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            try {
+                if (changeFirst)
+                    c.exec(take, {pmm, mm});
+                else
+                    c.exec(change, {mmLine});
+                secondState = QStringLiteral("ok");
+            } catch (const EDatabaseError& e) {
+                secondState = e.sqlState();
+            }
+        });
+        const bool waited = QTest::qWaitFor(
+            [&] {
+                return pid != 0 && db().scalar(QStringLiteral("SELECT wait_event_type = 'Lock' FROM "
+                                                              "pg_stat_activity WHERE pid = ?"),
+                                               {pid.load()})
+                                       .toBool();
+            },
+            5000);
+        EXPECT_TRUE(waited) << "the second writer did not wait for the first";
+        first->exec(QStringLiteral("COMMIT"));
+        second.join();
+        // A change after the receipt is refused; a receipt after the change mirrors it.
+        EXPECT_EQ(secondState, changeFirst ? QStringLiteral("ok") : QStringLiteral("KV011"));
+        const QString moved = changeFirst ? QStringLiteral("3") : QStringLiteral("5");
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(sum(IloscBrutto))::text FROM tblDokTransSzcz "
+                                             "WHERE UID_MainTab = ?"),
+                              {pmm})
+                      .toString(),
+                  moved);
+        EXPECT_EQ(stanIndeksu(2), moved);
+        EXPECT_EQ(stan(r), QString::number(10 - moved.toInt()));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {pmm});
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
+    }
+}
+
+// The session's time zone decides nothing: two deliveries of one day are issued in the order they were received,
+// whatever zones the sessions that saved them were set to.
+TEST_F(GuardTest, SessionTimeZoneDoesNotReorderDeliveries) {
+    auto east = login();
+    auto west = login();
+    east->exec(QStringLiteral("SET TimeZone = 'Pacific/Kiritimati'"));
+    west->exec(QStringLiteral("SET TimeZone = 'Etc/GMT+12'"));
+    const QString first = line(doc(1, 101, QStringLiteral("2026-01-10"), east.get()), QStringLiteral("A"),
+                               QStringLiteral("5"), QStringLiteral("1"), 1, {}, {}, east.get());
+    const QString second = line(doc(1, 101, QStringLiteral("2026-01-10"), west.get()), QStringLiteral("A"),
+                                QStringLiteral("5"), QStringLiteral("9"), 1, {}, {}, west.get());
+    const QString wz = line(doc(1, 201, QStringLiteral("2026-02-01"), west.get()), QStringLiteral("A"),
+                            QStringLiteral("5"), QStringLiteral("20"), 1, {}, {}, west.get());
+    EXPECT_EQ(alloc(wz), QStringList{first + QStringLiteral(":-5@1")});
+    EXPECT_EQ(stan(second), QStringLiteral("5"));
 }
