@@ -9,6 +9,7 @@ DECLARE
     v_grupy constant varchar[] := ARRAY['GATUNEK', 'SORTYMENT', 'KLASA', 'GRUBOSC'];
     v_nazwy constant varchar[] := ARRAY['Gatunek', 'Sortyment', 'Klasa', 'Grubość'];
 BEGIN
+    PERFORM sp_PrawoZapisu('tblFormatIndeksuZSLP');
     IF (SELECT count(*) FROM tblFormatIndeksuZSLP f WHERE f.Grupa = ANY (v_grupy)) = cardinality(v_grupy) THEN
         RETURN;
     END IF;

@@ -10,6 +10,7 @@ AS $$
 DECLARE
     v_id integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblNoty');
     IF coalesce(trim(p_TrescPrzed), '') = '' OR coalesce(trim(p_TrescPo), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nota wymaga treści korygowanej i prawidłowej.';
     END IF;
