@@ -9,10 +9,10 @@ DECLARE
     v_grupy constant varchar[] := ARRAY['GATUNEK', 'SORTYMENT', 'KLASA', 'GRUBOSC'];
     v_nazwy constant varchar[] := ARRAY['Gatunek', 'Sortyment', 'Klasa', 'Grubość'];
 BEGIN
-    PERFORM sp_PrawoZapisu('tblFormatIndeksuZSLP');
     IF (SELECT count(*) FROM tblFormatIndeksuZSLP f WHERE f.Grupa = ANY (v_grupy)) = cardinality(v_grupy) THEN
         RETURN;
     END IF;
+    PERFORM sp_PrawoZapisu('tblFormatIndeksuZSLP');
     INSERT INTO tblFormatIndeksuZSLP (Grupa, Nazwa, Uzytkownik, Aktualizacja)
     SELECT g.Grupa, g.Nazwa, COALESCE(p_Login, session_user), localtimestamp(3)
     FROM unnest(v_grupy, v_nazwy) AS g (Grupa, Nazwa)

@@ -30,10 +30,10 @@ $$;
 GRANT SELECT, INSERT ON tblNoty TO kalvero_silnik;
 
 -- * Rights on every write path. A login writes a table only with full rights to a menu item whose window writes
---   it (the item '*': any login, for the login's own notes, trace and working lists). A statement trigger on every
---   table logins can write consults this map (tr_PrawoZapisu, attached when the routines are loaded, so later tables
---   get it too and are refused to ordinary logins until they are mapped), and every routine that writes checks the
---   tables it writes at its start (sp_PrawoZapisu). Only administrators change the map.
+--   it (the item '*': any login, for its own notes, trace, printed duplicates and settings). A statement trigger
+--   on every table logins can write consults this map (tr_PrawoZapisu, attached when the routines are loaded, so
+--   later tables get it too and are refused to ordinary logins until they are mapped), and every routine that
+--   writes checks the tables it writes at its start (sp_PrawoZapisu). Only administrators change the map.
 CREATE TABLE toolPrawaTabel (
     Tabela citext NOT NULL,
     Name citext NOT NULL,
