@@ -11,6 +11,7 @@ DECLARE
     v_tabela varchar := trim(COALESCE(p_NrTabeli, ''));
     v_id integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tslKursyWalut', 'tslWaluta');
     IF v_kod !~ '^[A-Z]{3}$' THEN
         RAISE EXCEPTION 'Nieprawidłowy symbol waluty: "%"', COALESCE(p_IDWaluty, '') USING ERRCODE = '22023';
     END IF;

@@ -11,6 +11,7 @@ DECLARE
     v_ile integer := 0;
     v_cel citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblReceptury', 'tblRecepturySzcz');
     SELECT Indeks INTO v_cel FROM tblKartOp WHERE WK = p_WK AND Indeks = trim(p_Cel)::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV102',

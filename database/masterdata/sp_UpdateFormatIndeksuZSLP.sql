@@ -12,6 +12,7 @@ BEGIN
     IF (SELECT count(*) FROM tblFormatIndeksuZSLP f WHERE f.Grupa = ANY (v_grupy)) = cardinality(v_grupy) THEN
         RETURN;
     END IF;
+    PERFORM sp_PrawoZapisu('tblFormatIndeksuZSLP');
     INSERT INTO tblFormatIndeksuZSLP (Grupa, Nazwa, Uzytkownik, Aktualizacja)
     SELECT g.Grupa, g.Nazwa, COALESCE(p_Login, session_user), localtimestamp(3)
     FROM unnest(v_grupy, v_nazwy) AS g (Grupa, Nazwa)

@@ -10,8 +10,12 @@ BEGIN
     IF v_tabela IS NULL THEN
         RAISE EXCEPTION 'Tabela "%" nie ma grup', p_Tabela USING ERRCODE = '22023';
     END IF;
-    INSERT INTO tslGrupy (Tabela, NrBitu, Waga)
-    SELECT v_tabela, n, 1::bigint << n FROM generate_series(0, 63) n
-    ON CONFLICT (Tabela, NrBitu) DO NOTHING;
+    -- Opening the groups of a table writes nothing once they are there, so a read-only login may open them.
+    IF (SELECT count(*) FROM tslGrupy g WHERE g.Tabela = v_tabela AND g.NrBitu BETWEEN 0 AND 63) < 64 THEN
+        PERFORM sp_PrawoZapisu('tslGrupy');
+        INSERT INTO tslGrupy (Tabela, NrBitu, Waga)
+        SELECT v_tabela, n, 1::bigint << n FROM generate_series(0, 63) n
+        ON CONFLICT (Tabela, NrBitu) DO NOTHING;
+    END IF;
 END;
 $$;

@@ -8,6 +8,7 @@ AS $$
 DECLARE
     v_z record;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz');
     SELECT z.* INTO v_z
       FROM Fn_ZmianyCenyEW(p_NrMag, p_WK, trim(p_Indeks)::citext) z
       JOIN tblDokTrans h ON h.UID = z.UID_DokTrans AND h.KodDok = p_KodDok

@@ -13,6 +13,7 @@ DECLARE
     v_typ text;
     v_ile integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblCennik');
     IF abs(coalesce(p_Procent, 0)) > 100 OR abs(coalesce(p_ProcentWgTypu, 0)) > 100 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV111', MESSAGE = 'Zmiana ceny musi mieścić się w granicach od -100 do 100 %.';
     END IF;

@@ -10,6 +10,7 @@ AS $$
 DECLARE
     v_UID citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokSprzedazy', 'tblDokTransSzcz');
     SELECT f.UID INTO v_UID FROM tblDokSprzedazy f WHERE f.UID = p_UID::citext FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Nie ma takiego dokumentu sprzedaży.',

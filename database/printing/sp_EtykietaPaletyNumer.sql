@@ -9,6 +9,7 @@ SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
     nr integer := greatest(coalesce(p_NrOd, 1), 1);
 BEGIN
+    PERFORM sp_PrawoZapisu('tblEtykietaPaletyLog');
     PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
     WHILE EXISTS (SELECT 1 FROM tblEtykietaPaletyLog WHERE NrPalety = nr) LOOP
         nr := nr + 1;

@@ -5,6 +5,7 @@ RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblEtykietaPaletyLog');
     DELETE FROM tblEtykietaPaletyLog p
     WHERE p.NrPalety = p_NrPalety AND p.EAN IS NULL
       AND NOT EXISTS (SELECT 1 FROM tblEtykietaPaletyLog r WHERE r.NrPaletyZrodla = p_NrPalety);

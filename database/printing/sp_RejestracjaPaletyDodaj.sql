@@ -10,6 +10,7 @@ DECLARE
     r record;
     nr integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblEtykietaPaletyLog');
     IF ean = '' THEN
         RAISE EXCEPTION 'Podaj numer palety' USING ERRCODE = 'P0001';
     END IF;

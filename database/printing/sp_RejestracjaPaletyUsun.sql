@@ -4,6 +4,7 @@ RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblEtykietaPaletyLog');
     DELETE FROM tblEtykietaPaletyLog WHERE NrPalety = p_NrPalety AND EAN IS NOT NULL;
 END;
 $$;

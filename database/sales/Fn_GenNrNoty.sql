@@ -18,3 +18,5 @@ END;
 $$;
 
 ALTER FUNCTION Fn_GenNrNoty(timestamp) OWNER TO kalvero_silnik;
+-- Numbers are drawn only by sp_DodajNote, for the note it stores: a number drawn by hand would be a gap.
+REVOKE ALL ON FUNCTION Fn_GenNrNoty(timestamp) FROM PUBLIC;

@@ -18,6 +18,7 @@ DECLARE
     r record;
     v_poz varchar;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblFakturyCykliczne', 'tblKlienciIndeksyWydane');
     IF EXISTS (SELECT 1 FROM tblFakturyCykliczne f WHERE f.IDOdbiorcy = p_IDOdbiorcy AND f.DataSprzedazy = p_DataSprz) THEN
         RETURN;
     END IF;

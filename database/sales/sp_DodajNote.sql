@@ -1,22 +1,27 @@
--- Stores a correcting note of a sales document with its next number; returns the note's ID.
+-- Stores a correcting note of a sales document with its next number; returns the note's ID. Runs as the engine's
+-- role, the only one that may draw note numbers; the note records the login.
 CREATE OR REPLACE FUNCTION sp_DodajNote(p_Data timestamp, p_IDOdbiorcy integer, p_UIDFa text, p_TrescPrzed text,
                                         p_TrescPo text)
 RETURNS integer
 LANGUAGE plpgsql
+SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_id integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblNoty');
     IF coalesce(trim(p_TrescPrzed), '') = '' OR coalesce(trim(p_TrescPo), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nota wymaga treści korygowanej i prawidłowej.';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM tblKlienci k WHERE k.IDOdbiorcy = p_IDOdbiorcy) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV008', MESSAGE = format('Nie ma odbiorcy %s.', p_IDOdbiorcy);
     END IF;
-    INSERT INTO tblNoty (NrKolejny, DataWystawienia, IDODbiorcy, UIDFa, TrescPrzed, TrescPo)
-    VALUES (Fn_GenNrNoty(p_Data), p_Data::date, p_IDOdbiorcy, p_UIDFa, p_TrescPrzed, p_TrescPo)
+    INSERT INTO tblNoty (NrKolejny, DataWystawienia, IDODbiorcy, UIDFa, TrescPrzed, TrescPo, Uzytkownik)
+    VALUES (Fn_GenNrNoty(p_Data), p_Data::date, p_IDOdbiorcy, p_UIDFa, p_TrescPrzed, p_TrescPo, session_user)
     RETURNING ID INTO v_id;
     RETURN v_id;
 END;
 $$;
+
+ALTER FUNCTION sp_DodajNote(timestamp, integer, text, text, text) OWNER TO kalvero_silnik;

@@ -23,6 +23,7 @@ DECLARE
     v_numery integer[];
     v_kod integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokSprzedazy');
     IF coalesce(trim(p_UID), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Lista dokumentów magazynowych wymaga UID dokumentu.';
     END IF;

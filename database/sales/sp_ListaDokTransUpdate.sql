@@ -13,6 +13,7 @@ DECLARE
     v_row record;
     v_klient integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokSprzedazy');
     SELECT l.ID, l.IDOdbiorcy, l.Waluta INTO v_row FROM tblListaDokTrans l
      WHERE l.UID_DokSprzedazy = p_UID::citext AND l.UID_DokTrans = p_UIDDokTrans::citext;
     IF NOT FOUND THEN

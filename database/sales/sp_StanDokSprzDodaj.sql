@@ -15,3 +15,5 @@ AS $$
 $$;
 
 ALTER FUNCTION sp_StanDokSprzDodaj(citext, integer, integer, integer, integer, numeric) OWNER TO kalvero_silnik;
+-- Only the kept-state triggers (running as kalvero_silnik) add to a state; a login calling it would forge one.
+REVOKE ALL ON FUNCTION sp_StanDokSprzDodaj(citext, integer, integer, integer, integer, numeric) FROM PUBLIC;

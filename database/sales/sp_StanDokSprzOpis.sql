@@ -24,3 +24,5 @@ END;
 $$;
 
 ALTER FUNCTION sp_StanDokSprzOpis(citext) OWNER TO kalvero_silnik;
+-- Called by the kept-state triggers (running as kalvero_silnik) only.
+REVOKE ALL ON FUNCTION sp_StanDokSprzOpis(citext) FROM PUBLIC;

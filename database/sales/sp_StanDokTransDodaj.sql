@@ -23,3 +23,5 @@ END;
 $$;
 
 ALTER FUNCTION sp_StanDokTransDodaj(citext, integer, integer, integer) OWNER TO kalvero_silnik;
+-- Only the kept-state triggers (running as kalvero_silnik) add to a state; a login calling it would forge one.
+REVOKE ALL ON FUNCTION sp_StanDokTransDodaj(citext, integer, integer, integer) FROM PUBLIC;

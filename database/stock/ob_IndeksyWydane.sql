@@ -12,6 +12,7 @@ DECLARE
     v_w record;
     v_n integer := 0;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblKlienciIndeksyWydane');
     FOR v_w IN
         SELECT w.UID, w.WK, w.Indeks, w.Ilosc, w.Cena FROM tblKlienciIndeksyWydane w
          WHERE w.IDODbiorcy = p_IDOdbiorcy AND w.IDODbiorcy = v_dok.IDOdbiorcy AND w.UID_DokTransSzcz IS NULL

@@ -16,6 +16,7 @@ DECLARE
     v_data date := to_date(p_DataDok, 'YYYYMMDD');
     v_si tblKlienciStaleIndeksy;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblKlienciStaleIndeksy');
     IF v_dok.IDOdbiorcy <> p_IDOdbiorcy THEN
         RAISE EXCEPTION USING ERRCODE = 'KV040', MESSAGE = 'Dokument należy do innego odbiorcy.';
     END IF;

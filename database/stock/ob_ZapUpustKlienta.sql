@@ -5,6 +5,7 @@ RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblUpustyKlienta');
     IF p_Upust IS NULL OR p_Upust < -100 OR p_Upust > 100 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV031', MESSAGE = 'Upust musi mieścić się w granicach od -100 do 100 %';
     END IF;

@@ -18,6 +18,7 @@ DECLARE
     v_uid citext;
     v_n integer := 0;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     IF p_ZrodloUID::citext = p_DokUID::citext THEN
         RAISE EXCEPTION USING ERRCODE = 'KV034', MESSAGE = 'Dokumentu nie można skopiować do niego samego.';
     END IF;

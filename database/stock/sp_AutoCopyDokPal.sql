@@ -13,6 +13,7 @@ DECLARE
     v_uid citext;
     v_n integer := 0;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     IF NOT EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = v_dok.Nr_Mag AND k.KodDok = v_dok.KodDok
                       AND Fn_KierunekDok(k.Rodzaj) = 'R') THEN
         RAISE EXCEPTION USING ERRCODE = 'KV035', MESSAGE = 'Pobierać z palety lub regału można tylko na rozchód.';

@@ -12,6 +12,7 @@ DECLARE
     v_vat varchar;
     v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     SELECT k.VAT INTO v_vat FROM tblKartOp k WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma indeksu %s w kartotece %s.', p_Indeks, p_WK);

@@ -16,6 +16,7 @@ DECLARE
     v_poz record;
     v_n integer := 0;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     IF p_Kwota IS NULL OR p_Kwota::text IN ('NaN', 'Infinity', '-Infinity') OR p_Kwota <> round(p_Kwota, 2) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV036', MESSAGE = 'Kwota do rozbicia musi być podana w złotych i groszach.';
     END IF;

@@ -12,6 +12,7 @@ DECLARE
                                  CASE p_Kier WHEN 'P' THEN 1 ELSE 2 END);
     v_uid citext := '{' || upper(gen_random_uuid()::text) || '}';
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans');
     IF NOT EXISTS (SELECT 1 FROM tslKodyDok WHERE Nr_Mag = h.NrMag AND KodDok = p_Kod AND Rodzaj = v_rodzaj
                       AND FnDok = 9) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV206',

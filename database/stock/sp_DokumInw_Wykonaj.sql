@@ -22,6 +22,7 @@ DECLARE
     v_waluta varchar := Fn_WalutaKrajowa();
     v_opis varchar := '';
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz', 'tblInwRozliczenie', 'tblInwWykaz');
     SELECT * INTO h FROM tblInwWykaz WHERE ID = p_ID FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV201', MESSAGE = format('Nie ma inwentaryzacji o identyfikatorze %s.', p_ID);

@@ -16,6 +16,7 @@ DECLARE
     v_lp integer := greatest(coalesce(p_Lp, 1), 1);
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblInwSpis');
     IF v_ark = '' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
     END IF;

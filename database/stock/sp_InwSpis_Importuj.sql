@@ -15,6 +15,7 @@ DECLARE
     v_zle text;
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblInwSpis');
     IF v_ark = '' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
     END IF;

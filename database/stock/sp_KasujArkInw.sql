@@ -8,6 +8,7 @@ DECLARE
     h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'usuwanie arkusza');
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblInwSpis');
     DELETE FROM tblInwSpis WHERE ID = h.ID AND NrArkusza = trim(coalesce(p_NrArkusza, ''));
     GET DIAGNOSTICS v_n = ROW_COUNT;
     RETURN v_n;

@@ -14,6 +14,7 @@ DECLARE
     v_src record;
     v_uid citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     SELECT s.*, h.Nr_Mag AS mag INTO v_src FROM tblDokTransSzcz s JOIN tblDokTrans h ON h.UID = s.UID_MainTab
      WHERE s.UID = p_ZrodloUID::citext;
     IF NOT FOUND THEN

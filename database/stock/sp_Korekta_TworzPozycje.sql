@@ -11,6 +11,7 @@ DECLARE
     v_dok tblDokTrans := Fn_DokMagDoZmiany(p_DokUID);
     v_uid citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     IF p_NrMag IS NOT NULL AND p_NrMag <> v_dok.Nr_Mag THEN
         RAISE EXCEPTION USING ERRCODE = 'KV038',
             MESSAGE = format('Pozycja pochodzi z magazynu %s; skoryguj ją dokumentem tego magazynu.', p_NrMag);

@@ -15,6 +15,8 @@ RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- The times the engine stamps on deliveries order those of one day (FIFO, LIFO): one zone for every session.
+SET TimeZone = 'UTC'
 -- Its queries look up a few hundred lines, documents and items by key: by the index, not by hashing whole tables
 -- (the probes are written as single-row subqueries for the same reason).
 SET enable_hashjoin = off

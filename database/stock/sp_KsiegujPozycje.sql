@@ -11,7 +11,10 @@
 --   the lines naming it took from, the latest taking first, at the cost they left at, and never more than they
 --   took; when it takes stock it draws by the warehouse's method like a line naming nothing;
 -- * a line naming nothing that adds stock (a receipt line, or a return that names no delivery) makes its own
---   delivery keyed by its UID, opening balances (function 12) on BO and the rest on PR;
+--   delivery keyed by its UID, opening balances (function 12) on BO and the rest on PR; except a "było" line of an
+--   issue document without a purchase price outside fixed prices: its units go back into the deliveries the issues
+--   of the item up to its day took from, the latest taking first, at the cost they left at (never more than the
+--   issues took), as if the issue had been of the right quantity;
 -- * a line naming nothing that takes stock draws from the deliveries received by its day that the warehouse's issue
 --   method picks: 1 FIFO oldest first, 2 LIFO newest first, 4 FIFO order valued at the item's fixed price; under 3
 --   (actual prices) the line must name its delivery. Under fixed prices the line editor does not look at stock, but
@@ -43,6 +46,7 @@ DECLARE
     v_nabo boolean := false;
     v_metoda integer;
     v_wlasna boolean := false;
+    v_oddaj boolean := false;
     v_losuj boolean := false;
     v_cena numeric(19, 4);
     v_cena_ew numeric(19, 4);
@@ -82,6 +86,8 @@ BEGIN
             v_koniec := (c.Dzien + 1)::timestamp;
             v_indeks := coalesce(c.IndeksKartoteki, p_Linia.Indeks);
             v_wlasna := p_Linia.WybranaDostawaUID = p_UID AND v_E >= 0 AND (v_kier = 'P' OR v_E > 0);
+            v_oddaj := v_wlasna AND v_kier = 'R' AND p_Linia.CenaZakupu IS NULL AND v_metoda IS DISTINCT FROM 4;
+            v_wlasna := v_wlasna AND NOT v_oddaj;
         END IF;
     END IF;
 
@@ -137,6 +143,40 @@ BEGIN
             d_dost := n_dost;
             d_ilosc := n_ilosc;
         END IF;
+    ELSIF v_oddaj THEN
+        -- What the issues of the item in the warehouse took up to the line's day and still hold, by delivery, the
+        -- latest taking first (the making of a delivery is no taking).
+        v_reszta := v_E;
+        FOR v_x IN
+            SELECT a.UID_Dostawy, -sum(a.Ilosc) AS Netto,
+                   (array_agg(a.CenaZakupu ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Cena,
+                   (array_agg(a.CenaUstalona ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Ustalona
+              FROM tblDokTransSzczDostawy a
+             WHERE a.Nr_Mag = c.Nr_Mag AND a.WK = p_Linia.WK AND a.IndeksC = v_indeks::text AND a.Data <= v_dzien
+               AND a.Rozchod AND a.LiniaC <> p_UID::text AND a.UID_Linii <> a.UID_Dostawy
+             GROUP BY a.UID_Dostawy
+            HAVING sum(a.Ilosc) < 0
+             ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC
+        LOOP
+            v_bierz := least(v_reszta, v_x.Netto);
+            n_dost := n_dost || v_x.UID_Dostawy;
+            n_ilosc := n_ilosc || v_bierz;
+            n_cena := n_cena || v_x.Cena;
+            n_ustal := n_ustal || v_x.Ustalona;
+            v_reszta := v_reszta - v_bierz;
+            EXIT WHEN v_reszta = 0;
+        END LOOP;
+        IF v_reszta > 0 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV012',
+                MESSAGE = format('Pozycja indeksu %s (WK %s) oddaje %s, a wydania tego indeksu w magazynie %s do '
+                                 'dnia %s pozostawiły do oddania %s; podaj cenę zakupu albo wskaż dostawę lub '
+                                 'korygowaną pozycję.', p_Linia.Indeks, p_Linia.WK, trim_scale(v_E), c.Nr_Mag,
+                                 to_char(v_dzien, 'DD-MM-YYYY'), trim_scale(v_E - v_reszta)),
+                DETAIL = format('Pozycja %s.', p_UID);
+        END IF;
+        d_dost := n_dost;
+        d_ilosc := n_ilosc;
+        v_sprawdz := true;
     ELSIF p_Linia.WybranaDostawaUID <> p_UID THEN
         SELECT s.UID_MainTab, s.Nr_Mag, s.WK, s.Indeks, s.CenaZakupu, s.BO + s.PR AS Stan, s.OstatniRuch INTO v_dost
           FROM tblKartStanB s WHERE s.UID_MainTab = p_Linia.WybranaDostawaUID;

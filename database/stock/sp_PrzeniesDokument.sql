@@ -12,6 +12,7 @@ DECLARE
     v_dok tblDokTrans := Fn_DokMagDoZmiany(p_UID);
     v_cel record;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans');
     IF (v_dok.Nr_Mag, v_dok.KodDok, v_dok.Nr_dokum) IS DISTINCT FROM (p_NrMag, p_KodDok, p_NrDok) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV032',
             MESSAGE = 'Dokument został w międzyczasie zmieniony przez innego użytkownika; odśwież listę.',

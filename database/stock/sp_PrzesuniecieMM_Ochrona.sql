@@ -1,10 +1,12 @@
 -- Guards the two halves of a transfer against a line change of document p_Dok: the lines of a transfer receipt
 -- (p_Zrodlo set) are written only by the engine while it makes them follow their issue; the stock lines of a
 -- transfer issue (p_NaMag set) stay as they are once the issue has been taken in (p_Pelne: the change moves stock).
+-- The issue's header is locked before the receipt is looked for: a receipt being made locks it too, so either the
+-- change waits for the receipt and sees it, or the receipt waits for the change and mirrors it.
 CREATE OR REPLACE FUNCTION sp_PrzesuniecieMM_Ochrona(p_Dok citext, p_Zrodlo citext, p_NaMag integer,
                                                      p_Pelne boolean)
 RETURNS void
-LANGUAGE plpgsql STABLE
+LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
@@ -21,6 +23,7 @@ BEGIN
         END IF;
     END IF;
     IF p_NaMag IS NOT NULL AND p_Pelne THEN
+        PERFORM 1 FROM tblDokTrans h WHERE h.UID = p_Dok FOR NO KEY UPDATE;
         SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum INTO v_przyjecie FROM tblDokTrans h WHERE h.Z_UID_DokTrans = p_Dok;
         IF FOUND THEN
             RAISE EXCEPTION USING ERRCODE = 'KV011',

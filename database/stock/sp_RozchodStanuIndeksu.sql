@@ -12,6 +12,7 @@ DECLARE
     v_sciezka varchar;
     v_ile integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     SELECT h.Nr_Mag, h.Data_wystawienia, Fn_KierunekDok(k.Rodzaj) INTO v_mag, v_data, v_kierunek
       FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
      WHERE h.UID = p_UID_Dok::citext FOR UPDATE OF h;

@@ -13,6 +13,7 @@ DECLARE
     h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'ponowne rozliczenie');
     o record;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblInwWykaz');
     IF p_DataDok IS NULL OR p_KodDokPrz IS NULL OR p_KodDokRoz IS NULL
        OR coalesce(trim(p_NrDokPrz), '') !~ '^\d{1,9}$' OR coalesce(trim(p_NrDokRoz), '') !~ '^\d{1,9}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV205',

@@ -13,6 +13,7 @@ DECLARE
     h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'rozliczenie');
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblInwRozliczenie');
     DELETE FROM tblInwRozliczenie WHERE ID = h.ID;
     INSERT INTO tblInwRozliczenie (ID, Lp, WK, Indeks, NrPartii, Il_f, Il_k, Cena_ewid, DataWaznosci, NrZezwSanepidu,
                                    IDKrajuPochTowaru)

@@ -9,6 +9,7 @@ DECLARE
     v_dok tblDokTrans := Fn_DokMagDoZmiany(p_DUID);
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     IF NOT EXISTS (SELECT 1 FROM tslKartMag km WHERE km.WK = p_WK AND km.TypKartoteki IN (3, 4)) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV039', MESSAGE = format('Indeks %s nie jest opakowaniem.', p_Indeks);
     END IF;

@@ -5,6 +5,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblAutoryzacjaKredytu');
     UPDATE tblAutoryzacjaKredytu a SET UID_DokTrans = h.UID, Aktualizacja = localtimestamp(3), Uzytkownik = session_user
       FROM tblDokTrans h
      WHERE h.UID = p_UID::citext AND a.ID = p_ID AND a.IDOdbiorcy = h.IDOdbiorcy AND a.UID_DokTrans IS NULL

@@ -76,8 +76,10 @@ BEGIN
             RAISE EXCEPTION USING ERRCODE = 'KV010',
                 MESSAGE = 'Przesunięcie może przyjąć tylko dokument przychodowy.';
         END IF;
+        -- Locked as every change of the issue locks it (sp_PrzesuniecieMM_Ochrona): a change begun before waits
+        -- for this receipt, and this receipt waits for a change begun before it and mirrors what it committed.
         SELECT h.UID, h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Nr_MagPMM INTO v_zrodlo
-          FROM tblDokTrans h WHERE h.UID = NEW.Z_UID_DokTrans;
+          FROM tblDokTrans h WHERE h.UID = NEW.Z_UID_DokTrans FOR NO KEY UPDATE;
         IF NOT FOUND THEN
             RAISE EXCEPTION USING ERRCODE = 'KV008',
                 MESSAGE = format('Nie ma dokumentu przesunięcia %s.', NEW.Z_UID_DokTrans);

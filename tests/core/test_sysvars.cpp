@@ -152,10 +152,10 @@ TEST_F(SysVarsTest, AdministratorSettingsAreRefusedToOtherLogins) {
     clerkVars.setConnection(&clerk);
     G().CurrentUser = role.toUpper();
     EXPECT_NO_THROW(clerkVars.Init());
-    EXPECT_EQ(clerkVars.insertedCount(), 5);
+    EXPECT_EQ(clerkVars.insertedCount(), 0) << "price-list types are the administrator's too";
     EXPECT_EQ(clerkVars.GetValueT(QStringLiteral("ZamEMail"), QStringLiteral("Subject")), QString());
     sv.Init();
-    EXPECT_EQ(sv.insertedCount(), 2);
+    EXPECT_EQ(sv.insertedCount(), 7);
     EXPECT_EQ(rowCount(), 98);
 }
 

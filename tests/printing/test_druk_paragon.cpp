@@ -71,6 +71,10 @@ protected:
                 (2, 'SER', 'Ser żółty gouda plastrowany, opakowanie rodzinne', 1, 'Nabiał', 'kg', '5');
         )"));
         const QString login = createLogin(QStringLiteral("kasjer"), QStringLiteral("Haslo-123"));
+        // The cashier sells: full rights to the quick invoice window, which prints receipts.
+        db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                                 "VALUES (1, ?, 'miTB_SzybkaFaktura', 1)"),
+                  {login});
         m_conn.open(loginParams(login, QStringLiteral("Haslo-123")));
         window = new TF_DrukParagon;
         window->setConnection(&m_conn);

@@ -354,7 +354,8 @@ TEST_F(SalesTest, StatusTogglesAreTracedAndRefusedForReadOnly) {
     QString role;
     auto reader = login(&role);
     db().exec(
-        QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokSprzedazy', 2)"),
+        QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokSprzedazy', 2) "
+                       "ON CONFLICT (IDMod, Login, Name) DO UPDATE SET Typ = 2"),
         {role});
     const TZmianaStatusu z = ZmianaStatusu(QStringLiteral("{ST}"), QChar('Z'), false);
     const QString msg = refused(

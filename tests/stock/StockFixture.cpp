@@ -118,10 +118,13 @@ QStringList StockTest::named(QStringList list, const QStringList& uids) {
     return list;
 }
 
-std::unique_ptr<DbConnection> StockTest::login(QString* name) {
+std::unique_ptr<DbConnection> StockTest::login(QString* name, int prawa) {
     const QString role = createLogin(QStringLiteral("mag"), QStringLiteral("Haslo-1"));
     if (name)
         *name = role;
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                             "SELECT DISTINCT 1, ?, Name, ?::smallint FROM toolPrawaTabel WHERE Name <> '*'"),
+              {role, prawa});
     auto c = std::make_unique<DbConnection>();
     c->open(loginParams(role, QStringLiteral("Haslo-1")));
     return c;

@@ -143,3 +143,37 @@ TEST_F(StockTest, AReturnSavedWithItsSaleIsBookedAfterIt) {
     EXPECT_EQ(stan(r), QStringLiteral("8"));
     EXPECT_EQ(alloc(QStringLiteral("{ZWROT}")), QStringList{r + ":4@5"});
 }
+
+// A "było" line that names neither the issue line nor a delivery and carries no purchase price brings its units
+// back at the cost they left at: correcting an issue of 10 to 8 leaves what issuing 8 would have, by FIFO and under
+// actual prices (where the "winno być" line names its delivery). Given a purchase price, it makes its own delivery.
+TEST_F(StockTest, AnUnnamedCorrectionGivesBackAtTheCostTheUnitsLeftAt) {
+    for (const int mag : {1, 3}) {
+        SCOPED_TRACE(mag == 1 ? "FIFO" : "actual prices");
+        const QString r1 = receipt(mag, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        receipt(mag, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7"));
+        const QString named = mag == 3 ? r1 : QString();
+        line(doc(mag, 201, QStringLiteral("2026-03-01")), QStringLiteral("A"), QStringLiteral("10"),
+             QStringLiteral("20"), 1, named);
+        {
+            DbTransaction tx(db());
+            const QString kor = doc(mag, 201, QStringLiteral("2026-04-05"));
+            line(kor, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("20"), -1);
+            line(kor, QStringLiteral("A"), QStringLiteral("8"), QStringLiteral("20"), 1, named);
+            tx.commit();
+        }
+        EXPECT_EQ(stanNaDzien(mag, QStringLiteral("2026-12-31")), QStringList{QStringLiteral("%1/A:12@80").arg(mag)});
+        EXPECT_EQ(stan(r1), QStringLiteral("2"));
+        // More than the issues still hold (8) cannot come back that way.
+        const QString kor2 = doc(mag, 201, QStringLiteral("2026-04-06"));
+        refused([&] { line(kor2, QStringLiteral("A"), QStringLiteral("9"), QStringLiteral("20"), -1); },
+                QStringLiteral("KV012"));
+        // With its purchase price the line is a delivery of its own at that price.
+        const QString own =
+            line(kor2, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("20"), -1, {}, QStringLiteral("6"));
+        EXPECT_EQ(stan(own), QStringLiteral("3"));
+        EXPECT_EQ(stanNaDzien(mag, QStringLiteral("2026-12-31")), QStringList{QStringLiteral("%1/A:15@98").arg(mag)});
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
+    }
+}

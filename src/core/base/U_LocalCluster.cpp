@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,18 @@ QProcessEnvironment ChildProcessEnvironment() {
 
 void ForgetPasswordVariables() {
     for (const char* v : PasswordVariables)
-        qunsetenv(v);
+        WipeEnvironmentVariable(v);
+}
+
+void WipeEnvironmentVariable(const char* name) {
+    const size_t len = std::strlen(name);
+    // Unsetting only drops the pointer; the kernel keeps showing the start-up block, so its bytes are blanked.
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, name, len) == 0 && (*e)[len] == '=') {
+            char* value = *e + len + 1;
+            explicit_bzero(value, std::strlen(value));
+        }
+    qunsetenv(name);
 }
 
 LocalCluster::LocalCluster(QString baseDir) : m_base(QDir::cleanPath(std::move(baseDir))) {}

@@ -12,6 +12,9 @@ namespace kalvero {
 QProcessEnvironment ChildProcessEnvironment();
 // Removes those variables from the program's own environment once a password has been read from them.
 void ForgetPasswordVariables();
+// Removes one variable from the program's environment, blanking its value where it was first stored, so that
+// neither a child process nor a reader of /proc/<pid>/environ finds it.
+void WipeEnvironmentVariable(const char* name);
 
 class EClusterError : public std::runtime_error {
 public:

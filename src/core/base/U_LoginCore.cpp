@@ -105,16 +105,34 @@ void SaveServerToRegistry(const QString& server) {
     }
 }
 
+namespace {
+struct SwitchPasswordStore {
+    bool read = false;
+    QString password;
+};
+SwitchPasswordStore& switchPasswordStore() {
+    static SwitchPasswordStore s;
+    return s;
+}
+} // namespace
+
+void TakeSwitchPasswordFromEnvironment() {
+    SwitchPasswordStore& s = switchPasswordStore();
+    if (s.read || !qEnvironmentVariableIsSet("KALVERO_PASSWORD"))
+        return;
+    s.read = true;
+    s.password = qEnvironmentVariable("KALVERO_PASSWORD");
+    WipeEnvironmentVariable("KALVERO_PASSWORD");
+}
+
 QString SwitchPassword() {
-    static bool read = false;
-    static QString password;
-    if (read)
+    TakeSwitchPasswordFromEnvironment();
+    SwitchPasswordStore& s = switchPasswordStore();
+    QString& password = s.password;
+    if (s.read)
         return password;
-    read = true;
-    if (qEnvironmentVariableIsSet("KALVERO_PASSWORD")) {
-        password = qEnvironmentVariable("KALVERO_PASSWORD");
-        qunsetenv("KALVERO_PASSWORD");
-    } else if (!::isatty(STDIN_FILENO)) {
+    s.read = true;
+    if (!::isatty(STDIN_FILENO)) {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
             password = PasswordFromInput(QString::fromUtf8(in.readLine()));

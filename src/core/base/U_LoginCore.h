@@ -51,6 +51,8 @@ void SaveServerToRegistry(const QString& server);
 // The password handed over by the "/p" switch: never its command-line value, but the environment variable
 // KALVERO_PASSWORD (removed once read) or the first line of standard input when that is not a terminal.
 QString SwitchPassword();
+// Takes KALVERO_PASSWORD out of the program's environment as the program starts, keeping it for SwitchPassword.
+void TakeSwitchPasswordFromEnvironment();
 
 // The one rule for a typed password, used by the login, the password change and the maintenance commands:
 // it is taken exactly as typed, blanks at its start or end included; only the line end of a line read from a

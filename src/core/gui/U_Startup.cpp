@@ -14,6 +14,7 @@
 #include "U_DbConnection.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_LoginCore.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -208,6 +209,8 @@ QTranslator* InstallPolishQtTexts(QCoreApplication& app) {
 }
 
 int RunProgram(QApplication& app) {
+    // A password handed over in the environment leaves it before anything else runs.
+    TakeSwitchPasswordFromEnvironment();
     SetCommandLine(app.arguments());
     InitGlobals();
     InstallPolishQtTexts(app);

@@ -1,0 +1,32 @@
+-- Checks a direct write of a table against the login's rights (sp_PrawoZapisu), once per statement. A write made by
+-- a trigger (a cascade of keys, the engine's booking) follows from a statement that was checked itself.
+CREATE OR REPLACE FUNCTION tr_PrawoZapisu()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    IF pg_trigger_depth() <= 1 THEN
+        PERFORM sp_PrawoZapisu(TG_TABLE_NAME::text);
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+-- Every table logins can write carries the check, those of later migrations as well (the routines are loaded after
+-- every migration).
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT c.oid::regclass AS tabela
+               FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
+                AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+                     OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
+                     OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE')) LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER tr_PrawoZapisu BEFORE INSERT OR UPDATE OR DELETE ON %s '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION tr_PrawoZapisu()', r.tabela);
+    END LOOP;
+END;
+$$;
