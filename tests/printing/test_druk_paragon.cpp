@@ -447,7 +447,15 @@ TEST_F(ReceiptPrintTest, TheDatabaseMarksAReceiptOnceAndGivesItsLines) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("KV121"));
         EXPECT_EQ(e.message(), QStringLiteral("Paragon był już drukowany"));
     }
-    m_conn.callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
+    // Taking the fiscal mark back needs full rights to the sales documents, which the cashier's login lacks.
+    try {
+        m_conn.callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
+        ADD_FAILURE() << "the cashier cannot take the fiscal mark back";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("42501"));
+    }
+    EXPECT_TRUE(CzyWydrukowany(m_conn, uid));
+    db().callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
     EXPECT_FALSE(CzyWydrukowany(m_conn, uid));
     EXPECT_TRUE(fiscalDate(uid).isNull());
 }
