@@ -4,6 +4,7 @@
 
 #include "U_SalesDb.h"
 #include "U_Schema.h"
+#include "U_StockDb.h"
 
 #include <QDate>
 
@@ -291,4 +292,95 @@ TEST_F(MoneyTest, ForeignCurrencyDocumentsCarryTheChosenRate) {
                       {day(3, 13)});
         },
         QStringLiteral("KV334"));
+}
+
+// Client discounts over 100 % are refused; a sale line never takes a negative price; an item sold under permit goes
+// only to a client with a valid permit, with the text the line editor shows.
+TEST_F(MoneyTest, DiscountsNegativePricesAndPermitsOfSaleLines) {
+    QString wz, linia;
+    const QString fa = faktura(&wz, &linia);
+    db().exec(QStringLiteral("INSERT INTO tslUpusty (ID, Nazwa, Procent) VALUES (81, 'Stały klient', 60), "
+                             "(82, 'Hurt', 40.01)"));
+    const QString upusty = QStringLiteral("SELECT sp_ZastosujUpustyKlientaSzcz(?, 5, ARRAY[81, 82], "
+                                          "ARRAY[60, %1]::numeric[], ARRAY[0, 0]::numeric[])");
+    refused([&] { db().exec(upusty.arg(QStringLiteral("40.01")), {fa}); }, QStringLiteral("KV335"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(UpustProcent, 0)::text FROM tblDokTransSzcz WHERE UID = ?"),
+                          {linia})
+                  .toString(),
+              QStringLiteral("0.00"));
+    db().exec(upusty.arg(QStringLiteral("40")), {fa});
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT UpustProcent::text FROM tblDokTransSzcz WHERE UID = ?"), {linia}).toString(),
+        QStringLiteral("100.00"));
+
+    const QString wz2 = issue(5, day(3, 11));
+    refused(
+        [&] {
+            saleLine(wz2, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("-0.01"), QStringLiteral("0"),
+                     QStringLiteral("8"));
+        },
+        QStringLiteral("KV336"));
+    const QString l2 = saleLine(wz2, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("1"),
+                                QStringLiteral("1.08"), QStringLiteral("8"));
+    refused([&] { db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET CenaBrutto = -1.08 WHERE UID = ?"), {l2}); },
+            QStringLiteral("KV336"));
+
+    // Wine is sold under permit: client 6 holds one, client 5 only an expired one.
+    const int alkohole = db().scalar(QStringLiteral("INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (901, "
+                                                    "'GŁÓWNY', 'Alkohole') RETURNING Asortyment"))
+                             .toInt();
+    db().exec(
+        QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, "
+                       "JM_sp_przelicznik, JM_ilosc) VALUES (1, 'WINO', 'Wino', ?, 'Alkohole', 'szt', '23', 1, 1)"),
+        {alkohole});
+    receipt(1, day(1, 2), QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("WINO"));
+    db().exec(QStringLiteral("INSERT INTO tslZezwoleniaKlienta (IDOdbiorcy, Asortyment, NrZezwolenia, DataWydania, "
+                             "DataWaznosci) VALUES (6, ?, 'A/1', ?, NULL), (5, ?, 'A/2', ?, ?)"),
+              {alkohole, day(1, 1), alkohole, day(1, 1), day(2, 28)});
+    const auto wino = [&](const QString& dok) {
+        saleLine(dok, QStringLiteral("WINO"), QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("24.60"),
+                 QStringLiteral("23"));
+    };
+    const QString msg = refused([&] { wino(issue(5, day(3, 12))); }, QStringLiteral("KV337"));
+    EXPECT_EQ(msg, QStringLiteral("Wybrany indeks, nie ma ważnego zezwolenia w tabeli 'Zezwolenia Klienta'"));
+    wino(issue(5, day(2, 20))); // within client 5's permit
+    wino(issue(6, day(3, 12))); // client 6's permit has no end
+    // Goods outside permit nodes need none.
+    saleLine(issue(7, day(3, 12)), QStringLiteral("V5"), QStringLiteral("1"), QStringLiteral("1"),
+             QStringLiteral("1.05"), QStringLiteral("5"));
+}
+
+// An invoiced issue moves to another code only by an administrator's hand; the stock list's purchase-register mark
+// comes from the register.
+TEST_F(MoneyTest, InvoicedIssueMovesOnlyForAnAdministratorAndTheRegisterMarkIsRead) {
+    QString wz;
+    faktura(&wz);
+    const int nr = db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz}).toInt();
+    QString role;
+    auto magazynier = login(&role);
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokList', 1)"),
+              {role});
+    const QString przenies = QStringLiteral("SELECT sp_PrzeniesDokument(?, 1, ?, ?, 213)");
+    refused([&] { magazynier->exec(przenies, {wz, 201, nr}); }, QStringLiteral("42501"));
+    const QString wolny = issue(5, day(3, 14));
+    const int nrWolny = db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wolny}).toInt();
+    magazynier->exec(przenies, {wolny, 201, nrWolny});
+    db().exec(przenies, {wz, 201, nr});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT KodDok FROM tblDokTrans WHERE UID = ?"), {wz}).toInt(), 213);
+
+    const QString pz = db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE Indeks = 'V23' "
+                                                  "ORDER BY Aktualizacja LIMIT 1"))
+                           .toString();
+    db().exec(QStringLiteral("INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, SposobZaplaty, Kwota, "
+                             "IDOdbiorcy, DokTransUID) VALUES (1, 'FaVat', 'F/1', ?, 'przelew', 1, 5, ?)"),
+              {day(1, 2), pz});
+    TFiltrDokumentow f;
+    f.nrMag = 1;
+    f.kodDok = db().scalar(QStringLiteral("SELECT KodDok FROM tblDokTrans WHERE UID = ?"), {pz}).toInt();
+    const TZapytanie q = StockDb::Dokumenty(f);
+    QStringList w;
+    for (const DbRow& r : db().exec(q.sql, q.params))
+        w << (r.boolean(QStringLiteral("RejZakupu")) ? QStringLiteral("R") : QStringLiteral("-"));
+    EXPECT_EQ(w.count(QStringLiteral("R")), 1);
+    EXPECT_GT(w.size(), 1);
 }
