@@ -54,3 +54,17 @@ BEGIN
     UPDATE tblKlienci SET DomyslnaWaluta = v_dom WHERE upper(DomyslnaWaluta) = 'PLN';
 END;
 $$;
+
+-- A receipt sent to the fiscal printer and awaiting the printer's confirmation: written (and committed) before the
+-- printer is told to close the receipt, removed when the document is marked fiscalised or the operator confirms
+-- that the printer does not hold it. While it stands the receipt is not sent again.
+CREATE TABLE tblParagonWyslany (
+    UID_DokSprzedazy citext PRIMARY KEY REFERENCES tblDokSprzedazy (UID) ON UPDATE CASCADE,
+    Wyslano timestamp(3) NOT NULL DEFAULT localtimestamp(3),
+    Suma numeric(19, 4) CHECK (Suma > '-Infinity' AND Suma < 'Infinity'),
+    Uzytkownik varchar(128) DEFAULT session_user
+);
+GRANT SELECT, INSERT, UPDATE, DELETE ON tblParagonWyslany TO kalvero_uzytkownicy;
+-- The engine's routines bind and book documents whose rules read these.
+GRANT SELECT ON tblParagonWyslany, tblWplatySzcz, tblNoty, tblDokSprzedazy_Korekty, tblDokSprzedazy, tslAsortyment,
+    tslZezwoleniaKlienta, tblKlienci TO kalvero_silnik;

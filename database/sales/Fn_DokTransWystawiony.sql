@@ -1,5 +1,6 @@
 -- Whether the money of a stock document is issued: one of its lines, or of the lines of any stock document bound to
--- the same sales document, is approved or has gone through the fiscal printer. Such lines and totals stay as issued.
+-- the same sales document, is approved or has gone through the fiscal printer, or its receipt was sent to the printer
+-- and awaits confirmation. Such lines and totals stay as issued.
 CREATE OR REPLACE FUNCTION Fn_DokTransWystawiony(p_DokUID text)
 RETURNS boolean
 LANGUAGE sql STABLE
@@ -11,5 +12,7 @@ AS $$
                      JOIN tblDokTrans b ON b.UID_DokSprzedazy = h.UID_DokSprzedazy
                      JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
                     WHERE h.UID = p_DokUID::citext AND h.UID_DokSprzedazy IS NOT NULL
-                      AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)));
+                      AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
+        OR EXISTS (SELECT 1 FROM tblDokTrans h JOIN tblParagonWyslany w ON w.UID_DokSprzedazy = h.UID_DokSprzedazy
+                    WHERE h.UID = p_DokUID::citext);
 $$;

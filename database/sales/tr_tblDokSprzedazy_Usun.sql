@@ -1,5 +1,6 @@
 -- A sales document that money or other documents depend on stays: one with payments, corrections or correcting
--- notes, and one that is approved or fiscalised (take the approval back first), cannot be deleted, whoever writes.
+-- notes, one that is approved or fiscalised (take the approval back first) and one whose receipt awaits the fiscal
+-- printer's confirmation, cannot be deleted, whoever writes.
 CREATE OR REPLACE FUNCTION tblDokSprzedazy_Usun()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -17,6 +18,8 @@ BEGIN
     ELSIF EXISTS (SELECT 1 FROM tblDokTrans h JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
                    WHERE h.UID_DokSprzedazy = OLD.UID AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false))) THEN
         v_powod := 'jest zatwierdzony lub zafiskalizowany';
+    ELSIF EXISTS (SELECT 1 FROM tblParagonWyslany w WHERE w.UID_DokSprzedazy = OLD.UID) THEN
+        v_powod := 'paragon czeka na potwierdzenie wydruku na drukarce fiskalnej';
     END IF;
     IF v_powod IS NOT NULL THEN
         RAISE EXCEPTION USING ERRCODE = 'KV332',
