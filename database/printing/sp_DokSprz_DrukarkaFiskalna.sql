@@ -27,6 +27,8 @@ BEGIN
     FROM tblDokTrans d
     WHERE d.UID = s.UID_MainTab AND d.UID_DokSprzedazy = v_UID
       AND s.DrukarkaFiskalna IS DISTINCT FROM (p_Stan = 1);
+    -- Marked or taken back, the receipt no longer awaits the printer's confirmation.
+    DELETE FROM tblParagonWyslany WHERE UID_DokSprzedazy = v_UID;
     UPDATE tblDokSprzedazy SET DataFisk = CASE WHEN p_Stan = 1 THEN current_date::timestamp END,
                                Aktualizacja = clock_timestamp()
     WHERE UID = v_UID;

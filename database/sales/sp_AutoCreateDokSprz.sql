@@ -70,6 +70,8 @@ BEGIN
             left(nullif(trim(coalesce(p_FaktureOdebral, '')), ''), 40),
             left(nullif(trim(coalesce(p_TowarOdebral, '')), ''), 40), left(nullif(trim(coalesce(p_NrRej, '')), ''), 30));
     UPDATE tblDokTrans SET UID_DokSprzedazy = v_uid WHERE UID = v_dok.UID;
+    -- The rate the user confirmed for the stock document in the rate window.
+    PERFORM sp_ZastosujKursDokSprz(v_uid, v_dok.UID);
     RETURN v_uid;
 END;
 $$;

@@ -2,6 +2,7 @@
 -- caller names the document as it saw it (warehouse, code, number); a document changed meanwhile by someone else is
 -- refused rather than moved from where it no longer is. Under an auto-numbered target code the document takes the
 -- next number of that code; otherwise it keeps its number. The lines stay on the same deliveries: both codes issue.
+-- A document with a sales document is moved by a server administrator only.
 CREATE OR REPLACE FUNCTION sp_PrzeniesDokument(p_UID text, p_NrMag integer, p_KodDok integer, p_NrDok integer,
                                                p_KodDocelowy integer)
 RETURNS void
@@ -16,6 +17,12 @@ BEGIN
     IF (v_dok.Nr_Mag, v_dok.KodDok, v_dok.Nr_dokum) IS DISTINCT FROM (p_NrMag, p_KodDok, p_NrDok) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV032',
             MESSAGE = 'Dokument został w międzyczasie zmieniony przez innego użytkownika; odśwież listę.',
+            DETAIL = format('Dokument %s.', p_UID);
+    END IF;
+    -- An invoiced issue moves only by an administrator's hand: its invoice names it.
+    IF v_dok.UID_DokSprzedazy IS NOT NULL AND NOT Fn_IsSysAdmin() THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Dokument z wystawionym dokumentem sprzedaży może przenieść do innego kodu tylko administrator.',
             DETAIL = format('Dokument %s.', p_UID);
     END IF;
     SELECT k.AutoNum INTO v_cel FROM tslKodyDok k JOIN tslKodyDok z ON z.Nr_Mag = k.Nr_Mag AND z.KodDok = p_KodDok

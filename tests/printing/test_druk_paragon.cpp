@@ -297,12 +297,15 @@ TEST_F(ReceiptPrintTest, ALineThePrinterHoldsInAnotherGroupIsRefusedAndExplained
     const QStringList log = memo();
     const qsizetype at = log.indexOf(QStringLiteral("Błąd wysłania linii paragonu !"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(
-        log.mid(at, 6),
-        (QStringList{
-            QStringLiteral("Błąd wysłania linii paragonu !"), QStringLiteral(" symbol towaru: Kawa mielona 250 g"),
-            QStringLiteral(" symbol PTU z bazy drukarki: B"), QStringLiteral(" symbol PTU ze stawki programu: A"),
-            QStringLiteral(" towar nie może być sprzedany w stawce innej niż ostatnio przypisanej."), QString()}));
+    EXPECT_EQ(log.mid(at, 6),
+              (QStringList{QStringLiteral("Błąd wysłania linii paragonu !"),
+                           QStringLiteral(" symbol towaru: Kawa mielona 250 g"),
+                           QStringLiteral(" symbol PTU z bazy drukarki: B"),
+                           QStringLiteral(" symbol PTU ze stawki programu: A"),
+                           QStringLiteral(" towar nie może być sprzedany w stawce innej niż ostatnio przypisanej."),
+                           QStringLiteral(" stan drukarki:")}));
+    // What the printer says of itself follows, one state a line, before the log goes on.
+    EXPECT_TRUE(log.value(at + 6).startsWith(QStringLiteral(" - "))) << log.value(at + 6).toStdString();
     EXPECT_EQ(device->cancellations(), 1);
     EXPECT_FALSE(device->transactionOpen());
     EXPECT_EQ(markedLines(uid), 0);
@@ -451,7 +454,15 @@ TEST_F(ReceiptPrintTest, TheDatabaseMarksAReceiptOnceAndGivesItsLines) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("KV121"));
         EXPECT_EQ(e.message(), QStringLiteral("Paragon był już drukowany"));
     }
-    m_conn.callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
+    // Taking the fiscal mark back needs full rights to the sales documents, which the cashier's login lacks.
+    try {
+        m_conn.callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
+        ADD_FAILURE() << "the cashier cannot take the fiscal mark back";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("42501"));
+    }
+    EXPECT_TRUE(CzyWydrukowany(m_conn, uid));
+    db().callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
     EXPECT_FALSE(CzyWydrukowany(m_conn, uid));
     EXPECT_TRUE(fiscalDate(uid).isNull());
 }
@@ -470,4 +481,103 @@ TEST_F(ReceiptPrintTest, Screenshots) {
     EXPECT_FALSE(window->DrukujParagonFiskalny(fourGroups()));
     EXPECT_TRUE(shot);
     EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("druk_paragonu_blad.png"))));
+}
+
+// The receipt is recorded as sent before the printer closes it. When the write-back after the close fails, or the
+// printer's answer to the close is lost, the next attempt prints nothing until the operator says what the printer
+// holds: one receipt in the printer's memory, the document marked once.
+TEST_F(ReceiptPrintTest, AReceiptWhoseCloseWasNotRecordedIsNeverPrintedTwice) {
+    const struct {
+        const char* what;
+        bool dbFails;
+    } cases[] = {{"the database fails after the close", true}, {"the printer's answer is lost", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newDevice();
+        boxes.clear();
+        errors.clear();
+        const QString uid = fourGroups();
+        if (c.dbFails)
+            db().execScript(QStringLiteral(R"(
+                CREATE FUNCTION test_awaria() RETURNS trigger LANGUAGE plpgsql AS
+                    $$BEGIN RAISE EXCEPTION 'awaria bazy danych'; END$$;
+                CREATE TRIGGER test_awaria BEFORE UPDATE OF DrukarkaFiskalna ON tblDokTransSzcz
+                    FOR EACH ROW WHEN (NEW.DrukarkaFiskalna) EXECUTE FUNCTION test_awaria();)"));
+        else
+            device->setHangAfterEnd(true);
+        EXPECT_FALSE(window->DrukujParagonFiskalny(uid));
+        ASSERT_EQ(device->receipts().size(), 1) << "the printer closed the receipt";
+        EXPECT_EQ(markedLines(uid), 0);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT count(*) FROM tblParagonWyslany WHERE UID_DokSprzedazy = ?"), {uid})
+                .toInt(),
+            1);
+        if (c.dbFails) {
+            EXPECT_FALSE(errors.isEmpty()) << "the failed write-back is reported";
+            db().execScript(
+                QStringLiteral("DROP TRIGGER test_awaria ON tblDokTransSzcz; DROP FUNCTION test_awaria();"));
+        } else {
+            EXPECT_TRUE(memo().contains(QStringLiteral("Błąd zakończenia transakcji")));
+            device->setHang(false);
+        }
+        // Nor may the document change meanwhile.
+        try {
+            db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET CenaBrutto = 1 WHERE UID_MainTab IN (SELECT UID FROM "
+                                     "tblDokTrans WHERE UID_DokSprzedazy = ?)"),
+                      {uid});
+            ADD_FAILURE() << "a receipt awaiting confirmation keeps its lines";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("KV331"));
+        }
+
+        // The next attempt asks; the operator finds the receipt in the printer.
+        boxes.clear();
+        answerYes = true;
+        EXPECT_TRUE(window->DrukujParagonFiskalny(uid));
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("Czy drukarka wydrukowała ten paragon ?")));
+        EXPECT_EQ(device->receipts().size(), 1) << "printed once";
+        EXPECT_EQ(markedLines(uid), 4);
+        EXPECT_FALSE(window->DrukujParagonFiskalny(uid)) << "now it counts as printed";
+        EXPECT_EQ(device->receipts().size(), 1);
+        answerYes = false;
+    }
+}
+
+// The operator may also find that the printer holds no such receipt: the record goes and it is printed once.
+TEST_F(ReceiptPrintTest, AnUnconfirmedReceiptThePrinterDoesNotHoldIsPrintedOnce) {
+    const QString uid = fourGroups();
+    device->setRefuseEnd(true);
+    EXPECT_FALSE(window->DrukujParagonFiskalny(uid));
+    EXPECT_TRUE(device->receipts().isEmpty());
+    device->setRefuseEnd(false);
+    answerYes = false;
+    boxes.clear();
+    EXPECT_TRUE(window->DrukujParagonFiskalny(uid));
+    EXPECT_EQ(boxes.size(), 1) << "asked first";
+    EXPECT_EQ(device->receipts().size(), 1);
+    EXPECT_EQ(markedLines(uid), 4);
+}
+
+// The printer gets the document's own line values: the fiscal total is the document's gross total, and the paper
+// receipt states the same lines.
+TEST_F(ReceiptPrintTest, ThePrinterTotalIsTheDocumentsGrossTotal) {
+    const QString uid = receipt({{"SOK", "2.5", "12.345"}, {"CHLEB", "3", "4.99", "7"}});
+    ASSERT_TRUE(window->DrukujParagonFiskalny(uid));
+    ASSERT_EQ(device->receipts().size(), 1);
+    const FiscalDevice::Receipt paragon = device->receipts().first();
+    const QString brutto =
+        db().scalar(QStringLiteral("SELECT to_char(sum(WartoscBrutto), 'FM999990.00') FROM sp_DokSprzedazySuma(?)"),
+                    {uid})
+            .toString();
+    EXPECT_EQ(QString(paragon.total).replace(QLatin1Char(','), QLatin1Char('.')), brutto);
+    QStringList papier, fiskalny;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT to_char(p.WartoscBrutto, 'FM999990.00') AS w FROM "
+                                                   "vDokumentSprzedazyPar_Szcz p JOIN tblDokTrans d ON d.UID = "
+                                                   "p.UID_MainTab WHERE d.UID_DokSprzedazy = ? ORDER BY p.Indeks DESC"),
+                                    {uid}))
+        papier << r.str(QStringLiteral("w"));
+    for (const FiscalDevice::Line& l : paragon.lines)
+        fiskalny << QString(l.value).replace(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(papier, fiskalny);
 }

@@ -103,28 +103,29 @@ TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
     const QString a = line(d1), b = line(d1), c = line(d2);
     const QString s = sale(QStringLiteral("{ST-1}"), {d1, d2});
     expectStan(s, "nie", "nie", "", "0", "saved");
+    // Lines, bindings and currencies change before the approval: an approved invoice keeps them.
+    const QString e = line(d2);
+    expectStan(s, "nie", "nie", "", "0", "a new line");
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {e});
+    expectStan(s, "nie", "nie", "", "0", "the new line deleted");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID = ?"), {d2});
+    expectStan(s, "nie", "nie", "", "0", "the other document unbound");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d2});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.3, DokSprz_Typ = 'FaVat', "
+                             "DokSprz_NrDok = '7' WHERE UID = ?"),
+              {d2});
+    expectStan(s, "nie", "nie", "", "0", "the currency and the corrected document of a bound document");
     approve(a, true);
     expectStan(s, "Częściowo", "nie", "", "0", "one line approved");
     approve(b, true);
     approve(c, true);
     expectStan(s, "Tak", "nie", "", "0", "all approved");
-    const QString e = line(d2);
-    expectStan(s, "Częściowo", "nie", "", "0", "a new line");
-    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {e});
-    expectStan(s, "Tak", "nie", "", "0", "the new line deleted");
     db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET DrukarkaFiskalna = true, DontFireTrigger = 'U' "
                              "WHERE UID_MainTab = ?"),
               {d1});
     expectStan(s, "Tak", "Częściowo", "", "0", "one document fiscalised");
-    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID = ?"), {d2});
-    expectStan(s, "Tak", "Tak", "", "0", "the other document unbound");
     approve(c, false);
-    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d2});
-    expectStan(s, "Częściowo", "Częściowo", "", "0", "bound again with an unapproved line");
-    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', DokSprz_Typ = 'FaVat', DokSprz_NrDok = '7' "
-                             "WHERE UID = ?"),
-              {d2});
-    expectStan(s, "Częściowo", "Częściowo", "", "0", "the currency and the corrected document of a bound document");
+    expectStan(s, "Częściowo", "Częściowo", "", "0", "an approval taken back");
 
     const QString kor = issue(5, day(3, 3));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ? WHERE UID = ?"), {s.toLower(), kor});
@@ -134,7 +135,10 @@ TEST_F(SalesStanTest, StatusColumnsFollowLinesBindingsAndCorrections) {
     db().exec(QStringLiteral("INSERT INTO tblDokSprzedazy_Korekty (UID_DokTrans, UID_DokSprzedazy_K) VALUES (?, ?)"),
               {d2, s});
     expectStan(s, "Częściowo", "Częściowo", "K", "0", "a period correction");
-    // A stock document deleted after its lines; deleting one takes its period correction with it.
+    // A stock document deleted after its lines (its approval and fiscal mark taken back first); deleting one takes
+    // its period correction with it.
+    db().exec(QStringLiteral("SELECT sp_ZmienStatusDokSprz(?, 'Z', false), sp_ZmienStatusDokSprz(?, 'P', false)"),
+              {s, s});
     db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {d1});
     db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {d1});
     expectStan(s, "nie", "nie", "K", "0", "the document with the approved lines deleted");
@@ -160,11 +164,11 @@ TEST_F(SalesStanTest, PaidAmountFollowsPayments) {
     expectStan(s, "nie", "nie", "", "-5", "a line deleted");
     db().exec(QStringLiteral("DELETE FROM tblWplaty WHERE UID = '{W-2}'"));
     expectStan(s, "nie", "nie", "", "0", "the payment deleted");
-    // A document deleted and saved again under the same UID counts the payments still naming it.
+    // A paid document cannot be deleted; its payments keep counting.
     pay(QStringLiteral("{W-3}"), t, QStringLiteral("1.00"));
-    db().exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {t});
-    sale(t, {});
-    expectStan(t, "nie", "nie", "", "51", "saved again");
+    refused([&] { db().exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {t}); },
+            QStringLiteral("KV332"));
+    expectStan(t, "nie", "nie", "", "51", "still paid");
 }
 
 // Two workstations at once: a line written while another unbinds its stock document, and two payments of one

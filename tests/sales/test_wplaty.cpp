@@ -194,7 +194,7 @@ TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
 // A foreign-currency invoice gets no proposal; the foreign amount and the rate give the home amount to the grosz.
 TEST_F(Wplaty, ForeignCurrencyLineIsConverted) {
     const QString wz = faktura(QStringLiteral("{EUR}"), 5, QStringLiteral("10"));
-    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR' WHERE UID = ?"), {wz});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.3 WHERE UID = ?"), {wz});
     db().exec(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING"));
     const QString o = naglowek(QStringLiteral("C"), std::nullopt, 1);
     TF_tbl_Wplaty w;

@@ -359,7 +359,11 @@ TEST_F(StockTest, ApprovalMovesNothing) {
                       {issue});
         },
         QStringLiteral("KV006"));
-    // A later ordinary change books again.
+    // An approved line keeps its quantity; once the approval is taken back, an ordinary change books again.
+    refused([&] { db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID = ?"), {issue}); },
+            QStringLiteral("KV331"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Zatwierdzone = false, DontFireTrigger = 'U' WHERE UID = ?"),
+              {issue});
     db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID = ?"), {issue});
     EXPECT_EQ(stan(r), QStringLiteral("9"));
 }

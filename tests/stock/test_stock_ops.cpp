@@ -145,6 +145,9 @@ TEST_F(StockOpsTest, AnAmountSpreadOverTheLinesAddsUpToTheGrosz) {
         {"in proportion to value", {"2@5", "1@30"}, "8", {"6", "36"}},
         {"lowering the prices", {"1@5", "1@10"}, "-3", {"4", "8"}},
         {"the grosze left go to the largest remainders", {"1@1", "1@1", "1@2"}, "0.03", {"1.01", "1.01", "2.01"}},
+        {"a grosz a large quantity cannot take goes to a small one", {"1000@1", "3@1"}, "0.01", {"1", "1.0033"}},
+        {"a large quantity's rounding evened out by a small one", {"1000@1", "3@1"}, "10", {"1.01", "1"}},
+        {"tiny amounts over a large quantity in its steps", {"1000@1"}, "0.10", {"1.0001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +186,12 @@ TEST_F(StockOpsTest, ASplitThatCannotBeDoneChangesNoPrice) {
             QStringLiteral("KV036"));
     refused([&] { wTransakcji([&] { StockOpsDb::RozbijKwote(db(), dok, QStringLiteral("1.005")); }); },
             QStringLiteral("KV036"));
+    // One grosz over 1,000 pieces: no four-decimal price gives it, and no other line can take it.
+    const QString duzy = doc(1, 201, QStringLiteral("2026-03-01"));
+    line(duzy, QStringLiteral("USL"), QStringLiteral("1000"), QStringLiteral("1"));
+    refused([&] { wTransakcji([&] { StockOpsDb::RozbijKwote(db(), duzy, QStringLiteral("0.01")); }); },
+            QStringLiteral("KV036"));
+    EXPECT_EQ(linie(duzy), QStringList{QStringLiteral("USL 1000@1")});
     EXPECT_EQ(linie(dok), (QStringList{QStringLiteral("USL 1@2"), QStringLiteral("USL 1@8")}));
 }
 
@@ -206,6 +215,9 @@ TEST_F(StockOpsTest, PickersWritingTwiceAddNothingTheSecondTime) {
         line(doc(1, 201, QStringLiteral("2026-03-02")), QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("9"));
     const QString kor = doc(1, 201, QStringLiteral("2026-03-05"));
     // The correction names the sales document made from that issue: its line is offered until it is corrected.
+    db().exec(QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, NrDokumentu, DataWystawienia, "
+                             "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES ('{FV-1}', 1, 'FaVat', "
+                             "1, '2026-03-02', '2026-03-02', 1, 'gotówka', '2026-03-02')"));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}' WHERE UID = (SELECT UID_MainTab "
                              "FROM tblDokTransSzcz WHERE UID = ?)"),
               {issue});

@@ -423,3 +423,56 @@ TEST_F(StockOpsUiTest, AWaterSettlementBillsTheReadingsOrStoresNoReading) {
               QStringList{QStringLiteral("Data rozliczenia mniejsza lub taka sama jak data poprzedniego rozliczenia")});
     r->CloseWindow();
 }
+
+// The settlement is one transaction: whichever position fails, nothing is billed, no reading is stored, the window
+// stays open and the user is told why.
+TEST_F(StockOpsUiTest, AWaterSettlementFailingAtAnyStepWritesNothing) {
+    SysVars->SetValueI(QStringLiteral("RozlWody"), QStringLiteral("WK"), 2);
+    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("MainMeter"), QStringLiteral("WODA"));
+    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("Sewage"), QStringLiteral("SCIEKI"));
+    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("WaterFee"), QStringLiteral("ABON"));
+    db().exec(
+        QStringLiteral(
+            "INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena, ProwadziStan, Stan, "
+            "DataStanu) "
+            "VALUES ('{LICZ}', 5, 2, 'WODA', NULL, 4.2, true, 1200.5, ?::date), "
+            "('{SCK}', 5, 2, 'SCIEKI', 3, 6, false, NULL, NULL), ('{ABN}', 5, 2, 'ABON', 1, 5, false, NULL, NULL)"),
+        {QDate(dzis().year(), 1, 15)});
+    // A line of the item named in the table is refused, as a failing step would be.
+    db().execScript(QStringLiteral(R"(
+        CREATE TABLE test_awaria (Indeks text);
+        CREATE FUNCTION test_awaria() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF EXISTS (SELECT 1 FROM test_awaria a WHERE a.Indeks = NEW.Indeks::text) THEN
+                RAISE EXCEPTION 'awaria pozycji %', NEW.Indeks;
+            END IF;
+            RETURN NEW;
+        END $$;
+        CREATE TRIGGER test_awaria BEFORE INSERT ON tblDokTransSzcz FOR EACH ROW EXECUTE FUNCTION test_awaria();)"));
+    const QString przed = db().scalar(QStringLiteral("SELECT trim_scale(Stan) || ' ' || DataStanu::date FROM "
+                                                     "tblKlienciStaleIndeksy WHERE UID = '{LICZ}'"))
+                              .toString();
+    for (const char* krok : {"WODA", "SCIEKI", "ABON"}) {
+        SCOPED_TRACE(krok);
+        db().exec(QStringLiteral("DELETE FROM test_awaria"));
+        db().exec(QStringLiteral("INSERT INTO test_awaria VALUES (?)"), {QString::fromLatin1(krok)});
+        const QString wz = dokument(201);
+        auto* r = qobject_cast<TF_RozliczWode*>(ShowMyForm(QStringLiteral("TF_RozliczWode")));
+        r->DokUID = wz;
+        r->IDOdbiorcy = 5;
+        r->DataDokumentu = dzis();
+        r->PobierzStany();
+        QTest::keyClicks(r->Biezacy(TF_RozliczWode::Glowny), QStringLiteral("1250,00"));
+        harness->dialogs.clear();
+        EXPECT_FALSE(r->Rozlicz());
+        EXPECT_TRUE(linie(wz).isEmpty());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(Stan) || ' ' || DataStanu::date FROM "
+                                             "tblKlienciStaleIndeksy WHERE UID = '{LICZ}'"))
+                      .toString(),
+                  przed);
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_TRUE(harness->dialogs.join(QLatin1Char('\n')).contains(QStringLiteral("awaria pozycji")))
+            << harness->dialogs.join(QLatin1Char('\n')).toStdString();
+        r->CloseWindow();
+    }
+}

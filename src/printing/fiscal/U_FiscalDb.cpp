@@ -40,6 +40,24 @@ void ZapiszDrukowanie(DbConnection& c, const QString& uid) {
     c.callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 1});
 }
 
+StanParagonu StanFiskalny(DbConnection& c, const QString& uid) {
+    if (CzyWydrukowany(c, uid))
+        return StanParagonu::Wydrukowany;
+    const bool czeka =
+        c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblParagonWyslany WHERE UID_DokSprzedazy = ?::citext)"),
+                 {uid})
+            .toBool();
+    return czeka ? StanParagonu::Oczekuje : StanParagonu::Niewydrukowany;
+}
+
+void ZapiszWyslanie(DbConnection& c, const QString& uid, Currency suma) {
+    c.exec(QStringLiteral("SELECT sp_DokSprz_ParagonWyslany(?, ?::numeric)"), {uid, suma.toString()});
+}
+
+void PotwierdzParagon(DbConnection& c, const QString& uid, bool wydrukowany) {
+    c.exec(QStringLiteral("SELECT sp_DokSprz_ParagonPotwierdz(?, ?::boolean)"), {uid, wydrukowany});
+}
+
 namespace {
 // The first key of the two-key session lock: the fiscal printing of receipts.
 constexpr int LockClass = 0x4B46; // "KF"

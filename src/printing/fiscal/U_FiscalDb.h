@@ -36,6 +36,16 @@ std::optional<FiscalDocumentHeader> NaglowekDokumentu(DbConnection& c, const QSt
 // EDatabaseError) when it was marked already.
 void ZapiszDrukowanie(DbConnection& c, const QString& uid);
 
+// Where a receipt stands on the fiscal printer: not printed, printed (its lines marked), or sent with its closing
+// command while nobody knows whether the printer closed it (awaiting the operator's confirmation).
+enum class StanParagonu { Niewydrukowany, Wydrukowany, Oczekuje };
+StanParagonu StanFiskalny(DbConnection& c, const QString& uid);
+// Records, committed at once, that the receipt's closing command is about to go to the printer; refused when the
+// receipt is printed or awaits confirmation already.
+void ZapiszWyslanie(DbConnection& c, const QString& uid, Currency suma);
+// The operator's answer for an awaiting receipt: the printer holds it (marked printed) or not (may be printed).
+void PotwierdzParagon(DbConnection& c, const QString& uid, bool wydrukowany);
+
 // Keeps other workstations from printing the same receipt while this one does: a lock of the database session,
 // false when another session holds it. Released by ZwolnijParagon or when the session ends.
 bool ZajmijParagon(DbConnection& c, const QString& uid);

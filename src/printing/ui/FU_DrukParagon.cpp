@@ -150,10 +150,27 @@ bool TF_DrukParagon::DrukujParagonFiskalny(const QString& uidArg) {
                 return false;
             }
             claim = std::make_unique<ReceiptClaim>(*c, uid);
-            if (CzyWydrukowany(*c, uid)) {
+            switch (StanFiskalny(*c, uid)) {
+            case StanParagonu::Wydrukowany:
                 FiscalMessageBox(this, QStringLiteral("Informacja"),
                                  {QStringLiteral("Paragon był już drukowany"), FiscalIcon::Information});
                 return false;
+            case StanParagonu::Oczekuje:
+                // The closing command went out but its outcome was never recorded: only the operator, looking at
+                // the printer's memory or its last printout, can say whether the receipt exists.
+                if (FiscalMessageBox(
+                        this, QStringLiteral("Drukowanie paragonu"),
+                        {QStringLiteral("Paragon został wysłany do drukarki fiskalnej, ale jego wydruk nie "
+                                        "został potwierdzony.\r\nCzy drukarka wydrukowała ten paragon ?"),
+                         FiscalIcon::Question},
+                        true)) {
+                    PotwierdzParagon(*c, uid, true);
+                    return true;
+                }
+                PotwierdzParagon(*c, uid, false);
+                break;
+            case StanParagonu::Niewydrukowany:
+                break;
             }
         }
     } catch (...) {
@@ -206,7 +223,10 @@ bool TF_DrukParagon::DrukujParagonFiskalny(const QString& uidArg) {
                     const auto header = NaglowekDokumentu(*c, uid);
                     const QString description =
                         header ? FiscalDocumentDescription(header->Typ, header->NrDokumentu, header->NrMag) : QString();
-                    if (DrukujPozycje(description, lines)) {
+                    m_przedZamknieciem = [c, uid](Currency suma) { ZapiszWyslanie(*c, uid, suma); };
+                    const bool wydrukowany = DrukujPozycje(description, lines);
+                    m_przedZamknieciem = nullptr;
+                    if (wydrukowany) {
                         ZapiszDrukowanie(*c, uid);
                         log(QStringLiteral("Zafiskalizowano dokument sprzedaży"));
                         result = true;
@@ -269,6 +289,15 @@ bool TF_DrukParagon::DrukujPozycje(const QString& description, const QList<Fisca
             log(QStringLiteral(" symbol PTU ze stawki programu: ") + ptu);
             if (!df::CanBeSell(name, ptu))
                 log(QStringLiteral(" towar nie może być sprzedany w stawce innej niż ostatnio przypisanej."));
+            // What the printer itself reports, and a value its check of price × quantity cannot accept.
+            if (const auto q = Currency::tryParse(quantity);
+                q && RoundCurr(*q * RoundCurr(line.CenaBrutto)) != RoundCurr(line.WartoscBrutto))
+                log(QStringLiteral(" wartość nie jest równa cenie razy ilość."));
+            QString stan;
+            GetPrinterStateText(QStringLiteral(" - "), stan);
+            if (!stan.isEmpty())
+                log(QStringLiteral(" stan drukarki:\r\n") +
+                    stan.chopped(stan.endsWith(QStringLiteral("\r\n")) ? 2 : 0));
             failed = true;
             break;
         }
@@ -283,6 +312,16 @@ bool TF_DrukParagon::DrukujPozycje(const QString& description, const QList<Fisca
     const QString totalText = FiscalAmountText(total);
     log(QStringLiteral("Suma: ") + totalText);
     log(QString());
+    // Recorded before the printer closes the receipt, so a lost answer or write-back never prints it twice.
+    if (m_przedZamknieciem) {
+        try {
+            m_przedZamknieciem(total);
+        } catch (...) {
+            log(QStringLiteral("Nie zapisano w bazie wysłania paragonu: paragon nie został zamknięty."));
+            AnulujTransakcje();
+            throw;
+        }
+    }
     df::TransactionEnd(description, totalText, QStringLiteral("1"), QStringLiteral("01"));
     if (HasSwitch(QStringLiteral("/f")))
         return true;
@@ -295,6 +334,9 @@ bool TF_DrukParagon::DrukujPozycje(const QString& description, const QList<Fisca
     log(QStringLiteral("Błąd zakończenia transakcji"));
     log(state.chopped(state.endsWith(QStringLiteral("\r\n")) ? 2 : 0));
     AnulujTransakcje();
+    if (m_przedZamknieciem)
+        log(QStringLiteral("Paragon czeka na potwierdzenie: przed ponownym drukowaniem sprawdź, czy drukarka go "
+                           "wydrukowała."));
     return false;
 }
 

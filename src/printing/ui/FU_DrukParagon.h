@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -56,6 +57,8 @@ private:
     QStringList m_lines;
     DbConnection* m_connection = nullptr;
     bool m_printing = false;
+    // Run with the receipt's total just before the printer is told to close the receipt; a throw stops the print.
+    std::function<void(Currency)> m_przedZamknieciem;
 };
 
 extern TF_DrukParagon* F_DrukParagon;

@@ -4,6 +4,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
 #include "U_Globals.h"
+#include "U_KursDokumentu.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
@@ -311,10 +312,14 @@ void TF_WystawDokSprzedazy::Wystaw() {
         const QDate sprz = QDate::fromString(m_edSprz->text(), QStringLiteral("dd-MM-yyyy"));
         if (!m_cbTyp->currentText().contains(QLatin1String("kor")) && sprz.isValid() && IsNextMonth(sprz, m_dataDok))
             m_edSprz->setText(m_dataDok.toString(QStringLiteral("dd-MM-yyyy")));
-        // A foreign-currency document needs a valid issue date for its rate.
-        if (!WalutaKrajowa(m_waluta, SysVars ? SysVars->WAL : QString()) &&
-            !QDate::fromString(m_edWyst->text(), QStringLiteral("dd-MM-yyyy")).isValid())
-            ShowWarningBox(this, QStringLiteral("Uwaga"), QStringLiteral("Data wystawienia nie jest poprawna"));
+        // A foreign-currency document: the user confirms or changes the rate the sales document takes.
+        if (!WalutaKrajowa(m_waluta, SysVars ? SysVars->WAL : QString())) {
+            const QDate wyst = QDate::fromString(m_edWyst->text(), QStringLiteral("dd-MM-yyyy"));
+            if (wyst.isValid())
+                PoprawKursDokumentu(m_waluta, m_dokTrans, true, wyst);
+            else
+                ShowWarningBox(this, QStringLiteral("Uwaga"), QStringLiteral("Data wystawienia nie jest poprawna"));
+        }
         m_dokSprz = UtworzDokSprzedazy();
         if (m_dokSprz.isEmpty())
             return;

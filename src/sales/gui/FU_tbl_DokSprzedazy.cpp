@@ -7,6 +7,7 @@
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
 #include "U_Globals.h"
+#include "U_KursDokumentu.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
@@ -1137,6 +1138,17 @@ void TF_tbl_DokSprzedazy::PobierzListeDokTrans() {
     }
     m_panListaInfo->setText(QStringLiteral("Lista (pobieranie...)"));
     fillStockGrid(ListaDokTrans(conn(), q), true);
+    for (int r = 0; r < m_gridDokTrans->rowCount(); ++r)
+        if (m_gridDokTrans->item(r, 0)->checkState() == Qt::Checked) {
+            zaproponujKurs(r);
+            break;
+        }
+}
+
+void TF_tbl_DokSprzedazy::zaproponujKurs(int r) {
+    // The rate window shows itself only for a foreign currency; the rate chosen goes with the save.
+    PoprawKursDokumentu(m_gridDokTrans->item(r, 7)->text(), m_dokUID, false,
+                        m_dok->fieldByName(QStringLiteral("DataWystawienia")).asDate());
 }
 
 void TF_tbl_DokSprzedazy::pobierzListeDodanychDokTrans() {
@@ -1207,6 +1219,8 @@ bool TF_tbl_DokSprzedazy::ZaznaczWiersz(int r, bool on) {
     Guarded([&] { ok = ZaznaczDokTrans(conn(), m_dokUID, m_gridDokTrans->item(r, 10)->text(), on, client); });
     if (ok)
         m_gridDokTrans->item(r, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    if (ok && on)
+        zaproponujKurs(r);
     return ok;
 }
 

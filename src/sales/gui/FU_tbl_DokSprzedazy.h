@@ -95,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Offers the rate window for the currency of a candidate row (foreign currencies only).
+    void zaproponujKurs(int row);
     void buildTop(QWidget* host);
     QWidget* buildPage1();
     QWidget* buildPage2();

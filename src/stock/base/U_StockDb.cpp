@@ -73,7 +73,8 @@ TZapytanie KodyDok(int nrMag, int rodzaj, bool wycofane) {
 
 TZapytanie Dokumenty(const TFiltrDokumentow& f) {
     QString sql = QStringLiteral(
-        "SELECT Fn_NazwaFirmy(DT.IDOdbiorcy) AS Nazwa, DT.*, false AS RejZakupu, "
+        "SELECT Fn_NazwaFirmy(DT.IDOdbiorcy) AS Nazwa, DT.*, "
+        "EXISTS (SELECT 1 FROM tblRejZakupu RZ WHERE RZ.DokTransUID = DT.UID) AS RejZakupu, "
         // Looked up row by row through the lines' index: a hashed lookup would read every approved line of the
         // database before the list's first row.
         "(SELECT true FROM tblDokTransSzcz DS WHERE DS.UID_MainTab = DT.UID AND DS.Zatwierdzone LIMIT 1) IS NOT NULL "

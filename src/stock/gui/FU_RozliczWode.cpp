@@ -274,34 +274,22 @@ bool TF_RozliczWode::Rozlicz() {
         StockOpsDb::TPozycjaWody glownyP{m_indeks[Glowny], liczba(m_wartosc[Glowny]), liczba(m_biezacy[Glowny]),
                                          podliczniki.toFixed(3)};
         StockOpsDb::RozliczWode(c, DokUID, IDOdbiorcy, m_poprzednie, DataDokumentu, klasa, glownyP);
-        // The other positions are billed each on its own: one that fails leaves no trace and the rest go on.
-        auto opcjonalnie = [&c](const QString& krok, const std::function<void()>& f) {
-            c.exec(QStringLiteral("SAVEPOINT rozliczenie_wody"));
-            if (RunOptional(krok, f))
-                c.exec(QStringLiteral("RELEASE SAVEPOINT rozliczenie_wody"));
-            else
-                c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT rozliczenie_wody"));
-        };
+        // One settlement, one transaction: a position or an addition that fails takes the whole bill back with it,
+        // reading included, and its error is shown.
         for (int p = Cwu; p <= Pod3; ++p)
             if (oznaczone(m_wartosc[p]) && Dodatnia(m_wartosc[p]->text()))
-                opcjonalnie(QStringLiteral("TF_RozliczWode.") + Ustawienie(p), [&, p] {
-                    StockOpsDb::RozliczWode(
-                        c, DokUID, IDOdbiorcy, m_poprzednie, DataDokumentu, klasa,
-                        {m_indeks[p], liczba(m_wartosc[p]), liczba(m_biezacy[p]), QStringLiteral("0.00")});
-                });
+                StockOpsDb::RozliczWode(
+                    c, DokUID, IDOdbiorcy, m_poprzednie, DataDokumentu, klasa,
+                    {m_indeks[p], liczba(m_wartosc[p]), liczba(m_biezacy[p]), QStringLiteral("0.00")});
         for (int p : {Scieki, AbonamentWoda, AbonamentScieki})
             if (oznaczone(m_wartosc[p]) && Dodatnia(m_wartosc[p]->text()))
-                opcjonalnie(QStringLiteral("TF_RozliczWode.") + Ustawienie(p), [&, p] {
-                    StockOpsDb::RozliczWode(
-                        c, DokUID, IDOdbiorcy, m_poprzednie, DataDokumentu, klasa,
-                        {m_indeks[p], liczba(m_wartosc[p]), QStringLiteral("0.00"), QStringLiteral("0")});
-                });
+                StockOpsDb::RozliczWode(
+                    c, DokUID, IDOdbiorcy, m_poprzednie, DataDokumentu, klasa,
+                    {m_indeks[p], liczba(m_wartosc[p]), QStringLiteral("0.00"), QStringLiteral("0")});
         if (m_cbCykliczny->isChecked())
-            opcjonalnie(QStringLiteral("TF_RozliczWode.TworzWzCykliczna"),
-                        [&] { StockOpsDb::TworzWzCykliczna(c, G().CurrentMag, IDOdbiorcy, DataDokumentu, DokUID); });
+            StockOpsDb::TworzWzCykliczna(c, G().CurrentMag, IDOdbiorcy, DataDokumentu, DokUID);
         if (m_cbWydany->isChecked())
-            opcjonalnie(QStringLiteral("TF_RozliczWode.IndeksyWydane"),
-                        [&] { StockOpsDb::IndeksyWydane(c, G().CurrentMag, IDOdbiorcy, DokUID); });
+            StockOpsDb::IndeksyWydane(c, G().CurrentMag, IDOdbiorcy, DokUID);
         tx.commit();
     });
     if (!ok)

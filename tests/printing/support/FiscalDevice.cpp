@@ -220,6 +220,10 @@ void FiscalDevice::handleFrame(const std::string& raw) {
         m_par = false;
         m_trf = true;
         m_cmd = true;
+        if (m_hangAfterEnd) {
+            m_hangAfterEnd = false;
+            m_hang = true;
+        }
     } else if (code == "TC") {
         if (m_par) {
             m_par = false;
@@ -288,6 +292,11 @@ void FiscalDevice::setTransactionOpen(bool open) {
         m_sum = 0;
         m_declaredLines = 0;
     }
+}
+
+void FiscalDevice::setHangAfterEnd(bool hang) {
+    std::lock_guard lock(m_mutex);
+    m_hangAfterEnd = hang;
 }
 
 void FiscalDevice::setRefuseEnd(bool refuse) {

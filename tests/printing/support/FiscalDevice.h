@@ -45,6 +45,8 @@ public:
     void setTransactionOpen(bool open);
     // The end of the next receipt is refused (as a printer whose footer could not be closed).
     void setRefuseEnd(bool refuse);
+    // The next receipt is closed and kept, then the device stops answering (the closing answer is lost).
+    void setHangAfterEnd(bool hang);
     void setFiscalMode(bool fiscal);
     void setClockOffsetDays(int days);
     void setClockReadable(bool readable);
@@ -75,6 +77,7 @@ private:
     QList<int> m_bound;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_hangAfterEnd = false;
 
     mutable std::mutex m_mutex;
     QString m_groups[6] = {QStringLiteral("2300"), QStringLiteral("800"), QStringLiteral("500"),

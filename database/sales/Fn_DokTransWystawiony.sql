@@ -1,0 +1,18 @@
+-- Whether the money of a stock document is issued: one of its lines, or of the lines of any stock document bound to
+-- the same sales document, is approved or has gone through the fiscal printer, or its receipt was sent to the printer
+-- and awaits confirmation. Such lines and totals stay as issued.
+CREATE OR REPLACE FUNCTION Fn_DokTransWystawiony(p_DokUID text)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1 FROM tblDokTransSzcz s
+                    WHERE s.UID_MainTab = p_DokUID::citext AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
+        OR EXISTS (SELECT 1 FROM tblDokTrans h
+                     JOIN tblDokTrans b ON b.UID_DokSprzedazy = h.UID_DokSprzedazy
+                     JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
+                    WHERE h.UID = p_DokUID::citext AND h.UID_DokSprzedazy IS NOT NULL
+                      AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
+        OR EXISTS (SELECT 1 FROM tblDokTrans h JOIN tblParagonWyslany w ON w.UID_DokSprzedazy = h.UID_DokSprzedazy
+                    WHERE h.UID = p_DokUID::citext);
+$$;

@@ -1,0 +1,16 @@
+-- Whether an item is sold only under a permit: its assortment node, or a node above it, is one that permits are
+-- issued for (a row of tslZezwoleniaKlienta of any client names it). Goods outside such nodes need none.
+CREATE OR REPLACE FUNCTION Fn_WymagaZezwolenia(p_WK integer, p_Indeks varchar)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT EXISTS (
+        SELECT 1
+          FROM tblKartOp k
+          JOIN tslAsortyment a ON a.Asortyment = k.Asortyment
+          JOIN tslZezwoleniaKlienta z
+            ON z.Asortyment = a.Asortyment
+            OR position(upper(lpad(to_hex(z.Asortyment), 8, '0')) || '\' IN a.AsortRecPath) > 0
+         WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext);
+$$;

@@ -1,0 +1,42 @@
+-- What a line of a sale issue must satisfy whoever writes it: its prices are not negative, and an item sold only
+-- under a permit goes to a client holding a permit valid on the document's date (checked when the item is put on
+-- the line; returns and corrections need none).
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_Sprzedaz()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_dok record;
+BEGIN
+    IF TG_OP = 'UPDATE' AND (OLD.WK, OLD.Indeks::text, OLD.UID_MainTab::text) IS DISTINCT FROM
+                            (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text) AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
+        RETURN NEW;
+    END IF;
+    SELECT h.IDOdbiorcy, h.Data_wystawienia,
+           h.DokSprz_UID IS NOT NULL OR h.DokSprz_NrDok IS NOT NULL OR coalesce(h.TypKorekty, 0) = 2 AS korekta
+      INTO v_dok
+      FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+     WHERE h.UID = NEW.UID_MainTab AND Fn_KierunekDok(k.Rodzaj) = 'R' AND k.FnDok = 2;
+    IF NOT FOUND THEN
+        RETURN NEW;
+    END IF;
+    IF NEW.Cena < 0 OR NEW.CenaBrutto < 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV336', MESSAGE = 'Cena sprzedaży nie może być ujemna.',
+            DETAIL = format('Pozycja %s.', NEW.UID);
+    END IF;
+    IF (TG_OP = 'INSERT' OR (OLD.WK, OLD.Indeks::text) IS DISTINCT FROM (NEW.WK, NEW.Indeks::text))
+       AND NEW.IloscBrutto > 0 AND NEW.WskaznikZmiany = 1 AND NOT v_dok.korekta
+       AND Fn_WymagaZezwolenia(NEW.WK, NEW.Indeks)
+       AND Fn_ZezwolenieWazne(v_dok.IDOdbiorcy, NEW.WK, NEW.Indeks, v_dok.Data_wystawienia) = 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV337',
+            MESSAGE = 'Wybrany indeks, nie ma ważnego zezwolenia w tabeli ''Zezwolenia Klienta''',
+            DETAIL = format('Klient %s, indeks %s.', v_dok.IDOdbiorcy, NEW.Indeks);
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_Sprzedaz
+    BEFORE INSERT OR UPDATE OF UID_MainTab, WK, Indeks, Cena, CenaBrutto, IloscBrutto ON tblDokTransSzcz
+    FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Sprzedaz();

@@ -1,0 +1,28 @@
+-- A stock document whose money is issued (Fn_DokTransWystawiony) keeps its sales document, currency and rate; it is
+-- bound to another invoice or freed only when the approval is taken back. A correction naming no sales document
+-- leaves the column empty, so the key to the corrected document holds.
+CREATE OR REPLACE FUNCTION tblDokTrans_Wystawiony()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    IF NEW.DokSprz_UID = '' THEN
+        NEW.DokSprz_UID := NULL;
+    END IF;
+    IF TG_OP = 'UPDATE' AND OLD.UID::text = NEW.UID::text
+       AND ((OLD.UID_DokSprzedazy IS NOT NULL AND OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy)
+            OR (OLD.Waluta, OLD.Kurs) IS DISTINCT FROM (NEW.Waluta, NEW.Kurs))
+       AND Fn_DokTransWystawiony(OLD.UID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV331',
+            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: nie można zmienić jego dokumentu sprzedaży, '
+                      'waluty ani kursu.',
+            DETAIL = format('Dokument %s.', OLD.UID);
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTrans_Wystawiony
+    BEFORE INSERT OR UPDATE ON tblDokTrans
+    FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Wystawiony();
