@@ -15,12 +15,12 @@ namespace kalvero {
 
 // One counted line of a data-collector file.
 struct TLiniaKolektora {
-    int nr = 0;    // line of the file, from 1
-    QString kod;   // item code or barcode
-    QString ilosc; // exact decimal text
-    QString cena;  // exact decimal text, empty when none
-    QString nazwa; // the item's name as the collector has it
-    QString blad;  // why the line was rejected; empty for a good line
+    int nr = 0;                // line of the file, from 1
+    QString kod;               // item code or barcode
+    QString ilosc;             // exact decimal text
+    QString cena;              // exact decimal text, empty when none
+    QString nazwa = QString(); // the item's name as the collector has it
+    QString blad = QString();  // why the line was rejected; empty for a good line
 };
 
 // A data-collector file read: its good lines and, per bad line, what is wrong with it (also as the line's fields,
