@@ -124,6 +124,10 @@ QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator,
     return out;
 }
 
+DbRows ListaSegmentow(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty ORDER BY SymbolRynku"));
+}
+
 QString NetToGross(const QString& price, const QString& vat) {
     const Currency netto = CzytajKwote(price);
     const Currency stawka = CzytajKwote(vat);

@@ -20,6 +20,9 @@ struct TLiniaIndeksu {
 // when it is a header. Missing trailing fields read as empty.
 QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek);
 
+// The market segments a price-list row may name (SymbolRynku, Nazwa).
+DbRows ListaSegmentow(DbConnection& c);
+
 // Net to gross and back at a VAT rate, each rounded to the grosz with halves to the even grosz and written in its
 // shortest form with '.'; a price that is no number gives "0", a rate that is no number counts as 0.
 QString NetToGross(const QString& price, const QString& vat);

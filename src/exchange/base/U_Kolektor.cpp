@@ -96,6 +96,10 @@ void TZorv_ImportDokMagKolektorTXT::Run(const QByteArray& data) {
     }
 }
 
+DbRows DaneMagazynu(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT NazwaFirmy, Nr_Mag, Nazwa FROM tslMagazyn WHERE Nr_Mag = ?"), {nrMag});
+}
+
 // ------------------------------------------------------------------------------------------------ exports
 
 DbRows StanyDoEksportu(DbConnection& c, bool csv, int nrMag, bool partie, int metoda, bool kodyPartii,

@@ -47,6 +47,9 @@ private:
     DbConnection& m_c;
 };
 
+// The warehouse a protocol heads (NazwaFirmy, Nr_Mag, Nazwa); no row for an unknown one.
+DbRows DaneMagazynu(DbConnection& c, int nrMag);
+
 // The stock of the current warehouse for the collector ("stany%d.txt") or as ';' text ("stany%d.csv"): the
 // statement chosen by batches, the issue method and the two options.
 DbRows StanyDoEksportu(DbConnection& c, bool csv, int nrMag, bool partie, int metoda, bool kodyPartii,

@@ -2,6 +2,9 @@
 
 #include "FU_Dialog.h"
 #include "FU_DokList.h"
+#include "FU_EksportStanow.h"
+#include "FU_ImportIndeks.h"
+#include "FU_ImportKolektor.h"
 #include "U_DokMagTxt.h"
 #include "U_DokMagXml.h"
 #include "U_Languages.h"
@@ -117,7 +120,40 @@ void EksportTXT(QWidget* window, const QString& docUid) {
         ZapiszPlik(plik, *bytes);
 }
 
+void ImportTXT(QWidget* window, const QString& docUid) {
+    if (docUid.isEmpty() || TylkoDoOdczytu(window))
+        return;
+    if (auto* w = qobject_cast<TF_ImportIndeks*>(ShowMyForm(QStringLiteral("TF_ImportIndeks"))))
+        w->UstawDokument(docUid);
+    OdswiezPozycje(window);
+}
+
+void ImportKolektor(QWidget* window, const QString& docUid) {
+    if (docUid.isEmpty() || TylkoDoOdczytu(window))
+        return;
+    const std::optional<TDokInfo> d = DokumentInfo(MyDB->AdoConn1(), docUid);
+    if (!d)
+        return;
+    if (auto* w = qobject_cast<TF_ImportKolektor*>(ShowMyForm(QStringLiteral("TF_ImportKolektor")))) {
+        w->Mode = 1;
+        w->DocUID = docUid;
+        w->UstawNazwePliku(QStringLiteral("Dok%1%2nr%3.txt").arg(d->symbol).arg(d->kodDok).arg(d->nrDokum));
+        if (auto* dl = qobject_cast<TF_DokList*>(window))
+            w->UstawCel(dl->InfoLine());
+    }
+    OdswiezPozycje(window);
+}
+
 void InstallExchangeWindows() {
+    InstallFormClass(QStringLiteral("TF_ImportIndeks"), QStringLiteral("Import z pliku tekstowego"),
+                     [] { return new TF_ImportIndeks; });
+    InstallFormClass(
+        QStringLiteral("TF_ImportKolektor"), QStringLiteral("Import z pliku tekstowego"),
+        [] { return new TF_ImportKolektor; }, QStringLiteral("miTB_DokList"));
+    InstallFormClass(QStringLiteral("TF_EksportKolektor"), QStringLiteral("Eksport do pliku tekstowego/kolektora"),
+                     [] { return new TF_EksportStanow(TF_EksportStanow::Rodzaj::Kolektor); });
+    InstallFormClass(QStringLiteral("TF_EksportStany"), QStringLiteral("Eksport do pliku tekstowego/kolektora"),
+                     [] { return new TF_EksportStanow(TF_EksportStanow::Rodzaj::Csv); });
     auto& ops = OperacjeDokumentuZewnetrzne();
     ops.insert(QStringLiteral("miEksportDokumentu"), [](QWidget* w, const QString& uid) { EksportXML(w, uid, 0); });
     ops.insert(QStringLiteral("miEksportDokumentuBezCenZakupu"),
@@ -125,6 +161,8 @@ void InstallExchangeWindows() {
     ops.insert(QStringLiteral("miExportDokumentuTXTkomplet"),
                [](QWidget* w, const QString& uid) { EksportTXT(w, uid); });
     ops.insert(QStringLiteral("miImportDokumentu"), [](QWidget* w, const QString& uid) { ImportXML(w, uid); });
+    ops.insert(QStringLiteral("miImportDokumentuTXT"), [](QWidget* w, const QString& uid) { ImportTXT(w, uid); });
+    ops.insert(QStringLiteral("miImportKolektor"), [](QWidget* w, const QString& uid) { ImportKolektor(w, uid); });
 }
 
 } // namespace kalvero

@@ -13,5 +13,8 @@ void InstallExchangeWindows();
 void EksportXML(QWidget* window, const QString& docUid, int mode);
 void ImportXML(QWidget* window, const QString& docUid);
 void EksportTXT(QWidget* window, const QString& docUid);
+// Open the text import and the collector import for the document.
+void ImportTXT(QWidget* window, const QString& docUid);
+void ImportKolektor(QWidget* window, const QString& docUid);
 
 } // namespace kalvero
