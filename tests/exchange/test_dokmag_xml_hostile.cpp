@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 #include "U_DokMagXml.h"
 
+#include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,45 @@ TEST_P(DokMagXmlHostile, RefusedWholeOrStoredAsPlainValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DokMagXmlHostile, ::testing::ValuesIn(Cases));
+
+// Damaged copies of a good file against the database: each is imported whole or refused with nothing written.
+class DokMagXmlFuzz : public StockTest {};
+
+TEST_F(DokMagXmlFuzz, DamagedFilesGoInWholeOrNotAtAll) {
+    const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
+    const QByteArray good = File(Card(), Line() + Line(QStringLiteral("'drugi'")));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    auto stan = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT (SELECT count(*) FROM tblDokTransSzcz) || '/' || (SELECT count(*) FROM "
+                                   "tblKartOp) || '/' || (SELECT count(*) FROM tslKartMag)"))
+            .toString();
+    };
+    for (int i = 0; i < 40; ++i) {
+        QByteArray d = good;
+        for (int k = 0; k < 3; ++k) {
+            const qsizetype pos = qsizetype(rng.bounded(d.size()));
+            if (rng.bounded(2))
+                d[pos] = char(rng.bounded(32, 127));
+            else
+                d.remove(pos, qsizetype(rng.bounded(6)));
+        }
+        const QString before = stan();
+        TZorv_ImportDokMagFromXml imp(db(), uid);
+        imp.LoadFromData(d);
+        bool refused = false;
+        try {
+            imp.Run();
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        if (refused) {
+            EXPECT_EQ(stan(), before) << "seed " << seed << " run " << i << "\n" << d.constData();
+        }
+        ASSERT_FALSE(db().inTransaction());
+    }
+}
 
 } // namespace
 } // namespace kalvero::test

@@ -4,6 +4,8 @@
 #include "U_Currency.h"
 
 #include <QUuid>
+#include <limits>
+#include <optional>
 
 namespace kalvero {
 
@@ -37,8 +39,11 @@ int Dlugosc(int pole) {
     }
 }
 
+// A number of the file: what a price or quantity column can hold.
 bool Liczba(const QString& s) {
-    return Currency::tryParse(s).has_value();
+    const std::optional<Currency> v = Currency::tryParse(s);
+    return v && v->raw() < Currency::fromUnits(1000000000000LL).raw() &&
+           v->raw() > -Currency::fromUnits(1000000000000LL).raw();
 }
 
 bool Calkowita(const QString& s) {
@@ -69,8 +74,8 @@ QString NowyUid() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-// numerator / denominator rounded to a whole number, halves to the even one.
-qint64 DzielDoParzystej(__int128 num, __int128 den) {
+// numerator / denominator rounded to a whole number, halves to the even one; none past what an amount can hold.
+std::optional<qint64> DzielDoParzystej(__int128 num, __int128 den) {
     if (den < 0) {
         num = -num;
         den = -den;
@@ -83,6 +88,9 @@ qint64 DzielDoParzystej(__int128 num, __int128 den) {
     }
     if (2 * r > den || (2 * r == den && (q % 2 != 0)))
         ++q;
+    constexpr __int128 limit = std::numeric_limits<qint64>::max() / Currency::Scale;
+    if (q > limit || q < -limit)
+        return std::nullopt;
     return qint64(q);
 }
 
@@ -132,8 +140,9 @@ QString NetToGross(const QString& price, const QString& vat) {
     const Currency netto = CzytajKwote(price);
     const Currency stawka = CzytajKwote(vat);
     // Amounts in ten-thousandths; gross in hundredths = net * (100 + VAT) / 100, to the grosz.
-    const qint64 grosze = DzielDoParzystej(__int128(netto.raw()) * (1000000 + stawka.raw()), __int128(100000000));
-    return Currency::fromRaw(grosze * 100).toString();
+    const std::optional<qint64> grosze =
+        DzielDoParzystej(__int128(netto.raw()) * (1000000 + stawka.raw()), __int128(100000000));
+    return grosze ? Currency::fromRaw(*grosze * 100).toString() : QStringLiteral("0");
 }
 
 QString GrossToNet(const QString& price, const QString& vat) {
@@ -141,8 +150,9 @@ QString GrossToNet(const QString& price, const QString& vat) {
     const Currency stawka = CzytajKwote(vat);
     if (1000000 + stawka.raw() == 0)
         return QStringLiteral("0");
-    const qint64 grosze = DzielDoParzystej(__int128(brutto.raw()) * 1000000, __int128(1000000 + stawka.raw()) * 100);
-    return Currency::fromRaw(grosze * 100).toString();
+    const std::optional<qint64> grosze =
+        DzielDoParzystej(__int128(brutto.raw()) * 1000000, __int128(1000000 + stawka.raw()) * 100);
+    return grosze ? Currency::fromRaw(*grosze * 100).toString() : QStringLiteral("0");
 }
 
 QString PoprawStawkeVat(const QString& vat) {
@@ -153,7 +163,7 @@ QString PoprawStawkeVat(const QString& vat) {
     const std::optional<Currency> v = Currency::tryParse(t);
     if (!v)
         return vat;
-    return QString::number(DzielDoParzystej(v->raw(), Currency::Scale)).left(2);
+    return QString::number(DzielDoParzystej(v->raw(), Currency::Scale).value_or(0)).left(2);
 }
 
 TZorv_ImportDokMagFromTXT::TZorv_ImportDokMagFromTXT(DbConnection& c, const QString& docUid)
