@@ -232,9 +232,10 @@ TZorv_EksportDokMagToXml::TZorv_EksportDokMagToXml(DbConnection& c, int mode, co
     WriteMaps();
 }
 
-void TZorv_EksportDokMagToXml::WriteRecord(TXmlElement* parent, const DbRow& row, bool programNames) {
+void TZorv_EksportDokMagToXml::WriteRecord(TXmlElement* parent, const DbRow& row, bool programNames, int columns) {
     const QSqlRecord& rec = row.record();
-    for (int i = 0; i < rec.count(); ++i) {
+    const int n = columns < 0 ? rec.count() : std::min(columns, int(rec.count()));
+    for (int i = 0; i < n; ++i) {
         const QSqlField f = rec.field(i);
         const int code = XmlTypeCode(f);
         const QString name = programNames ? ProgramColumnName(f.name()) : f.name();
@@ -269,26 +270,22 @@ void TZorv_EksportDokMagToXml::WriteItems() {
             "SB.NrZezwSanepidu AS \"NrZezwSanepidu\", DS.CenaZbytuNetto AS \"CenaZbytuNetto\", "
             "DS.WazneOd AS \"WazneOd\", DS.Opis AS \"Opis\", DS.UID AS \"UID\", DS.UID_MainTab AS \"UID_MainTab\", "
             "SB.IDKrajuPochTowaru AS \"IDKrajuPochTowaru\", SB.NrPartii AS \"NrPartiiWpr\", "
-            "false AS \"Zatwierdzone\", false AS \"DrukarkaFiskalna\" "
+            "false AS \"Zatwierdzone\", false AS \"DrukarkaFiskalna\", "
+            // The delivery's purchase prices ride along, read in the same statement; they are not columns of the file.
+            "SB.UID_MainTab IS NOT NULL AS \"JestDostawa\", SB.CenaZakupu AS \"CenaZakupu\", "
+            "round(SB.CenaZakupu * (1 + coalesce(Fn_StawkaVAT(KO.VAT), 0) / 100), 2) AS \"CenaZakupuBrutto\" "
             "FROM tblDokTransSzcz DS LEFT JOIN tblKartStanB SB ON SB.UID_MainTab = DS.WybranaDostawaUID "
+            "LEFT JOIN tblKartOp KO ON KO.WK = SB.WK AND KO.Indeks = SB.Indeks "
             "WHERE DS.UID_MainTab = ? ORDER BY DS.Aktualizacja, DS.UID"),
         {m_uid});
     m_items.clear();
     QSet<QString> seen;
     for (const DbRow& line : lines) {
         TXmlElement* item = AddElement(QStringLiteral("items/item"), QString());
-        WriteRecord(item, line, false);
-        if (m_mode == 0) {
-            const DbRows dostawa =
-                m_c.exec(QStringLiteral("SELECT KB.CenaZakupu AS \"CenaZakupu\", round(KB.CenaZakupu * (1 + coalesce("
-                                        "Fn_StawkaVAT((SELECT KO.VAT FROM tblKartOp KO WHERE KO.WK = KB.WK AND "
-                                        "KO.Indeks = KB.Indeks)), 0) / 100), 2) AS \"CenaZakupuBrutto\" "
-                                        "FROM tblKartStanB KB WHERE KB.UID_MainTab = ?"),
-                         {line.value(QStringLiteral("WybranaDostawaUID"))});
-            if (!dostawa.isEmpty()) {
-                WriteField(item, QStringLiteral("Cena"), dostawa.first(), QStringLiteral("CenaZakupu"));
-                WriteField(item, QStringLiteral("CenaBrutto"), dostawa.first(), QStringLiteral("CenaZakupuBrutto"));
-            }
+        WriteRecord(item, line, false, LineColumns);
+        if (m_mode == 0 && line.boolean(QStringLiteral("JestDostawa"))) {
+            WriteField(item, QStringLiteral("Cena"), line, QStringLiteral("CenaZakupu"));
+            WriteField(item, QStringLiteral("CenaBrutto"), line, QStringLiteral("CenaZakupuBrutto"));
         }
         WriteField(item, QStringLiteral("CenaZbytuNetto"), line, QStringLiteral("Cena"));
         WriteField(item, QStringLiteral("CenaZbytuBrutto"), line, QStringLiteral("CenaBrutto"));
@@ -323,9 +320,22 @@ void TZorv_EksportDokMagToXml::WriteMaps() {
     for (int i = 0; i < 5; ++i)
         WriteMap(QString::fromLatin1(tables[i]), QString::fromLatin1(dictionaries[i].first),
                  m_c.exec(QString::fromUtf8(dictionaries[i].second)));
-    for (const auto& [wk, indeks] : m_items)
-        WriteMap(QStringLiteral("tblKartOp"), QStringLiteral("WK,Indeks"),
-                 m_c.exec(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, indeks}));
+    // The cards of the document's items in one statement, then in the order the items first occur on the lines.
+    QHash<QString, DbRow> karty;
+    for (const DbRow& r :
+         m_c.exec(QStringLiteral("SELECT KO.* FROM tblKartOp KO WHERE EXISTS (SELECT 1 FROM tblDokTransSzcz DS WHERE "
+                                 "DS.UID_MainTab = ? AND DS.WK = KO.WK AND DS.Indeks = KO.Indeks)"),
+                  {m_uid}))
+        karty.insert(QStringLiteral("%1_%2")
+                         .arg(r.integer(QStringLiteral("WK")))
+                         .arg(r.str(QStringLiteral("Indeks")).trimmed())
+                         .toLower(),
+                     r);
+    for (const auto& [wk, indeks] : m_items) {
+        const auto it = karty.constFind(QStringLiteral("%1_%2").arg(wk).arg(indeks).toLower());
+        if (it != karty.constEnd())
+            WriteMap(QStringLiteral("tblKartOp"), QStringLiteral("WK,Indeks"), {*it});
+    }
 }
 
 void TZorv_EksportDokMagToXml::WriteMap(const QString& table, const QString& key, const DbRows& rows) {

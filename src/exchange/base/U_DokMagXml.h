@@ -38,7 +38,9 @@ private:
     void WriteItems();
     void WriteMaps();
     void WriteMap(const QString& table, const QString& key, const DbRows& rows);
-    void WriteRecord(TXmlElement* parent, const DbRow& row, bool programNames);
+    // The row's first `columns` columns (all when negative) as elements with their type codes.
+    void WriteRecord(TXmlElement* parent, const DbRow& row, bool programNames, int columns = -1);
+    static constexpr int LineColumns = 23;
     void WriteField(TXmlElement* parent, const QString& element, const DbRow& row, const QString& column);
 
     DbConnection& m_c;
