@@ -11,6 +11,7 @@
 #include "U_DokListPalety.h"
 #include "U_DravoltPrinter.h"
 #include "U_DrukNoty.h"
+#include "U_ExchangeWindows.h"
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
+        kalvero::InstallExchangeWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.

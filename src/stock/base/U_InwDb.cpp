@@ -160,25 +160,34 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {
             continue;
         const int nr = i + 1;
         QStringList f = line.split(QLatin1Char(','));
-        if (f.size() < 4) {
-            out.bledy << QStringLiteral("linia %1: za mało pól (%2 z 4)").arg(nr).arg(f.size());
-            continue;
-        }
         TLiniaKolektora l;
         l.nr = nr;
+        auto odrzuc = [&](const QString& blad) {
+            l.blad = blad;
+            out.bledy << QStringLiteral("linia %1: %2").arg(nr).arg(blad);
+            out.odrzucone << l;
+        };
+        if (f.size() < 4) {
+            l.nazwa = f.value(0).trimmed();
+            l.kod = f.value(1).trimmed();
+            l.ilosc = f.value(2).trimmed();
+            odrzuc(QStringLiteral("za mało pól (%1 z 4)").arg(f.size()));
+            continue;
+        }
         l.cena = f.takeLast().trimmed().replace(QLatin1Char(' '), QString());
         l.ilosc = f.takeLast().trimmed().replace(QLatin1Char(' '), QString());
         l.kod = f.takeLast().trimmed();
+        l.nazwa = f.join(QLatin1Char(',')).trimmed();
         if (l.kod.isEmpty() || l.kod.size() > 18) {
-            out.bledy << QStringLiteral("linia %1: niepoprawny indeks \"%2\"").arg(nr).arg(l.kod);
+            odrzuc(QStringLiteral("niepoprawny indeks \"%1\"").arg(l.kod));
             continue;
         }
         if (!ilosc.match(l.ilosc).hasMatch()) {
-            out.bledy << QStringLiteral("linia %1: niepoprawna ilość \"%2\"").arg(nr).arg(l.ilosc);
+            odrzuc(QStringLiteral("niepoprawna ilość \"%1\"").arg(l.ilosc));
             continue;
         }
         if (!l.cena.isEmpty() && !cena.match(l.cena).hasMatch()) {
-            out.bledy << QStringLiteral("linia %1: niepoprawna cena \"%2\"").arg(nr).arg(l.cena);
+            odrzuc(QStringLiteral("niepoprawna cena \"%1\"").arg(l.cena));
             continue;
         }
         out.linie << l;

@@ -15,16 +15,20 @@ namespace kalvero {
 
 // One counted line of a data-collector file.
 struct TLiniaKolektora {
-    int nr = 0;    // line of the file, from 1
-    QString kod;   // item code or barcode
-    QString ilosc; // exact decimal text
-    QString cena;  // exact decimal text, empty when none
+    int nr = 0;                // line of the file, from 1
+    QString kod;               // item code or barcode
+    QString ilosc;             // exact decimal text
+    QString cena;              // exact decimal text, empty when none
+    QString nazwa = QString(); // the item's name as the collector has it
+    QString blad = QString();  // why the line was rejected; empty for a good line
 };
 
-// A data-collector file read: its good lines and, per bad line, what is wrong with it.
+// A data-collector file read: its good lines and, per bad line, what is wrong with it (also as the line's fields,
+// for a protocol of rejected lines).
 struct TPlikKolektora {
     QList<TLiniaKolektora> linie;
     QStringList bledy;
+    QList<TLiniaKolektora> odrzucone;
 };
 
 // The stocktaking window's calls to the database: each a fixed statement with bound values.
@@ -68,7 +72,8 @@ int ImportujKolektor(DbConnection& c, int id, const QString& nrArkusza, std::opt
 } // namespace InwDb
 
 // Reads a data-collector file (Windows-1250 text, one line a count: name, code, quantity, price separated by
-// commas; the name may itself hold commas). Blank lines are skipped; a line without a code or with a quantity or
+// commas; the name may itself hold commas). The one reader of these files: the stocktaking and the document import
+// both use it. Blank lines are skipped; a line without a code or with a quantity or
 // price that is no plain non-negative decimal is reported, not guessed.
 TPlikKolektora CzytajPlikKolektora(const QByteArray& data);
 

@@ -91,8 +91,9 @@ int IndeksyWydane(DbConnection& c, int nrMag, int idOdbiorcy, const QString& dok
 } // namespace StockOpsDb
 
 // Operations of other subsystems offered in the stock-document window's options menu, by the menu item's name
-// ("miPozycjeZlecenia", "miRozchodSurowcowDoPW", "miImportDokumentu", "miImportDokumentuTXT", "miImportKolektor"),
-// set by the library that does them. An item without one stays disabled.
+// ("miPozycjeZlecenia", "miRozchodSurowcowDoPW", "miImportDokumentu", "miImportDokumentuTXT", "miImportKolektor")
+// and in its period button's menu ("miEksportDokumentu", "miEksportDokumentuBezCenZakupu",
+// "miExportDokumentuTXTkomplet"), set by the library that does them. An item without one stays disabled.
 QHash<QString, std::function<void(QWidget* window, const QString& dokUid)>>& OperacjeDokumentuZewnetrzne();
 
 // Reloads the quick-sale window's lines after a picker wrote into its document (the sales library sets it when

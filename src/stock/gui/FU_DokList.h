@@ -58,6 +58,8 @@ public:
     int CurrFnDok() const { return m_fnDok; }
     QString CurrDokUID() const { return m_dokUid; }
     int CurrNrDok() const { return m_nrDok; }
+    // The information line over the lists (code, document, client).
+    QString InfoLine() const;
     bool JestKorekta() const { return m_jestKorekta; }
     TReportDocument CurrentDocument() const override;
     bool ShowDocument(const QString& uid, bool isIssue, int kodDok) override;
@@ -281,6 +283,7 @@ private:
 
     // the operations on the whole document
     void budujOperacje(QBoxLayout* bar, QWidget* host);
+    void budujEksporty();
     void poWejsciuWPozycje();     // a new correction's lines shown: its pickers open
     void przedWyjsciemZPozycji(); // leaving an issue's lines: packaging still to settle opens its picker
     QToolButton* m_btnOpcje = nullptr;

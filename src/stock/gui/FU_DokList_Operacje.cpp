@@ -121,6 +121,39 @@ void TF_DokList::budujOperacje(QBoxLayout* bar, QWidget* host) {
     });
     bar->addWidget(m_btnPrzenies);
     bar->addWidget(m_btnOpcje);
+    budujEksporty();
+}
+
+QString TF_DokList::InfoLine() const {
+    return m_labInfo ? m_labInfo->text() : QString();
+}
+
+void TF_DokList::budujEksporty() {
+    // The document's exports in the period button's menu, done by the exchange library when it is there.
+    QMenu* menu = m_btnOkres->menu();
+    menu->addSeparator();
+    const std::pair<const char*, const char*> pozycje[] = {
+        {"miEksportDokumentu", "Eksport dokumentu"},
+        {"miEksportDokumentuBezCenZakupu", "Eksport dokumentu bez cen zakupu"},
+        {"miExportDokumentuTXTkomplet", "Eksport dokumentu - txt komplet"},
+    };
+    QList<QAction*> eksporty;
+    for (const auto& [nazwa, tytul] : pozycje) {
+        QAction* a = menu->addAction(QString::fromUtf8(tytul));
+        a->setObjectName(QString::fromLatin1(nazwa));
+        eksporty << a;
+        const QString n = a->objectName();
+        connect(a, &QAction::triggered, this, [this, n] {
+            Guarded([this, n] {
+                if (const auto& op = OperacjeDokumentuZewnetrzne().value(n); op && !m_dokUid.isEmpty())
+                    op(this, m_dokUid);
+            });
+        });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, eksporty] {
+        for (QAction* a : eksporty)
+            a->setEnabled(!m_dokUid.isEmpty() && OperacjeDokumentuZewnetrzne().value(a->objectName()));
+    });
 }
 
 void TF_DokList::pmenuDTSZOptionsPopup() {

@@ -1,0 +1,94 @@
+#include "U_DokMagTxt.h"
+
+#include "U_AnsiText.h"
+#include "U_Currency.h"
+
+namespace kalvero {
+
+namespace {
+
+// A number of the database with the given decimals and '.'; empty for null.
+QString Fixed(const DbRow& r, const QString& column, int decimals) {
+    const std::optional<Currency> v = r.money(column);
+    return v ? v->toFixed(decimals) : QString();
+}
+
+QString Text(const DbRow& r, const QString& column) {
+    return r.isNull(column) ? QString() : r.str(column);
+}
+
+} // namespace
+
+std::optional<TDokInfo> DokumentInfo(DbConnection& c, const QString& docUid) {
+    const DbRows r = c.exec(QStringLiteral("SELECT DT.Nr_dokum, DT.Data_wystawienia, DT.Nr_Mag, DT.KodDok, KD.Symbol, "
+                                           "KD.Rodzaj FROM tblDokTrans DT JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag "
+                                           "AND KD.KodDok = DT.KodDok WHERE DT.UID = ?"),
+                            {docUid});
+    if (r.isEmpty())
+        return std::nullopt;
+    TDokInfo i;
+    i.nrDokum = int(r.first().integer(QStringLiteral("Nr_dokum")));
+    i.data = r.first().value(QStringLiteral("Data_wystawienia")).toDate();
+    i.nrMag = int(r.first().integer(QStringLiteral("Nr_Mag")));
+    i.kodDok = int(r.first().integer(QStringLiteral("KodDok")));
+    i.symbol = r.first().str(QStringLiteral("Symbol"));
+    i.rodzaj = int(r.first().integer(QStringLiteral("Rodzaj")));
+    return i;
+}
+
+std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bool rozchod) {
+    const DbRows naglowek = c.exec(
+        QStringLiteral("SELECT DT.Nr_dokum, DT.Data_Wystawienia, DT.IDOdbiorcy, KL.Nazwa_Firmy, KL.Ulica, "
+                       "KL.Kod_Pocztowy, KL.Miasto, KL.IDKraju, KL.NIP_BEZ, DT.Waluta, DT.Kurs FROM tblDokTrans DT "
+                       "JOIN tblKlienci KL ON KL.IDOdbiorcy = DT.IDOdbiorcy WHERE DT.UID = ?"),
+        {docUid});
+    // The line value as the document's totals count it: net price times quantity, to the grosz.
+    const DbRows linie = c.exec(
+        QStringLiteral("SELECT DS.Indeks, KO.Nazwa, KO.JM, DS.IloscBrutto, DS.Cena, round(DS.Cena * DS.IloscBrutto, 2) "
+                       "AS Wartosc, DS.VAT, SB.CenaZakupu FROM tblDokTransSzcz DS JOIN tblKartOp KO ON KO.WK = DS.WK "
+                       "AND KO.Indeks = DS.Indeks LEFT JOIN tblKartStanB SB ON SB.UID_MainTab = DS.WybranaDostawaUID "
+                       "WHERE DS.UID_MainTab = ? ORDER BY DS.Aktualizacja, DS.UID"),
+        {docUid});
+    if (naglowek.isEmpty() || linie.isEmpty())
+        return std::nullopt;
+    Currency suma;
+    for (const DbRow& l : linie)
+        suma += l.money(QStringLiteral("Wartosc")).value_or(Currency());
+    QStringList out;
+    out << (rozchod ? QStringLiteral("P|ROZCHOD") : QStringLiteral("P|PRZYCHOD"));
+    for (const DbRow& n : naglowek) {
+        const QDate data = n.value(QStringLiteral("Data_Wystawienia")).toDate();
+        out << QStringList{QStringLiteral("N"),
+                           QString::number(n.integer(QStringLiteral("Nr_dokum"))),
+                           data.toString(QStringLiteral("dd-MM-yyyy")),
+                           QString::number(n.integer(QStringLiteral("IDOdbiorcy"))),
+                           Text(n, QStringLiteral("Nazwa_Firmy")),
+                           Text(n, QStringLiteral("Ulica")),
+                           Text(n, QStringLiteral("Kod_Pocztowy")),
+                           Text(n, QStringLiteral("Miasto")),
+                           Text(n, QStringLiteral("IDKraju")),
+                           Text(n, QStringLiteral("NIP_BEZ")),
+                           QString::number(linie.size()),
+                           suma.toFixed(2),
+                           Text(n, QStringLiteral("Waluta")),
+                           Fixed(n, QStringLiteral("Kurs"), 2)}
+                   .join(QLatin1Char('|'));
+    }
+    for (const DbRow& l : linie)
+        out << QStringList{QStringLiteral("S"),
+                           Text(l, QStringLiteral("Indeks")),
+                           Text(l, QStringLiteral("Nazwa")),
+                           Text(l, QStringLiteral("JM")),
+                           Fixed(l, QStringLiteral("IloscBrutto"), 3),
+                           Fixed(l, QStringLiteral("Cena"), 2),
+                           Fixed(l, QStringLiteral("Wartosc"), 2),
+                           Text(l, QStringLiteral("VAT")),
+                           Fixed(l, QStringLiteral("CenaZakupu"), 2)}
+                   .join(QLatin1Char('|'));
+    QByteArray bytes;
+    for (const QString& line : out)
+        bytes += EncodeAnsi(line) + "\r\n";
+    return bytes;
+}
+
+} // namespace kalvero

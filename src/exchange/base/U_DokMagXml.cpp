@@ -1,0 +1,646 @@
+#include "U_DokMagXml.h"
+
+#include "U_ColumnNames.h"
+#include "U_Currency.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlRecord>
+#include <QUuid>
+#include <algorithm>
+
+namespace kalvero {
+
+namespace {
+
+// PostgreSQL's type identifiers of the columns the schema uses.
+enum : int {
+    OidBool = 16,
+    OidBytea = 17,
+    OidInt8 = 20,
+    OidInt2 = 21,
+    OidInt4 = 23,
+    OidText = 25,
+    OidFloat4 = 700,
+    OidFloat8 = 701,
+    OidBpchar = 1042,
+    OidVarchar = 1043,
+    OidDate = 1082,
+    OidTime = 1083,
+    OidTimestamp = 1114,
+    OidTimestampTz = 1184,
+    OidNumeric = 1700,
+    OidUuid = 2950,
+};
+
+// The tables a file may add rows to, the columns taken from it and the columns that identify a row. Nothing else
+// in the file reaches the database.
+struct MapTable {
+    QString name;
+    QStringList columns;
+    QStringList key;
+};
+
+const QList<MapTable>& MapTables() {
+    static const QList<MapTable> tables{
+        {QStringLiteral("tslKartMag"), {"WK", "Nazwa", "TypKartoteki"}, {"WK"}},
+        {QStringLiteral("tslJednostkaMiary"), {"JM", "Nazwa", "Precyzja"}, {"JM"}},
+        {QStringLiteral("tslVat"), {"Vat", "Aktualny", "WymaganeKWIU", "Sumowac"}, {"Vat"}},
+        {QStringLiteral("tslAsortyment"),
+         {"AsortNamePath", "AsortRecPath", "Typ", "Nazwa", "MarzaHurt", "MarzaDetal", "PokazDlaWWW"},
+         {"AsortNamePath", "Nazwa"}},
+        {QStringLiteral("tblKartOp"),
+         {"WK",
+          "Indeks",
+          "KodKreskowy",
+          "KWiU",
+          "Konto_Mat",
+          "Nazwa",
+          "Opis",
+          "JM",
+          "Nr_Katalog",
+          "Vat",
+          "Zapas_Min",
+          "Zapotrzebowanie",
+          "Asortyment",
+          "AsortymentNazwa",
+          "AsortNamePath",
+          "Zmien_JM",
+          "JM_Sprzedazy",
+          "JM_sp_przelicznik",
+          "KodPCN",
+          "IDKrajuPochTowaru",
+          "StatusTowaru",
+          "LimitDniPrzyjeciaDost",
+          "LimitDniSprzedTowaru",
+          "RodzajTowaru",
+          "PolskaNorma",
+          "Wycofany",
+          "IDBazy",
+          "UID",
+          "DniWaznosciTowaru",
+          "JM_ilosc"},
+         {"WK", "Indeks"}},
+        {QStringLiteral("tslKraje"), {"IDKraju", "Nazwa"}, {"IDKraju"}},
+    };
+    return tables;
+}
+
+const MapTable* FindMapTable(const QString& name) {
+    for (const MapTable& t : MapTables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+bool Listed(const QStringList& list, const QString& name) {
+    return list.contains(name, Qt::CaseInsensitive);
+}
+
+// Identifiers come from the fixed list above only; unquoted names of the schema are folded to lower case.
+QString Ident(const QString& name) {
+    return QuoteIdentifier(name.toLower());
+}
+
+QString NewGuid() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+QString Hex8(int id) {
+    return QStringLiteral("%1").arg(uint(id), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Unquote(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
+    return t;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ literals
+
+int XmlTypeCode(const QSqlField& field) {
+    switch (field.typeID()) {
+    case OidBool:
+        return 5;
+    case OidInt2:
+        return 2;
+    case OidInt4:
+        return 3;
+    case OidInt8:
+        return 25;
+    case OidFloat4:
+    case OidFloat8:
+        return 6;
+    case OidNumeric:
+        return 8;
+    // Dates travel as date and time, the one date type the reader takes.
+    case OidDate:
+    case OidTimestamp:
+    case OidTimestampTz:
+        return 11;
+    case OidTime:
+        return 10;
+    case OidUuid:
+        return 35;
+    case OidBpchar:
+        return 23;
+    case OidText:
+    case OidVarchar:
+        return 1;
+    case OidBytea:
+        return 13;
+    default:
+        break;
+    }
+    switch (field.metaType().id()) {
+    case QMetaType::QString:
+        return 1;
+    case QMetaType::Int:
+        return 3;
+    case QMetaType::LongLong:
+        return 25;
+    case QMetaType::Bool:
+        return 5;
+    case QMetaType::Double:
+        return 8;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return 11;
+    case QMetaType::QTime:
+        return 10;
+    case QMetaType::QByteArray:
+        return 13;
+    default:
+        return 0;
+    }
+}
+
+QString XmlValueLiteral(const QVariant& value, int typeCode) {
+    if (value.isNull())
+        return QStringLiteral("null");
+    auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    switch (typeCode) {
+    case 2:
+    case 3:
+    case 4:
+    case 14:
+    case 25:
+        return quoted(value.toString());
+    case 6:
+    case 7:
+    case 8:
+        return quoted(Currency::parse(value.toString()).toFixed(4));
+    case 1:
+    case 23:
+    case 24:
+    case 35:
+        return quoted(value.toString().trimmed().replace(QLatin1Char('\''), QStringLiteral("''")));
+    case 9:
+    case 10:
+    case 11: {
+        QDateTime dt;
+        if (value.metaType().id() == QMetaType::QDate)
+            dt = QDateTime(value.toDate(), QTime(0, 0));
+        else if (value.metaType().id() == QMetaType::QTime)
+            dt = QDateTime(QDate(1899, 12, 30), value.toTime());
+        else
+            dt = value.toDateTime();
+        return quoted(dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+    }
+    case 5:
+        return value.toBool() ? QStringLiteral("'1'") : QStringLiteral("'0'");
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+// ------------------------------------------------------------------------------------------------ export
+
+TZorv_EksportDokMagToXml::TZorv_EksportDokMagToXml(DbConnection& c, int mode, const QString& docUid)
+    : m_c(c), m_mode(mode), m_uid(docUid) {
+    Reset();
+    SetRoot(QStringLiteral("ZorvDokMag"));
+    AddElement(QStringLiteral("desc"), QStringLiteral("Dokument magazynowy"));
+    m_header = AddElement(QStringLiteral("header"), QString());
+    AddElement(QStringLiteral("items"), QString());
+    AddElement(QStringLiteral("maps"), QString());
+    WriteHeader();
+    WriteItems();
+    WriteMaps();
+}
+
+void TZorv_EksportDokMagToXml::WriteRecord(TXmlElement* parent, const DbRow& row, bool programNames, int columns) {
+    const QSqlRecord& rec = row.record();
+    const int n = columns < 0 ? rec.count() : std::min(columns, int(rec.count()));
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        const int code = XmlTypeCode(f);
+        const QString name = programNames ? ProgramColumnName(f.name()) : f.name();
+        SetElement(parent, name, QString(), XmlValueLiteral(rec.value(i), code))
+            ->setAttribute(QStringLiteral("type"), QString::number(code));
+    }
+}
+
+void TZorv_EksportDokMagToXml::WriteField(TXmlElement* parent, const QString& element, const DbRow& row,
+                                          const QString& column) {
+    const QSqlRecord& rec = row.record();
+    const int i = rec.indexOf(column);
+    const int code = XmlTypeCode(rec.field(i));
+    SetElement(parent, element, QString(), XmlValueLiteral(rec.value(i), code))
+        ->setAttribute(QStringLiteral("type"), QString::number(code));
+}
+
+void TZorv_EksportDokMagToXml::WriteHeader() {
+    const DbRows rows = m_c.exec(QStringLiteral("SELECT * FROM tblDokTrans WHERE UID = ?"), {m_uid});
+    if (!rows.isEmpty())
+        WriteRecord(m_header, rows.first(), true);
+}
+
+void TZorv_EksportDokMagToXml::WriteItems() {
+    const DbRows lines = m_c.exec(
+        QStringLiteral(
+            "SELECT DS.WK AS \"WK\", DS.Indeks AS \"Indeks\", DS.Cena AS \"Cena\", DS.CenaBrutto AS \"CenaBrutto\", "
+            "DS.WybranaDostawaUID AS \"WybranaDostawaUID\", DS.UpustProcent AS \"UpustProcent\", "
+            "DS.WskaznikZmiany AS \"WskaznikZmiany\", DS.IloscBrutto AS \"IloscBrutto\", "
+            "DS.IloscNetto AS \"IloscNetto\", DS.IndeksKlienta AS \"IndeksKlienta\", "
+            "DS.IloscKlienta AS \"IloscKlienta\", DS.VAT AS \"VAT\", SB.DataWaznosci AS \"TerminPrzydDoSpoz\", "
+            "SB.NrZezwSanepidu AS \"NrZezwSanepidu\", DS.CenaZbytuNetto AS \"CenaZbytuNetto\", "
+            "DS.WazneOd AS \"WazneOd\", DS.Opis AS \"Opis\", DS.UID AS \"UID\", DS.UID_MainTab AS \"UID_MainTab\", "
+            "SB.IDKrajuPochTowaru AS \"IDKrajuPochTowaru\", SB.NrPartii AS \"NrPartiiWpr\", "
+            "false AS \"Zatwierdzone\", false AS \"DrukarkaFiskalna\", "
+            // The delivery's purchase prices ride along, read in the same statement; they are not columns of the file.
+            "SB.UID_MainTab IS NOT NULL AS \"JestDostawa\", SB.CenaZakupu AS \"CenaZakupu\", "
+            "round(SB.CenaZakupu * (1 + coalesce(Fn_StawkaVAT(KO.VAT), 0) / 100), 2) AS \"CenaZakupuBrutto\" "
+            "FROM tblDokTransSzcz DS LEFT JOIN tblKartStanB SB ON SB.UID_MainTab = DS.WybranaDostawaUID "
+            "LEFT JOIN tblKartOp KO ON KO.WK = SB.WK AND KO.Indeks = SB.Indeks "
+            "WHERE DS.UID_MainTab = ? ORDER BY DS.Aktualizacja, DS.UID"),
+        {m_uid});
+    m_items.clear();
+    QSet<QString> seen;
+    for (const DbRow& line : lines) {
+        TXmlElement* item = AddElement(QStringLiteral("items/item"), QString());
+        WriteRecord(item, line, false, LineColumns);
+        if (m_mode == 0 && line.boolean(QStringLiteral("JestDostawa"))) {
+            WriteField(item, QStringLiteral("Cena"), line, QStringLiteral("CenaZakupu"));
+            WriteField(item, QStringLiteral("CenaBrutto"), line, QStringLiteral("CenaZakupuBrutto"));
+        }
+        WriteField(item, QStringLiteral("CenaZbytuNetto"), line, QStringLiteral("Cena"));
+        WriteField(item, QStringLiteral("CenaZbytuBrutto"), line, QStringLiteral("CenaBrutto"));
+        if (m_mode == 1) {
+            WriteField(item, QStringLiteral("Cena"), line, QStringLiteral("Cena"));
+            WriteField(item, QStringLiteral("CenaBrutto"), line, QStringLiteral("CenaBrutto"));
+        }
+        const int wk = int(line.integer(QStringLiteral("WK")));
+        const QString indeks = line.str(QStringLiteral("Indeks")).trimmed();
+        const QString key = QStringLiteral("%1_%2").arg(wk).arg(indeks).toLower();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            m_items.append({wk, indeks});
+        }
+    }
+}
+
+void TZorv_EksportDokMagToXml::WriteMaps() {
+    const std::pair<const char*, const char*> dictionaries[] = {
+        {"WK", "SELECT WK AS \"WK\", Nazwa AS \"Nazwa\", TypKartoteki AS \"TypKartoteki\" FROM tslKartMag "
+               "ORDER BY WK"},
+        {"JM", "SELECT JM AS \"JM\", Nazwa AS \"Nazwa\", Precyzja AS \"Precyzja\" FROM tslJednostkaMiary ORDER BY JM"},
+        {"Vat", "SELECT VAT AS \"Vat\", Aktualny AS \"Aktualny\", WymaganeKWiU AS \"WymaganeKWIU\", "
+                "Sumowac AS \"Sumowac\" FROM tslVAT ORDER BY VAT"},
+        {"AsortNamePath,Nazwa",
+         "SELECT Asortyment AS \"Asortyment\", AsortNamePath AS \"AsortNamePath\", AsortRecPath AS \"AsortRecPath\", "
+         "Typ AS \"Typ\", Nazwa AS \"Nazwa\", MarzaHurt AS \"MarzaHurt\", MarzaDetal AS \"MarzaDetal\", "
+         "PokazDlaWWW AS \"PokazDlaWWW\" FROM tslAsortyment ORDER BY Asortyment"},
+        {"IDKraju", "SELECT IDKraju AS \"IDKraju\", Nazwa AS \"Nazwa\" FROM tslKraje ORDER BY IDKraju"},
+    };
+    const char* const tables[] = {"tslKartMag", "tslJednostkaMiary", "tslVat", "tslAsortyment", "tslKraje"};
+    for (int i = 0; i < 5; ++i)
+        WriteMap(QString::fromLatin1(tables[i]), QString::fromLatin1(dictionaries[i].first),
+                 m_c.exec(QString::fromUtf8(dictionaries[i].second)));
+    // The cards of the document's items in one statement, then in the order the items first occur on the lines.
+    QHash<QString, DbRow> karty;
+    for (const DbRow& r :
+         m_c.exec(QStringLiteral("SELECT KO.* FROM tblKartOp KO WHERE EXISTS (SELECT 1 FROM tblDokTransSzcz DS WHERE "
+                                 "DS.UID_MainTab = ? AND DS.WK = KO.WK AND DS.Indeks = KO.Indeks)"),
+                  {m_uid}))
+        karty.insert(QStringLiteral("%1_%2")
+                         .arg(r.integer(QStringLiteral("WK")))
+                         .arg(r.str(QStringLiteral("Indeks")).trimmed())
+                         .toLower(),
+                     r);
+    for (const auto& [wk, indeks] : m_items) {
+        const auto it = karty.constFind(QStringLiteral("%1_%2").arg(wk).arg(indeks).toLower());
+        if (it != karty.constEnd())
+            WriteMap(QStringLiteral("tblKartOp"), QStringLiteral("WK,Indeks"), {*it});
+    }
+}
+
+void TZorv_EksportDokMagToXml::WriteMap(const QString& table, const QString& key, const DbRows& rows) {
+    if (rows.isEmpty())
+        return;
+    TXmlElement* maps = Root()->firstElement(QStringLiteral("maps"));
+    TXmlElement* map = maps->firstElement(table);
+    if (!map)
+        map = AddElement(QStringLiteral("maps/") + table + QLatin1Char('/'), QString());
+    map->setAttribute(QStringLiteral("key"), key);
+    const bool programNames = table == QLatin1String("tblKartOp");
+    for (const DbRow& row : rows)
+        WriteRecord(AddElement(QStringLiteral("maps/") + table + QStringLiteral("/item"), QString()), row,
+                    programNames);
+}
+
+// ------------------------------------------------------------------------------------------------ import
+
+TZorv_ImportDokMagFromXml::TZorv_ImportDokMagFromXml(DbConnection& c, const QString& docUid)
+    : m_c(c), m_docUid(docUid) {}
+
+QVariant TZorv_ImportDokMagFromXml::TextToValue(const QString& text, const QString& typeCode) {
+    if (text.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+        return {};
+    QString t = Unquote(text);
+    if (t == QLatin1String("''"))
+        t.clear();
+    bool ok = false;
+    int code = typeCode.trimmed().toInt(&ok);
+    if (!ok)
+        code = 0;
+    auto bad = [&]() {
+        return EDokMagXmlError(
+            QStringLiteral("Wartość '%1' nie jest poprawną liczbą (typ %2)").arg(t.left(40)).arg(code));
+    };
+    switch (code) {
+    case 2:
+    case 3:
+    case 4:
+    case 14: {
+        const int v = t.toInt(&ok);
+        if (!ok)
+            throw bad();
+        return v;
+    }
+    case 25: {
+        const qlonglong v = t.toLongLong(&ok);
+        if (!ok)
+            throw bad();
+        return v;
+    }
+    case 6:
+    case 7:
+    case 8: {
+        // Exact decimals travel as text, never through binary floating point.
+        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]{1,30}(\\.[0-9]{1,30})?$"));
+        if (!number.match(t).hasMatch())
+            throw bad();
+        return t;
+    }
+    case 1:
+    case 23:
+    case 24:
+    case 35:
+        return t;
+    case 11: {
+        if (t.size() != 19)
+            return {};
+        const QDate d(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.mid(0, 2).toInt());
+        const QTime tm(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt());
+        if (!d.isValid() || !tm.isValid())
+            throw EDokMagXmlError(QStringLiteral("Wartość '%1' nie jest poprawną datą").arg(t));
+        return QDateTime(d, tm);
+    }
+    case 5:
+        return t == QLatin1String("1");
+    default:
+        return {};
+    }
+}
+
+QString TZorv_ImportDokMagFromXml::JoinNamePath(const QString& namePath, const QString& name) {
+    QString p = namePath.trimmed();
+    if (p == QLatin1String("''"))
+        p.clear();
+    if (p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    return p.isEmpty() ? name : p + QLatin1Char('\\') + name;
+}
+
+QVariant TZorv_ImportDokMagFromXml::Value(const TXmlElement* row, const QString& column, bool* present) {
+    for (const TXmlElement* e : row->elements())
+        if (e->name().compare(column, Qt::CaseInsensitive) == 0) {
+            if (present)
+                *present = true;
+            return TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
+        }
+    if (present)
+        *present = false;
+    return {};
+}
+
+QString TZorv_ImportDokMagFromXml::ConfirmationText() const {
+    auto show = [this](const QString& column) -> QString {
+        const TXmlElement* header = FindElement(QStringLiteral("header"));
+        if (!header)
+            return {};
+        QVariant v;
+        try {
+            v = Value(header, column);
+        } catch (const EDokMagXmlError&) {
+            // The question shows what the file says, also when it is no valid value.
+            return Unquote(GetElementText(QStringLiteral("header/") + column));
+        }
+        if (v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd-MM-yyyy"))
+                                            : dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+        }
+        return v.toString();
+    };
+    return QStringLiteral("Czy chcesz dodać zawartość dokumentu nr %1,\r\nz dnia %2, magazynu %3, kodu %4 ?")
+        .arg(show(QStringLiteral("Nr_dokum")), show(QStringLiteral("Data_wystawienia")), show(QStringLiteral("Nr_Mag")),
+             show(QStringLiteral("KodDok")));
+}
+
+TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
+    if (!IsStockDocument())
+        throw EDokMagXmlError(QStringLiteral("Podany plik xml nie jest dokumentem magazynowym Zorv"));
+    TDokMagXmlWynik wynik;
+    m_asort.clear();
+    DbTransaction tx(m_c);
+    if (m_c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = ?"), {m_docUid}).toInt() != 1)
+        throw EDokMagXmlError(QStringLiteral("Nie znaleziono dokumentu, do którego mają trafić pozycje"));
+    if (const TXmlElement* maps = FindElement(QStringLiteral("maps")))
+        for (const TXmlElement* map : maps->elements())
+            ImportMap(map, wynik);
+    if (const TXmlElement* items = FindElement(QStringLiteral("items")))
+        for (const TXmlElement* item : items->elements()) {
+            ImportLine(item);
+            ++wynik.linie;
+        }
+    tx.commit();
+    return wynik;
+}
+
+void TZorv_ImportDokMagFromXml::ImportMap(const TXmlElement* map, TDokMagXmlWynik& wynik) {
+    const MapTable* t = FindMapTable(map->name());
+    if (!t)
+        return;
+    if (t->name == QLatin1String("tslAsortyment")) {
+        ImportAsortyment(map, wynik);
+        return;
+    }
+    const bool karty = t->name == QLatin1String("tblKartOp");
+    for (const TXmlElement* row : map->elements()) {
+        QStringList cond;
+        QVariantList keyValues;
+        for (const QString& k : t->key) {
+            bool present = false;
+            keyValues << Value(row, k, &present);
+            if (!present)
+                throw EDokMagXmlError(QStringLiteral("W pliku brak kolumny %1 wiersza tabeli %2").arg(k, t->name));
+            cond << Ident(k) + QStringLiteral(" = ?");
+        }
+        const bool exists =
+            !m_c.exec(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Ident(t->name), cond.join(QStringLiteral(" AND "))),
+                    keyValues)
+                 .isEmpty();
+        if (exists)
+            continue;
+        QStringList names;
+        QVariantList values;
+        for (const TXmlElement* e : row->elements()) {
+            if (!Listed(t->columns, e->name()) || Listed(names, e->name()))
+                continue;
+            QVariant v = TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
+            if (karty && e->name().compare(QLatin1String("Asortyment"), Qt::CaseInsensitive) == 0) {
+                // Only an assortment found in this database is kept; the file's own id means nothing here.
+                bool ok = false;
+                const int id = NewAsortId(v.toString().toInt(&ok));
+                v = ok && id > 0 ? id : 0;
+            }
+            names << e->name();
+            values << v;
+        }
+        if (names.isEmpty())
+            continue;
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << Ident(n);
+        m_c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(Ident(t->name), quoted.join(QLatin1Char(',')),
+                          QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 values);
+        ++wynik.dodane[t->name];
+    }
+}
+
+void TZorv_ImportDokMagFromXml::ImportAsortyment(const TXmlElement* map, TDokMagXmlWynik& wynik) {
+    const MapTable* t = FindMapTable(QStringLiteral("tslAsortyment"));
+    // The nodes this database has, by their full name path; nodes added below join them.
+    QHash<QString, int> local;
+    for (const DbRow& r :
+         m_c.exec(QStringLiteral("SELECT Asortyment, AsortNamePath, Nazwa FROM tslAsortyment ORDER BY Asortyment")))
+        local.insert(JoinNamePath(r.str(QStringLiteral("AsortNamePath")), r.str(QStringLiteral("Nazwa"))).toLower(),
+                     int(r.integer(QStringLiteral("Asortyment"))));
+    QHash<QString, int> entryByName;
+    for (const TXmlElement* row : map->elements()) {
+        bool hasName = false;
+        const QString nazwa = Value(row, QStringLiteral("Nazwa"), &hasName).toString();
+        if (!hasName)
+            throw EDokMagXmlError(QStringLiteral("W pliku brak kolumny Nazwa wiersza tabeli tslAsortyment"));
+        const QString name = JoinNamePath(Value(row, QStringLiteral("AsortNamePath")).toString(), nazwa).toLower();
+        Asort a;
+        a.fileId = Value(row, QStringLiteral("Asortyment")).toInt();
+        a.filePath = Value(row, QStringLiteral("AsortRecPath")).toString();
+        if (local.contains(name)) {
+            a.localId = local.value(name);
+        } else {
+            // A new node goes in at the top of the tree; its place comes once every node of the file is known.
+            QStringList names;
+            QVariantList values;
+            for (const TXmlElement* e : row->elements()) {
+                if (!Listed(t->columns, e->name()) || Listed(names, e->name()) ||
+                    e->name().compare(QLatin1String("AsortNamePath"), Qt::CaseInsensitive) == 0)
+                    continue;
+                names << e->name();
+                values << (e->name().compare(QLatin1String("AsortRecPath"), Qt::CaseInsensitive) == 0
+                               ? QVariant(QString())
+                               : TextToValue(e->textContent(), e->attribute(QStringLiteral("type"))));
+            }
+            QStringList quoted;
+            for (const QString& n : names)
+                quoted << Ident(n);
+            a.localId = m_c.scalar(QStringLiteral("INSERT INTO tslAsortyment (%1) VALUES (%2) RETURNING Asortyment")
+                                       .arg(quoted.join(QLatin1Char(',')),
+                                            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                   values)
+                            .toInt();
+            a.inserted = true;
+            local.insert(name, a.localId);
+            ++wynik.dodane[t->name];
+        }
+        if (entryByName.contains(name))
+            m_asort[entryByName.value(name)] = a;
+        else {
+            entryByName.insert(name, int(m_asort.size()));
+            m_asort.append(a);
+        }
+    }
+    // Parents before children, so that each node's path names a parent already in place.
+    struct Move {
+        int id;
+        QString path;
+    };
+    QList<Move> moves;
+    for (const Asort& a : m_asort) {
+        QString path;
+        if (a.localId > 0 && TranslateRecPath(a.filePath, path))
+            moves.append({a.localId, path});
+    }
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& x, const Move& y) { return x.path.size() < y.path.size(); });
+    for (const Move& m : moves)
+        m_c.exec(QStringLiteral("UPDATE tslAsortyment SET AsortRecPath = ? WHERE Asortyment = ? AND "
+                                "AsortRecPath IS DISTINCT FROM ?"),
+                 {m.path, m.id, m.path});
+}
+
+int TZorv_ImportDokMagFromXml::NewAsortId(int fileId) const {
+    for (const Asort& a : m_asort)
+        if (a.fileId == fileId)
+            return a.localId;
+    return -1;
+}
+
+bool TZorv_ImportDokMagFromXml::TranslateRecPath(const QString& path, QString& out) const {
+    out.clear();
+    for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint id = part.trimmed().toUInt(&ok, 16);
+        if (!ok || id == 0xFFFFFFFFu)
+            return false;
+        const int local = NewAsortId(int(id));
+        if (local <= 0)
+            return false;
+        out += Hex8(local) + QLatin1Char('\\');
+    }
+    return true;
+}
+
+void TZorv_ImportDokMagFromXml::ImportLine(const TXmlElement* item) {
+    const QString uid = NewGuid();
+    auto v = [item](const char* column) { return Value(item, QString::fromLatin1(column)); };
+    // One statement with bound values: a value that reads like another column's name stays a value.
+    m_c.exec(QStringLiteral(
+                 "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, WybranaDostawaUID, "
+                 "WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, CenaZbytuNetto, Opis, "
+                 "WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, TerminPrzydDoSpoz) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {uid, m_docUid, v("WK"), v("Indeks"), v("Cena"), v("CenaBrutto"), uid, v("IloscBrutto"), v("IloscNetto"),
+              v("IloscKlienta"), v("VAT"), v("CenaZbytuNetto"), v("Opis"), v("WazneOd"), v("CenaZakupu"),
+              v("IDKrajuPochTowaru"), v("NrPartiiWpr"), v("NrZezwSanepidu"), v("TerminPrzydDoSpoz")});
+}
+
+} // namespace kalvero

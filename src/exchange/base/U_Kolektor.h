@@ -1,0 +1,63 @@
+#pragma once
+
+#include "U_DbConnection.h"
+#include "U_InwDb.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+
+namespace kalvero {
+
+// Where the lines of a data-collector file go: 1 the current stock document, 2 a stocktaking sheet.
+struct TCelKolektora {
+    int mode = 1;
+    QString docUid;
+    int inwId = 0;
+    QString arkusz;
+    int startLp = 0;
+    int nrMag = 0;
+    bool prowadzicPartie = false;
+};
+
+// Issues the lines of a data-collector file into a stock document (or counts them on a stocktaking sheet), each
+// found by the kind of its code. A line whose code is not recognised, that the file reader or the database refuses,
+// goes to the protocol table (the session's temporary ImportErrors) and the import goes on; each line is booked in a
+// transaction of its own.
+class TZorv_ImportDokMagKolektorTXT {
+public:
+    explicit TZorv_ImportDokMagKolektorTXT(DbConnection& c);
+
+    TCelKolektora Cel;
+    std::function<void(int done, int total, const QString& text)> Postep;
+
+    void Run(const QByteArray& data);
+    int Przetworzone = 0;
+
+    // 3 an own serial number not yet issued, 2 a batch in stock here (only with batches), 1 a barcode of an item
+    // with stock, 4 an item code of an item with stock, 0 none of them.
+    static int CodeKind(DbConnection& c, const QString& kod, bool partie, int nrMag);
+    // The protocol's rows: Nazwa, KodKreskowy, Ilosc, Cena in the order they were added.
+    static DbRows Bledy(DbConnection& c);
+
+private:
+    void AddError(const TLiniaKolektora& l);
+    bool IssueByCode(const TLiniaKolektora& l, int kind, QString& why);
+
+    DbConnection& m_c;
+};
+
+// The warehouse a protocol heads (NazwaFirmy, Nr_Mag, Nazwa); no row for an unknown one.
+DbRows DaneMagazynu(DbConnection& c, int nrMag);
+
+// The stock of the current warehouse for the collector ("stany%d.txt") or as ';' text ("stany%d.csv"): the
+// statement chosen by batches, the issue method and the two options.
+DbRows StanyDoEksportu(DbConnection& c, bool csv, int nrMag, bool partie, int metoda, bool kodyPartii,
+                       bool indeksBezEan);
+// The collector file: "%-16.16s,%-13.13s,%-5d,%-5.5s" a row, CR LF, code page 1250. Each value cut to its width is
+// named in `obciete`.
+QByteArray PlikKolektoraStanow(const DbRows& rows, QStringList* obciete = nullptr);
+// The ';' file: WK;Indeks;Nazwa;JM;KodKreskowy;price with 2 decimals;stock with 3, CR LF, code page 1250.
+QByteArray PlikStanowCsv(const DbRows& rows);
+
+} // namespace kalvero

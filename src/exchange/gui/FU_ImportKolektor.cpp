@@ -1,0 +1,308 @@
+#include "FU_ImportKolektor.h"
+
+#include "FU_Dialog.h"
+#include "U_Common.h"
+#include "U_Globals.h"
+#include "U_Kolektor.h"
+#include "U_Languages.h"
+#include "U_MyDB.h"
+#include "U_ProgramKolektora.h"
+#include "U_RegPrefs.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "U_WymianaDialogi.h"
+#include "U_WymianaPostep.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+
+QString Sekcja() {
+    return QStringLiteral("WinPrefs\\F_ImportKolektor");
+}
+
+// A stored folder when it exists, else `name` under the user's data folder, made when missing.
+QString Folder(const QString& stored, const QString& name) {
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    const QString dir = UserDataDir() + QLatin1Char('/') + name;
+    return QDir().mkpath(dir) ? dir : UserDataDir();
+}
+
+QString Zapisany(const QString& name) {
+    const QString v = ReadRegValue(Sekcja(), name);
+    return v == PrefsOperationError ? QString() : v;
+}
+
+// A file already booked is renamed so that it is never booked twice.
+void OznaczZaimportowany(const QString& path) {
+    const QString cel = path + QStringLiteral(".zaimportowany");
+    QFile::remove(cel);
+    QFile::rename(path, cel);
+}
+
+} // namespace
+
+TF_ImportKolektor::TF_ImportKolektor(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_ImportKolektor"), QStringLiteral("Import z pliku tekstowego"), parent) {
+    auto* root = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    m_lblSourceFldr = new QLabel(this);
+    m_lblSourceFldr->setObjectName(QStringLiteral("lblSourceFldr"));
+    m_lblKolektorLok = new QLabel(this);
+    m_lblKolektorLok->setObjectName(QStringLiteral("lblKolektorLok"));
+    m_lblDest = new QLabel(this);
+    m_lblDest->setObjectName(QStringLiteral("lblDest"));
+    for (QLabel* l : {m_lblSourceFldr, m_lblKolektorLok, m_lblDest}) {
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(320);
+    }
+    auto* btnFile = new QPushButton(QStringLiteral("..."), this);
+    btnFile->setObjectName(QStringLiteral("btnFileOpen"));
+    btnFile->setFixedWidth(32);
+    auto* btnKolektor = new QPushButton(QStringLiteral("..."), this);
+    btnKolektor->setObjectName(QStringLiteral("btnKolektorFldr"));
+    btnKolektor->setFixedWidth(32);
+    g->addWidget(new QLabel(QStringLiteral("Źródło"), this), 0, 0);
+    g->addWidget(m_lblSourceFldr, 0, 1);
+    g->addWidget(btnFile, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Program kolektora"), this), 1, 0);
+    g->addWidget(m_lblKolektorLok, 1, 1);
+    g->addWidget(btnKolektor, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Cel"), this), 2, 0);
+    g->addWidget(m_lblDest, 2, 1, 1, 2);
+    root->addLayout(g);
+    m_cbZbytZeZlecenia =
+        new QCheckBox(QStringLiteral("cena zbytu pobierana najpierw ze zlecenia / potem z cennika"), this);
+    m_cbZbytZeZlecenia->setObjectName(QStringLiteral("cbZbytZeZlecenia"));
+    root->addWidget(m_cbZbytZeZlecenia);
+    root->addStretch();
+    auto* b = new QHBoxLayout;
+    m_btnExecute = new QPushButton(QStringLiteral("&Wykonaj"), this);
+    m_btnExecute->setObjectName(QStringLiteral("btnExecute"));
+    auto* btnZPliku = new QPushButton(QStringLiteral("&Wykonaj z pliku"), this);
+    btnZPliku->setObjectName(QStringLiteral("btnExecuteFromFile"));
+    auto* btnCancel = new QPushButton(QStringLiteral("&Zamknij"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    b->addStretch();
+    b->addWidget(m_btnExecute);
+    b->addWidget(btnZPliku);
+    b->addWidget(btnCancel);
+    root->addLayout(b);
+
+    m_source = Folder(Zapisany(QStringLiteral("dirImportKolektor")), QStringLiteral("NovTrans"));
+    m_lblSourceFldr->setText(m_source);
+    const bool partie = G().ProwadzicPartie;
+    m_cbZbytZeZlecenia->setEnabled(partie);
+    m_cbZbytZeZlecenia->setChecked(
+        partie && SysVars && SysVars->GetValueI(QStringLiteral("ImpKol"), QStringLiteral("CenaZbytuZeZlecenia")) != 0);
+    m_program = Zapisany(QStringLiteral("ProgramKolektora"));
+    m_lblKolektorLok->setText(m_program.isEmpty() ? QStringLiteral("(brak: plik wskazuje użytkownik)") : m_program);
+    odswiezWykonaj();
+
+    connect(btnFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnFileOpenClick(); }); });
+    connect(btnKolektor, &QPushButton::clicked, this, [this] { Guarded([this] { btnKolektorFldrClick(); }); });
+    connect(m_btnExecute, &QPushButton::clicked, this, [this] { Guarded([this] { btnExecuteClick(); }); });
+    connect(btnZPliku, &QPushButton::clicked, this, [this] { Guarded([this] { btnExecuteFromFileClick(); }); });
+    connect(m_cbZbytZeZlecenia, &QCheckBox::clicked, this, [this] { Guarded([this] { cbZbytZeZleceniaClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { CloseMyForm(this); });
+}
+
+void TF_ImportKolektor::odswiezWykonaj() {
+    m_btnExecute->setEnabled(ProgramKolektoraGotowy(m_program));
+}
+
+void TF_ImportKolektor::UstawNazwePliku(const QString& name) {
+    // The name is made from a document's symbol and number: it must stay a name inside the source folder.
+    m_fileName = QString(name).replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (m_fileName == QLatin1String(".") || m_fileName == QLatin1String(".."))
+        m_fileName = QStringLiteral("kolektor.txt");
+}
+
+void TF_ImportKolektor::UstawCel(const QString& text) {
+    m_lblDest->setText(text);
+}
+
+void TF_ImportKolektor::btnFileOpenClick() {
+    const QString f =
+        WybierzPlik(this, TPytanieOPlik::Folder, QStringLiteral("Wskaż folder plików do importu"), m_source);
+    if (f.isEmpty())
+        return;
+    m_source = f;
+    WriteRegValue(Sekcja(), QStringLiteral("dirImportKolektor"), f);
+    m_lblSourceFldr->setText(f);
+}
+
+void TF_ImportKolektor::btnKolektorFldrClick() {
+    if (AccessLevel() == AccessReadOnly) {
+        ShowWarning(GetMsg(QStringLiteral("MSGBOX_2")));
+        return;
+    }
+    const QString f = WybierzPlik(this, TPytanieOPlik::Otworz, QStringLiteral("Wskaż program kolektora"),
+                                  m_program.isEmpty() ? m_source : QFileInfo(m_program).absolutePath());
+    if (f.isEmpty())
+        return;
+    m_program = f;
+    WriteRegValue(Sekcja(), QStringLiteral("ProgramKolektora"), f);
+    m_lblKolektorLok->setText(f);
+    odswiezWykonaj();
+}
+
+void TF_ImportKolektor::cbZbytZeZleceniaClick() {
+    if (AccessLevel() == AccessReadOnly) {
+        m_cbZbytZeZlecenia->setChecked(!m_cbZbytZeZlecenia->isChecked());
+        ShowWarning(GetMsg(QStringLiteral("MSGBOX_2")));
+        return;
+    }
+    if (SysVars)
+        SysVars->SetValueI(QStringLiteral("ImpKol"), QStringLiteral("CenaZbytuZeZlecenia"),
+                           m_cbZbytZeZlecenia->isChecked() ? 1 : 0);
+}
+
+void TF_ImportKolektor::btnExecuteClick() {
+    if (AccessLevel() == AccessReadOnly) {
+        ShowWarning(GetMsg(QStringLiteral("MSGBOX_2")));
+        return;
+    }
+    if (!m_btnExecute->isEnabled() || m_fileName.isEmpty())
+        return;
+    const QString plik = QDir(m_source).filePath(m_fileName);
+    // An older file of that name must not be taken for what the program is about to write.
+    if (QFile::exists(plik)) {
+        QFile::remove(plik + QStringLiteral(".poprzedni"));
+        QFile::rename(plik, plik + QStringLiteral(".poprzedni"));
+    }
+    switch (UruchomProgramKolektora(this, m_program, {plik})) {
+    case TWynikProgramu::NieUruchomiony:
+        ShowInformation(QStringLiteral("Problem z komunikacją z programem kolektora"));
+        return;
+    case TWynikProgramu::Przerwany:
+        return;
+    case TWynikProgramu::Zakonczony:
+        break;
+    }
+    if (!QFile::exists(plik)) {
+        ShowInformation(QStringLiteral("Program kolektora nie utworzył pliku %1").arg(plik));
+        return;
+    }
+    ImportFile(plik);
+}
+
+void TF_ImportKolektor::btnExecuteFromFileClick() {
+    if (AccessLevel() == AccessReadOnly) {
+        ShowWarning(GetMsg(QStringLiteral("MSGBOX_2")));
+        return;
+    }
+    const QString plik =
+        WybierzPlik(this, TPytanieOPlik::Otworz, QString(), m_source, QStringLiteral("pliki tekstowe (*.txt)"));
+    if (!plik.isEmpty())
+        ImportFile(plik);
+}
+
+void TF_ImportKolektor::ImportFile(const QString& fileName) {
+    const QByteArray data = CzytajPlikImportu(fileName);
+    {
+        TZorv_ImportDokMagKolektorTXT imp(MyDB->AdoConn1());
+        imp.Cel.mode = Mode;
+        imp.Cel.docUid = DocUID;
+        imp.Cel.inwId = InwID;
+        imp.Cel.arkusz = SheetNo;
+        imp.Cel.startLp = StartLp;
+        imp.Cel.nrMag = G().CurrentMag;
+        imp.Cel.prowadzicPartie = G().ProwadzicPartie;
+        imp.Postep = [](int done, int total, const QString& text) { PokazPostep(done, total, text); };
+        try {
+            imp.Run(data);
+        } catch (...) {
+            UkryjPostep();
+            throw;
+        }
+        UkryjPostep();
+    }
+    OznaczZaimportowany(fileName);
+    auto* prot = new TImportKolektor_Prot(this);
+    prot->setAttribute(Qt::WA_DeleteOnClose);
+    if (TImportKolektor_Prot::Pokaz())
+        TImportKolektor_Prot::Pokaz()(prot);
+    else
+        prot->exec();
+}
+
+// ------------------------------------------------------------------------------------------------ protocol
+
+std::function<void(TImportKolektor_Prot*)>& TImportKolektor_Prot::Pokaz() {
+    static std::function<void(TImportKolektor_Prot*)> hook;
+    return hook;
+}
+
+TImportKolektor_Prot::TImportKolektor_Prot(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ImportKolektor_Prot"));
+    setWindowTitle(QStringLiteral("Protokół z wykonania transmisji"));
+    auto* root = new QVBoxLayout(this);
+    auto* firma = new QLabel(this);
+    firma->setObjectName(QStringLiteral("LNazwaFirmy"));
+    auto* magazyn = new QLabel(this);
+    magazyn->setObjectName(QStringLiteral("LNazwaMagazynu"));
+    const DbRows mag = DaneMagazynu(MyDB->AdoConn1(), G().CurrentMag);
+    if (!mag.isEmpty()) {
+        firma->setText(mag.first().str(QStringLiteral("NazwaFirmy")));
+        magazyn->setText(QStringLiteral("Magazyn nr: %1. %2")
+                             .arg(mag.first().integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0'))
+                             .arg(mag.first().str(QStringLiteral("Nazwa"))));
+    }
+    auto* tytul = new QLabel(QStringLiteral("Protokół z wykonania transmisji"), this);
+    QFont f = tytul->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    tytul->setFont(f);
+    root->addWidget(firma);
+    root->addWidget(magazyn);
+    root->addWidget(tytul);
+    m_tab = new QTableWidget(this);
+    m_tab->setObjectName(QStringLiteral("tabBledy"));
+    m_tab->setColumnCount(4);
+    m_tab->setHorizontalHeaderLabels(
+        {QStringLiteral("Nazwa"), QStringLiteral("KOd"), QStringLiteral("Ilosc"), QStringLiteral("Cena")});
+    m_tab->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tab->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    const DbRows bledy = TZorv_ImportDokMagKolektorTXT::Bledy(MyDB->AdoConn1());
+    m_tab->setRowCount(int(bledy.size()));
+    for (int r = 0; r < bledy.size(); ++r) {
+        int c = 0;
+        for (const char* k : {"Nazwa", "KodKreskowy", "Ilosc", "Cena"})
+            m_tab->setItem(r, c++, new QTableWidgetItem(bledy[r].str(QString::fromLatin1(k))));
+    }
+    root->addWidget(m_tab, 1);
+    m_lkon = new QLabel(QStringLiteral("Ogółem ilość pozycji błędnych: %1").arg(bledy.size()), this);
+    m_lkon->setObjectName(QStringLiteral("Lkon"));
+    root->addWidget(m_lkon);
+    auto* stopka = new QLabel(QStringLiteral("drukowano dn: %1 o godz. %2   %3")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")),
+                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), GetVersionText()),
+                              this);
+    stopka->setObjectName(QStringLiteral("LVer"));
+    root->addWidget(stopka);
+    auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+    root->addWidget(zamknij, 0, Qt::AlignRight);
+    resize(620, 420);
+}
+
+QString TImportKolektor_Prot::Podsumowanie() const {
+    return m_lkon->text();
+}
+
+} // namespace kalvero

@@ -1,0 +1,197 @@
+// The stock-document XML: its exact bytes, a document carried from one database into another, and files that try
+// to make the import write what it must not.
+#include "ExchangeFixture.h"
+#include "U_DokMagXml.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace kalvero::test {
+namespace {
+
+class DokMagXml : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        towary = db().scalar(QStringLiteral("INSERT INTO tslAsortyment (Nazwa, MarzaHurt) VALUES ('Towary', 12.5) "
+                                            "RETURNING Asortyment"))
+                     .toInt();
+        napoje = db().scalar(QStringLiteral("INSERT INTO tslAsortyment (Nazwa, AsortRecPath, PokazDlaWWW) "
+                                            "VALUES ('Napoje', ?, true) RETURNING Asortyment"),
+                             {QStringLiteral("%1\\").arg(towary, 8, 16, QLatin1Char('0')).toUpper()})
+                     .toInt();
+        db().exec(QStringLiteral("UPDATE tblKartOp SET Asortyment = ?, Opis = 'Żółty sok ''Ala''', "
+                                 "KodKreskowy = '5900000000017' WHERE Indeks = 'A'"),
+                  {napoje});
+        db().exec(QStringLiteral("UPDATE tblKartOp SET Asortyment = ? WHERE Indeks <> 'A'"), {towary});
+        przyjecie = doc(1, 101, QStringLiteral("2024-03-05 14:07:09"));
+        dostawa = line(przyjecie, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("12.5"));
+        wydanie = doc(1, 201, QStringLiteral("2024-03-06"));
+        l1 = line(wydanie, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("20"), 1, dostawa);
+        db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET Opis = 'Sok <NrPartiiWpr> & \"ż\"', "
+                                 "WazneOd = '2024-03-05' WHERE UID = ?"),
+                  {l1});
+    }
+    QByteArray exported(int mode, const QString& uid) {
+        TZorv_EksportDokMagToXml w(db(), mode, uid);
+        return w.GetXmlText();
+    }
+    int towary = 0, napoje = 0;
+    QString przyjecie, dostawa, wydanie, l1;
+};
+
+// The reference is written out from the file's description: order, type codes, literals and UTF-8 letters.
+TEST_F(DokMagXml, WritesTheDocumentByteForByte) {
+    const QByteArray xml = exported(0, wydanie);
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                            "<ZorvDokMag><desc>Dokument magazynowy</desc><header>";
+    ASSERT_TRUE(xml.startsWith(head));
+    // The header: every column of the document's row in the table's order, in the program's spelling.
+    const QByteArray header = QStringLiteral("<header><UID type=\"1\">'%1'</UID><Nr_Mag type=\"2\">'1'</Nr_Mag>"
+                                             "<KodDok type=\"2\">'201'</KodDok><Prefix type=\"1\">null</Prefix>"
+                                             "<Nr_dokum type=\"3\">'1'</Nr_dokum><Suffix type=\"1\">null</Suffix>"
+                                             "<Data_wystawienia type=\"11\">'06-03-2024 00:00:00'</Data_wystawienia>")
+                                  .arg(wydanie)
+                                  .toUtf8();
+    EXPECT_TRUE(xml.contains(header));
+    EXPECT_TRUE(xml.contains("<Waluta type=\"1\">'Z\xC5\x81'</Waluta>"));
+    EXPECT_TRUE(xml.contains("<Kurs type=\"8\">null</Kurs>"));
+    EXPECT_TRUE(xml.contains("<TransakcjaTrojstronna type=\"5\">'0'</TransakcjaTrojstronna>"));
+    // The line: its 23 columns, the delivery's purchase prices in Cena and CenaBrutto (12.50 net, 15.38 at 23 %),
+    // its own prices in CenaZbytuNetto and, added last, CenaZbytuBrutto.
+    const QString item =
+        QStringLiteral(
+            "<items><item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'A'</Indeks>"
+            "<Cena type=\"8\">'12.5000'</Cena><CenaBrutto type=\"8\">'15.3800'</CenaBrutto>"
+            "<WybranaDostawaUID type=\"1\">'%2'</WybranaDostawaUID><UpustProcent type=\"8\">null</UpustProcent>"
+            "<WskaznikZmiany type=\"2\">'1'</WskaznikZmiany><IloscBrutto type=\"8\">'2.0000'</IloscBrutto>"
+            "<IloscNetto type=\"8\">null</IloscNetto><IndeksKlienta type=\"1\">null</IndeksKlienta>"
+            "<IloscKlienta type=\"8\">null</IloscKlienta><VAT type=\"1\">'23'</VAT>"
+            "<TerminPrzydDoSpoz type=\"11\">null</TerminPrzydDoSpoz>"
+            "<NrZezwSanepidu type=\"1\">null</NrZezwSanepidu>"
+            "<CenaZbytuNetto type=\"8\">'20.0000'</CenaZbytuNetto>"
+            "<WazneOd type=\"11\">'05-03-2024 00:00:00'</WazneOd>"
+            "<Opis type=\"1\">'Sok &lt;NrPartiiWpr&gt; &amp; \"ż\"'</Opis><UID type=\"1\">'%3'</UID>"
+            "<UID_MainTab type=\"1\">'%1'</UID_MainTab><IDKrajuPochTowaru type=\"1\">null</IDKrajuPochTowaru>"
+            "<NrPartiiWpr type=\"1\">null</NrPartiiWpr><Zatwierdzone type=\"5\">'0'</Zatwierdzone>"
+            "<DrukarkaFiskalna type=\"5\">'0'</DrukarkaFiskalna>"
+            "<CenaZbytuBrutto type=\"8\">'20.0000'</CenaZbytuBrutto></item></items>")
+            .arg(wydanie, dostawa, l1);
+    const QString maps =
+        QStringLiteral(
+            "<maps><tslKartMag key=\"WK\"><item><WK type=\"2\">'1'</WK><Nazwa type=\"1\">'Towary'</Nazwa>"
+            "<TypKartoteki type=\"2\">'1'</TypKartoteki></item><item><WK type=\"2\">'2'</WK>"
+            "<Nazwa type=\"1\">'Usługi'</Nazwa><TypKartoteki type=\"2\">'2'</TypKartoteki></item></tslKartMag>"
+            "<tslJednostkaMiary key=\"JM\"><item><JM type=\"1\">'szt'</JM><Nazwa type=\"1\">'sztuka'</Nazwa>"
+            "<Precyzja type=\"2\">'0'</Precyzja></item></tslJednostkaMiary>"
+            "<tslVat key=\"Vat\"><item><Vat type=\"1\">'23'</Vat><Aktualny type=\"5\">'1'</Aktualny>"
+            "<WymaganeKWIU type=\"5\">'0'</WymaganeKWIU><Sumowac type=\"5\">null</Sumowac></item></tslVat>"
+            "<tslAsortyment key=\"AsortNamePath,Nazwa\"><item><Asortyment type=\"3\">'%1'</Asortyment>"
+            "<AsortNamePath type=\"1\">''</AsortNamePath><AsortRecPath type=\"1\">''</AsortRecPath>"
+            "<Typ type=\"1\">'GŁÓWNY'</Typ><Nazwa type=\"1\">'Towary'</Nazwa><MarzaHurt "
+            "type=\"8\">'12.5000'</MarzaHurt>"
+            "<MarzaDetal type=\"8\">null</MarzaDetal><PokazDlaWWW type=\"5\">'0'</PokazDlaWWW></item>"
+            "<item><Asortyment type=\"3\">'%2'</Asortyment><AsortNamePath type=\"1\">'Towary\\'</AsortNamePath>"
+            "<AsortRecPath type=\"1\">'%3\\'</AsortRecPath><Typ type=\"1\">'PODRZĘDNY'</Typ>"
+            "<Nazwa type=\"1\">'Napoje'</Nazwa><MarzaHurt type=\"8\">null</MarzaHurt>"
+            "<MarzaDetal type=\"8\">null</MarzaDetal><PokazDlaWWW type=\"5\">'1'</PokazDlaWWW></item></tslAsortyment>"
+            "<tslKraje key=\"IDKraju\"><item><IDKraju type=\"1\">'PL'</IDKraju><Nazwa type=\"1\">'Polska'</Nazwa>"
+            "</item></tslKraje><tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
+            "type=\"1\">'A'</Indeks>")
+            .arg(towary)
+            .arg(napoje)
+            .arg(QStringLiteral("%1").arg(towary, 8, 16, QLatin1Char('0')).toUpper());
+    EXPECT_TRUE(xml.contains((QStringLiteral("</header>") + item + maps).toUtf8())) << xml.constData();
+    // The card: every column of it, texts with apostrophes doubled; one card however many lines.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Asortyment type=\"3\">'%1'</Asortyment><AsortymentNazwa type=\"1\">"
+                                            "'Napoje'</AsortymentNazwa><AsortNamePath type=\"1\">'Towary\\'"
+                                            "</AsortNamePath>")
+                                 .arg(napoje)
+                                 .toUtf8()));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Opis type=\"1\">'Żółty sok ''Ala'''</Opis>").toUtf8()));
+    EXPECT_TRUE(xml.endsWith("</item></tblKartOp></maps></ZorvDokMag>"));
+    EXPECT_EQ(xml.count("<tblKartOp "), 1);
+}
+
+TEST_F(DokMagXml, ModeOneKeepsTheLinesOwnPricesAndCardsOnce) {
+    line(wydanie, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("21"), 1, dostawa);
+    const QByteArray xml = exported(1, wydanie);
+    EXPECT_TRUE(xml.contains("<Cena type=\"8\">'20.0000'</Cena><CenaBrutto type=\"8\">'20.0000'</CenaBrutto>"));
+    EXPECT_TRUE(xml.contains("<Cena type=\"8\">'21.0000'</Cena><CenaBrutto type=\"8\">'21.0000'</CenaBrutto>"));
+    EXPECT_FALSE(xml.contains("'12.5000'</Cena>"));
+    EXPECT_EQ(xml.count("<tblKartOp key=\"WK,Indeks\"><item>"), 1);
+    EXPECT_EQ(xml.count("<Indeks type=\"1\">'A'</Indeks><UID"), 1);
+    // A document without lines: empty items, the dictionaries, no cards.
+    const QByteArray empty = exported(0, doc(1, 213, QStringLiteral("2024-03-07")));
+    EXPECT_TRUE(empty.contains("<items></items><maps><tslKartMag key=\"WK\">"));
+    EXPECT_FALSE(empty.contains("tblKartOp"));
+}
+
+std::string Rows(DbConnection& c, const QString& sql, const QVariantList& args = {}) {
+    QStringList out;
+    for (const DbRow& r : c.exec(sql, args))
+        out << r.str(QStringLiteral("s"));
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+// Everything the second database lacked arrives with the lines, the assortment tree under this database's ids.
+TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    DbConnection& cel = second();
+    // Ids of the second database differ from the first: a node of its own is there before.
+    cel.exec(QStringLiteral("INSERT INTO tslAsortyment (Nazwa) VALUES ('Inne')"));
+    TZorv_ImportDokMagFromXml imp(cel, secondDoc());
+    ASSERT_EQ(imp.LoadFromFile(path), 1);
+    ASSERT_TRUE(imp.IsStockDocument());
+    EXPECT_EQ(imp.ConfirmationText(), QStringLiteral("Czy chcesz dodać zawartość dokumentu nr 1,\r\nz dnia 06-03-2024, "
+                                                     "magazynu 1, kodu 201 ?"));
+    const TDokMagXmlWynik w = imp.Run();
+    EXPECT_EQ(w.linie, 2);
+    for (const char* sql :
+         {"SELECT WK || ' ' || Nazwa || ' ' || TypKartoteki AS s FROM tslKartMag ORDER BY WK",
+          "SELECT JM || ' ' || Nazwa || ' ' || Precyzja AS s FROM tslJednostkaMiary ORDER BY JM",
+          "SELECT VAT || ' ' || Aktualny || ' ' || WymaganeKWiU AS s FROM tslVAT ORDER BY VAT",
+          "SELECT WK || ' ' || Indeks || ' ' || Nazwa || ' ' || JM || ' ' || VAT || ' ' || coalesce(Opis, '-') || ' ' "
+          "|| AsortNamePath || AsortymentNazwa || ' ' || coalesce(KodKreskowy, '-') AS s FROM tblKartOp "
+          "WHERE Indeks <> 'USL' ORDER BY WK, Indeks"}) {
+        EXPECT_EQ(Rows(cel, QString::fromUtf8(sql)), Rows(db(), QString::fromUtf8(sql))) << sql;
+    }
+    // The tree: the same names under the same parents, under this database's ids.
+    EXPECT_EQ(Rows(cel, QStringLiteral("SELECT AsortNamePath || Nazwa || ' ' || Typ || ' ' || PokazDlaWWW || ' ' || "
+                                       "coalesce(MarzaHurt::text, '-') AS s FROM tslAsortyment ORDER BY 1")),
+              std::string("Inne GŁÓWNY false -|Towary GŁÓWNY false 12.50|Towary\\Napoje PODRZĘDNY true -"));
+    const int napojeCel =
+        cel.scalar(QStringLiteral("SELECT Asortyment FROM tslAsortyment WHERE Nazwa = 'Napoje'")).toInt();
+    const int towaryCel =
+        cel.scalar(QStringLiteral("SELECT Asortyment FROM tslAsortyment WHERE Nazwa = 'Towary'")).toInt();
+    EXPECT_NE(napojeCel, napoje);
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT Asortyment FROM tblKartOp WHERE Indeks = 'A'")).toInt(), napojeCel);
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT AsortRecPath FROM tslAsortyment WHERE Asortyment = ?"), {napojeCel})
+                  .toString(),
+              QStringLiteral("%1\\").arg(towaryCel, 8, 16, QLatin1Char('0')).toUpper());
+    // The lines: the file's values, new keys, each line its own delivery.
+    const QString lines =
+        QStringLiteral("SELECT WK || ' ' || Indeks || ' ' || IloscBrutto || ' ' || Cena || ' ' || CenaBrutto || ' ' "
+                       "|| VAT || ' ' || coalesce(Opis, '-') || ' ' || coalesce(WazneOd::text, '-') AS s "
+                       "FROM tblDokTransSzcz WHERE UID_MainTab = ? ORDER BY Indeks");
+    EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ? AND "
+                                        "UID = WybranaDostawaUID AND UID <> ? AND WskaznikZmiany = 1"),
+                         {secondDoc(), l1})
+                  .toInt(),
+              2);
+    // The same file again adds the lines again and nothing else.
+    TZorv_ImportDokMagFromXml again(cel, secondDoc());
+    again.LoadFromFile(path);
+    const TDokMagXmlWynik w2 = again.Run();
+    EXPECT_EQ(w2.linie, 2);
+    EXPECT_TRUE(w2.dodane.isEmpty());
+}
+
+} // namespace
+} // namespace kalvero::test

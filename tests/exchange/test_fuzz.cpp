@@ -1,0 +1,193 @@
+// Every reader of outside files in the exchange is fed its small corpus and then a short run of random mutations of
+// it: none may crash, hang or answer outside its contract. KALVERO_FUZZ_RUNS and KALVERO_FUZZ_SEED lengthen or
+// repeat a run.
+#include "U_DokMagXml.h"
+#include "U_ExportToXML.h"
+#include "U_ImportDokMagFromTXT.h"
+#include "U_ImportFromXML.h"
+#include "U_InwDb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace kalvero {
+namespace {
+
+QList<QByteArray> Corpus(const QString& pattern) {
+    QList<QByteArray> out;
+    const QDir dir(QStringLiteral(EXCHANGE_CORPUS_DIR));
+    for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            out << f.readAll();
+    }
+    return out;
+}
+
+int Runs() {
+    const int n = qEnvironmentVariableIntValue("KALVERO_FUZZ_RUNS");
+    return n > 0 ? n : 1500;
+}
+
+QByteArray Mutate(QRandomGenerator& rng, const QList<QByteArray>& corpus) {
+    static const QList<QByteArray> tokens{"<",
+                                          ">",
+                                          "&",
+                                          "'",
+                                          "\"",
+                                          ";",
+                                          ",",
+                                          "\r\n",
+                                          "<!DOCTYPE",
+                                          "]]>",
+                                          "\xff\xfe",
+                                          "&amp;",
+                                          "<item>",
+                                          "</item>",
+                                          "type=\"11\"",
+                                          "null",
+                                          "''",
+                                          "\\",
+                                          "99999999999999999999",
+                                          "-",
+                                          ".",
+                                          "<![CDATA[",
+                                          "<?x ?>",
+                                          "\x00"};
+    QByteArray d = corpus[int(rng.bounded(qsizetype(corpus.size())))];
+    const int steps = 1 + int(rng.bounded(8));
+    for (int i = 0; i < steps; ++i) {
+        const qsizetype pos = d.isEmpty() ? 0 : qsizetype(rng.bounded(d.size() + 1));
+        switch (rng.bounded(6)) {
+        case 0:
+            if (!d.isEmpty())
+                d[qMin(pos, d.size() - 1)] = char(rng.bounded(256));
+            break;
+        case 1:
+            d.insert(pos, tokens[int(rng.bounded(qsizetype(tokens.size())))]);
+            break;
+        case 2:
+            d.remove(pos, qsizetype(rng.bounded(16)));
+            break;
+        case 3:
+            d.insert(pos, d.mid(qsizetype(rng.bounded(d.size() + 1)), qsizetype(rng.bounded(64))));
+            break;
+        case 4: {
+            const QByteArray& other = corpus[int(rng.bounded(qsizetype(corpus.size())))];
+            d = d.left(pos) + other.mid(qsizetype(rng.bounded(other.size() + 1)));
+            break;
+        }
+        default:
+            d.insert(pos, QByteArray(int(rng.bounded(40)), char(rng.bounded(256))));
+        }
+    }
+    return d;
+}
+
+// Runs `reader` over the corpus and then over mutations for at most a few seconds.
+template <typename F> void Fuzz(const char* pattern, F&& reader) {
+    const QList<QByteArray> corpus = Corpus(QString::fromLatin1(pattern));
+    ASSERT_FALSE(corpus.isEmpty()) << pattern;
+    for (const QByteArray& d : corpus)
+        reader(d);
+    const quint32 seed = qEnvironmentVariableIsSet("KALVERO_FUZZ_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("KALVERO_FUZZ_SEED"))
+                             : QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Runs() && t.elapsed() < 8000; ++i) {
+        const QByteArray d = Mutate(rng, corpus);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << " run " << i);
+        reader(d);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+void Walk(const TXmlElement* e, int depth) {
+    ASSERT_LE(depth, TZorv_ImportFromXML::MaxDepth);
+    try {
+        TZorv_ImportDokMagFromXml::TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
+    } catch (const EDokMagXmlError& err) {
+        // A value that is no number of its type is refused by name, never taken.
+        EXPECT_NE(std::string(err.what()).size(), 0u);
+    }
+    for (const TXmlElement* c : e->elements())
+        Walk(c, depth + 1);
+}
+
+TEST(FuzzExchange, XmlImport) {
+    DbConnection unopened;
+    Fuzz("*.xml", [&](const QByteArray& d) {
+        TZorv_ImportDokMagFromXml r(unopened, QStringLiteral("{X}"));
+        const bool parsed = r.LoadFromData(d);
+        EXPECT_EQ(parsed, r.Parsed());
+        if (!parsed) {
+            EXPECT_TRUE(r.GetRootName().isEmpty());
+            EXPECT_FALSE(r.IsStockDocument());
+            return;
+        }
+        r.ConfirmationText();
+        r.GetChildCount(QStringLiteral("items"));
+        TZorv_ImportFromXML::GetChildElement(r.FindElement(QStringLiteral("items")), 0);
+        Walk(r.Root(), 1);
+    });
+}
+
+TEST(FuzzExchange, XmlWriterTextReadsBack) {
+    QRandomGenerator rng(QRandomGenerator::global()->generate());
+    for (int i = 0; i < Runs(); ++i) {
+        QString text;
+        const int n = int(rng.bounded(30));
+        for (int k = 0; k < n; ++k)
+            text += QChar(char16_t(rng.bounded(2) ? rng.bounded(0x80) : rng.bounded(0xD800)));
+        TZorv_ExportToXML w;
+        w.SetElement(nullptr, QStringLiteral("t"), QString(), text)->setAttribute(QStringLiteral("a"), text);
+        TZorv_ImportFromXML r;
+        ASSERT_TRUE(r.LoadFromData(w.GetXmlText())) << r.ParseError().toStdString();
+        // What XML can carry comes back as it was; the rest is left out.
+        QString expected;
+        for (QChar c : text)
+            if (c == u'\t' || c == u'\n' || c == u'\r' || c.unicode() >= 0x20)
+                expected += c;
+        EXPECT_EQ(r.GetElementText(QStringLiteral("t")), expected);
+        EXPECT_EQ(r.FindElement(QStringLiteral("t"))->attribute(QStringLiteral("a")), expected);
+    }
+}
+
+TEST(FuzzExchange, ItemTextImport) {
+    Fuzz("*.csv", [](const QByteArray& d) {
+        for (bool naglowek : {false, true}) {
+            for (const TLiniaIndeksu& l : CzytajPlikIndeksow(d, QLatin1Char(';'), naglowek)) {
+                EXPECT_GE(l.pola.size(), 23);
+                EXPECT_LE(l.pola[3].size(), 18);
+                EXPECT_LE(l.pola[10].size(), 2);
+                if (!l.blad.isEmpty())
+                    continue;
+                // A checked line's prices convert without failing.
+                NetToGross(l.pola[8], l.pola[10]);
+                GrossToNet(l.pola[12], l.pola[10]);
+                PoprawStawkeVat(l.pola[10]);
+            }
+        }
+    });
+}
+
+TEST(FuzzExchange, CollectorFile) {
+    Fuzz("*.txt", [](const QByteArray& d) {
+        const TPlikKolektora p = CzytajPlikKolektora(d);
+        EXPECT_EQ(p.bledy.size(), p.odrzucone.size());
+        for (const TLiniaKolektora& l : p.linie) {
+            EXPECT_FALSE(l.kod.isEmpty());
+            EXPECT_LE(l.kod.size(), 18);
+            EXPECT_TRUE(l.blad.isEmpty());
+        }
+    });
+}
+
+} // namespace
+} // namespace kalvero

@@ -1,0 +1,212 @@
+// The exchange windows as a clerk uses them: the item text import into a document, the collector import through the
+// collector's own program, the stock exports, and a collector program stopped with Cancel.
+#include "ExchangeFixture.h"
+#include "FU_Dialog.h"
+#include "FU_EksportStanow.h"
+#include "FU_ImportIndeks.h"
+#include "FU_ImportKolektor.h"
+#include "ProgramHarness.h"
+#include "U_AnsiText.h"
+#include "U_AsortTree.h"
+#include "U_Globals.h"
+#include "U_Languages.h"
+#include "U_ProgramKolektora.h"
+#include "U_RegPrefs.h"
+#include "U_WinManager.h"
+#include "U_WymianaDialogi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kalvero::test {
+namespace {
+
+class WymianaOkna : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        G().CurrentMag = 1;
+        G().ProwadzicPartie = false;
+        G().MetodaRozchodu = 1;
+        WybierzPlikSeam() = [this](TPytanieOPlik, const QString&, const QString&, const QString&) { return odpowiedz; };
+    }
+    void TearDown() override {
+        WybierzPlikSeam() = nullptr;
+        TImportKolektor_Prot::Pokaz() = nullptr;
+        harness.reset();
+        ExchangeTest::TearDown();
+    }
+    // A stand-in for the collector's own program: a script that writes `content` to the file it is given.
+    QString program(const QByteArray& content, const QString& name = QStringLiteral("kolektor.sh")) {
+        QFile dane(file(name + QStringLiteral(".dane")));
+        EXPECT_TRUE(dane.open(QIODevice::WriteOnly));
+        dane.write(content);
+        dane.close();
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\ncp \"%1\" \"$1\"\n").arg(dane.fileName()).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return f.fileName();
+    }
+    std::unique_ptr<ProgramHarness> harness;
+    QString odpowiedz;
+};
+
+TEST_F(WymianaOkna, ItemTextImportIntoTheDocument) {
+    const QString dok = doc(1, 101, QStringLiteral("2024-03-05"));
+    QFile f(file(QStringLiteral("indeksy.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeAnsi(QStringLiteral("1;Towary;1;NOWY;;Żurek;szt;3;2,50;;23\r\n1;Towary;1;ZLY;;Zły;szt;x;1;;23\r\n")));
+    f.close();
+    TF_ImportIndeks w;
+    w.resize(560, 340);
+    w.show();
+    auto* cbDest = w.findChild<QCheckBox*>(QStringLiteral("cbDest"));
+    auto* wykonaj = w.findChild<QPushButton*>(QStringLiteral("btnExecute"));
+    EXPECT_FALSE(cbDest->isEnabled());
+    w.UstawDokument(dok);
+    EXPECT_TRUE(cbDest->isEnabled());
+    EXPECT_TRUE(cbDest->isChecked());
+    odpowiedz = f.fileName();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnFileOpen")), Qt::LeftButton);
+    EXPECT_FALSE(wykonaj->isEnabled()) << "no assortment yet";
+    TNodeData node;
+    node.Asortyment = 1;
+    node.Nazwa = QStringLiteral("Towary");
+    w.SetAsortyment(node);
+    EXPECT_TRUE(wykonaj->isEnabled());
+    cbDest->click();
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblDest"))->text(),
+              QStringLiteral("Kartoteka + dokument magazynowy"));
+    SaveScreenshot(&w, QStringLiteral("TF_ImportIndeks"));
+    QTest::mouseClick(wykonaj, Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Indeks || ' ' || IloscBrutto || ' ' || Cena FROM tblDokTransSzcz "
+                                         "WHERE UID_MainTab = ?"),
+                          {dok})
+                  .toString(),
+              QStringLiteral("NOWY 3.000 2.5000"));
+    ASSERT_EQ(w.Protokol.size(), 1);
+    EXPECT_TRUE(harness->dialogs.join(QLatin1Char('\n')).contains(QStringLiteral("pole 8 \"x\" nie jest liczbą")));
+}
+
+TEST_F(WymianaOkna, CollectorImportRunsTheProgramAndNeverBooksAFileTwice) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    WriteRegValue(QStringLiteral("WinPrefs\\F_ImportKolektor"), QStringLiteral("ProgramKolektora"),
+                  program(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2,5.00\r\nNieznany,XYZ,1,0\r\n"))));
+    WriteRegValue(QStringLiteral("WinPrefs\\F_ImportKolektor"), QStringLiteral("dirImportKolektor"), m_dir.path());
+    TF_ImportKolektor w;
+    w.resize(600, 300);
+    w.show();
+    w.Mode = 1;
+    w.DocUID = dok;
+    w.UstawNazwePliku(QStringLiteral("DokW/Z2nr15.txt"));
+    w.UstawCel(QStringLiteral("WZ nr 15"));
+    EXPECT_EQ(w.FileName(), QStringLiteral("DokW_Z2nr15.txt"));
+    const QString plik = QDir(m_dir.path()).filePath(w.FileName());
+    // A stale file of that name from an earlier run.
+    QFile stary(plik);
+    ASSERT_TRUE(stary.open(QIODevice::WriteOnly));
+    stary.write("Stary,5900000000017,100,0\r\n");
+    stary.close();
+    SaveScreenshot(&w, QStringLiteral("TF_ImportKolektor"));
+    QStringList protokol;
+    TImportKolektor_Prot::Pokaz() = [&](TImportKolektor_Prot* p) {
+        SaveScreenshot(p, QStringLiteral("TImportKolektor_Prot"));
+        for (int r = 0; r < p->Tabela()->rowCount(); ++r)
+            protokol << p->Tabela()->item(r, 0)->text() + QLatin1Char(',') + p->Tabela()->item(r, 1)->text();
+        protokol << p->Podsumowanie();
+        p->close();
+    };
+    auto* wykonaj = w.findChild<QPushButton*>(QStringLiteral("btnExecute"));
+    ASSERT_TRUE(wykonaj->isEnabled());
+    QTest::mouseClick(wykonaj, Qt::LeftButton);
+    EXPECT_EQ(protokol,
+              QStringList({QStringLiteral("Nieznany,XYZ"), QStringLiteral("Ogółem ilość pozycji błędnych: 1")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks || ' ' || trim_scale(IloscBrutto), ',') FROM "
+                                         "tblDokTransSzcz WHERE UID_MainTab = ?"),
+                          {dok})
+                  .toString(),
+              QStringLiteral("A 2"));
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_TRUE(QFile::exists(plik + QStringLiteral(".zaimportowany")));
+    EXPECT_TRUE(QFile::exists(plik + QStringLiteral(".poprzedni")));
+    // Read-only: nothing runs.
+    w.setProperty("AccessLevel", AccessReadOnly);
+    harness->dialogs.clear();
+    QTest::mouseClick(wykonaj, Qt::LeftButton);
+    EXPECT_EQ(harness->dialogs, QStringList(GetMsg(QStringLiteral("MSGBOX_2")).trimmed()));
+}
+
+TEST_F(WymianaOkna, StockExportsWriteTheirFiles) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("12.5"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    db().exec(QStringLiteral("INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES "
+                             "('Centralny', 1, 'A', '2024-01-01', 12.34)"));
+    WriteRegValue(QStringLiteral("WinPrefs\\F_EksportKolektor"), QStringLiteral("dirEksportKolektor"), m_dir.path());
+    WriteRegValue(QStringLiteral("WinPrefs\\F_EksportStany"), QStringLiteral("dirEksportStany"), m_dir.path());
+    {
+        TF_EksportStanow w(TF_EksportStanow::Rodzaj::Kolektor);
+        w.resize(560, 260);
+        w.show();
+        auto* wykonaj = w.findChild<QPushButton*>(QStringLiteral("btnExecute"));
+        EXPECT_FALSE(wykonaj->isEnabled()) << "no collector program and loading asked";
+        w.findChild<QCheckBox*>(QStringLiteral("cbNoLoad"))->click();
+        EXPECT_TRUE(wykonaj->isEnabled());
+        SaveScreenshot(&w, QStringLiteral("TF_EksportKolektor"));
+        QTest::mouseClick(wykonaj, Qt::LeftButton);
+        QFile f(QDir(m_dir.path()).filePath(QStringLiteral("stany1.txt")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("Towar A         ,5900000000017,1234 ,12.5 \r\n"));
+        EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Utworzono plik ") + QDir::toNativeSeparators(f.fileName()));
+    }
+    {
+        TF_EksportStanow w(TF_EksportStanow::Rodzaj::Csv);
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecute")), Qt::LeftButton);
+        QFile f(QDir(m_dir.path()).filePath(QStringLiteral("stany1.csv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("1;A;Towar A;szt;5900000000017;12.34;12.500\r\n"));
+    }
+    // No stock: no file.
+    G().CurrentMag = 2;
+    TF_EksportStanow w(TF_EksportStanow::Rodzaj::Csv);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecute")), Qt::LeftButton);
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Nie ma żadnych stanów do wygenerowania"));
+    EXPECT_FALSE(QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("stany2.csv"))));
+}
+
+TEST_F(WymianaOkna, ACollectorProgramIsStoppedWithCancel) {
+    QFile f(file(QStringLiteral("wolny.sh")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec sleep 60\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTimer::singleShot(300, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                Q_EMIT d->canceled();
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(UruchomProgramKolektora(nullptr, f.fileName(), {QStringLiteral("x")}), TWynikProgramu::Przerwany);
+    EXPECT_LT(t.elapsed(), 30000);
+    EXPECT_EQ(UruchomProgramKolektora(nullptr, file(QStringLiteral("brak.sh")), {}), TWynikProgramu::NieUruchomiony);
+}
+
+} // namespace
+} // namespace kalvero::test

@@ -1,0 +1,235 @@
+// The text import of items, the data-collector import by each kind of code, and the collector and CSV stock files
+// byte for byte.
+#include "StockFixture.h"
+#include "U_AnsiText.h"
+#include "U_ImportDokMagFromTXT.h"
+#include "U_Kolektor.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace kalvero::test {
+namespace {
+
+std::string Rows(DbConnection& c, const QString& sql, const QVariantList& args = {}) {
+    QStringList out;
+    for (const DbRow& r : c.exec(sql, args))
+        out << r.str(QStringLiteral("s"));
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TekstIndeksow, PricesRoundToTheEvenGrosz) {
+    struct Case {
+        const char *price, *vat, *gross, *net;
+    };
+    const Case cases[] = {
+        {"10", "23", "12.3", "8.13"},   {"12.3", "23", "15.13", "10"}, {"0.5", "5", "0.52", "0.48"},
+        {"0.15", "10", "0.16", "0.14"}, {"0", "23", "0", "0"},         {"abc", "23", "0", "0"},
+        {"10", "zw", "10", "10"},       {"1,05", "0", "1.05", "1.05"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NetToGross(QString::fromUtf8(c.price), QString::fromUtf8(c.vat)), QString::fromUtf8(c.gross))
+            << c.price << " @ " << c.vat;
+        EXPECT_EQ(GrossToNet(QString::fromUtf8(c.price), QString::fromUtf8(c.vat)), QString::fromUtf8(c.net))
+            << c.price << " @ " << c.vat;
+    }
+    EXPECT_EQ(GrossToNet(QStringLiteral("12.3"), QStringLiteral("23")), QStringLiteral("10"));
+    EXPECT_EQ(PoprawStawkeVat(QStringLiteral("7.")), QStringLiteral("7"));
+    EXPECT_EQ(PoprawStawkeVat(QStringLiteral("8,")), QStringLiteral("8"));
+    EXPECT_EQ(PoprawStawkeVat(QStringLiteral("zw")), QStringLiteral("zw"));
+}
+
+TEST(TekstIndeksow, FieldsAreCutPreparedAndChecked) {
+    const QByteArray data =
+        EncodeAnsi(QStringLiteral("naglowek\r\n\r\n  \t1;Towary;1;ABCDEFGHIJKLMNOPQRSTUV;;Ż;szt;1,5;"
+                                  "2\r\n1;;;X;;;;;;;7.5\n;;;\n"));
+    const QList<TLiniaIndeksu> l = CzytajPlikIndeksow(data, QLatin1Char(';'), true);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].pola.size(), 23);
+    EXPECT_EQ(l[0].pola[3], QStringLiteral("ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(l[0].pola[5], QStringLiteral("Ż"));
+    EXPECT_EQ(l[0].pola[7], QStringLiteral("1.5"));
+    EXPECT_TRUE(l[0].blad.isEmpty()) << l[0].blad.toStdString();
+    EXPECT_EQ(l[1].pola[10], QStringLiteral("7."));
+    EXPECT_EQ(l[2].nr, 2);
+    EXPECT_FALSE(l[2].blad.isEmpty());
+}
+
+class TekstIndeksowDb : public StockTest {};
+
+TEST_F(TekstIndeksowDb, GoodLinesStoredBadOnesInTheProtocol) {
+    db().exec(QStringLiteral("INSERT INTO tslSegmenty (SymbolRynku, Nazwa) VALUES ('01', 'Hurt')"));
+    const QString dok = doc(1, 101, QStringLiteral("2024-03-05"));
+    const QByteArray data =
+        EncodeAnsi(QStringLiteral("WK;Nazwa kartoteki;Typ;Indeks\r\n"
+                                  "1;Towary;1;NOWY1;KW1;Nowy 'jeden';szt;2;10;;23;10;12,3;P1;opis;KAT1;1,5;;;;;;\r\n"
+                                  "1;Towary;1;NOWY2;;Drugi;szt;abc;10;;23\r\n"
+                                  "3;Opakowania;3;NOWY3;;Trzeci;opak;1;5;;7.5;;;;;;;;;;;;\r\n"
+                                  "1;Towary;1;A;;Towar A poprawiony;szt;1;4;;23\r\n"
+                                  "1;Towary;1;B;;Towar B zmieniony;szt;1;1;;99\r\n"));
+    TZorv_ImportDokMagFromTXT imp(db(), dok);
+    imp.SymbolRynku = QStringLiteral("01");
+    imp.Asortyment = 1;
+    imp.AsortymentNazwa = QStringLiteral("Towary");
+    QStringList postep;
+    imp.Postep = [&](int, int, const QString& t) { postep << t; };
+    imp.Run(data, true, false, true, true);
+    EXPECT_EQ(imp.Przetworzone, 5);
+    EXPECT_EQ(imp.Nowe, 2);
+    EXPECT_EQ(imp.Poprawione, 1);
+    EXPECT_EQ(postep.value(0), QStringLiteral("Do przetworzenia 5 pozycji"));
+    EXPECT_EQ(postep.last(),
+              QStringLiteral("Przetworzono 5 z 5 pozycji, dodano 2 nowych indeksów, poprawion 1 indeksów"));
+    ASSERT_EQ(imp.Protokol.size(), 2);
+    EXPECT_TRUE(imp.Protokol[0].startsWith(
+        QStringLiteral("Nastąpił błąd przy przetwarzaniu wiersza nr 1: pole 8 \"abc\" nie jest liczbą\n1\nTowary")))
+        << imp.Protokol[0].toStdString();
+    // A new card brings its unknown VAT rate; a line of an existing card whose rate the database does not know is
+    // rolled back whole, its card's new name too.
+    EXPECT_TRUE(imp.Protokol[1].startsWith(QStringLiteral("Nastąpił błąd przy przetwarzaniu wiersza nr 4: ")))
+        << imp.Protokol[1].toStdString();
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT WK || ' ' || Indeks || ' ' || Nazwa || ' ' || JM || ' ' || VAT || ' ' "
+                                        "|| coalesce(KWiU, '-') || ' ' || coalesce(Nr_Katalog, '-') || ' ' || "
+                                        "coalesce(Opis, '-') || ' ' || coalesce(Dlugosc::text, '-') AS s "
+                                        "FROM tblKartOp ORDER BY WK, Indeks")),
+              "1 A Towar A poprawiony szt 23 - - - -|1 B Towar B szt 23 - - - -|1 NOWY1 Nowy 'jeden' szt 23 KW1 KAT1 - "
+              "1.500|2 USL Usługa szt 23 - - - -|3 NOWY3 Trzeci opak 7 - - - -");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT JM || ' ' || Nazwa AS s FROM tslJednostkaMiary ORDER BY JM")),
+              "opak opak|szt sztuka");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT VAT AS s FROM tslVAT ORDER BY VAT")), "23|7");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT WK || ' ' || Nazwa || ' ' || TypKartoteki AS s FROM tslKartMag "
+                                        "ORDER BY WK")),
+              "1 Towary 1|2 Usługi 2|3 Opakowania 3");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT Indeks || ' ' || SymbolRynku || ' ' || trim_scale(CenaZbytuNetto) || "
+                                        "' ' || trim_scale(CenaZbytuBrutto) AS s FROM tblCennik ORDER BY Indeks")),
+              "NOWY1 01 12.3 15.13");
+    EXPECT_EQ(
+        Rows(db(),
+             QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) || ' ' || trim_scale(Cena) || ' ' || "
+                            "trim_scale(CenaBrutto) || ' ' || trim_scale(CenaZbytuNetto) || ' ' || "
+                            "trim_scale(CenaZbytuBrutto) || ' ' || VAT || ' ' || coalesce(NrPartiiWpr, '-') AS s "
+                            "FROM tblDokTransSzcz WHERE UID_MainTab = ? ORDER BY Indeks"),
+             {dok}),
+        "A 1 4 4.92 0 0 23 -|NOWY1 2 10 12.3 10 12.3 23 P1|NOWY3 1 5 5.35 0 0 7 -");
+}
+
+TEST_F(TekstIndeksowDb, OnlyCardsWhenAskedAndNothingForAnEmptyFile) {
+    TZorv_ImportDokMagFromTXT imp(db(), QString());
+    imp.AsortymentNazwa = QStringLiteral("Towary");
+    int pokazane = 0;
+    imp.Postep = [&](int, int, const QString&) { ++pokazane; };
+    imp.Run(EncodeAnsi(QStringLiteral("naglowek\r\n\r\n")), true, false, false, false);
+    EXPECT_EQ(pokazane, 0);
+    imp.Run(EncodeAnsi(QStringLiteral("1;Towary;1;A;;Inna nazwa;szt;1;4;;23\r\n1;;1;N;;Nowy;szt;;;;23\r\n")), false,
+            false, false, false);
+    EXPECT_EQ(imp.Protokol, QStringList());
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT Indeks || ' ' || Nazwa AS s FROM tblKartOp WHERE WK = 1 "
+                                        "ORDER BY Indeks")),
+              "A Towar A|B Towar B|N Nowy");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(), 0);
+}
+
+class KolektorDb : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        odbiorA = receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+        odbiorB =
+            receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("12.5"), QStringLiteral("2"), QStringLiteral("B"));
+        db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+        db().exec(QStringLiteral("UPDATE tblKartStanB SET NrPartii = 'PART1' WHERE UID_MainTab = ?"), {odbiorB});
+        db().exec(QStringLiteral("INSERT INTO tblKartSeria (NrSeryjnyWlasny, UID_DokTransSzcz) VALUES ('SN1', ?)"),
+                  {odbiorA});
+    }
+    QString odbiorA, odbiorB;
+};
+
+TEST_F(KolektorDb, EachKindOfCodeIsIssuedAndTheUnknownListed) {
+    struct Case {
+        const char* kod;
+        int kind;
+    };
+    for (const Case& c :
+         {Case{"SN1", 3}, Case{"PART1", 2}, Case{"5900000000017", 1}, Case{"A", 4}, Case{"XYZ", 0}, Case{"USL", 0}})
+        EXPECT_EQ(TZorv_ImportDokMagKolektorTXT::CodeKind(db(), QString::fromUtf8(c.kod), true, 1), c.kind) << c.kod;
+    EXPECT_EQ(TZorv_ImportDokMagKolektorTXT::CodeKind(db(), QStringLiteral("PART1"), false, 1), 0);
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    TZorv_ImportDokMagKolektorTXT imp(db());
+    imp.Cel.docUid = dok;
+    imp.Cel.nrMag = 1;
+    imp.Cel.prowadzicPartie = true;
+    QStringList postep;
+    imp.Postep = [&](int, int, const QString& t) { postep << t; };
+    imp.Run(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2,5.00\r\nTowar B,PART1,1,0\r\nTowar A,SN1,1,0\r\n"
+                                      "\r\nTowar A,A,1.5,0\r\nNieznany,XYZ,1,0\r\nZa dużo,B,100,0\r\n"
+                                      "Zła ilość,A,x,0\r\n")));
+    EXPECT_EQ(imp.Przetworzone, 7) << postep.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(postep.value(0), QStringLiteral("Do przetworzenia 7 pozycji"));
+    EXPECT_EQ(Rows(db(),
+                   QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) || ' ' || "
+                                  "coalesce(NrPartiiWpr, '-') AS s FROM tblDokTransSzcz WHERE UID_MainTab = ? "
+                                  "ORDER BY Indeks, IloscBrutto"),
+                   {dok}),
+              "A 1 -|A 1.5 -|A 2 -|B 1 PART1");
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria WHERE NrSeryjnyWlasny = 'SN1'")).toString(),
+        dok);
+    // The unknown code, the line the stock refuses and the line the reader refuses, as the file gave them.
+    QStringList bledy;
+    for (const DbRow& r : TZorv_ImportDokMagKolektorTXT::Bledy(db()))
+        bledy << QStringList{r.str(QStringLiteral("Nazwa")), r.str(QStringLiteral("KodKreskowy")),
+                             r.str(QStringLiteral("Ilosc")), r.str(QStringLiteral("Cena"))}
+                     .join(QLatin1Char(','));
+    EXPECT_EQ(bledy, QStringList({QStringLiteral("Nieznany,XYZ,1,0"), QStringLiteral("Za dużo,B,100,0"),
+                                  QStringLiteral("Zła ilość,A,x,0")}));
+    EXPECT_TRUE(postep.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Nastąpił problem z indeksem: Za dużo B, "
+                                             "ilość: 100")));
+    // A new worker starts a new protocol.
+    TZorv_ImportDokMagKolektorTXT drugi(db());
+    EXPECT_TRUE(TZorv_ImportDokMagKolektorTXT::Bledy(db()).isEmpty());
+}
+
+class EksportStanow : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("12.5"), QStringLiteral("5"));
+        receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("B"));
+        db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017', Nazwa = 'Bardzo, długa nazwa A' "
+                                 "WHERE Indeks = 'A'"));
+        db().exec(QStringLiteral("INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES "
+                                 "('Centralny', 1, 'A', '2024-01-01', 12.34), ('Centralny', 1, 'B', '2024-01-01', "
+                                 "1234.5)"));
+    }
+};
+
+TEST_F(EksportStanow, CollectorAndCsvFilesByteForByte) {
+    QStringList obciete;
+    const DbRows bezIndeksu = StanyDoEksportu(db(), false, 1, false, 1, false, false);
+    EXPECT_EQ(PlikKolektoraStanow(bezIndeksu, &obciete),
+              EncodeAnsi(QStringLiteral("Bardzo  długa na,5900000000017,1234 ,12.5 \r\n")));
+    EXPECT_EQ(obciete, QStringList(QStringLiteral("Nazwa \"Bardzo  długa nazwa A\" obcięto do \"Bardzo  długa na\"")));
+    // With the item-code option an item without barcode goes under its item code; prices over 999.99 are capped.
+    const DbRows zIndeksem = StanyDoEksportu(db(), false, 1, false, 1, false, true);
+    EXPECT_EQ(PlikKolektoraStanow(zIndeksem),
+              EncodeAnsi(QStringLiteral("Bardzo  długa na,5900000000017,1234 ,12.5 \r\n"
+                                        "Towar B         ,B            ,99999,3    \r\n")));
+    EXPECT_EQ(PlikStanowCsv(StanyDoEksportu(db(), true, 1, false, 1, false, true)),
+              EncodeAnsi(QStringLiteral("1;A;Bardzo, długa nazwa A;szt;5900000000017;12.34;12.500\r\n"
+                                        "1;B;Towar B;szt;B;1234.50;3.000\r\n")));
+    // Batches: each batch under its number, the stock as the count of its deliveries.
+    db().exec(QStringLiteral("UPDATE tblKartStanB SET NrPartii = 'P-1' WHERE Indeks = 'B'"));
+    EXPECT_EQ(PlikKolektoraStanow(StanyDoEksportu(db(), false, 1, true, 1, false, false)),
+              EncodeAnsi(QStringLiteral("NR_P-1          ,P-1          ,200  ,1    \r\n")));
+    EXPECT_EQ(PlikStanowCsv(StanyDoEksportu(db(), true, 1, true, 1, true, false)),
+              EncodeAnsi(QStringLiteral("1;A;Bardzo, długa nazwa A;szt;5900000000017;12.34;12.500\r\n"
+                                        "1;B;Towar B;szt;P-1;1234.50;3.000\r\n")));
+    EXPECT_TRUE(StanyDoEksportu(db(), true, 2, false, 1, false, true).isEmpty());
+}
+
+} // namespace
+} // namespace kalvero::test
