@@ -2,6 +2,7 @@
 #include "FU_Inw.h"
 #include "FU_Nota.h"
 #include "FU_SzybkaFaktura.h"
+#include "FU_TranFK.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "RU_Inw.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallPrinting();
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
+        kalvero::InstallTranFKWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.
