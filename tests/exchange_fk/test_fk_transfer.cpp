@@ -1,4 +1,6 @@
 #include "FkFixture.h"
+#include "PdfText.h"
+#include "RU_TranFKProt.h"
 #include "U_AnsiText.h"
 #include "U_TranFKDb.h"
 #include "U_TranFKRun.h"
@@ -272,6 +274,51 @@ TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplatySzcz WHERE TransmisjaFK IS NOT NULL")).toInt(),
               1);
     EXPECT_EQ(OstatniaDataDoTransmisji(db(), 1, true), QDate(QDate::currentDate().year(), 3, 31));
+}
+
+QString pdfOf(const TFkListReport& r, const QString& file) {
+    report::TReportLayout layout;
+    BuildFkListReport(layout, r);
+    EXPECT_TRUE(report::RenderToPdf(layout, file));
+    return Squeeze(PdfText(file));
+}
+
+// The protocol lists each document once, however many postings it has, and counts them; a repeat reads its period
+// from the log. The rules' printout lists every rule with its side and formula.
+TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
+    const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    TFkProtokolRun run;
+    run.tryb = 0;
+    run.nrMag = 1;
+    run.dataDo = r.dataDo;
+    run.today = QDate(QDate::currentDate().year(), 4, 2);
+    run.now = QTime(12, 30);
+    run.sciezka = dir.path();
+    run.alg = QStringLiteral("D033126");
+    const QString text = pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot.pdf")));
+    for (const QString& s :
+         {QStringLiteral("Protokół z wykonania transmisji"), QStringLiteral("Magazyn nr: 0001. Magazyn 1"),
+          QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year(), QStringLiteral("NOWA TRANSMISJA"),
+          QStringLiteral("plik księgowań: D033126"), QStringLiteral("Ogółem ilość dokumentów: 3"),
+          QStringLiteral("PZ 6"), QStringLiteral("drukowano dn: 02-04-") + year()})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Sprzedaż WZ 1")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("plik rejestru sprzedaży")));
+
+    run.tryb = 1;
+    run.dataDo = QDate(2000, 1, 1);
+    EXPECT_TRUE(pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot2.pdf")))
+                    .contains(QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI")));
+    EXPECT_EQ(TranFKProt(db(), run, r.protokol).header.value(3),
+              QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year());
+
+    const QString rules =
+        pdfOf(AlgTranFKWydr(db(), false, run.today, run.now), dir.filePath(QStringLiteral("alg.pdf")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("Firma własna")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("330 Wn NRZ()")));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "FU_TranFK.h"
 
 #include "FU_Dialog.h"
+#include "RU_TranFKProt.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_MyReport.h"
 #include "U_RegPrefs.h"
 #include "U_TranFKDb.h"
 #include "U_WinManager.h"
@@ -30,6 +32,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
       m_platnosci(platnosci) {
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    m_form = form;
     m_listTransmisja = new QComboBox;
     m_listTransmisja->setObjectName(QStringLiteral("listTransmisja"));
     m_listTransmisja->addItems({QStringLiteral("1. Nowa"), QStringLiteral("2. Powtórzenie ostatniej")});
@@ -95,6 +98,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     m_memUwagi = new QPlainTextEdit;
     m_memUwagi->setObjectName(QStringLiteral("memUwagi"));
     m_memUwagi->setReadOnly(true);
+    m_memUwagi->setPlaceholderText(QStringLiteral("Uwagi"));
     m_memUwagi->setMaximumHeight(90);
     v->addWidget(m_memUwagi);
     m_P_Uwagi = new QLabel(QStringLiteral("OK"));
@@ -220,8 +224,10 @@ void TF_TranFK::UpdateState() {
     if (m_filling)
         return;
     const bool nowa = m_listTransmisja->currentIndex() == 0;
-    m_WDataDo->setVisible(nowa);
-    m_xCo->setVisible(nowa && !m_platnosci);
+    // The date and the scope rows (with their captions) only for a new transfer.
+    m_form->setRowVisible(m_WDataDo, nowa);
+    if (!m_platnosci)
+        m_form->setRowVisible(m_xCo, nowa);
     bool ok = m_listTransmisja->currentIndex() >= 0 && m_WMag->currentIndex() >= 0 &&
               !m_WSc->text().trimmed().isEmpty() && !m_WAlg->text().trimmed().isEmpty();
     if (m_platnosci)
@@ -265,12 +271,42 @@ void TF_TranFK::btnDoClick() {
         done = m_result.ok;
     });
     UpdateState();
-    // A finished run with nothing to read in the remarks closes the window; otherwise it stays for the remarks.
-    if (done && m_result.remarks.isEmpty())
+    if (!done)
+        return;
+    Guarded([&] {
+        TFkProtokolRun run;
+        run.tryb = p.tryb;
+        run.nrMag = p.nrMag;
+        run.dataDo = m_result.dataDo;
+        run.today = p.today;
+        run.now = Clock::now().time();
+        run.poprz = p.poprz;
+        run.sciezka = m_WSc->text();
+        run.alg = m_WAlg->text();
+        run.rej = m_WRej->text();
+        run.rejZ = m_WRejZ->text();
+        run.odb = m_WOdb->text();
+        run.ww = m_W_ww->text();
+        DbConnection& c = MyDB->AdoConn1();
+        PokazRaportFK(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"),
+                      m_platnosci ? TranFKWycProt(c, run) : TranFKProt(c, run, m_result.protokol));
+    });
+    // A finished run closes the window, unless its remarks list cut fields the user should read first.
+    if (m_result.remarks.isEmpty())
         CloseWindow();
 }
 
+void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
+    SetFkReport(report);
+    if (!MyReport)
+        return;
+    MyReport->QR->Load(formClass, report.header.value(report.boldLine), 1);
+    MyReport->QR->Preview();
+    MyReport->QR->Unload();
+}
+
 void InstallTranFKWindows() {
+    RegisterFkReports();
     InstallFormClass(QStringLiteral("TF_TranFK"), QStringLiteral("Transmisja dokumentów do FK"),
                      [] { return new TF_TranFK(false); });
     InstallFormClass(QStringLiteral("TF_TranFK_Wyc"), QStringLiteral("Transmisja zapłat do FK"),

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -38,6 +39,7 @@ private:
 
     bool m_platnosci;
     bool m_filling = false;
+    QFormLayout* m_form = nullptr;
     QComboBox* m_listTransmisja = nullptr;
     QCheckBox* m_xPoprz = nullptr;
     QLineEdit* m_WDataDo = nullptr;
@@ -56,6 +58,10 @@ private:
     QPushButton* m_btnDo = nullptr;
     TTranFKResult m_result;
 };
+
+struct TFkListReport;
+// Shows one of the transfer's report forms in the report preview and waits until it is closed.
+void PokazRaportFK(const QString& formClass, const TFkListReport& report);
 
 // Registers both transfer windows over their menu items.
 void InstallTranFKWindows();

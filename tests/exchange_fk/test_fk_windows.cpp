@@ -1,0 +1,101 @@
+// The transfer windows as real widgets on the test database: default names, the run with its protocol, the
+// read-only refusal.
+#include "FU_TranFK.h"
+#include "FkFixture.h"
+#include "ProgramHarness.h"
+#include "RU_TranFKProt.h"
+#include "U_Globals.h"
+#include "U_MyReport.h"
+#include "U_WinManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kalvero::test {
+namespace {
+
+class FkWindowTest : public FkTest {
+protected:
+    void SetUp() override {
+        FkTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        RegisterFkReports();
+        MyReport = &rep;
+        rep.Conn = &db();
+        rep.Hooks.previewGraphic = [this](const report::TPreparedReport& p) { previews << p.pageText(0); };
+        Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year(), 3, 31), QTime(10, 0)));
+    }
+    void TearDown() override {
+        MyReport = nullptr;
+        Clock::setFixedNow(QDateTime());
+        harness.reset();
+        FkTest::TearDown();
+    }
+    template <class T> T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    std::unique_ptr<ProgramHarness> harness;
+    TMyReport rep;
+    QStringList previews;
+};
+
+TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
+    QPointer<TF_TranFK> w = new TF_TranFK(false);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    auto* btnDo = child<QPushButton>(w, "btnDo");
+    EXPECT_FALSE(btnDo->isEnabled());
+    child<QLineEdit>(w, "WSc")->setText(dir.path() + QLatin1Char('/'));
+    child<QLineEdit>(w, "wPrzyrostek")->setText(QStringLiteral("a"));
+    choose(child<QComboBox>(w, "listTransmisja"), 0);
+    child<QComboBox>(w, "xCo")->setEditText(QStringLiteral("Całość"));
+    const QString yy = year().right(2);
+    EXPECT_EQ(child<QLineEdit>(w, "WAlg")->text(), QStringLiteral("D0331") + yy + QStringLiteral("a"));
+    EXPECT_EQ(child<QLineEdit>(w, "WRej")->text(), QStringLiteral("R0331") + yy + QStringLiteral("a"));
+    child<QCheckBox>(w, "xPoprz")->setChecked(true);
+    EXPECT_TRUE(child<QWidget>(w, "panPliki")->isVisible());
+    child<QCheckBox>(w, "xPoprz")->setChecked(false);
+    EXPECT_TRUE(btnDo->isEnabled());
+    EXPECT_EQ(child<QComboBox>(w, "WMag")->currentData().toInt(), 1);
+    SaveScreenshot(w, QStringLiteral("TF_TranFK"));
+    QTest::mouseClick(btnDo, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość dokumentów: 3"))) << previews[0].toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("NOWA TRANSMISJA")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/D0331") + yy + QStringLiteral("a.txt")));
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
+              3);
+}
+
+TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
+    auto w = std::make_unique<TF_TranFK>(true);
+    w->setProperty("AccessLevel", AccessReadOnly);
+    w->show();
+    child<QLineEdit>(w.get(), "WSc")->setText(dir.path() + QLatin1Char('/'));
+    choose(child<QComboBox>(w.get(), "listTransmisja"), 1);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "WAlg")->text(), QStringLiteral("WD0331") + year().right(2));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "WOdb")->text(), QStringLiteral("WK0331") + year().right(2));
+    SaveScreenshot(w.get(), QStringLiteral("TF_TranFK_Wyc"));
+    w->btnDoClick();
+    EXPECT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/WD0331") + year().right(2) + QStringLiteral(".txt")));
+}
+
+} // namespace
+} // namespace kalvero::test
