@@ -1,11 +1,14 @@
 // The transfer windows as real widgets on the test database: default names, the run with its protocol, the
 // read-only refusal.
+#include "FU_AlgTranFK.h"
+#include "FU_DBNav.h"
 #include "FU_TranFK.h"
 #include "FkFixture.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_NavButtons.h"
 #include "U_WinManager.h"
 
 #include <QCheckBox>
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 namespace kalvero::test {
@@ -95,6 +100,74 @@ TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
     EXPECT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/WD0331") + year().right(2) + QStringLiteral(".txt")));
+}
+
+// The document rules: the grid over the table, the formula menu's token placed at the caret only while a row is
+// edited, a malformed formula refused by the database when saved, the re-sort keeping the rule, the printout.
+TEST_F(FkWindowTest, DocumentRulesWindow) {
+    auto w = std::make_unique<TF_AlgTranFK>(false);
+    w->show();
+    TDataSet* ds = w->DataSet();
+    QTRY_VERIFY(ds->active());
+    EXPECT_EQ(ds->recordCount(), 7);
+    auto* alg = child<QLineEdit>(w.get(), "xAlg");
+    ds->last();
+    const QVariant uid = ds->value(QStringLiteral("UID"));
+    const QString before = alg->text();
+    alg->setCursorPosition(2);
+    w->WstawFunkcje(QStringLiteral("NCS()"));
+    EXPECT_EQ(alg->text(), before) << "nothing changes outside editing";
+    EXPECT_EQ(alg->cursorPosition(), 6);
+    w->Sortuj(2);
+    EXPECT_EQ(ds->value(QStringLiteral("UID")), uid) << "the same rule stays current";
+    EXPECT_EQ(ds->value(QStringLiteral("KodDok")).toInt(), 201);
+
+    w->Navigator()->BtnClick(navbEDIT);
+    ASSERT_TRUE(ds->isEditing());
+    EXPECT_FALSE(w->Grid()->isEnabled());
+    alg->setText(QStringLiteral("VCS(23)+"));
+    alg->setCursorPosition(8);
+    w->WstawFunkcje(QStringLiteral("VCB()"));
+    EXPECT_EQ(alg->text(), QStringLiteral("VCS(23)+VCB()"));
+    EXPECT_EQ(alg->cursorPosition(), 12);
+    SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tblTransmisjaFK WHERE Algorytm = 'VCS(23)+VCB()'")).toInt(),
+        1);
+    w->Navigator()->BtnClick(navbEDIT);
+    ds->fieldByName(QStringLiteral("Algorytm")).setValue(QStringLiteral("VCS(23)+"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblTransmisjaFK WHERE Algorytm = 'VCS(23)+'")).toInt(),
+              0)
+        << "a formula that does not read is refused";
+    if (ds->isEditing())
+        w->Navigator()->BtnClick(navbCANCEL);
+
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnDrukuj"), Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("NRZ()")));
+}
+
+// The payment rules: a new rule is a sale rule before the user touches it.
+TEST_F(FkWindowTest, PaymentRulesWindow) {
+    auto w = std::make_unique<TF_AlgTranFK>(true);
+    w->show();
+    TDataSet* ds = w->DataSet();
+    QTRY_VERIFY(ds->active());
+    w->Navigator()->BtnClick(navbADD);
+    ASSERT_TRUE(ds->isEditing());
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSprzedaz")->isChecked());
+    ds->fieldByName(QStringLiteral("ID")).setValue(1);
+    ds->fieldByName(QStringLiteral("NrMag")).setValue(1);
+    ds->fieldByName(QStringLiteral("Konto")).setValue(QStringLiteral("131"));
+    ds->fieldByName(QStringLiteral("Strona")).setValue(true);
+    QTest::mouseClick(child<QRadioButton>(w.get(), "rbZakup"), Qt::LeftButton);
+    SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK_Wyc"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toString(),
+              QStringLiteral("Z"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "FU_TranFK.h"
 
+#include "FU_AlgTranFK.h"
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
 #include "U_Globals.h"
@@ -307,6 +308,7 @@ void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
 
 void InstallTranFKWindows() {
     RegisterFkReports();
+    InstallAlgTranFKWindows();
     InstallFormClass(QStringLiteral("TF_TranFK"), QStringLiteral("Transmisja dokumentów do FK"),
                      [] { return new TF_TranFK(false); });
     InstallFormClass(QStringLiteral("TF_TranFK_Wyc"), QStringLiteral("Transmisja zapłat do FK"),
