@@ -2,6 +2,7 @@
 // read-only refusal.
 #include "FU_AlgTranFK.h"
 #include "FU_DBNav.h"
+#include "FU_ImportZFK.h"
 #include "FU_TranFK.h"
 #include "FkFixture.h"
 #include "ProgramHarness.h"
@@ -168,6 +169,59 @@ TEST_F(FkWindowTest, PaymentRulesWindow) {
     w->Navigator()->BtnClick(navbUPDATE);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toString(),
               QStringLiteral("Z"));
+}
+
+// The payment import: the bank of the warehouse chosen, the file booked, the protocol shown, the window closed; a
+// file that does not read rolls back and keeps the window open.
+TEST_F(FkWindowTest, PaymentImportWindow) {
+    db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa) VALUES (1, '11 2222', 'Bank Polski')"));
+    const QString y = year();
+    QFile bad(dir.filePath(QStringLiteral("zle.txt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(
+        (QStringLiteral(";WB/7;") + y + QStringLiteral("0320;;x;") + faNumber + QStringLiteral(";12,x;0;;0;;\r\n"))
+            .toLatin1());
+    bad.close();
+    QFile good(dir.filePath(QStringLiteral("wplaty.txt")));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(
+        (QStringLiteral(";WB/7;") + y + QStringLiteral("0320;;x;") + faNumber + QStringLiteral(";120,00;0;;0;;\r\n"))
+            .toLatin1());
+    good.close();
+
+    QPointer<TF_ImportZFK> w = new TF_ImportZFK(true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    auto* btnDo = child<QPushButton>(w, "btnDo");
+    QTRY_COMPARE(child<QComboBox>(w, "wBank")->count(), 1);
+    child<QLineEdit>(w, "WZbior")->setText(bad.fileName());
+    EXPECT_FALSE(btnDo->isEnabled()) << "no bank chosen yet";
+    choose(child<QComboBox>(w, "wBank"), 0);
+    EXPECT_TRUE(btnDo->isEnabled());
+    SaveScreenshot(w, QStringLiteral("TF_WplZFK"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w, "P_Uwagi")->text(), QStringLiteral("Wystąpił błąd - powtórz !!!"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplaty")).toInt(), 0);
+    child<QLineEdit>(w, "WZbior")->setText(good.fileName());
+    w->btnDoClick();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Wczytane wpłaty za faktury")));
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("120,00"))) << previews[0].toStdString();
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM tblWplaty")).toInt(),
+              db().scalar(QStringLiteral("SELECT ID FROM tslBankiWlasne")).toInt());
+}
+
+// The receivables import: an empty name and a missing file stop it before anything is read.
+TEST_F(FkWindowTest, ReceivablesImportWindow) {
+    auto w = std::make_unique<TF_ImportZFK>(false);
+    w->show();
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(), QStringLiteral("Musi być podany plik z należnościami"));
+    child<QLineEdit>(w.get(), "WZbior")->setText(dir.filePath(QStringLiteral("brak.txt")));
+    SaveScreenshot(w.get(), QStringLiteral("TF_NalezZFK"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(), QStringLiteral("Podaj istniejący plik z należnościami"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "FU_AlgTranFK.h"
 
 #include "FU_DBNav.h"
-#include "FU_TranFK.h"
 #include "RU_TranFKProt.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"

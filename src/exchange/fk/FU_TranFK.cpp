@@ -1,6 +1,5 @@
 #include "FU_TranFK.h"
 
-#include "FU_AlgTranFK.h"
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
 #include "U_Globals.h"
@@ -297,18 +296,7 @@ void TF_TranFK::btnDoClick() {
         CloseWindow();
 }
 
-void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
-    SetFkReport(report);
-    if (!MyReport)
-        return;
-    MyReport->QR->Load(formClass, report.header.value(report.boldLine), 1);
-    MyReport->QR->Preview();
-    MyReport->QR->Unload();
-}
-
-void InstallTranFKWindows() {
-    RegisterFkReports();
-    InstallAlgTranFKWindows();
+void InstallTranFKWindow() {
     InstallFormClass(QStringLiteral("TF_TranFK"), QStringLiteral("Transmisja dokumentów do FK"),
                      [] { return new TF_TranFK(false); });
     InstallFormClass(QStringLiteral("TF_TranFK_Wyc"), QStringLiteral("Transmisja zapłat do FK"),

@@ -59,11 +59,7 @@ private:
     TTranFKResult m_result;
 };
 
-struct TFkListReport;
-// Shows one of the transfer's report forms in the report preview and waits until it is closed.
-void PokazRaportFK(const QString& formClass, const TFkListReport& report);
-
 // Registers both transfer windows over their menu items.
-void InstallTranFKWindows();
+void InstallTranFKWindow();
 
 } // namespace kalvero

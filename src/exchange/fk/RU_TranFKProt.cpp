@@ -281,4 +281,13 @@ void RegisterFkReports() {
                            [](TMyReport&) { return std::make_unique<TFkReportForm>(current()); });
 }
 
+void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
+    SetFkReport(report);
+    if (!MyReport)
+        return;
+    MyReport->QR->Load(formClass, report.header.value(report.boldLine), 1);
+    MyReport->QR->Preview();
+    MyReport->QR->Unload();
+}
+
 } // namespace kalvero

@@ -64,5 +64,7 @@ TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today,
 // "TAlgTranFK_Wyc_Wydr": each shows the report last handed to SetFkReport.
 void RegisterFkReports();
 void SetFkReport(const TFkListReport& r);
+// Shows one of those forms in the report preview and returns when the preview is closed.
+void PokazRaportFK(const QString& formClass, const TFkListReport& report);
 
 } // namespace kalvero
