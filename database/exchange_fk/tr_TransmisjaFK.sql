@@ -4,8 +4,8 @@
 -- into a sales document, 2 other documents, 3 purchases: with a purchase-register entry). Nothing to send raises.
 --
 -- Posting: every rule of the warehouse whose code, client status and payment method fit the document (an empty
--- column fits all) gives one line, with the amount of its formula over the document's lines of the rule's card
--- index and assortment (empty: all). The functions' amounts by VAT rate:
+-- column fits all) gives one line, with the amount of its formula (tr_AlgorytmTermy) over the document's lines of
+-- the rule's card index and assortment (empty: all). The functions' amounts by VAT rate:
 --   NCS/BCS net and gross at the sale prices after discount, VCS = round(NCS × rate), VCB = the VAT within BCS;
 --   NCE at the purchase (book) prices, VCE = round(NCE × rate), BCE = NCE + VCE;
 --   BCZ the advance (gross) of the sales document; with a rate VCZ is its VAT at that rate and NCZ the rest,
@@ -80,66 +80,71 @@ BEGIN
       LEFT JOIN LATERAL (SELECT r.* FROM tblRejZakupu r WHERE r.DokTransUID = h.UID
                           ORDER BY r.DataWystawienia, r.UID LIMIT 1) rz ON true
      WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'D';
+    -- The planner needs the new table's size: without it every join over it is taken for one row.
+    ANALYZE tr_Dok;
 
-    -- Postings.
+    -- Postings. Each rule's formula is read once into signed terms; a line's amount is the sum of its terms over
+    -- the amounts of its document (by function and rate).
     INSERT INTO tblTransmisjaFK_D
-    WITH pr AS (
-        SELECT d.UID AS dok, r.UID AS reg, r.ID, r.Konto, r.Strona, r.Algorytm, r.IDKontrahenta, r.WK, r.Asortyment
-          FROM tr_Dok d
-          JOIN tblTransmisjaFK r ON r.NrMag = p_NrMag AND (r.KodDok IS NULL OR r.KodDok = d.KodDok)
-                                AND (nullif(trim(r.StatusKlienta), '') IS NULL
-                                     OR trim(r.StatusKlienta) = trim(coalesce(d.StatusKlienta, '')))
-                                AND (nullif(trim(r.SposobZaplaty), '') IS NULL
-                                     OR trim(r.SposobZaplaty) = trim(coalesce(d.SposobZaplaty, '')))
-         WHERE nullif(trim(r.Algorytm), '') IS NOT NULL
+    WITH reg AS (
+        SELECT r.UID AS reg, r.ID, r.KodDok AS rKod, r.StatusKlienta AS rStatus, r.SposobZaplaty AS rSposob, r.Konto,
+               r.Strona, r.IDKontrahenta, r.WK AS rWK, r.Asortyment AS rAsort, r.Algorytm
+          FROM tblTransmisjaFK r
+         WHERE r.NrMag = p_NrMag AND nullif(trim(r.Algorytm), '') IS NOT NULL
     ),
-    ln AS (
-        SELECT pr.dok, pr.reg, upper(replace(trim(s.VAT), ',', '.')) AS st_key, Fn_StawkaVAT(s.VAT) AS st,
-               round(s.IloscBrutto * s.WskaznikZmiany
-                     * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2) AS ns,
-               round(s.IloscBrutto * s.WskaznikZmiany
-                     * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2) AS bs,
-               round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2) AS ne
-          FROM pr
-          JOIN tblDokTransSzcz s ON s.UID_MainTab = pr.dok
+    termy AS (
+        SELECT reg.reg, t.Znak, t.Funkcja, t.Stawka, t.Wartosc FROM reg CROSS JOIN LATERAL tr_AlgorytmTermy(reg.Algorytm) t
+    ),
+    pr AS (
+        SELECT d.UID AS dok, reg.*
+          FROM tr_Dok d
+          JOIN reg ON (reg.rKod IS NULL OR reg.rKod = d.KodDok)
+                  AND (nullif(trim(reg.rStatus), '') IS NULL OR trim(reg.rStatus) = trim(coalesce(d.StatusKlienta, '')))
+                  AND (nullif(trim(reg.rSposob), '') IS NULL OR trim(reg.rSposob) = trim(coalesce(d.SposobZaplaty, '')))
+    ),
+    -- The lines' values once per document, card index, assortment and rate; each rule then takes the groups its
+    -- card index and assortment fit.
+    lg AS (
+        SELECT s.UID_MainTab AS dok, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.')) AS k,
+               min(Fn_StawkaVAT(s.VAT)) AS st,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany
+                         * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ns,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany
+                         * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS bs,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS ne
+          FROM tr_Dok d
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         WHERE (pr.WK IS NULL OR s.WK = pr.WK) AND (pr.Asortyment IS NULL OR ko.Asortyment = pr.Asortyment)
+         GROUP BY s.UID_MainTab, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.'))
     ),
     st AS (
-        SELECT dok, reg, st_key, min(st) AS st, sum(ns) AS ncs, sum(bs) AS bcs, sum(ne) AS nce
-          FROM ln GROUP BY dok, reg, st_key
+        SELECT pr.dok, pr.reg, lg.k, min(lg.st) AS st, sum(lg.ns) AS ncs, sum(lg.bs) AS bcs, sum(lg.ne) AS nce
+          FROM pr
+          JOIN lg ON lg.dok = pr.dok AND (pr.rWK IS NULL OR lg.WK = pr.rWK)
+                 AND (pr.rAsort IS NULL OR lg.Asortyment = pr.rAsort)
+         GROUP BY pr.dok, pr.reg, lg.k
     ),
-    st2 AS (
-        SELECT st.*, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
+    stk AS (
+        SELECT dok, reg, k, ncs, bcs, nce, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
                round(nce * st / 100, 2) AS vce
           FROM st
     ),
-    kw_lin AS (
-        SELECT dok, reg,
-               jsonb_build_object(
-                   'NCS', jsonb_object_agg(st_key, ncs) || jsonb_build_object('*', sum(ncs)),
-                   'BCS', jsonb_object_agg(st_key, bcs) || jsonb_build_object('*', sum(bcs)),
-                   'VCS', jsonb_object_agg(st_key, vcs) || jsonb_build_object('*', sum(vcs)),
-                   'VCB', jsonb_object_agg(st_key, vcb) || jsonb_build_object('*', sum(vcb)),
-                   'NCE', jsonb_object_agg(st_key, nce) || jsonb_build_object('*', sum(nce)),
-                   'VCE', jsonb_object_agg(st_key, vce) || jsonb_build_object('*', sum(vce)),
-                   'BCE', jsonb_object_agg(st_key, nce + vce) || jsonb_build_object('*', sum(nce + vce))) AS kw
-          FROM st2 GROUP BY dok, reg
+    stall AS (
+        SELECT dok, reg, k, ncs, bcs, nce, vcs, vcb, vce FROM stk
+        UNION ALL
+        SELECT dok, reg, '*', sum(ncs), sum(bcs), sum(nce), sum(vcs), sum(vcb), sum(vce) FROM stk GROUP BY dok, reg
     ),
-    kw_zal AS (
-        SELECT d.UID AS dok,
-               jsonb_build_object(
-                   'BCZ', coalesce(jsonb_object_agg(v.k, d.Zaliczka) FILTER (WHERE v.k IS NOT NULL), '{}')
-                          || jsonb_build_object('*', d.Zaliczka),
-                   'VCZ', coalesce(jsonb_object_agg(v.k, round(d.Zaliczka * v.st / (100 + v.st), 2))
-                                       FILTER (WHERE v.k IS NOT NULL), '{}'),
-                   'NCZ', coalesce(jsonb_object_agg(v.k, d.Zaliczka - round(d.Zaliczka * v.st / (100 + v.st), 2))
-                                       FILTER (WHERE v.k IS NOT NULL), '{}')
-                          || jsonb_build_object('*', d.Zaliczka)) AS kw
+    zal AS (
+        SELECT d.UID AS dok, 'BCZ' AS fn, '*' AS k, d.Zaliczka AS v FROM tr_Dok d WHERE d.Zaliczka <> 0
+        UNION ALL
+        SELECT d.UID, 'NCZ', '*', d.Zaliczka FROM tr_Dok d WHERE d.Zaliczka <> 0
+        UNION ALL
+        SELECT d.UID, f.fn, upper(replace(trim(x.VAT), ',', '.')), f.v
           FROM tr_Dok d
-          LEFT JOIN LATERAL (SELECT upper(replace(trim(x.VAT), ',', '.')) AS k, Fn_StawkaVAT(x.VAT) AS st
-                               FROM tslVAT x) v ON d.Zaliczka <> 0
-         GROUP BY d.UID, d.Zaliczka
+         CROSS JOIN tslVAT x
+         CROSS JOIN LATERAL (SELECT round(d.Zaliczka * Fn_StawkaVAT(x.VAT) / (100 + Fn_StawkaVAT(x.VAT)), 2) AS vat) z
+         CROSS JOIN LATERAL (VALUES ('BCZ', d.Zaliczka), ('VCZ', z.vat), ('NCZ', d.Zaliczka - z.vat)) f(fn, v)
+         WHERE d.Zaliczka <> 0
     ),
     rz AS (
         SELECT d.UID AS dok, upper(replace(trim(z.VAT), ',', '.')) AS k, sum(z.Netto) AS n,
@@ -150,47 +155,79 @@ BEGIN
          WHERE NOT d.Obca
          GROUP BY d.UID, upper(replace(trim(z.VAT), ',', '.'))
     ),
-    kw_rej AS (
-        SELECT dok,
-               jsonb_build_object('NRZ', jsonb_object_agg(k, n) || jsonb_build_object('*', sum(n)),
-                                  'VRZ', jsonb_object_agg(k, v) || jsonb_build_object('*', sum(v)),
-                                  'BRZ', jsonb_object_agg(k, n + v) || jsonb_build_object('*', sum(n + v))) AS kw
-          FROM rz GROUP BY dok
+    rej AS (
+        SELECT rz.dok, f.fn, rz.k, f.v FROM rz
+         CROSS JOIN LATERAL (VALUES ('NRZ', rz.n), ('VRZ', rz.v), ('BRZ', rz.n + rz.v)) f(fn, v)
+    ),
+    dokkw AS (
+        SELECT dok, fn, k, v FROM zal
+        UNION ALL SELECT dok, fn, k, v FROM rej
+        UNION ALL SELECT dok, fn, '*', sum(v) FROM rej GROUP BY dok, fn
     ),
     wynik AS (
-        SELECT pr.*, d.*,
-               tr_AlgorytmOblicz(pr.Algorytm,
-                                 coalesce(kl.kw, '{}') || coalesce(kz.kw, '{}') || coalesce(kr.kw, '{}')) AS kwota
+        SELECT pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta,
+               sum(t.Znak * coalesce(t.Wartosc,
+                                     CASE t.Funkcja WHEN 'NCS' THEN x.ncs WHEN 'BCS' THEN x.bcs WHEN 'VCS' THEN x.vcs
+                                                    WHEN 'VCB' THEN x.vcb WHEN 'NCE' THEN x.nce WHEN 'VCE' THEN x.vce
+                                                    WHEN 'BCE' THEN x.nce + x.vce END,
+                                     b.v, 0)) AS kwota
           FROM pr
-          JOIN tr_Dok d ON d.UID = pr.dok
-          LEFT JOIN kw_lin kl ON kl.dok = pr.dok AND kl.reg = pr.reg
-          LEFT JOIN kw_zal kz ON kz.dok = pr.dok
-          LEFT JOIN kw_rej kr ON kr.dok = pr.dok
+          JOIN termy t ON t.reg = pr.reg
+          LEFT JOIN stall x ON x.dok = pr.dok AND x.reg = pr.reg AND x.k = t.Stawka
+          LEFT JOIN dokkw b ON b.dok = pr.dok AND b.fn = t.Funkcja AND b.k = t.Stawka
+         GROUP BY pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta
     )
-    SELECT p_NrMag, row_number() OVER (ORDER BY w.Data, w.KodDok, w.NrDok, w.UID, w.ID, w.reg)::integer,
-           w.Konto, w.Strona, left(trim(coalesce(w.NazwaKodu, '')) || ' ' || w.NrDokumentu, 200),
-           CASE WHEN w.Obca THEN round(w.kwota * w.Kurs, 2) ELSE round(w.kwota, 2) END,
-           CASE WHEN w.Obca THEN round(w.kwota, 2) ELSE 0 END,
-           w.NrDokumentu, w.NrFaktury, w.Typ, w.DataWystawienia, w.DataSprzedazy, w.TerminZaplaty, w.NrFakturyK,
-           w.DataWystawieniaK, w.DataSprzedazyK, w.Kurs, w.Waluta, w.NrTabeli, w.DzienTabeli, w.IDOdbiorcy::text,
-           w.IDPlatnika::text, w.SposobZaplaty, coalesce(w.IDKontrahenta, w.IDPlatnika)
+    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, w.ID, w.reg)::integer,
+           w.Konto, w.Strona, left(trim(coalesce(d.NazwaKodu, '')) || ' ' || d.NrDokumentu, 200),
+           CASE WHEN d.Obca THEN round(w.kwota * d.Kurs, 2) ELSE round(w.kwota, 2) END,
+           CASE WHEN d.Obca THEN round(w.kwota, 2) ELSE 0 END,
+           d.NrDokumentu, d.NrFaktury, d.Typ, d.DataWystawienia, d.DataSprzedazy, d.TerminZaplaty, d.NrFakturyK,
+           d.DataWystawieniaK, d.DataSprzedazyK, d.Kurs, d.Waluta, d.NrTabeli, d.DzienTabeli, d.IDOdbiorcy::text,
+           d.IDPlatnika::text, d.SposobZaplaty, coalesce(w.IDKontrahenta, d.IDPlatnika)
       FROM wynik w
+      JOIN tr_Dok d ON d.UID = w.dok
      WHERE round(w.kwota, 2) <> 0;
 
-    -- The sales register: one row per sales document and VAT rate.
+    -- The sales register: one row per sales document and VAT rate, reckoned as the document's totals are (the VAT of
+    -- a rate once from its lines' sum; gross-priced kinds take the VAT out of the gross sum), for all documents in
+    -- one statement.
     INSERT INTO tblTransmisjaFK_R
-    SELECT p_NrMag, row_number() OVER (ORDER BY s.DataWystawienia, s.Typ, s.NrDokumentu, s.UID, t.VAT)::integer,
+    WITH d AS (
+        SELECT DISTINCT ON (x.UIDSprz) x.UIDSprz, x.NrFakturyK, x.DataWystawieniaK, x.DataSprzedazyK, x.Waluta,
+               x.IDOdbiorcy, x.IDPlatnika, kd.NRej AS NrRej
+          FROM tr_Dok x LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = p_NrMag AND kd.KodDok = x.KodDok
+         WHERE x.UIDSprz IS NOT NULL
+         ORDER BY x.UIDSprz, x.Data, x.UID
+    ),
+    l AS (
+        SELECT d.UIDSprz, s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st, Fn_TypDokSprzBrutto(ds.Typ) AS brutto,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN Fn_TypDokSprzBrutto(ds.Typ)
+                                                            THEN round(s.CenaBrutto * f.f, 2)
+                                                            ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
+          FROM d
+          JOIN tblDokSprzedazy ds ON ds.UID = d.UIDSprz
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UIDSprz
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+         CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
+    ),
+    r AS (
+        SELECT UIDSprz, VAT, min(st) AS st, bool_or(brutto) AS brutto, sum(wartosc) AS wartosc
+          FROM l GROUP BY UIDSprz, VAT
+    ),
+    v AS (
+        SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
+                         ELSE round(r.wartosc * r.st / 100, 2) END AS podatek
+          FROM r
+    )
+    SELECT p_NrMag, row_number() OVER (ORDER BY s.DataWystawienia, s.Typ, s.NrDokumentu, s.UID, v.VAT)::integer,
            coalesce(s.Prefix, '') || '/' || s.NrDokumentu::text || '/' || coalesce(s.Suffix, ''), s.Typ,
            s.DataWystawienia, s.DataSprzedazy, s.TerminZaplaty, d.NrFakturyK, d.DataWystawieniaK, d.DataSprzedazyK,
-           t.VAT, t.WartoscNetto, t.WartoscVAT, d.Waluta, d.IDOdbiorcy::text, d.IDPlatnika::text, s.SposobZaplaty,
-           d.NrRej
-      FROM (SELECT DISTINCT ON (x.UIDSprz) x.UIDSprz, x.NrFakturyK, x.DataWystawieniaK, x.DataSprzedazyK,
-                   x.Waluta, x.IDOdbiorcy, x.IDPlatnika, kd.NRej AS NrRej
-              FROM tr_Dok x LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = p_NrMag AND kd.KodDok = x.KodDok
-             WHERE x.UIDSprz IS NOT NULL
-             ORDER BY x.UIDSprz, x.Data, x.UID) d
+           v.VAT, CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END, v.podatek, d.Waluta,
+           d.IDOdbiorcy::text, d.IDPlatnika::text, s.SposobZaplaty, d.NrRej
+      FROM d
       JOIN tblDokSprzedazy s ON s.UID = d.UIDSprz
-      CROSS JOIN LATERAL sp_DokSprzedazySuma(s.UID::text) t;
+      JOIN v ON v.UIDSprz = d.UIDSprz;
 
     -- The purchase register: one row per register entry and rate.
     INSERT INTO tblTransmisjaFK_Z

@@ -72,7 +72,7 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
 
     TColumns k;
     for (const TFkColumn& c : r.columns)
-        k.col(c.title, c.width, c.align, 4);
+        k.col(c.title, c.width, c.align, 8);
     TReportBand& ch = layout.ColumnHeader();
     ch.height(16).font(Bold, 8);
     ch.row(k, k.titles(), 1, 12);
@@ -131,12 +131,12 @@ TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRow
                  << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb)
                  << qMakePair(QStringLiteral("plik obrotów wewnątrzwspólnotowych:"), run.ww);
     r.listTitle = QStringLiteral("Wykaz dokumentów biorących udział w transmisji");
-    r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 110},
-                 {QStringLiteral("Typ"), QStringLiteral("Typ"), 50},
-                 {QStringLiteral("Nr dokumentu"), QStringLiteral("NrDokumentu"), 100},
+    r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 100},
+                 {QStringLiteral("Typ"), QStringLiteral("Typ"), 40},
+                 {QStringLiteral("Nr dokumentu"), QStringLiteral("NrDokumentu"), 95},
                  {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 60},
-                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 80},
-                 {QStringLiteral("Kod dokumentu"), QStringLiteral("Opis"), 130}};
+                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 70},
+                 {QStringLiteral("Kod dokumentu"), QStringLiteral("Opis"), 120}};
     r.rows = TReportTable({QStringLiteral("NrFaktury"), QStringLiteral("Typ"), QStringLiteral("NrDokumentu"),
                            QStringLiteral("DataWystawienia"), QStringLiteral("Kontrahent"), QStringLiteral("Opis")});
     // One line per document: consecutive postings of the same invoice and document number are one document.
@@ -176,16 +176,16 @@ TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run) {
              << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
              << qMakePair(QStringLiteral("plik księgowań:"), run.alg)
              << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb);
-    r.columns = {{QStringLiteral("Lp"), QStringLiteral("#"), 22, Qt::AlignRight},
-                 {QStringLiteral("T"), QStringLiteral("ZS"), 12},
-                 {QStringLiteral("Data wyc."), QStringLiteral("DataWyciagu"), 55},
-                 {QStringLiteral("Nr wyciągu"), QStringLiteral("NrWyciagu"), 60},
-                 {QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 80},
-                 {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 55},
-                 {QStringLiteral("Termin zapł."), QStringLiteral("TerminZaplaty"), 55},
-                 {QStringLiteral("Kwota zapłaty"), QStringLiteral("KwotaZaplaty"), 65, Qt::AlignRight,
+    r.columns = {{QStringLiteral("Lp"), QStringLiteral("#"), 20, Qt::AlignRight},
+                 {QStringLiteral("T"), QStringLiteral("ZS"), 10},
+                 {QStringLiteral("Data wyc."), QStringLiteral("DataWyciagu"), 52},
+                 {QStringLiteral("Nr wyciągu"), QStringLiteral("NrWyciagu"), 55},
+                 {QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 70},
+                 {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 52},
+                 {QStringLiteral("Termin zapł."), QStringLiteral("TerminZaplaty"), 52},
+                 {QStringLiteral("Kwota zapłaty"), QStringLiteral("KwotaZaplaty"), 60, Qt::AlignRight,
                   QStringLiteral("### ### ##0.00")},
-                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 150}};
+                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 95}};
     r.rows =
         TReportTable({QStringLiteral("ZS"), QStringLiteral("DataWyciagu"), QStringLiteral("NrWyciagu"),
                       QStringLiteral("NrFaktury"), QStringLiteral("DataWystawienia"), QStringLiteral("TerminZaplaty"),
@@ -249,10 +249,10 @@ TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today,
                      {QStringLiteral("Status"), QStringLiteral("StatusKlienta"), 30},
                      {QStringLiteral("WK"), QStringLiteral("WK"), 22, Qt::AlignRight},
                      {QStringLiteral("Asort."), QStringLiteral("Asortyment"), 32, Qt::AlignRight},
-                     {QStringLiteral("Sposób zapłaty"), QStringLiteral("SposobZaplaty"), 70},
+                     {QStringLiteral("Sposób zapłaty"), QStringLiteral("SposobZaplaty"), 60},
                      {QStringLiteral("Konto"), QStringLiteral("Konto"), 80},
                      {QStringLiteral("Strona"), QStringLiteral("StronaTxt"), 30},
-                     {QStringLiteral("Algorytm"), QStringLiteral("Algorytm"), 150}};
+                     {QStringLiteral("Algorytm"), QStringLiteral("Algorytm"), 115}};
         r.rows = TReportTable({QStringLiteral("NrMag"), QStringLiteral("KodDok"), QStringLiteral("ID"),
                                QStringLiteral("StatusKlienta"), QStringLiteral("WK"), QStringLiteral("Asortyment"),
                                QStringLiteral("SposobZaplaty"), QStringLiteral("Konto"), QStringLiteral("StronaTxt"),
