@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libzint-dev poppler-utils
     xvfb xauth fonts-dejavu-core
     clang-format python3
+    libquazip1-qt6-dev
 )
 
 as_root() {

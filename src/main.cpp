@@ -12,6 +12,7 @@
 #include "U_DravoltPrinter.h"
 #include "U_DrukNoty.h"
 #include "U_ExchangeWindows.h"
+#include "U_FkWindows.h"
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProgramHooks.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
         kalvero::InstallExchangeWindows();
+        kalvero::InstallTranFKWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.

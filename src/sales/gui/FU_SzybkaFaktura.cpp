@@ -1589,7 +1589,11 @@ void TF_SzybkaFaktura::PrzygotujEksport() {
 }
 
 bool TF_SzybkaFaktura::EksportDoWorda() {
-    ShowInformation(QStringLiteral("Eksport do programu Word nie jest jeszcze dostępny w tej wersji programu."));
+    // The same export as the sales-documents window's, of the document shown; nothing before one is saved.
+    if (m_dokSprzUID.isEmpty())
+        return true;
+    if (!(TF_tbl_DokSprzedazy::EksportujDoWorda && TF_tbl_DokSprzedazy::EksportujDoWorda(m_dokSprzUID, G().CurrentMag)))
+        ShowInformation(QStringLiteral("Eksport do programu Word nie jest jeszcze dostępny w tej wersji programu."));
     return true;
 }
 

@@ -1,0 +1,136 @@
+// The document transfer to the accounting program over a month of a busy firm: 20,000 issue documents of 10 lines
+// each (200,000 lines), every one made into an invoice, posted by four rules (gross, net and the VAT of two rates).
+//
+// The transfer: a new run as the window starts it (the selection with its posting formulas, the five sections read,
+// the ';' file written, the documents marked), against the bare queries that read the same rows (the documents with
+// their invoices and clients, and their 200,000 lines) through the same connection class, plus writing a file of as
+// many lines as the transfer writes. Like with like: both read every row into memory over one connection and write
+// one windows-1250 file with CR LF ends. The marks are taken off again between runs (not timed). Goal: within 3
+// times.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents]
+// (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
+// the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
+#include "U_AnsiText.h"
+#include "U_TranFKRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+constexpr int kRuns = 3;
+int g_docs = 20000;
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
+        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, NIP, Miasto, Ulica, Kod_Pocztowy)
+            SELECT i, 'Klient ' || i, '123-456-' || i, 'Łódź', 'Długa ' || i, '90-001' FROM generate_series(1, 1000) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
+              FROM generate_series(1, 400) i;
+        INSERT INTO tblTransmisjaFK (ID, NrMag, KodDok, Konto, Strona, Algorytm) VALUES
+            (1, 1, 201, '201', true, 'BCS()'), (2, 1, 201, '700', false, 'NCS()'),
+            (3, 1, 201, '221-23', false, 'VCS(23)'), (4, 1, 201, '221-8', false, 'VCS(8)');
+        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+    )"));
+    db.exec(QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, "
+                           "DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
+                           "SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026', date '2026-03-01' + i % 28, "
+                           "date '2026-03-01' + i % 28, 1 + i % 1000, 'przelew', date '2026-03-15' + i % 28 "
+                           "FROM generate_series(1, ?) i"),
+            {g_docs});
+    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                           "Waluta, UID_DokSprzedazy) SELECT '{D-' || i || '}', 1, 201, i, date '2026-03-01' + i % 28, "
+                           "1 + i % 1000, 'ZŁ', '{S-' || i || '}' FROM generate_series(1, ?) i"),
+            {g_docs});
+    db.exec(QStringLiteral(
+                "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                "WybranaDostawaUID) SELECT '{D-' || i || '}', 1, 'T' || lpad((1 + (i * 7 + j) % 400)::text, 4, '0'), "
+                "1 + j, 10 + j, CASE WHEN (1 + (i * 7 + j) % 400) % 3 = 0 THEN 10.8 + 1.08 * j ELSE 12.3 + 1.23 * j "
+                "END, CASE WHEN (1 + (i * 7 + j) % 400) % 3 = 0 THEN '8' ELSE '23' END, 'x' "
+                "FROM generate_series(1, ?) i, generate_series(1, 10) j"),
+            {g_docs});
+    db.execScript(QStringLiteral(R"(
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+    )"));
+    db.exec(QStringLiteral("VACUUM ANALYZE"));
+}
+
+int measure(DbConnection& db) {
+    QTemporaryDir dir;
+    TTranFKParams p;
+    p.tryb = 0;
+    p.dataDo = QStringLiteral("31-03-2026");
+    p.nrMag = 1;
+    p.sciezka = dir.path();
+    p.alg = QStringLiteral("D033126");
+    p.today = QDate(2026, 4, 1);
+    std::vector<double> transfer, bare;
+    int lines = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        db.exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL"));
+        QElapsedTimer t;
+        t.start();
+        const TTranFKResult r = RunTranFK(db, p, {});
+        transfer.push_back(t.nsecsElapsed() / 1e6);
+        if (!r.ok) {
+            std::fprintf(stderr, "transfer failed: %s %s\n", qPrintable(r.message), qPrintable(r.detail));
+            return 1;
+        }
+        QStringList written;
+        ReadAnsiLines(r.pathAlg, written);
+        lines = int(written.size());
+
+        t.restart();
+        const DbRows docs = db.exec(
+            QStringLiteral(
+                "SELECT h.*, d.*, k.* FROM tblDokTrans h JOIN tblDokSprzedazy d ON d.UID = h.UID_DokSprzedazy "
+                "JOIN tblKlienci k ON k.IDOdbiorcy = h.IDOdbiorcy WHERE h.Nr_Mag = 1 AND h.Data_wystawienia < ?"),
+            {QDate(2026, 4, 1)});
+        const DbRows rows = db.exec(QStringLiteral("SELECT s.* FROM tblDokTrans h JOIN tblDokTransSzcz s ON "
+                                                   "s.UID_MainTab = h.UID WHERE h.Nr_Mag = 1"));
+        QStringList out;
+        out.reserve(lines);
+        for (int k = 0; k < lines; ++k) {
+            const DbRow& d = docs[k % docs.size()];
+            out << QStringLiteral("D;%1;%2;%3")
+                       .arg(d.str(QStringLiteral("Nr_dokum")), d.str(QStringLiteral("Typ")),
+                            rows[k % rows.size()].str(QStringLiteral("Cena")));
+        }
+        WriteAnsiLines(dir.filePath(QStringLiteral("bare.txt")), out);
+        bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double ratio = median(transfer) / median(bare);
+    std::printf("transfer of %d documents (%d lines, %d file lines): %.0f ms, bare %.0f ms, ratio %.2f (goal 3), "
+                "peak %ld MB\n",
+                g_docs, g_docs * 10, lines, median(transfer), median(bare), ratio, bench::PeakRssMb());
+    return ratio <= 3.0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_docs = std::max(1, atoi(argv[1]));
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_tranfk"), "a month of documents", build, measure);
+}

@@ -1,0 +1,276 @@
+-- Chooses the documents of a warehouse to send to the accounting program, posts them by the rules of
+-- tblTransmisjaFK and keeps the rows of every section as the warehouse's last selection (what a repeat writes
+-- again). Chosen: the stock documents up to the cut-off date not yet sent, of the scope p_Co (0 all, 1 sales: made
+-- into a sales document, 2 other documents, 3 purchases: with a purchase-register entry). Nothing to send raises.
+--
+-- Posting: every rule of the warehouse whose code, client status and payment method fit the document (an empty
+-- column fits all) gives one line, with the amount of its formula (tr_AlgorytmTermy) over the document's lines of
+-- the rule's card index and assortment (empty: all). The functions' amounts by VAT rate:
+--   NCS/BCS net and gross at the sale prices after discount, VCS = round(NCS × rate), VCB = the VAT within BCS;
+--   NCE at the purchase (book) prices, VCE = round(NCE × rate), BCE = NCE + VCE;
+--   BCZ the advance (gross) of the sales document; with a rate VCZ is its VAT at that rate and NCZ the rest,
+--   without one VCZ is 0 (advances are posted by rate);
+--   NRZ/VRZ/BRZ the purchase register's whole amounts (by rate), 0 without a register or in a foreign currency.
+-- A line whose amount is 0 is not written. In a foreign currency KwotaDewiz is the amount and Kwota its value at
+-- the document's rate.
+CREATE OR REPLACE FUNCTION tr_TransmisjaFK(p_DataDo timestamp, p_NrMag smallint, p_Sciezka varchar,
+                                           p_PKs varchar, p_PRej varchar, p_PKontr varchar, p_PZak varchar,
+                                           p_Co integer)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_krajowa varchar := Fn_WalutaKrajowa();
+BEGIN
+    IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
+        RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
+    END IF;
+    DELETE FROM tblTransmisjaFK_Wybor WHERE NrMag = p_NrMag AND Rodzaj = 'D';
+    DELETE FROM tblTransmisjaFK_D WHERE NrMag = p_NrMag;
+    DELETE FROM tblTransmisjaFK_R WHERE NrMag = p_NrMag;
+    DELETE FROM tblTransmisjaFK_Z WHERE NrMag = p_NrMag;
+    DELETE FROM tblTransmisjaFK_K WHERE NrMag = p_NrMag;
+    DELETE FROM tblTransmisjaFK_W WHERE NrMag = p_NrMag;
+
+    INSERT INTO tblTransmisjaFK_Wybor (NrMag, Rodzaj, UIDDok)
+    SELECT p_NrMag, 'D', h.UID
+      FROM tblDokTrans h
+     WHERE h.Nr_Mag = p_NrMag AND h.TransmisjaFK IS NULL AND h.Data_wystawienia < p_DataDo::date + 1
+       AND CASE coalesce(p_Co, 0)
+               WHEN 1 THEN h.UID_DokSprzedazy IS NOT NULL
+               WHEN 3 THEN EXISTS (SELECT 1 FROM tblRejZakupu r WHERE r.DokTransUID = h.UID)
+               WHEN 2 THEN h.UID_DokSprzedazy IS NULL
+                           AND NOT EXISTS (SELECT 1 FROM tblRejZakupu r WHERE r.DokTransUID = h.UID)
+               ELSE true END;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
+    END IF;
+
+    CREATE TEMP TABLE IF NOT EXISTS tr_Dok (
+        UID citext PRIMARY KEY, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
+        Typ varchar, DataWystawienia timestamp(0), DataSprzedazy timestamp(0), TerminZaplaty timestamp(0),
+        NrFakturyK varchar, DataWystawieniaK timestamp(0), DataSprzedazyK timestamp(0), Kurs numeric,
+        Waluta varchar, Obca boolean, NrTabeli varchar, DzienTabeli timestamp(0), IDOdbiorcy integer,
+        IDPlatnika integer, StatusKlienta varchar, SposobZaplaty varchar, UIDSprz citext, Zaliczka numeric,
+        Data timestamp(0), NrDok integer
+    ) ON COMMIT DROP;
+    TRUNCATE tr_Dok;
+    INSERT INTO tr_Dok
+    SELECT h.UID, h.KodDok, kd.Nazwa,
+           left(trim(coalesce(kd.Symbol, '')) || ' ' || h.Nr_dokum::text || coalesce('/' || nullif(h.Suffix, ''), ''),
+                60),
+           coalesce(coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu::text || '/' || coalesce(ds.Suffix, ''),
+                    rz.NrFaktury, h.Nr_Faktury),
+           coalesce(ds.Typ, rz.Typ, kd.Symbol),
+           coalesce(ds.DataWystawienia, rz.DataWystawienia, h.Data_Faktury, h.Data_wystawienia),
+           coalesce(ds.DataSprzedazy, rz.DataWplywu, h.Data_wystawienia),
+           coalesce(ds.TerminZaplaty, rz.DataWystawienia + rz.TerminDni * interval '1 day', h.Termin_Zaplaty),
+           h.DokSprz_NrDok, h.DokSprz_DataWyst, h.DokSprz_DataSprz,
+           coalesce(h.Kurs, 1), coalesce(nullif(trim(h.Waluta), ''), v_krajowa),
+           coalesce(nullif(trim(h.Waluta), ''), v_krajowa) <> v_krajowa,
+           h.NrTabeli, h.DzienTabeli, h.IDOdbiorcy, coalesce(kl.IDPlatnika, h.IDOdbiorcy), kl.StatusKlienta,
+           coalesce(ds.SposobZaplaty, rz.SposobZaplaty, h.SposobZaplaty), ds.UID, coalesce(ds.KwotaZaliczki, 0),
+           h.Data_wystawienia, h.Nr_dokum
+      FROM tblTransmisjaFK_Wybor w
+      JOIN tblDokTrans h ON h.UID = w.UIDDok
+      LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
+      LEFT JOIN tblDokSprzedazy ds ON ds.UID = h.UID_DokSprzedazy
+      LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
+      LEFT JOIN LATERAL (SELECT r.* FROM tblRejZakupu r WHERE r.DokTransUID = h.UID
+                          ORDER BY r.DataWystawienia, r.UID LIMIT 1) rz ON true
+     WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'D';
+    -- The planner needs the new table's size: without it every join over it is taken for one row.
+    ANALYZE tr_Dok;
+
+    -- Postings. Each rule's formula is read once into signed terms; a line's amount is the sum of its terms over
+    -- the amounts of its document (by function and rate).
+    INSERT INTO tblTransmisjaFK_D
+    WITH reg AS (
+        SELECT r.UID AS reg, r.ID, r.KodDok AS rKod, r.StatusKlienta AS rStatus, r.SposobZaplaty AS rSposob, r.Konto,
+               r.Strona, r.IDKontrahenta, r.WK AS rWK, r.Asortyment AS rAsort, r.Algorytm
+          FROM tblTransmisjaFK r
+         WHERE r.NrMag = p_NrMag AND nullif(trim(r.Algorytm), '') IS NOT NULL
+    ),
+    termy AS (
+        SELECT reg.reg, t.Znak, t.Funkcja, t.Stawka, t.Wartosc FROM reg CROSS JOIN LATERAL tr_AlgorytmTermy(reg.Algorytm) t
+    ),
+    pr AS (
+        SELECT d.UID AS dok, reg.*
+          FROM tr_Dok d
+          JOIN reg ON (reg.rKod IS NULL OR reg.rKod = d.KodDok)
+                  AND (nullif(trim(reg.rStatus), '') IS NULL OR trim(reg.rStatus) = trim(coalesce(d.StatusKlienta, '')))
+                  AND (nullif(trim(reg.rSposob), '') IS NULL OR trim(reg.rSposob) = trim(coalesce(d.SposobZaplaty, '')))
+    ),
+    -- The lines' values once per document, card index, assortment and rate; each rule then takes the groups its
+    -- card index and assortment fit.
+    lg AS (
+        SELECT s.UID_MainTab AS dok, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.')) AS k,
+               min(Fn_StawkaVAT(s.VAT)) AS st,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany
+                         * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ns,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany
+                         * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS bs,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS ne
+          FROM tr_Dok d
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
+          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+         GROUP BY s.UID_MainTab, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.'))
+    ),
+    st AS (
+        SELECT pr.dok, pr.reg, lg.k, min(lg.st) AS st, sum(lg.ns) AS ncs, sum(lg.bs) AS bcs, sum(lg.ne) AS nce
+          FROM pr
+          JOIN lg ON lg.dok = pr.dok AND (pr.rWK IS NULL OR lg.WK = pr.rWK)
+                 AND (pr.rAsort IS NULL OR lg.Asortyment = pr.rAsort)
+         GROUP BY pr.dok, pr.reg, lg.k
+    ),
+    stk AS (
+        SELECT dok, reg, k, ncs, bcs, nce, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
+               round(nce * st / 100, 2) AS vce
+          FROM st
+    ),
+    stall AS (
+        SELECT dok, reg, k, ncs, bcs, nce, vcs, vcb, vce FROM stk
+        UNION ALL
+        SELECT dok, reg, '*', sum(ncs), sum(bcs), sum(nce), sum(vcs), sum(vcb), sum(vce) FROM stk GROUP BY dok, reg
+    ),
+    zal AS (
+        SELECT d.UID AS dok, 'BCZ' AS fn, '*' AS k, d.Zaliczka AS v FROM tr_Dok d WHERE d.Zaliczka <> 0
+        UNION ALL
+        SELECT d.UID, 'NCZ', '*', d.Zaliczka FROM tr_Dok d WHERE d.Zaliczka <> 0
+        UNION ALL
+        SELECT d.UID, f.fn, upper(replace(trim(x.VAT), ',', '.')), f.v
+          FROM tr_Dok d
+         CROSS JOIN tslVAT x
+         CROSS JOIN LATERAL (SELECT round(d.Zaliczka * Fn_StawkaVAT(x.VAT) / (100 + Fn_StawkaVAT(x.VAT)), 2) AS vat) z
+         CROSS JOIN LATERAL (VALUES ('BCZ', d.Zaliczka), ('VCZ', z.vat), ('NCZ', d.Zaliczka - z.vat)) f(fn, v)
+         WHERE d.Zaliczka <> 0
+    ),
+    rz AS (
+        SELECT d.UID AS dok, upper(replace(trim(z.VAT), ',', '.')) AS k, sum(z.Netto) AS n,
+               sum(coalesce(z.PodatekVAT, 0)) AS v
+          FROM tr_Dok d
+          JOIN tblRejZakupu r ON r.DokTransUID = d.UID
+          JOIN tblRejZakupuSzcz z ON z.MainUID = r.UID
+         WHERE NOT d.Obca
+         GROUP BY d.UID, upper(replace(trim(z.VAT), ',', '.'))
+    ),
+    rej AS (
+        SELECT rz.dok, f.fn, rz.k, f.v FROM rz
+         CROSS JOIN LATERAL (VALUES ('NRZ', rz.n), ('VRZ', rz.v), ('BRZ', rz.n + rz.v)) f(fn, v)
+    ),
+    dokkw AS (
+        SELECT dok, fn, k, v FROM zal
+        UNION ALL SELECT dok, fn, k, v FROM rej
+        UNION ALL SELECT dok, fn, '*', sum(v) FROM rej GROUP BY dok, fn
+    ),
+    wynik AS (
+        SELECT pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta,
+               sum(t.Znak * coalesce(t.Wartosc,
+                                     CASE t.Funkcja WHEN 'NCS' THEN x.ncs WHEN 'BCS' THEN x.bcs WHEN 'VCS' THEN x.vcs
+                                                    WHEN 'VCB' THEN x.vcb WHEN 'NCE' THEN x.nce WHEN 'VCE' THEN x.vce
+                                                    WHEN 'BCE' THEN x.nce + x.vce END,
+                                     b.v, 0)) AS kwota
+          FROM pr
+          JOIN termy t ON t.reg = pr.reg
+          LEFT JOIN stall x ON x.dok = pr.dok AND x.reg = pr.reg AND x.k = t.Stawka
+          LEFT JOIN dokkw b ON b.dok = pr.dok AND b.fn = t.Funkcja AND b.k = t.Stawka
+         GROUP BY pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta
+    )
+    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, w.ID, w.reg)::integer,
+           w.Konto, w.Strona, left(trim(coalesce(d.NazwaKodu, '')) || ' ' || d.NrDokumentu, 200),
+           CASE WHEN d.Obca THEN round(w.kwota * d.Kurs, 2) ELSE round(w.kwota, 2) END,
+           CASE WHEN d.Obca THEN round(w.kwota, 2) ELSE 0 END,
+           d.NrDokumentu, d.NrFaktury, d.Typ, d.DataWystawienia, d.DataSprzedazy, d.TerminZaplaty, d.NrFakturyK,
+           d.DataWystawieniaK, d.DataSprzedazyK, d.Kurs, d.Waluta, d.NrTabeli, d.DzienTabeli, d.IDOdbiorcy::text,
+           d.IDPlatnika::text, d.SposobZaplaty, coalesce(w.IDKontrahenta, d.IDPlatnika)
+      FROM wynik w
+      JOIN tr_Dok d ON d.UID = w.dok
+     WHERE round(w.kwota, 2) <> 0;
+
+    -- The sales register: one row per sales document and VAT rate, reckoned as the document's totals are (the VAT of
+    -- a rate once from its lines' sum; gross-priced kinds take the VAT out of the gross sum), for all documents in
+    -- one statement.
+    INSERT INTO tblTransmisjaFK_R
+    WITH d AS (
+        SELECT DISTINCT ON (x.UIDSprz) x.UIDSprz, x.NrFakturyK, x.DataWystawieniaK, x.DataSprzedazyK, x.Waluta,
+               x.IDOdbiorcy, x.IDPlatnika, kd.NRej AS NrRej
+          FROM tr_Dok x LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = p_NrMag AND kd.KodDok = x.KodDok
+         WHERE x.UIDSprz IS NOT NULL
+         ORDER BY x.UIDSprz, x.Data, x.UID
+    ),
+    l AS (
+        SELECT d.UIDSprz, s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st, Fn_TypDokSprzBrutto(ds.Typ) AS brutto,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN Fn_TypDokSprzBrutto(ds.Typ)
+                                                            THEN round(s.CenaBrutto * f.f, 2)
+                                                            ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
+          FROM d
+          JOIN tblDokSprzedazy ds ON ds.UID = d.UIDSprz
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UIDSprz
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+         CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
+    ),
+    r AS (
+        SELECT UIDSprz, VAT, min(st) AS st, bool_or(brutto) AS brutto, sum(wartosc) AS wartosc
+          FROM l GROUP BY UIDSprz, VAT
+    ),
+    v AS (
+        SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
+                         ELSE round(r.wartosc * r.st / 100, 2) END AS podatek
+          FROM r
+    )
+    SELECT p_NrMag, row_number() OVER (ORDER BY s.DataWystawienia, s.Typ, s.NrDokumentu, s.UID, v.VAT)::integer,
+           coalesce(s.Prefix, '') || '/' || s.NrDokumentu::text || '/' || coalesce(s.Suffix, ''), s.Typ,
+           s.DataWystawienia, s.DataSprzedazy, s.TerminZaplaty, d.NrFakturyK, d.DataWystawieniaK, d.DataSprzedazyK,
+           v.VAT, CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END, v.podatek, d.Waluta,
+           d.IDOdbiorcy::text, d.IDPlatnika::text, s.SposobZaplaty, d.NrRej
+      FROM d
+      JOIN tblDokSprzedazy s ON s.UID = d.UIDSprz
+      JOIN v ON v.UIDSprz = d.UIDSprz;
+
+    -- The purchase register: one row per register entry and rate.
+    INSERT INTO tblTransmisjaFK_Z
+    SELECT p_NrMag, row_number() OVER (ORDER BY r.DataWystawienia, r.NrFaktury, r.UID, z.GrupaPod, z.VAT)::integer,
+           r.NrFaktury, r.DataWystawienia, r.DataWplywu, r.SposobZaplaty,
+           r.DataWystawienia + r.TerminDni * interval '1 day', r.Kwota, z.Netto, z.VAT, z.PodatekVAT, z.GrupaPod,
+           r.IDOdbiorcy::text, coalesce(kl.IDPlatnika, r.IDOdbiorcy)::text, d.NrDokumentu,
+           lpad(r.Podatek::text, 2, '0'), r.Typ
+      FROM tr_Dok d
+      JOIN tblRejZakupu r ON r.DokTransUID = d.UID
+      JOIN tblRejZakupuSzcz z ON z.MainUID = r.UID
+      LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = r.IDOdbiorcy;
+
+    -- Contractors: each recipient with its payer once, the payer's data.
+    INSERT INTO tblTransmisjaFK_K
+    SELECT p_NrMag, row_number() OVER (ORDER BY c.IDOdbiorcy, c.IDPlatnika)::integer, c.IDOdbiorcy::text,
+           c.IDPlatnika::text, coalesce(p.NIP, ''), coalesce(p.REGON, ''), p.Nazwa_Firmy, p.Kod_Pocztowy, p.Miasto,
+           p.Ulica
+      FROM (SELECT DISTINCT IDOdbiorcy, IDPlatnika FROM tr_Dok) c
+      LEFT JOIN tblKlienci p ON p.IDOdbiorcy = c.IDPlatnika;
+
+    -- Intra-Community turnover: the lines of documents with an intra-Community transaction code.
+    INSERT INTO tblTransmisjaFK_W
+    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, s.Indeks, s.UID)::integer,
+           CASE Fn_KierunekDok(kd.Rodzaj) WHEN 'P' THEN 2 ELSE 1 END, coalesce(h.TransakcjaTrojstronna, false),
+           left(d.NrFaktury, 30), d.DataWystawienia, h.KodWarunkowDostaw, h.KodTransakcjiWewn,
+           h.KodRodzajuTransportu, h.IDOdbiorcy, kl.IDKraju, ko.KodPCN, left(ko.Nazwa, 100),
+           coalesce(s.IDKrajuPochTowaru, ko.IDKrajuPochTowaru), left(ko.JM, 4),
+           s.WskaznikZmiany * s.IloscBrutto
+               * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0 ELSE coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc END,
+           s.WskaznikZmiany * s.IloscBrutto,
+           round(s.IloscBrutto * s.WskaznikZmiany * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+      FROM tr_Dok d
+      JOIN tblDokTrans h ON h.UID = d.UID
+      JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
+      JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+      JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+      LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
+     WHERE nullif(trim(h.KodTransakcjiWewn), '') IS NOT NULL;
+
+    INSERT INTO tblTransmisjaFK_Wyk (Nr_mag, Typ, DataDo, Sciezka, Pliki, Co)
+    VALUES (p_NrMag, NULL, p_DataDo, p_Sciezka,
+            left(concat_ws(';', trim(p_PKs), trim(p_PRej), trim(p_PZak), trim(p_PKontr)), 300), p_Co);
+    DROP TABLE tr_Dok;
+END;
+$$;

@@ -1,0 +1,15 @@
+-- Marks the payment lines of a warehouse's last payment selection as sent.
+CREATE OR REPLACE FUNCTION tr_TransmisjaFK_koniec_Wyc(p_NrMag smallint)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    UPDATE tblWplatySzcz s SET TransmisjaFK = localtimestamp(0)
+      FROM tblTransmisjaFK_Wybor w
+     WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'S' AND s.UID = w.UIDDok AND s.TransmisjaFK IS NULL;
+    UPDATE tblRejZakupuWplaty s SET TransmisjaFK = localtimestamp(0)
+      FROM tblTransmisjaFK_Wybor w
+     WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'Z' AND s.UID = w.UIDDok AND s.TransmisjaFK IS NULL;
+END;
+$$;

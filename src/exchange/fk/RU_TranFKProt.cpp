@@ -1,0 +1,293 @@
+#include "RU_TranFKProt.h"
+
+#include "U_DisplayMask.h"
+#include "U_Globals.h"
+#include "U_MyReport.h"
+#include "U_TranFKDb.h"
+
+namespace kalvero {
+
+using namespace report;
+
+namespace {
+
+QString dateText(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QString dateOf(const QVariant& v) {
+    return FkDate(v);
+}
+
+QStringList headerLines(DbConnection& c, int nrMag, const QString& title) {
+    const TFkMagazyn m = MagazynProtokolu(c, nrMag);
+    return {m.nazwaFirmy,
+            m.found ? QStringLiteral("Magazyn nr: %1. ").arg(m.nrMag, 4, 10, QLatin1Char('0')) + m.nazwa : QString(),
+            title};
+}
+
+QString modeText(int tryb) {
+    return tryb == 0 ? QStringLiteral("  - NOWA TRANSMISJA") : QStringLiteral("  - POWTÓRZENIE OSTATNIEJ TRANSMISJI");
+}
+
+class TFkReportForm : public TGraphicReportForm {
+public:
+    explicit TFkReportForm(const TFkListReport& r) { BuildFkListReport(m_layout, r); }
+    std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
+
+private:
+    TReportLayout m_layout;
+};
+
+TFkListReport& current() {
+    static TFkListReport r;
+    return r;
+}
+
+} // namespace
+
+void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
+    const double w = Mm(190);
+    layout.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+    layout.printIfEmpty(true);
+    TReportBand& t = layout.Title();
+    double y = 0;
+    for (int i = 0; i < r.header.size(); ++i) {
+        const bool title = i == r.boldLine;
+        t.add(Label(r.header[i]).at(0, y, w, title ? 18 : 13).font(title ? Bold : Regular, title ? 13 : 9));
+        if (title)
+            t.controls.back().center();
+        y += title ? 20 : 14;
+    }
+    for (const auto& [label, value] : r.labels) {
+        t.add(Label(label).at(0, y, 190, 13).font(Regular, 9));
+        t.add(Label(value).at(190, y, w - 190, 13).font(Bold, 9));
+        y += 14;
+    }
+    if (!r.listTitle.isEmpty()) {
+        t.add(Label(r.listTitle).at(0, y + 4, w, 14).center().font(Bold, 10));
+        y += 20;
+    }
+    t.height(y + 2).font(Regular, 9);
+
+    TColumns k;
+    for (const TFkColumn& c : r.columns)
+        k.col(c.title, c.width, c.align, 8);
+    TReportBand& ch = layout.ColumnHeader();
+    ch.height(16).font(Bold, 8);
+    ch.row(k, k.titles(), 1, 12);
+    ch.add(HLine().at(0, 15, w, 1));
+
+    TDataLevel& rows = layout.Master(QStringLiteral("qTran"), r.rows);
+    TReportBand& d = rows.Detail(QStringLiteral("Pozycja"));
+    d.height(13).font(Regular, 8);
+    std::vector<TReportControl> cells;
+    for (const TFkColumn& c : r.columns) {
+        if (c.field == QLatin1String("#"))
+            cells.push_back(Sys(SysData::DetailNo));
+        else if (c.mask.isEmpty())
+            cells.push_back(Field(c.field));
+        else
+            cells.push_back(Field(c.field).mask(c.mask));
+    }
+    d.row(k, cells, 0, 13);
+
+    TReportBand& s = layout.Summary();
+    s.height(20).font(Bold, 9);
+    s.add(HLine().at(0, 1, w, 0.5).pen(0.5));
+    s.add(Label(r.summary).at(0, 5, w, 13).center());
+
+    TReportBand& pf = layout.PageFooter();
+    pf.height(14).font(Italic, 7);
+    pf.add(HLine().at(0, 0, w, 0.5).pen(0.5));
+    pf.add(Label(QStringLiteral("drukowano dn: ") + dateText(r.printedOn) + QStringLiteral(" o godz. ") +
+                 r.printedAt.toString(QStringLiteral("HH:mm")))
+               .at(0, 2, 200, 12));
+    pf.add(Label(GetVersionText()).at(200, 2, w - 280, 12).center());
+    pf.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
+               .at(w - 80, 2, 80, 12)
+               .right());
+}
+
+TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRows& postings) {
+    TFkListReport r;
+    r.header = headerLines(c, run.nrMag, QStringLiteral("Protokół z wykonania transmisji"));
+    r.boldLine = 2;
+    QDate okres = run.dataDo;
+    if (run.tryb != 0) {
+        const QDate last = OstatniaDataDoTransmisji(c, run.nrMag, false);
+        if (last.isValid())
+            okres = last;
+    }
+    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
+    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
+             << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
+             << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
+             << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
+             << qMakePair(QStringLiteral("plik księgowań:"), run.alg);
+    if (run.poprz)
+        r.labels << qMakePair(QStringLiteral("plik rejestru sprzedaży:"), run.rej)
+                 << qMakePair(QStringLiteral("plik rejestru zakupu:"), run.rejZ)
+                 << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb)
+                 << qMakePair(QStringLiteral("plik obrotów wewnątrzwspólnotowych:"), run.ww);
+    r.listTitle = QStringLiteral("Wykaz dokumentów biorących udział w transmisji");
+    r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 100},
+                 {QStringLiteral("Typ"), QStringLiteral("Typ"), 40},
+                 {QStringLiteral("Nr dokumentu"), QStringLiteral("NrDokumentu"), 95},
+                 {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 60},
+                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 70},
+                 {QStringLiteral("Kod dokumentu"), QStringLiteral("Opis"), 120}};
+    r.rows = TReportTable({QStringLiteral("NrFaktury"), QStringLiteral("Typ"), QStringLiteral("NrDokumentu"),
+                           QStringLiteral("DataWystawienia"), QStringLiteral("Kontrahent"), QStringLiteral("Opis")});
+    // One line per document: consecutive postings of the same invoice and document number are one document.
+    QString last;
+    bool any = false;
+    for (const DbRow& p : postings) {
+        const QString key = p.str(QStringLiteral("NrFaktury")) + p.str(QStringLiteral("NrDokumentu"));
+        if (any && key == last)
+            continue;
+        any = true;
+        last = key;
+        const QString o = p.str(QStringLiteral("SOdbiorcy")), pl = p.str(QStringLiteral("SPlatnika"));
+        r.rows.addRow({p.str(QStringLiteral("NrFaktury")), p.str(QStringLiteral("Typ")),
+                       p.str(QStringLiteral("NrDokumentu")), dateOf(p.value(QStringLiteral("DataWystawienia"))),
+                       o == pl ? o : o + QLatin1Char('(') + pl + QLatin1Char(')'), p.str(QStringLiteral("Opis"))});
+    }
+    r.summary = QStringLiteral("Ogółem ilość dokumentów: %1").arg(r.rows.rowCount());
+    r.printedOn = run.today;
+    r.printedAt = run.now;
+    return r;
+}
+
+TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run) {
+    TFkListReport r;
+    r.header = headerLines(c, run.nrMag, QStringLiteral("Protokół z wykonania transmisji zapłat"));
+    r.boldLine = 2;
+    QDate okres = run.dataDo;
+    if (run.tryb != 0) {
+        const QDate last = OstatniaDataDoTransmisji(c, run.nrMag, true);
+        if (last.isValid())
+            okres = last;
+    }
+    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
+    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
+             << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
+             << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
+             << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
+             << qMakePair(QStringLiteral("plik księgowań:"), run.alg)
+             << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb);
+    r.columns = {{QStringLiteral("Lp"), QStringLiteral("#"), 20, Qt::AlignRight},
+                 {QStringLiteral("T"), QStringLiteral("ZS"), 10},
+                 {QStringLiteral("Data wyc."), QStringLiteral("DataWyciagu"), 52},
+                 {QStringLiteral("Nr wyciągu"), QStringLiteral("NrWyciagu"), 55},
+                 {QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 70},
+                 {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 52},
+                 {QStringLiteral("Termin zapł."), QStringLiteral("TerminZaplaty"), 52},
+                 {QStringLiteral("Kwota zapłaty"), QStringLiteral("KwotaZaplaty"), 60, Qt::AlignRight,
+                  QStringLiteral("### ### ##0.00")},
+                 {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 95}};
+    r.rows =
+        TReportTable({QStringLiteral("ZS"), QStringLiteral("DataWyciagu"), QStringLiteral("NrWyciagu"),
+                      QStringLiteral("NrFaktury"), QStringLiteral("DataWystawienia"), QStringLiteral("TerminZaplaty"),
+                      QStringLiteral("KwotaZaplaty"), QStringLiteral("Kontrahent")});
+    for (const DbRow& p : TransmisjaAlgFKWycProt(c, run.nrMag)) {
+        const QString o = p.str(QStringLiteral("SOdbiorcy")), pl = p.str(QStringLiteral("SPlatnika"));
+        r.rows.addRow({p.str(QStringLiteral("ZS")), dateOf(p.value(QStringLiteral("DataWyciagu"))),
+                       p.str(QStringLiteral("NrWyciagu")), p.str(QStringLiteral("NrFaktury")),
+                       dateOf(p.value(QStringLiteral("DataWystawienia"))),
+                       dateOf(p.value(QStringLiteral("TerminZaplaty"))), p.value(QStringLiteral("KwotaZaplaty")),
+                       (o == pl ? o : pl + QLatin1Char('(') + o + QLatin1Char(')')) + QStringLiteral(" - ") +
+                           p.str(QStringLiteral("NazwaPL"))});
+    }
+    r.printedOn = run.today;
+    r.printedAt = run.now;
+    return r;
+}
+
+TFkListReport TranWplZFKProt(DbConnection& c, int nrMag, const QString& file, const DbRows& payments,
+                             const QDate& today, const QTime& now) {
+    TFkListReport r;
+    r.header = headerLines(c, nrMag, QStringLiteral("Protokół z wykonania transmisji"));
+    r.boldLine = 2;
+    r.header << file;
+    r.listTitle = QStringLiteral("Wczytane wpłaty za faktury");
+    r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFakt"), 150},
+                 {QStringLiteral("ID płatnika"), QStringLiteral("SPlatnika"), 70, Qt::AlignRight},
+                 {QStringLiteral("NIP"), QStringLiteral("NIP"), 120},
+                 {QStringLiteral("Kwota wpłaty"), QStringLiteral("Kwota"), 90, Qt::AlignRight,
+                  QStringLiteral("### ### ##0.00")}};
+    r.rows = TReportTable::FromRows(payments);
+    r.printedOn = today;
+    r.printedAt = now;
+    return r;
+}
+
+TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today, const QTime& now) {
+    TFkListReport r;
+    r.header = {c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = 1")).toString(),
+                platnosci ? QStringLiteral("Algorytmy transmisji zapłat do FK")
+                          : QStringLiteral("Algorytmy transmisji dokumentów do FK")};
+    r.boldLine = 1;
+    const DbRows rows = c.exec(platnosci ? QStringLiteral("SELECT * FROM tblTransmisjaFK_Wyc ORDER BY NrMag, ID")
+                                         : QStringLiteral("SELECT * FROM tblTransmisjaFK ORDER BY NrMag, KodDok, ID"));
+    if (platnosci) {
+        r.columns = {{QStringLiteral("Mag"), QStringLiteral("NrMag"), 30, Qt::AlignRight},
+                     {QStringLiteral("Lp"), QStringLiteral("ID"), 30, Qt::AlignRight},
+                     {QStringLiteral("Typ"), QStringLiteral("Typ"), 30},
+                     {QStringLiteral("Konto"), QStringLiteral("Konto"), 160},
+                     {QStringLiteral("Strona"), QStringLiteral("StronaTxt"), 40}};
+        r.rows = TReportTable({QStringLiteral("NrMag"), QStringLiteral("ID"), QStringLiteral("Typ"),
+                               QStringLiteral("Konto"), QStringLiteral("StronaTxt")});
+        for (const DbRow& x : rows)
+            r.rows.addRow({x.value(QStringLiteral("NrMag")), x.value(QStringLiteral("ID")),
+                           x.str(QStringLiteral("Typ")), x.str(QStringLiteral("Konto")),
+                           x.boolean(QStringLiteral("Strona")) ? QStringLiteral("Wn") : QStringLiteral("Ma")});
+    } else {
+        r.columns = {{QStringLiteral("Mag"), QStringLiteral("NrMag"), 24, Qt::AlignRight},
+                     {QStringLiteral("Kod dok."), QStringLiteral("KodDok"), 34, Qt::AlignRight},
+                     {QStringLiteral("Lp"), QStringLiteral("ID"), 22, Qt::AlignRight},
+                     {QStringLiteral("Status"), QStringLiteral("StatusKlienta"), 30},
+                     {QStringLiteral("WK"), QStringLiteral("WK"), 22, Qt::AlignRight},
+                     {QStringLiteral("Asort."), QStringLiteral("Asortyment"), 32, Qt::AlignRight},
+                     {QStringLiteral("Sposób zapłaty"), QStringLiteral("SposobZaplaty"), 60},
+                     {QStringLiteral("Konto"), QStringLiteral("Konto"), 80},
+                     {QStringLiteral("Strona"), QStringLiteral("StronaTxt"), 30},
+                     {QStringLiteral("Algorytm"), QStringLiteral("Algorytm"), 115}};
+        r.rows = TReportTable({QStringLiteral("NrMag"), QStringLiteral("KodDok"), QStringLiteral("ID"),
+                               QStringLiteral("StatusKlienta"), QStringLiteral("WK"), QStringLiteral("Asortyment"),
+                               QStringLiteral("SposobZaplaty"), QStringLiteral("Konto"), QStringLiteral("StronaTxt"),
+                               QStringLiteral("Algorytm")});
+        for (const DbRow& x : rows)
+            r.rows.addRow({x.value(QStringLiteral("NrMag")), x.value(QStringLiteral("KodDok")),
+                           x.value(QStringLiteral("ID")), x.str(QStringLiteral("StatusKlienta")),
+                           x.value(QStringLiteral("WK")), x.value(QStringLiteral("Asortyment")),
+                           x.str(QStringLiteral("SposobZaplaty")), x.str(QStringLiteral("Konto")),
+                           x.boolean(QStringLiteral("Strona")) ? QStringLiteral("Wn") : QStringLiteral("Ma"),
+                           x.str(QStringLiteral("Algorytm"))});
+    }
+    r.printedOn = today;
+    r.printedAt = now;
+    return r;
+}
+
+void SetFkReport(const TFkListReport& r) {
+    current() = r;
+}
+
+void RegisterFkReports() {
+    for (const char* name :
+         {"TTranFK_Prot", "TTranFK_Wyc_Prot", "TTranWplZFK_Prot", "TAlgTranFK_Wydr", "TAlgTranFK_Wyc_Wydr"})
+        RegisterReportForm(QString::fromLatin1(name),
+                           [](TMyReport&) { return std::make_unique<TFkReportForm>(current()); });
+}
+
+void PokazRaportFK(const QString& formClass, const TFkListReport& report) {
+    SetFkReport(report);
+    if (!MyReport)
+        return;
+    MyReport->QR->Load(formClass, report.header.value(report.boldLine), 1);
+    MyReport->QR->Preview();
+    MyReport->QR->Unload();
+}
+
+} // namespace kalvero

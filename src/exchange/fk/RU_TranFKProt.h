@@ -1,0 +1,70 @@
+#pragma once
+
+#include "U_DbConnection.h"
+#include "U_ReportEngine.h"
+#include "U_TranFKRun.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace kalvero {
+
+// The protocols of the transfer runs and the printouts of the posting rules: one frame (firm and title lines, a
+// list of label and value lines, a column heading, one line per row, a summary and the footer) set up per report.
+
+struct TFkColumn {
+    TFkColumn(QString t, QString f, double w, Qt::Alignment a = Qt::AlignLeft, QString m = {})
+        : title(std::move(t)), field(std::move(f)), width(w), align(a), mask(std::move(m)) {}
+    QString title;
+    QString field;
+    double width;
+    Qt::Alignment align = Qt::AlignLeft;
+    QString mask;
+};
+
+struct TFkListReport {
+    QStringList header;                    // firm, warehouse, title, period ...; the title line is bold
+    int boldLine = -1;                     // which header line is the title
+    QList<QPair<QString, QString>> labels; // "ścieżka:" and the like
+    QString listTitle;                     // the heading above the columns
+    QList<TFkColumn> columns;
+    report::TReportTable rows;
+    QString summary = QStringLiteral("- Koniec -");
+    QDate printedOn;
+    QTime printedAt;
+};
+
+// Lays the report out.
+void BuildFkListReport(report::TReportLayout& layout, const TFkListReport& r);
+
+// What a protocol needs besides the rows: the run's mode and dates, the warehouse and the files.
+struct TFkProtokolRun {
+    int tryb = 0;
+    int nrMag = 0;
+    QDate dataDo;
+    QDate today;
+    QTime now;
+    bool poprz = false;
+    QString sciezka, alg, rej, rejZ, odb, ww;
+};
+
+// The document transfer's protocol over the postings the run read: one line per document (consecutive postings
+// of one invoice and document number), counted in the summary.
+TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRows& postings);
+// The payment transfer's protocol over the kept payment postings.
+TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run);
+// The payment import's protocol over the payments booked.
+TFkListReport TranWplZFKProt(DbConnection& c, int nrMag, const QString& file, const DbRows& payments,
+                             const QDate& today, const QTime& now);
+// The printouts of the posting rules of documents and of payments.
+TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today, const QTime& now);
+
+// The report forms "TTranFK_Prot", "TTranFK_Wyc_Prot", "TTranWplZFK_Prot", "TAlgTranFK_Wydr" and
+// "TAlgTranFK_Wyc_Wydr": each shows the report last handed to SetFkReport.
+void RegisterFkReports();
+void SetFkReport(const TFkListReport& r);
+// Shows one of those forms in the report preview and returns when the preview is closed.
+void PokazRaportFK(const QString& formClass, const TFkListReport& report);
+
+} // namespace kalvero

@@ -1,0 +1,99 @@
+#include "U_TranFKDb.h"
+
+namespace kalvero {
+
+namespace {
+
+DbRows rows(DbConnection& c, const char* function, const char* type, int nrMag) {
+    // The routine and its parameter's type come from this unit's own calls; the warehouse number is bound.
+    return c.exec(QStringLiteral("SELECT * FROM %1(?::%2)").arg(QLatin1String(function), QLatin1String(type)),
+                  {QString::number(nrMag)});
+}
+
+} // namespace
+
+void TransmisjaFK(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
+                  const QString& pRej, const QString& pKontr, const QString& pZak, int co) {
+    c.exec(QStringLiteral("SELECT tr_TransmisjaFK(?::timestamp, ?::smallint, ?::varchar, ?::varchar, ?::varchar, "
+                          "?::varchar, ?::varchar, ?::integer)"),
+           {dataDo.startOfDay(), nrMag, sciezka, pKs, pRej, pKontr, pZak, co});
+}
+
+void TransmisjaFKKoniec(DbConnection& c, int nrMag) {
+    c.exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec(?::smallint)"), {nrMag});
+}
+
+DbRows TransmisjaAlgFK(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaAlgFK", "varchar", nrMag);
+}
+DbRows TransmisjaRejFK(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaRejFK", "smallint", nrMag);
+}
+DbRows TransmisjaRejZakFK(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaRejZakFK", "smallint", nrMag);
+}
+DbRows TransmisjaOdbFK(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaOdbFK", "smallint", nrMag);
+}
+DbRows TransmisjaFkWW(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaFk_WW", "smallint", nrMag);
+}
+
+void TransmisjaFKWyc(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
+                     const QString& pKontr) {
+    c.exec(QStringLiteral("SELECT tr_TransmisjaFK_Wyc(?::timestamp, ?::smallint, ?::varchar, ?::varchar, ?::varchar)"),
+           {dataDo.startOfDay(), nrMag, sciezka, pKs, pKontr});
+}
+
+void TransmisjaFKKoniecWyc(DbConnection& c, int nrMag) {
+    c.exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec_Wyc(?::smallint)"), {nrMag});
+}
+
+DbRows TransmisjaAlgFKWyc(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaAlgFK_Wyc", "varchar", nrMag);
+}
+DbRows TransmisjaAlgFKWycProt(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaAlgFK_Wyc_Prot", "smallint", nrMag);
+}
+DbRows TransmisjaOdbFKWyc(DbConnection& c, int nrMag) {
+    return rows(c, "tr_TransmisjaOdbFK_Wyc", "smallint", nrMag);
+}
+
+QDate OstatniaDataDoTransmisji(DbConnection& c, int nrMag, bool platnosci) {
+    const QVariant v =
+        c.scalar(QStringLiteral("SELECT DataDo FROM tblTransmisjaFK_Wyk WHERE Nr_mag = ? AND "
+                                "Typ IS NOT DISTINCT FROM ? ORDER BY Aktualizacja DESC, ID DESC "
+                                "LIMIT 1"),
+                 {nrMag, platnosci ? QVariant(QStringLiteral("W")) : QVariant(QMetaType(QMetaType::QString))});
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+TFkMagazyn MagazynProtokolu(DbConnection& c, int nrMag) {
+    TFkMagazyn m;
+    const DbRows r =
+        c.exec(QStringLiteral("SELECT NazwaFirmy, Nr_Mag, Nazwa FROM tslMagazyn WHERE Nr_Mag = ?"), {nrMag});
+    if (r.isEmpty())
+        return m;
+    m.found = true;
+    m.nazwaFirmy = r[0].str(QStringLiteral("NazwaFirmy"));
+    m.nazwa = r[0].str(QStringLiteral("Nazwa"));
+    m.nrMag = int(r[0].integer(QStringLiteral("Nr_Mag")));
+    return m;
+}
+
+QString WykonawcaTransmisji(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT session_user::text")).toString();
+}
+
+QString ObliczAlgorytm(DbConnection& c, const QString& algorytm, const QString& kwotyJson) {
+    return c.scalar(QStringLiteral("SELECT tr_AlgorytmOblicz(?::text, ?::jsonb)::text"), {algorytm, kwotyJson})
+        .toString();
+}
+
+} // namespace kalvero
+
+namespace kalvero {
+DbRows MagazynyTransmisji(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+}
+} // namespace kalvero

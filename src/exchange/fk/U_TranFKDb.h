@@ -1,0 +1,52 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kalvero {
+
+// The database calls of the transfer to the accounting program, one typed function each; every value is bound.
+
+// The document selection of a warehouse (raises when there is nothing to send) and its marking.
+void TransmisjaFK(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
+                  const QString& pRej, const QString& pKontr, const QString& pZak, int co);
+void TransmisjaFKKoniec(DbConnection& c, int nrMag);
+// The rows of the last document selection, by section.
+DbRows TransmisjaAlgFK(DbConnection& c, int nrMag);
+DbRows TransmisjaRejFK(DbConnection& c, int nrMag);
+DbRows TransmisjaRejZakFK(DbConnection& c, int nrMag);
+DbRows TransmisjaOdbFK(DbConnection& c, int nrMag);
+DbRows TransmisjaFkWW(DbConnection& c, int nrMag);
+
+// The payment selection of a warehouse, its marking and its rows.
+void TransmisjaFKWyc(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
+                     const QString& pKontr);
+void TransmisjaFKKoniecWyc(DbConnection& c, int nrMag);
+DbRows TransmisjaAlgFKWyc(DbConnection& c, int nrMag);
+DbRows TransmisjaAlgFKWycProt(DbConnection& c, int nrMag);
+DbRows TransmisjaOdbFKWyc(DbConnection& c, int nrMag);
+
+// The newest cut-off date logged for a warehouse: of document runs (`platnosci` false) or payment runs; invalid
+// when none.
+QDate OstatniaDataDoTransmisji(DbConnection& c, int nrMag, bool platnosci);
+// The firm line and the warehouse's name of the protocols; empty when there is no such warehouse.
+struct TFkMagazyn {
+    QString nazwaFirmy;
+    QString nazwa;
+    int nrMag = 0;
+    bool found = false;
+};
+TFkMagazyn MagazynProtokolu(DbConnection& c, int nrMag);
+// The database user running the transfer.
+QString WykonawcaTransmisji(DbConnection& c);
+// The amount of a posting formula over the given amounts (JSON of functions by rate); throws on a malformed one.
+QString ObliczAlgorytm(DbConnection& c, const QString& algorytm, const QString& kwotyJson);
+
+} // namespace kalvero
+
+namespace kalvero {
+// The warehouses a transfer is chosen for: Nr_Mag and Nazwa, by number.
+DbRows MagazynyTransmisji(DbConnection& c);
+} // namespace kalvero

@@ -1,0 +1,325 @@
+#include "FkFixture.h"
+#include "PdfText.h"
+#include "RU_TranFKProt.h"
+#include "U_AnsiText.h"
+#include "U_TranFKDb.h"
+#include "U_TranFKRun.h"
+
+#include <QDate>
+
+namespace kalvero::test {
+namespace {
+
+// Posting formulas over fixed amounts: what each reads to, and the malformed ones refused.
+TEST_F(FkTest, FormulasEvaluateAndMalformedOnesAreRefused) {
+    const QString amounts = QStringLiteral(R"({"NCS": {"*": 100.00, "23": 80.00, "8": 20.00},
+                                               "VCS": {"*": 20.00, "23": 18.40, "8": 1.60}})");
+    const struct {
+        const char* formula;
+        const char* result;
+    } good[] = {
+        {"NCS()", "100"},
+        {"NCS(23)", "80"},
+        {"ncs( 8 )", "20"},
+        {"NCS()+VCS()", "120"},
+        {"NCS() - VCS(23)", "81.6"},
+        {"-(NCS(23)-VCS(8))+10", "-68.4"},
+        {"2.5 + 1,5", "4"},
+        {"BCE()", "0"},
+        {"NCS(5)", "0"},
+        {"((NCS()))", "100"},
+        {"VCS(23,0)", "0"},
+        {"NCS(23) - (VCS(23) - 0.40)", "62"},
+    };
+    for (const auto& c : good) {
+        const QString r = ObliczAlgorytm(db(), QString::fromUtf8(c.formula), amounts);
+        EXPECT_EQ(r.toDouble(), QString::fromLatin1(c.result).toDouble()) << c.formula << " gave " << r.toStdString();
+    }
+    const char* bad[] = {"",
+                         "   ",
+                         "NCS",
+                         "NCS(",
+                         "NCS()+",
+                         "XYZ()",
+                         "NCS() VCS()",
+                         "(NCS()",
+                         "NCS())",
+                         "1..2",
+                         "5 - -3",
+                         "NCS(2'3)",
+                         "NCS(23); DROP TABLE tblKlienci",
+                         "1.",
+                         "NCS()*2",
+                         "SELECT 1"};
+    for (const char* f : bad)
+        EXPECT_THROW(ObliczAlgorytm(db(), QString::fromUtf8(f), amounts), EDatabaseError) << f;
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO tblTransmisjaFK (ID, NrMag, KodDok, Konto, Strona, Algorytm) "
+                                          "VALUES (9, 1, 201, '1', true, 'NCS(')")),
+                 EDatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKlienci")).toInt(), 4);
+}
+
+TTranFKParams runParams(const QString& folder, int tryb = 0) {
+    TTranFKParams p;
+    p.tryb = tryb;
+    p.dataDo = QDate(QDate::currentDate().year(), 3, 31).toString(QStringLiteral("dd-MM-yyyy"));
+    p.nrMag = 1;
+    p.sciezka = folder + QLatin1Char('/');
+    p.alg = QStringLiteral("D033126");
+    p.today = QDate(QDate::currentDate().year(), 4, 2);
+    return p;
+}
+
+int marked(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt();
+}
+
+const char* const kSeparated[] = {
+    "D;201-5;1;\"Sprzedaż WZ 1\";300.00;0.00;WZ "
+    "1;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;1.0000;ZŁ;;;5;5;przelew;5",
+    "D;700;0;\"Sprzedaż WZ 1\";250.00;0.00;WZ 1;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;1.0000;ZŁ;;;5;5;przelew;5",
+    "D;221-23;0;\"Sprzedaż WZ 1\";46.00;0.00;WZ "
+    "1;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;1.0000;ZŁ;;;5;5;przelew;5",
+    "D;221-8;0;\"Sprzedaż WZ 1\";4.00;0.00;WZ 1;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;1.0000;ZŁ;;;5;5;przelew;5",
+    "D;330;1;\"Zakup PZ 6\";300.00;0.00;PZ 6;ZK/77;FaVat;11-03-{Y};12-03-{Y};25-03-{Y};;;;1.0000;ZŁ;;;6;6;przelew;6",
+    "D;221-1;1;\"Zakup PZ 6\";54.00;0.00;PZ 6;ZK/77;FaVat;11-03-{Y};12-03-{Y};25-03-{Y};;;;1.0000;ZŁ;;;6;6;przelew;6",
+    "D;202-6;0;\"Zakup PZ 6\";354.00;0.00;PZ 6;ZK/77;FaVat;11-03-{Y};12-03-{Y};25-03-{Y};;;;1.0000;ZŁ;;;6;6;przelew;6",
+    "D;201-5;1;\"Sprzedaż WZ 2\";54.00;0.00;WZ 2;;WZ;15-03-{Y};15-03-{Y};;FV/1;10-03-{Y};10-03-{Y};1.0000;ZŁ;;;5;5;;5",
+    "D;700;0;\"Sprzedaż WZ 2\";50.00;0.00;WZ 2;;WZ;15-03-{Y};15-03-{Y};;FV/1;10-03-{Y};10-03-{Y};1.0000;ZŁ;;;5;5;;5",
+    "D;221-8;0;\"Sprzedaż WZ 2\";4.00;0.00;WZ 2;;WZ;15-03-{Y};15-03-{Y};;FV/1;10-03-{Y};10-03-{Y};1.0000;ZŁ;;;5;5;;5",
+    "R;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;23;200.00;46.00;ZŁ;5;5;przelew;",
+    "R;{FA};FaVat;10-03-{Y};10-03-{Y};24-03-{Y};;;;8;50.00;4.00;ZŁ;5;5;przelew;",
+    "Z;ZK/77;11-03-{Y};12-03-{Y};przelew;25-03-{Y};354.00;200.00;23;46.00;A;6;6;PZ 6;03;FaVat",
+    "Z;ZK/77;11-03-{Y};12-03-{Y};przelew;25-03-{Y};354.00;100.00;8;8.00;A;6;6;PZ 6;03;FaVat",
+    "K;5;5;222-222-22-22;;\"Piekarnia Kłos\";61-100;\"Poznań\";\"Polna 5\"",
+    "K;6;6;333-333-33-33;;\"Hurt Płatnik\";00-950;\"Warszawa\";\"Rynek 6\"",
+    "W;1;0;;15-03-{Y};EXW;11;3;5;DE;;\"Towar 8\";;szt;0.500;1.000;50.00",
+};
+
+QByteArray reference(const FkTest& t, const std::function<QString(QString)>& expand, const char* const* lines,
+                     size_t n) {
+    Q_UNUSED(t);
+    QString text;
+    for (size_t i = 0; i < n; ++i)
+        text += expand(QString::fromUtf8(lines[i])) + QStringLiteral("\r\n");
+    return EncodeAnsi(text);
+}
+
+// The ';' file of a new transfer, byte for byte; the documents are marked, a repeat writes the same bytes and marks
+// nothing more, and a second new transfer finds nothing left.
+TEST_F(FkTest, SeparatedFileIsWrittenByteForByteAndRepeatable) {
+    const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString() << r.detail.toStdString();
+    EXPECT_EQ(r.message, QStringLiteral("Koniec"));
+    EXPECT_EQ(r.pathAlg, dir.path() + QStringLiteral("/D033126.txt"));
+    const QByteArray want = reference(
+        *this, [this](QString s) { return expand(s); }, kSeparated, std::size(kSeparated));
+    EXPECT_EQ(bytes(r.pathAlg), want);
+    EXPECT_TRUE(r.marked);
+    EXPECT_EQ(marked(db()), 3);
+    EXPECT_TRUE(r.remarks.isEmpty());
+    EXPECT_EQ(r.protokol.size(), 10);
+
+    QFile::remove(r.pathAlg);
+    const TTranFKResult again = RunTranFK(db(), runParams(dir.path(), 1), {});
+    ASSERT_TRUE(again.ok) << again.message.toStdString() << again.detail.toStdString();
+    EXPECT_FALSE(again.marked);
+    EXPECT_EQ(bytes(again.pathAlg), want);
+
+    const TTranFKResult none = RunTranFK(db(), runParams(dir.path()), {});
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message, QStringLiteral("Brak danych do transmisji !!!"));
+}
+
+QString L(const QString& s, int w) {
+    return s.leftJustified(w, QLatin1Char(' '), true);
+}
+QString R(const QString& s, int w) {
+    return s.rightJustified(w, QLatin1Char(' '), true);
+}
+
+// The previous layout: five fixed-width files; an account longer than its 18 places is cut (and listed), so the
+// fields after it stay where they belong.
+TEST_F(FkTest, PreviousLayoutWritesFiveFixedWidthFiles) {
+    db().exec(
+        QStringLiteral("UPDATE tblTransmisjaFK SET Konto = '201-5-0000-0000-0001' WHERE KodDok = 201 AND ID = 1"));
+    TTranFKParams p = runParams(dir.path());
+    p.poprz = true;
+    p.rej = QStringLiteral("R033126");
+    p.rejZ = QStringLiteral("Z033126");
+    p.odb = QStringLiteral("K033126");
+    p.ww = QStringLiteral("W033126");
+    const TTranFKResult r = RunTranFK(db(), p, {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString() << r.detail.toStdString();
+    EXPECT_EQ(r.written.size(), 5);
+
+    const QString y = year();
+    const QString blank10 = QString(10, QLatin1Char(' '));
+    auto posting = [&](const QString& konto, const char* strona, const QString& kwota) {
+        return L(konto, 18) + QLatin1String(strona) + L(QStringLiteral("Sprzedaż WZ 1"), 100) + R(kwota, 18) +
+               R(QStringLiteral("0.00"), 18) + L(QStringLiteral("WZ 1"), 30) + L(faNumber, 30) +
+               L(QStringLiteral("FaVat"), 10) + QStringLiteral("10-03-%1").arg(y) + QStringLiteral("10-03-%1").arg(y) +
+               QStringLiteral("24-03-%1").arg(y) + L(QString(), 30) + blank10 + blank10 +
+               R(QStringLiteral("1.0000"), 18) + QStringLiteral("ZŁ ") + blank10 + blank10 +
+               QStringLiteral("02-04-%1").arg(y) + R(QStringLiteral("5"), 6) + R(QStringLiteral("5"), 6) +
+               L(QStringLiteral("przelew"), 30) + L(QStringLiteral("5"), 6);
+    };
+    const QString first = posting(QStringLiteral("201-5-0000-0000-00"), "1", QStringLiteral("300.00"));
+    ASSERT_EQ(first.size(), 404);
+    const QList<QByteArray> postings = bytes(r.pathAlg).split('\n');
+    ASSERT_EQ(postings.size(), 11); // ten lines and the empty rest after the last CR LF
+    EXPECT_EQ(postings[0], EncodeAnsi(first + QStringLiteral("\r")));
+    EXPECT_EQ(postings[1],
+              EncodeAnsi(posting(QStringLiteral("700"), "0", QStringLiteral("250.00")) + QStringLiteral("\r")));
+    ASSERT_EQ(r.remarks.size(), 2); // the rule's account on both documents it posts
+    EXPECT_TRUE(r.remarks[0].contains(QStringLiteral("Konto"))) << r.remarks[0].toStdString();
+
+    const QString sales = L(faNumber, 30) + L(QStringLiteral("FaVat"), 10) + QStringLiteral("10-03-%1").arg(y) +
+                          QStringLiteral("10-03-%1").arg(y) + QStringLiteral("24-03-%1").arg(y) + L(QString(), 30) +
+                          blank10 + blank10 + QStringLiteral("23") + R(QStringLiteral("200.00"), 18) +
+                          R(QStringLiteral("46.00"), 18) + QStringLiteral("ZŁ ") + R(QStringLiteral("5"), 6) +
+                          R(QStringLiteral("5"), 6) + L(QStringLiteral("przelew"), 30);
+    const QString sales8 = QString(sales).replace(
+        120, 38, QStringLiteral("8 ") + R(QStringLiteral("50.00"), 18) + R(QStringLiteral("4.00"), 18));
+    EXPECT_EQ(bytes(r.pathRej), EncodeAnsi(sales + QStringLiteral("\r\n") + sales8 + QStringLiteral("\r\n")));
+
+    const QString zak = L(QStringLiteral("ZK/77"), 30) + QStringLiteral("11-03-%1").arg(y) +
+                        QStringLiteral("12-03-%1").arg(y) + L(QStringLiteral("przelew"), 30) +
+                        QStringLiteral("25-03-%1").arg(y) + R(QStringLiteral("354.00"), 18) +
+                        R(QStringLiteral("200.00"), 18) + QStringLiteral("23") + R(QStringLiteral("46.00"), 18) +
+                        QStringLiteral("A") + R(QStringLiteral("6"), 6) + R(QStringLiteral("6"), 6) +
+                        L(QStringLiteral("PZ 6"), 20) + QStringLiteral("03") + L(QStringLiteral("FaVat"), 10);
+    ASSERT_EQ(zak.size(), 191);
+    EXPECT_TRUE(bytes(r.pathRejZ).startsWith(EncodeAnsi(zak + QStringLiteral("\r\n"))));
+
+    const QString k5 = R(QStringLiteral("5"), 6) + R(QStringLiteral("5"), 6) + L(QStringLiteral("222-222-22-22"), 30) +
+                       L(QString(), 30) + L(QStringLiteral("Piekarnia Kłos"), 255) + L(QStringLiteral("61-100"), 10) +
+                       L(QStringLiteral("Poznań"), 40) + L(QStringLiteral("Polna 5"), 50);
+    ASSERT_EQ(k5.size(), 427);
+    EXPECT_TRUE(bytes(r.pathOdb).startsWith(EncodeAnsi(k5 + QStringLiteral("\r\n"))));
+
+    const QString w = QStringLiteral("10") + L(QString(), 30) + QStringLiteral("15-03-%1").arg(y) +
+                      QStringLiteral("EXW113 ") + R(QStringLiteral("5"), 6) + QStringLiteral("DE ") + L(QString(), 8) +
+                      L(QStringLiteral("Towar 8"), 100) + QStringLiteral("   szt ") + R(QStringLiteral("0.500"), 18) +
+                      R(QStringLiteral("1.000"), 18) + R(QStringLiteral("50.00"), 18);
+    ASSERT_EQ(w.size(), 227);
+    EXPECT_EQ(bytes(r.pathWW), EncodeAnsi(w + QStringLiteral("\r\n")));
+}
+
+// A section that cannot be read leaves the file unwritten and the documents unmarked, and says which one failed.
+TEST_F(FkTest, FailingSectionMarksNothing) {
+    db().execScript(QStringLiteral(R"(
+        CREATE OR REPLACE FUNCTION tr_TransmisjaRejFK(p_NrMag smallint) RETURNS SETOF tblTransmisjaFK_R
+        LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
+        AS $$ BEGIN RAISE EXCEPTION 'rejestr niedostępny'; END; $$;
+    )"));
+    const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.marked);
+    EXPECT_EQ(r.message, QStringLiteral("Błąd odczytu danych: rejestr sprzedaży - powtórz transmisję !!!"))
+        << r.message.toStdString() << r.detail.toStdString();
+    EXPECT_EQ(marked(db()), 0);
+    EXPECT_FALSE(QFile::exists(r.pathAlg));
+}
+
+// The run's checks, in order, stop before anything is selected.
+TEST_F(FkTest, ChecksStopTheRun) {
+    TTranFKParams p = runParams(dir.path());
+    p.dataDo = QStringLiteral("31-02-2026");
+    EXPECT_EQ(RunTranFK(db(), p, {}).message, QStringLiteral("Podaj prawidłowo datę !!!"));
+    p = runParams(dir.path());
+    p.nrMag = 0;
+    EXPECT_EQ(RunTranFK(db(), p, {}).message, QStringLiteral("Musi być wybrany magazyn !!!"));
+    p = runParams(dir.path());
+    p.sciezka = QStringLiteral("  ");
+    EXPECT_EQ(RunTranFK(db(), p, {}).message, QStringLiteral("Musi być podana ścieżka transmisji !!!"));
+    p = runParams(dir.path());
+    p.poprz = true;
+    p.rej = QStringLiteral("R");
+    EXPECT_EQ(RunTranFK(db(), p, {}).message, QStringLiteral("Musi być podany plik rejestru zakupu!!!"));
+    EXPECT_EQ(marked(db()), 0);
+}
+
+// The payment transfer: both fixed-width files, and the payments marked.
+TEST_F(FkTest, PaymentTransferWritesBothFiles) {
+    const QString head =
+        db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NR) VALUES ('W', 1, ?, 'WB/3') "
+                                   "RETURNING UID"),
+                    {day(3, 20)})
+            .toString();
+    db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES (?, ?, 100)"),
+              {head, fa});
+    db().exec(QStringLiteral("INSERT INTO tblTransmisjaFK_Wyc (ID, NrMag, Konto, Strona, Typ) VALUES "
+                             "(1, 1, '131', true, 'S'), (2, 1, '201-5', false, 'S'), (3, 1, '202', true, 'Z')"));
+    TTranFKParams p = runParams(dir.path());
+    p.alg = QStringLiteral("WD033126");
+    p.odb = QStringLiteral("WK033126");
+    const TTranFKResult r = RunTranFKWyc(db(), p, {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString() << r.detail.toStdString();
+    const QString y = year();
+    auto line = [&](const char* konto, const char* strona) {
+        return L(QString::fromLatin1(konto), 18) + QLatin1String(strona) + L(QStringLiteral("WB/3"), 30) +
+               QStringLiteral("20-03-%1").arg(y) + L(faNumber, 20) + L(QStringLiteral("FaVat"), 10) +
+               QStringLiteral("10-03-%1").arg(y) + QStringLiteral("24-03-%1").arg(y) + R(QStringLiteral("100.00"), 18) +
+               R(QStringLiteral("5"), 6) + R(QStringLiteral("5"), 6);
+    };
+    ASSERT_EQ(line("131", "1").size(), 139);
+    EXPECT_EQ(bytes(r.pathAlg),
+              EncodeAnsi(line("131", "1") + QStringLiteral("\r\n") + line("201-5", "0") + QStringLiteral("\r\n")));
+    const QString k = R(QStringLiteral("5"), 6) + R(QStringLiteral("5"), 6) + L(QStringLiteral("222-222-22-22"), 30) +
+                      L(QString(), 30) + L(QStringLiteral("Piekarnia Kłos"), 80) + L(QStringLiteral("61-100"), 30) +
+                      L(QStringLiteral("Poznań"), 30) + L(QStringLiteral("Polna 5"), 30);
+    ASSERT_EQ(k.size(), 242);
+    EXPECT_EQ(bytes(r.pathOdb), EncodeAnsi(k + QStringLiteral("\r\n")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplatySzcz WHERE TransmisjaFK IS NOT NULL")).toInt(),
+              1);
+    EXPECT_EQ(OstatniaDataDoTransmisji(db(), 1, true), QDate(QDate::currentDate().year(), 3, 31));
+}
+
+QString pdfOf(const TFkListReport& r, const QString& file) {
+    report::TReportLayout layout;
+    BuildFkListReport(layout, r);
+    EXPECT_TRUE(report::RenderToPdf(layout, file));
+    return Squeeze(PdfText(file));
+}
+
+// The protocol lists each document once, however many postings it has, and counts them; a repeat reads its period
+// from the log. The rules' printout lists every rule with its side and formula.
+TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
+    const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    TFkProtokolRun run;
+    run.tryb = 0;
+    run.nrMag = 1;
+    run.dataDo = r.dataDo;
+    run.today = QDate(QDate::currentDate().year(), 4, 2);
+    run.now = QTime(12, 30);
+    run.sciezka = dir.path();
+    run.alg = QStringLiteral("D033126");
+    const QString text = pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot.pdf")));
+    for (const QString& s :
+         {QStringLiteral("Protokół z wykonania transmisji"), QStringLiteral("Magazyn nr: 0001. Magazyn 1"),
+          QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year(), QStringLiteral("NOWA TRANSMISJA"),
+          QStringLiteral("plik księgowań: D033126"), QStringLiteral("Ogółem ilość dokumentów: 3"),
+          QStringLiteral("PZ 6"), QStringLiteral("drukowano dn: 02-04-") + year()})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Sprzedaż WZ 1")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("plik rejestru sprzedaży")));
+
+    run.tryb = 1;
+    run.dataDo = QDate(2000, 1, 1);
+    EXPECT_TRUE(pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot2.pdf")))
+                    .contains(QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI")));
+    EXPECT_EQ(TranFKProt(db(), run, r.protokol).header.value(3),
+              QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year());
+
+    const QString rules =
+        pdfOf(AlgTranFKWydr(db(), false, run.today, run.now), dir.filePath(QStringLiteral("alg.pdf")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("Firma własna")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("330 Wn NRZ()")));
+}
+
+} // namespace
+} // namespace kalvero::test

@@ -1,0 +1,228 @@
+// The transfer windows as real widgets on the test database: default names, the run with its protocol, the
+// read-only refusal.
+#include "FU_AlgTranFK.h"
+#include "FU_DBNav.h"
+#include "FU_ImportZFK.h"
+#include "FU_TranFK.h"
+#include "FkFixture.h"
+#include "ProgramHarness.h"
+#include "RU_TranFKProt.h"
+#include "U_Globals.h"
+#include "U_MyReport.h"
+#include "U_NavButtons.h"
+#include "U_WinManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+namespace kalvero::test {
+namespace {
+
+class FkWindowTest : public FkTest {
+protected:
+    void SetUp() override {
+        FkTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        RegisterFkReports();
+        MyReport = &rep;
+        rep.Conn = &db();
+        rep.Hooks.previewGraphic = [this](const report::TPreparedReport& p) { previews << p.pageText(0); };
+        Clock::setFixedNow(QDateTime(QDate(QDate::currentDate().year(), 3, 31), QTime(10, 0)));
+    }
+    void TearDown() override {
+        MyReport = nullptr;
+        Clock::setFixedNow(QDateTime());
+        harness.reset();
+        FkTest::TearDown();
+    }
+    template <class T> T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    std::unique_ptr<ProgramHarness> harness;
+    TMyReport rep;
+    QStringList previews;
+};
+
+TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
+    QPointer<TF_TranFK> w = new TF_TranFK(false);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    auto* btnDo = child<QPushButton>(w, "btnDo");
+    EXPECT_FALSE(btnDo->isEnabled());
+    child<QLineEdit>(w, "WSc")->setText(dir.path() + QLatin1Char('/'));
+    child<QLineEdit>(w, "wPrzyrostek")->setText(QStringLiteral("a"));
+    choose(child<QComboBox>(w, "listTransmisja"), 0);
+    child<QComboBox>(w, "xCo")->setEditText(QStringLiteral("Całość"));
+    const QString yy = year().right(2);
+    EXPECT_EQ(child<QLineEdit>(w, "WAlg")->text(), QStringLiteral("D0331") + yy + QStringLiteral("a"));
+    EXPECT_EQ(child<QLineEdit>(w, "WRej")->text(), QStringLiteral("R0331") + yy + QStringLiteral("a"));
+    child<QCheckBox>(w, "xPoprz")->setChecked(true);
+    EXPECT_TRUE(child<QWidget>(w, "panPliki")->isVisible());
+    child<QCheckBox>(w, "xPoprz")->setChecked(false);
+    EXPECT_TRUE(btnDo->isEnabled());
+    EXPECT_EQ(child<QComboBox>(w, "WMag")->currentData().toInt(), 1);
+    SaveScreenshot(w, QStringLiteral("TF_TranFK"));
+    QTest::mouseClick(btnDo, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość dokumentów: 3"))) << previews[0].toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("NOWA TRANSMISJA")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/D0331") + yy + QStringLiteral("a.txt")));
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
+              3);
+}
+
+TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
+    auto w = std::make_unique<TF_TranFK>(true);
+    w->setProperty("AccessLevel", AccessReadOnly);
+    w->show();
+    child<QLineEdit>(w.get(), "WSc")->setText(dir.path() + QLatin1Char('/'));
+    choose(child<QComboBox>(w.get(), "listTransmisja"), 1);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "WAlg")->text(), QStringLiteral("WD0331") + year().right(2));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "WOdb")->text(), QStringLiteral("WK0331") + year().right(2));
+    SaveScreenshot(w.get(), QStringLiteral("TF_TranFK_Wyc"));
+    w->btnDoClick();
+    EXPECT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/WD0331") + year().right(2) + QStringLiteral(".txt")));
+}
+
+// The document rules: the grid over the table, the formula menu's token placed at the caret only while a row is
+// edited, a malformed formula refused by the database when saved, the re-sort keeping the rule, the printout.
+TEST_F(FkWindowTest, DocumentRulesWindow) {
+    auto w = std::make_unique<TF_AlgTranFK>(false);
+    w->show();
+    TDataSet* ds = w->DataSet();
+    QTRY_VERIFY(ds->active());
+    EXPECT_EQ(ds->recordCount(), 7);
+    auto* alg = child<QLineEdit>(w.get(), "xAlg");
+    ds->last();
+    const QVariant uid = ds->value(QStringLiteral("UID"));
+    const QString before = alg->text();
+    alg->setCursorPosition(2);
+    w->WstawFunkcje(QStringLiteral("NCS()"));
+    EXPECT_EQ(alg->text(), before) << "nothing changes outside editing";
+    EXPECT_EQ(alg->cursorPosition(), 6);
+    w->Sortuj(2);
+    EXPECT_EQ(ds->value(QStringLiteral("UID")), uid) << "the same rule stays current";
+    EXPECT_EQ(ds->value(QStringLiteral("KodDok")).toInt(), 201);
+
+    w->Navigator()->BtnClick(navbEDIT);
+    ASSERT_TRUE(ds->isEditing());
+    EXPECT_FALSE(w->Grid()->isEnabled());
+    alg->setText(QStringLiteral("VCS(23)+"));
+    alg->setCursorPosition(8);
+    w->WstawFunkcje(QStringLiteral("VCB()"));
+    EXPECT_EQ(alg->text(), QStringLiteral("VCS(23)+VCB()"));
+    EXPECT_EQ(alg->cursorPosition(), 12);
+    SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tblTransmisjaFK WHERE Algorytm = 'VCS(23)+VCB()'")).toInt(),
+        1);
+    w->Navigator()->BtnClick(navbEDIT);
+    ds->fieldByName(QStringLiteral("Algorytm")).setValue(QStringLiteral("VCS(23)+"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblTransmisjaFK WHERE Algorytm = 'VCS(23)+'")).toInt(),
+              0)
+        << "a formula that does not read is refused";
+    if (ds->isEditing())
+        w->Navigator()->BtnClick(navbCANCEL);
+
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnDrukuj"), Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("NRZ()")));
+}
+
+// The payment rules: a new rule is a sale rule before the user touches it.
+TEST_F(FkWindowTest, PaymentRulesWindow) {
+    auto w = std::make_unique<TF_AlgTranFK>(true);
+    w->show();
+    TDataSet* ds = w->DataSet();
+    QTRY_VERIFY(ds->active());
+    w->Navigator()->BtnClick(navbADD);
+    ASSERT_TRUE(ds->isEditing());
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSprzedaz")->isChecked());
+    ds->fieldByName(QStringLiteral("ID")).setValue(1);
+    ds->fieldByName(QStringLiteral("NrMag")).setValue(1);
+    ds->fieldByName(QStringLiteral("Konto")).setValue(QStringLiteral("131"));
+    ds->fieldByName(QStringLiteral("Strona")).setValue(true);
+    QTest::mouseClick(child<QRadioButton>(w.get(), "rbZakup"), Qt::LeftButton);
+    SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK_Wyc"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toString(),
+              QStringLiteral("Z"));
+}
+
+// The payment import: the bank of the warehouse chosen, the file booked, the protocol shown, the window closed; a
+// file that does not read rolls back and keeps the window open.
+TEST_F(FkWindowTest, PaymentImportWindow) {
+    db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa) VALUES (1, '11 2222', 'Bank Polski')"));
+    const QString y = year();
+    QFile bad(dir.filePath(QStringLiteral("zle.txt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(
+        (QStringLiteral(";WB/7;") + y + QStringLiteral("0320;;x;") + faNumber + QStringLiteral(";12,x;0;;0;;\r\n"))
+            .toLatin1());
+    bad.close();
+    QFile good(dir.filePath(QStringLiteral("wplaty.txt")));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(
+        (QStringLiteral(";WB/7;") + y + QStringLiteral("0320;;x;") + faNumber + QStringLiteral(";120,00;0;;0;;\r\n"))
+            .toLatin1());
+    good.close();
+
+    QPointer<TF_ImportZFK> w = new TF_ImportZFK(true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    auto* btnDo = child<QPushButton>(w, "btnDo");
+    QTRY_COMPARE(child<QComboBox>(w, "wBank")->count(), 1);
+    child<QLineEdit>(w, "WZbior")->setText(bad.fileName());
+    EXPECT_FALSE(btnDo->isEnabled()) << "no bank chosen yet";
+    choose(child<QComboBox>(w, "wBank"), 0);
+    EXPECT_TRUE(btnDo->isEnabled());
+    SaveScreenshot(w, QStringLiteral("TF_WplZFK"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w, "P_Uwagi")->text(), QStringLiteral("Wystąpił błąd - powtórz !!!"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplaty")).toInt(), 0);
+    child<QLineEdit>(w, "WZbior")->setText(good.fileName());
+    w->btnDoClick();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Wczytane wpłaty za faktury")));
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("120,00"))) << previews[0].toStdString();
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM tblWplaty")).toInt(),
+              db().scalar(QStringLiteral("SELECT ID FROM tslBankiWlasne")).toInt());
+}
+
+// The receivables import: an empty name and a missing file stop it before anything is read.
+TEST_F(FkWindowTest, ReceivablesImportWindow) {
+    auto w = std::make_unique<TF_ImportZFK>(false);
+    w->show();
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(), QStringLiteral("Musi być podany plik z należnościami"));
+    child<QLineEdit>(w.get(), "WZbior")->setText(dir.filePath(QStringLiteral("brak.txt")));
+    SaveScreenshot(w.get(), QStringLiteral("TF_NalezZFK"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(), QStringLiteral("Podaj istniejący plik z należnościami"));
+}
+
+} // namespace
+} // namespace kalvero::test
