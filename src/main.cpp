@@ -13,6 +13,7 @@
 #include "U_DrukNoty.h"
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
+#include "U_ProductionWindows.h"
 #include "U_ProgramHooks.h"
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallPrinting();
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
+        kalvero::InstallProductionWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.
