@@ -268,7 +268,10 @@ public:
                          .arg(v("Nr").toString(), dzien(v("DataZalozenia")), v("NazwaReceptury").toString()),
                      QStringLiteral("Wyrób: %1 %2").arg(v("Indeks").toString(), v("NazwaWyrobu").toString()),
                      QStringLiteral("Receptura obliczona na: %1 %2 wyrobu")
-                         .arg(Currency::fromVariant(v("NaIlosc")).value_or(Currency()).toFixed(2),
+                         .arg(Currency::fromVariant(v("NaIlosc"))
+                                  .value_or(Currency())
+                                  .toFixed(2)
+                                  .replace(QLatin1Char('.'), QLatin1Char(',')),
                               kg ? QStringLiteral("kg") : v("JM").toString()),
                      QStringLiteral("Typ receptury: ") + dane.typ};
         }
@@ -399,23 +402,31 @@ private:
                    .at(k.left(5), 1, k.width(5), 13)
                    .right());
         gf.add(HLine().at(k.left(5), 0, k.width(5), 0.5).pen(0.5));
-        TReportBand& zm = gf.child(QStringLiteral("bKZ"));
-        zm.height(16).font(Bold, 9);
-        zm.add(Label(QStringLiteral("Koszty zmienne całkowite")).at(0, 1, 300, 13));
-        zm.add(Label(kwota(h("KZ"))).at(k.left(5), 1, k.width(5), 13).right());
-        zm.beforePrint([this](TBandEvent& e) {
+        // The total variable cost after the last variable group, the technical cost after the last group of TKW.
+        TReportBand& sumy = gf.child(QStringLiteral("bSumy"));
+        sumy.height(32).font(Bold, 9);
+        sumy.add(Label(QStringLiteral("Koszty zmienne całkowite")).named(QStringLiteral("lKZ")).at(0, 1, 300, 13));
+        sumy.add(Label(kwota(h("KZ"))).named(QStringLiteral("qKZ")).at(k.left(5), 1, k.width(5), 13).right());
+        sumy.add(
+            Label(QStringLiteral("Techniczny koszt wytworzenia")).named(QStringLiteral("lTKW")).at(0, 17, 300, 13));
+        sumy.add(Label(kwota(kg ? h("TKW_k") : h("TKW_m")))
+                     .named(QStringLiteral("qTKW"))
+                     .at(k.left(5), 17, k.width(5), 13)
+                     .right());
+        sumy.beforePrint([this](TBandEvent& e) {
             const int t = e.ctx.field(QStringLiteral("Typ")).toInt();
             const int n = nastepnyTyp(t);
-            e.print = t == 5 || (t == 1 && (n < 0 || n > 5));
-        });
-        TReportBand& tkw = zm.child(QStringLiteral("bTKW"));
-        tkw.height(16).font(Bold, 9);
-        tkw.add(Label(QStringLiteral("Techniczny koszt wytworzenia")).at(0, 1, 300, 13));
-        tkw.add(Label(kwota(kg ? h("TKW_k") : h("TKW_m"))).at(k.left(5), 1, k.width(5), 13).right());
-        tkw.beforePrint([this](TBandEvent& e) {
-            const int t = e.ctx.field(QStringLiteral("Typ")).toInt();
-            const int n = nastepnyTyp(t);
-            e.print = t == 7 || (t <= 6 && (n < 0 || n == 9));
+            const bool kz = t == 5 || (t == 1 && (n < 0 || n > 5));
+            const bool tkw = t == 7 || (t <= 6 && (n < 0 || n == 9));
+            e.print = kz || tkw;
+            e.band.height(kz && tkw ? 32 : 16);
+            for (const char* c : {"lKZ", "qKZ"})
+                e.band.control(QString::fromLatin1(c)).show(kz);
+            for (const char* c : {"lTKW", "qTKW"}) {
+                TReportControl& x = e.band.control(QString::fromLatin1(c));
+                x.show(tkw);
+                x.rect.moveTop(kz ? 17 : 1);
+            }
         });
         TReportBand& s = m_layout.Summary();
         s.height(20).font(Bold, 10);
