@@ -19,6 +19,12 @@ protected:
     QString zlecenie(const QString& nr, const QString& ilosc = QStringLiteral("10"));
     QString zamowienieUID() const { return QStringLiteral("{ZAM-1}"); }
     QString recepturaUID() const { return QStringLiteral("{REC-P}"); }
+    // An accounting database of its own (dropped with the test) holding turnovers of units 1 and 2 in this year and
+    // the last, the algorithm set 1 (types 5, 7 and 9; the type-7 line names an unknown account) and calculation 1
+    // of P by recipe R-P per piece at 0.5 kg, indicators 2.5 and 1 per mille, FK costs of the current period.
+    void bazaFK();
+    void TearDown() override;
+    QString m_fk;
 };
 
 } // namespace kalvero::test

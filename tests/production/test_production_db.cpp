@@ -193,46 +193,7 @@ class ProductionCosts : public ProductionTest {
 protected:
     void SetUp() override {
         ProductionTest::SetUp();
-        m_fk = UniqueName(QStringLiteral("kfk"));
-        DbConnection admin;
-        admin.open(TestServer::adminParams());
-        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(m_fk));
-        DbConnection fk;
-        fk.open(TestServer::adminParams(m_fk));
-        TBazaFK::UtworzTabele(fk);
-        // Turnovers of this year (the current accounting period) and of last year.
-        const int y = QDate::currentDate().year();
-        fk.execScript(QStringLiteral(R"(
-            INSERT INTO fkJednostki VALUES (1, 'Zakład'), (2, 'Inny');
-            INSERT INTO fkObrotyKont (JK, Konto, DataOd, DataDo, Wn, Ma) VALUES
-                (1, '501', '%1-01-01', '%1-01-31', 10000.00, 0),
-                (1, '501-01', '%1-02-01', '%1-02-28', 2345.67, 100.00),
-                (1, '502', '%1-01-01', '%1-01-31', 400.00, 1000.00),
-                (1, '530', '%1-01-01', '%1-01-31', 999.99, 0),
-                (1, '501', '%2-01-01', '%2-01-31', 1.00, 0),
-                (2, '501', '%1-01-01', '%1-01-31', 77.00, 0);
-        )")
-                          .arg(y)
-                          .arg(y - 1));
-        db().execScript(QStringLiteral(R"(
-            INSERT INTO tblKalkC_aFK (Nr, Nazwa) VALUES (1, 'Podstawowe');
-            INSERT INTO tblKalkC_aFK1 (Nr, Lp, Typ, Nazwa, Algorytm) VALUES
-                (1, 1, 5, 'Materiały', 'Wn(501)'),
-                (1, 2, 5, 'Energia', '(SaldoMa(502) - Ma(501)) / 2'),
-                (1, 1, 9, 'Zarząd', 'Wn(53*)'),
-                (1, 1, 7, 'Wydział', 'Wn(999)');
-            INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, Nazwa, Jm, Gramatura, Wsk, Wsk2, UID_tblReceptury,
-                                  NrKosztyFK, TypKalkulacji, TypFK)
-                VALUES (1, '{K-1}', current_date, 1, 'P', 'Wyrób P', 'szt', 0.5, 2.5, 1, '{REC-P}', 1, 0, 1);
-        )"));
-    }
-    void TearDown() override {
-        {
-            DbConnection admin;
-            admin.open(TestServer::adminParams());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_fk));
-        }
-        ProductionTest::TearDown();
+        bazaFK();
     }
     QStringList linie(int typ) {
         QStringList out;
@@ -245,7 +206,6 @@ protected:
                             r.money(QStringLiteral("Cena"))->toFixed(2), r.money(QStringLiteral("Koszt"))->toFixed(2));
         return out;
     }
-    QString m_fk;
 };
 
 TEST_F(ProductionCosts, ACalculationFromARecipeAndTheAccountingDatabaseIsExactToTheGrosz) {
