@@ -1,0 +1,31 @@
+-- The next production-order number by a mask: the warehouse, date and code markers of the stock masks
+-- (Fn_RozwinMaske), and one run of N's in angle brackets for the running number, one above the highest number the
+-- orders of that prefix and suffix already carry. A mask without a running number expands as it stands.
+CREATE OR REPLACE FUNCTION Fn_GenNrZam(p_Maska text, p_NrMag integer, p_Data text)
+RETURNS varchar
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_maska text := coalesce(trim(p_Maska), '');
+    v_data timestamp := coalesce(to_timestamp(nullif(p_Data, ''), 'YYYYMMDD')::timestamp, localtimestamp);
+    v_n text := substring(v_maska FROM '<(N+)>');
+    v_pre text;
+    v_post text;
+    v_max integer;
+BEGIN
+    IF v_n IS NULL THEN
+        RETURN left(Fn_RozwinMaske(v_maska, p_NrMag, v_data, 0, '', 0), 20);
+    END IF;
+    v_pre := Fn_RozwinMaske(split_part(v_maska, '<' || v_n || '>', 1), p_NrMag, v_data, 0, '', 0);
+    v_post := Fn_RozwinMaske(substr(v_maska, position('<' || v_n || '>' IN v_maska) + length(v_n) + 2),
+                             p_NrMag, v_data, 0, '', 0);
+    SELECT max(substr(z.NrZlecenia::text, length(v_pre) + 1, length(v_n))::integer) INTO v_max
+      FROM tslNryZlecen z
+     WHERE length(z.NrZlecenia) = length(v_pre) + length(v_n) + length(v_post)
+       AND left(z.NrZlecenia::text, length(v_pre)) = v_pre
+       AND right(z.NrZlecenia::text, length(v_post)) = v_post
+       AND substr(z.NrZlecenia::text, length(v_pre) + 1, length(v_n)) ~ '^[0-9]+$';
+    RETURN left(v_pre || lpad((coalesce(v_max, 0) + 1)::text, length(v_n), '0') || v_post, 20);
+END;
+$$;

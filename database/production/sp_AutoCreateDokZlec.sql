@@ -1,0 +1,42 @@
+-- Makes a production order from a whole customer order, one to one: the header with the given number, contract,
+-- dates and name for the order's client and currency, one item per order line (quantity ordered, net price, the
+-- line's date or the realisation date, the product's main recipe), and marks the customer order "W produkcji".
+-- Refused when the number is taken or the customer order is missing; nothing is written then.
+CREATE OR REPLACE FUNCTION sp_AutoCreateDokZlec(p_NrMag integer, p_ZamUID text, p_ZlecUID text, p_NrZlecenia text,
+                                                p_NrKontraktu text, p_DataRozp date, p_DataZak date,
+                                                p_DataReal date, p_Nazwa text)
+RETURNS TABLE (UID citext, NrZlecenia citext)
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+#variable_conflict use_column
+DECLARE
+    v_zam record;
+BEGIN
+    SELECT z.UID, z.IDOdbiorcy, z.Data, z.Waluta INTO v_zam FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego zamówienia.';
+    END IF;
+    IF EXISTS (SELECT 1 FROM tslNryZlecen n WHERE n.NrZlecenia = coalesce(p_NrZlecenia, '')::citext) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Numer zamówienia już został zajęty';
+    END IF;
+    INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, NrKontraktu, Nazwa, DataRozpoczecia, DataZakonczenia,
+                              DataRealizacji, IDOdbiorcy, Waluta, Arch)
+    VALUES (p_ZlecUID::citext, p_NrMag, coalesce(p_NrZlecenia, ''), left(p_NrKontraktu, 50),
+            left(coalesce(p_Nazwa, ''), 30), coalesce(p_DataRozp, v_zam.Data::date, current_date), p_DataZak,
+            p_DataReal, v_zam.IDOdbiorcy,
+            coalesce(nullif(v_zam.Waluta, ''), Fn_WalutaKrajowa()),
+            false);
+    INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, IndeksKlienta, Cena, Ilosc, OczDataReal, UID_Receptura,
+                                  Aktualizacja)
+    SELECT p_ZlecUID::citext, s.WK, s.Indeks, s.IndeksKlienta, s.CenaZbytuNetto, s.IloscZamawiana,
+           coalesce(s.DataReal, p_DataReal), Fn_RecepturaGlowna(s.WK, s.Indeks),
+           localtimestamp(3) + make_interval(secs => (row_number() OVER (ORDER BY s.PozZam, s.Aktualizacja, s.UID))
+                                                     / 1000.0)
+      FROM tblZamowieniaSzcz s
+     WHERE s.MainUID = p_ZamUID::citext AND s.Indeks IS NOT NULL;
+    UPDATE tblZamowienia z SET Status = 5 WHERE z.UID = p_ZamUID::citext;
+    RETURN QUERY SELECT p_ZlecUID::citext, coalesce(p_NrZlecenia, '')::citext;
+END;
+$$;

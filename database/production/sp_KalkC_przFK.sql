@@ -1,0 +1,39 @@
+-- Writes the lines of one overhead type (5, 7 or 9) of a cost calculation from the costs its algorithms gave in
+-- the accounting database (evaluated by the program; p_Linie a JSON array of {"Nazwa", "Koszt"} objects, the cost
+-- as decimal text, one per algorithm line in order): the indicator of the
+-- type in per mille (Wsk, Wsk1, Wsk2) as the quantity, the FK cost as the price, and the cost = price x indicator /
+-- 1000 rounded to the grosz with ties to even. p_TylkoNowy 1 writes only when the type has no lines yet. Refused
+-- for an approved calculation.
+CREATE OR REPLACE FUNCTION sp_KalkC_przFK(p_Nr integer, p_TylkoNowy integer, p_Typ integer, p_Linie jsonb)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_k record;
+    v_wsk numeric;
+BEGIN
+    IF p_Typ NOT IN (5, 7, 9) THEN
+        RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('Nieznany typ kosztów %s.', p_Typ);
+    END IF;
+    IF jsonb_typeof(coalesce(p_Linie, '[]'::jsonb)) <> 'array' THEN
+        RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Koszty z FK nie są listą.';
+    END IF;
+    SELECT c.* INTO v_k FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma kalkulacji nr %s.', p_Nr);
+    END IF;
+    IF v_k.Zatw THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Kalkulacja nr %s jest zatwierdzona.', p_Nr);
+    END IF;
+    IF p_TylkoNowy = 1 AND EXISTS (SELECT 1 FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = p_Typ) THEN
+        RETURN;
+    END IF;
+    v_wsk := coalesce(CASE p_Typ WHEN 5 THEN v_k.Wsk WHEN 7 THEN v_k.Wsk1 ELSE v_k.Wsk2 END, 0);
+    DELETE FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = p_Typ;
+    INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Jm, Cena, Koszt)
+    SELECT p_Nr, p_Typ, e.i, left(e.x ->> 'Nazwa', 100), v_wsk, '‰', round((e.x ->> 'Koszt')::numeric, 4),
+           Fn_ZaokrParzyste(round((e.x ->> 'Koszt')::numeric, 4) * v_wsk / 1000, 2)
+      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, i);
+END;
+$$;

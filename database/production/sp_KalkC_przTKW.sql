@@ -1,0 +1,44 @@
+-- Writes the raw-material lines (type 1) of a cost calculation from its recipe: one line per component, the
+-- quantity per unit of the calculation (line quantity / base quantity / yield, turned between the product's unit
+-- and kilograms by the weight per unit when the recipe and the calculation differ), the latest purchase price of
+-- the material in any warehouse, and the cost rounded to the grosz with ties to even. p_TylkoNowy 1 writes only into
+-- a calculation that has no such lines yet. Refused for an approved calculation.
+CREATE OR REPLACE FUNCTION sp_KalkC_przTKW(p_Nr integer, p_TylkoNowy integer)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_k record;
+BEGIN
+    SELECT c.* INTO v_k FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma kalkulacji nr %s.', p_Nr);
+    END IF;
+    IF v_k.Zatw THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Kalkulacja nr %s jest zatwierdzona.', p_Nr);
+    END IF;
+    IF p_TylkoNowy = 1 AND EXISTS (SELECT 1 FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = 1) THEN
+        RETURN;
+    END IF;
+    DELETE FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = 1;
+    INSERT INTO tblKalkCszcz (Nr, Typ, Lp, WK, Indeks, Nazwa, Ilosc, Jm, Cena, Koszt)
+    SELECT p_Nr, 1, x.lp, x.WK, x.Indeks, x.Nazwa, x.ilosc, x.JM, x.cena, Fn_ZaokrParzyste(x.ilosc * x.cena, 2)
+      FROM (
+        SELECT row_number() OVER (ORDER BY s.WK, s.Indeks, s.UID) AS lp, s.WK, s.Indeks, left(k.Nazwa, 100) AS Nazwa,
+               k.JM,
+               round(s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100 / coalesce(nullif(s.Wydajnosc, 0), 100)
+                     * CASE WHEN coalesce(r.TypJM, 0) = 0 AND coalesce(v_k.TypKalkulacji, 1) = 1
+                            THEN CASE WHEN coalesce(v_k.Gramatura, 0) = 0 THEN 0 ELSE 1 / v_k.Gramatura END
+                            WHEN coalesce(r.TypJM, 0) <> 0 AND coalesce(v_k.TypKalkulacji, 1) <> 1
+                            THEN coalesce(v_k.Gramatura, 0)
+                            ELSE 1 END, 4) AS ilosc,
+               coalesce((SELECT b.CenaZakupu FROM tblKartStanB b WHERE b.WK = s.WK AND b.Indeks = s.Indeks
+                          ORDER BY b.Data_wystawienia DESC, b.Aktualizacja DESC, b.ID DESC LIMIT 1), 0) AS cena
+          FROM tblReceptury r
+          JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
+          LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
+         WHERE r.UID = v_k.UID_tblReceptury
+      ) x;
+END;
+$$;

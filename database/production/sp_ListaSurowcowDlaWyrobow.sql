@@ -1,0 +1,32 @@
+-- The raw materials that the products received under a document code in a warehouse between two dates need: the
+-- received quantity of each product (receipt lines of those documents) through the component lines of its main
+-- recipe (line quantity / base quantity / yield), summed per material.
+CREATE OR REPLACE FUNCTION sp_ListaSurowcowDlaWyrobow(p_NrMag integer, p_KodDok integer, p_Od text, p_Do text)
+RETURNS TABLE (Nazwa varchar, Indeks varchar, Ilosc numeric(15, 3), WK smallint)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    WITH wyroby AS (
+        SELECT l.WK, l.Indeks, sum(l.WskaznikZmiany * l.IloscBrutto) AS ilosc
+          FROM tblDokTrans h
+          JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
+         WHERE h.Nr_Mag = p_NrMag AND h.KodDok = p_KodDok
+           AND h.Data_wystawienia >= to_date(p_Od, 'YYYYMMDD')
+           AND h.Data_wystawienia < to_date(p_Do, 'YYYYMMDD') + 1
+         GROUP BY l.WK, l.Indeks
+    ),
+    surowce AS (
+        SELECT s.WK, s.Indeks,
+               sum(w.ilosc * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100
+                   / coalesce(nullif(s.Wydajnosc, 0), 100)) AS ilosc
+          FROM wyroby w
+          JOIN tblReceptury r ON r.UID = Fn_RecepturaGlowna(w.WK, w.Indeks)
+          JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
+         GROUP BY s.WK, s.Indeks
+    )
+    SELECT ko.Nazwa::varchar, s.Indeks::varchar, round(s.ilosc, 3), s.WK::smallint
+      FROM surowce s
+      LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+     WHERE s.ilosc <> 0
+     ORDER BY s.WK, s.Indeks;
+$$;

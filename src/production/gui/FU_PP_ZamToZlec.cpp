@@ -1,0 +1,160 @@
+#include "FU_PP_ZamToZlec.h"
+
+#include "FU_Dialog.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_ProdukcjaDb.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+
+DbConnection& conn() {
+    return MyDB->AdoConn1();
+}
+
+QDate dataZ(const TZorv_DateTime* d) {
+    return d->HasValue() ? d->CtrlDate() : QDate();
+}
+
+} // namespace
+
+std::function<void()>& TF_PP_ZamToZlec::PobierzZamowienia() {
+    static std::function<void()> f;
+    return f;
+}
+
+TF_PP_ZamToZlec::TF_PP_ZamToZlec(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_PP_ZamToZlec"), QStringLiteral("Realizacja zlecenia z zamówienia 1:1"), parent) {
+    auto* v = new QVBoxLayout(this);
+    auto* opis =
+        new QLabel(QStringLiteral("Procedura pozwala na stworzenie Zlecenia produkcyjnego z bieżącego zamówienia "
+                                  "w stosunku 1:1 bez tworzenia planu produkcji (wersja uproszczona)"));
+    opis->setWordWrap(true);
+    v->addWidget(opis);
+    auto* zam = new QHBoxLayout;
+    zam->addWidget(new QLabel(QStringLiteral("Zamówienie nr:")));
+    m_lblZamInfo = new QLabel;
+    m_lblZamInfo->setObjectName(QStringLiteral("lblZamInfo"));
+    m_lblZamInfo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    zam->addWidget(m_lblZamInfo, 1);
+    v->addLayout(zam);
+    auto* g = new QGridLayout;
+    m_edNrZlecenia = new QLineEdit;
+    m_edNrZlecenia->setObjectName(QStringLiteral("edNrZlecenia"));
+    m_edNrZlecenia->setMaxLength(20);
+    m_edNrKontraktu = new QLineEdit;
+    m_edNrKontraktu->setObjectName(QStringLiteral("edNrKontraktu"));
+    m_edNrKontraktu->setMaxLength(50);
+    m_edNazwaZlec = new QLineEdit;
+    m_edNazwaZlec->setObjectName(QStringLiteral("edNazwaZlec"));
+    m_edNazwaZlec->setMaxLength(30);
+    m_edDataRozp = new TZorv_DateTime;
+    m_edDataRozp->setObjectName(QStringLiteral("edDataRozp"));
+    m_edDataZak = new TZorv_DateTime;
+    m_edDataZak->setObjectName(QStringLiteral("edDataZak"));
+    m_edDataReal = new TZorv_DateTime;
+    m_edDataReal->setObjectName(QStringLiteral("edDataReal"));
+    m_cbNrZZam = new QCheckBox(QStringLiteral("numer zlecenia = numer zamówienia"));
+    m_cbNrZZam->setObjectName(QStringLiteral("cbNumerZleceniaZZam"));
+    g->addWidget(new QLabel(QStringLiteral("Nr zlecenia")), 0, 0);
+    g->addWidget(m_edNrZlecenia, 0, 1);
+    g->addWidget(m_cbNrZZam, 0, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Nr kontraktu")), 1, 0);
+    g->addWidget(m_edNrKontraktu, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Data rozp.")), 2, 0);
+    g->addWidget(m_edDataRozp, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("zakończenia")), 2, 2);
+    g->addWidget(m_edDataZak, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("zrealizowania")), 3, 2);
+    g->addWidget(m_edDataReal, 3, 3);
+    g->addWidget(new QLabel(QStringLiteral("Nazwa zlec.")), 4, 0);
+    g->addWidget(m_edNazwaZlec, 4, 1, 1, 3);
+    v->addLayout(g);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    m_btn = new QPushButton(QStringLiteral("&Przekształć"));
+    m_btn->setObjectName(QStringLiteral("btnPrzeksztalc"));
+    m_btn->setToolTip(QStringLiteral("Generuj zlecenie"));
+    m_btn->setEnabled(false);
+    auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"));
+    zamknij->setObjectName(QStringLiteral("btnZamknij"));
+    bar->addWidget(m_btn);
+    bar->addWidget(zamknij);
+    v->addLayout(bar);
+    v->addStretch(1);
+    connect(m_btn, &QPushButton::clicked, this, [this] { Przeksztalc(); });
+    connect(zamknij, &QPushButton::clicked, this, [this] { CloseWindow(); });
+    connect(m_cbNrZZam, &QCheckBox::clicked, this,
+            [this] { m_edNrZlecenia->setText(m_cbNrZZam->isChecked() ? QString::number(m_nrZrodla) : m_propozycja); });
+}
+
+QString TF_PP_ZamToZlec::proponowanyNumer() {
+    QString nr = QStringLiteral("Nr 1");
+    Guarded([&] { nr = ProdukcjaDb::NowyNrZlecenia(conn(), m_maskaNr, G().CurrentMag, Clock::today()); });
+    return nr;
+}
+
+void TF_PP_ZamToZlec::UstawZamowienie(const QString& uid, int nr, const QString& nrZamKlienta, int terminRealizacji,
+                                      const QDate& data) {
+    m_maskaNr =
+        SysVars ? SysVars->GetValueT(QStringLiteral("Zlecenia"), QStringLiteral("MaskaZlecenia")).trimmed() : QString();
+    if (uid.trimmed().isEmpty())
+        return;
+    m_nrZrodla = nr;
+    m_btn->setEnabled(true);
+    m_zrodloUID = uid;
+    m_edDataRozp->setValueAsVariant(data);
+    m_edDataReal->setValueAsVariant(data.addDays(terminRealizacji));
+    m_edNrKontraktu->setText(nrZamKlienta);
+    m_lblZamInfo->setText(QStringLiteral("%1 z dnia %2, zam. klienta: %3")
+                              .arg(nr)
+                              .arg(data.toString(QStringLiteral("dd-MM-yyyy")), nrZamKlienta));
+    m_propozycja = proponowanyNumer();
+    m_edNrZlecenia->setText(m_propozycja);
+}
+
+bool TF_PP_ZamToZlec::Przeksztalc() {
+    if (m_zrodloUID.isEmpty())
+        return false;
+    const QString nr = m_edNrZlecenia->text();
+    bool zrobione = false;
+    try {
+        if (ProdukcjaDb::NrZleceniaZajety(conn(), nr)) {
+            ShowInformation(QStringLiteral("Numer zamówienia już został zajęty"));
+            return false;
+        }
+        ProdukcjaDb::AutoCreateDokZlec(conn(), G().CurrentMag, m_zrodloUID, QUuid::createUuid().toString().toUpper(),
+                                       nr, m_edNrKontraktu->text(), dataZ(m_edDataRozp), dataZ(m_edDataZak),
+                                       dataZ(m_edDataReal), m_edNazwaZlec->text());
+        zrobione = true;
+    } catch (const EDatabaseError& e) {
+        // Shown, and the dialog stays open for another try.
+        ShowError(e.message());
+    }
+    if (PobierzZamowienia())
+        PobierzZamowienia()();
+    if (zrobione)
+        CloseWindow();
+    return zrobione;
+}
+
+void PokazZamowienieDoZlecenia(const QString& uid, int nr, const QString& nrZamKlienta, int terminRealizacji,
+                               const QDate& data) {
+    if (auto* w = qobject_cast<TF_PP_ZamToZlec*>(ShowMyForm(QStringLiteral("TF_PP_ZamToZlec"))))
+        w->UstawZamowienie(uid, nr, nrZamKlienta, terminRealizacji, data);
+}
+
+} // namespace kalvero

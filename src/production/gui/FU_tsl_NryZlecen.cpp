@@ -1,0 +1,888 @@
+#include "FU_tsl_NryZlecen.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_Search.h"
+#include "FU_TworzDokumentRozch.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_NavDispatch.h"
+#include "U_ProdukcjaDb.h"
+#include "U_RegPrefs.h"
+#include "U_Sounds.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "U_ZalacznikiZlecen.h"
+#include "ZorvEditors.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace kalvero {
+
+namespace {
+
+DbConnection& conn() {
+    return MyDB->AdoConn1();
+}
+
+QString nowyUID() {
+    return QUuid::createUuid().toString().toUpper();
+}
+
+QString sekcja() {
+    return QStringLiteral("WinPrefs\\F_tsl_NryZlecen");
+}
+
+void info(const QString& text) {
+    ShowInformation(text);
+}
+
+QPushButton* button(const QString& name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& text = {}) {
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+bool pusty(const TDataSet* ds) {
+    return !ds->active() || ds->isEmpty();
+}
+
+} // namespace
+
+std::function<QString(QWidget*)>& TF_tsl_NryZlecen::WybierzPlik() {
+    static std::function<QString(QWidget*)> f = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, QString(), QDir::currentPath(),
+                                            QStringLiteral("Pliki PDF (*.PDF *.pdf);;Pliki JPG (*.JPG *.jpg);;"
+                                                           "Wszystkie pliki (*)"));
+    };
+    return f;
+}
+
+std::function<bool(const QString&)>& TF_tsl_NryZlecen::OtworzWSystemie() {
+    static std::function<bool(const QString&)> f = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return f;
+}
+
+TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tsl_NryZlecen"), QStringLiteral("ZLECENIA"), parent) {
+    m_maskaNr =
+        SysVars ? SysVars->GetValueT(QStringLiteral("Zlecenia"), QStringLiteral("MaskaZlecenia")).trimmed() : QString();
+    m_zlec = UseDataSet(QStringLiteral("q_NryZlecen"), Refresh::None, Refresh::None);
+    m_zlec->setUpdateTable(QStringLiteral("tslNryZlecen"));
+    m_zlec->setKeyFields({QStringLiteral("UID")});
+    m_szcz = UseDataSet(QStringLiteral("q_NryZlecenSzcz"), Refresh::None, Refresh::None);
+    m_szcz->setUpdateTable(QStringLiteral("tslNryZlecenSzcz"));
+    m_szcz->setKeyFields({QStringLiteral("UID")});
+    m_przest = UseDataSet(QStringLiteral("q_NryZlecenPrzest"), Refresh::None, Refresh::None);
+    m_przest->setUpdateTable(QStringLiteral("tslNryZlecenPrzestoje"));
+    m_przest->setKeyFields({QStringLiteral("UID")});
+    m_dok = UseDataSet(QStringLiteral("q_NryZlecenDokumenty"), Refresh::None, Refresh::None);
+    m_dok->setUpdateTable(QStringLiteral("tslNryZlecenDok"));
+    m_dok->setKeyFields({QStringLiteral("UID")});
+    SetColumns(
+        m_zlec,
+        {{QStringLiteral("NrMag"), QStringLiteral("Nr mag"), 5},
+         {QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 14},
+         {QStringLiteral("NrKontraktu"), QStringLiteral("Nr kontraktu"), 14},
+         {QStringLiteral("Nazwa_Firmy"), QStringLiteral("Nazwa odbiorcy"), 24},
+         {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 20},
+         {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozpoczęcia"), 10, QStringLiteral("dd-MM-yyyy")},
+         {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zakończenia"), 10, QStringLiteral("dd-MM-yyyy")},
+         {QStringLiteral("DataRealizacji"), QStringLiteral("Data realizacji"), 10, QStringLiteral("dd-MM-yyyy")},
+         {QStringLiteral("Obiekt"), QStringLiteral("Obiekt"), 12},
+         {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}},
+        true);
+    SetColumns(m_szcz,
+               {{QStringLiteral("WK"), QStringLiteral("WK"), 3},
+                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+                {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 12},
+                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 24},
+                {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("JM"), QStringLiteral("JM"), 4},
+                {QStringLiteral("Cena"), QStringLiteral("Cena"), 10, QStringLiteral("0.00")},
+                {QStringLiteral("OczDataReal"), QStringLiteral("Ocz. data real"), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("WartoscPodzialu"), QStringLiteral("Wartość podziału"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("Opis"), QStringLiteral("Opis"), 40}},
+               true);
+    SetColumns(m_przest,
+               {{QStringLiteral("Symbol"), QStringLiteral("Symbol"), 6},
+                {QStringLiteral("Opis"), QStringLiteral("Opis"), 30},
+                {QStringLiteral("DataOd"), QStringLiteral("Od"), 16, QStringLiteral("dd-MM-yyyy hh:mm")},
+                {QStringLiteral("DataDo"), QStringLiteral("Do"), 16, QStringLiteral("dd-MM-yyyy hh:mm")}},
+               true);
+    SetColumns(m_dok,
+               {{QStringLiteral("DataDodania"), QStringLiteral("Data dodania"), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("Opis"), QStringLiteral("Opis"), 24},
+                {QStringLiteral("FileName"), QStringLiteral("Nazwa pliku"), 40}},
+               true);
+    TDataSource* dsZlec = SourceOf(m_zlec);
+    TDataSource* dsSzcz = SourceOf(m_szcz);
+    TDataSource* dsPrzest = SourceOf(m_przest);
+    TDataSource* dsDok = SourceOf(m_dok);
+
+    auto* v = new QVBoxLayout(this);
+    // Client, warehouse and summary above the pages.
+    auto* top = new QHBoxLayout;
+    auto* selectPan = new QWidget;
+    selectPan->setObjectName(QStringLiteral("SelectPan"));
+    auto* sp = new QHBoxLayout(selectPan);
+    sp->setContentsMargins(0, 0, 0, 0);
+    m_btnPlatnik = button(QStringLiteral("btnPlatnik"), QStringLiteral("Szukaj"));
+    m_edOdbiorca = new QLineEdit;
+    m_edOdbiorca->setObjectName(QStringLiteral("edOdbiorca"));
+    m_edOdbiorca->setMaximumWidth(70);
+    m_labFirma = label(QStringLiteral("labFirma"));
+    sp->addWidget(new QLabel(QStringLiteral("ID klienta")));
+    sp->addWidget(m_btnPlatnik);
+    sp->addWidget(m_edOdbiorca);
+    sp->addWidget(m_labFirma, 1);
+    top->addWidget(selectPan, 1);
+    auto* panMagazyn = new QWidget;
+    panMagazyn->setObjectName(QStringLiteral("panMagazyn"));
+    auto* pm = new QHBoxLayout(panMagazyn);
+    pm->setContentsMargins(0, 0, 0, 0);
+    m_magazyn = new QComboBox;
+    m_magazyn->setObjectName(QStringLiteral("dblcbMagazyn"));
+    m_tylkoBiezace = new QCheckBox(QStringLiteral("tylko bieżące"));
+    m_tylkoBiezace->setObjectName(QStringLiteral("chbTylkoBiezace"));
+    m_tylkoBiezace->setChecked(true);
+    pm->addWidget(new QLabel(QStringLiteral("Magazyn zleceń")));
+    pm->addWidget(m_magazyn);
+    pm->addWidget(m_tylkoBiezace);
+    top->addWidget(panMagazyn);
+    v->addLayout(top);
+    auto* panInfo = new QHBoxLayout;
+    m_cbPodsumowanie = new QCheckBox(QStringLiteral("Podsumowanie"));
+    m_cbPodsumowanie->setObjectName(QStringLiteral("cbPodsumowanie"));
+    m_cbPodsumowanie->setChecked(true);
+    m_labPodsumowanie = label(QStringLiteral("labPodsumowanieInfo"));
+    panInfo->addWidget(m_cbPodsumowanie);
+    panInfo->addWidget(m_labPodsumowanie, 1);
+    v->addLayout(panInfo);
+
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageCtrl"));
+    v->addWidget(m_pages, 1);
+
+    // Page 1: the orders.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("tsMain"));
+        auto* pv = new QVBoxLayout(p);
+        QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
+        pv->addWidget(grid, 1);
+        auto* ed = new QWidget;
+        ed->setObjectName(QStringLiteral("EditPan"));
+        auto* g = new QGridLayout(ed);
+        int r = 0;
+        auto row = [&](const QString& caption, QWidget* w, int col = 0) {
+            g->addWidget(new QLabel(caption), r, col);
+            g->addWidget(w, r, col + 1);
+        };
+        row(QStringLiteral("Nr zlecenia"),
+            MakeDBEdit(ed, QStringLiteral("EdNrZlecenia"), dsZlec, QStringLiteral("NrZlecenia")));
+        row(QStringLiteral("Nr kontraktu"),
+            MakeDBEdit(ed, QStringLiteral("edNrKontraktu"), dsZlec, QStringLiteral("NrKontraktu")), 2);
+        ++r;
+        row(QStringLiteral("Nazwa"), MakeDBEdit(ed, QStringLiteral("edNazwa"), dsZlec, QStringLiteral("Nazwa")));
+        row(QStringLiteral("Waluta"), MakeDBEdit(ed, QStringLiteral("edWaluta"), dsZlec, QStringLiteral("Waluta")), 2);
+        ++r;
+        TZorv_DBEdit* edStart = MakeDBEdit(ed, QStringLiteral("edData"), dsZlec, QStringLiteral("DataRozpoczecia"));
+        TZorv_DBEdit* edEnd = MakeDBEdit(ed, QStringLiteral("edDataZak"), dsZlec, QStringLiteral("DataZakonczenia"));
+        row(QStringLiteral("Data rozpoczęcia"), edStart);
+        row(QStringLiteral("Data zakończenia"), edEnd, 2);
+        ++r;
+        TZorv_DBEdit* edReal = MakeDBEdit(ed, QStringLiteral("edDataReal"), dsZlec, QStringLiteral("DataRealizacji"));
+        row(QStringLiteral("Data realizacji"), edReal);
+        row(QStringLiteral("Archiwalne"), MakeDBCheckBox(ed, QStringLiteral("cbArch"), dsZlec, QStringLiteral("Arch")),
+            2);
+        ++r;
+        m_edMajster = new QLineEdit;
+        m_edMajster->setObjectName(QStringLiteral("edMajster"));
+        m_edMajster->setReadOnly(true);
+        m_edKierZlec = new QLineEdit;
+        m_edKierZlec->setObjectName(QStringLiteral("edKierZlec"));
+        m_edKierZlec->setReadOnly(true);
+        row(QStringLiteral("Majster"), m_edMajster);
+        row(QStringLiteral("Kierownik zlec.:"), m_edKierZlec, 2);
+        ++r;
+        row(QStringLiteral("Opis"), MakeDBEdit(ed, QStringLiteral("edOpis"), dsZlec, QStringLiteral("Opis")));
+        pv->addWidget(ed);
+        auto* bar = new QHBoxLayout;
+        m_navMain = MakeNavigator(m_zlec, QStringLiteral("navMain"));
+        m_navMain->EditEnable = ed;
+        m_navMain->BrowseFocus = grid;
+        bar->addWidget(m_navMain, 1);
+        m_btnGenRWDlaZlecenia =
+            button(QStringLiteral("btnGenRWDlaZlecenia"), QStringLiteral("Generuj RW na produkcję dla zlecenia"));
+        bar->addWidget(m_btnGenRWDlaZlecenia);
+        pv->addLayout(bar);
+        m_pages->addTab(p, QStringLiteral("&1. Zlecenia"));
+        connect(edStart, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(true); });
+        connect(edEnd, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+        connect(edReal, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+    }
+    // Page 2: the items.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("tsDetail"));
+        auto* pv = new QVBoxLayout(p);
+        pv->addWidget(MakeGrid(QStringLiteral("DBGrid2"), m_szcz), 1);
+        auto* ed = new QWidget;
+        ed->setObjectName(QStringLiteral("EditPan2"));
+        auto* g = new QGridLayout(ed);
+        m_edWK = new QComboBox;
+        m_edWK->setObjectName(QStringLiteral("EdWK"));
+        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
+        m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
+        m_lblJM = label(QStringLiteral("lblJM"));
+        m_lblDivInfo = label(QStringLiteral("lblDivInfo"));
+        m_listReceptura = new QComboBox;
+        m_listReceptura->setObjectName(QStringLiteral("listReceptura"));
+        TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("EdIlosc"), dsSzcz, QStringLiteral("Ilosc"));
+        g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
+        g->addWidget(m_edWK, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Indeks")), 0, 2);
+        g->addWidget(edIndeks, 0, 3);
+        g->addWidget(m_labNazwaIndeksu, 0, 4, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Ilość")), 1, 0);
+        g->addWidget(edIlosc, 1, 1);
+        g->addWidget(m_lblJM, 1, 2);
+        g->addWidget(m_lblDivInfo, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Cena")), 1, 4);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edCena"), dsSzcz, QStringLiteral("Cena")), 1, 5);
+        g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 2, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edIndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta")), 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Ocz. data real")), 2, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOczDataReal"), dsSzcz, QStringLiteral("OczDataReal")), 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Receptura")), 2, 4);
+        g->addWidget(m_listReceptura, 2, 5);
+        g->addWidget(new QLabel(QStringLiteral("Opis")), 3, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPoz"), dsSzcz, QStringLiteral("Opis")), 3, 1, 1, 5);
+        pv->addWidget(ed);
+        auto* bar = new QHBoxLayout;
+        m_navDetail = MakeNavigator(m_szcz, QStringLiteral("navDetail"));
+        m_navDetail->EditEnable = ed;
+        m_navDetail->EditFocus = m_edWK;
+        bar->addWidget(m_navDetail, 1);
+        m_btnGenerujRW = button(QStringLiteral("btnGenerujRW"), QStringLiteral("Generuj RW na produkcję"));
+        bar->addWidget(m_btnGenerujRW);
+        pv->addLayout(bar);
+        m_pages->addTab(p, QStringLiteral("&2. Szczegóły"));
+        connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazIndeks(); }); });
+        connect(edIlosc, &QLineEdit::editingFinished, this, [this] { pokazIloscJednostkowa(); });
+        connect(m_edWK, &QComboBox::activated, this, [this] {
+            if (m_szcz->isEditing()) {
+                m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
+                WriteRegValue(sekcja(), QStringLiteral("SavedValueOfKey_WK"), m_edWK->currentData().toString());
+            }
+        });
+        connect(m_listReceptura, &QComboBox::activated, this, [this] {
+            if (m_szcz->isEditing())
+                m_szcz->fieldByName(QStringLiteral("UID_Receptura")).setValue(m_listReceptura->currentData());
+        });
+    }
+    // Page 3: the downtimes.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("tsPrzestoje"));
+        auto* pv = new QVBoxLayout(p);
+        pv->addWidget(MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest), 1);
+        auto* ed = new QWidget;
+        ed->setObjectName(QStringLiteral("panPrzestoje"));
+        auto* g = new QHBoxLayout(ed);
+        m_edSymbol = new QComboBox;
+        m_edSymbol->setObjectName(QStringLiteral("edSymbol"));
+        auto* koniec = button(QStringLiteral("btnGenEndDate"), QStringLiteral("<- Wprowadź czas zakończenia"));
+        g->addWidget(new QLabel(QStringLiteral("Rodzaj")));
+        g->addWidget(m_edSymbol);
+        g->addWidget(new QLabel(QStringLiteral("Opis")));
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 1);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")));
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")));
+        g->addWidget(koniec);
+        pv->addWidget(ed);
+        m_navPrzestoje = MakeNavigator(m_przest, QStringLiteral("navPrzestoje"));
+        m_navPrzestoje->EditEnable = ed;
+        m_navPrzestoje->EditFocus = m_edSymbol;
+        pv->addWidget(m_navPrzestoje);
+        m_pages->addTab(p, QStringLiteral("&3. Przestoje"));
+        connect(m_edSymbol, &QComboBox::activated, this, [this] {
+            if (m_przest->isEditing())
+                m_przest->fieldByName(QStringLiteral("Symbol")).setValue(m_edSymbol->currentData());
+        });
+        connect(koniec, &QPushButton::clicked, this, [this] {
+            if (m_przest->isEditing()) {
+                const QDateTime t = Clock::now();
+                m_przest->fieldByName(QStringLiteral("DataDo"))
+                    .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+            }
+        });
+    }
+    // Page 4: the files of the current item.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("tsDokumenty"));
+        auto* pv = new QVBoxLayout(p);
+        pv->addWidget(MakeGrid(QStringLiteral("dbgDokumenty"), m_dok), 1);
+        m_panEdDokOpis = new QWidget;
+        m_panEdDokOpis->setObjectName(QStringLiteral("panEdDokOpis"));
+        auto* g = new QHBoxLayout(m_panEdDokOpis);
+        TZorv_DBEdit* opis =
+            MakeDBEdit(m_panEdDokOpis, QStringLiteral("edDokumentyOpis"), dsDok, QStringLiteral("Opis"));
+        g->addWidget(new QLabel(QStringLiteral("Opis")));
+        g->addWidget(opis, 1);
+        g->addWidget(label(QStringLiteral("labPlik")));
+        pv->addWidget(m_panEdDokOpis);
+        auto* bar = new QHBoxLayout;
+        m_navDokumenty = MakeNavigator(m_dok, QStringLiteral("navDokumenty"));
+        m_navDokumenty->EditFocus = opis;
+        bar->addWidget(m_navDokumenty, 1);
+        m_btnLoad = button(QStringLiteral("btnLoad"), QStringLiteral("Załaduj"));
+        m_btnOpen = button(QStringLiteral("btnOpen"), QStringLiteral("Otwórz"));
+        bar->addWidget(m_btnLoad);
+        bar->addWidget(m_btnOpen);
+        pv->addLayout(bar);
+        m_pages->addTab(p, QStringLiteral("&4. Dokumenty"));
+        connect(m_btnLoad, &QPushButton::clicked, this, [this] { Guarded([this] { ZaladujPlik(); }); });
+        connect(m_btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OtworzPlik(); }); });
+    }
+
+    // Events of the datasets.
+    SetEvent(m_zlec, &TDataSet::AfterScroll, [this](TDataSet&) { zlecenieScrolled(); });
+    SetEvent(m_zlec, &TDataSet::AfterOpen, [this](TDataSet&) { zlecenieScrolled(); });
+    SetEvent(m_zlec, &TDataSet::AfterInsert, [this](TDataSet&) { Guarded([this] { nowyNaglowek(); }); });
+    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet&) { pozycjaScrolled(); });
+    SetEvent(m_szcz, &TDataSet::AfterOpen, [this](TDataSet&) { pozycjaScrolled(); });
+    SetEvent(m_szcz, &TDataSet::AfterInsert, [this](TDataSet&) { nowaPozycja(); });
+    SetEvent(m_przest, &TDataSet::AfterInsert, [this](TDataSet& ds) {
+        const QDateTime t = Clock::now();
+        ds.fieldByName(QStringLiteral("UID")).setValue(nowyUID());
+        ds.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_zlecenieUID);
+        ds.fieldByName(QStringLiteral("DataOd"))
+            .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+    });
+    SetEvent(m_dok, &TDataSet::AfterInsert, [this](TDataSet& ds) {
+        ds.fieldByName(QStringLiteral("UID")).setValue(nowyUID());
+        ds.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_zlecenieUID);
+        if (!pusty(m_szcz)) {
+            ds.fieldByName(QStringLiteral("WK")).setValue(m_szcz->value(QStringLiteral("WK")));
+            ds.fieldByName(QStringLiteral("Indeks")).setValue(m_szcz->value(QStringLiteral("Indeks")));
+        }
+    });
+    SetEvent(m_dok, &TDataSet::BeforePost, [](TDataSet& ds) {
+        // Both are required before a file row is posted; the file name must stay a bare name in the folder.
+        if (ds.fieldByName(QStringLiteral("Opis")).asString().trimmed().isEmpty())
+            throw EDataSetError(QStringLiteral("Pole \"Opis\" musi mieć wartość.").toStdString());
+        if (!ZalacznikiZlecen::GolaNazwa(ds.fieldByName(QStringLiteral("FileName")).asString()))
+            throw EDataSetError(QStringLiteral("Plik nie istnieje lub nie masz dostępu").toStdString());
+    });
+
+    // Navigators.
+    m_navMain->OnChangeState = [this, selectPan](QObject*, bool inEdit) {
+        selectPan->setEnabled(!inEdit);
+        m_btnGenRWDlaZlecenia->setEnabled(!inEdit && !pusty(m_zlec));
+    };
+    m_navDetail->OnChangeState = [this, selectPan](QObject*, bool inEdit) {
+        selectPan->setEnabled(!inEdit);
+        m_listReceptura->setEnabled(inEdit);
+        m_btnGenerujRW->setEnabled(!inEdit && G().MetodaRozchodu != 3);
+        if (!inEdit && F_Search)
+            F_Search->CloseResult();
+    };
+    m_navPrzestoje->OnChangeState = [selectPan](QObject*, bool inEdit) { selectPan->setEnabled(!inEdit); };
+    m_navDokumenty->OnChangeState = [this](QObject*, bool inEdit) {
+        m_panEdDokOpis->setEnabled(inEdit);
+        m_btnLoad->setEnabled(inEdit);
+        m_btnOpen->setEnabled(!inEdit);
+    };
+    m_navDokumenty->OnBeforeClick = [this](QObject*, int b, bool&) {
+        if (b == navbDELETE && !pusty(m_dok)) {
+            m_usuwanyPlik = m_dok->fieldByName(QStringLiteral("FileName")).asString();
+            m_usuwanyPlikUID = m_dok->fieldByName(QStringLiteral("UID")).asString();
+        }
+    };
+    m_navDokumenty->OnAfterClick = [this](QObject*, int b) {
+        if (b == navbDELETE && !m_usuwanyPlikUID.isEmpty()) {
+            const QString plik = m_usuwanyPlik, uid = m_usuwanyPlikUID;
+            m_usuwanyPlik.clear();
+            m_usuwanyPlikUID.clear();
+            Guarded([&] { poUsunieciuPliku(plik, uid); });
+        }
+    };
+    for (TZorv_DBNav* n : {m_navMain, m_navDetail, m_navPrzestoje, m_navDokumenty})
+        if (n->OnChangeState)
+            n->OnChangeState(n, false);
+
+    // Filters, summary and buttons.
+    connect(m_edOdbiorca, &QLineEdit::editingFinished, this, [this] {
+        SprawdzOdbiorce();
+        Guarded([this] { PobierzZlecenia(); });
+    });
+    connect(m_btnPlatnik, &QPushButton::clicked, this, [this] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, m_btnPlatnik);
+    });
+    connect(m_magazyn, &QComboBox::activated, this, [this] {
+        m_nrMag = m_magazyn->currentData().isNull() ? -1 : m_magazyn->currentData().toInt();
+        Guarded([this] { PobierzZlecenia(); });
+    });
+    connect(m_tylkoBiezace, &QCheckBox::clicked, this, [this] { Guarded([this] { PobierzZlecenia(); }); });
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Guarded([this] { PokazPodsumowanie(); }); });
+    connect(m_cbPodsumowanie, &QCheckBox::clicked, this, [this] {
+        if (m_cbPodsumowanie->isChecked()) {
+            UruchomPodsumowanie();
+        } else {
+            m_timer.stop();
+            m_labPodsumowanie->setText(QStringLiteral("... podsumowania wyłaczone ..."));
+        }
+    });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { zmianaStrony(i); }); });
+    connect(m_btnGenerujRW, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujRW(); }); });
+    connect(m_btnGenRWDlaZlecenia, &QPushButton::clicked, this,
+            [this] { Guarded([this] { GenerujRWDlaZlecenia(); }); });
+
+    Guarded([this] {
+        if (!MyDB)
+            return;
+        const DbRows mags = ProdukcjaDb::MagazynyUzytkownika(conn(), G().CurrentUser, G().IsSysAdmin, G().IDMod);
+        for (const DbRow& r : mags)
+            m_magazyn->addItem(r.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") + r.str(QStringLiteral("Nr_mag")) +
+                                   QLatin1Char(')'),
+                               r.value(QStringLiteral("Nr_mag")));
+        m_magazyn->setCurrentIndex(m_magazyn->findData(G().CurrentMag));
+        m_nrMag = m_magazyn->currentIndex() < 0 ? -1 : m_magazyn->currentData().toInt();
+        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+            m_edWK->addItem(r.str(QStringLiteral("WK")) + QStringLiteral(" - ") + r.str(QStringLiteral("Nazwa")),
+                            r.value(QStringLiteral("WK")));
+        for (const DbRow& r : conn().exec(QStringLiteral("SELECT Symbol, Opis FROM tslTypPrzestoju ORDER BY Symbol")))
+            m_edSymbol->addItem(r.str(QStringLiteral("Symbol")) + QStringLiteral(" - ") + r.str(QStringLiteral("Opis")),
+                                r.value(QStringLiteral("Symbol")));
+    });
+    m_btnGenerujRW->setEnabled(G().MetodaRozchodu != 3);
+    RememberSize(600, 492);
+}
+
+TF_tsl_NryZlecen::~TF_tsl_NryZlecen() = default;
+
+void TF_tsl_NryZlecen::AfterShowData() {
+    const QString id = ReadRegValue(sekcja(), QStringLiteral("IDKlienta"));
+    m_edOdbiorca->setText(id == PrefsOperationError ? QString() : id);
+    const QString podsum = ReadRegValue(sekcja(), QStringLiteral("PodsumowaniaWlaczone"));
+    m_cbPodsumowanie->setChecked(podsum == PrefsOperationError || podsum == QLatin1String("T"));
+    if (!m_cbPodsumowanie->isChecked())
+        m_labPodsumowanie->setText(QStringLiteral("... podsumowania wyłaczone ..."));
+    if (F_Search && F_Search->isVisible()) {
+        bool ok = false;
+        const int id2 = F_Search->GetKeyValue(QStringLiteral("IDODbiorcy")).toInt(&ok);
+        if (ok && id2 >= 0)
+            m_edOdbiorca->setText(QString::number(id2));
+        F_Search->close();
+    }
+    SprawdzOdbiorce();
+    PobierzZlecenia();
+}
+
+void TF_tsl_NryZlecen::closeEvent(QCloseEvent* e) {
+    WriteRegValue(sekcja(), QStringLiteral("IDKlienta"), m_edOdbiorca->text());
+    WriteRegValue(sekcja(), QStringLiteral("PodsumowaniaWlaczone"),
+                  m_cbPodsumowanie->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
+    m_timer.stop();
+    TDataWindow::closeEvent(e);
+}
+
+TReportDocument TF_tsl_NryZlecen::CurrentDocument() const {
+    return TNryZlecenDocument{!m_zlec->isEditing(), m_zlecenieUID};
+}
+
+void TF_tsl_NryZlecen::SprawdzOdbiorce() {
+    m_idOdbiorcy = -1;
+    m_labFirma->clear();
+    bool ok = false;
+    const int id = m_edOdbiorca->text().trimmed().toInt(&ok);
+    if (!ok || !MyDB)
+        return;
+    try {
+        const std::optional<QString> nazwa = ProdukcjaDb::NazwaKlienta(conn(), id);
+        if (nazwa) {
+            m_labFirma->setText(*nazwa);
+            m_idOdbiorcy = id;
+        }
+    } catch (const EDatabaseError&) {
+        m_labFirma->clear(); // the check is a convenience: a failure leaves every client shown
+    }
+}
+
+void TF_tsl_NryZlecen::PobierzZlecenia() {
+    if (!m_zlec->isEditing()) {
+        const ProdukcjaDb::TSql q = ProdukcjaDb::ListaZlecen(m_idOdbiorcy, m_nrMag, !m_tylkoBiezace->isChecked());
+        ReopenQuery(m_zlec, q.sql, q.params);
+    }
+    ustawPrzyciski();
+    PobierzPozycje();
+    PobierzPrzestoje();
+    PobierzDokumenty();
+}
+
+void TF_tsl_NryZlecen::ustawPrzyciski() {
+    const bool zlecenia = !pusty(m_zlec);
+    m_btnGenRWDlaZlecenia->setEnabled(zlecenia && !m_zlec->isEditing());
+    m_navMain->setButtons(m_idOdbiorcy >= 0 && m_nrMag >= 0 ? AllNavButtons : TZorvNavButtons(AllNavButtons & ~1u));
+    const TZorvNavButtons bezDodaj = TZorvNavButtons(AllNavButtons & ~1u);
+    m_navDetail->setButtons(m_idOdbiorcy >= 0 && zlecenia && m_indeksZnany ? AllNavButtons
+                            : m_indeksZnany                                ? bezDodaj
+                                                                           : TZorvNavButtons(bezDodaj & ~(2u | 4u)));
+    m_navPrzestoje->setButtons(m_idOdbiorcy >= 0 && zlecenia ? AllNavButtons : bezDodaj);
+    m_navDokumenty->setButtons(!pusty(m_szcz) ? AllNavButtons : bezDodaj);
+}
+
+void TF_tsl_NryZlecen::PobierzPozycje() {
+    if (!m_szcz->isEditing()) {
+        const ProdukcjaDb::TSql q = ProdukcjaDb::PozycjeZlecenia(m_zlecenieUID);
+        ReopenQuery(m_szcz, q.sql, q.params);
+    }
+    ustawPrzyciski();
+}
+
+void TF_tsl_NryZlecen::PobierzPrzestoje() {
+    if (m_przest->isEditing())
+        return;
+    const ProdukcjaDb::TSql q = ProdukcjaDb::PrzestojeZlecenia(m_zlecenieUID);
+    ReopenQuery(m_przest, q.sql, q.params);
+}
+
+void TF_tsl_NryZlecen::PobierzDokumenty() {
+    if (m_dok->isEditing())
+        return;
+    const bool jest = !pusty(m_zlec) && !pusty(m_szcz);
+    const ProdukcjaDb::TSql q = ProdukcjaDb::DokumentyPozycji(
+        m_zlecenieUID, jest ? int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()) : -1,
+        jest ? m_szcz->fieldByName(QStringLiteral("Indeks")).asString() : QString());
+    ReopenQuery(m_dok, q.sql, q.params);
+    m_panEdDokOpis->setEnabled(m_dok->isEditing());
+    m_btnLoad->setEnabled(m_dok->isEditing());
+    m_btnOpen->setEnabled(!m_dok->isEditing());
+    ustawPrzyciski();
+}
+
+void TF_tsl_NryZlecen::zlecenieScrolled() {
+    m_zlecenieUID =
+        pusty(m_zlec) && !m_zlec->isEditing() ? QString() : m_zlec->fieldByName(QStringLiteral("UID")).asString();
+    UruchomPodsumowanie();
+    if (!MyDB || !m_zlec->active())
+        return;
+    Guarded([this] {
+        const bool jest = !pusty(m_zlec) || m_zlec->isEditing();
+        m_edMajster->setText(jest ? ProdukcjaDb::NazwiskoPracownika(
+                                        conn(), m_zlec->fieldByName(QStringLiteral("UID_Pracownika")).asString())
+                                  : QString());
+        m_edKierZlec->setText(jest ? ProdukcjaDb::NazwiskoPracownika(
+                                         conn(), m_zlec->fieldByName(QStringLiteral("UID_Pracownika_kier")).asString())
+                                   : QString());
+        // Prices of an order in a foreign currency show that currency.
+        if (TField* cena = m_szcz->active() ? m_szcz->findField(QStringLiteral("Cena")) : nullptr) {
+            const QString wal = jest ? m_zlec->fieldByName(QStringLiteral("Waluta")).asString().toUpper() : QString();
+            const bool obca = !wal.isEmpty() && SysVars && wal != SysVars->WAL.toUpper();
+            cena->DisplayFormat = obca ? QStringLiteral("0.00 ") + wal : QString();
+        }
+    });
+}
+
+void TF_tsl_NryZlecen::pozycjaScrolled() {
+    if (pusty(m_szcz)) {
+        m_lblJM->clear();
+        m_labNazwaIndeksu->clear();
+        m_lblDivInfo->clear();
+    } else {
+        m_lblJM->setText(m_szcz->fieldByName(QStringLiteral("JM")).asString());
+        m_labNazwaIndeksu->setText(QLatin1Char(' ') + m_szcz->fieldByName(QStringLiteral("Nazwa")).asString());
+        const std::optional<Currency> w = m_szcz->fieldByName(QStringLiteral("WartoscPodzialu")).asCurrency();
+        m_lblDivInfo->setText(QStringLiteral("Ilość jednostkowa: %1").arg(w.value_or(Currency()).toFixed(3)));
+        const int wk = m_edWK->findData(m_szcz->value(QStringLiteral("WK")));
+        m_edWK->setCurrentIndex(wk);
+    }
+    Guarded([this] { wczytajReceptury(false); });
+    UruchomPodsumowanie();
+}
+
+void TF_tsl_NryZlecen::nowyNaglowek() {
+    m_zlec->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
+    m_zlec->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(m_idOdbiorcy);
+    m_zlec->fieldByName(QStringLiteral("NrMag")).setValue(m_nrMag);
+    m_zlec->fieldByName(QStringLiteral("Arch")).setValue(false);
+    m_zlec->fieldByName(QStringLiteral("NrZlecenia"))
+        .setValue(ProdukcjaDb::NowyNrZlecenia(conn(), m_maskaNr, m_nrMag, Clock::today()));
+    m_zlec->fieldByName(QStringLiteral("DataRozpoczecia")).setValue(QDateTime(Clock::today(), QTime()));
+    QString waluta = ProdukcjaDb::WalutaKlienta(conn(), m_idOdbiorcy);
+    if (waluta.isEmpty() && SysVars)
+        waluta = SysVars->WAL;
+    m_zlec->fieldByName(QStringLiteral("Waluta")).setValue(waluta);
+    zlecenieScrolled();
+}
+
+void TF_tsl_NryZlecen::nowaPozycja() {
+    m_szcz->fieldByName(QStringLiteral("UID_MainTab")).setValue(m_zlecenieUID);
+    const QString wk = ReadRegValue(sekcja(), QStringLiteral("SavedValueOfKey_WK"));
+    bool ok = false;
+    const int n = wk.toInt(&ok);
+    if (ok)
+        m_szcz->fieldByName(QStringLiteral("WK")).setValue(n);
+    else if (m_edWK->count() > 0)
+        m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->itemData(0));
+    m_edWK->setCurrentIndex(m_edWK->findData(m_szcz->value(QStringLiteral("WK"))));
+}
+
+void TF_tsl_NryZlecen::pokazIndeks() {
+    if (!m_szcz->active())
+        return;
+    const QString indeks = m_szcz->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
+    QString nazwa, jm;
+    if (!indeks.isEmpty()) {
+        const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
+        const std::optional<ProdukcjaDb::TIndeks> i = ProdukcjaDb::Indeks(conn(), wk, indeks);
+        m_indeksZnany = i.has_value();
+        if (!i) {
+            nazwa = QStringLiteral("indeks nieznaleziony");
+            jm = QStringLiteral("???");
+        } else {
+            nazwa = i->nazwa;
+            jm = i->jm;
+            if (m_szcz->isEditing())
+                if (const std::optional<QString> cena =
+                        ProdukcjaDb::CenaSprzedazyZlec(conn(), G().CurrentMag, wk, indeks, m_zlecenieUID))
+                    m_szcz->fieldByName(QStringLiteral("Cena")).setValue(*cena);
+        }
+        ustawPrzyciski();
+    }
+    m_labNazwaIndeksu->setText(nazwa.isEmpty() ? QString() : QLatin1Char(' ') + nazwa);
+    m_lblJM->setText(jm);
+    wczytajReceptury(true);
+}
+
+void TF_tsl_NryZlecen::wczytajReceptury(bool ustawPierwsza) {
+    m_listReceptura->clear();
+    if (!MyDB || (pusty(m_szcz) && !m_szcz->isEditing()))
+        return;
+    const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
+    const QString indeks = m_szcz->fieldByName(QStringLiteral("Indeks")).asString();
+    for (const DbRow& r : ProdukcjaDb::RecepturyIndeksu(conn(), wk, indeks))
+        m_listReceptura->addItem(r.str(QStringLiteral("Nr")) + QStringLiteral(" - ") + r.str(QStringLiteral("Nazwa")),
+                                 r.value(QStringLiteral("UID")));
+    TField& rec = m_szcz->fieldByName(QStringLiteral("UID_Receptura"));
+    if (ustawPierwsza && m_szcz->isEditing() && rec.isNull() && m_listReceptura->count() > 0)
+        rec.setValue(m_listReceptura->itemData(0));
+    m_listReceptura->setCurrentIndex(m_listReceptura->findData(rec.value()));
+}
+
+void TF_tsl_NryZlecen::pokazIloscJednostkowa() {
+    if (!m_szcz->active() || !MyDB)
+        return;
+    try {
+        const std::optional<QString> p =
+            ProdukcjaDb::IloscJednostkowa(conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                          m_szcz->fieldByName(QStringLiteral("Indeks")).asString(),
+                                          m_szcz->fieldByName(QStringLiteral("Ilosc")).asString());
+        m_lblDivInfo->setText(
+            p ? QStringLiteral("Ilość jednostkowa: %1").arg(Currency::tryParse(*p).value_or(Currency()).toFixed(3))
+              : QStringLiteral("... Nie pobrano ilości jednostkowej"));
+    } catch (const EDatabaseError&) {
+        return; // an unreadable quantity keeps the text as it was
+    }
+}
+
+void TF_tsl_NryZlecen::sprawdzDaty(bool start) {
+    if (!m_zlec->isEditing())
+        return;
+    TField& s = m_zlec->fieldByName(QStringLiteral("DataRozpoczecia"));
+    TField& k = m_zlec->fieldByName(QStringLiteral("DataZakonczenia"));
+    TField& r = m_zlec->fieldByName(QStringLiteral("DataRealizacji"));
+    if (!s.isNull() && !k.isNull() && s.asDate() > k.asDate())
+        (start ? s : k).clear();
+    if (!s.isNull() && !r.isNull() && s.asDate() > r.asDate())
+        r.clear();
+}
+
+void TF_tsl_NryZlecen::UruchomPodsumowanie() {
+    const int strona = m_pages->currentIndex();
+    if ((m_cbPodsumowanie->isChecked() && strona == 0) || strona == 1) {
+        m_labPodsumowanie->setText(QStringLiteral(" (pobieranie danych..)"));
+        m_timer.stop();
+        m_timer.start();
+    }
+}
+
+void TF_tsl_NryZlecen::PokazPodsumowanie() {
+    m_timer.stop();
+    const int strona = m_pages->currentIndex();
+    const bool naglowki = strona == 0 && !pusty(m_zlec) && !m_zlec->isEditing();
+    const bool pozycje = strona == 1 && !pusty(m_szcz) && !m_szcz->isEditing() && !pusty(m_zlec);
+    if (!naglowki && !pozycje) {
+        m_labPodsumowanie->setText(QStringLiteral("... pobranie podsumowania niemożliwe"));
+        return;
+    }
+    const bool wNaglowku =
+        SysVars &&
+        SysVars->GetValueT(QStringLiteral("Zlecenia"), QStringLiteral("ZlecInHdr")).trimmed() == QLatin1String("1");
+    const QString nr = m_zlec->fieldByName(QStringLiteral("NrZlecenia")).asString();
+    std::optional<ProdukcjaDb::TPodsumowanie> p;
+    if (pozycje)
+        p = ProdukcjaDb::Podsumowanie(conn(), nr, wNaglowku, int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                      m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
+    else
+        p = ProdukcjaDb::Podsumowanie(conn(), nr, wNaglowku);
+    if (!p) {
+        m_labPodsumowanie->clear();
+        return;
+    }
+    auto q = [](const QString& s) { return Currency::tryParse(s).value_or(Currency()).toFixed(3); };
+    m_labPodsumowanie->setText(QStringLiteral("%1 Przych.: %2. Rozch.: %3. Sprzedaż: %4")
+                                   .arg(pozycje ? QStringLiteral("Bieżący indeks:") : QStringLiteral("Ogółem:"),
+                                        q(p->przychod), q(p->rozchod), q(p->sprzedaz)));
+}
+
+void TF_tsl_NryZlecen::zmianaStrony(int index) {
+    // Leaving a page with pending edits only warns: the page changes anyway.
+    const struct {
+        TDataSet* ds;
+        const char* slowo;
+    } test[] = {{m_szcz, "Szczegóły"}, {m_zlec, "Zlecenia"}, {m_przest, "Przestoje"}, {m_dok, "Dokumenty"}};
+    if (m_poprzedniaStrona >= 0 && m_poprzedniaStrona < 4 && test[m_poprzedniaStrona].ds->isEditing())
+        ShowWarningBox(this, QStringLiteral("Informacja"),
+                       QString::fromUtf8(test[m_poprzedniaStrona].slowo) +
+                           QStringLiteral(" są w stanie edycji. Zapisz lub porzuć zmiany"));
+    m_poprzedniaStrona = index;
+    m_btnPlatnik->setEnabled(index == 0);
+    m_edOdbiorca->setEnabled(index == 0);
+    m_cbPodsumowanie->setVisible(index == 0);
+    switch (index) {
+    case 0:
+        if (m_cbPodsumowanie->isChecked())
+            UruchomPodsumowanie();
+        else
+            m_labPodsumowanie->setText(QStringLiteral("... podsumowania wyłaczone ..."));
+        break;
+    case 1:
+        PobierzPozycje();
+        UruchomPodsumowanie();
+        break;
+    case 2:
+        PobierzPrzestoje();
+        m_labPodsumowanie->setText(QStringLiteral("... podsumowanie niedostępne ..."));
+        break;
+    default:
+        PobierzDokumenty();
+        break;
+    }
+}
+
+QString TF_tsl_NryZlecen::folderDokumentow() const {
+    return ZalacznikiZlecen::Folder(
+        SysVars ? SysVars->GetValueT(QStringLiteral("Zlecenia"), QStringLiteral("SciezkaDokum")) : QString());
+}
+
+void TF_tsl_NryZlecen::ZaladujPlik() {
+    if (!m_dok->isEditing())
+        return;
+    const QString folder = folderDokumentow();
+    if (folder.isEmpty()) {
+        info(QStringLiteral("Nie ustawiono ścieżki dokumentów"));
+        return;
+    }
+    const QString zrodlo = WybierzPlik() ? WybierzPlik()(this) : QString();
+    if (zrodlo.isEmpty() || !m_dok->isEditing())
+        return;
+    const QString nazwa =
+        ZalacznikiZlecen::NazwaKopii(Clock::today(), m_dok->fieldByName(QStringLiteral("Indeks")).asString(), zrodlo);
+    const std::optional<QString> cel = ZalacznikiZlecen::Sciezka(folder, nazwa);
+    if (cel && QFile::exists(*cel) &&
+        AskYesNo(QStringLiteral("Plik %1 już jest w folderze dokumentów. Zastąpić go?").arg(nazwa), mrNo) != mrYes)
+        return;
+    if (!ZalacznikiZlecen::Kopiuj(zrodlo, folder, nazwa)) {
+        info(QStringLiteral("Nie załadowano pliku - problem z ustawieniami, bądź dostępem"));
+        return;
+    }
+    TField& opis = m_dok->fieldByName(QStringLiteral("Opis"));
+    if (opis.asString().trimmed().isEmpty())
+        opis.setValue(QFileInfo(zrodlo).completeBaseName().left(30));
+    m_dok->fieldByName(QStringLiteral("FileName")).setValue(nazwa);
+    m_dok->fieldByName(QStringLiteral("DataDodania")).setValue(QDateTime(Clock::today(), QTime()));
+}
+
+void TF_tsl_NryZlecen::OtworzPlik() {
+    const QString folder = folderDokumentow();
+    if (folder.isEmpty()) {
+        info(QStringLiteral("Nie ustawiono ścieżki dokumentów"));
+        return;
+    }
+    if (pusty(m_dok) || m_dok->isEditing())
+        return;
+    const QString nazwa = m_dok->fieldByName(QStringLiteral("FileName")).asString();
+    if (nazwa.isEmpty())
+        return;
+    const std::optional<QString> sciezka = ZalacznikiZlecen::Sciezka(folder, nazwa);
+    if (!sciezka || !QFileInfo(*sciezka).isFile()) {
+        info(QStringLiteral("Plik nie istnieje lub nie masz dostępu"));
+        return;
+    }
+    if (OtworzWSystemie() && !OtworzWSystemie()(*sciezka))
+        info(QStringLiteral("Nie masz programu, który otwiera tego typu pliki"));
+}
+
+void TF_tsl_NryZlecen::poUsunieciuPliku(const QString& plik, const QString& uid) {
+    // Only once the row is really gone, only a bare name inside the folder, and never a file another row names.
+    if (m_dok->locate({QStringLiteral("UID")}, {uid}))
+        return;
+    const std::optional<QString> sciezka = ZalacznikiZlecen::Sciezka(folderDokumentow(), plik);
+    if (!sciezka || ProdukcjaDb::InnePlikiOTejNazwie(conn(), plik, uid) > 0)
+        return;
+    QFile::remove(*sciezka);
+}
+
+void TF_tsl_NryZlecen::GenerujRW() {
+    if (pusty(m_szcz) || m_szcz->fieldByName(QStringLiteral("UID_Receptura")).isNull())
+        return;
+    PokazRozchodDlaZlecenia(m_szcz->fieldByName(QStringLiteral("UID_MainTab")).asString(),
+                            int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                            m_szcz->fieldByName(QStringLiteral("Indeks")).asString(), false);
+}
+
+void TF_tsl_NryZlecen::GenerujRWDlaZlecenia() {
+    if (pusty(m_zlec))
+        return;
+    const int bez = ProdukcjaDb::TowaryBezReceptury(conn(), m_zlecenieUID);
+    if (bez > 0)
+        info(QStringLiteral("W zleceniu jest %1 wyrobów bez przypisanej receptury., Dla nich nie zostaną naliczone "
+                            "surowce")
+                 .arg(bez));
+    const bool poz = !pusty(m_szcz);
+    PokazRozchodDlaZlecenia(m_zlecenieUID, poz ? int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()) : -1,
+                            poz ? m_szcz->fieldByName(QStringLiteral("Indeks")).asString() : QString(), true);
+}
+
+} // namespace kalvero

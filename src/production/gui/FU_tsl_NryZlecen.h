@@ -1,0 +1,131 @@
+#pragma once
+
+#include "U_DataWindow.h"
+
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kalvero {
+
+class TZorv_DBNav;
+
+// The production-order register ("ZLECENIA"): the orders of a client in a warehouse with their items (products with
+// quantity, price, expected date and recipe), downtimes and the files attached to the items; the summary of what was
+// received, issued and sold against each order number; and the issue documents of the recipes' materials.
+class TF_tsl_NryZlecen : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_tsl_NryZlecen(QWidget* parent = nullptr);
+    ~TF_tsl_NryZlecen() override;
+
+    // Reloads the orders (unless the header is edited), then the items, downtimes and files.
+    void PobierzZlecenia();
+    void PobierzPozycje();
+    void PobierzPrzestoje();
+    void PobierzDokumenty();
+    // Checks the client typed in the client edit (-1 when unknown) and reloads.
+    void SprawdzOdbiorce();
+    // The summary query at once (what the 500 ms timer runs).
+    void PokazPodsumowanie();
+    void UruchomPodsumowanie();
+
+    // The attached-file commands of the documents page.
+    void ZaladujPlik();
+    void OtworzPlik();
+
+    // The two issue buttons.
+    void GenerujRW();
+    void GenerujRWDlaZlecenia();
+
+    TReportDocument CurrentDocument() const override;
+
+    QString ZlecenieUID() const { return m_zlecenieUID; }
+    int IDOdbiorcy() const { return m_idOdbiorcy; }
+    int NrMag() const { return m_nrMag; }
+    TDataSet* ZlecDataSet() const { return m_zlec; }
+    TDataSet* SzczDataSet() const { return m_szcz; }
+    TDataSet* PrzestDataSet() const { return m_przest; }
+    TDataSet* DokDataSet() const { return m_dok; }
+    QTabWidget* PageCtrl() const { return m_pages; }
+    QLineEdit* EdOdbiorca() const { return m_edOdbiorca; }
+    QComboBox* Magazyny() const { return m_magazyn; }
+    QCheckBox* TylkoBiezace() const { return m_tylkoBiezace; }
+    QCheckBox* CbPodsumowanie() const { return m_cbPodsumowanie; }
+    QLabel* LabPodsumowanieInfo() const { return m_labPodsumowanie; }
+    QTimer* TimerPodsumowania() { return &m_timer; }
+    TZorv_DBNav* NavMain() const { return m_navMain; }
+    TZorv_DBNav* NavDetail() const { return m_navDetail; }
+    TZorv_DBNav* NavDokumenty() const { return m_navDokumenty; }
+    QComboBox* ListReceptura() const { return m_listReceptura; }
+
+    // Seams: the file chosen to attach (empty: none) and the opening of a file by the desktop.
+    static std::function<QString(QWidget*)>& WybierzPlik();
+    static std::function<bool(const QString& path)>& OtworzWSystemie();
+
+protected:
+    void AfterShowData() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void zlecenieScrolled();
+    void pozycjaScrolled();
+    void nowyNaglowek();
+    void nowaPozycja();
+    void pokazIndeks();
+    void wczytajReceptury(bool ustawPierwsza);
+    void pokazIloscJednostkowa();
+    void sprawdzDaty(bool start);
+    void zmianaStrony(int index);
+    void ustawPrzyciski();
+    QString folderDokumentow() const;
+    void poUsunieciuPliku(const QString& plik, const QString& uid);
+
+    TDataSet* m_zlec;
+    TDataSet* m_szcz;
+    TDataSet* m_przest;
+    TDataSet* m_dok;
+    QString m_zlecenieUID;
+    int m_idOdbiorcy = -1;
+    int m_nrMag = -1;
+    QString m_maskaNr;
+    QString m_usuwanyPlik, m_usuwanyPlikUID;
+    int m_poprzedniaStrona = 0;
+    bool m_indeksZnany = true;
+    QTimer m_timer;
+
+    QTabWidget* m_pages;
+    QLineEdit* m_edOdbiorca;
+    QPushButton* m_btnPlatnik;
+    QLabel* m_labFirma;
+    QComboBox* m_magazyn;
+    QCheckBox* m_tylkoBiezace;
+    QCheckBox* m_cbPodsumowanie;
+    QLabel* m_labPodsumowanie;
+    QLineEdit* m_edMajster;
+    QLineEdit* m_edKierZlec;
+    QPushButton* m_btnGenRWDlaZlecenia;
+    QPushButton* m_btnGenerujRW;
+    QLabel* m_labNazwaIndeksu;
+    QLabel* m_lblJM;
+    QLabel* m_lblDivInfo;
+    QComboBox* m_listReceptura;
+    QComboBox* m_edWK;
+    QComboBox* m_edSymbol;
+    QPushButton* m_btnLoad;
+    QPushButton* m_btnOpen;
+    QWidget* m_panEdDokOpis;
+    TZorv_DBNav* m_navMain;
+    TZorv_DBNav* m_navDetail;
+    TZorv_DBNav* m_navPrzestoje;
+    TZorv_DBNav* m_navDokumenty;
+};
+
+} // namespace kalvero

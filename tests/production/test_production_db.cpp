@@ -1,0 +1,294 @@
+// Production against the real server: production orders from customer orders, materials issued by recipe through
+// the stock engine, raw materials of a production receipt, the register's summary, order numbers, attachments and
+// cost calculations with an accounting database of known turnovers.
+#include "ProductionFixture.h"
+#include "U_KosztyFK.h"
+#include "U_ProdukcjaDb.h"
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+QString txt(const QVariant& v) {
+    return Currency::fromVariant(v).value_or(Currency()).toFixed(3);
+}
+
+} // namespace
+
+class ProductionDb : public ProductionTest {};
+
+TEST_F(ProductionDb, CustomerOrderBecomesAProductionOrderOneToOne) {
+    ProdukcjaDb::AutoCreateDokZlec(db(), 1, zamowienieUID(), QStringLiteral("{ZL-NEW}"), QStringLiteral("ZP/1"),
+                                   QStringLiteral("K/15 'x'"), day(3, 1), QDate(), day(3, 15), QStringLiteral("Chleb"));
+    const DbRows h = db().exec(QStringLiteral("SELECT * FROM tslNryZlecen WHERE UID = '{ZL-NEW}'"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.first().str(QStringLiteral("NrZlecenia")), QStringLiteral("ZP/1"));
+    EXPECT_EQ(h.first().str(QStringLiteral("NrKontraktu")), QStringLiteral("K/15 'x'")) << "apostrophes kept as typed";
+    EXPECT_EQ(h.first().integer(QStringLiteral("IDOdbiorcy")), 5);
+    EXPECT_EQ(h.first().date(QStringLiteral("DataRozpoczecia")), day(3, 1));
+    EXPECT_TRUE(h.first().isNull(QStringLiteral("DataZakonczenia")));
+    const DbRows s = db().exec(QStringLiteral("SELECT Indeks, Ilosc, Cena, UID_Receptura, IndeksKlienta FROM "
+                                              "tslNryZlecenSzcz WHERE UID_MainTab = '{ZL-NEW}' ORDER BY Aktualizacja"));
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].str(QStringLiteral("Indeks")), QStringLiteral("P"));
+    EXPECT_EQ(txt(s[0].value(QStringLiteral("Ilosc"))), QStringLiteral("10.000"));
+    EXPECT_EQ(s[0].str(QStringLiteral("UID_Receptura")), recepturaUID());
+    EXPECT_EQ(s[0].str(QStringLiteral("IndeksKlienta")), QStringLiteral("KP-1"));
+    EXPECT_TRUE(s[1].isNull(QStringLiteral("UID_Receptura"))) << "B has no recipe";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Status FROM tblZamowienia WHERE UID = '{ZAM-1}'")).toInt(), 5);
+
+    // The same number again is refused and writes nothing.
+    EXPECT_TRUE(ProdukcjaDb::NrZleceniaZajety(db(), QStringLiteral("zp/1")));
+    const QString msg = refused(
+        [&] {
+            ProdukcjaDb::AutoCreateDokZlec(db(), 1, zamowienieUID(), QStringLiteral("{ZL-2}"), QStringLiteral("ZP/1"),
+                                           {}, day(3, 1), {}, {}, QStringLiteral("x"));
+        },
+        QStringLiteral("KV030"));
+    EXPECT_EQ(msg, QStringLiteral("Numer zamówienia już został zajęty"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(), 1);
+}
+
+TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"), QStringLiteral("10"));
+    // The whole order: 20 A and 5 B; for one product the same here.
+    const DbRows cale = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, -1, {}, true);
+    ASSERT_EQ(cale.size(), 2);
+    EXPECT_EQ(cale[0].str(QStringLiteral("Indeks")), QStringLiteral("A"));
+    EXPECT_EQ(txt(cale[0].value(QStringLiteral("Ilosc"))), QStringLiteral("20.000"));
+    EXPECT_EQ(txt(cale[1].value(QStringLiteral("Rozchod"))), QStringLiteral("5.000"));
+    EXPECT_EQ(cale[0].integer(QStringLiteral("IDODbiorcy")), 5);
+    EXPECT_EQ(cale[0].str(QStringLiteral("NrZlecenia")), QStringLiteral("ZP/7"));
+    const DbRows jeden = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, 1, QStringLiteral("P"), false);
+    ASSERT_EQ(jeden.size(), 2);
+    EXPECT_EQ(txt(jeden[1].value(QStringLiteral("Ilosc"))), QStringLiteral("5.000"));
+    EXPECT_TRUE(ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, 1, QStringLiteral("A"), false).isEmpty());
+
+    // An issue of 20 A and 2 B: numbered and booked by the engine, the order number on the lines.
+    ProdukcjaDb::TNaglowekRozchodu n;
+    n.uid = QStringLiteral("{RW-1}");
+    n.nrMag = 1;
+    n.kodDok = 213;
+    n.data = day(3, 2);
+    n.idOdbiorcy = 5;
+    n.waluta = QStringLiteral("ZŁ");
+    n.nrZlecenia = QStringLiteral("ZP/7");
+    n.indeks = QStringLiteral("A");
+    n.opisIndeksu = ProdukcjaDb::OpisIndeksu(db(), 1, QStringLiteral("A"));
+    const int nr = ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
+    EXPECT_GT(nr, 0);
+    ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("A"), QStringLiteral("20.000"), n.nrZlecenia);
+    ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("B"), QStringLiteral("2"), n.nrZlecenia);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Opis FROM tblDokTrans WHERE UID = '{RW-1}'")).toString(),
+              QStringLiteral("Zlecenie: ZP/7, dotyczy: A (opis A)"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("998"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = '{RW-1}' AND "
+                                         "NrZlecenia = 'ZP/7'"))
+                  .toInt(),
+              2);
+    // What is left to issue for the whole order.
+    const DbRows reszta = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, -1, {}, true);
+    EXPECT_EQ(txt(reszta[0].value(QStringLiteral("Rozchod"))), QStringLiteral("0.000"));
+    EXPECT_EQ(txt(reszta[1].value(QStringLiteral("Rozchod"))), QStringLiteral("3.000"));
+    // More than the stock is refused by the engine, not written.
+    EXPECT_THROW(
+        ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("A"), QStringLiteral("5000"), n.nrZlecenia),
+        EDatabaseError);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
+
+    // The register's summary agrees with the documents: 22 issued; a production receipt of 10 P counts as received.
+    std::optional<ProdukcjaDb::TPodsumowanie> p = ProdukcjaDb::Podsumowanie(db(), QStringLiteral("ZP/7"), false);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(txt(p->rozchod), QStringLiteral("22.000"));
+    EXPECT_EQ(txt(p->przychod), QStringLiteral("0.000"));
+    const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
+    const QString l = line(pw, QStringLiteral("P"), QStringLiteral("10"), QStringLiteral("7"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = 'ZP/7' WHERE UID = ?"), {l});
+    p = ProdukcjaDb::Podsumowanie(db(), QStringLiteral("ZP/7"), false);
+    EXPECT_EQ(txt(p->przychod), QStringLiteral("10.000"));
+    p = ProdukcjaDb::Podsumowanie(db(), QStringLiteral("ZP/7"), false, 1, QStringLiteral("A"));
+    EXPECT_EQ(txt(p->rozchod), QStringLiteral("20.000"));
+    EXPECT_EQ(txt(p->przychod), QStringLiteral("0.000"));
+    // With the number kept in the header only headers count: none carries it yet.
+    p = ProdukcjaDb::Podsumowanie(db(), QStringLiteral("ZP/7"), true);
+    EXPECT_EQ(txt(p->rozchod), QStringLiteral("0.000"));
+}
+
+TEST_F(ProductionDb, RawMaterialsOfAProductionReceiptAreTakenByRecipe) {
+    const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
+    line(pw, QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("7"));
+    const QString pw2 = doc(1, 114, day(3, 20).toString(Qt::ISODate));
+    line(pw2, QStringLiteral("P"), QStringLiteral("100"), QStringLiteral("7"));
+    // Only the receipts of 1-10 March: 8 A and 2 B.
+    const DbRows rows = ProdukcjaDb::SurowceDlaWyrobow(db(), 1, 114, day(3, 1), day(3, 10));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].str(QStringLiteral("Indeks")), QStringLiteral("A"));
+    EXPECT_EQ(txt(rows[0].value(QStringLiteral("Ilosc"))), QStringLiteral("8.000"));
+    EXPECT_EQ(txt(rows[1].value(QStringLiteral("Ilosc"))), QStringLiteral("2.000"));
+    // Put into the caller's issue document, which the engine books.
+    const QString rw = doc(1, 213, day(3, 10).toString(Qt::ISODate));
+    for (const DbRow& r : rows)
+        ProdukcjaDb::DodajTowarZlecenia(db(), rw, int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Indeks")),
+                                        txt(r.value(QStringLiteral("Ilosc"))), QString());
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("992"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("998"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ? AND "
+                                         "NrZlecenia IS NULL"),
+                          {rw})
+                  .toInt(),
+              2);
+}
+
+TEST_F(ProductionDb, MaterialsListOfACustomerOrderExplodesTheRecipes) {
+    const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(db(), zamowienieUID(), 1);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].str(QStringLiteral("IndeksMat")), QStringLiteral("A"));
+    EXPECT_EQ(txt(rows[0].value(QStringLiteral("IloscJM"))), QStringLiteral("20.000"));
+    EXPECT_EQ(txt(rows[0].value(QStringLiteral("Stan"))), QStringLiteral("1000.000"));
+    EXPECT_EQ(rows[0].str(QStringLiteral("CenaZakupu")).left(4), QStringLiteral("1.25"));
+    EXPECT_EQ(rows[1].str(QStringLiteral("IndeksMat")), QStringLiteral("B"));
+    EXPECT_EQ(rows[2].str(QStringLiteral("Poziom")), QStringLiteral("0")) << "goods without a recipe as they are";
+    EXPECT_EQ(txt(rows[2].value(QStringLiteral("IloscJM"))), QStringLiteral("3.000"));
+    // The scratch table of the connection holds the same rows.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM pg_temp.tmpZamZRec")).toInt(), 3);
+}
+
+TEST_F(ProductionDb, OrderNumbersFollowTheMaskOrTheLastOrder) {
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), QString(), 1, day(3, 5)), QStringLiteral("Nr 1"));
+    zlecenie(QStringLiteral("ZP/2026/009"));
+    zlecenie(QStringLiteral("ZP/2026/010"));
+    zlecenie(QStringLiteral("inne"));
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), QString(), 1, day(3, 5)), QStringLiteral("inne"));
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), QStringLiteral("ZP/2026/<NNN>"), 1, QDate(2026, 3, 5)),
+              QStringLiteral("ZP/2026/011"));
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), QStringLiteral("Z<MAG2>/<R2><MC>/<NN>"), 1, QDate(2026, 3, 5)),
+              QStringLiteral("Z01/2603/01"));
+}
+
+TEST_F(ProductionDb, AttachmentRowsHoldOnlyBareFileNames) {
+    const QString uid = zlecenie(QStringLiteral("ZP/1"));
+    for (const char* zla : {"../../etc/passwd", "/etc/passwd", "..", "a\\b.pdf", "c:x.pdf"})
+        EXPECT_EQ(refused(
+                      [&] {
+                          db().exec(
+                              QStringLiteral("INSERT INTO tslNryZlecenDok (UID_MainTab, WK, Indeks, Opis, FileName) "
+                                             "VALUES (?, 1, 'P', 'x', ?)"),
+                              {uid, QString::fromLatin1(zla)});
+                      },
+                      QStringLiteral("23514"))
+                      .isEmpty(),
+                  false)
+            << zla;
+    db().exec(QStringLiteral("INSERT INTO tslNryZlecenDok (UID_MainTab, WK, Indeks, Opis, FileName) VALUES "
+                             "(?, 1, 'P', 'x', '20260305_P_a.pdf'), (?, 1, 'P', 'y', '20260305_P_a.pdf')"),
+              {uid, uid});
+    EXPECT_EQ(ProdukcjaDb::InnePlikiOTejNazwie(db(), QStringLiteral("20260305_P_a.pdf"), QStringLiteral("{none}")), 2);
+}
+
+// ---- cost calculations ----
+
+class ProductionCosts : public ProductionTest {
+protected:
+    void SetUp() override {
+        ProductionTest::SetUp();
+        bazaFK();
+    }
+    QStringList linie(int typ) {
+        QStringList out;
+        for (const DbRow& r :
+             db().exec(QStringLiteral("SELECT Nazwa, Ilosc, Cena, Koszt FROM tblKalkCszcz WHERE Nr = 1 "
+                                      "AND Typ = ? ORDER BY Lp"),
+                       {typ}))
+            out << QStringLiteral("%1 %2x%3=%4")
+                       .arg(r.str(QStringLiteral("Nazwa")), r.money(QStringLiteral("Ilosc"))->toFixed(4),
+                            r.money(QStringLiteral("Cena"))->toFixed(2), r.money(QStringLiteral("Koszt"))->toFixed(2));
+        return out;
+    }
+};
+
+TEST_F(ProductionCosts, ACalculationFromARecipeAndTheAccountingDatabaseIsExactToTheGrosz) {
+    EXPECT_TRUE(TBazaFK::ListaBaz(db()).contains(m_fk));
+    EXPECT_FALSE(TBazaFK::ListaBaz(db()).contains(dbName())) << "a database without the turnover table";
+    std::unique_ptr<TBazaFK> fk = TBazaFK::Otworz(db(), m_fk);
+    EXPECT_EQ(fk->Jednostki().size(), 2);
+
+    ProdukcjaDb::KalkC_przTKW(db(), 1, false);
+    // Per piece: 2 A at 1.25 and 0.5 B at 4.10.
+    EXPECT_EQ(linie(1),
+              (QStringList{QStringLiteral("Towar A 2.0000x1.25=2.50"), QStringLiteral("Towar B 0.5000x4.10=2.05")}));
+    PrzeliczKosztyFK(db(), fk.get(), 1, false, 1, 5);
+    // Wn(501) this period: 10000 + 2345.67 (sub-account); (SaldoMa(502) 600 - Ma(501) 100) / 2 = 250; at 2.5 per mille.
+    EXPECT_EQ(linie(5), (QStringList{QStringLiteral("Materiały 2.5000x12345.67=30.86"),
+                                     QStringLiteral("Energia 2.5000x250.00=0.62")}));
+    PrzeliczKosztyFK(db(), fk.get(), 1, false, 1, 9);
+    EXPECT_EQ(linie(9), QStringList{QStringLiteral("Zarząd 1.0000x999.99=1.00")});
+    const ProdukcjaDb::TSumyKalkulacji s = ProdukcjaDb::KalkC_Sumy(db(), 1);
+    EXPECT_EQ(txt(s.tkw), QStringLiteral("36.030"));
+    EXPECT_EQ(txt(s.fk), QStringLiteral("37.030"));
+    const DbRows h = db().exec(QStringLiteral("SELECT TKW_m, Cena_m, TKW_k, Cena_k FROM tblKalkC WHERE Nr = 1"));
+    EXPECT_EQ(h.first().money(QStringLiteral("TKW_m"))->toFixed(2), QStringLiteral("36.03"));
+    EXPECT_EQ(h.first().money(QStringLiteral("Cena_k"))->toFixed(2), QStringLiteral("74.06"));
+
+    // The previous period takes last year's turnovers; another unit its own.
+    db().exec(QStringLiteral("UPDATE tblKalkC SET TypFK = 0 WHERE Nr = 1"));
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('P', ?, ?)"),
+              {QDate(QDate::currentDate().year() - 1, 1, 1), QDate(QDate::currentDate().year() - 1, 12, 31)});
+    db().exec(QStringLiteral("UPDATE tblKalkC_aFK1 SET Algorytm = 'Wn(501)' WHERE Lp = 2 AND Typ = 5"));
+    PrzeliczKosztyFK(db(), fk.get(), 1, false, 1, 5);
+    EXPECT_EQ(linie(5).first(), QStringLiteral("Materiały 2.5000x1.00=0.00"));
+    db().exec(QStringLiteral("UPDATE tblKalkC SET TypFK = 1 WHERE Nr = 1"));
+    PrzeliczKosztyFK(db(), fk.get(), 1, false, 2, 5);
+    EXPECT_EQ(linie(5).first(), QStringLiteral("Materiały 2.5000x77.00=0.19"));
+
+    // An unknown account is refused clearly and the lines stay as they were.
+    try {
+        PrzeliczKosztyFK(db(), fk.get(), 1, false, 1, 7);
+        ADD_FAILURE() << "accepted";
+    } catch (const EAlgorytmFK& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Wydział: Nieznane konto: 999"));
+    }
+    // A database that does not hold the turnover table cannot be chosen.
+    EXPECT_THROW(TBazaFK::Otworz(db(), dbName()), EAlgorytmFK);
+}
+
+TEST_F(ProductionCosts, AnApprovedCalculationIsReadOnly) {
+    ProdukcjaDb::KalkC_przTKW(db(), 1, false);
+    db().exec(QStringLiteral("UPDATE tblKalkC SET Zatw = true WHERE Nr = 1"));
+    EXPECT_FALSE(refused([&] { ProdukcjaDb::KalkC_przTKW(db(), 1, false); }, QStringLiteral("KV030")).isEmpty());
+    EXPECT_FALSE(refused([&] { db().exec(QStringLiteral("UPDATE tblKalkCszcz SET Koszt = 0 WHERE Nr = 1")); },
+                         QStringLiteral("KV030"))
+                     .isEmpty());
+    EXPECT_FALSE(
+        refused([&] { db().exec(QStringLiteral("DELETE FROM tblKalkC WHERE Nr = 1")); }, QStringLiteral("KV030"))
+            .isEmpty());
+    // TylkoNowy writes only into a calculation that has no lines of the type.
+    db().exec(QStringLiteral("INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, UID_tblReceptury, TypKalkulacji) "
+                             "VALUES (2, '{K-2}', current_date, 1, 'P', '{REC-P}', 1)"));
+    ProdukcjaDb::KalkC_przTKW(db(), 2, true);
+    db().exec(QStringLiteral("UPDATE tblKalkCszcz SET Koszt = 99 WHERE Nr = 2"));
+    ProdukcjaDb::KalkC_przTKW(db(), 2, true);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Koszt) FROM tblKalkCszcz WHERE Nr = 2")).toString().left(3),
+              QStringLiteral("198"));
+    // A kilogram calculation with no weight per unit: the recipe's per-piece lines cost nothing per kilogram.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKalkCszcz WHERE Nr = 2 AND Ilosc = 0")).toInt(), 2);
+}
+
+TEST_F(ProductionCosts, TotalsPerKilogramRoundTiesToEven) {
+    // A kilogram calculation: TKW 0.05 per kg at 0.5 kg per piece is 0.025 per piece, which goes to 0.02.
+    db().exec(QStringLiteral("UPDATE tblKalkC SET TypKalkulacji = 1 WHERE Nr = 1"));
+    db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
+                             "(1, 1, 1, 'x', 1, 0.05, 0.05)"));
+    ProdukcjaDb::KalkC_Sumy(db(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TKW_m FROM tblKalkC WHERE Nr = 1")).toString().left(4),
+              QStringLiteral("0.02"));
+    db().exec(QStringLiteral("UPDATE tblKalkCszcz SET Koszt = 0.07 WHERE Nr = 1"));
+    ProdukcjaDb::KalkC_Sumy(db(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TKW_m FROM tblKalkC WHERE Nr = 1")).toString().left(4),
+              QStringLiteral("0.04"));
+    // A unit calculation with no weight gives 0 per kilogram.
+    db().exec(QStringLiteral("UPDATE tblKalkC SET TypKalkulacji = 0, Gramatura = 0 WHERE Nr = 1"));
+    ProdukcjaDb::KalkC_Sumy(db(), 1);
+    EXPECT_EQ(txt(db().scalar(QStringLiteral("SELECT TKW_k FROM tblKalkC WHERE Nr = 1"))), QStringLiteral("0.000"));
+}

@@ -1,0 +1,371 @@
+// The production windows as widgets against the real server: the register's pages, summary and attachments, the
+// issue dialog's entries and keys, the customer order turned into a production order, and a cost calculation made
+// while the list is filtered.
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_KalkC.h"
+#include "FU_PP_ZamToZlec.h"
+#include "FU_SelectPozDoZam.h"
+#include "FU_TworzDokumentRozch.h"
+#include "FU_tsl_NryZlecen.h"
+#include "ProductionFixture.h"
+#include "ProgramHarness.h"
+#include "U_Globals.h"
+#include "U_ProductionWindows.h"
+#include "U_RegPrefs.h"
+#include "U_StockOpsDb.h"
+#include "ZorvEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+class ProductionWindows : public ProductionTest {
+protected:
+    void SetUp() override {
+        ProductionTest::SetUp();
+        db().exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = ? WHERE VAR_Group = 'Zlecenia' AND "
+                                 "VAR_Name = 'SciezkaDokum'"),
+                  {m_docs.path()});
+    }
+    void start() {
+        Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallProductionWindows();
+        G().DataPracy = day(3, 10);
+    }
+    void TearDown() override {
+        harness.reset();
+        Clock::setFixedNow({});
+        ProductionTest::TearDown();
+    }
+    static void show(QWidget* w) {
+        w->resize(900, 620);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    QString plik(const QString& name, const QByteArray& data) {
+        QFile f(m_src.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return f.fileName();
+    }
+    std::unique_ptr<ProgramHarness> harness;
+    QTemporaryDir m_docs, m_src;
+};
+
+TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    const QString rw = doc(1, 213, day(3, 2).toString(Qt::ISODate));
+    const QString l = line(rw, QStringLiteral("A"), QStringLiteral("20"));
+    line(rw, QStringLiteral("B"), QStringLiteral("2.5"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = 'ZP/7' WHERE UID_MainTab = ?"), {rw});
+    db().exec(QStringLiteral("INSERT INTO tslNryZlecenPrzestoje (UID_MainTab, Symbol, Opis, DataOd, DataDo) VALUES "
+                             "(?, 'AW', 'Awaria pieca', '2026-03-03 08:00', '2026-03-03 10:30')"),
+              {uid});
+    Q_UNUSED(l);
+    start();
+    TF_tsl_NryZlecen w;
+    show(&w);
+    w.EdOdbiorca()->setText(QStringLiteral("5"));
+    emit w.EdOdbiorca()->editingFinished();
+    EXPECT_EQ(w.IDOdbiorcy(), 5);
+    ASSERT_EQ(w.ZlecDataSet()->recordCount(), 1);
+    EXPECT_EQ(w.ZlecenieUID(), uid);
+    QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
+                 QStringLiteral("Ogółem: Przych.: 0.000. Rozch.: 22.500. Sprzedaż: 0.000"));
+    SaveScreenshot(&w, QStringLiteral("zlecenia_1"));
+
+    // A client that does not exist means every client, and no new order can be added.
+    w.EdOdbiorca()->setText(QStringLiteral("999"));
+    emit w.EdOdbiorca()->editingFinished();
+    EXPECT_EQ(w.IDOdbiorcy(), -1);
+    EXPECT_EQ(w.ZlecDataSet()->recordCount(), 1);
+    // Unchecked "tylko bieżące" shows the archived orders only.
+    w.TylkoBiezace()->click();
+    EXPECT_EQ(w.ZlecDataSet()->recordCount(), 0);
+    w.TylkoBiezace()->click();
+    ASSERT_EQ(w.ZlecDataSet()->recordCount(), 1);
+
+    w.PageCtrl()->setCurrentIndex(1);
+    ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);
+    QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
+                 QStringLiteral("Bieżący indeks: Przych.: 0.000. Rozch.: 0.000. Sprzedaż: 0.000"));
+    EXPECT_EQ(w.ListReceptura()->currentData().toString(), recepturaUID());
+    SaveScreenshot(&w, QStringLiteral("zlecenia_2"));
+    w.PageCtrl()->setCurrentIndex(2);
+    EXPECT_EQ(w.PrzestDataSet()->recordCount(), 1);
+    EXPECT_EQ(w.LabPodsumowanieInfo()->text(), QStringLiteral("... podsumowanie niedostępne ..."));
+    SaveScreenshot(&w, QStringLiteral("zlecenia_3"));
+
+    // Files of the current item: copied under the date and the item, a second copy of the same name asks first.
+    w.PageCtrl()->setCurrentIndex(3);
+    const QString zrodlo = plik(QStringLiteral("rysunek.pdf"), "v1");
+    TF_tsl_NryZlecen::WybierzPlik() = [&](QWidget*) { return zrodlo; };
+    w.NavDokumenty()->BtnClick(navbADD);
+    ASSERT_TRUE(w.DokDataSet()->isEditing());
+    w.findChild<QPushButton*>(QStringLiteral("btnLoad"))->click();
+    const QString nazwa = QStringLiteral("20260310_P_rysunek.pdf");
+    EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("FileName")).asString(), nazwa);
+    EXPECT_EQ(w.DokDataSet()->fieldByName(QStringLiteral("Opis")).asString(), QStringLiteral("rysunek"));
+    w.NavDokumenty()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(w.DokDataSet()->isEditing());
+    EXPECT_TRUE(QFile::exists(QDir(m_docs.path()).filePath(nazwa)));
+    QFile::remove(zrodlo);
+    plik(QStringLiteral("rysunek.pdf"), "v2");
+    harness->answer = [](int, const QString&, int) { return int(mrNo); };
+    w.NavDokumenty()->BtnClick(navbADD);
+    w.findChild<QPushButton*>(QStringLiteral("btnLoad"))->click();
+    EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("Zastąpić")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(w.DokDataSet()->fieldByName(QStringLiteral("FileName")).isNull()) << "declined: nothing copied";
+    harness->answer = [](int, const QString&, int) { return int(mrYes); };
+    w.findChild<QPushButton*>(QStringLiteral("btnLoad"))->click();
+    w.DokDataSet()->fieldByName(QStringLiteral("Opis")).setValue(QStringLiteral("druga"));
+    w.NavDokumenty()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.DokDataSet()->recordCount(), 2);
+    SaveScreenshot(&w, QStringLiteral("zlecenia_4"));
+    QFile kopia(QDir(m_docs.path()).filePath(nazwa));
+    ASSERT_TRUE(kopia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kopia.readAll(), QByteArray("v2"));
+    kopia.close();
+    QString otwarty;
+    TF_tsl_NryZlecen::OtworzWSystemie() = [&](const QString& p) {
+        otwarty = p;
+        return true;
+    };
+    w.OtworzPlik();
+    EXPECT_EQ(otwarty, QDir(m_docs.path()).filePath(nazwa));
+    // Deleting one row keeps the file another row still names; deleting the last removes it.
+    harness->answer = [](int, const QString&, int) { return int(mrYes); };
+    w.NavDokumenty()->BtnClick(navbDELETE);
+    ASSERT_EQ(w.DokDataSet()->recordCount(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(m_docs.path()).filePath(nazwa)));
+    w.NavDokumenty()->BtnClick(navbDELETE);
+    EXPECT_EQ(w.DokDataSet()->recordCount(), 0);
+    EXPECT_FALSE(QFile::exists(QDir(m_docs.path()).filePath(nazwa)));
+    // A stored name whose file is missing is refused with the message.
+    db().exec(QStringLiteral("INSERT INTO tslNryZlecenDok (UID_MainTab, WK, Indeks, Opis, FileName) VALUES "
+                             "(?, 1, 'P', 'x', 'brak.pdf')"),
+              {uid});
+    w.PobierzDokumenty();
+    otwarty.clear();
+    w.OtworzPlik();
+    EXPECT_TRUE(otwarty.isEmpty());
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Plik nie istnieje lub nie masz dostępu"));
+    TF_tsl_NryZlecen::WybierzPlik() = {};
+    TF_tsl_NryZlecen::OtworzWSystemie() = {};
+}
+
+TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEnabled) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    db().exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, "
+                             "Waluta) VALUES ('{ZL-PUSTE}', 1, 'ZP/8', 'Puste', current_date, 5, 'ZŁ')"));
+    start();
+    EXPECT_TRUE(OperacjeDokumentuZewnetrzne().contains(QStringLiteral("miRozchodSurowcowDoPW")));
+    auto* w = new TF_TworzDokumentRozch;
+    show(w);
+    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    EXPECT_TRUE(w->BtnSave()->isEnabled());
+    SaveScreenshot(w, QStringLiteral("rozchod_zlecenie"));
+
+    // The same dialog entered again for an order without materials: no earlier rows, no target document.
+    w->UstawDlaZlecenia(QStringLiteral("{ZL-PUSTE}"), 1, QStringLiteral("P"), true);
+    EXPECT_EQ(w->ListView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->DokUID().isEmpty());
+    EXPECT_FALSE(w->BtnSave()->isEnabled());
+    QTest::keyClick(w->ListView(), Qt::Key_Return);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 213")).toInt(), 0)
+        << "Enter with a disabled save writes nothing";
+    EXPECT_TRUE(w->isVisible());
+
+    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        w->ListView()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // A quantity above the limit is cut to it, a text that is no number becomes 0.
+    w->ListView()->setCurrentItem(w->ListView()->topLevelItem(1));
+    w->EdRozchod()->setText(QStringLiteral("7"));
+    emit w->EdRozchod()->editingFinished();
+    EXPECT_EQ(w->ListView()->topLevelItem(1)->text(4), QStringLiteral("5,000"));
+    w->EdRozchod()->setText(QStringLiteral("abc"));
+    emit w->EdRozchod()->editingFinished();
+    EXPECT_EQ(w->ListView()->topLevelItem(1)->text(4), QStringLiteral("0,000"));
+    w->EdRozchod()->setText(QStringLiteral("1,5"));
+    emit w->EdRozchod()->editingFinished();
+    QTest::keyClick(w->ListView(), Qt::Key_Return);
+    EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Powstał dokument o numerze 1, sprawdź jego zawartość")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("998.5"));
+    QTRY_VERIFY(!w->isVisible());
+    delete w;
+}
+
+TEST_F(ProductionWindows, RawMaterialsOfReceiptsGoIntoTheCallersDocument) {
+    const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
+    line(pw, QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("7"));
+    const QString rw = doc(1, 213, day(3, 10).toString(Qt::ISODate));
+    start();
+    auto* w = new TF_TworzDokumentRozch;
+    show(w);
+    w->UstawSurowceDoPW(rw);
+    EXPECT_EQ(w->ListView()->topLevelItemCount(), 0) << "nothing until Odśwież";
+    EXPECT_FALSE(w->CbTypDok()->isChecked());
+    w->ListKodDok()->setCurrentIndex(w->ListKodDok()->findData(114));
+    w->EdData()->setDate(day(3, 1));
+    w->EdDataDo()->setDate(day(3, 10));
+    w->BtnRefresh()->click();
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->ListView()->topLevelItem(0)->text(3), QStringLiteral("8,000"));
+    SaveScreenshot(w, QStringLiteral("rozchod_surowce"));
+    w->findChild<QPushButton*>(QStringLiteral("btnSelectAll"))->click();
+    w->BtnSave()->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {rw}).toInt(),
+              2);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("992"));
+    delete w;
+}
+
+TEST_F(ProductionWindows, ACustomerOrderBecomesAProductionOrderAndErrorsKeepTheDialogOpen) {
+    start();
+    int odswiezenia = 0;
+    TF_PP_ZamToZlec::PobierzZamowienia() = [&] { ++odswiezenia; };
+    auto* w = new TF_PP_ZamToZlec;
+    show(w);
+    EXPECT_FALSE(w->BtnPrzeksztalc()->isEnabled());
+    w->UstawZamowienie(zamowienieUID(), 7, QStringLiteral("K/15"), 14, day(3, 1));
+    EXPECT_EQ(w->EdNrZlecenia()->text(), QStringLiteral("Nr 1"));
+    EXPECT_EQ(w->LblZamInfo()->text(),
+              QStringLiteral("7 z dnia %1, zam. klienta: K/15").arg(day(3, 1).toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_EQ(w->EdDataReal()->CtrlDate(), day(3, 15));
+    w->CbNumerZleceniaZZam()->click();
+    EXPECT_EQ(w->EdNrZlecenia()->text(), QStringLiteral("7"));
+    w->EdNazwaZlec()->setText(QStringLiteral("Chleb 'żytni'"));
+    SaveScreenshot(w, QStringLiteral("zam_do_zlecenia"));
+    EXPECT_TRUE(w->Przeksztalc());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nazwa FROM tslNryZlecen WHERE NrZlecenia = '7'")).toString(),
+              QStringLiteral("Chleb 'żytni'"));
+    EXPECT_EQ(odswiezenia, 1);
+    delete w;
+
+    // The number taken: told, nothing made, the dialog open.
+    w = new TF_PP_ZamToZlec;
+    show(w);
+    w->UstawZamowienie(zamowienieUID(), 7, QStringLiteral("K/15"), 14, day(3, 1));
+    w->EdNrZlecenia()->setText(QStringLiteral("7"));
+    EXPECT_FALSE(w->Przeksztalc());
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Numer zamówienia już został zajęty"));
+    EXPECT_TRUE(w->isVisible());
+    // A failing procedure (the customer order gone) is shown and the dialog stays; the list is re-read.
+    db().exec(QStringLiteral("DELETE FROM tblZamowienia"));
+    w->EdNrZlecenia()->setText(QStringLiteral("8"));
+    EXPECT_FALSE(w->Przeksztalc());
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Nie ma takiego zamówienia."));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(odswiezenia, 2);
+    delete w;
+    TF_PP_ZamToZlec::PobierzZamowienia() = {};
+}
+
+TEST_F(ProductionWindows, TheMaterialsListKeepsMadeMaterialsTicked) {
+    start();
+    auto* w = new TF_SelectPozDoZam;
+    show(w);
+    w->UstawZamowienie(zamowienieUID(), 7);
+    ASSERT_EQ(w->Grid()->rowCount(), 3);
+    EXPECT_EQ(w->Grid()->item(0, 3)->text(), QStringLiteral("A"));
+    EXPECT_EQ(w->Grid()->item(0, 5)->text(), QStringLiteral("20.000"));
+    w->WybierzWszystko(true);
+    EXPECT_EQ(w->Grid()->item(0, 0)->checkState(), Qt::Unchecked);
+    SaveScreenshot(w, QStringLiteral("materialy_zamowienia"));
+    delete w;
+}
+
+TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines) {
+    bazaFK();
+    db().exec(QStringLiteral("INSERT INTO tblKalkC (UID, DataK, WK, Indeks, Nazwa, TypKalkulacji) VALUES "
+                             "('{K-A}', current_date, 1, 'A', 'Towar A', 0)"));
+    start();
+    WriteRegValue(QStringLiteral("Config"), QStringLiteral("BazaFK"), m_fk);
+    WriteRegValue(QStringLiteral("Config"), QStringLiteral("BazaJednFK"), QStringLiteral("nie liczba"));
+    WriteRegValue(QStringLiteral("Config"), QStringLiteral("JednFK"), QStringLiteral("1"));
+    auto* w = new TF_KalkC;
+    show(w);
+    EXPECT_EQ(w->XBaza()->currentText(), m_fk);
+    EXPECT_EQ(w->JK(), 1) << "a stored unit that is not a number falls back";
+    ASSERT_EQ(w->Wykaz()->recordCount(), 2);
+    // Only the calculations of A: the first row of the list is calculation A.
+    w->Wykaz()->locate({QStringLiteral("UID")}, {QStringLiteral("{K-A}")});
+    w->TylkoBiezacyIndeks();
+    ASSERT_EQ(w->Wykaz()->recordCount(), 1);
+    const int nrA = int(w->Wykaz()->fieldByName(QStringLiteral("Nr")).asInteger());
+    TZorv_DBNav* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("dbNav"));
+    nav->BtnClick(navbADD);
+    TDataSet* k = w->Wykaz();
+    ASSERT_TRUE(k->isEditing());
+    k->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("P"));
+    k->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Wyrób P"));
+    k->fieldByName(QStringLiteral("Gramatura")).setValue(QStringLiteral("0.5"));
+    k->fieldByName(QStringLiteral("Wsk")).setValue(QStringLiteral("2.5"));
+    k->fieldByName(QStringLiteral("Wsk1")).setValue(QStringLiteral("1"));
+    k->fieldByName(QStringLiteral("Wsk2")).setValue(QStringLiteral("1"));
+    k->fieldByName(QStringLiteral("UID_tblReceptury")).setValue(recepturaUID());
+    k->fieldByName(QStringLiteral("NrKosztyFK")).setValue(1);
+    k->fieldByName(QStringLiteral("TypKalkulacji")).setValue(0);
+    k->fieldByName(QStringLiteral("TypFK")).setValue(1);
+    const QString nowy = k->fieldByName(QStringLiteral("UID")).asString();
+    nav->BtnClick(navbUPDATE);
+    ASSERT_FALSE(k->isEditing()) << harness->dialogs.join('|').toStdString();
+    const int nr = db().scalar(QStringLiteral("SELECT Nr FROM tblKalkC WHERE UID = ?"), {nowy}).toInt();
+    auto ile = [&](int n, int typ) {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM tblKalkCszcz WHERE Nr = ? AND Typ = ?"), {n, typ})
+            .toInt();
+    };
+    EXPECT_EQ(ile(nr, 1), 2);
+    EXPECT_EQ(ile(nr, 5), 2);
+    EXPECT_EQ(ile(nr, 7), 0) << "departmental costs only on recalculation";
+    EXPECT_EQ(ile(nr, 9), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKalkCszcz WHERE Nr = ?"), {nrA}).toInt(), 0)
+        << "the filtered list's first row is left alone";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TKW_m FROM tblKalkC WHERE Nr = ?"), {nr}).toString().left(5),
+              QStringLiteral("36.03"));
+    w->WszystkieKalkulacje();
+    ASSERT_TRUE(w->Wykaz()->locate({QStringLiteral("UID")}, {nowy}));
+    w->Pages()->setCurrentIndex(2);
+    EXPECT_EQ(w->Linie(5)->recordCount(), 2);
+    EXPECT_TRUE(w->Suma(5)->text().contains(QStringLiteral("31.48"))) << w->Suma(5)->text().toStdString();
+    SaveScreenshot(w, QStringLiteral("kalkulacje_2"));
+    w->Pages()->setCurrentIndex(0);
+    SaveScreenshot(w, QStringLiteral("kalkulacje_1"));
+
+    // The full recalculation meets the unknown account of type 7: shown, and nothing of it is kept.
+    EXPECT_FALSE(w->Przelicz(0));
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Wydział: Nieznane konto: 999"));
+    EXPECT_EQ(ile(nr, 1), 2);
+    // Approval makes it read-only: recalculation does nothing.
+    harness->answer = [](int, const QString&, int) { return int(mrYes); };
+    EXPECT_TRUE(w->Zatwierdz());
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Zatw FROM tblKalkC WHERE Nr = ?"), {nr}).toBool());
+    EXPECT_FALSE(w->Przelicz(1));
+    delete w;
+}
