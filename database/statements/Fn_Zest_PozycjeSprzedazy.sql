@@ -1,6 +1,6 @@
 -- The sales lines a sales statement covers, with their values taken from the totals their documents state: each
--- document's net and gross of a VAT rate (sp_DokSprzedazySuma) are shared out over that rate's lines in proportion
--- to the lines' values, the largest line taking what rounding leaves, so that any sum of lines agrees to the grosz
+-- document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's lines
+-- in proportion to the lines' values, the largest line taking what rounding leaves, so that any sum of lines agrees to the grosz
 -- with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
 -- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
@@ -72,10 +72,7 @@ AS $$
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    t AS (
-        SELECT x.UID, v.VAT, v.WartoscNetto, v.WartoscBrutto
-          FROM (SELECT DISTINCT l.UID FROM l) x CROSS JOIN LATERAL sp_DokSprzedazySuma(x.UID::text) v
-    ),
+    t AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(DISTINCT l.UID) FROM l))),
     a AS (
         SELECT l.*, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
                sum(l.w) OVER (PARTITION BY l.UID, l.VAT) AS sw,
