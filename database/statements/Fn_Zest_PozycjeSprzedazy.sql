@@ -17,13 +17,16 @@ RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataW
                WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- The lines of a year are sorted and hashed in memory rather than on disk.
+SET work_mem = '64MB'
 AS $$
-    WITH d AS (
+    WITH bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
+    d AS (
         SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
                (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
-               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty,
-               Fn_TypDokSprzBrutto(x.Typ) AS brutto
+               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
           FROM tblDokSprzedazy x
+          JOIN bt ON bt.Typ = x.Typ
           LEFT JOIN tblKlienci k ON k.IDOdbiorcy = x.IDOdbiorcy
          WHERE CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
                    >= p_DataOd::date
@@ -61,9 +64,7 @@ AS $$
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   AS przed,
-               coalesce((SELECT round(-sum(a.Ilosc * a.CenaZakupu), 2) FROM tblDokTransSzczDostawy a
-                          WHERE a.UID_Linii = s.UID), 0) AS zakup
+                   AS przed
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
@@ -72,12 +73,21 @@ AS $$
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    t AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(DISTINCT l.UID) FROM l))),
+    -- What the stock engine booked for the lines, gathered in one pass.
+    z AS (
+        SELECT a.UID_Linii, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
+          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.LiniaUID FROM l)
+         GROUP BY a.UID_Linii
+    ),
+    t AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),
     a AS (
-        SELECT l.*, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
-               sum(l.w) OVER (PARTITION BY l.UID, l.VAT) AS sw,
-               row_number() OVER (PARTITION BY l.UID, l.VAT ORDER BY abs(l.w) DESC, l.LiniaUID) AS rn
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
+               -- Windows over the codes' bytes: sorting by the case-blind text type costs far more.
+               sum(l.w) OVER w AS sw,
+               row_number() OVER (w ORDER BY abs(l.w) DESC, l.LiniaUID::text COLLATE "C") AS rn
           FROM l JOIN t ON t.UID = l.UID AND t.VAT = l.VAT
+          LEFT JOIN z ON z.UID_Linii = l.LiniaUID
+        WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C")
     ),
     b AS (
         SELECT a.*, CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tn * a.w / a.sw, 2) END AS n0,
@@ -86,9 +96,10 @@ AS $$
     ),
     c AS (
         SELECT b.*,
-               CASE WHEN b.rn = 1 THEN b.tn - (sum(b.n0) OVER (PARTITION BY b.UID, b.VAT) - b.n0) ELSE b.n0 END AS n,
-               CASE WHEN b.rn = 1 THEN b.tb - (sum(b.b0) OVER (PARTITION BY b.UID, b.VAT) - b.b0) ELSE b.b0 END AS g
+               CASE WHEN b.rn = 1 THEN b.tn - (sum(b.n0) OVER w - b.n0) ELSE b.n0 END AS n,
+               CASE WHEN b.rn = 1 THEN b.tb - (sum(b.b0) OVER w - b.b0) ELSE b.b0 END AS g
           FROM b
+        WINDOW w AS (PARTITION BY b.UID::text COLLATE "C", b.VAT::text COLLATE "C")
     )
     SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
            c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,

@@ -5,16 +5,19 @@ CREATE OR REPLACE FUNCTION Fn_Zest_SumyDokSprzedazy(p_UID citext[])
 RETURNS TABLE (UID citext, VAT varchar, WartoscNetto numeric, WartoscBrutto numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- The lines of a year are sorted and hashed in memory rather than on disk.
+SET work_mem = '64MB'
 -- The list's size is not known when the plan is made: hashing the lines suits any size, a loop of index look-ups
 -- on thousands of documents does not.
 SET enable_nestloop = off
 AS $$
-    -- The documents joined by hashing: "= ANY" would compare every row with the whole list.
-    WITH u AS (SELECT DISTINCT x.UID FROM unnest(p_UID) x (UID)),
-    dd AS (SELECT d.* FROM tblDokSprzedazy d JOIN u ON u.UID = d.UID),
+    -- The documents found by hashing: "= ANY" would compare every row with the whole list, and sorting the
+    -- case-blind codes to drop repeats costs more than the rest together.
+    WITH dd AS (SELECT d.* FROM tblDokSprzedazy d WHERE d.UID IN (SELECT unnest(p_UID))),
     bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT dd.Typ FROM dd) t),
     l AS (
-        SELECT d.UID, s.VAT, bt.brutto,
+        -- Grouped by the codes' bytes: sorting the case-blind type by its collation is the slowest step.
+        SELECT d.UID::text COLLATE "C" AS UID, s.VAT::text COLLATE "C" AS VAT, bt.brutto,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS wartosc
@@ -31,9 +34,9 @@ AS $$
     v AS (
         SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * st.st / (100 + st.st), 2)
                          ELSE round(r.wartosc * st.st / 100, 2) END AS podatek
-          FROM r JOIN st ON st.VAT = r.VAT
+          FROM r JOIN st ON st.VAT::text = r.VAT
     )
-    SELECT v.UID, v.VAT::varchar, CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END,
+    SELECT v.UID::citext, v.VAT::varchar, CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END,
            CASE WHEN v.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END
       FROM v;
 $$;
