@@ -79,20 +79,32 @@ AS $$
           FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.LiniaUID FROM l)
          GROUP BY a.UID_Linii
     ),
-    t AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),
+    st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     a AS (
-        SELECT l.*, coalesce(z.zakup, 0) AS zakup, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st,
                -- Windows over the codes' bytes: sorting by the case-blind text type costs far more.
                sum(l.w) OVER w AS sw,
                row_number() OVER (w ORDER BY abs(l.w) DESC, l.LiniaUID::text COLLATE "C") AS rn
-          FROM l JOIN t ON t.UID = l.UID AND t.VAT = l.VAT
+          FROM l JOIN st ON st.VAT = l.VAT
           LEFT JOIN z ON z.UID_Linii = l.LiniaUID
         WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C")
+    ),
+    -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
+    -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
+    t AS (
+        SELECT a.*, CASE WHEN a.brutto THEN round(a.sw * a.st / (100 + a.st), 2) ELSE round(a.sw * a.st / 100, 2) END
+                   AS podatek
+          FROM a
+    ),
+    tt AS (
+        SELECT t.*, CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END AS tn,
+               CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END AS tb
+          FROM t
     ),
     b AS (
         SELECT a.*, CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tn * a.w / a.sw, 2) END AS n0,
                CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tb * a.w / a.sw, 2) END AS b0
-          FROM a
+          FROM tt a
     ),
     c AS (
         SELECT b.*,
