@@ -107,6 +107,16 @@ protected:
         return p;
     }
 
+    // A section's page: A4, printed even without rows, the register's header and the common footer.
+    double start(TReportLayout& l, bool landscape) {
+        const double w = landscape ? Mm(277) : Mm(190);
+        l.page(QPageSize::A4, landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        l.printIfEmpty(true);
+        header(l, w);
+        pageFooter(l, w);
+        return w;
+    }
+
     void header(TReportLayout& l, double w) {
         l.vars.insert(QStringLiteral("LVer"), m_version);
         TReportBand& h = l.PageHeader();
@@ -119,11 +129,8 @@ protected:
     }
 
     // The second section: one line per rate and "- koniec wydruku -"; `first` marks "OGÓŁEM" on its first line.
-    void rateSection(TReportLayout& l, double w, const TReportTable& rates, bool landscape, bool advances) {
-        l.page(QPageSize::A4, landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        header(l, w);
-        pageFooter(l, w);
+    void rateSection(TReportLayout& l, const TReportTable& rates, bool landscape, bool advances) {
+        const double w = start(l, landscape);
         TColumns k(w - (advances ? 9 : 3) * 84 - 60);
         k.col(QStringLiteral("Stawka VAT"), 56, Qt::AlignRight, 4);
         const QStringList heads = {QStringLiteral("NETTO"), QStringLiteral("VAT"), QStringLiteral("BRUTTO")};
@@ -187,7 +194,7 @@ public:
         });
         if (!Failed()) {
             kinds(m_l1, m_rows, false);
-            rateSection(m_l2, Mm(190), m_rates, false, false);
+            rateSection(m_l2, m_rates, false, false);
         }
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_l1, &m_l2}; }
@@ -197,21 +204,15 @@ protected:
 
     // One group per kind (and warehouse): its first rate beside the name, "Razem" for two rates or more.
     void kinds(TReportLayout& l, const TReportTable& rows, bool byWarehouse) {
-        const double w = Mm(190);
-        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        header(l, w);
-        pageFooter(l, w);
+        const double w = start(l, false);
         TColumns k;
         k.col(QStringLiteral("Rodzaj dokumentu"), 250, Qt::AlignLeft, 4)
             .col(QStringLiteral("Stawka VAT"), 60, Qt::AlignRight, 8)
             .col(QStringLiteral("NETTO"), 120, Qt::AlignRight, 8)
             .col(QStringLiteral("VAT"), 110, Qt::AlignRight, 8)
             .col(QStringLiteral("BRUTTO"), 120, Qt::AlignRight, 0);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(16).font(Bold, 8);
-        ch.row(k, k.titles(), 2, 12);
-        ch.add(HLine().at(0, 15, w, 0.5).pen(0.5));
+        SimpleColumnHead(l, k, w);
+        TReportBand& ch = *l.columnHeader;
         TDataLevel& m = l.Master(QStringLiteral("SP_RejOG"), rows);
         if (byWarehouse) {
             TGroup& g = m.Group(QStringLiteral("QRGroupMag"), col(QStringLiteral("NrMag")));
@@ -304,7 +305,7 @@ public:
             return;
         documents();
         if (kind != TDetailKind::Duplicates)
-            rateSection(m_l2, Mm(277), m_rates, true, kind == TDetailKind::Advances);
+            rateSection(m_l2, m_rates, true, kind == TDetailKind::Advances);
     }
     std::vector<TReportLayout*> Layouts() override {
         if (m_kind == TDetailKind::Duplicates)
@@ -514,21 +515,14 @@ public:
 
 private:
     void lay() {
-        const double w = Mm(190);
-        m_l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        m_l.printIfEmpty(true);
-        header(m_l, w);
-        pageFooter(m_l, w);
+        const double w = start(m_l, false);
         TColumns k;
         k.col(QStringLiteral("Sposób zapłaty"), 160, Qt::AlignLeft, 4)
             .col(QStringLiteral("Typ "), 170, Qt::AlignLeft, 4)
             .col(QStringLiteral("NETTO"), 120, Qt::AlignRight, 6)
             .col(QStringLiteral("VAT"), 110, Qt::AlignRight, 6)
             .col(QStringLiteral("BRUTTO"), 120, Qt::AlignRight, 0);
-        TReportBand& ch = m_l.ColumnHeader();
-        ch.height(16).font(Bold, 8);
-        ch.row(k, k.titles(), 2, 12);
-        ch.add(HLine().at(0, 15, w, 0.5).pen(0.5));
+        SimpleColumnHead(m_l, k, w);
         const std::vector<TValueFn> v{col(QStringLiteral("Netto")),
                                       diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
                                       col(QStringLiteral("Brutto"))};
