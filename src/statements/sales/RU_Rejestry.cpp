@@ -27,6 +27,23 @@ TValueFn twice(const QString& name) {
         return QVariant((Currency::fromVariant(c.field(name)).value_or(Currency()) * 2).toString());
     };
 }
+// The amounts of a rate line: net, VAT and gross; with advances also the advances' three and what is left to settle.
+std::vector<TValueFn> rateAmounts(bool advances) {
+    std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
+                            col(QStringLiteral("Brutto"))};
+    if (!advances)
+        return v;
+    v.push_back(col(QStringLiteral("ZalNetto")));
+    v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
+    v.push_back(col(QStringLiteral("ZalBrutto")));
+    v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
+    v.push_back([](const TReportContext& c) {
+        auto m = [&](const char* n) { return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency()); };
+        return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
+    });
+    v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
+    return v;
+}
 TReportControl money(TValueFn fn, const QString& zero = QString()) {
     return Expr([fn, zero](const TReportContext& c) { return MoneyText(fn(c), zero); }).right();
 }
@@ -144,21 +161,7 @@ protected:
         TDataLevel& m = l.Master(QStringLiteral("SP_RejVAT"), rates);
         TReportBand& d = m.Detail(QStringLiteral("DetailVAT"));
         d.height(13).font(Regular, 8);
-        std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
-                                col(QStringLiteral("Brutto"))};
-        if (advances) {
-            v.push_back(col(QStringLiteral("ZalNetto")));
-            v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
-            v.push_back(col(QStringLiteral("ZalBrutto")));
-            v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
-            v.push_back([](const TReportContext& c) {
-                auto m = [&](const char* n) {
-                    return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency());
-                };
-                return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
-            });
-            v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
-        }
+        const std::vector<TValueFn> v = rateAmounts(advances);
         d.add(Label(QStringLiteral("OGÓŁEM")).named(QStringLiteral("LOgolem")).at(0, 0, 80, 12).font(Bold, 8));
         std::vector<TReportControl> cells{Field(QStringLiteral("VAT"))};
         for (const TValueFn& f : v)
@@ -383,21 +386,7 @@ private:
                    .at(k.left(1), top + 22, 130, 11));
         ch.add(Label(QStringLiteral("NIP lub Regon")).at(k.left(5), top + 22, k.width(5), 11));
         ch.add(HLine().at(0, top + 35, w, 0.5).pen(0.5));
-        std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
-                                col(QStringLiteral("Brutto"))};
-        if (adv) {
-            v.push_back(col(QStringLiteral("ZalNetto")));
-            v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
-            v.push_back(col(QStringLiteral("ZalBrutto")));
-            v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
-            v.push_back([](const TReportContext& c) {
-                auto m = [&](const char* n) {
-                    return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency());
-                };
-                return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
-            });
-            v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
-        }
+        const std::vector<TValueFn> v = rateAmounts(adv);
         auto amountRow = [&](TReportBand& b, double y, auto cell) {
             for (size_t i = 0; i < v.size(); ++i)
                 b.add(cell(i).at(k.left(firstAmount + int(i)), y, k.width(firstAmount + int(i)), 12));
