@@ -1,6 +1,6 @@
 -- The sales lines a sales statement covers, with their values taken from the totals their documents state: each
 -- document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's lines
--- in proportion to the lines' values, the largest line taking what rounding leaves, so that any sum of lines agrees to the grosz
+-- in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the grosz
 -- with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
 -- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
@@ -82,12 +82,14 @@ AS $$
     st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     a AS (
         SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st,
-               -- Windows over the codes' bytes: sorting by the case-blind text type costs far more.
-               sum(l.w) OVER w AS sw,
-               row_number() OVER (w ORDER BY abs(l.w) DESC, l.LiniaUID::text COLLATE "C") AS rn
+               -- One window over the codes' bytes (sorting by the case-blind text type costs far more): the rate's
+               -- sum and the running sum of the lines before and with this one.
+               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
+               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
           FROM l JOIN st ON st.VAT = l.VAT
           LEFT JOIN z ON z.UID_Linii = l.LiniaUID
-        WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C")
+        WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C"
+                     ORDER BY l.LiniaUID::text COLLATE "C")
     ),
     -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
     -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
@@ -101,17 +103,15 @@ AS $$
                CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END AS tb
           FROM t
     ),
-    b AS (
-        SELECT a.*, CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tn * a.w / a.sw, 2) END AS n0,
-               CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tb * a.w / a.sw, 2) END AS b0
-          FROM tt a
-    ),
+    -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
+    -- shares of a rate add up to its totals exactly.
     c AS (
         SELECT b.*,
-               CASE WHEN b.rn = 1 THEN b.tn - (sum(b.n0) OVER w - b.n0) ELSE b.n0 END AS n,
-               CASE WHEN b.rn = 1 THEN b.tb - (sum(b.b0) OVER w - b.b0) ELSE b.b0 END AS g
-          FROM b
-        WINDOW w AS (PARTITION BY b.UID::text COLLATE "C", b.VAT::text COLLATE "C")
+               CASE WHEN b.sw = 0 THEN 0
+                    ELSE round(b.tn * b.cw / b.sw, 2) - round(b.tn * (b.cw - b.w) / b.sw, 2) END AS n,
+               CASE WHEN b.sw = 0 THEN 0
+                    ELSE round(b.tb * b.cw / b.sw, 2) - round(b.tb * (b.cw - b.w) / b.sw, 2) END AS g
+          FROM tt b
     )
     SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
            c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,
