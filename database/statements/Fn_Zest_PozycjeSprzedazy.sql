@@ -1,6 +1,6 @@
 -- The sales lines a sales statement covers, with their values taken from the totals their documents state: each
--- document's net and gross of a VAT rate (sp_DokSprzedazySuma) are shared out over that rate's lines in proportion
--- to the lines' values, the largest line taking what rounding leaves, so that any sum of lines agrees to the grosz
+-- document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's lines
+-- in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the grosz
 -- with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
 -- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
@@ -17,13 +17,16 @@ RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataW
                WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- The lines of a year are sorted and hashed in memory rather than on disk.
+SET work_mem = '64MB'
 AS $$
-    WITH d AS (
+    WITH bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
+    d AS (
         SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
                (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
-               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty,
-               Fn_TypDokSprzBrutto(x.Typ) AS brutto
+               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
           FROM tblDokSprzedazy x
+          JOIN bt ON bt.Typ = x.Typ
           LEFT JOIN tblKlienci k ON k.IDOdbiorcy = x.IDOdbiorcy
          WHERE CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
                    >= p_DataOd::date
@@ -61,9 +64,7 @@ AS $$
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   AS przed,
-               coalesce((SELECT round(-sum(a.Ilosc * a.CenaZakupu), 2) FROM tblDokTransSzczDostawy a
-                          WHERE a.UID_Linii = s.UID), 0) AS zakup
+                   AS przed
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
@@ -72,26 +73,45 @@ AS $$
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    t AS (
-        SELECT x.UID, v.VAT, v.WartoscNetto, v.WartoscBrutto
-          FROM (SELECT DISTINCT l.UID FROM l) x CROSS JOIN LATERAL sp_DokSprzedazySuma(x.UID::text) v
+    -- What the stock engine booked for the lines, gathered in one pass.
+    z AS (
+        SELECT a.UID_Linii, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
+          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.LiniaUID FROM l)
+         GROUP BY a.UID_Linii
     ),
+    st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     a AS (
-        SELECT l.*, t.WartoscNetto AS tn, t.WartoscBrutto AS tb,
-               sum(l.w) OVER (PARTITION BY l.UID, l.VAT) AS sw,
-               row_number() OVER (PARTITION BY l.UID, l.VAT ORDER BY abs(l.w) DESC, l.LiniaUID) AS rn
-          FROM l JOIN t ON t.UID = l.UID AND t.VAT = l.VAT
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st,
+               -- One window over the codes' bytes (sorting by the case-blind text type costs far more): the rate's
+               -- sum and the running sum of the lines before and with this one.
+               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
+               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+          FROM l JOIN st ON st.VAT = l.VAT
+          LEFT JOIN z ON z.UID_Linii = l.LiniaUID
+        WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C"
+                     ORDER BY l.LiniaUID::text COLLATE "C")
     ),
-    b AS (
-        SELECT a.*, CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tn * a.w / a.sw, 2) END AS n0,
-               CASE WHEN a.sw = 0 THEN 0 ELSE round(a.tb * a.w / a.sw, 2) END AS b0
+    -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
+    -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
+    t AS (
+        SELECT a.*, CASE WHEN a.brutto THEN round(a.sw * a.st / (100 + a.st), 2) ELSE round(a.sw * a.st / 100, 2) END
+                   AS podatek
           FROM a
     ),
+    tt AS (
+        SELECT t.*, CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END AS tn,
+               CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END AS tb
+          FROM t
+    ),
+    -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
+    -- shares of a rate add up to its totals exactly.
     c AS (
         SELECT b.*,
-               CASE WHEN b.rn = 1 THEN b.tn - (sum(b.n0) OVER (PARTITION BY b.UID, b.VAT) - b.n0) ELSE b.n0 END AS n,
-               CASE WHEN b.rn = 1 THEN b.tb - (sum(b.b0) OVER (PARTITION BY b.UID, b.VAT) - b.b0) ELSE b.b0 END AS g
-          FROM b
+               CASE WHEN b.sw = 0 THEN 0
+                    ELSE round(b.tn * b.cw / b.sw, 2) - round(b.tn * (b.cw - b.w) / b.sw, 2) END AS n,
+               CASE WHEN b.sw = 0 THEN 0
+                    ELSE round(b.tb * b.cw / b.sw, 2) - round(b.tb * (b.cw - b.w) / b.sw, 2) END AS g
+          FROM tt b
     )
     SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
            c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,

@@ -5,12 +5,13 @@ RETURNS TABLE (Log1 varchar, NazwaL varchar, SposobZaplaty varchar, NazwaT varch
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    WITH r AS (
+    WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0)
+                WHERE coalesce(trim(p_Login), '') = '' OR lower(Uzytkownik) = lower(trim(p_Login))),
+    s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),
+    r AS (
         SELECT coalesce(d.Uzytkownik, '')::varchar AS Log1, d.SposobZaplaty, Fn_Zest_NazwaTypuDokSprz(d.Typ) AS NazwaT,
                sum(s.WartoscNetto) AS Netto, sum(s.WartoscBrutto) AS Brutto
-          FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0) d
-          CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s
-         WHERE coalesce(trim(p_Login), '') = '' OR lower(d.Uzytkownik) = lower(trim(p_Login))
+          FROM d JOIN s ON s.UID = d.UID
          GROUP BY 1, 2, 3
     )
     SELECT x.Log1, x.NazwaL, x.SposobZaplaty, x.NazwaT, x.Netto, x.Brutto

@@ -10,6 +10,8 @@ RETURNS TABLE (UID citext, NrFaktury varchar, DataWystawienia timestamp, DataSpr
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, p_Co, p_Co1, p_TypD)),
+    s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d)))
     SELECT d.UID,
            (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar,
            d.DataWystawienia, d.DataSprzedazy, d.SposobZaplaty, d.TerminZaplaty,
@@ -23,8 +25,8 @@ AS $$
                   FROM tblRozliczenieZaliczek z JOIN tblDokSprzedazy a ON a.UID = z.UID_DokSprzItem
                  WHERE z.UID_DokSprz = d.UID) END::varchar,
            coalesce(za.Netto, 0), coalesce(za.Brutto, 0)
-      FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, p_Co, p_Co1, p_TypD) d
-      CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s
+      FROM d
+      JOIN s ON s.UID = d.UID
       LEFT JOIN tblKlienci o ON o.IDOdbiorcy = d.IDOdbiorcy
       LEFT JOIN tblKlienci p ON p.IDOdbiorcy = CASE WHEN d.DlaPlatnika AND o.IDPlatnika IS NOT NULL
                                                     THEN o.IDPlatnika ELSE d.IDOdbiorcy END

@@ -10,13 +10,15 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, coalesce(s.AsortNamePath, '')::varchar,
-           coalesce(s.Nazwa, '')::varchar, p.Asortyment, sum(p.WartBrutto), sum(p.WartNetto), sum(p.WartZakupu),
-           sum(p.Ilosc), sum(CASE WHEN lower(p.JM) = 'kg' THEN p.Ilosc ELSE p.Waga END),
-           sum(CASE WHEN lower(p.JM) = 'szt' THEN p.Ilosc ELSE 0 END)
-      FROM Fn_Zest_PozycjeSprzedazy(0, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
+           coalesce(s.Nazwa, '')::varchar, x.Asortyment, x.b, x.n, x.z, x.il, x.kg, x.szt
+      FROM (SELECT CASE p_Uklad WHEN 1 THEN p.IDOdbiorcy WHEN 2 THEN p.IDPlatnika END AS gid, p.Asortyment,
+                   sum(p.WartBrutto) AS b, sum(p.WartNetto) AS n, sum(p.WartZakupu) AS z, sum(p.Ilosc) AS il,
+                   sum(CASE WHEN lower(p.JM) = 'kg' THEN p.Ilosc ELSE p.Waga END) AS kg,
+                   sum(CASE WHEN lower(p.JM) = 'szt' THEN p.Ilosc ELSE 0 END) AS szt
+              FROM Fn_Zest_PozycjeSprzedazy(0, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
                                        p_Segment, p_Dostawca, p_Akwizytorzy, p_Trasa, p_Region, p_Grupy, p_Maska, p_BezMag) p
-      CROSS JOIN LATERAL Fn_Zest_GrupaKlienta(p_Uklad, p.IDOdbiorcy, p.IDPlatnika) g
-      LEFT JOIN tslAsortyment s ON s.Asortyment = p.Asortyment
-     GROUP BY g.Symbol, g.Nazwa, g.Adres, g.NIPa, s.AsortNamePath, s.Nazwa, p.Asortyment
-     ORDER BY g.Nazwa, g.Symbol, s.AsortNamePath, s.Nazwa, p.Asortyment;
+             GROUP BY 1, 2) x
+      CROSS JOIN LATERAL Fn_Zest_GrupaKlienta(p_Uklad, x.gid, x.gid) g
+      LEFT JOIN tslAsortyment s ON s.Asortyment = x.Asortyment
+     ORDER BY g.Nazwa, g.Symbol, s.AsortNamePath, s.Nazwa, x.Asortyment;
 $$;

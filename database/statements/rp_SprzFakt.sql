@@ -10,13 +10,14 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, IDOdb
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, p.IDOdbiorcy, p.NrFaktury, p.DataSprzedazy, p.TerminZaplaty,
-           (p.TerminZaplaty::date - p.DataSprzedazy::date), sum(p.WartBrutto), sum(p.WartNetto), sum(p.WartZakupu),
-           sum(p.WartUpustu)
-      FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
+    SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, x.IDOdbiorcy, x.NrFaktury, x.DataSprzedazy, x.TerminZaplaty,
+           (x.TerminZaplaty::date - x.DataSprzedazy::date), x.b, x.n, x.z, x.u
+      FROM (SELECT CASE p_Uklad WHEN 1 THEN p.IDOdbiorcy WHEN 2 THEN p.IDPlatnika END AS gid, p.UID, p.IDOdbiorcy,
+                   p.NrFaktury, p.DataWystawienia, p.DataSprzedazy, p.TerminZaplaty, sum(p.WartBrutto) AS b,
+                   sum(p.WartNetto) AS n, sum(p.WartZakupu) AS z, sum(p.WartUpustu) AS u
+              FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
                                        p_Segment, p_Dostawca, p_Akwizytorzy, p_Trasa, p_Region, p_Grupy, p_Maska, p_BezMag) p
-      CROSS JOIN LATERAL Fn_Zest_GrupaKlienta(p_Uklad, p.IDOdbiorcy, p.IDPlatnika) g
-     GROUP BY g.Symbol, g.Nazwa, g.Adres, g.NIPa, p.UID, p.IDOdbiorcy, p.NrFaktury, p.DataWystawienia,
-              p.DataSprzedazy, p.TerminZaplaty
-     ORDER BY g.Nazwa, g.Symbol, p.DataWystawienia, p.NrFaktury, p.UID;
+             GROUP BY 1, 2, 3, 4, 5, 6, 7) x
+      CROSS JOIN LATERAL Fn_Zest_GrupaKlienta(p_Uklad, x.gid, x.gid) g
+     ORDER BY g.Nazwa, g.Symbol, x.DataWystawienia, x.NrFaktury, x.UID;
 $$;

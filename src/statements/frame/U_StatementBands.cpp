@@ -64,4 +64,29 @@ void FirstLineOnly(TReportBand& band, const QStringList& names, std::vector<TRep
         });
 }
 
+TGroup& ClientGroup(TDataLevel& level, bool grouped, double width) {
+    TGroup& g = level.Group(QStringLiteral("P_Symbol"),
+                            [](const TReportContext& c) { return c.text(QStringLiteral("Symbol")); });
+    TReportBand& gh = g.Header(QStringLiteral("P_Symbol"));
+    gh.height(grouped ? 26 : 0).font(Bold, 8);
+    if (grouped) {
+        gh.add(Expr([](const TReportContext& c) {
+                   return c.text(QStringLiteral("Symbol")) + QStringLiteral(" - ") + c.text(QStringLiteral("Nazwa"));
+               }).at(0, 2, width, 12));
+        gh.add(Expr([](const TReportContext& c) {
+                   return c.text(QStringLiteral("Adres")) + QStringLiteral("   NIP: ") + c.text(QStringLiteral("NIPa"));
+               })
+                   .at(0, 13, width, 12)
+                   .font(Regular, 8));
+    }
+    return g;
+}
+
+void SimpleColumnHead(TReportLayout& layout, const TColumns& columns, double width) {
+    TReportBand& ch = layout.ColumnHeader();
+    ch.height(16).font(Bold, 8);
+    ch.row(columns, columns.titles(), 2, 12);
+    ch.add(HLine().at(0, 15, width, 0.5).pen(0.5));
+}
+
 } // namespace kalvero::statements

@@ -51,4 +51,11 @@ TCarriedSumsPtr CarriedSums(report::TReportLayout& layout, std::vector<report::T
 void FirstLineOnly(report::TReportBand& band, const QStringList& names, std::vector<report::TReportBand*> restartAfter,
                    double firstHeight = -1, double otherHeight = -1);
 
+// The group of a client or payer (column "Symbol"): its number and name, its address and tax number; with no grouping
+// the group prints nothing.
+report::TGroup& ClientGroup(report::TDataLevel& level, bool grouped, double width);
+
+// A column head of one line of titles under a rule.
+void SimpleColumnHead(report::TReportLayout& layout, const report::TColumns& columns, double width);
+
 } // namespace kalvero::statements

@@ -27,6 +27,23 @@ TValueFn twice(const QString& name) {
         return QVariant((Currency::fromVariant(c.field(name)).value_or(Currency()) * 2).toString());
     };
 }
+// The amounts of a rate line: net, VAT and gross; with advances also the advances' three and what is left to settle.
+std::vector<TValueFn> rateAmounts(bool advances) {
+    std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
+                            col(QStringLiteral("Brutto"))};
+    if (!advances)
+        return v;
+    v.push_back(col(QStringLiteral("ZalNetto")));
+    v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
+    v.push_back(col(QStringLiteral("ZalBrutto")));
+    v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
+    v.push_back([](const TReportContext& c) {
+        auto m = [&](const char* n) { return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency()); };
+        return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
+    });
+    v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
+    return v;
+}
 TReportControl money(TValueFn fn, const QString& zero = QString()) {
     return Expr([fn, zero](const TReportContext& c) { return MoneyText(fn(c), zero); }).right();
 }
@@ -107,6 +124,16 @@ protected:
         return p;
     }
 
+    // A section's page: A4, printed even without rows, the register's header and the common footer.
+    double start(TReportLayout& l, bool landscape) {
+        const double w = landscape ? Mm(277) : Mm(190);
+        l.page(QPageSize::A4, landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        l.printIfEmpty(true);
+        header(l, w);
+        pageFooter(l, w);
+        return w;
+    }
+
     void header(TReportLayout& l, double w) {
         l.vars.insert(QStringLiteral("LVer"), m_version);
         TReportBand& h = l.PageHeader();
@@ -119,11 +146,8 @@ protected:
     }
 
     // The second section: one line per rate and "- koniec wydruku -"; `first` marks "OGÓŁEM" on its first line.
-    void rateSection(TReportLayout& l, double w, const TReportTable& rates, bool landscape, bool advances) {
-        l.page(QPageSize::A4, landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        header(l, w);
-        pageFooter(l, w);
+    void rateSection(TReportLayout& l, const TReportTable& rates, bool landscape, bool advances) {
+        const double w = start(l, landscape);
         TColumns k(w - (advances ? 9 : 3) * 84 - 60);
         k.col(QStringLiteral("Stawka VAT"), 56, Qt::AlignRight, 4);
         const QStringList heads = {QStringLiteral("NETTO"), QStringLiteral("VAT"), QStringLiteral("BRUTTO")};
@@ -137,21 +161,7 @@ protected:
         TDataLevel& m = l.Master(QStringLiteral("SP_RejVAT"), rates);
         TReportBand& d = m.Detail(QStringLiteral("DetailVAT"));
         d.height(13).font(Regular, 8);
-        std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
-                                col(QStringLiteral("Brutto"))};
-        if (advances) {
-            v.push_back(col(QStringLiteral("ZalNetto")));
-            v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
-            v.push_back(col(QStringLiteral("ZalBrutto")));
-            v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
-            v.push_back([](const TReportContext& c) {
-                auto m = [&](const char* n) {
-                    return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency());
-                };
-                return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
-            });
-            v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
-        }
+        const std::vector<TValueFn> v = rateAmounts(advances);
         d.add(Label(QStringLiteral("OGÓŁEM")).named(QStringLiteral("LOgolem")).at(0, 0, 80, 12).font(Bold, 8));
         std::vector<TReportControl> cells{Field(QStringLiteral("VAT"))};
         for (const TValueFn& f : v)
@@ -187,7 +197,7 @@ public:
         });
         if (!Failed()) {
             kinds(m_l1, m_rows, false);
-            rateSection(m_l2, Mm(190), m_rates, false, false);
+            rateSection(m_l2, m_rates, false, false);
         }
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_l1, &m_l2}; }
@@ -197,21 +207,15 @@ protected:
 
     // One group per kind (and warehouse): its first rate beside the name, "Razem" for two rates or more.
     void kinds(TReportLayout& l, const TReportTable& rows, bool byWarehouse) {
-        const double w = Mm(190);
-        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        header(l, w);
-        pageFooter(l, w);
+        const double w = start(l, false);
         TColumns k;
         k.col(QStringLiteral("Rodzaj dokumentu"), 250, Qt::AlignLeft, 4)
             .col(QStringLiteral("Stawka VAT"), 60, Qt::AlignRight, 8)
             .col(QStringLiteral("NETTO"), 120, Qt::AlignRight, 8)
             .col(QStringLiteral("VAT"), 110, Qt::AlignRight, 8)
             .col(QStringLiteral("BRUTTO"), 120, Qt::AlignRight, 0);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(16).font(Bold, 8);
-        ch.row(k, k.titles(), 2, 12);
-        ch.add(HLine().at(0, 15, w, 0.5).pen(0.5));
+        SimpleColumnHead(l, k, w);
+        TReportBand& ch = *l.columnHeader;
         TDataLevel& m = l.Master(QStringLiteral("SP_RejOG"), rows);
         if (byWarehouse) {
             TGroup& g = m.Group(QStringLiteral("QRGroupMag"), col(QStringLiteral("NrMag")));
@@ -304,7 +308,7 @@ public:
             return;
         documents();
         if (kind != TDetailKind::Duplicates)
-            rateSection(m_l2, Mm(277), m_rates, true, kind == TDetailKind::Advances);
+            rateSection(m_l2, m_rates, true, kind == TDetailKind::Advances);
     }
     std::vector<TReportLayout*> Layouts() override {
         if (m_kind == TDetailKind::Duplicates)
@@ -382,21 +386,7 @@ private:
                    .at(k.left(1), top + 22, 130, 11));
         ch.add(Label(QStringLiteral("NIP lub Regon")).at(k.left(5), top + 22, k.width(5), 11));
         ch.add(HLine().at(0, top + 35, w, 0.5).pen(0.5));
-        std::vector<TValueFn> v{col(QStringLiteral("Netto")), diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
-                                col(QStringLiteral("Brutto"))};
-        if (adv) {
-            v.push_back(col(QStringLiteral("ZalNetto")));
-            v.push_back(diff(QStringLiteral("ZalBrutto"), QStringLiteral("ZalNetto")));
-            v.push_back(col(QStringLiteral("ZalBrutto")));
-            v.push_back(diff(QStringLiteral("Netto"), QStringLiteral("ZalNetto")));
-            v.push_back([](const TReportContext& c) {
-                auto m = [&](const char* n) {
-                    return Currency::fromVariant(c.field(QLatin1String(n))).value_or(Currency());
-                };
-                return QVariant(((m("Brutto") - m("Netto")) - (m("ZalBrutto") - m("ZalNetto"))).toString());
-            });
-            v.push_back(diff(QStringLiteral("Brutto"), QStringLiteral("ZalBrutto")));
-        }
+        const std::vector<TValueFn> v = rateAmounts(adv);
         auto amountRow = [&](TReportBand& b, double y, auto cell) {
             for (size_t i = 0; i < v.size(); ++i)
                 b.add(cell(i).at(k.left(firstAmount + int(i)), y, k.width(firstAmount + int(i)), 12));
@@ -514,21 +504,14 @@ public:
 
 private:
     void lay() {
-        const double w = Mm(190);
-        m_l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        m_l.printIfEmpty(true);
-        header(m_l, w);
-        pageFooter(m_l, w);
+        const double w = start(m_l, false);
         TColumns k;
         k.col(QStringLiteral("Sposób zapłaty"), 160, Qt::AlignLeft, 4)
             .col(QStringLiteral("Typ "), 170, Qt::AlignLeft, 4)
             .col(QStringLiteral("NETTO"), 120, Qt::AlignRight, 6)
             .col(QStringLiteral("VAT"), 110, Qt::AlignRight, 6)
             .col(QStringLiteral("BRUTTO"), 120, Qt::AlignRight, 0);
-        TReportBand& ch = m_l.ColumnHeader();
-        ch.height(16).font(Bold, 8);
-        ch.row(k, k.titles(), 2, 12);
-        ch.add(HLine().at(0, 15, w, 0.5).pen(0.5));
+        SimpleColumnHead(m_l, k, w);
         const std::vector<TValueFn> v{col(QStringLiteral("Netto")),
                                       diff(QStringLiteral("Brutto"), QStringLiteral("Netto")),
                                       col(QStringLiteral("Brutto"))};

@@ -285,23 +285,9 @@ private:
         ch.add(HLine().at(0, 28, w, 0.5).pen(0.5));
 
         TDataLevel& m = l.Master(QStringLiteral("SP_Sprz"), m_rows);
-        TGroup& g = m.Group(QStringLiteral("P_Symbol"),
-                            [](const TReportContext& c) { return c.text(QStringLiteral("Symbol")); });
         const bool grouped = m_filter.uklad != 0;
-        TReportBand& gh = g.Header(QStringLiteral("P_Symbol"));
-        gh.height(grouped ? 26 : 0).font(Bold, 8);
-        if (grouped) {
-            gh.add(Expr([](const TReportContext& c) {
-                       return c.text(QStringLiteral("Symbol")) + QStringLiteral(" - ") +
-                              c.text(QStringLiteral("Nazwa"));
-                   }).at(0, 2, w, 12));
-            gh.add(Expr([](const TReportContext& c) {
-                       return c.text(QStringLiteral("Adres")) + QStringLiteral("   NIP: ") +
-                              c.text(QStringLiteral("NIPa"));
-                   })
-                       .at(0, 13, w, 12)
-                       .font(Regular, 8));
-        }
+        TGroup& g = ClientGroup(m, grouped, w);
+        TReportBand& gh = *g.header;
         TReportBand& d = m.Detail(QStringLiteral("D_Symbol"));
         d.height(m_jak == 1 ? 0 : 13).font(Regular, 8);
         d.enabled = m_jak != 1;

@@ -460,22 +460,8 @@ private:
 
         TDataLevel& m = m_l.Master(QStringLiteral("SP_SprzAsort"), m_rows);
         const bool grouped = m_uklad != 0;
-        TGroup& g = m.Group(QStringLiteral("P_Symbol"),
-                            [](const TReportContext& c) { return c.text(QStringLiteral("Symbol")); });
-        TReportBand& gh = g.Header(QStringLiteral("P_Symbol"));
-        gh.height(grouped ? 26 : 0).font(Bold, 8);
-        if (grouped) {
-            gh.add(Expr([](const TReportContext& c) {
-                       return c.text(QStringLiteral("Symbol")) + QStringLiteral(" - ") +
-                              c.text(QStringLiteral("Nazwa"));
-                   }).at(0, 2, w, 12));
-            gh.add(Expr([](const TReportContext& c) {
-                       return c.text(QStringLiteral("Adres")) + QStringLiteral("   NIP: ") +
-                              c.text(QStringLiteral("NIPa"));
-                   })
-                       .at(0, 13, w, 12)
-                       .font(Regular, 8));
-        }
+        TGroup& g = ClientGroup(m, grouped, w);
+        TReportBand& gh = *g.header;
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(25).font(Regular, 8);
         for (size_t i = 0; i < cols.size(); ++i) {

@@ -128,10 +128,7 @@ private:
         TColumns k;
         for (const TListColumn& c : m_spec.columns)
             k.col(c.title, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 6);
-        TReportBand& ch = m_l.ColumnHeader();
-        ch.height(17).font(Bold, 7);
-        ch.row(k, k.titles(), 2, 12);
-        ch.add(HLine().at(0, 15, w, 0.5).pen(0.5));
+        SimpleColumnHead(m_l, k, w);
         TDataLevel& m = m_l.Master(QStringLiteral("SP_Zest"), rows);
         if (!m_spec.groupColumn.isEmpty()) {
             const QString key = m_spec.groupColumn;

@@ -1,0 +1,157 @@
+// The sales statements over a year of a busy firm: invoices of one warehouse at 23 % and 8 %, eight lines each,
+// items in 20 assortment branches (default 5,000 invoices and 40,000 lines; the first argument scales the count of
+// invoices, e.g. 250000 for the busy firm's year of 2,000,000 lines).
+//
+// 1. The sales register's totals by VAT rate (rp_RejestrVAT_zal, the routine the register prints, which takes each
+//    invoice's totals from the sales module's own routine), against the bare query that computes the same totals
+//    inline: per invoice and rate the lines' values rounded as the invoice rounds them, VAT once per rate, summed.
+//    Both read the same rows and return the same numbers (checked). Goal: within 2 times.
+// 2. Sales by assortment (rp_SprzAsort with no filters, which shares each invoice's totals out over its lines), against
+//    the bare sum of the lines' net and gross values by assortment branch. The invoices are net-priced, so the net
+//    totals of both agree (checked). Goal: within 2 times.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
+// It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
+#include "U_DbConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+constexpr int kRuns = 5;
+int g_invoices = 5000;
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
+        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) SELECT i, 'GŁÓWNY', 'Grupa ' || i FROM generate_series(1, 20) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1 + i % 20, 'Grupa', 'szt',
+                   CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
+              FROM generate_series(1, 400) i;
+        -- The year is loaded as a migration would load it: straight into the tables, without the triggers.
+        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+    )"));
+    db.exec(QStringLiteral(
+                "INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, DataWystawienia, "
+                "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
+                "SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/2026', "
+                "date '2026-01-01' + (i::bigint * 364 / ?)::int, date '2026-01-01' + (i::bigint * 364 / ?)::int, "
+                "1 + i % 1000, 'przelew', date '2026-01-15' FROM generate_series(1, ?) i"),
+            {g_invoices, g_invoices, g_invoices});
+    db.exec(
+        QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
+                       "UID_DokSprzedazy) SELECT '{D-' || i || '}', 1, 201, i, '2026-06-01', 1 + i % 1000, 'ZŁ', "
+                       "'{S-' || i || '}' FROM generate_series(1, ?) i"),
+        {g_invoices});
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                           "WybranaDostawaUID, UpustProcent) "
+                           "SELECT '{D-' || i || '}', 1, k.Indeks, 1 + (i + j) % 5, 9.99 + j, "
+                           "round((9.99 + j) * (100 + k.VAT::numeric) / 100, 2), k.VAT, 'x', (i % 4) * 2.5 "
+                           "FROM generate_series(1, ?) i, generate_series(1, 8) j, "
+                           "LATERAL (SELECT Indeks, VAT FROM tblKartOp WHERE Indeks = 'T' || lpad((1 + (i * 7 + j * "
+                           "13) % 400)::text, 4, '0')) k"),
+            {g_invoices});
+    db.execScript(QStringLiteral(R"(
+        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+    )"));
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+const char* const kNoFilters = "1, NULL::int, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL::int, NULL, "
+                               "NULL::int, NULL, NULL::bigint, NULL, NULL";
+
+// The register's totals written by hand: the invoice's rounding (lines to the grosz after discount, VAT once per
+// rate of the net sum) inline over the same rows.
+const char* const kBareRegister = R"(
+    WITH l AS (
+        SELECT d.UID, s.VAT, sum(round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+                                 * s.WskaznikZmiany) AS netto
+          FROM tblDokSprzedazy d JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+         WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01'
+         GROUP BY d.UID, s.VAT)
+    SELECT l.VAT, sum(l.netto)::text AS n, sum(l.netto + round(l.netto * l.VAT::numeric / 100, 2))::text AS b
+      FROM l GROUP BY l.VAT ORDER BY l.VAT)";
+
+const char* const kRegister = "SELECT VAT, Netto::text AS n, Brutto::text AS b FROM rp_RejestrVAT_zal('2026-01-01', "
+                              "'2026-12-31', 1, '', 0, 0) ORDER BY VAT";
+
+const char* const kBareAsort = R"(
+    SELECT k.Asortyment, sum(round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+                             * s.WskaznikZmiany)::text AS n
+      FROM tblDokSprzedazy d JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+      JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
+     WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01'
+     GROUP BY k.Asortyment ORDER BY k.Asortyment)";
+
+QString asortSql() {
+    return QStringLiteral("SELECT Asortyment, WartNetto::text AS n FROM rp_SprzAsort(0, '2026-01-01', '2026-12-31', 0, "
+                          "0, %1) ORDER BY Asortyment")
+        .arg(QString::fromLatin1(kNoFilters));
+}
+
+QStringList rowsOf(DbConnection& db, const QString& sql, double& ms) {
+    QElapsedTimer t;
+    t.start();
+    const DbRows rows = db.exec(sql);
+    ms = t.nsecsElapsed() / 1e6;
+    QStringList out;
+    for (const DbRow& r : rows) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i)
+            cells << r.record().value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+int compare(DbConnection& db, const char* name, const QString& ours, const QString& bare) {
+    std::vector<double> a, b;
+    QStringList ra, rb;
+    for (int i = 0; i < kRuns; ++i) {
+        double ms = 0;
+        ra = rowsOf(db, ours, ms);
+        a.push_back(ms);
+        rb = rowsOf(db, bare, ms);
+        b.push_back(ms);
+    }
+    const double ma = median(a), mb = median(b);
+    const bool same = ra == rb;
+    std::printf("%-22s statement %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= 2)   totals %s\n", name, ma, mb,
+                ma / mb, same ? "equal" : "DIFFER");
+    if (!same)
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(ra.join(QLatin1Char(' '))), qPrintable(rb.join(QLatin1Char(' '))));
+    return same && ma <= 2 * mb ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_invoices = std::max(100, QString::fromLocal8Bit(argv[1]).toInt());
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_statements"), "a year of invoices", build, [](DbConnection& db) {
+            std::printf("%d invoices, %d lines\n", g_invoices, g_invoices * 8);
+            int rc = compare(db, "sales register", QString::fromLatin1(kRegister), QString::fromLatin1(kBareRegister));
+            rc |= compare(db, "sales by assortment", asortSql(), QString::fromLatin1(kBareAsort));
+            return rc;
+        });
+}
