@@ -63,7 +63,13 @@ TEST_F(DokListWymiana, TheMenusOpenTheExchange) {
         ASSERT_TRUE(a) << n;
         EXPECT_TRUE(a->isEnabled()) << n;
     }
-    Shot(w, QStringLiteral("TF_DokList_wymiana"));
+    for (const char* menu : {"pmenuDTSZOptions", "pmenuPokazDokumenty"}) {
+        auto* m = w->findChild<QMenu*>(QString::fromLatin1(menu));
+        m->popup(w->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        Shot(m, QString::fromLatin1(menu));
+        m->hide();
+    }
     akcja("pmenuPokazDokumenty", "miEksportDokumentu")->trigger();
     QFile f(m_dir.filePath(QStringLiteral("dokument.xml")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
