@@ -193,6 +193,26 @@ TEST_F(KolektorDb, EachKindOfCodeIsIssuedAndTheUnknownListed) {
     EXPECT_TRUE(TZorv_ImportDokMagKolektorTXT::Bledy(db()).isEmpty());
 }
 
+TEST_F(KolektorDb, AStocktakingSheetCountsTheLinesItKnows) {
+    addPeriod();
+    const int id = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                              "(1, 1, 'INW', DATE '2024-03-01') RETURNING ID"))
+                       .toInt();
+    TZorv_ImportDokMagKolektorTXT imp(db());
+    imp.Cel.mode = 2;
+    imp.Cel.inwId = id;
+    imp.Cel.arkusz = QStringLiteral("K1");
+    imp.Cel.startLp = 5;
+    imp.Cel.nrMag = 1;
+    imp.Run(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2.5,1.10\r\nNieznany,XYZ,1,0\r\nTowar B,B,3,\r\n")));
+    EXPECT_EQ(Rows(db(),
+                   QStringLiteral("SELECT NrArkusza || '/' || Lp || ':' || Indeks || '=' || trim_scale(Ilosc_fakt) "
+                                  "AS s FROM tblInwSpis WHERE ID = ? ORDER BY Lp"),
+                   {id}),
+              "K1/5:A=2.5|K1/6:B=3");
+    EXPECT_EQ(TZorv_ImportDokMagKolektorTXT::Bledy(db()).size(), 1);
+}
+
 class EksportStanow : public StockTest {
 protected:
     void SetUp() override {

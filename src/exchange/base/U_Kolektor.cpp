@@ -58,10 +58,11 @@ bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int ki
             TLiniaKolektora jedna = l;
             jedna.nr = 1;
             InwDb::ImportujKolektor(m_c, Cel.inwId, Cel.arkusz,
-                                    Cel.startLp > 0 ? std::optional<int>(Cel.startLp + Przetworzone) : std::nullopt,
+                                    Cel.startLp > 0 ? std::optional<int>(Cel.startLp + m_wczytane) : std::nullopt,
                                     {jedna});
         }
         tx.commit();
+        ++m_wczytane;
         return true;
     } catch (const EDatabaseError& e) {
         why = e.message();

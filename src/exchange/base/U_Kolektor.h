@@ -45,6 +45,7 @@ private:
     bool IssueByCode(const TLiniaKolektora& l, int kind, QString& why);
 
     DbConnection& m_c;
+    int m_wczytane = 0; // lines booked, which number the sheet's lines on from the first position
 };
 
 // The warehouse a protocol heads (NazwaFirmy, Nr_Mag, Nazwa); no row for an unknown one.

@@ -110,8 +110,9 @@ TF_ImportIndeks::TF_ImportIndeks(QWidget* parent)
 TF_ImportIndeks::~TF_ImportIndeks() {
     WriteRegValue(Sekcja(), QStringLiteral("CenaZbytuBrutto"),
                   m_cbCenaZbytuBrutto->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
-    if (TMyAsortTree* t = TMyAsortTree::Instance(); t && t->OnSelect)
-        t->OnSelect = nullptr;
+    // The shared tree must not call into this window once it is gone.
+    if (m_wybieramAsortyment)
+        TMyAsortTree::Instance()->OnSelect = nullptr;
 }
 
 void TF_ImportIndeks::UstawDokument(const QString& docUid) {
@@ -149,6 +150,7 @@ void TF_ImportIndeks::btnFileOpenClick() {
 void TF_ImportIndeks::btnStanWart_AsortClick() {
     TMyAsortTree* t = TMyAsortTree::Instance();
     t->OnSelect = [this](TMyAsortTree*, const TNodeData& node) { SetAsortyment(node); };
+    m_wybieramAsortyment = true;
     t->ShowTree(nullptr, -1);
 }
 

@@ -38,6 +38,7 @@ private:
     int m_asortyment = -1;
     QString m_asortNazwa;
     QString m_asortSciezka;
+    bool m_wybieramAsortyment = false;
     QLabel* m_lblSourceFile;
     QLabel* m_lblDest;
     QLabel* m_labAsort;

@@ -52,20 +52,27 @@ void OdswiezPozycje(QWidget* window) {
 
 } // namespace
 
-void EksportXML(QWidget* window, const QString& docUid, int mode) {
-    if (docUid.isEmpty())
-        return;
-    const std::optional<TDokInfo> d = DokumentInfo(MyDB->AdoConn1(), docUid);
-    if (!d)
-        return;
+// Asks where to write an export of the document, starting in the folder kept under `folderPref`, and keeps the
+// chosen folder; empty when there is no document or the user cancels.
+QString PlikEksportu(QWidget* window, const QString& docUid, const QString& folderPref, const QString& suffix,
+                     const QString& filter, std::optional<TDokInfo>& d) {
+    if (docUid.isEmpty() || !(d = DokumentInfo(MyDB->AdoConn1(), docUid)))
+        return {};
     const QString sekcja = Sekcja(window);
-    const QString plik = WybierzPlik(
-        window, TPytanieOPlik::Zapisz, QString(),
-        Start(ZapamietanyFolder(sekcja, QStringLiteral("dirExport")), ProponowanaNazwa(*d, QStringLiteral("xml"))),
-        QStringLiteral("Pliki xml (*.xml)"), QStringLiteral("xml"));
+    const QString plik =
+        WybierzPlik(window, TPytanieOPlik::Zapisz, QString(),
+                    Start(ZapamietanyFolder(sekcja, folderPref), ProponowanaNazwa(*d, suffix)), filter, suffix);
+    if (!plik.isEmpty())
+        ZapamietajFolder(sekcja, folderPref, plik);
+    return plik;
+}
+
+void EksportXML(QWidget* window, const QString& docUid, int mode) {
+    std::optional<TDokInfo> d;
+    const QString plik = PlikEksportu(window, docUid, QStringLiteral("dirExport"), QStringLiteral("xml"),
+                                      QStringLiteral("Pliki xml (*.xml)"), d);
     if (plik.isEmpty())
         return;
-    ZapamietajFolder(sekcja, QStringLiteral("dirExport"), plik);
     TZorv_EksportDokMagToXml eksport(MyDB->AdoConn1(), mode, docUid);
     eksport.GetXmlText();
     ZapiszPlik(plik, eksport.XmlText);
@@ -102,19 +109,11 @@ void ImportXML(QWidget* window, const QString& docUid) {
 }
 
 void EksportTXT(QWidget* window, const QString& docUid) {
-    if (docUid.isEmpty())
-        return;
-    const std::optional<TDokInfo> d = DokumentInfo(MyDB->AdoConn1(), docUid);
-    if (!d)
-        return;
-    const QString sekcja = Sekcja(window);
-    const QString plik = WybierzPlik(
-        window, TPytanieOPlik::Zapisz, QString(),
-        Start(ZapamietanyFolder(sekcja, QStringLiteral("dirExportTXT")), ProponowanaNazwa(*d, QStringLiteral("txt"))),
-        QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral("txt"));
+    std::optional<TDokInfo> d;
+    const QString plik = PlikEksportu(window, docUid, QStringLiteral("dirExportTXT"), QStringLiteral("txt"),
+                                      QStringLiteral("Pliki tekstowe (*.txt)"), d);
     if (plik.isEmpty())
         return;
-    ZapamietajFolder(sekcja, QStringLiteral("dirExportTXT"), plik);
     const bool rozchod = d->rodzaj == (SysVars && SysVars->RD_R > 0 ? SysVars->RD_R : 2);
     if (const std::optional<QByteArray> bytes = DokumentTXT(MyDB->AdoConn1(), docUid, rozchod))
         ZapiszPlik(plik, *bytes);
