@@ -104,4 +104,25 @@ TEST(RichEdit, PlaceholderEdgeCases) {
                                        QStringLiteral(" nie istnieje\n"));
 }
 
+// Rows that declare their cells without starting a new row definition do not add up their columns, and a damaged
+// row of thousands of cells stays a table of the widest row a word processor makes.
+TEST(RichEdit, TableColumnsAreCountedPerRow) {
+    QByteArray rtf("{\\rtf1\\ansi ");
+    for (int r = 0; r < 200; ++r)
+        rtf += "\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row ";
+    rtf += "\\trowd";
+    for (int c = 0; c < 5000; ++c)
+        rtf += "\\cellx1";
+    rtf += "\\intbl x\\cell\\row}";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    QList<int> widths;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            widths << t->columns();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0], 2);
+    EXPECT_EQ(widths[1], 63);
+}
+
 } // namespace

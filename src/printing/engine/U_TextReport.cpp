@@ -171,6 +171,9 @@ QString TTextLayout::templateText() const {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// The widest field a template may ask for, in characters.
+constexpr int MaxFieldWidth = 1000;
+
 // Walks the data like the graphic renderer and writes lines of text.
 class TTextRenderer {
 public:
@@ -237,7 +240,8 @@ private:
         int width = 0;
         const qsizetype comma = name.indexOf(QLatin1Char(','));
         if (comma >= 0) {
-            width = name.mid(comma + 1).trimmed().toInt();
+            // A template is outside input: a field is never wider than a line of any text printer.
+            width = qBound(-MaxFieldWidth, name.mid(comma + 1).trimmed().toInt(), MaxFieldWidth);
             name = name.left(comma);
         }
         name = name.trimmed();

@@ -244,8 +244,14 @@ private:
     }
 
     void flushRow() {
-        const int cols = int(qMax<size_t>(m_rowCells.size(), size_t(qMax(m_cellCount, 1))));
+        // A row has at most as many cells as a word processor can make; more only come from a damaged file, and
+        // a table thousands of cells wide would take the printout minutes to lay out.
+        constexpr size_t MaxColumns = 63;
+        const int cols = int(qMin(MaxColumns, qMax<size_t>(m_rowCells.size(), size_t(qMax(m_cellCount, 1)))));
         if (!m_table || m_table->columns() != cols) {
+            // A row of another width starts a table of its own after the previous one, not inside its cell.
+            if (m_table)
+                leaveTable();
             if (!m_first)
                 m_cur.insertBlock();
             m_first = false;
@@ -269,6 +275,8 @@ private:
                 cc.insertText(t, f);
         }
         m_rowCells.clear();
+        // Each row declares its own cells: a row that declares none has as many as it fills.
+        m_cellCount = 0;
         m_inTable = false;
     }
 
