@@ -7,6 +7,7 @@
 #include "FkFixture.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
+#include "U_FkWindows.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_NavButtons.h"
@@ -101,6 +102,22 @@ TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
     EXPECT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/WD0331") + year().right(2) + QStringLiteral(".txt")));
+}
+
+// The menu's transfer items open the real windows, no longer the stand-ins.
+TEST_F(FkWindowTest, MenuItemsOpenTheRealWindows) {
+    harness->MainWindow(true);
+    InstallTranFKWindows();
+    for (const char* cls :
+         {"TF_TranFK", "TF_TranFK_Wyc", "TF_AlgTranFK", "TF_AlgTranFK_Wyc", "TF_NalezZFK", "TF_WplZFK"}) {
+        EXPECT_TRUE(IsFormClassBuilt(QString::fromLatin1(cls))) << cls;
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        EXPECT_EQ(FormClassOf(w), QString::fromLatin1(cls));
+        EXPECT_NE(qobject_cast<TDataWindow*>(w), nullptr) << cls;
+        CloseMyForm(w);
+        QTRY_VERIFY(!IsFormOpen(QString::fromLatin1(cls)));
+    }
 }
 
 // The document rules: the grid over the table, the formula menu's token placed at the caret only while a row is

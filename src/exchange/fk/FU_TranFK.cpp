@@ -49,7 +49,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     form->addRow(QStringLiteral("Do dnia"), m_WDataDo);
     m_wPrzyrostek = edit(QStringLiteral("wPrzyrostek"), 5);
     if (!platnosci)
-        form->addRow(QStringLiteral("Przyrostek plików"), m_wPrzyrostek);
+        form->addRow(QStringLiteral("Przyrostek pików"), m_wPrzyrostek);
     else
         m_wPrzyrostek->hide();
     m_WMag = new QComboBox;
