@@ -190,19 +190,8 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_WycD (
     PRIMARY KEY (NrMag, Lp)
 );
 
-CREATE TABLE IF NOT EXISTS tblTransmisjaFK_WycK (
-    NrMag smallint NOT NULL,
-    Lp integer NOT NULL,
-    SOdbiorcy varchar(20),
-    SPlatnika varchar(20),
-    NIPPl varchar(30),
-    REGONPl varchar(30),
-    NazwaPl varchar(255),
-    KodPocztowyPl varchar(10),
-    MiastoPl varchar(40),
-    UlicaPl varchar(50),
-    PRIMARY KEY (NrMag, Lp)
-);
+-- The contractors of the payment selection: the shape of the document selection's.
+CREATE TABLE IF NOT EXISTS tblTransmisjaFK_WycK (LIKE tblTransmisjaFK_K INCLUDING ALL);
 
 -- Receivables as the accounting program listed them in its last imported file.
 CREATE TABLE IF NOT EXISTS tblNaleznosciFK (
