@@ -274,6 +274,27 @@ TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplatySzcz WHERE TransmisjaFK IS NOT NULL")).toInt(),
               1);
     EXPECT_EQ(OstatniaDataDoTransmisji(db(), 1, true), QDate(QDate::currentDate().year(), 3, 31));
+
+    // Its protocol lists each posting with the payer first and the name.
+    TFkProtokolRun run;
+    run.tryb = 1;
+    run.nrMag = 1;
+    run.dataDo = QDate(2000, 1, 1);
+    run.today = QDate(QDate::currentDate().year(), 4, 2);
+    run.sciezka = dir.path();
+    run.alg = p.alg;
+    run.odb = p.odb;
+    report::TReportLayout layout;
+    BuildFkListReport(layout, TranFKWycProt(db(), run));
+    ASSERT_TRUE(report::RenderToPdf(layout, dir.filePath(QStringLiteral("wyc.pdf"))));
+    const QString text = Squeeze(PdfText(dir.filePath(QStringLiteral("wyc.pdf"))));
+    for (const QString& s :
+         {QStringLiteral("Protokół z wykonania transmisji zapłat"),
+          QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + y,
+          QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI"), QStringLiteral("plik kontrahentów: WK033126"),
+          QStringLiteral("WB/3"), QStringLiteral("100,00"), QStringLiteral("5 - Piekarnia Kłos")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("WB/3")), 2);
 }
 
 QString pdfOf(const TFkListReport& r, const QString& file) {
