@@ -4,6 +4,7 @@
 #include "FU_DBNav.h"
 #include "FU_ImportZFK.h"
 #include "FU_TranFK.h"
+#include "FU_tbl_DokSprzedazy.h"
 #include "FkFixture.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
@@ -12,6 +13,7 @@
 #include "U_MyReport.h"
 #include "U_NavButtons.h"
 #include "U_WinManager.h"
+#include "U_WordExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +120,25 @@ TEST_F(FkWindowTest, MenuItemsOpenTheRealWindows) {
         CloseMyForm(w);
         QTRY_VERIFY(!IsFormOpen(QString::fromLatin1(cls)));
     }
+}
+
+// The sales windows' Word command makes the document of their invoice and hands it to the desktop.
+TEST_F(FkWindowTest, WordCommandOfTheSalesWindowsExports) {
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("dane")).toUtf8());
+    QStringList opened;
+    TZorvWordExportData::OpenDocument() = [&opened](const QString& path) {
+        opened << path;
+        return true;
+    };
+    InstallTranFKWindows();
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::EksportujDoWorda);
+    EXPECT_TRUE(TF_tbl_DokSprzedazy::EksportujDoWorda(fa, 1));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(opened[0]));
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    TZorvWordExportData::OpenDocument() = {};
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 // The document rules: the grid over the table, the formula menu's token placed at the caret only while a row is
