@@ -334,12 +334,16 @@ TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
     EXPECT_EQ(TranFKProt(db(), run, r.protokol).header.value(3),
               QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year());
 
+    db().exec(QStringLiteral("UPDATE tblTransmisjaFK SET Algorytm = 'NCS(23) + NCS(8) + VCS(23) + VCS(8) - "
+                             "(BCS(23) - BCS(8)) + 1.5 - NCE() + VCE(23) + BCE(8) + 12345.67' WHERE ID = 4"));
     const QString rules =
         pdfOf(AlgTranFKWydr(db(), false, run.today, run.now), dir.filePath(QStringLiteral("alg.pdf")));
     EXPECT_TRUE(rules.contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
     EXPECT_TRUE(rules.contains(QStringLiteral("Firma własna")));
-    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)\n"))) << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral("330 Wn NRZ()")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("12345.67"))) << "a long formula is printed whole\n"
+                                                            << rules.toStdString();
 }
 
 } // namespace

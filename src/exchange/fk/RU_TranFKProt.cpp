@@ -112,6 +112,8 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
             cells.push_back(Field(c.field));
         else
             cells.push_back(Field(c.field).mask(c.mask));
+        if (c.stretch)
+            cells.back().stretch();
     }
     d.row(k, cells, 0, 13);
 
@@ -256,6 +258,9 @@ TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today,
                            x.boolean(QStringLiteral("Strona")) ? QStringLiteral("Wn") : QStringLiteral("Ma"),
                            x.str(QStringLiteral("Algorytm"))});
     }
+    // Accounts and formulas are printed whole, on further lines when long.
+    for (TFkColumn& c : r.columns)
+        c.stretch = c.field == QLatin1String("Konto") || c.field == QLatin1String("Algorytm");
     r.printedOn = today;
     r.printedAt = now;
     return r;
