@@ -240,6 +240,33 @@ TEST_F(FkTest, ChecksStopTheRun) {
     EXPECT_EQ(marked(db()), 0);
 }
 
+// The scope chooses purchases, sales or the other documents; a document in a foreign currency posts its value at its
+// rate and keeps the currency amount.
+TEST_F(FkTest, ScopeAndForeignCurrency) {
+    TTranFKParams p = runParams(dir.path());
+    p.co = FkScopeCode(QStringLiteral("Zakup"));
+    ASSERT_TRUE(RunTranFK(db(), p, {}).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Nr_dokum::text, ',' ORDER BY Nr_dokum) FROM tblDokTrans "
+                                         "WHERE TransmisjaFK > '2001-01-01'"))
+                  .toString(),
+              QStringLiteral("6"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.5, NrTabeli = '51/A', DzienTabeli = ? "
+                             "WHERE UID = ?"),
+              {day(3, 14), kor});
+    p.co = FkScopeCode(QStringLiteral("Pozostałe dokumenty"));
+    const TTranFKResult r = RunTranFK(db(), p, {});
+    ASSERT_TRUE(r.ok) << r.detail.toStdString();
+    ASSERT_EQ(r.protokol.size(), 3); // the correction only: the invoice's stock document belongs to "Sprzedaż"
+    const QStringList lines = QString::fromLatin1(bytes(r.pathAlg)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("D;201-5;1;\"Sprzeda")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(";243.00;54.00;WZ 2;"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(";4.5000;EUR;51/A;14-03-") + year() + QLatin1Char(';')))
+        << lines[0].toStdString();
+    p.co = FkScopeCode(QStringLiteral("Sprzedaż"));
+    ASSERT_TRUE(RunTranFK(db(), p, {}).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK IS NULL")).toInt(), 0);
+}
+
 // The payment transfer: both fixed-width files, and the payments marked.
 TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     const QString head =
