@@ -54,7 +54,8 @@ CREATE INDEX IF NOT EXISTS tblTransmisjaFK_Wyk_Mag ON tblTransmisjaFK_Wyk (Nr_ma
 ALTER TABLE tblDokTrans ADD COLUMN IF NOT EXISTS TransmisjaFK timestamp(0);
 ALTER TABLE tblWplatySzcz ADD COLUMN IF NOT EXISTS TransmisjaFK timestamp(0);
 ALTER TABLE tblRejZakupuWplaty ADD COLUMN IF NOT EXISTS TransmisjaFK timestamp(0);
-CREATE INDEX IF NOT EXISTS tblDokTrans_DoTransmisji ON tblDokTrans (Nr_Mag, Data_wystawienia) WHERE TransmisjaFK IS NULL;
+CREATE INDEX IF NOT EXISTS tblDokTrans_DoTransmisji ON tblDokTrans (Nr_Mag, Data_wystawienia)
+    WHERE TransmisjaFK IS NULL;
 
 -- The last selection of a warehouse: the documents (or payment lines) chosen, and the rows of every section.
 CREATE TABLE IF NOT EXISTS tblTransmisjaFK_Wybor (
@@ -70,8 +71,8 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_D (
     Konto varchar(30),
     Strona boolean,
     Opis varchar(200),
-    Kwota numeric(19, 4),
-    KwotaDewiz numeric(19, 4),
+    Kwota numeric(19, 4) CHECK (Kwota > '-Infinity' AND Kwota < 'Infinity'),
+    KwotaDewiz numeric(19, 4) CHECK (KwotaDewiz > '-Infinity' AND KwotaDewiz < 'Infinity'),
     NrDokumentu varchar(60),
     NrFaktury varchar(60),
     Typ varchar(10),
@@ -81,7 +82,7 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_D (
     NrFakturyK varchar(60),
     DataWystawieniaK timestamp(0),
     DataSprzedazyK timestamp(0),
-    Kurs numeric(19, 4),
+    Kurs numeric(19, 4) CHECK (Kurs > '-Infinity' AND Kurs < 'Infinity'),
     Waluta varchar(3),
     NrTabeli varchar(15),
     DzienTabeli timestamp(0),
@@ -104,8 +105,8 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_R (
     DataWystawieniaK timestamp(0),
     DataSprzedazyK timestamp(0),
     VAT varchar(4),
-    KwotaNetto numeric(19, 4),
-    KwotaVat numeric(19, 4),
+    KwotaNetto numeric(19, 4) CHECK (KwotaNetto > '-Infinity' AND KwotaNetto < 'Infinity'),
+    KwotaVat numeric(19, 4) CHECK (KwotaVat > '-Infinity' AND KwotaVat < 'Infinity'),
     Waluta varchar(3),
     SOdbiorcy varchar(20),
     SPlatnika varchar(20),
@@ -122,10 +123,10 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_Z (
     DataWplywu timestamp(0),
     SposobZaplaty varchar(30),
     TerminZaplaty timestamp(0),
-    KwotaZapl numeric(19, 4),
-    Kwota numeric(19, 4),
+    KwotaZapl numeric(19, 4) CHECK (KwotaZapl > '-Infinity' AND KwotaZapl < 'Infinity'),
+    Kwota numeric(19, 4) CHECK (Kwota > '-Infinity' AND Kwota < 'Infinity'),
     StawkaVAT varchar(2),
-    Vat numeric(19, 4),
+    Vat numeric(19, 4) CHECK (Vat > '-Infinity' AND Vat < 'Infinity'),
     GrupaVAT varchar(1),
     SOdbiorcy varchar(20),
     SPlatnika varchar(20),
@@ -165,9 +166,9 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_W (
     Opis varchar(100),
     IDKrajuPochTowaru varchar(3),
     JM varchar(4),
-    IloscKg numeric(19, 6),
-    IloscJm numeric(19, 3),
-    Wartosc numeric(19, 4),
+    IloscKg numeric(19, 6) CHECK (IloscKg > '-Infinity' AND IloscKg < 'Infinity'),
+    IloscJm numeric(19, 3) CHECK (IloscJm > '-Infinity' AND IloscJm < 'Infinity'),
+    Wartosc numeric(19, 4) CHECK (Wartosc > '-Infinity' AND Wartosc < 'Infinity'),
     PRIMARY KEY (NrMag, Lp)
 );
 
@@ -183,7 +184,7 @@ CREATE TABLE IF NOT EXISTS tblTransmisjaFK_WycD (
     Typ varchar(10),
     DataWystawienia timestamp(0),
     TerminZaplaty timestamp(0),
-    KwotaZaplaty numeric(19, 4),
+    KwotaZaplaty numeric(19, 4) CHECK (KwotaZaplaty > '-Infinity' AND KwotaZaplaty < 'Infinity'),
     SOdbiorcy varchar(20),
     SPlatnika varchar(20),
     NazwaPL varchar(255),
