@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -89,6 +90,43 @@ TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
     QTRY_VERIFY(w.isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
               3);
+}
+
+// A run in the previous layout that had to cut a field lists the cut in the window's remarks and leaves the window
+// open for them; a run whose section fails says which one and marks nothing.
+TEST_F(FkWindowTest, PreviousLayoutRemarksAndFailedSection) {
+    db().exec(
+        QStringLiteral("UPDATE tblTransmisjaFK SET Konto = '201-5-0000-0000-0001' WHERE KodDok = 201 AND ID = 1"));
+    auto w = std::make_unique<TF_TranFK>(false);
+    w->show();
+    child<QLineEdit>(w.get(), "WSc")->setText(dir.path() + QLatin1Char('/'));
+    choose(child<QComboBox>(w.get(), "listTransmisja"), 0);
+    child<QComboBox>(w.get(), "xCo")->setEditText(QStringLiteral("Całość"));
+    child<QCheckBox>(w.get(), "xPoprz")->setChecked(true);
+    child<QLineEdit>(w.get(), "W_ww")->clear();
+    w->UpdateState();
+    ASSERT_TRUE(child<QPushButton>(w.get(), "btnDo")->isEnabled());
+    SaveScreenshot(w.get(), QStringLiteral("TF_TranFK_poprzednia"));
+    w->btnDoClick();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("plik rejestru sprzedaży:"))) << previews[0].toStdString();
+    EXPECT_TRUE(w->isVisible());
+    const QString remarks = child<QPlainTextEdit>(w.get(), "memUwagi")->toPlainText();
+    EXPECT_EQ(remarks.count(QStringLiteral("pole Konto obcięte do 18")), 2) << remarks.toStdString();
+    EXPECT_EQ(w->LastResult().written.size(), 4) << "no intra-Community name, no such file";
+
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL WHERE TransmisjaFK > '2001-01-01'"));
+    db().execScript(QStringLiteral(R"(
+        CREATE OR REPLACE FUNCTION tr_TransmisjaOdbFK(p_NrMag smallint) RETURNS SETOF tblTransmisjaFK_K
+        LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
+        AS $$ BEGIN RAISE EXCEPTION 'kontrahenci niedostępni'; END; $$;
+    )"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(),
+              QStringLiteral("Błąd odczytu danych: kontrahenci - powtórz transmisję !!!"));
+    EXPECT_EQ(previews.size(), 1) << "no protocol after a failed run";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
+              0);
 }
 
 TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
