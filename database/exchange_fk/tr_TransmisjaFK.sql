@@ -19,6 +19,8 @@ CREATE OR REPLACE FUNCTION tr_TransmisjaFK(p_DataDo timestamp, p_NrMag smallint,
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
+-- A month of documents is grouped and sorted in memory rather than on disk.
+SET work_mem = '64MB'
 AS $$
 DECLARE
     v_krajowa varchar := Fn_WalutaKrajowa();
@@ -48,7 +50,7 @@ BEGIN
     END IF;
 
     CREATE TEMP TABLE IF NOT EXISTS tr_Dok (
-        UID citext PRIMARY KEY, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
+        UID citext PRIMARY KEY, Id integer NOT NULL, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
         Typ varchar, DataWystawienia timestamp(0), DataSprzedazy timestamp(0), TerminZaplaty timestamp(0),
         NrFakturyK varchar, DataWystawieniaK timestamp(0), DataSprzedazyK timestamp(0), Kurs numeric,
         Waluta varchar, Obca boolean, NrTabeli varchar, DzienTabeli timestamp(0), IDOdbiorcy integer,
@@ -57,7 +59,7 @@ BEGIN
     ) ON COMMIT DROP;
     TRUNCATE tr_Dok;
     INSERT INTO tr_Dok
-    SELECT h.UID, h.KodDok, kd.Nazwa,
+    SELECT h.UID, row_number() OVER (ORDER BY h.UID)::integer, h.KodDok, kd.Nazwa,
            left(trim(coalesce(kd.Symbol, '')) || ' ' || h.Nr_dokum::text || coalesce('/' || nullif(h.Suffix, ''), ''),
                 60),
            coalesce(coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu::text || '/' || coalesce(ds.Suffix, ''),
@@ -95,8 +97,12 @@ BEGIN
     termy AS (
         SELECT reg.reg, t.Znak, t.Funkcja, t.Stawka, t.Wartosc FROM reg CROSS JOIN LATERAL tr_AlgorytmTermy(reg.Algorytm) t
     ),
+    -- Rates are read once per VAT symbol, not per line.
+    vat AS (
+        SELECT x.VAT, upper(replace(trim(x.VAT), ',', '.')) AS k, Fn_StawkaVAT(x.VAT) AS st FROM tslVAT x
+    ),
     pr AS (
-        SELECT d.UID AS dok, reg.*
+        SELECT d.Id AS dok, reg.*
           FROM tr_Dok d
           JOIN reg ON (reg.rKod IS NULL OR reg.rKod = d.KodDok)
                   AND (nullif(trim(reg.rStatus), '') IS NULL OR trim(reg.rStatus) = trim(coalesce(d.StatusKlienta, '')))
@@ -105,8 +111,7 @@ BEGIN
     -- The lines' values once per document, card index, assortment and rate; each rule then takes the groups its
     -- card index and assortment fit.
     lg AS (
-        SELECT s.UID_MainTab AS dok, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.')) AS k,
-               min(Fn_StawkaVAT(s.VAT)) AS st,
+        SELECT d.Id AS dok, s.WK, ko.Asortyment, v.k, min(v.st) AS st,
                sum(round(s.IloscBrutto * s.WskaznikZmiany
                          * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ns,
                sum(round(s.IloscBrutto * s.WskaznikZmiany
@@ -114,8 +119,9 @@ BEGIN
                sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS ne
           FROM tr_Dok d
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
+          JOIN vat v ON v.VAT = s.VAT
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         GROUP BY s.UID_MainTab, s.WK, ko.Asortyment, upper(replace(trim(s.VAT), ',', '.'))
+         GROUP BY d.Id, s.WK, ko.Asortyment, v.k
     ),
     st AS (
         SELECT pr.dok, pr.reg, lg.k, min(lg.st) AS st, sum(lg.ns) AS ncs, sum(lg.bs) AS bcs, sum(lg.ne) AS nce
@@ -135,25 +141,25 @@ BEGIN
         SELECT dok, reg, '*', sum(ncs), sum(bcs), sum(nce), sum(vcs), sum(vcb), sum(vce) FROM stk GROUP BY dok, reg
     ),
     zal AS (
-        SELECT d.UID AS dok, 'BCZ' AS fn, '*' AS k, d.Zaliczka AS v FROM tr_Dok d WHERE d.Zaliczka <> 0
+        SELECT d.Id AS dok, 'BCZ' AS fn, '*' AS k, d.Zaliczka AS v FROM tr_Dok d WHERE d.Zaliczka <> 0
         UNION ALL
-        SELECT d.UID, 'NCZ', '*', d.Zaliczka FROM tr_Dok d WHERE d.Zaliczka <> 0
+        SELECT d.Id, 'NCZ', '*', d.Zaliczka FROM tr_Dok d WHERE d.Zaliczka <> 0
         UNION ALL
-        SELECT d.UID, f.fn, upper(replace(trim(x.VAT), ',', '.')), f.v
+        SELECT d.Id, f.fn, x.k, f.v
           FROM tr_Dok d
-         CROSS JOIN tslVAT x
-         CROSS JOIN LATERAL (SELECT round(d.Zaliczka * Fn_StawkaVAT(x.VAT) / (100 + Fn_StawkaVAT(x.VAT)), 2) AS vat) z
+         CROSS JOIN vat x
+         CROSS JOIN LATERAL (SELECT round(d.Zaliczka * x.st / (100 + x.st), 2) AS vat) z
          CROSS JOIN LATERAL (VALUES ('BCZ', d.Zaliczka), ('VCZ', z.vat), ('NCZ', d.Zaliczka - z.vat)) f(fn, v)
          WHERE d.Zaliczka <> 0
     ),
     rz AS (
-        SELECT d.UID AS dok, upper(replace(trim(z.VAT), ',', '.')) AS k, sum(z.Netto) AS n,
+        SELECT d.Id AS dok, upper(replace(trim(z.VAT), ',', '.')) AS k, sum(z.Netto) AS n,
                sum(coalesce(z.PodatekVAT, 0)) AS v
           FROM tr_Dok d
           JOIN tblRejZakupu r ON r.DokTransUID = d.UID
           JOIN tblRejZakupuSzcz z ON z.MainUID = r.UID
          WHERE NOT d.Obca
-         GROUP BY d.UID, upper(replace(trim(z.VAT), ',', '.'))
+         GROUP BY d.Id, upper(replace(trim(z.VAT), ',', '.'))
     ),
     rej AS (
         SELECT rz.dok, f.fn, rz.k, f.v FROM rz
@@ -185,35 +191,41 @@ BEGIN
            d.DataWystawieniaK, d.DataSprzedazyK, d.Kurs, d.Waluta, d.NrTabeli, d.DzienTabeli, d.IDOdbiorcy::text,
            d.IDPlatnika::text, d.SposobZaplaty, coalesce(w.IDKontrahenta, d.IDPlatnika)
       FROM wynik w
-      JOIN tr_Dok d ON d.UID = w.dok
+      JOIN tr_Dok d ON d.Id = w.dok
      WHERE round(w.kwota, 2) <> 0;
 
     -- The sales register: one row per sales document and VAT rate, reckoned as the document's totals are (the VAT of
     -- a rate once from its lines' sum; gross-priced kinds take the VAT out of the gross sum), for all documents in
     -- one statement.
     INSERT INTO tblTransmisjaFK_R
-    WITH d AS (
-        SELECT DISTINCT ON (x.UIDSprz) x.UIDSprz, x.NrFakturyK, x.DataWystawieniaK, x.DataSprzedazyK, x.Waluta,
+    WITH d0 AS (
+        SELECT DISTINCT ON (x.UIDSprz) x.UIDSprz, x.Id, x.NrFakturyK, x.DataWystawieniaK, x.DataSprzedazyK, x.Waluta,
                x.IDOdbiorcy, x.IDPlatnika, kd.NRej AS NrRej
           FROM tr_Dok x LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = p_NrMag AND kd.KodDok = x.KodDok
          WHERE x.UIDSprz IS NOT NULL
          ORDER BY x.UIDSprz, x.Data, x.UID
     ),
+    d AS (
+        SELECT d0.*, Fn_TypDokSprzBrutto(ds.Typ) AS brutto FROM d0 JOIN tblDokSprzedazy ds ON ds.UID = d0.UIDSprz
+    ),
+    vat AS (
+        SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x
+    ),
     l AS (
-        SELECT d.UIDSprz, s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st, Fn_TypDokSprzBrutto(ds.Typ) AS brutto,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN Fn_TypDokSprzBrutto(ds.Typ)
+        SELECT d.Id, s.VAT, v.st, d.brutto,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
                                                             THEN round(s.CenaBrutto * f.f, 2)
                                                             ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
           FROM d
-          JOIN tblDokSprzedazy ds ON ds.UID = d.UIDSprz
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UIDSprz
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN vat v ON v.VAT = s.VAT
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     r AS (
-        SELECT UIDSprz, VAT, min(st) AS st, bool_or(brutto) AS brutto, sum(wartosc) AS wartosc
-          FROM l GROUP BY UIDSprz, VAT
+        SELECT Id, VAT, min(st) AS st, bool_or(brutto) AS brutto, sum(wartosc) AS wartosc
+          FROM l GROUP BY Id, VAT
     ),
     v AS (
         SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * r.st / (100 + r.st), 2)
@@ -227,7 +239,7 @@ BEGIN
            d.IDOdbiorcy::text, d.IDPlatnika::text, s.SposobZaplaty, d.NrRej
       FROM d
       JOIN tblDokSprzedazy s ON s.UID = d.UIDSprz
-      JOIN v ON v.UIDSprz = d.UIDSprz;
+      JOIN v ON v.Id = d.Id;
 
     -- The purchase register: one row per register entry and rate.
     INSERT INTO tblTransmisjaFK_Z

@@ -30,7 +30,7 @@ protected:
                  "coalesce(DniDoZapl::text, '~'), coalesce(to_char(DataZaplaty, 'YYYY-MM-DD'), '~'), "
                  "coalesce(Kwota::numeric(19,2)::text, '~'), coalesce(Strona, '~'), coalesce(NrDowodu, '~'), "
                  "coalesce('[' || NrPaczki || ']', '~'), coalesce(Typ, '~'), coalesce(WSKA, '~'), "
-                 "coalesce(NZ, '~')) AS r FROM tblNaleznosciFK ORDER BY ID")))
+                 "coalesce(NZ, '~')) AS r FROM tblNaleznosciFK ORDER BY NrFaktury")))
             out << r.str(QStringLiteral("r"));
         return out.join(QLatin1Char('\n')).toStdString();
     }

@@ -240,6 +240,33 @@ TEST_F(FkTest, ChecksStopTheRun) {
     EXPECT_EQ(marked(db()), 0);
 }
 
+// The scope chooses purchases, sales or the other documents; a document in a foreign currency posts its value at its
+// rate and keeps the currency amount.
+TEST_F(FkTest, ScopeAndForeignCurrency) {
+    TTranFKParams p = runParams(dir.path());
+    p.co = FkScopeCode(QStringLiteral("Zakup"));
+    ASSERT_TRUE(RunTranFK(db(), p, {}).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Nr_dokum::text, ',' ORDER BY Nr_dokum) FROM tblDokTrans "
+                                         "WHERE TransmisjaFK > '2001-01-01'"))
+                  .toString(),
+              QStringLiteral("6"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.5, NrTabeli = '51/A', DzienTabeli = ? "
+                             "WHERE UID = ?"),
+              {day(3, 14), kor});
+    p.co = FkScopeCode(QStringLiteral("Pozostałe dokumenty"));
+    const TTranFKResult r = RunTranFK(db(), p, {});
+    ASSERT_TRUE(r.ok) << r.detail.toStdString();
+    ASSERT_EQ(r.protokol.size(), 3); // the correction only: the invoice's stock document belongs to "Sprzedaż"
+    const QStringList lines = QString::fromLatin1(bytes(r.pathAlg)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("D;201-5;1;\"Sprzeda")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(";243.00;54.00;WZ 2;"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(";4.5000;EUR;51/A;14-03-") + year() + QLatin1Char(';')))
+        << lines[0].toStdString();
+    p.co = FkScopeCode(QStringLiteral("Sprzedaż"));
+    ASSERT_TRUE(RunTranFK(db(), p, {}).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK IS NULL")).toInt(), 0);
+}
+
 // The payment transfer: both fixed-width files, and the payments marked.
 TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     const QString head =
@@ -274,6 +301,27 @@ TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWplatySzcz WHERE TransmisjaFK IS NOT NULL")).toInt(),
               1);
     EXPECT_EQ(OstatniaDataDoTransmisji(db(), 1, true), QDate(QDate::currentDate().year(), 3, 31));
+
+    // Its protocol lists each posting with the payer first and the name.
+    TFkProtokolRun run;
+    run.tryb = 1;
+    run.nrMag = 1;
+    run.dataDo = QDate(2000, 1, 1);
+    run.today = QDate(QDate::currentDate().year(), 4, 2);
+    run.sciezka = dir.path();
+    run.alg = p.alg;
+    run.odb = p.odb;
+    report::TReportLayout layout;
+    BuildFkListReport(layout, TranFKWycProt(db(), run));
+    ASSERT_TRUE(report::RenderToPdf(layout, dir.filePath(QStringLiteral("wyc.pdf"))));
+    const QString text = Squeeze(PdfText(dir.filePath(QStringLiteral("wyc.pdf"))));
+    for (const QString& s :
+         {QStringLiteral("Protokół z wykonania transmisji zapłat"),
+          QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + y,
+          QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI"), QStringLiteral("plik kontrahentów: WK033126"),
+          QStringLiteral("WB/3"), QStringLiteral("100,00"), QStringLiteral("5 - Piekarnia Kłos")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("WB/3")), 2);
 }
 
 QString pdfOf(const TFkListReport& r, const QString& file) {
@@ -313,12 +361,16 @@ TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
     EXPECT_EQ(TranFKProt(db(), run, r.protokol).header.value(3),
               QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year());
 
+    db().exec(QStringLiteral("UPDATE tblTransmisjaFK SET Algorytm = 'NCS(23) + NCS(8) + VCS(23) + VCS(8) - "
+                             "(BCS(23) - BCS(8)) + 1.5 - NCE() + VCE(23) + BCE(8) + 12345.67' WHERE ID = 4"));
     const QString rules =
         pdfOf(AlgTranFKWydr(db(), false, run.today, run.now), dir.filePath(QStringLiteral("alg.pdf")));
     EXPECT_TRUE(rules.contains(QStringLiteral("Algorytmy transmisji dokumentów do FK")));
     EXPECT_TRUE(rules.contains(QStringLiteral("Firma własna")));
-    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("221-23 Ma VCS(23)\n"))) << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral("330 Wn NRZ()")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("12345.67"))) << "a long formula is printed whole\n"
+                                                            << rules.toStdString();
 }
 
 } // namespace

@@ -4,19 +4,23 @@
 #include "FU_DBNav.h"
 #include "FU_ImportZFK.h"
 #include "FU_TranFK.h"
+#include "FU_tbl_DokSprzedazy.h"
 #include "FkFixture.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
+#include "U_FkWindows.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_NavButtons.h"
 #include "U_WinManager.h"
+#include "U_WordExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -88,6 +92,43 @@ TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
               3);
 }
 
+// A run in the previous layout that had to cut a field lists the cut in the window's remarks and leaves the window
+// open for them; a run whose section fails says which one and marks nothing.
+TEST_F(FkWindowTest, PreviousLayoutRemarksAndFailedSection) {
+    db().exec(
+        QStringLiteral("UPDATE tblTransmisjaFK SET Konto = '201-5-0000-0000-0001' WHERE KodDok = 201 AND ID = 1"));
+    auto w = std::make_unique<TF_TranFK>(false);
+    w->show();
+    child<QLineEdit>(w.get(), "WSc")->setText(dir.path() + QLatin1Char('/'));
+    choose(child<QComboBox>(w.get(), "listTransmisja"), 0);
+    child<QComboBox>(w.get(), "xCo")->setEditText(QStringLiteral("Całość"));
+    child<QCheckBox>(w.get(), "xPoprz")->setChecked(true);
+    child<QLineEdit>(w.get(), "W_ww")->clear();
+    w->UpdateState();
+    ASSERT_TRUE(child<QPushButton>(w.get(), "btnDo")->isEnabled());
+    SaveScreenshot(w.get(), QStringLiteral("TF_TranFK_poprzednia"));
+    w->btnDoClick();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("plik rejestru sprzedaży:"))) << previews[0].toStdString();
+    EXPECT_TRUE(w->isVisible());
+    const QString remarks = child<QPlainTextEdit>(w.get(), "memUwagi")->toPlainText();
+    EXPECT_EQ(remarks.count(QStringLiteral("pole Konto obcięte do 18")), 2) << remarks.toStdString();
+    EXPECT_EQ(w->LastResult().written.size(), 4) << "no intra-Community name, no such file";
+
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL WHERE TransmisjaFK > '2001-01-01'"));
+    db().execScript(QStringLiteral(R"(
+        CREATE OR REPLACE FUNCTION tr_TransmisjaOdbFK(p_NrMag smallint) RETURNS SETOF tblTransmisjaFK_K
+        LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
+        AS $$ BEGIN RAISE EXCEPTION 'kontrahenci niedostępni'; END; $$;
+    )"));
+    w->btnDoClick();
+    EXPECT_EQ(child<QLabel>(w.get(), "P_Uwagi")->text(),
+              QStringLiteral("Błąd odczytu danych: kontrahenci - powtórz transmisję !!!"));
+    EXPECT_EQ(previews.size(), 1) << "no protocol after a failed run";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
+              0);
+}
+
 TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
     auto w = std::make_unique<TF_TranFK>(true);
     w->setProperty("AccessLevel", AccessReadOnly);
@@ -101,6 +142,41 @@ TEST_F(FkWindowTest, ReadOnlyWindowRefusesTheRun) {
     EXPECT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/WD0331") + year().right(2) + QStringLiteral(".txt")));
+}
+
+// The menu's transfer items open the real windows, no longer the stand-ins.
+TEST_F(FkWindowTest, MenuItemsOpenTheRealWindows) {
+    harness->MainWindow(true);
+    InstallTranFKWindows();
+    for (const char* cls :
+         {"TF_TranFK", "TF_TranFK_Wyc", "TF_AlgTranFK", "TF_AlgTranFK_Wyc", "TF_NalezZFK", "TF_WplZFK"}) {
+        EXPECT_TRUE(IsFormClassBuilt(QString::fromLatin1(cls))) << cls;
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        EXPECT_EQ(FormClassOf(w), QString::fromLatin1(cls));
+        EXPECT_NE(qobject_cast<TDataWindow*>(w), nullptr) << cls;
+        CloseMyForm(w);
+        QTRY_VERIFY(!IsFormOpen(QString::fromLatin1(cls)));
+    }
+}
+
+// The sales windows' Word command makes the document of their invoice and hands it to the desktop.
+TEST_F(FkWindowTest, WordCommandOfTheSalesWindowsExports) {
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("dane")).toUtf8());
+    QStringList opened;
+    TZorvWordExportData::OpenDocument() = [&opened](const QString& path) {
+        opened << path;
+        return true;
+    };
+    InstallTranFKWindows();
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::EksportujDoWorda);
+    EXPECT_TRUE(TF_tbl_DokSprzedazy::EksportujDoWorda(fa, 1));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(opened[0]));
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    TZorvWordExportData::OpenDocument() = {};
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 // The document rules: the grid over the table, the formula menu's token placed at the caret only while a row is

@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
 #include "U_FkImport.h"
+#include "U_FkWindowParts.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -46,19 +47,10 @@ TF_ImportZFK::TF_ImportZFK(bool wplaty, QWidget* parent)
         m_wBank->hide();
     v->addLayout(form);
     v->addStretch(1);
-    m_P_Uwagi = new QLabel;
-    m_P_Uwagi->setObjectName(QStringLiteral("P_Uwagi"));
-    m_P_Uwagi->setFrameShape(QFrame::StyledPanel);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_P_Uwagi, 1);
-    m_btnDo = new QPushButton(QStringLiteral("&Wykonaj"));
-    m_btnDo->setObjectName(QStringLiteral("btnDo"));
-    m_btnDo->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("&Zamknij"));
-    close->setObjectName(QStringLiteral("btnClose"));
-    bottom->addWidget(m_btnDo);
-    bottom->addWidget(close);
-    v->addLayout(bottom);
+    const TFkBottomBar bar = AddFkBottomBar(v, this);
+    m_P_Uwagi = bar.status;
+    m_btnDo = bar.run;
+    QPushButton* close = bar.close;
     connect(m_WZbior, &QLineEdit::textChanged, this, [this] { UpdateState(); });
     connect(m_wBank, &QComboBox::activated, this, [this] { UpdateState(); });
     connect(browse, &QPushButton::clicked, this, [this] {

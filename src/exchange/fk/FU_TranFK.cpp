@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
+#include "U_FkWindowParts.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -49,7 +50,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     form->addRow(QStringLiteral("Do dnia"), m_WDataDo);
     m_wPrzyrostek = edit(QStringLiteral("wPrzyrostek"), 5);
     if (!platnosci)
-        form->addRow(QStringLiteral("Przyrostek plików"), m_wPrzyrostek);
+        form->addRow(QStringLiteral("Przyrostek pików"), m_wPrzyrostek);
     else
         m_wPrzyrostek->hide();
     m_WMag = new QComboBox;
@@ -101,19 +102,11 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     m_memUwagi->setPlaceholderText(QStringLiteral("Uwagi"));
     m_memUwagi->setMaximumHeight(90);
     v->addWidget(m_memUwagi);
-    m_P_Uwagi = new QLabel(QStringLiteral("OK"));
-    m_P_Uwagi->setObjectName(QStringLiteral("P_Uwagi"));
-    m_P_Uwagi->setFrameShape(QFrame::StyledPanel);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_P_Uwagi, 1);
-    m_btnDo = new QPushButton(QStringLiteral("&Wykonaj"));
-    m_btnDo->setObjectName(QStringLiteral("btnDo"));
-    m_btnDo->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("&Zamknij"));
-    close->setObjectName(QStringLiteral("btnClose"));
-    bottom->addWidget(m_btnDo);
-    bottom->addWidget(close);
-    v->addLayout(bottom);
+    const TFkBottomBar bar = AddFkBottomBar(v, this);
+    m_P_Uwagi = bar.status;
+    m_P_Uwagi->setText(QStringLiteral("OK"));
+    m_btnDo = bar.run;
+    QPushButton* close = bar.close;
 
     for (QLineEdit* e : {m_WSc, m_WAlg, m_WRej, m_WRejZ, m_WOdb, m_W_ww})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateState(); });

@@ -30,6 +30,29 @@ QString modeText(int tryb) {
     return tryb == 0 ? QStringLiteral("  - NOWA TRANSMISJA") : QStringLiteral("  - POWTÓRZENIE OSTATNIEJ TRANSMISJI");
 }
 
+// The frame's lines common to both transfer protocols: firm, warehouse, title, period (a repeat's from the log),
+// date and mode, executor, path and postings file.
+TFkListReport runReport(DbConnection& c, const TFkProtokolRun& run, const QString& title, bool platnosci) {
+    TFkListReport r;
+    r.header = headerLines(c, run.nrMag, title);
+    r.boldLine = 2;
+    QDate okres = run.dataDo;
+    if (run.tryb != 0) {
+        const QDate last = OstatniaDataDoTransmisji(c, run.nrMag, platnosci);
+        if (last.isValid())
+            okres = last;
+    }
+    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
+    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
+             << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
+             << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
+             << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
+             << qMakePair(QStringLiteral("plik księgowań:"), run.alg);
+    r.printedOn = run.today;
+    r.printedAt = run.now;
+    return r;
+}
+
 class TFkReportForm : public TGraphicReportForm {
 public:
     explicit TFkReportForm(const TFkListReport& r) { BuildFkListReport(m_layout, r); }
@@ -89,6 +112,8 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
             cells.push_back(Field(c.field));
         else
             cells.push_back(Field(c.field).mask(c.mask));
+        if (c.stretch)
+            cells.back().stretch();
     }
     d.row(k, cells, 0, 13);
 
@@ -110,21 +135,7 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
 }
 
 TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRows& postings) {
-    TFkListReport r;
-    r.header = headerLines(c, run.nrMag, QStringLiteral("Protokół z wykonania transmisji"));
-    r.boldLine = 2;
-    QDate okres = run.dataDo;
-    if (run.tryb != 0) {
-        const QDate last = OstatniaDataDoTransmisji(c, run.nrMag, false);
-        if (last.isValid())
-            okres = last;
-    }
-    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
-    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
-             << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
-             << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
-             << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
-             << qMakePair(QStringLiteral("plik księgowań:"), run.alg);
+    TFkListReport r = runReport(c, run, QStringLiteral("Protokół z wykonania transmisji"), false);
     if (run.poprz)
         r.labels << qMakePair(QStringLiteral("plik rejestru sprzedaży:"), run.rej)
                  << qMakePair(QStringLiteral("plik rejestru zakupu:"), run.rejZ)
@@ -154,28 +165,12 @@ TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRow
                        o == pl ? o : o + QLatin1Char('(') + pl + QLatin1Char(')'), p.str(QStringLiteral("Opis"))});
     }
     r.summary = QStringLiteral("Ogółem ilość dokumentów: %1").arg(r.rows.rowCount());
-    r.printedOn = run.today;
-    r.printedAt = run.now;
     return r;
 }
 
 TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run) {
-    TFkListReport r;
-    r.header = headerLines(c, run.nrMag, QStringLiteral("Protokół z wykonania transmisji zapłat"));
-    r.boldLine = 2;
-    QDate okres = run.dataDo;
-    if (run.tryb != 0) {
-        const QDate last = OstatniaDataDoTransmisji(c, run.nrMag, true);
-        if (last.isValid())
-            okres = last;
-    }
-    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
-    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
-             << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
-             << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
-             << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
-             << qMakePair(QStringLiteral("plik księgowań:"), run.alg)
-             << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb);
+    TFkListReport r = runReport(c, run, QStringLiteral("Protokół z wykonania transmisji zapłat"), true);
+    r.labels << qMakePair(QStringLiteral("plik kontrahentów:"), run.odb);
     r.columns = {{QStringLiteral("Lp"), QStringLiteral("#"), 20, Qt::AlignRight},
                  {QStringLiteral("T"), QStringLiteral("ZS"), 10},
                  {QStringLiteral("Data wyc."), QStringLiteral("DataWyciagu"), 52},
@@ -199,8 +194,6 @@ TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run) {
                        (o == pl ? o : pl + QLatin1Char('(') + o + QLatin1Char(')')) + QStringLiteral(" - ") +
                            p.str(QStringLiteral("NazwaPL"))});
     }
-    r.printedOn = run.today;
-    r.printedAt = run.now;
     return r;
 }
 
@@ -265,6 +258,9 @@ TFkListReport AlgTranFKWydr(DbConnection& c, bool platnosci, const QDate& today,
                            x.boolean(QStringLiteral("Strona")) ? QStringLiteral("Wn") : QStringLiteral("Ma"),
                            x.str(QStringLiteral("Algorytm"))});
     }
+    // Accounts and formulas are printed whole, on further lines when long.
+    for (TFkColumn& c : r.columns)
+        c.stretch = c.field == QLatin1String("Konto") || c.field == QLatin1String("Algorytm");
     r.printedOn = today;
     r.printedAt = now;
     return r;

@@ -21,6 +21,7 @@ struct TFkColumn {
     double width;
     Qt::Alignment align = Qt::AlignLeft;
     QString mask;
+    bool stretch = false; // a long value goes on in further lines
 };
 
 struct TFkListReport {

@@ -20,8 +20,7 @@ QString incrementDigits(QString digits) {
     return QLatin1Char('1') + digits;
 }
 
-QString textOf(const DbRow& row, const QString& column) {
-    const QVariant v = row.value(column);
+QString textOf(const QVariant& v) {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Bool)
@@ -34,26 +33,24 @@ bool isText(TFkForm form) {
 }
 
 // The value of a field in its form, before any padding.
-QString formatted(const TFkField& f, const DbRow& row, const QDate& today) {
+QString formatted(const TFkField& f, const QVariant& v, const QDate& today) {
     switch (f.form) {
     case TFkForm::Text:
-        return textOf(row, f.column);
+        return textOf(v);
     case TFkForm::Trimmed:
-        return textOf(row, f.column).trimmed();
+        return textOf(v).trimmed();
     case TFkForm::Money:
-        return FkDecimal(row.value(f.column), 2);
+        return FkDecimal(v, 2);
     case TFkForm::Rate:
-        return FkDecimal(row.value(f.column), 4);
+        return FkDecimal(v, 4);
     case TFkForm::Quantity:
-        return FkDecimal(row.value(f.column), 3);
+        return FkDecimal(v, 3);
     case TFkForm::Date:
-        return FkDate(row.value(f.column));
-    case TFkForm::Bool: {
-        const QVariant v = row.value(f.column);
+        return FkDate(v);
+    case TFkForm::Bool:
         return !v.isNull() && v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    }
     case TFkForm::Integer:
-        return textOf(row, f.column).trimmed();
+        return textOf(v).trimmed();
     case TFkForm::Today:
         return today.toString(QStringLiteral("dd-MM-yyyy"));
     }
@@ -123,10 +120,23 @@ QString FkDate(const QVariant& value) {
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 
-QString FkSeparatedLine(const TFkLayout& layout, const DbRow& row, int lineNo, TFkRemarks& remarks) {
+namespace {
+
+// The row's value of every field of a layout: by the column positions bound once per file, or by name.
+QVariant fieldValue(const TFkField& f, const DbRow& row, const QList<int>* columns, qsizetype i) {
+    if (f.form == TFkForm::Today)
+        return QVariant();
+    if (columns)
+        return row.record().value((*columns)[i]);
+    return row.value(f.column);
+}
+
+QString separatedLine(const TFkLayout& layout, const DbRow& row, const QList<int>* columns, int lineNo,
+                      TFkRemarks& remarks) {
     QStringList parts{layout.name};
-    for (const TFkField& f : layout.fields) {
-        QString v = formatted(f, row, QDate());
+    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+        const TFkField& f = layout.fields[i];
+        QString v = formatted(f, fieldValue(f, row, columns, i), QDate());
         if (isText(f.form) &&
             (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n'))))
             remarks.add(QStringLiteral("Rekord %1 nr %2: pole %3 zawiera znak ';' lub koniec wiersza")
@@ -140,10 +150,12 @@ QString FkSeparatedLine(const TFkLayout& layout, const DbRow& row, int lineNo, T
     return parts.join(QLatin1Char(';'));
 }
 
-QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const QDate& today, TFkRemarks& remarks) {
+QString fixedLine(const TFkLayout& layout, const DbRow& row, const QList<int>* columns, int lineNo, const QDate& today,
+                  TFkRemarks& remarks) {
     QString line;
-    for (const TFkField& f : layout.fields) {
-        QString v = formatted(f, row, today);
+    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+        const TFkField& f = layout.fields[i];
+        QString v = formatted(f, fieldValue(f, row, columns, i), today);
         if (v.size() > f.width) {
             remarks.add(QStringLiteral("Plik %1, wiersz %2: pole %3 obcięte do %4 znaków (\"%5\")")
                             .arg(layout.name)
@@ -156,6 +168,38 @@ QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const
         line += f.right ? v.rightJustified(f.width, QLatin1Char(' ')) : v.leftJustified(f.width, QLatin1Char(' '));
     }
     return line;
+}
+
+} // namespace
+
+QString FkSeparatedLine(const TFkLayout& layout, const DbRow& row, int lineNo, TFkRemarks& remarks) {
+    return separatedLine(layout, row, nullptr, lineNo, remarks);
+}
+
+QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const QDate& today, TFkRemarks& remarks) {
+    return fixedLine(layout, row, nullptr, lineNo, today, remarks);
+}
+
+QStringList FkLines(const TFkLayout& layout, const DbRows& rows, bool fixed, const QDate& today, TFkRemarks& remarks) {
+    QStringList lines;
+    if (rows.isEmpty())
+        return lines;
+    // Every row of a result has the same columns: their positions are looked up once.
+    QList<int> columns;
+    for (const TFkField& f : layout.fields) {
+        const int i = f.form == TFkForm::Today ? -1 : rows[0].record().indexOf(f.column);
+        if (i < 0 && f.form != TFkForm::Today)
+            rows[0].value(f.column); // names the missing column in its error
+        columns << i;
+    }
+    lines.reserve(rows.size());
+    int n = 0;
+    for (const DbRow& row : rows) {
+        ++n;
+        lines << (fixed ? fixedLine(layout, row, &columns, n, today, remarks)
+                        : separatedLine(layout, row, &columns, n, remarks));
+    }
+    return lines;
 }
 
 const TFkLayout& FkLayoutD() {

@@ -77,5 +77,7 @@ QString FkSeparatedLine(const TFkLayout& layout, const DbRow& row, int lineNo, T
 // One fixed-width line: every field padded to its width; a value longer than its width is cut to it, so no later
 // field moves, and the cut is listed in the remarks.
 QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const QDate& today, TFkRemarks& remarks);
+// The lines of a whole result, fixed-width or ';'-separated.
+QStringList FkLines(const TFkLayout& layout, const DbRows& rows, bool fixed, const QDate& today, TFkRemarks& remarks);
 
 } // namespace kalvero

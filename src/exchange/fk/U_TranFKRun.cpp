@@ -89,12 +89,7 @@ public:
                     const DbRows rows = s.read(m_c, m_p.nrMag);
                     if (s.protocol)
                         r.protokol = rows;
-                    int n = 0;
-                    for (const DbRow& row : rows) {
-                        ++n;
-                        lines << (f.fixed ? FkFixedLine(*s.layout, row, n, m_p.today, m_remarks)
-                                          : FkSeparatedLine(*s.layout, row, n, m_remarks));
-                    }
+                    lines << FkLines(*s.layout, rows, f.fixed, m_p.today, m_remarks);
                 } catch (const std::exception& e) {
                     LogCaughtError(s.status, std::current_exception());
                     r.detail = QString::fromUtf8(e.what());
