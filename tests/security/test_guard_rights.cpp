@@ -132,3 +132,37 @@ TEST_F(RightsTest, ReadOnlyLoginChangesNothingThroughRoutines) {
                   .toString(),
               QStringLiteral("50"));
 }
+
+// Every routine that checks rights refuses a login without them before it does anything, whatever it is given.
+TEST_F(RightsTest, EveryCheckingRoutineRefusesALoginWithoutRights) {
+    auto c = login(nullptr, 0);
+    const DbRows routines = db().exec(QStringLiteral(R"(
+        SELECT p.proname::text AS n,
+               format('SELECT %s(%s)', p.oid::regproc,
+                      (SELECT string_agg(format('NULL::%s', format_type(t.t, NULL)), ', ' ORDER BY t.o)
+                         FROM unnest(p.proargtypes::oid[]) WITH ORDINALITY AS t(t, o))) AS sql
+          FROM pg_proc p JOIN pg_namespace ns ON ns.oid = p.pronamespace
+         WHERE ns.nspname = 'public' AND p.prokind = 'f' AND NOT p.proisstrict
+           AND p.prorettype <> 'trigger'::regtype
+           AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
+           AND p.prosrc ~* '(sp_PrawoZapisu|sp_SprawdzPrawoZapisu)\s*\('
+           AND p.proname NOT IN ('sp_prawozapisu', 'sp_sprawdzprawozapisu')
+         ORDER BY 1)"));
+    ASSERT_GT(routines.size(), 50);
+    // These write only when something is missing, so that a read-only login may open their windows.
+    const QStringList whenMissing = {QStringLiteral("sp_utworzlistebitow"),
+                                     QStringLiteral("sp_updateformatindeksuzslp")};
+    QStringList open;
+    for (const DbRow& r : routines) {
+        if (whenMissing.contains(r.str(QStringLiteral("n"))))
+            continue;
+        try {
+            c->exec(r.str(QStringLiteral("sql")));
+            open << r.str(QStringLiteral("n"));
+        } catch (const EDatabaseError& e) {
+            if (e.sqlState() != QLatin1String("42501"))
+                open << r.str(QStringLiteral("n")) + QLatin1Char(' ') + e.sqlState();
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << "not refused first: " << open.join(QStringLiteral(", ")).toStdString();
+}
