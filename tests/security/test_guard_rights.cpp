@@ -1,6 +1,7 @@
 // Rights on every write path: a login changes a window's data only with full rights to that window, whether it
 // writes the tables directly or calls the routines that write them; and every table and routine carries the check.
 #include "SalesFixture.h"
+#include "U_KursyDb.h"
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
@@ -124,9 +125,12 @@ TEST_F(RightsTest, ReadOnlyLoginChangesNothingThroughRoutines) {
                   .toString(),
               QStringLiteral("100"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslKursyWalut")).toInt(), 0);
+    // So the program does not even fetch rates for it.
+    EXPECT_FALSE(MozeZapisacKursy(*c));
 
     // The full user of the price list cuts the price.
     auto f = login(nullptr, 1);
+    EXPECT_TRUE(MozeZapisacKursy(*f));
     f->exec(QStringLiteral("SELECT sp_ZmianaCenyIndeksuCennika('{C1}', -50, 0, 'CY')"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(CenaZbytuNetto)::text FROM tblCennik WHERE UID = '{C1}'"))
                   .toString(),
