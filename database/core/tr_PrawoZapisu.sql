@@ -30,3 +30,21 @@ BEGIN
     END LOOP;
 END;
 $$;
+
+-- Likewise a login draws numbers only from the sequences of tables it may insert into and sets none, whatever a
+-- later grant on all sequences said.
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT s.oid::regclass AS seq, has_table_privilege('kalvero_uzytkownicy', d.refobjid, 'INSERT') AS wolno
+               FROM pg_class s
+               JOIN pg_namespace n ON n.oid = s.relnamespace
+               JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.oid
+                              AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
+              WHERE s.relkind = 'S' AND n.nspname = 'public' LOOP
+        EXECUTE format('REVOKE %s ON SEQUENCE %s FROM kalvero_uzytkownicy, PUBLIC',
+                       CASE WHEN r.wolno THEN 'UPDATE' ELSE 'ALL' END, r.seq);
+    END LOOP;
+END;
+$$;

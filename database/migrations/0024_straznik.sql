@@ -50,7 +50,7 @@ SELECT t.t, unnest(t.n)
     ('tblDokTrans', '{miTB_DokList,miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie,miTB_KopiowanieFaktur,miTB_FakturyCykliczne,miTB_TworzWzZWirt,miTB_Inw,miTB_ZmianaCenyEW}'::text[]),
     ('tblDokTransSzcz', '{miTB_DokList,miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie,miTB_KopiowanieFaktur,miTB_FakturyCykliczne,miTB_TworzWzZWirt,miTB_Inw,miTB_ZmianaCenyEW}'),
     ('tblDokSprzedazy', '{miTB_DokList,miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie,miTB_KopiowanieFaktur,miTB_FakturyCykliczne,miTB_TworzWzZWirt}'),
-    ('tblDokSprzedazy_Korekty', '{miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie}'),
+    ('tblDokSprzedazy_Korekty', '{miTB_DokList,miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie}'),
     ('tblNoty', '{miTB_DokSprzedazy,miTB_PrzegladNot}'),
     ('tblRozliczenieZaliczek', '{miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie}'),
     ('tslUdzieloneUpusty', '{miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie,miTB_KopiowanieFaktur,miTB_FakturyCykliczne}'),

@@ -9,7 +9,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'tworzenie arkusza');
+    h tblInwWykaz;
     v_ark text := trim(coalesce(p_NrArkusza, ''));
     v_wk smallint;
     v_as integer;
@@ -17,6 +17,7 @@ DECLARE
     v_n integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblInwSpis');
+    h := sp_Inw_Naglowek(p_ID, 'tworzenie arkusza');
     IF v_ark = '' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
     END IF;

@@ -9,13 +9,14 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'import z kolektora');
+    h tblInwWykaz;
     v_ark text := trim(coalesce(p_NrArkusza, ''));
     v_lp integer;
     v_zle text;
     v_n integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblInwSpis');
+    h := sp_Inw_Naglowek(p_ID, 'import z kolektora');
     IF v_ark = '' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
     END IF;

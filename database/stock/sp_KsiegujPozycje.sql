@@ -47,6 +47,8 @@ DECLARE
     v_metoda integer;
     v_wlasna boolean := false;
     v_oddaj boolean := false;
+    -- The line gives units back into the deliveries v_kursor lists.
+    v_zwrot boolean := false;
     v_losuj boolean := false;
     v_cena numeric(19, 4);
     v_cena_ew numeric(19, 4);
@@ -146,8 +148,7 @@ BEGIN
     ELSIF v_oddaj THEN
         -- What the issues of the item in the warehouse took up to the line's day and still hold, by delivery, the
         -- latest taking first (the making of a delivery is no taking).
-        v_reszta := v_E;
-        FOR v_x IN
+        OPEN v_kursor FOR
             SELECT a.UID_Dostawy, -sum(a.Ilosc) AS Netto,
                    (array_agg(a.CenaZakupu ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Cena,
                    (array_agg(a.CenaUstalona ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Ustalona
@@ -156,27 +157,8 @@ BEGIN
                AND a.Rozchod AND a.LiniaC <> p_UID::text AND a.UID_Linii <> a.UID_Dostawy
              GROUP BY a.UID_Dostawy
             HAVING sum(a.Ilosc) < 0
-             ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC
-        LOOP
-            v_bierz := least(v_reszta, v_x.Netto);
-            n_dost := n_dost || v_x.UID_Dostawy;
-            n_ilosc := n_ilosc || v_bierz;
-            n_cena := n_cena || v_x.Cena;
-            n_ustal := n_ustal || v_x.Ustalona;
-            v_reszta := v_reszta - v_bierz;
-            EXIT WHEN v_reszta = 0;
-        END LOOP;
-        IF v_reszta > 0 THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV012',
-                MESSAGE = format('Pozycja indeksu %s (WK %s) oddaje %s, a wydania tego indeksu w magazynie %s do '
-                                 'dnia %s pozostawiły do oddania %s; podaj cenę zakupu albo wskaż dostawę lub '
-                                 'korygowaną pozycję.', p_Linia.Indeks, p_Linia.WK, trim_scale(v_E), c.Nr_Mag,
-                                 to_char(v_dzien, 'DD-MM-YYYY'), trim_scale(v_E - v_reszta)),
-                DETAIL = format('Pozycja %s.', p_UID);
-        END IF;
-        d_dost := n_dost;
-        d_ilosc := n_ilosc;
-        v_sprawdz := true;
+             ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC;
+        v_zwrot := true;
     ELSIF p_Linia.WybranaDostawaUID <> p_UID THEN
         SELECT s.UID_MainTab, s.Nr_Mag, s.WK, s.Indeks, s.CenaZakupu, s.BO + s.PR AS Stan, s.OstatniRuch INTO v_dost
           FROM tblKartStanB s WHERE s.UID_MainTab = p_Linia.WybranaDostawaUID;
@@ -221,8 +203,7 @@ BEGIN
             IF v_E > 0 THEN
                 -- What the named line and the lines naming it (earlier corrections and returns) took and still
                 -- hold, by delivery, the latest taking first.
-                v_reszta := v_E;
-                FOR v_x IN
+                OPEN v_kursor FOR
                     SELECT a.UID_Dostawy, -sum(a.Ilosc) AS Netto,
                            (array_agg(a.CenaZakupu ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Cena,
                            (array_agg(a.CenaUstalona ORDER BY a.ID DESC) FILTER (WHERE a.Ilosc < 0))[1] AS Ustalona
@@ -233,26 +214,8 @@ BEGIN
                                             OR l.WybranaDostawaUID = p_Linia.WybranaDostawaUID)
                      GROUP BY a.UID_Dostawy
                     HAVING sum(a.Ilosc) < 0
-                     ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC
-                LOOP
-                    v_bierz := least(v_reszta, v_x.Netto);
-                    n_dost := n_dost || v_x.UID_Dostawy;
-                    n_ilosc := n_ilosc || v_bierz;
-                    n_cena := n_cena || v_x.Cena;
-                    n_ustal := n_ustal || v_x.Ustalona;
-                    v_reszta := v_reszta - v_bierz;
-                    EXIT WHEN v_reszta = 0;
-                END LOOP;
-                IF v_reszta > 0 THEN
-                    RAISE EXCEPTION USING ERRCODE = 'KV012',
-                        MESSAGE = format('Pozycja indeksu %s (WK %s) oddaje %s, a z pozycji, którą koryguje lub '
-                                         'zwraca, pozostało do oddania %s.', p_Linia.Indeks, p_Linia.WK,
-                                         trim_scale(v_E), trim_scale(v_E - v_reszta)),
-                        DETAIL = format('Pozycja %s.', p_Linia.WybranaDostawaUID);
-                END IF;
-                d_dost := n_dost;
-                d_ilosc := n_ilosc;
-                v_sprawdz := true;
+                     ORDER BY max(a.ID) FILTER (WHERE a.Ilosc < 0) DESC;
+                v_zwrot := true;
             ELSIF v_E < 0 THEN
                 v_losuj := true;
             END IF;
@@ -264,6 +227,40 @@ BEGIN
         END IF;
     ELSE
         v_losuj := true;
+    END IF;
+
+    -- Units given back into the deliveries they were taken from (v_kursor), at the cost they left at.
+    IF v_zwrot THEN
+        v_reszta := v_E;
+        LOOP
+            FETCH v_kursor INTO v_x;
+            EXIT WHEN NOT FOUND;
+            v_bierz := least(v_reszta, v_x.Netto);
+            n_dost := n_dost || v_x.UID_Dostawy;
+            n_ilosc := n_ilosc || v_bierz;
+            n_cena := n_cena || v_x.Cena;
+            n_ustal := n_ustal || v_x.Ustalona;
+            v_reszta := v_reszta - v_bierz;
+            EXIT WHEN v_reszta = 0;
+        END LOOP;
+        CLOSE v_kursor;
+        IF v_reszta > 0 AND v_oddaj THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV012',
+                MESSAGE = format('Pozycja indeksu %s (WK %s) oddaje %s, a wydania tego indeksu w magazynie %s do '
+                                 'dnia %s pozostawiły do oddania %s; podaj cenę zakupu albo wskaż dostawę lub '
+                                 'korygowaną pozycję.', p_Linia.Indeks, p_Linia.WK, trim_scale(v_E), c.Nr_Mag,
+                                 to_char(v_dzien, 'DD-MM-YYYY'), trim_scale(v_E - v_reszta)),
+                DETAIL = format('Pozycja %s.', p_UID);
+        ELSIF v_reszta > 0 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV012',
+                MESSAGE = format('Pozycja indeksu %s (WK %s) oddaje %s, a z pozycji, którą koryguje lub '
+                                 'zwraca, pozostało do oddania %s.', p_Linia.Indeks, p_Linia.WK,
+                                 trim_scale(v_E), trim_scale(v_E - v_reszta)),
+                DETAIL = format('Pozycja %s.', p_Linia.WybranaDostawaUID);
+        END IF;
+        d_dost := n_dost;
+        d_ilosc := n_ilosc;
+        v_sprawdz := true;
     END IF;
 
     IF v_losuj THEN

@@ -10,10 +10,11 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'ponowne rozliczenie');
+    h tblInwWykaz;
     o record;
 BEGIN
     PERFORM sp_PrawoZapisu('tblInwWykaz');
+    h := sp_Inw_Naglowek(p_ID, 'ponowne rozliczenie');
     IF p_DataDok IS NULL OR p_KodDokPrz IS NULL OR p_KodDokRoz IS NULL
        OR coalesce(trim(p_NrDokPrz), '') !~ '^\d{1,9}$' OR coalesce(trim(p_NrDokRoz), '') !~ '^\d{1,9}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV205',

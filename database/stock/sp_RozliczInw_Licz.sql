@@ -10,10 +10,11 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    h tblInwWykaz := sp_Inw_Naglowek(p_ID, 'rozliczenie');
+    h tblInwWykaz;
     v_n integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblInwRozliczenie');
+    h := sp_Inw_Naglowek(p_ID, 'rozliczenie');
     DELETE FROM tblInwRozliczenie WHERE ID = h.ID;
     INSERT INTO tblInwRozliczenie (ID, Lp, WK, Indeks, NrPartii, Il_f, Il_k, Cena_ewid, DataWaznosci, NrZezwSanepidu,
                                    IDKrajuPochTowaru)

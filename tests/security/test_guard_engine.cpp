@@ -133,29 +133,45 @@ TEST_F(GuardTest, SequencesAndNoteNumbersOnlyThroughTheirWriters) {
 }
 
 // A transfer issue changed while its receipt is being made: whichever comes first, the two halves agree and the
-// units neither vanish nor appear. The change and the receipt are two workstations.
+// units neither vanish nor appear. The change and the receipt are two workstations; the second waits for the first.
 TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
-    for (const bool changeFirst : {true, false}) {
-        SCOPED_TRACE(changeFirst ? "change begun first" : "receipt begun first");
+    const QString lineChange = QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID = ?");
+    const QString lineDelete = QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?");
+    const QString issueDelete = QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?");
+    const struct {
+        const char* name;
+        const QString& change; // its parameter: the issue line, or the issue for a delete of the issue
+        bool changeFirst;
+        const char* secondState; // how the one that waited ends
+        int moved;               // units in the other warehouse at the end
+    } cases[] = {
+        {"line changed, then the receipt", lineChange, true, "ok", 3},
+        {"receipt, then the line changed", lineChange, false, "KV011", 5},
+        {"line deleted, then the receipt", lineDelete, true, "ok", 0},
+        {"receipt, then the line deleted", lineDelete, false, "KV011", 5},
+        {"issue deleted, then the receipt", issueDelete, true, "KV008", 0},
+        {"receipt, then the issue deleted", issueDelete, false, "KV011", 5},
+    };
+    const QString take =
+        QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
+                       "Z_UID_DokTrans) VALUES (?, 2, 114, 0, '2026-03-02', 1, 'ZŁ', ?)");
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
         const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
-        const QString mm = QStringLiteral("{MM-%1}").arg(changeFirst);
+        const QString mm = QStringLiteral("{MM-%1}").arg(++n);
+        const QString pmm = QStringLiteral("{PMM-%1}").arg(n);
         db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
                                  "IDOdbiorcy, Waluta, Nr_MagPMM) VALUES (?, 1, 213, 0, '2026-03-01', 1, 'ZŁ', 2)"),
                   {mm});
         const QString mmLine = line(mm, QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("6"));
-        const QString change = QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID = ?");
-        const QString take = QStringLiteral(
-            "INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
-            "Z_UID_DokTrans) VALUES (?, 2, 114, 0, '2026-03-02', 1, 'ZŁ', ?)");
-        const QString pmm = QStringLiteral("{PMM-%1}").arg(changeFirst);
+        const QString changed = &k.change == &issueDelete ? mm : mmLine;
+        auto change = [&](DbConnection& c) { c.exec(k.change, {changed}); };
+        auto receive = [&](DbConnection& c) { c.exec(take, {pmm, mm}); };
 
         auto first = login();
         first->exec(QStringLiteral("BEGIN"));
-        if (changeFirst)
-            first->exec(change, {mmLine});
-        else
-            first->exec(take, {pmm, mm});
-        // The second one runs in its own thread and connection; it must wait for the first to commit.
+        k.changeFirst ? change(*first) : receive(*first);
         std::atomic<int> pid{0};
         QString secondState;
         std::thread second([&] {
@@ -163,10 +179,7 @@ TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
             c.open(params());
             pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
             try {
-                if (changeFirst)
-                    c.exec(take, {pmm, mm});
-                else
-                    c.exec(change, {mmLine});
+                k.changeFirst ? receive(c) : change(c);
                 secondState = QStringLiteral("ok");
             } catch (const EDatabaseError& e) {
                 secondState = e.sqlState();
@@ -183,16 +196,14 @@ TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
         EXPECT_TRUE(waited) << "the second writer did not wait for the first";
         first->exec(QStringLiteral("COMMIT"));
         second.join();
-        // A change after the receipt is refused; a receipt after the change mirrors it.
-        EXPECT_EQ(secondState, changeFirst ? QStringLiteral("ok") : QStringLiteral("KV011"));
-        const QString moved = changeFirst ? QStringLiteral("3") : QStringLiteral("5");
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(sum(IloscBrutto))::text FROM tblDokTransSzcz "
-                                             "WHERE UID_MainTab = ?"),
+        EXPECT_EQ(secondState, QString::fromLatin1(k.secondState));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(trim_scale(sum(IloscBrutto)), 0)::text FROM "
+                                             "tblDokTransSzcz WHERE UID_MainTab = ?"),
                               {pmm})
                       .toString(),
-                  moved);
-        EXPECT_EQ(stanIndeksu(2), moved);
-        EXPECT_EQ(stan(r), QString::number(10 - moved.toInt()));
+                  QString::number(k.moved));
+        EXPECT_EQ(stanIndeksu(2), QString::number(k.moved));
+        EXPECT_EQ(stan(r), QString::number(10 - k.moved));
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {pmm});
         db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
     }

@@ -1,6 +1,7 @@
 // Rights on every write path: a login changes a window's data only with full rights to that window, whether it
 // writes the tables directly or calls the routines that write them; and every table and routine carries the check.
 #include "SalesFixture.h"
+#include "U_KursyDb.h"
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
@@ -124,11 +125,48 @@ TEST_F(RightsTest, ReadOnlyLoginChangesNothingThroughRoutines) {
                   .toString(),
               QStringLiteral("100"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslKursyWalut")).toInt(), 0);
+    // So the program does not even fetch rates for it.
+    EXPECT_FALSE(MozeZapisacKursy(*c));
 
     // The full user of the price list cuts the price.
     auto f = login(nullptr, 1);
+    EXPECT_TRUE(MozeZapisacKursy(*f));
     f->exec(QStringLiteral("SELECT sp_ZmianaCenyIndeksuCennika('{C1}', -50, 0, 'CY')"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(CenaZbytuNetto)::text FROM tblCennik WHERE UID = '{C1}'"))
                   .toString(),
               QStringLiteral("50"));
+}
+
+// Every routine that checks rights refuses a login without them before it does anything, whatever it is given.
+TEST_F(RightsTest, EveryCheckingRoutineRefusesALoginWithoutRights) {
+    auto c = login(nullptr, 0);
+    const DbRows routines = db().exec(QStringLiteral(R"(
+        SELECT p.proname::text AS n,
+               format('SELECT %s(%s)', p.oid::regproc,
+                      (SELECT string_agg(format('NULL::%s', format_type(t.t, NULL)), ', ' ORDER BY t.o)
+                         FROM unnest(p.proargtypes::oid[]) WITH ORDINALITY AS t(t, o))) AS sql
+          FROM pg_proc p JOIN pg_namespace ns ON ns.oid = p.pronamespace
+         WHERE ns.nspname = 'public' AND p.prokind = 'f' AND NOT p.proisstrict
+           AND p.prorettype <> 'trigger'::regtype
+           AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
+           AND p.prosrc ~* '(sp_PrawoZapisu|sp_SprawdzPrawoZapisu)\s*\('
+           AND p.proname NOT IN ('sp_prawozapisu', 'sp_sprawdzprawozapisu')
+         ORDER BY 1)"));
+    ASSERT_GT(routines.size(), 50);
+    // These write only when something is missing, so that a read-only login may open their windows.
+    const QStringList whenMissing = {QStringLiteral("sp_utworzlistebitow"),
+                                     QStringLiteral("sp_updateformatindeksuzslp")};
+    QStringList open;
+    for (const DbRow& r : routines) {
+        if (whenMissing.contains(r.str(QStringLiteral("n"))))
+            continue;
+        try {
+            c->exec(r.str(QStringLiteral("sql")));
+            open << r.str(QStringLiteral("n"));
+        } catch (const EDatabaseError& e) {
+            if (e.sqlState() != QLatin1String("42501"))
+                open << r.str(QStringLiteral("n")) + QLatin1Char(' ') + e.sqlState();
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << "not refused first: " << open.join(QStringLiteral(", ")).toStdString();
 }

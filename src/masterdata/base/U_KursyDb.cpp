@@ -10,6 +10,10 @@ int DodajKursWaluty(DbConnection& c, const TZorv_Waluta& w, const QString& nrTab
         .toInt();
 }
 
+bool MozeZapisacKursy(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT Fn_PrawoZapisu('tslKursyWalut')")).toBool();
+}
+
 int ZapiszTabeleKursow(DbConnection& c, const TZorv_TabelaKursow& tabela, const QStringList& wybrane,
                        const QString& login, const std::function<void(const QString& kod)>& poKazdej) {
     int n = 0;

@@ -17,6 +17,8 @@ namespace kalvero {
 // `poKazdej` is told each currency before it is stored.
 int ZapiszTabeleKursow(DbConnection& c, const TZorv_TabelaKursow& tabela, const QStringList& wybrane,
                        const QString& login, const std::function<void(const QString& kod)>& poKazdej = {});
+// Whether the login may store exchange rates (full rights to a window that keeps them).
+bool MozeZapisacKursy(DbConnection& c);
 // One rate through the database's routine; returns its ID.
 int DodajKursWaluty(DbConnection& c, const TZorv_Waluta& w, const QString& nrTabeli, const QDate& dzien,
                     const QString& login);

@@ -77,6 +77,9 @@ void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner) {
 bool AktualizujKursyWalut_pobierz() {
     if (g_running)
         return false;
+    // Only a login that may store rates fetches them: the database would refuse what the others fetched.
+    if (MyDB && MyDB->AdoConn1().isOpen() && !MozeZapisacKursy(MyDB->AdoConn1()))
+        return false;
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_15")));
     g_running = true;
     bool result = false;

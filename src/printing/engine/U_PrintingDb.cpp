@@ -32,6 +32,9 @@ void InsertDuplicate(DbConnection& c, const QString& invoiceUid, const QString& 
 }
 
 void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid) {
+    // Once marked there is nothing to write, so a login that may only read the document still prints its copies.
+    if (c.scalar(QStringLiteral("SELECT Drukowano IS TRUE FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toBool())
+        return;
     c.exec(
         QStringLiteral("UPDATE tblDokSprzedazy SET Drukowano = true WHERE UID = ? AND Drukowano IS DISTINCT FROM true"),
         {uid});
