@@ -34,6 +34,9 @@ QDate Clock::today() {
 QDateTime Clock::now() {
     return g_fixedNow.isValid() ? g_fixedNow : QDateTime::currentDateTime();
 }
+QDate Clock::workDate() {
+    return G().DataPracy.isValid() ? G().DataPracy : today();
+}
 void Clock::setFixedNow(const QDateTime& when) {
     g_fixedNow = when;
 }

@@ -29,6 +29,8 @@ class Clock {
 public:
     static QDate today();
     static QDateTime now();
+    // The session's work date (the date new documents get), today when none is chosen.
+    static QDate workDate();
     // Tests fix "now"; an invalid value returns to the real clock.
     static void setFixedNow(const QDateTime& when);
 };
