@@ -18,6 +18,7 @@ DECLARE
     v_cena numeric;
     v_uid citext := coalesce(nullif(p_UID, ''), '{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz', 'tblKartSeria');
     IF p_Ilosc IS NULL OR p_Ilosc::text IN ('NaN', 'Infinity', '-Infinity') THEN
         RAISE EXCEPTION USING ERRCODE = 'KV401', MESSAGE = format('Niepoprawna ilość dla kodu %s.', p_Kod);
     END IF;

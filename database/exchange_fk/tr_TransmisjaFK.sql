@@ -25,6 +25,8 @@ AS $$
 DECLARE
     v_krajowa varchar := Fn_WalutaKrajowa();
 BEGIN
+    PERFORM sp_PrawoZapisu('tblTransmisjaFK_Wybor', 'tblTransmisjaFK_D', 'tblTransmisjaFK_R', 'tblTransmisjaFK_Z',
+                           'tblTransmisjaFK_K', 'tblTransmisjaFK_W');
     IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
     END IF;

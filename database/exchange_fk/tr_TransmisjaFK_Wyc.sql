@@ -9,6 +9,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblTransmisjaFK_Wybor', 'tblTransmisjaFK_WycD', 'tblTransmisjaFK_WycK', 'tblTransmisjaFK_Wyk');
     IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
     END IF;

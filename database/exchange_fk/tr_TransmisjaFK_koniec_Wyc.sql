@@ -5,6 +5,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblWplatySzcz', 'tblRejZakupuWplaty');
     UPDATE tblWplatySzcz s SET TransmisjaFK = localtimestamp(0)
       FROM tblTransmisjaFK_Wybor w
      WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'S' AND s.UID = w.UIDDok AND s.TransmisjaFK IS NULL;

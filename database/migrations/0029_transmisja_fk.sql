@@ -219,3 +219,28 @@ ALTER TABLE tblNaleznosciFK ADD COLUMN IF NOT EXISTS NZ varchar(10);
 ALTER TABLE tblNaleznosciFK ADD COLUMN IF NOT EXISTS Aktualizacja timestamp(3) NOT NULL DEFAULT localtimestamp(3);
 ALTER TABLE tblNaleznosciFK ADD COLUMN IF NOT EXISTS Uzytkownik varchar(128) DEFAULT current_user;
 CREATE INDEX IF NOT EXISTS tblNaleznosciFK_NIP ON tblNaleznosciFK (NIP);
+
+-- The transfer's tables are written by its windows only: the posting rules by their two windows, a run's rows by the
+-- transfer windows, the accounting program's receivables by their import; marking what was sent writes the documents
+-- and payments, and the payments import writes the payments register.
+INSERT INTO toolPrawaTabel (Tabela, Name)
+SELECT t.t, unnest(t.n)
+  FROM (VALUES
+    ('tblTransmisjaFK', '{miTransAlg_Dokumenty}'::text[]),
+    ('tblTransmisjaFK_Wyc', '{miTransAlg_Zaplaty}'),
+    ('tblTransmisjaFK_Wybor', '{miTrans_Dokumenty,miTrans_Zaplaty}'),
+    ('tblTransmisjaFK_D', '{miTrans_Dokumenty}'),
+    ('tblTransmisjaFK_R', '{miTrans_Dokumenty}'),
+    ('tblTransmisjaFK_Z', '{miTrans_Dokumenty}'),
+    ('tblTransmisjaFK_K', '{miTrans_Dokumenty}'),
+    ('tblTransmisjaFK_W', '{miTrans_Dokumenty}'),
+    ('tblTransmisjaFK_WycD', '{miTrans_Zaplaty}'),
+    ('tblTransmisjaFK_WycK', '{miTrans_Zaplaty}'),
+    ('tblTransmisjaFK_Wyk', '{miTrans_Dokumenty,miTrans_Zaplaty}'),
+    ('tblNaleznosciFK', '{miTransFK_nal}'),
+    ('tblDokTrans', '{miTrans_Dokumenty}'),
+    ('tblWplaty', '{miTransFK_zapl}'),
+    ('tblWplatySzcz', '{miTrans_Zaplaty,miTransFK_zapl}'),
+    ('tblRejZakupuWplaty', '{miTrans_Zaplaty}')
+  ) AS t(t, n)
+ON CONFLICT DO NOTHING;
