@@ -19,6 +19,14 @@ void TLiniaDokumentu::ZapomnijOdczyty() {
     m_odczytaneDostawy.clear();
 }
 
+QString TLiniaDokumentu::ZacznijPozycje(TDataSet& poz, const QString& dokUid) {
+    const QString uid = NowyUid();
+    poz.fieldByName(QStringLiteral("UID")).setValue(uid);
+    poz.fieldByName(QStringLiteral("UID_MainTab")).setValue(dokUid);
+    poz.fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
+    return uid;
+}
+
 const std::optional<TIndeksPozycji>& TLiniaDokumentu::SprawdzIndeks(int nrMag, int wk, const QString& tekst) {
     m_indeks = StockDb::SprawdzIndeks(db(), nrMag, wk, tekst);
     if (m_indeks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_Currency.h"
+#include "U_DataSet.h"
 #include "U_DbConnection.h"
 #include "U_StockDb.h"
 #include "U_StockLinesDb.h"
@@ -54,6 +55,10 @@ public:
     // The editing of a line began or ended: what was read for it (the deliveries, the card's kind) is read again
     // when next asked for; the item stays.
     void ZapomnijOdczyty();
+
+    // Writes what every new line of the document `dokUid` starts with into the lines' dataset (its own key, the
+    // document's key, not approved); returns the line's key.
+    static QString ZacznijPozycje(TDataSet& poz, const QString& dokUid);
 
     // --- the item ---
     // The item typed on a card of the warehouse; nullopt (and no item) when there is none.
