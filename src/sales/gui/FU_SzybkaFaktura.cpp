@@ -1071,6 +1071,7 @@ void TF_SzybkaFaktura::pozycjaPrzedKliknieciem(int button, bool& cont) {
 }
 
 void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
+    m_linia.ZapomnijOdczyty();
     m_panPoz->setEnabled(inEdit);
     m_gridPoz->setEnabled(!inEdit);
     if (inEdit)
