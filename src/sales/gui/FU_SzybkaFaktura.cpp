@@ -1061,13 +1061,25 @@ void TF_SzybkaFaktura::pozycjaPrzedKliknieciem(int button, bool& cont) {
                    true);
         cont = false;
     };
-    if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean())
+    // A correction's reversing line stays as it is once the sales document is numbered.
+    const bool numerowany =
+        m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull();
+    switch (BlokadaLinii(m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean(),
+                         m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean(),
+                         int(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger()), button == navbEDIT,
+                         numerowany)) {
+    case TBlokadaLinii::DrukarkaFiskalna:
         blad("MSGDLG_57a");
-    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean())
+        break;
+    case TBlokadaLinii::Zatwierdzona:
         blad("MSGDLG_57");
-    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 &&
-             m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull())
+        break;
+    case TBlokadaLinii::Odwracajaca:
         blad("MSGDLG_58");
+        break;
+    case TBlokadaLinii::Brak:
+        break;
+    }
 }
 
 void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {

@@ -2,6 +2,17 @@
 
 namespace kalvero {
 
+TBlokadaLinii BlokadaLinii(bool drukarkaFiskalna, bool zatwierdzona, int wskaznikZmiany, bool edycja,
+                           bool odwracajaceZamkniete) {
+    if (drukarkaFiskalna)
+        return TBlokadaLinii::DrukarkaFiskalna;
+    if (edycja && zatwierdzona)
+        return TBlokadaLinii::Zatwierdzona;
+    if (edycja && wskaznikZmiany == -1 && odwracajaceZamkniete)
+        return TBlokadaLinii::Odwracajaca;
+    return TBlokadaLinii::Brak;
+}
+
 TLiniaDokumentu::TLiniaDokumentu(Polaczenie polaczenie) : m_polaczenie(std::move(polaczenie)) {}
 
 void TLiniaDokumentu::Wyczysc() {

@@ -38,6 +38,13 @@ struct TIloscLinii {
     bool ponadStan = false; // the quantity went beyond the stock
 };
 
+// Why a saved line may not be changed, in the order the refusals are given: a line a fiscal printer holds is neither
+// edited nor deleted, an approved line is not edited, nor a correction's reversing line while its document is closed
+// to it (each window says when that is).
+enum class TBlokadaLinii { Brak, DrukarkaFiskalna, Zatwierdzona, Odwracajaca };
+TBlokadaLinii BlokadaLinii(bool drukarkaFiskalna, bool zatwierdzona, int wskaznikZmiany, bool edycja,
+                           bool odwracajaceZamkniete);
+
 // The line of a stock document being edited, apart from any widget: the item, the quantity cut to the unit's
 // precision and to the stock, the item's deliveries, the client's own codes of the item and its packagings. Each
 // window that types lines (the stock documents, the quick sale, the customer orders) keeps one and binds its own

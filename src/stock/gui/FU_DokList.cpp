@@ -1072,19 +1072,14 @@ void TF_DokList::beforeNavClick(int button, bool& cont) {
         return; // the dispatcher refuses with its own message
     if (m_level == 3 && m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing() &&
         (button == navbEDIT || button == navbDELETE)) {
-        if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean()) {
-            Refuse(QStringLiteral("MSGDLG_10"));
-            cont = false;
-            return;
-        }
-        if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean()) {
-            Refuse(QStringLiteral("MSGDLG_11"));
-            cont = false;
-            return;
-        }
-        if (button == navbEDIT && m_jestKorekta &&
-            m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1) {
-            Refuse(QStringLiteral("MSGDLG_12"));
+        const TBlokadaLinii b = BlokadaLinii(m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean(),
+                                             m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean(),
+                                             int(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger()),
+                                             button == navbEDIT, m_jestKorekta);
+        if (b != TBlokadaLinii::Brak) {
+            Refuse(b == TBlokadaLinii::DrukarkaFiskalna ? QStringLiteral("MSGDLG_10")
+                   : b == TBlokadaLinii::Zatwierdzona   ? QStringLiteral("MSGDLG_11")
+                                                        : QStringLiteral("MSGDLG_12"));
             cont = false;
             return;
         }
