@@ -30,11 +30,12 @@ void TLiniaDokumentu::ZapomnijOdczyty() {
     m_odczytaneDostawy.clear();
 }
 
-QString TLiniaDokumentu::ZacznijPozycje(TDataSet& poz, const QString& dokUid) {
+QString TLiniaDokumentu::ZacznijPozycje(TDataSet& poz, const QString& dokUid, const QString& poleDokumentu) {
     const QString uid = NowyUid();
     poz.fieldByName(QStringLiteral("UID")).setValue(uid);
-    poz.fieldByName(QStringLiteral("UID_MainTab")).setValue(dokUid);
-    poz.fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
+    poz.fieldByName(poleDokumentu).setValue(dokUid);
+    if (TField* f = poz.findField(QStringLiteral("Zatwierdzone")))
+        f->setValue(false);
     return uid;
 }
 

@@ -66,9 +66,10 @@ public:
     // when next asked for; the item stays.
     void ZapomnijOdczyty();
 
-    // Writes what every new line of the document `dokUid` starts with into the lines' dataset (its own key, the
-    // document's key, not approved); returns the line's key.
-    static QString ZacznijPozycje(TDataSet& poz, const QString& dokUid);
+    // Writes what every new line of the document `dokUid` starts with into the lines' dataset: its own key, the
+    // document's key in `poleDokumentu` and, where the lines are approved, not approved. Returns the line's key.
+    static QString ZacznijPozycje(TDataSet& poz, const QString& dokUid,
+                                  const QString& poleDokumentu = QStringLiteral("UID_MainTab"));
 
     // --- the item ---
     // The item typed on a card of the warehouse; nullopt (and no item) when there is none.
