@@ -60,3 +60,24 @@ TEST(LiniaDokumentu, ClientQuantityAndPackagesConvertOnlyByRealUnits) {
     EXPECT_FALSE(l.IloscZOpakowan(1, Currency::fromUnits(3))) << "no packagings loaded";
     EXPECT_EQ(l.IndeksKlienta(QStringLiteral("X")), -1);
 }
+
+TEST(LiniaDokumentu, ASavedLineIsRefusedForTheFirstReasonThatHolds) {
+    struct Case {
+        bool fiskalna, zatwierdzona;
+        int wskaznik;
+        bool edycja, zamkniete;
+        TBlokadaLinii out;
+    } cases[] = {
+        {true, true, -1, true, true, TBlokadaLinii::DrukarkaFiskalna},
+        {true, false, 1, false, false, TBlokadaLinii::DrukarkaFiskalna}, // not deleted either
+        {false, true, -1, true, true, TBlokadaLinii::Zatwierdzona},
+        {false, true, 1, false, false, TBlokadaLinii::Brak}, // an approved line may go
+        {false, false, -1, true, true, TBlokadaLinii::Odwracajaca},
+        {false, false, -1, true, false, TBlokadaLinii::Brak},
+        {false, false, -1, false, true, TBlokadaLinii::Brak},
+        {false, false, 1, true, true, TBlokadaLinii::Brak},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlokadaLinii(c.fiskalna, c.zatwierdzona, c.wskaznik, c.edycja, c.zamkniete), c.out)
+            << c.fiskalna << c.zatwierdzona << c.wskaznik << c.edycja << c.zamkniete;
+}

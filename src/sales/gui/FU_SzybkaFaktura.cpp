@@ -39,7 +39,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace kalvero {
@@ -49,10 +48,6 @@ std::function<void()> TF_SzybkaFaktura::Drukuj;
 namespace {
 
 const QString kWinName = QStringLiteral("F_SzybkaFaktura");
-
-QString nowyUID() {
-    return QUuid::createUuid().toString().toUpper();
-}
 
 QString nazwaTypu(const QString& code) {
     return SysVars ? SysVars->DokSpNazwa(code) : code;
@@ -661,7 +656,7 @@ void TF_SzybkaFaktura::ustawPrzyciskiDok() {
 }
 
 void TF_SzybkaFaktura::nowyDokTrans() {
-    m_nowyDokTransUID = nowyUID();
+    m_nowyDokTransUID = NowyUid();
     const QDate dzis = Clock::today();
     const QDate od = SysVars ? SysVars->OkresSpraw.DataOd : QDate();
     const QDate doo = SysVars ? SysVars->OkresSpraw.DataDo : QDate();
@@ -1042,15 +1037,12 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
     m_labJM->clear();
     m_edMarzaR->clear();
     m_dostawy->close();
-    m_poz->fieldByName(QStringLiteral("UID")).setValue(nowyUID());
-    const QString uid = m_poz->fieldByName(QStringLiteral("UID")).asString();
-    m_poz->fieldByName(QStringLiteral("UID_MainTab")).setValue(m_dokTransUID);
+    const QString uid = TLiniaDokumentu::ZacznijPozycje(*m_poz, m_dokTransUID);
     const int wk = m_wymaganyWK.isValid() && !m_wymaganyWK.isNull() ? m_wymaganyWK.toInt() : m_pamietanyWK;
     if (wk > 0)
         pisz(&m_poz->fieldByName(QStringLiteral("WK")), wk);
     m_poz->fieldByName(QStringLiteral("WybranaDostawaUID"))
         .setValue(G().MetodaRozchodu == 3 && m_linia.KartotekaIlosciowa(wk, true) ? QVariant() : uid);
-    m_poz->fieldByName(QStringLiteral("Zatwierdzone")).setValue(false);
     m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).setValue(korekta() ? -1 : 1);
     if (m_dok->active() && !m_dok->isEmpty())
         m_poz->fieldByName(QStringLiteral("WazneOd"))
@@ -1069,16 +1061,29 @@ void TF_SzybkaFaktura::pozycjaPrzedKliknieciem(int button, bool& cont) {
                    true);
         cont = false;
     };
-    if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean())
+    // A correction's reversing line stays as it is once the sales document is numbered.
+    const bool numerowany =
+        m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull();
+    switch (BlokadaLinii(m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean(),
+                         m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean(),
+                         int(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger()), button == navbEDIT,
+                         numerowany)) {
+    case TBlokadaLinii::DrukarkaFiskalna:
         blad("MSGDLG_57a");
-    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean())
+        break;
+    case TBlokadaLinii::Zatwierdzona:
         blad("MSGDLG_57");
-    else if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 &&
-             m_dok->active() && !m_dok->isEmpty() && !m_dok->fieldByName(QStringLiteral("DokSprz_NrDok")).isNull())
+        break;
+    case TBlokadaLinii::Odwracajaca:
         blad("MSGDLG_58");
+        break;
+    case TBlokadaLinii::Brak:
+        break;
+    }
 }
 
 void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
+    m_linia.ZapomnijOdczyty();
     m_panPoz->setEnabled(inEdit);
     m_gridPoz->setEnabled(!inEdit);
     if (inEdit)
@@ -1456,7 +1461,7 @@ void TF_SzybkaFaktura::nowyDokSprz() {
     const auto ps = PodpowiedzPrefixSuffix(conn(), G().CurrentMag, data, m_typDokSprz);
     m_fa->fieldByName(QStringLiteral("Prefix")).setValue(ps.prefix);
     m_fa->fieldByName(QStringLiteral("Suffix")).setValue(ps.suffix);
-    m_nowyDokSprzUID = nowyUID();
+    m_nowyDokSprzUID = NowyUid();
     m_fa->fieldByName(QStringLiteral("UID")).setValue(m_nowyDokSprzUID);
     m_fa->fieldByName(QStringLiteral("NrDokumentu")).setValue(0);
     m_fa->fieldByName(QStringLiteral("NrMag")).setValue(G().CurrentMag);

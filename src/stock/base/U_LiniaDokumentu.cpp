@@ -2,6 +2,17 @@
 
 namespace kalvero {
 
+TBlokadaLinii BlokadaLinii(bool drukarkaFiskalna, bool zatwierdzona, int wskaznikZmiany, bool edycja,
+                           bool odwracajaceZamkniete) {
+    if (drukarkaFiskalna)
+        return TBlokadaLinii::DrukarkaFiskalna;
+    if (edycja && zatwierdzona)
+        return TBlokadaLinii::Zatwierdzona;
+    if (edycja && wskaznikZmiany == -1 && odwracajaceZamkniete)
+        return TBlokadaLinii::Odwracajaca;
+    return TBlokadaLinii::Brak;
+}
+
 TLiniaDokumentu::TLiniaDokumentu(Polaczenie polaczenie) : m_polaczenie(std::move(polaczenie)) {}
 
 void TLiniaDokumentu::Wyczysc() {
@@ -17,6 +28,15 @@ void TLiniaDokumentu::ZapomnijOdczyty() {
     m_kartoteki.clear();
     m_kluczDostaw.clear();
     m_odczytaneDostawy.clear();
+}
+
+QString TLiniaDokumentu::ZacznijPozycje(TDataSet& poz, const QString& dokUid, const QString& poleDokumentu) {
+    const QString uid = NowyUid();
+    poz.fieldByName(QStringLiteral("UID")).setValue(uid);
+    poz.fieldByName(poleDokumentu).setValue(dokUid);
+    if (TField* f = poz.findField(QStringLiteral("Zatwierdzone")))
+        f->setValue(false);
+    return uid;
 }
 
 const std::optional<TIndeksPozycji>& TLiniaDokumentu::SprawdzIndeks(int nrMag, int wk, const QString& tekst) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_Currency.h"
+#include "U_DataSet.h"
 #include "U_DbConnection.h"
 #include "U_StockDb.h"
 #include "U_StockLinesDb.h"
@@ -37,11 +38,21 @@ struct TIloscLinii {
     bool ponadStan = false; // the quantity went beyond the stock
 };
 
+// Why a saved line may not be changed, in the order the refusals are given: a line a fiscal printer holds is neither
+// edited nor deleted, an approved line is not edited, nor a correction's reversing line while its document is closed
+// to it (each window says when that is).
+enum class TBlokadaLinii { Brak, DrukarkaFiskalna, Zatwierdzona, Odwracajaca };
+TBlokadaLinii BlokadaLinii(bool drukarkaFiskalna, bool zatwierdzona, int wskaznikZmiany, bool edycja,
+                           bool odwracajaceZamkniete);
+
 // The line of a stock document being edited, apart from any widget: the item, the quantity cut to the unit's
 // precision and to the stock, the item's deliveries, the client's own codes of the item and its packagings. Each
 // window that types lines (the stock documents, the quick sale, the customer orders) keeps one and binds its own
-// controls to it. What the line reads from the database is kept until the line is cleared, so a value the window
-// needs again (the deliveries after the quantity, the card's kind) costs no second call.
+// controls to it (U_LiniaDokumentuUi shows its lists): a new row starts with ZacznijPozycje and Wyczysc, the item is
+// looked up with SprawdzIndeks or PobierzDane, a typed quantity is cut by Ilosc, and the deliveries, client codes
+// and packagings are loaded into the line and read from it. The item's deliveries and its card's kind are read once
+// while a line is edited, so the quantity and the price that follow the item ask for them again without a round
+// trip; ZapomnijOdczyty reads them afresh when the editing of a line begins or ends.
 class TLiniaDokumentu {
 public:
     using Polaczenie = std::function<DbConnection&()>;
@@ -54,6 +65,11 @@ public:
     // The editing of a line began or ended: what was read for it (the deliveries, the card's kind) is read again
     // when next asked for; the item stays.
     void ZapomnijOdczyty();
+
+    // Writes what every new line of the document `dokUid` starts with into the lines' dataset: its own key, the
+    // document's key in `poleDokumentu` and, where the lines are approved, not approved. Returns the line's key.
+    static QString ZacznijPozycje(TDataSet& poz, const QString& dokUid,
+                                  const QString& poleDokumentu = QStringLiteral("UID_MainTab"));
 
     // --- the item ---
     // The item typed on a card of the warehouse; nullopt (and no item) when there is none.

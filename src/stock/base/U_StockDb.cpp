@@ -1,5 +1,7 @@
 #include "U_StockDb.h"
 
+#include <QUuid>
+
 #include <QRegularExpression>
 
 namespace kalvero {
@@ -312,6 +314,10 @@ QString DopasujIloscDoStanu(const QString& ilosc, const QString& stan, bool* cut
         *cut = true;
     s->ujemna = l->ujemna && !(s->calosc == QLatin1String("0") && s->ulamek.isEmpty());
     return Zloz(*s);
+}
+
+QString NowyUid() {
+    return QUuid::createUuid().toString().toUpper();
 }
 
 QDate DataNowegoDokumentu(const QDate& dzis, const QDate& okresOd, const QDate& okresDo) {

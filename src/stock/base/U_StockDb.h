@@ -106,6 +106,9 @@ QString ZatwierdzenieSql();
 
 // --- rules without the database ---
 
+// The key of a new document or line: a new UUID in braces, upper case.
+QString NowyUid();
+
 // A decimal quantity cut (towards zero) to `precyzja` decimals (0 to 3); empty for text that is no number.
 QString ObetnijIlosc(const QString& ilosc, int precyzja);
 // Exact comparison of two decimal texts: -1, 0, 1; nullopt when either is no number.

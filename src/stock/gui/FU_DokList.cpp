@@ -34,7 +34,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace kalvero {
@@ -98,10 +97,6 @@ QString Msg(const QString& key) {
 
 void Refuse(const QString& key) {
     ShowDialog(dkBlad, QStringLiteral("\r\n") + Msg(key), dbZamknij, nullptr, 0, QStringLiteral("8"), true);
-}
-
-QString NowyUid() {
-    return QUuid::createUuid().toString().toUpper();
 }
 
 bool Nazwane(const QString& definicja, const QString& name) {
@@ -1077,19 +1072,14 @@ void TF_DokList::beforeNavClick(int button, bool& cont) {
         return; // the dispatcher refuses with its own message
     if (m_level == 3 && m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing() &&
         (button == navbEDIT || button == navbDELETE)) {
-        if (m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean()) {
-            Refuse(QStringLiteral("MSGDLG_10"));
-            cont = false;
-            return;
-        }
-        if (button == navbEDIT && m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean()) {
-            Refuse(QStringLiteral("MSGDLG_11"));
-            cont = false;
-            return;
-        }
-        if (button == navbEDIT && m_jestKorekta &&
-            m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1) {
-            Refuse(QStringLiteral("MSGDLG_12"));
+        const TBlokadaLinii b = BlokadaLinii(m_poz->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean(),
+                                             m_poz->fieldByName(QStringLiteral("Zatwierdzone")).asBoolean(),
+                                             int(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger()),
+                                             button == navbEDIT, m_jestKorekta);
+        if (b != TBlokadaLinii::Brak) {
+            Refuse(b == TBlokadaLinii::DrukarkaFiskalna ? QStringLiteral("MSGDLG_10")
+                   : b == TBlokadaLinii::Zatwierdzona   ? QStringLiteral("MSGDLG_11")
+                                                        : QStringLiteral("MSGDLG_12"));
             cont = false;
             return;
         }
@@ -1382,11 +1372,8 @@ void TF_DokList::nowaPozycja() {
     m_nazwaIndeksu->setText(QString());
     m_jm->setText(QString());
     auto f = [this](const char* n) -> TField& { return m_poz->fieldByName(QString::fromLatin1(n)); };
-    const QString uid = NowyUid();
-    f("UID").setValue(uid);
-    f("UID_MainTab").setValue(m_dokUid);
+    const QString uid = TLiniaDokumentu::ZacznijPozycje(*m_poz, m_dokUid);
     f("WybranaDostawaUID").setValue(uid);
-    f("Zatwierdzone").setValue(false);
     f("WskaznikZmiany").setValue(1);
     f("OpakDef_ilosc").setValue(QStringLiteral("0"));
     const int saved = prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"), 1);
