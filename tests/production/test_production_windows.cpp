@@ -193,7 +193,7 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     EXPECT_TRUE(w->DokUID().isEmpty());
     EXPECT_FALSE(w->BtnSave()->isEnabled());
     QTest::keyClick(w->ListView(), Qt::Key_Return);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 213")).toInt(), 0)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Opis LIKE 'Zlecenie:%'")).toInt(), 0)
         << "Enter with a disabled save writes nothing";
     EXPECT_TRUE(w->isVisible());
 
@@ -211,11 +211,26 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     EXPECT_EQ(w->ListView()->topLevelItem(1)->text(4), QStringLiteral("0,000"));
     w->EdRozchod()->setText(QStringLiteral("1,5"));
     emit w->EdRozchod()->editingFinished();
+    // Meanwhile another issue takes almost all of B: its line is refused and reported, A is still written.
+    line(doc(1, 201, day(3, 9).toString(Qt::ISODate)), QStringLiteral("B"), QStringLiteral("999"));
     QTest::keyClick(w->ListView(), Qt::Key_Return);
-    EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Powstał dokument o numerze 1, sprawdź jego zawartość")))
+    const int nrDok =
+        db().scalar(QStringLiteral("SELECT Nr_Dokum FROM tblDokTrans WHERE Opis LIKE 'Zlecenie: ZP/7%'")).toInt();
+    EXPECT_TRUE(
+        harness->dialogs.contains(QStringLiteral("Powstał dokument o numerze %1, sprawdź jego zawartość").arg(nrDok)))
         << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Problem z dodaniem indeksu: B, naciśnij aby "
+                                                                   "kontynuować")));
     EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
-    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("998.5"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = "
+                                         "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'A'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = "
+                                         "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'B'"))
+                  .toInt(),
+              0);
     QTRY_VERIFY(!w->isVisible());
     delete w;
 }

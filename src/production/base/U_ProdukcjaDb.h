@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace kalvero {
@@ -79,6 +80,15 @@ struct TNaglowekRozchodu {
 int ZalozNaglowekRozchodu(DbConnection& c, const TNaglowekRozchodu& n);
 void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
                         const QString& nrZlecenia);
+// Adds many lines in one transaction, each booked by the engine as it is written and kept apart by a savepoint, so a
+// refused line (not enough stock, say) leaves the others; `poLinii` gets each line's index and its refusal (empty
+// when written).
+struct TPozycjaRozchodu {
+    int wk = 0;
+    QString indeks, ilosc;
+};
+void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
+                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii);
 
 // --- customer orders to production orders ---
 void AutoCreateDokZlec(DbConnection& c, int nrMag, const QString& zamUID, const QString& zlecUID, const QString& nr,

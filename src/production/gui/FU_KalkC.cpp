@@ -226,17 +226,7 @@ TF_KalkC::TF_KalkC(QWidget* parent)
                     if (p && i && !i->isZero())
                         m_wykaz->fieldByName(QStringLiteral("Gramatura")).setCurrency(*p / *i);
                 }
-                m_edReceptura->clear();
-                for (const DbRow& rec : ProdukcjaDb::Receptury(
-                         conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst)) {
-                    m_edReceptura->addItem(rec.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") +
-                                               rec.str(QStringLiteral("Indeks")) + QLatin1Char(')'),
-                                           rec.value(QStringLiteral("UID")));
-                    m_edReceptura->setItemData(m_edReceptura->count() - 1, rec.value(QStringLiteral("TypJM")),
-                                               Qt::UserRole + 1);
-                }
-                m_edReceptura->setCurrentIndex(
-                    m_edReceptura->findData(m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).value()));
+                wczytajReceptury();
             });
         });
     }
@@ -342,6 +332,7 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         pokaz(m_edAlg, "NrKosztyFK");
         pokaz(m_edTyp, "TypKalkulacji");
         pokaz(m_edTypFK, "TypFK");
+        Guarded([this] { wczytajReceptury(); });
         ustawNawigatory();
     });
 
@@ -428,6 +419,24 @@ void TF_KalkC::ustawNawigatory() {
     const bool z = zatwierdzona();
     for (TZorv_DBNav* n : m_navLinie)
         n->setButtons(z ? TZorvNavButtons(AllNavButtons & ~(1u | 4u | 16u)) : AllNavButtons);
+}
+
+void TF_KalkC::wczytajReceptury() {
+    // The recipes whose index begins with the calculation's index.
+    m_edReceptura->clear();
+    if (!MyDB || !m_wykaz->active() || (m_wykaz->isEmpty() && !m_wykaz->isEditing()))
+        return;
+    const TField& wk = m_wykaz->fieldByName(QStringLiteral("WK"));
+    for (const DbRow& rec :
+         ProdukcjaDb::Receptury(conn(), wk.isNull() ? std::optional<int>() : std::optional<int>(int(wk.asInteger())),
+                                m_wykaz->fieldByName(QStringLiteral("Indeks")).asString())) {
+        m_edReceptura->addItem(rec.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") +
+                                   rec.str(QStringLiteral("Indeks")) + QLatin1Char(')'),
+                               rec.value(QStringLiteral("UID")));
+        m_edReceptura->setItemData(m_edReceptura->count() - 1, rec.value(QStringLiteral("TypJM")), Qt::UserRole + 1);
+    }
+    m_edReceptura->setCurrentIndex(
+        m_edReceptura->findData(m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).value()));
 }
 
 void TF_KalkC::wczytajJednostki() {

@@ -56,6 +56,7 @@ private:
     void poZapisieNaglowka();
     void pokazSumy(const ProdukcjaDb::TSumyKalkulacji& s);
     void wczytajJednostki();
+    void wczytajReceptury();
     TBazaFK* bazaFK();
     void ustawNawigatory();
 
