@@ -4,10 +4,12 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_KalkC.h"
+#include "FU_KosztyFK.h"
 #include "FU_PP_ZamToZlec.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_TworzDokumentRozch.h"
 #include "FU_tsl_NryZlecen.h"
+#include "FU_tsl_SzablonReceptury.h"
 #include "ProductionFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
@@ -382,5 +384,61 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     EXPECT_TRUE(w->Zatwierdz());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Zatw FROM tblKalkC WHERE Nr = ?"), {nr}).toBool());
     EXPECT_FALSE(w->Przelicz(1));
+    delete w;
+}
+
+TEST_F(ProductionWindows, AlgorithmLinesStartAsDirectCostsAndTakeFunctionsAtTheCursor) {
+    bazaFK();
+    start();
+    auto* w = new TF_KosztyFK;
+    show(w);
+    ASSERT_EQ(w->Zestawy()->recordCount(), 1);
+    w->Pages()->setCurrentIndex(1);
+    ASSERT_EQ(w->Pages()->currentIndex(), 1);
+    EXPECT_EQ(w->Linie()->recordCount(), 4);
+    SaveScreenshot(w, QStringLiteral("algorytmy_fk"));
+    TZorv_DBNav* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("Zorv_DBNav1"));
+    nav->BtnClick(navbADD);
+    ASSERT_TRUE(w->Linie()->isEditing());
+    EXPECT_EQ(w->Linie()->fieldByName(QStringLiteral("Typ")).asInteger(), 5);
+    w->XAlg()->setText(QStringLiteral("Wn(501) - "));
+    w->Linie()->fieldByName(QStringLiteral("Algorytm")).setValue(w->XAlg()->text());
+    w->XAlg()->setCursorPosition(10);
+    w->WstawFunkcje(QStringLiteral("SaldoMa()"));
+    EXPECT_EQ(w->Linie()->fieldByName(QStringLiteral("Algorytm")).asString(), QStringLiteral("Wn(501) - SaldoMa()"));
+    EXPECT_EQ(w->XAlg()->cursorPosition(), 18) << "between the parentheses";
+    w->Linie()->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Nowa"));
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblKalkC_aFK1 WHERE Nazwa = 'Nowa'")).toInt(), 5);
+    delete w;
+}
+
+TEST_F(ProductionWindows, ATemplateLineWithAnUnknownIndexLosesIt) {
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury (UID, Nazwa) VALUES ('{SZ-1}', 'Pieczywo')"));
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury_Szcz (UID_MainTab, WK, Indeks, Ilosc, Wydajnosc) VALUES "
+                             "('{SZ-1}', 1, 'A', 2, 90)"));
+    start();
+    auto* w = new TF_tsl_SzablonReceptury;
+    show(w);
+    ASSERT_EQ(w->Szablony()->recordCount(), 1);
+    w->Pages()->setCurrentIndex(1);
+    ASSERT_EQ(w->Pozycje()->recordCount(), 1);
+    SaveScreenshot(w, QStringLiteral("szablony_receptur"));
+    TZorv_DBNav* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("dbNavDetail"));
+    nav->BtnClick(navbADD);
+    ASSERT_TRUE(w->Pozycje()->isEditing());
+    EXPECT_EQ(w->Pozycje()->fieldByName(QStringLiteral("Wydajnosc")).asInteger(), 100);
+    EXPECT_EQ(w->Pozycje()->fieldByName(QStringLiteral("UID_MainTab")).asString(), QStringLiteral("{SZ-1}"));
+    w->Pozycje()->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("NIE-MA"));
+    w->SprawdzIndeks();
+    EXPECT_TRUE(w->Pozycje()->fieldByName(QStringLiteral("Indeks")).isNull());
+    EXPECT_EQ(w->NazwaIndeksu()->text(), QStringLiteral("indeks nieznaleziony"));
+    EXPECT_EQ(w->LblJM()->text(), QStringLiteral("????"));
+    w->Pozycje()->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("b"));
+    w->SprawdzIndeks();
+    EXPECT_EQ(w->NazwaIndeksu()->text(), QStringLiteral("Towar B"));
+    w->Pozycje()->fieldByName(QStringLiteral("Ilosc")).setValue(QStringLiteral("1.5"));
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslSzablonReceptury_Szcz")).toInt(), 2);
     delete w;
 }
