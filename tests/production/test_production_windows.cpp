@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -339,8 +340,15 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     nav->BtnClick(navbADD);
     TDataSet* k = w->Wykaz();
     ASSERT_TRUE(k->isEditing());
+    // The item typed by its prefix: name and unit come from the card, the production panel and its indicator menu.
+    w->findChild<QLineEdit*>(QStringLiteral("edIndeks"))->setText(QStringLiteral("p"));
+    k->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("p"));
+    emit w->findChild<QLineEdit*>(QStringLiteral("edIndeks"))->editingFinished();
+    EXPECT_EQ(k->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Wyrób P"));
+    EXPECT_TRUE(w->PanProd()->isVisible());
+    ASSERT_EQ(w->MenuWskaznika()->actions().size(), 1);
+    EXPECT_EQ(w->MenuWskaznika()->actions().first()->text(), QStringLiteral("Brak wskaźników"));
     k->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("P"));
-    k->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Wyrób P"));
     k->fieldByName(QStringLiteral("Gramatura")).setValue(QStringLiteral("0.5"));
     k->fieldByName(QStringLiteral("Wsk")).setValue(QStringLiteral("2.5"));
     k->fieldByName(QStringLiteral("Wsk1")).setValue(QStringLiteral("1"));
@@ -370,7 +378,7 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     ASSERT_TRUE(w->Wykaz()->locate({QStringLiteral("UID")}, {nowy}));
     w->Pages()->setCurrentIndex(2);
     EXPECT_EQ(w->Linie(5)->recordCount(), 2);
-    EXPECT_TRUE(w->Suma(5)->text().contains(QStringLiteral("31.48"))) << w->Suma(5)->text().toStdString();
+    EXPECT_TRUE(w->Suma(5)->text().contains(QStringLiteral("31,48"))) << w->Suma(5)->text().toStdString();
     SaveScreenshot(w, QStringLiteral("kalkulacje_2"));
     w->Pages()->setCurrentIndex(0);
     SaveScreenshot(w, QStringLiteral("kalkulacje_1"));

@@ -385,6 +385,13 @@ std::optional<DbRow> IndeksOdPrefiksu(DbConnection& c, int wk, const QString& pr
     return r.first();
 }
 
+DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const QDate& dataK, const QString& okrP) {
+    const DbRows r =
+        c.callProc(QStringLiteral("sp_KalkC_prod"), {wk, indeks, dataK.isValid() ? QVariant(dataK) : QVariant(),
+                                                     okrP.trimmed().isEmpty() ? QVariant() : QVariant(okrP.trimmed())});
+    return r.isEmpty() ? DbRow() : r.first();
+}
+
 DbRows OkresySpraw(DbConnection& c) {
     return c.exec(QStringLiteral("SELECT Symbol, DataOd, DataDo FROM tblOkresySpraw ORDER BY DataDo DESC"));
 }

@@ -122,6 +122,8 @@ TSql AlgorytmyFK();
 TSql AlgorytmyFKLinie(int nr);
 DbRows Receptury(DbConnection& c, std::optional<int> wk, const QString& indeksPrefix); // UID, Nazwa, WK, Indeks, TypJM
 DbRows OkresySpraw(DbConnection& c);
+// Production statistics of an item for a calculation (sp_KalkC_prod): OkrP, OkrA and the totals and indicators.
+DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const QDate& dataK, const QString& okrP);
 // The first item of a kind whose index begins with the prefix: Indeks, Nazwa, JM, JM_sp_przelicznik, JM_ilosc.
 std::optional<DbRow> IndeksOdPrefiksu(DbConnection& c, int wk, const QString& prefiks); // Symbol, DataOd, DataDo
 
