@@ -113,6 +113,27 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
                  QStringLiteral("Bieżący indeks: Przych.: 0.000. Rozch.: 0.000. Sprzedaż: 0.000"));
     EXPECT_EQ(w.ListReceptura()->currentData().toString(), recepturaUID());
     SaveScreenshot(&w, QStringLiteral("zlecenia_2"));
+    // Enter in the item edit finds the one item whose code holds the text.
+    w.NavDetail()->BtnClick(navbADD);
+    ASSERT_TRUE(w.SzczDataSet()->isEditing());
+    QLineEdit* edIndeks = w.findChild<QLineEdit*>(QStringLiteral("EdIndeks"));
+    edIndeks->setText(QStringLiteral("b"));
+    QTest::keyClick(edIndeks, Qt::Key_Return);
+    EXPECT_EQ(w.SzczDataSet()->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labNazwaIndeksu"))->text(), QStringLiteral(" Towar B"));
+    w.NavDetail()->BtnClick(navbCANCEL);
+    ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);
+    // The items exported under the order's number.
+    QString csv;
+    EXPECT_EQ(w.ZapiszDoCSV(1,
+                            [&](const QString&, const QString& name) {
+                                csv = m_src.filePath(name + QStringLiteral(".csv"));
+                                return csv;
+                            }),
+              QStringLiteral("Zlecenie_ZP/7"));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csvFile.readAll()).contains(QStringLiteral("Wyrób P")));
     w.PageCtrl()->setCurrentIndex(2);
     EXPECT_EQ(w.PrzestDataSet()->recordCount(), 1);
     EXPECT_EQ(w.LabPodsumowanieInfo()->text(), QStringLiteral("... podsumowanie niedostępne ..."));

@@ -5,6 +5,7 @@
 #include "FU_Search.h"
 #include "FU_TworzDokumentRozch.h"
 #include "U_Globals.h"
+#include "U_GridExport.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_ProdukcjaDb.h"
@@ -24,8 +25,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -194,6 +197,7 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         p->setObjectName(QStringLiteral("tsMain"));
         auto* pv = new QVBoxLayout(p);
         QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
+        m_gridy << grid;
         pv->addWidget(grid, 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("EditPan"));
@@ -251,13 +255,17 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsDetail"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("DBGrid2"), m_szcz), 1);
+        m_gridy << MakeGrid(QStringLiteral("DBGrid2"), m_szcz);
+        pv->addWidget(m_gridy.last(), 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("EditPan2"));
         auto* g = new QGridLayout(ed);
         m_edWK = new QComboBox;
         m_edWK->setObjectName(QStringLiteral("EdWK"));
         TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
+        m_edIndeks = edIndeks;
+        edIndeks->installEventFilter(this);
+        m_btnSzukaj = button(QStringLiteral("btnSzukaj"), QStringLiteral("Szukaj"));
         m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
         m_lblJM = label(QStringLiteral("lblJM"));
         m_lblDivInfo = label(QStringLiteral("lblDivInfo"));
@@ -266,8 +274,11 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("EdIlosc"), dsSzcz, QStringLiteral("Ilosc"));
         g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
         g->addWidget(m_edWK, 0, 1);
+        auto* indeksy = new QHBoxLayout;
+        indeksy->addWidget(m_btnSzukaj);
+        indeksy->addWidget(edIndeks, 1);
         g->addWidget(new QLabel(QStringLiteral("Indeks")), 0, 2);
-        g->addWidget(edIndeks, 0, 3);
+        g->addLayout(indeksy, 0, 3);
         g->addWidget(m_labNazwaIndeksu, 0, 4, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("Ilość")), 1, 0);
         g->addWidget(edIlosc, 1, 1);
@@ -295,6 +306,14 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         m_pages->addTab(p, QStringLiteral("&2. Szczegóły"));
         connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazIndeks(); }); });
         connect(edIlosc, &QLineEdit::editingFinished, this, [this] { pokazIloscJednostkowa(); });
+        connect(m_btnSzukaj, &QPushButton::clicked, this, [this] {
+            if (!F_Search)
+                return;
+            F_Search->SetKeyValue(QStringLiteral("WK"),
+                                  m_szcz->active() ? m_szcz->fieldByName(QStringLiteral("WK")).asString() : QString(),
+                                  true);
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
+        });
         connect(m_edWK, &QComboBox::activated, this, [this] {
             if (m_szcz->isEditing()) {
                 m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
@@ -311,7 +330,8 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsPrzestoje"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest), 1);
+        m_gridy << MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest);
+        pv->addWidget(m_gridy.last(), 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("panPrzestoje"));
         auto* g = new QHBoxLayout(ed);
@@ -348,7 +368,8 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsDokumenty"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("dbgDokumenty"), m_dok), 1);
+        m_gridy << MakeGrid(QStringLiteral("dbgDokumenty"), m_dok);
+        pv->addWidget(m_gridy.last(), 1);
         m_panEdDokOpis = new QWidget;
         m_panEdDokOpis->setObjectName(QStringLiteral("panEdDokOpis"));
         auto* g = new QHBoxLayout(m_panEdDokOpis);
@@ -370,6 +391,17 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         m_pages->addTab(p, QStringLiteral("&4. Dokumenty"));
         connect(m_btnLoad, &QPushButton::clicked, this, [this] { Guarded([this] { ZaladujPlik(); }); });
         connect(m_btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OtworzPlik(); }); });
+    }
+
+    for (int i = 0; i < m_gridy.size(); ++i) {
+        QTableView* g = m_gridy[i];
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g, i](const QPoint& p) {
+            QMenu menu(this);
+            QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
+            if (menu.exec(g->viewport()->mapToGlobal(p)) == csv)
+                Guarded([this, i] { ZapiszDoCSV(i); });
+        });
     }
 
     // Events of the datasets.
@@ -862,6 +894,51 @@ void TF_tsl_NryZlecen::poUsunieciuPliku(const QString& plik, const QString& uid)
     if (!sciezka || ProdukcjaDb::InnePlikiOTejNazwie(conn(), plik, uid) > 0)
         return;
     QFile::remove(*sciezka);
+}
+
+bool TF_tsl_NryZlecen::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_edIndeks && e->type() == QEvent::FocusIn && m_szcz->isEditing() && F_Search) {
+        // Back from the search window: its item is taken.
+        const QVariant v = F_Search->GetResultValue(QStringLiteral("Indeks"));
+        if (!v.isNull())
+            m_szcz->fieldByName(QStringLiteral("Indeks")).setValue(v);
+    }
+    if (o == m_edIndeks && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_edIndeks->text().trimmed().isEmpty()) {
+            Guarded([this] { SzukajIndeksu(); });
+            return true;
+        }
+    }
+    return TDataWindow::eventFilter(o, e);
+}
+
+void TF_tsl_NryZlecen::SzukajIndeksu() {
+    if (!m_szcz->isEditing())
+        return;
+    const QString tekst = m_edIndeks->text().trimmed();
+    const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
+    DbRows rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Indeks"), tekst);
+    if (rows.isEmpty())
+        rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Nazwa"), tekst);
+    if (rows.size() == 1) {
+        m_szcz->fieldByName(QStringLiteral("Indeks")).setValue(rows.first().str(QStringLiteral("Indeks")));
+        pokazIndeks();
+    } else if (rows.size() > 1) {
+        m_btnSzukaj->click();
+    }
+}
+
+QString TF_tsl_NryZlecen::ZapiszDoCSV(int strona,
+                                      const std::function<QString(const QString&, const QString&)>& wybierzPlik) {
+    if (strona < 0 || strona >= m_gridy.size())
+        return {};
+    const QString nazwa =
+        strona == 0 ? QStringLiteral("ListaZlecen")
+                    : QStringLiteral("Zlecenie_") +
+                          (pusty(m_zlec) ? QString() : m_zlec->fieldByName(QStringLiteral("NrZlecenia")).asString());
+    ExportGridToCSV(m_gridy[strona], nazwa, this, wybierzPlik);
+    return nazwa;
 }
 
 void TF_tsl_NryZlecen::GenerujRW() {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 
 namespace kalvero {
 
@@ -40,6 +41,12 @@ public:
     // The attached-file commands of the documents page.
     void ZaladujPlik();
     void OtworzPlik();
+
+    // Enter in the item edit: one item found by code or name (as the search-type menu says) is taken, several open
+    // the search window on the items of the kind.
+    void SzukajIndeksu();
+    // "Zapisz do CSV" of a page's grid; returns the proposed file name.
+    QString ZapiszDoCSV(int strona, const std::function<QString(const QString&, const QString&)>& wybierzPlik = {});
 
     // The two issue buttons.
     void GenerujRW();
@@ -72,6 +79,7 @@ public:
 
 protected:
     void AfterShowData() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -121,6 +129,9 @@ private:
     QComboBox* m_edSymbol;
     QPushButton* m_btnLoad;
     QPushButton* m_btnOpen;
+    QLineEdit* m_edIndeks = nullptr;
+    QPushButton* m_btnSzukaj = nullptr;
+    QList<QTableView*> m_gridy;
     QWidget* m_panEdDokOpis;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;
