@@ -130,7 +130,7 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
                                 csv = m_src.filePath(name + QStringLiteral(".csv"));
                                 return csv;
                             }),
-              QStringLiteral("Zlecenie_ZP/7"));
+              QStringLiteral("Zlecenie_ZP_7"));
     QFile csvFile(csv);
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csvFile.readAll()).contains(QStringLiteral("Wyrób P")));

@@ -937,8 +937,11 @@ QString TF_tsl_NryZlecen::ZapiszDoCSV(int strona,
         strona == 0 ? QStringLiteral("ListaZlecen")
                     : QStringLiteral("Zlecenie_") +
                           (pusty(m_zlec) ? QString() : m_zlec->fieldByName(QStringLiteral("NrZlecenia")).asString());
-    ExportGridToCSV(m_gridy[strona], nazwa, this, wybierzPlik);
-    return nazwa;
+    // An order number may hold "/", which no file name can.
+    const QString plik =
+        QString(nazwa).replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    ExportGridToCSV(m_gridy[strona], plik, this, wybierzPlik);
+    return plik;
 }
 
 void TF_tsl_NryZlecen::GenerujRW() {
