@@ -84,6 +84,8 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
                              "(?, 'AW', 'Awaria pieca', '2026-03-03 08:00', '2026-03-03 10:30')"),
               {uid});
     Q_UNUSED(l);
+    db().exec(QStringLiteral("INSERT INTO tblPracownicy (UID, Nazwisko, Imie) VALUES ('{PR-1}', 'Kowalski', 'Jan')"));
+    db().exec(QStringLiteral("UPDATE tslNryZlecen SET UID_Pracownika = '{PR-1}' WHERE UID = ?"), {uid});
     start();
     TF_tsl_NryZlecen w;
     show(&w);
@@ -95,6 +97,16 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
                  QStringLiteral("Ogółem: Przych.: 0.000. Rozch.: 22.500. Sprzedaż: 0.000"));
     SaveScreenshot(&w, QStringLiteral("zlecenia_1"));
+    // The foreman is shown by name; Delete in his edit takes him off the order being edited.
+    QLineEdit* majster = w.findChild<QLineEdit*>(QStringLiteral("edMajster"));
+    EXPECT_EQ(majster->text(), QStringLiteral("Kowalski Jan"));
+    w.NavMain()->BtnClick(navbEDIT);
+    ASSERT_TRUE(w.ZlecDataSet()->isEditing());
+    QTest::keyClick(majster, Qt::Key_Delete);
+    EXPECT_TRUE(w.ZlecDataSet()->fieldByName(QStringLiteral("UID_Pracownika")).isNull());
+    EXPECT_TRUE(majster->text().isEmpty());
+    w.NavMain()->BtnClick(navbCANCEL);
+    ASSERT_FALSE(w.ZlecDataSet()->isEditing());
 
     // A client that does not exist means every client, and no new order can be added.
     w.EdOdbiorca()->setText(QStringLiteral("999"));

@@ -231,8 +231,25 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         m_edKierZlec = new QLineEdit;
         m_edKierZlec->setObjectName(QStringLiteral("edKierZlec"));
         m_edKierZlec->setReadOnly(true);
-        row(QStringLiteral("Majster"), m_edMajster);
-        row(QStringLiteral("Kierownik zlec.:"), m_edKierZlec, 2);
+        auto* majster = new QHBoxLayout;
+        auto* szukajMajstra = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("..."));
+        majster->addWidget(m_edMajster, 1);
+        majster->addWidget(szukajMajstra);
+        auto* kierownik = new QHBoxLayout;
+        auto* szukajKierownika = button(QStringLiteral("btnEdKierZlec"), QStringLiteral("..."));
+        kierownik->addWidget(m_edKierZlec, 1);
+        kierownik->addWidget(szukajKierownika);
+        g->addWidget(new QLabel(QStringLiteral("Majster")), r, 0);
+        g->addLayout(majster, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("Kierownik zlec.:")), r, 2);
+        g->addLayout(kierownik, r, 3);
+        for (QPushButton* b : {szukajMajstra, szukajKierownika})
+            connect(b, &QPushButton::clicked, this, [b] {
+                if (F_Search)
+                    F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, b);
+            });
+        m_edMajster->installEventFilter(this);
+        m_edKierZlec->installEventFilter(this);
         ++r;
         row(QStringLiteral("Opis"), MakeDBEdit(ed, QStringLiteral("edOpis"), dsZlec, QStringLiteral("Opis")));
         pv->addWidget(ed);
@@ -897,6 +914,23 @@ void TF_tsl_NryZlecen::poUsunieciuPliku(const QString& plik, const QString& uid)
 }
 
 bool TF_tsl_NryZlecen::eventFilter(QObject* o, QEvent* e) {
+    if ((o == m_edMajster || o == m_edKierZlec) && m_zlec->isEditing()) {
+        // The foreman and the manager: taken from the search window's employee, Delete takes them away.
+        QLineEdit* ed = static_cast<QLineEdit*>(o);
+        TField& f = m_zlec->fieldByName(o == m_edMajster ? QStringLiteral("UID_Pracownika")
+                                                         : QStringLiteral("UID_Pracownika_kier"));
+        if (e->type() == QEvent::FocusIn && F_Search) {
+            const QVariant v = F_Search->GetResultValue(QStringLiteral("UID"));
+            if (!v.isNull()) {
+                f.setValue(v);
+                Guarded([&] { ed->setText(ProdukcjaDb::NazwiskoPracownika(conn(), v.toString())); });
+            }
+        } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            f.clear();
+            ed->clear();
+            return true;
+        }
+    }
     if (o == m_edIndeks && e->type() == QEvent::FocusIn && m_szcz->isEditing() && F_Search) {
         // Back from the search window: its item is taken.
         const QVariant v = F_Search->GetResultValue(QStringLiteral("Indeks"));
