@@ -351,17 +351,20 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         pv->addWidget(m_gridy.last(), 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("panPrzestoje"));
-        auto* g = new QHBoxLayout(ed);
+        auto* g = new QGridLayout(ed);
         m_edSymbol = new QComboBox;
         m_edSymbol->setObjectName(QStringLiteral("edSymbol"));
         auto* koniec = button(QStringLiteral("btnGenEndDate"), QStringLiteral("<- Wprowadź czas zakończenia"));
-        g->addWidget(new QLabel(QStringLiteral("Rodzaj")));
-        g->addWidget(m_edSymbol);
-        g->addWidget(new QLabel(QStringLiteral("Opis")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 1);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")));
-        g->addWidget(koniec);
+        g->addWidget(new QLabel(QStringLiteral("Rodzaj")), 0, 0);
+        g->addWidget(m_edSymbol, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Opis")), 0, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 0, 3, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Od")), 1, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")), 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Do")), 1, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")), 1, 3);
+        g->addWidget(koniec, 1, 4);
+        g->setColumnStretch(3, 1);
         pv->addWidget(ed);
         m_navPrzestoje = MakeNavigator(m_przest, QStringLiteral("navPrzestoje"));
         m_navPrzestoje->EditEnable = ed;
@@ -434,6 +437,10 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         ds.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_zlecenieUID);
         ds.fieldByName(QStringLiteral("DataOd"))
             .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+    });
+    SetEvent(m_przest, &TDataSet::AfterScroll, [this](TDataSet& ds) {
+        m_edSymbol->setCurrentIndex(
+            ds.active() && !ds.isEmpty() ? m_edSymbol->findData(ds.fieldByName(QStringLiteral("Symbol")).value()) : -1);
     });
     SetEvent(m_dok, &TDataSet::AfterInsert, [this](TDataSet& ds) {
         ds.fieldByName(QStringLiteral("UID")).setValue(nowyUID());
