@@ -116,8 +116,16 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     // Unchecked "tylko bieżące" shows the archived orders only.
     w.TylkoBiezace()->click();
     EXPECT_EQ(w.ZlecDataSet()->recordCount(), 0);
+    w.SortujWg(1);
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Nie ma żadnych rekordów do sortowania!"));
     w.TylkoBiezace()->click();
     ASSERT_EQ(w.ZlecDataSet()->recordCount(), 1);
+    // A title click sorts by its column, the next one the other way.
+    w.SortujWg(1);
+    EXPECT_EQ(w.ZlecDataSet()->sort().toLower(), QStringLiteral("nrzlecenia asc"));
+    w.SortujWg(1);
+    EXPECT_EQ(w.ZlecDataSet()->sort().toLower(), QStringLiteral("nrzlecenia desc"));
+    EXPECT_EQ(w.KolumnaSortu(), 1);
 
     w.PageCtrl()->setCurrentIndex(1);
     ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);

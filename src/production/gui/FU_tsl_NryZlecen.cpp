@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "FU_TworzDokumentRozch.h"
+#include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MyDB.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +200,8 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* pv = new QVBoxLayout(p);
         QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
         m_gridy << grid;
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int k) { Guarded([this, k] { SortujWg(k); }); });
         pv->addWidget(grid, 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("EditPan"));
@@ -983,6 +987,24 @@ QString TF_tsl_NryZlecen::ZapiszDoCSV(int strona,
         QString(nazwa).replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     ExportGridToCSV(m_gridy[strona], plik, this, wybierzPlik);
     return plik;
+}
+
+void TF_tsl_NryZlecen::SortujWg(int kolumna) {
+    if (pusty(m_zlec)) {
+        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
+                   QStringLiteral("NO BEEP"), true);
+        return;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(m_gridy.first()->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return;
+    const bool malejaco = m_kolumnaSortu == kolumna && !m_zlec->sort().endsWith(QLatin1String(" DESC"));
+    m_zlec->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    m_kolumnaSortu = kolumna;
+    QHeaderView* naglowek = m_gridy.first()->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_tsl_NryZlecen::GenerujRW() {

@@ -48,6 +48,10 @@ public:
     // "Zapisz do CSV" of a page's grid; returns the proposed file name.
     QString ZapiszDoCSV(int strona, const std::function<QString(const QString&, const QString&)>& wybierzPlik = {});
 
+    // A click on a title of the orders grid: sorted by that column, ascending, then descending on the next click.
+    void SortujWg(int kolumna);
+    int KolumnaSortu() const { return m_kolumnaSortu; }
+
     // The two issue buttons.
     void GenerujRW();
     void GenerujRWDlaZlecenia();
@@ -132,6 +136,7 @@ private:
     QLineEdit* m_edIndeks = nullptr;
     QPushButton* m_btnSzukaj = nullptr;
     QList<QTableView*> m_gridy;
+    int m_kolumnaSortu = -1;
     QWidget* m_panEdDokOpis;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;
