@@ -10,7 +10,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_k record;
+    v_k tblKalkC;
     v_wsk numeric;
 BEGIN
     IF p_Typ NOT IN (5, 7, 9) THEN
@@ -19,13 +19,7 @@ BEGIN
     IF jsonb_typeof(coalesce(p_Linie, '[]'::jsonb)) <> 'array' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Koszty z FK nie są listą.';
     END IF;
-    SELECT c.* INTO v_k FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma kalkulacji nr %s.', p_Nr);
-    END IF;
-    IF v_k.Zatw THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Kalkulacja nr %s jest zatwierdzona.', p_Nr);
-    END IF;
+    v_k := Fn_KalkCDoZmiany(p_Nr);
     IF p_TylkoNowy = 1 AND EXISTS (SELECT 1 FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = p_Typ) THEN
         RETURN;
     END IF;

@@ -9,15 +9,9 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_k record;
+    v_k tblKalkC;
 BEGIN
-    SELECT c.* INTO v_k FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma kalkulacji nr %s.', p_Nr);
-    END IF;
-    IF v_k.Zatw THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Kalkulacja nr %s jest zatwierdzona.', p_Nr);
-    END IF;
+    v_k := Fn_KalkCDoZmiany(p_Nr);
     IF p_TylkoNowy = 1 AND EXISTS (SELECT 1 FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = 1) THEN
         RETURN;
     END IF;

@@ -292,3 +292,26 @@ TEST_F(ProductionCosts, TotalsPerKilogramRoundTiesToEven) {
     ProdukcjaDb::KalkC_Sumy(db(), 1);
     EXPECT_EQ(txt(db().scalar(QStringLiteral("SELECT TKW_k FROM tblKalkC WHERE Nr = 1"))), QStringLiteral("0.000"));
 }
+
+TEST_F(ProductionDb, ProductionStatisticsGiveTheIndicators) {
+    db().exec(QStringLiteral("INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES "
+                             "(1, 118, 'PP', 'Przyjęcie z produkcji', 1, 8)"));
+    line(doc(1, 118, day(3, 5).toString(Qt::ISODate)), QStringLiteral("P"), QStringLiteral("10"), QStringLiteral("7"));
+    line(doc(1, 118, day(2, 5).toString(Qt::ISODate)), QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("1"));
+    // Other receipts are no production.
+    line(doc(1, 114, day(3, 6).toString(Qt::ISODate)), QStringLiteral("P"), QStringLiteral("100"), QStringLiteral("7"));
+    const DbRow r = ProdukcjaDb::ProdukcjaKalkulacji(db(), 1, QStringLiteral("P"), day(3, 20), QString());
+    auto q = [&](const char* c) {
+        return r.isNull(QLatin1String(c)) ? QStringLiteral("null") : txt(r.value(QLatin1String(c)));
+    };
+    EXPECT_EQ(r.str(QStringLiteral("OkrA")), day(3, 1).toString(QStringLiteral("yyyy-MM")));
+    EXPECT_EQ(q("ao_jm"), QStringLiteral("10.000"));
+    EXPECT_EQ(q("ai_jm"), QStringLiteral("10.000"));
+    EXPECT_EQ(q("ao_kg"), QStringLiteral("5.000"));
+    EXPECT_EQ(q("aw_jm"), QStringLiteral("100.000"));
+    EXPECT_EQ(q("aw_kg"), QStringLiteral("200.000"));
+    EXPECT_EQ(q("po_jm"), QStringLiteral("4.000"));
+    EXPECT_EQ(q("pi_jm"), QStringLiteral("0.000"));
+    EXPECT_EQ(q("pw_jm"), QStringLiteral("250.000"));
+    EXPECT_EQ(q("pw_kg"), QStringLiteral("null")) << "A weighs nothing: no indicator per kilogram";
+}

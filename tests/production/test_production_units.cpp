@@ -49,6 +49,7 @@ TEST(ProductionFormulas, EvaluateExactlyOrRefuseClearly) {
         {"Wn(501) / 0", "", "dzielenie przez zero"},
         {"", "", "Pusty algorytm"},
         {"2 3", "", "nieoczekiwany znak"},
+        {"99999999999 * 99999999999", "", "poza zakresem"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.formula);
@@ -126,4 +127,30 @@ TEST(ProductionAttachments, NamesStayInsideTheFolder) {
     ASSERT_TRUE(k.open(QIODevice::ReadOnly));
     EXPECT_EQ(k.readAll(), QByteArray("nowy"));
     EXPECT_FALSE(Kopiuj(src.fileName(), folder, QStringLiteral("../k.txt")));
+}
+
+// Random formulas from the characters a user can type: each is evaluated or refused with the program's own error,
+// never anything else.
+TEST(ProductionFormulas, RandomInputIsEvaluatedOrRefused) {
+    const QString alfabet = QStringLiteral("WnMaSldo()+-*/.,0123456789 4*?_'\";\\x");
+    quint32 ziarno = 12345;
+    auto los = [&ziarno](int n) {
+        ziarno = ziarno * 1103515245u + 12345u;
+        return int((ziarno >> 16) % quint32(n));
+    };
+    const QStringList kawalki{QStringLiteral("Wn(501)"),  QStringLiteral("Ma(502)"), QStringLiteral("SaldoWn(4*)"),
+                              QStringLiteral("SaldoMa("), QStringLiteral("(("),      QStringLiteral("))")};
+    for (int i = 0; i < 5000; ++i) {
+        QString f;
+        const int dl = los(40);
+        for (int j = 0; j < dl; ++j)
+            f += los(4) == 0 ? kawalki[los(int(kawalki.size()))] : QString(alfabet[los(int(alfabet.size()))]);
+        try {
+            LiczAlgorytmFK(f, obroty);
+        } catch (const EAlgorytmFK&) {
+            continue;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << f.toStdString() << ": " << e.what();
+        }
+    }
 }

@@ -4,10 +4,12 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_KalkC.h"
+#include "FU_KosztyFK.h"
 #include "FU_PP_ZamToZlec.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_TworzDokumentRozch.h"
 #include "FU_tsl_NryZlecen.h"
+#include "FU_tsl_SzablonReceptury.h"
 #include "ProductionFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -81,6 +84,8 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
                              "(?, 'AW', 'Awaria pieca', '2026-03-03 08:00', '2026-03-03 10:30')"),
               {uid});
     Q_UNUSED(l);
+    db().exec(QStringLiteral("INSERT INTO tblPracownicy (UID, Nazwisko, Imie) VALUES ('{PR-1}', 'Kowalski', 'Jan')"));
+    db().exec(QStringLiteral("UPDATE tslNryZlecen SET UID_Pracownika = '{PR-1}' WHERE UID = ?"), {uid});
     start();
     TF_tsl_NryZlecen w;
     show(&w);
@@ -92,6 +97,16 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
                  QStringLiteral("Ogółem: Przych.: 0.000. Rozch.: 22.500. Sprzedaż: 0.000"));
     SaveScreenshot(&w, QStringLiteral("zlecenia_1"));
+    // The foreman is shown by name; Delete in his edit takes him off the order being edited.
+    QLineEdit* majster = w.findChild<QLineEdit*>(QStringLiteral("edMajster"));
+    EXPECT_EQ(majster->text(), QStringLiteral("Kowalski Jan"));
+    w.NavMain()->BtnClick(navbEDIT);
+    ASSERT_TRUE(w.ZlecDataSet()->isEditing());
+    QTest::keyClick(majster, Qt::Key_Delete);
+    EXPECT_TRUE(w.ZlecDataSet()->fieldByName(QStringLiteral("UID_Pracownika")).isNull());
+    EXPECT_TRUE(majster->text().isEmpty());
+    w.NavMain()->BtnClick(navbCANCEL);
+    ASSERT_FALSE(w.ZlecDataSet()->isEditing());
 
     // A client that does not exist means every client, and no new order can be added.
     w.EdOdbiorca()->setText(QStringLiteral("999"));
@@ -101,8 +116,16 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     // Unchecked "tylko bieżące" shows the archived orders only.
     w.TylkoBiezace()->click();
     EXPECT_EQ(w.ZlecDataSet()->recordCount(), 0);
+    w.SortujWg(1);
+    EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Nie ma żadnych rekordów do sortowania!"));
     w.TylkoBiezace()->click();
     ASSERT_EQ(w.ZlecDataSet()->recordCount(), 1);
+    // A title click sorts by its column, the next one the other way.
+    w.SortujWg(1);
+    EXPECT_EQ(w.ZlecDataSet()->sort().toLower(), QStringLiteral("nrzlecenia asc"));
+    w.SortujWg(1);
+    EXPECT_EQ(w.ZlecDataSet()->sort().toLower(), QStringLiteral("nrzlecenia desc"));
+    EXPECT_EQ(w.KolumnaSortu(), 1);
 
     w.PageCtrl()->setCurrentIndex(1);
     ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);
@@ -110,6 +133,27 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
                  QStringLiteral("Bieżący indeks: Przych.: 0.000. Rozch.: 0.000. Sprzedaż: 0.000"));
     EXPECT_EQ(w.ListReceptura()->currentData().toString(), recepturaUID());
     SaveScreenshot(&w, QStringLiteral("zlecenia_2"));
+    // Enter in the item edit finds the one item whose code holds the text.
+    w.NavDetail()->BtnClick(navbADD);
+    ASSERT_TRUE(w.SzczDataSet()->isEditing());
+    QLineEdit* edIndeks = w.findChild<QLineEdit*>(QStringLiteral("EdIndeks"));
+    edIndeks->setText(QStringLiteral("b"));
+    QTest::keyClick(edIndeks, Qt::Key_Return);
+    EXPECT_EQ(w.SzczDataSet()->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labNazwaIndeksu"))->text(), QStringLiteral(" Towar B"));
+    w.NavDetail()->BtnClick(navbCANCEL);
+    ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);
+    // The items exported under the order's number.
+    QString csv;
+    EXPECT_EQ(w.ZapiszDoCSV(1,
+                            [&](const QString&, const QString& name) {
+                                csv = m_src.filePath(name + QStringLiteral(".csv"));
+                                return csv;
+                            }),
+              QStringLiteral("Zlecenie_ZP_7"));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csvFile.readAll()).contains(QStringLiteral("Wyrób P")));
     w.PageCtrl()->setCurrentIndex(2);
     EXPECT_EQ(w.PrzestDataSet()->recordCount(), 1);
     EXPECT_EQ(w.LabPodsumowanieInfo()->text(), QStringLiteral("... podsumowanie niedostępne ..."));
@@ -193,7 +237,7 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     EXPECT_TRUE(w->DokUID().isEmpty());
     EXPECT_FALSE(w->BtnSave()->isEnabled());
     QTest::keyClick(w->ListView(), Qt::Key_Return);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 213")).toInt(), 0)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Opis LIKE 'Zlecenie:%'")).toInt(), 0)
         << "Enter with a disabled save writes nothing";
     EXPECT_TRUE(w->isVisible());
 
@@ -211,11 +255,26 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     EXPECT_EQ(w->ListView()->topLevelItem(1)->text(4), QStringLiteral("0,000"));
     w->EdRozchod()->setText(QStringLiteral("1,5"));
     emit w->EdRozchod()->editingFinished();
+    // Meanwhile another issue takes almost all of B: its line is refused and reported, A is still written.
+    line(doc(1, 201, day(3, 9).toString(Qt::ISODate)), QStringLiteral("B"), QStringLiteral("999"));
     QTest::keyClick(w->ListView(), Qt::Key_Return);
-    EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Powstał dokument o numerze 1, sprawdź jego zawartość")))
+    const int nrDok =
+        db().scalar(QStringLiteral("SELECT Nr_Dokum FROM tblDokTrans WHERE Opis LIKE 'Zlecenie: ZP/7%'")).toInt();
+    EXPECT_TRUE(
+        harness->dialogs.contains(QStringLiteral("Powstał dokument o numerze %1, sprawdź jego zawartość").arg(nrDok)))
         << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Problem z dodaniem indeksu: B, naciśnij aby "
+                                                                   "kontynuować")));
     EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
-    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("998.5"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = "
+                                         "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'A'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = "
+                                         "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'B'"))
+                  .toInt(),
+              0);
     QTRY_VERIFY(!w->isVisible());
     delete w;
 }
@@ -322,8 +381,15 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     nav->BtnClick(navbADD);
     TDataSet* k = w->Wykaz();
     ASSERT_TRUE(k->isEditing());
+    // The item typed by its prefix: name and unit come from the card, the production panel and its indicator menu.
+    w->findChild<QLineEdit*>(QStringLiteral("edIndeks"))->setText(QStringLiteral("p"));
+    k->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("p"));
+    emit w->findChild<QLineEdit*>(QStringLiteral("edIndeks"))->editingFinished();
+    EXPECT_EQ(k->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Wyrób P"));
+    EXPECT_TRUE(w->PanProd()->isVisible());
+    ASSERT_EQ(w->MenuWskaznika()->actions().size(), 1);
+    EXPECT_EQ(w->MenuWskaznika()->actions().first()->text(), QStringLiteral("Brak wskaźników"));
     k->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("P"));
-    k->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Wyrób P"));
     k->fieldByName(QStringLiteral("Gramatura")).setValue(QStringLiteral("0.5"));
     k->fieldByName(QStringLiteral("Wsk")).setValue(QStringLiteral("2.5"));
     k->fieldByName(QStringLiteral("Wsk1")).setValue(QStringLiteral("1"));
@@ -353,7 +419,7 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     ASSERT_TRUE(w->Wykaz()->locate({QStringLiteral("UID")}, {nowy}));
     w->Pages()->setCurrentIndex(2);
     EXPECT_EQ(w->Linie(5)->recordCount(), 2);
-    EXPECT_TRUE(w->Suma(5)->text().contains(QStringLiteral("31.48"))) << w->Suma(5)->text().toStdString();
+    EXPECT_TRUE(w->Suma(5)->text().contains(QStringLiteral("31,48"))) << w->Suma(5)->text().toStdString();
     SaveScreenshot(w, QStringLiteral("kalkulacje_2"));
     w->Pages()->setCurrentIndex(0);
     SaveScreenshot(w, QStringLiteral("kalkulacje_1"));
@@ -367,5 +433,61 @@ TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines)
     EXPECT_TRUE(w->Zatwierdz());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Zatw FROM tblKalkC WHERE Nr = ?"), {nr}).toBool());
     EXPECT_FALSE(w->Przelicz(1));
+    delete w;
+}
+
+TEST_F(ProductionWindows, AlgorithmLinesStartAsDirectCostsAndTakeFunctionsAtTheCursor) {
+    bazaFK();
+    start();
+    auto* w = new TF_KosztyFK;
+    show(w);
+    ASSERT_EQ(w->Zestawy()->recordCount(), 1);
+    w->Pages()->setCurrentIndex(1);
+    ASSERT_EQ(w->Pages()->currentIndex(), 1);
+    EXPECT_EQ(w->Linie()->recordCount(), 4);
+    SaveScreenshot(w, QStringLiteral("algorytmy_fk"));
+    TZorv_DBNav* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("Zorv_DBNav1"));
+    nav->BtnClick(navbADD);
+    ASSERT_TRUE(w->Linie()->isEditing());
+    EXPECT_EQ(w->Linie()->fieldByName(QStringLiteral("Typ")).asInteger(), 5);
+    w->XAlg()->setText(QStringLiteral("Wn(501) - "));
+    w->Linie()->fieldByName(QStringLiteral("Algorytm")).setValue(w->XAlg()->text());
+    w->XAlg()->setCursorPosition(10);
+    w->WstawFunkcje(QStringLiteral("SaldoMa()"));
+    EXPECT_EQ(w->Linie()->fieldByName(QStringLiteral("Algorytm")).asString(), QStringLiteral("Wn(501) - SaldoMa()"));
+    EXPECT_EQ(w->XAlg()->cursorPosition(), 18) << "between the parentheses";
+    w->Linie()->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("Nowa"));
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblKalkC_aFK1 WHERE Nazwa = 'Nowa'")).toInt(), 5);
+    delete w;
+}
+
+TEST_F(ProductionWindows, ATemplateLineWithAnUnknownIndexLosesIt) {
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury (UID, Nazwa) VALUES ('{SZ-1}', 'Pieczywo')"));
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury_Szcz (UID_MainTab, WK, Indeks, Ilosc, Wydajnosc) VALUES "
+                             "('{SZ-1}', 1, 'A', 2, 90)"));
+    start();
+    auto* w = new TF_tsl_SzablonReceptury;
+    show(w);
+    ASSERT_EQ(w->Szablony()->recordCount(), 1);
+    w->Pages()->setCurrentIndex(1);
+    ASSERT_EQ(w->Pozycje()->recordCount(), 1);
+    SaveScreenshot(w, QStringLiteral("szablony_receptur"));
+    TZorv_DBNav* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("dbNavDetail"));
+    nav->BtnClick(navbADD);
+    ASSERT_TRUE(w->Pozycje()->isEditing());
+    EXPECT_EQ(w->Pozycje()->fieldByName(QStringLiteral("Wydajnosc")).asInteger(), 100);
+    EXPECT_EQ(w->Pozycje()->fieldByName(QStringLiteral("UID_MainTab")).asString(), QStringLiteral("{SZ-1}"));
+    w->Pozycje()->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("NIE-MA"));
+    w->SprawdzIndeks();
+    EXPECT_TRUE(w->Pozycje()->fieldByName(QStringLiteral("Indeks")).isNull());
+    EXPECT_EQ(w->NazwaIndeksu()->text(), QStringLiteral("indeks nieznaleziony"));
+    EXPECT_EQ(w->LblJM()->text(), QStringLiteral("????"));
+    w->Pozycje()->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("b"));
+    w->SprawdzIndeks();
+    EXPECT_EQ(w->NazwaIndeksu()->text(), QStringLiteral("Towar B"));
+    w->Pozycje()->fieldByName(QStringLiteral("Ilosc")).setValue(QStringLiteral("1.5"));
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslSzablonReceptury_Szcz")).toInt(), 2);
     delete w;
 }

@@ -36,6 +36,21 @@ QString dzien(const QVariant& v) {
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
 }
 
+// "drukowano dn: <date> o godz. <time>", the program's version and the page number, under every page.
+void stopka(TReportLayout& l) {
+    TReportBand& pf = l.PageFooter();
+    pf.height(14).font(Italic, 7);
+    pf.add(HLine().at(0, 0, kWidth, 0.5).pen(0.5));
+    pf.add(Expr([](const TReportContext&) {
+               return QStringLiteral("drukowano dn: ") + Clock::today().toString(QStringLiteral("dd-MM-yyyy")) +
+                      QStringLiteral(" o godz. ") + Clock::now().time().toString(QStringLiteral("hh:mm"));
+           }).at(0, 2, 240, 12));
+    pf.add(Label(GetVersionText()).named(QStringLiteral("LVer")).at(240, 2, 240, 12).center());
+    pf.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
+               .at(kWidth - 80, 2, 80, 12)
+               .right());
+}
+
 // The firm and warehouse block of the production printouts, and their common page footer and summary.
 class TProdukcjaForm : public TGraphicReportForm {
 public:
@@ -70,17 +85,7 @@ protected:
             if (c.rect.top() == top)
                 c.font(Bold, 8);
         ph.add(HLine().at(0, top + 15, kWidth, 1));
-        TReportBand& pf = m_layout.PageFooter();
-        pf.height(14).font(Italic, 7);
-        pf.add(HLine().at(0, 0, kWidth, 0.5).pen(0.5));
-        pf.add(Expr([](const TReportContext&) {
-                   return QStringLiteral("drukowano dn: ") + Clock::today().toString(QStringLiteral("dd-MM-yyyy")) +
-                          QStringLiteral(" o godz. ") + Clock::now().time().toString(QStringLiteral("hh:mm"));
-               }).at(0, 2, 240, 12));
-        pf.add(Label(GetVersionText()).named(QStringLiteral("LVer")).at(240, 2, 240, 12).center());
-        pf.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
-                   .at(kWidth - 80, 2, 80, 12)
-                   .right());
+        stopka(m_layout);
         m_layout.Title().height(0).beforePrint([this](TBandEvent& e) {
             m_ile = 0;
             e.print = false;
@@ -433,16 +438,7 @@ private:
         s.add(HLine().at(0, 1, kWidth, 1));
         s.add(Label(QStringLiteral("Całkowity koszt jednostkowy")).at(0, 4, 300, 14));
         s.add(Label(kwota(kg ? h("Cena_k") : h("Cena_m"))).at(k.left(5), 4, k.width(5), 14).right());
-        TReportBand& pf = m_layout.PageFooter();
-        pf.height(14).font(Italic, 7);
-        pf.add(Expr([](const TReportContext&) {
-                   return QStringLiteral("drukowano dn: ") + Clock::today().toString(QStringLiteral("dd-MM-yyyy")) +
-                          QStringLiteral(" o godz. ") + Clock::now().time().toString(QStringLiteral("hh:mm"));
-               }).at(0, 2, 240, 12));
-        pf.add(Label(GetVersionText()).named(QStringLiteral("LVer")).at(240, 2, 240, 12).center());
-        pf.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
-                   .at(kWidth - 80, 2, 80, 12)
-                   .right());
+        stopka(m_layout);
     }
 
     TReportTable m_h, m_linie;

@@ -159,7 +159,11 @@ Currency LiczAlgorytmFK(const QString& formula, const TZrodloObrotowFK& zrodlo) 
         throw EAlgorytmFK(QStringLiteral("Pusty algorytm"));
     if (formula.size() > 1000)
         throw EAlgorytmFK(QStringLiteral("Algorytm jest za długi"));
-    return TCzytnik(formula, zrodlo).calosc();
+    try {
+        return TCzytnik(formula, zrodlo).calosc();
+    } catch (const ERangeError&) {
+        throw EAlgorytmFK(QStringLiteral("Wynik algorytmu poza zakresem"));
+    }
 }
 
 QStringList WzorceMaskiKonta(const QString& maska) {

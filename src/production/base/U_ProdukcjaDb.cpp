@@ -1,5 +1,9 @@
 #include "U_ProdukcjaDb.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kalvero::ProdukcjaDb {
 
 namespace {
@@ -220,6 +224,50 @@ void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QS
            {dokUID, wk, indeks, ilosc, nrZlecenia});
 }
 
+void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
+                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii) {
+    QStringList bledy;
+    for (int i = 0; i < linie.size(); ++i)
+        bledy << QString();
+    bool razem = true;
+    try {
+        // All lines in one statement, booked together at the commit as one save of the document.
+        QJsonArray a;
+        for (const TPozycjaRozchodu& l : linie)
+            a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
+                                 {QStringLiteral("Indeks"), l.indeks},
+                                 {QStringLiteral("Ilosc"), l.ilosc}});
+        DbTransaction tx(c);
+        c.exec(QStringLiteral("SELECT sp_DodajTowaryZlecenia(?, (x ->> 'WK')::integer, x ->> 'Indeks', "
+                              "(x ->> 'Ilosc')::numeric, ?) FROM jsonb_array_elements(?::jsonb) WITH ORDINALITY "
+                              "AS e(x, n) ORDER BY n"),
+               {dokUID, nrZlecenia, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))});
+        tx.commit();
+    } catch (const EDatabaseError&) {
+        razem = false;
+    }
+    if (!razem) {
+        // Refused as a whole: once more line by line, each booked as it is written behind its own savepoint, so
+        // that only the refused lines are left out.
+        DbTransaction tx(c);
+        c.exec(QStringLiteral("SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE"));
+        for (int i = 0; i < linie.size(); ++i) {
+            c.exec(QStringLiteral("SAVEPOINT pozycja"));
+            try {
+                DodajTowarZlecenia(c, dokUID, linie[i].wk, linie[i].indeks, linie[i].ilosc, nrZlecenia);
+                c.exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
+            } catch (const EDatabaseError& e) {
+                c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));
+                bledy[i] = e.message().isEmpty() ? QStringLiteral("?") : e.message();
+            }
+        }
+        tx.commit();
+    }
+    if (poLinii)
+        for (int i = 0; i < linie.size(); ++i)
+            poLinii(i, bledy[i]);
+}
+
 void AutoCreateDokZlec(DbConnection& c, int nrMag, const QString& zamUID, const QString& zlecUID, const QString& nr,
                        const QString& nrKontraktu, const QDate& dataRozp, const QDate& dataZak, const QDate& dataReal,
                        const QString& nazwa) {
@@ -335,6 +383,13 @@ std::optional<DbRow> IndeksOdPrefiksu(DbConnection& c, int wk, const QString& pr
     if (r.isEmpty())
         return std::nullopt;
     return r.first();
+}
+
+DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const QDate& dataK, const QString& okrP) {
+    const DbRows r =
+        c.callProc(QStringLiteral("sp_KalkC_prod"), {wk, indeks, dataK.isValid() ? QVariant(dataK) : QVariant(),
+                                                     okrP.trimmed().isEmpty() ? QVariant() : QVariant(okrP.trimmed())});
+    return r.isEmpty() ? DbRow() : r.first();
 }
 
 DbRows OkresySpraw(DbConnection& c) {

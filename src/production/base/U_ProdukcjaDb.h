@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace kalvero {
@@ -79,6 +80,15 @@ struct TNaglowekRozchodu {
 int ZalozNaglowekRozchodu(DbConnection& c, const TNaglowekRozchodu& n);
 void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
                         const QString& nrZlecenia);
+// Adds many lines in one transaction, each booked by the engine as it is written and kept apart by a savepoint, so a
+// refused line (not enough stock, say) leaves the others; `poLinii` gets each line's index and its refusal (empty
+// when written).
+struct TPozycjaRozchodu {
+    int wk = 0;
+    QString indeks, ilosc;
+};
+void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
+                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii);
 
 // --- customer orders to production orders ---
 void AutoCreateDokZlec(DbConnection& c, int nrMag, const QString& zamUID, const QString& zlecUID, const QString& nr,
@@ -112,6 +122,8 @@ TSql AlgorytmyFK();
 TSql AlgorytmyFKLinie(int nr);
 DbRows Receptury(DbConnection& c, std::optional<int> wk, const QString& indeksPrefix); // UID, Nazwa, WK, Indeks, TypJM
 DbRows OkresySpraw(DbConnection& c);
+// Production statistics of an item for a calculation (sp_KalkC_prod): OkrP, OkrA and the totals and indicators.
+DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const QDate& dataK, const QString& okrP);
 // The first item of a kind whose index begins with the prefix: Indeks, Nazwa, JM, JM_sp_przelicznik, JM_ilosc.
 std::optional<DbRow> IndeksOdPrefiksu(DbConnection& c, int wk, const QString& prefiks); // Symbol, DataOd, DataDo
 

@@ -44,7 +44,11 @@ int indeksTypu(int typ) {
 }
 
 QString liczba(const QString& s) {
-    return Currency::tryParse(s).value_or(Currency()).toFixed(2).rightJustified(20);
+    return Currency::tryParse(s)
+        .value_or(Currency())
+        .toFixed(2)
+        .replace(QLatin1Char('.'), QLatin1Char(','))
+        .rightJustified(20);
 }
 
 const QString kConfig = QStringLiteral("Config");
@@ -175,6 +179,29 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         row(QStringLiteral("Koszty z FK"), m_edTypFK, 0);
         row(QStringLiteral("Data do"), MakeDBEdit(ed, QStringLiteral("dFK"), src, QStringLiteral("DataFK")), 2);
         pv->addWidget(ed);
+        // The production of the item, shown while the header is worked on.
+        m_panProd = new QWidget;
+        m_panProd->setObjectName(QStringLiteral("panProd"));
+        auto* hp = new QHBoxLayout(m_panProd);
+        hp->setContentsMargins(0, 0, 0, 0);
+        m_wOkrP = new QComboBox;
+        m_wOkrP->setObjectName(QStringLiteral("wOkrP"));
+        m_lblProd = new QLabel;
+        m_lblProd->setObjectName(QStringLiteral("lblProd"));
+        auto* wsk = new QPushButton(QStringLiteral("&wskaźnik"));
+        wsk->setObjectName(QStringLiteral("btnWskaznik"));
+        wsk->setToolTip(QStringLiteral("1000/prod.ogółem"));
+        hp->addWidget(new QLabel(QStringLiteral("Okres")));
+        hp->addWidget(m_wOkrP);
+        hp->addWidget(m_lblProd, 1);
+        hp->addWidget(wsk);
+        pv->addWidget(m_panProd);
+        m_panProd->hide();
+        m_pmWsk = new QMenu(this);
+        m_pmWsk->setObjectName(QStringLiteral("pmWskaznik"));
+        connect(wsk, &QPushButton::clicked, this,
+                [this, wsk] { m_pmWsk->popup(wsk->mapToGlobal(QPoint(0, wsk->height()))); });
+        connect(m_wOkrP, &QComboBox::activated, this, [this] { Guarded([this] { PokazProdukcje(); }); });
         m_nav = MakeNavigator(m_wykaz, QStringLiteral("dbNav"));
         m_nav->EditEnable = ed;
         pv->addWidget(m_nav);
@@ -226,17 +253,8 @@ TF_KalkC::TF_KalkC(QWidget* parent)
                     if (p && i && !i->isZero())
                         m_wykaz->fieldByName(QStringLiteral("Gramatura")).setCurrency(*p / *i);
                 }
-                m_edReceptura->clear();
-                for (const DbRow& rec : ProdukcjaDb::Receptury(
-                         conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst)) {
-                    m_edReceptura->addItem(rec.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") +
-                                               rec.str(QStringLiteral("Indeks")) + QLatin1Char(')'),
-                                           rec.value(QStringLiteral("UID")));
-                    m_edReceptura->setItemData(m_edReceptura->count() - 1, rec.value(QStringLiteral("TypJM")),
-                                               Qt::UserRole + 1);
-                }
-                m_edReceptura->setCurrentIndex(
-                    m_edReceptura->findData(m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).value()));
+                wczytajReceptury();
+                PokazProdukcje();
             });
         });
     }
@@ -320,6 +338,10 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         }
     };
     m_nav->OnAfterClick = [this](QObject*, int b) {
+        if (b == navbEDIT && m_wykaz->isEditing())
+            Guarded([this] { PokazProdukcje(); });
+        else
+            m_panProd->hide();
         if (b == navbUPDATE && !m_wykaz->isEditing())
             poZapisieNaglowka();
     };
@@ -342,6 +364,7 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         pokaz(m_edAlg, "NrKosztyFK");
         pokaz(m_edTyp, "TypKalkulacji");
         pokaz(m_edTypFK, "TypFK");
+        Guarded([this] { wczytajReceptury(); });
         ustawNawigatory();
     });
 
@@ -388,6 +411,9 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         m_edAlg->addItem(QString(), QVariant());
         for (const DbRow& r : conn().exec(ProdukcjaDb::AlgorytmyFK().sql))
             m_edAlg->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr")));
+        m_wOkrP->addItem(QString());
+        for (const DbRow& r : ProdukcjaDb::OkresySpraw(conn()))
+            m_wOkrP->addItem(r.str(QStringLiteral("Symbol")));
         m_xBaza->addItem(QString());
         for (const QString& b : TBazaFK::ListaBaz(conn()))
             m_xBaza->addItem(b);
@@ -428,6 +454,70 @@ void TF_KalkC::ustawNawigatory() {
     const bool z = zatwierdzona();
     for (TZorv_DBNav* n : m_navLinie)
         n->setButtons(z ? TZorvNavButtons(AllNavButtons & ~(1u | 4u | 16u)) : AllNavButtons);
+}
+
+void TF_KalkC::PokazProdukcje() {
+    if (!m_wykaz->active() || (m_wykaz->isEmpty() && !m_wykaz->isEditing()))
+        return;
+    const DbRow r = ProdukcjaDb::ProdukcjaKalkulacji(
+        conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()),
+        m_wykaz->fieldByName(QStringLiteral("Indeks")).asString(),
+        m_wykaz->fieldByName(QStringLiteral("DataK")).asDate(), m_wOkrP->currentText());
+    if (r.count() == 0)
+        return;
+    const QString jm = m_wykaz->fieldByName(QStringLiteral("Jm")).asString();
+    auto q = [&](const char* c) {
+        return r.isNull(QLatin1String(c)) ? QStringLiteral("-")
+                                          : r.money(QLatin1String(c))
+                                                .value_or(Currency())
+                                                .toFixed(2)
+                                                .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    m_lblProd->setText(QStringLiteral("%1: prod. ogółem %2 kg / %3 %4, wyrobu %5 kg / %6 %4, wsk. %7 / %8   "
+                                      "%9: prod. ogółem %10 kg / %11 %4, wyrobu %12 kg / %13 %4, wsk. %14 / %15")
+                           .arg(r.str(QStringLiteral("OkrP")), q("po_kg"), q("po_jm"), jm, q("pi_kg"), q("pi_jm"),
+                                q("pw_kg"), q("pw_jm"), r.str(QStringLiteral("OkrA")))
+                           .arg(q("ao_kg"), q("ao_jm"), q("ai_kg"), q("ai_jm"), q("aw_kg"), q("aw_jm")));
+    m_pmWsk->clear();
+    const struct {
+        const char* pole;
+        QString opis;
+    } wsk[] = {{"pw_kg", QStringLiteral(": w kg m-c poprzedni")},
+               {"aw_kg", QStringLiteral(": w kg m-c aktualny")},
+               {"pw_jm", QStringLiteral(": w %1 m-c poprzedni").arg(jm)},
+               {"aw_jm", QStringLiteral(": w %1 m-c aktualny").arg(jm)}};
+    for (const auto& w : wsk) {
+        if (r.isNull(QLatin1String(w.pole)))
+            continue;
+        const Currency v = ZaokrParzyste(r.money(QLatin1String(w.pole)).value_or(Currency()));
+        QAction* a = m_pmWsk->addAction(v.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')) + w.opis);
+        connect(a, &QAction::triggered, this, [this, v] {
+            // The indicator goes into the header's variable-cost indicator.
+            if (m_wykaz->isEditing())
+                m_wykaz->fieldByName(QStringLiteral("Wsk")).setCurrency(v);
+        });
+    }
+    if (m_pmWsk->isEmpty())
+        m_pmWsk->addAction(QStringLiteral("Brak wskaźników"));
+    m_panProd->show();
+}
+
+void TF_KalkC::wczytajReceptury() {
+    // The recipes whose index begins with the calculation's index.
+    m_edReceptura->clear();
+    if (!MyDB || !m_wykaz->active() || (m_wykaz->isEmpty() && !m_wykaz->isEditing()))
+        return;
+    const TField& wk = m_wykaz->fieldByName(QStringLiteral("WK"));
+    for (const DbRow& rec :
+         ProdukcjaDb::Receptury(conn(), wk.isNull() ? std::optional<int>() : std::optional<int>(int(wk.asInteger())),
+                                m_wykaz->fieldByName(QStringLiteral("Indeks")).asString())) {
+        m_edReceptura->addItem(rec.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") +
+                                   rec.str(QStringLiteral("Indeks")) + QLatin1Char(')'),
+                               rec.value(QStringLiteral("UID")));
+        m_edReceptura->setItemData(m_edReceptura->count() - 1, rec.value(QStringLiteral("TypJM")), Qt::UserRole + 1);
+    }
+    m_edReceptura->setCurrentIndex(
+        m_edReceptura->findData(m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).value()));
 }
 
 void TF_KalkC::wczytajJednostki() {

@@ -35,6 +35,11 @@ public:
     void Drukuj(int rodzaj);
     void PobierzWykaz();
     void PokazLinie(int strona);
+    // The production panel of the header's item and the indicator menu built from it.
+    void PokazProdukcje();
+    QWidget* PanProd() const { return m_panProd; }
+    QMenu* MenuWskaznika() const { return m_pmWsk; }
+    QComboBox* OkresProdukcji() const { return m_wOkrP; }
 
     TDataSet* Wykaz() const { return m_wykaz; }
     TDataSet* Linie(int typ) const;
@@ -56,6 +61,7 @@ private:
     void poZapisieNaglowka();
     void pokazSumy(const ProdukcjaDb::TSumyKalkulacji& s);
     void wczytajJednostki();
+    void wczytajReceptury();
     TBazaFK* bazaFK();
     void ustawNawigatory();
 
@@ -80,6 +86,10 @@ private:
     QComboBox* m_edTyp;
     QComboBox* m_edTypFK;
     QMenu* m_pm1;
+    QMenu* m_pmWsk;
+    QWidget* m_panProd;
+    QLabel* m_lblProd;
+    QComboBox* m_wOkrP;
     TZorv_DBNav* m_nav;
     TZorv_DBNav* m_navLinie[4];
 };

@@ -390,24 +390,28 @@ void TF_TworzDokumentRozch::Zapisz() {
     }
     m_panButtons->setEnabled(false);
     m_list->setEnabled(false);
+    QList<QTreeWidgetItem*> wiersze;
+    QList<ProdukcjaDb::TPozycjaRozchodu> linie;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* it = m_list->topLevelItem(i);
         if (it->checkState(kWybierz) != Qt::Checked)
             continue;
         it->setText(kWybierz, QStringLiteral("..."));
-        const QString ilosc = tekstNaLiczbe(it->text(kRozchod)).value_or(Currency()).toFixed(3);
-        try {
-            ProdukcjaDb::DodajTowarZlecenia(conn(), m_dokUID, it->text(kWK).toInt(), it->text(kIndeks), ilosc,
-                                            m_nrZlecenia);
-            it->setText(kWybierz, QStringLiteral("Ok"));
-        } catch (const EDatabaseError& e) {
-            ShowWarning(
-                QStringLiteral("Problem z dodaniem indeksu: %1, naciśnij aby kontynuować").arg(it->text(kIndeks)) +
-                QStringLiteral("\n") + e.message());
-            it->setText(kWybierz, QStringLiteral("Błąd"));
-        }
-        QApplication::processEvents();
+        wiersze << it;
+        linie.append({it->text(kWK).toInt(), it->text(kIndeks),
+                      tekstNaLiczbe(it->text(kRozchod)).value_or(Currency()).toFixed(3)});
     }
+    QApplication::processEvents();
+    // The lines are written together; a line the database refuses is reported and the others are kept.
+    ProdukcjaDb::DodajTowaryZlecenia(conn(), m_dokUID, linie, m_nrZlecenia, [&](int i, const QString& blad) {
+        if (blad.isEmpty()) {
+            wiersze[i]->setText(kWybierz, QStringLiteral("Ok"));
+            return;
+        }
+        wiersze[i]->setText(kWybierz, QStringLiteral("Błąd"));
+        ShowWarning(QStringLiteral("Problem z dodaniem indeksu: %1, naciśnij aby kontynuować").arg(linie[i].indeks) +
+                    QStringLiteral("\n") + blad);
+    });
     m_panButtons->setEnabled(true);
     m_list->setEnabled(true);
     if (m_nrDokumentu > 0)

@@ -4,7 +4,9 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "FU_TworzDokumentRozch.h"
+#include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_GridExport.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_ProdukcjaDb.h"
@@ -24,8 +26,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -194,6 +199,9 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         p->setObjectName(QStringLiteral("tsMain"));
         auto* pv = new QVBoxLayout(p);
         QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
+        m_gridy << grid;
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int k) { Guarded([this, k] { SortujWg(k); }); });
         pv->addWidget(grid, 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("EditPan"));
@@ -227,8 +235,25 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         m_edKierZlec = new QLineEdit;
         m_edKierZlec->setObjectName(QStringLiteral("edKierZlec"));
         m_edKierZlec->setReadOnly(true);
-        row(QStringLiteral("Majster"), m_edMajster);
-        row(QStringLiteral("Kierownik zlec.:"), m_edKierZlec, 2);
+        auto* majster = new QHBoxLayout;
+        auto* szukajMajstra = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("..."));
+        majster->addWidget(m_edMajster, 1);
+        majster->addWidget(szukajMajstra);
+        auto* kierownik = new QHBoxLayout;
+        auto* szukajKierownika = button(QStringLiteral("btnEdKierZlec"), QStringLiteral("..."));
+        kierownik->addWidget(m_edKierZlec, 1);
+        kierownik->addWidget(szukajKierownika);
+        g->addWidget(new QLabel(QStringLiteral("Majster")), r, 0);
+        g->addLayout(majster, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("Kierownik zlec.:")), r, 2);
+        g->addLayout(kierownik, r, 3);
+        for (QPushButton* b : {szukajMajstra, szukajKierownika})
+            connect(b, &QPushButton::clicked, this, [b] {
+                if (F_Search)
+                    F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, b);
+            });
+        m_edMajster->installEventFilter(this);
+        m_edKierZlec->installEventFilter(this);
         ++r;
         row(QStringLiteral("Opis"), MakeDBEdit(ed, QStringLiteral("edOpis"), dsZlec, QStringLiteral("Opis")));
         pv->addWidget(ed);
@@ -251,13 +276,17 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsDetail"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("DBGrid2"), m_szcz), 1);
+        m_gridy << MakeGrid(QStringLiteral("DBGrid2"), m_szcz);
+        pv->addWidget(m_gridy.last(), 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("EditPan2"));
         auto* g = new QGridLayout(ed);
         m_edWK = new QComboBox;
         m_edWK->setObjectName(QStringLiteral("EdWK"));
         TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
+        m_edIndeks = edIndeks;
+        edIndeks->installEventFilter(this);
+        m_btnSzukaj = button(QStringLiteral("btnSzukaj"), QStringLiteral("Szukaj"));
         m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
         m_lblJM = label(QStringLiteral("lblJM"));
         m_lblDivInfo = label(QStringLiteral("lblDivInfo"));
@@ -266,8 +295,11 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("EdIlosc"), dsSzcz, QStringLiteral("Ilosc"));
         g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
         g->addWidget(m_edWK, 0, 1);
+        auto* indeksy = new QHBoxLayout;
+        indeksy->addWidget(m_btnSzukaj);
+        indeksy->addWidget(edIndeks, 1);
         g->addWidget(new QLabel(QStringLiteral("Indeks")), 0, 2);
-        g->addWidget(edIndeks, 0, 3);
+        g->addLayout(indeksy, 0, 3);
         g->addWidget(m_labNazwaIndeksu, 0, 4, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("Ilość")), 1, 0);
         g->addWidget(edIlosc, 1, 1);
@@ -295,6 +327,14 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         m_pages->addTab(p, QStringLiteral("&2. Szczegóły"));
         connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazIndeks(); }); });
         connect(edIlosc, &QLineEdit::editingFinished, this, [this] { pokazIloscJednostkowa(); });
+        connect(m_btnSzukaj, &QPushButton::clicked, this, [this] {
+            if (!F_Search)
+                return;
+            F_Search->SetKeyValue(QStringLiteral("WK"),
+                                  m_szcz->active() ? m_szcz->fieldByName(QStringLiteral("WK")).asString() : QString(),
+                                  true);
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
+        });
         connect(m_edWK, &QComboBox::activated, this, [this] {
             if (m_szcz->isEditing()) {
                 m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
@@ -311,20 +351,24 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsPrzestoje"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest), 1);
+        m_gridy << MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest);
+        pv->addWidget(m_gridy.last(), 1);
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("panPrzestoje"));
-        auto* g = new QHBoxLayout(ed);
+        auto* g = new QGridLayout(ed);
         m_edSymbol = new QComboBox;
         m_edSymbol->setObjectName(QStringLiteral("edSymbol"));
         auto* koniec = button(QStringLiteral("btnGenEndDate"), QStringLiteral("<- Wprowadź czas zakończenia"));
-        g->addWidget(new QLabel(QStringLiteral("Rodzaj")));
-        g->addWidget(m_edSymbol);
-        g->addWidget(new QLabel(QStringLiteral("Opis")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 1);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")));
-        g->addWidget(koniec);
+        g->addWidget(new QLabel(QStringLiteral("Rodzaj")), 0, 0);
+        g->addWidget(m_edSymbol, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Opis")), 0, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 0, 3, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Od")), 1, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")), 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Do")), 1, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")), 1, 3);
+        g->addWidget(koniec, 1, 4);
+        g->setColumnStretch(3, 1);
         pv->addWidget(ed);
         m_navPrzestoje = MakeNavigator(m_przest, QStringLiteral("navPrzestoje"));
         m_navPrzestoje->EditEnable = ed;
@@ -348,7 +392,8 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("tsDokumenty"));
         auto* pv = new QVBoxLayout(p);
-        pv->addWidget(MakeGrid(QStringLiteral("dbgDokumenty"), m_dok), 1);
+        m_gridy << MakeGrid(QStringLiteral("dbgDokumenty"), m_dok);
+        pv->addWidget(m_gridy.last(), 1);
         m_panEdDokOpis = new QWidget;
         m_panEdDokOpis->setObjectName(QStringLiteral("panEdDokOpis"));
         auto* g = new QHBoxLayout(m_panEdDokOpis);
@@ -372,6 +417,17 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         connect(m_btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OtworzPlik(); }); });
     }
 
+    for (int i = 0; i < m_gridy.size(); ++i) {
+        QTableView* g = m_gridy[i];
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g, i](const QPoint& p) {
+            QMenu menu(this);
+            QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
+            if (menu.exec(g->viewport()->mapToGlobal(p)) == csv)
+                Guarded([this, i] { ZapiszDoCSV(i); });
+        });
+    }
+
     // Events of the datasets.
     SetEvent(m_zlec, &TDataSet::AfterScroll, [this](TDataSet&) { zlecenieScrolled(); });
     SetEvent(m_zlec, &TDataSet::AfterOpen, [this](TDataSet&) { zlecenieScrolled(); });
@@ -385,6 +441,10 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         ds.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_zlecenieUID);
         ds.fieldByName(QStringLiteral("DataOd"))
             .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+    });
+    SetEvent(m_przest, &TDataSet::AfterScroll, [this](TDataSet& ds) {
+        m_edSymbol->setCurrentIndex(
+            ds.active() && !ds.isEmpty() ? m_edSymbol->findData(ds.fieldByName(QStringLiteral("Symbol")).value()) : -1);
     });
     SetEvent(m_dok, &TDataSet::AfterInsert, [this](TDataSet& ds) {
         ds.fieldByName(QStringLiteral("UID")).setValue(nowyUID());
@@ -862,6 +922,89 @@ void TF_tsl_NryZlecen::poUsunieciuPliku(const QString& plik, const QString& uid)
     if (!sciezka || ProdukcjaDb::InnePlikiOTejNazwie(conn(), plik, uid) > 0)
         return;
     QFile::remove(*sciezka);
+}
+
+bool TF_tsl_NryZlecen::eventFilter(QObject* o, QEvent* e) {
+    if ((o == m_edMajster || o == m_edKierZlec) && m_zlec->isEditing()) {
+        // The foreman and the manager: taken from the search window's employee, Delete takes them away.
+        QLineEdit* ed = static_cast<QLineEdit*>(o);
+        TField& f = m_zlec->fieldByName(o == m_edMajster ? QStringLiteral("UID_Pracownika")
+                                                         : QStringLiteral("UID_Pracownika_kier"));
+        if (e->type() == QEvent::FocusIn && F_Search) {
+            const QVariant v = F_Search->GetResultValue(QStringLiteral("UID"));
+            if (!v.isNull()) {
+                f.setValue(v);
+                Guarded([&] { ed->setText(ProdukcjaDb::NazwiskoPracownika(conn(), v.toString())); });
+            }
+        } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            f.clear();
+            ed->clear();
+            return true;
+        }
+    }
+    if (o == m_edIndeks && e->type() == QEvent::FocusIn && m_szcz->isEditing() && F_Search) {
+        // Back from the search window: its item is taken.
+        const QVariant v = F_Search->GetResultValue(QStringLiteral("Indeks"));
+        if (!v.isNull())
+            m_szcz->fieldByName(QStringLiteral("Indeks")).setValue(v);
+    }
+    if (o == m_edIndeks && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_edIndeks->text().trimmed().isEmpty()) {
+            Guarded([this] { SzukajIndeksu(); });
+            return true;
+        }
+    }
+    return TDataWindow::eventFilter(o, e);
+}
+
+void TF_tsl_NryZlecen::SzukajIndeksu() {
+    if (!m_szcz->isEditing())
+        return;
+    const QString tekst = m_edIndeks->text().trimmed();
+    const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
+    DbRows rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Indeks"), tekst);
+    if (rows.isEmpty())
+        rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Nazwa"), tekst);
+    if (rows.size() == 1) {
+        m_szcz->fieldByName(QStringLiteral("Indeks")).setValue(rows.first().str(QStringLiteral("Indeks")));
+        pokazIndeks();
+    } else if (rows.size() > 1) {
+        m_btnSzukaj->click();
+    }
+}
+
+QString TF_tsl_NryZlecen::ZapiszDoCSV(int strona,
+                                      const std::function<QString(const QString&, const QString&)>& wybierzPlik) {
+    if (strona < 0 || strona >= m_gridy.size())
+        return {};
+    const QString nazwa =
+        strona == 0 ? QStringLiteral("ListaZlecen")
+                    : QStringLiteral("Zlecenie_") +
+                          (pusty(m_zlec) ? QString() : m_zlec->fieldByName(QStringLiteral("NrZlecenia")).asString());
+    // An order number may hold "/", which no file name can.
+    const QString plik =
+        QString(nazwa).replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    ExportGridToCSV(m_gridy[strona], plik, this, wybierzPlik);
+    return plik;
+}
+
+void TF_tsl_NryZlecen::SortujWg(int kolumna) {
+    if (pusty(m_zlec)) {
+        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
+                   QStringLiteral("NO BEEP"), true);
+        return;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(m_gridy.first()->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return;
+    const bool malejaco = m_kolumnaSortu == kolumna && !m_zlec->sort().endsWith(QLatin1String(" DESC"));
+    m_zlec->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    m_kolumnaSortu = kolumna;
+    QHeaderView* naglowek = m_gridy.first()->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_tsl_NryZlecen::GenerujRW() {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 
 namespace kalvero {
 
@@ -40,6 +41,16 @@ public:
     // The attached-file commands of the documents page.
     void ZaladujPlik();
     void OtworzPlik();
+
+    // Enter in the item edit: one item found by code or name (as the search-type menu says) is taken, several open
+    // the search window on the items of the kind.
+    void SzukajIndeksu();
+    // "Zapisz do CSV" of a page's grid; returns the proposed file name.
+    QString ZapiszDoCSV(int strona, const std::function<QString(const QString&, const QString&)>& wybierzPlik = {});
+
+    // A click on a title of the orders grid: sorted by that column, ascending, then descending on the next click.
+    void SortujWg(int kolumna);
+    int KolumnaSortu() const { return m_kolumnaSortu; }
 
     // The two issue buttons.
     void GenerujRW();
@@ -72,6 +83,7 @@ public:
 
 protected:
     void AfterShowData() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -121,6 +133,10 @@ private:
     QComboBox* m_edSymbol;
     QPushButton* m_btnLoad;
     QPushButton* m_btnOpen;
+    QLineEdit* m_edIndeks = nullptr;
+    QPushButton* m_btnSzukaj = nullptr;
+    QList<QTableView*> m_gridy;
+    int m_kolumnaSortu = -1;
     QWidget* m_panEdDokOpis;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;

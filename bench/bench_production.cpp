@@ -1,0 +1,177 @@
+// Production on a year of orders: 100,000 production orders of 1,000 clients, each with a receipt line of its
+// product booked against its number through the stock engine, and one order of 300 products whose recipes have 10
+// components each (3,000 raw materials in stock).
+//
+// 1. The materials issue of the 300-product order as the issue dialog makes it: the list of the recipes' materials
+//    (sp_ListaPozycjiDlaReceptury_CaleZlec), the header, and one sp_DodajTowaryZlecenia per material in one
+//    transaction, each booked by the engine as it is written behind its own savepoint; against the minimal writes of
+//    the same document: the same header and the same lines (material, quantity, order number) inserted in one statement
+//    through the same engine, booked at its commit. Both sides end with the same stock; each run is deleted afterwards,
+//    which gives the stock back. Goal: within 3 times.
+// 2. The register opened on all current orders of the warehouse (its list statement, read to the end as the grid's
+//    dataset does, and the summary of the first order) against the bare statement: every order of the warehouse,
+//    newest first, without the client join, and the bare sum of the first order's lines. Goal: within 2 times.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
+// (stop the cluster afterwards with build/tests/kalvero_testdb stop).
+#include "BenchScratchDb.h"
+#include "U_DbConnection.h"
+#include "U_ProdukcjaDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+int g_orders = 100000;
+constexpr int kProducts = 300;
+constexpr int kComponents = 10;
+constexpr int kRuns = 5;
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
+        INSERT INTO tslVAT (VAT) VALUES ('23');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
+            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 114, 'PW', 'Przychód', 1, 14), (1, 213, 'RW', 'Rozchód', 2, 13);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'W' || lpad(i::text, 4, '0'), 'Wyrób ' || i, 1, 'Towary', 'szt', '23' FROM generate_series(1, 300) i
+            UNION ALL
+            SELECT 1, 'S' || lpad(i::text, 5, '0'), 'Surowiec ' || i, 1, 'Towary', 'szt', '23'
+              FROM generate_series(1, 3000) i;
+        INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc)
+            SELECT '{R-' || i || '}', 1, 'W' || lpad(i::text, 4, '0'), 1, 'R' || i, 1 FROM generate_series(1, 300) i;
+        INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc)
+            SELECT '{R-' || i || '}', 0, 1, 'S' || lpad(((i - 1) * 10 + j)::text, 5, '0'), 1 + j % 3
+              FROM generate_series(1, 300) i, generate_series(1, 10) j;
+    )"));
+    {
+        DbTransaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                               "Waluta) VALUES ('{PZ}', 1, 101, 0, '2026-01-02', 1, 'ZŁ')"));
+        db.exec(
+            QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+                           "SELECT '{PZ}', 1, Indeks, 100000, 2, 2.46, '23' FROM tblKartOp WHERE Indeks LIKE 'S%'"));
+        tx.commit();
+    }
+    db.exec(
+        QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) "
+                       "SELECT '{Z-' || i || '}', 1, 'Z/' || i, 'Zlecenie ' || i, "
+                       "'2026-01-01'::date + (i % 365), 1 + i % 1000, 'ZŁ' FROM generate_series(1, ?) i"),
+        {g_orders});
+    db.exec(QStringLiteral("INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Ilosc, UID_Receptura) "
+                           "SELECT '{Z-1}', 1, 'W' || lpad(i::text, 4, '0'), 10, '{R-' || i || '}' "
+                           "FROM generate_series(1, 300) i"));
+    // A receipt line per order, a thousand to a document.
+    for (int block = 0; block * 1000 < g_orders; ++block) {
+        DbTransaction tx(db);
+        const QString doc = QStringLiteral("{PW-%1}").arg(block);
+        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                               "Waluta) VALUES (?, 1, 114, 0, '2026-02-01', 1, 'ZŁ')"),
+                {doc});
+        db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                               "VAT, NrZlecenia) SELECT ?, 1, 'W' || lpad((1 + i % 300)::text, 4, '0'), 1 + i % 5, 7, "
+                               "8.61, '23', 'Z/' || i FROM generate_series(? * 1000 + 1, least(? * 1000 + 1000, ?)) i"),
+                {doc, block, block, g_orders});
+        tx.commit();
+    }
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+double dialogRun(DbConnection& db, int run) {
+    const QString doc = QStringLiteral("{RW-D-%1}").arg(run);
+    QElapsedTimer t;
+    t.start();
+    const DbRows rows = ProdukcjaDb::PozycjeDlaZlecenia(db, QStringLiteral("{Z-1}"), -1, {}, true);
+    if (run == 0)
+        std::printf("  the list of materials: %.1f ms\n", t.nsecsElapsed() / 1e6);
+    ProdukcjaDb::TNaglowekRozchodu n;
+    n.uid = doc;
+    n.nrMag = 1;
+    n.kodDok = 213;
+    n.data = QDate(2026, 3, 1);
+    n.idOdbiorcy = 1;
+    n.waluta = QStringLiteral("ZŁ");
+    n.nrZlecenia = QStringLiteral("Z/1");
+    ProdukcjaDb::ZalozNaglowekRozchodu(db, n);
+    QList<ProdukcjaDb::TPozycjaRozchodu> linie;
+    for (const DbRow& r : rows)
+        linie.append({1, r.str(QStringLiteral("Indeks")), r.str(QStringLiteral("Rozchod"))});
+    ProdukcjaDb::DodajTowaryZlecenia(db, doc, linie, n.nrZlecenia, {});
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (rows.size() != kProducts * kComponents)
+        std::fprintf(stderr, "unexpected list of %d materials\n", int(rows.size()));
+    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    return ms;
+}
+
+double minimalRun(DbConnection& db, int run) {
+    const QString doc = QStringLiteral("{RW-M-%1}").arg(run);
+    QElapsedTimer t;
+    t.start();
+    db.beginTransaction();
+    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                           "Waluta, NrZlecenia) VALUES (?, 1, 213, 0, '2026-03-01', 1, 'ZŁ', 'Z/1')"),
+            {doc});
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                           "NrZlecenia) SELECT ?, 1, s.Indeks, 10 * s.Ilosc, 2, 2.46, '23', 'Z/1' "
+                           "FROM tblRecepturySzcz s WHERE s.Typ = 0"),
+            {doc});
+    db.commit();
+    const double ms = t.nsecsElapsed() / 1e6;
+    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    return ms;
+}
+
+int benchIssue(DbConnection& db) {
+    std::vector<double> d, m;
+    for (int i = 0; i < kRuns; ++i) {
+        d.push_back(dialogRun(db, i));
+        m.push_back(minimalRun(db, i));
+    }
+    const double ratio = median(d) / median(m);
+    std::printf("materials issue of %d products x %d components: dialog %.1f ms, minimal writes %.1f ms, ratio %.2f "
+                "(goal <= 3)\n",
+                kProducts, kComponents, median(d), median(m), ratio);
+    return ratio <= 3 ? 0 : 1;
+}
+
+int benchRegister(DbConnection& db) {
+    std::vector<double> r, b;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const ProdukcjaDb::TSql q = ProdukcjaDb::ListaZlecen(-1, 1, false);
+        const DbRows lista = db.exec(q.sql, q.params);
+        ProdukcjaDb::Podsumowanie(db, lista.first().str(QStringLiteral("NrZlecenia")), false);
+        r.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        const DbRows bare = db.exec(QStringLiteral("SELECT * FROM tslNryZlecen WHERE NrMag = 1 AND NOT Arch "
+                                                   "ORDER BY DataRozpoczecia DESC"));
+        db.exec(QStringLiteral("SELECT sum(IloscBrutto) FROM tblDokTransSzcz WHERE NrZlecenia = ?"),
+                {bare.first().str(QStringLiteral("NrZlecenia"))});
+        b.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double ratio = median(r) / median(b);
+    std::printf("register over %d orders: list and summary %.1f ms, bare query %.1f ms, ratio %.2f (goal <= 2)\n",
+                g_orders, median(r), median(b), ratio);
+    return ratio <= 2 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_orders = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_production"), "a year of production orders", build,
+                                       [](DbConnection& db) { return benchIssue(db) | benchRegister(db); });
+}
