@@ -119,3 +119,24 @@ CREATE INDEX IF NOT EXISTS tblKalkCszcz_Nr ON tblKalkCszcz (Nr, Typ, Lp);
 GRANT SELECT, INSERT, UPDATE, DELETE ON tslNryZlecenPrzestoje, tslNryZlecenDok, tslSzablonReceptury_Szcz, tblKalkC_aFK,
     tblKalkC_aFK1, tblKalkC, tblKalkCszcz TO kalvero_uzytkownicy;
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO kalvero_uzytkownicy;
+
+-- Production's tables are written by its windows: the order register (and the orders turned into production
+-- orders, and the documents made from an order's recipes), the recipe templates and the cost calculations.
+INSERT INTO toolPrawaTabel (Tabela, Name)
+SELECT t.t, unnest(t.n)
+  FROM (VALUES
+    ('tslNryZlecen', '{mnuProdukcja_Zlecenia}'::text[]),
+    ('tslNryZlecenSzcz', '{mnuProdukcja_Zlecenia}'),
+    ('tslNryZlecenPrzestoje', '{miSL_NryZlecen}'),
+    ('tslNryZlecenDok', '{miSL_NryZlecen}'),
+    ('tblZamowienia', '{mnuProdukcja_Zlecenia}'),
+    ('tblDokTrans', '{miSL_NryZlecen}'),
+    ('tblDokTransSzcz', '{miSL_NryZlecen}'),
+    ('tslSzablonReceptury', '{mnuProdukcja_Wyroby_SzablonRec}'),
+    ('tslSzablonReceptury_Szcz', '{mnuProdukcja_Wyroby_SzablonRec}'),
+    ('tblKalkC', '{KalkCenWG}'),
+    ('tblKalkCszcz', '{KalkCenWG}'),
+    ('tblKalkC_aFK', '{KalkCenWG}'),
+    ('tblKalkC_aFK1', '{KalkCenWG}')
+  ) AS t(t, n)
+ON CONFLICT DO NOTHING;

@@ -13,6 +13,7 @@ AS $$
 DECLARE
     v_zam record;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblZamowienia', 'tslNryZlecen', 'tslNryZlecenSzcz');
     SELECT z.UID, z.IDOdbiorcy, z.Data, z.Waluta INTO v_zam FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext
        FOR UPDATE;
     IF NOT FOUND THEN

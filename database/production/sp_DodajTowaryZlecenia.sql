@@ -14,6 +14,7 @@ DECLARE
     v_cena numeric;
     v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz');
     SELECT h.Nr_Mag, h.Data_wystawienia, h.NrZlecenia INTO v_dok FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego dokumentu.';

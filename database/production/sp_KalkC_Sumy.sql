@@ -11,6 +11,7 @@ DECLARE
     v_k record;
     v_s record;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblKalkC');
     SELECT c.Nr, c.Zatw, coalesce(c.TypKalkulacji, 1) AS typ, coalesce(c.Gramatura, 0) AS g INTO v_k
       FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
     IF NOT FOUND THEN

@@ -13,6 +13,7 @@ DECLARE
     v_k tblKalkC;
     v_wsk numeric;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblKalkCszcz');
     IF p_Typ NOT IN (5, 7, 9) THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('Nieznany typ kosztów %s.', p_Typ);
     END IF;

@@ -11,6 +11,7 @@ AS $$
 DECLARE
     v_k tblKalkC;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblKalkCszcz');
     v_k := Fn_KalkCDoZmiany(p_Nr);
     IF p_TylkoNowy = 1 AND EXISTS (SELECT 1 FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = 1) THEN
         RETURN;
