@@ -290,8 +290,8 @@ TImportKolektor_Prot::TImportKolektor_Prot(QWidget* parent) : QDialog(parent) {
     m_lkon->setObjectName(QStringLiteral("Lkon"));
     root->addWidget(m_lkon);
     auto* stopka = new QLabel(QStringLiteral("drukowano dn: %1 o godz. %2   %3")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")),
-                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), GetVersionText()),
+                                  .arg(Clock::today().toString(QStringLiteral("dd-MM-yyyy")),
+                                       Clock::now().time().toString(QStringLiteral("HH:mm:ss")), GetVersionText()),
                               this);
     stopka->setObjectName(QStringLiteral("LVer"));
     root->addWidget(stopka);

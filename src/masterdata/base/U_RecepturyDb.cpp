@@ -1,4 +1,5 @@
 #include "U_RecepturyDb.h"
+#include "U_Globals.h"
 
 #include <QDate>
 
@@ -104,7 +105,7 @@ DbRows SzczegolyIndeksu(DbConnection& c, int linia, int nrMag, int wk, const QSt
                       {okres.rdP, nrMag, wk, indeks, Od(okres.od), Do(okres.doDnia)});
     case 2: {
         // Month by month over the period; the opening stock sums every earlier line of the warehouse.
-        const QDate od = okres.od.isValid() ? okres.od : QDate(QDate::currentDate().year(), 1, 1);
+        const QDate od = okres.od.isValid() ? okres.od : QDate(Clock::today().year(), 1, 1);
         const QDate dd = okres.doDnia.isValid() ? okres.doDnia : QDate(od.year(), 12, 31);
         return c.exec(
             QStringLiteral(

@@ -1,4 +1,5 @@
 #include "FU_KlientLista.h"
+#include "U_Globals.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -279,7 +280,7 @@ TF_KlientLista::TF_KlientLista(const TKlientListaDef& def, QWidget* parent)
     m_panel->setEnabled(false);
     nav->setButtons(def.bezKlienta);
     if (m_cbMiesiac) {
-        m_miesiac = QDate::currentDate().month();
+        m_miesiac = Clock::today().month();
         m_cbMiesiac->setCurrentIndex(m_miesiac - 1);
     }
     resize(640, 460);

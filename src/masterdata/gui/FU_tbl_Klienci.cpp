@@ -101,7 +101,7 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
              d.fieldByName(QStringLiteral("Nieaktualny")).setValue(false);
              const QString wal = SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("PLN");
              d.fieldByName(QStringLiteral("Waluta")).setValue(wal);
-             d.fieldByName(QStringLiteral("DataOd")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+             d.fieldByName(QStringLiteral("DataOd")).setValue(QDateTime(Clock::today(), QTime(0, 0)));
          }},
         {"&8. Indeksy wydane",
          "q_KlienciIndeksyWydane",
@@ -116,7 +116,7 @@ const std::vector<TKlientDetailDef>& KlientDetailDefs() {
              d.fieldByName(QStringLiteral("IDODbiorcy")).setValue(klient);
              d.fieldByName(QStringLiteral("WK")).setValue(wk.isEmpty() ? QVariant() : QVariant(wk.toInt()));
              d.fieldByName(QStringLiteral("Cena")).setValue(QStringLiteral("0"));
-             d.fieldByName(QStringLiteral("DataWydania")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+             d.fieldByName(QStringLiteral("DataWydania")).setValue(QDateTime(Clock::today(), QTime(0, 0)));
          }},
     };
     return defs;

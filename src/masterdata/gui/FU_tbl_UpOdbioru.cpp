@@ -1,4 +1,5 @@
 #include "FU_tbl_UpOdbioru.h"
+#include "U_Globals.h"
 
 #include "FU_DBNav.h"
 #include "FU_Search.h"
@@ -42,7 +43,7 @@ const std::vector<TKlientDetailDef>& UpOdbioruDefs() {
           "UpWystawil=Up. wystawił", "RodzajUp=Rodzaj up. (F, T, M)", "!Wazne=ważne", "!Domyslny=Domyślnie"},
          "Imie",
          [](TDataSet& d, const QVariant& klient, const QString&) {
-             const QDateTime today(QDate::currentDate(), QTime(0, 0));
+             const QDateTime today(Clock::today(), QTime(0, 0));
              d.fieldByName(QStringLiteral("IDOdbiorcy")).setValue(klient);
              d.fieldByName(QStringLiteral("Domyslny")).setValue(false);
              d.fieldByName(QStringLiteral("Wazne")).setValue(true);

@@ -55,7 +55,7 @@ const char* const kBatchMarkers[] = {"R2", "R4", "MC", "KD", "SD", "NRD4", "NRD5
 const char* const kMaskFields[] = {"Prefix", "Suffix", "MaskaPartii"};
 
 QDate today() {
-    return TF_tsl_Magazyn::Today ? TF_tsl_Magazyn::Today() : QDate::currentDate();
+    return TF_tsl_Magazyn::Today ? TF_tsl_Magazyn::Today() : Clock::today();
 }
 
 } // namespace

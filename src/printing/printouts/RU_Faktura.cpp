@@ -156,7 +156,7 @@ private:
             if (!discounts.isEmpty())
                 m_discounts = QStringLiteral("Udzielone upusty: ") + discounts.join(QStringLiteral("; "));
             if (m_duplicateRequested == 1) {
-                const QDate day = G().DataPracy.isValid() ? G().DataPracy : Clock::today();
+                const QDate day = Clock::workDate();
                 const DbRows dup = InvoiceDuplicate(c, m_uid, day);
                 if (!dup.isEmpty())
                     m_duplicate = QStringLiteral("DUPLIKAT nr %1 z dnia %2 ")

@@ -285,7 +285,7 @@ void TF_DrukEtykiet::send(const QByteArray& job) {
     if (m_listPrinters->currentIndex() == 0) {
         file = WritableProgramSubDir(QStringLiteral("Etykiety")) +
                QStringLiteral("/etykieta_%1_%2.%3")
-                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")))
+                   .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")))
                    .arg(++m_jobNo)
                    .arg(m_ext);
     } else {

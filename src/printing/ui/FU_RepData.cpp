@@ -1070,8 +1070,7 @@ void TF_RepData::ok() {
     const QString uid = MyReport->Params.GetString(QStringLiteral("DokSprz_UID"), QString());
     try {
         if (m_duplicate->isChecked() && MyReport->Conn) {
-            InsertDuplicate(*MyReport->Conn, uid, G().CurrentUser,
-                            G().DataPracy.isValid() ? G().DataPracy : Clock::today());
+            InsertDuplicate(*MyReport->Conn, uid, G().CurrentUser, Clock::workDate());
             MyReport->Params.SetValue(QStringLiteral("Duplikat"), 1);
         } else {
             MyReport->Params.SetValue(QStringLiteral("Duplikat"), 0);

@@ -362,7 +362,7 @@ void TF_Wydruk::rebuildParams() {
                 auto* holder = new QWidget(rowWidget);
                 auto* tick = new QCheckBox(holder);
                 tick->setObjectName(QStringLiteral("tick"));
-                auto* date = new QDateEdit(QDate::currentDate(), holder);
+                auto* date = new QDateEdit(Clock::today(), holder);
                 date->setObjectName(QStringLiteral("date"));
                 date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
                 auto* hl = new QHBoxLayout(holder);

@@ -228,9 +228,8 @@ bool printText(const report::TTextOutput& out, int) {
     // The raw queue of text printouts; without one the job is kept as a file of the session's folder.
     const QString queue = ReadRegValue(QStringLiteral("WinPrefs\\prReport"), QStringLiteral("Printer"));
     const QString folder = WritableProgramSubDir(QStringLiteral("Wydruki"));
-    const QString file =
-        QDir(folder).filePath(QStringLiteral("Wydruk_%1.prn")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+    const QString file = QDir(folder).filePath(
+        QStringLiteral("Wydruk_%1.prn").arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
     QString error;
     const bool ok = report::SendRaw(out.bytes, queue == PrefsOperationError ? QString() : queue, file, error);
     if (!ok)

@@ -1,4 +1,5 @@
 #include "U_KosztyFK.h"
+#include "U_Globals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -268,7 +269,7 @@ TOkresFK OkresFK(DbConnection& glowna, int typFK, const QDate& dataK, const QDat
         const DbRows r = okresDnia(dataFK);
         return {r.isEmpty() ? QDate(dataFK.year(), 1, 1) : r.first().date(QStringLiteral("DataOd")), dataFK};
     }
-    const QDate d = dataK.isValid() ? dataK : QDate::currentDate();
+    const QDate d = dataK.isValid() ? dataK : Clock::today();
     DbRows r = okresDnia(d);
     if (!r.isEmpty() && typFK == 0)
         r = glowna.exec(QStringLiteral("SELECT DataOd, DataDo FROM tblOkresySpraw WHERE DataDo < ? "

@@ -33,7 +33,7 @@ DbConnection& conn() {
 }
 
 QDateEdit* dateEdit(const QString& name) {
-    auto* e = new QDateEdit(G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate());
+    auto* e = new QDateEdit(Clock::workDate());
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     e->setCalendarPopup(true);
@@ -318,7 +318,7 @@ TF_TworzWzZWirt::TF_TworzWzZWirt(QWidget* parent)
     f->addRow(QStringLiteral("Od daty"), m_od);
     f->addRow(QStringLiteral("Do daty"), m_do);
     // The current month by the computer's date.
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     const QDate first(today.year(), today.month(), 1);
     m_od->setCtrlDate(first);
     m_do->setCtrlDate(first.addMonths(1).addDays(-1));

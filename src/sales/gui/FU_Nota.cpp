@@ -54,7 +54,7 @@ TF_Nota::TF_Nota(QWidget* parent)
     v->addWidget(info);
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Data wystawienia:")), 0, 0);
-    m_data = new QDateEdit(G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate());
+    m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("dtpDataWystawienia"));
     m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     m_data->setCalendarPopup(true);

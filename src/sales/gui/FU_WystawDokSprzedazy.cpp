@@ -221,8 +221,8 @@ void TF_WystawDokSprzedazy::fill() {
     const bool kor = m_cbTyp->currentText().contains(QLatin1String("kor"));
     const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
     m_edSprz->setText(sprz.toString(QStringLiteral("dd-MM-yyyy")));
-    const QDate praca = G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate();
-    m_edWyst->setText((QDate::currentDate() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
+    const QDate praca = Clock::workDate();
+    m_edWyst->setText((Clock::today() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
     m_edZal->setText(m_wkZaliczki ? praca.toString(QStringLiteral("dd-MM-yyyy")) : QString());
     m_sposob->clear();
     for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))

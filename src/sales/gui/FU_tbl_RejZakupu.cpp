@@ -266,7 +266,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         d.fieldByName(QStringLiteral("DokTransUID"))
             .setValue(m_filtrDokTransUID.isEmpty() ? QVariant() : QVariant(m_filtrDokTransUID));
         d.fieldByName(QStringLiteral("TerminDni")).setValue(14);
-        const QDate praca = G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate();
+        const QDate praca = Clock::workDate();
         d.fieldByName(QStringLiteral("DataWystawienia")).setValue(praca.startOfDay());
         d.fieldByName(QStringLiteral("DataWplywu")).setValue(praca.startOfDay());
         d.fieldByName(QStringLiteral("Podatek")).setValue(praca.month());
@@ -290,8 +290,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     SetEvent(m_wplaty, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
-        d.fieldByName(QStringLiteral("DataWplaty"))
-            .setValue((G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate()).startOfDay());
+        d.fieldByName(QStringLiteral("DataWplaty")).setValue(Clock::workDate().startOfDay());
     });
     SetEvent(m_wplaty, &TDataSet::AfterScroll, [this](TDataSet&) { Guarded([this] { PokazPozostalo(); }); });
     // The VAT follows the net amount while the line is edited; leaving the amount rounds it to the grosz.

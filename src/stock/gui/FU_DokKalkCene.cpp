@@ -125,8 +125,7 @@ void TF_DokKalkCene::Wczytaj(int wk, const QString& indeks, const QString& dosta
     para(QStringLiteral("Minimalna"), d.minimalna);
     para(QStringLiteral("Maksymalna"), d.maksymalna);
     para(QStringLiteral("Srednia"), d.sredniaPo);
-    if (const auto c = StockOpsDb::CenaCentralna(Conn(), wk, indeks,
-                                                 G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate())) {
+    if (const auto c = StockOpsDb::CenaCentralna(Conn(), wk, indeks, Clock::workDate())) {
         Pole(QStringLiteral("edObecnaNetto"))->setText(Pokaz(c->first));
         Pole(QStringLiteral("edObecnaBrutto"))->setText(Pokaz(c->second));
         m_noweNetto->setText(Pokaz(c->first));

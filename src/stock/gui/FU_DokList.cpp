@@ -1201,7 +1201,7 @@ void TF_DokList::nowyNaglowek() {
     }
     if (m_idOdbiorcyKodu.toInt() > 0)
         f("IDOdbiorcy").setValue(m_idOdbiorcyKodu);
-    const QDate dzien = G().DataPracy.isValid() ? G().DataPracy : Clock::today();
+    const QDate dzien = Clock::workDate();
     if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("Data_Faktury")))
         f("Data_Faktury").setValue(dzien.startOfDay());
     if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("Termin_Zaplaty")))

@@ -831,8 +831,7 @@ void TDokListDodatki::UstawDateZaladunku() {
     const TField* f = jest ? &d->fieldByName(QStringLiteral("DataZaladunku")) : nullptr;
     const bool ma = f && !f->isNull();
     m_cbDataZal->setChecked(ma);
-    const QDateTime dt =
-        ma ? f->value().toDateTime() : QDateTime(G().DataPracy.isValid() ? G().DataPracy : Clock::today(), QTime(0, 0));
+    const QDateTime dt = ma ? f->value().toDateTime() : QDateTime(Clock::workDate(), QTime(0, 0));
     m_edDataZal->setDate(dt.date());
     m_edCzasZal->setTime(dt.time());
     m_edDataZal->setVisible(ma);
@@ -844,9 +843,7 @@ void TDokListDodatki::DataZaladunkuKlik() {
     const TDataSet* d = w->m_dok;
     const bool jest = d->active() && (!d->isEmpty() || d->isEditing());
     const TField* f = jest ? &d->fieldByName(QStringLiteral("DataZaladunku")) : nullptr;
-    const QDateTime dt = f && !f->isNull()
-                             ? f->value().toDateTime()
-                             : QDateTime(G().DataPracy.isValid() ? G().DataPracy : Clock::today(), QTime(0, 0));
+    const QDateTime dt = f && !f->isNull() ? f->value().toDateTime() : QDateTime(Clock::workDate(), QTime(0, 0));
     m_ustawiam = true;
     m_edDataZal->setDate(dt.date());
     m_edCzasZal->setTime(dt.time());

@@ -1123,7 +1123,7 @@ void TF_DokList::ustawDateWaznosci(bool nowaData) {
         return;
     p.dniWaznosci = *dni;
     if (nowaData && m_rodzaj == RdP()) {
-        const QDate dzien = G().DataPracy.isValid() ? G().DataPracy : Clock::today();
+        const QDate dzien = Clock::workDate();
         m_poz->fieldByName(QStringLiteral("TerminPrzydDoSpoz")).setValue(dzien.addDays(p.dniWaznosci));
     }
 }
