@@ -15,11 +15,16 @@ RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataW
                IDPlatnika integer, KodDok smallint, LiniaUID citext, WK smallint, Indeks citext, NazwaInd varchar,
                JM varchar, Asortyment integer, VAT varchar, Ilosc numeric, Waga numeric, WartNetto numeric,
                WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
--- The lines of a year are sorted and hashed in memory rather than on disk.
+-- The lines of a year are sorted and hashed in memory rather than on disk, and each call is planned for its own
+-- filters: a plan made once for every filter guesses one row and joins a year's lines by nested loops.
 SET work_mem = '64MB'
+SET plan_cache_mode = force_custom_plan
 AS $$
+#variable_conflict use_column
+BEGIN
+RETURN QUERY
     WITH bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
     d AS (
         SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
@@ -125,4 +130,5 @@ AS $$
                  JOIN tblDokTransSzcz rs ON rs.UID = z.UID_Dostawy
                  JOIN tblDokTrans rh ON rh.UID = rs.UID_MainTab
                 WHERE z.UID_Linii = c.LiniaUID AND rh.IDOdbiorcy = p_Dostawca));
+END;
 $$;
