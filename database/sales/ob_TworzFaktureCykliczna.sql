@@ -1,7 +1,8 @@
 -- Issues one client's recurring invoice: an issue document under p_KodDok of warehouse p_NrMag dated p_DataWyst with
 -- the client's fixed items that fell due since the previous run up to p_DataSprz, each as often as it fell due
 -- (p_TypPoz holds "C"), and its issued items not yet on a document (holds "W"), then the sales document of kind
--- p_Typ bound to it (sp_AutoCreateDokSprz), recorded so that the same sale date is not invoiced twice. Returns the new invoice's number and UID, or no row when the client has nothing to invoice.
+-- p_Typ bound to it (sp_AutoCreateDokSprz), recorded so that the same sale date is not invoiced twice. Returns the
+-- new invoice's number and UID, or no row when the client has nothing to invoice.
 -- Everything is written in the caller's one statement: a refusal (stock, rights, kind) leaves nothing behind.
 CREATE OR REPLACE FUNCTION ob_TworzFaktureCykliczna(
     p_NrMag integer, p_IDOdbiorcy integer, p_Typ text, p_KodDok integer, p_DataWyst date, p_DataSprz date,
