@@ -1,5 +1,6 @@
--- How many times a fixed item recurring by the cycle p_Cykl from p_Od (as Fn_CyklNaDzien counts it) fell due after
--- p_Po and on or before p_Do: what a recurring-invoice run on p_Do bills when the previous run was on p_Po.
+-- How many times a fixed item recurring by the cycle p_Cykl (1 weekly, 2 monthly, 3 quarterly, 4 half-yearly,
+-- 5 yearly) from p_Od fell due after p_Po and on or before p_Do: what a recurring-invoice run on p_Do bills when the
+-- previous run was on p_Po.
 CREATE OR REPLACE FUNCTION Fn_CyklWystapienia(p_Cykl integer, p_Od date, p_Po date, p_Do date)
 RETURNS integer
 LANGUAGE plpgsql IMMUTABLE
