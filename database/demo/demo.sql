@@ -29,6 +29,11 @@ INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
     (1, 201, 'WZ', 'Wydanie zewnętrzne', 2, 2),
     (1, 213, 'RW', 'Rozchód wewnętrzny', 2, 13)
 ON CONFLICT DO NOTHING;
+-- The quick sale works from the start: invoices from the sale code, receipts from a retail code.
+UPDATE tslKodyDok SET SzybkaFaktura = true, TypDokSprz = 'FaVat' WHERE Nr_Mag = 1 AND KodDok = 201;
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, Detal, SzybkaFaktura, TypDokSprz) VALUES
+    (1, 202, 'PA', 'Sprzedaż detaliczna', 2, 2, true, true, 'Paragon')
+ON CONFLICT DO NOTHING;
 
 -- The assortment tree the items stand in.
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES
@@ -36,12 +41,12 @@ INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('tslasortyment', 'asortyment'), greatest(3, (SELECT max(Asortyment) FROM tslAsortyment)));
 
--- A few items.
+-- A few items; the bar codes carry valid EAN-13 check digits.
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodKreskowy) VALUES
-    (1, 'MAKA-TORTOWA', 'Mąka tortowa typ 450, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000012'),
-    (1, 'CUKIER-BIALY', 'Cukier biały kryształ, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000029'),
-    (1, 'OLEJ-RZEPAK', 'Olej rzepakowy 1 l', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000036'),
-    (1, 'KAWA-ZIARNO', 'Kawa ziarnista 500 g', 1, 'Artykuły spożywcze', 'szt', '23', '5900000000043'),
+    (1, 'MAKA-TORTOWA', 'Mąka tortowa typ 450, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000015'),
+    (1, 'CUKIER-BIALY', 'Cukier biały kryształ, 1 kg', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000022'),
+    (1, 'OLEJ-RZEPAK', 'Olej rzepakowy 1 l', 1, 'Artykuły spożywcze', 'szt', '5', '5900000000039'),
+    (1, 'KAWA-ZIARNO', 'Kawa ziarnista 500 g', 1, 'Artykuły spożywcze', 'szt', '23', '5900000000046'),
     (1, 'ZAPALKI', 'Zapałki, opakowanie 10 pudełek', 2, 'Chemia i drobiazgi', 'opak', '23', NULL),
     (2, 'TRANSPORT', 'Usługa transportowa', 3, 'Usługi', 'szt', '23', NULL)
 ON CONFLICT DO NOTHING;
@@ -71,4 +76,14 @@ FROM (VALUES ('{DE300000-0000-0000-0000-000000000011}', 'MAKA-TORTOWA', 400, 2.1
              ('{DE300000-0000-0000-0000-000000000013}', 'OLEJ-RZEPAK', 120, 6.80, 5),
              ('{DE300000-0000-0000-0000-000000000014}', 'KAWA-ZIARNO', 60, 24.50, 23),
              ('{DE300000-0000-0000-0000-000000000015}', 'ZAPALKI', 80, 1.90, 23)) AS d(u, i, q, c, v)
+ON CONFLICT DO NOTHING;
+
+-- The central price list the sales windows price the items from.
+INSERT INTO tblCennik (UID, Typ, WK, Indeks, WazneOd, CenaZbytuNetto, CenaZbytuBrutto, Waluta)
+SELECT u, 'Centralny', 1, i, date_trunc('year', current_date), n, round(n * (1 + v / 100.0), 2), 'ZŁ'
+FROM (VALUES ('{DE400000-0000-0000-0000-000000000011}', 'MAKA-TORTOWA', 2.79, 5),
+             ('{DE400000-0000-0000-0000-000000000012}', 'CUKIER-BIALY', 4.29, 5),
+             ('{DE400000-0000-0000-0000-000000000013}', 'OLEJ-RZEPAK', 8.99, 5),
+             ('{DE400000-0000-0000-0000-000000000014}', 'KAWA-ZIARNO', 32.50, 23),
+             ('{DE400000-0000-0000-0000-000000000015}', 'ZAPALKI', 2.60, 23)) AS d(u, i, n, v)
 ON CONFLICT DO NOTHING;

@@ -68,3 +68,8 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON tblParagonWyslany TO kalvero_uzytkownicy
 -- The engine's routines bind and book documents whose rules read these.
 GRANT SELECT ON tblParagonWyslany, tblWplatySzcz, tblNoty, tblDokSprzedazy_Korekty, tblDokSprzedazy, tslAsortyment,
     tslZezwoleniaKlienta, tblKlienci TO kalvero_silnik;
+
+-- A receipt sent to the fiscal printer is recorded by the windows that print receipts.
+INSERT INTO toolPrawaTabel (Tabela, Name)
+SELECT 'tblParagonWyslany', unnest('{miTB_DokSprzedazy,miTB_SzybkaFaktura,miFakturowanie}'::text[])
+ON CONFLICT DO NOTHING;

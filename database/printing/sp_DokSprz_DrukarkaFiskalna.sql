@@ -10,19 +10,8 @@ AS $$
 DECLARE
     v_UID citext;
 BEGIN
-    PERFORM sp_PrawoZapisu('tblDokSprzedazy', 'tblDokTransSzcz');
-    SELECT f.UID INTO v_UID FROM tblDokSprzedazy f WHERE f.UID = p_UID::citext FOR UPDATE;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Nie ma takiego dokumentu sprzedaży.',
-            DETAIL = format('Dokument %s.', p_UID);
-    END IF;
-    IF p_Stan = 1 THEN
-        IF EXISTS (SELECT 1 FROM tblDokTransSzcz s JOIN tblDokTrans d ON d.UID = s.UID_MainTab
-                   WHERE d.UID_DokSprzedazy = v_UID AND s.DrukarkaFiskalna) THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Paragon był już drukowany',
-                DETAIL = format('Dokument %s.', p_UID);
-        END IF;
-    END IF;
+    PERFORM sp_PrawoZapisu('tblDokSprzedazy', 'tblDokTransSzcz', 'tblParagonWyslany');
+    v_UID := sp_DokSprz_ZablokujParagon(p_UID, p_Stan = 1);
     UPDATE tblDokTransSzcz s SET DrukarkaFiskalna = (p_Stan = 1), Aktualizacja = clock_timestamp()
     FROM tblDokTrans d
     WHERE d.UID = s.UID_MainTab AND d.UID_DokSprzedazy = v_UID

@@ -7,6 +7,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM sp_PrawoZapisu('tblParagonWyslany', 'tblDokTransSzcz');
     PERFORM 1 FROM tblParagonWyslany w WHERE w.UID_DokSprzedazy = p_UID::citext FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV338', MESSAGE = 'Paragon nie czeka na potwierdzenie wydruku.',

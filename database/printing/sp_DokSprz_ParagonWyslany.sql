@@ -10,16 +10,8 @@ AS $$
 DECLARE
     v_UID citext;
 BEGIN
-    SELECT f.UID INTO v_UID FROM tblDokSprzedazy f WHERE f.UID = p_UID::citext FOR UPDATE;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Nie ma takiego dokumentu sprzedaży.',
-            DETAIL = format('Dokument %s.', p_UID);
-    END IF;
-    IF EXISTS (SELECT 1 FROM tblDokTransSzcz s JOIN tblDokTrans d ON d.UID = s.UID_MainTab
-                WHERE d.UID_DokSprzedazy = v_UID AND s.DrukarkaFiskalna) THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV121', MESSAGE = 'Paragon był już drukowany',
-            DETAIL = format('Dokument %s.', p_UID);
-    END IF;
+    PERFORM sp_PrawoZapisu('tblParagonWyslany');
+    v_UID := sp_DokSprz_ZablokujParagon(p_UID, true);
     IF EXISTS (SELECT 1 FROM tblParagonWyslany w WHERE w.UID_DokSprzedazy = v_UID) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV338',
             MESSAGE = 'Paragon został już wysłany do drukarki i czeka na potwierdzenie wydruku.',

@@ -3,24 +3,8 @@
 -- month falls on that month's last day (31 January, then 28 February, then 31 March).
 CREATE OR REPLACE FUNCTION Fn_CyklNaDzien(p_Cykl integer, p_Od date, p_Dzien date)
 RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE
+LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-DECLARE
-    v_co integer := CASE p_Cykl WHEN 2 THEN 1 WHEN 3 THEN 3 WHEN 4 THEN 6 WHEN 5 THEN 12 END;
-    v_mies integer;
-BEGIN
-    IF p_Od IS NULL OR p_Dzien IS NULL OR p_Dzien < p_Od THEN
-        RETURN false;
-    END IF;
-    IF p_Cykl = 1 THEN
-        RETURN (p_Dzien - p_Od) % 7 = 0;
-    END IF;
-    IF v_co IS NULL THEN
-        RETURN false;
-    END IF;
-    v_mies := (extract(year FROM p_Dzien)::integer * 12 + extract(month FROM p_Dzien)::integer)
-              - (extract(year FROM p_Od)::integer * 12 + extract(month FROM p_Od)::integer);
-    RETURN v_mies % v_co = 0 AND (p_Od + make_interval(months => v_mies))::date = p_Dzien;
-END;
+    SELECT Fn_CyklWystapienia(p_Cykl, p_Od, p_Dzien - 1, p_Dzien) = 1;
 $$;

@@ -1,5 +1,5 @@
--- The clients due a recurring invoice on the sale date p_Data: those with a fixed item whose cycle falls on that
--- day within its validity (TypInd 1), and, when p_Wydane is 1, those with items issued by that day and not yet put
+-- The clients due a recurring invoice on the sale date p_Data: those with a fixed item whose cycle fell due within its
+-- validity since the previous run (Fn_OstatniPrzebiegFaktCykl; that day alone when there was none) (TypInd 1), and, when p_Wydane is 1, those with items issued by that day and not yet put
 -- on an issue document (TypInd 2); 3 when both. A client already given a recurring invoice for that date is left out;
 -- p_Trasa keeps only the clients of one route. TypDok is the kind asked for.
 CREATE OR REPLACE FUNCTION ob_ListaOdbDoFaktCykl(p_Data date, p_Typ text, p_Wydane integer, p_Trasa integer)
@@ -7,12 +7,12 @@ RETURNS TABLE (IDODbiorcy integer, TypDok varchar, TypInd integer)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    WITH c AS (
+    WITH o AS (SELECT Fn_OstatniPrzebiegFaktCykl(p_Data) AS po),
+    c AS (
         SELECT DISTINCT s.IDOdbiorcy AS id
-          FROM tblKlienciStaleIndeksy s
+          FROM tblKlienciStaleIndeksy s, o
          WHERE coalesce(s.Cykliczny, 0) > 0
-           AND s.DataOd::date <= p_Data AND (s.DataDo IS NULL OR s.DataDo::date >= p_Data)
-           AND Fn_CyklNaDzien(s.Cykliczny, s.DataOd::date, p_Data)
+           AND Fn_CyklWystapienia(s.Cykliczny, s.DataOd::date, o.po, least(p_Data, s.DataDo::date)) > 0
     ),
     w AS (
         SELECT DISTINCT i.IDODbiorcy AS id

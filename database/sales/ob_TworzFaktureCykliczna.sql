@@ -1,7 +1,8 @@
 -- Issues one client's recurring invoice: an issue document under p_KodDok of warehouse p_NrMag dated p_DataWyst with
--- the client's fixed items due on p_DataSprz (p_TypPoz holds "C") and its issued items not yet on a document (holds
--- "W"), then the sales document of kind p_Typ bound to it (sp_AutoCreateDokSprz), recorded so that the same sale date
--- is not invoiced twice. Returns the new invoice's number and UID, or no row when the client has nothing to invoice.
+-- the client's fixed items that fell due since the previous run up to p_DataSprz, each as often as it fell due
+-- (p_TypPoz holds "C"), and its issued items not yet on a document (holds "W"), then the sales document of kind
+-- p_Typ bound to it (sp_AutoCreateDokSprz), recorded so that the same sale date is not invoiced twice. Returns the
+-- new invoice's number and UID, or no row when the client has nothing to invoice.
 -- Everything is written in the caller's one statement: a refusal (stock, rights, kind) leaves nothing behind.
 CREATE OR REPLACE FUNCTION ob_TworzFaktureCykliczna(
     p_NrMag integer, p_IDOdbiorcy integer, p_Typ text, p_KodDok integer, p_DataWyst date, p_DataSprz date,
@@ -26,11 +27,14 @@ BEGIN
     VALUES (v_dok, p_NrMag, p_KodDok, 0, p_DataWyst, p_IDOdbiorcy, Fn_WalutaKrajowa(), left(p_SposobZaplaty, 30),
             'Faktura cykliczna');
     IF position('C' IN upper(coalesce(p_TypPoz, ''))) > 0 THEN
-        FOR r IN SELECT s.WK, s.Indeks, s.Ilosc, coalesce(s.Cena, 0) AS Cena, ko.VAT
+        -- Each fixed item as many times as it fell due since the previous run.
+        FOR r IN SELECT s.WK, s.Indeks, s.Ilosc * n.razy AS Ilosc, coalesce(s.Cena, 0) AS Cena, ko.VAT
                    FROM tblKlienciStaleIndeksy s JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-                  WHERE s.IDOdbiorcy = p_IDOdbiorcy AND coalesce(s.Cykliczny, 0) > 0
-                    AND s.DataOd::date <= p_DataSprz AND (s.DataDo IS NULL OR s.DataDo::date >= p_DataSprz)
-                    AND Fn_CyklNaDzien(s.Cykliczny, s.DataOd::date, p_DataSprz) AND coalesce(s.Ilosc, 0) <> 0
+                  CROSS JOIN LATERAL (SELECT Fn_CyklWystapienia(s.Cykliczny, s.DataOd::date,
+                                                                Fn_OstatniPrzebiegFaktCykl(p_DataSprz),
+                                                                least(p_DataSprz, s.DataDo::date)) AS razy) n
+                  WHERE s.IDOdbiorcy = p_IDOdbiorcy AND coalesce(s.Cykliczny, 0) > 0 AND n.razy > 0
+                    AND coalesce(s.Ilosc, 0) <> 0
                   ORDER BY s.WK, s.Indeks, s.UID LOOP
             v_poz := '{' || upper(gen_random_uuid()::text) || '}';
             INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT,

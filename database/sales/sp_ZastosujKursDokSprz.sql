@@ -12,6 +12,7 @@ DECLARE
     v_kurs record;
     v_n integer;
 BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans');
     IF v_id IS NULL THEN
         RETURN 0;
     END IF;

@@ -375,3 +375,46 @@ TEST_F(SalesToolsTest, CorrectionsAreFoundByTheDocumentsOwnKey) {
     EXPECT_EQ(KorektyDokumentu(db(), QStringLiteral("{KF}")), QStringList{nr(period)});
     EXPECT_TRUE(KorektyDokumentu(db(), QStringLiteral("{none}")).isEmpty());
 }
+
+// A run on a later day bills what fell due since the previous run: a monthly item due on the 15th, billed on the
+// 15th of January, then the tool run two days late in February and again in April after a skipped March.
+TEST_F(SalesToolsTest, ARecurringRunOnALaterDayBillsWhatFellDueSinceThePreviousRun) {
+    fixedItem(300, 2, d(1, 15));
+    fixedItem(301, 1, d(1, 15), {}, QStringLiteral("1")); // weekly
+    TFakturaCykliczna f;
+    f.nrMag = 1;
+    f.typDok = QStringLiteral("FaVat");
+    f.kodDok = 201;
+    f.sposobZaplaty = QStringLiteral("przelew");
+    f.terminDni = 14;
+    f.typPozycji = QStringLiteral("C");
+    const auto ilosc = [&](int klient, const QDate& dzien) {
+        return db()
+            .scalar(QStringLiteral("SELECT trim_scale(sum(s.IloscBrutto))::text FROM tblFakturyCykliczne c "
+                                   "JOIN tblDokTrans h ON h.UID_DokSprzedazy = c.UID_DokSprzedazy "
+                                   "JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID "
+                                   "WHERE c.IDOdbiorcy = ? AND c.DataSprzedazy = ?"),
+                    {klient, dzien})
+            .toString();
+    };
+    const auto run = [&](const QDate& dzien) {
+        f.dataWystawienia = f.dataSprzedazy = dzien;
+        QList<int> made;
+        for (const int k : due(dzien)) {
+            f.idOdbiorcy = k;
+            if (TworzFaktureCykliczna(db(), f))
+                made << k;
+        }
+        return made;
+    };
+    EXPECT_EQ(run(d(1, 15)), (QList<int>{300, 301}));
+    EXPECT_EQ(ilosc(300, d(1, 15)), QStringLiteral("2"));
+    // Two days late: February's 15th is billed, and the weekly item's 22 and 29 January, 5 and 12 February.
+    EXPECT_EQ(run(d(2, 17)), (QList<int>{300, 301}));
+    EXPECT_EQ(ilosc(300, d(2, 17)), QStringLiteral("2"));
+    EXPECT_EQ(ilosc(301, d(2, 17)), QStringLiteral("4"));
+    EXPECT_TRUE(run(d(2, 18)).isEmpty()) << "nothing fell due since";
+    // March skipped: April's run bills March and April.
+    run(d(4, 15));
+    EXPECT_EQ(ilosc(300, d(4, 15)), QStringLiteral("4"));
+}

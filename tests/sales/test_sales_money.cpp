@@ -2,6 +2,7 @@
 // keep their documents.
 #include "SalesFixture.h"
 
+#include "U_QuickSaleDb.h"
 #include "U_SalesDb.h"
 #include "U_Schema.h"
 #include "U_StockDb.h"
@@ -383,4 +384,42 @@ TEST_F(MoneyTest, InvoicedIssueMovesOnlyForAnAdministratorAndTheRegisterMarkIsRe
         w << (r.boolean(QStringLiteral("RejZakupu")) ? QStringLiteral("R") : QStringLiteral("-"));
     EXPECT_EQ(w.count(QStringLiteral("R")), 1);
     EXPECT_GT(w.size(), 1);
+}
+
+namespace {
+class DemoSaleTest : public kalvero::test::DbTest {};
+} // namespace
+
+// The demonstration database sells out of the box: quick-sale codes, a price list the sale prices come from, bar
+// codes with valid check digits, and a receipt made of an issue priced from the list.
+TEST_F(DemoSaleTest, TheDemonstrationDatabaseSellsOutOfTheBox) {
+    Schema::loadDemoData(db());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE KodKreskowy IS NOT NULL AND "
+                                         "Fn_CyfraKontrolnaEAN(left(KodKreskowy, 12)) <> right(KodKreskowy, 1)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE KodKreskowy IS NOT NULL")).toInt(), 0);
+    EXPECT_GE(QuickSaleDb::KodyDok(db(), 1, false).size(), 2);
+    const QString cena = db().scalar(QStringLiteral("SELECT Fn_SzFa_CenaCennika(1, 1, 'MAKA-TORTOWA', 3, "
+                                                    "current_date)::text"))
+                             .toString();
+    ASSERT_FALSE(cena.isEmpty());
+    const QString wz = db().scalar(QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, "
+                                                  "Data_wystawienia, IDOdbiorcy, Waluta) VALUES (1, 202, 0, "
+                                                  "current_date, 3, Fn_WalutaKrajowa()) RETURNING UID"))
+                           .toString();
+    db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                             "VAT) SELECT ?, 1, 'MAKA-TORTOWA', 2, c.CenaZbytuNetto, c.CenaZbytuBrutto, '5' "
+                             "FROM tblCennik c WHERE c.Indeks = 'MAKA-TORTOWA'"),
+              {wz});
+    TAutoDokSprz a;
+    a.nrMag = 1;
+    a.typ = QStringLiteral("Paragon");
+    a.uidDokTrans = wz;
+    a.sposobZaplaty = QStringLiteral("gotówka");
+    a.terminDni = 0;
+    const QString par = AutoCreateDokSprz(db(), a);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT sum(WartoscBrutto)::text FROM sp_DokSprzedazySuma(?)"), {par}).toString(),
+        QStringLiteral("5.86"));
 }

@@ -2,16 +2,19 @@
 // (modal, for the stock document) and fetched into a new document of the sales-documents window (for the sales
 // document); the rate the user picks reaches the saved documents.
 #include "FU_DBNav.h"
+#include "FU_PodgladPozycji.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "SalesWindowFixture.h"
 #include "U_KursDokumentu.h"
 #include "U_NavButtons.h"
 #include "U_SalesKinds.h"
+#include "U_SalesSideDialogs.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -100,4 +103,23 @@ TEST_F(MoneyWindows, StockDocumentsFetchedIntoANewInvoiceTakeTheRateChosenForIt)
     w.Navigator()->BtnClick(navbUPDATE);
     ASSERT_NE(ds->state(), DataSetState::Insert);
     EXPECT_EQ(kurs(eur), QStringLiteral("4.2512"));
+}
+
+// The positions preview shows any statement's rows read-only, one column per field, and closes with its button.
+TEST_F(MoneyWindows, ThePositionsPreviewShowsTheRowsItIsGiven) {
+    harness->MainWindow(true);
+    PokazPozycje(db().exec(QStringLiteral("SELECT 1 AS WK, 'V23' AS Indeks, 'Towar 23' AS Nazwa, 2.500::numeric AS "
+                                          "Brak UNION ALL SELECT 1, 'V8', 'Towar 8', 0.125")));
+    auto* w = qobject_cast<TF_PodgladPozycji*>(FindOpenForm(QStringLiteral("TF_PodgladPozycji")));
+    ASSERT_NE(w, nullptr);
+    QTableWidget* g = w->Grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    ASSERT_EQ(g->columnCount(), 4);
+    EXPECT_EQ(g->horizontalHeaderItem(1)->text().toLower(), QStringLiteral("indeks"));
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("V23"));
+    EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("0.125"));
+    EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+    kalvero::test::SaveScreenshot(w, QStringLiteral("podglad_pozycji"));
+    w->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!FindOpenForm(QStringLiteral("TF_PodgladPozycji")));
 }

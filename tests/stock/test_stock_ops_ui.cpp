@@ -42,6 +42,20 @@ protected:
         InstallStockWindows();
     }
     QString dzien() const { return dzis().toString(Qt::ISODate); }
+    // Client 5's water: the main meter (last read 1200.50 on 15 January), sewage and the water fee, under class 2.
+    void wodaKlienta5() {
+        SysVars->SetValueI(QStringLiteral("RozlWody"), QStringLiteral("WK"), 2);
+        SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("MainMeter"), QStringLiteral("WODA"));
+        SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("Sewage"), QStringLiteral("SCIEKI"));
+        SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("WaterFee"), QStringLiteral("ABON"));
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena, ProwadziStan, Stan, "
+                "DataStanu) "
+                "VALUES ('{LICZ}', 5, 2, 'WODA', NULL, 4.2, true, 1200.5, ?::date), "
+                "('{SCK}', 5, 2, 'SCIEKI', 3, 6, false, NULL, NULL), ('{ABN}', 5, 2, 'ABON', 1, 5, false, NULL, NULL)"),
+            {QDate(dzis().year(), 1, 15)});
+    }
     // A document of client 5 dated today.
     QString dokument(int kod) {
         const QString uid = doc(1, kod, dzien());
@@ -361,17 +375,7 @@ TEST_F(StockOpsUiTest, TheCalculatorKeepsNetGrossAndMarkUpInStep) {
 }
 
 TEST_F(StockOpsUiTest, AWaterSettlementBillsTheReadingsOrStoresNoReading) {
-    SysVars->SetValueI(QStringLiteral("RozlWody"), QStringLiteral("WK"), 2);
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("MainMeter"), QStringLiteral("WODA"));
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("Sewage"), QStringLiteral("SCIEKI"));
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("WaterFee"), QStringLiteral("ABON"));
-    db().exec(
-        QStringLiteral(
-            "INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena, ProwadziStan, Stan, "
-            "DataStanu) "
-            "VALUES ('{LICZ}', 5, 2, 'WODA', NULL, 4.2, true, 1200.5, ?::date), "
-            "('{SCK}', 5, 2, 'SCIEKI', 3, 6, false, NULL, NULL), ('{ABN}', 5, 2, 'ABON', 1, 5, false, NULL, NULL)"),
-        {QDate(dzis().year(), 1, 15)});
+    wodaKlienta5();
     auto stanLicznika = [&] {
         return db()
             .scalar(QStringLiteral("SELECT trim_scale(Stan) || ' ' || DataStanu::date FROM tblKlienciStaleIndeksy "
@@ -427,17 +431,7 @@ TEST_F(StockOpsUiTest, AWaterSettlementBillsTheReadingsOrStoresNoReading) {
 // The settlement is one transaction: whichever position fails, nothing is billed, no reading is stored, the window
 // stays open and the user is told why.
 TEST_F(StockOpsUiTest, AWaterSettlementFailingAtAnyStepWritesNothing) {
-    SysVars->SetValueI(QStringLiteral("RozlWody"), QStringLiteral("WK"), 2);
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("MainMeter"), QStringLiteral("WODA"));
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("Sewage"), QStringLiteral("SCIEKI"));
-    SysVars->SetValueT(QStringLiteral("RozlWody"), QStringLiteral("WaterFee"), QStringLiteral("ABON"));
-    db().exec(
-        QStringLiteral(
-            "INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena, ProwadziStan, Stan, "
-            "DataStanu) "
-            "VALUES ('{LICZ}', 5, 2, 'WODA', NULL, 4.2, true, 1200.5, ?::date), "
-            "('{SCK}', 5, 2, 'SCIEKI', 3, 6, false, NULL, NULL), ('{ABN}', 5, 2, 'ABON', 1, 5, false, NULL, NULL)"),
-        {QDate(dzis().year(), 1, 15)});
+    wodaKlienta5();
     // A line of the item named in the table is refused, as a failing step would be.
     db().execScript(QStringLiteral(R"(
         CREATE TABLE test_awaria (Indeks text);

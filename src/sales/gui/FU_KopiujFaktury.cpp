@@ -364,14 +364,7 @@ void TF_TworzWzZWirt::RunRow(QTreeWidgetItem* item) {
 }
 
 void TF_TworzWzZWirt::pokazBraki(const QString& uid) {
-    QStringList lines;
-    for (const DbRow& r : BrakiWzWirt(conn(), uid, G().CurrentMag, G().WirtDlaMag))
-        lines << QStringLiteral("%1 %2 %3: potrzeba %4, stan %5, brak %6")
-                     .arg(text(r, "WK"), text(r, "Indeks"), text(r, "Nazwa"),
-                          FormatNumber(r.money(QStringLiteral("Potrzeba")).value_or(Currency()), 3),
-                          FormatNumber(r.money(QStringLiteral("Stan")).value_or(Currency()), 3),
-                          FormatNumber(r.money(QStringLiteral("Brak")).value_or(Currency()), 3));
-    ShowInformation(lines.isEmpty() ? QStringLiteral("Nie ma braków.") : lines.join(QLatin1Char('\n')));
+    PokazPozycje(BrakiWzWirt(conn(), uid, G().CurrentMag, G().WirtDlaMag));
 }
 
 } // namespace kalvero

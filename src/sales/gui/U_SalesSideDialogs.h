@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DbConnection.h"
+
 #include <QString>
 #include <optional>
 
@@ -23,5 +25,7 @@ void PokazRozliczenieZaliczek(const QString& uid);
 std::optional<QString> WybierzNotatkeKlienta(QWidget* owner, int idOdbiorcy);
 // The read-only preview of one sales document (TF_PodgladFaktury).
 void PokazFakture(const QString& uid);
+// The read-only grid of a statement's rows (TF_PodgladPozycji).
+void PokazPozycje(const DbRows& rows);
 
 } // namespace kalvero

@@ -4,6 +4,7 @@
 #include "FU_ListaUpustowKlienta.h"
 #include "FU_Nota.h"
 #include "FU_PodgladFaktury.h"
+#include "FU_PodgladPozycji.h"
 #include "FU_Sprzedaz.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
@@ -70,6 +71,9 @@ void InstallSalesWindows() {
     InstallFormClass(
         QStringLiteral("TF_PodgladFaktury"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladFaktury; },
         menu);
+    InstallFormClass(
+        QStringLiteral("TF_PodgladPozycji"), QStringLiteral("Podgląd faktury"), [] { return new TF_PodgladPozycji; },
+        menu);
     InstallSalesToolsWindows();
     // A picker of the stock-document window that wrote lines of the document the quick sale shows.
     OdswiezPozycjeSzybkiejSprzedazyHook() = [] {
@@ -115,6 +119,11 @@ std::optional<QString> WybierzNotatkeKlienta(QWidget* owner, int idOdbiorcy) {
 void PokazFakture(const QString& uid) {
     if (auto* w = qobject_cast<TF_PodgladFaktury*>(ShowMyForm(QStringLiteral("TF_PodgladFaktury"))))
         w->Guarded([&] { w->PokazFakture(uid); });
+}
+
+void PokazPozycje(const DbRows& rows) {
+    if (auto* w = qobject_cast<TF_PodgladPozycji*>(ShowMyForm(QStringLiteral("TF_PodgladPozycji"))))
+        w->Guarded([&] { w->PokazPozycje(rows); });
 }
 
 } // namespace kalvero
