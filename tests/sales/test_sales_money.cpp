@@ -63,6 +63,8 @@ TEST_F(MoneyTest, IssuedInvoiceStaysAsIssuedForAnOrdinaryLogin) {
     status(fa, 'P', true);
     QString role;
     auto obcy = login(&role);
+    // A stock clerk: full rights to the program's windows but the sales documents', which own the approval.
+    db().exec(QStringLiteral("DELETE FROM toolSysMenuUz WHERE Login = ? AND Name = 'miTB_DokSprzedazy'"), {role});
 
     const struct {
         const char* what;
@@ -125,7 +127,7 @@ TEST_F(MoneyTest, ApprovalWithdrawalAndCorrectionStayOpen) {
     QString role;
     auto kierownik = login(&role);
     db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokSprzedazy', "
-                             "1)"),
+                             "1) ON CONFLICT DO NOTHING"),
               {role});
 
     // A correction of the approved invoice: "było" and "winno być" lines naming the corrected line.
@@ -359,7 +361,8 @@ TEST_F(MoneyTest, InvoicedIssueMovesOnlyForAnAdministratorAndTheRegisterMarkIsRe
     const int nr = db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz}).toInt();
     QString role;
     auto magazynier = login(&role);
-    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokList', 1)"),
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (1, ?, 'miTB_DokList', 1) "
+                             "ON CONFLICT DO NOTHING"),
               {role});
     const QString przenies = QStringLiteral("SELECT sp_PrzeniesDokument(?, 1, ?, ?, 213)");
     refused([&] { magazynier->exec(przenies, {wz, 201, nr}); }, QStringLiteral("42501"));
