@@ -127,9 +127,9 @@ TEST_F(WorkdayTest, TheClickedRowIsTheOneEditedAndDeleted) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("JM")).asString(), second);
     QTRY_COMPARE(g->currentIndex().row(), 1);
     nav->BtnClick(navbUPDATE);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ? AND Nazwa = 'poprawiona'"),
-                    {second}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ? AND Nazwa = 'poprawiona'"), {second}),
+        1);
 
     // The navigator's move shows in the grid; Usuń deletes the row picked.
     nav->BtnClick(navbFIRST);

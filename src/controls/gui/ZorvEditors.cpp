@@ -2,8 +2,8 @@
 
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
-#include "U_SysExceptions.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
