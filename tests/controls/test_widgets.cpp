@@ -1,5 +1,6 @@
 #include "FU_Dialog.h"
 #include "TestDb.h"
+#include "U_WheelAsArrows.h"
 #include "ZorvDBEditListBox.h"
 #include "ZorvFormatedEdit.h"
 #include "ZorvGrids.h"
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -321,4 +323,52 @@ TEST_F(ListBoxTest, ResultGridDrawsTheLineAboveARow) {
         EXPECT_EQ(CountPixels(img, line, navy), line.width()) << (partial ? "after a partial repaint" : "drawn");
         EXPECT_EQ(CountPixels(img, lineAbove(2), navy), 0);
     }
+}
+
+namespace {
+// Counts the arrow keys that reach it.
+class ArrowCounter : public QWidget {
+public:
+    int up = 0, down = 0, wheels = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        up += e->key() == Qt::Key_Up;
+        down += e->key() == Qt::Key_Down;
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        ++wheels;
+        e->accept();
+    }
+};
+
+void turnWheel(QWidget* w, int dy) {
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+// While a window owns the filter, a wheel turn anywhere is an arrow key in the focused control; without it the wheel
+// is the wheel again.
+TEST(WheelAsArrows, TheWheelPressesArrowsInTheFocusedControlWhileItsOwnerLives) {
+    ArrowCounter focused, other;
+    focused.setFocusPolicy(Qt::StrongFocus);
+    focused.show();
+    QApplication::setActiveWindow(&focused);
+    focused.setFocus();
+    QTRY_VERIFY(focused.hasFocus());
+    {
+        QObject owner;
+        new kalvero::TWheelAsArrows(&owner);
+        turnWheel(&other, 120);
+        turnWheel(&other, -120);
+        turnWheel(&focused, -120);
+        EXPECT_EQ(focused.up, 1);
+        EXPECT_EQ(focused.down, 2);
+        EXPECT_EQ(other.wheels + focused.wheels, 0);
+    }
+    turnWheel(&other, 120);
+    EXPECT_EQ(other.wheels, 1);
+    EXPECT_EQ(focused.up, 1);
 }

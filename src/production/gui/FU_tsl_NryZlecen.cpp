@@ -13,6 +13,7 @@
 #include "U_RegPrefs.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
+#include "U_WheelAsArrows.h"
 #include "U_WinManager.h"
 #include "U_ZalacznikiZlecen.h"
 #include "ZorvEditors.h"
@@ -94,6 +95,8 @@ std::function<bool(const QString&)>& TF_tsl_NryZlecen::OtworzWSystemie() {
 
 TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tsl_NryZlecen"), QStringLiteral("ZLECENIA"), parent) {
+    // The register's lists move row by row with the wheel, as its users move through orders.
+    new TWheelAsArrows(this);
     m_maskaNr =
         SysVars ? SysVars->GetValueT(QStringLiteral("Zlecenia"), QStringLiteral("MaskaZlecenia")).trimmed() : QString();
     m_zlec = UseDataSet(QStringLiteral("q_NryZlecen"), Refresh::None, Refresh::None);
@@ -574,6 +577,9 @@ void TF_tsl_NryZlecen::closeEvent(QCloseEvent* e) {
     WriteRegValue(sekcja(), QStringLiteral("PodsumowaniaWlaczone"),
                   m_cbPodsumowanie->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
     m_timer.stop();
+    // The search window keeps pointing at the order the user left.
+    if (F_Search && m_zlec)
+        F_Search->SearchCurrentRecord(m_zlec);
     TDataWindow::closeEvent(e);
 }
 
