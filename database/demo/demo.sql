@@ -72,3 +72,9 @@ FROM (VALUES ('{DE300000-0000-0000-0000-000000000011}', 'MAKA-TORTOWA', 400, 2.1
              ('{DE300000-0000-0000-0000-000000000014}', 'KAWA-ZIARNO', 60, 24.50, 23),
              ('{DE300000-0000-0000-0000-000000000015}', 'ZAPALKI', 80, 1.90, 23)) AS d(u, i, q, c, v)
 ON CONFLICT DO NOTHING;
+
+-- The invoice and receipt codes the quick invoice sells with.
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura, TypDokSprz) VALUES
+    (1, 202, 'FV', 'Sprzedaż - faktura VAT', 2, 2, true, 'FaVat'),
+    (1, 203, 'PA', 'Sprzedaż - paragon', 2, 2, true, 'Paragon')
+ON CONFLICT DO NOTHING;

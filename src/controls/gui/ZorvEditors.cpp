@@ -5,6 +5,7 @@
 #include "U_SysExceptions.h"
 #include "U_Sounds.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -99,12 +100,29 @@ QDate dataZTekstu(const QString& tekst) {
 TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
     m_link->OnDataChange = [this] { showValue(); };
     m_link->OnUpdateRecord = [this] { writeValue(); };
-    connect(this, &QLineEdit::textEdited, this, [this] { writeValue(); });
-    // A date left half typed shows again the date the field holds.
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (TField* f = m_link->field(); f && poleDaty(*f))
-            showValue();
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_badValue = nullptr;
+        try {
+            writeValue();
+        } catch (const EConvertError&) {
+            // Not a message a key: the field keeps its last value and the user hears it.
+            m_badValue = std::current_exception();
+            QApplication::beep();
+        }
     });
+    connect(this, &QLineEdit::editingFinished, this, [this] { finishTyping(); });
+}
+
+void TZorv_DBEdit::finishTyping() {
+    if (m_badValue) {
+        const std::exception_ptr bad = std::exchange(m_badValue, nullptr);
+        showValue();
+        HandleException(this, bad);
+        return;
+    }
+    // A date left half typed shows again the date the field holds.
+    if (TField* f = m_link->field(); f && poleDaty(*f))
+        showValue();
 }
 
 void TZorv_DBEdit::showValue() {

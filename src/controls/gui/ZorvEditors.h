@@ -61,8 +61,11 @@ protected:
 private:
     void showValue();
     void writeValue();
+    void finishTyping();
     TFieldLink* m_link;
     bool m_showing = false;
+    // The text typed is no value for the field (a letter in a number): told once, when the editor is left.
+    std::exception_ptr m_badValue;
 };
 
 // A combo box that the Delete key empties (no item selected).
