@@ -699,8 +699,8 @@ private:
         const QString issuer =
             m_v.signatures == 1 ? QStringLiteral("Wystawił")
             : m_v.signatures == 2
-                ? QStringLiteral("Imię i nazwisko, podpis osoby upowaznionej do wystawienia faktury VAT")
-                : QStringLiteral("Imię i nazwisko, podpis osoby upowaznionej do wystawienia faktury");
+                ? QStringLiteral("Imię i nazwisko, podpis osoby upoważnionej do wystawienia faktury VAT")
+                : QStringLiteral("Imię i nazwisko, podpis osoby upoważnionej do wystawienia faktury");
         const QString receiver = m_v.signatures == 1 ? QStringLiteral("Odebrał")
                                  : m_v.signatures == 2
                                      ? QStringLiteral("Czytelny podpis osoby uprawnionej do otrzymania faktury VAT")

@@ -327,7 +327,7 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
                 {QStringLiteral("NrDokText"), QStringLiteral("Nr dokumentu"), 16},
                 {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapłaty"), 12},
+                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 12},
                 {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("Suma"), QStringLiteral("Suma"), 10, QStringLiteral("0.00")},
                 {QStringLiteral("DrukarkaFiskalna"), QStringLiteral("DF"), 4},
