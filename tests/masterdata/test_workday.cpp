@@ -3,11 +3,13 @@
 #include "FU_tbl_Cennik.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tsl_Slownik.h"
+#include "ZorvEditors.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_NavButtons.h"
 #include "U_Slowniki.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +215,28 @@ TEST(NumbersTyped, TheDecimalCommaAndGroupingSpacesAreTakenMixedSeparatorsAreNot
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The code proposed for a new item is typed over, whether the user tabs or clicks into it.
+TEST_F(WorkdayTest, TheProposedItemCodeIsReplacedByWhatIsTyped) {
+    auto w = open<TF_tbl_KartOp>();
+    TDataSet* ds = w->KartOpDataSet();
+    w->Navigator()->BtnClick(navbADD);
+    QLineEdit* code = w->CodeEdit();
+    ASSERT_EQ(code->text(), QStringLiteral("CUKIER-008"));
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 4, code->height() / 2));
+    QTRY_COMPARE(code->selectedText(), QStringLiteral("CUKIER-008"));
+    QTest::keyClicks(code, QStringLiteral("SOL-001"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("SOL-001"));
+    // Once typed, the text is the user's: a second click places the cursor as usual.
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 4, code->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(code->selectedText().isEmpty());
+    w->Navigator()->BtnClick(navbCANCEL);
 }
 
 } // namespace

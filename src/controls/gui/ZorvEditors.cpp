@@ -6,6 +6,7 @@
 #include "U_Sounds.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -101,6 +102,7 @@ TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFie
     m_link->OnDataChange = [this] { showValue(); };
     m_link->OnUpdateRecord = [this] { writeValue(); };
     connect(this, &QLineEdit::textEdited, this, [this] {
+        m_proposed = false;
         m_badValue = nullptr;
         try {
             writeValue();
@@ -133,7 +135,19 @@ void TZorv_DBEdit::showValue() {
     const QString t = f ? (m_link->editing() ? tekstEdycji(*f) : f->displayText()) : QString();
     if (t != text())
         setText(t);
+    TDataSet* ds = m_link->dataSet();
+    m_proposed = ds && ds->state() == DataSetState::Insert && !t.isEmpty();
     m_showing = false;
+}
+
+void TZorv_DBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // After the click that gave the focus has placed the cursor, so the whole proposal is typed over.
+    if (m_proposed && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (m_proposed && hasFocus())
+                selectAll();
+        });
 }
 
 void TZorv_DBEdit::writeValue() {
