@@ -2,6 +2,7 @@
 #include "FU_DBNav.h"
 #include "FU_tbl_Cennik.h"
 #include "FU_tbl_KartOp.h"
+#include "FU_tbl_OkresySpraw.h"
 #include "FU_tsl_Slownik.h"
 #include "ZorvEditors.h"
 #include "MasterFixture.h"
@@ -237,6 +238,37 @@ TEST_F(WorkdayTest, TheProposedItemCodeIsReplacedByWhatIsTyped) {
     QApplication::processEvents();
     EXPECT_TRUE(code->selectedText().isEmpty());
     w->Navigator()->BtnClick(navbCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+// A date that is no date is refused with a word when the editor is left, and the field keeps its date.
+TEST_F(WorkdayTest, AnInvalidDateIsRefusedWithAMessage) {
+    TF_tbl_OkresySpraw w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TDataSet* ds = w.table();
+    w.navigator()->BtnClick(navbADD);
+    const QVariant before = ds->fieldByName(QStringLiteral("DataOd")).value();
+    auto* od = w.findChild<QLineEdit*>(QStringLiteral("edDataOd"));
+    ASSERT_NE(od, nullptr);
+    od->setFocus();
+    od->selectAll();
+    QTest::keyClicks(od, QStringLiteral("31-02-2026"));
+    w.findChild<QLineEdit*>(QStringLiteral("edDataDo"))->setFocus();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("nie jest prawidłową datą"))) << dialogs[0].toStdString();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataOd")).value(), before);
+    // A whole date is taken without a word.
+    od->setFocus();
+    od->selectAll();
+    QTest::keyClicks(od, QStringLiteral("28-02-2026"));
+    w.findChild<QLineEdit*>(QStringLiteral("edDataDo"))->setFocus();
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataOd")).asDate(), QDate(2026, 2, 28));
+    w.navigator()->BtnClick(navbCANCEL);
 }
 
 } // namespace

@@ -122,9 +122,17 @@ void TZorv_DBEdit::finishTyping() {
         HandleException(this, bad);
         return;
     }
-    // A date left half typed shows again the date the field holds.
-    if (TField* f = m_link->field(); f && poleDaty(*f))
+    // A date left half typed (or no date at all) is refused with a word and shows again the date the field holds.
+    if (TField* f = m_link->field(); f && poleDaty(*f)) {
+        const QString typed = text().trimmed();
+        const bool bad = m_link->editing() && !typed.isEmpty() && !dataZTekstu(typed).isValid() && typed != tekstEdycji(*f);
         showValue();
+        if (bad)
+            HandleException(this, std::make_exception_ptr(EFieldValueError(
+                                      QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową datą (dd-mm-rrrr)")
+                                          .arg(f->label(), typed)
+                                          .toStdString())));
+    }
 }
 
 void TZorv_DBEdit::showValue() {
