@@ -517,8 +517,11 @@ void TZorv_DBCheckBox::Toggle() {
 void TZorv_DBCheckBox::mouseDoubleClickEvent(QMouseEvent*) {
     Toggle();
 }
-void TZorv_DBCheckBox::mousePressEvent(QMouseEvent*) {
+void TZorv_DBCheckBox::mousePressEvent(QMouseEvent* e) {
     setFocus();
+    // A click ticks the box as Space does.
+    if (e->button() == Qt::LeftButton)
+        Toggle();
 }
 void TZorv_DBCheckBox::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space)
