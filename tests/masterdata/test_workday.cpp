@@ -4,11 +4,11 @@
 #include "FU_tbl_KartOp.h"
 #include "FU_tbl_OkresySpraw.h"
 #include "FU_tsl_Slownik.h"
-#include "ZorvEditors.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_NavButtons.h"
 #include "U_Slowniki.h"
+#include "ZorvEditors.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,9 +132,9 @@ TEST_F(WorkdayTest, TheClickedRowIsTheOneEditedAndDeleted) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("JM")).asString(), second);
     QTRY_COMPARE(g->currentIndex().row(), 1);
     nav->BtnClick(navbUPDATE);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ? AND Nazwa = 'poprawiona'"),
-                    {second}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ? AND Nazwa = 'poprawiona'"), {second}),
+        1);
 
     // The navigator's move shows in the grid; Usuń deletes the row picked.
     nav->BtnClick(navbFIRST);
@@ -200,8 +200,8 @@ TEST(NumbersTyped, TheDecimalCommaAndGroupingSpacesAreTakenMixedSeparatorsAreNot
         const char* typed;
         const char* stored; // null: refused
     } cases[] = {
-        {"12,50", "12.50"}, {"1 234,5", "1234.5"}, {"-0,25", "-0.25"}, {",5", "0.5"}, {"+7", "7"},
-        {"3,", "3"},        {"10.005", "10.005"}, {"1.234,50", nullptr}, {"12a", nullptr}, {"1,2,3", nullptr},
+        {"12,50", "12.50"}, {"1 234,5", "1234.5"}, {"-0,25", "-0.25"},    {",5", "0.5"},    {"+7", "7"},
+        {"3,", "3"},        {"10.005", "10.005"},  {"1.234,50", nullptr}, {"12a", nullptr}, {"1,2,3", nullptr},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);

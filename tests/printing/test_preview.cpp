@@ -2,17 +2,17 @@
 #include "FU_Dialog.h"
 #include "FU_Preview.h"
 #include "FU_RepData.h"
+#include "PdfText.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
-#include "PdfText.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>

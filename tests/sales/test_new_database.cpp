@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(NewDatabaseSale, TheStartingRowsAreThereAndTheFirmIsClientOne) {
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslVAT WHERE VAT IN ('23', '8', '5', '0', 'zw')")).toInt(),
-              5);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tslVAT WHERE VAT IN ('23', '8', '5', '0', 'zw')")).toInt(), 5);
     EXPECT_GE(db().scalar(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary")).toInt(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT WK FROM tslMagazyn WHERE Nr_Mag = 1")).toInt(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment WHERE Typ = 'GŁÓWNY'")).toInt(), 1);

@@ -6,9 +6,9 @@
 #include "U_DataSet.h"
 #include "U_DataWindow.h"
 #include "U_NavButtons.h"
+#include "U_RegPrefs.h"
 #include "U_StockWindows.h"
 #include "U_WinManager.h"
-#include "U_RegPrefs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,8 +53,8 @@ TEST_F(SmallScreen, WorkWindowsFitWithTheirButtonsInReach) {
             if (!b->isVisible())
                 continue;
             const QRect r(b->mapTo(area, QPoint(0, 0)), b->size());
-            EXPECT_TRUE(area->rect().contains(r)) << cls << " " << b->objectName().toStdString() << " "
-                                                  << b->text().toStdString();
+            EXPECT_TRUE(area->rect().contains(r))
+                << cls << " " << b->objectName().toStdString() << " " << b->text().toStdString();
         }
         test::SaveScreenshot(F_MDI, QStringLiteral("1366x768_") + QString::fromLatin1(cls));
         harness->answer = [](int, const QString&, int) { return 6; };

@@ -3,8 +3,8 @@
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
-#include "U_DialogKinds.h"
 #include "U_DataSetModel.h"
+#include "U_DialogKinds.h"
 #include "U_NavDispatch.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -374,8 +374,8 @@ void TDataWindow::DropUnsavedChanges() {
 
 void TDataWindow::closeEvent(QCloseEvent* e) {
     if (HasUnsavedChanges()) {
-        if (ShowDialog(dkUwaga, QStringLiteral("\r\nW oknie są niezapisane zmiany.\r\nCzy porzucić je i zamknąć okno?"), dbTak | dbNie,
-                       nullptr, 3, QStringLiteral("NO BEEP"), true) != mrYes) {
+        if (ShowDialog(dkUwaga, QStringLiteral("\r\nW oknie są niezapisane zmiany.\r\nCzy porzucić je i zamknąć okno?"),
+                       dbTak | dbNie, nullptr, 3, QStringLiteral("NO BEEP"), true) != mrYes) {
             e->ignore();
             return;
         }

@@ -2,8 +2,8 @@
 
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
-#include "U_SysExceptions.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -125,7 +125,8 @@ void TZorv_DBEdit::finishTyping() {
     // A date left half typed (or no date at all) is refused with a word and shows again the date the field holds.
     if (TField* f = m_link->field(); f && poleDaty(*f)) {
         const QString typed = text().trimmed();
-        const bool bad = m_link->editing() && !typed.isEmpty() && !dataZTekstu(typed).isValid() && typed != tekstEdycji(*f);
+        const bool bad =
+            m_link->editing() && !typed.isEmpty() && !dataZTekstu(typed).isValid() && typed != tekstEdycji(*f);
         showValue();
         if (bad)
             HandleException(this, std::make_exception_ptr(EFieldValueError(

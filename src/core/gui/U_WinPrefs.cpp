@@ -3,8 +3,8 @@
 #include "U_UserPrefs.h"
 
 #include <QMdiSubWindow>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace kalvero {
 
@@ -59,7 +59,8 @@ void SaveFormPosition(QWidget* form, const QString& section) {
 void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight) {
     const QString sec = prefsSection(form, section);
     QWidget* f = frameOf(form);
-    f->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth), prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
+    f->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth),
+              prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
     keepInside(f);
 }
 

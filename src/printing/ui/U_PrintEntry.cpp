@@ -222,10 +222,10 @@ QWidget* activeWork() {
 bool PrintGraphic(const report::TPreparedReport& p, int copies) {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         // No printer on this computer: the document is written as a PDF of the session's folder instead.
-        const QString file = QDir(WritableProgramSubDir(QStringLiteral("Wydruki")))
-                                 .filePath(QStringLiteral("Wydruk_%1.pdf")
-                                               .arg(QDateTime::currentDateTime().toString(
-                                                   QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+        const QString file =
+            QDir(WritableProgramSubDir(QStringLiteral("Wydruki")))
+                .filePath(QStringLiteral("Wydruk_%1.pdf")
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
         if (!report::WritePdf(p, file)) {
             ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + file, dbZamknij, nullptr, 0,
                        QStringLiteral("0"), true);
