@@ -130,13 +130,14 @@ TEST_F(InvoiceTest, ACorrectionPrintsWasAndShouldBeGroups) {
     const int was = t.indexOf(QStringLiteral("Było")), shouldBe = t.indexOf(QStringLiteral("Winno być"));
     ASSERT_GE(was, 0);
     ASSERT_GT(shouldBe, was);
-    // The "było" quantity prints negative, its values unsigned; each group closes with its sums.
-    EXPECT_TRUE(t.contains(QStringLiteral("1 Towar A A -2 szt 100,00 0,00 100,00 200,00 23 46,00 246,00")));
+    // Each group prints its lines as the invoice says them, quantities and values alike, and closes with its sums.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Towar A A 2 szt 100,00 0,00 100,00 200,00 23 46,00 246,00")))
+        << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("2 Towar A A 1 szt 100,00 0,00 100,00 100,00 23 23,00 123,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral("R-M: -2 200,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("R-M: 2 200,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("R-M: 1 100,00")));
-    // "RAZEM:" adds the unsigned quantities of both groups; the correction lowers the invoice.
-    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: 3 100,00")));
+    // "RAZEM:" is the change, "Winno być" less "Było": the correction lowers the invoice.
+    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: -1 -100,00")));
     EXPECT_TRUE(m_prepared[0].contains(QStringLiteral("Uznajemy Was: 123,00 ZŁ (sto dwadzieścia trzy 00/100 )")));
     EXPECT_TRUE(t.contains(QStringLiteral("Przyczyna korekty: Zwrot towaru")));
 
