@@ -18,9 +18,21 @@ as_root() {
 }
 
 install_packages() {
+    # Nothing was installed or removed since the last check of this same list: no need to ask dpkg again.
+    local stamp_dir="${XDG_CACHE_HOME:-$HOME/.cache}/kalvero"
+    local stamp="$stamp_dir/packages-checked"
+    local want
+    want="$(printf '%s\n' "${PACKAGES[@]}" | sha256sum | cut -d' ' -f1)"
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && [ ! /var/lib/dpkg/status -nt "$stamp" ]; then
+        return 0
+    fi
+    # One query for the whole list; a package dpkg does not know is simply not installed.
+    local installed
+    installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+        awk '$2 == "install" && $4 == "installed" {print $1}' || true)"
     local missing=()
     for p in "${PACKAGES[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        if ! grep -qxF "$p" <<<"$installed"; then
             missing+=("$p")
         fi
     done
@@ -30,6 +42,7 @@ install_packages() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
     # Debian starts a system-wide cluster with the server package; the program needs none of it.
+    mkdir -p "$stamp_dir" && printf '%s\n' "$want" >"$stamp" || true
 }
 
 # When run as root, the private database server runs as this unprivileged system user.

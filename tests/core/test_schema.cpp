@@ -107,6 +107,11 @@ TEST_F(DbTest, DemonstrationDataLoadsWithStock) {
               QStringLiteral("Hurtownia Demonstracyjna Sp. z o.o."));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(BO)::text FROM tblKartStanB")).toString(),
               QStringLiteral("910.000"));
+    // The quick invoice has a code to sell with.
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE SzybkaFaktura AND TypDokSprz = 'FaVat'"))
+            .toInt(),
+        1);
     // Loading it twice adds nothing.
     Schema::loadDemoData(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 6);

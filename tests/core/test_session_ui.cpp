@@ -479,3 +479,22 @@ TEST_F(SessionUiTest, FirstStepsInANewDatabasePictures) {
     }
     SetDialogAnswerHook({});
 }
+
+// A database made while the program runs (from the command line) is offered as soon as the list is opened.
+TEST_F(SessionUiTest, ANewDatabaseShowsInTheListWithoutARestart) {
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    ASSERT_FALSE(F_ServerLogin->isVisible());
+    chooseDatabase();
+    const QString fresh = UniqueName(QStringLiteral("nowa"));
+    DbConnection server;
+    server.open(admin);
+    server.exec(QStringLiteral("CREATE DATABASE %1").arg(fresh));
+    QComboBox* sel = F_MDI->SelCurrDB();
+    EXPECT_EQ(sel->findData(fresh), -1) << "read at login";
+    sel->showPopup();
+    EXPECT_GE(sel->findData(fresh), 0);
+    EXPECT_EQ(sel->currentData().toString(), dbName()) << "the database in use stays chosen";
+    sel->hidePopup();
+    server.exec(QStringLiteral("DROP DATABASE %1").arg(fresh));
+}

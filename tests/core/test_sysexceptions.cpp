@@ -216,10 +216,9 @@ TEST(SysExceptions, SeveralServerErrorsAreTranslatedAndLoggedOneRecordEach) {
     second.source = QStringLiteral("sp_Test");
     HandleException(nullptr, errorOf(EDatabaseError({first, second})));
     EXPECT_EQ(fx.shown.kind, dkBladSerwera);
+    // The user reads the program's texts; the server's wording is kept in the log.
     EXPECT_EQ(fx.shown.text, QStringLiteral("Podana wartość klucza już istnieje. Nie można wstawić drugiej pozycji z "
-                                            "takim samym kluczem\n(duplicate key value violates unique constraint "
-                                            "\"t_pkey\")\nInstrukcja została zatrzymana\n(current transaction is "
-                                            "aborted)"));
+                                            "takim samym kluczem\nInstrukcja została zatrzymana"));
     const QString log = fx.log();
     // Times are "HH:mm:ss" whatever the machine's locale: no zone, no locale's form.
     const QString prefix = QStringLiteral("04-03-2025.09:08:07.SERVER");

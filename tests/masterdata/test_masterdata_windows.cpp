@@ -292,7 +292,15 @@ TEST_F(MasterTest, DocumentCodesDefinitionsAndCopies) {
     EXPECT_FALSE(ds->fieldByName(QStringLiteral("WypelnicCenaZak")).asBoolean());
     w->WybierzFunkcje(1);
     EXPECT_TRUE(ds->fieldByName(QStringLiteral("WypelnicCenaZak")).asBoolean());
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("AutoNum")).asBoolean()) << "the numbering stays as it was";
+    // The box takes a mouse click once the function no longer locks it.
+    auto* autoNum = w->findChild<TZorv_DBCheckBox*>(QStringLiteral("cbAutoNum"));
+    ASSERT_NE(autoNum, nullptr);
+    w->Pages()->setCurrentIndex(1);
+    QTest::mouseClick(autoNum, Qt::LeftButton);
     EXPECT_FALSE(ds->fieldByName(QStringLiteral("AutoNum")).asBoolean());
+    QTest::mouseClick(autoNum, Qt::LeftButton);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("AutoNum")).asBoolean());
     dialogs.clear();
     w->KopiujDefinicje(QStringLiteral("21x"));
     ASSERT_EQ(dialogs.size(), 1) << "a code typed as text is refused before any query";
@@ -569,14 +577,12 @@ TEST_F(MasterTest, FirstWarehouseOfANewDatabaseIsMadeInTheseWindows) {
             set(w->DataSet(), "Symbol", QString::fromLatin1(symbol));
             set(w->DataSet(), "Nazwa", QStringLiteral("Kod %1").arg(kod));
             w->WybierzFunkcje(fn);
-            // The purchase code is numbered by the database; the user ticks "Auto-numeracja".
-            if (kod == 101)
-                set(w->DataSet(), "AutoNum", true);
+            // A new code is numbered by the database; choosing its function keeps that.
             w->Navigator()->BtnClick(navbUPDATE);
             ASSERT_FALSE(w->DataSet()->isEditing()) << kod;
         }
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 1 AND AutoNum")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 1 AND AutoNum")), 2);
     auto item = open<TF_tbl_KartOp>();
     item->Navigator()->BtnClick(navbADD);
     TDataSet* ds = item->KartOpDataSet();

@@ -1,11 +1,16 @@
 // A working day of a new user in the master windows: saves the server refuses, edits given up, the row picked.
 #include "FU_DBNav.h"
+#include "FU_tbl_Cennik.h"
+#include "FU_tbl_KartOp.h"
+#include "FU_tbl_OkresySpraw.h"
 #include "FU_tsl_Slownik.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_NavButtons.h"
 #include "U_Slowniki.h"
+#include "ZorvEditors.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +144,131 @@ TEST_F(WorkdayTest, TheClickedRowIsTheOneEditedAndDeleted) {
     nav->BtnClick(navbDELETE);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary WHERE JM = ?"), {second}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A price typed with the decimal comma is stored; letters in it are told once, in the program's words.
+TEST_F(WorkdayTest, PricesTakeTheDecimalCommaAndRefuseLettersOnce) {
+    db().execScript(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('ZŁ', 'złoty') "
+                                   "ON CONFLICT DO NOTHING"));
+    auto w = open<TF_tbl_Cennik>();
+    ASSERT_TRUE(w->ShowItemPrices(1, QStringLiteral("MAKA-001")));
+    TDataSet* ds = w->Ceny();
+    w->Navigator()->BtnClick(navbADD);
+    ds->fieldByName(QStringLiteral("Typ")).setValue(QStringLiteral("Centralny"));
+    auto* netto = w->findChild<QLineEdit*>(QStringLiteral("edCenaZbytuNetto"));
+    ASSERT_NE(netto, nullptr);
+    netto->setFocus();
+    QTest::keyClicks(netto, QStringLiteral("12x5y"));
+    EXPECT_TRUE(dialogs.isEmpty()) << "no message a key";
+    w->findChild<QLineEdit*>(QStringLiteral("edCenaZbytuBrutto"))->setFocus();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("nie jest liczbą"))) << dialogs[0].toStdString();
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("12x"))) << dialogs[0].toStdString();
+
+    netto->setFocus();
+    netto->selectAll();
+    QTest::keyClicks(netto, QStringLiteral("12,50"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asString(), QStringLiteral("12.50"));
+    w->Navigator()->BtnClick(navbUPDATE);
+    EXPECT_FALSE(ds->isEditing()) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks = 'MAKA-001' "
+                                   "AND CenaZbytuNetto = 12.5")),
+              1);
+    EXPECT_EQ(dialogs.size(), 1);
+}
+
+// A required field left empty is named as the window names it; the server's own wording stays in the log.
+TEST_F(WorkdayTest, ARequiredFieldLeftEmptyIsNamedInPolish) {
+    auto w = open<TF_tbl_KartOp>();
+    TDataSet* ds = w->KartOpDataSet();
+    w->Navigator()->BtnClick(navbEDIT);
+    ds->fieldByName(QStringLiteral("Nazwa")).clear();
+    w->Navigator()->BtnClick(navbUPDATE);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("Pole: ") + ds->fieldByName(QStringLiteral("Nazwa")).label()))
+        << dialogs[0].toStdString();
+    EXPECT_FALSE(dialogs[0].contains(QStringLiteral("null value"))) << dialogs[0].toStdString();
+    EXPECT_FALSE(dialogs[0].contains(QStringLiteral("violates"))) << dialogs[0].toStdString();
+}
+
+TEST(NumbersTyped, TheDecimalCommaAndGroupingSpacesAreTakenMixedSeparatorsAreNot) {
+    const struct {
+        const char* typed;
+        const char* stored; // null: refused
+    } cases[] = {
+        {"12,50", "12.50"}, {"1 234,5", "1234.5"}, {"-0,25", "-0.25"},    {",5", "0.5"},    {"+7", "7"},
+        {"3,", "3"},        {"10.005", "10.005"},  {"1.234,50", nullptr}, {"12a", nullptr}, {"1,2,3", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        if (c.stored) {
+            EXPECT_EQ(NormalizedNumber(typed, QStringLiteral("Cena")), QString::fromLatin1(c.stored)) << c.typed;
+        } else {
+            try {
+                NormalizedNumber(typed, QStringLiteral("Cena"));
+                ADD_FAILURE() << c.typed << " taken";
+            } catch (const EFieldValueError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Pole \"Cena\""))) << e.what();
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The code proposed for a new item is typed over, whether the user tabs or clicks into it.
+TEST_F(WorkdayTest, TheProposedItemCodeIsReplacedByWhatIsTyped) {
+    auto w = open<TF_tbl_KartOp>();
+    TDataSet* ds = w->KartOpDataSet();
+    w->Navigator()->BtnClick(navbADD);
+    QLineEdit* code = w->CodeEdit();
+    ASSERT_EQ(code->text(), QStringLiteral("CUKIER-008"));
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 4, code->height() / 2));
+    QTRY_COMPARE(code->selectedText(), QStringLiteral("CUKIER-008"));
+    QTest::keyClicks(code, QStringLiteral("SOL-001"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("SOL-001"));
+    // Once typed, the text is the user's: a second click places the cursor as usual.
+    QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 4, code->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(code->selectedText().isEmpty());
+    w->Navigator()->BtnClick(navbCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+// A date that is no date is refused with a word when the editor is left, and the field keeps its date.
+TEST_F(WorkdayTest, AnInvalidDateIsRefusedWithAMessage) {
+    TF_tbl_OkresySpraw w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TDataSet* ds = w.table();
+    w.navigator()->BtnClick(navbADD);
+    const QVariant before = ds->fieldByName(QStringLiteral("DataOd")).value();
+    auto* od = w.findChild<QLineEdit*>(QStringLiteral("edDataOd"));
+    ASSERT_NE(od, nullptr);
+    od->setFocus();
+    od->selectAll();
+    QTest::keyClicks(od, QStringLiteral("31-02-2026"));
+    w.findChild<QLineEdit*>(QStringLiteral("edDataDo"))->setFocus();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("nie jest prawidłową datą"))) << dialogs[0].toStdString();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataOd")).value(), before);
+    // A whole date is taken without a word.
+    od->setFocus();
+    od->selectAll();
+    QTest::keyClicks(od, QStringLiteral("28-02-2026"));
+    w.findChild<QLineEdit*>(QStringLiteral("edDataDo"))->setFocus();
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("DataOd")).asDate(), QDate(2026, 2, 28));
+    w.navigator()->BtnClick(navbCANCEL);
 }
 
 } // namespace

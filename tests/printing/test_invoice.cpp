@@ -130,13 +130,14 @@ TEST_F(InvoiceTest, ACorrectionPrintsWasAndShouldBeGroups) {
     const int was = t.indexOf(QStringLiteral("Było")), shouldBe = t.indexOf(QStringLiteral("Winno być"));
     ASSERT_GE(was, 0);
     ASSERT_GT(shouldBe, was);
-    // The "było" quantity prints negative, its values unsigned; each group closes with its sums.
-    EXPECT_TRUE(t.contains(QStringLiteral("1 Towar A A -2 szt 100,00 0,00 100,00 200,00 23 46,00 246,00")));
+    // Each group prints its lines as the invoice says them, quantities and values alike, and closes with its sums.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Towar A A 2 szt 100,00 0,00 100,00 200,00 23 46,00 246,00")))
+        << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("2 Towar A A 1 szt 100,00 0,00 100,00 100,00 23 23,00 123,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral("R-M: -2 200,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("R-M: 2 200,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("R-M: 1 100,00")));
-    // "RAZEM:" adds the unsigned quantities of both groups; the correction lowers the invoice.
-    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: 3 100,00")));
+    // "RAZEM:" is the change, "Winno być" less "Było": the correction lowers the invoice.
+    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: -1 -100,00")));
     EXPECT_TRUE(m_prepared[0].contains(QStringLiteral("Uznajemy Was: 123,00 ZŁ (sto dwadzieścia trzy 00/100 )")));
     EXPECT_TRUE(t.contains(QStringLiteral("Przyczyna korekty: Zwrot towaru")));
 
@@ -190,7 +191,7 @@ TEST_F(InvoiceTest, EachLayoutPrintsItsOwnDifferences) {
     } cases[] = {
         {"TR_Faktura_1",
          {"Faktura nr FV/12/2024", "MECHANIZM PODZIELONEJ PŁATNOŚCI", "NIP: 725-10-20-304",
-          "Imię i nazwisko, podpis osoby upowaznionej do wystawienia faktury"},
+          "Imię i nazwisko, podpis osoby upoważnionej do wystawienia faktury"},
          {"SWIFT", "Kod CN", "NIP: PL", "Art.41", "Kod rodzaju transportu"}},
         {"TR_Faktura_3",
          {"Faktura nr FV/12/2024", "Kod CN", "09011100", "MECHANIZM PODZIELONEJ PŁATNOŚCI", "SWIFT: BSLOPLPW"},
@@ -200,10 +201,10 @@ TEST_F(InvoiceTest, EachLayoutPrintsItsOwnDifferences) {
           "SWIFT: BSLOPLPW", "Kod rodzaju transportu: 3", "Kod transakcji wewnętrznej: 11",
           "Transakcja trójstronna: Tak", "Warunki dostawy: DAP Berlin", "Kod CN Nazwa", "Art.41 ust3", "Wystawił",
           "Odebrał", "Ewa Księgowa"},
-         {"MECHANIZM", "upowaznionej"}},
+         {"MECHANIZM", "upoważnionej"}},
         {"TR_Faktura_1_do_2013",
          {"Faktura VAT nr FV/12/2024", "Indeks PKWiU", "10.83.11", "Data sprz.: 05-03-2024",
-          "upowaznionej do wystawienia faktury VAT", "uprawnionej do otrzymania faktury VAT", "Ewa Księgowa"},
+          "upoważnionej do wystawienia faktury VAT", "uprawnionej do otrzymania faktury VAT", "Ewa Księgowa"},
          {"MECHANIZM", "SWIFT", "NIP: PL", "Data dostawy/wykonania"}},
         {"TR_Faktura_2_do_2013",
          {"Faktura VAT nr FV/12/2024", "NIP: PL 7251020304", "Art.41 ust3", "Kod rodzaju transportu: 3"},

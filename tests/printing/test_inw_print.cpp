@@ -82,7 +82,7 @@ TEST_F(InwPrintTest, ACountedSheetPrintsItsLinesValuesAndStatements) {
     EXPECT_TRUE(QString(t)
                     .replace(QLatin1Char('\n'), QLatin1Char(' '))
                     .contains(QStringLiteral("magazynu nr 1 od pozycji 15 do pozycji 17 zostały w mojej")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Podpisy osób matrialnie odpowiedzialnych:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Podpisy osób materialnie odpowiedzialnych:")));
 }
 
 TEST_F(InwPrintTest, TheSettlementPrintsDifferencesAndWhatWasLeftUnsettled) {

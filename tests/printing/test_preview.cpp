@@ -2,13 +2,17 @@
 #include "FU_Dialog.h"
 #include "FU_Preview.h"
 #include "FU_RepData.h"
+#include "PdfText.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_PrintEntry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -158,4 +162,59 @@ TEST_F(PreviewTest, Screenshots) {
         w->cancel();
         MyReport = nullptr;
     }
+}
+
+namespace {
+
+// A document form with the copy mark in its page header, as the invoices have it.
+class TR_ZnakKopii : public TGraphicReportForm {
+public:
+    explicit TR_ZnakKopii(TMyReport& r) {
+        l.PageHeader().height(14).add(Expr([&r](const TReportContext&) { return r.CopyCaption; }).at(0, 0, 300, 13));
+        l.Summary().height(14).add(Label(QStringLiteral("Faktura próbna")).at(0, 0, 100, 13));
+    }
+    std::vector<TReportLayout*> Layouts() override { return {&l}; }
+    TReportLayout l;
+};
+
+} // namespace
+
+// The preview shows the mark the printed copy would carry, "Dokument PDF" writes a .pdf with it, and with no
+// printer on the computer printing writes a PDF instead of failing.
+TEST_F(PreviewTest, CopyMarkInPreviewAndPdfAndNoPrinterNeeded) {
+    RegisterReportForm(QStringLiteral("TR_ZnakKopii"), [](TMyReport& r) { return std::make_unique<TR_ZnakKopii>(r); });
+    TPreparedReport shown;
+    rep.Hooks.previewGraphic = [&shown](const TPreparedReport& p) { shown = p; };
+    for (const auto& [copies, mark] : {std::pair{2, "O R Y G I N A Ł"}, {1, "O R Y G I N A Ł  -  K O P I A"}}) {
+        rep.QR->Load(QStringLiteral("TR_ZnakKopii"), QStringLiteral("Faktura"), copies);
+        rep.QR->Preview();
+        EXPECT_TRUE(shown.pageText(0).startsWith(QString::fromUtf8(mark))) << shown.pageText(0).toStdString();
+    }
+
+    TF_Preview w(shown);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TF_Preview::saveChooser = [this](QWidget*, const QString&, const QString&, QString* selected) {
+        *selected = QStringLiteral("Dokument PDF (*.pdf)");
+        return m_dir.filePath(QStringLiteral("faktura"));
+    };
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    TF_Preview::saveChooser = {};
+    const QString pdf = m_dir.filePath(QStringLiteral("faktura.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << "the PDF kind gives the file its ending";
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(test::PdfText(pdf).remove(QLatin1Char(' ')).contains(QStringLiteral("ORYGINAŁ-KOPIA")))
+        << test::PdfText(pdf).toStdString();
+
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    m_dialogs.clear();
+    EXPECT_TRUE(PrintGraphic(shown, 1));
+    const QStringList written =
+        QDir(WritableProgramSubDir(QStringLiteral("Wydruki"))).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    EXPECT_EQ(written.size(), 1);
+    ASSERT_EQ(m_dialogs.size(), 1);
+    EXPECT_TRUE(m_dialogs[0].contains(QStringLiteral("Brak drukarki"))) << m_dialogs[0].toStdString();
 }

@@ -248,7 +248,7 @@ TEST_F(StockDocTest, QuantitySpecificationsInTheClientsUnits) {
     const QString t = laidOut();
     for (const char* s : {"Lp Indeks Nazwa Data ważności JM Ilość", "1 A Artykuł A sieci op 2",
                           "2 K Kawa ziarnista palona 30-09-2024 kg 1,255", "RAZEM: 3,255", "ODBIORCA:",
-                          "(8) Zakłady Żółć GmbH", "10115 Berlin, ul. Hauptstraße 1", "Osoba upowazniona do odbioru"})
+                          "(8) Zakłady Żółć GmbH", "10115 Berlin, ul. Hauptstraße 1", "Osoba upoważniona do odbioru"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     // One page, no continuation texts; a client without our id for it shows no "Nasz ID".
     EXPECT_EQ(m_pages, 1);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -620,8 +621,12 @@ void TZorv_DBNav::SetEditMode(bool inEdit) {
     if (EditEnable)
         EditEnable->setEnabled(inEdit);
     if (inEdit) {
-        if (EditFocus && EditFocus->isEnabled() && EditFocus->isVisible())
+        if (EditFocus && EditFocus->isEnabled() && EditFocus->isVisible()) {
             EditFocus->setFocus();
+            // A value proposed for the new row is replaced by what the user types, not added to.
+            if (auto* line = qobject_cast<QLineEdit*>(EditFocus.data()))
+                line->selectAll();
+        }
     } else if (BrowseFocus) {
         if (BrowseFocus->isEnabled() && BrowseFocus->isVisible())
             BrowseFocus->setFocus();

@@ -11,6 +11,7 @@
 #include "ZorvEditors.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,9 +22,69 @@
 
 namespace kalvero {
 
+namespace {
+
+// Alt+letter of a work window's button: the window's own buttons come before the main menu's titles while the
+// window has the focus (both live in the main window, where Qt would find the key taken twice and press neither).
+class MnemonicFilter : public QObject {
+public:
+    static void install() {
+        static MnemonicFilter* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new MnemonicFilter(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    explicit MnemonicFilter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (t != QEvent::ShortcutOverride) {
+            // The key press that follows the handled override is not typed into the focused editor.
+            if (m_swallow && k->key() == m_swallow) {
+                if (t == QEvent::KeyRelease)
+                    m_swallow = 0;
+                return true;
+            }
+            return false;
+        }
+        if (k->modifiers() != Qt::AltModifier || k->key() < Qt::Key_0 || k->key() > Qt::Key_Z)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        TDataWindow* window = nullptr;
+        for (QWidget* p = w; p && !window; p = p->parentWidget())
+            window = qobject_cast<TDataWindow*>(p);
+        if (!window)
+            return false;
+        const QKeySequence wanted(Qt::ALT | Qt::Key(k->key()));
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != wanted)
+                continue;
+            e->accept();
+            m_swallow = k->key();
+            QTimer::singleShot(0, b, [b] {
+                if (b->isVisible() && b->isEnabled())
+                    b->click();
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int m_swallow = 0;
+};
+
+} // namespace
+
 TDataWindow::TDataWindow(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
+    MnemonicFilter::install();
 }
 
 TDataWindow::~TDataWindow() {

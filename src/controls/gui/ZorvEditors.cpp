@@ -5,6 +5,8 @@
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -99,12 +101,39 @@ QDate dataZTekstu(const QString& tekst) {
 TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
     m_link->OnDataChange = [this] { showValue(); };
     m_link->OnUpdateRecord = [this] { writeValue(); };
-    connect(this, &QLineEdit::textEdited, this, [this] { writeValue(); });
-    // A date left half typed shows again the date the field holds.
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (TField* f = m_link->field(); f && poleDaty(*f))
-            showValue();
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_proposed = false;
+        m_badValue = nullptr;
+        try {
+            writeValue();
+        } catch (const EConvertError&) {
+            // Not a message a key: the field keeps its last value and the user hears it.
+            m_badValue = std::current_exception();
+            QApplication::beep();
+        }
     });
+    connect(this, &QLineEdit::editingFinished, this, [this] { finishTyping(); });
+}
+
+void TZorv_DBEdit::finishTyping() {
+    if (m_badValue) {
+        const std::exception_ptr bad = std::exchange(m_badValue, nullptr);
+        showValue();
+        HandleException(this, bad);
+        return;
+    }
+    // A date left half typed (or no date at all) is refused with a word and shows again the date the field holds.
+    if (TField* f = m_link->field(); f && poleDaty(*f)) {
+        const QString typed = text().trimmed();
+        const bool bad =
+            m_link->editing() && !typed.isEmpty() && !dataZTekstu(typed).isValid() && typed != tekstEdycji(*f);
+        showValue();
+        if (bad)
+            HandleException(this, std::make_exception_ptr(EFieldValueError(
+                                      QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową datą (dd-mm-rrrr)")
+                                          .arg(f->label(), typed)
+                                          .toStdString())));
+    }
 }
 
 void TZorv_DBEdit::showValue() {
@@ -115,7 +144,19 @@ void TZorv_DBEdit::showValue() {
     const QString t = f ? (m_link->editing() ? tekstEdycji(*f) : f->displayText()) : QString();
     if (t != text())
         setText(t);
+    TDataSet* ds = m_link->dataSet();
+    m_proposed = ds && ds->state() == DataSetState::Insert && !t.isEmpty();
     m_showing = false;
+}
+
+void TZorv_DBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // After the click that gave the focus has placed the cursor, so the whole proposal is typed over.
+    if (m_proposed && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (m_proposed && hasFocus())
+                selectAll();
+        });
 }
 
 void TZorv_DBEdit::writeValue() {
@@ -477,8 +518,11 @@ void TZorv_DBCheckBox::Toggle() {
 void TZorv_DBCheckBox::mouseDoubleClickEvent(QMouseEvent*) {
     Toggle();
 }
-void TZorv_DBCheckBox::mousePressEvent(QMouseEvent*) {
+void TZorv_DBCheckBox::mousePressEvent(QMouseEvent* e) {
     setFocus();
+    // A click ticks the box as Space does.
+    if (e->button() == Qt::LeftButton)
+        Toggle();
 }
 void TZorv_DBCheckBox::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space)

@@ -57,12 +57,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     void showValue();
     void writeValue();
+    void finishTyping();
+    // The text shown is a value proposed for a new row, not typed by the user: entering the edit selects it.
+    bool m_proposed = false;
     TFieldLink* m_link;
     bool m_showing = false;
+    // The text typed is no value for the field (a letter in a number): told once, when the editor is left.
+    std::exception_ptr m_badValue;
 };
 
 // A combo box that the Delete key empties (no item selected).

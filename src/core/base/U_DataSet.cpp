@@ -373,6 +373,30 @@ QString TField::displayText() const {
     return FormatFieldValue(value(), Kind, DisplayFormat);
 }
 
+QString NormalizedNumber(const QString& typed, const QString& fieldLabel) {
+    // The decimal comma is what a Polish user types; a space (or a hard space) groups thousands as shown.
+    QString t = typed.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    auto refuse = [&](const QString& why) {
+        throw EFieldValueError(QStringLiteral("Pole \"%1\": %2").arg(fieldLabel, why).toStdString());
+    };
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')))
+        refuse(QStringLiteral("w liczbie \"%1\" jest i kropka, i przecinek - użyj jednego znaku dziesiętnego")
+                   .arg(typed.trimmed()));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+    if (!number.match(t).hasMatch())
+        refuse(QStringLiteral("\"%1\" nie jest liczbą").arg(typed.trimmed()));
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    if (t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1String("-.")))
+        t.insert(t.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+    return t;
+}
+
 void TField::setValue(const QVariant& v) {
     if (!m_ds->isEditing())
         throw EDataSetError(QStringLiteral("Zbiór danych %1 nie jest w trybie edycji ani dopisywania")
@@ -382,26 +406,25 @@ void TField::setValue(const QVariant& v) {
         throw EDataSetError(QStringLiteral("Pole '%1' nie może być zmieniane").arg(FieldName).toStdString());
     QVariant val = v;
     if (val.isValid() && !val.isNull()) {
-        if (Kind == FieldKind::Decimal) {
+        if (Kind == FieldKind::Decimal || (Kind == FieldKind::Float && val.typeId() == QMetaType::QString)) {
             // Exact text only: a typed amount is parsed as a decimal, never through double.
-            if (val.typeId() == QMetaType::Double || val.typeId() == QMetaType::Float)
+            if (Kind == FieldKind::Decimal && (val.typeId() == QMetaType::Double || val.typeId() == QMetaType::Float))
                 throw EDataSetError(
                     QStringLiteral("Pole '%1' przyjmuje kwotę tekstem lub jako Currency").arg(FieldName).toStdString());
             const QString t = val.toString().trimmed();
             if (t.isEmpty())
                 val = QVariant();
-            else if (!Currency::tryParse(t) &&
-                     !QRegularExpression(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$")).match(t).hasMatch())
-                throw EConvertError(QStringLiteral("'%1' nie jest liczbą").arg(t).toStdString());
             else
-                val = t;
+                val = NormalizedNumber(t, label());
         } else if (Kind == FieldKind::String && val.typeId() != QMetaType::QString) {
             val = val.toString();
         } else if (Kind == FieldKind::Integer && val.typeId() == QMetaType::QString) {
             bool ok = false;
             const qlonglong n = val.toString().trimmed().toLongLong(&ok);
             if (!ok && !val.toString().trimmed().isEmpty())
-                throw EConvertError(QStringLiteral("'%1' nie jest liczbą całkowitą").arg(val.toString()).toStdString());
+                throw EFieldValueError(QStringLiteral("Pole \"%1\": \"%2\" nie jest liczbą całkowitą")
+                                           .arg(label(), val.toString().trimmed())
+                                           .toStdString());
             val = ok ? QVariant(n) : QVariant();
         } else if (Kind == FieldKind::Date && val.typeId() == QMetaType::QDateTime) {
             val = val.toDateTime().date();
@@ -1729,7 +1752,20 @@ void TDataSet::updateBatchOnce() {
             }
         }
         notifyDataSetChanged();
-        throw;
+        try {
+            throw;
+        } catch (const EDatabaseError& e) {
+            // The refusal names the column as the window calls it, not as the table does.
+            QList<DbErrorItem> errors = e.errors();
+            for (DbErrorItem& item : errors)
+                if (!item.columnName.isEmpty())
+                    for (const auto& f : m_fields)
+                        if (f->m_baseColumn.compare(item.columnName, Qt::CaseInsensitive) == 0) {
+                            item.columnLabel = f->label();
+                            break;
+                        }
+            throw EDatabaseError(std::move(errors));
+        }
     }
     m_deleted.clear();
     notifyDataSetChanged();

@@ -82,6 +82,16 @@ private:
     QString m_baseType;      // format_type() of that column, used to cast bound values
 };
 
+// A value typed for a field that the field cannot hold; the text names the field as the window shows it.
+class EFieldValueError : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
+// A number typed by the user as the database takes it: the decimal comma or point, spaces grouping thousands
+// dropped; refused (EFieldValueError naming `fieldLabel`) when it is no number or mixes commas and points.
+QString NormalizedNumber(const QString& typed, const QString& fieldLabel);
+
 // Options of Locate.
 enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 

@@ -23,6 +23,8 @@ struct DbErrorItem {
     QString tableName;
     QString columnName;
     QString constraintName;
+    // The caption the user knows the column by (set by the dataset that wrote it); empty when not known.
+    QString columnLabel;
 };
 
 // HRESULT-style numbers for the classes of failure the program distinguishes.

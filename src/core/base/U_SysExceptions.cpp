@@ -257,9 +257,10 @@ QString TSysExceptions::CollectADOErrors(const QList<DbErrorItem>& errors) {
             QString text;
             TranslateADOError(e, found, text);
             result += text;
-            if (found)
-                result += QStringLiteral("\n(") + e.description + QStringLiteral(")");
-            else if (!e.detail.isEmpty())
+            // The server's own wording goes to the log only; the user is told which field, in the window's words.
+            if (found && !e.columnName.isEmpty())
+                result += QStringLiteral("\nPole: ") + (e.columnLabel.isEmpty() ? e.columnName : e.columnLabel);
+            else if (!found && !e.detail.isEmpty())
                 result += QLatin1Char('\n') + e.detail; // a refusal explains itself in its detail
             result += QLatin1Char('\n');
         } catch (...) {

@@ -431,6 +431,12 @@ TF_MDI::~TF_MDI() {
         F_MDI = nullptr;
 }
 
+void TDatabaseCombo::showPopup() {
+    if (beforePopup)
+        beforePopup();
+    QComboBox::showPopup();
+}
+
 DbConnection& TF_MDI::conn() {
     return MyDB->AdoConn1();
 }
@@ -551,7 +557,10 @@ void TF_MDI::buildToolBars() {
     m_selectors->setMovable(false);
     auto* lDb = new QLabel(QStringLiteral("  Baza "), m_selectors);
     m_selectors->addWidget(lDb);
-    m_selDB = new QComboBox(m_selectors);
+    auto* selDB = new TDatabaseCombo(m_selectors);
+    // A database made since the list was read (from the command line, say) shows when the list is opened.
+    selDB->beforePopup = [this] { RefreshDataBaseList(); };
+    m_selDB = selDB;
     m_selDB->setObjectName(QStringLiteral("SelCurrDB"));
     m_selDB->setToolTip(QStringLiteral("Wybierz bieżącą bazę"));
     m_selDB->setMinimumWidth(200);
@@ -967,6 +976,21 @@ bool TF_MDI::SetClockFromServer() {
     }
     setStatusText(QStringLiteral("OK"));
     return agree;
+}
+
+void TF_MDI::RefreshDataBaseList() {
+    if (!MyDB || !conn().isOpen())
+        return;
+    QStringList names;
+    if (!RunOptional(QStringLiteral("TF_MDI.RefreshDataBaseList"), [&] { names = ListDatabases(conn()); }))
+        return;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toUpper() < b.toUpper(); });
+    const QVariant current = m_selDB->currentData();
+    const QSignalBlocker block(m_selDB);
+    m_selDB->clear();
+    for (const QString& n : names)
+        m_selDB->addItem(n.toUpper(), n);
+    m_selDB->setCurrentIndex(current.isValid() ? m_selDB->findData(current) : -1);
 }
 
 void TF_MDI::ShowDataBases() {

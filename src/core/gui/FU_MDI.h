@@ -6,6 +6,7 @@
 #include "U_MainFrame.h"
 #include "U_SessionDb.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QMap>
@@ -32,6 +33,14 @@ class TFocusChg;
 // The program's MDI frame and owner of the session: after the login it lists the databases, runs the
 // database-choice chain and the warehouse choice, keeps the status bar, the work date, the menu with its
 // rights, the global hot keys and the close queue of work windows.
+// The database selector: its list is read again each time it opens.
+class TDatabaseCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override;
+};
+
 class TF_MDI : public QMainWindow, public TMainFrame {
     Q_OBJECT
 public:
@@ -66,6 +75,8 @@ public:
     // Session set-up.
     void UserLoggedIN();
     void ShowDataBases();
+    // Reads the server's database list again, keeping the database chosen.
+    void RefreshDataBaseList();
     // The database chain; true when it ran to its end.
     bool SelCurrDBChange();
     void SetCurrentMag();

@@ -326,11 +326,12 @@ bool CheckWarehouseSelected() {
 
 bool CheckPrinterInstalled() {
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_35")));
+    // Without a printer the preview still shows and a printed document is written as a PDF by the program
+    // itself: nothing is refused, the status line says where printing goes.
     const bool any = !QPrinterInfo::availablePrinterNames().isEmpty();
-    if (!any)
-        ShowInformation(QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_30")), QStringLiteral("0"));
-    SetStatusText(QStringLiteral("OK"));
-    return any;
+    SetStatusText(any ? QStringLiteral("OK")
+                      : QStringLiteral("Brak drukarki w systemie - wydruki będą zapisywane jako dokumenty PDF"));
+    return true;
 }
 
 void RefreshWindowMenu(const QString& exceptCaption) {

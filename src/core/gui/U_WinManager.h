@@ -71,6 +71,7 @@ void ShowGreeting(bool welcome);
 bool ShowWindowConflict(const QString& formClass);
 bool CheckDatabaseSelected();
 bool CheckWarehouseSelected();
+// Tells where printing goes (no printer: PDF files); printing and previews are never refused for it.
 bool CheckPrinterInstalled();
 void RefreshWindowMenu(const QString& exceptCaption = QString());
 

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
 namespace kalvero {
 
@@ -20,6 +21,23 @@ QWidget* frameOf(QWidget* form) {
     return form;
 }
 
+// A sub-window kept inside its area: a size or place remembered on a larger screen, or a default larger than
+// a small one, would leave the window's buttons where the user cannot reach them.
+void keepInside(QWidget* f) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(f);
+    QWidget* area = sub ? sub->parentWidget() : nullptr;
+    if (!area || area->width() < 100 || area->height() < 100)
+        return;
+    const QSize room = area->size();
+    const QSize size(std::min(f->width(), room.width()), std::min(f->height(), room.height()));
+    if (size != f->size())
+        f->resize(size);
+    const int x = std::clamp(f->x(), 0, std::max(0, room.width() - f->width()));
+    const int y = std::clamp(f->y(), 0, std::max(0, room.height() - f->height()));
+    if (x != f->x() || y != f->y())
+        f->move(x, y);
+}
+
 } // namespace
 
 void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int defTop) {
@@ -28,6 +46,7 @@ void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int de
     const int top = prefs::ReadInt(sec, QStringLiteral("Position.Top"), defTop);
     const int left = prefs::ReadInt(sec, QStringLiteral("Position.Left"), defLeft);
     f->move(left, top);
+    keepInside(f);
 }
 
 void SaveFormPosition(QWidget* form, const QString& section) {
@@ -39,8 +58,10 @@ void SaveFormPosition(QWidget* form, const QString& section) {
 
 void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight) {
     const QString sec = prefsSection(form, section);
-    frameOf(form)->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth),
-                          prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
+    QWidget* f = frameOf(form);
+    f->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth),
+              prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
+    keepInside(f);
 }
 
 void SaveFormSize(QWidget* form, const QString& section) {

@@ -402,7 +402,9 @@ void TF_tsl_KodyDok::WybierzFunkcje(int kod) {
     const bool zmianaCeny = kod >= 0 && kod == fd16;
     ds->fieldByName(QStringLiteral("WypelnicCenaZak")).setValue(zakup);
     m_boxes.value(QStringLiteral("WypelnicCenaZak"))->ReadOnly = zakup;
-    ds->fieldByName(QStringLiteral("AutoNum")).setValue(zmianaCeny);
+    // A price change is always numbered; any other function keeps the numbering the user chose.
+    if (zmianaCeny)
+        ds->fieldByName(QStringLiteral("AutoNum")).setValue(true);
     m_boxes.value(QStringLiteral("AutoNum"))->ReadOnly = zmianaCeny;
     autoNumClick();
 }

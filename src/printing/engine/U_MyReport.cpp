@@ -78,6 +78,9 @@ report::TPreparedReport TMyReport_QR::Prepare() {
 void TMyReport_QR::Preview() {
     if (!IsLoaded())
         return;
+    // The preview (and the PDF saved from it) carries the mark the first printed copy would.
+    if (OnCopyCaption)
+        OnCopyCaption(Copies > 1 ? 0 : 2);
     const report::TPreparedReport p = Prepare();
     if (m_owner.Hooks.previewGraphic)
         m_owner.Hooks.previewGraphic(p);
@@ -133,6 +136,9 @@ void TMyReport_PR::Preview() {
         if (m_owner.Hooks.designText)
             m_owner.Hooks.designText(*this);
     } else {
+        const int year = SysVars ? SysVars->OkresSpraw.DataOd.year() : 0;
+        if (OnCopyCaption)
+            OnCopyCaption(Copies > 1 && year <= 2012 ? 0 : 2);
         const report::TTextOutput out = report::RenderText(Form->Layout());
         if (m_owner.Hooks.previewText)
             m_owner.Hooks.previewText(out);

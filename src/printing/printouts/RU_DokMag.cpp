@@ -272,7 +272,7 @@ const TStockMember kMembers[] = {
      TVatPart::None,
      true,
      true,
-     {"Wystawił", "Zatwierdził", "Osoba upowazniona do odbioru"}},
+     {"Wystawił", "Zatwierdził", "Osoba upoważniona do odbioru"}},
     {"TR_SpecRozchodRW_1",
      TStockViews::SpecRW,
      false,
@@ -293,7 +293,7 @@ const TStockMember kMembers[] = {
      TVatPart::None,
      true,
      true,
-     {"Wystawił", "Zatwierdził", "Osoba upowazniona do odbioru"}},
+     {"Wystawił", "Zatwierdził", "Osoba upoważniona do odbioru"}},
 };
 
 const QString kMoney = QStringLiteral("#,##0.00");

@@ -525,7 +525,11 @@ private:
             cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
             break;
         }
-        cells.push_back(Expr(signedQty).named(QStringLiteral("Ilosc")));
+        // A line prints its quantity as the invoice says it, in "Było" as well as in "Winno być".
+        auto unsignedQty = [](const TReportContext& c) {
+            return unsignedText(moneyOf(c.field(QStringLiteral("Ilosc"))));
+        };
+        cells.push_back(Expr(unsignedQty).named(QStringLiteral("Ilosc")));
         cells.push_back(Field(QStringLiteral("JM")));
         cells.push_back(UnsignedField(QStringLiteral("CenaN")));
         cells.push_back(Field(QStringLiteral("UpustProcent")).mask(QStringLiteral("##0.00")));
@@ -595,18 +599,18 @@ private:
         total.add(Label(QStringLiteral("RAZEM:")).at(k.left(q) - 70, 4, 66, 13).right());
         total.add(
             Agg(QStringLiteral("SumaIlosc")).named(QStringLiteral("Ilosc")).at(k.left(q), 4, k.width(q), 13).right());
-        total.add(Expr([](const TReportContext& c) { return unsignedText(moneyOf(c.agg(QStringLiteral("SumaWTN")))); })
+        // "RAZEM:" is what the document changes: for a correction, "Winno być" less "Było", with its sign.
+        total.add(Expr([](const TReportContext& c) { return moneyOf(c.agg(QStringLiteral("SumaWTN"))).toString(); })
                       .mask(kMoney)
                       .at(k.left(q + 5) - 20, 4, k.width(q + 5) + 20, 13)
                       .right());
         total.beforePrint(
             [this](TBandEvent& e) { e.band.control(QStringLiteral("Ilosc")).mask(maskForPrecision(m_maxPrecision)); });
 
-        auto qty = [](const TReportContext& c) { return c.field(QStringLiteral("Ilosc")); };
         auto wtn = [](const TReportContext& c) { return c.field(QStringLiteral("WTN")); };
-        m_layout.Aggregate(QStringLiteral("GrIlosc"), AggKind::Sum, signedQty, line).resetAfter = {&gf};
+        m_layout.Aggregate(QStringLiteral("GrIlosc"), AggKind::Sum, unsignedQty, line).resetAfter = {&gf};
         m_layout.Aggregate(QStringLiteral("GrWTN"), AggKind::Sum, wtn, line).resetAfter = {&gf};
-        m_layout.Aggregate(QStringLiteral("SumaIlosc"), AggKind::Sum, qty, line).resetAfter = {&total};
+        m_layout.Aggregate(QStringLiteral("SumaIlosc"), AggKind::Sum, signedQty, line).resetAfter = {&total};
         m_layout.Aggregate(QStringLiteral("SumaWTN"), AggKind::Sum, wtn, line).resetAfter = {&total};
     }
 
@@ -699,8 +703,8 @@ private:
         const QString issuer =
             m_v.signatures == 1 ? QStringLiteral("Wystawił")
             : m_v.signatures == 2
-                ? QStringLiteral("Imię i nazwisko, podpis osoby upowaznionej do wystawienia faktury VAT")
-                : QStringLiteral("Imię i nazwisko, podpis osoby upowaznionej do wystawienia faktury");
+                ? QStringLiteral("Imię i nazwisko, podpis osoby upoważnionej do wystawienia faktury VAT")
+                : QStringLiteral("Imię i nazwisko, podpis osoby upoważnionej do wystawienia faktury");
         const QString receiver = m_v.signatures == 1 ? QStringLiteral("Odebrał")
                                  : m_v.signatures == 2
                                      ? QStringLiteral("Czytelny podpis osoby uprawnionej do otrzymania faktury VAT")

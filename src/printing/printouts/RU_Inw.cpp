@@ -514,7 +514,7 @@ private:
             sc.height(250).font(Regular, 8);
             sc.add(Memo(st1).at(0, 8, w, 36));
             sc.add(
-                Label(QStringLiteral("Podpisy osób matrialnie odpowiedzialnych:")).at(0, 48, w / 2, 12).font(Bold, 8));
+                Label(QStringLiteral("Podpisy osób materialnie odpowiedzialnych:")).at(0, 48, w / 2, 12).font(Bold, 8));
             sc.add(Label(QStringLiteral("Data . . . . . . . . . . . . . . . . . . .")).at(w / 2, 48, w / 2, 12));
             sc.add(Memo(odpPodpisy).at(8, 62, w - 8, 48));
             sc.add(Memo(st2).at(0, 116, w, 24));
@@ -604,13 +604,13 @@ private:
         s.height(4);
         TReportBand& sc = s.child(QStringLiteral("Oswiadczenia"));
         sc.height(250).font(Regular, 8);
-        sc.add(Memo(QStringLiteral("Oświadczam, jako osoba odpowiedzialna matrialnie, że ujęte składniki majątkowe "
+        sc.add(Memo(QStringLiteral("Oświadczam, jako osoba odpowiedzialna materialnie, że ujęte składniki majątkowe "
                                    "magazynu nr  . . . . . .  od pozycji  . . . . . .   do pozycji  . . . . . .  "
                                    "zostały w mojej obecności spisane. Biorę pełna odpowiedzialność za ich dalszą "
                                    "gospodarkę,  nie zgłaszam zastrzeżeń co do wykazanej w spisie ilości, wagi i "
                                    "jakości składników majątkowych oraz składu osobowego zespołu spisowego."))
                    .at(0, 8, w, 36));
-        sc.add(Label(QStringLiteral("Podpisy osób matrialnie odpowiedzialnych:")).at(0, 48, w / 2, 12).font(Bold, 8));
+        sc.add(Label(QStringLiteral("Podpisy osób materialnie odpowiedzialnych:")).at(0, 48, w / 2, 12).font(Bold, 8));
         sc.add(Label(QStringLiteral("Data . . . . . . . . . . . . . . . . . . .")).at(w / 2, 48, w / 2, 12));
         sc.add(Memo(osobyWzor()).at(8, 62, w - 8, 48));
         sc.add(Memo(QStringLiteral(

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -199,10 +200,27 @@ void TF_Preview::updateStatus() {
     m_zoom->setValue(std::clamp(int(std::lround(m_view->zoomFactor() * 100 / 5.0) * 5), 15, 300));
 }
 
-bool TF_Preview::saveTo(const QString& file, const QString& filter) {
-    if (filter == kFilterPdf || file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+bool TF_Preview::saveTo(const QString& chosen, const QString& filter) {
+    // The kind chosen decides the file's ending as well as its contents.
+    auto withSuffix = [&chosen](const QString& suffix) {
+        QString f = chosen;
+        const QFileInfo info(f);
+        if (info.suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+            if (info.suffix().compare(QLatin1String("QRP"), Qt::CaseInsensitive) == 0)
+                f.chop(4);
+            f += QLatin1Char('.') + suffix;
+        }
+        return f;
+    };
+    QString file = chosen;
+    if (filter == kFilterPdf || file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        file = withSuffix(QStringLiteral("pdf"));
+        m_savedFile = file;
         return report::WritePdf(m_report, file);
+    }
     if (filter == kFilterText || file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        file = withSuffix(QStringLiteral("txt"));
+        m_savedFile = file;
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
             return false;
@@ -211,6 +229,7 @@ bool TF_Preview::saveTo(const QString& file, const QString& filter) {
             s << m_report.pageText(i) << (i + 1 < m_report.pageCount() ? "\n\f\n" : "\n");
         return true;
     }
+    m_savedFile = file;
     return m_report.save(file);
 }
 
@@ -240,6 +259,11 @@ void TF_Preview::onSave() {
         QFileDialog d(this, QStringLiteral("Zapisz raport"), QString(), filters);
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix(QStringLiteral("QRP"));
+        connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& f) {
+            d.setDefaultSuffix(f == kFilterPdf    ? QStringLiteral("pdf")
+                               : f == kFilterText ? QStringLiteral("txt")
+                                                  : QStringLiteral("QRP"));
+        });
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             file = d.selectedFiles().first();
             selected = d.selectedNameFilter();
@@ -248,7 +272,7 @@ void TF_Preview::onSave() {
     if (file.isEmpty())
         return;
     if (!saveTo(file, selected))
-        ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + file, dbZamknij, nullptr, 0,
+        ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + m_savedFile, dbZamknij, nullptr, 0,
                    QStringLiteral("0"), true);
 }
 

@@ -37,8 +37,11 @@ public:
     int zoom() const;
     void setZoom(int percent);
     void goToPage(int page);
-    // Saves by the filter's kind: the page file, PDF or text. False when the file cannot be written.
+    // Saves by the filter's kind: the page file, PDF or text, the name ending as the kind does. False when the
+    // file cannot be written.
     bool saveTo(const QString& file, const QString& filter);
+    // The file the last save wrote (its name with the kind's ending).
+    QString savedFile() const { return m_savedFile; }
     // Shows a saved page file; false (after the message) when it is missing or unreadable.
     bool loadFrom(const QString& file);
     const report::TPreparedReport& report() const { return m_report; }
@@ -53,6 +56,7 @@ private:
     void applyPageSize();
 
     report::TPreparedReport m_report;
+    QString m_savedFile;
     QPrinter m_printer;
     QPrintPreviewWidget* m_view = nullptr;
     QSpinBox* m_zoom = nullptr;

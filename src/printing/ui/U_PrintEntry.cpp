@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace kalvero {
 
@@ -216,13 +217,34 @@ QWidget* activeWork() {
     return sub ? sub->widget() : nullptr;
 }
 
-bool printPrepared(const report::TPreparedReport& p, int copies) {
+} // namespace
+
+bool PrintGraphic(const report::TPreparedReport& p, int copies) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on this computer: the document is written as a PDF of the session's folder instead.
+        const QString file =
+            QDir(WritableProgramSubDir(QStringLiteral("Wydruki")))
+                .filePath(QStringLiteral("Wydruk_%1.pdf")
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+        if (!report::WritePdf(p, file)) {
+            ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + file, dbZamknij, nullptr, 0,
+                       QStringLiteral("0"), true);
+            return false;
+        }
+        ShowDialog(dkInformacja,
+                   QStringLiteral("\r\nBrak drukarki w systemie. Dokument zapisano jako PDF:\r\n") +
+                       QDir::toNativeSeparators(file),
+                   dbZamknij, nullptr, 0, QStringLiteral("NO BEEP"), true);
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(p.title);
     printer.setCopyCount(std::max(1, copies));
     printer.setFullPage(true);
     return p.paintTo(printer);
 }
+
+namespace {
 
 bool printText(const report::TTextOutput& out, int) {
     // The raw queue of text printouts; without one the job is kept as a file of the session's folder.
@@ -282,7 +304,7 @@ void InstallPrinting() {
     h.runParamWindow = [](const QString& caption) { RunRepData(caption); };
     h.printFiscalReceipt = [] { return PrintFiscalReceipt(); };
     h.previewGraphic = [](const report::TPreparedReport& p) { ShowPreview(p); };
-    h.printGraphic = printPrepared;
+    h.printGraphic = PrintGraphic;
     h.previewText = [](const report::TTextOutput& out) { ShowTextPreview(out); };
     h.printText = printText;
     h.designText = [](TMyReport_PR& pr) { ShowTemplateEditor(pr); };

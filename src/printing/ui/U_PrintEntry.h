@@ -7,6 +7,10 @@
 
 class QMenu;
 
+namespace kalvero::report {
+class TPreparedReport;
+}
+
 namespace kalvero {
 
 // The print and preview entry points of every window. Each refuses to start while another print or
@@ -17,6 +21,9 @@ void DoPreview(const QString& reportName = QString());
 void DoPreviewReport(const TReportItem& row);
 // The preview window's print button: the previewed report with the chosen copies and their marks.
 void PrintFromPreview();
+// Prints a laid-out document on the system's printer; with no printer on the computer it is written as a PDF of the
+// session's "Wydruki" folder and the user is told where.
+bool PrintGraphic(const report::TPreparedReport& p, int copies);
 // Prints the fiscal receipt of the current sales document of a receipt kind; true when one was printed.
 bool PrintFiscalReceipt();
 

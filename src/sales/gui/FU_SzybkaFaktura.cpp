@@ -321,7 +321,7 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
                 {QStringLiteral("NrDokText"), QStringLiteral("Nr dokumentu"), 16},
                 {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapłaty"), 12},
+                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 12},
                 {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-MM-yyyy")},
                 {QStringLiteral("Suma"), QStringLiteral("Suma"), 10, QStringLiteral("0.00")},
                 {QStringLiteral("DrukarkaFiskalna"), QStringLiteral("DF"), 4},
@@ -653,6 +653,18 @@ void TF_SzybkaFaktura::ustawPrzyciskiDok() {
             b |= (1u << navbEDIT) | (1u << navbDELETE);
     }
     m_navDok->setButtons(b);
+    // A greyed Dodaj says what is missing.
+    QString brak;
+    if (m_kodDok == -1)
+        brak = m_listKodDok->count() == 0
+                   ? QStringLiteral("Brak kodu dokumentu do szybkiej faktury w tym magazynie - dodaj go w oknie "
+                                    "\"Kody dokumentów\" (znacznik \"Szybka faktura\")")
+                   : QStringLiteral("Wybierz kod dokumentu");
+    else if (m_idOdbiorcy == -1)
+        brak = QStringLiteral("Wpisz numer odbiorcy");
+    m_navDok->Frame()->button(navbADD)->setToolTip(brak.isEmpty() ? QStringLiteral("Dodaj nową pozycję") : brak);
+    if (!edytowana(m_dok))
+        m_navDok->setText(brak.isEmpty() ? QStringLiteral("OK") : brak);
 }
 
 void TF_SzybkaFaktura::nowyDokTrans() {

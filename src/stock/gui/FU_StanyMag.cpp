@@ -362,7 +362,7 @@ TF_StanyMag::TF_StanyMag(QWidget* parent)
             picker->PokazWybierzKolory({[this](const QString& kolor) { DodajPozycjeKoloru(kolor); }},
                                        [this] { OdswiezSzczegoly(); });
     });
-    RememberSize(400, 420);
+    RememberSize(760, 560);
 }
 
 TF_StanyMag::~TF_StanyMag() {

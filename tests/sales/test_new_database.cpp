@@ -1,0 +1,118 @@
+// A database made without the demonstration data sells from the first day: an invoice through the quick invoice.
+#include "FU_DBNav.h"
+#include "FU_SzybkaFaktura.h"
+#include "ProgramHarness.h"
+#include "TestDb.h"
+#include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_SalesWindows.h"
+#include "U_Schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::DbTest;
+using kalvero::test::ProgramHarness;
+
+namespace {
+
+class NewDatabaseSale : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        // What --create-database leaves without --demo.
+        Schema::loadStarterData(db());
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallSalesWindows();
+        TF_SzybkaFaktura::Drukuj = [] {};
+    }
+    void TearDown() override {
+        TF_SzybkaFaktura::Drukuj = {};
+        harness.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<ProgramHarness> harness;
+};
+
+TEST_F(NewDatabaseSale, TheStartingRowsAreThereAndTheFirmIsClientOne) {
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tslVAT WHERE VAT IN ('23', '8', '5', '0', 'zw')")).toInt(), 5);
+    EXPECT_GE(db().scalar(QStringLiteral("SELECT count(*) FROM tslJednostkaMiary")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT WK FROM tslMagazyn WHERE Nr_Mag = 1")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment WHERE Typ = 'GŁÓWNY'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Symbol, ',' ORDER BY KodDok) FROM tslKodyDok "
+                                         "WHERE Nr_Mag = 1 AND Symbol IN ('PZ', 'WZ', 'FV')"))
+                  .toString(),
+              QStringLiteral("PZ,WZ,FV"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKlienci WHERE IDOdbiorcy = 1")).toInt(), 1);
+    // Loading it again adds nothing.
+    const int codes = db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok")).toInt();
+    Schema::loadStarterData(db());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok")).toInt(), codes);
+}
+
+TEST_F(NewDatabaseSale, AnInvoiceIsIssuedThroughTheQuickInvoice) {
+    // What the user adds on the first day: a buyer and a service with its price.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Nazwa_Firmy, IDKraju, SposobZaplaty, IloscDniDoZaplaty)
+            VALUES (2, 1, 'Piekarnia Kłos', 'PL', 'przelew', 7);
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            VALUES (2, 'MONTAZ', 'Układanie wykładziny', 1, 'Towary i usługi', 'm', '23');
+        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES ('detal', 2, 'MONTAZ', '2000-01-01', 100);
+    )"));
+    TF_SzybkaFaktura w;
+    w.resize(1300, 740);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* typ = w.findChild<QComboBox*>(QStringLiteral("cbTypDok"));
+    typ->setCurrentIndex(typ->findData(QStringLiteral("FaVat")));
+    w.cbTypDokChange();
+    auto* kod = w.findChild<QComboBox*>(QStringLiteral("listKodDok"));
+    ASSERT_GE(kod->currentIndex(), 0) << "the new database has an invoice code";
+    w.listKodDokClick();
+    QPushButton* dodaj = w.NavDok()->Frame()->button(navbADD);
+    EXPECT_FALSE(dodaj->isEnabled()) << "no buyer yet";
+    EXPECT_EQ(dodaj->toolTip(), QStringLiteral("Wpisz numer odbiorcy")) << "the greyed button says why";
+    auto* id = w.findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
+    id->clear();
+    QTest::keyClicks(id, QStringLiteral("2"));
+    w.edIDOdbiorcyExit();
+    ASSERT_TRUE(dodaj->isEnabled());
+
+    w.NavDok()->BtnClick(navbADD);
+    w.NavDok()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Insert) << harness->dialogs.join(u'|').toStdString();
+    w.findChild<QAction*>(QStringLiteral("miIndeks"))->trigger();
+    auto* ind = w.findChild<QLineEdit*>(QStringLiteral("edIndeks"));
+    QTest::keyClicks(ind, QStringLiteral("MONTAZ"));
+    QTest::keyClick(ind, Qt::Key_Return);
+    auto* il = w.findChild<QLineEdit*>(QStringLiteral("edIlosc"));
+    il->selectAll();
+    QTest::keyClicks(il, QStringLiteral("1,5"));
+    QApplication::processEvents();
+    w.NavPoz()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    w.PageCtrl()->setCurrentIndex(2);
+    w.NavFa()->BtnClick(navbADD);
+    w.NavFa()->BtnClick(navbUPDATE);
+    ASSERT_EQ(w.FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    const DbRows r = db().exec(QStringLiteral("SELECT d.NrDokumentu, d.IDOdbiorcy, s.IloscBrutto, s.Cena "
+                                              "FROM tblDokTransSzcz s JOIN tblDokTrans h ON h.UID = s.UID_MainTab "
+                                              "JOIN tblDokSprzedazy d ON d.UID = h.UID_DokSprzedazy"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].integer(QStringLiteral("NrDokumentu")), 1);
+    EXPECT_EQ(r[0].integer(QStringLiteral("IDOdbiorcy")), 2);
+    EXPECT_EQ(r[0].money(QStringLiteral("IloscBrutto"))->toFixed(2), QStringLiteral("1.50"));
+    EXPECT_EQ(r[0].money(QStringLiteral("Cena"))->toFixed(2), QStringLiteral("100.00"));
+}
+
+} // namespace
