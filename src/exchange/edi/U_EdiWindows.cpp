@@ -1,0 +1,11 @@
+#include "U_EdiWindows.h"
+
+#include "FU_IntrastatXML.h"
+
+namespace kalvero {
+
+void InstallEdiWindows() {
+    InstallIntrastatXMLWindow();
+}
+
+} // namespace kalvero
