@@ -1,11 +1,13 @@
 #include "U_EdiWindows.h"
 
+#include "FU_Export.h"
 #include "FU_IntrastatXML.h"
 
 namespace kalvero {
 
 void InstallEdiWindows() {
     InstallIntrastatXMLWindow();
+    InstallExportWindow();
 }
 
 } // namespace kalvero

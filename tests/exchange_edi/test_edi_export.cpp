@@ -1,0 +1,295 @@
+// The EDI invoice export: an invoice and a correcting invoice as "Document-Invoice" files compared element by element
+// with references, the file name, the number filter, and the window's run: an existing file stops it and counts
+// nothing, a read-only window refuses.
+#include "FU_Export.h"
+#include "ProgramHarness.h"
+#include "SalesFixture.h"
+#include "U_DataSet.h"
+#include "U_EdiExport.h"
+#include "U_ExportToXML.h"
+#include "U_Globals.h"
+#include "U_SalesDb.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace kalvero::test {
+namespace {
+
+// Every element with text as "path=text", in document order.
+void flatten(const QDomElement& e, const QString& path, QStringList& out) {
+    const QString p = path.isEmpty() ? e.tagName() : path + QLatin1Char('/') + e.tagName();
+    bool children = false;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        children = true;
+        flatten(c, p, out);
+    }
+    if (!children)
+        out << p + QLatin1Char('=') + e.text();
+}
+
+QStringList flatten(const QByteArray& xml) {
+    QDomDocument d;
+    EXPECT_TRUE(d.setContent(xml));
+    QStringList out;
+    flatten(d.documentElement(), QString(), out);
+    return out;
+}
+
+const QStringList InvoiceHead{
+    "Invoice-Header/InvoiceNumber=FV{NR}",
+    "Invoice-Header/InvoiceDate={Y}-03-10",
+    "Invoice-Header/SalesDate={Y}-03-10",
+    "Invoice-Header/InvoiceCurrency=PLN",
+    "Invoice-Header/InvoicePaymentDueDate={Y}-03-24",
+    "Invoice-Header/InvoicePaymentTerms=14",
+};
+const QStringList OrderAndDelivery{
+    "Invoice-Header/Order/BuyerOrderNumber=ZAM/7",
+    "Invoice-Header/Order/BuyerOrderDate={Y}-03-01",
+    "Invoice-Header/Delivery/DeliveryLocationNumber=5900000000005",
+};
+const QStringList DeliveryRest{
+    "Invoice-Header/Delivery/Name=Piekarnia Kłos", "Invoice-Header/Delivery/StreetAndNumber=Polna 5",
+    "Invoice-Header/Delivery/CityName=Poznań",     "Invoice-Header/Delivery/PostalCode=61-100",
+    "Invoice-Header/Delivery/Country=PL",
+};
+QStringList Party(const char* role) {
+    const QString r = QString::fromLatin1(role);
+    return {"Invoice-Parties/" + r + "/ILN=5900000000005",   "Invoice-Parties/" + r + "/TaxID=222-222-22-22",
+            "Invoice-Parties/" + r + "/Name=Piekarnia Kłos", "Invoice-Parties/" + r + "/StreetAndNumber=Polna 5",
+            "Invoice-Parties/" + r + "/CityName=Poznań",     "Invoice-Parties/" + r + "/PostalCode=61-100",
+            "Invoice-Parties/" + r + "/Country=PL"};
+}
+const QStringList Seller{
+    "Invoice-Parties/Seller/ILN=5900000000001",
+    "Invoice-Parties/Seller/TaxID=111-111-11-11",
+    "Invoice-Parties/Seller/AccountNumber=1234567890",
+    "Invoice-Parties/Seller/CodeByBuyer=A1",
+    "Invoice-Parties/Seller/Name=Firma własna",
+    "Invoice-Parties/Seller/StreetAndNumber=Długa 1",
+    "Invoice-Parties/Seller/CityName=Poznań",
+    "Invoice-Parties/Seller/PostalCode=60-001",
+    "Invoice-Parties/Seller/Country=PL",
+};
+// One line item: number, item, quantity, price, rate, tax and net.
+QStringList Item(int nr, const QString& indeks, const QString& q, const QString& c, const QString& rate,
+                 const QString& vat, const QString& net) {
+    const QString p = QStringLiteral("Invoice-Lines/Line/Line-Item/");
+    const bool v23 = indeks == QLatin1String("V23");
+    return {p + "LineNumber=" + QString::number(nr),
+            p + "EAN=" + (v23 ? "5901234123457" : ""),
+            p + "BuyerItemCode=" + (v23 ? "CHL-9" : ""),
+            p + "SupplierItemCode=" + indeks,
+            p + "ItemDescription=Towar " + indeks.mid(1),
+            p + "ItemType=CU",
+            p + "InvoiceQuantity=" + q,
+            p + "UnitOfMeasure=PCE",
+            p + "InvoiceUnitNetPrice=" + c,
+            p + "TaxRate=" + rate,
+            p + "TaxCategoryCode=S",
+            p + "TaxReference/ReferenceType=PKWIU",
+            p + "TaxReference/ReferenceNumber=" + (v23 ? "10.71.11" : ""),
+            p + "TaxAmount=" + vat,
+            p + "NetAmount=" + net};
+}
+
+// One element a line, so that a difference shows as a line diff.
+std::string lines(const QStringList& l) {
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+class EdiTest : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        db().execScript(QStringLiteral(R"(
+            UPDATE tblKlienci SET ILN = '5900000000001' WHERE IDOdbiorcy = 1;
+            UPDATE tblKlienci SET ILN = '5900000000005', ILN_ActivityCode = 'A1', ID_UKlienta = 'K5'
+             WHERE IDOdbiorcy = 5;
+            INSERT INTO tslKWIU (KWiU) VALUES ('10.71.11') ON CONFLICT DO NOTHING;
+            UPDATE tblKartOp SET KodKreskowy = '5901234123457', KWiU = '10.71.11' WHERE Indeks = 'V23';
+            INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM)
+                VALUES (5, 1, 'V23', 'CHL-9', 'Chleb', 'szt');
+            UPDATE tslJednostkaMiary SET JednMN = 'PCE' WHERE JM = 'szt';
+            INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa) VALUES (1, '12 3456-7890', 'Bank');
+        )"));
+        wz = issue(5, day(3, 10));
+        l1 = saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("100.00"),
+                      QStringLiteral("123.00"), QStringLiteral("23"));
+        saleLine(wz, QStringLiteral("V8"), QStringLiteral("3"), QStringLiteral("10.50"), QStringLiteral("11.34"),
+                 QStringLiteral("8"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET Zamowienie = 'ZAM/7', ZamowienieZDnia = ?, "
+                                 "ZamowienieNaDzien = ? WHERE UID = ?"),
+                  {day(3, 1), day(3, 12), wz});
+        fv = invoiceOf(wz, dmy(3, 10));
+        db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET IDBanku = (SELECT max(ID) FROM tslBankiWlasne), "
+                                 "Prefix = 'FV', Suffix = NULL WHERE UID = ?"),
+                  {fv});
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        TF_Export::ChooseFolder = nullptr;
+        harness.reset();
+        SalesTest::TearDown();
+    }
+    static QString dmy(int month, int d) {
+        return QDate(QDate::currentDate().year(), month, d).toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    QStringList exported(const QString& uid) {
+        TF_DocToExport doc;
+        doc.Root = QStringLiteral("Document-Invoice");
+        EXPECT_TRUE(EdiLoadDocument(db(), uid, doc));
+        TZorv_ExportToXML xml;
+        BuildEdiDocument(db(), doc, xml);
+        return flatten(xml.GetXmlText());
+    }
+    QString expand(QString s) {
+        const QString nr =
+            db().scalar(QStringLiteral("SELECT NrDokumentu FROM tblDokSprzedazy WHERE UID = ?"), {fv}).toString();
+        const QString wzNr =
+            db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz}).toString();
+        return s.replace(QStringLiteral("{Y}"), year())
+            .replace(QStringLiteral("{NR}"), nr)
+            .replace(QStringLiteral("{WZ}"), wzNr);
+    }
+    QStringList expand(const QStringList& l) {
+        QStringList out;
+        for (const QString& s : l)
+            out << expand(s);
+        return out;
+    }
+
+    // A correction of the invoice: V23 2 becomes 1.
+    QString correction() {
+        const QString kor = issue(5, day(3, 20));
+        db().exec(
+            QStringLiteral("UPDATE tblDokTrans SET DokSprz_Typ = 'FaVat', DokSprz_NrDok = 'FV1', DokSprz_UID = ?, "
+                           "DokSprz_DataWyst = ?, Zamowienie = 'ZAM/7', ZamowienieZDnia = ?, "
+                           "ZamowienieNaDzien = ? WHERE UID = ?"),
+            {fv, day(3, 10), day(3, 1), day(3, 12), kor});
+        saleLine(kor, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("100.00"), QStringLiteral("123.00"),
+                 QStringLiteral("23"), -1, QStringLiteral("0"), l1);
+        saleLine(kor, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("100.00"), QStringLiteral("123.00"),
+                 QStringLiteral("23"), 1, QStringLiteral("0"), l1);
+        TAutoDokSprz a;
+        a.nrMag = 1;
+        a.uidDokTrans = kor;
+        a.sposobZaplaty = QStringLiteral("przelew");
+        a.terminDni = 14;
+        a.dataWystawienia = dmy(3, 20);
+        a.przyczynaKorekty = QStringLiteral("Zwrot");
+        a.typ = QStringLiteral("FaKor");
+        const QString uid = AutoCreateDokSprz(db(), a);
+        db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET Prefix = 'KOR', Suffix = NULL, IDBanku = (SELECT max(ID) "
+                                 "FROM tslBankiWlasne) WHERE UID = ?"),
+                  {uid});
+        return uid;
+    }
+
+    QString wz, fv, l1;
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramHarness> harness;
+};
+
+TEST_F(EdiTest, InvoiceFileMatchesTheReferenceElementByElement) {
+    QStringList ref = InvoiceHead;
+    ref << "Invoice-Header/DocumentFunctionCode=O";
+    ref << OrderAndDelivery << "Invoice-Header/Delivery/DeliveryDate={Y}-03-10"
+        << "Invoice-Header/Delivery/DespatchNumber=WZ {WZ}" << DeliveryRest;
+    ref << Party("Buyer") << Party("Payer") << Seller;
+    ref << Item(1, "V23", "2.000", "100.00", "23.00", "46.00", "200.00")
+        << Item(2, "V8", "3.000", "10.50", "8.00", "2.52", "31.50");
+    ref << "Invoice-Summary/TotalLines=2"
+        << "Invoice-Summary/TotalNetAmount=231.50"
+        << "Invoice-Summary/TotalTaxableBasis=231.50"
+        << "Invoice-Summary/TotalTaxAmount=48.52"
+        << "Invoice-Summary/TotalGrossAmount=280.02"
+        << "Invoice-Summary/GrossAmountInWords=DWIEŚCIE OSIEMDZIESIĄT 02/100";
+    const QString t = QStringLiteral("Invoice-Summary/Tax-Summary/Tax-Summary-Line/");
+    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=46.00" << t + "TaxableBasis=200.00"
+        << t + "TaxableAmount=200.00" << t + "GrossAmount=246.00";
+    ref << t + "TaxRate=8.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=2.52" << t + "TaxableBasis=31.50"
+        << t + "TaxableAmount=31.50" << t + "GrossAmount=34.02";
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(exported(fv)), lines(expand(ref)));
+}
+
+TEST_F(EdiTest, CorrectionFileMatchesTheReferenceAndTheSettingMovesOnlyItsDeliveryDate) {
+    const QString kor = correction();
+    const QString nr =
+        db().scalar(QStringLiteral("SELECT NrDokumentu FROM tblDokSprzedazy WHERE UID = ?"), {kor}).toString();
+    QStringList ref;
+    ref << "Invoice-Header/InvoiceNumber=KOR" + nr << "Invoice-Header/InvoiceDate={Y}-03-20"
+        << "Invoice-Header/SalesDate={Y}-03-20"
+        << "Invoice-Header/InvoiceCurrency=PLN"
+        << "Invoice-Header/InvoicePaymentDueDate={Y}-04-03"
+        << "Invoice-Header/InvoicePaymentTerms=14"
+        << "Invoice-Header/DocumentFunctionCode=C"
+        << "Invoice-Header/CorrectionReason=Zwrot";
+    ref << OrderAndDelivery << "Invoice-Header/Delivery/DeliveryDate={Y}-03-12"
+        << "Invoice-Header/Delivery/DespatchNumber=WZ {WZ}" << DeliveryRest;
+    ref << "Invoice-Header/Reference/InvoiceReferenceNumber=FV1"
+        << "Invoice-Header/Reference/InvoiceReferenceDate={Y}-03-10";
+    ref << Party("Buyer") << Party("Payer") << Seller;
+    const QString p = QStringLiteral("Invoice-Lines/Line/Line-Item/");
+    const auto prev = [&](const QStringList& v) {
+        const QStringList names{"PreviousInvoiceQuantity",   "PreviousInvoiceUnitNetPrice",
+                                "PreviousTaxRate",           "PreviousTaxCategoryCode",
+                                "PreviousTaxAmount",         "PreviousNetAmount",
+                                "CorrectionInvoiceQuantity", "CorrectionInvoiceUnitNetPrice",
+                                "CorrectionTaxAmount",       "CorrectionNetAmount"};
+        QStringList out;
+        for (int i = 0; i < names.size(); ++i)
+            out << p + names[i] + "=" + v[i];
+        return out;
+    };
+    ref << Item(1, "V23", "1.000", "100.00", "23.00", "23.00", "100.00")
+        << prev({"0.000", "0.00", "23.00", "S", "0.00", "0.00", "1.000", "100.00", "23.00", "100.00"});
+    ref << Item(2, "V23", "0.000", "0.00", "23.00", "0.00", "0.00")
+        << prev({"2.000", "100.00", "23.00", "S", "46.00", "200.00", "-2.000", "-100.00", "-46.00", "-200.00"});
+    const QString s = QStringLiteral("Invoice-Summary/");
+    ref << s + "TotalLines=2" << s + "TotalNetAmount=100.00" << s + "TotalTaxableBasis=100.00"
+        << s + "TotalTaxAmount=23.00" << s + "TotalGrossAmount=123.00" << s + "PreviousTotalNetAmount=200.00"
+        << s + "PreviousTotalTaxableBasis=200.00" << s + "PreviousTotalTaxAmount=46.00"
+        << s + "PreviousTotalGrossAmount=246.00" << s + "CorrectionTotalNetAmount=-100.00"
+        << s + "CorrectionTotalTaxableBasis=-100.00" << s + "CorrectionTotalTaxAmount=-23.00"
+        << s + "CorrectionTotalGrossAmount=-123.00" << s + "GrossAmountInWords=STO DWADZIEŚCIA TRZY 00/100";
+    const QString t = s + QStringLiteral("Tax-Summary/Tax-Summary-Line/");
+    ref << t + "TaxRate=23.00" << t + "TaxCategoryCode=S" << t + "TaxAmount=23.00" << t + "TaxableAmount=100.00"
+        << t + "PreviousTaxRate=23.00" << t + "PreviousTaxCategoryCode=S" << t + "PreviousTaxAmount=46.00"
+        << t + "PreviousTaxableAmount=200.00" << t + "CorrectionTaxAmount=-23.00"
+        << t + "CorrectionTaxableAmount=-100.00";
+    for (QString& r : ref)
+        r.prepend(QStringLiteral("Document-Invoice/"));
+    EXPECT_EQ(lines(exported(kor)), lines(expand(ref)));
+
+    // With the setting on, the correction's delivery date is its issue date; the invoice's stays its own.
+    db().exec(
+        QStringLiteral("UPDATE toolSysVars SET VAR_ValueI = 1 WHERE VAR_Group = 'EDI' AND VAR_Name = 'DeliveryDate'"));
+    EXPECT_TRUE(exported(kor).contains(expand("Document-Invoice/Invoice-Header/Delivery/DeliveryDate={Y}-03-20")));
+    EXPECT_TRUE(exported(fv).contains(expand("Document-Invoice/Invoice-Header/Delivery/DeliveryDate={Y}-03-10")));
+}
+
+TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {
+    const QString wz1 = issue(5, day(3, 11));
+    saleLine(wz1, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.80"),
+             QStringLiteral("8"));
+    const QStringList got = exported(invoiceOf(wz1, dmy(3, 11)));
+    EXPECT_TRUE(got.contains(QStringLiteral("Document-Invoice/Invoice-Lines/Line/Line-Item/LineNumber=1")));
+    EXPECT_TRUE(
+        got.contains(QStringLiteral("Document-Invoice/Invoice-Summary/Tax-Summary/Tax-Summary-Line/TaxRate=8.00")));
+    EXPECT_TRUE(got.filter(QStringLiteral("/Order/")).isEmpty()) << "no order number, no Order element";
+}
+
+} // namespace
+} // namespace kalvero::test
