@@ -2,6 +2,7 @@
 // with references, the file name, the number filter, and the window's run: an existing file stops it and counts
 // nothing, a read-only window refuses.
 #include "FU_Export.h"
+#include "FU_tbl_DokSprzedazy.h"
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
 #include "U_DataSet.h"
@@ -289,6 +290,160 @@ TEST_F(EdiTest, OneLineInvoiceHasTheSameStructure) {
     EXPECT_TRUE(
         got.contains(QStringLiteral("Document-Invoice/Invoice-Summary/Tax-Summary/Tax-Summary-Line/TaxRate=8.00")));
     EXPECT_TRUE(got.filter(QStringLiteral("/Order/")).isEmpty()) << "no order number, no Order element";
+}
+
+} // namespace
+} // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+TEST(EdiFileName, TypeNumberAndDateWithSlashesTurnedIntoDashes) {
+    struct Case {
+        QString prefix, suffix, expected;
+    };
+    const QList<Case> cases{
+        {"A/B", "2014", "FaVat A-B_7_2014 05-05-2014.xml"},
+        {"", "", "FaVat 7 05-05-2014.xml"},
+        {" FV ", "x\\y", "FaVat FV_7_x-y 05-05-2014.xml"},
+    };
+    for (const Case& c : cases) {
+        TF_DocToExport d;
+        d.SetValue(QStringLiteral("Typ"), QStringLiteral("FaVat"));
+        d.SetValue(QStringLiteral("Prefix"), c.prefix);
+        d.SetValue(QStringLiteral("Suffix"), c.suffix);
+        d.SetValue(QStringLiteral("NrDokumentu"), QStringLiteral("7"));
+        d.SetValue(QStringLiteral("DataWystawienia"), QStringLiteral("05-05-2014"));
+        EXPECT_EQ(EdiFileName(d), c.expected);
+    }
+}
+
+TEST(EdiPlaceholders, ValuesAreBoundNeverWrittenIntoTheText) {
+    TF_DocToExport d;
+    d.SetValue(QStringLiteral("UID"), QStringLiteral("x'); DROP TABLE t; --"));
+    d.SetValue(QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1"));
+    d.SetValue(QStringLiteral("DeliveryDateFrom"), QStringLiteral("1"));
+    const TBoundSql q = ApplyPlaceholders(
+        QStringLiteral("a <NrMag> b <UID_DokSprzedazy> c <DeliveryDateFrom> d <UID_DokSprzedazy>"), d);
+    EXPECT_EQ(q.sql, QStringLiteral("a ?::integer b ?::text c ?::integer d ?::text"));
+    ASSERT_EQ(q.args.size(), 4);
+    EXPECT_TRUE(q.args[0].isNull()) << "a warehouse that is no number";
+    EXPECT_EQ(q.args[1].toString(), QStringLiteral("x'); DROP TABLE t; --"));
+    EXPECT_EQ(q.args[2].toLongLong(), 1);
+}
+
+class EdiWindowTest : public EdiTest {
+protected:
+    void SetUp() override {
+        EdiTest::SetUp();
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->MainWindow(true);
+        InstallExportWindow();
+        TF_Export::ChooseFolder = [this](QWidget*, const QString&) { return dir.path(); };
+        // A second invoice of the month, for a client without a GLN.
+        const QString wz2 = issue(6, day(3, 12));
+        saleLine(wz2, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.80"),
+                 QStringLiteral("8"));
+        fv2 = invoiceOf(wz2, dmy(3, 12));
+    }
+    void TearDown() override {
+        TF_tbl_DokSprzedazy::OtworzEksport = nullptr;
+        EdiTest::TearDown();
+    }
+    TF_Export* open(const QString& nr) {
+        TF_DocToExport& d = DocToExport();
+        d.Clear();
+        d.LoadFromWindow(QStringLiteral("TF_tbl_DokSprzedazy"), nullptr);
+        d.SetValue(QStringLiteral("Typ"), QStringLiteral("FaVat"));
+        d.SetValue(QStringLiteral("NrDokumentu"), nr);
+        ShowMyForm(QStringLiteral("TF_Export"));
+        auto* w = qobject_cast<TF_Export*>(FindOpenForm(QStringLiteral("TF_Export")));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    int expXml(const QString& uid) {
+        return db().scalar(QStringLiteral("SELECT ExpXML FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toInt();
+    }
+    QStringList items(TF_Export* w) {
+        QStringList out;
+        for (int i = 0; i < w->List()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = w->List()->topLevelItem(i);
+            out << (it->checkState(0) == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + it->text(1);
+        }
+        return out;
+    }
+    QString fv2;
+};
+
+TEST_F(EdiWindowTest, ListsTheMonthsInvoicesNewestFirstAndFiltersByNumber) {
+    TF_Export* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    const QString n1 = QString::number(number(fv)), n2 = QString::number(number(fv2));
+    const QString y = year();
+    EXPECT_EQ(items(w),
+              (QStringList{"[ ] /" + n2 + "/, 12-03-" + y + " (brak GLN !)", "[x] FV/" + n1 + "/, 10-03-" + y}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Eksport dokumentu - Dokument sprzedaży"));
+    SaveScreenshot(w, QStringLiteral("TF_Export"));
+    w->LoadDocumentList(n1 + QStringLiteral(" , 900-999"));
+    EXPECT_EQ(items(w).size(), 1);
+    harness->dialogs.clear();
+    w->LoadDocumentList(QStringLiteral("1; DELETE FROM tblDokSprzedazy"));
+    EXPECT_TRUE(items(w).isEmpty());
+    EXPECT_EQ(harness->dialogs.size(), 1) << "a list that is no numbers is refused with a message";
+    CloseMyForm(w);
+}
+
+TEST_F(EdiWindowTest, ExportWritesOneFilePerDocumentAndAnExistingFileStopsTheRun) {
+    TF_Export* w = open(QString::number(number(fv)));
+    ASSERT_NE(w, nullptr);
+    QPointer<TF_Export> guard(w);
+    w->btnSaveClick();
+    const QString name = QStringLiteral("FaVat FV_") + QString::number(number(fv)) + QStringLiteral(" 10-03-") +
+                         year() + QStringLiteral(".xml");
+    ASSERT_TRUE(QFile::exists(dir.filePath(name)));
+    EXPECT_EQ(expXml(fv), 1);
+    EXPECT_EQ(items(w).first().left(3), QStringLiteral("[ ]"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000)) << "a finished run closes the window";
+
+    // The same document again into the same folder: the file stays, nothing is counted, the item stays checked.
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    TF_Export* w2 = open(QString::number(number(fv)));
+    ASSERT_NE(w2, nullptr);
+    harness->dialogs.clear();
+    w2->btnSaveClick();
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().startsWith(QStringLiteral("Błąd zapisu dokumentu 'FV/")));
+    EXPECT_TRUE(harness->dialogs.first().endsWith(QStringLiteral("Plik ") + name + QStringLiteral(" istnieje")));
+    EXPECT_EQ(expXml(fv), 1);
+    EXPECT_EQ(items(w2).first().left(3), QStringLiteral("[x]"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    CloseMyForm(w2);
+}
+
+TEST_F(EdiWindowTest, NothingCheckedIsRefusedAndTheSalesCommandOpensTheWindow) {
+    TF_Export* w = open(QStringLiteral("999"));
+    ASSERT_NE(w, nullptr);
+    harness->dialogs.clear();
+    w->btnSaveClick();
+    EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Nie wybrano żadnych dokumentów")});
+    CloseMyForm(w);
+
+    TF_tbl_DokSprzedazy::TEksportDokumentu h;
+    h.klasa = QStringLiteral("TF_SzybkaFaktura");
+    h.uid = fv;
+    ASSERT_TRUE(TF_tbl_DokSprzedazy::OtworzEksport);
+    EXPECT_TRUE(TF_tbl_DokSprzedazy::OtworzEksport(h));
+    auto* w2 = qobject_cast<TF_Export*>(FindOpenForm(QStringLiteral("TF_Export")));
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(items(w2).size(), 1) << "the quick invoice's own document, by its number";
+    CloseMyForm(w2);
+    h.klasa = QStringLiteral("TF_Inna");
+    EXPECT_FALSE(TF_tbl_DokSprzedazy::OtworzEksport(h));
 }
 
 } // namespace

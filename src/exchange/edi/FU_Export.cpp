@@ -116,6 +116,9 @@ void TF_Export::AfterShowData() {
 }
 
 void TF_Export::LoadDocumentList(const QString& numery) {
+    // Leaving the number field while a run disables it must not replace the items being exported.
+    if (m_running)
+        return;
     m_listView->clear();
     if (!MyDB || m_typ.isEmpty())
         return;
@@ -178,6 +181,7 @@ void TF_Export::btnSaveClick() {
         const QString folder = ChooseFolder ? ChooseFolder(this, start) : QString();
         if (!folder.isEmpty()) {
             WriteRegValue(QStringLiteral("Export"), QStringLiteral("LastPath"), folder);
+            m_running = true;
             DbConnection& c = MyDB->AdoConn1();
             int k = 0;
             for (QTreeWidgetItem* it : checked) {
@@ -233,6 +237,7 @@ void TF_Export::btnSaveClick() {
                     LogCaughtError(objectName(), std::current_exception());
                 }
             }
+            m_running = false;
             finished = true;
         }
     }
@@ -245,11 +250,18 @@ void TF_Export::btnSaveClick() {
         QTimer::singleShot(1000, this, [this] { CloseWindow(); });
 }
 
-bool PokazEksportDokumentu(const QString& windowClass, const TDataSet* ds) {
+bool PokazEksportDokumentu(const QString& windowClass, const TDataSet* ds, const QString& uid) {
     TF_DocToExport& doc = DocToExport();
     doc.Clear();
     if (!doc.LoadFromWindow(windowClass, ds))
         return false;
+    if (!ds && !uid.isEmpty() && MyDB) {
+        TF_DocToExport row;
+        RunGuarded(nullptr, [&] {
+            if (EdiLoadDocument(MyDB->AdoConn1(), uid, row))
+                doc.CopyFields(row);
+        });
+    }
     ShowMyForm(QStringLiteral("TF_Export"));
     return true;
 }
@@ -257,7 +269,7 @@ bool PokazEksportDokumentu(const QString& windowClass, const TDataSet* ds) {
 void InstallExportWindow() {
     InstallFormClass(QStringLiteral("TF_Export"), QStringLiteral("Eksport dokumentu"), [] { return new TF_Export(); });
     TF_tbl_DokSprzedazy::OtworzEksport = [](const TF_tbl_DokSprzedazy::TEksportDokumentu& h) {
-        return PokazEksportDokumentu(h.klasa, h.dane);
+        return PokazEksportDokumentu(h.klasa, h.dane, h.uid);
     };
 }
 

@@ -38,6 +38,7 @@ private:
     void progress(int k, int n);
 
     QString m_typ;
+    bool m_running = false;
     TZorv_ExportToXML m_xml;
     QTreeWidget* m_listView = nullptr;
     QLineEdit* m_edDokumenty = nullptr;
@@ -51,8 +52,8 @@ private:
 // The holder of the document to export, filled by the sales windows.
 TF_DocToExport& DocToExport();
 // Takes the sales window's current document into the holder and opens the export; false for a window that
-// exports nothing.
-bool PokazEksportDokumentu(const QString& windowClass, const TDataSet* ds);
+// exports nothing. A window without a dataset row names its document by UID.
+bool PokazEksportDokumentu(const QString& windowClass, const TDataSet* ds, const QString& uid = QString());
 
 void InstallExportWindow();
 

@@ -26,6 +26,7 @@ public:
     bool LoadFromWindow(const QString& windowClass, const TDataSet* ds);
     void CopyFields(const TDataSet& ds);
     void CopyFields(const DbRow& row);
+    void CopyFields(const TF_DocToExport& other) { m_values = other.m_values; }
     void Clear() { m_values.clear(); }
     QString Value(const QString& name) const { return m_values.value(name.toLower()); }
     void SetValue(const QString& name, const QString& value) { m_values.insert(name.toLower(), value); }
