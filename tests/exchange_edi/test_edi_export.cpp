@@ -9,6 +9,7 @@
 #include "U_EdiExport.h"
 #include "U_ExportToXML.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_SalesDb.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -432,6 +433,17 @@ TEST_F(EdiWindowTest, NothingCheckedIsRefusedAndTheSalesCommandOpensTheWindow) {
     w->btnSaveClick();
     EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Nie wybrano żadnych dokumentów")});
     CloseMyForm(w);
+
+    // Opened read-only, the window refuses the run and writes nothing.
+    TF_Export* ro = open(QString::number(number(fv)));
+    ASSERT_NE(ro, nullptr);
+    ro->setProperty("AccessLevel", AccessReadOnly);
+    harness->dialogs.clear();
+    ro->btnSaveClick();
+    EXPECT_EQ(harness->dialogs, QStringList{GetMsg(QStringLiteral("MSGBOX_2")).trimmed()});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(expXml(fv), 0);
+    CloseMyForm(ro);
 
     TF_tbl_DokSprzedazy::TEksportDokumentu h;
     h.klasa = QStringLiteral("TF_SzybkaFaktura");
