@@ -2,6 +2,7 @@
 // with references, the file name, the number filter, and the window's run: an existing file stops it and counts
 // nothing, a read-only window refuses.
 #include "FU_Export.h"
+#include "FU_Import.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
@@ -456,6 +457,82 @@ TEST_F(EdiWindowTest, NothingCheckedIsRefusedAndTheSalesCommandOpensTheWindow) {
     CloseMyForm(w2);
     h.klasa = QStringLiteral("TF_Inna");
     EXPECT_FALSE(TF_tbl_DokSprzedazy::OtworzEksport(h));
+}
+
+} // namespace
+} // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+class EdiImportWindowTest : public EdiTest {
+protected:
+    void SetUp() override {
+        EdiTest::SetUp();
+        db().exec(QStringLiteral("UPDATE tblKartOp SET IloscWOpakZb = 6 WHERE Indeks = 'V23'"));
+        db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5907777000012' WHERE Indeks = 'V8'"));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        QFile::copy(QStringLiteral(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
+        TF_Import::ChooseFolder = [this](QWidget*, const QString&) { return dir.path(); };
+        TF_Import::AskRounding = [this](const QString& info, const QString& up, const QString& down) {
+            asked << info << up << down;
+            TF_ImportRoundDialog d(info, up, down);
+            d.show();
+            SaveScreenshot(&d, QStringLiteral("TF_ImportRoundDialog"));
+            return 1;
+        };
+    }
+    void TearDown() override {
+        TF_Import::ChooseFolder = nullptr;
+        TF_Import::AskRounding = nullptr;
+        EdiTest::TearDown();
+    }
+    QStringList asked;
+};
+
+TEST_F(EdiImportWindowTest, ImportsTheCheckedFilesOfTheFolderIntoTheChosenCode) {
+    auto w = std::make_unique<TF_Import>();
+    w->show();
+    ASSERT_GT(w->KodDok()->count(), 0) << "the sale issue codes of the warehouse";
+    w->findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
+    ASSERT_EQ(w->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(w->List()->topLevelItem(0)->text(1), QStringLiteral("order.xml"));
+    harness->dialogs.clear();
+    w->btnImportClick();
+    EXPECT_EQ(harness->dialogs, QStringList{GetMsg(QStringLiteral("MSGDLG_61")).trimmed()}) << "no target code";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowienia")).toInt(), 0);
+
+    w->KodDok()->setCurrentIndex(w->KodDok()->findData(201));
+    ASSERT_GE(w->KodDok()->currentIndex(), 0);
+    SaveScreenshot(w.get(), QStringLiteral("TF_Import"));
+    harness->dialogs.clear();
+    w->btnImportClick();
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(asked,
+              (QStringList{"Zamawiana ilość (10) jest niezgodna z wielkością opakowania.\r\nCzy wyrównać ilość ?",
+                           "W górę: 12", "W dół: 6"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks || ':' || IloscZamawiana, ',' ORDER BY PozZam) "
+                                         "FROM tblZamowieniaSzcz"))
+                  .toString(),
+              QStringLiteral("V23:12.000,V8:12.500"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Dok_KodDok FROM tblZamowienia")).toInt(), 201);
+    EXPECT_EQ(w->List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("zrobione/order.xml"))));
+    SaveScreenshot(w.get(), QStringLiteral("TF_Import_done"));
+}
+
+TEST_F(EdiImportWindowTest, ReadOnlyWindowRefusesTheImport) {
+    auto w = std::make_unique<TF_Import>();
+    w->setProperty("AccessLevel", AccessReadOnly);
+    w->show();
+    w->findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
+    w->KodDok()->setCurrentIndex(w->KodDok()->findData(201));
+    harness->dialogs.clear();
+    w->btnImportClick();
+    EXPECT_EQ(harness->dialogs, QStringList{GetMsg(QStringLiteral("MSGBOX_2")).trimmed()});
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("order.xml"))));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowienia")).toInt(), 0);
 }
 
 } // namespace

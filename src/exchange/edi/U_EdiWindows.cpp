@@ -1,6 +1,7 @@
 #include "U_EdiWindows.h"
 
 #include "FU_Export.h"
+#include "FU_Import.h"
 #include "FU_IntrastatXML.h"
 
 namespace kalvero {
@@ -8,6 +9,7 @@ namespace kalvero {
 void InstallEdiWindows() {
     InstallIntrastatXMLWindow();
     InstallExportWindow();
+    InstallImportWindow();
 }
 
 } // namespace kalvero
