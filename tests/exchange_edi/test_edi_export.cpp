@@ -387,6 +387,11 @@ TEST_F(EdiWindowTest, ListsTheMonthsInvoicesNewestFirstAndFiltersByNumber) {
               (QStringList{"[ ] /" + n2 + "/, 12-03-" + y + " (brak GLN !)", "[x] FV/" + n1 + "/, 10-03-" + y}));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Eksport dokumentu - Dokument sprzedaży"));
     SaveScreenshot(w, QStringLiteral("TF_Export"));
+    w->btnInvertClick();
+    EXPECT_EQ(items(w).join(QString()).count(QStringLiteral("[x]")), 1);
+    EXPECT_TRUE(items(w).first().startsWith(QStringLiteral("[x]")));
+    w->btnSelectAllClick();
+    EXPECT_EQ(items(w).join(QString()).count(QStringLiteral("[x]")), 2);
     w->LoadDocumentList(n1 + QStringLiteral(" , 900-999"));
     EXPECT_EQ(items(w).size(), 1);
     harness->dialogs.clear();

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_EdiChecks.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -144,15 +145,11 @@ void TF_Export::LoadDocumentList(const QString& numery) {
 }
 
 void TF_Export::btnSelectAllClick() {
-    for (int i = 0; i < m_listView->topLevelItemCount(); ++i)
-        m_listView->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    CheckAllItems(m_listView);
 }
 
 void TF_Export::btnInvertClick() {
-    for (int i = 0; i < m_listView->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_listView->topLevelItem(i);
-        it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    InvertItemChecks(m_listView);
 }
 
 void TF_Export::progress(int k, int n) {

@@ -1,6 +1,7 @@
 #include "FU_Import.h"
 
 #include "FU_Dialog.h"
+#include "U_EdiChecks.h"
 #include "U_EdiDb.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -163,15 +164,11 @@ void TF_Import::open() {
 }
 
 void TF_Import::btnSelectAllClick() {
-    for (int i = 0; i < m_listView->topLevelItemCount(); ++i)
-        m_listView->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    CheckAllItems(m_listView);
 }
 
 void TF_Import::btnInvertClick() {
-    for (int i = 0; i < m_listView->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_listView->topLevelItem(i);
-        it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    InvertItemChecks(m_listView);
 }
 
 void TF_Import::btnImportClick() {
