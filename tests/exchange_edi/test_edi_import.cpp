@@ -111,6 +111,7 @@ TEST_F(EdiImportTest, BrokenFilesLeaveNothingStored) {
         QStringList log;
         const QString path = write(d);
         EXPECT_EQ(ImportOrderFile(db(), path, ctx, log), c.error) << c.to.constData();
+        EXPECT_EQ(log.filter(QStringLiteral("Błąd !: ")), QStringList{QStringLiteral("Błąd !: ") + c.error});
         EXPECT_EQ(orders(), 0);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaSzcz")).toInt(), 0);
         EXPECT_TRUE(QFile::exists(path));

@@ -66,8 +66,9 @@ TEST(EdiOrder, HeaderLinesAndTheLogFollowTheFile) {
     EXPECT_EQ(o.LineValue(5, QStringLiteral("EAN")), QString());
     EXPECT_EQ(log.first(), QStringLiteral("Import zamówienia nr ZK/2026/15"));
     EXPECT_TRUE(log.contains(QStringLiteral(" - GLN miejsca dostawy: 5900000000005")));
-    // The whitespace between the lines is kept as text nodes: the second line is the fourth child node.
-    EXPECT_TRUE(log.contains(QStringLiteral(" - pozycja nr 2:")) || log.contains(QStringLiteral(" - pozycja nr 4:")));
+    // The whitespace between the lines is kept as text nodes: the lines are the second and fourth child nodes.
+    EXPECT_EQ(log.filter(QStringLiteral(" - pozycja nr ")),
+              (QStringList{QStringLiteral(" - pozycja nr 2:"), QStringLiteral(" - pozycja nr 4:")}));
     EXPECT_TRUE(log.contains(QStringLiteral("      zamawiana ilość: 12.5")));
 
     TZorv_ImportFromXML empty;

@@ -211,7 +211,6 @@ TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrder
     const auto dostawa = ParseEdiDate(rawDelivery);
     if (!data || !dostawa) {
         r.error = QStringLiteral("Nieprawidłowa data w pliku: \"%1\"").arg(!data ? rawDate : rawDelivery);
-        log << QStringLiteral("Błąd !: ") + r.error;
         return r;
     }
     const qint64 termin = data->secsTo(*dostawa) / 86400;
