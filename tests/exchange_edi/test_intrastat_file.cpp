@@ -236,6 +236,18 @@ TEST_F(IntrastatTest, UnreadableWarehouseNumberWritesNothing) {
     w->close();
 }
 
+TEST_F(IntrastatTest, MissingPeriodIsToldAndTheWindowCloses) {
+    login();
+    TMyVarItems v = vars(0);
+    v.SetValue(QStringLiteral("DataOd"), QString());
+    QPointer<TF_IntrastatXML> w = new TF_IntrastatXML(v);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    harness->dialogs.clear();
+    w->show();
+    ASSERT_TRUE(closed(w));
+    EXPECT_EQ(harness->dialogs, QStringList{QStringLiteral("Parametry nie zostały poprawnie ustalone !")});
+}
+
 TEST_F(IntrastatTest, PlikXmlHandOverOpensTheWindow) {
     login();
     harness->MainWindow(true);

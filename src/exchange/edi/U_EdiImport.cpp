@@ -200,7 +200,7 @@ QString convertQuantity(DbConnection& c, const QString& uid, const QString& inde
 
 } // namespace
 
-TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrderImportContext& ctx, QStringList& log) {
+TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrderImportContext& ctx) {
     TOrderSaveResult r;
     r.uid = QUuid::createUuid().toString().toUpper();
     const QString number = order.HeaderValue(QStringLiteral("Order-Header/OrderNumber")).trimmed();
@@ -270,7 +270,7 @@ QString ImportOrderFile(DbConnection& c, const QString& path, const TOrderImport
     if (found == 0 || !xml.Parsed() || !ParseOrder(xml, order, log)) {
         error = QStringLiteral("Błąd importu zamówienia");
     } else {
-        const TOrderSaveResult r = SaveOrder(c, order, ctx, log);
+        const TOrderSaveResult r = SaveOrder(c, order, ctx);
         if (r.kind == TOrderSaveResult::Exists)
             error = QStringLiteral("Zamówienie o takim numerze już istnieje");
         else if (r.kind == TOrderSaveResult::Error)

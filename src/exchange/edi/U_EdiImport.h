@@ -58,7 +58,7 @@ struct TOrderSaveResult {
 // Writes the order in one transaction: refused when the client's order number is already stored for that delivery
 // point; a line with a price or quantity that is no number is left out after its message; any database error leaves
 // nothing written.
-TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrderImportContext& ctx, QStringList& log);
+TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrderImportContext& ctx);
 
 // Reads, checks and writes one file; the error text, empty when the order was written. `uid` gets the new order.
 QString ImportOrderFile(DbConnection& c, const QString& path, const TOrderImportContext& ctx, QStringList& log,
