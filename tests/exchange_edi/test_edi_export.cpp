@@ -3,6 +3,7 @@
 // nothing, a read-only window refuses.
 #include "FU_Export.h"
 #include "FU_Import.h"
+#include "FU_Search.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
@@ -15,6 +16,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -392,6 +394,18 @@ TEST_F(EdiWindowTest, ListsTheMonthsInvoicesNewestFirstAndFiltersByNumber) {
     EXPECT_TRUE(items(w).first().startsWith(QStringLiteral("[x]")));
     w->btnSelectAllClick();
     EXPECT_EQ(items(w).join(QString()).count(QStringLiteral("[x]")), 2);
+    // The search is fixed to the window's type and warehouse; its found numbers join the field on coming back.
+    harness->Search();
+    w->findChild<QPushButton*>(QStringLiteral("btnSzukaj"))->click();
+    EXPECT_EQ(F_Search->GetKeyValue(QStringLiteral("Typ")), QStringLiteral("FaVat"));
+    EXPECT_EQ(F_Search->GetKeyValue(QStringLiteral("NrMag")), QStringLiteral("1"));
+    auto* ed = w->findChild<QLineEdit*>(QStringLiteral("edDokumenty"));
+    ed->setText(n1);
+    F_Search->ResultKeyList = n2;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(ed, &in);
+    EXPECT_EQ(ed->text(), n1 + QLatin1Char(',') + n2);
+    F_Search->ResultKeyList.clear();
     w->LoadDocumentList(n1 + QStringLiteral(" , 900-999"));
     EXPECT_EQ(items(w).size(), 1);
     harness->dialogs.clear();

@@ -1,7 +1,9 @@
 #include "FU_Export.h"
 
 #include "FU_Dialog.h"
+#include "FU_Search.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_Common.h"
 #include "U_EdiChecks.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -88,7 +90,16 @@ TF_Export::TF_Export(QWidget* parent)
     keys->addWidget(cancel);
     v->addWidget(m_panButtons);
 
-    connect(szukaj, &QPushButton::clicked, this, [this] { LoadDocumentList(m_edDokumenty->text()); });
+    connect(szukaj, &QPushButton::clicked, this, [this, szukaj] {
+        // The search over the sales documents of this type and warehouse; what it finds joins the numbers when the
+        // user comes back to the number field.
+        if (!F_Search)
+            return;
+        F_Search->ShowSearch(QStringLiteral("tblDokSprzedazy"), false, szukaj);
+        F_Search->SetKeyValue(QStringLiteral("Typ"), m_typ, true);
+        F_Search->SetKeyValue(QStringLiteral("NrMag"), QString::number(G().CurrentMag), true);
+    });
+    m_edDokumenty->installEventFilter(this);
     connect(m_edDokumenty, &QLineEdit::editingFinished, this, [this] { LoadDocumentList(m_edDokumenty->text()); });
     connect(all, &QPushButton::clicked, this, [this] { btnSelectAllClick(); });
     connect(invert, &QPushButton::clicked, this, [this] { btnInvertClick(); });
@@ -104,6 +115,14 @@ TF_Export::TF_Export(QWidget* parent)
         });
     });
     RememberSize(560, 380);
+}
+
+bool TF_Export::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edDokumenty && event->type() == QEvent::FocusIn && F_Search &&
+        !F_Search->ResultKeyList.trimmed().isEmpty())
+        m_edDokumenty->setText(
+            AddUniqueToList(m_edDokumenty->text(), F_Search->ResultKeyList.trimmed(), QStringLiteral(",")));
+    return TDataWindow::eventFilter(watched, event);
 }
 
 void TF_Export::AfterShowData() {

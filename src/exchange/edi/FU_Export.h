@@ -33,6 +33,7 @@ public:
 
 protected:
     void AfterShowData() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void progress(int k, int n);
