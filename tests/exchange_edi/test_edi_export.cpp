@@ -446,6 +446,21 @@ TEST_F(EdiWindowTest, ExportWritesOneFilePerDocumentAndAnExistingFileStopsTheRun
     CloseMyForm(w2);
 }
 
+TEST_F(EdiWindowTest, FileThatCannotBeWrittenStopsTheRunAndCountsNothing) {
+    TF_Export::ChooseFolder = [this](QWidget*, const QString&) { return dir.filePath(QStringLiteral("brak/folderu")); };
+    TF_Export* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    w->btnSelectAllClick();
+    harness->dialogs.clear();
+    w->btnSaveClick();
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().startsWith(QStringLiteral("Błąd zapisu dokumentu '")))
+        << harness->dialogs.first().toStdString();
+    EXPECT_EQ(expXml(fv) + expXml(fv2), 0);
+    EXPECT_EQ(items(w).join(QString()).count(QStringLiteral("[x]")), 2) << "the failed document stays checked";
+    CloseMyForm(w);
+}
+
 TEST_F(EdiWindowTest, NothingCheckedIsRefusedAndTheSalesCommandOpensTheWindow) {
     TF_Export* w = open(QStringLiteral("999"));
     ASSERT_NE(w, nullptr);
