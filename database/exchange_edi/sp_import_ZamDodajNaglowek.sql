@@ -10,6 +10,8 @@ DECLARE
     v_klient integer;
     v_nr integer;
 BEGIN
+    -- Only a login with full rights to the customer orders imports them.
+    PERFORM sp_SprawdzPrawoZapisu('miTB_Zamowienia');
     SELECT k.IDOdbiorcy INTO v_klient FROM tblKlienci k
      WHERE k.ILN = btrim(p_ILN) ORDER BY k.Aktualny DESC, k.IDOdbiorcy LIMIT 1;
     IF v_klient IS NULL THEN

@@ -15,6 +15,8 @@ DECLARE
     v_netto numeric;
     v_uid text;
 BEGIN
+    -- Only a login with full rights to the customer orders imports them.
+    PERFORM sp_SprawdzPrawoZapisu('miTB_Zamowienia');
     SELECT * INTO v_z FROM tblZamowienia WHERE UID = p_MainUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Brak zamówienia %', p_MainUID USING ERRCODE = 'KV052';
