@@ -7,6 +7,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
+#include "U_SysVars.h"
 #include "U_WinManager.h"
 
 #include <QFile>
@@ -234,6 +235,16 @@ TEST_F(IntrastatTest, UnreadableWarehouseNumberWritesNothing) {
     EXPECT_EQ(child<QLabel>(w, "paUwagi")->text(), QStringLiteral("Błąd pobierania danych do tworzenia pliku xml"));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     w->close();
+}
+
+TEST_F(IntrastatTest, NamespaceAddressIsASettingWithItsDefault) {
+    login();
+    EXPECT_EQ(IntrastatNamespace(), IntrastatNamespaceDefault);
+    db().exec(QStringLiteral("INSERT INTO toolSysVars (DefaultValue, VAR_Group, VAR_Name, VAR_ValueT, VAR_ValueI, "
+                             "VAR_Description) VALUES (false, 'EXPORT', 'IST_XMLNS', ?, 0, 'Adres schematu IST')"),
+              {QStringLiteral("https://example.test/Intrastat/IST=XML/xsd/ISTw1r1.xsd")});
+    SysVars->LoadAll();
+    EXPECT_EQ(IntrastatNamespace(), QStringLiteral("https://example.test/Intrastat/IST=XML/xsd/ISTw1r1.xsd"));
 }
 
 TEST_F(IntrastatTest, MissingPeriodIsToldAndTheWindowCloses) {
