@@ -11,6 +11,7 @@
 #include "U_DokListPalety.h"
 #include "U_DravoltPrinter.h"
 #include "U_DrukNoty.h"
+#include "U_EdiWindows.h"
 #include "U_ExchangeWindows.h"
 #include "U_FkWindows.h"
 #include "U_MasterWindows.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();
+        kalvero::InstallEdiWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.

@@ -1602,7 +1602,17 @@ void TF_SzybkaFaktura::btnWplataClick() {
 }
 
 void TF_SzybkaFaktura::PrzygotujEksport() {
-    ShowInformation(QStringLiteral("Eksport dokumentu nie jest jeszcze dostępny w tej wersji programu."));
+    // The document shown, by its UID: the window keeps no dataset row of it.
+    TF_tbl_DokSprzedazy::TEksportDokumentu holder;
+    holder.klasa = QStringLiteral("TF_SzybkaFaktura");
+    holder.uid = m_dokSprzUID;
+    if (!(TF_tbl_DokSprzedazy::OtworzEksport && TF_tbl_DokSprzedazy::OtworzEksport(holder)))
+        ShowInformation(QStringLiteral("Eksport dokumentu nie jest jeszcze dostępny w tej wersji programu."));
+}
+
+bool TF_SzybkaFaktura::ImportEksportDokumentu() {
+    PrzygotujEksport();
+    return true;
 }
 
 bool TF_SzybkaFaktura::EksportDoWorda() {

@@ -58,6 +58,7 @@ public:
     void OdswiezPozycje() { PrzeladujPozycje(QString()); }
     void PrzeladujPozycje(const QString& dokUid);
     void PrzygotujEksport();
+    bool ImportEksportDokumentu() override;
     bool EksportDoWorda() override;
     void btnWplataClick();
     // The options menu of the lines page: pickers that write lines into the current stock document, and the

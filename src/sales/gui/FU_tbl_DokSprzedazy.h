@@ -83,6 +83,7 @@ public:
     struct TEksportDokumentu {
         QString klasa;
         TDataSet* dane = nullptr;
+        QString uid; // the document, for a window without a dataset row of it
     };
     void PrzygotujEksport(TEksportDokumentu& holder) const;
     bool ImportEksportDokumentu() override;
