@@ -302,8 +302,10 @@ TEST_F(ServerErrors, RealServerErrorsShowTheirTableEntryAndAreLogged) {
         ErrorLogFixture fx;
         failAndHandle(QString::fromUtf8(c.sql));
         EXPECT_EQ(fx.shown.kind, dkBladSerwera) << c.sql;
-        EXPECT_TRUE(fx.shown.text.startsWith(DbErrorTable().at(c.entry - 1).text + QStringLiteral("\n(")))
+        // The program's own text, never the server's wording (that goes to the log).
+        EXPECT_TRUE(fx.shown.text.startsWith(DbErrorTable().at(c.entry - 1).text))
             << c.sql << ": " << fx.shown.text.toStdString();
+        EXPECT_FALSE(fx.shown.text.contains(QStringLiteral("\n("))) << c.sql << ": " << fx.shown.text.toStdString();
         EXPECT_TRUE(fx.log().contains(QStringLiteral(".SQLstate:") + QString::fromLatin1(c.state))) << c.sql;
         EXPECT_EQ(fx.log().count(QStringLiteral(".SERVER.")), 1) << c.sql;
         EXPECT_FALSE(fx.log().contains(QStringLiteral(".LOCAL."))) << c.sql;
@@ -333,6 +335,7 @@ TEST_F(ServerErrors, AStatementStoppedByTheTimeOutShowsEntrySix) {
     failAndHandle(QStringLiteral("SELECT pg_sleep(3)"));
     db().setStatementTimeout(0);
     EXPECT_EQ(fx.shown.kind, dkBladSerwera);
-    EXPECT_TRUE(fx.shown.text.startsWith(QStringLiteral("Instrukcja została zatrzymana\n(")))
+    EXPECT_TRUE(fx.shown.text.startsWith(QStringLiteral("Instrukcja została zatrzymana")))
         << fx.shown.text.toStdString();
+    EXPECT_FALSE(fx.shown.text.contains(QStringLiteral("canceling statement"))) << fx.shown.text.toStdString();
 }

@@ -225,7 +225,7 @@ bool PrintGraphic(const report::TPreparedReport& p, int copies) {
         const QString file =
             QDir(WritableProgramSubDir(QStringLiteral("Wydruki")))
                 .filePath(QStringLiteral("Wydruk_%1.pdf")
-                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+                              .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
         if (!report::WritePdf(p, file)) {
             ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + file, dbZamknij, nullptr, 0,
                        QStringLiteral("0"), true);
