@@ -224,8 +224,8 @@ bool PrintGraphic(const report::TPreparedReport& p, int copies) {
         // No printer on this computer: the document is written as a PDF of the session's folder instead.
         const QString file =
             QDir(WritableProgramSubDir(QStringLiteral("Wydruki")))
-                .filePath(QStringLiteral("Wydruk_%1.pdf")
-                              .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+                .filePath(
+                    QStringLiteral("Wydruk_%1.pdf").arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
         if (!report::WritePdf(p, file)) {
             ShowDialog(dkBlad, QStringLiteral("\r\nNie można zapisać pliku ") + file, dbZamknij, nullptr, 0,
                        QStringLiteral("0"), true);
