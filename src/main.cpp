@@ -18,6 +18,7 @@
 #include "U_ProductionWindows.h"
 #include "U_ProgramHooks.h"
 #include "U_SalesStatements.h"
+#include "U_ListStatements.h"
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
 #include "U_StockDb.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
+        kalvero::InstallListStatements();
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();
