@@ -38,6 +38,7 @@ protected:
         if (!rep.QR->IsLoaded())
             return {};
         const report::TPreparedReport p = rep.QR->Prepare();
+        m_pages = p.pageCount();
         const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
         EXPECT_TRUE(report::WritePdf(p, file));
         const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
@@ -137,10 +138,10 @@ TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
                                 march({{QStringLiteral("Dok_Ceny"), QStringLiteral("1")},
                                        {QStringLiteral("CenaRealBrutto"), QStringLiteral("1")}}));
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
-    const QString nrPz = db().scalar(QStringLiteral("SELECT Nr_dokum::text FROM tblDokTrans WHERE UID = ?"), {pz})
-                             .toString();
-    const QString nrWz = db().scalar(QStringLiteral("SELECT Nr_dokum::text FROM tblDokTrans WHERE UID = ?"), {wz})
-                             .toString();
+    const QString nrPz =
+        db().scalar(QStringLiteral("SELECT Nr_dokum::text FROM tblDokTrans WHERE UID = ?"), {pz}).toString();
+    const QString nrWz =
+        db().scalar(QStringLiteral("SELECT Nr_dokum::text FROM tblDokTrans WHERE UID = ?"), {wz}).toString();
     // The receipt of two lines gets its footer; the issue of one line none.
     EXPECT_TRUE(t.contains(QStringLiteral("Razem dokument: ") + nrPz + QStringLiteral(" 13,000"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Razem dokument: ") + nrWz + QLatin1Char(' ')));
@@ -157,16 +158,16 @@ TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
 }
 
 TEST_F(DocListTest, TheUserListNamesWhoWroteEachDocument) {
-    const QString t = statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"),
-                                march());
+    const QString t =
+        statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"), march());
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     const QString me = db().scalar(QStringLiteral("SELECT session_user::text")).toString();
     EXPECT_TRUE(t.contains(QStringLiteral("101 - Zakup")));
     EXPECT_TRUE(t.contains(me));
     EXPECT_TRUE(t.contains(otherName));
     // A login keeps that user's documents and adds no memo line.
-    const QString one = statement(QStringLiteral("Zestawienie dokumentów użytkownikami"),
-                                  QStringLiteral("TR_ZestD_Uz"), march({{QStringLiteral("LoginUz"), otherName}}));
+    const QString one = statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"),
+                                  march({{QStringLiteral("LoginUz"), otherName}}));
     EXPECT_TRUE(one.contains(otherName));
     EXPECT_FALSE(one.contains(QStringLiteral("101 - Zakup")));
     EXPECT_FALSE(one.contains(QStringLiteral("Wybrane opcje:")));
@@ -192,6 +193,101 @@ TEST_F(DocListTest, AListItemThatIsNoNumberRefusesTheStatement) {
     p.remove(QStringLiteral("DataOd"));
     const QString f = statement(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), p);
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {
+    const QString t = statement(QStringLiteral("Analiza obrotu indeksami"), QStringLiteral("TR_ZestAnObrInd"),
+                                march({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
+                                       {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
+                                       {QStringLiteral("SprzInd_Indeks"), QString()},
+                                       {QStringLiteral("PominKodyDok"), QString()}}));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("dokumenty wystawione w okresie: 01-03-2024 - 31-03-2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Wybrane opcje:")));
+    EXPECT_TRUE(t.contains(QStringLiteral(" - grupowanie odbiorcami")));
+    EXPECT_TRUE(t.contains(QStringLiteral("7 - Sklep Pod Świerkiem")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 4,000 5,00 20,00 201"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem odbiorca 7 ilość 4,000")));
+    EXPECT_TRUE(t.contains(QStringLiteral("wartość rozchodów (w cenie sprzedaży) 20,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM ilość 17,000")));
+    // The receipts at their stock value, the issue at its booked cost.
+    EXPECT_TRUE(t.contains(QStringLiteral("wartość przychodów (w cenie ewidencyjnej) 28,30")));
+    EXPECT_TRUE(t.contains(QStringLiteral("wartość rozchodów (w cenie ewidencyjnej) 4,00")));
+
+    const QString o = statement(QStringLiteral("Analiza obrotu odbiorcami"), QStringLiteral("TR_zestAnObrOdb"),
+                                march({{QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")},
+                                       {QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")},
+                                       {QStringLiteral("PominKodyDok"), QStringLiteral("201")}}));
+    ASSERT_FALSE(o.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(o.contains(QStringLiteral(" - wybrany indeks: A")));
+    EXPECT_TRUE(o.contains(QStringLiteral(" - pominięte kody dokumentów: 201")));
+    EXPECT_TRUE(o.contains(QStringLiteral("Razem WK: 1, indeks: A ilość 10,000"))) << o.toStdString();
+    EXPECT_FALSE(o.contains(QStringLiteral("Sklep Pod Świerkiem")));
+    EXPECT_FALSE(o.contains(QStringLiteral("Towar B")));
+}
+
+TEST_F(DocListTest, TheItemStructureNumbersComponentsWithinEachItem) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslSkladoweIndeksu (ID, WK, Indeks, RodzajWydruku) VALUES (901, 1, 'K', 0);
+        INSERT INTO tslSkladoweIndeksuSzcz (ID, WK, Indeks, Ilosc) VALUES (901, 1, 'A', 2), (901, 1, 'B', 1.5);
+        INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa) VALUES ('{R1}', 1, 'A', 1, 'Receptura A'),
+                                                                    ('{R2}', 1, 'B', 1, 'Receptura B');
+        INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc)
+            VALUES ('{R1}', 0, 1, 'K', 0.25), ('{R1}', 1, 2, 'USL', 1), ('{R2}', 0, 1, 'K', 4);
+    )"));
+    const QString p = statement(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
+                                {{QStringLiteral("Skladowe_Co"), QStringLiteral("0")},
+                                 {QStringLiteral("SprzInd_WK"), QString()},
+                                 {QStringLiteral("SprzInd_Indeks"), QString()}});
+    ASSERT_FALSE(p.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("Struktura indeksu - produkcja")));
+    // Each item starts at 1; labour lines are no components.
+    EXPECT_TRUE(p.contains(QStringLiteral("1 A Towar A szt")));
+    EXPECT_TRUE(p.contains(QStringLiteral("1 1 K Kawa ziarnista palona kg 0.25"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("1 1 K Kawa ziarnista palona kg 4")));
+    EXPECT_FALSE(p.contains(QStringLiteral("USL")));
+
+    const QString s = statement(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
+                                {{QStringLiteral("Skladowe_Co"), QStringLiteral("1")},
+                                 {QStringLiteral("SprzInd_WK"), QStringLiteral("1")},
+                                 {QStringLiteral("SprzInd_Indeks"), QStringLiteral("K")}});
+    EXPECT_TRUE(s.contains(QStringLiteral("Składowe indeksu - sprzedaż")));
+    EXPECT_TRUE(s.contains(QStringLiteral("1 1 A Towar A szt 2")));
+    EXPECT_TRUE(s.contains(QStringLiteral("2 1 B Towar B szt 1.5")));
+}
+
+TEST_F(DocListTest, TheRouteListPutsEachRouteOnItsOwnPage) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslTrasy (Nr, Nazwa) VALUES (5, 'Północ'), (6, 'Południe');
+        UPDATE tblKlienci SET Trasa = 5, NrNaTrasie = 3 WHERE IDOdbiorcy = 7;
+        UPDATE tblKlienci SET Trasa = 6, NrNaTrasie = 1 WHERE IDOdbiorcy = 8;
+    )"));
+    const QString wz8 = doc(1, 201, QStringLiteral("2024-03-08"));
+    line(wz8, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("2"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8 WHERE UID = ?"), {wz8});
+    const QString t = statement(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
+                                {{QStringLiteral("Trasa"), QString()},
+                                 {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                                 {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                                 {QStringLiteral("NrMag"), QString()},
+                                 {QStringLiteral("KodyDok"), QStringLiteral("201")}});
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Trasa - wszystkie")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Magazyn - wszystkie")));
+    EXPECT_TRUE(t.contains(QStringLiteral("WYbrane kody dokumentów: 201")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3 Sklep Pod Świerkiem 1 201"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Leśna 3, Kraków")));
+    EXPECT_EQ(m_pages, 2);
+    const QString one = statement(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
+                                  {{QStringLiteral("Trasa"), QStringLiteral("6")},
+                                   {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                                   {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                                   {QStringLiteral("NrMag"), QStringLiteral("1")},
+                                   {QStringLiteral("KodyDok"), QString()}});
+    EXPECT_TRUE(one.contains(QStringLiteral("Trasa nr 6")));
+    EXPECT_TRUE(one.contains(QStringLiteral("Magazyn nr 1")));
+    EXPECT_FALSE(one.contains(QStringLiteral("Sklep Pod Świerkiem")));
+    EXPECT_EQ(m_pages, 1);
 }
 
 } // namespace

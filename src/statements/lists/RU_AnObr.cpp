@@ -1,5 +1,6 @@
 #include "RU_AnObr.h"
 
+#include "U_Globals.h"
 #include "U_SalesFilter.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
@@ -89,8 +90,7 @@ private:
     }
 
     // The footer and summary block: a caption with the quantity on its first line, the three values under it.
-    void sumBlock(TReportBand& b, const TColumns& k, int qtyCol, const TBandSumsPtr& sums, TValueFn caption,
-                  double w) {
+    void sumBlock(TReportBand& b, const TColumns& k, int qtyCol, const TBandSumsPtr& sums, TValueFn caption, double w) {
         b.height(60).font(Bold, 8);
         b.add(HLine().at(0, 1, w, 0.5).pen(0.5));
         b.add(Expr(std::move(caption)).named(QStringLiteral("L_kod")).at(0, 3, k.left(qtyCol) - 50, 12));
@@ -112,8 +112,7 @@ private:
         m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
         m_l.printIfEmpty(true);
         pageHeader(m_l, w, m_spec.title);
-        m_l.PageHeader().add(
-            Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
+        m_l.PageHeader().add(Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
         pageFooter(m_l, w);
         memoBand(m_l, w);
 
@@ -133,8 +132,8 @@ private:
                  << QStringLiteral("QRDBJm");
         } else {
             add(QStringLiteral("Odbiorca"), 244, Expr([](const TReportContext& c) {
-                                                     return c.text(QStringLiteral("Odbiorca")) +
-                                                            QStringLiteral(" - ") + c.text(QStringLiteral("NazwaO"));
+                                                     return c.text(QStringLiteral("Odbiorca")) + QStringLiteral(" - ") +
+                                                            c.text(QStringLiteral("NazwaO"));
                                                  }).named(QStringLiteral("QRDBOdbiorca")));
             once << QStringLiteral("QRDBOdbiorca");
         }
@@ -205,15 +204,16 @@ private:
         TReportBand& of = outer.Footer(QStringLiteral("QR_Kod"));
         if (shown) {
             const int uklad = m_uklad;
-            sumBlock(of, k, qty, groupSums,
-                     [byClient, uklad](const TReportContext& c) {
-                         if (!byClient)
-                             return QStringLiteral("Razem WK: ") + c.text(QStringLiteral("WK")) +
-                                    QStringLiteral(", indeks: ") + c.text(QStringLiteral("Indeks"));
-                         return (uklad == 1 ? QStringLiteral("Razem odbiorca ") : QStringLiteral("Razem płatnik ")) +
-                                c.text(QStringLiteral("Odbiorca"));
-                     },
-                     w);
+            sumBlock(
+                of, k, qty, groupSums,
+                [byClient, uklad](const TReportContext& c) {
+                    if (!byClient)
+                        return QStringLiteral("Razem WK: ") + c.text(QStringLiteral("WK")) +
+                               QStringLiteral(", indeks: ") + c.text(QStringLiteral("Indeks"));
+                    return (uklad == 1 ? QStringLiteral("Razem odbiorca ") : QStringLiteral("Razem płatnik ")) +
+                           c.text(QStringLiteral("Odbiorca"));
+                },
+                w);
             of.child(QStringLiteral("QRChildBand1")).height(8);
         } else {
             of.height(0);
@@ -222,7 +222,8 @@ private:
 
         auto total = std::make_shared<TBandSums>(v);
         d.afterPrint([total](TBandEvent& e) { total->add(e.ctx); });
-        sumBlock(m_l.Summary(), k, qty, total, [](const TReportContext&) { return QStringLiteral("OGÓŁEM"); }, w);
+        sumBlock(
+            m_l.Summary(), k, qty, total, [](const TReportContext&) { return QStringLiteral("OGÓŁEM"); }, w);
     }
 
     const TTurnoverSpec& m_spec;

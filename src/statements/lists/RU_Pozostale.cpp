@@ -1,7 +1,7 @@
 #include "RU_Pozostale.h"
 
+#include "U_Globals.h"
 #include "U_Languages.h"
-
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -24,7 +24,8 @@ public:
             wkText = p.text(QStringLiteral("SprzInd_WK"));
             indeks = p.text(QStringLiteral("SprzInd_Indeks"));
         });
-        m_title = co == 1 ? QStringLiteral("Struktura indeksu - produkcja") : QStringLiteral("Składowe indeksu - sprzedaż");
+        m_title =
+            co == 1 ? QStringLiteral("Struktura indeksu - produkcja") : QStringLiteral("Składowe indeksu - sprzedaż");
         TTypedArgs a;
         const QVariant wk = a.number(wkText, QStringLiteral("Kartoteka"));
         if (!a.error().isEmpty())

@@ -18,6 +18,9 @@ enum class TDocListKind { General, Detailed, DetailedClient, Users, Vehicles };
 // A column: two caption lines, what a row shows and which of the three summed amounts (quantity, realisation value,
 // stock value) it carries, if any.
 struct TDocColumn {
+    TDocColumn(QString t, QString b, double w, std::function<QString(const TReportContext&)> c, bool r = false,
+               QString n = {}, int s = -1)
+        : top(std::move(t)), bottom(std::move(b)), width(w), cell(std::move(c)), right(r), name(std::move(n)), sum(s) {}
     QString top, bottom;
     double width;
     std::function<QString(const TReportContext&)> cell;
@@ -66,14 +69,14 @@ public:
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-    bool detailed() const { return m_spec.kind == TDocListKind::Detailed || m_spec.kind == TDocListKind::DetailedClient; }
+    bool detailed() const {
+        return m_spec.kind == TDocListKind::Detailed || m_spec.kind == TDocListKind::DetailedClient;
+    }
     // "realizacji" or "realiz.brutto" under "Wartość wg ceny".
     QString realisationCaption() const {
         return m_cenaR == 1 ? QStringLiteral("realiz.brutto") : QStringLiteral("realizacji");
     }
-    QString priceCaption() const {
-        return m_cena != 0 ? QStringLiteral("ewidencyjna") : realisationCaption();
-    }
+    QString priceCaption() const { return m_cena != 0 ? QStringLiteral("ewidencyjna") : realisationCaption(); }
     int m_uklad = 0;
 
 private:
@@ -143,8 +146,7 @@ private:
                 args << nrMag << wk;
                 AppendRanges(args, odb);
                 AppendRanges(args, kody);
-                args << asort << MaskArg(m_grupy)
-                     << m_uklad << (detailed() ? 0 : 1) << m_cena << m_cenaR << m_zlecenie;
+                args << asort << MaskArg(m_grupy) << m_uklad << (detailed() ? 0 : 1) << m_cena << m_cenaR << m_zlecenie;
                 m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestDokum"), args);
             }
         });
@@ -223,12 +225,12 @@ private:
         if (kind != TDocListKind::Vehicles) {
             code = &m.Group(QStringLiteral("QRGroupKod"), value("KodDok"));
             code->Header().height(15).font(Bold, 8).add(Expr([kind](const TReportContext& c) {
-                                                             return kind == TDocListKind::Users
-                                                                        ? c.text(QStringLiteral("NazwaK1"))
-                                                                        : c.text(QStringLiteral("KodDok")) +
-                                                                              QStringLiteral(" - ") +
-                                                                              c.text(QStringLiteral("NazwaK"));
-                                                         }).at(0, 2, w, 12));
+                                                            return kind == TDocListKind::Users
+                                                                       ? c.text(QStringLiteral("NazwaK1"))
+                                                                       : c.text(QStringLiteral("KodDok")) +
+                                                                             QStringLiteral(" - ") +
+                                                                             c.text(QStringLiteral("NazwaK"));
+                                                        }).at(0, 2, w, 12));
         }
         if (detailed() || kind == TDocListKind::Users) {
             const QString key = kind == TDocListKind::Users ? QStringLiteral("lp1") : QStringLiteral("SymbGr");
@@ -263,8 +265,7 @@ private:
             const int orderCol = kind == TDocListKind::Detailed ? int(cols.size()) - 3 : -1;
             if (orderCol >= 0)
                 batch.add(Field(QStringLiteral("NrPartii1")).at(k.left(orderCol), 0, k.width(orderCol) + 60, 10));
-            batch.beforePrint(
-                [](TBandEvent& e) { e.print = !e.ctx.text(QStringLiteral("NrPartii1")).isEmpty(); });
+            batch.beforePrint([](TBandEvent& e) { e.print = !e.ctx.text(QStringLiteral("NrPartii1")).isEmpty(); });
 
             TReportBand& f = inner->Footer(QStringLiteral("QR_Dok"));
             f.height(15).font(Bold, 8);
@@ -276,7 +277,8 @@ private:
                   })
                       .named(QStringLiteral("L_dok"))
                       .at(0, 2, 250, 12));
-            sumCells(f, [sums](size_t s) { return sums->value(s); }, 2);
+            sumCells(
+                f, [sums](size_t s) { return sums->value(s); }, 2);
         } else if (inner) {
             inner->Footer().height(4);
         }
@@ -297,7 +299,8 @@ private:
                       })
                           .named(QStringLiteral("L_kod"))
                           .at(0, 3, 200, 12));
-                sumCells(f, [sums](size_t s) { return sums->value(s); }, 3);
+                sumCells(
+                    f, [sums](size_t s) { return sums->value(s); }, 3);
             }
         }
 
@@ -311,7 +314,8 @@ private:
             d.afterPrint([total](TBandEvent& e) { total->add(e.ctx); });
             s.height(17).font(Bold, 8);
             s.add(HLine().at(0, 1, w, 0.5).pen(0.5));
-            sumCells(s, [total](size_t i) { return i == 0 ? total->value(0) : QVariant(); }, 3);
+            sumCells(
+                s, [total](size_t i) { return i == 0 ? total->value(0) : QVariant(); }, 3);
             return;
         }
         auto in = std::make_shared<TBandSums>(
@@ -328,9 +332,12 @@ private:
         s.add(Label(QStringLiteral("Przychód")).at(lx, 3, 85, 12));
         s.add(Label(QStringLiteral("Rozchód")).at(lx, 17, 85, 12));
         s.add(Label(QStringLiteral("Różnica")).at(lx, 31, 85, 12));
-        sumCells(s, [in](size_t i) { return in->value(i); }, 3);
-        sumCells(s, [out](size_t i) { return out->value(i); }, 17);
-        sumCells(s, [in, out](size_t i) { return QVariant((in->at(i) - out->at(i)).toString()); }, 31);
+        sumCells(
+            s, [in](size_t i) { return in->value(i); }, 3);
+        sumCells(
+            s, [out](size_t i) { return out->value(i); }, 17);
+        sumCells(
+            s, [in, out](size_t i) { return QVariant((in->at(i) - out->at(i)).toString()); }, 31);
     }
 
     const TDocListSpec& m_spec;
@@ -373,16 +380,21 @@ const QList<TDocListSpec>& lists() {
                  {QStringLiteral("Kontrahent"), {}, 150, clientAndAddress},
                  {QStringLiteral("Ilość"), {}, 60, amount("Ilosc", 3), true, {}, 0},
                  {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 70, amount("WartoscDok1"), true, {}, 1},
-                 {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 70, amount("WartoscZak"), true,
-                  {}, 2}};
+                 {QStringLiteral("Wartość wg ceny"),
+                  QStringLiteral("ewidencyjnej"),
+                  70,
+                  amount("WartoscZak"),
+                  true,
+                  {},
+                  2}};
          }},
         {QStringLiteral("TR_ZestD_NS"), QStringLiteral("Zestawienie dokumentów transakcyjnych"), true,
          TDocListKind::Detailed,
          [](const TDocList& s) {
-             std::vector<TDocColumn> c{{QStringLiteral("Numer"), QStringLiteral("dokumentu"), 50, text("Nr_dokum"),
-                                        false, QStringLiteral("QRDBNr")},
-                                       {QStringLiteral("Data"), {}, 48, date("Data_wystawienia"), false,
-                                        QStringLiteral("QRDBData")}};
+             std::vector<TDocColumn> c{
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 50, text("Nr_dokum"), false,
+                  QStringLiteral("QRDBNr")},
+                 {QStringLiteral("Data"), {}, 48, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
              c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 36, text("IDOdbiorcy")});
@@ -402,11 +414,15 @@ const QList<TDocListSpec>& lists() {
                  {QStringLiteral("Data"), {}, 48, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura"), false,
                   QStringLiteral("QRDBFakt")},
-                 {QStringLiteral("Kontrahent"), {}, 130,
+                 {QStringLiteral("Kontrahent"),
+                  {},
+                  130,
                   [](const TReportContext& x) {
-                      return x.text(QStringLiteral("IDOdbiorcy")) + QLatin1Char(' ') + x.text(QStringLiteral("Nazwa_Firmy"));
+                      return x.text(QStringLiteral("IDOdbiorcy")) + QLatin1Char(' ') +
+                             x.text(QStringLiteral("Nazwa_Firmy"));
                   },
-                  false, QStringLiteral("QRDBKontr")}};
+                  false,
+                  QStringLiteral("QRDBKontr")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
              return c;
@@ -414,23 +430,23 @@ const QList<TDocListSpec>& lists() {
         {QStringLiteral("TR_ZestD_Uz"), QStringLiteral("Zestawienie dokumentów transakcyjnych użytkownikami"), false,
          TDocListKind::Users,
          [](const TDocList&) {
-             return std::vector<TDocColumn>{{QStringLiteral("Użytkownik"), {}, 90, text("NazwaUz")},
-                                            {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 60, text("Nr_dokum")},
-                                            {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
-                                            {QStringLiteral("Numer"), QStringLiteral("faktury"), 60, text("Faktura")},
-                                            {QStringLiteral("Kontrahent"), {}, 250, text("Adres")}};
+             return std::vector<TDocColumn>{
+                 {QStringLiteral("Użytkownik"), {}, 90, text("NazwaUz")},
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 60, text("Nr_dokum")},
+                 {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
+                 {QStringLiteral("Numer"), QStringLiteral("faktury"), 60, text("Faktura")},
+                 {QStringLiteral("Kontrahent"), {}, 250, text("Adres")}};
          }},
         {QStringLiteral("TR_ZestD_P"), QStringLiteral("Wykaz dokumentów wg pojazdów"), true, TDocListKind::Vehicles,
          [](const TDocList&) {
-             return std::vector<TDocColumn>{
-                 {QStringLiteral("Dokument"), {}, 80, text("Dokument")},
-                 {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
-                 {QStringLiteral("Samochód"), {}, 80, text("Pojazd")},
-                 {QStringLiteral("Naczepa"), {}, 70, text("Naczepa")},
-                 {QStringLiteral("Kontrakt/zam."), {}, 80, text("Zamowienie")},
-                 {QStringLiteral("Kontrahent"), {}, 150, text("Odbiorca")},
-                 {QStringLiteral("Asortyment (nazwa indeksu)"), {}, 150, text("Nazwa")},
-                 {QStringLiteral("Ilość"), {}, 70, amount("Ilosc", 3), true, {}, 0}};
+             return std::vector<TDocColumn>{{QStringLiteral("Dokument"), {}, 80, text("Dokument")},
+                                            {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
+                                            {QStringLiteral("Samochód"), {}, 80, text("Pojazd")},
+                                            {QStringLiteral("Naczepa"), {}, 70, text("Naczepa")},
+                                            {QStringLiteral("Kontrakt/zam."), {}, 80, text("Zamowienie")},
+                                            {QStringLiteral("Kontrahent"), {}, 150, text("Odbiorca")},
+                                            {QStringLiteral("Asortyment (nazwa indeksu)"), {}, 150, text("Nazwa")},
+                                            {QStringLiteral("Ilość"), {}, 70, amount("Ilosc", 3), true, {}, 0}};
          }},
     };
     return specs;
