@@ -22,5 +22,5 @@ AS $$
       LEFT JOIN tblKartOp b ON b.WK = c.wks AND b.Indeks = c.inds
      WHERE (p_WK IS NULL OR c.WK = p_WK)
        AND (coalesce(p_Indeks, '') = '' OR c.Indeks = p_Indeks::citext)
-     ORDER BY c.WK, c.Indeks, c.nr, c.ord;
+     ORDER BY c.WK, c.Indeks, c.nr, c.wks, c.inds, c.ord;
 $$;

@@ -129,8 +129,8 @@ TEST_F(DocListTest, TheGeneralListPrintsDocumentsCodeTotalsAndTheBalance) {
                                 march({{QStringLiteral("KodyDok"), QStringLiteral("150-")},
                                        {QStringLiteral("ProdMozl_NrZlecenia"), QStringLiteral("Z/1")}}));
     EXPECT_TRUE(f.contains(QStringLiteral("Wybrane opcje:")));
-    EXPECT_TRUE(f.contains(QStringLiteral(" - kody dokumentów: 150-")));
-    EXPECT_TRUE(f.contains(QStringLiteral(" - zlecenie: Z/1")));
+    EXPECT_TRUE(f.contains(QStringLiteral("- kody dokumentów: 150-")));
+    EXPECT_TRUE(f.contains(QStringLiteral("- zlecenie: Z/1")));
 }
 
 TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
@@ -204,7 +204,7 @@ TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("dokumenty wystawione w okresie: 01-03-2024 - 31-03-2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("Wybrane opcje:")));
-    EXPECT_TRUE(t.contains(QStringLiteral(" - grupowanie odbiorcami")));
+    EXPECT_TRUE(t.contains(QStringLiteral("- grupowanie odbiorcami")));
     EXPECT_TRUE(t.contains(QStringLiteral("7 - Sklep Pod Świerkiem")));
     EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 4,000 5,00 20,00 201"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Razem odbiorca 7 ilość 4,000")));
@@ -219,8 +219,8 @@ TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {
                                        {QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")},
                                        {QStringLiteral("PominKodyDok"), QStringLiteral("201")}}));
     ASSERT_FALSE(o.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(o.contains(QStringLiteral(" - wybrany indeks: A")));
-    EXPECT_TRUE(o.contains(QStringLiteral(" - pominięte kody dokumentów: 201")));
+    EXPECT_TRUE(o.contains(QStringLiteral("- wybrany indeks: A")));
+    EXPECT_TRUE(o.contains(QStringLiteral("- pominięte kody dokumentów: 201")));
     EXPECT_TRUE(o.contains(QStringLiteral("Razem WK: 1, indeks: A ilość 10,000"))) << o.toStdString();
     EXPECT_FALSE(o.contains(QStringLiteral("Sklep Pod Świerkiem")));
     EXPECT_FALSE(o.contains(QStringLiteral("Towar B")));

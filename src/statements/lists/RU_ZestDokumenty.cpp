@@ -192,15 +192,21 @@ private:
         const std::vector<TDocColumn> cols = m_spec.columns(*this);
         TColumns k;
         for (const TDocColumn& c : cols)
-            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 5);
+            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 3);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         for (int i = 0; i < k.count(); ++i) {
             const TDocColumn& c = cols[size_t(i)];
-            for (const auto& [t, y] : {std::pair{c.top, 2.0}, std::pair{c.bottom, 13.0}}) {
-                TReportControl lbl = Label(t).at(k.left(i), y, k.width(i), 11);
-                ch.add(c.right ? lbl.right() : lbl);
-            }
+            TReportControl bottom = Label(c.bottom).at(k.left(i), 13, k.width(i), 11);
+            ch.add(c.right ? bottom.right() : bottom);
+            if (i > 0 && cols[size_t(i - 1)].top == c.top)
+                continue;
+            // A caption over neighbours that share it ("Wartość wg ceny") spans them, centred.
+            int last = i;
+            while (last + 1 < k.count() && cols[size_t(last + 1)].top == c.top)
+                ++last;
+            TReportControl top = Label(c.top).at(k.left(i), 2, k.left(last) + k.width(last) - k.left(i), 11);
+            ch.add(last > i ? top.center() : c.right ? top.right() : top);
         }
         ch.add(HLine().at(0, 26, w, 0.5).pen(0.5));
 
@@ -358,14 +364,14 @@ QString transferMark(const TReportContext& c) {
 
 // The columns the detailed lists share from the item on.
 std::vector<TDocColumn> itemColumns(const TDocList& s) {
-    return {{QStringLiteral("WK"), {}, 22, text("WK")},
-            {QStringLiteral("Indeks"), {}, 70, text("Indeks")},
-            {QStringLiteral("Nazwa"), {}, 150, text("Nazwa")},
-            {QStringLiteral("Jm"), {}, 22, text("Jm")},
-            {QStringLiteral("Cena"), s.priceCaption(), 60, amount("CenaW"), true},
-            {QStringLiteral("Ilość"), {}, 60, amount("Ilosc", 3), true, {}, 0},
-            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 70, amount("WartoscDok1"), true, {}, 1},
-            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 70, amount("WartoscZak"), true, {}, 2}};
+    return {{QStringLiteral("WK"), {}, 20, text("WK")},
+            {QStringLiteral("Indeks"), {}, 55, text("Indeks")},
+            {QStringLiteral("Nazwa"), {}, 90, text("Nazwa")},
+            {QStringLiteral("Jm"), {}, 20, text("Jm")},
+            {QStringLiteral("Cena"), s.priceCaption(), 50, amount("CenaW"), true},
+            {QStringLiteral("Ilość"), {}, 52, amount("Ilosc", 3), true, {}, 0},
+            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 62, amount("WartoscDok1"), true, {}, 1},
+            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 62, amount("WartoscZak"), true, {}, 2}};
 }
 
 const QList<TDocListSpec>& lists() {
@@ -392,26 +398,26 @@ const QList<TDocListSpec>& lists() {
          TDocListKind::Detailed,
          [](const TDocList& s) {
              std::vector<TDocColumn> c{
-                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 50, text("Nr_dokum"), false,
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 44, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 48, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
+                 {QStringLiteral("Data"), {}, 54, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
-             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 36, text("IDOdbiorcy")});
+             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 32, text("IDOdbiorcy")});
              c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura")});
              c.push_back({QStringLiteral("VAT"), {}, 22, text("VAT")});
-             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 60, text("NrZlecenia1")});
+             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 55, text("NrZlecenia1")});
              c.push_back({QStringLiteral("Konto / Dział"), {}, 50, text("KontoDzial")});
-             c.push_back({QStringLiteral("FK"), {}, 16, transferMark});
+             c.push_back({QStringLiteral("FK"), {}, 18, transferMark});
              return c;
          }},
         {QStringLiteral("TR_ZestD_NSK"), QStringLiteral("Zestawienie dokumentów transakcyjnych"), true,
          TDocListKind::DetailedClient,
          [](const TDocList& s) {
              std::vector<TDocColumn> c{
-                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 50, text("Nr_dokum"), false,
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 44, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 48, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
+                 {QStringLiteral("Data"), {}, 54, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura"), false,
                   QStringLiteral("QRDBFakt")},
                  {QStringLiteral("Kontrahent"),
