@@ -192,7 +192,7 @@ private:
         const std::vector<TDocColumn> cols = m_spec.columns(*this);
         TColumns k;
         for (const TDocColumn& c : cols)
-            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 3);
+            k.col(c.top, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft, 6);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 8);
         for (int i = 0; i < k.count(); ++i) {
@@ -364,14 +364,14 @@ QString transferMark(const TReportContext& c) {
 
 // The columns the detailed lists share from the item on.
 std::vector<TDocColumn> itemColumns(const TDocList& s) {
-    return {{QStringLiteral("WK"), {}, 20, text("WK")},
-            {QStringLiteral("Indeks"), {}, 55, text("Indeks")},
-            {QStringLiteral("Nazwa"), {}, 90, text("Nazwa")},
-            {QStringLiteral("Jm"), {}, 20, text("Jm")},
-            {QStringLiteral("Cena"), s.priceCaption(), 50, amount("CenaW"), true},
-            {QStringLiteral("Ilość"), {}, 52, amount("Ilosc", 3), true, {}, 0},
-            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 62, amount("WartoscDok1"), true, {}, 1},
-            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 62, amount("WartoscZak"), true, {}, 2}};
+    return {{QStringLiteral("WK"), {}, 24, text("WK")},
+            {QStringLiteral("Indeks"), {}, 80, text("Indeks")},
+            {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
+            {QStringLiteral("Jm"), {}, 24, text("Jm")},
+            {QStringLiteral("Cena"), s.priceCaption(), 60, amount("CenaW"), true},
+            {QStringLiteral("Ilość"), {}, 62, amount("Ilosc", 3), true, {}, 0},
+            {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 72, amount("WartoscDok1"), true, {}, 1},
+            {QStringLiteral("Wartość wg ceny"), QStringLiteral("ewidencyjnej"), 72, amount("WartoscZak"), true, {}, 2}};
 }
 
 const QList<TDocListSpec>& lists() {
@@ -398,26 +398,26 @@ const QList<TDocListSpec>& lists() {
          TDocListKind::Detailed,
          [](const TDocList& s) {
              std::vector<TDocColumn> c{
-                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 44, text("Nr_dokum"), false,
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 54, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
+                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")}};
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
-             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 32, text("IDOdbiorcy")});
-             c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura")});
-             c.push_back({QStringLiteral("VAT"), {}, 22, text("VAT")});
-             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 55, text("NrZlecenia1")});
-             c.push_back({QStringLiteral("Konto / Dział"), {}, 50, text("KontoDzial")});
-             c.push_back({QStringLiteral("FK"), {}, 18, transferMark});
+             c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 44, text("IDOdbiorcy")});
+             c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 62, text("Faktura")});
+             c.push_back({QStringLiteral("VAT"), {}, 26, text("VAT")});
+             c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 66, text("NrZlecenia1")});
+             c.push_back({QStringLiteral("Konto / Dział"), {}, 76, text("KontoDzial")});
+             c.push_back({QStringLiteral("FK"), {}, 24, transferMark});
              return c;
          }},
         {QStringLiteral("TR_ZestD_NSK"), QStringLiteral("Zestawienie dokumentów transakcyjnych"), true,
          TDocListKind::DetailedClient,
          [](const TDocList& s) {
              std::vector<TDocColumn> c{
-                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 44, text("Nr_dokum"), false,
+                 {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 56, text("Nr_dokum"), false,
                   QStringLiteral("QRDBNr")},
-                 {QStringLiteral("Data"), {}, 54, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
+                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia"), false, QStringLiteral("QRDBData")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 50, text("Faktura"), false,
                   QStringLiteral("QRDBFakt")},
                  {QStringLiteral("Kontrahent"),
