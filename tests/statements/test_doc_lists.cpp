@@ -157,6 +157,36 @@ TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
     EXPECT_TRUE(k.contains(QStringLiteral("Rozchód 4,000 20,00 4,00")));
 }
 
+TEST_F(DocListTest, TheListByItemsShowsTheChosenThirdFigure) {
+    // A second line of A on the receipt: two deliveries of A, and an average price over both.
+    line(pz, QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("4"));
+    const QString avg = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                                  march({{QStringLiteral("CenaIlosc"), QStringLiteral("0")},
+                                         {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")}}));
+    ASSERT_FALSE(avg.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(avg.contains(QStringLiteral("Zestawienie kodów dokumentów transakcyjnych indeksami")));
+    // 10 at 2.50 and 5 at 4: 45.00 over 15.
+    EXPECT_TRUE(avg.contains(QStringLiteral("1 A Towar A szt 15,000 3,00 45,00 45,00 +"))) << avg.toStdString();
+    EXPECT_TRUE(avg.contains(QStringLiteral("1 A Towar A szt 4,000 1,00 20,00 4,00 -")));
+    EXPECT_TRUE(avg.contains(QStringLiteral("Razem 18,000 2,68 48,30 48,30")));
+    EXPECT_TRUE(avg.contains(QStringLiteral("Różnica 14,000 28,30 44,30")));
+
+    const QString poz = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                                  march({{QStringLiteral("CenaIlosc"), QStringLiteral("1")},
+                                         {QStringLiteral("IndeksKWIU"), QStringLiteral("0")},
+                                         {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
+                                         {QStringLiteral("LoginUz"), otherName}}));
+    EXPECT_TRUE(poz.contains(QStringLiteral("dostaw")));
+    EXPECT_TRUE(poz.contains(QStringLiteral("- wystawione przez: ") + otherName));
+    EXPECT_TRUE(poz.contains(QStringLiteral("1 A Towar A szt 4,000 1 20,00 4,00 -"))) << poz.toStdString();
+    EXPECT_TRUE(poz.contains(QStringLiteral("Razem kod: 201 4,000 1 20,00 4,00")));
+    EXPECT_FALSE(poz.contains(QStringLiteral("101 - Zakup")));
+
+    const QString kw = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                                 march({{QStringLiteral("IndeksKWIU"), QStringLiteral("1")}}));
+    EXPECT_TRUE(kw.contains(QStringLiteral("KWiU")));
+}
+
 TEST_F(DocListTest, TheUserListNamesWhoWroteEachDocument) {
     const QString t =
         statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"), march());

@@ -6,6 +6,7 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_StatementsLists.h"
+#include "U_SysVars.h"
 
 namespace kalvero::statements {
 
@@ -13,7 +14,7 @@ using namespace report;
 
 namespace {
 
-enum class TDocListKind { General, Detailed, DetailedClient, Users, Vehicles };
+enum class TDocListKind { General, Detailed, DetailedClient, Items, Users, Vehicles };
 
 // A column: two caption lines, what a row shows and which of the three summed amounts (quantity, realisation value,
 // stock value) it carries, if any.
@@ -54,10 +55,26 @@ TValueFn value(const char* name) {
     return [name](const TReportContext& c) { return c.field(QLatin1String(name)); };
 }
 // The amount when the row is of that kind (1 receipt, 2 issue), else nothing.
-TValueFn ofKind(const char* name, int rodzaj) {
+TValueFn ofKind(const QString& name, int rodzaj) {
     return [name, rodzaj](const TReportContext& c) {
-        return c.field(QStringLiteral("Rodzaj")).toInt() == rodzaj ? c.field(QLatin1String(name)) : QVariant();
+        return c.field(QStringLiteral("Rodzaj")).toInt() == rodzaj ? c.field(name) : QVariant();
     };
+}
+Currency amountOf(const QVariant& v) {
+    return Currency::fromVariant(v).value_or(Currency());
+}
+
+// The third figure of the list by items: the number of deliveries (1), the net quantity (2), or else the average
+// stock price, blank when there is none.
+QString ThirdFigure(int cenaIlosc, const QVariant& third, const QVariant& ilosc, const QVariant& zak) {
+    if (cenaIlosc == 1)
+        return amountOf(third).toFixed(0);
+    if (cenaIlosc == 2)
+        return MoneyText(third, {}, 3);
+    const Currency q = amountOf(ilosc);
+    if (q == Currency())
+        return QString();
+    return MoneyText(QVariant((amountOf(zak) / q).toString()), QStringLiteral(" "));
 }
 
 class TDocList : public TStatement {
@@ -78,6 +95,21 @@ public:
     }
     QString priceCaption() const { return m_cena != 0 ? QStringLiteral("ewidencyjna") : realisationCaption(); }
     int m_uklad = 0;
+    int m_cenaIlosc = 0, m_kwiu = 0;
+    QString realisationColumn() const {
+        return m_spec.kind == TDocListKind::Items ? QStringLiteral("WartoscDok") : QStringLiteral("WartoscDok1");
+    }
+    // The captions of the third figure.
+    std::pair<QString, QString> thirdCaption() const {
+        if (m_cenaIlosc == 1)
+            return {QStringLiteral("Ilość"), QStringLiteral("dostaw")};
+        if (m_cenaIlosc == 2) {
+            const QString t = SysVars ? SysVars->GetValueT(QStringLiteral("KartMag"), QStringLiteral("NazwaIloscNetto"))
+                                      : QStringLiteral("Ilość netto");
+            return t.size() < 13 ? std::pair{QString(), t} : std::pair{t, QString()};
+        }
+        return {QStringLiteral("Śr.cena"), QStringLiteral("ewid.")};
+    }
 
 private:
     void prepare() {
@@ -102,6 +134,13 @@ private:
             }
             m_wk = p.text(QStringLiteral("SprzInd_WK"));
             m_cenaR = p.integer(QStringLiteral("CenaRealBrutto"), 0);
+            if (kind == TDocListKind::Items) {
+                m_jak = p.integer(QStringLiteral("ProdMozl_Uklad"), 1);
+                m_cenaIlosc = p.integer(QStringLiteral("CenaIlosc"), 0);
+                m_kwiu = p.integer(QStringLiteral("IndeksKWIU"), 0);
+                m_login = p.textOr(QStringLiteral("LoginUz"), QString());
+                return;
+            }
             m_zlecenie = p.textOr(QStringLiteral("ProdMozl_NrZlecenia"), QString());
             if (detailed()) {
                 m_cena = p.integer(QStringLiteral("Dok_Ceny"), 0);
@@ -135,6 +174,13 @@ private:
             switch (kind) {
             case TDocListKind::Vehicles:
                 m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestDokPoj"), {m_od, m_do, nrMag, m_kodDok});
+                return;
+            case TDocListKind::Items:
+                args << nrMag << wk;
+                AppendRanges(args, odb);
+                AppendRanges(args, kody);
+                args << m_jak << m_kwiu << m_cenaR << m_login;
+                m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestDokumInd"), args);
                 return;
             case TDocListKind::Users:
                 args << nrMag << m_login;
@@ -171,6 +217,8 @@ private:
             m_memo << GroupMemoLines(ItemGroups(conn()), m_grupy, QStringLiteral("Grupy: "), 150);
             if (!m_zlecenie.isEmpty())
                 m_memo << QStringLiteral("Zlecenie: ") + m_zlecenie;
+        } else if (m_spec.kind == TDocListKind::Items && !m_login.isEmpty()) {
+            m_memo << QStringLiteral(" - wystawione przez: ") + m_login;
         } else if (m_spec.kind == TDocListKind::General && !m_zlecenie.isEmpty()) {
             m_memo << QStringLiteral(" - zlecenie: ") + m_zlecenie;
         }
@@ -211,17 +259,30 @@ private:
         ch.add(HLine().at(0, 26, w, 0.5).pen(0.5));
 
         // Where the three amounts stand.
-        std::array<int, 3> at{-1, -1, -1};
+        std::array<int, 4> at{-1, -1, -1, -1};
         for (int i = 0; i < int(cols.size()); ++i)
             if (cols[size_t(i)].sum >= 0)
                 at[size_t(cols[size_t(i)].sum)] = i;
-        const std::vector<TValueFn> amounts{value("Ilosc"), value("WartoscDok1"), value("WartoscZak")};
-        auto sumCells = [&](TReportBand& b, const std::function<QVariant(size_t)>& sum, double y) {
-            for (size_t s = 0; s < 3; ++s)
-                if (at[s] >= 0)
-                    b.add(Expr([sum, s](const TReportContext&) { return MoneyText(sum(s), {}, s == 0 ? 3 : 2); })
-                              .at(k.left(at[s]), y, k.width(at[s]), 12)
-                              .right());
+        // Quantity, realisation value, stock value and the third figure of the list by items.
+        const QString real = realisationColumn();
+        const QString third = m_cenaIlosc == 1 ? QStringLiteral("IloscPoz") : QStringLiteral("IloscNetto");
+        const std::vector<TValueFn> amounts{value("Ilosc"), [real](const TReportContext& c) { return c.field(real); },
+                                            value("WartoscZak"),
+                                            [third](const TReportContext& c) { return c.field(third); }};
+        const int cenaIlosc = m_cenaIlosc;
+        auto sumCells = [&](TReportBand& b, const std::function<QVariant(size_t)>& sum, double y,
+                            bool summary = false) {
+            for (size_t s = 0; s < 4; ++s) {
+                if (at[s] < 0 || (s == 3 && summary && cenaIlosc != 2))
+                    continue;
+                b.add(Expr([sum, s, cenaIlosc](const TReportContext&) {
+                          if (s < 3)
+                              return MoneyText(sum(s), {}, s == 0 ? 3 : 2);
+                          return ThirdFigure(cenaIlosc, sum(3), sum(0), sum(2));
+                      })
+                          .at(k.left(at[s]), y, k.width(at[s]), 12)
+                          .right());
+            }
         };
 
         TDataLevel& m = m_l.Master(QStringLiteral("SP_ZestDokum"), m_rows);
@@ -300,8 +361,10 @@ private:
                 auto sums = std::make_shared<TBandSums>(amounts);
                 code->header->beforePrint([sums](TBandEvent&) { sums->reset(); });
                 d.afterPrint([sums](TBandEvent& e) { sums->add(e.ctx); });
-                f.add(Expr([](const TReportContext& c) {
-                          return QStringLiteral("Razem kod: ") + c.text(QStringLiteral("KodDok"));
+                const int jak = kind == TDocListKind::Items ? m_jak : 0;
+                f.add(Expr([jak](const TReportContext& c) {
+                          return jak == 1 ? QStringLiteral("Razem")
+                                          : QStringLiteral("Razem kod: ") + c.text(QStringLiteral("KodDok"));
                       })
                           .named(QStringLiteral("L_kod"))
                           .at(0, 3, 200, 12));
@@ -324,10 +387,12 @@ private:
                 s, [total](size_t i) { return i == 0 ? total->value(0) : QVariant(); }, 3);
             return;
         }
-        auto in = std::make_shared<TBandSums>(
-            std::vector<TValueFn>{ofKind("Ilosc", 1), ofKind("WartoscDok1", 1), ofKind("WartoscZak", 1)});
+        auto in = std::make_shared<TBandSums>(std::vector<TValueFn>{ofKind(QStringLiteral("Ilosc"), 1), ofKind(real, 1),
+                                                                    ofKind(QStringLiteral("WartoscZak"), 1),
+                                                                    ofKind(third, 1)});
         auto out = std::make_shared<TBandSums>(
-            std::vector<TValueFn>{ofKind("Ilosc", 2), ofKind("WartoscDok1", 2), ofKind("WartoscZak", 2)});
+            std::vector<TValueFn>{ofKind(QStringLiteral("Ilosc"), 2), ofKind(real, 2),
+                                  ofKind(QStringLiteral("WartoscZak"), 2), ofKind(third, 2)});
         d.afterPrint([in, out](TBandEvent& e) {
             in->add(e.ctx);
             out->add(e.ctx);
@@ -339,11 +404,11 @@ private:
         s.add(Label(QStringLiteral("Rozchód")).at(lx, 17, 85, 12));
         s.add(Label(QStringLiteral("Różnica")).at(lx, 31, 85, 12));
         sumCells(
-            s, [in](size_t i) { return in->value(i); }, 3);
+            s, [in](size_t i) { return in->value(i); }, 3, true);
         sumCells(
-            s, [out](size_t i) { return out->value(i); }, 17);
+            s, [out](size_t i) { return out->value(i); }, 17, true);
         sumCells(
-            s, [in, out](size_t i) { return QVariant((in->at(i) - out->at(i)).toString()); }, 31);
+            s, [in, out](size_t i) { return QVariant((in->at(i) - out->at(i)).toString()); }, 31, true);
     }
 
     const TDocListSpec& m_spec;
@@ -351,7 +416,7 @@ private:
     TReportTable m_rows;
     QDate m_od, m_do;
     QString m_nrMag, m_wk, m_odbiorcy, m_kody, m_zlecenie, m_asort, m_login, m_cardFile;
-    int m_cenaR = 0, m_cena = 0, m_kodDok = 0;
+    int m_cenaR = 0, m_cena = 0, m_kodDok = 0, m_jak = 1;
     qint64 m_grupy = 0;
 };
 
@@ -432,6 +497,41 @@ const QList<TDocListSpec>& lists() {
              for (TDocColumn& i : itemColumns(s))
                  c.push_back(std::move(i));
              return c;
+         }},
+        {QStringLiteral("TR_ZestD_I"), QStringLiteral("Zestawienie kodów dokumentów transakcyjnych indeksami"), false,
+         TDocListKind::Items,
+         [](const TDocList& s) {
+             const auto [top, bottom] = s.thirdCaption();
+             const int cenaIlosc = s.m_cenaIlosc;
+             return std::vector<TDocColumn>{
+                 {s.m_kwiu == 1 ? QString() : QStringLiteral("WK"), {}, 22, text("WK")},
+                 {s.m_kwiu == 1 ? QStringLiteral("KWiU") : QStringLiteral("Indeks"), {}, 70, text("Indeks")},
+                 {QStringLiteral("Nazwa"), {}, 130, text("Nazwa")},
+                 {QStringLiteral("Jm"), {}, 22, text("Jm")},
+                 {QStringLiteral("Ilość"), {}, 55, amount("Ilosc", 3), true, {}, 0},
+                 {top,
+                  bottom,
+                  55,
+                  [cenaIlosc](const TReportContext& c) {
+                      return ThirdFigure(
+                          cenaIlosc,
+                          c.field(cenaIlosc == 1 ? QStringLiteral("IloscPoz") : QStringLiteral("IloscNetto")),
+                          c.field(QStringLiteral("Ilosc")), c.field(QStringLiteral("WartoscZak")));
+                  },
+                  true,
+                  {},
+                  3},
+                 {QStringLiteral("Wartość wg ceny"), s.realisationCaption(), 62, amount("WartoscDok"), true, {}, 1},
+                 {QStringLiteral("Wartość wg ceny"),
+                  QStringLiteral("ewidencyjnej"),
+                  62,
+                  amount("WartoscZak"),
+                  true,
+                  {},
+                  2},
+                 {QString(), {}, 8, [](const TReportContext& c) {
+                      return c.field(QStringLiteral("Rodzaj")).toInt() == 1 ? QStringLiteral("+") : QStringLiteral("-");
+                  }}};
          }},
         {QStringLiteral("TR_ZestD_Uz"), QStringLiteral("Zestawienie dokumentów transakcyjnych użytkownikami"), false,
          TDocListKind::Users,
