@@ -1,5 +1,6 @@
 #include "../printing/DocPrintFixture.h"
 #include "U_ListStatements.h"
+#include "U_SalesStatements.h"
 
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -318,6 +319,39 @@ TEST_F(DocListTest, TheRouteListPutsEachRouteOnItsOwnPage) {
     EXPECT_TRUE(one.contains(QStringLiteral("Magazyn nr 1")));
     EXPECT_FALSE(one.contains(QStringLiteral("Sklep Pod Świerkiem")));
     EXPECT_EQ(m_pages, 1);
+}
+
+TEST_F(DocListTest, TheSalesStatementSumsKilogramsAndStockUnits) {
+    InstallSalesStatements();
+    db().execScript(QStringLiteral(
+        "INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary') ON CONFLICT DO NOTHING"));
+    const QString fv = sale(QStringLiteral("FaVat"), 1, QStringLiteral("2024-03-05"));
+    const QString wzs = boundIssue(fv);
+    saleLine(wzs, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("23"));
+    saleLine(wzs, QStringLiteral("K"), QStringLiteral("1.255"), QStringLiteral("40"), QStringLiteral("8"));
+    QVariantMap p{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                  {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                  {QStringLiteral("NrMag"), QStringLiteral("1")},
+                  {QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
+                  {QStringLiteral("SprzAsort_Typ"), QStringLiteral("0")}};
+    for (const char* n : {"SprzAsort_Odbiorcy", "Platnicy", "SprzAsort_NIP", "SprzAsort_SymbolRynku",
+                          "SprzAsort_StatusKlienta", "SprzAsort_IDDostawcy", "SprzAsort_Akwizytorzy", "Region",
+                          "KodyDok", "SprzInd_WK", "Trasa", "Grupy_tblKartOp", "FiltrIndeksu"})
+        p.insert(QString::fromLatin1(n), QString());
+    const QString t = statement(QStringLiteral("Zestawienie sprzedaży"), QStringLiteral("TR_SprzAsortI"), p);
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie sprzedaży")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ewidencyjna")));
+    // The stock units add up the lines (2 + 1.255); only the coffee is sold by the kilogram.
+    const QString units = db().scalar(QStringLiteral("SELECT sum(IloscBrutto)::text FROM tblDokTransSzcz "
+                                                     "WHERE UID_MainTab = ?"),
+                                      {wzs})
+                              .toString();
+    EXPECT_EQ(units, QStringLiteral("3.255"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 300,22 250,20 50,02 1,255 3,255"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem zestawienie 300,22 250,20 50,02 1,255 3,255")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Informacja o sprzedaży asortymentowej")));
 }
 
 } // namespace

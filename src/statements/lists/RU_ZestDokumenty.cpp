@@ -40,7 +40,10 @@ struct TDocListSpec {
 };
 
 std::function<QString(const TReportContext&)> text(const char* name) {
-    return [name](const TReportContext& c) { return c.text(QLatin1String(name)); };
+    return [name](const TReportContext& c) {
+        const QVariant v = c.field(QLatin1String(name));
+        return v.isNull() ? QString() : v.toString().trimmed();
+    };
 }
 std::function<QString(const TReportContext&)> amount(const char* name, int decimals = 2) {
     return [name, decimals](const TReportContext& c) { return MoneyText(c.field(QLatin1String(name)), {}, decimals); };
