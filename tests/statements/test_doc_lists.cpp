@@ -28,27 +28,9 @@ protected:
                     {wz});
     }
 
-    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
-        TMyReport rep;
-        rep.Conn = &db();
-        m_messages.clear();
-        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
-        for (auto it = params.begin(); it != params.end(); ++it)
-            rep.Params.SetValue(it.key(), it.value());
-        rep.PrintReport(caption, 1);
-        if (!rep.QR->IsLoaded())
-            return {};
-        const report::TPreparedReport p = rep.QR->Prepare();
-        m_pages = p.pageCount();
-        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(p, file));
-        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
-        if (!keep.isEmpty()) {
-            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-        }
-        rep.UnloadCurrent();
-        return Squeeze(PdfText(file));
+    // The statement's text with blanks collapsed, so that a line's columns compare as words.
+    QString run(const QString& caption, const QString& formClass, const QVariantMap& params) {
+        return Squeeze(statement(caption, formClass, params));
     }
 
     static QVariantMap march(const QVariantMap& more = {}) {
@@ -110,7 +92,7 @@ TEST_F(DocListTest, TheListTotalsAgreeWithTheDocuments) {
 }
 
 TEST_F(DocListTest, TheGeneralListPrintsDocumentsCodeTotalsAndTheBalance) {
-    const QString t = statement(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), march());
+    const QString t = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), march());
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie dokumentów transakcyjnych")));
@@ -126,18 +108,18 @@ TEST_F(DocListTest, TheGeneralListPrintsDocumentsCodeTotalsAndTheBalance) {
     // No filters, no memo.
     EXPECT_FALSE(t.contains(QStringLiteral("Wybrane opcje:")));
 
-    const QString f = statement(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"),
-                                march({{QStringLiteral("KodyDok"), QStringLiteral("150-")},
-                                       {QStringLiteral("ProdMozl_NrZlecenia"), QStringLiteral("Z/1")}}));
+    const QString f = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"),
+                          march({{QStringLiteral("KodyDok"), QStringLiteral("150-")},
+                                 {QStringLiteral("ProdMozl_NrZlecenia"), QStringLiteral("Z/1")}}));
     EXPECT_TRUE(f.contains(QStringLiteral("Wybrane opcje:")));
     EXPECT_TRUE(f.contains(QStringLiteral("- kody dokumentów: 150-")));
     EXPECT_TRUE(f.contains(QStringLiteral("- zlecenie: Z/1")));
 }
 
 TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
-    const QString t = statement(QStringLiteral("Zestawienie dokumentów szczegółowe"), QStringLiteral("TR_ZestD_NS"),
-                                march({{QStringLiteral("Dok_Ceny"), QStringLiteral("1")},
-                                       {QStringLiteral("CenaRealBrutto"), QStringLiteral("1")}}));
+    const QString t = run(QStringLiteral("Zestawienie dokumentów szczegółowe"), QStringLiteral("TR_ZestD_NS"),
+                          march({{QStringLiteral("Dok_Ceny"), QStringLiteral("1")},
+                                 {QStringLiteral("CenaRealBrutto"), QStringLiteral("1")}}));
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     const QString nrPz =
         db().scalar(QStringLiteral("SELECT Nr_dokum::text FROM tblDokTrans WHERE UID = ?"), {pz}).toString();
@@ -152,8 +134,8 @@ TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
     // The number prints on the document's first line only.
     EXPECT_EQ(t.count(QStringLiteral("04-03-2024")), 1);
 
-    const QString k = statement(QStringLiteral("Zestawienie dokumentów szczegółowe z nazwą klienta"),
-                                QStringLiteral("TR_ZestD_NSK"), march());
+    const QString k = run(QStringLiteral("Zestawienie dokumentów szczegółowe z nazwą klienta"),
+                          QStringLiteral("TR_ZestD_NSK"), march());
     EXPECT_TRUE(k.contains(QStringLiteral("7 Sklep Pod Świerkiem")));
     EXPECT_TRUE(k.contains(QStringLiteral("Rozchód 4,000 20,00 4,00")));
 }
@@ -161,9 +143,9 @@ TEST_F(DocListTest, TheDetailedListsSumADocumentOfSeveralLines) {
 TEST_F(DocListTest, TheListByItemsShowsTheChosenThirdFigure) {
     // A second line of A on the receipt: two deliveries of A, and an average price over both.
     line(pz, QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("4"));
-    const QString avg = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
-                                  march({{QStringLiteral("CenaIlosc"), QStringLiteral("0")},
-                                         {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")}}));
+    const QString avg = run(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                            march({{QStringLiteral("CenaIlosc"), QStringLiteral("0")},
+                                   {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")}}));
     ASSERT_FALSE(avg.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(avg.contains(QStringLiteral("Zestawienie kodów dokumentów transakcyjnych indeksami")));
     // 10 at 2.50 and 5 at 4: 45.00 over 15.
@@ -172,19 +154,19 @@ TEST_F(DocListTest, TheListByItemsShowsTheChosenThirdFigure) {
     EXPECT_TRUE(avg.contains(QStringLiteral("Razem 18,000 2,68 48,30 48,30")));
     EXPECT_TRUE(avg.contains(QStringLiteral("Różnica 14,000 28,30 44,30")));
 
-    const QString poz = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
-                                  march({{QStringLiteral("CenaIlosc"), QStringLiteral("1")},
-                                         {QStringLiteral("IndeksKWIU"), QStringLiteral("0")},
-                                         {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
-                                         {QStringLiteral("LoginUz"), otherName}}));
+    const QString poz = run(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                            march({{QStringLiteral("CenaIlosc"), QStringLiteral("1")},
+                                   {QStringLiteral("IndeksKWIU"), QStringLiteral("0")},
+                                   {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
+                                   {QStringLiteral("LoginUz"), otherName}}));
     EXPECT_TRUE(poz.contains(QStringLiteral("dostaw")));
     EXPECT_TRUE(poz.contains(QStringLiteral("- wystawione przez: ") + otherName));
     EXPECT_TRUE(poz.contains(QStringLiteral("1 A Towar A szt 4,000 1 20,00 4,00 -"))) << poz.toStdString();
     EXPECT_TRUE(poz.contains(QStringLiteral("Razem kod: 201 4,000 1 20,00 4,00")));
     EXPECT_FALSE(poz.contains(QStringLiteral("101 - Zakup")));
 
-    const QString kw = statement(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
-                                 march({{QStringLiteral("IndeksKWIU"), QStringLiteral("1")}}));
+    const QString kw = run(QStringLiteral("Zestawienie dokumentów indeksami"), QStringLiteral("TR_ZestD_I"),
+                           march({{QStringLiteral("IndeksKWIU"), QStringLiteral("1")}}));
     EXPECT_TRUE(kw.contains(QStringLiteral("KWiU")));
 }
 
@@ -197,16 +179,16 @@ TEST_F(DocListTest, TheUserListNamesWhoWroteEachDocument) {
     EXPECT_TRUE(t.contains(me));
     EXPECT_TRUE(t.contains(otherName));
     // A login keeps that user's documents and adds no memo line.
-    const QString one = statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"),
-                                  march({{QStringLiteral("LoginUz"), otherName}}));
+    const QString one = run(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"),
+                            march({{QStringLiteral("LoginUz"), otherName}}));
     EXPECT_TRUE(one.contains(otherName));
     EXPECT_FALSE(one.contains(QStringLiteral("101 - Zakup")));
     EXPECT_FALSE(one.contains(QStringLiteral("Wybrane opcje:")));
 }
 
 TEST_F(DocListTest, TheVehicleListSumsTheGoodsCarried) {
-    const QString t = statement(QStringLiteral("Zestawienie dokumentów wg pojazdów"), QStringLiteral("TR_ZestD_P"),
-                                march({{QStringLiteral("KodDok"), QString()}}));
+    const QString t = run(QStringLiteral("Zestawienie dokumentów wg pojazdów"), QStringLiteral("TR_ZestD_P"),
+                          march({{QStringLiteral("KodDok"), QString()}}));
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Wykaz dokumentów wg pojazdów")));
     EXPECT_TRUE(t.contains(QStringLiteral("EL 12345 EL 999 K/7 Sklep Pod Świerkiem Towar A 4,000"))) << t.toStdString();
@@ -214,24 +196,24 @@ TEST_F(DocListTest, TheVehicleListSumsTheGoodsCarried) {
 }
 
 TEST_F(DocListTest, AListItemThatIsNoNumberRefusesTheStatement) {
-    const QString t = statement(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"),
-                                march({{QStringLiteral("SprzAsort_Odbiorcy"), QStringLiteral("7; DROP TABLE x")}}));
+    const QString t = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"),
+                          march({{QStringLiteral("SprzAsort_Odbiorcy"), QStringLiteral("7; DROP TABLE x")}}));
     EXPECT_TRUE(t.isEmpty());
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().contains(QStringLiteral("nie jest liczbą")));
     // A missing date falls back to the frame's period after one message.
     QVariantMap p = march();
     p.remove(QStringLiteral("DataOd"));
-    const QString f = statement(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), p);
+    const QString f = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), p);
     EXPECT_EQ(m_messages.size(), 1);
 }
 
 TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {
-    const QString t = statement(QStringLiteral("Analiza obrotu indeksami"), QStringLiteral("TR_ZestAnObrInd"),
-                                march({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
-                                       {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
-                                       {QStringLiteral("SprzInd_Indeks"), QString()},
-                                       {QStringLiteral("PominKodyDok"), QString()}}));
+    const QString t = run(QStringLiteral("Analiza obrotu indeksami"), QStringLiteral("TR_ZestAnObrInd"),
+                          march({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
+                                 {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")},
+                                 {QStringLiteral("SprzInd_Indeks"), QString()},
+                                 {QStringLiteral("PominKodyDok"), QString()}}));
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("dokumenty wystawione w okresie: 01-03-2024 - 31-03-2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("Wybrane opcje:")));
@@ -245,10 +227,10 @@ TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {
     EXPECT_TRUE(t.contains(QStringLiteral("wartość przychodów (w cenie ewidencyjnej) 28,30")));
     EXPECT_TRUE(t.contains(QStringLiteral("wartość rozchodów (w cenie ewidencyjnej) 4,00")));
 
-    const QString o = statement(QStringLiteral("Analiza obrotu odbiorcami"), QStringLiteral("TR_zestAnObrOdb"),
-                                march({{QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")},
-                                       {QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")},
-                                       {QStringLiteral("PominKodyDok"), QStringLiteral("201")}}));
+    const QString o = run(QStringLiteral("Analiza obrotu odbiorcami"), QStringLiteral("TR_zestAnObrOdb"),
+                          march({{QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")},
+                                 {QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")},
+                                 {QStringLiteral("PominKodyDok"), QStringLiteral("201")}}));
     ASSERT_FALSE(o.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(o.contains(QStringLiteral("- wybrany indeks: A")));
     EXPECT_TRUE(o.contains(QStringLiteral("- pominięte kody dokumentów: 201")));
@@ -266,10 +248,10 @@ TEST_F(DocListTest, TheItemStructureNumbersComponentsWithinEachItem) {
         INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc)
             VALUES ('{R1}', 0, 1, 'K', 0.25), ('{R1}', 1, 2, 'USL', 1), ('{R2}', 0, 1, 'K', 4);
     )"));
-    const QString p = statement(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
-                                {{QStringLiteral("Skladowe_Co"), QStringLiteral("0")},
-                                 {QStringLiteral("SprzInd_WK"), QString()},
-                                 {QStringLiteral("SprzInd_Indeks"), QString()}});
+    const QString p = run(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
+                          {{QStringLiteral("Skladowe_Co"), QStringLiteral("0")},
+                           {QStringLiteral("SprzInd_WK"), QString()},
+                           {QStringLiteral("SprzInd_Indeks"), QString()}});
     ASSERT_FALSE(p.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("Struktura indeksu - produkcja")));
     // Each item starts at 1; labour lines are no components.
@@ -278,10 +260,10 @@ TEST_F(DocListTest, TheItemStructureNumbersComponentsWithinEachItem) {
     EXPECT_TRUE(p.contains(QStringLiteral("1 1 K Kawa ziarnista palona kg 4")));
     EXPECT_FALSE(p.contains(QStringLiteral("USL")));
 
-    const QString s = statement(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
-                                {{QStringLiteral("Skladowe_Co"), QStringLiteral("1")},
-                                 {QStringLiteral("SprzInd_WK"), QStringLiteral("1")},
-                                 {QStringLiteral("SprzInd_Indeks"), QStringLiteral("K")}});
+    const QString s = run(QStringLiteral("Składowe indeksu"), QStringLiteral("TR_StrukturaIndeksu"),
+                          {{QStringLiteral("Skladowe_Co"), QStringLiteral("1")},
+                           {QStringLiteral("SprzInd_WK"), QStringLiteral("1")},
+                           {QStringLiteral("SprzInd_Indeks"), QStringLiteral("K")}});
     EXPECT_TRUE(s.contains(QStringLiteral("Składowe indeksu - sprzedaż")));
     EXPECT_TRUE(s.contains(QStringLiteral("1 1 A Towar A szt 2")));
     EXPECT_TRUE(s.contains(QStringLiteral("2 1 B Towar B szt 1.5")));
@@ -296,12 +278,12 @@ TEST_F(DocListTest, TheRouteListPutsEachRouteOnItsOwnPage) {
     const QString wz8 = doc(1, 201, QStringLiteral("2024-03-08"));
     line(wz8, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("2"));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8 WHERE UID = ?"), {wz8});
-    const QString t = statement(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
-                                {{QStringLiteral("Trasa"), QString()},
-                                 {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
-                                 {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
-                                 {QStringLiteral("NrMag"), QString()},
-                                 {QStringLiteral("KodyDok"), QStringLiteral("201")}});
+    const QString t = run(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
+                          {{QStringLiteral("Trasa"), QString()},
+                           {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                           {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                           {QStringLiteral("NrMag"), QString()},
+                           {QStringLiteral("KodyDok"), QStringLiteral("201")}});
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Trasa - wszystkie")));
     EXPECT_TRUE(t.contains(QStringLiteral("Magazyn - wszystkie")));
@@ -309,12 +291,12 @@ TEST_F(DocListTest, TheRouteListPutsEachRouteOnItsOwnPage) {
     EXPECT_TRUE(t.contains(QStringLiteral("3 Sklep Pod Świerkiem 1 201"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Leśna 3, Kraków")));
     EXPECT_EQ(m_pages, 2);
-    const QString one = statement(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
-                                  {{QStringLiteral("Trasa"), QStringLiteral("6")},
-                                   {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
-                                   {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
-                                   {QStringLiteral("NrMag"), QStringLiteral("1")},
-                                   {QStringLiteral("KodyDok"), QString()}});
+    const QString one = run(QStringLiteral("Wykaz dokumentów na trasie"), QStringLiteral("TR_TrasaDokumenty"),
+                            {{QStringLiteral("Trasa"), QStringLiteral("6")},
+                             {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                             {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                             {QStringLiteral("NrMag"), QStringLiteral("1")},
+                             {QStringLiteral("KodyDok"), QString()}});
     EXPECT_TRUE(one.contains(QStringLiteral("Trasa nr 6")));
     EXPECT_TRUE(one.contains(QStringLiteral("Magazyn nr 1")));
     EXPECT_FALSE(one.contains(QStringLiteral("Sklep Pod Świerkiem")));
@@ -338,7 +320,7 @@ TEST_F(DocListTest, TheSalesStatementSumsKilogramsAndStockUnits) {
                           "SprzAsort_StatusKlienta", "SprzAsort_IDDostawcy", "SprzAsort_Akwizytorzy", "Region",
                           "KodyDok", "SprzInd_WK", "Trasa", "Grupy_tblKartOp", "FiltrIndeksu"})
         p.insert(QString::fromLatin1(n), QString());
-    const QString t = statement(QStringLiteral("Zestawienie sprzedaży"), QStringLiteral("TR_SprzAsortI"), p);
+    const QString t = run(QStringLiteral("Zestawienie sprzedaży"), QStringLiteral("TR_SprzAsortI"), p);
     ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie sprzedaży")));

@@ -141,11 +141,11 @@ private:
         m_l.printIfEmpty(true);
         m_l.vars.insert(QStringLiteral("LVer"), m_version);
         TColumns k;
-        k.col(QStringLiteral("Nr poz."), 40, Qt::AlignRight, 8)
-            .col(QStringLiteral("Nazwa firmy i adres"), 250, Qt::AlignLeft, 8)
-            .col(QStringLiteral("Nr mag."), 40, Qt::AlignRight, 8)
-            .col(QStringLiteral("Kod dok."), 40, Qt::AlignRight, 8)
-            .col(QStringLiteral("Nr dok."), 70, Qt::AlignLeft, 8)
+        k.col(QStringLiteral("Nr poz."), 40, Qt::AlignRight, 12)
+            .col(QStringLiteral("Nazwa firmy i adres"), 230, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Nr mag."), 45, Qt::AlignRight, 12)
+            .col(QStringLiteral("Kod dok."), 45, Qt::AlignRight, 12)
+            .col(QStringLiteral("Nr dok."), 70, Qt::AlignLeft, 12)
             .col(QStringLiteral("Data wystaw."), 60, Qt::AlignLeft, 8);
         TReportBand& h = m_l.PageHeader();
         h.height(70).font(Regular, 9);
