@@ -170,6 +170,36 @@ TEST_F(DocListTest, TheListByItemsShowsTheChosenThirdFigure) {
     EXPECT_TRUE(kw.contains(QStringLiteral("KWiU")));
 }
 
+TEST_F(DocListTest, TheDetailedListSubtotalsByAccountAndNamesItsFilters) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblDokTransSzcz SET Konto = '501-1', NrPartiiWpr = 'P-77' WHERE Indeks = 'A';
+        UPDATE tblDokTransSzcz SET Konto = '501-1' WHERE Indeks = 'B';
+        INSERT INTO tslGrupy (Tabela, NrBitu, Waga, Opis) VALUES ('tblKartOp', 0, 1, 'Krajowe'), ('tblKartOp', 1, 2, 'Importowane');
+        UPDATE tblKartOp SET Grupy = 1 WHERE Indeks = 'A';
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary') ON CONFLICT DO NOTHING;
+    )"));
+    const QString t = run(QStringLiteral("Zestawienie dokumentów szczegółowe"), QStringLiteral("TR_ZestD_NS"),
+                          march({{QStringLiteral("ZestDok_Sum"), QStringLiteral("1")},
+                                 {QStringLiteral("Grupy_tblKartOp"), QStringLiteral("3")},
+                                 {QStringLiteral("StanWart_Asort"), QStringLiteral("1")},
+                                 {QStringLiteral("KodyDok"), QStringLiteral("101")}}));
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    // Only A is in a chosen group; its receipt line stands alone under its account, with its batch.
+    EXPECT_TRUE(t.contains(QStringLiteral("Grupy: Krajowe,Importowane")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Asortyment: (1)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("- kody dokumentów: 101")));
+    EXPECT_TRUE(t.contains(QStringLiteral("P-77")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar B")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Przychód 10,000 25,00")));
+    // The receipt's two lines under one account get the account's footer, and both print their number.
+    const QString k = run(QStringLiteral("Zestawienie dokumentów szczegółowe"), QStringLiteral("TR_ZestD_NS"),
+                          march({{QStringLiteral("ZestDok_Sum"), QStringLiteral("1")},
+                                 {QStringLiteral("Grupy_tblKartOp"), QStringLiteral("0")}}));
+    EXPECT_TRUE(k.contains(QStringLiteral("Razem Konto/Dział: 501-1 13,000 28,30 28,30"))) << k.toStdString();
+    EXPECT_FALSE(k.contains(QStringLiteral("Grupy:")));
+    EXPECT_EQ(k.count(QStringLiteral("04-03-2024")), 2);
+}
+
 TEST_F(DocListTest, TheUserListNamesWhoWroteEachDocument) {
     const QString t =
         statement(QStringLiteral("Zestawienie dokumentów użytkownikami"), QStringLiteral("TR_ZestD_Uz"), march());
