@@ -540,19 +540,19 @@ const QList<TDocListSpec>& lists() {
          TDocListKind::Users,
          [](const TDocList&) {
              return std::vector<TDocColumn>{
-                 {QStringLiteral("Użytkownik"), {}, 90, text("NazwaUz")},
+                 {QStringLiteral("Użytkownik"), {}, 130, text("NazwaUz")},
                  {QStringLiteral("Numer"), QStringLiteral("dokumentu"), 60, text("Nr_dokum")},
-                 {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
+                 {QStringLiteral("Data"), {}, 62, date("Data_wystawienia")},
                  {QStringLiteral("Numer"), QStringLiteral("faktury"), 60, text("Faktura")},
                  {QStringLiteral("Kontrahent"), {}, 250, text("Adres")}};
          }},
         {QStringLiteral("TR_ZestD_P"), QStringLiteral("Wykaz dokumentów wg pojazdów"), true, TDocListKind::Vehicles,
          [](const TDocList&) {
              return std::vector<TDocColumn>{{QStringLiteral("Dokument"), {}, 80, text("Dokument")},
-                                            {QStringLiteral("Data"), {}, 52, date("Data_wystawienia")},
-                                            {QStringLiteral("Samochód"), {}, 80, text("Pojazd")},
+                                            {QStringLiteral("Data"), {}, 62, date("Data_wystawienia")},
+                                            {QStringLiteral("Samochód"), {}, 85, text("Pojazd")},
                                             {QStringLiteral("Naczepa"), {}, 70, text("Naczepa")},
-                                            {QStringLiteral("Kontrakt/zam."), {}, 80, text("Zamowienie")},
+                                            {QStringLiteral("Kontrakt/zam."), {}, 90, text("Zamowienie")},
                                             {QStringLiteral("Kontrahent"), {}, 150, text("Odbiorca")},
                                             {QStringLiteral("Asortyment (nazwa indeksu)"), {}, 150, text("Nazwa")},
                                             {QStringLiteral("Ilość"), {}, 70, amount("Ilosc", 3), true, {}, 0}};
