@@ -333,6 +333,38 @@ TEST_F(DocListTest, TheRouteListPutsEachRouteOnItsOwnPage) {
     EXPECT_EQ(m_pages, 1);
 }
 
+TEST_F(DocListTest, TheProductionOrdersShowWhatTheirDocumentsMoved) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, DataRealizacji, IDOdbiorcy, Waluta)
+            VALUES ('{Z1}', 1, 'Z/1', 'Regały', '2024-03-01', '2024-06-30', 7, 'PLN'),
+                   ('{Z2}', 1, 'Z/2', 'Półki', '2024-03-01', '2025-02-01', 7, 'PLN');
+        INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc)
+            VALUES ('{Z1}', 1, 'A', 3, 10), ('{Z1}', 1, 'B', 1, 2), ('{Z2}', 1, 'A', 5, 1);
+    )"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET NrZlecenia = 'Z/1' WHERE UID IN (?, ?)"), {pz, wz});
+    QVariantMap p{{QStringLiteral("AnUpusty_Odbiorca"), QStringLiteral("7")},
+                  {QStringLiteral("SprzInd_WK"), QString()},
+                  {QStringLiteral("SprzInd_Indeks"), QString()}};
+    for (const char* n : {"SQL_DataPOd", "SQL_DataPDo", "SQL_DataKOd", "SQL_DataKDo", "SQL_DataROd"})
+        p.insert(QString::fromLatin1(n), QString());
+    p.insert(QStringLiteral("SQL_DataRDo"), QStringLiteral("31-12-2024"));
+    const QString t = run(QStringLiteral("Zlecenia produkcyjne"), QStringLiteral("TR_Zlecenia"), p);
+    ASSERT_FALSE(t.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("- tylko daty realizacji do: 31-12-2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Sklep Pod Świerkiem 30-002 Kraków, Leśna 3")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Nr zlecenia: Z/1")));
+    // The order realised after the range stays out.
+    EXPECT_FALSE(t.contains(QStringLiteral("Z/2")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 3,00 10,000 30,00 10,000 4,000 0,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 12,000 32,00 13,000 4,000 0,000")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem: 7 12,000 32,00 13,000 4,000 0,000")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem zestawienie 12,000 32,00 13,000 4,000 0,000")));
+    // A date that is none refuses the statement.
+    p.insert(QStringLiteral("SQL_DataRDo"), QStringLiteral("31.12.24'"));
+    EXPECT_TRUE(run(QStringLiteral("Zlecenia produkcyjne"), QStringLiteral("TR_Zlecenia"), p).isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
 TEST_F(DocListTest, TheSalesStatementSumsKilogramsAndStockUnits) {
     InstallSalesStatements();
     db().execScript(QStringLiteral(

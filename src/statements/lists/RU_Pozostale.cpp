@@ -204,11 +204,178 @@ private:
     TReportLayout m_l;
 };
 
+// "Zlecenia produkcyjne": the orders of each client with their lines, the quantities ordered and moved.
+class TR_Zlecenia : public TStatement {
+public:
+    explicit TR_Zlecenia(TMyReport& r) : TStatement(r) {
+        QString client, wk, indeks;
+        std::array<QString, 6> dates;
+        static const std::array<const char*, 6> names{"SQL_DataPOd", "SQL_DataPDo", "SQL_DataKOd",
+                                                      "SQL_DataKDo", "SQL_DataROd", "SQL_DataRDo"};
+        readParams([&](TStatementParams& p) {
+            client = p.text(QStringLiteral("AnUpusty_Odbiorca"));
+            wk = p.text(QStringLiteral("SprzInd_WK"));
+            indeks = p.text(QStringLiteral("SprzInd_Indeks"));
+            for (size_t i = 0; i < names.size(); ++i)
+                dates[i] = p.text(QString::fromLatin1(names[i]));
+        });
+        TTypedArgs a;
+        const QVariant id = a.number(client, QStringLiteral("Numer odbiorcy"));
+        const QVariant wkArg = a.number(wk, QStringLiteral("Kartoteka"));
+        // The dates reach the routine as dates; a text that is none refuses the statement.
+        QVariantList dateArgs;
+        for (const QString& d : dates) {
+            const QDate v = QDate::fromString(d, QStringLiteral("dd-MM-yyyy"));
+            if (!d.isEmpty() && !v.isValid())
+                refuse(QStringLiteral("\r\nNieprawidłowa data: ") + d);
+            dateArgs << (d.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(v));
+        }
+        if (!a.error().isEmpty())
+            refuse(a.error());
+        m_memo << QStringLiteral("Wybrane opcje:");
+        if (!indeks.isEmpty())
+            m_memo << QStringLiteral("- tylko indeks: ") + indeks;
+        if (!wk.isEmpty())
+            m_memo << QStringLiteral("- tylko WK: ") + wk;
+        static const std::array<const char*, 3> ranges{"- tylko daty rozpoczęcia ", "- tylko daty zakończenia ",
+                                                       "- tylko daty realizacji "};
+        for (size_t i = 0; i < 3; ++i) {
+            const QString& od = dates[2 * i];
+            const QString& do_ = dates[2 * i + 1];
+            if (od.isEmpty() && do_.isEmpty())
+                continue;
+            m_memo << QString::fromUtf8(ranges[i]) + (od.isEmpty() ? QString() : QStringLiteral(" od: ") + od) +
+                          (do_.isEmpty() ? QString() : QStringLiteral(" do: ") + do_);
+        }
+        if (m_memo.size() == 1)
+            m_memo.clear();
+        run([&] {
+            if (const auto w = Warehouse(conn(), G().CurrentMag)) {
+                m_firm = w->nazwaFirmy;
+                m_warehouse = WarehouseLine(w->nrMag, w->nazwa);
+            }
+            QVariantList args{id, indeks, wkArg};
+            args << dateArgs;
+            m_rows = RunRoutine(conn(), QStringLiteral("rp_Zlecenia"), args);
+        });
+        if (!Failed())
+            lay();
+    }
+    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
+
+private:
+    void lay() {
+        const double w = Mm(277);
+        m_l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        m_l.printIfEmpty(true);
+        pageHeader(m_l, w, QStringLiteral("Zlecenia produkcyjne"));
+        pageFooter(m_l, w);
+        memoBand(m_l, w);
+        TColumns k;
+        k.col(QStringLiteral("WK"), 24, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Indeks"), 90, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Nazwa towaru"), 180, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Jm"), 26, Qt::AlignLeft, 8)
+            .col(QStringLiteral("Cena"), 60, Qt::AlignRight, 8)
+            .col(QStringLiteral("Ilość"), 62, Qt::AlignRight, 8)
+            .col(QStringLiteral("Wartość"), 70, Qt::AlignRight, 8)
+            .col(QStringLiteral("Przychód"), 62, Qt::AlignRight, 8)
+            .col(QStringLiteral("Rozchód"), 62, Qt::AlignRight, 8)
+            .col(QStringLiteral("Sprzedaż"), 62, Qt::AlignRight, 8);
+        SimpleColumnHead(m_l, k, w);
+        // The five summed columns and their decimals.
+        static const std::array<std::pair<const char*, int>, 5> summed{
+            {{"Ilosc", 3}, {"Wartosc", 2}, {"Przychod", 3}, {"Rozchod", 3}, {"Sprzedaz", 3}}};
+        std::vector<TValueFn> values;
+        for (const auto& [n, d] : summed)
+            values.push_back([n](const TReportContext& c) { return c.field(QLatin1String(n)); });
+        auto sumRow = [&](TReportBand& b, const TBandSumsPtr& sums, TValueFn caption) {
+            b.height(16).font(Bold, 8);
+            b.add(HLine().at(k.left(5), 1, w - k.left(5), 0.5).pen(0.5));
+            b.add(Expr(std::move(caption)).at(0, 3, k.left(5) - 8, 12));
+            for (size_t i = 0; i < summed.size(); ++i) {
+                const int col = 5 + int(i);
+                const int dec = summed[i].second;
+                b.add(Expr([sums, i, dec](const TReportContext&) { return MoneyText(sums->value(i), {}, dec); })
+                          .at(k.left(col), 3, k.width(col), 12)
+                          .right());
+            }
+        };
+
+        TDataLevel& m = m_l.Master(QStringLiteral("qZest"), m_rows);
+        TGroup& client = m.Group(QStringLiteral("QRGroupKlient"),
+                                 [](const TReportContext& c) { return c.text(QStringLiteral("IDOdbiorcy")); });
+        client.Header().height(16).font(Bold, 9).add(Expr([](const TReportContext& c) {
+                                                         return c.text(QStringLiteral("NazwaO")) + QLatin1Char(' ') +
+                                                                c.text(QStringLiteral("AdresO"));
+                                                     }).at(0, 2, w, 12));
+        TGroup& order = m.Group(QStringLiteral("QRGroupZlecenie"), [](const TReportContext& c) {
+            return c.text(QStringLiteral("IDOdbiorcy")) + QLatin1Char('|') + c.text(QStringLiteral("NrZlecenia"));
+        });
+        TReportBand& oh = order.Header();
+        oh.height(16).font(Regular, 8);
+        auto date = [](const char* n) {
+            return [n](const TReportContext& c) {
+                const QVariant v = c.field(QLatin1String(n));
+                return v.isNull() ? QString() : FixedDate(v.toDate());
+            };
+        };
+        const std::vector<std::pair<QString, std::function<QString(const TReportContext&)>>> head{
+            {QStringLiteral("Nr zlecenia: "),
+             [](const TReportContext& c) { return c.text(QStringLiteral("NrZlecenia")); }},
+            {QStringLiteral("Nr kontraktu: "),
+             [](const TReportContext& c) { return c.text(QStringLiteral("NrKontraktu")); }},
+            {QStringLiteral("Nazwa  zlecenia: "),
+             [](const TReportContext& c) { return c.text(QStringLiteral("Nazwa")); }},
+            {QStringLiteral("Waluta: "), [](const TReportContext& c) { return c.text(QStringLiteral("Waluta")); }},
+            {QStringLiteral("Data rozp.: "), date("DataRozpoczecia")},
+            {QStringLiteral("Data zakończ.: "), date("DataZakonczenia")},
+            {QStringLiteral("Data realizacji: "), date("DataRealizacji")}};
+        oh.add(Expr([head](const TReportContext& c) {
+                   QStringList parts;
+                   for (const auto& [label, value] : head)
+                       parts << label + value(c);
+                   return parts.join(QStringLiteral("   "));
+               })
+                   .at(0, 2, w, 12)
+                   .font(Bold, 8));
+
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(13).font(Regular, 8);
+        auto money = [](const char* n, int dec) {
+            return Expr([n, dec](const TReportContext& c) { return MoneyText(c.field(QLatin1String(n)), {}, dec); });
+        };
+        d.row(k,
+              {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("NazwaI")).stretch(),
+               Field(QStringLiteral("Jm")), money("Cena", 2), money("Ilosc", 3), money("Wartosc", 2),
+               money("Przychod", 3), money("Rozchod", 3), money("Sprzedaz", 3)},
+              0, 12);
+
+        TReportBand& of = order.Footer(QStringLiteral("QR_Zlecenie"));
+        auto orderSums = GroupSums(order, {&d}, values);
+        sumRow(of, orderSums, [](const TReportContext&) { return QStringLiteral("Razem "); });
+        order.footer->child().height(6);
+        auto clientSums = std::make_shared<TBandSums>(values);
+        client.header->beforePrint([clientSums](TBandEvent&) { clientSums->reset(); });
+        d.afterPrint([clientSums](TBandEvent& e) { clientSums->add(e.ctx); });
+        sumRow(client.Footer(QStringLiteral("QR_Klient")), clientSums, [](const TReportContext& c) {
+            return QStringLiteral("Razem: ") + c.text(QStringLiteral("IDOdbiorcy"));
+        });
+        auto total = std::make_shared<TBandSums>(values);
+        d.afterPrint([total](TBandEvent& e) { total->add(e.ctx); });
+        sumRow(m_l.Summary(), total, [](const TReportContext&) { return QStringLiteral("Razem zestawienie"); });
+    }
+
+    TReportTable m_rows;
+    TReportLayout m_l;
+};
+
 } // namespace
 
 void RegisterOtherLists() {
     RegisterReportForm(QStringLiteral("TR_StrukturaIndeksu"),
                        [](TMyReport& r) { return std::make_unique<TR_StrukturaIndeksu>(r); });
+    RegisterReportForm(QStringLiteral("TR_Zlecenia"), [](TMyReport& r) { return std::make_unique<TR_Zlecenia>(r); });
     RegisterReportForm(QStringLiteral("TR_TrasaDokumenty"),
                        [](TMyReport& r) { return std::make_unique<TR_TrasaDokumenty>(r); });
 }

@@ -2,7 +2,7 @@
 
 namespace kalvero::statements {
 
-// The item structure and the documents along delivery routes.
+// The item structure, the production orders and the documents along delivery routes.
 void RegisterOtherLists();
 
 } // namespace kalvero::statements
