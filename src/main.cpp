@@ -14,6 +14,7 @@
 #include "U_EdiWindows.h"
 #include "U_ExchangeWindows.h"
 #include "U_FkWindows.h"
+#include "U_ListStatements.h"
 #include "U_MasterWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProductionWindows.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
+        kalvero::InstallListStatements();
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();

@@ -90,6 +90,27 @@ QString DocPrintTest::print(const QString& formClass, const QVariantMap& params)
     m_prepared.clear();
     for (int i = 0; i < p.pageCount(); ++i)
         m_prepared << p.pageText(i);
+    return writePdf(p, formClass);
+}
+
+QString DocPrintTest::statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
+    TMyReport rep;
+    rep.Conn = &db();
+    m_messages.clear();
+    rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+    for (auto it = params.begin(); it != params.end(); ++it)
+        rep.Params.SetValue(it.key(), it.value());
+    rep.PrintReport(caption, 1);
+    if (!rep.QR->IsLoaded())
+        return {};
+    const report::TPreparedReport p = rep.QR->Prepare();
+    m_pages = p.pageCount();
+    const QString text = writePdf(p, formClass);
+    rep.UnloadCurrent();
+    return text;
+}
+
+QString DocPrintTest::writePdf(const report::TPreparedReport& p, const QString& formClass) {
     const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
     EXPECT_TRUE(report::WritePdf(p, file));
     // KALVERO_KEEP_PDF names a folder that keeps the last PDF of each form for a look.

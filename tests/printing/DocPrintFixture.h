@@ -26,6 +26,12 @@ protected:
 
     // Lays the form out with those parameters: the pages' texts as laid out, and the PDF's text.
     QString print(const QString& formClass, const QVariantMap& params);
+    // Runs a statement as the menu does (registry row, dispatcher, engine): the PDF's text, or empty when the
+    // statement did not load.
+    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params);
+
+    // Writes the prepared report to PDF (and to KALVERO_KEEP_PDF when set) and reads its text back.
+    QString writePdf(const report::TPreparedReport& p, const QString& formClass);
 
     QStringList m_messages;
     QStringList m_prepared;

@@ -62,30 +62,6 @@ protected:
         )"));
     }
 
-    // Runs the statement as the menu does: registry row, dispatcher, engine; the PDF's text, or empty.
-    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
-        TMyReport rep;
-        rep.Conn = &db();
-        m_messages.clear();
-        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
-        for (auto it = params.begin(); it != params.end(); ++it)
-            rep.Params.SetValue(it.key(), it.value());
-        rep.PrintReport(caption, 1);
-        if (!rep.QR->IsLoaded())
-            return {};
-        const report::TPreparedReport p = rep.QR->Prepare();
-        m_pages = p.pageCount();
-        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(p, file));
-        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
-        if (!keep.isEmpty()) {
-            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-        }
-        rep.UnloadCurrent();
-        return PdfText(file);
-    }
-
     static QVariantMap march(const QVariantMap& more = {}) {
         QVariantMap m{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
                       {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},

@@ -25,7 +25,7 @@ QVariant percent(Currency value, Currency base, int zeroBase) {
 }
 
 // The sums a sales analysis keeps per row: the value columns of its routine.
-enum Sum { Brutto, Netto, Vat, Zakup, Marza, Upust, Ilosc, Kg, Szt, SumCount };
+enum Sum { Brutto, Netto, Vat, Zakup, Marza, Upust, Ilosc, Kg, Szt, IloscE, SumCount };
 
 std::vector<TValueFn> sumValues() {
     auto m = [](const char* c) { return [c](const TReportContext& x) { return QVariant(money(x, c).toString()); }; };
@@ -38,7 +38,8 @@ std::vector<TValueFn> sumValues() {
         m("WartUpustu"),
         m("Ilosc"),
         m("IloscKg"),
-        m("IloscSzt")};
+        m("IloscSzt"),
+        m("IloscE")};
 }
 
 // One column of an analysis: its title, width, what a row shows and what the group and summary lines show from the
@@ -52,7 +53,9 @@ struct TColumnSpec {
     bool stretch = false;
 };
 
-enum class TRowKind { Assortment, Quantities, Documents };
+// Quantities: in the items' units, kilograms and pieces beside the cost; StockQuantities: kilograms and stock units
+// in place of the cost.
+enum class TRowKind { Assortment, Quantities, StockQuantities, Documents };
 
 // What makes one analysis differ from another.
 struct TAnalysisSpec {
@@ -225,6 +228,16 @@ private:
         c.push_back(titled(value("WartBrutto", Brutto), QStringLiteral("brutto")));
         c.push_back(titled(value("WartNetto", Netto), QStringLiteral("netto")));
         c.push_back(titled(computed(Vat, false), QStringLiteral("VAT")));
+        if (m_spec.rows == TRowKind::StockQuantities) {
+            auto qty = [](const char* col, Sum s, const QString& t) {
+                return TColumnSpec{
+                    t, 74, [col](const TReportContext& x) { return MoneyText(x.field(QLatin1String(col)), {}, 3); },
+                    [s](const TBandSums& b) { return MoneyText(b.value(size_t(s)), {}, 3); }};
+            };
+            c.push_back(qty("IloscKg", Kg, QStringLiteral("kg")));
+            c.push_back(qty("IloscE", IloscE, QStringLiteral("ewidencyjna")));
+            return c;
+        }
         c.push_back(titled(value("WartZakupu", Zakup, true), QStringLiteral("cen ewid.")));
         if (m_spec.rows == TRowKind::Quantities) {
             c.push_back(titled(value("Ilosc", Ilosc), QStringLiteral("jm")));
@@ -247,10 +260,10 @@ private:
         return c;
     }
 
-    void header(TReportLayout& l, double w) {
+    void header(TReportLayout& l, double w, const QString& title = QString()) {
         l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
         l.printIfEmpty(true);
-        pageHeader(l, w, m_spec.title);
+        pageHeader(l, w, title.isEmpty() ? m_spec.title : title);
         pageFooter(l, w);
     }
 
@@ -270,10 +283,13 @@ private:
             ch.add(Label(t).at(k.left(from), 1, k.left(to) + k.width(to) - k.left(from), 11).center());
         };
         over(QStringLiteral("Wartość wg cen sprzedaży"), firstValue, firstValue + 2);
-        over(QStringLiteral("Wartość wg"), firstValue + 3, firstValue + 3);
-        if (m_spec.rows == TRowKind::Quantities) {
+        if (m_spec.rows == TRowKind::StockQuantities) {
+            over(QStringLiteral("I   l   o   ś  ć"), firstValue + 3, firstValue + 4);
+        } else if (m_spec.rows == TRowKind::Quantities) {
+            over(QStringLiteral("Wartość wg"), firstValue + 3, firstValue + 3);
             over(QStringLiteral("I  l  o  ś  ć"), firstValue + 4, firstValue + 6);
         } else {
+            over(QStringLiteral("Wartość wg"), firstValue + 3, firstValue + 3);
             ch.add(Label(m_widok == 0 ? QStringLiteral("Marża") : QStringLiteral("Narzut"))
                        .named(QStringLiteral("lMarza"))
                        .at(k.left(firstValue + 4), 1,
@@ -344,7 +360,9 @@ private:
     void vatSection() {
         TReportLayout& l = m_lVat;
         const double w = Mm(277);
-        header(l, w);
+        header(l, w,
+               m_spec.rows == TRowKind::StockQuantities ? QStringLiteral("Informacja o sprzedaży asortymentowej")
+                                                        : QString());
         TColumns k(Mm(60));
         k.col(QStringLiteral("%"), 60, Qt::AlignRight, 10)
             .col(QStringLiteral("brutto"), 90, Qt::AlignRight, 8)
@@ -446,6 +464,8 @@ const QList<TAnalysisSpec>& analyses() {
         {QStringLiteral("TR_SprzAsort1"), QStringLiteral("Informacja o sprzedaży asortymentowej (z ilościami)"),
          QStringLiteral("rp_SprzAsort1"), TRowKind::Quantities, false, true, true, false, false, false, false, true,
          false, false},
+        {QStringLiteral("TR_SprzAsortI"), QStringLiteral("Zestawienie sprzedaży"), QStringLiteral("rp_SprzAsortI"),
+         TRowKind::StockQuantities, false, true, true, false, false, false, false, true, true, false},
         {QStringLiteral("TR_SprzFakt"), QStringLiteral("Lista dokumentów w sprzedaży"), QStringLiteral("rp_SprzFakt"),
          TRowKind::Documents, true, false, false, false, true, true, true, false, true, true},
     };

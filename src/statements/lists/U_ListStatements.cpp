@@ -1,0 +1,15 @@
+#include "U_ListStatements.h"
+
+#include "RU_AnObr.h"
+#include "RU_Pozostale.h"
+#include "RU_ZestDokumenty.h"
+
+namespace kalvero {
+
+void InstallListStatements() {
+    statements::RegisterDocumentLists();
+    statements::RegisterTurnoverAnalyses();
+    statements::RegisterOtherLists();
+}
+
+} // namespace kalvero

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kalvero {
+
+// Registers the stock document lists and the turnover analyses with the report dispatcher.
+void InstallListStatements();
+
+} // namespace kalvero
