@@ -1,0 +1,23 @@
+#include "U_OrdersWindows.h"
+
+#include "FU_SelectPozDoDok.h"
+#include "FU_tbl_Zamowienia.h"
+#include "U_MyDB.h"
+#include "U_WinManager.h"
+
+namespace kalvero {
+
+void InstallOrdersWindows() {
+    RegisterDataSetDefs(
+        {DataSetDef(QStringLiteral("q_ZamowieniaSzcz"), QString(),
+                    QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), 1u << DataSetTag::MainData)});
+    if (MyDB && !MyDB->DataSet(QStringLiteral("q_ZamowieniaSzcz")))
+        MyDB->Declare(*FindDataSetDef(QStringLiteral("q_ZamowieniaSzcz")));
+    InstallFormClass(QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"),
+                     [] { return new TF_tbl_Zamowienia; });
+    InstallFormClass(
+        QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
+        [] { return new TF_SelectPozDoDok; }, QStringLiteral("miTB_Zamowienia"));
+}
+
+} // namespace kalvero
