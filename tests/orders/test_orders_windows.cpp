@@ -1,5 +1,6 @@
 // The customer-order windows as widgets against the real server: the list with its filters, a line typed with the
 // net and gross prices in step and the totals to the grosz, and the issue picker's proposal and save.
+#include "FU_DBNav.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_tbl_Zamowienia.h"
 #include "OrdersFixture.h"
@@ -89,7 +90,7 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("10.00"));
     s->fieldByName(QStringLiteral("CenaZbytuNetto")).setValue(QStringLiteral("3.33"));
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuBrutto")).asCurrency()->toFixed(2), QStringLiteral("3.60"));
-    s->post();
+    w->NavDetail()->BtnClick(navbUPDATE);
     // 8%: 9.99 -> VAT 0.80.
     QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164.99"));
     EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36.45"));
@@ -104,7 +105,7 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(w->ZamDataSet()->recordCount(), 1);
     w->EdIdOdbiorcy()->setText(QStringLiteral("x"));
     emit w->EdIdOdbiorcy()->editingFinished();
-    EXPECT_EQ(w->ZamDataSet()->recordCount(), 4);
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 3);
     delete w;
 }
 

@@ -320,8 +320,10 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
         g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdDataReal"), dsSzcz, QStringLiteral("DataReal")), 4, 1);
-        g->addWidget(MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane")), 4,
-                     2, 1, 2);
+        TZorv_DBCheckBox* zreal =
+            MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane"));
+        zreal->setText(QStringLiteral("Zrealizowane"));
+        g->addWidget(zreal, 4, 2, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("Opis pozycji")), 5, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdOpis"), dsSzcz, QStringLiteral("Opis")), 5, 1, 1, 5);
         pv->addWidget(ed);
@@ -401,8 +403,12 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         if (TField* b = ds.findField(QStringLiteral("CenaZbytuBrutto")))
             b->OnChange = [this](TField&) { cenaZmieniona(false); };
     });
-    SetEvent(m_szcz, &TDataSet::AfterPost, [this](TDataSet&) { PokazPodsumowanie(); });
-    SetEvent(m_szcz, &TDataSet::AfterDelete, [this](TDataSet&) { PokazPodsumowanie(); });
+    // The posted row reaches the database when the navigator saves the batch, right after: the totals follow then.
+    auto poZapisie = [this](TDataSet&) {
+        QTimer::singleShot(0, this, [this] { Guarded([this] { PokazPodsumowanie(); }); });
+    };
+    SetEvent(m_szcz, &TDataSet::AfterPost, poZapisie);
+    SetEvent(m_szcz, &TDataSet::AfterDelete, poZapisie);
     connect(dsZam, &TDataSource::editingChanged, this, [this] {
         const bool edycja = m_zam->isEditing();
         m_panKlawisze->setEnabled(!edycja);
