@@ -207,3 +207,32 @@ TEST_F(OrdersDb, TwoUsersSavingOrdersAtOnce) {
     db().exec(QStringLiteral("DELETE FROM toolSysMenuUz WHERE Login = ?"), {n2});
     refused([&] { b->exec(ins); }, QStringLiteral("42501"));
 }
+
+// The reseed: refused to an ordinary login, refused at or below the last number as it stands at the change (not as
+// read before), refused for a table outside the list; accepted above it, and the next order follows it.
+TEST_F(OrdersDb, OrderNumberReseedIsForAdministratorsAndGoesOnlyUp) {
+    EXPECT_EQ(ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia")), 7);
+    auto zwykly = login();
+    EXPECT_TRUE(refused([&] { ZamowieniaDb::ZmienAutonumer(*zwykly, QStringLiteral("tblZamowienia"), 1000); },
+                        QStringLiteral("42501"))
+                    .contains(QStringLiteral("administratora")));
+    refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblKlienci"), 1000); }, QStringLiteral("KV030"));
+    refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia; DROP TABLE x"), 1000); },
+            QStringLiteral("KV030"));
+    const qint64 odczytany = ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia"));
+    // Meanwhile another user saves order 50.
+    zwykly->exec(QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) "
+                                "VALUES (50, 5, current_date, 1)"));
+    for (const qint64 nowy : {odczytany + 1, qint64(50)})
+        EXPECT_EQ(refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia"), nowy); },
+                          QStringLiteral("KV030")),
+                  QStringLiteral("Zbyt mały nowy numer ID"))
+            << nowy;
+    ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("TBLZAMOWIENIA"), 20260000);
+    EXPECT_EQ(ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia")), 20260000);
+    EXPECT_EQ(zwykly
+                  ->scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                          "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              20260001);
+}

@@ -171,4 +171,12 @@ int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokU
         .toInt();
 }
 
+qint64 OstatniNumer(DbConnection& c, const QString& tabela) {
+    return c.scalar(QStringLiteral("SELECT Fn_OstatniNumerZam(?)"), {tabela}).toLongLong();
+}
+
+void ZmienAutonumer(DbConnection& c, const QString& tabela, qint64 nowy) {
+    c.exec(QStringLiteral("SELECT sp_ZmianaAutonumeru(?, ?)"), {tabela, nowy});
+}
+
 } // namespace kalvero::ZamowieniaDb

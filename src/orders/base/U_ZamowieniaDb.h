@@ -77,5 +77,10 @@ struct TPozycjaWydania {
 int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
                      const QList<TPozycjaWydania>& linie);
 
+// --- the order-number reseed (tblZamowienia, tblZamowieniaWlasne) ---
+qint64 OstatniNumer(DbConnection& c, const QString& tabela);
+// Refused for a login that is not a server administrator and for a number not above the last one at that moment.
+void ZmienAutonumer(DbConnection& c, const QString& tabela, qint64 nowy);
+
 } // namespace ZamowieniaDb
 } // namespace kalvero

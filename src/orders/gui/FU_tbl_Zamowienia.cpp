@@ -6,6 +6,7 @@
 #include "FU_Search.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
+#include "FU_ZmianaAutonumeru.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -173,7 +174,12 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         m_labNrZam = label(QStringLiteral("labNrZam"));
         m_labNrZam->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
         m_labNazwaFirmy = label(QStringLiteral("labNazwaFirmy"));
-        g->addWidget(new QLabel(QStringLiteral("Nr")), 0, 0);
+        // The caption "Nr [...]" opens the reseed of the order numbers.
+        auto* nr = button(QStringLiteral("panNr"), QStringLiteral("Nr [...]"));
+        nr->setFlat(true);
+        connect(nr, &QPushButton::clicked, this,
+                [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowienia")); }); });
+        g->addWidget(nr, 0, 0);
         g->addWidget(m_labNrZam, 0, 1);
         g->addWidget(m_labNazwaFirmy, 0, 2, 1, 4);
         auto* klient = new QHBoxLayout;
@@ -320,10 +326,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
         g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdDataReal"), dsSzcz, QStringLiteral("DataReal")), 4, 1);
-        TZorv_DBCheckBox* zreal =
-            MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane"));
-        zreal->setText(QStringLiteral("Zrealizowane"));
-        g->addWidget(zreal, 4, 2, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Zrealizowane")), 4, 2);
+        g->addWidget(MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane")), 4,
+                     3);
         g->addWidget(new QLabel(QStringLiteral("Opis pozycji")), 5, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdOpis"), dsSzcz, QStringLiteral("Opis")), 5, 1, 1, 5);
         pv->addWidget(ed);

@@ -1,6 +1,7 @@
 #include "U_OrdersWindows.h"
 
 #include "FU_SelectPozDoDok.h"
+#include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
 #include "U_MyDB.h"
 #include "U_WinManager.h"
@@ -18,6 +19,9 @@ void InstallOrdersWindows() {
     InstallFormClass(
         QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
         [] { return new TF_SelectPozDoDok; }, QStringLiteral("miTB_Zamowienia"));
+    InstallFormClass(
+        QStringLiteral("TF_ZmianaAutonumeru"), QStringLiteral("Zmiana początkowego numeru do autonumeracji "),
+        [] { return new TF_ZmianaAutonumeru; }, QStringLiteral("miTB_Zamowienia"));
 }
 
 } // namespace kalvero
