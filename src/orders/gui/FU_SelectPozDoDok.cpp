@@ -1,7 +1,6 @@
 #include "FU_SelectPozDoDok.h"
 
 #include "FU_Dialog.h"
-#include "FU_tbl_Zamowienia.h"
 #include "U_Currency.h"
 #include "U_DbError.h"
 #include "U_Globals.h"
@@ -69,6 +68,11 @@ std::function<void(const QString&, int)>& TF_SelectPozDoDok::PokazDokument() {
     static std::function<void(const QString&, int)> f = [](const QString& uid, int kod) {
         ShowDocInDokList(uid, true, kod);
     };
+    return f;
+}
+
+std::function<void()>& TF_SelectPozDoDok::PoWydaniu() {
+    static std::function<void()> f;
     return f;
 }
 
@@ -244,8 +248,8 @@ bool TF_SelectPozDoDok::Zapisz() {
         return false;
     }
     WriteRegInteger(kSekcja, kKodWZ, m_kod->currentData().toInt());
-    if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
-        z->Guarded([z] { z->PobierzZamowienia(); });
+    if (PoWydaniu())
+        PoWydaniu()();
     const QString uid = m_dokUID;
     const int kod = m_kod->currentData().toInt();
     CloseWindow();

@@ -38,6 +38,8 @@ public:
     // Seams: how the new document is shown, and how a refusal is told.
     static std::function<void(const QString& uid, int kodDok)>& PokazDokument();
     static std::function<void(const QString&)>& Komunikat();
+    // Told after an issue was written (the orders window re-reads its list).
+    static std::function<void()>& PoWydaniu();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

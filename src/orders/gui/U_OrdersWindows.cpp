@@ -19,6 +19,10 @@ void InstallOrdersWindows() {
     InstallFormClass(
         QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
         [] { return new TF_SelectPozDoDok; }, QStringLiteral("miTB_Zamowienia"));
+    TF_SelectPozDoDok::PoWydaniu() = [] {
+        if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
+            z->Guarded([z] { z->PobierzZamowienia(); });
+    };
     InstallFormClass(
         QStringLiteral("TF_ZmianaAutonumeru"), QStringLiteral("Zmiana początkowego numeru do autonumeracji "),
         [] { return new TF_ZmianaAutonumeru; }, QStringLiteral("miTB_Zamowienia"));
