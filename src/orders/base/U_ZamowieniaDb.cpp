@@ -15,13 +15,15 @@ QString text(const QVariant& v) {
 } // namespace
 
 TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
-    return {QStringLiteral(
-                "SELECT z.*, "
-                "(SELECT v.VAR_ValueT FROM toolSysVars v WHERE v.VAR_Group = 'ZamState' AND v.VAR_ValueI = z.Status "
-                "ORDER BY v.VAR_Name LIMIT 1) AS Stan, "
-                "Fn_NazwaFirmy(z.IDOdbiorcy) AS NazwaFirmy FROM tblZamowienia z "
-                "WHERE z.Dok_NrMag = ? AND (? < 0 OR z.Status = ?) AND (? < 0 OR z.IDOdbiorcy = ?) "
-                "ORDER BY z.Nr DESC, z.Data DESC, z.Aktualizacja DESC"),
+    // Joins rather than a look-up per row: the list holds every order of the warehouse.
+    return {QStringLiteral("SELECT z.*, st.VAR_ValueT AS Stan, k.Nazwa_Firmy::varchar AS NazwaFirmy "
+                           "FROM tblZamowienia z "
+                           "LEFT JOIN (SELECT DISTINCT ON (v.VAR_ValueI) v.VAR_ValueI, v.VAR_ValueT FROM toolSysVars v "
+                           "WHERE v.VAR_Group = 'ZamState' ORDER BY v.VAR_ValueI, v.VAR_Name) st "
+                           "ON st.VAR_ValueI = z.Status "
+                           "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy "
+                           "WHERE z.Dok_NrMag = ? AND (? < 0 OR z.Status = ?) AND (? < 0 OR z.IDOdbiorcy = ?) "
+                           "ORDER BY z.Nr DESC, z.Data DESC, z.Aktualizacja DESC"),
             {nrMag, status, status, idOdbiorcy, idOdbiorcy}};
 }
 
