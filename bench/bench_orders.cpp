@@ -97,9 +97,10 @@ double minimalRun(DbConnection& db, int run) {
     db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
                            "Waluta, ZamNr) VALUES (?, 1, 201, 0, '2026-03-01', 1, 'ZŁ', 1)"),
             {doc});
-    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
-                           "PozZam) SELECT ?, s.WK, s.Indeks, s.IloscZamawiana, 5, 6.15, '23', s.PozZam "
-                           "FROM tblZamowieniaSzcz s WHERE s.MainUID = '{Z-1}'"),
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                           "VAT, PozZam, WybranaDostawaUID) SELECT s.nowy, ?, s.WK, s.Indeks, s.IloscZamawiana, 5, "
+                           "6.15, '23', s.PozZam, s.nowy FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}') "
+                           "AS nowy, z.* FROM tblZamowieniaSzcz z WHERE z.MainUID = '{Z-1}') s"),
             {doc});
     db.exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZrealizowana = IloscZamawiana WHERE MainUID = '{Z-1}'"));
     db.exec(QStringLiteral("UPDATE tblZamowienia SET Status = 3 WHERE UID = '{Z-1}'"));

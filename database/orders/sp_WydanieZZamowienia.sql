@@ -50,11 +50,10 @@ BEGIN
         -- All lines in one statement, booked by the engine together.
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
                                      CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, PozZam)
-        SELECT u.uid, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
-               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, 1, u.uid, nullif(t.PozZam, '')
-          FROM tmpWydanieZZam t
+        SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
+               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, 1, t.NowyUID, nullif(t.PozZam, '')
+          FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.* FROM tmpWydanieZZam w) t
           JOIN tblKartOp k ON k.WK = t.WK AND k.Indeks = t.Indeks
-         CROSS JOIN LATERAL (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS uid) u
          ORDER BY t.Lp;
         GET DIAGNOSTICS v_ile = ROW_COUNT;
         IF v_ile <> (SELECT count(*) FROM tmpWydanieZZam) THEN
