@@ -2,6 +2,7 @@
 // net and gross prices in step and the totals to the grosz, and the issue picker's proposal and save.
 #include "FU_DBNav.h"
 #include "FU_SelectPozDoDok.h"
+#include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
 #include "OrdersFixture.h"
 #include "ProgramHarness.h"
@@ -161,5 +162,35 @@ TEST_F(OrdersWindows, RealisationCommandsNeedAnOrder) {
     w->SortujWg(0);
     EXPECT_EQ(harness->dialogs.join('|'), QStringLiteral("Brak prawidowego identyfikatora zamówienia|Nie ma żadnych "
                                                          "rekordów do sortowania!"));
+    delete w;
+}
+
+TEST_F(OrdersWindows, TheReseedWindowProposesTheNextNumberAndRefusesALowerOne) {
+    start();
+    auto* w = new TF_ZmianaAutonumeru;
+    show(w, 380, 360);
+    EXPECT_FALSE(w->BtnZmien()->isEnabled()) << "no table yet";
+    G().IsSysAdmin = false;
+    w->UstawTabele(QStringLiteral("tblZamowienia"));
+    EXPECT_EQ(w->EdOldId()->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->EdNewId()->text(), QStringLiteral("8"));
+    EXPECT_FALSE(w->BtnZmien()->isEnabled()) << "administrators only";
+    G().IsSysAdmin = true;
+    w->UstawTabele(QStringLiteral("tblZamowienia"));
+    ASSERT_TRUE(w->BtnZmien()->isEnabled());
+    SaveScreenshot(w, QStringLiteral("zmiana_autonumeru"));
+    w->EdNewId()->clear();
+    QTest::keyClicks(w->EdNewId(), QStringLiteral("7a"));
+    EXPECT_EQ(w->EdNewId()->text(), QStringLiteral("7")) << "digits only";
+    EXPECT_FALSE(w->Zmien());
+    EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Zbyt mały nowy numer ID")))
+        << harness->dialogs.join('|').toStdString();
+    w->EdNewId()->setText(QStringLiteral("20260000"));
+    EXPECT_TRUE(w->Zmien());
+    EXPECT_EQ(db().scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                         "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              20260001);
+    G().IsSysAdmin = false;
     delete w;
 }

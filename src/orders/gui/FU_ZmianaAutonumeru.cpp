@@ -41,6 +41,7 @@ TF_ZmianaAutonumeru::TF_ZmianaAutonumeru(QWidget* parent)
     auto* memo = new QPlainTextEdit;
     memo->setObjectName(QStringLiteral("memoWyjasnienie"));
     memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setPlainText(QStringLiteral("UWAGA!!! Tylko użytkownik o uprawnieniach administratora\n"
                                       "może wykonać tą operację.\n\n"
                                       "Nowy numer nie może być mniejszy niż ostatnio podany.\n"
@@ -66,7 +67,7 @@ TF_ZmianaAutonumeru::TF_ZmianaAutonumeru(QWidget* parent)
     connect(m_zmien, &QPushButton::clicked, this, [this] { Guarded([this] { Zmien(); }); });
     connect(zamknij, &QPushButton::clicked, this, [this] { CloseWindow(); });
     SetEscAction([this] { CloseWindow(); });
-    RememberSize(380, 360);
+    RememberSize(440, 360);
 }
 
 void TF_ZmianaAutonumeru::UstawTabele(const QString& tabela) {
