@@ -173,6 +173,23 @@ int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokU
         .toInt();
 }
 
+DbRows Sprzedawca(DbConnection& c, int nrMag) {
+    // The bank's condition stands in the join: a warehouse without a default bank still prints its firm.
+    return c.exec(QStringLiteral("SELECT MA.NazwaFirmy, MA.Ulica, MA.Kod_Pocztowy, MA.Miasto, MA.Nr_Mag, MA.Nazwa, "
+                                 "MA.NIP, BW.Nazwa AS NazwaBanku, BW.Konto FROM tslMagazyn MA "
+                                 "LEFT JOIN tslBankiWlasne BW ON BW.NrMag = MA.Nr_Mag AND BW.Domyslny "
+                                 "WHERE MA.Nr_Mag = ? LIMIT 1"),
+                  {nrMag});
+}
+
+DbRows Naglowek(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia(?)"), {zamUID});
+}
+
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"), {zamUID});
+}
+
 qint64 OstatniNumer(DbConnection& c, const QString& tabela) {
     return c.scalar(QStringLiteral("SELECT Fn_OstatniNumerZam(?)"), {tabela}).toLongLong();
 }

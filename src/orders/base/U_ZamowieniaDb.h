@@ -77,6 +77,12 @@ struct TPozycjaWydania {
 int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
                      const QList<TPozycjaWydania>& linie);
 
+// --- the printouts ---
+// The warehouse's firm with its default own bank (NazwaBanku, Konto null when it has none).
+DbRows Sprzedawca(DbConnection& c, int nrMag);
+DbRows Naglowek(DbConnection& c, const QString& zamUID);
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID);
+
 // --- the order-number reseed (tblZamowienia, tblZamowieniaWlasne) ---
 qint64 OstatniNumer(DbConnection& c, const QString& tabela);
 // Refused for a login that is not a server administrator and for a number not above the last one at that moment.

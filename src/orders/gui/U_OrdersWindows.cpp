@@ -3,6 +3,7 @@
 #include "FU_SelectPozDoDok.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
+#include "RU_Zamowienia.h"
 #include "U_MyDB.h"
 #include "U_WinManager.h"
 
@@ -19,6 +20,7 @@ void InstallOrdersWindows() {
     InstallFormClass(
         QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
         [] { return new TF_SelectPozDoDok; }, QStringLiteral("miTB_Zamowienia"));
+    RegisterOrdersPrintouts();
     TF_SelectPozDoDok::PoWydaniu() = [] {
         if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
             z->Guarded([z] { z->PobierzZamowienia(); });
