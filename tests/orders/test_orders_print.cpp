@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace kalvero;
@@ -31,6 +32,11 @@ protected:
             return {};
         const QString file = m_dir.filePath(QStringLiteral("zam.pdf"));
         EXPECT_TRUE(report::WritePdf(rep.QR->Prepare(), file));
+        const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("/TR_Zamowienie.pdf"));
+            QFile::copy(file, keep + QStringLiteral("/TR_Zamowienie.pdf"));
+        }
         return Squeeze(PdfText(file));
     }
     QTemporaryDir m_dir;
