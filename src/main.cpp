@@ -16,6 +16,7 @@
 #include "U_FkWindows.h"
 #include "U_ListStatements.h"
 #include "U_MasterWindows.h"
+#include "U_OrdersWindows.h"
 #include "U_PrintEntry.h"
 #include "U_ProductionWindows.h"
 #include "U_ProgramHooks.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();
         kalvero::InstallEdiWindows();
+        kalvero::InstallOrdersWindows();
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.

@@ -1,0 +1,35 @@
+-- Adds one issue line to a stock document from an item, a quantity and a net price (the gross price follows at the
+-- item's VAT rate, rounded to the grosz), with the production order, the customer order's line number and the
+-- client's item code on it; the stock engine's line triggers check the line and book its deliveries. Returns the
+-- line's UID.
+CREATE OR REPLACE FUNCTION sp_DodajTowarZeZlecenia(p_DokUID text, p_WK integer, p_Indeks text, p_Ilosc numeric,
+                                                   p_Cena numeric, p_NrZlecenia text, p_PozZam text,
+                                                   p_IndeksKlienta text)
+RETURNS citext
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_vat varchar;
+    v_cena numeric := coalesce(p_Cena, 0);
+    v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
+BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
+    IF NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = p_DokUID::citext) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego dokumentu.';
+    END IF;
+    SELECT k.VAT INTO v_vat FROM tblKartOp k WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma indeksu %s w kartotece %s.', p_Indeks, p_WK);
+    END IF;
+    IF p_Ilosc IS NULL OR p_Ilosc <= 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Ilość musi być większa od zera.';
+    END IF;
+    INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
+                                 CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, NrZlecenia, PozZam)
+    VALUES (v_uid, p_DokUID::citext, p_WK, p_Indeks::citext, p_Ilosc, p_Ilosc, nullif(p_IndeksKlienta, ''), v_cena,
+            round(v_cena * (1 + coalesce(Fn_StawkaVAT(v_vat), 0) / 100), 2), v_vat, 1, v_uid,
+            nullif(p_NrZlecenia, ''), left(nullif(p_PozZam, ''), 5));
+    RETURN v_uid;
+END;
+$$;

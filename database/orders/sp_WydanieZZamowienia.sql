@@ -1,0 +1,87 @@
+-- Issues chosen lines of a customer order in one go: an auto-numbered issue header with sale function under the
+-- given code, one line per chosen order line (its order line UID, the quantity and the net price in p_Linie, a JSON
+-- array of {"UID", "Ilosc", "Cena", "Pozycja"}), booked by the stock engine before the end, the issued
+-- quantities added to the order's lines, and the order marked realised (3) once nothing is left. A line the engine
+-- refuses aborts the whole issue, naming the line; nothing is written then. Returns the document's number.
+CREATE OR REPLACE FUNCTION sp_WydanieZZamowienia(p_ZamUID text, p_DokUID text, p_KodDok integer, p_Data date,
+                                                 p_Linie jsonb)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_zam record;
+    v_poz record;
+    v_nr integer;
+    v_ile bigint;
+BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowienia', 'tblZamowieniaSzcz');
+    SELECT z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji INTO v_zam
+      FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego zamówienia.';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM tslKodyDok k
+                    WHERE k.Nr_Mag = v_zam.Dok_NrMag AND k.KodDok = p_KodDok AND k.Rodzaj = 2 AND k.FnDok = 2
+                      AND k.AutoNum AND NOT k.Wycofany) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Wybierz kod dokumentu rozchodu.';
+    END IF;
+    INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
+                             Zamowienie, ZamNr, ZamowienieZDnia, ZamowienieNaDzien)
+    VALUES (v_zam.Dok_NrMag, p_KodDok, 0, p_Data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
+            'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
+            v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
+    -- The chosen order lines with their quantities; lines of another order are refused.
+    CREATE TEMP TABLE IF NOT EXISTS tmpWydanieZZam (UID citext, WK smallint, Indeks citext, IndeksKlienta varchar,
+                                                    PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint)
+        ON COMMIT DROP;
+    TRUNCATE tmpWydanieZZam;
+    INSERT INTO tmpWydanieZZam
+    SELECT s.UID, s.WK, s.Indeks, s.IndeksKlienta, left(coalesce(nullif(e.x ->> 'Pozycja', ''), s.PozZam), 5),
+           (e.x ->> 'Ilosc')::numeric, coalesce((e.x ->> 'Cena')::numeric, 0), e.n
+      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
+      LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext
+     WHERE (e.x ->> 'Ilosc')::numeric > 0;
+    IF EXISTS (SELECT 1 FROM tmpWydanieZZam WHERE UID IS NULL) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
+    END IF;
+    PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID FOR UPDATE OF s;
+    BEGIN
+        -- All lines in one statement, booked by the engine together.
+        INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
+                                     CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, PozZam)
+        SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
+               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, 1, t.NowyUID, nullif(t.PozZam, '')
+          FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.* FROM tmpWydanieZZam w) t
+          JOIN tblKartOp k ON k.WK = t.WK AND k.Indeks = t.Indeks
+         ORDER BY t.Lp;
+        GET DIAGNOSTICS v_ile = ROW_COUNT;
+        IF v_ile <> (SELECT count(*) FROM tmpWydanieZZam) THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma indeksu w kartotece.';
+        END IF;
+        SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
+    EXCEPTION WHEN OTHERS THEN
+        -- Refused as a whole: once more line by line, each booked as it is written, to name the refused line.
+        SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
+        FOR v_poz IN SELECT * FROM tmpWydanieZZam ORDER BY Lp LOOP
+            BEGIN
+                PERFORM sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena, '',
+                                                v_poz.PozZam, v_poz.IndeksKlienta);
+            EXCEPTION WHEN OTHERS THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV030',
+                    MESSAGE = format('Pozycja %s (%s): %s', coalesce(v_poz.PozZam, ''), v_poz.Indeks, SQLERRM);
+            END;
+        END LOOP;
+    END;
+    SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
+    UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) + t.Ilosc
+      FROM (SELECT UID, sum(Ilosc) AS Ilosc FROM tmpWydanieZZam GROUP BY UID) t
+     WHERE s.UID = t.UID;
+    UPDATE tblZamowienia z SET Status = 3
+     WHERE z.UID = p_ZamUID::citext
+       AND (SELECT sum(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0)) FROM tblZamowieniaSzcz s
+             WHERE s.MainUID = p_ZamUID::citext) <= 0;
+    SELECT h.Nr_Dokum INTO v_nr FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
+    RETURN v_nr;
+END;
+$$;

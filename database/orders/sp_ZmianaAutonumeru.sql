@@ -1,0 +1,45 @@
+-- The order numbers' identity: the last number given out in one of the order tables (a fixed list), and a new
+-- starting number for it, which only a server administrator may set and which must lie above the last number as it
+-- stands at the moment of the change (new saves of the table wait meanwhile). The next order gets the new number + 1.
+CREATE OR REPLACE FUNCTION Fn_OstatniNumerZam(p_Tabela text)
+RETURNS bigint
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_seq text;
+    v_last bigint;
+BEGIN
+    IF lower(coalesce(p_Tabela, '')) NOT IN ('tblzamowienia', 'tblzamowieniawlasne')
+       OR to_regclass(lower(p_Tabela)) IS NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nieznana tabela zamówień.';
+    END IF;
+    v_seq := pg_get_serial_sequence(lower(p_Tabela), 'nr');
+    EXECUTE format('SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM %s', v_seq) INTO v_last;
+    RETURN greatest(coalesce(v_last, 0),
+                    coalesce((SELECT max(z.Nr) FROM tblZamowienia z WHERE lower(p_Tabela) = 'tblzamowienia'), 0));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION sp_ZmianaAutonumeru(p_Tabela text, p_Nowy bigint)
+RETURNS bigint
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_last bigint;
+BEGIN
+    IF NOT Fn_IsSysAdmin() THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Tylko użytkownik o uprawnieniach administratora może wykonać tą operację.';
+    END IF;
+    PERFORM Fn_OstatniNumerZam(p_Tabela);
+    EXECUTE format('LOCK TABLE %I IN SHARE ROW EXCLUSIVE MODE', lower(p_Tabela));
+    v_last := Fn_OstatniNumerZam(p_Tabela);
+    IF p_Nowy IS NULL OR p_Nowy <= v_last THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Zbyt mały nowy numer ID';
+    END IF;
+    PERFORM setval(pg_get_serial_sequence(lower(p_Tabela), 'nr'), p_Nowy, true);
+    RETURN p_Nowy;
+END;
+$$;

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+#include <utility>
+
+namespace kalvero {
+
+// The database calls of customer orders: the order list and its lines, the stock and totals beside them, and the
+// issue made from chosen order lines. Typed values travel as bound parameters only; the statements the windows'
+// datasets read come from here as text with their parameters.
+namespace ZamowieniaDb {
+
+struct TSql {
+    QString sql;
+    QVariantList params;
+};
+
+// Orders of a warehouse, newest first, with the status text and the client's name; status and client -1: any.
+TSql ListaZamowien(int nrMag, int status, int idOdbiorcy);
+// Lines of an order with the warehouse's and the item's names.
+TSql PozycjeZamowienia(const QString& zamUID);
+
+// Texts of the order states, by code from 0, up to the first missing code.
+QStringList StanyZamowien(DbConnection& c);
+// The next line number of an order ("0001" for the first).
+QString NastepnaPozZam(DbConnection& c, const QString& zamUID);
+
+struct TStanZam {
+    QString stanZam, stanFakt; // exact decimals
+};
+TStanZam InfoStanZam(DbConnection& c, int nrMag, int wk, const QString& indeks);
+
+// Totals of an order, exact decimal texts.
+struct TPodsumowanieZam {
+    QString netto = QStringLiteral("0"), vat = QStringLiteral("0"), brutto = QStringLiteral("0"),
+            waga = QStringLiteral("0"), wagaBrutto = QStringLiteral("0");
+};
+TPodsumowanieZam Podsumowanie(DbConnection& c, const QString& zamUID);
+
+// A client as the order header takes it; nullopt when there is no such client.
+struct TKlientZam {
+    QString nazwa, waluta, email, sposobZaplaty, pracownikUID;
+    QVariant terminZaplDni;
+};
+std::optional<TKlientZam> Klient(DbConnection& c, int idOdbiorcy);
+// "Nazwisko Imię" of an employee by UID; the UID and name of the logged-in employee.
+QString NazwiskoPracownika(DbConnection& c, const QString& uid);
+std::pair<QString, QString> PracownikZalogowany(DbConnection& c, const QString& login);
+// The item's VAT rate as a whole number (0 for none, an empty rate or a text such as "zw").
+int StawkaVat(DbConnection& c, int wk, const QString& indeks);
+// The margin of an issue at a net price in a warehouse (exact text), and the client's discount for an item.
+QString Marza(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& cena);
+std::optional<QString> UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks);
+
+// --- the issue picker ---
+// Auto-numbered, not withdrawn issue codes with sale function of a warehouse: KodDok, Nazwa.
+DbRows KodyWydania(DbConnection& c, int nrMag);
+// Lines of an order with what is left and the stock, and the proposed quantity: with fixed prices (issue method 4)
+// all that is left, otherwise no more than the stock. Columns Wyb, WK, Indeks, IndeksKlienta, Nazwa, JM, IlZam,
+// IlZreal, Pozostalo, DoWydania, Stan, CenaReal, VAT, UID, Pozycja.
+DbRows PozycjeDoWydania(DbConnection& c, const QString& zamUID, int metodaRozchodu);
+
+struct TPozycjaWydania {
+    QString uid;     // the order line
+    QString ilosc;   // exact decimal
+    QString cena;    // exact decimal
+    QString pozycja; // line number to carry onto the document
+};
+// Issues the lines in one transaction: header, lines booked by the engine, realised quantities, the order's state.
+// Throws the engine's refusal (naming the line) and writes nothing then. Returns the new document's number.
+int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
+                     const QList<TPozycjaWydania>& linie);
+
+// --- the printouts ---
+// The warehouse's firm with its default own bank (NazwaBanku, Konto null when it has none).
+DbRows Sprzedawca(DbConnection& c, int nrMag);
+DbRows Naglowek(DbConnection& c, const QString& zamUID);
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID);
+
+// --- the order-number reseed (tblZamowienia, tblZamowieniaWlasne) ---
+qint64 OstatniNumer(DbConnection& c, const QString& tabela);
+// Refused for a login that is not a server administrator and for a number not above the last one at that moment.
+void ZmienAutonumer(DbConnection& c, const QString& tabela, qint64 nowy);
+
+} // namespace ZamowieniaDb
+} // namespace kalvero

@@ -1,0 +1,791 @@
+#include "FU_tbl_Zamowienia.h"
+
+#include "FU_DBNav.h"
+#include "FU_Dialog.h"
+#include "FU_PP_ZamToZlec.h"
+#include "FU_Search.h"
+#include "FU_SelectPozDoDok.h"
+#include "FU_SelectPozDoZam.h"
+#include "FU_ZmianaAutonumeru.h"
+#include "U_DataSetModel.h"
+#include "U_Globals.h"
+#include "U_GridExport.h"
+#include "U_MyDB.h"
+#include "U_NavDispatch.h"
+#include "U_RegPrefs.h"
+#include "U_Sounds.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "U_ZamowieniaDb.h"
+#include "ZorvEditors.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace kalvero {
+
+namespace {
+
+const QString kZero = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+DbConnection& conn() {
+    return MyDB->AdoConn1();
+}
+
+QString sekcja() {
+    return QStringLiteral("WinPrefs\\F_tbl_Zamowienia");
+}
+
+bool pusty(const TDataSet* ds) {
+    return !ds->active() || ds->isEmpty();
+}
+
+QPushButton* button(const QString& name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& text = {}) {
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+// While an order window exists, the wheel moves the current row as the arrow keys do.
+class TKolkoNaStrzalki : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Wheel || !o->isWidgetType())
+            return false;
+        const auto* w = static_cast<QWheelEvent*>(e);
+        QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(o, &k);
+        return true;
+    }
+};
+TKolkoNaStrzalki* g_kolko = nullptr;
+int g_okna = 0;
+
+} // namespace
+
+std::function<void(const QString&)>& TF_tbl_Zamowienia::Komunikat() {
+    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
+    return f;
+}
+
+TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
+    : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
+      m_linia([]() -> DbConnection& { return conn(); }) {
+    m_zam = UseDataSet(QStringLiteral("q_Zamowienia"), Refresh::None, Refresh::None);
+    m_zam->setUpdateTable(QStringLiteral("tblZamowienia"));
+    m_zam->setKeyFields({QStringLiteral("UID")});
+    m_szcz = UseDataSet(QStringLiteral("q_ZamowieniaSzcz"), Refresh::None, Refresh::None);
+    m_szcz->setUpdateTable(QStringLiteral("tblZamowieniaSzcz"));
+    m_szcz->setKeyFields({QStringLiteral("UID")});
+    SetColumns(m_zam,
+               {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
+                {QStringLiteral("NrZamKlienta"), QStringLiteral("Nr zam. klienta"), 14},
+                {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
+                {QStringLiteral("NazwaFirmy"), QStringLiteral("Nazwa firmy"), 28},
+                {QStringLiteral("Data"), QStringLiteral("Data"), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("TerminRealizacji"), QStringLiteral("Termin"), 5},
+                {QStringLiteral("Stan"), QStringLiteral("Stan"), 16},
+                {QStringLiteral("KontaktowyEmail"), QStringLiteral("Kontaktowy adres e-mail"), 20},
+                {QStringLiteral("Dok_KodDok"), QStringLiteral("Kod dok."), 5},
+                {QStringLiteral("Dok_NrMag"), QStringLiteral("Nr mag."), 4},
+                {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
+                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapl."), 12},
+                {QStringLiteral("TerminZaplDni"), QStringLiteral("Termin zapł."), 5}},
+               true);
+    SetColumns(m_szcz,
+               {{QStringLiteral("PozZam"), QStringLiteral("Poz zam."), 5},
+                {QStringLiteral("WK"), QStringLiteral("WK"), 3},
+                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+                {QStringLiteral("NazwaIndeksu"), QStringLiteral("Nazwa"), 26},
+                {QStringLiteral("IloscZamawiana"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("IloscZrealizowana"), QStringLiteral("Zrealizowano"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("CenaZbytuNetto"), QStringLiteral("Cena netto"), 10, QStringLiteral("0.00")},
+                {QStringLiteral("CenaZbytuBrutto"), QStringLiteral("Cena brutto"), 10, QStringLiteral("0.00")},
+                {QStringLiteral("UpustProcent"), QStringLiteral("Upust %"), 6, QStringLiteral("0.00")},
+                {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 14},
+                {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 10, QStringLiteral("0.000")},
+                {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("Opis"), QStringLiteral("Opis pozycji"), 30}},
+               true);
+    TDataSource* dsZam = SourceOf(m_zam);
+    TDataSource* dsSzcz = SourceOf(m_szcz);
+
+    auto* v = new QVBoxLayout(this);
+    // The filter row.
+    auto* filtr = new QWidget;
+    filtr->setObjectName(QStringLiteral("panFiltr"));
+    auto* fl = new QHBoxLayout(filtr);
+    fl->setContentsMargins(0, 0, 0, 0);
+    m_cbStanList = new QComboBox;
+    m_cbStanList->setObjectName(QStringLiteral("cbStanList"));
+    auto* wszystkie = button(QStringLiteral("btnWszystkie"), QStringLiteral("Wszystkie"));
+    m_edIdOdbiorcy = new QLineEdit;
+    m_edIdOdbiorcy->setObjectName(QStringLiteral("EdIdOdbiorcy"));
+    m_edIdOdbiorcy->setMaximumWidth(70);
+    auto* szukajKlienta = button(QStringLiteral("btn_IDplatnik"), QStringLiteral("Szukaj"));
+    m_labFirma = label(QStringLiteral("labFirma"));
+    fl->addWidget(new QLabel(QStringLiteral("Stan")));
+    fl->addWidget(m_cbStanList);
+    fl->addWidget(wszystkie);
+    fl->addSpacing(12);
+    fl->addWidget(new QLabel(QStringLiteral("ID klienta")));
+    fl->addWidget(szukajKlienta);
+    fl->addWidget(m_edIdOdbiorcy);
+    fl->addWidget(m_labFirma, 1);
+    v->addWidget(filtr);
+
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    v->addWidget(m_pages, 1);
+
+    // Page 1: the orders and the header editor.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("TabSheet1"));
+        auto* pv = new QVBoxLayout(p);
+        m_gridMain = MakeGrid(QStringLiteral("dbGridMain"), m_zam);
+        connect(m_gridMain->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int k) { Guarded([this, k] { SortujWg(k); }); });
+        pv->addWidget(m_gridMain, 1);
+        auto* ed = new QWidget;
+        ed->setObjectName(QStringLiteral("CtrlPanel"));
+        auto* g = new QGridLayout(ed);
+        m_labNrZam = label(QStringLiteral("labNrZam"));
+        m_labNrZam->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+        m_labNazwaFirmy = label(QStringLiteral("labNazwaFirmy"));
+        // The caption "Nr [...]" opens the reseed of the order numbers.
+        auto* nr = button(QStringLiteral("panNr"), QStringLiteral("Nr [...]"));
+        nr->setFlat(true);
+        connect(nr, &QPushButton::clicked, this,
+                [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowienia")); }); });
+        g->addWidget(nr, 0, 0);
+        g->addWidget(m_labNrZam, 0, 1);
+        g->addWidget(m_labNazwaFirmy, 0, 2, 1, 4);
+        auto* klient = new QHBoxLayout;
+        auto* btnKlient = button(QStringLiteral("btnIDOdbiorcy"), QStringLiteral("Szukaj"));
+        TZorv_DBEdit* edKlient = MakeDBEdit(ed, QStringLiteral("dbEdIDOdbiorcy"), dsZam, QStringLiteral("IDOdbiorcy"));
+        klient->addWidget(btnKlient);
+        klient->addWidget(edKlient, 1);
+        g->addWidget(new QLabel(QStringLiteral("ID odbiorcy")), 1, 0);
+        g->addLayout(klient, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Nr zam. klienta")), 1, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdNrZamKlienta"), dsZam, QStringLiteral("NrZamKlienta")), 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Stan")), 1, 4);
+        m_listStan = new QComboBox;
+        m_listStan->setObjectName(QStringLiteral("listStan"));
+        g->addWidget(m_listStan, 1, 5);
+        TZorv_DBEdit* edData = MakeDBEdit(ed, QStringLiteral("dbEdData"), dsZam, QStringLiteral("Data"));
+        TZorv_DBEdit* edTermin =
+            MakeDBEdit(ed, QStringLiteral("dbEdTerminRealizacji"), dsZam, QStringLiteral("TerminRealizacji"));
+        m_meTerminRealizacji = new QLineEdit;
+        m_meTerminRealizacji->setObjectName(QStringLiteral("meTerminRealizacji"));
+        m_meTerminRealizacji->setInputMask(QStringLiteral("00-00-0000;_"));
+        g->addWidget(new QLabel(QStringLiteral("Data")), 2, 0);
+        g->addWidget(edData, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Termin")), 2, 2);
+        g->addWidget(edTermin, 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Data realizacji")), 2, 4);
+        g->addWidget(m_meTerminRealizacji, 2, 5);
+        g->addWidget(new QLabel(QStringLiteral("Waluta")), 3, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdWaluta"), dsZam, QStringLiteral("Waluta")), 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("Sposob zapl.")), 3, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdSposobZaplaty"), dsZam, QStringLiteral("SposobZaplaty")), 3, 3);
+        TZorv_DBEdit* edTerminZapl =
+            MakeDBEdit(ed, QStringLiteral("dbEdTerminZaplDni"), dsZam, QStringLiteral("TerminZaplDni"));
+        g->addWidget(new QLabel(QStringLiteral("Termin zapł.")), 3, 4);
+        g->addWidget(edTerminZapl, 3, 5);
+        g->addWidget(new QLabel(QStringLiteral("Kontaktowy adres e-mail")), 4, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdEmail"), dsZam, QStringLiteral("KontaktowyEmail"),
+                                DBEditOptions{false, true}),
+                     4, 1, 1, 3);
+        m_edObslPrac = new QLineEdit;
+        m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
+        m_edObslPrac->setReadOnly(true);
+        m_edObslPrac->installEventFilter(this);
+        auto* btnPrac = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
+        auto* prac = new QHBoxLayout;
+        prac->addWidget(m_edObslPrac, 1);
+        prac->addWidget(btnPrac);
+        g->addWidget(new QLabel(QStringLiteral("Obsługuje")), 4, 4);
+        g->addLayout(prac, 4, 5);
+        g->addWidget(new QLabel(QStringLiteral("Uwagi")), 5, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbMemoUwagi"), dsZam, QStringLiteral("Uwagi")), 5, 1, 1, 5);
+        pv->addWidget(ed);
+        auto* bar = new QHBoxLayout;
+        m_navMain = MakeNavigator(m_zam, QStringLiteral("dbNavMain"));
+        m_navMain->EditEnable = ed;
+        m_navMain->EditFocus = btnKlient;
+        m_navMain->BrowseFocus = m_gridMain;
+        bar->addWidget(m_navMain, 1);
+        m_panKlawisze = new QWidget;
+        m_panKlawisze->setObjectName(QStringLiteral("panKlawisze"));
+        auto* kl = new QHBoxLayout(m_panKlawisze);
+        kl->setContentsMargins(0, 0, 0, 0);
+        auto* wz = button(QStringLiteral("btnWydanieWz"), QStringLiteral("Generuj wydanie WZ"));
+        auto* zlec = button(QStringLiteral("btnZlecenie"), QStringLiteral("Generuj zlecenie"));
+        auto* mat = button(QStringLiteral("btnZamTowMat"), QStringLiteral("Zamówienie tow./mater."));
+        kl->addWidget(wz);
+        kl->addWidget(zlec);
+        kl->addWidget(mat);
+        bar->addWidget(m_panKlawisze);
+        pv->addLayout(bar);
+        m_pages->addTab(p, QStringLiteral("&1. Zamówienia"));
+        connect(wz, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujWydanie(); }); });
+        connect(zlec, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujZlecenie(); }); });
+        connect(mat, &QPushButton::clicked, this, [this] { Guarded([this] { ZamowienieTowMat(); }); });
+        connect(edKlient, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzKlienta(); }); });
+        connect(btnKlient, &QPushButton::clicked, this, [btnKlient] {
+            if (F_Search)
+                F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnKlient);
+        });
+        connect(btnPrac, &QPushButton::clicked, this, [btnPrac] {
+            if (F_Search)
+                F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, btnPrac);
+        });
+        for (QLineEdit* e : {static_cast<QLineEdit*>(edTermin), static_cast<QLineEdit*>(edTerminZapl),
+                             static_cast<QLineEdit*>(edData)})
+            connect(e, &QLineEdit::editingFinished, this, [this] { pokazDateRealizacji(); });
+        connect(m_meTerminRealizacji, &QLineEdit::editingFinished, this, [this] {
+            const QDate d = QDate::fromString(m_meTerminRealizacji->text(), QStringLiteral("dd-MM-yyyy"));
+            if (!d.isValid()) {
+                if (m_zam->isEditing())
+                    m_meTerminRealizacji->setFocus();
+                return;
+            }
+            const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
+            if (m_zam->isEditing() && data.isValid())
+                m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(data.daysTo(d));
+        });
+        connect(m_listStan, &QComboBox::activated, this, [this](int i) {
+            if (m_zam->isEditing())
+                m_zam->fieldByName(QStringLiteral("Status")).setValue(i);
+        });
+    }
+    // Page 2: the lines, their editor and the totals.
+    {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("TabSheet2"));
+        auto* pv = new QVBoxLayout(p);
+        m_gridDetail = MakeGrid(QStringLiteral("dbGridDetail"), m_szcz);
+        pv->addWidget(m_gridDetail, 1);
+        auto* ed = new QWidget;
+        ed->setObjectName(QStringLiteral("tsCtrlDetail_Detail"));
+        auto* g = new QGridLayout(ed);
+        m_edWK = new QComboBox;
+        m_edWK->setObjectName(QStringLiteral("EdWK_Szcz"));
+        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
+        auto* btnSzukaj = button(QStringLiteral("btnSzukaj_Szcz"), QStringLiteral("Szukaj"));
+        m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
+        g->addWidget(new QLabel(QStringLiteral("Poz zam.")), 0, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdPozZam"), dsSzcz, QStringLiteral("PozZam")), 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("WK")), 0, 2);
+        g->addWidget(m_edWK, 0, 3);
+        auto* ind = new QHBoxLayout;
+        ind->addWidget(btnSzukaj);
+        ind->addWidget(edIndeks, 1);
+        g->addWidget(new QLabel(QStringLiteral("Indeks")), 1, 0);
+        g->addLayout(ind, 1, 1);
+        g->addWidget(m_labNazwaIndeksu, 1, 2, 1, 4);
+        TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("dbEdIlosc"), dsSzcz, QStringLiteral("IloscZamawiana"));
+        TZorv_DBEdit* edNetto =
+            MakeDBEdit(ed, QStringLiteral("dbEdCenaNetto"), dsSzcz, QStringLiteral("CenaZbytuNetto"));
+        TZorv_DBEdit* edBrutto =
+            MakeDBEdit(ed, QStringLiteral("dbEdCenaBrutto"), dsSzcz, QStringLiteral("CenaZbytuBrutto"));
+        g->addWidget(new QLabel(QStringLiteral("Ilość")), 2, 0);
+        g->addWidget(edIlosc, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Cena netto")), 2, 2);
+        g->addWidget(edNetto, 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Cena brutto")), 2, 4);
+        g->addWidget(edBrutto, 2, 5);
+        g->addWidget(new QLabel(QStringLiteral("Upust %")), 3, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdUpust"), dsSzcz, QStringLiteral("UpustProcent")), 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 3, 2);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta")), 3, 3);
+        g->addWidget(new QLabel(QStringLiteral("Ilość klienta")), 3, 4);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
+        g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdDataReal"), dsSzcz, QStringLiteral("DataReal")), 4, 1);
+        g->addWidget(new QLabel(QStringLiteral("Zrealizowane")), 4, 2);
+        g->addWidget(MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane")), 4,
+                     3);
+        g->addWidget(new QLabel(QStringLiteral("Opis pozycji")), 5, 0);
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdOpis"), dsSzcz, QStringLiteral("Opis")), 5, 1, 1, 5);
+        pv->addWidget(ed);
+        // Stock and margin beside the line, totals of the order.
+        auto* info = new QHBoxLayout;
+        m_labStanZam = label(QStringLiteral("labStanZam"));
+        m_labStanFakt = label(QStringLiteral("labStanFakt"));
+        m_labMarza = label(QStringLiteral("labMarza"));
+        info->addWidget(new QLabel(QStringLiteral("stan zamówienia")));
+        info->addWidget(m_labStanZam);
+        info->addWidget(new QLabel(QStringLiteral("stan faktyczny")));
+        info->addWidget(m_labStanFakt);
+        info->addWidget(new QLabel(QStringLiteral("marża")));
+        info->addWidget(m_labMarza);
+        info->addStretch(1);
+        pv->addLayout(info);
+        auto* suma = new QGroupBox(QStringLiteral("Podsumowanie"));
+        suma->setObjectName(QStringLiteral("panPodsumowanie"));
+        auto* sl = new QHBoxLayout(suma);
+        const char* tytuly[] = {"netto", "VAT", "brutto", "waga", "brutto"};
+        const char* nazwy[] = {"labNetto", "labVat", "labBrutto", "labWaga", "labWagaBrutto"};
+        for (int i = 0; i < 5; ++i) {
+            sl->addWidget(new QLabel(QString::fromUtf8(tytuly[i])));
+            m_sumy[i] = label(QString::fromLatin1(nazwy[i]));
+            m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+            sl->addWidget(m_sumy[i]);
+            sl->addSpacing(10);
+        }
+        sl->addStretch(1);
+        pv->addWidget(suma);
+        auto* bar = new QHBoxLayout;
+        m_navDetail = MakeNavigator(m_szcz, QStringLiteral("dbNavDetail"));
+        m_navDetail->EditEnable = ed;
+        m_navDetail->EditFocus = btnSzukaj;
+        m_navDetail->BrowseFocus = m_gridDetail;
+        bar->addWidget(m_navDetail, 1);
+        pv->addLayout(bar);
+        m_pages->addTab(p, QStringLiteral("&2. Pozycje"));
+        connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+        connect(btnSzukaj, &QPushButton::clicked, this, [btnSzukaj] {
+            if (F_Search)
+                F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
+        });
+        connect(m_edWK, &QComboBox::activated, this, [this] {
+            if (m_szcz->isEditing())
+                m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
+            WriteRegString(sekcja(), QStringLiteral("WK"), m_edWK->currentData().toString());
+        });
+        connect(edNetto, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazMarze(); }); });
+    }
+    // "Zapisz do CSV" of both grids.
+    for (QTableView* grid : {m_gridMain, m_gridDetail}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& p) {
+            QMenu menu(this);
+            QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
+            if (menu.exec(grid->viewport()->mapToGlobal(p)) != csv)
+                return;
+            Guarded([this, grid] {
+                ExportGridToCSV(grid,
+                                grid == m_gridMain ? QStringLiteral("ListaZamowien")
+                                                   : QStringLiteral("Zamowienie_") +
+                                                         m_zam->fieldByName(QStringLiteral("Nr")).asString(),
+                                this);
+            });
+        });
+    }
+
+    SetEvent(m_zam, &TDataSet::AfterScroll, [this](TDataSet&) { zamowienieScrolled(); });
+    SetEvent(m_zam, &TDataSet::OnNewRecord, [this](TDataSet&) { nowyNaglowek(); });
+    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet&) { pozycjaScrolled(); });
+    SetEvent(m_szcz, &TDataSet::OnNewRecord, [this](TDataSet&) { nowaPozycja(); });
+    SetEvent(m_szcz, &TDataSet::AfterOpen, [this](TDataSet& ds) {
+        // Net and gross follow each other at the item's rate.
+        if (TField* n = ds.findField(QStringLiteral("CenaZbytuNetto")))
+            n->OnChange = [this](TField&) { cenaZmieniona(true); };
+        if (TField* b = ds.findField(QStringLiteral("CenaZbytuBrutto")))
+            b->OnChange = [this](TField&) { cenaZmieniona(false); };
+    });
+    // The posted row reaches the database when the navigator saves the batch, right after: the totals follow then.
+    auto poZapisie = [this](TDataSet&) {
+        QTimer::singleShot(0, this, [this] { Guarded([this] { PokazPodsumowanie(); }); });
+    };
+    SetEvent(m_szcz, &TDataSet::AfterPost, poZapisie);
+    SetEvent(m_szcz, &TDataSet::AfterDelete, poZapisie);
+    connect(dsZam, &TDataSource::editingChanged, this, [this] {
+        const bool edycja = m_zam->isEditing();
+        m_panKlawisze->setEnabled(!edycja);
+        m_gridMain->setEnabled(!edycja);
+        m_pages->setTabEnabled(1, !edycja);
+        m_cbStanList->parentWidget()->setEnabled(!edycja);
+    });
+    connect(dsSzcz, &TDataSource::editingChanged, this, [this] {
+        const bool edycja = m_szcz->isEditing();
+        m_gridDetail->setEnabled(!edycja);
+        m_pages->setTabEnabled(0, !edycja);
+        m_linia.ZapomnijOdczyty();
+    });
+
+    connect(m_cbStanList, &QComboBox::activated, this, [this] { Guarded([this] { cbStanListChange(); }); });
+    connect(wszystkie, &QPushButton::clicked, this, [this] {
+        m_cbStanList->setCurrentIndex(-1);
+        Guarded([this] { cbStanListChange(); });
+    });
+    connect(m_edIdOdbiorcy, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzFiltrKlienta(); }); });
+    connect(szukajKlienta, &QPushButton::clicked, this, [szukajKlienta] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, szukajKlienta);
+    });
+    // The periodic check of new orders, when the user asked for it.
+    m_timer.setInterval(10000);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (ReadRegBool(QStringLiteral("Config"), QStringLiteral("AutoCheckZam"), false))
+            Guarded([this] { PobierzZamowienia(); });
+    });
+    m_timer.start();
+    if (!g_kolko)
+        g_kolko = new TKolkoNaStrzalki;
+    if (g_okna++ == 0)
+        qApp->installEventFilter(g_kolko);
+
+    Guarded([this] {
+        if (!MyDB)
+            return;
+        const QStringList stany = ZamowieniaDb::StanyZamowien(conn());
+        m_cbStanList->addItems(stany);
+        m_listStan->addItems(stany);
+        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+            m_edWK->addItem(QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
+                            r.value(QStringLiteral("WK")));
+        const QString zapisany = ReadRegValue(sekcja(), QStringLiteral("ZamState"));
+        bool ok = false;
+        const int i = zapisany.toInt(&ok);
+        if (ok)
+            m_cbStanList->setCurrentIndex(i < m_cbStanList->count() ? i : -1);
+        else
+            m_cbStanList->setCurrentIndex(stany.size() > 1 ? 1 : -1);
+        cbStanListChange();
+    });
+    RememberSize(760, 560);
+}
+
+TF_tbl_Zamowienia::~TF_tbl_Zamowienia() {
+    if (--g_okna == 0 && g_kolko)
+        qApp->removeEventFilter(g_kolko);
+}
+
+TReportDocument TF_tbl_Zamowienia::CurrentDocument() const {
+    return TZamowieniaDocument{m_zam->isEditing(), m_zamUID == kZero ? QString() : m_zamUID};
+}
+
+void TF_tbl_Zamowienia::cbStanListChange() {
+    m_filtrStatus = m_cbStanList->currentIndex();
+    PobierzZamowienia();
+}
+
+void TF_tbl_Zamowienia::SprawdzFiltrKlienta() {
+    m_filtrIDOdbiorcy = -1;
+    bool ok = false;
+    const int id = m_edIdOdbiorcy->text().trimmed().toInt(&ok);
+    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(conn(), id) : std::nullopt;
+    if (!k) {
+        PlaySoundCode(QStringLiteral("2"));
+        m_labFirma->hide();
+    } else {
+        PlaySoundCode(QStringLiteral("3"));
+        m_labFirma->setText(k->nazwa);
+        m_labFirma->show();
+        m_filtrIDOdbiorcy = id;
+    }
+    PobierzZamowienia();
+}
+
+void TF_tbl_Zamowienia::PobierzZamowienia() {
+    if (!MyDB)
+        return;
+    if (!m_zam->isEditing()) {
+        const ZamowieniaDb::TSql q = ZamowieniaDb::ListaZamowien(G().CurrentMag, m_filtrStatus, m_filtrIDOdbiorcy);
+        ReopenQuery(m_zam, q.sql, q.params);
+    }
+    zamowienieScrolled();
+}
+
+void TF_tbl_Zamowienia::PobierzPozycje() {
+    if (!m_szcz->isEditing()) {
+        const ZamowieniaDb::TSql q = ZamowieniaDb::PozycjeZamowienia(m_zamUID);
+        ReopenQuery(m_szcz, q.sql, q.params);
+    }
+    pozycjaScrolled();
+    PokazPodsumowanie();
+}
+
+void TF_tbl_Zamowienia::zamowienieScrolled() {
+    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const QString uid = jest ? m_zam->fieldByName(QStringLiteral("UID")).asString() : QString();
+    m_zamUID = uid.isEmpty() ? kZero : uid;
+    const QString nr = jest ? m_zam->fieldByName(QStringLiteral("Nr")).asString() : QString();
+    m_labNrZam->setText(
+        nr.isEmpty() ? QString()
+                     : nr + QLatin1Char('/') +
+                           m_zam->fieldByName(QStringLiteral("Data")).asDate().toString(QStringLiteral("dd-MM-yyyy")));
+    m_labNazwaFirmy->setText(jest ? m_zam->fieldByName(QStringLiteral("NazwaFirmy")).asString() : QString());
+    const bool maStan = jest && !m_zam->fieldByName(QStringLiteral("Status")).isNull();
+    m_listStan->setCurrentIndex(maStan ? int(m_zam->fieldByName(QStringLiteral("Status")).asInteger()) : -1);
+    pokazDateRealizacji();
+    if (!MyDB)
+        return;
+    m_edObslPrac->setText(
+        jest ? ZamowieniaDb::NazwiskoPracownika(conn(), m_zam->fieldByName(QStringLiteral("UID_Pracownika")).asString())
+             : QString());
+    PobierzPozycje();
+    // Prices of an order in a foreign currency show that currency.
+    const QString wal = jest ? m_zam->fieldByName(QStringLiteral("Waluta")).asString().toUpper() : QString();
+    const bool obca = !wal.isEmpty() && SysVars && wal != SysVars->WAL.toUpper();
+    for (const char* pole : {"CenaZbytuNetto", "CenaZbytuBrutto"})
+        if (TField* f = m_szcz->active() ? m_szcz->findField(QString::fromLatin1(pole)) : nullptr)
+            f->DisplayFormat = obca ? QStringLiteral("0.00 ") + wal : QStringLiteral("0.00");
+}
+
+void TF_tbl_Zamowienia::pozycjaScrolled() {
+    if (pusty(m_szcz) && !m_szcz->isEditing()) {
+        m_labNazwaIndeksu->clear();
+        m_labMarza->clear();
+        return;
+    }
+    m_labNazwaIndeksu->setText(m_szcz->findField(QStringLiteral("NazwaIndeksu"))
+                                   ? m_szcz->fieldByName(QStringLiteral("NazwaIndeksu")).asString()
+                                   : QString());
+    m_edWK->setCurrentIndex(m_edWK->findData(m_szcz->value(QStringLiteral("WK"))));
+    pokazMarze();
+}
+
+void TF_tbl_Zamowienia::pokazDateRealizacji() {
+    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const QDate data = jest ? m_zam->fieldByName(QStringLiteral("Data")).asDate() : QDate();
+    m_meTerminRealizacji->setText(data.isValid()
+                                      ? data.addDays(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger())
+                                            .toString(QStringLiteral("dd-MM-yyyy"))
+                                      : QString());
+}
+
+void TF_tbl_Zamowienia::nowyNaglowek() {
+    m_zam->fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
+    bool ok = false;
+    const int id = m_edIdOdbiorcy->text().trimmed().toInt(&ok);
+    if (ok)
+        m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).setValue(id);
+    m_zam->fieldByName(QStringLiteral("Status")).setValue(1);
+    m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(1);
+    m_zam->fieldByName(QStringLiteral("Data")).setValue(QDateTime(Clock::workDate(), QTime()));
+    m_zam->fieldByName(QStringLiteral("Zrodlo")).setValue(QStringLiteral("Kalvero"));
+    m_zam->fieldByName(QStringLiteral("EmailStatus")).setValue(100);
+    m_zam->fieldByName(QStringLiteral("Dok_NrMag")).setValue(G().CurrentMag);
+    m_listStan->setCurrentIndex(1);
+    pokazDateRealizacji();
+}
+
+void TF_tbl_Zamowienia::nowaPozycja() {
+    m_linia.Wyczysc();
+    m_szcz->fieldByName(QStringLiteral("MainUID")).setValue(m_zamUID);
+    m_szcz->fieldByName(QStringLiteral("NrMag")).setValue(G().CurrentMag);
+    m_szcz->fieldByName(QStringLiteral("Zrealizowane")).setValue(false);
+    m_szcz->fieldByName(QStringLiteral("IloscZrealizowana")).setValue(0);
+    if (!SysVars || SysVars->GetValueT(QStringLiteral("Zamow"), QStringLiteral("AutoNumPoz")).trimmed() != "0")
+        m_szcz->fieldByName(QStringLiteral("PozZam")).setValue(ZamowieniaDb::NastepnaPozZam(conn(), m_zamUID));
+    const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
+    if (data.isValid() && m_szcz->fieldByName(QStringLiteral("DataReal")).isNull())
+        m_szcz->fieldByName(QStringLiteral("DataReal"))
+            .setValue(
+                QDateTime(data.addDays(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger()), QTime()));
+    bool ok = false;
+    const int wk = ReadRegValue(sekcja(), QStringLiteral("WK")).toInt(&ok);
+    if (ok)
+        m_szcz->fieldByName(QStringLiteral("WK")).setValue(wk);
+    else if (m_edWK->count() > 0)
+        m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->itemData(0));
+    m_edWK->setCurrentIndex(m_edWK->findData(m_szcz->value(QStringLiteral("WK"))));
+}
+
+void TF_tbl_Zamowienia::SprawdzKlienta() {
+    if (!m_zam->isEditing())
+        return;
+    TField& f = m_zam->fieldByName(QStringLiteral("IDOdbiorcy"));
+    bool ok = false;
+    const int id = f.asString().trimmed().toInt(&ok);
+    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(conn(), id) : std::nullopt;
+    if (!k) {
+        f.clear();
+        PlaySoundCode(QStringLiteral("2"));
+        m_labFirma->hide();
+        return;
+    }
+    PlaySoundCode(QStringLiteral("3"));
+    m_labFirma->setText(k->nazwa);
+    m_labFirma->show();
+    m_labNazwaFirmy->setText(k->nazwa);
+    m_filtrIDOdbiorcy = id;
+    m_zam->fieldByName(QStringLiteral("KontaktowyEmail")).setValue(k->email);
+    m_zam->fieldByName(QStringLiteral("SposobZaplaty")).setValue(k->sposobZaplaty);
+    m_zam->fieldByName(QStringLiteral("TerminZaplDni")).setValue(k->terminZaplDni);
+    QString prac = k->pracownikUID;
+    QString nazwisko;
+    if (prac.isEmpty())
+        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(conn(), G().CurrentUser);
+    else
+        nazwisko = ZamowieniaDb::NazwiskoPracownika(conn(), prac);
+    m_zam->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
+    m_edObslPrac->setText(nazwisko);
+    m_zam->fieldByName(QStringLiteral("Waluta"))
+        .setValue(!k->waluta.isEmpty() ? k->waluta : (SysVars ? SysVars->WAL : QString()));
+}
+
+void TF_tbl_Zamowienia::SprawdzIndeks() {
+    if (!m_szcz->active() || !m_szcz->isEditing())
+        return;
+    const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
+    const QString tekst = m_szcz->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
+    const std::optional<TIndeksPozycji>& i = m_linia.SprawdzIndeks(G().CurrentMag, wk, tekst);
+    if (!i) {
+        PlaySoundCode(QStringLiteral("2"));
+        m_szcz->fieldByName(QStringLiteral("Indeks")).clear();
+        m_szcz->fieldByName(QStringLiteral("IndeksKlienta")).clear();
+        m_labNazwaIndeksu->clear();
+        return;
+    }
+    PlaySoundCode(QStringLiteral("3"));
+    m_labNazwaIndeksu->setText(i->nazwa + QStringLiteral("  [") + i->jm + QLatin1Char(']'));
+    const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(conn(), G().CurrentMag, wk, tekst);
+    m_labStanZam->setText(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3));
+    m_labStanFakt->setText(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3));
+    bool ok = false;
+    const int klient = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&ok));
+    if (ok)
+        if (const std::optional<QString> u = ZamowieniaDb::UpustKlienta(conn(), klient, wk, i->indeks))
+            m_szcz->fieldByName(QStringLiteral("UpustProcent")).setValue(*u);
+    pokazMarze();
+}
+
+void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
+    if (m_przeliczanie || !m_szcz->isEditing() || !MyDB)
+        return;
+    m_przeliczanie = true;
+    Guarded([&] {
+        const int stawka = ZamowieniaDb::StawkaVat(conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                                   m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
+        const Currency czynnik = PercentToFactor(Currency::fromUnits(stawka));
+        TField& zrodlo =
+            m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuNetto") : QStringLiteral("CenaZbytuBrutto"));
+        TField& cel = m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuBrutto") : QStringLiteral("CenaZbytuNetto"));
+        const std::optional<Currency> c = zrodlo.asCurrency();
+        if (!c)
+            cel.clear();
+        else
+            cel.setCurrency(RoundCurr(netto ? *c * czynnik : *c / czynnik));
+    });
+    m_przeliczanie = false;
+    if (netto)
+        Guarded([this] { pokazMarze(); });
+}
+
+void TF_tbl_Zamowienia::pokazMarze() {
+    if (!MyDB || (pusty(m_szcz) && !m_szcz->isEditing()))
+        return;
+    const QString indeks = m_szcz->fieldByName(QStringLiteral("Indeks")).asString();
+    if (indeks.trimmed().isEmpty()) {
+        m_labMarza->clear();
+        return;
+    }
+    m_labMarza->setText(ZamowieniaDb::Marza(conn(), G().CurrentMag,
+                                            int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()), indeks,
+                                            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).asString()));
+}
+
+void TF_tbl_Zamowienia::PokazPodsumowanie() {
+    for (QLabel* l : m_sumy)
+        l->clear();
+    if (!MyDB || m_zamUID == kZero)
+        return;
+    const ZamowieniaDb::TPodsumowanieZam p = ZamowieniaDb::Podsumowanie(conn(), m_zamUID);
+    m_sumy[0]->setText(p.netto);
+    m_sumy[1]->setText(p.vat);
+    m_sumy[2]->setText(p.brutto);
+    m_sumy[3]->setText(p.waga);
+    m_sumy[4]->setText(p.wagaBrutto);
+}
+
+void TF_tbl_Zamowienia::SortujWg(int kolumna) {
+    if (pusty(m_zam)) {
+        Komunikat()(QStringLiteral("Nie ma żadnych rekordów do sortowania!"));
+        return;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(m_gridMain->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return;
+    // The same field exactly, already ascending: descending now.
+    const QString rosnaco = pole->FieldName + QStringLiteral(" ASC");
+    const bool malejaco = m_zam->sort().compare(rosnaco, Qt::CaseInsensitive) == 0;
+    m_zam->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    m_kolumnaSortu = kolumna;
+    QHeaderView* naglowek = m_gridMain->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool TF_tbl_Zamowienia::brakZamowienia() {
+    if (m_zamUID != kZero && !m_zamUID.isEmpty())
+        return false;
+    Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
+    return true;
+}
+
+void TF_tbl_Zamowienia::GenerujWydanie() {
+    if (brakZamowienia())
+        return;
+    const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
+    const int termin = int(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger());
+    const QString uid = m_zamUID;
+    const int nr = int(m_zam->fieldByName(QStringLiteral("Nr")).asInteger());
+    const int klient = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
+    const QString nrKlienta = m_zam->fieldByName(QStringLiteral("NrZamKlienta")).asString();
+    if (auto* w = qobject_cast<TF_SelectPozDoDok*>(ShowMyForm(QStringLiteral("TF_SelectPozDoDok"))))
+        w->Guarded([&] {
+            w->UstawZamowienie(uid, nr, G().CurrentMag, klient, nrKlienta, data,
+                               data.isValid() ? data.addDays(termin) : QDate());
+        });
+}
+
+void TF_tbl_Zamowienia::GenerujZlecenie() {
+    if (brakZamowienia())
+        return;
+    PokazZamowienieDoZlecenia(m_zamUID, int(m_zam->fieldByName(QStringLiteral("Nr")).asInteger()),
+                              m_zam->fieldByName(QStringLiteral("NrZamKlienta")).asString(),
+                              int(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger()),
+                              m_zam->fieldByName(QStringLiteral("Data")).asDate());
+}
+
+void TF_tbl_Zamowienia::ZamowienieTowMat() {
+    if (brakZamowienia())
+        return;
+    PokazMaterialyZamowienia(m_zamUID, int(m_zam->fieldByName(QStringLiteral("Nr")).asInteger()));
+}
+
+bool TF_tbl_Zamowienia::eventFilter(QObject* o, QEvent* e) {
+    // Delete in the employee box while editing clears the employee.
+    if (o == m_edObslPrac && e->type() == QEvent::KeyPress && m_zam->isEditing() &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        m_zam->fieldByName(QStringLiteral("UID_Pracownika")).clear();
+        m_edObslPrac->clear();
+        return true;
+    }
+    return TDataWindow::eventFilter(o, e);
+}
+
+void TF_tbl_Zamowienia::closeEvent(QCloseEvent* e) {
+    WriteRegString(sekcja(), QStringLiteral("ZamState"), QString::number(m_cbStanList->currentIndex()));
+    TDataWindow::closeEvent(e);
+}
+
+} // namespace kalvero

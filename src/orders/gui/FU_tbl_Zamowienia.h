@@ -1,0 +1,117 @@
+#pragma once
+
+#include "U_DataWindow.h"
+#include "U_LiniaDokumentu.h"
+
+#include <QTimer>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace kalvero {
+
+class TZorv_DBNav;
+
+// Customer orders ("ZAMÓWIENIA") of the current warehouse: the list filtered by state and client, the header and
+// line editors (lines typed through the stock documents' line), the stock, margin and totals beside them, and the
+// three commands that realise the current order: an issue of chosen lines, a production order, the materials list.
+class TF_tbl_Zamowienia : public TDataWindow {
+    Q_OBJECT
+public:
+    explicit TF_tbl_Zamowienia(QWidget* parent = nullptr);
+    ~TF_tbl_Zamowienia() override;
+
+    // Re-reads the list with the filters (not while the header is edited), keeping the current order.
+    void PobierzZamowienia();
+    void PobierzPozycje();
+    // The state filter's choice (-1: all) and the client typed in the filter box (-1 when unknown).
+    void cbStanListChange();
+    void SprawdzFiltrKlienta();
+    // Leaving the header's client box / the line's item box while editing.
+    void SprawdzKlienta();
+    void SprawdzIndeks();
+    void PokazPodsumowanie();
+    // A click on a column title of the list: ascending, then descending on the same column.
+    void SortujWg(int kolumna);
+
+    void GenerujWydanie();
+    void GenerujZlecenie();
+    void ZamowienieTowMat();
+
+    TReportDocument CurrentDocument() const override;
+
+    QString ZamUID() const { return m_zamUID; }
+    int FiltrStatus() const { return m_filtrStatus; }
+    int FiltrIDOdbiorcy() const { return m_filtrIDOdbiorcy; }
+    bool PominOdswiezenie = false;
+    int KolumnaSortu() const { return m_kolumnaSortu; }
+    TDataSet* ZamDataSet() const { return m_zam; }
+    TDataSet* SzczDataSet() const { return m_szcz; }
+    QComboBox* CbStanList() const { return m_cbStanList; }
+    QComboBox* ListStan() const { return m_listStan; }
+    QLineEdit* EdIdOdbiorcy() const { return m_edIdOdbiorcy; }
+    QLabel* LabFirma() const { return m_labFirma; }
+    QLabel* Podsumowanie(int i) const { return m_sumy[i]; }
+    QLabel* LabStanZam() const { return m_labStanZam; }
+    QLabel* LabStanFakt() const { return m_labStanFakt; }
+    QLabel* LabMarza() const { return m_labMarza; }
+    QTabWidget* Strony() const { return m_pages; }
+    TZorv_DBNav* NavMain() const { return m_navMain; }
+    TZorv_DBNav* NavDetail() const { return m_navDetail; }
+    QTimer* CheckTimer() { return &m_timer; }
+
+    // Seam: the information dialog.
+    static std::function<void(const QString&)>& Komunikat();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void zamowienieScrolled();
+    void pozycjaScrolled();
+    void nowyNaglowek();
+    void nowaPozycja();
+    void pokazDateRealizacji();
+    void cenaZmieniona(bool netto);
+    void pokazMarze();
+    bool brakZamowienia();
+
+    TDataSet* m_zam;
+    TDataSet* m_szcz;
+    TLiniaDokumentu m_linia;
+    QString m_zamUID;
+    int m_filtrStatus = -1;
+    int m_filtrIDOdbiorcy = -1;
+    int m_kolumnaSortu = -1;
+    bool m_przeliczanie = false;
+    QTimer m_timer;
+
+    QTabWidget* m_pages;
+    QComboBox* m_cbStanList;
+    QComboBox* m_listStan;
+    QLineEdit* m_edIdOdbiorcy;
+    QLabel* m_labFirma;
+    QLabel* m_labNrZam;
+    QLabel* m_labNazwaFirmy;
+    QLineEdit* m_meTerminRealizacji;
+    QLineEdit* m_edObslPrac;
+    QComboBox* m_edWK;
+    QLabel* m_labNazwaIndeksu;
+    QLabel* m_labStanZam;
+    QLabel* m_labStanFakt;
+    QLabel* m_labMarza;
+    QLabel* m_sumy[5];
+    QTableView* m_gridMain;
+    QTableView* m_gridDetail;
+    QWidget* m_panKlawisze;
+    TZorv_DBNav* m_navMain;
+    TZorv_DBNav* m_navDetail;
+};
+
+} // namespace kalvero

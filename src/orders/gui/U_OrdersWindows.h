@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kalvero {
+
+// Registers the customer-order windows and their line dataset.
+void InstallOrdersWindows();
+
+} // namespace kalvero

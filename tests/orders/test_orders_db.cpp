@@ -1,0 +1,238 @@
+// Customer orders against the real server: totals to the grosz, the stock beside a line, line numbers, the issue
+// from chosen order lines through the stock engine (all or nothing) and two users saving orders at once.
+#include "OrdersFixture.h"
+#include "U_ZamowieniaDb.h"
+
+#include <QThread>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+class OrdersDb : public OrdersTest {
+protected:
+    QList<ZamowieniaDb::TPozycjaWydania> linie(const QList<std::pair<QString, QString>>& poz) {
+        QList<ZamowieniaDb::TPozycjaWydania> out;
+        for (const auto& [nr, ilosc] : poz)
+            out.append({pozycja(nr), ilosc, QStringLiteral("12.50"), nr});
+        return out;
+    }
+    int dokumenty() { return db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(); }
+};
+
+// Two rates, discounts and prices whose per-line VAT would round differently from VAT per rate: the VAT is worked
+// out on each rate's net sum, gross is net + VAT, and the weights come from the items' bulk packages.
+TEST_F(OrdersDb, TotalsAreExactToTheGroszWithVatPerRate) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag) VALUES ('{ZAM-S}', 20, 5, current_date, 1);
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto, UpustProcent) VALUES
+            ('{ZAM-S}', '0001', 1, 1, 'A', 1, 0.05, 0.06, NULL),
+            ('{ZAM-S}', '0002', 1, 1, 'A', 1, 0.05, 0.06, 0),
+            ('{ZAM-S}', '0003', 1, 1, 'B', 3, 3.3333, 4.10, 10),
+            ('{ZAM-S}', '0004', 1, 1, 'C', 6, 1.99, 2.15, 0);
+    )"));
+    const ZamowieniaDb::TPodsumowanieZam p = ZamowieniaDb::Podsumowanie(db(), QStringLiteral("{ZAM-S}"));
+    // 23%: 0.05 + 0.05 + round(3 * 3.3333 * 0.9 = 8.99991) 9.00 = 9.10 -> VAT 2.093 -> 2.09 (per line: 0.01+0.01+2.07)
+    // 8%: 11.94 -> VAT 0.9552 -> 0.96
+    EXPECT_EQ(p.netto, QStringLiteral("21.04"));
+    EXPECT_EQ(p.vat, QStringLiteral("3.05"));
+    EXPECT_EQ(p.brutto, QStringLiteral("24.09"));
+    EXPECT_EQ(p.waga, QStringLiteral("3.750")) << "6 C in packages of 4 at 2.5 kg";
+    EXPECT_EQ(p.wagaBrutto, QStringLiteral("4.125"));
+
+    const ZamowieniaDb::TPodsumowanieZam pusty = ZamowieniaDb::Podsumowanie(db(), QStringLiteral("{NONE}"));
+    EXPECT_EQ(pusty.netto, QStringLiteral("0.00"));
+    EXPECT_EQ(pusty.brutto, QStringLiteral("0.00"));
+}
+
+// The order's open quantity agrees with the count of the search window and the item's stock page; realised and
+// closed orders do not count; a missing realised quantity counts as nothing.
+TEST_F(OrdersDb, StockBesideALineCountsOpenOrdersOnly) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblZamowieniaSzcz SET IloscZrealizowana = 4 WHERE PozZam = '0001';
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES
+            ('{ZAM-D}', 21, 5, current_date, 1, 3), ('{ZAM-W}', 22, 1, current_date, 1, 2);
+        INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto, CenaZbytuBrutto)
+            VALUES ('{ZAM-D}', 1, 1, 'A', 100, 1, 1), ('{ZAM-W}', 1, 1, 'A', 2.5, 1, 1);
+    )"));
+    const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(db(), 1, 1, QStringLiteral(" A "));
+    EXPECT_EQ(s.stanZam, QStringLiteral("8.5"));
+    EXPECT_EQ(s.stanFakt, QStringLiteral("20"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(Fn_StanZamowienia(1, 1, 'A', 0))::text")).toString(),
+              s.stanZam);
+    EXPECT_EQ(ZamowieniaDb::InfoStanZam(db(), 2, 1, QStringLiteral("A")).stanFakt, QStringLiteral("0"));
+}
+
+// Line numbers follow the highest number, not the highest text, so they go on past 9999.
+TEST_F(OrdersDb, NextLineNumberCountsPast9999) {
+    const struct {
+        const char* istniejace;
+        const char* nastepny;
+    } cases[] = {
+        {"", "0001"}, {"0001,0002", "0003"}, {"9999", "10000"}, {"9999,10000", "10001"}, {"0007,abc,", "0008"},
+    };
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("DELETE FROM tblZamowieniaSzcz WHERE MainUID = '{ZAM-1}'"));
+        for (const QString& p : QString::fromLatin1(c.istniejace).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            db().exec(QStringLiteral("INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, "
+                                     "IloscZamawiana, CenaZbytuNetto, CenaZbytuBrutto) "
+                                     "VALUES ('{ZAM-1}', ?, 1, 1, 'A', 1, 1, 1)"),
+                      {p});
+        EXPECT_EQ(ZamowieniaDb::NastepnaPozZam(db(), zamowienieUID()), QString::fromLatin1(c.nastepny)) << c.istniejace;
+    }
+}
+
+// The picker proposes all that is left with fixed prices (warehouse 4), and no more than the stock otherwise.
+TEST_F(OrdersDb, IssueProposalFollowsTheIssueMethod) {
+    db().exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZamawiana = 30, IloscZrealizowana = NULL "
+                             "WHERE PozZam = '0001'"));
+    auto proposal = [&](int metoda) {
+        QStringList out;
+        for (const DbRow& r : ZamowieniaDb::PozycjeDoWydania(db(), zamowienieUID(), metoda))
+            out << r.str(QStringLiteral("Pozycja")) + QLatin1Char(':') + r.str(QStringLiteral("DoWydania")) +
+                       (r.value(QStringLiteral("Wyb")).toBool() ? QStringLiteral("+") : QStringLiteral("-"));
+        return out;
+    };
+    EXPECT_EQ(proposal(1), (QStringList{QStringLiteral("0001:20+"), QStringLiteral("0002:0-")}));
+    EXPECT_EQ(proposal(4), (QStringList{QStringLiteral("0001:30+"), QStringLiteral("0002:5+")}));
+}
+
+// Part of the order, then the rest: each issue is a booked document, the realised quantities add up, and the order
+// becomes realised only with the issue that leaves nothing.
+TEST_F(OrdersDb, IssueFromPartOfAnOrderThenTheRest) {
+    receipt(1, day(1, 3).toString(Qt::ISODate), QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("B"));
+    const int nr1 = ZamowieniaDb::WydajZZamowienia(db(), zamowienieUID(), QStringLiteral("{WZ-1}"), 201, day(2, 1),
+                                                   linie({{QStringLiteral("0001"), QStringLiteral("4")}}));
+    EXPECT_GT(nr1, 0);
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("4"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0002")), QStringLiteral("0"));
+    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("16"));
+    const DbRows h = db().exec(QStringLiteral("SELECT * FROM tblDokTrans WHERE UID = '{WZ-1}'"));
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h.first().integer(QStringLiteral("IDOdbiorcy")), 5);
+    EXPECT_EQ(h.first().str(QStringLiteral("Zamowienie")), QStringLiteral("K/15"));
+    EXPECT_EQ(h.first().str(QStringLiteral("Opis")), QStringLiteral("Zamowienie nr: 7"));
+    const DbRows l = db().exec(QStringLiteral("SELECT trim_scale(IloscBrutto)::text AS q, PozZam, IndeksKlienta, "
+                                              "trim_scale(CenaBrutto)::text AS b FROM tblDokTransSzcz "
+                                              "WHERE UID_MainTab = '{WZ-1}'"));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.first().str(QStringLiteral("q")), QStringLiteral("4"));
+    EXPECT_EQ(l.first().str(QStringLiteral("PozZam")), QStringLiteral("0001"));
+    EXPECT_EQ(l.first().str(QStringLiteral("IndeksKlienta")), QStringLiteral("KA-1"));
+    EXPECT_EQ(l.first().str(QStringLiteral("b")), QStringLiteral("15.38"));
+
+    const int nr2 = ZamowieniaDb::WydajZZamowienia(
+        db(), zamowienieUID(), QStringLiteral("{WZ-2}"), 201, day(2, 2),
+        linie({{QStringLiteral("0001"), QStringLiteral("6")}, {QStringLiteral("0002"), QStringLiteral("5")}}));
+    EXPECT_EQ(nr2, nr1 + 1);
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("10"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0002")), QStringLiteral("5"));
+    EXPECT_EQ(status(), 3);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("0"));
+}
+
+// A line the engine refuses (no stock of B in a warehouse that issues by deliveries), a code of the other
+// direction, a line of another order: each refused, naming the cause, and nothing of the issue is left.
+TEST_F(OrdersDb, RefusedIssueLeavesNothingWritten) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag) VALUES ('{ZAM-X}', 30, 5, current_date, 1);
+        INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto) VALUES ('{OBCA}', '{ZAM-X}', '0001', 1, 1, 'A', 1, 1, 1);
+    )"));
+    const QString przed = stanIndeksu(1, QStringLiteral("A"));
+    const struct {
+        const char* what;
+        int kod;
+        QList<ZamowieniaDb::TPozycjaWydania> l;
+        const char* msg;
+    } cases[] = {
+        {"no stock of B", 201,
+         linie({{QStringLiteral("0001"), QStringLiteral("4")}, {QStringLiteral("0002"), QStringLiteral("1")}}),
+         "Pozycja 0002 (B)"},
+        {"a receipt code", 101, linie({{QStringLiteral("0001"), QStringLiteral("4")}}), "kod dokumentu rozchodu"},
+        {"another order's line",
+         201,
+         {{pozycja(QStringLiteral("0001")), QStringLiteral("1"), QStringLiteral("1"), QString()},
+          {QStringLiteral("{OBCA}"), QStringLiteral("1"), QStringLiteral("1"), QString()}},
+         "nie należy"},
+    };
+    for (const auto& c : cases) {
+        const QString m = refused(
+            [&] {
+                ZamowieniaDb::WydajZZamowienia(db(), zamowienieUID(), QStringLiteral("{WZ-X}"), c.kod, day(2, 1), c.l);
+            },
+            QStringLiteral("KV030"));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.msg))) << c.what << ": " << m.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = '{WZ-X}'")).toInt(), 0)
+            << c.what;
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = '{WZ-X}'")).toInt(), 0)
+            << c.what;
+        EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0")) << c.what;
+        EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), przed) << c.what;
+        EXPECT_EQ(status(), 1) << c.what;
+    }
+}
+
+// Two logins with rights to the orders window only save orders at once: both get in, under different numbers, and
+// both issue from the same order, each addition counted.
+TEST_F(OrdersDb, TwoUsersSavingOrdersAtOnce) {
+    QString n1, n2;
+    auto a = login(&n1);
+    auto b = login(&n2);
+    db().exec(QStringLiteral("DELETE FROM toolSysMenuUz WHERE Login IN (?, ?) AND Name <> 'miTB_Zamowienia'"),
+              {n1, n2});
+    a->beginTransaction();
+    b->beginTransaction();
+    const QString ins = QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                       "VALUES (5, current_date, 1) RETURNING Nr");
+    const int nrA = a->scalar(ins).toInt();
+    const int nrB = b->scalar(ins).toInt();
+    b->commit();
+    a->commit();
+    EXPECT_NE(nrA, nrB);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowienia WHERE Nr IN (?, ?)"), {nrA, nrB}).toInt(),
+              2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT EmailStatus FROM tblZamowienia WHERE Nr = ?"), {nrA}).toInt(), 100);
+
+    ZamowieniaDb::WydajZZamowienia(*a, zamowienieUID(), QStringLiteral("{WZ-A}"), 201, day(2, 1),
+                                   linie({{QStringLiteral("0001"), QStringLiteral("3")}}));
+    ZamowieniaDb::WydajZZamowienia(*b, zamowienieUID(), QStringLiteral("{WZ-B}"), 201, day(2, 1),
+                                   linie({{QStringLiteral("0001"), QStringLiteral("2")}}));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("5"));
+    EXPECT_EQ(dokumenty(), 2);
+
+    // A login without the orders window writes no order.
+    db().exec(QStringLiteral("DELETE FROM toolSysMenuUz WHERE Login = ?"), {n2});
+    refused([&] { b->exec(ins); }, QStringLiteral("42501"));
+}
+
+// The reseed: refused to an ordinary login, refused at or below the last number as it stands at the change (not as
+// read before), refused for a table outside the list; accepted above it, and the next order follows it.
+TEST_F(OrdersDb, OrderNumberReseedIsForAdministratorsAndGoesOnlyUp) {
+    EXPECT_EQ(ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia")), 7);
+    auto zwykly = login();
+    EXPECT_TRUE(refused([&] { ZamowieniaDb::ZmienAutonumer(*zwykly, QStringLiteral("tblZamowienia"), 1000); },
+                        QStringLiteral("42501"))
+                    .contains(QStringLiteral("administratora")));
+    refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblKlienci"), 1000); }, QStringLiteral("KV030"));
+    refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia; DROP TABLE x"), 1000); },
+            QStringLiteral("KV030"));
+    const qint64 odczytany = ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia"));
+    // Meanwhile another user saves order 50.
+    zwykly->exec(QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) "
+                                "VALUES (50, 5, current_date, 1)"));
+    for (const qint64 nowy : {odczytany + 1, qint64(50)})
+        EXPECT_EQ(refused([&] { ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia"), nowy); },
+                          QStringLiteral("KV030")),
+                  QStringLiteral("Zbyt mały nowy numer ID"))
+            << nowy;
+    ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("TBLZAMOWIENIA"), 20260000);
+    EXPECT_EQ(ZamowieniaDb::OstatniNumer(db(), QStringLiteral("tblZamowienia")), 20260000);
+    EXPECT_EQ(zwykly
+                  ->scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                          "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              20260001);
+}

@@ -1,0 +1,196 @@
+// The customer-order windows as widgets against the real server: the list with its filters, a line typed with the
+// net and gross prices in step and the totals to the grosz, and the issue picker's proposal and save.
+#include "FU_DBNav.h"
+#include "FU_SelectPozDoDok.h"
+#include "FU_ZmianaAutonumeru.h"
+#include "FU_tbl_Zamowienia.h"
+#include "OrdersFixture.h"
+#include "ProgramHarness.h"
+#include "U_Globals.h"
+#include "U_OrdersWindows.h"
+#include "U_RegPrefs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+class OrdersWindows : public OrdersTest {
+protected:
+    void start() {
+        Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
+        harness = std::make_unique<ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->ProgramHooks();
+        InstallOrdersWindows();
+        G().DataPracy = day(3, 10);
+        G().CurrentMag = 1;
+        G().MetodaRozchodu = 1;
+        m_pokaz = TF_SelectPozDoDok::PokazDokument();
+        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, int kod) {
+            pokazany = uid + QLatin1Char('/') + QString::number(kod);
+        };
+    }
+    void TearDown() override {
+        if (m_pokaz)
+            TF_SelectPozDoDok::PokazDokument() = m_pokaz;
+        harness.reset();
+        Clock::setFixedNow({});
+        OrdersTest::TearDown();
+    }
+    static void show(QWidget* w, int width = 1000, int height = 640) {
+        w->resize(width, height);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    std::unique_ptr<ProgramHarness> harness;
+    QString pokazany;
+    std::function<void(const QString&, int)> m_pokaz;
+};
+
+TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
+    db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES "
+                             "('{ZAM-Z}', 8, 1, current_date, 1, 3), ('{ZAM-K}', 9, 1, current_date, 1, 1)"));
+    start();
+    auto* w = new TF_tbl_Zamowienia;
+    show(w);
+    ASSERT_EQ(w->CbStanList()->count(), 6);
+    EXPECT_EQ(w->CbStanList()->currentText(), QStringLiteral("Oczekujące"));
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 2) << "waiting orders only";
+    w->EdIdOdbiorcy()->setText(QStringLiteral("5"));
+    emit w->EdIdOdbiorcy()->editingFinished();
+    EXPECT_EQ(w->FiltrIDOdbiorcy(), 5);
+    EXPECT_EQ(w->LabFirma()->text(), QStringLiteral("Sklep Kłos"));
+    ASSERT_EQ(w->ZamDataSet()->recordCount(), 1);
+    EXPECT_EQ(w->ZamUID(), zamowienieUID());
+    // 10 A at 12.50 and 5 B at 6.00, both at 23%.
+    EXPECT_EQ(w->Podsumowanie(0)->text(), QStringLiteral("155.00"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("35.65"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("190.65"));
+
+    // A new line: numbered after the last, gross from net and net from gross at the item's rate.
+    w->Strony()->setCurrentIndex(1);
+    TDataSet* s = w->SzczDataSet();
+    s->append();
+    EXPECT_EQ(s->fieldByName(QStringLiteral("PozZam")).asString(), QStringLiteral("0003"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("DataReal")).asDate(),
+              db().scalar(QStringLiteral("SELECT current_date + 14")).toDate());
+    s->fieldByName(QStringLiteral("WK")).setValue(1);
+    s->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("C"));
+    w->SprawdzIndeks();
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("3"));
+    s->fieldByName(QStringLiteral("CenaZbytuBrutto")).setValue(QStringLiteral("10.80"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("10.00"));
+    s->fieldByName(QStringLiteral("CenaZbytuNetto")).setValue(QStringLiteral("3.33"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuBrutto")).asCurrency()->toFixed(2), QStringLiteral("3.60"));
+    w->NavDetail()->BtnClick(navbUPDATE);
+    // 8%: 9.99 -> VAT 0.80.
+    QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164.99"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36.45"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("201.44"));
+    SaveScreenshot(w, QStringLiteral("zamowienia_pozycje"));
+    w->Strony()->setCurrentIndex(0);
+    SaveScreenshot(w, QStringLiteral("zamowienia"));
+
+    // "Wszystkie" drops the state filter; the client filter stays.
+    w->findChild<QPushButton*>(QStringLiteral("btnWszystkie"))->click();
+    EXPECT_EQ(w->FiltrStatus(), -1);
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 1);
+    w->EdIdOdbiorcy()->setText(QStringLiteral("x"));
+    emit w->EdIdOdbiorcy()->editingFinished();
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 3);
+    delete w;
+}
+
+TEST_F(OrdersWindows, ThePickerIssuesChosenLinesAndTheOrderFollows) {
+    start();
+    auto* z = new TF_tbl_Zamowienia;
+    show(z);
+    auto* w = new TF_SelectPozDoDok;
+    show(w, 900, 360);
+    w->UstawZamowienie(zamowienieUID(), 7, 1, 5, QStringLiteral("K/15"), day(3, 1), day(3, 15));
+    ASSERT_EQ(w->Grid()->rowCount(), 2);
+    // 20 A in stock for 10 ordered: all 10 proposed; no B in stock: not chosen.
+    EXPECT_EQ(w->Grid()->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->Grid()->item(0, 9)->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(w->Grid()->item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(w->BtnZapisz()->isEnabled());
+    EXPECT_EQ(w->KodDok()->currentData().toInt(), 201);
+    SaveScreenshot(w, QStringLiteral("pozycje_do_wz"));
+
+    // A quantity that is no number is refused before anything is written.
+    w->Grid()->item(0, 9)->setText(QStringLiteral("4x"));
+    EXPECT_FALSE(w->Zapisz());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
+
+    // Choosing B too: the engine refuses it, so nothing is written and the picker stays.
+    w->Grid()->item(0, 9)->setText(QStringLiteral("4,5"));
+    w->Grid()->item(1, 0)->setCheckState(Qt::Checked);
+    w->Grid()->item(1, 9)->setText(QStringLiteral("1"));
+    EXPECT_FALSE(w->Zapisz());
+    EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Pozycja 0002 (B)")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
+
+    w->Grid()->item(1, 0)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(w->Zapisz());
+    const QString dok = w->DokUID();
+    EXPECT_EQ(pokazany, dok + QStringLiteral("/201"));
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("4.5"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("15.5"));
+    EXPECT_EQ(ReadRegInteger(QStringLiteral("Config"), QStringLiteral("KodWZDokZam"), -1), 201);
+    EXPECT_EQ(status(), 1);
+    delete z;
+}
+
+TEST_F(OrdersWindows, RealisationCommandsNeedAnOrder) {
+    db().exec(QStringLiteral("UPDATE tblZamowienia SET Status = 0"));
+    start();
+    auto* w = new TF_tbl_Zamowienia;
+    show(w);
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 0);
+    w->GenerujWydanie();
+    w->SortujWg(0);
+    EXPECT_EQ(harness->dialogs.join('|'), QStringLiteral("Brak prawidowego identyfikatora zamówienia|Nie ma żadnych "
+                                                         "rekordów do sortowania!"));
+    delete w;
+}
+
+TEST_F(OrdersWindows, TheReseedWindowProposesTheNextNumberAndRefusesALowerOne) {
+    start();
+    auto* w = new TF_ZmianaAutonumeru;
+    show(w, 380, 360);
+    EXPECT_FALSE(w->BtnZmien()->isEnabled()) << "no table yet";
+    G().IsSysAdmin = false;
+    w->UstawTabele(QStringLiteral("tblZamowienia"));
+    EXPECT_EQ(w->EdOldId()->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->EdNewId()->text(), QStringLiteral("8"));
+    EXPECT_FALSE(w->BtnZmien()->isEnabled()) << "administrators only";
+    G().IsSysAdmin = true;
+    w->UstawTabele(QStringLiteral("tblZamowienia"));
+    ASSERT_TRUE(w->BtnZmien()->isEnabled());
+    SaveScreenshot(w, QStringLiteral("zmiana_autonumeru"));
+    w->EdNewId()->clear();
+    QTest::keyClicks(w->EdNewId(), QStringLiteral("7a"));
+    EXPECT_EQ(w->EdNewId()->text(), QStringLiteral("7")) << "digits only";
+    EXPECT_FALSE(w->Zmien());
+    EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Zbyt mały nowy numer ID")))
+        << harness->dialogs.join('|').toStdString();
+    w->EdNewId()->setText(QStringLiteral("20260000"));
+    EXPECT_TRUE(w->Zmien());
+    EXPECT_EQ(db().scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                         "VALUES (5, current_date, 1) RETURNING Nr"))
+                  .toInt(),
+              20260001);
+    G().IsSysAdmin = false;
+    delete w;
+}
