@@ -29,10 +29,8 @@ TImportKolektor_Prot::TImportKolektor_Prot(DbConnection& c, int nrMag, const QDa
     t.add(Label(QStringLiteral("Protokół z wykonania transmisji")).at(0, 30, w, 18).center().font(Bold, 13));
 
     TColumns k;
-    k.col(QStringLiteral("Nazwa"), 250)
-        .col(QStringLiteral("KOd"), 130)
-        .col(QStringLiteral("Ilosc"), 70, Qt::AlignRight);
-    k.col(QStringLiteral("Cena"), 70, Qt::AlignRight);
+    k.col(QStringLiteral("Nazwa"), 266).col(QStringLiteral("KOd"), 140);
+    k.col(QStringLiteral("Ilosc"), 60, Qt::AlignRight).col(QStringLiteral("Cena"), 64, Qt::AlignRight);
     TReportBand& ch = m_layout.ColumnHeader();
     ch.height(16).font(Bold, 8);
     ch.row(k, k.titles(), 1, 12);
