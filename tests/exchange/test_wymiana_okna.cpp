@@ -5,15 +5,19 @@
 #include "FU_EksportStanow.h"
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
+#include "FU_Inw.h"
 #include "PdfText.h"
 #include "ProgramHarness.h"
 #include "RU_ImportKolektor_Prot.h"
 #include "U_AnsiText.h"
 #include "U_AsortTree.h"
+#include "U_ExchangeWindows.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_ProgramKolektora.h"
 #include "U_RegPrefs.h"
+#include "U_StockWindows.h"
+#include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WymianaDialogi.h"
 
@@ -23,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -200,6 +205,56 @@ TEST_F(WymianaOkna, CollectorImportOntoAStocktakingSheet) {
     ASSERT_EQ(previews.size(), 1);
     EXPECT_TRUE(previews[0].contains(QStringLiteral("Nieznany XYZ 1 0"))) << previews[0].join('|').toStdString();
     EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
+}
+
+TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {
+    addPeriod();
+    SysVars->PobierzOkresSpraw(QString::number(QDate::currentDate().year()));
+    ASSERT_FALSE(SysVars->OkresSpraw.Symbol.isEmpty());
+    harness->MainWindow(true);
+    InstallExchangeWindows();
+    InstallStanyMagIInw();
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    const int id = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                              "(3, 1, ?, current_date) RETURNING ID"),
+                               {SysVars->OkresSpraw.Symbol})
+                       .toInt();
+    auto inw = std::make_unique<TF_Inw>();
+    inw->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inw->InwID() == id; })) << inw->InwID();
+    inw->Strony()->setCurrentIndex(2);
+    inw->findChild<QLineEdit*>(QStringLiteral("edNrArkuszaGen"))->setText(QStringLiteral("K1"));
+    auto* btnImport = inw->findChild<QPushButton*>(QStringLiteral("btnImport"));
+    ASSERT_TRUE(btnImport->isEnabled());
+    QTest::mouseClick(btnImport, Qt::LeftButton);
+    auto* imp = qobject_cast<TF_ImportKolektor*>(FindOpenForm(QStringLiteral("TF_ImportKolektor")));
+    ASSERT_TRUE(imp);
+    EXPECT_EQ(imp->Mode, 2);
+    EXPECT_EQ(imp->InwID, id);
+    EXPECT_EQ(imp->SheetNo, QStringLiteral("K1"));
+    EXPECT_EQ(imp->StartLp, 0);
+    EXPECT_EQ(imp->FileName(), QStringLiteral("InwNr3Mag1.txt"));
+    EXPECT_EQ(imp->Cel(), QStringLiteral("Akrusz inwentaryzacji"));
+    SaveScreenshot(imp, QStringLiteral("TF_ImportKolektor_inw"));
+    QFile f(file(QStringLiteral("InwNr3Mag1.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Towar A,A,7,\r\n");
+    f.close();
+    odpowiedz = f.fileName();
+    // The import window sits in the main window's workspace.
+    imp->findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile"))->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(NrArkusza || '/' || Lp || ':' || Indeks || '=' || "
+                                         "trim_scale(Ilosc_fakt), ',') FROM tblInwSpis WHERE ID = ?"),
+                          {id})
+                  .toString(),
+              QStringLiteral("K1/1:A=7"));
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    // The stocktaking window shows the new line at once.
+    EXPECT_EQ(inw->SpisDataSet()->recordCount(), 1);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 0")));
+    CloseMyForm(imp);
 }
 
 TEST_F(WymianaOkna, StockExportsWriteTheirFiles) {

@@ -234,6 +234,6 @@ TEST_F(InwUiTest, TheCollectorCommandOpensTheCollectorImportOnTheSheet) {
         EXPECT_EQ(okno->property("FileName").toString(), "InwNr1Mag1.txt");
         EXPECT_EQ(okno->property("lblDest").toString(), "Akrusz inwentaryzacji");
         CloseMyForm(okno);
-        QTRY_VERIFY(okno.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return okno.isNull(); })) << c.lp;
     }
 }
