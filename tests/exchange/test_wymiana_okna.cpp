@@ -5,13 +5,19 @@
 #include "FU_EksportStanow.h"
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
+#include "FU_Inw.h"
+#include "PdfText.h"
 #include "ProgramHarness.h"
+#include "RU_ImportKolektor_Prot.h"
 #include "U_AnsiText.h"
 #include "U_AsortTree.h"
+#include "U_ExchangeWindows.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_ProgramKolektora.h"
 #include "U_RegPrefs.h"
+#include "U_StockWindows.h"
+#include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WymianaDialogi.h"
 
@@ -21,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -41,10 +48,19 @@ protected:
         G().ProwadzicPartie = false;
         G().MetodaRozchodu = 1;
         WybierzPlikSeam() = [this](TPytanieOPlik, const QString&, const QString&, const QString&) { return odpowiedz; };
+        RegisterImportKolektorProt();
+        MyReport = &rep;
+        rep.Conn = &db();
+        rep.Hooks.previewGraphic = [this](const report::TPreparedReport& p) {
+            QStringList lines;
+            for (const QString& l : Squeeze(p.pageText(0)).split(QLatin1Char('\n')))
+                lines << l.trimmed();
+            previews << lines;
+        };
     }
     void TearDown() override {
         WybierzPlikSeam() = nullptr;
-        TImportKolektor_Prot::Pokaz() = nullptr;
+        MyReport = nullptr;
         harness.reset();
         ExchangeTest::TearDown();
     }
@@ -63,6 +79,9 @@ protected:
     }
     std::unique_ptr<ProgramHarness> harness;
     QString odpowiedz;
+    TMyReport rep;
+    // Each previewed protocol's first page, line by line.
+    QList<QStringList> previews;
 };
 
 TEST_F(WymianaOkna, ItemTextImportIntoTheDocument) {
@@ -124,19 +143,13 @@ TEST_F(WymianaOkna, CollectorImportRunsTheProgramAndNeverBooksAFileTwice) {
     stary.write("Stary,5900000000017,100,0\r\n");
     stary.close();
     SaveScreenshot(&w, QStringLiteral("TF_ImportKolektor"));
-    QStringList protokol;
-    TImportKolektor_Prot::Pokaz() = [&](TImportKolektor_Prot* p) {
-        SaveScreenshot(p, QStringLiteral("TImportKolektor_Prot"));
-        for (int r = 0; r < p->Tabela()->rowCount(); ++r)
-            protokol << p->Tabela()->item(r, 0)->text() + QLatin1Char(',') + p->Tabela()->item(r, 1)->text();
-        protokol << p->Podsumowanie();
-        p->close();
-    };
     auto* wykonaj = w.findChild<QPushButton*>(QStringLiteral("btnExecute"));
     ASSERT_TRUE(wykonaj->isEnabled());
     QTest::mouseClick(wykonaj, Qt::LeftButton);
-    EXPECT_EQ(protokol,
-              QStringList({QStringLiteral("Nieznany,XYZ"), QStringLiteral("Ogółem ilość pozycji błędnych: 1")}));
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Nieznany XYZ 1 0"))) << previews[0].join('|').toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
+    EXPECT_TRUE(w.isVisible()) << "the window stays open for the next import";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks || ' ' || trim_scale(IloscBrutto), ',') FROM "
                                          "tblDokTransSzcz WHERE UID_MainTab = ?"),
                           {dok})
@@ -150,6 +163,98 @@ TEST_F(WymianaOkna, CollectorImportRunsTheProgramAndNeverBooksAFileTwice) {
     harness->dialogs.clear();
     QTest::mouseClick(wykonaj, Qt::LeftButton);
     EXPECT_EQ(harness->dialogs, QStringList(GetMsg(QStringLiteral("MSGBOX_2")).trimmed()));
+}
+
+TEST_F(WymianaOkna, CollectorImportOntoAStocktakingSheet) {
+    addPeriod();
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("B"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const int id = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                              "(1, 1, 'INW', DATE '2024-03-01') RETURNING ID"))
+                       .toInt();
+    db().exec(QStringLiteral("INSERT INTO tblInwSpis (ID, NrArkusza, Lp, WK, Indeks, Ilosc_fakt) VALUES "
+                             "(?, 'K1', 1, 1, 'B', 1)"),
+              {id});
+    QFile f(file(QStringLiteral("InwNr1Mag1.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2.5,1.10\r\nNieznany,XYZ,1,0\r\nTowar B,b,3,\r\n")));
+    f.close();
+    // Set up as the stocktaking window does, through the properties.
+    TF_ImportKolektor w;
+    w.show();
+    w.setProperty("Mode", 2);
+    w.setProperty("InwID", id);
+    w.setProperty("SheetNo", QStringLiteral("K1"));
+    w.setProperty("StartLp", 0);
+    w.setProperty("FileName", QStringLiteral("InwNr1Mag1.txt"));
+    w.setProperty("lblDest", QStringLiteral("Akrusz inwentaryzacji"));
+    EXPECT_EQ(w.FileName(), QStringLiteral("InwNr1Mag1.txt"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblDest"))->text(), QStringLiteral("Akrusz inwentaryzacji"));
+    int zaimportowano = 0;
+    QObject::connect(&w, &TF_ImportKolektor::Zaimportowano, [&] { ++zaimportowano; });
+    odpowiedz = f.fileName();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile")), Qt::LeftButton);
+    EXPECT_EQ(zaimportowano, 1);
+    // After the sheet's line 1, in the file's order; the unknown code in the protocol.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Lp || ':' || Indeks || '=' || trim_scale(Ilosc_fakt), ',' "
+                                         "ORDER BY Lp) FROM tblInwSpis WHERE ID = ? AND NrArkusza = 'K1'"),
+                          {id})
+                  .toString(),
+              QStringLiteral("1:B=1,2:A=2.5,3:B=3"));
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Nieznany XYZ 1 0"))) << previews[0].join('|').toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
+}
+
+TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {
+    addPeriod();
+    SysVars->PobierzOkresSpraw(QString::number(QDate::currentDate().year()));
+    ASSERT_FALSE(SysVars->OkresSpraw.Symbol.isEmpty());
+    harness->MainWindow(true);
+    InstallExchangeWindows();
+    InstallStanyMagIInw();
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    const int id = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
+                                              "(3, 1, ?, current_date) RETURNING ID"),
+                               {SysVars->OkresSpraw.Symbol})
+                       .toInt();
+    auto inw = std::make_unique<TF_Inw>();
+    inw->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inw->InwID() == id; })) << inw->InwID();
+    inw->Strony()->setCurrentIndex(2);
+    inw->findChild<QLineEdit*>(QStringLiteral("edNrArkuszaGen"))->setText(QStringLiteral("K1"));
+    auto* btnImport = inw->findChild<QPushButton*>(QStringLiteral("btnImport"));
+    ASSERT_TRUE(btnImport->isEnabled());
+    QTest::mouseClick(btnImport, Qt::LeftButton);
+    auto* imp = qobject_cast<TF_ImportKolektor*>(FindOpenForm(QStringLiteral("TF_ImportKolektor")));
+    ASSERT_TRUE(imp);
+    EXPECT_EQ(imp->Mode, 2);
+    EXPECT_EQ(imp->InwID, id);
+    EXPECT_EQ(imp->SheetNo, QStringLiteral("K1"));
+    EXPECT_EQ(imp->StartLp, 0);
+    EXPECT_EQ(imp->FileName(), QStringLiteral("InwNr3Mag1.txt"));
+    EXPECT_EQ(imp->Cel(), QStringLiteral("Akrusz inwentaryzacji"));
+    SaveScreenshot(imp, QStringLiteral("TF_ImportKolektor_inw"));
+    QFile f(file(QStringLiteral("InwNr3Mag1.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Towar A,A,7,\r\n");
+    f.close();
+    odpowiedz = f.fileName();
+    // The import window sits in the main window's workspace.
+    imp->findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile"))->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(NrArkusza || '/' || Lp || ':' || Indeks || '=' || "
+                                         "trim_scale(Ilosc_fakt), ',') FROM tblInwSpis WHERE ID = ?"),
+                          {id})
+                  .toString(),
+              QStringLiteral("K1/1:A=7"));
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    // The stocktaking window shows the new line at once.
+    EXPECT_EQ(inw->SpisDataSet()->recordCount(), 1);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 0")));
+    CloseMyForm(imp);
 }
 
 TEST_F(WymianaOkna, StockExportsWriteTheirFiles) {

@@ -1,10 +1,14 @@
 // The text import of items, the data-collector import by each kind of code, and the collector and CSV stock files
 // byte for byte.
+#include "PdfText.h"
+#include "RU_ImportKolektor_Prot.h"
 #include "StockFixture.h"
 #include "U_AnsiText.h"
 #include "U_ImportDokMagFromTXT.h"
 #include "U_Kolektor.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -145,6 +149,7 @@ protected:
                   {odbiorA});
     }
     QString odbiorA, odbiorB;
+    QTemporaryDir m_tmp;
 };
 
 TEST_F(KolektorDb, EachKindOfCodeIsIssuedAndTheUnknownListed) {
@@ -198,19 +203,96 @@ TEST_F(KolektorDb, AStocktakingSheetCountsTheLinesItKnows) {
     const int id = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES "
                                               "(1, 1, 'INW', DATE '2024-03-01') RETURNING ID"))
                        .toInt();
-    TZorv_ImportDokMagKolektorTXT imp(db());
-    imp.Cel.mode = 2;
-    imp.Cel.inwId = id;
-    imp.Cel.arkusz = QStringLiteral("K1");
-    imp.Cel.startLp = 5;
-    imp.Cel.nrMag = 1;
-    imp.Run(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2.5,1.10\r\nNieznany,XYZ,1,0\r\nTowar B,B,3,\r\n")));
-    EXPECT_EQ(Rows(db(),
-                   QStringLiteral("SELECT NrArkusza || '/' || Lp || ':' || Indeks || '=' || trim_scale(Ilosc_fakt) "
-                                  "AS s FROM tblInwSpis WHERE ID = ? ORDER BY Lp"),
-                   {id}),
-              "K1/5:A=2.5|K1/6:B=3");
+    const QByteArray plik = EncodeAnsi(QStringLiteral("Towar A,5900000000017,2.5,1.10\r\nNieznany,XYZ,1,0\r\n"
+                                                      "Towar B,B,3,\r\nTowar B,PART1,1,0\r\nTowar A,SN1,1,0\r\n"));
+    const QString sheet = QStringLiteral("SELECT NrArkusza || '/' || Lp || ':' || Indeks || '=' || "
+                                         "trim_scale(Ilosc_fakt) || coalesce(' ' || NrPartii, '') AS s FROM tblInwSpis "
+                                         "WHERE ID = ? AND NrArkusza = ? ORDER BY Lp");
+    // Each line of the file through the sheet procedure, numbered on from the first position; the batch kept
+    // only where the warehouse keeps batch stock.
+    struct Case {
+        const char* arkusz;
+        int startLp;
+        bool partiaStan;
+        const char* lines;
+    };
+    for (const Case& c : {Case{"K1", 5, false, "K1/5:A=2.5|K1/6:B=3|K1/7:B=1|K1/8:A=1"},
+                          Case{"K2", 0, true, "K2/1:A=2.5|K2/2:B=3|K2/3:B=1 PART1|K2/4:A=1"}}) {
+        TZorv_ImportDokMagKolektorTXT imp(db());
+        imp.Cel.mode = 2;
+        imp.Cel.inwId = id;
+        imp.Cel.arkusz = QString::fromLatin1(c.arkusz);
+        imp.Cel.startLp = c.startLp;
+        imp.Cel.nrMag = 1;
+        imp.Cel.prowadzicPartie = true;
+        imp.Cel.partiaStan = c.partiaStan;
+        imp.Run(plik);
+        EXPECT_EQ(Rows(db(), sheet, {id, QString::fromLatin1(c.arkusz)}), c.lines) << c.arkusz;
+        EXPECT_EQ(TZorv_ImportDokMagKolektorTXT::Bledy(db()).size(), 1);
+    }
+    // Counting does not issue: the serial number stays free.
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria")).isNull());
+    // Lines already on the sheet from the first position on: the file goes after them, nothing is overwritten.
+    TZorv_ImportDokMagKolektorTXT znowu(db());
+    znowu.Cel = {2, {}, id, QStringLiteral("K1"), 5, 1, false, false};
+    znowu.Run(EncodeAnsi(QStringLiteral("Towar A,A,4,\r\n")));
+    EXPECT_EQ(Rows(db(), sheet, {id, QStringLiteral("K1")}), "K1/5:A=2.5|K1/6:B=3|K1/7:B=1|K1/8:A=1|K1/9:A=4");
+    // A settled stocktaking takes no more lines: each goes to the protocol.
+    db().exec(QStringLiteral("UPDATE tblInwWykaz SET DataDok = DATE '2024-03-02' WHERE ID = ?"), {id});
+    TZorv_ImportDokMagKolektorTXT po(db());
+    po.Cel = {2, {}, id, QStringLiteral("K1"), 0, 1, false, false};
+    QStringList postep;
+    po.Postep = [&](int, int, const QString& t) { postep << t; };
+    po.Run(EncodeAnsi(QStringLiteral("Towar A,A,4,\r\n")));
     EXPECT_EQ(TZorv_ImportDokMagKolektorTXT::Bledy(db()).size(), 1);
+    EXPECT_TRUE(postep.join(QLatin1Char('\n')).contains(QStringLiteral("została rozliczona")))
+        << postep.join(QLatin1Char('\n')).toStdString();
+}
+
+// The protocol report over the last import's rejected lines, rendered to PDF as the preview shows it.
+TEST_F(KolektorDb, TheProtocolListsTheRejectedLinesAndTheirCount) {
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    const QDateTime kiedy(QDate(2024, 3, 5), QTime(14, 30));
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Żak' WHERE Nr_Mag = 1"));
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList rows;
+        const char* total;
+    };
+    QString piec;
+    QStringList wiersze;
+    for (int i = 1; i <= 5; ++i) {
+        piec += QStringLiteral("Obcy %1,X%1,%1,1.50\r\n").arg(i);
+        wiersze << QStringLiteral("Obcy %1 X%1 %1 1.50").arg(i);
+    }
+    for (const Case& c : {Case{"five", piec, wiersze, "Ogółem ilość pozycji błędnych: 5"},
+                          Case{"empty", QString(), {}, "Ogółem ilość pozycji błędnych: 0"}}) {
+        TZorv_ImportDokMagKolektorTXT imp(db());
+        imp.Cel.docUid = dok;
+        imp.Cel.nrMag = 1;
+        imp.Run(EncodeAnsi(c.file));
+        TImportKolektor_Prot prot(db(), 1, kiedy);
+        const QString pdf = QDir(m_tmp.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report::RenderToPdf(prot.Layout(), pdf)) << c.name;
+        EXPECT_EQ(PdfPages(pdf), 1) << c.name;
+        QStringList lines;
+        for (const QString& l : Squeeze(PdfText(pdf)).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty())
+                lines << l.trimmed();
+        const auto at = [&](const QString& text) { return lines.indexOf(text); };
+        const int naglowek = at(QStringLiteral("Nazwa KOd Ilosc Cena"));
+        ASSERT_GE(naglowek, 0) << lines.join('|').toStdString();
+        EXPECT_LT(at(QStringLiteral("Protokół z wykonania transmisji")), naglowek);
+        EXPECT_EQ(lines.mid(0, 3),
+                  QStringList({QStringLiteral("Hurtownia Żak"), QStringLiteral("Magazyn nr: 0001. Magazyn 1"),
+                               QStringLiteral("Protokół z wykonania transmisji")}))
+            << lines.join('|').toStdString();
+        EXPECT_EQ(lines.mid(naglowek + 1, c.rows.size()), c.rows) << c.name;
+        EXPECT_EQ(lines.value(naglowek + 1 + int(c.rows.size())), QString::fromUtf8(c.total)) << c.name;
+        EXPECT_TRUE(lines.join('|').contains(QStringLiteral("drukowano dn: 05-03-2024 o godz. 14:30")));
+        EXPECT_TRUE(lines.join('|').contains(QStringLiteral("str. 1")));
+    }
 }
 
 class EksportStanow : public StockTest {

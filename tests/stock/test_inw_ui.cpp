@@ -8,17 +8,16 @@
 #include "U_MyDB.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
+#include "U_WinManager.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kalvero;
@@ -60,7 +59,6 @@ protected:
     void TearDown() override {
         delete w;
         TF_Inw::PodgladRaportu() = nullptr;
-        TF_Inw::WybierzPlik() = nullptr;
         harness.reset();
         Clock::setFixedNow({});
         StockTest::TearDown();
@@ -205,37 +203,37 @@ TEST_F(InwUiTest, AFailedFinalSettlementSaysWhyAndLeavesTheStocktakingOpen) {
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieProbne"))->isEnabled());
 }
 
-TEST_F(InwUiTest, ACollectorFileWithABadLineLoadsNothing) {
+TEST_F(InwUiTest, TheCollectorCommandOpensTheCollectorImportOnTheSheet) {
     nowaInwentaryzacja();
-    QTemporaryDir dir;
-    const QString plik = dir.filePath(QStringLiteral("InwNr1Mag1.txt"));
-    QFile f(plik);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Towar A,A,3,\r\nTowar B,B,dwa,\r\n");
-    f.close();
-    QString proponowany;
-    TF_Inw::WybierzPlik() = [&](const QString& p) {
-        proponowany = p;
-        return plik;
-    };
+    // A stand-in for the exchange library's window, which this library does not link: the command reaches it by
+    // its class name and sets what it needs as properties.
+    harness->MainWindow();
+    QPointer<QWidget> okno;
+    InstallFormClass(
+        QStringLiteral("TF_ImportKolektor"), QStringLiteral("Import z pliku tekstowego"),
+        [&] { return okno = new QWidget; }, QStringLiteral("miTB_Inw"));
     w->Strony()->setCurrentIndex(2);
     wpisz("edNrArkuszaGen", QStringLiteral("K1"));
+    wpisz("edPoczLp", QStringLiteral("x"));
     kliknij("btnImport");
-    EXPECT_EQ(proponowany, "InwNr1Mag1.txt");
-    SaveScreenshot(w, QStringLiteral("inw_arkusz"));
     ASSERT_EQ(harness->dialogs.size(), 1);
-    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("linia 2: niepoprawna ilość \"dwa\"")));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblInwSpis")).toInt(), 0);
-
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("Towar A,A,3,\r\nTowar B,b,2.5,1.10\r\n");
-    f.close();
-    harness->dialogs.clear();
-    kliknij("btnImport");
-    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatus3"))->text(), "Wczytano pozycji: 2");
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Lp || ':' || Indeks || '=' || trim_scale(Ilosc_fakt), ',' "
-                                         "ORDER BY Lp) FROM tblInwSpis WHERE NrArkusza = 'K1'"))
-                  .toString(),
-              "1:A=3,2:B=2.5");
+    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("'x' nie jest poprawną liczbą całkowitą")));
+    EXPECT_TRUE(okno.isNull());
+    struct Case {
+        const char* lp;
+        int startLp;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"7", 7}}) {
+        w->findChild<QLineEdit*>(QStringLiteral("edPoczLp"))->setText(QString::fromLatin1(c.lp));
+        kliknij("btnImport");
+        ASSERT_FALSE(okno.isNull()) << c.lp << harness->dialogs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(okno->property("Mode").toInt(), 2);
+        EXPECT_EQ(okno->property("InwID").toInt(), w->InwID());
+        EXPECT_EQ(okno->property("SheetNo").toString(), "K1");
+        EXPECT_EQ(okno->property("StartLp").toInt(), c.startLp);
+        EXPECT_EQ(okno->property("FileName").toString(), "InwNr1Mag1.txt");
+        EXPECT_EQ(okno->property("lblDest").toString(), "Akrusz inwentaryzacji");
+        CloseMyForm(okno);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return okno.isNull(); })) << c.lp;
+    }
 }

@@ -55,14 +55,10 @@ bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int ki
             m_c.exec(QStringLiteral("SELECT ob_RozchodWgKoduKresk(?, ?, ?, ?, ?::numeric)"),
                      {Cel.docUid, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), l.kod, kind, l.ilosc});
         } else {
-            TLiniaKolektora jedna = l;
-            jedna.nr = 1;
-            InwDb::ImportujKolektor(m_c, Cel.inwId, Cel.arkusz,
-                                    Cel.startLp > 0 ? std::optional<int>(Cel.startLp + m_wczytane) : std::nullopt,
-                                    {jedna});
+            m_c.exec(QStringLiteral("SELECT ob_InwZCzytnika(?, ?, ?, ?, ?, ?::numeric, ?)"),
+                     {Cel.inwId, Cel.arkusz, Cel.startLp, l.kod, kind, l.ilosc, Cel.partiaStan ? 1 : 0});
         }
         tx.commit();
-        ++m_wczytane;
         return true;
     } catch (const EDatabaseError& e) {
         why = e.message();

@@ -18,6 +18,7 @@ struct TCelKolektora {
     int startLp = 0;
     int nrMag = 0;
     bool prowadzicPartie = false;
+    bool partiaStan = false; // the warehouse keeps batch stock: a sheet line keeps its batch
 };
 
 // Issues the lines of a data-collector file into a stock document (or counts them on a stocktaking sheet), each
@@ -45,7 +46,6 @@ private:
     bool IssueByCode(const TLiniaKolektora& l, int kind, QString& why);
 
     DbConnection& m_c;
-    int m_wczytane = 0; // lines booked, which number the sheet's lines on from the first position
 };
 
 // The warehouse a protocol heads (NazwaFirmy, Nr_Mag, Nazwa); no row for an unknown one.

@@ -1,6 +1,7 @@
 #include "FU_ImportKolektor.h"
 
 #include "FU_Dialog.h"
+#include "RU_ImportKolektor_Prot.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_Kolektor.h"
@@ -14,16 +15,13 @@
 #include "U_WymianaPostep.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kalvero {
@@ -136,6 +134,10 @@ void TF_ImportKolektor::UstawCel(const QString& text) {
     m_lblDest->setText(text);
 }
 
+QString TF_ImportKolektor::Cel() const {
+    return m_lblDest->text();
+}
+
 void TF_ImportKolektor::btnFileOpenClick() {
     const QString f =
         WybierzPlik(this, TPytanieOPlik::Folder, QStringLiteral("Wskaż folder plików do importu"), m_source);
@@ -223,6 +225,7 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         imp.Cel.startLp = StartLp;
         imp.Cel.nrMag = G().CurrentMag;
         imp.Cel.prowadzicPartie = G().ProwadzicPartie;
+        imp.Cel.partiaStan = Mode == 2 && G().PartiaStan;
         imp.Postep = [](int done, int total, const QString& text) { PokazPostep(done, total, text); };
         try {
             imp.Run(data);
@@ -233,76 +236,9 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         UkryjPostep();
     }
     OznaczZaimportowany(fileName);
-    auto* prot = new TImportKolektor_Prot(this);
-    prot->setAttribute(Qt::WA_DeleteOnClose);
-    if (TImportKolektor_Prot::Pokaz())
-        TImportKolektor_Prot::Pokaz()(prot);
-    else
-        prot->exec();
-}
-
-// ------------------------------------------------------------------------------------------------ protocol
-
-std::function<void(TImportKolektor_Prot*)>& TImportKolektor_Prot::Pokaz() {
-    static std::function<void(TImportKolektor_Prot*)> hook;
-    return hook;
-}
-
-TImportKolektor_Prot::TImportKolektor_Prot(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("ImportKolektor_Prot"));
-    setWindowTitle(QStringLiteral("Protokół z wykonania transmisji"));
-    auto* root = new QVBoxLayout(this);
-    auto* firma = new QLabel(this);
-    firma->setObjectName(QStringLiteral("LNazwaFirmy"));
-    auto* magazyn = new QLabel(this);
-    magazyn->setObjectName(QStringLiteral("LNazwaMagazynu"));
-    const DbRows mag = DaneMagazynu(MyDB->AdoConn1(), G().CurrentMag);
-    if (!mag.isEmpty()) {
-        firma->setText(mag.first().str(QStringLiteral("NazwaFirmy")));
-        magazyn->setText(QStringLiteral("Magazyn nr: %1. %2")
-                             .arg(mag.first().integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0'))
-                             .arg(mag.first().str(QStringLiteral("Nazwa"))));
-    }
-    auto* tytul = new QLabel(QStringLiteral("Protokół z wykonania transmisji"), this);
-    QFont f = tytul->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    tytul->setFont(f);
-    root->addWidget(firma);
-    root->addWidget(magazyn);
-    root->addWidget(tytul);
-    m_tab = new QTableWidget(this);
-    m_tab->setObjectName(QStringLiteral("tabBledy"));
-    m_tab->setColumnCount(4);
-    m_tab->setHorizontalHeaderLabels(
-        {QStringLiteral("Nazwa"), QStringLiteral("KOd"), QStringLiteral("Ilosc"), QStringLiteral("Cena")});
-    m_tab->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tab->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    const DbRows bledy = TZorv_ImportDokMagKolektorTXT::Bledy(MyDB->AdoConn1());
-    m_tab->setRowCount(int(bledy.size()));
-    for (int r = 0; r < bledy.size(); ++r) {
-        int c = 0;
-        for (const char* k : {"Nazwa", "KodKreskowy", "Ilosc", "Cena"})
-            m_tab->setItem(r, c++, new QTableWidgetItem(bledy[r].str(QString::fromLatin1(k))));
-    }
-    root->addWidget(m_tab, 1);
-    m_lkon = new QLabel(QStringLiteral("Ogółem ilość pozycji błędnych: %1").arg(bledy.size()), this);
-    m_lkon->setObjectName(QStringLiteral("Lkon"));
-    root->addWidget(m_lkon);
-    auto* stopka = new QLabel(QStringLiteral("drukowano dn: %1 o godz. %2   %3")
-                                  .arg(Clock::today().toString(QStringLiteral("dd-MM-yyyy")),
-                                       Clock::now().time().toString(QStringLiteral("HH:mm:ss")), GetVersionText()),
-                              this);
-    stopka->setObjectName(QStringLiteral("LVer"));
-    root->addWidget(stopka);
-    auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
-    connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-    root->addWidget(zamknij, 0, Qt::AlignRight);
-    resize(620, 420);
-}
-
-QString TImportKolektor_Prot::Podsumowanie() const {
-    return m_lkon->text();
+    emit Zaimportowano();
+    // The window stays open for the next import; the protocol is shown until its preview is closed.
+    PokazProtokolKolektora();
 }
 
 } // namespace kalvero

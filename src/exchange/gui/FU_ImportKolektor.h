@@ -2,13 +2,9 @@
 
 #include "U_DataWindow.h"
 
-#include <QDialog>
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace kalvero {
 
@@ -16,6 +12,14 @@ namespace kalvero {
 // picks one), and its lines are issued into the current stock document or counted on a stocktaking sheet.
 class TF_ImportKolektor : public TDataWindow {
     Q_OBJECT
+    // Set by the windows that open it by class (the stocktaking window cannot see this class).
+    Q_PROPERTY(int Mode MEMBER Mode)
+    Q_PROPERTY(QString DocUID MEMBER DocUID)
+    Q_PROPERTY(int InwID MEMBER InwID)
+    Q_PROPERTY(QString SheetNo MEMBER SheetNo)
+    Q_PROPERTY(int StartLp MEMBER StartLp)
+    Q_PROPERTY(QString FileName READ FileName WRITE UstawNazwePliku)
+    Q_PROPERTY(QString lblDest READ Cel WRITE UstawCel)
 public:
     explicit TF_ImportKolektor(QWidget* parent = nullptr);
 
@@ -28,6 +32,7 @@ public:
     void UstawNazwePliku(const QString& name);
     QString FileName() const { return m_fileName; }
     void UstawCel(const QString& text);
+    QString Cel() const;
 
     void btnFileOpenClick();
     void btnKolektorFldrClick();
@@ -37,6 +42,10 @@ public:
     void ImportFile(const QString& fileName);
     QString ZrodloFolder() const { return m_source; }
     QString Program() const { return m_program; }
+
+signals:
+    // After each import, so that the window it books into can show the new lines.
+    void Zaimportowano();
 
 private:
     void odswiezWykonaj();
@@ -49,21 +58,6 @@ private:
     QLabel* m_lblDest;
     QCheckBox* m_cbZbytZeZlecenia;
     QPushButton* m_btnExecute;
-};
-
-// The protocol of a collector import: the lines that were not issued, from the session's ImportErrors.
-class TImportKolektor_Prot : public QDialog {
-    Q_OBJECT
-public:
-    explicit TImportKolektor_Prot(QWidget* parent = nullptr);
-    QTableWidget* Tabela() const { return m_tab; }
-    QString Podsumowanie() const;
-    // Tests look at the protocol here instead of waiting for it to be closed.
-    static std::function<void(TImportKolektor_Prot*)>& Pokaz();
-
-private:
-    QTableWidget* m_tab;
-    QLabel* m_lkon;
 };
 
 } // namespace kalvero

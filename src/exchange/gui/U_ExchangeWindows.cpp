@@ -5,6 +5,7 @@
 #include "FU_EksportStanow.h"
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
+#include "RU_ImportKolektor_Prot.h"
 #include "U_DokMagTxt.h"
 #include "U_DokMagXml.h"
 #include "U_Languages.h"
@@ -144,6 +145,7 @@ void ImportKolektor(QWidget* window, const QString& docUid) {
 }
 
 void InstallExchangeWindows() {
+    RegisterImportKolektorProt();
     InstallFormClass(QStringLiteral("TF_ImportIndeks"), QStringLiteral("Import z pliku tekstowego"),
                      [] { return new TF_ImportIndeks; });
     InstallFormClass(

@@ -18,9 +18,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,11 +95,6 @@ QDate dataZTekstu(const QString& t) {
 
 std::function<void(const QString&, int)>& TF_Inw::PodgladRaportu() {
     static std::function<void(const QString&, int)> hook;
-    return hook;
-}
-
-std::function<QString(const QString&)>& TF_Inw::WybierzPlik() {
-    static std::function<QString(const QString&)> hook;
     return hook;
 }
 
@@ -836,45 +828,35 @@ void TF_Inw::UsunArkusz() {
 void TF_Inw::ImportZKolektora() {
     if (!m_import->isEnabled() || m_inw->isEmpty())
         return;
-    const QString proponowany =
-        InwDb::NazwaPlikuKolektora(int(m_inw->fieldByName(QStringLiteral("NrInw")).asInteger()),
-                                   int(m_inw->fieldByName(QStringLiteral("NrMag")).asInteger()));
-    std::optional<int> lp;
+    int lp = 0;
     if (!m_poczLp->text().trimmed().isEmpty()) {
         bool ok = false;
-        const int n = m_poczLp->text().trimmed().toInt(&ok);
-        if (!ok || n < 1) {
+        lp = m_poczLp->text().trimmed().toInt(&ok);
+        if (!ok || lp < 1) {
             ShowError(QStringLiteral("'%1' nie jest poprawną liczbą całkowitą").arg(m_poczLp->text().trimmed()),
                       QStringLiteral("0"));
             return;
         }
-        lp = n;
     }
-    const QString plik = WybierzPlik() ? WybierzPlik()(proponowany)
-                                       : QFileDialog::getOpenFileName(this, QStringLiteral("Akrusz inwentaryzacji"),
-                                                                      QDir::home().filePath(proponowany),
-                                                                      QStringLiteral("Pliki tekstowe|*.txt"));
-    if (plik.isEmpty())
+    // The collector import is a window of the exchange library, known here only by its class name.
+    QWidget* f = ShowMyForm(QStringLiteral("TF_ImportKolektor"));
+    if (!f)
         return;
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(plik, f.errorString()), QStringLiteral("0"));
-        return;
-    }
-    const TPlikKolektora dane = CzytajPlikKolektora(f.readAll());
-    if (!dane.bledy.isEmpty()) {
-        ShowError(QStringLiteral("Plik z kolektora nie został wczytany:\n") + dane.bledy.join(QLatin1Char('\n')),
-                  QStringLiteral("0"));
-        return;
-    }
-    status(m_status3, QStringLiteral("Import z kolektora, proszę czekać..."));
+    f->setProperty("Mode", 2);
+    f->setProperty("InwID", m_inwId);
+    f->setProperty("SheetNo", m_nrArk->text());
+    f->setProperty("StartLp", lp);
+    f->setProperty("FileName",
+                   InwDb::NazwaPlikuKolektora(int(m_inw->fieldByName(QStringLiteral("NrInw")).asInteger()),
+                                              int(m_inw->fieldByName(QStringLiteral("NrMag")).asInteger())));
+    f->setProperty("lblDest", QStringLiteral("Akrusz inwentaryzacji"));
+    connect(f, SIGNAL(Zaimportowano()), this, SLOT(PoImporcieZKolektora()), Qt::UniqueConnection);
+}
+
+void TF_Inw::PoImporcieZKolektora() {
     const QString ark = m_nrArk->text();
-    int n = 0;
-    if (!Guarded([&] { n = InwDb::ImportujKolektor(MyDB->AdoConn1(), m_inwId, ark, lp, dane.linie); }))
-        return;
     wczytajSpis();
     Guarded([&] { FindRowByValue(m_spis, QStringLiteral("NrArkusza"), ark.trimmed()); });
-    status(m_status3, QStringLiteral("Wczytano pozycji: %1").arg(n));
     wczytajArkusze();
 }
 

@@ -45,8 +45,10 @@ public:
     void OcenPrzyciski();
     // Shows one stocktaking printout of the current stocktaking (the printing library sets it).
     static std::function<void(const QString& formClass, int inwId)>& PodgladRaportu();
-    // Asks for the collector's file (the proposed name given); empty when the user gives none. Tests set it.
-    static std::function<QString(const QString& proposed)>& WybierzPlik();
+
+public slots:
+    // The collector import has booked lines onto a sheet of this stocktaking.
+    void PoImporcieZKolektora();
 
 protected:
     void AfterShowData() override;
