@@ -1,9 +1,12 @@
 #include "FU_tbl_RecepturySzcz.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_RegPrefs.h"
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -89,6 +93,9 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
 
     connect(m_typ, &QComboBox::currentIndexChanged, this, [this](int t) { UstawTyp(t); });
     connect(indeks, &QLineEdit::editingFinished, this, [this] { sprawdzIndeks(); });
+    m_szukaj = new TIndeksSzukaj(indeks, ds, this, QStringLiteral("IndeksFindType"));
+    m_szukaj->OnTaken = [this] { sprawdzIndeks(); };
+    connect(Grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortujWg(c); });
     SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_uid);
         d.fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentIndex());
@@ -171,6 +178,25 @@ void TF_tbl_RecepturySzcz::sprawdzIndeks() {
             indeks.clear();
         }
     });
+}
+
+void TF_tbl_RecepturySzcz::SortujWg(int kolumna) {
+    TDataSet* ds = MainDataSet();
+    if (!ds->active() || ds->isEmpty()) {
+        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
+                   QStringLiteral("NO BEEP"), true);
+        return;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(Grid()->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return;
+    const bool malejaco = m_kolumnaSortu == kolumna && !ds->sort().endsWith(QLatin1String(" DESC"));
+    ds->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    m_kolumnaSortu = kolumna;
+    QHeaderView* naglowek = Grid()->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_tbl_RecepturySzcz::setEditing(bool editing) {

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace kalvero {
 
+class TIndeksSzukaj;
+
 // The lines of one recipe ("Receptury - szczegóły"): components, labour or by-products, one type at a time.
 class TF_tbl_RecepturySzcz : public TDataWindow {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     QComboBox* TypBox() const { return m_typ; }
     QWidget* PanelStawki() const { return m_stawka; }
     QWidget* PanelWydajnosci() const { return m_wydajnosc; }
+    // A column title's click: sorts by its field, the second click on the same column descending.
+    void SortujWg(int kolumna);
+    TIndeksSzukaj* Szukanie() const { return m_szukaj; }
 
 private:
     void setEditing(bool editing);
@@ -35,6 +40,8 @@ private:
     QWidget* m_panel = nullptr;
     QWidget* m_stawka = nullptr;
     QWidget* m_wydajnosc = nullptr;
+    TIndeksSzukaj* m_szukaj = nullptr;
+    int m_kolumnaSortu = -1;
 };
 
 } // namespace kalvero

@@ -511,7 +511,8 @@ QWidget* TKartOpPages::recipePage() {
                     sr = KwotaReceptury(Conn(), G().CurrentMag, uid, 0);
                 });
             m_recValue->setText(QStringLiteral("Dla cen wg ostatnich dostaw: %1. Dla cen średnich w roku: %2")
-                                    .arg(ost.toFixed(4), sr.toFixed(4)));
+                                    .arg(ost.toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator),
+                                         sr.toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator)));
         };
         connect(g, &QTableView::doubleClicked, this, [this] { OtworzLinie(); });
     }

@@ -726,7 +726,7 @@ void TF_RepData::chooseReport(const QString& name) {
     if (name == QLatin1String("Produkcja w toku")) {
         panel(1)->setCaption(QStringLiteral("Magazyn wyrobów"));
         panel(46)->setCaption(QStringLiteral("Kody mag. surowca"));
-    } else if (name == QLatin1String("Należności")) {
+    } else if (name == QStringLiteral("Należności")) {
         panel(107)->setCaption(QStringLiteral("Maska f-ry"));
     }
 }
