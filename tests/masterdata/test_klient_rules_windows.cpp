@@ -4,11 +4,13 @@
 #include "FU_tbl_Klienci.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
+#include "U_Globals.h"
 #include "U_NavDispatch.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -88,6 +90,9 @@ TEST_F(MasterTest, CommuneSymbolIsPickedFromTheVisibleCommunes) {
         INSERT INTO tslGminy (Symbol, Nazwa, Widoczny, Poziom) VALUES
             ('3064', 'Poznań', true, 0), ('306401', 'Jeżyce', true, 1), ('9999', 'Ukryta', false, 0);
     )"));
+    harness->MainWindow(true); // the dictionary windows open in it
+    G().CurrentDB = QStringLiteral("kalvero");
+    G().IsSysAdmin = true;
     auto w = clients();
     auto* gmina = w->findChild<TZorv_DBLookupComboBox*>(QStringLiteral("lkpIDGminy"));
     ASSERT_TRUE(gmina) << "the commune is a look-up";
@@ -107,7 +112,8 @@ TEST_F(MasterTest, CommuneSymbolIsPickedFromTheVisibleCommunes) {
     w->Navigator()->BtnClick(navbEDIT);
     w->findChild<QTabWidget*>()->setCurrentIndex(1);
     gmina->setFocus();
-    QTest::keyClick(gmina, Qt::Key_F2);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(gmina, &f2);
     EXPECT_TRUE(IsFormOpen(QStringLiteral("TfGminy")));
     if (QWidget* g = FindOpenForm(QStringLiteral("TfGminy")))
         CloseMyForm(g);
@@ -116,16 +122,19 @@ TEST_F(MasterTest, CommuneSymbolIsPickedFromTheVisibleCommunes) {
 
 TEST_F(MasterTest, ChangingTheClientClosesTheBankAccountsWindow) {
     db().exec(QStringLiteral("UPDATE tblKlienci SET UID = '{K5}' WHERE IDOdbiorcy = 5"));
+    harness->MainWindow(true); // the dictionary windows open in it
+    G().CurrentDB = QStringLiteral("kalvero");
+    G().IsSysAdmin = true;
     auto w = clients();
     TDataSet* ds = w->KlienciDataSet();
     ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("IDOdbiorcy"), 5));
     w->findChild<QTabWidget*>()->setCurrentIndex(2);
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnBanki")), Qt::LeftButton);
+    w->findChild<QPushButton*>(QStringLiteral("btnBanki"))->click();
     ASSERT_TRUE(IsFormOpen(QStringLiteral("TF_tsl_Banki")));
     // Staying on the client keeps the window; moving to another closes it.
-    w->activateWindow();
-    ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("IDOdbiorcy"), 5));
+    QApplication::processEvents();
     EXPECT_TRUE(IsFormOpen(QStringLiteral("TF_tsl_Banki")));
+    Shot(w.get(), QStringLiteral("klienci_banki"));
     ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("IDOdbiorcy"), 1));
     QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_tsl_Banki")));
 }

@@ -32,8 +32,7 @@ protected:
     // Types into the code edit of the line being edited and presses Enter; the line's code afterwards.
     static void enter(QLineEdit* edit, const QString& text) {
         edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        edit->setText(text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 };

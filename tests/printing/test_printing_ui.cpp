@@ -295,7 +295,8 @@ TEST_F(RepDataTest, ReportSpecificCaptionsFollowTheChosenReport) {
     const struct {
         const char* report;
         const char* caption;
-    } cases[] = {{"Należności", "Maska f-ry"}, {"Rozliczenie odchyleń w sprzedaży", "Maska"}};
+    } cases[] = {
+        {"Należności", "Maska f-ry"}, {"Rozliczenie odchyleń w sprzedaży", "Maska"}, {"Należności", "Maska f-ry"}};
     for (const auto& c : cases) {
         w->chooseReport(QString::fromUtf8(c.report));
         EXPECT_EQ(w->panel(107)->caption(), QString::fromUtf8(c.caption)) << c.report;

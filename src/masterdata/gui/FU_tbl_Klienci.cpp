@@ -542,8 +542,11 @@ void TF_tbl_Klienci::FormCreateData() {
 }
 
 void TF_tbl_Klienci::FormActivate() {
+    // Re-reading passes over other rows on its way back: that is no change of client.
+    m_requerying = true;
     if (DataSet() && DataSet()->active() && !IsEditing(DataSet()))
-        RequeryKeepRow(DataSet());
+        RunOptional(QStringLiteral("TF_tbl_Klienci.RequeryKeepRow"), [this] { RequeryKeepRow(DataSet()); });
+    m_requerying = false;
     // The communes may have been changed in their own window meanwhile.
     if (m_gminy->active())
         RequeryKeepRow(m_gminy);
@@ -576,7 +579,7 @@ void TF_tbl_Klienci::afterScroll() {
         m_banki->setFiltered(true);
         // An open bank dictionary was editing the previous client's accounts: its pending changes go and it
         // closes, so nothing is saved under the wrong client.
-        if (m_bankiUid != m_uid) {
+        if (m_bankiUid != m_uid && !m_requerying) {
             m_bankiUid = m_uid;
             if (QWidget* w = FindOpenForm(QStringLiteral("TF_tsl_Banki"))) {
                 if (m_banki->isEditing())

@@ -95,6 +95,7 @@ private:
     QLineEdit* m_pracownik = nullptr;
     TDataSet* m_gminy = nullptr;
     QString m_bankiUid;
+    bool m_requerying = false;
     QWidget* m_titlePanel = nullptr;
     QWidget* m_tab1 = nullptr;
     QWidget* m_tab2 = nullptr;
