@@ -1,11 +1,13 @@
 // Item codes of recipe lines and promotion items found by code or name on Enter, and the recipe lines' sorting.
 #include "FU_DBNav.h"
+#include "FU_tbl_KartOp.h"
 #include "FU_tbl_RecepturySzcz.h"
 #include "FU_tsl_Promocje.h"
 #include "FU_tsl_SkladoweIndeksu.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_IndeksSzukaj.h"
+#include "U_KartOpPages.h"
 #include "ZorvDBEditListBox.h"
 
 #include <QAction>
@@ -167,4 +169,45 @@ TEST_F(SzukanieTest, ComponentsOfferOnlyTheIssueCodesOfTheirWarehouse) {
                                    "Nr_mag = 1 AND KodDok = 301")),
               1);
     MasterTest::Shot(w.get(), QStringLiteral("skladowe_receptura"));
+}
+
+TEST_F(SzukanieTest, SubstitutesTakeACardFromTheListAndACodeFoundOnEnter) {
+    auto w = open<TF_tbl_KartOp>();
+    w->LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'CUKIER-007'"), false);
+    auto* pages = w->findChild<TKartOpPages*>();
+    ASSERT_TRUE(pages);
+    w->Pages()->setCurrentIndex(6);
+    ASSERT_EQ(w->Pages()->tabText(6), QStringLiteral("&7. Zamienniki"));
+    TDataSet* zam = pages->Zamienniki();
+    auto* nav = w->findChild<TZorv_DBNav*>(QStringLiteral("DBNavZamienniki"));
+    auto* wk = w->findChild<QComboBox*>(QStringLiteral("dblcZamWK"));
+    ASSERT_TRUE(nav && wk);
+    EXPECT_EQ(wk->count(), 2) << "the two cards";
+    nav->BtnClick(navbADD);
+    zam->fieldByName(QStringLiteral("WK")).setValue(1);
+    pages->SzukanieZamiennika()->Menu()->Choice(2)->trigger();
+    enter(w->findChild<QLineEdit*>(QStringLiteral("edZamIndeks")), QStringLiteral("żytnia"));
+    EXPECT_EQ(zam->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("MAKA-002"));
+    zam->fieldByName(QStringLiteral("Ilosc")).setValue(2);
+    zam->fieldByName(QStringLiteral("NaIlosc")).setValue(1);
+    nav->BtnClick(navbUPDATE);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblZamienniki WHERE keyIndeks = 'CUKIER-007' AND "
+                                   "Indeks = 'MAKA-002'")),
+              1);
+    Shot(w.get(), QStringLiteral("indeks_zamienniki_szukanie"));
+    // A code missing from the substitute's card is cleared on leaving.
+    nav->BtnClick(navbADD);
+    zam->fieldByName(QStringLiteral("WK")).setValue(1);
+    zam->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("MAKA-USL"));
+    pages->SprawdzZamiennik();
+    EXPECT_TRUE(zam->fieldByName(QStringLiteral("Indeks")).isNull());
+    nav->BtnClick(navbCANCEL);
+
+    // A recipe is given for the product's unit or for its kilogram.
+    auto* typ = w->findChild<QComboBox*>(QStringLiteral("dblcTypJM"));
+    ASSERT_TRUE(typ);
+    QStringList units;
+    for (int i = 0; i < typ->count(); ++i)
+        units << typ->itemText(i);
+    EXPECT_EQ(units, (QStringList{QStringLiteral("JM wyrobu"), QStringLiteral("kg wyrobu")}));
 }
