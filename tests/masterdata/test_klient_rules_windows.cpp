@@ -5,10 +5,16 @@
 #include "MasterFixture.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
+#include "U_KlientDetail.h"
+#include "U_KlientEditors.h"
 #include "U_NavDispatch.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
+#include "ZorvDBEditListBox.h"
 #include "ZorvEditors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -137,4 +143,25 @@ TEST_F(MasterTest, ChangingTheClientClosesTheBankAccountsWindow) {
     Shot(w.get(), QStringLiteral("klienci_banki"));
     ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("IDOdbiorcy"), 1));
     QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_tsl_Banki")));
+}
+
+TEST_F(MasterTest, ClientFixedItemsAreFoundByNameToo) {
+    auto w = clients();
+    ASSERT_TRUE(FindRowByValue(w->KlienciDataSet(), QStringLiteral("IDOdbiorcy"), 5));
+    w->Pages()->setCurrentIndex(4);
+    SaveFieldValue(w->objectName(), QStringLiteral("WK"), QStringLiteral("1"));
+    TKlientDetail* stale = w->Detail(0);
+    stale->Navigator()->BtnClick(navbADD);
+    TDataSet* si = stale->DataSet();
+    stale->Editors()->Szukanie()->Menu()->Choice(2)->trigger();
+    const struct {
+        const char* typed;
+        int found;
+        const char* code;
+    } cases[] = {{"biały", 1, "CUKIER-007"}, {"mąka", 1, "MAKA-001"}, {"CUKIER-007", 0, "MAKA-001"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(stale->Editors()->LookUpItem(QString::fromUtf8(c.typed)), c.found) << c.typed;
+        EXPECT_EQ(si->fieldByName(QStringLiteral("Indeks")).asString(), QString::fromLatin1(c.code)) << c.typed;
+    }
+    stale->Navigator()->BtnClick(navbCANCEL);
 }
