@@ -8,6 +8,7 @@
 #include "U_DataSet.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -132,4 +133,15 @@ TEST_F(MasterTest, CopyDialogFindsTheSourceThroughTheSearchWindow) {
     Shot(&dlg, QStringLiteral("kopiuj_indeks"));
     dlg.reject();
     EXPECT_EQ(search.windowModality(), Qt::NonModal) << "the search window is left as it was";
+}
+
+TEST_F(MasterTest, StockSummaryUsesTheDecimalComma) {
+    db().exec(QStringLiteral("INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, PR) "
+                             "VALUES ('{D1}', 1, 1, 'MAKA-001', now(), 12.5)"));
+    auto w = open<TF_tbl_KartOp>();
+    w->LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'MAKA-001'"), false);
+    w->Pages()->setCurrentIndex(4);
+    auto* stan = w->findChild<QLabel*>(QStringLiteral("lbStan"));
+    ASSERT_TRUE(stan);
+    EXPECT_EQ(stan->text(), QStringLiteral(" Stan: 12,500, aktualna cena: 0,00, zamówienie: 0,000, oczekujące: 0,000"));
 }

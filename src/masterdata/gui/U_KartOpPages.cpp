@@ -344,12 +344,18 @@ void TKartOpPages::PokazStan() {
     if (Indeks().isEmpty())
         return;
     RunOptional(QStringLiteral("TKartOpPages.PobierzStanIndeksu"), [&] {
-        if (const auto r = StanIndeksu(Conn(), G().CurrentMag, WK(), Indeks()))
-            m_summary->setText(QStringLiteral(" Stan: %1, aktualna cena: %2, zamówienie: %3, oczekujące: %4")
-                                   .arg(r->money(QStringLiteral("stan")).value_or(Currency()).toFixed(3),
-                                        r->money(QStringLiteral("AktualnaCena")).value_or(Currency()).toFixed(2),
-                                        r->money(QStringLiteral("ZamAll")).value_or(Currency()).toFixed(3),
-                                        r->money(QStringLiteral("ZamWaiting")).value_or(Currency()).toFixed(3)));
+        if (const auto r = StanIndeksu(Conn(), G().CurrentMag, WK(), Indeks())) {
+            // The program's decimal separator, as everywhere on the screen.
+            auto num = [&r](const char* field, int places) {
+                return r->money(QString::fromLatin1(field))
+                    .value_or(Currency())
+                    .toFixed(places)
+                    .replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
+            };
+            m_summary->setText(
+                QStringLiteral(" Stan: %1, aktualna cena: %2, zamówienie: %3, oczekujące: %4")
+                    .arg(num("stan", 3), num("AktualnaCena", 2), num("ZamAll", 3), num("ZamWaiting", 3)));
+        }
     });
 }
 
