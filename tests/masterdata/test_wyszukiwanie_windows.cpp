@@ -1,5 +1,7 @@
 // Item codes of recipe lines and promotion items found by code or name on Enter, and the recipe lines' sorting.
 #include "FU_DBNav.h"
+#include "FU_Search.h"
+#include "FU_tbl_Cennik.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tbl_RecepturySzcz.h"
 #include "FU_tsl_Promocje.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -210,4 +213,20 @@ TEST_F(SzukanieTest, SubstitutesTakeACardFromTheListAndACodeFoundOnEnter) {
     for (int i = 0; i < typ->count(); ++i)
         units << typ->itemText(i);
     EXPECT_EQ(units, (QStringList{QStringLiteral("JM wyrobu"), QStringLiteral("kg wyrobu")}));
+}
+
+TEST_F(SzukanieTest, PriceListTakesTheItemFoundInItsCard) {
+    TF_Search& search = harness->Search();
+    auto w = open<TF_tbl_Cennik>();
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnSzukaj")), Qt::LeftButton);
+    ASSERT_TRUE(search.isVisible());
+    EXPECT_EQ(search.GetKeyValue(QStringLiteral("WK")), QStringLiteral("1")) << "the chosen card is fixed";
+    search.SetKeyValue(QStringLiteral("Nazwa"), QStringLiteral("żytnia"), false);
+    search.DoSearch(true);
+    ASSERT_EQ(search.Result()->recordCount(), 1);
+    search.hide();
+    w->activateWindow();
+    w->IndeksEdit()->setFocus();
+    QTRY_COMPARE(w->IndeksEdit()->text(), QStringLiteral("MAKA-002"));
+    EXPECT_EQ(w->IndeksEdit()->text(), QStringLiteral("MAKA-002"));
 }
