@@ -13,6 +13,7 @@
 #include "ZorvDBEditListBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,4 +230,42 @@ TEST_F(SzukanieTest, PriceListTakesTheItemFoundInItsCard) {
     w->IndeksEdit()->setFocus();
     QTRY_COMPARE(w->IndeksEdit()->text(), QStringLiteral("MAKA-002"));
     EXPECT_EQ(w->IndeksEdit()->text(), QStringLiteral("MAKA-002"));
+}
+
+TEST_F(SzukanieTest, RecipeLinesOutOfStockStandOut) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) VALUES
+            (1, 'SOL', 'Sól', 1, '', 'kg', '23');
+        INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, PR) VALUES
+            ('{D1}', 1, 1, 'MAKA-001', now(), 5), ('{D2}', 1, 1, 'MAKA-002', now(), 0.4),
+            ('{D3}', 1, 1, 'SOL', now(), 1), ('{D4}', 2, 1, 'MAKA-002', now(), 50);
+        INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc) VALUES
+            ('{R-1}', 0, 1, 'MAKA-001', 1), ('{R-1}', 0, 1, 'MAKA-002', 2), ('{R-1}', 0, 1, 'SOL', 3);
+    )"));
+    auto w = open<TF_tbl_RecepturySzcz>();
+    w->resize(640, 640);
+    w->UstawRecepture(QStringLiteral("{R-1}"), QStringLiteral("Syrop"));
+    TDataSet* ds = w->MainDataSet();
+    ASSERT_EQ(ds->recordCount(), 3);
+    const struct {
+        const char* indeks;
+        bool brak;
+    } cases[] = {{"MAKA-001", false}, {"MAKA-002", true}, {"SOL", false}};
+    for (const auto& c : cases)
+        for (int r = 0; r < ds->recordCount(); ++r)
+            if (ds->valueAt(r, ds->fieldByName(QStringLiteral("Indeks")).index()).toString() ==
+                QLatin1String(c.indeks)) {
+                EXPECT_EQ(w->BrakNaStanie(r), c.brak) << c.indeks;
+                if (c.brak) {
+                    // The colour reaches the screen on a row that is not the current one.
+                    w->Grid()->setCurrentIndex(w->Grid()->model()->index(r == 0 ? 1 : 0, 0));
+                    w->Grid()->scrollTo(w->Grid()->model()->index(r, 1));
+                    QApplication::processEvents();
+                    const QImage cells = w->Grid()->viewport()->grab().toImage();
+                    const QRect rect = w->Grid()->visualRect(w->Grid()->model()->index(r, 1));
+                    EXPECT_EQ(cells.pixelColor(rect.right() - 2, rect.center().y()),
+                              TF_tbl_RecepturySzcz::KolorBraku());
+                }
+            }
+    MasterTest::Shot(w.get(), QStringLiteral("receptury_braki"));
 }

@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "U_CenyUi.h"
+#include "U_Currency.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,7 +34,36 @@ const QString kSelect = QStringLiteral(
     "(SELECT JM FROM tblKartOp KO WHERE KO.WK = RS.WK AND KO.Indeks = RS.Indeks) AS JM, "
     "CASE WHEN EXISTS (SELECT 1 FROM tblReceptury RE WHERE RE.WK = RS.WK AND RE.Indeks = RS.Indeks) "
     "THEN 'R' ELSE '' END AS Rec FROM tblRecepturySzcz RS WHERE RS.UID_MainTab = ? AND RS.Typ = ?");
+// Lines whose material is out of stock in the warehouse stand out.
+class TKolorStanu : public QStyledItemDelegate {
+public:
+    TKolorStanu(const TF_tbl_RecepturySzcz* w, QObject* parent) : QStyledItemDelegate(parent), m_w(w) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (m_w->BrakNaStanie(i.row()))
+            o->backgroundBrush = TF_tbl_RecepturySzcz::KolorBraku();
+    }
+
+private:
+    const TF_tbl_RecepturySzcz* m_w;
+};
 } // namespace
+
+QColor TF_tbl_RecepturySzcz::KolorBraku() {
+    return QColor(0xFF, 0xE0, 0xE0);
+}
+
+bool TF_tbl_RecepturySzcz::BrakNaStanie(int row) const {
+    TDataSet* ds = MainDataSet();
+    const TField* f = ds && ds->active() ? ds->findField(QStringLiteral("Stan")) : nullptr;
+    if (!f || row < 0 || row >= ds->recordCount())
+        return false;
+    // Taken as a whole number: anything under one unit either way counts as none.
+    const Currency stan = Currency::fromVariant(ds->valueAt(row, f->index())).value_or(Currency());
+    return stan < Currency::fromUnits(1) && stan > Currency::fromUnits(-1);
+}
 
 TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_RecepturySzcz"), QStringLiteral("Receptury - szczegóły"), parent) {
@@ -96,6 +127,7 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
     m_szukaj = new TIndeksSzukaj(indeks, ds, this, QStringLiteral("IndeksFindType"));
     m_szukaj->OnTaken = [this] { sprawdzIndeks(); };
     connect(Grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortujWg(c); });
+    Grid()->setItemDelegate(new TKolorStanu(this, Grid()));
     SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_uid);
         d.fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentIndex());

@@ -2,6 +2,8 @@
 
 #include "U_DataWindow.h"
 
+#include <QColor>
+
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -26,6 +28,9 @@ public:
     QWidget* PanelWydajnosci() const { return m_wydajnosc; }
     // A column title's click: sorts by its field, the second click on the same column descending.
     void SortujWg(int kolumna);
+    // Whether the line's material has (as a whole number) nothing in stock; such rows get KolorBraku().
+    bool BrakNaStanie(int row) const;
+    static QColor KolorBraku();
     TIndeksSzukaj* Szukanie() const { return m_szukaj; }
 
 private:
