@@ -290,7 +290,11 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     RememberSize(640, 480);
 }
 
-TF_tbl_Cennik::~TF_tbl_Cennik() = default;
+TF_tbl_Cennik::~TF_tbl_Cennik() {
+    // The index box loses the focus while the window's children go: it must not reload a half-gone window.
+    if (m_indeks)
+        m_indeks->disconnect(this);
+}
 
 bool TF_tbl_Cennik::liczycWStu() const {
     return G().LiczycWStu;
