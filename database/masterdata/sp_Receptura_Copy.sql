@@ -17,6 +17,10 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV102',
             MESSAGE = format('Indeks %s (WK %s) nie istnieje.', trim(p_Cel), p_WK);
     END IF;
+    -- Onto the item itself the recipes are already there: copying them would only double them.
+    IF v_cel = trim(p_Zrodlo)::citext THEN
+        RETURN 0;
+    END IF;
     FOR v_r IN SELECT * FROM tblReceptury WHERE WK = p_WK AND Indeks = trim(p_Zrodlo)::citext ORDER BY Nr, UID LOOP
         v_uid := '{' || upper(gen_random_uuid()::text) || '}';
         INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, Opis, DataZalozenia, NaIlosc, TypJM, IDOdbWew, Czas1,

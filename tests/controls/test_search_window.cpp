@@ -160,11 +160,15 @@ TEST_F(SearchWindow, TitleClicksSortDescendingThenAscending) {
     search->TitleClick(col);
     EXPECT_TRUE(search->SortAscending());
     EXPECT_EQ(column(QStringLiteral("Indeks")), (QStringList{QStringLiteral("RAB-50"), QStringLiteral("RAB-500")}));
-    // A computed column sorts by its value in the result.
-    const int stan = grid()->dataModel()->columnOfField(QStringLiteral("Stan"));
-    ASSERT_GE(stan, 0);
-    search->TitleClick(stan);
-    EXPECT_EQ(status(), QStringLiteral("Znalezionych pozycji: 2"));
+    // A computed column sorts by its value in the result, the one with a Polish letter in its name too, and
+    // both quantities show three decimals.
+    for (const QString& name : {QStringLiteral("Stan"), QStringLiteral("Zamówienie")}) {
+        const int c = grid()->dataModel()->columnOfField(name);
+        ASSERT_GE(c, 0) << name.toStdString();
+        search->TitleClick(c);
+        EXPECT_EQ(status(), QStringLiteral("Znalezionych pozycji: 2")) << name.toStdString();
+        EXPECT_EQ(search->Result()->fieldByName(name).DisplayFormat, QStringLiteral("0.000")) << name.toStdString();
+    }
 }
 
 TEST_F(SearchWindow, FixedKeysPeriodAndTheKeyListOfSalesDocuments) {

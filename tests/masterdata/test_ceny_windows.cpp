@@ -169,7 +169,8 @@ TEST_F(CenyWindowsTest, PromotionsWindow) {
                                    "AND Uzytkownik_mod = 'admin'")),
               1);
     w->Strony()->setCurrentIndex(1);
-    EXPECT_TRUE(w->Tytul().endsWith(QStringLiteral(". Lato")));
+    EXPECT_EQ(w->Tytul(),
+              QStringLiteral("%1. Lato").arg(count(QStringLiteral("SELECT ID FROM tslPromocje WHERE Nazwa = 'Lato'"))));
     TDataSet* s = w->Pozycje();
     w->NawigatorPozycji()->BtnClick(navbADD);
     ASSERT_EQ(s->state(), DataSetState::Insert);
@@ -185,6 +186,14 @@ TEST_F(CenyWindowsTest, PromotionsWindow) {
     w->NawigatorPozycji()->BtnClick(navbUPDATE);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tslPromocjeSzcz WHERE CenaPoRabacie = 0.66")), 1);
     Shot(w.get(), QStringLiteral("promocje"));
+    // A discount above the whole price is refused: the stored price stays.
+    w->NawigatorPozycji()->BtnClick(navbEDIT);
+    s->fieldByName(QStringLiteral("Rabat")).setValue(QStringLiteral("150"));
+    w->NawigatorPozycji()->BtnClick(navbUPDATE);
+    if (s->isEditing())
+        w->NawigatorPozycji()->BtnClick(navbCANCEL);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM tslPromocjeSzcz WHERE CenaPoRabacie = 0.66 AND Rabat = 33.33")), 1);
 }
 
 // Recipe lines without a recipe offer no Add; the explosion viewer lists the materials level by level.
@@ -236,7 +245,7 @@ TEST_F(CenyWindowsTest, ItemWindowPages) {
     EXPECT_EQ(rec->recordCount(), 1);
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lbWartoscReceptury"))
                     ->text()
-                    .startsWith(QStringLiteral("Dla cen wg ostatnich dostaw: 0.0000")));
+                    .startsWith(QStringLiteral("Dla cen wg ostatnich dostaw: 0,00. Dla cen średnich w roku: 0,00")));
     Shot(w.get(), QStringLiteral("indeks_receptury"));
     pages->setCurrentIndex(page(QStringLiteral("&7. Zamienniki")));
     TDataSet* zam = MyDB->DataSet(QStringLiteral("q_Zamienniki"));
@@ -281,7 +290,7 @@ TEST_F(CenyWindowsTest, ComponentsShareSum) {
     TF_tsl_SkladoweIndeksu::TrybSkladowych() = true;
     auto w = open<TF_tsl_SkladoweIndeksu>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SKŁADOWE INDEKSU"));
-    EXPECT_EQ(w->SumaProcent(), QStringLiteral("0.0000 %"));
+    EXPECT_EQ(w->SumaProcent(), QStringLiteral("0,0000 %"));
     TF_tsl_SkladoweIndeksu::TrybSkladowych() = false;
 }
 

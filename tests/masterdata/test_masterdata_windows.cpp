@@ -114,6 +114,8 @@ TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
 }
 
 TEST_F(MasterTest, SameNameWithAnotherVatIsRefusedOnlyForTheFiscalPrinter) {
+    // The rate 8 asks for the classification symbol.
+    db().exec(QStringLiteral("INSERT INTO tslKWIU (KWiU, Nazwa) VALUES ('10.61.21', 'Mąka')"));
     auto w = open<TF_tbl_KartOp>();
     TDataSet* ds = w->KartOpDataSet();
     struct Case {
@@ -129,6 +131,7 @@ TEST_F(MasterTest, SameNameWithAnotherVatIsRefusedOnlyForTheFiscalPrinter) {
         set(ds, "Nazwa", QStringLiteral("Mąka tortowa"));
         set(ds, "JM", QStringLiteral("kg"));
         set(ds, "VAT", QStringLiteral("8"));
+        set(ds, "KWiU", QStringLiteral("10.61.21"));
         set(ds, "Asortyment", 1);
         set(ds, "AsortymentNazwa", QStringLiteral("x"));
         w->Navigator()->BtnClick(navbUPDATE);

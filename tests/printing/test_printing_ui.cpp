@@ -285,6 +285,25 @@ TEST_F(RepDataTest, TextTemplatesOfTheChosenReport) {
     w->cancel();
 }
 
+// Reports whose names carry Polish letters get their own captions like any other.
+TEST_F(RepDataTest, ReportSpecificCaptionsFollowTheChosenReport) {
+    rep.Params.Clear();
+    rep.ActiveClass.clear();
+    rep.ReportName = QStringLiteral("Należności");
+    rep.BuildReportList();
+    auto* w = new TF_RepData;
+    const struct {
+        const char* report;
+        const char* caption;
+    } cases[] = {
+        {"Należności", "Maska f-ry"}, {"Rozliczenie odchyleń w sprzedaży", "Maska"}, {"Należności", "Maska f-ry"}};
+    for (const auto& c : cases) {
+        w->chooseReport(QString::fromUtf8(c.report));
+        EXPECT_EQ(w->panel(107)->caption(), QString::fromUtf8(c.caption)) << c.report;
+    }
+    w->cancel();
+}
+
 TEST(RepDataBits, IsBitSet) {
     EXPECT_TRUE(TF_RepData::IsBitSet(5, 0));
     EXPECT_FALSE(TF_RepData::IsBitSet(5, 1));

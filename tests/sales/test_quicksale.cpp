@@ -55,7 +55,7 @@ protected:
         )"));
         for (const auto& [indeks, netto] : {std::pair{"V23", "10.00"}, {"V8", "5.55"}, {"B", "20.00"}})
             db().exec(QStringLiteral("INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) "
-                                     "VALUES ('detal', 1, ?, ?, ?::numeric)"),
+                                     "VALUES ('Centralny', 1, ?, ?, ?::numeric)"),
                       {QString::fromLatin1(indeks), day(1, 1), QString::fromLatin1(netto)});
         // A unit of V8 with its own serial number, and two units of B.
         const QString sn = receipt(1, day(1, 3), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("V8"));

@@ -440,7 +440,7 @@ void TF_Search::setOrderBy() {
     for (const QString& c : ComputedColumns())
         if (c.compare(m_sortField, Qt::CaseInsensitive) == 0) {
             // Computed columns are ordered by their name in the result.
-            const QString alias = c == QLatin1String("Zamówienie") ? c : c.toLower();
+            const QString alias = c == QStringLiteral("Zamówienie") ? c : c.toLower();
             m_orderBy = QLatin1Char('"') + alias + QLatin1Char('"') + dir;
             return;
         }
@@ -612,7 +612,7 @@ void TF_Search::setResultColumns() {
         if (TField* f = show(c)) {
             f->DisplayLabel = c;
             f->DisplayWidth = c == QLatin1String("Rec") ? 3 : 14;
-            if (c == QLatin1String("Stan") || c == QLatin1String("Zamówienie"))
+            if (c == QLatin1String("Stan") || c == QStringLiteral("Zamówienie"))
                 f->DisplayFormat = QStringLiteral("0.000");
         }
     for (int j = 0; j < m_joinKeyFields.size(); ++j) {

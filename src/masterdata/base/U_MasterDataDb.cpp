@@ -23,6 +23,11 @@ bool NazwaZInnymVat(DbConnection& c, const QString& nazwa, const QString& vat) {
                 .isNull();
 }
 
+bool KWiUWymagane(DbConnection& c, const QString& vat) {
+    return !vat.trimmed().isEmpty() &&
+           c.scalar(QStringLiteral("SELECT WymaganeKWiU FROM tslVAT WHERE VAT = ?"), {vat.trimmed()}).toBool();
+}
+
 QString AsortFullName(DbConnection& c, int asortyment) {
     return c
         .scalar(QStringLiteral("SELECT AsortNamePath || Nazwa FROM tslAsortyment WHERE Asortyment = ?"), {asortyment})

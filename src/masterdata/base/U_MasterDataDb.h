@@ -23,6 +23,8 @@ QString GetLastIndeks(DbConnection& c);
 bool IndeksIstnieje(DbConnection& c, int wk, const QString& indeks);
 // Whether another item has this name with a VAT rate other than `vat`.
 bool NazwaZInnymVat(DbConnection& c, const QString& nazwa, const QString& vat);
+// Whether items of this VAT rate must carry a classification symbol (PKWiU).
+bool KWiUWymagane(DbConnection& c, const QString& vat);
 // The full name of a node (its path of names and its own name); empty when there is no such node.
 QString AsortFullName(DbConnection& c, int asortyment);
 qint64 LiczbaIndeksow(DbConnection& c);

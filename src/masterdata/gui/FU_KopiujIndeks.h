@@ -25,6 +25,13 @@ public:
     void Sprawdz();
     // Copies and closes; false when the copy failed or was refused.
     bool Kopiuj();
+    // "Znajdź": the search window over the items of this card.
+    void Znajdz();
+    QPushButton* ZnajdzButton() const { return m_znajdz; }
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     int m_wk = 0;
@@ -34,6 +41,11 @@ private:
     QLineEdit* m_kod = nullptr;
     QLabel* m_info = nullptr;
     QPushButton* m_kopiuj = nullptr;
+    QPushButton* m_znajdz = nullptr;
+    Qt::WindowModality m_searchModality = Qt::NonModal;
+    bool m_searchMadeModal = false;
+    // Entering the code takes the code of the item the search window found.
+    void WezWynikSzukania();
 };
 
 } // namespace kalvero

@@ -2,6 +2,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_Search.h"
 #include "U_CenyDb.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
@@ -210,7 +211,17 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
         if (!m_ds->isEditing())
             PobierzCennikIndeksu();
     });
-    connect(szukaj, &QPushButton::clicked, this, [this] { ShowMyForm(QStringLiteral("TF_Search")); });
+    // The search window over the items of the chosen card; entering the index box takes what it found.
+    connect(szukaj, &QPushButton::clicked, this, [this, szukaj] {
+        if (!F_Search)
+            return;
+        szukaj->setFocus();
+        Guarded([&] {
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, szukaj);
+            F_Search->SetKeyValue(QStringLiteral("WK"), QString::number(chosenWK()), true);
+        });
+    });
+    m_indeks->installEventFilter(this);
     connect(m_allMags, &QCheckBox::clicked, this, [this] { EventsCennikAfterScroll(); });
     connect(m_typ, &QComboBox::activated, this, [this] {
         if (m_ds->state() == DataSetState::Insert)
@@ -279,7 +290,11 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     RememberSize(640, 480);
 }
 
-TF_tbl_Cennik::~TF_tbl_Cennik() = default;
+TF_tbl_Cennik::~TF_tbl_Cennik() {
+    // The index box loses the focus while the window's children go: it must not reload a half-gone window.
+    if (m_indeks)
+        m_indeks->disconnect(this);
+}
 
 bool TF_tbl_Cennik::liczycWStu() const {
     return G().LiczycWStu;
@@ -565,6 +580,19 @@ void TF_tbl_Cennik::closeEvent(QCloseEvent* e) {
     WriteRegValue(kSection, QStringLiteral("AllMags"),
                   m_allMags->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     TDataWindow::closeEvent(e);
+}
+
+bool TF_tbl_Cennik::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_indeks && e->type() == QEvent::FocusIn && F_Search) {
+        const TZorv_SearchInfoItem* def = F_Search->Definition();
+        if (def && def->Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0)
+            RunOptional(QStringLiteral("TF_tbl_Cennik.WynikSzukania"), [this] {
+                const QString v = F_Search->GetResultValue(QStringLiteral("Indeks")).toString().trimmed();
+                if (!v.isEmpty())
+                    m_indeks->setText(v);
+            });
+    }
+    return TDataWindow::eventFilter(o, e);
 }
 
 } // namespace kalvero

@@ -49,6 +49,7 @@ public:
     QString VatRate() const { return m_vat; }
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void AfterShowData() override;
     void closeEvent(QCloseEvent* e) override;
 

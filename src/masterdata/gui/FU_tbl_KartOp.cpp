@@ -324,7 +324,7 @@ void TF_tbl_KartOp::buildPages() {
         ++i;
     }
     g3->setRowStretch(i / 2 + 1, 1);
-    m_pages->addTab(p3, QStringLiteral("&3. Opakowanie"));
+    m_pages->addTab(p3, QStringLiteral("&3. Opakowania"));
 
     // Page 4: the files attached to the item.
     auto* p4 = new QWidget(m_pages);
@@ -473,6 +473,14 @@ bool TF_tbl_KartOp::CheckBeforeSave() {
         ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_7")), dbZamknij, nullptr, 1, QStringLiteral("8"), true);
         return false;
     }
+    // The database refuses such an item too; here the user is told what to fill in.
+    if (ds->fieldByName(QStringLiteral("KWiU")).asString().trimmed().isEmpty() && KWiUWymagane(c, vat)) {
+        ShowDialog(dkBlad, GetMsg(QStringLiteral("MSGDLG_WymaganeKWiU")), dbZamknij, nullptr, 1, QStringLiteral("8"),
+                   true);
+        m_pages->setCurrentIndex(0);
+        m_kwiu->setFocus();
+        return false;
+    }
     if (ds->state() == DataSetState::Insert) {
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_20")));
         const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
@@ -545,9 +553,7 @@ void TF_tbl_KartOp::refreshKWiURequired() {
     bool required = false;
     if (ds && ds->isEditing() && MyDB) {
         const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
-        required =
-            !vat.isEmpty() &&
-            MyDB->AdoConn1().scalar(QStringLiteral("SELECT WymaganeKWiU FROM tslVAT WHERE VAT = ?"), {vat}).toBool();
+        required = KWiUWymagane(MyDB->AdoConn1(), vat);
     }
     m_kwiu->setStyleSheet(required ? QStringLiteral("QComboBox { background: lime; }") : QString());
     m_kwiu->setProperty("required", required);

@@ -323,10 +323,12 @@ void TF_tbl_Klienci::buildPages() {
     auto* pracRow = new QWidget(m_tab2);
     auto* prh = new QHBoxLayout(pracRow);
     prh->setContentsMargins(0, 0, 0, 0);
-    m_pracownik = new QLabel(pracRow);
-    m_pracownik->setObjectName(QStringLiteral("lblPracownik"));
+    // Read-only, but it takes the focus: entering it takes the employee the search window found.
+    m_pracownik = new QLineEdit(pracRow);
+    m_pracownik->setObjectName(QStringLiteral("edPracownik"));
     m_pracownik->setMinimumWidth(160);
-    m_pracownik->setFrameShape(QFrame::StyledPanel);
+    m_pracownik->setReadOnly(true);
+    m_pracownik->installEventFilter(this);
     auto* btnPrac = new QPushButton(QStringLiteral("Szukaj"), pracRow);
     btnPrac->setObjectName(QStringLiteral("btnSzukajPracownika"));
     connect(btnPrac, &QPushButton::clicked, this, [this, btnPrac] {
@@ -335,12 +337,7 @@ void TF_tbl_Klienci::buildPages() {
     });
     auto* btnPracDel = new QPushButton(QStringLiteral("Usuń"), pracRow);
     btnPracDel->setObjectName(QStringLiteral("btnUsunPracownika"));
-    connect(btnPracDel, &QPushButton::clicked, this, [this] {
-        if (DataSet() && DataSet()->isEditing()) {
-            DataSet()->fieldByName(QStringLiteral("UID_tblPracownicy")).clear();
-            readEmployee();
-        }
-    });
+    connect(btnPracDel, &QPushButton::clicked, this, [this] { clearEmployee(); });
     prh->addWidget(m_pracownik, 1);
     prh->addWidget(btnPrac);
     prh->addWidget(btnPracDel);
@@ -380,8 +377,13 @@ void TF_tbl_Klienci::buildPages() {
     TZorv_DBEdit* nrTr = MDEdit(m_tab2, QStringLiteral("NrNaTrasie"), src, 4);
     digitsOnly(nrTr, 4);
     MDRow(g2, 8, 1, QStringLiteral("Nr na trasie"), nrTr);
-    // The communes tree of the commune field is another window's; here the symbol is typed.
-    MDRow(g2, 9, 0, QStringLiteral("Symbol gminy"), MDEdit(m_tab2, QStringLiteral("IDGminy"), src, 6));
+    // The visible communes, each name indented by its level; F2 opens the communes window.
+    m_gminy = new TDataSet(MyDB ? &MyDB->AdoConn1() : nullptr, this);
+    m_gminy->setSQL(QStringLiteral("SELECT Symbol, repeat(' ', 2 * COALESCE(Poziom, 0)) || Nazwa AS NazwaP "
+                                   "FROM tslGminy WHERE Widoczny ORDER BY Symbol"));
+    MDRow(g2, 9, 0, QStringLiteral("Symbol gminy"),
+          MDLookup(m_tab2, QStringLiteral("IDGminy"), src, new TDataSource(m_gminy, this), QStringLiteral("Symbol"),
+                   QStringLiteral("NazwaP"), QStringLiteral("TfGminy")));
     MDRow(g2, 9, 1, QStringLiteral("Typ dok. sprz."),
           MDLookup(m_tab2, QStringLiteral("DomyslnyTypDokSprz"), src, new TDataSource(m_dokSp, this),
                    QStringLiteral("VAR_Name"), QStringLiteral("VAR_ValueT")));
@@ -534,13 +536,20 @@ void TF_tbl_Klienci::FormCreateData() {
         }
     }
     m_dokSp->open();
+    m_gminy->open();
     LoadMainTab(QString(), false);
     m_pages->setCurrentIndex(0);
 }
 
 void TF_tbl_Klienci::FormActivate() {
+    // Re-reading passes over other rows on its way back: that is no change of client.
+    m_requerying = true;
     if (DataSet() && DataSet()->active() && !IsEditing(DataSet()))
-        RequeryKeepRow(DataSet());
+        RunOptional(QStringLiteral("TF_tbl_Klienci.RequeryKeepRow"), [this] { RequeryKeepRow(DataSet()); });
+    m_requerying = false;
+    // The communes may have been changed in their own window meanwhile.
+    if (m_gminy->active())
+        RequeryKeepRow(m_gminy);
     afterScroll();
 }
 
@@ -568,6 +577,16 @@ void TF_tbl_Klienci::afterScroll() {
         QString uid = m_uid;
         m_banki->setFilter(QStringLiteral("UID_MainTab = '%1'").arg(uid.remove(QLatin1Char('\''))));
         m_banki->setFiltered(true);
+        // An open bank dictionary was editing the previous client's accounts: its pending changes go and it
+        // closes, so nothing is saved under the wrong client.
+        if (m_bankiUid != m_uid && !m_requerying) {
+            m_bankiUid = m_uid;
+            if (QWidget* w = FindOpenForm(QStringLiteral("TF_tsl_Banki"))) {
+                if (m_banki->isEditing())
+                    m_banki->cancel();
+                CloseMyForm(w);
+            }
+        }
     }
     m_www = has ? AdresWWW(str(*ds, "WWW")) : QUrl();
     m_email = has ? AdresEMail(str(*ds, "EMAIL")) : QUrl();
@@ -763,7 +782,34 @@ void TF_tbl_Klienci::EditStateChanged(bool inEdit) {
     }
 }
 
+void TF_tbl_Klienci::clearEmployee() {
+    if (DataSet() && DataSet()->isEditing()) {
+        DataSet()->fieldByName(QStringLiteral("UID_tblPracownicy")).clear();
+        readEmployee();
+    }
+}
+
+void TF_tbl_Klienci::takeEmployee() {
+    if (!F_Search || !DataSet() || !DataSet()->isEditing())
+        return;
+    // Only a result of the employees' register names an employee.
+    const TZorv_SearchInfoItem* def = F_Search->Definition();
+    if (!def || def->Table.compare(QLatin1String("tblPracownicy"), Qt::CaseInsensitive) != 0)
+        return;
+    const QVariant uid = F_Search->GetResultValue(QStringLiteral("UID"));
+    if (uid.isNull() || uid.toString().isEmpty())
+        return;
+    DataSet()->fieldByName(QStringLiteral("UID_tblPracownicy")).setValue(uid);
+    readEmployee();
+}
+
 bool TF_tbl_Klienci::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_pracownik && e->type() == QEvent::FocusIn)
+        RunOptional(QStringLiteral("TF_tbl_Klienci.takeEmployee"), [this] { takeEmployee(); });
+    if (o == m_pracownik && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        clearEmployee();
+        return true;
+    }
     if (o == m_platnik && e->type() == QEvent::FocusIn && F_Search && DataSet() &&
         DataSet()->state() == DataSetState::Insert)
         RunOptional(QStringLiteral("TF_tbl_Klienci.AssignResultToField"), [this] {

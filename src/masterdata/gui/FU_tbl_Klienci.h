@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -76,6 +77,8 @@ private:
     void newClientDefaults(TDataSet& d);
     void readNote();
     void readEmployee();
+    void takeEmployee();
+    void clearEmployee();
     void refreshLimitEnabled();
     void attachmentsCleanUp();
 
@@ -89,7 +92,10 @@ private:
     QLabel* m_lblWWW = nullptr;
     QLabel* m_lblEMail = nullptr;
     QLabel* m_grupy = nullptr;
-    QLabel* m_pracownik = nullptr;
+    QLineEdit* m_pracownik = nullptr;
+    TDataSet* m_gminy = nullptr;
+    QString m_bankiUid;
+    bool m_requerying = false;
     QWidget* m_titlePanel = nullptr;
     QWidget* m_tab1 = nullptr;
     QWidget* m_tab2 = nullptr;

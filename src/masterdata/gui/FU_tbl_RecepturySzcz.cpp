@@ -1,9 +1,13 @@
 #include "FU_tbl_RecepturySzcz.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "U_CenyUi.h"
+#include "U_Currency.h"
 #include "U_DataSet.h"
+#include "U_DataSetModel.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_RegPrefs.h"
@@ -14,8 +18,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,7 +34,36 @@ const QString kSelect = QStringLiteral(
     "(SELECT JM FROM tblKartOp KO WHERE KO.WK = RS.WK AND KO.Indeks = RS.Indeks) AS JM, "
     "CASE WHEN EXISTS (SELECT 1 FROM tblReceptury RE WHERE RE.WK = RS.WK AND RE.Indeks = RS.Indeks) "
     "THEN 'R' ELSE '' END AS Rec FROM tblRecepturySzcz RS WHERE RS.UID_MainTab = ? AND RS.Typ = ?");
+// Lines whose material is out of stock in the warehouse stand out.
+class TKolorStanu : public QStyledItemDelegate {
+public:
+    TKolorStanu(const TF_tbl_RecepturySzcz* w, QObject* parent) : QStyledItemDelegate(parent), m_w(w) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (m_w->BrakNaStanie(i.row()))
+            o->backgroundBrush = TF_tbl_RecepturySzcz::KolorBraku();
+    }
+
+private:
+    const TF_tbl_RecepturySzcz* m_w;
+};
 } // namespace
+
+QColor TF_tbl_RecepturySzcz::KolorBraku() {
+    return QColor(0xFF, 0xE0, 0xE0);
+}
+
+bool TF_tbl_RecepturySzcz::BrakNaStanie(int row) const {
+    TDataSet* ds = MainDataSet();
+    const TField* f = ds && ds->active() ? ds->findField(QStringLiteral("Stan")) : nullptr;
+    if (!f || row < 0 || row >= ds->recordCount())
+        return false;
+    // Taken as a whole number: anything under one unit either way counts as none.
+    const Currency stan = Currency::fromVariant(ds->valueAt(row, f->index())).value_or(Currency());
+    return stan < Currency::fromUnits(1) && stan > Currency::fromUnits(-1);
+}
 
 TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_RecepturySzcz"), QStringLiteral("Receptury - szczegóły"), parent) {
@@ -89,6 +124,10 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
 
     connect(m_typ, &QComboBox::currentIndexChanged, this, [this](int t) { UstawTyp(t); });
     connect(indeks, &QLineEdit::editingFinished, this, [this] { sprawdzIndeks(); });
+    m_szukaj = new TIndeksSzukaj(indeks, ds, this, QStringLiteral("IndeksFindType"));
+    m_szukaj->OnTaken = [this] { sprawdzIndeks(); };
+    connect(Grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortujWg(c); });
+    Grid()->setItemDelegate(new TKolorStanu(this, Grid()));
     SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("UID_MainTab")).setValue(m_uid);
         d.fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentIndex());
@@ -171,6 +210,25 @@ void TF_tbl_RecepturySzcz::sprawdzIndeks() {
             indeks.clear();
         }
     });
+}
+
+void TF_tbl_RecepturySzcz::SortujWg(int kolumna) {
+    TDataSet* ds = MainDataSet();
+    if (!ds->active() || ds->isEmpty()) {
+        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
+                   QStringLiteral("NO BEEP"), true);
+        return;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(Grid()->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return;
+    const bool malejaco = m_kolumnaSortu == kolumna && !ds->sort().endsWith(QLatin1String(" DESC"));
+    ds->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    m_kolumnaSortu = kolumna;
+    QHeaderView* naglowek = Grid()->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_tbl_RecepturySzcz::setEditing(bool editing) {

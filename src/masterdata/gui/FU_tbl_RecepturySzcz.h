@@ -2,11 +2,15 @@
 
 #include "U_DataWindow.h"
 
+#include <QColor>
+
 class QComboBox;
 class QLabel;
 class QWidget;
 
 namespace kalvero {
+
+class TIndeksSzukaj;
 
 // The lines of one recipe ("Receptury - szczegóły"): components, labour or by-products, one type at a time.
 class TF_tbl_RecepturySzcz : public TDataWindow {
@@ -22,6 +26,12 @@ public:
     QComboBox* TypBox() const { return m_typ; }
     QWidget* PanelStawki() const { return m_stawka; }
     QWidget* PanelWydajnosci() const { return m_wydajnosc; }
+    // A column title's click: sorts by its field, the second click on the same column descending.
+    void SortujWg(int kolumna);
+    // Whether the line's material has (as a whole number) nothing in stock; such rows get KolorBraku().
+    bool BrakNaStanie(int row) const;
+    static QColor KolorBraku();
+    TIndeksSzukaj* Szukanie() const { return m_szukaj; }
 
 private:
     void setEditing(bool editing);
@@ -35,6 +45,8 @@ private:
     QWidget* m_panel = nullptr;
     QWidget* m_stawka = nullptr;
     QWidget* m_wydajnosc = nullptr;
+    TIndeksSzukaj* m_szukaj = nullptr;
+    int m_kolumnaSortu = -1;
 };
 
 } // namespace kalvero

@@ -5,6 +5,7 @@
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_RecepturyDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -94,6 +95,7 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
     put(g2, 0, 0, QStringLiteral("WK"), wk);
     auto* indeks = MakeDBEdit(e2, QStringLiteral("edIndeks"), s2, QStringLiteral("Indeks"), {false, true});
     put(g2, 0, 2, QStringLiteral("Indeks"), indeks);
+    m_szukaj = new TIndeksSzukaj(indeks, m_items, this, QStringLiteral("IndeksFindType"));
     put(g2, 1, 0, QStringLiteral("Cena bazowa"),
         MakeDBEdit(e2, QStringLiteral("edCenaBazowa"), s2, QStringLiteral("CenaBazowa")));
     put(g2, 1, 2, QStringLiteral("Rabat"), MakeDBEdit(e2, QStringLiteral("edRabat"), s2, QStringLiteral("Rabat")));
@@ -226,7 +228,7 @@ void TF_tsl_Promocje::pokazPromocje() {
     const bool has = m_promo->active() && !m_promo->isEmpty() && m_promo->state() != DataSetState::Insert;
     m_id = has ? int(m_promo->fieldByName(QStringLiteral("ID")).asInteger()) : -1;
     m_tytul->setText(
-        has ? QStringLiteral("Promocja %1. %2").arg(m_id).arg(m_promo->fieldByName(QStringLiteral("Nazwa")).asString())
+        has ? QStringLiteral("%1. %2").arg(m_id).arg(m_promo->fieldByName(QStringLiteral("Nazwa")).asString())
             : QStringLiteral("Promocja"));
     if (m_items->isEditing())
         return;

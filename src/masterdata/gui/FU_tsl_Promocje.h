@@ -7,6 +7,7 @@ class QTabWidget;
 
 namespace kalvero {
 
+class TIndeksSzukaj;
 class TZorv_DBNav;
 
 // "PROMOCJE": the promotions of the current warehouse and the items of the current promotion, each with its base
@@ -17,6 +18,7 @@ public:
     explicit TF_tsl_Promocje(QWidget* parent = nullptr);
     TDataSet* Promocje() const { return m_promo; }
     TDataSet* Pozycje() const { return m_items; }
+    TIndeksSzukaj* Szukanie() const { return m_szukaj; }
     QTabWidget* Strony() const { return m_pages; }
     TZorv_DBNav* NawigatorPozycji() const { return m_itemsNav; }
     QString Tytul() const;
@@ -32,6 +34,7 @@ private:
     int m_id = -1;
     TDataSet* m_promo = nullptr;
     TDataSet* m_items = nullptr;
+    TIndeksSzukaj* m_szukaj = nullptr;
     TZorv_DBNav* m_itemsNav = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_tytul = nullptr;

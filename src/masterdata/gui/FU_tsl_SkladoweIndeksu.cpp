@@ -3,6 +3,8 @@
 #include "FU_DBNav.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
 #include "U_RecepturyDb.h"
@@ -17,6 +19,11 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
+
+namespace {
+const QString kKodyMagazynu = QStringLiteral(
+    "SELECT KodDok, Symbol || ' ' || Nazwa AS Nazwa FROM tslKodyDok WHERE Rodzaj = 2 AND Nr_Mag = ? ORDER BY KodDok");
+} // namespace
 
 bool& TF_tsl_SkladoweIndeksu::TrybSkladowych() {
     static bool mode = false;
@@ -50,8 +57,9 @@ TF_tsl_SkladoweIndeksu::TF_tsl_SkladoweIndeksu(QWidget* parent)
     auto* f1 = new QFormLayout(e1);
     TDataSource* s1 = SourceOf(m_items);
     f1->addRow(QStringLiteral("WK"), MakeDBEdit(e1, QStringLiteral("edWK"), s1, QStringLiteral("WK")));
-    f1->addRow(QStringLiteral("Indeks"),
-               MakeDBEdit(e1, QStringLiteral("edIndeks"), s1, QStringLiteral("Indeks"), {false, true}));
+    auto* indeks = MakeDBEdit(e1, QStringLiteral("edIndeks"), s1, QStringLiteral("Indeks"), {false, true});
+    f1->addRow(QStringLiteral("Indeks"), indeks);
+    new TIndeksSzukaj(indeks, m_items, this, QStringLiteral("IndeksFindType"));
     auto* wyd = MakeDBEdit(e1, QStringLiteral("edWydajnosc"), s1, QStringLiteral("Wydajnosc"));
     auto* wydLabel = new QLabel(QStringLiteral("Wydajność"), e1);
     f1->addRow(wydLabel, wyd);
@@ -69,18 +77,34 @@ TF_tsl_SkladoweIndeksu::TF_tsl_SkladoweIndeksu(QWidget* parent)
     auto* f2 = new QFormLayout(e2);
     TDataSource* s2 = SourceOf(m_parts);
     f2->addRow(QStringLiteral("WK"), MakeDBEdit(e2, QStringLiteral("edWKSzcz"), s2, QStringLiteral("WK")));
-    f2->addRow(QStringLiteral("Indeks"),
-               MakeDBEdit(e2, QStringLiteral("edIndeksSzcz"), s2, QStringLiteral("Indeks"), {false, true}));
+    auto* indeksSzcz = MakeDBEdit(e2, QStringLiteral("edIndeksSzcz"), s2, QStringLiteral("Indeks"), {false, true});
+    f2->addRow(QStringLiteral("Indeks"), indeksSzcz);
+    m_szukajSzcz = new TIndeksSzukaj(indeksSzcz, m_parts, this, QStringLiteral("IndeksSzczFindType"));
     f2->addRow(QStringLiteral("Ilość"), MakeDBEdit(e2, QStringLiteral("edIlosc"), s2, QStringLiteral("Ilosc")));
     auto* pr = MakeDBEdit(e2, QStringLiteral("edProcentUdzialu"), s2, QStringLiteral("ProcentUdzialu"));
     pr->setMaxLength(7);
     auto* prLabel = new QLabel(QStringLiteral("Procent udziału"), e2);
     f2->addRow(prLabel, pr);
     m_tylkoSkladowe << pr << prLabel;
-    auto* mag = MakeDBEdit(e2, QStringLiteral("edNrMag"), s2, QStringLiteral("Nr_mag"));
+    // Only existing warehouses, and only the issue codes of the component's warehouse.
+    auto* mag = new TZorv_DBLookupComboBox(e2);
+    mag->setObjectName(QStringLiteral("dblcNrMag"));
+    mag->setDataSource(s2);
+    mag->setDataField(QStringLiteral("Nr_mag"));
+    mag->setListSource(MakeListSource(this, QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")),
+                       QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
     auto* magLabel = new QLabel(QStringLiteral("Magazyn"), e2);
     f2->addRow(magLabel, mag);
-    auto* kod = MakeDBEdit(e2, QStringLiteral("edKodDok"), s2, QStringLiteral("KodDok"));
+    m_kody = MakeListSource(this, kKodyMagazynu, {-1});
+    auto* kod = new TZorv_DBLookupComboBox(e2);
+    kod->setObjectName(QStringLiteral("dblcKodDok"));
+    kod->setDataSource(s2);
+    kod->setDataField(QStringLiteral("KodDok"));
+    kod->setListSource(m_kody, QStringLiteral("KodDok"), QStringLiteral("Nazwa"));
+    m_kodBox = kod;
+    // After the box has written its field.
+    connect(
+        mag, &QComboBox::activated, this, [this] { ograniczKody(); }, Qt::QueuedConnection);
     auto* kodLabel = new QLabel(QStringLiteral("Kod dokumentu"), e2);
     f2->addRow(kodLabel, kod);
     m_tylkoReceptura << mag << magLabel << kod << kodLabel;
@@ -99,7 +123,11 @@ TF_tsl_SkladoweIndeksu::TF_tsl_SkladoweIndeksu(QWidget* parent)
     SetEvent(m_parts, &TDataSet::OnNewRecord,
              [this](TDataSet& d) { d.fieldByName(QStringLiteral("ID")).setValue(m_id); });
     SetEvent(m_items, &TDataSet::AfterScroll, [this](TDataSet&) { pokazIndeks(); });
-    SetEvent(m_parts, &TDataSet::AfterScroll, [this](TDataSet&) { pokazSume(); });
+    SetEvent(m_parts, &TDataSet::AfterScroll, [this](TDataSet&) {
+        pokazSume();
+        ograniczKody();
+    });
+    SetEvent(m_parts, &TDataSet::AfterInsert, [this](TDataSet&) { ograniczKody(); });
     Navigator()->OnChangeState = [e1, this](QObject*, bool inEdit) {
         e1->setEnabled(inEdit);
         Grid()->setEnabled(!inEdit);
@@ -169,11 +197,32 @@ void TF_tsl_SkladoweIndeksu::pokazIndeks() {
     pokazSume();
 }
 
+void TF_tsl_SkladoweIndeksu::ograniczKody() {
+    const TField* f = m_parts->active() && (m_parts->isEditing() || !m_parts->isEmpty())
+                          ? m_parts->findField(QStringLiteral("Nr_mag"))
+                          : nullptr;
+    const int mag = f && !f->isNull() ? int(f->asInteger()) : -1;
+    Guarded([&] {
+        TDataSet* kody = m_kody->dataSet();
+        kody->close();
+        kody->setSQL(kKodyMagazynu, {mag});
+        kody->open();
+    });
+}
+
+QStringList TF_tsl_SkladoweIndeksu::KodyDoWyboru() const {
+    QStringList out;
+    TDataSet* kody = m_kody->dataSet();
+    for (int r = 0; kody->active() && r < kody->recordCount(); ++r)
+        out << kody->valueAt(r, kody->fieldByName(QStringLiteral("KodDok")).index()).toString();
+    return out;
+}
+
 void TF_tsl_SkladoweIndeksu::pokazSume() {
     Currency suma;
     RunOptional(QStringLiteral("TF_tsl_SkladoweIndeksu.SumaProcent"),
                 [&] { suma = SumaProcentSkladowych(Conn(), m_id); });
-    m_suma->setText(suma.toFixed(4) + QStringLiteral(" %"));
+    m_suma->setText(suma.toFixed(4).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator) + QStringLiteral(" %"));
 }
 
 } // namespace kalvero

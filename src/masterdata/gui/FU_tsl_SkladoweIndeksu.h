@@ -7,6 +7,8 @@ class QTabWidget;
 
 namespace kalvero {
 
+class TDataSource;
+class TIndeksSzukaj;
 class TZorv_DBNav;
 
 // Items with their component items: in components mode ("SKŁADOWE INDEKSU") each component carries its
@@ -26,6 +28,9 @@ public:
     TDataSet* Indeksy() const { return m_items; }
     TDataSet* Szczegoly() const { return m_parts; }
     QTabWidget* Strony() const { return m_pages; }
+    // The document codes offered for the current component: the issue codes of its warehouse.
+    QStringList KodyDoWyboru() const;
+    TIndeksSzukaj* SzukanieSzczegolu() const { return m_szukajSzcz; }
 
 protected:
     void AfterShowData() override;
@@ -33,6 +38,7 @@ protected:
 private:
     void pokazIndeks();
     void pokazSume();
+    void ograniczKody();
 
     bool m_skladowe = false;
     int m_id = -1;
@@ -42,6 +48,9 @@ private:
     QTabWidget* m_pages = nullptr;
     QLabel* m_nazwa = nullptr;
     QLabel* m_suma = nullptr;
+    TDataSource* m_kody = nullptr;
+    QWidget* m_kodBox = nullptr;
+    TIndeksSzukaj* m_szukajSzcz = nullptr;
     QList<QWidget*> m_tylkoSkladowe, m_tylkoReceptura;
 };
 

@@ -11,8 +11,10 @@
 #include "U_DataSetModel.h"
 #include "U_DataWindow.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_MyDB.h"
 #include "U_RecepturyDb.h"
+#include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -342,12 +344,18 @@ void TKartOpPages::PokazStan() {
     if (Indeks().isEmpty())
         return;
     RunOptional(QStringLiteral("TKartOpPages.PobierzStanIndeksu"), [&] {
-        if (const auto r = StanIndeksu(Conn(), G().CurrentMag, WK(), Indeks()))
-            m_summary->setText(QStringLiteral(" Stan: %1, aktualna cena: %2, zamówienie: %3, oczekujące: %4")
-                                   .arg(r->money(QStringLiteral("stan")).value_or(Currency()).toFixed(3),
-                                        r->money(QStringLiteral("AktualnaCena")).value_or(Currency()).toFixed(2),
-                                        r->money(QStringLiteral("ZamAll")).value_or(Currency()).toFixed(3),
-                                        r->money(QStringLiteral("ZamWaiting")).value_or(Currency()).toFixed(3)));
+        if (const auto r = StanIndeksu(Conn(), G().CurrentMag, WK(), Indeks())) {
+            // The program's decimal separator, as everywhere on the screen.
+            auto num = [&r](const char* field, int places) {
+                return r->money(QString::fromLatin1(field))
+                    .value_or(Currency())
+                    .toFixed(places)
+                    .replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
+            };
+            m_summary->setText(
+                QStringLiteral(" Stan: %1, aktualna cena: %2, zamówienie: %3, oczekujące: %4")
+                    .arg(num("stan", 3), num("AktualnaCena", 2), num("ZamAll", 3), num("ZamWaiting", 3)));
+        }
     });
 }
 
@@ -481,6 +489,15 @@ QWidget* TKartOpPages::recipePage() {
         ph->addWidget(nazwa, 2);
         ph->addWidget(new QLabel(QStringLiteral("Na ilość"), panel));
         ph->addWidget(MakeDBEdit(panel, QStringLiteral("edNaIlosc"), src, QStringLiteral("NaIlosc")));
+        // The unit the recipe is given for.
+        auto* typJM = new TZorv_DBLookupComboBox(panel);
+        typJM->setObjectName(QStringLiteral("dblcTypJM"));
+        typJM->setDataSource(src);
+        typJM->setDataField(QStringLiteral("TypJM"));
+        typJM->setListSource(MakeListSource(this, QStringLiteral("SELECT 0 AS TypJM, 'JM wyrobu' AS Nazwa UNION ALL "
+                                                                 "SELECT 1, 'kg wyrobu' ORDER BY 1")),
+                             QStringLiteral("TypJM"), QStringLiteral("Nazwa"));
+        ph->addWidget(typJM);
         ph->addWidget(new QLabel(QStringLiteral("Opis"), panel));
         ph->addWidget(MakeDBEdit(panel, QStringLiteral("edOpisReceptury"), src, QStringLiteral("Opis")), 2);
         v->addWidget(panel);
@@ -511,7 +528,8 @@ QWidget* TKartOpPages::recipePage() {
                     sr = KwotaReceptury(Conn(), G().CurrentMag, uid, 0);
                 });
             m_recValue->setText(QStringLiteral("Dla cen wg ostatnich dostaw: %1. Dla cen średnich w roku: %2")
-                                    .arg(ost.toFixed(4), sr.toFixed(4)));
+                                    .arg(ost.toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator),
+                                         sr.toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator)));
         };
         connect(g, &QTableView::doubleClicked, this, [this] { OtworzLinie(); });
     }
@@ -566,8 +584,21 @@ QWidget* TKartOpPages::substitutePage() {
         auto* panel = new QWidget(p);
         auto* ph = new QHBoxLayout(panel);
         ph->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [caption, field] : {std::pair{"WK", "WK"}, std::pair{"Indeks", "Indeks"},
-                                             std::pair{"Ilość", "Ilosc"}, std::pair{"na ilość", "NaIlosc"}}) {
+        // The substitute's card from the card list, its code found by code or name on Enter and checked on leaving.
+        auto* wk = new TZorv_DBLookupComboBox(panel);
+        wk->setObjectName(QStringLiteral("dblcZamWK"));
+        wk->setDataSource(src);
+        wk->setDataField(QStringLiteral("WK"));
+        wk->setListSource(MakeListSource(this, QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")),
+                          QStringLiteral("WK"), QStringLiteral("Nazwa"));
+        ph->addWidget(new QLabel(QStringLiteral("WK"), panel));
+        ph->addWidget(wk);
+        auto* indeks = MakeDBEdit(panel, QStringLiteral("edZamIndeks"), src, QStringLiteral("Indeks"), {false, true});
+        ph->addWidget(new QLabel(QStringLiteral("Indeks"), panel));
+        ph->addWidget(indeks);
+        m_substSearch = new TIndeksSzukaj(indeks, m_subst, m_window, QStringLiteral("IndeksSzczFindType"));
+        connect(indeks, &QLineEdit::editingFinished, this, [this] { SprawdzZamiennik(); });
+        for (const auto& [caption, field] : {std::pair{"Ilość", "Ilosc"}, std::pair{"na ilość", "NaIlosc"}}) {
             ph->addWidget(new QLabel(QString::fromUtf8(caption), panel));
             ph->addWidget(MakeDBEdit(panel, QStringLiteral("edZam") + QString::fromLatin1(field), src,
                                      QString::fromLatin1(field), {false, true}));
@@ -586,6 +617,22 @@ QWidget* TKartOpPages::substitutePage() {
         };
     }
     return p;
+}
+
+void TKartOpPages::SprawdzZamiennik() {
+    if (!m_subst || !m_subst->isEditing())
+        return;
+    TField& indeks = m_subst->fieldByName(QStringLiteral("Indeks"));
+    if (indeks.isNull() || indeks.asString().trimmed().isEmpty())
+        return;
+    const TField& wk = m_subst->fieldByName(QStringLiteral("WK"));
+    RunOptional(QStringLiteral("TKartOpPages.SprawdzZamiennik"), [&] {
+        const bool found =
+            !wk.isNull() && NazwaIndeksu(Conn(), int(wk.asInteger()), indeks.asString().trimmed()).has_value();
+        PlaySoundCode(found ? QStringLiteral("3") : QStringLiteral("2"));
+        if (!found)
+            indeks.clear();
+    });
 }
 
 void TKartOpPages::WczytajZamienniki() {

@@ -16,6 +16,7 @@ namespace kalvero {
 
 class TDataSet;
 class TDataSource;
+class TIndeksSzukaj;
 class TDataWindow;
 class TZorv_DBNav;
 
@@ -54,6 +55,9 @@ public:
     // Page 7.
     void WczytajZamienniki();
     TDataSet* Zamienniki() const { return m_subst; }
+    TIndeksSzukaj* SzukanieZamiennika() const { return m_substSearch; }
+    // Leaving the substitute's code: an item missing from its card is cleared.
+    void SprawdzZamiennik();
     // Page 8.
     void WczytajNazwyObce();
     TDataSet* NazwyObce() const { return m_names; }
@@ -82,6 +86,7 @@ private:
     TDataSet* m_item;
     TDataSet* m_rec = nullptr;
     TDataSet* m_subst = nullptr;
+    TIndeksSzukaj* m_substSearch = nullptr;
     TDataSet* m_names = nullptr;
     int m_stockPage = -1, m_recPage = -1, m_substPage = -1, m_namesPage = -1;
     QLabel* m_summary = nullptr;

@@ -4,6 +4,7 @@
 #include "FU_Search.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSet.h"
+#include "U_IndeksSzukaj.h"
 #include "U_KlienciDb.h"
 #include "U_MasterDataDb.h"
 #include "U_MyDB.h"
@@ -125,6 +126,13 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
                 m_indeks = ed;
                 m_itemField = field;
                 ed->installEventFilter(this);
+                // Enter finds the item by code or by name (the edit's right-click menu), per list.
+                m_szukaj = new TIndeksSzukaj(ed, ds(), m_panel, m_prefs + QStringLiteral("_IndeksFindType"), field);
+                m_szukaj->OnTaken = [this] {
+                    const bool found = ShowItem();
+                    if (OnItemChecked)
+                        OnItemChecked(found);
+                };
                 connect(ed, &QLineEdit::editingFinished, this, [this] {
                     const bool found = ShowItem();
                     if (OnItemChecked)
@@ -177,61 +185,19 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
 }
 
 bool TKlientEditors::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_indeks && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_indeks->text().trimmed().isEmpty()) {
-            RunOptional(QStringLiteral("TKlientEditors.SzukajIndeksu"), [this] { LookUpItem(m_indeks->text()); });
-            return true;
-        }
-        if (key == Qt::Key_F2) {
-            ShowMyForm(QStringLiteral("TF_tbl_KartOp"));
-            return true;
-        }
-    } else if (o == m_indeks && e->type() == QEvent::FocusIn && F_Search && ds() && ds()->isEditing()) {
-        RunOptional(QStringLiteral("TKlientEditors.AssignResultToField"),
-                    [this] { F_Search->AssignResultToField(ds()->findField(m_itemField), QStringLiteral("Indeks")); });
+    if (o == m_indeks && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        ShowMyForm(QStringLiteral("TF_tbl_KartOp"));
+        return true;
     }
     return QObject::eventFilter(o, e);
 }
 
 int TKlientEditors::LookUpItem(const QString& text) {
-    m_matches.clear();
-    TDataSet* d = ds();
-    if (!MyDB || !d || !d->isEditing() || text.trimmed().isEmpty())
-        return 0;
-    const TField& wk = d->fieldByName(QStringLiteral("WK"));
-    const DbRows rows =
-        SzukajIndeksu(MyDB->AdoConn1(), wk.isNull() ? -1 : int(wk.asInteger()), QStringLiteral("Indeks"), text);
-    if (rows.isEmpty()) {
-        PlaySoundCode(QStringLiteral("2"));
-        return 0;
-    }
-    PlaySoundCode(QStringLiteral("3"));
-    for (const DbRow& r : rows)
-        m_matches << r.str(QStringLiteral("Indeks"));
-    auto take = [this](const QString& code) {
-        TDataSet* x = ds();
-        if (!x || !x->isEditing())
-            return;
-        x->fieldByName(m_itemField).setValue(code);
-        const bool found = ShowItem();
-        if (OnItemChecked)
-            OnItemChecked(found);
-    };
-    if (rows.size() == 1) {
-        take(m_matches.first());
-    } else if (m_indeks) {
-        // Several items: a list drops down under the editor with the first one current.
-        auto* menu = new QMenu(m_indeks);
-        menu->setObjectName(QStringLiteral("mnuIndeksy"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const DbRow& r : rows)
-            menu->addAction(r.str(QStringLiteral("Indeks")) + QLatin1Char('\t') + r.str(QStringLiteral("Nazwa")), this,
-                            [take, code = r.str(QStringLiteral("Indeks"))] { take(code); });
-        menu->setActiveAction(menu->actions().value(0));
-        menu->popup(m_indeks->mapToGlobal(QPoint(0, m_indeks->height())));
-    }
-    return int(rows.size());
+    return m_szukaj ? m_szukaj->Szukaj(text) : 0;
+}
+
+QStringList TKlientEditors::Matches() const {
+    return m_szukaj ? m_szukaj->Znalezione() : QStringList();
 }
 
 bool TKlientEditors::ShowItem() {

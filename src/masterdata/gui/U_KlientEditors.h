@@ -22,6 +22,8 @@ class TZorv_DBEdit;
 // node's name, "#" an item code (Enter looks the text up in the row's card file: one item fills the code, several are
 // offered in a list, none leave the text; F2 opens the item catalogue; the item's name is shown beside), "*" a
 // description with the "wstaw" markers; no mark a plain edit.
+class TIndeksSzukaj;
+
 class TKlientEditors : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +36,8 @@ public:
     QPushButton* AsortButton() const { return m_asortBtn; }
     // Looks the text up as Enter does; returns how many items matched.
     int LookUpItem(const QString& text);
-    QStringList Matches() const { return m_matches; }
+    QStringList Matches() const;
+    TIndeksSzukaj* Szukanie() const { return m_szukaj; }
     // Reads the item's name into its label (and reports whether there is such an item).
     bool ShowItem();
     void ShowAsort();
@@ -56,7 +59,7 @@ private:
     QLabel* m_itemName = nullptr;
     QLabel* m_asortName = nullptr;
     QPushButton* m_asortBtn = nullptr;
-    QStringList m_matches;
+    TIndeksSzukaj* m_szukaj = nullptr;
 };
 
 } // namespace kalvero

@@ -956,7 +956,7 @@ private:
         int i = 0;
         for (const char* n : names) {
             const double x = slot * i;
-            const bool lower = QLatin1String(n) == QLatin1String("Zatwierdził");
+            const bool lower = QString::fromUtf8(n) == QStringLiteral("Zatwierdził");
             if (i == 0)
                 band.add(Expr([](const TReportContext& c) { return c.text(QStringLiteral("UserName")); })
                              .named(QStringLiteral("QRDBTUserName"))

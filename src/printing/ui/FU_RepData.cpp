@@ -723,12 +723,12 @@ void TF_RepData::chooseReport(const QString& name) {
         m_acceptedCopies = ok && n >= 1 && n <= 99 ? n : 2;
     }
     m_copies->setText(QString::number(m_acceptedCopies));
-    if (name == QLatin1String("Produkcja w toku")) {
-        panel(1)->setCaption(QStringLiteral("Magazyn wyrobów"));
-        panel(46)->setCaption(QStringLiteral("Kody mag. surowca"));
-    } else if (name == QLatin1String("Należności")) {
-        panel(107)->setCaption(QStringLiteral("Maska f-ry"));
-    }
+    // The panels are shared by all reports: another report's captions never stay behind.
+    const bool produkcja = name == QLatin1String("Produkcja w toku");
+    const bool naleznosci = name == QStringLiteral("Należności");
+    panel(1)->setCaption(produkcja ? QStringLiteral("Magazyn wyrobów") : QStringLiteral("Magazyn"));
+    panel(46)->setCaption(produkcja ? QStringLiteral("Kody mag. surowca") : QStringLiteral("Kody dokumentów"));
+    panel(107)->setCaption(naleznosci ? QStringLiteral("Maska f-ry") : QStringLiteral("Maska"));
 }
 
 void TF_RepData::showParams() {
