@@ -21,6 +21,7 @@
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
 #include "U_StockDb.h"
+#include "U_StockStatements.h"
 #include "U_StockWindows.h"
 #include "U_WplatyWindows.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
+        kalvero::InstallStockStatements();
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();

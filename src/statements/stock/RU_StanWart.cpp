@@ -1,0 +1,578 @@
+#include "U_StockMechanisms.h"
+#include "U_StockStatements.h"
+
+#include "U_StatementBands.h"
+#include "U_StatementFrame.h"
+#include "U_StatementsDb.h"
+
+#include <algorithm>
+
+namespace kalvero::statements {
+
+using namespace report;
+
+namespace {
+
+// How a column prints a row's value and whether its groups sum it.
+enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2 };
+
+struct TStockColumn {
+    QString title;
+    double width;
+    QString field;
+    TCell cell;
+    bool summed = false;
+    bool itemCell = false; // blanked on an item's second and later rows
+};
+
+// What one stock statement reads and prints; the statements differ only in these.
+struct TStockSpec {
+    QString formClass, title, routine;
+    bool landscape;
+    bool today;         // the as-of date is always today
+    bool assortSwitch;  // reads StanWartIGrupownie and Inw_Uklad, passes the layout code
+    bool deliveryExtra; // the options of "Stany magazynowe" (last columns, masks, client, order, region)
+    bool turnover;      // reads Cennik_Pokaz (and the code masks in the warehouse layout)
+    bool byWarehouse;   // groups by warehouse under ProdMozl_Uklad 1
+    bool valueOnly;     // one line per assortment, no detail lines
+    QString itemKey;    // the item group's column(s), empty: no item group
+    bool numbered;
+    int groupLimit;
+    std::vector<TStockColumn> columns;
+};
+
+QString cellText(const TReportContext& c, const TStockColumn& col) {
+    const QVariant v = c.field(col.field);
+    switch (col.cell) {
+    case TCell::Text:
+        return v.toString().trimmed();
+    case TCell::Qty:
+        return MoneyText(v, QString(), 3);
+    case TCell::QtyByUnit:
+        return QuantityText(v, c.field(QStringLiteral("Precyzja")).toInt());
+    case TCell::Kg:
+        return MoneyText(v, QString(), 1);
+    case TCell::Money:
+    case TCell::Price:
+        return MoneyText(v);
+    case TCell::Date:
+        return v.isNull() ? QString() : FixedDate(v.toDate());
+    case TCell::Whole:
+        return v.isNull() ? QString() : QString::number(v.toLongLong());
+    case TCell::Zero3:
+        return MoneyText(v, QStringLiteral("-    "), 3);
+    case TCell::Zero2:
+        return MoneyText(v, QStringLiteral("-  "));
+    }
+    return QString();
+}
+
+// The running state of the band events: item number, rows of the item, largest unit precisions met.
+struct TStockRun {
+    int itemNo = 0;
+    int itemRows = 0;
+    int itemPrec = 0;
+    int groupPrec = 0;
+    int allPrec = 0;
+};
+
+class TStockStatement : public TStatement {
+public:
+    TStockStatement(TMyReport& r, const TStockSpec& spec) : TStatement(r), m_spec(spec) {
+        readParams([&](TStatementParams& p) {
+            m_date = spec.today ? QDate::currentDate() : p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
+            m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
+            m_wk = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("SprzInd_WK"));
+            m_as = spec.valueOnly ? QString() : p.text(QStringLiteral("StanWart_Asort"));
+            m_grupy = p.mask(QStringLiteral("Grupy_tblKartOp"));
+            m_grupownie = spec.assortSwitch ? p.integer(QStringLiteral("StanWartIGrupownie"), 1) : 1;
+            m_uklad = spec.byWarehouse ? p.integer(QStringLiteral("ProdMozl_Uklad"), 1)
+                                       : p.integer(QStringLiteral("Inw_Uklad"), 1);
+            m_zerowe = spec.turnover ? p.integer(QStringLiteral("Cennik_Pokaz"), 1) : 1;
+            if (spec.deliveryExtra) {
+                m_jak = p.integer(QStringLiteral("StanyMagJakDrukowac"), 1);
+                m_maska = p.textOr(QStringLiteral("FiltrIndeksu"), QString());
+                m_maskaNazwa = p.textOr(QStringLiteral("SprzInd_Nazwa"), QString());
+                m_odbiorca = p.textOr(QStringLiteral("AnUpusty_Odbiorca"), QString());
+                m_zlecenie = p.textOr(QStringLiteral("ProdMozl_NrZlecenia"), QString());
+                m_region = p.textOr(QStringLiteral("Region"), QString());
+            }
+            if (spec.byWarehouse) {
+                m_maska = p.textOr(QStringLiteral("TylkoIndeksy"), QString());
+                m_maskaB = p.textOr(QStringLiteral("IndeksyWykluczone"), QString());
+            }
+        });
+        m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
+        run([&] {
+            firmAndWarehouse(m_nrMag);
+            memo();
+            m_rows = RunRoutine(conn(), spec.routine, args());
+        });
+        if (!Failed())
+            layout();
+    }
+
+    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
+
+private:
+    // A typed number of a filter; empty passes no filter, anything else must be a whole number.
+    static QVariant number(const QString& text, const QString& what) {
+        if (text.trimmed().isEmpty())
+            return QVariant(QMetaType(QMetaType::Int));
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        if (!ok)
+            throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, text).toStdString());
+        return n;
+    }
+
+    void memo() {
+        if (!m_spec.byWarehouse && m_spec.deliveryExtra) {
+            if (!m_maska.isEmpty())
+                m_memo << QStringLiteral("Maska magazynów: ") + m_maska;
+            if (!m_maskaNazwa.isEmpty())
+                m_memo << QStringLiteral("Maska nazw indeksów: ") + m_maskaNazwa;
+        }
+        const QStringList groups =
+            GroupMemoLines(ItemGroups(conn()), m_grupy, QStringLiteral("Grupy: "), m_spec.groupLimit);
+        if (m_spec.valueOnly) {
+            m_memo << groups;
+            return;
+        }
+        if (m_spec.deliveryExtra)
+            m_memo << groups;
+        if (!m_as.isEmpty()) {
+            const QVariant id = number(m_as, QStringLiteral("Asortyment"));
+            const auto name = AssortmentPathName(conn(), id.toInt());
+            m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
+                            : QStringLiteral("Asortyment: ") + m_as);
+        }
+        if (!m_spec.deliveryExtra)
+            m_memo << groups;
+        if (m_spec.deliveryExtra) {
+            if (!m_zlecenie.isEmpty())
+                m_memo << QStringLiteral("Zlecenie: ") + m_zlecenie;
+            if (!m_region.isEmpty())
+                m_memo << QStringLiteral("Region: ") + m_region;
+            if (!m_odbiorca.isEmpty())
+                m_memo << QStringLiteral("Kontrahent: ") + m_odbiorca;
+        }
+        if (m_spec.byWarehouse) {
+            if (!m_maska.isEmpty())
+                m_memo << QStringLiteral("Tylko indeksy: ") + m_maska;
+            if (!m_maskaB.isEmpty())
+                m_memo << QStringLiteral("Indeksy wykluczone: ") + m_maskaB;
+        }
+    }
+
+    QVariantList args() const {
+        const QVariant nrMag =
+            m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag"));
+        QVariantList a{m_date, nrMag, number(m_wk, QStringLiteral("Kartoteka"))};
+        const QVariant grupy = m_grupy > 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong));
+        if (m_spec.valueOnly) {
+            a << grupy;
+            return a;
+        }
+        a << number(m_as, QStringLiteral("Asortyment")) << code() << grupy;
+        if (m_spec.turnover)
+            a << m_zerowe;
+        if (m_spec.byWarehouse)
+            a << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaB);
+        if (m_spec.deliveryExtra)
+            a << m_jak << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaNazwa)
+              << number(m_odbiorca, QStringLiteral("Kontrahent")) << m_zlecenie << m_region;
+        return a;
+    }
+
+    int code() const { return m_spec.byWarehouse ? m_uklad : StockLayoutCode(m_grupownie, m_uklad); }
+    bool assortGroups() const { return m_spec.assortSwitch && m_grupownie != 1; }
+
+    std::vector<TStockColumn> columns() const {
+        std::vector<TStockColumn> out;
+        for (TStockColumn c : m_spec.columns) {
+            if (m_spec.deliveryExtra &&
+                (c.field == QLatin1String("DataDostawy") || c.field == QLatin1String("TerminPrzydDoSpoz")) &&
+                m_jak != 1)
+                continue;
+            if (m_spec.deliveryExtra && c.field == QLatin1String("NazwaK") && m_jak != 2)
+                continue;
+            if (m_spec.byWarehouse && m_uklad == 0) {
+                if (c.field == QLatin1String("Indeks"))
+                    continue;
+                if (c.field == QLatin1String("WK"))
+                    c.title = QStringLiteral("Mag");
+                if (c.field == QLatin1String("Jm"))
+                    c.title.clear();
+            }
+            out.push_back(c);
+        }
+        return out;
+    }
+
+    void layout() {
+        TReportLayout& l = m_l;
+        const double w = m_spec.landscape ? Mm(277) : Mm(190);
+        l.page(QPageSize::A4, m_spec.landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        l.printIfEmpty(true);
+        pageHeader(l, w, m_spec.title);
+        pageFooter(l, w);
+        memoBand(l, w);
+        const std::vector<TStockColumn> cols = columns();
+        TColumns k;
+        for (const TStockColumn& c : cols)
+            k.col(c.title, c.width, c.cell == TCell::Text || c.cell == TCell::Date ? Qt::AlignLeft : Qt::AlignRight, 4);
+        SimpleColumnHead(l, k, w);
+
+        auto run = std::make_shared<TStockRun>();
+        std::vector<TValueFn> values;
+        std::vector<size_t> sumIndex(cols.size(), size_t(-1));
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].summed) {
+                sumIndex[i] = values.size();
+                const QString f = cols[i].field;
+                values.push_back([f](const TReportContext& c) { return c.field(f); });
+            }
+        const int qtyCol =
+            int(std::find_if(cols.begin(), cols.end(),
+                             [](const TStockColumn& c) {
+                                 return c.field == QLatin1String("IloscKoniec") || c.field == QLatin1String("IKo");
+                             }) -
+                cols.begin());
+        const int valueCol =
+            int(std::find_if(cols.begin(), cols.end(),
+                             [](const TStockColumn& c) {
+                                 return c.field == QLatin1String("WartZakK") || c.field == QLatin1String("WKo");
+                             }) -
+                cols.begin());
+
+        TDataLevel& m = l.Master(QStringLiteral("SP_StanWartI"), m_rows);
+        // Totals of a footer: each summed column, the average price under the price, quantities in the mask of the
+        // largest precision met (`prec`).
+        auto totals = [&, cols, sumIndex, qtyCol, valueCol](TReportBand& b, const TBandSumsPtr& s,
+                                                            std::function<QString(const TReportContext&)> caption,
+                                                            std::function<int()> prec) {
+            b.add(HLine().at(0, 1, w, 0.5).pen(0.5));
+            b.add(Expr([caption](const TReportContext& c) { return caption(c); })
+                      .named(QStringLiteral("L_AS"))
+                      .at(0, 3, k.left(std::min(int(cols.size()) - 1, 3)), 12));
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const TStockColumn col = cols[i];
+                const size_t si = sumIndex[i];
+                TValueFn fn;
+                if (si != size_t(-1)) {
+                    fn = [s, si, col, prec](const TReportContext&) -> QVariant {
+                        const QVariant v = s->value(si);
+                        if (col.cell == TCell::QtyByUnit)
+                            return QuantityText(v, prec());
+                        TStockColumn plain = col;
+                        Q_UNUSED(plain);
+                        switch (col.cell) {
+                        case TCell::Kg:
+                            return MoneyText(v, QString(), 1);
+                        case TCell::Qty:
+                            return MoneyText(v, QString(), 3);
+                        case TCell::Zero3:
+                            return MoneyText(v, QStringLiteral("-    "), 3);
+                        case TCell::Zero2:
+                            return MoneyText(v, QStringLiteral("-  "));
+                        default:
+                            return MoneyText(v);
+                        }
+                    };
+                } else if (col.cell == TCell::Price && qtyCol < int(cols.size()) && valueCol < int(cols.size())) {
+                    const size_t qi = sumIndex[size_t(qtyCol)], vi = sumIndex[size_t(valueCol)];
+                    fn = [s, qi, vi](const TReportContext&) -> QVariant {
+                        const Currency q = s->at(qi);
+                        if (q == Currency())
+                            return QString();
+                        return MoneyText((s->at(vi) / q).toString());
+                    };
+                } else {
+                    continue;
+                }
+                b.add(Expr(fn).at(k.left(int(i)), 3, k.width(int(i)), 12).right().font(Bold, 8));
+            }
+        };
+
+        TGroup* assort = nullptr;
+        TBandSumsPtr assortSums;
+        if (m_spec.assortSwitch || m_spec.valueOnly) {
+            const QString key = m_spec.valueOnly ? QStringLiteral("Asortyment") : QStringLiteral("NazwaAS");
+            assort = &m.Group(QStringLiteral("P_Symbol"), [key](const TReportContext& c) { return c.field(key); });
+            TReportBand& gh = assort->Header(QStringLiteral("P_Symbol"));
+            const bool shown = assortGroups();
+            gh.height(shown ? 14 : 0).font(Bold, 8);
+            gh.enabled = shown;
+            if (shown)
+                gh.add(Field(QStringLiteral("NazwaAS")).at(0, 1, w, 12));
+            TReportBand& gf = assort->Footer(QStringLiteral("K_Symbol"));
+            gf.height(shown || m_spec.valueOnly ? 17 : 0).font(Bold, 8);
+            gf.enabled = shown || m_spec.valueOnly;
+            assortSums = std::make_shared<TBandSums>(values);
+            gh.beforePrint([assortSums, run](TBandEvent&) {
+                assortSums->reset();
+                run->groupPrec = 0;
+            });
+            gf.afterPrint([run](TBandEvent&) { run->groupPrec = 0; });
+            if (m_spec.valueOnly)
+                totals(
+                    gf, assortSums,
+                    [](const TReportContext& c) {
+                        return c.text(QStringLiteral("AsortNamePath")) + c.text(QStringLiteral("AsortymentNazwa")) +
+                               QStringLiteral(" (") + c.text(QStringLiteral("Asortyment")) + QLatin1Char(')');
+                    },
+                    [] { return 3; });
+            else
+                totals(
+                    gf, assortSums,
+                    [](const TReportContext& c) {
+                        return QStringLiteral("Razem: ") + c.text(QStringLiteral("NazwaAS"));
+                    },
+                    [run] { return run->groupPrec; });
+        }
+        TGroup* item = nullptr;
+        TBandSumsPtr itemSums;
+        if (!m_spec.itemKey.isEmpty()) {
+            const QStringList keys = m_spec.itemKey.split(QLatin1Char('+'));
+            item = &m.Group(QStringLiteral("QRGroup1"), [keys](const TReportContext& c) {
+                QString key;
+                for (const QString& f : keys)
+                    key += c.text(f) + QLatin1Char('\x1f');
+                return QVariant(key);
+            });
+            TReportBand& ih = item->Header(QStringLiteral("QRGroup1"));
+            ih.height(0);
+            ih.beforePrint([run](TBandEvent&) {
+                ++run->itemNo;
+                run->itemRows = 0;
+            });
+            TReportBand& ifoot = item->Footer(QStringLiteral("K_Ind"));
+            ifoot.height(17).font(Bold, 8);
+            itemSums = GroupSums(*item, {&m.detail}, values);
+            totals(
+                ifoot, itemSums, [](const TReportContext&) { return QString(); }, [run] { return run->itemPrec; });
+        }
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        // The value statement sums its rows into the assortment lines without printing them.
+        d.height(m_spec.valueOnly ? 0 : 13).font(Regular, 8);
+        std::vector<TReportControl> cells;
+        QStringList itemCells;
+        for (const TStockColumn& c : cols) {
+            if (c.field == QLatin1String("LLp")) {
+                cells.push_back(Expr([run](const TReportContext&) {
+                                    return run->itemRows == 0 ? QStringLiteral("%1").arg(run->itemNo, 4) : QString();
+                                }).named(QStringLiteral("LLp")));
+                continue;
+            }
+            TReportControl ctl = Expr([c](const TReportContext& x) { return cellText(x, c); });
+            if (c.itemCell) {
+                const QString name = QStringLiteral("T") + c.field;
+                ctl.named(name);
+                itemCells << name;
+            }
+            cells.push_back(std::move(ctl));
+        }
+        d.row(k, std::move(cells), 0, 12);
+        d.beforePrint([run](TBandEvent& e) {
+            const int p = e.ctx.field(QStringLiteral("Precyzja")).isNull()
+                              ? 3
+                              : std::clamp(e.ctx.field(QStringLiteral("Precyzja")).toInt(), 0, 3);
+            run->itemPrec = p;
+            run->groupPrec = std::max(run->groupPrec, p);
+            run->allPrec = std::max(run->allPrec, p);
+        });
+        if (m_spec.numbered && item)
+            FirstLineOnly(d, itemCells, {&l.ColumnHeader(), item->header.get()});
+        d.afterPrint([run](TBandEvent&) { ++run->itemRows; });
+        if (assortSums)
+            d.afterPrint([assortSums](TBandEvent& e) { assortSums->add(e.ctx); });
+        if (m_spec.valueOnly)
+            d.beforePrint([assortSums](TBandEvent& e) {
+                assortSums->add(e.ctx);
+                e.print = false;
+            });
+
+        auto all = std::make_shared<TBandSums>(values);
+        if (m_spec.valueOnly)
+            d.beforePrint([all](TBandEvent& e) { all->add(e.ctx); });
+        else
+            d.afterPrint([all](TBandEvent& e) { all->add(e.ctx); });
+        TReportBand& s = l.Summary();
+        s.height(18).font(Bold, 8);
+        totals(
+            s, all, [](const TReportContext&) { return QStringLiteral("Razem"); }, [run] { return run->allPrec; });
+    }
+
+    const TStockSpec& m_spec;
+    QDate m_date;
+    QString m_nrMag, m_wk, m_as, m_maska, m_maskaB, m_maskaNazwa, m_odbiorca, m_zlecenie, m_region;
+    qint64 m_grupy = 0;
+    int m_grupownie = 1, m_uklad = 1, m_zerowe = 1, m_jak = 1;
+    TReportTable m_rows;
+    TReportLayout m_l;
+};
+
+TStockColumn text(const QString& title, double w, const QString& f, bool itemCell = false) {
+    return {title, w, f, TCell::Text, false, itemCell};
+}
+TStockColumn num(const QString& title, double w, const QString& f, TCell cell, bool summed = true) {
+    return {title, w, f, cell, summed, false};
+}
+
+const QList<TStockSpec>& specs() {
+    const TStockColumn lp{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text};
+    static const QList<TStockSpec> list{
+        {QStringLiteral("TR_StanWart"),
+         QStringLiteral("Stan wartościowy magazynu"),
+         QStringLiteral("rp_StanWartA"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         QString(),
+         false,
+         100,
+         {text(QStringLiteral("Asortyment"), 260, QStringLiteral("Asortyment")),
+          num(QStringLiteral("na pocz.miesiąca"), 120, QStringLiteral("WartZakP"), TCell::Money),
+          num(QStringLiteral("na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)}},
+        {QStringLiteral("TR_StanWartI"),
+         QStringLiteral("Stany magazynowe"),
+         QStringLiteral("rp_StanWartI"),
+         true,
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         QStringLiteral("Indeks"),
+         true,
+         150,
+         {lp,
+          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
+          text(QStringLiteral("Nazwa"), 150, QStringLiteral("Nazwa"), true),
+          num(QStringLiteral("Cena ewid."), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+          text(QStringLiteral("Nr partii"), 60, QStringLiteral("NrPartii")),
+          text(QStringLiteral("Kraj"), 26, QStringLiteral("IDKrajuPochTowaru")),
+          num(QStringLiteral("ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
+          text(QString(), 24, QStringLiteral("Jm")),
+          num(QStringLiteral("ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
+          num(QStringLiteral("wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+          {QStringLiteral("Data dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
+          {QStringLiteral("Termin ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+          text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))}},
+        {QStringLiteral("TR_StanWartI_Szt"),
+         QStringLiteral("Stany magazynowe"),
+         QStringLiteral("rp_StanWartI_1"),
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         QString(),
+         false,
+         150,
+         {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
+          num(QStringLiteral("ilość (jm)"), 80, QStringLiteral("IloscKoniec"), TCell::Qty),
+          num(QStringLiteral("ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)}},
+        {QStringLiteral("TR_StanPrzetI"),
+         QStringLiteral("Towary przeterminowane"),
+         QStringLiteral("rp_StanPrzetI"),
+         true,
+         true,
+         true,
+         false,
+         false,
+         false,
+         false,
+         QStringLiteral("Indeks"),
+         true,
+         150,
+         {lp,
+          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
+          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
+          num(QStringLiteral("Cena ewid."), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+          text(QStringLiteral("Nr partii"), 60, QStringLiteral("NrPartii")),
+          text(QStringLiteral("Kraj"), 26, QStringLiteral("IDKrajuPochTowaru")),
+          num(QStringLiteral("ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
+          num(QStringLiteral("wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+          {QStringLiteral("Termin ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+          num(QStringLiteral("Przet. dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)}},
+        {QStringLiteral("TR_StanyObroty1"),
+         QStringLiteral("Stany i obroty magazynowe"),
+         QStringLiteral("rp_ObrotyMag1"),
+         true,
+         false,
+         false,
+         false,
+         true,
+         true,
+         false,
+         QString(),
+         false,
+         150,
+         {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
+          text(QStringLiteral("Indeks"), 70, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 130, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Jm"), 22, QStringLiteral("Jm")),
+          num(QStringLiteral("BO ilość"), 52, QStringLiteral("IBO"), TCell::Zero2),
+          num(QStringLiteral("wartość"), 56, QStringLiteral("WBO"), TCell::Zero2),
+          num(QStringLiteral("Przychody ilość"), 52, QStringLiteral("IP"), TCell::Zero2),
+          num(QStringLiteral("wartość"), 56, QStringLiteral("WP"), TCell::Zero2),
+          num(QStringLiteral("Rozchody ilość"), 52, QStringLiteral("IR"), TCell::Zero2),
+          num(QStringLiteral("wartość"), 56, QStringLiteral("WR"), TCell::Zero2),
+          num(QStringLiteral("Cena ewid."), 48, QStringLiteral("CK"), TCell::Price, false),
+          num(QStringLiteral("Stan końcowy ilość"), 52, QStringLiteral("IKo"), TCell::Zero2),
+          num(QStringLiteral("wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)}},
+        {QStringLiteral("TR_StanyObroty2"),
+         QStringLiteral("Stany i obroty magazynowe"),
+         QStringLiteral("rp_ObrotyMag2"),
+         true,
+         false,
+         true,
+         false,
+         true,
+         false,
+         false,
+         QStringLiteral("Indeks"),
+         true,
+         150,
+         {lp, text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
+          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
+          num(QStringLiteral("BO (ilość)"), 66, QStringLiteral("IloscPocz"), TCell::Qty),
+          num(QStringLiteral("Przychody miesiąc"), 66, QStringLiteral("PrzMies"), TCell::Qty),
+          num(QStringLiteral("narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
+          num(QStringLiteral("Rozchody miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
+          num(QStringLiteral("narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
+          num(QStringLiteral("Stan końcowy ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)}},
+    };
+    return list;
+}
+
+} // namespace
+
+} // namespace kalvero::statements
+
+namespace kalvero {
+
+void InstallStockStatements() {
+    for (const statements::TStockSpec& s : statements::specs())
+        RegisterReportForm(s.formClass,
+                           [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
+}
+
+} // namespace kalvero

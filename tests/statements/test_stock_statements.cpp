@@ -1,0 +1,285 @@
+// The stock statements over receipts, FIFO and LIFO issues, an issue's correction and a transfer between two
+// warehouses: their stock and value at a date are the stock engine's own, and each one is laid out, written to PDF
+// and read back.
+#include "../printing/PdfText.h"
+#include "StockFixture.h"
+#include "U_MyReport.h"
+#include "U_StockMechanisms.h"
+#include "U_StockStatements.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+class StockStatementTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        InstallStockStatements();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, Miasto) VALUES (1, 'Hurtownia Łąka', 'Łódź');
+            UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Łąka';
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3), ('m', 'metr', 5);
+            INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary'), (2, 'GŁÓWNY', 'Kawy');
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) VALUES
+                (1, 'K', 'Kawa ziarnista', 2, 'Kawy', 'kg', '23'),
+                (1, 'L', 'Lina', 1, 'Towary', 'm', '23');
+        )"));
+        // Warehouse 1 issues FIFO, warehouse 2 LIFO.
+        rA1 = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        rA2 = receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("10"), QStringLiteral("7.33"));
+        receipt(1, QStringLiteral("2026-01-15"), QStringLiteral("4"), QStringLiteral("2.5"), QStringLiteral("B"));
+        receipt(1, QStringLiteral("2026-01-20"), QStringLiteral("2.125"), QStringLiteral("31.99"), QStringLiteral("K"));
+        receipt(1, QStringLiteral("2026-01-20"), QStringLiteral("3.5"), QStringLiteral("1.1"), QStringLiteral("L"));
+        db().exec(QStringLiteral("UPDATE tblKartStanB SET DataWaznosci = '2026-02-01', NrPartii = 'P-7' "
+                                 "WHERE UID_MainTab = ?"),
+                  {rA1});
+        // FIFO: 10 @ 5 and 2 @ 7.33.
+        issue = line(doc(1, 201, QStringLiteral("2026-03-01")), QStringLiteral("A"), QStringLiteral("12"),
+                     QStringLiteral("20"));
+        // The issue corrected to 11 a day later.
+        {
+            DbTransaction tx(db());
+            const QString kor = doc(1, 201, QStringLiteral("2026-03-02"));
+            line(kor, QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("20"), -1, issue);
+            line(kor, QStringLiteral("A"), QStringLiteral("11"), QStringLiteral("20"), 1, issue);
+            tx.commit();
+        }
+        // A transfer of 3 A into warehouse 2, then a receipt there and a LIFO issue.
+        db().exec(
+            QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                           "IDOdbiorcy, Waluta, Nr_MagPMM) VALUES ('{MM}', 1, 213, 0, '2026-03-03', 1, 'ZŁ', 2)"));
+        line(QStringLiteral("{MM}"), QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("7"));
+        db().exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                 "IDOdbiorcy, Waluta, Z_UID_DokTrans) VALUES ('{PMM}', 2, 114, 0, '2026-03-04', 1, "
+                                 "'ZŁ', '{MM}')"));
+        receipt(2, QStringLiteral("2026-03-05"), QStringLiteral("5"), QStringLiteral("6.01"));
+        line(doc(2, 201, QStringLiteral("2026-03-06")), QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("9"));
+    }
+
+    // The engine's stock as "mag/WK/item:quantity@value" (value to the grosz), for one warehouse or all (-1).
+    QStringList engine(int mag, const QString& date) {
+        QStringList out;
+        for (const DbRow& r : db().exec(
+                 QStringLiteral("SELECT Nr_Mag || '/' || WK || '/' || Indeks || ':' || trim_scale(Ilosc) || '@' || "
+                                "round(Wartosc, 2) AS s FROM Fn_StanMagazynuNaDzien(?, ?) ORDER BY 1"),
+                 {mag < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(mag), date}))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    }
+
+    // A routine's rows summed per warehouse and item in the same shape.
+    QStringList summed(const QString& select, const QVariantList& args) {
+        QStringList out;
+        for (const DbRow& r : db().exec(QStringLiteral("SELECT Nr_Mag || '/' || WK || '/' || Indeks || ':' || "
+                                                       "trim_scale(sum(q)) || '@' || round(sum(v), 2) AS s FROM (") +
+                                            select +
+                                            QStringLiteral(") x GROUP BY Nr_Mag, WK, Indeks "
+                                                           "HAVING sum(q) <> 0 OR sum(v) <> 0 ORDER BY 1"),
+                                        args))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    }
+
+    // Runs a statement as the menu does and returns its PDF's text (empty when it was not loaded).
+    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
+        TMyReport rep;
+        rep.Conn = &db();
+        m_messages.clear();
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        for (auto it = params.begin(); it != params.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.PrintReport(caption, 1);
+        if (!rep.QR->IsLoaded())
+            return {};
+        const report::TPreparedReport p = rep.QR->Prepare();
+        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::WritePdf(p, file));
+        const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+        }
+        rep.UnloadCurrent();
+        return Squeeze(PdfText(file));
+    }
+
+    static QVariantMap on(const QString& date, const QVariantMap& more = {}) {
+        QVariantMap m{{QStringLiteral("StanWart_Data"), date},
+                      {QStringLiteral("NrMag"), QStringLiteral("1")},
+                      {QStringLiteral("SprzInd_WK"), QString()},
+                      {QStringLiteral("StanWart_Asort"), QString()}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+
+    QString rA1, rA2, issue;
+    QStringList m_messages;
+    QTemporaryDir m_dir;
+};
+
+const QStringList Dates{"2026-01-31", "2026-02-28", "2026-03-01", "2026-03-03", "2026-03-04", "2026-03-31"};
+
+TEST_F(StockStatementTest, StockAtADateIsTheEnginesInEveryStatement) {
+    const QVariant all(QMetaType(QMetaType::Int));
+    for (const QString& d : Dates) {
+        for (const QVariant& mag : {all, QVariant(1), QVariant(2)}) {
+            SCOPED_TRACE((d + QStringLiteral(" mag ") + mag.toString()).toStdString());
+            const QStringList expected = engine(mag.isNull() ? -1 : mag.toInt(), d);
+            ASSERT_FALSE(expected.isEmpty() && mag != QVariant(2)) << "the fixture moved nothing";
+            EXPECT_EQ(summed(QStringLiteral("SELECT Nr_Mag, WK, Indeks, IloscKoniec q, WartZakK v FROM "
+                                            "rp_StanWartI(?::date, ?, NULL, NULL, 1, NULL, 1, '', '', NULL, '', '')"),
+                             {d, mag}),
+                      expected);
+            EXPECT_EQ(summed(QStringLiteral("SELECT Nr_Mag, WK, Indeks, IKo q, WKo v FROM "
+                                            "rp_ObrotyMag1(?::date, ?, NULL, NULL, 1, NULL, 0, '', '')"),
+                             {d, mag}),
+                      expected);
+            // Quantities only in these two: the value is checked through the statements above.
+            QStringList qty;
+            for (const QString& e : expected)
+                qty << e.section(QLatin1Char('@'), 0, 0);
+            QStringList got;
+            for (const DbRow& r : db().exec(QStringLiteral("SELECT Nr_Mag || '/' || WK || '/' || Indeks || ':' || "
+                                                           "trim_scale(IloscKoniec) AS s FROM rp_ObrotyMag2(?::date, "
+                                                           "?, NULL, NULL, 1, NULL, 1) ORDER BY 1"),
+                                            {d, mag}))
+                got << r.str(QStringLiteral("s"));
+            EXPECT_EQ(got, qty);
+            // The value statement sums the engine's values by assortment.
+            const QString total = db().scalar(QStringLiteral("SELECT coalesce(round(sum(WartZakK), 2), 0)::text FROM "
+                                                             "rp_StanWartA(?::date, ?, NULL, NULL)"),
+                                              {d, mag})
+                                      .toString();
+            Currency sum;
+            for (const QString& e : expected)
+                sum += *Currency::fromVariant(e.section(QLatin1Char('@'), 1));
+            EXPECT_EQ(*Currency::fromVariant(total), sum);
+        }
+    }
+    // Stock on the day before the FIFO issue, the issue corrected to 11, the transfer and the LIFO issue.
+    EXPECT_EQ(engine(-1, QStringLiteral("2026-03-31")),
+              (QStringList{"1/1/A:6@43.98", "1/1/B:4@10.00", "1/1/K:2.125@67.98", "1/1/L:3.5@3.85", "2/1/A:4@28.00"}));
+}
+
+TEST_F(StockStatementTest, TurnoverOpeningPlusReceiptsLessIssuesIsClosing) {
+    for (const QString& d : Dates) {
+        SCOPED_TRACE(d.toStdString());
+        const QStringList open = engine(-1, QStringLiteral("2025-12-31"));
+        EXPECT_TRUE(open.isEmpty());
+        for (const DbRow& r : db().exec(QStringLiteral("SELECT *, IBO + IP - IR = IKo AND WBO + WP - WR = WKo AS ok "
+                                                       "FROM rp_ObrotyMag1(?::date, NULL, NULL, NULL, 1, NULL, 0, '', "
+                                                       "'')"),
+                                        {d})) {
+            EXPECT_TRUE(r.value(QStringLiteral("ok")).toBool()) << r.str(QStringLiteral("Indeks")).toStdString();
+        }
+        // Month opening of version 3 is the engine's stock at the end of the month before.
+        const QString prevMonth = QDate::fromString(d, Qt::ISODate)
+                                      .addDays(1 - QDate::fromString(d, Qt::ISODate).day())
+                                      .addDays(-1)
+                                      .toString(Qt::ISODate);
+        QStringList pocz;
+        for (const DbRow& r : db().exec(
+                 QStringLiteral("SELECT Nr_Mag || '/' || WK || '/' || Indeks || ':' || trim_scale(IloscPocz) AS s "
+                                "FROM rp_ObrotyMag2(?::date, NULL, NULL, NULL, 1, NULL, 0) WHERE IloscPocz <> 0 "
+                                "ORDER BY 1"),
+                 {d}))
+            pocz << r.str(QStringLiteral("s"));
+        QStringList expected;
+        for (const QString& e : engine(-1, prevMonth))
+            expected << e.section(QLatin1Char('@'), 0, 0);
+        EXPECT_EQ(pocz, expected);
+    }
+    // Warehouse 2 in March: 3 transferred in and 5 received, 4 issued by LIFO from the later receipt.
+    const DbRows m2 =
+        db().exec(QStringLiteral("SELECT trim_scale(IP) || '/' || trim_scale(WP) || ' ' || trim_scale(IR) "
+                                 "|| '/' || trim_scale(WR) AS s FROM rp_ObrotyMag1('2026-03-31', 2, NULL, "
+                                 "NULL, 1, NULL, 0, '', '')"));
+    ASSERT_EQ(m2.size(), 1);
+    EXPECT_EQ(m2.first().str(QStringLiteral("s")), QStringLiteral("8/52.04 4/24.04"));
+}
+
+TEST_F(StockStatementTest, LayoutCodeAndQuantityMasks) {
+    EXPECT_EQ(statements::StockLayoutCode(1, 0), 3);
+    EXPECT_EQ(statements::StockLayoutCode(1, 1), 1);
+    EXPECT_EQ(statements::StockLayoutCode(0, 0), 2);
+    EXPECT_EQ(statements::StockLayoutCode(0, 1), 0);
+    EXPECT_EQ(statements::StockLayoutCode(4, 1), 4);
+    // Outside 0-3 the nearest mask.
+    EXPECT_EQ(statements::QuantityMask(-2), statements::QuantityMask(0));
+    EXPECT_EQ(statements::QuantityMask(5), statements::QuantityMask(3));
+    EXPECT_EQ(statements::QuantityText(QStringLiteral("3.500"), 0), QStringLiteral("4"));
+    EXPECT_EQ(statements::WildcardsToPattern(QStringLiteral("AB*1?")), QStringLiteral("AB%1_"));
+}
+
+TEST_F(StockStatementTest, TheStockStatementsPrint) {
+    // Deliveries by item, grouped by assortment: A's two deliveries in stock on 28 February are numbered once and
+    // subtotalled; the totals take the largest precision (3 of kg) and the grand value is the engine's.
+    QString t = statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),
+                          on(QStringLiteral("28-02-2026"), {{QStringLiteral("StanWartIGrupownie"), QStringLiteral("0")},
+                                                            {QStringLiteral("Inw_Uklad"), QStringLiteral("1")}}));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Stany magazynowe"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("na dzień: 28-02-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Magazyn nr: 0001. Magazyn 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem: Kawy"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem: Towary")));
+    EXPECT_TRUE(t.contains(QStringLiteral("2 1 A Towar A 5,00 P-7 10 szt 0,0 50,00 10-01-2026 01-02-2026")))
+        << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("Towar A")), 1) << "the second delivery prints without the item's cells";
+    EXPECT_TRUE(t.contains(QStringLiteral("123,30"))) << "A's subtotal: 50 + 73.30";
+    EXPECT_TRUE(t.contains(QStringLiteral("205,13"))) << "the total value";
+
+    // Without grouping no assortment lines; precision 5 of metres takes the three-decimal mask.
+    t = statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),
+                  on(QStringLiteral("28-02-2026"), {{QStringLiteral("StanWartIGrupownie"), QStringLiteral("1")},
+                                                    {QStringLiteral("StanyMagJakDrukowac"), QStringLiteral("0")}}));
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem: ")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Termin")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3,500 m"))) << t.toStdString();
+
+    t = statement(QStringLiteral("Stan wartościowy magazynu"), QStringLiteral("TR_StanWart"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("NrMag"), QString()}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Wszystkie magazyny"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Kawy (2)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("153,81"))) << "all warehouses on the day: 43.98 + 28 + 10 + 67.98 + 3.85";
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar A"))) << "no detail lines";
+
+    t = statement(QStringLiteral("Stany magazynowe ilościowo"), QStringLiteral("TR_StanWartI_Szt"),
+                  on(QStringLiteral("28-02-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 20,000 2,00"))) << t.toStdString();
+
+    t = statement(QStringLiteral("Towary przeterminowane"), QStringLiteral("TR_StanPrzetI"), on(QString()));
+    EXPECT_TRUE(t.contains(QStringLiteral("Towary przeterminowane")));
+    EXPECT_FALSE(t.contains(QStringLiteral("P-7"))) << "the expired delivery was issued in March" << t.toStdString();
+
+    t = statement(QStringLiteral("Stany i obroty magazynu (wersja 2)"), QStringLiteral("TR_StanyObroty1"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("NrMag"), QStringLiteral("2")},
+                                                    {QStringLiteral("Cennik_Pokaz"), QStringLiteral("0")},
+                                                    {QStringLiteral("TylkoIndeksy"), QStringLiteral("A*")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Tylko indeksy: A*"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt - - 8,00 52,04 4,00 24,04 7,00 4,00 28,00")))
+        << t.toStdString();
+
+    t = statement(QStringLiteral("Stany i obroty magazynu (wersja 3)"), QStringLiteral("TR_StanyObroty2"),
+                  on(QStringLiteral("31-03-2026")));
+    // A in warehouse 1: 20 at the start of March, 0 received and 14 issued (12 + 3 - 1) in March.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 1 A Towar A szt 20,000 0,000 20,000 14,000 14,000 6,000")))
+        << t.toStdString();
+}
+
+TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
+    const QString t =
+        statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),
+                  on(QStringLiteral("28-02-2026"), {{QStringLiteral("StanWart_Asort"), QStringLiteral("x'; --")}}));
+    EXPECT_TRUE(t.isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("nie jest liczbą")));
+}
+
+} // namespace
