@@ -266,6 +266,19 @@ TEST_F(StockStatementTest, TheStockStatementsPrint) {
     EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt - - 8,00 52,04 4,00 24,04 7,00 4,00 28,00")))
         << t.toStdString();
 
+    // By warehouse: every warehouse under its heading with its totals; "ogólnie" leaves the warehouses out.
+    t = statement(QStringLiteral("Stany i obroty magazynu (wersja 2)"), QStringLiteral("TR_StanyObroty1"),
+                  on(QStringLiteral("31-03-2026"),
+                     {{QStringLiteral("NrMag"), QString()}, {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem magazyn: 1 - Magazyn 1"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem magazyn: 2 - Magazyn 2")));
+    EXPECT_TRUE(t.contains(QStringLiteral("2 Magazyn 2")));
+    t = statement(QStringLiteral("Stany i obroty magazynu (wersja 2)"), QStringLiteral("TR_StanyObroty1"),
+                  on(QStringLiteral("31-03-2026"),
+                     {{QStringLiteral("NrMag"), QString()}, {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("0")}}));
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem magazyn")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Mag Nazwa"))) << t.toStdString();
+
     t = statement(QStringLiteral("Stany i obroty magazynu (wersja 3)"), QStringLiteral("TR_StanyObroty2"),
                   on(QStringLiteral("31-03-2026")));
     // A in warehouse 1: 20 at the start of March, 0 received and 14 issued (12 + 3 - 1) in March.

@@ -222,7 +222,15 @@ private:
         TColumns k;
         for (const TStockColumn& c : cols)
             k.col(c.title, c.width, c.cell == TCell::Text || c.cell == TCell::Date ? Qt::AlignLeft : Qt::AlignRight, 4);
-        SimpleColumnHead(l, k, w);
+        // Headings of two lines: the parts of a title either side of its slash.
+        TReportBand& ch = l.ColumnHeader();
+        ch.height(28).font(Bold, 7);
+        for (int i = 0; i < k.count(); ++i) {
+            const QStringList parts = cols[size_t(i)].title.split(QLatin1Char('/'));
+            for (int line = 0; line < parts.size() && line < 2; ++line)
+                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
+        }
+        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
 
         auto run = std::make_shared<TStockRun>();
         std::vector<TValueFn> values;
@@ -295,6 +303,29 @@ private:
             }
         };
 
+        // The warehouse layout: each warehouse under its number and name, with its totals.
+        TBandSumsPtr magSums;
+        if (m_spec.byWarehouse && m_uklad != 0) {
+            TGroup& g = m.Group(QStringLiteral("P_Mag"),
+                                [](const TReportContext& c) { return c.field(QStringLiteral("Nr_Mag")); });
+            TReportBand& gh = g.Header(QStringLiteral("P_Mag"));
+            gh.height(14).font(Bold, 8);
+            gh.add(Expr([](const TReportContext& c) {
+                       return c.text(QStringLiteral("Nr_Mag")) + QStringLiteral("  ") +
+                              c.text(QStringLiteral("NazwaM"));
+                   }).at(0, 1, w, 12));
+            TReportBand& gf = g.Footer(QStringLiteral("K_Mag"));
+            gf.height(17).font(Bold, 8);
+            magSums = std::make_shared<TBandSums>(values);
+            gh.beforePrint([magSums](TBandEvent&) { magSums->reset(); });
+            totals(
+                gf, magSums,
+                [](const TReportContext& c) {
+                    return QStringLiteral("Razem magazyn: ") + c.text(QStringLiteral("Nr_Mag")) +
+                           QStringLiteral(" - ") + c.text(QStringLiteral("NazwaM"));
+                },
+                [] { return 2; });
+        }
         TGroup* assort = nullptr;
         TBandSumsPtr assortSums;
         if (m_spec.assortSwitch || m_spec.valueOnly) {
@@ -385,6 +416,8 @@ private:
         if (m_spec.numbered && item)
             FirstLineOnly(d, itemCells, {&l.ColumnHeader(), item->header.get()});
         d.afterPrint([run](TBandEvent&) { ++run->itemRows; });
+        if (magSums)
+            d.afterPrint([magSums](TBandEvent& e) { magSums->add(e.ctx); });
         if (assortSums)
             d.afterPrint([assortSums](TBandEvent& e) { assortSums->add(e.ctx); });
         if (m_spec.valueOnly)
@@ -437,8 +470,8 @@ const QList<TStockSpec>& specs() {
          false,
          100,
          {text(QStringLiteral("Asortyment"), 260, QStringLiteral("Asortyment")),
-          num(QStringLiteral("na pocz.miesiąca"), 120, QStringLiteral("WartZakP"), TCell::Money),
-          num(QStringLiteral("na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)}},
+          num(QStringLiteral("W cenie ewidencyjnej/na pocz.miesiąca"), 120, QStringLiteral("WartZakP"), TCell::Money),
+          num(QStringLiteral("/na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)}},
         {QStringLiteral("TR_StanWartI"),
          QStringLiteral("Stany magazynowe"),
          QStringLiteral("rp_StanWartI"),
@@ -456,15 +489,15 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
           text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
           text(QStringLiteral("Nazwa"), 150, QStringLiteral("Nazwa"), true),
-          num(QStringLiteral("Cena ewid."), 60, QStringLiteral("CenaZak"), TCell::Price, false),
-          text(QStringLiteral("Nr partii"), 60, QStringLiteral("NrPartii")),
-          text(QStringLiteral("Kraj"), 26, QStringLiteral("IDKrajuPochTowaru")),
-          num(QStringLiteral("ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
+          num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+          text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
+          text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
+          num(QStringLiteral("Stan końcowy/ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
           text(QString(), 24, QStringLiteral("Jm")),
-          num(QStringLiteral("ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
-          num(QStringLiteral("wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
-          {QStringLiteral("Data dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
-          {QStringLiteral("Termin ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+          num(QStringLiteral("/ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
+          num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+          {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
+          {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
           text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))}},
         {QStringLiteral("TR_StanWartI_Szt"),
          QStringLiteral("Stany magazynowe"),
@@ -483,8 +516,8 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks")),
           text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
-          num(QStringLiteral("ilość (jm)"), 80, QStringLiteral("IloscKoniec"), TCell::Qty),
-          num(QStringLiteral("ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)}},
+          num(QStringLiteral("Stan końcowy/ilość (jm)"), 80, QStringLiteral("IloscKoniec"), TCell::Qty),
+          num(QStringLiteral("/ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)}},
         {QStringLiteral("TR_StanPrzetI"),
          QStringLiteral("Towary przeterminowane"),
          QStringLiteral("rp_StanPrzetI"),
@@ -503,13 +536,13 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
           text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
           text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-          num(QStringLiteral("Cena ewid."), 60, QStringLiteral("CenaZak"), TCell::Price, false),
-          text(QStringLiteral("Nr partii"), 60, QStringLiteral("NrPartii")),
-          text(QStringLiteral("Kraj"), 26, QStringLiteral("IDKrajuPochTowaru")),
-          num(QStringLiteral("ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
-          num(QStringLiteral("wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
-          {QStringLiteral("Termin ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
-          num(QStringLiteral("Przet. dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)}},
+          num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+          text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
+          text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
+          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
+          num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+          {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+          num(QStringLiteral("Przet./dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)}},
         {QStringLiteral("TR_StanyObroty1"),
          QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag1"),
@@ -527,15 +560,15 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("Indeks"), 70, QStringLiteral("Indeks")),
           text(QStringLiteral("Nazwa"), 130, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 22, QStringLiteral("Jm")),
-          num(QStringLiteral("BO ilość"), 52, QStringLiteral("IBO"), TCell::Zero2),
-          num(QStringLiteral("wartość"), 56, QStringLiteral("WBO"), TCell::Zero2),
-          num(QStringLiteral("Przychody ilość"), 52, QStringLiteral("IP"), TCell::Zero2),
-          num(QStringLiteral("wartość"), 56, QStringLiteral("WP"), TCell::Zero2),
-          num(QStringLiteral("Rozchody ilość"), 52, QStringLiteral("IR"), TCell::Zero2),
-          num(QStringLiteral("wartość"), 56, QStringLiteral("WR"), TCell::Zero2),
-          num(QStringLiteral("Cena ewid."), 48, QStringLiteral("CK"), TCell::Price, false),
-          num(QStringLiteral("Stan końcowy ilość"), 52, QStringLiteral("IKo"), TCell::Zero2),
-          num(QStringLiteral("wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)}},
+          num(QStringLiteral("BO/ilość"), 52, QStringLiteral("IBO"), TCell::Zero2),
+          num(QStringLiteral("/wartość"), 56, QStringLiteral("WBO"), TCell::Zero2),
+          num(QStringLiteral("Przychody/ilość"), 52, QStringLiteral("IP"), TCell::Zero2),
+          num(QStringLiteral("/wartość"), 56, QStringLiteral("WP"), TCell::Zero2),
+          num(QStringLiteral("Rozchody/ilość"), 52, QStringLiteral("IR"), TCell::Zero2),
+          num(QStringLiteral("/wartość"), 56, QStringLiteral("WR"), TCell::Zero2),
+          num(QStringLiteral("Cena/ewidencyjna"), 48, QStringLiteral("CK"), TCell::Price, false),
+          num(QStringLiteral("Stan końcowy/ilość"), 52, QStringLiteral("IKo"), TCell::Zero2),
+          num(QStringLiteral("/wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)}},
         {QStringLiteral("TR_StanyObroty2"),
          QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag2"),
@@ -553,12 +586,12 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
           text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
           text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-          num(QStringLiteral("BO (ilość)"), 66, QStringLiteral("IloscPocz"), TCell::Qty),
-          num(QStringLiteral("Przychody miesiąc"), 66, QStringLiteral("PrzMies"), TCell::Qty),
-          num(QStringLiteral("narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
-          num(QStringLiteral("Rozchody miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
-          num(QStringLiteral("narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
-          num(QStringLiteral("Stan końcowy ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)}},
+          num(QStringLiteral("BO/(ilość)"), 66, QStringLiteral("IloscPocz"), TCell::Qty),
+          num(QStringLiteral("Przychody/miesiąc"), 66, QStringLiteral("PrzMies"), TCell::Qty),
+          num(QStringLiteral("/narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
+          num(QStringLiteral("Rozchody/miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
+          num(QStringLiteral("/narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
+          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)}},
     };
     return list;
 }
