@@ -59,6 +59,10 @@ protected:
                                  "'ZŁ', '{MM}')"));
         receipt(2, QStringLiteral("2026-03-05"), QStringLiteral("5"), QStringLiteral("6.01"));
         line(doc(2, 201, QStringLiteral("2026-03-06")), QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("9"));
+        // An opening balance of warehouse 3, and the accounting period from March.
+        line(doc(3, 112, QStringLiteral("2026-01-02")), QStringLiteral("B"), QStringLiteral("7"), QStringLiteral("3"));
+        db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) "
+                                 "VALUES ('OS-2026', '2026-03-01', '2026-12-31', true)"));
     }
 
     // The engine's stock as "mag/WK/item:quantity@value" (value to the grosz), for one warehouse or all (-1).
@@ -164,7 +168,8 @@ TEST_F(StockStatementTest, StockAtADateIsTheEnginesInEveryStatement) {
     }
     // Stock on the day before the FIFO issue, the issue corrected to 11, the transfer and the LIFO issue.
     EXPECT_EQ(engine(-1, QStringLiteral("2026-03-31")),
-              (QStringList{"1/1/A:6@43.98", "1/1/B:4@10.00", "1/1/K:2.125@67.98", "1/1/L:3.5@3.85", "2/1/A:4@28.00"}));
+              (QStringList{"1/1/A:6@43.98", "1/1/B:4@10.00", "1/1/K:2.125@67.98", "1/1/L:3.5@3.85", "2/1/A:4@28.00",
+                           "3/1/B:7@21.00"}));
 }
 
 TEST_F(StockStatementTest, TurnoverOpeningPlusReceiptsLessIssuesIsClosing) {
@@ -247,7 +252,8 @@ TEST_F(StockStatementTest, TheStockStatementsPrint) {
                   on(QStringLiteral("31-03-2026"), {{QStringLiteral("NrMag"), QString()}}));
     EXPECT_TRUE(t.contains(QStringLiteral("Wszystkie magazyny"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Kawy (2)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("153,81"))) << "all warehouses on the day: 43.98 + 28 + 10 + 67.98 + 3.85";
+    EXPECT_TRUE(t.contains(QStringLiteral("174,81")))
+        << "all warehouses on the day: 43.98 + 28 + 10 + 67.98 + 3.85 + 21";
     EXPECT_FALSE(t.contains(QStringLiteral("Towar A"))) << "no detail lines";
 
     t = statement(QStringLiteral("Stany magazynowe ilościowo"), QStringLiteral("TR_StanWartI_Szt"),
@@ -284,6 +290,74 @@ TEST_F(StockStatementTest, TheStockStatementsPrint) {
     // A in warehouse 1: 20 at the start of March, 0 received and 14 issued (12 + 3 - 1) in March.
     EXPECT_TRUE(t.contains(QStringLiteral("1 1 A Towar A szt 20,000 0,000 20,000 14,000 14,000 6,000")))
         << t.toStdString();
+}
+
+TEST_F(StockStatementTest, OpeningBalancesAreTheStockWhenThePeriodBegins) {
+    // The year's balance is every delivery in stock at the end of the day before the period.
+    QStringList expected = engine(-1, QStringLiteral("2026-02-28"));
+    EXPECT_EQ(summed(QStringLiteral("SELECT d.Nr_Mag, b.WK, b.Indeks, b.BO q, b.Wartosc v FROM rp_StanBO_OkrSpr("
+                                    "'2026-03-01', NULL, NULL) b JOIN tblKartStanB d ON true WHERE false UNION ALL "
+                                    "SELECT Nr_Mag, WK, Indeks, Ilosc, Wartosc FROM Fn_Zest_StanDostaw('2026-02-28', "
+                                    "NULL, NULL, NULL, NULL)"),
+                     {}),
+              expected);
+    QString t = statement(QStringLiteral("Bilans otwarcia roku obrotowego"), QStringLiteral("TR_StanBO_OkrSpr"),
+                          {{QStringLiteral("NrMag"), QStringLiteral("1")}, {QStringLiteral("SprzInd_WK"), QString()}});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Bilans otwarcia OS-2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("(rok obrotowy od 01-03-2026 do 31-12-2026)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 1 A Towar A szt 10,000 5,00 50,00 10-01-2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("20,000 123,30")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 29,625 205,13")));
+    EXPECT_FALSE(t.contains(QStringLiteral("przeniesienia"))) << "one page carries nothing";
+
+    // The system's balance: what the opening-balance documents brought in.
+    t = statement(QStringLiteral("Bilans otwarcia systemu"), QStringLiteral("TR_StanBO"),
+                  {{QStringLiteral("NrMag"), QStringLiteral("3")}, {QStringLiteral("SprzInd_WK"), QString()}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Bilans otwarcia systemu"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 1 B Towar B szt 7,000 3,00 21,00 02-01-2026"))) << t.toStdString();
+    t = statement(QStringLiteral("Bilans otwarcia systemu"), QStringLiteral("TR_StanBO"),
+                  {{QStringLiteral("NrMag"), QStringLiteral("1")}, {QStringLiteral("SprzInd_WK"), QString()}});
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar"))) << "warehouse 1 was opened by receipts";
+}
+
+TEST_F(StockStatementTest, ALongBalanceCarriesItsSumsFromPageToPage) {
+    for (int i = 0; i < 150; ++i) {
+        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                                 "VALUES (1, ?, 'Pozycja', 1, 'Towary', 'szt', '23')"),
+                  {QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))});
+        receipt(4, QStringLiteral("2026-01-05"), QStringLiteral("1"), QStringLiteral("2"),
+                QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    const QString t =
+        statement(QStringLiteral("Bilans otwarcia roku obrotowego"), QStringLiteral("TR_StanBO_OkrSpr"),
+                  {{QStringLiteral("NrMag"), QStringLiteral("4")}, {QStringLiteral("SprzInd_WK"), QString()}});
+    const QStringList pages = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << t.toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("do przeniesienia")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("z przeniesienia")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("z przeniesienia")));
+    EXPECT_FALSE(pages.last().contains(QStringLiteral("do przeniesienia")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 150,000 300,00"))) << t.toStdString();
+}
+
+TEST_F(StockStatementTest, TheCheckFindsABrokenCardAndNoneOnASoundDatabase) {
+    for (int mag : {1, 2, 3})
+        EXPECT_TRUE(db().exec(QStringLiteral("SELECT * FROM sp_StanyNiezgodne(?)"), {mag}).isEmpty());
+    QString t = statement(QStringLiteral("Kontrola stanu magazynowego"), QStringLiteral("TR_NiezgStany"),
+                          {{QStringLiteral("NrMag"), QStringLiteral("1")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Stany magazynowe zgodne z dokumentami"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar")));
+
+    // A delivery card changed behind the engine's back.
+    db().execScript(QStringLiteral("ALTER TABLE tblKartStanB DISABLE TRIGGER USER"));
+    db().exec(QStringLiteral("UPDATE tblKartStanB SET PR = PR + 2 WHERE UID_MainTab = ?"), {rA2});
+    db().execScript(QStringLiteral("ALTER TABLE tblKartStanB ENABLE TRIGGER USER"));
+    t = statement(QStringLiteral("Kontrola stanu magazynowego"), QStringLiteral("TR_NiezgStany"),
+                  {{QStringLiteral("NrMag"), QStringLiteral("1")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Niezgodne stany magazynowe"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 8,000 6,000"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar B")));
 }
 
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {

@@ -1,6 +1,8 @@
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
 
+#include "U_Globals.h"
+#include "U_SessionDb.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -39,6 +41,10 @@ struct TStockSpec {
     bool numbered;
     int groupLimit;
     std::vector<TStockColumn> columns;
+    // The opening balances (carried from page to page, warehouse by default the current one), and the check of
+    // the delivery cards against the documents.
+    enum TKind { Stock, Balance, BalanceYear, Check } kind = Stock;
+    QString emptyTitle; // the title when no row came back
 };
 
 QString cellText(const TReportContext& c, const TStockColumn& col) {
@@ -79,6 +85,10 @@ struct TStockRun {
 class TStockStatement : public TStatement {
 public:
     TStockStatement(TMyReport& r, const TStockSpec& spec) : TStatement(r), m_spec(spec) {
+        if (spec.kind != TStockSpec::Stock) {
+            readOther();
+            return;
+        }
         readParams([&](TStatementParams& p) {
             m_date = spec.today ? QDate::currentDate() : p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
             m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
@@ -103,6 +113,7 @@ public:
             }
         });
         m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
+        m_title = spec.title;
         run([&] {
             firmAndWarehouse(m_nrMag);
             memo();
@@ -115,6 +126,45 @@ public:
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
 private:
+    // The balances and the check read only the warehouse (and the card file); a warehouse left out is the current
+    // one.
+    void readOther() {
+        const QString current = QString::number(G().CurrentMag);
+        if (m_spec.kind == TStockSpec::Check) {
+            bool ok = false;
+            const int n = report().Params.GetString(QStringLiteral("NrMag"), QString()).trimmed().toInt(&ok);
+            m_nrMag = ok ? QString::number(n) : current;
+        } else {
+            readParams([&](TStatementParams& p) {
+                m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.textOr(QStringLiteral("NrMag"), current);
+                m_wk = p.text(QStringLiteral("SprzInd_WK"));
+            });
+        }
+        m_title = m_spec.title;
+        run([&] {
+            firmAndWarehouse(m_nrMag);
+            QVariantList a;
+            if (m_spec.kind == TStockSpec::BalanceYear) {
+                const QString symbol = BiezacyOkresSpraw(conn());
+                const auto okres = ReadOkresSprawDaty(conn(), symbol);
+                if (!okres)
+                    throw std::runtime_error(QStringLiteral("Brak okresu sprawozdawczego").toStdString());
+                m_title = QStringLiteral("Bilans otwarcia  ") + symbol;
+                m_period = QStringLiteral("(rok obrotowy od  ") + FixedDate(okres->DataOd) + QStringLiteral("  do  ") +
+                           FixedDate(okres->DataDo) + QLatin1Char(')');
+                a << okres->DataOd;
+            }
+            a << number(m_nrMag, QStringLiteral("NrMag"));
+            if (m_spec.kind != TStockSpec::Check)
+                a << number(m_wk, QStringLiteral("Kartoteka"));
+            m_rows = RunRoutine(conn(), m_spec.routine, a);
+            if (!m_spec.emptyTitle.isEmpty() && m_rows.rowCount() == 0)
+                m_title = m_spec.emptyTitle;
+        });
+        if (!Failed())
+            layout();
+    }
+
     // A typed number of a filter; empty passes no filter, anything else must be a whole number.
     static QVariant number(const QString& text, const QString& what) {
         if (text.trimmed().isEmpty())
@@ -215,7 +265,7 @@ private:
         const double w = m_spec.landscape ? Mm(277) : Mm(190);
         l.page(QPageSize::A4, m_spec.landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
         l.printIfEmpty(true);
-        pageHeader(l, w, m_spec.title);
+        pageHeader(l, w, m_title);
         pageFooter(l, w);
         memoBand(l, w);
         const std::vector<TStockColumn> cols = columns();
@@ -431,13 +481,48 @@ private:
             d.beforePrint([all](TBandEvent& e) { all->add(e.ctx); });
         else
             d.afterPrint([all](TBandEvent& e) { all->add(e.ctx); });
+        if (m_spec.kind == TStockSpec::Balance || m_spec.kind == TStockSpec::BalanceYear)
+            carry(l, d, k, cols, values, sumIndex);
         TReportBand& s = l.Summary();
         s.height(18).font(Bold, 8);
         totals(
             s, all, [](const TReportContext&) { return QStringLiteral("Razem"); }, [run] { return run->allPrec; });
     }
 
+    // "z przeniesienia" under the column head of the next page and "do przeniesienia" at the foot of the page,
+    // with the sums of everything printed before; the quantity brought over prints without decimals.
+    void carry(TReportLayout& l, TReportBand& d, const TColumns& k, const std::vector<TStockColumn>& cols,
+               const std::vector<TValueFn>& values, const std::vector<size_t>& sumIndex) {
+        TReportBand& carried = l.ColumnHeader().child(QStringLiteral("ChildBand1"));
+        carried.height(14).font(Italic, 8);
+        auto sums = CarriedSums(l, {&d}, carried, values);
+        carried.add(Label(QStringLiteral("z przeniesienia")).at(0, 1, 150, 12));
+        TReportBand& pf = l.PageFooter();
+        pf.height(30);
+        for (TReportControl& c : pf.controls)
+            c.rect.translate(0, 14);
+        pf.add(Label(QStringLiteral("do przeniesienia")).at(0, 1, 150, 12).font(Italic, 8));
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const size_t si = sumIndex[i];
+            if (si == size_t(-1))
+                continue;
+            const bool qty = cols[i].cell == TCell::Qty;
+            carried.add(Expr([sums, si, qty](const TReportContext&) {
+                            return qty ? QuantityText(sums->sums.value(si), 0) : MoneyText(sums->sums.value(si));
+                        })
+                            .at(k.left(int(i)), 1, k.width(int(i)), 12)
+                            .right());
+            pf.add(Expr([sums, si, qty](const TReportContext&) {
+                       return MoneyText(sums->sums.value(si), QString(), qty ? 3 : 2);
+                   })
+                       .at(k.left(int(i)), 1, k.width(int(i)), 12)
+                       .right()
+                       .font(Italic, 8));
+        }
+    }
+
     const TStockSpec& m_spec;
+    QString m_title;
     QDate m_date;
     QString m_nrMag, m_wk, m_as, m_maska, m_maskaB, m_maskaNazwa, m_odbiorca, m_zlecenie, m_region;
     qint64 m_grupy = 0;
@@ -451,6 +536,18 @@ TStockColumn text(const QString& title, double w, const QString& f, bool itemCel
 }
 TStockColumn num(const QString& title, double w, const QString& f, TCell cell, bool summed = true) {
     return {title, w, f, cell, summed, false};
+}
+
+std::vector<TStockColumn> balanceColumns(const QString& date) {
+    return {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
+            text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+            text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
+            text(QStringLiteral("Nazwa"), 150, QStringLiteral("Nazwa"), true),
+            text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
+            num(QStringLiteral("Ilość"), 66, QStringLiteral("BO"), TCell::Qty),
+            num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZakupu"), TCell::Money, false),
+            num(QStringLiteral("Wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
+            {QStringLiteral("Data/dostawy"), 60, date, TCell::Date}};
 }
 
 const QList<TStockSpec>& specs() {
@@ -471,7 +568,9 @@ const QList<TStockSpec>& specs() {
          100,
          {text(QStringLiteral("Asortyment"), 260, QStringLiteral("Asortyment")),
           num(QStringLiteral("W cenie ewidencyjnej/na pocz.miesiąca"), 120, QStringLiteral("WartZakP"), TCell::Money),
-          num(QStringLiteral("/na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)}},
+          num(QStringLiteral("/na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)},
+         TStockSpec::Stock,
+         QString()},
         {QStringLiteral("TR_StanWartI"),
          QStringLiteral("Stany magazynowe"),
          QStringLiteral("rp_StanWartI"),
@@ -498,7 +597,9 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
           {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
           {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
-          text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))}},
+          text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))},
+         TStockSpec::Stock,
+         QString()},
         {QStringLiteral("TR_StanWartI_Szt"),
          QStringLiteral("Stany magazynowe"),
          QStringLiteral("rp_StanWartI_1"),
@@ -517,7 +618,9 @@ const QList<TStockSpec>& specs() {
           text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
           text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
           num(QStringLiteral("Stan końcowy/ilość (jm)"), 80, QStringLiteral("IloscKoniec"), TCell::Qty),
-          num(QStringLiteral("/ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)}},
+          num(QStringLiteral("/ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)},
+         TStockSpec::Stock,
+         QString()},
         {QStringLiteral("TR_StanPrzetI"),
          QStringLiteral("Towary przeterminowane"),
          QStringLiteral("rp_StanPrzetI"),
@@ -542,7 +645,9 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
           num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
           {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
-          num(QStringLiteral("Przet./dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)}},
+          num(QStringLiteral("Przet./dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)},
+         TStockSpec::Stock,
+         QString()},
         {QStringLiteral("TR_StanyObroty1"),
          QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag1"),
@@ -568,7 +673,9 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/wartość"), 56, QStringLiteral("WR"), TCell::Zero2),
           num(QStringLiteral("Cena/ewidencyjna"), 48, QStringLiteral("CK"), TCell::Price, false),
           num(QStringLiteral("Stan końcowy/ilość"), 52, QStringLiteral("IKo"), TCell::Zero2),
-          num(QStringLiteral("/wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)}},
+          num(QStringLiteral("/wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)},
+         TStockSpec::Stock,
+         QString()},
         {QStringLiteral("TR_StanyObroty2"),
          QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag2"),
@@ -591,7 +698,37 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
           num(QStringLiteral("Rozchody/miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
           num(QStringLiteral("/narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
-          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)}},
+          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)},
+         TStockSpec::Stock,
+         QString()},
+        {QStringLiteral("TR_StanBO"), QStringLiteral("Bilans otwarcia systemu"), QStringLiteral("rp_StanBO"), false,
+         false, false, false, false, false, false, QStringLiteral("WK+Indeks"), true, 150,
+         balanceColumns(QStringLiteral("Data_Wystawienia")), TStockSpec::Balance, QString()},
+        {QStringLiteral("TR_StanBO_OkrSpr"), QStringLiteral("Bilans otwarcia roku obrotowego"),
+         QStringLiteral("rp_StanBO_OkrSpr"), false, false, false, false, false, false, false,
+         QStringLiteral("WK+Indeks"), true, 150, balanceColumns(QStringLiteral("DataDostawy")), TStockSpec::BalanceYear,
+         QString()},
+        {QStringLiteral("TR_NiezgStany"),
+         QStringLiteral("Niezgodne stany magazynowe"),
+         QStringLiteral("sp_StanyNiezgodne"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         QString(),
+         false,
+         150,
+         {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
+          text(QStringLiteral("Indeks"), 90, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
+          num(QStringLiteral("Ilość /kartoteka"), 80, QStringLiteral("IloscS"), TCell::Qty, false),
+          num(QStringLiteral("/dokumenty"), 80, QStringLiteral("IloscD"), TCell::Qty, false)},
+         TStockSpec::Check,
+         QStringLiteral("Stany magazynowe zgodne z dokumentami")},
     };
     return list;
 }
