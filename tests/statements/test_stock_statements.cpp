@@ -360,6 +360,38 @@ TEST_F(StockStatementTest, TheCheckFindsABrokenCardAndNoneOnASoundDatabase) {
     EXPECT_FALSE(t.contains(QStringLiteral("Towar B")));
 }
 
+TEST_F(StockStatementTest, TheItemJournalRunsFromTheOpeningToTheClosingStock) {
+    auto journal = [&](const QString& od, const QString& mag, const QString& kod = QStringLiteral("0")) {
+        return statement(QStringLiteral("Dziennik obrotów"), QStringLiteral("TR_ZestOI"),
+                         {{QStringLiteral("DataOd"), od},
+                          {QStringLiteral("DataDo"), QStringLiteral("31-03-2026")},
+                          {QStringLiteral("NrMag"), mag},
+                          {QStringLiteral("SprzInd_WK"), QStringLiteral("1")},
+                          {QStringLiteral("SprzInd_Indeks"), QStringLiteral("a")},
+                          {QStringLiteral("KodDok"), kod}});
+    };
+    // March in warehouse 1: 20 at the start, the FIFO issue of 12, its correction (back 12, out 11), the transfer.
+    QString t = journal(QStringLiteral("01-03-2026"), QStringLiteral("1"));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Dziennik obrotów indeksu: a - Towar A"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("stan początkowy 20,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("szt 12,000 8,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("szt -12,000 20,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("szt 3,000 6,000"))) << t.toStdString();
+    // Closing: the engine's stock at the end of the period.
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 0,000 14,000 6,000"))) << t.toStdString();
+    // A quiet period still opens at the stock it had.
+    t = journal(QStringLiteral("20-03-2026"), QStringLiteral("1"));
+    EXPECT_TRUE(t.contains(QStringLiteral("stan początkowy 6,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 0,000 0,000 6,000"))) << t.toStdString();
+    // Warehouse 2 from January: the transfer in, the receipt and the LIFO issue.
+    t = journal(QStringLiteral("01-01-2026"), QStringLiteral("2"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 8,000 4,000 4,000"))) << t.toStdString();
+    t = journal(QStringLiteral("01-01-2026"), QStringLiteral("x1"));
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

@@ -1,3 +1,4 @@
+#include "RU_ZestOI.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
 
@@ -740,6 +741,7 @@ const QList<TStockSpec>& specs() {
 namespace kalvero {
 
 void InstallStockStatements() {
+    statements::RegisterItemJournal();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
