@@ -127,6 +127,11 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// Money as the statements print it (decimal comma, two places).
+QString MoneyTextForTest(const Currency& c) {
+    return QString::number(c.toString().toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 const QStringList Dates{"2026-01-31", "2026-02-28", "2026-03-01", "2026-03-03", "2026-03-04", "2026-03-31"};
 
 TEST_F(StockStatementTest, StockAtADateIsTheEnginesInEveryStatement) {
@@ -388,6 +393,40 @@ TEST_F(StockStatementTest, TheItemJournalRunsFromTheOpeningToTheClosingStock) {
     t = journal(QStringLiteral("01-01-2026"), QStringLiteral("2"));
     EXPECT_TRUE(t.contains(QStringLiteral("Razem 8,000 4,000 4,000"))) << t.toStdString();
     t = journal(QStringLiteral("01-01-2026"), QStringLiteral("x1"));
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(StockStatementTest, WarehouseTurnoverSplitsReceiptsAndIssuesByCode) {
+    auto turnover = [&](const QVariantMap& more) {
+        QVariantMap p{{QStringLiteral("DataOd"), QStringLiteral("01-03-2026")},
+                      {QStringLiteral("DataDo"), QStringLiteral("31-03-2026")},
+                      {QStringLiteral("NrMag"), QStringLiteral("1")},
+                      {QStringLiteral("StanWart_Asort"), QString()},
+                      {QStringLiteral("ObrMag_KodyPZ"), QStringLiteral("101")},
+                      {QStringLiteral("ObrMag_KodyRS"), QStringLiteral("201")},
+                      {QStringLiteral("ObrMag_KodyRM"), QStringLiteral("213")},
+                      {QStringLiteral("ObrMag_NazRM"), QStringLiteral("Przesunięcia")}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            p.insert(it.key(), it.value());
+        return statement(QStringLiteral("Obroty magazynu"), QStringLiteral("TR_ObrotyMag"), p);
+    };
+    QString t = turnover({});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Obroty magazynu w okresie: 01-03-2026 - 31-03-2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Przesunięcia")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Próby")));
+    // A: 20 at the start; sales 12 - 12 + 11 (the corrected issue), 3 transferred, 6 left at the engine's value.
+    EXPECT_TRUE(t.contains(QStringLiteral("123,30 0,00 0,00 0,00 0,00 57,33 21,99 0,00 0,00 0,00 79,32 43,98")))
+        << t.toStdString();
+    // The whole warehouse closes at the engine's value on the last day.
+    Currency closing;
+    for (const QString& e : engine(1, QStringLiteral("2026-03-31")))
+        closing += *Currency::fromVariant(e.section(QLatin1Char('@'), 1));
+    EXPECT_TRUE(t.contains(QStringLiteral(" ") + MoneyTextForTest(closing) + QStringLiteral("\n"))) << t.toStdString();
+
+    // Codes that are no numbers are refused before anything runs.
+    t = turnover({{QStringLiteral("ObrMag_KodyRS"), QStringLiteral("201; DROP TABLE tblDokTrans")}});
     EXPECT_TRUE(t.isEmpty());
     EXPECT_EQ(m_messages.size(), 1);
 }

@@ -1,3 +1,4 @@
+#include "RU_ObrotyMag.h"
 #include "RU_ZestOI.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
@@ -742,6 +743,7 @@ namespace kalvero {
 
 void InstallStockStatements() {
     statements::RegisterItemJournal();
+    statements::RegisterWarehouseTurnover();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
