@@ -28,6 +28,6 @@ AS $$
       LEFT JOIN tslJednostkaMiary j ON j.JM = k.JM
       LEFT JOIN tslAsortyment s ON s.Asortyment = k.Asortyment
      WHERE (p_As IS NULL OR k.Asortyment = p_As)
-       AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0)
+       AND (p_Grupy IS NULL OR p_Grupy = 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0)
        AND (p_Maska IS NULL OR p_Maska = '' OR k.Indeks LIKE p_Maska::citext);
 $$;

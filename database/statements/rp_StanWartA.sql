@@ -15,7 +15,7 @@ AS $$
       JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.Indeks
       LEFT JOIN tslAsortyment s ON s.Asortyment = k.Asortyment
      WHERE (p_WK IS NULL OR p_WK = 0 OR k.WK = p_WK)
-       AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0)
+       AND (p_Grupy IS NULL OR p_Grupy = 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0)
      GROUP BY k.Asortyment, s.AsortNamePath, k.AsortNamePath, s.Nazwa, k.AsortymentNazwa, k.WK, k.Indeks
      ORDER BY 2, 3, 1, k.WK, k.Indeks;
 $$;

@@ -48,7 +48,7 @@ AS $$
           JOIN tblKartOp k ON k.WK = i.iwk AND k.Indeks = i.ikod::citext
           LEFT JOIN tslAsortyment s ON s.Asortyment = k.Asortyment
          WHERE (p_As IS NULL OR k.Asortyment = p_As)
-           AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0))
+           AND (p_Grupy IS NULL OR p_Grupy = 0 OR (coalesce(k.Grupy, 0) & p_Grupy) <> 0))
     SELECT x.nas, x.WK, x.Indeks, x.Nazwa, x.JM, x.bo_i, x.bo_w, x.pp_i, x.pp_w, x.pm_i,
            x.pm_w, x.p_i, x.p_w, x.rs_i, x.rs_w, x.rm_i, x.rm_w, x.rp_i,
            x.rp_w, x.rr_i, x.rr_w, x.r_i, x.r_w

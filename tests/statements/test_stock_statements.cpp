@@ -431,6 +431,34 @@ TEST_F(StockStatementTest, WarehouseTurnoverSplitsReceiptsAndIssuesByCode) {
     EXPECT_EQ(m_messages.size(), 1);
 }
 
+TEST_F(StockStatementTest, AGroupMaskWithItsTopBitSetFiltersAndPrintsLikeAnyOther) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslGrupy (Tabela, NrBitu, Waga, Opis) VALUES ('tblKartOp', 0, 1, 'Spożywcze'),
+            ('tblKartOp', 63, -9223372036854775808, 'Wyprzedaż');
+        UPDATE tblKartOp SET Grupy = -9223372036854775808 WHERE Indeks = 'K';
+        UPDATE tblKartOp SET Grupy = 1 WHERE Indeks = 'B';
+    )"));
+    // Bit 63 alone: the coffee only, and its group named in the memo.
+    QString t = statement(QStringLiteral("Stany magazynowe ilościowo"), QStringLiteral("TR_StanWartI_Szt"),
+                          on(QStringLiteral("28-02-2026"),
+                             {{QStringLiteral("Grupy_tblKartOp"), QStringLiteral("-9223372036854775808")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Grupy: Wyprzedaż"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Kawa ziarnista")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar")));
+    // Both bits.
+    t = statement(QStringLiteral("Stany magazynowe ilościowo"), QStringLiteral("TR_StanWartI_Szt"),
+                  on(QStringLiteral("28-02-2026"),
+                     {{QStringLiteral("Grupy_tblKartOp"), QStringLiteral("-9223372036854775807")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Grupy: Spożywcze,Wyprzedaż"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar B")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar A")));
+    // No number: no filter, no line.
+    t = statement(QStringLiteral("Stany magazynowe ilościowo"), QStringLiteral("TR_StanWartI_Szt"),
+                  on(QStringLiteral("28-02-2026"), {{QStringLiteral("Grupy_tblKartOp"), QStringLiteral("x")}}));
+    EXPECT_FALSE(t.contains(QStringLiteral("Grupy:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

@@ -5,6 +5,7 @@
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
+#include "U_StockMechanisms.h"
 
 namespace kalvero::statements {
 
@@ -65,7 +66,7 @@ public:
             m_uklad = p.integer(QStringLiteral("ObrMag_Uklad"), 1);
             for (const char* n : {"NazPM", "NazRM", "NazRP", "NazRR"})
                 m_names << p.textOr(QStringLiteral("ObrMag_") + QLatin1String(n), QString());
-            m_grupy = p.mask(QStringLiteral("Grupy_tblKartOp"));
+            m_grupy = p.fallingBack() ? 0 : StockGroupMask(p.textOr(QStringLiteral("Grupy_tblKartOp"), QString()));
         });
         m_title = m_od != m_do ? QStringLiteral("Obroty magazynu w okresie: ") + FixedDate(m_od) +
                                      QStringLiteral("  -  ") + FixedDate(m_do)
@@ -95,14 +96,14 @@ public:
                 m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
                                 : QStringLiteral("Asortyment: ") + m_as);
             }
-            m_memo << GroupMemoLines(ItemGroups(conn()), m_grupy, QStringLiteral("Grupy: "), 150);
+            m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, 150);
             static const char* const captions[] = {"Kody przychodu - zakup",   "Kody przychodu - nazwa 1",
                                                    "Kody rozchodu - sprzedaż", "Kody rozchodu - nazwa 1",
                                                    "Kody rozchodu - nazwa 2",  "Kody rozchodu - nazwa 3"};
             QVariantList a{m_od, m_do, mag, wk};
             for (int i = 0; i < 6; ++i)
                 a << codeArray(m_codes[i], QString::fromUtf8(captions[i]));
-            a << as << m_uklad << (m_grupy > 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong)));
+            a << as << m_uklad << (m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong)));
             m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestObrotyMag"), a);
         });
         if (!Failed())
@@ -210,7 +211,9 @@ private:
         for (size_t i = 0; i < cols.size(); ++i) {
             const TValueFn qty = values[2 * i], val = values[2 * i + 1];
             const int col = int(i) + 4;
-            d.add(Expr([qty](const TReportContext& c) { return Currency::fromVariant(qty(c))->toString(); })
+            d.add(Expr([qty](const TReportContext& c) {
+                      return Currency::fromVariant(qty(c))->toString().replace(QLatin1Char('.'), QLatin1Char(','));
+                  })
                       .at(k.left(col), 0, k.width(col), 11)
                       .right());
             d.add(Expr([val](const TReportContext& c) { return MoneyText(val(c)); })
@@ -224,7 +227,9 @@ private:
                       .at(0, 3, k.left(4), 11));
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int col = int(i) + 4;
-                b.add(Expr([s, i](const TReportContext&) { return s->at(2 * i).toString(); })
+                b.add(Expr([s, i](const TReportContext&) {
+                          return s->at(2 * i).toString().replace(QLatin1Char('.'), QLatin1Char(','));
+                      })
                           .at(k.left(col), 3, k.width(col), 11)
                           .right());
                 b.add(Expr([s, i](const TReportContext&) { return MoneyText(s->value(2 * i + 1)); })

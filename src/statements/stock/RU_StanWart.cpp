@@ -96,7 +96,7 @@ public:
             m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
             m_wk = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("SprzInd_WK"));
             m_as = spec.valueOnly ? QString() : p.text(QStringLiteral("StanWart_Asort"));
-            m_grupy = p.mask(QStringLiteral("Grupy_tblKartOp"));
+            m_grupy = p.fallingBack() ? 0 : StockGroupMask(p.textOr(QStringLiteral("Grupy_tblKartOp"), QString()));
             m_grupownie = spec.assortSwitch ? p.integer(QStringLiteral("StanWartIGrupownie"), 1) : 1;
             m_uklad = spec.byWarehouse ? p.integer(QStringLiteral("ProdMozl_Uklad"), 1)
                                        : p.integer(QStringLiteral("Inw_Uklad"), 1);
@@ -185,8 +185,7 @@ private:
             if (!m_maskaNazwa.isEmpty())
                 m_memo << QStringLiteral("Maska nazw indeksów: ") + m_maskaNazwa;
         }
-        const QStringList groups =
-            GroupMemoLines(ItemGroups(conn()), m_grupy, QStringLiteral("Grupy: "), m_spec.groupLimit);
+        const QStringList groups = StockGroupLines(ItemGroups(conn()), m_grupy, m_spec.groupLimit);
         if (m_spec.valueOnly) {
             m_memo << groups;
             return;
@@ -221,7 +220,7 @@ private:
         const QVariant nrMag =
             m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag"));
         QVariantList a{m_date, nrMag, number(m_wk, QStringLiteral("Kartoteka"))};
-        const QVariant grupy = m_grupy > 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong));
+        const QVariant grupy = m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong));
         if (m_spec.valueOnly) {
             a << grupy;
             return a;

@@ -30,4 +30,28 @@ QString WildcardsToPattern(QString mask) {
     return mask.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
 }
 
+qint64 StockGroupMask(const QString& text) {
+    bool ok = false;
+    const qint64 m = text.trimmed().toLongLong(&ok);
+    return ok ? m : 0;
+}
+
+QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, int limit) {
+    const QString prefix = QStringLiteral("Grupy: ");
+    QStringList out;
+    QString running;
+    for (const auto& [bit, name] : groups) {
+        if (bit < 0 || bit > 63 || !(quint64(mask) & (quint64(1) << bit)))
+            continue;
+        running += name + QLatin1Char(',');
+        if (running.size() > limit) {
+            out << prefix + running.left(running.size() - 1);
+            running.clear();
+        }
+    }
+    if (running.size() > 1)
+        out << prefix + running.left(running.size() - 1);
+    return out;
+}
+
 } // namespace kalvero::statements
