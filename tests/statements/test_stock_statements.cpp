@@ -459,6 +459,59 @@ TEST_F(StockStatementTest, AGroupMaskWithItsTopBitSetFiltersAndPrintsLikeAnyOthe
     EXPECT_TRUE(t.contains(QStringLiteral("Towar A")));
 }
 
+TEST_F(StockStatementTest, SlowMovingStockAgeingAndBatchTurnover) {
+    // On 30 June: A's delivery of February (7.33) last moved on 3 March, the others of January never after it.
+    QString t = statement(QStringLiteral("Wykaz indeksów nie wykazujących ruchu"), QStringLiteral("TR_BrakRuchu"),
+                          {{QStringLiteral("StanWart_Data"), QStringLiteral("30-06-2026")},
+                           {QStringLiteral("NrMag"), QStringLiteral("1")},
+                           {QStringLiteral("OkresZalOd"), QStringLiteral("4")},
+                           {QStringLiteral("OkresZalDo"), QStringLiteral("6")},
+                           {QStringLiteral("PominKodyDok"), QString()}});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("(zakres miesiący zalegania: 4 - 6)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar B")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Kawa ziarnista")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar A"))) << t.toStdString();
+    t = statement(QStringLiteral("Wykaz indeksów nie wykazujących ruchu"), QStringLiteral("TR_BrakRuchu"),
+                  {{QStringLiteral("StanWart_Data"), QStringLiteral("30-06-2026")},
+                   {QStringLiteral("NrMag"), QStringLiteral("1")},
+                   {QStringLiteral("OkresZalOd"), QStringLiteral("3")},
+                   {QStringLiteral("OkresZalDo"), QStringLiteral("3")},
+                   {QStringLiteral("PominKodyDok"), QString()}});
+    EXPECT_TRUE(t.contains(QStringLiteral("(zakres miesiący zalegania: 3)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A szt 10-02-2026 7,33 6,000 43,98"))) << t.toStdString();
+    // Typed codes are numbers or nothing runs.
+    t = statement(QStringLiteral("Wykaz indeksów nie wykazujących ruchu"), QStringLiteral("TR_BrakRuchu"),
+                  {{QStringLiteral("StanWart_Data"), QStringLiteral("30-06-2026")},
+                   {QStringLiteral("PominKodyDok"), QStringLiteral("201') OR true --")}});
+    EXPECT_TRUE(t.isEmpty());
+
+    // Ageing on 31 March: A's 6 of February are 31 to 60 days old, B of January over 60.
+    t = statement(QStringLiteral("Wiekowanie zapasu"), QStringLiteral("TR_WiekowanieZapasu"),
+                  {{QStringLiteral("StanWart_Data"), QStringLiteral("31-03-2026")},
+                   {QStringLiteral("NrMag"), QStringLiteral("1")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Wiekowanie stanu magazynowego"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A szt 0,000 6,000 0,000 0,000 0,00 43,98 0,00 0,00")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar B szt 0,000 0,000 4,000 0,000 0,00 0,00 10,00 0,00")));
+
+    // Batch P-7 (A's January delivery): its receipt, the FIFO issue and its correction.
+    const QString partia = QStringLiteral("P-7' OR '1'='1");
+    t = statement(QStringLiteral("Obroty partii"), QStringLiteral("TR_ObrPartii"),
+                  {{QStringLiteral("SQL_NrPartii"), partia},
+                   {QStringLiteral("DataOd"), QStringLiteral("01-01-2026")},
+                   {QStringLiteral("DataDo"), QStringLiteral("31-12-2026")}});
+    EXPECT_FALSE(t.contains(QStringLiteral("Przychód"))) << "the typed number is a value, not SQL";
+    t = statement(QStringLiteral("Obroty partii"), QStringLiteral("TR_ObrPartii"),
+                  {{QStringLiteral("SQL_NrPartii"), QStringLiteral("P-7")},
+                   {QStringLiteral("DataOd"), QStringLiteral("01-01-2026")},
+                   {QStringLiteral("DataDo"), QStringLiteral("31-12-2026")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Analizowana partia: P-7 w okresie: 01-01-2026 - 31-12-2026")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Dotyczy indeksu: A")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Przychód 101")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

@@ -1,5 +1,7 @@
+#include "RU_ObrPartii.h"
 #include "RU_ObrotyMag.h"
 #include "RU_ZestOI.h"
+#include "U_SalesFilter.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
 
@@ -18,7 +20,7 @@ using namespace report;
 namespace {
 
 // How a column prints a row's value and whether its groups sum it.
-enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2 };
+enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2, Pct };
 
 struct TStockColumn {
     QString title;
@@ -45,7 +47,7 @@ struct TStockSpec {
     std::vector<TStockColumn> columns;
     // The opening balances (carried from page to page, warehouse by default the current one), and the check of
     // the delivery cards against the documents.
-    enum TKind { Stock, Balance, BalanceYear, Check } kind = Stock;
+    enum TKind { Stock, Balance, BalanceYear, Check, Slow, Ageing } kind = Stock;
     QString emptyTitle; // the title when no row came back
 };
 
@@ -71,6 +73,8 @@ QString cellText(const TReportContext& c, const TStockColumn& col) {
         return MoneyText(v, QStringLiteral("-    "), 3);
     case TCell::Zero2:
         return MoneyText(v, QStringLiteral("-  "));
+    case TCell::Pct:
+        return MoneyText(v, QStringLiteral(" "));
     }
     return QString();
 }
@@ -128,10 +132,62 @@ public:
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
 private:
+    // The slow-moving stock and the ageing: a warehouse number (the current one by default), a card file and an
+    // assortment of -1 for all, the months of idleness and the codes whose documents do not count as movement.
+    void readIdle() {
+        const bool slow = m_spec.kind == TStockSpec::Slow;
+        int mag = 0, wk = -1, as = -1, od = 6, do_ = 12;
+        QString pomin;
+        readParams([&](TStatementParams& p) {
+            m_date = p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
+            mag = p.integer(QStringLiteral("NrMag"), G().CurrentMag);
+            wk = p.integer(QStringLiteral("SprzInd_WK"), -1);
+            if (slow) {
+                od = p.fallingBack() ? 1 : p.integer(QStringLiteral("OkresZalOd"), 6);
+                do_ = p.fallingBack() ? 6 : p.integer(QStringLiteral("OkresZalDo"), 12);
+                as = p.integer(QStringLiteral("StanWart_Asort"), -1);
+                pomin = p.fallingBack() ? QString() : p.text(QStringLiteral("PominKodyDok"));
+            }
+        });
+        m_title = m_spec.title;
+        if (slow)
+            m_title += QStringLiteral("  (zakres miesiący zalegania: ") +
+                       (od == do_ ? QString::number(od) : QStringLiteral("%1 - %2").arg(od).arg(do_)) +
+                       QLatin1Char(')');
+        m_period = QStringLiteral("stan na:  ") + FixedDate(m_date);
+        if (!pomin.isEmpty())
+            m_memo << QStringLiteral("- bez kodów dokumentów: ") + pomin;
+        const QVariant none(QMetaType(QMetaType::Int));
+        run([&] {
+            firmAndWarehouse(QString::number(mag));
+            QVariantList a;
+            if (slow) {
+                QString error;
+                const auto codes = ParseIntList(pomin, &error);
+                if (!codes)
+                    throw std::runtime_error((QStringLiteral("Kody dokumentów: ") + error).toStdString());
+                QStringList parts;
+                for (qint64 c : *codes)
+                    parts << QString::number(c);
+                a << m_date << mag << od << do_ << (wk < 0 ? none : QVariant(wk)) << (as < 0 ? none : QVariant(as))
+                  << QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+            } else {
+                a << mag << (wk < 0 ? none : QVariant(wk)) << m_date;
+            }
+            m_rows = RunRoutine(conn(), m_spec.routine, a);
+        });
+        if (!Failed())
+            layout();
+    }
+
     // The balances and the check read only the warehouse (and the card file); a warehouse left out is the current
     // one.
     void readOther() {
         const QString current = QString::number(G().CurrentMag);
+        if (m_spec.kind == TStockSpec::Slow || m_spec.kind == TStockSpec::Ageing) {
+            readIdle();
+            return;
+        }
         if (m_spec.kind == TStockSpec::Check) {
             bool ok = false;
             const int n = report().Params.GetString(QStringLiteral("NrMag"), QString()).trimmed().toInt(&ok);
@@ -292,18 +348,20 @@ private:
                 const QString f = cols[i].field;
                 values.push_back([f](const TReportContext& c) { return c.field(f); });
             }
-        const int qtyCol =
-            int(std::find_if(cols.begin(), cols.end(),
-                             [](const TStockColumn& c) {
-                                 return c.field == QLatin1String("IloscKoniec") || c.field == QLatin1String("IKo");
-                             }) -
-                cols.begin());
-        const int valueCol =
-            int(std::find_if(cols.begin(), cols.end(),
-                             [](const TStockColumn& c) {
-                                 return c.field == QLatin1String("WartZakK") || c.field == QLatin1String("WKo");
-                             }) -
-                cols.begin());
+        const int qtyCol = int(std::find_if(cols.begin(), cols.end(),
+                                            [](const TStockColumn& c) {
+                                                return c.field == QLatin1String("IloscKoniec") ||
+                                                       c.field == QLatin1String("IKo") ||
+                                                       c.field == QLatin1String("Ilosc");
+                                            }) -
+                               cols.begin());
+        const int valueCol = int(std::find_if(cols.begin(), cols.end(),
+                                              [](const TStockColumn& c) {
+                                                  return c.field == QLatin1String("WartZakK") ||
+                                                         c.field == QLatin1String("WKo") ||
+                                                         c.field == QLatin1String("Wartosc");
+                                              }) -
+                                 cols.begin());
 
         TDataLevel& m = l.Master(QStringLiteral("SP_StanWartI"), m_rows);
         // Totals of a footer: each summed column, the average price under the price, quantities in the mask of the
@@ -335,6 +393,8 @@ private:
                             return MoneyText(v, QStringLiteral("-    "), 3);
                         case TCell::Zero2:
                             return MoneyText(v, QStringLiteral("-  "));
+                        case TCell::Pct:
+                            return MoneyText(v, QStringLiteral(" "));
                         default:
                             return MoneyText(v);
                         }
@@ -730,6 +790,60 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/dokumenty"), 80, QStringLiteral("IloscD"), TCell::Qty, false)},
          TStockSpec::Check,
          QStringLiteral("Stany magazynowe zgodne z dokumentami")},
+        {QStringLiteral("TR_BrakRuchu"),
+         QStringLiteral("Wykaz indeksów nie wykazujących ruchu"),
+         QStringLiteral("rp_BrakRuchu"),
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         QStringLiteral("WK+Indeks"),
+         true,
+         150,
+         {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
+          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
+          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
+          {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
+          num(QStringLiteral("Cena/ewidencyjna"), 64, QStringLiteral("Cena"), TCell::Price, false),
+          num(QStringLiteral("S  t  a  n/ilość"), 70, QStringLiteral("Ilosc"), TCell::Qty),
+          num(QStringLiteral("/wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
+          num(QStringLiteral("%  /st.mag."), 50, QStringLiteral("Pr"), TCell::Pct)},
+         TStockSpec::Slow,
+         QString()},
+        {QStringLiteral("TR_WiekowanieZapasu"),
+         QStringLiteral("Wiekowanie stanu magazynowego"),
+         QStringLiteral("rp_WiekowanieZapasu"),
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         QStringLiteral("WK+Indeks"),
+         true,
+         150,
+         {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
+          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+          text(QStringLiteral("Indeks"), 70, QStringLiteral("Indeks"), true),
+          text(QStringLiteral("Nazwa"), 130, QStringLiteral("Nazwa"), true),
+          text(QStringLiteral("Jm"), 22, QStringLiteral("Jm"), true),
+          num(QStringLiteral("Do 30 dni/ilość"), 56, QStringLiteral("Do30"), TCell::Qty),
+          num(QStringLiteral("31 do 60 dni/ilość"), 56, QStringLiteral("Do60"), TCell::Qty),
+          num(QStringLiteral("61 do 90 dni/ilość"), 56, QStringLiteral("Do90"), TCell::Qty),
+          num(QStringLiteral("powyżej 90 dni/ilość"), 56, QStringLiteral("Pow90"), TCell::Qty),
+          num(QStringLiteral("Do 30 dni/wartość"), 56, QStringLiteral("WartDo30"), TCell::Money),
+          num(QStringLiteral("31 do 60 dni/wartość"), 56, QStringLiteral("WartDo60"), TCell::Money),
+          num(QStringLiteral("61 do 90 dni/wartość"), 56, QStringLiteral("WartDo90"), TCell::Money),
+          num(QStringLiteral("powyżej 90 dni/wartość"), 56, QStringLiteral("WartPow90"), TCell::Money)},
+         TStockSpec::Ageing,
+         QString()},
+
     };
     return list;
 }
@@ -743,6 +857,7 @@ namespace kalvero {
 void InstallStockStatements() {
     statements::RegisterItemJournal();
     statements::RegisterWarehouseTurnover();
+    statements::RegisterBatchTurnover();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
