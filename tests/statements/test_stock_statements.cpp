@@ -509,7 +509,10 @@ TEST_F(StockStatementTest, SlowMovingStockAgeingAndBatchTurnover) {
     EXPECT_TRUE(t.contains(QStringLiteral("Analizowana partia: P-7 w okresie: 01-01-2026 - 31-12-2026")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Dotyczy indeksu: A")));
-    EXPECT_TRUE(t.contains(QStringLiteral("1 Przychód 101")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Przychód 101 1 10-01-2026 10,000")));
+    // The FIFO issue took all ten, the correction gave them back and took them again.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Rozchód 201 1 01-03-2026 -10,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 Rozchód 201 2 02-03-2026 10,000")));
 }
 
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
