@@ -1,6 +1,7 @@
 #include "FU_DrukParagon.h"
 #include "FU_Inw.h"
 #include "FU_Nota.h"
+#include "FU_SelectStanyMag.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
         kalvero::InstallStockStatements();
+        kalvero::InstallStockStatementWindows();
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();

@@ -1,5 +1,6 @@
 #include "RU_ObrPartii.h"
 #include "RU_ObrotyMag.h"
+#include "RU_WybraneStany.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
 #include "U_StockMechanisms.h"
@@ -858,6 +859,7 @@ void InstallStockStatements() {
     statements::RegisterItemJournal();
     statements::RegisterWarehouseTurnover();
     statements::RegisterBatchTurnover();
+    statements::RegisterSelectedStock();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
