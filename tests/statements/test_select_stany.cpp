@@ -107,6 +107,7 @@ TEST_F(SelectStanyTest, TicksSelectAllInvertAndTheStatementPrintsTheTickedLines)
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnSelectAll")), Qt::LeftButton);
     EXPECT_EQ(ticked().size(), 9);
     EXPECT_EQ(g->currentRow(), 0);
+    SaveScreenshot(w, QStringLiteral("select_stany"));
 
     // All warehouses and a name fragment of blanks: B of warehouse 2 too, and no name line.
     w->Magazyn()->setCurrentIndex(0);
@@ -124,7 +125,6 @@ TEST_F(SelectStanyTest, TicksSelectAllInvertAndTheStatementPrintsTheTickedLines)
     w->Nazwa()->setText(QStringLiteral("x' OR '1'='1"));
     ASSERT_TRUE(w->LoadPositions());
     EXPECT_EQ(g->rowCount(), 0);
-    SaveScreenshot(w, QStringLiteral("select_stany"));
 }
 
 } // namespace

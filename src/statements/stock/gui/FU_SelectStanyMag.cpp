@@ -45,6 +45,7 @@ TF_SelectStanyMag::TF_SelectStanyMag(QWidget* parent)
     clear->setObjectName(QStringLiteral("btnClearAsort"));
     m_nazwa = new QLineEdit;
     m_nazwa->setObjectName(QStringLiteral("edNazwa"));
+    m_nazwa->setMinimumWidth(140);
     auto* refresh = new QPushButton(QStringLiteral("&Odśwież"));
     refresh->setObjectName(QStringLiteral("btnRefresh"));
     filtr->addWidget(new QLabel(QStringLiteral("Wybierz filtry:")));
