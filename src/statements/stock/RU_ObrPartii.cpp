@@ -3,6 +3,7 @@
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
+#include "U_StockForm.h"
 
 namespace kalvero::statements {
 
@@ -12,9 +13,9 @@ namespace {
 
 // "Obroty partii": the document lines that took goods from one batch, in date order, under a heading at each change
 // of item.
-class TR_ObrPartii : public TStatement {
+class TR_ObrPartii : public TStockForm {
 public:
-    explicit TR_ObrPartii(TMyReport& r) : TStatement(r) {
+    explicit TR_ObrPartii(TMyReport& r) : TStockForm(r) {
         // Each parameter is read on its own: one that cannot be read falls back alone.
         readParams([&](TStatementParams& p) { m_partia = p.textOr(QStringLiteral("SQL_NrPartii"), QString()); });
         readParams([&](TStatementParams& p) { m_od = p.date(QStringLiteral("DataOd"), FarDate); });
@@ -34,11 +35,8 @@ public:
 private:
     void layout() {
         TReportLayout& l = m_l;
-        const double w = Mm(190);
-        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        pageHeader(l, w, QStringLiteral("Zestawienie dokumentów na których występowała określona  partia"));
-        pageFooter(l, w);
+        const double w =
+            startLayout(l, QStringLiteral("Zestawienie dokumentów na których występowała określona  partia"), false);
         TColumns k;
         k.col(QStringLiteral("Mag"), 30)
             .col(QStringLiteral("Kierunek"), 60)

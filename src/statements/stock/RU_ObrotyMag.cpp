@@ -5,6 +5,7 @@
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
+#include "U_StockForm.h"
 #include "U_StockMechanisms.h"
 
 namespace kalvero::statements {
@@ -51,9 +52,9 @@ QVariant codeArray(const QString& text, const QString& caption) {
 
 const char* const Amounts[] = {"BO", "PP", "PM", "P", "RS", "RM", "RP", "RR", "R"};
 
-class TR_ObrotyMag : public TStatement {
+class TR_ObrotyMag : public TStockForm {
 public:
-    explicit TR_ObrotyMag(TMyReport& r) : TStatement(r) {
+    explicit TR_ObrotyMag(TMyReport& r) : TStockForm(r) {
         const QString current = QString::number(G().CurrentMag);
         readParams([&](TStatementParams& p) {
             m_od = p.date(QStringLiteral("DataOd"), FarDate);
@@ -134,11 +135,7 @@ private:
 
     void layout() {
         TReportLayout& l = m_l;
-        const double w = Mm(277);
-        l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        pageHeader(l, w, m_title);
-        pageFooter(l, w);
+        const double w = startLayout(l, m_title, true);
         memoBand(l, w);
         const std::vector<TTurnoverColumn> cols = columns();
         TColumns k;

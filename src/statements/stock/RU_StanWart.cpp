@@ -11,6 +11,7 @@
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
+#include "U_StockForm.h"
 
 #include <algorithm>
 
@@ -89,9 +90,9 @@ struct TStockRun {
     int allPrec = 0;
 };
 
-class TStockStatement : public TStatement {
+class TStockStatement : public TStockForm {
 public:
-    TStockStatement(TMyReport& r, const TStockSpec& spec) : TStatement(r), m_spec(spec) {
+    TStockStatement(TMyReport& r, const TStockSpec& spec) : TStockForm(r), m_spec(spec) {
         if (spec.kind != TStockSpec::Stock) {
             readOther();
             return;
@@ -320,11 +321,7 @@ private:
 
     void layout() {
         TReportLayout& l = m_l;
-        const double w = m_spec.landscape ? Mm(277) : Mm(190);
-        l.page(QPageSize::A4, m_spec.landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        pageHeader(l, w, m_title);
-        pageFooter(l, w);
+        const double w = startLayout(l, m_title, m_spec.landscape);
         memoBand(l, w);
         const std::vector<TStockColumn> cols = columns();
         TColumns k;
@@ -600,20 +597,32 @@ TStockColumn num(const QString& title, double w, const QString& f, TCell cell, b
     return {title, w, f, cell, summed, false};
 }
 
+// The columns of a numbered item: number, card file, code, name and (a width above 0) unit, blanked on the item's
+// second and later rows.
+std::vector<TStockColumn> numberedItem(double indeks, double nazwa, double jm) {
+    std::vector<TStockColumn> c{{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
+                                text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
+                                text(QStringLiteral("Indeks"), indeks, QStringLiteral("Indeks"), true),
+                                text(QStringLiteral("Nazwa"), nazwa, QStringLiteral("Nazwa"), true)};
+    if (jm > 0)
+        c.push_back(text(QStringLiteral("Jm"), jm, QStringLiteral("Jm"), true));
+    return c;
+}
+
+std::vector<TStockColumn> with(std::vector<TStockColumn> a, std::vector<TStockColumn> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::vector<TStockColumn> balanceColumns(const QString& date) {
-    return {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
-            text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-            text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
-            text(QStringLiteral("Nazwa"), 150, QStringLiteral("Nazwa"), true),
-            text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-            num(QStringLiteral("Ilość"), 66, QStringLiteral("BO"), TCell::Qty),
-            num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZakupu"), TCell::Money, false),
-            num(QStringLiteral("Wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
-            {QStringLiteral("Data/dostawy"), 60, date, TCell::Date}};
+    return with(numberedItem(80, 150, 24),
+                {num(QStringLiteral("Ilość"), 66, QStringLiteral("BO"), TCell::Qty),
+                 num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZakupu"), TCell::Money, false),
+                 num(QStringLiteral("Wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
+                 {QStringLiteral("Data/dostawy"), 60, date, TCell::Date}});
 }
 
 const QList<TStockSpec>& specs() {
-    const TStockColumn lp{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text};
     static const QList<TStockSpec> list{
         {QStringLiteral("TR_StanWart"),
          QStringLiteral("Stan wartościowy magazynu"),
@@ -633,35 +642,20 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/na dzień"), 120, QStringLiteral("WartZakK"), TCell::Money)},
          TStockSpec::Stock,
          QString()},
-        {QStringLiteral("TR_StanWartI"),
-         QStringLiteral("Stany magazynowe"),
-         QStringLiteral("rp_StanWartI"),
-         true,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         QStringLiteral("Indeks"),
-         true,
-         150,
-         {lp,
-          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
-          text(QStringLiteral("Nazwa"), 150, QStringLiteral("Nazwa"), true),
-          num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
-          text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
-          text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
-          num(QStringLiteral("Stan końcowy/ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
-          text(QString(), 24, QStringLiteral("Jm")),
-          num(QStringLiteral("/ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
-          num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
-          {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
-          {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
-          text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))},
-         TStockSpec::Stock,
-         QString()},
+        {QStringLiteral("TR_StanWartI"), QStringLiteral("Stany magazynowe"), QStringLiteral("rp_StanWartI"), true,
+         false, true, true, false, false, false, QStringLiteral("Indeks"), true, 150,
+         with(numberedItem(80, 150, 0),
+              {num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+               text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
+               text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
+               num(QStringLiteral("Stan końcowy/ilość (j.m.)"), 70, QStringLiteral("IloscKoniec"), TCell::QtyByUnit),
+               text(QString(), 24, QStringLiteral("Jm")),
+               num(QStringLiteral("/ilość (kg)"), 60, QStringLiteral("IloscKGKoniec"), TCell::Kg),
+               num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+               {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
+               {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+               text(QStringLiteral("Kolor     "), 70, QStringLiteral("NazwaK"))}),
+         TStockSpec::Stock, QString()},
         {QStringLiteral("TR_StanWartI_Szt"),
          QStringLiteral("Stany magazynowe"),
          QStringLiteral("rp_StanWartI_1"),
@@ -683,33 +677,17 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/ilość dostaw"), 70, QStringLiteral("IloscSzt"), TCell::Money)},
          TStockSpec::Stock,
          QString()},
-        {QStringLiteral("TR_StanPrzetI"),
-         QStringLiteral("Towary przeterminowane"),
-         QStringLiteral("rp_StanPrzetI"),
-         true,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         QStringLiteral("Indeks"),
-         true,
-         150,
-         {lp,
-          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
-          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
-          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-          num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
-          text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
-          text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
-          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
-          num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
-          {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
-          num(QStringLiteral("Przet./dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)},
-         TStockSpec::Stock,
-         QString()},
+        {QStringLiteral("TR_StanPrzetI"), QStringLiteral("Towary przeterminowane"), QStringLiteral("rp_StanPrzetI"),
+         true, true, true, false, false, false, false, QStringLiteral("Indeks"), true, 150,
+         with(numberedItem(80, 170, 24),
+              {num(QStringLiteral("Cena/ewidencyjna"), 60, QStringLiteral("CenaZak"), TCell::Price, false),
+               text(QStringLiteral("Nr partii/lot"), 60, QStringLiteral("NrPartii")),
+               text(QStringLiteral("Kraj/poch."), 26, QStringLiteral("IDKrajuPochTowaru")),
+               num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty),
+               num(QStringLiteral("/wartość"), 70, QStringLiteral("WartZakK"), TCell::Money),
+               {QStringLiteral("Termin/ważności"), 60, QStringLiteral("TerminPrzydDoSpoz"), TCell::Date},
+               num(QStringLiteral("Przet./dni"), 40, QStringLiteral("Przet"), TCell::Whole, false)}),
+         TStockSpec::Stock, QString()},
         {QStringLiteral("TR_StanyObroty1"),
          QStringLiteral("Stany i obroty magazynowe"),
          QStringLiteral("rp_ObrotyMag1"),
@@ -738,31 +716,17 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/wartość"), 56, QStringLiteral("WKo"), TCell::Zero2)},
          TStockSpec::Stock,
          QString()},
-        {QStringLiteral("TR_StanyObroty2"),
-         QStringLiteral("Stany i obroty magazynowe"),
-         QStringLiteral("rp_ObrotyMag2"),
-         true,
-         false,
-         true,
-         false,
-         true,
-         false,
-         false,
-         QStringLiteral("Indeks"),
-         true,
+        {QStringLiteral("TR_StanyObroty2"), QStringLiteral("Stany i obroty magazynowe"),
+         QStringLiteral("rp_ObrotyMag2"), true, false, true, false, true, false, false, QStringLiteral("Indeks"), true,
          150,
-         {lp, text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
-          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
-          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-          num(QStringLiteral("BO/(ilość)"), 66, QStringLiteral("IloscPocz"), TCell::Qty),
-          num(QStringLiteral("Przychody/miesiąc"), 66, QStringLiteral("PrzMies"), TCell::Qty),
-          num(QStringLiteral("/narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
-          num(QStringLiteral("Rozchody/miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
-          num(QStringLiteral("/narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
-          num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)},
-         TStockSpec::Stock,
-         QString()},
+         with(numberedItem(80, 170, 24),
+              {num(QStringLiteral("BO/(ilość)"), 66, QStringLiteral("IloscPocz"), TCell::Qty),
+               num(QStringLiteral("Przychody/miesiąc"), 66, QStringLiteral("PrzMies"), TCell::Qty),
+               num(QStringLiteral("/narastająco"), 66, QStringLiteral("PrzNar"), TCell::Qty),
+               num(QStringLiteral("Rozchody/miesiąc"), 66, QStringLiteral("RozMies"), TCell::Qty),
+               num(QStringLiteral("/narastająco"), 66, QStringLiteral("RozNar"), TCell::Qty),
+               num(QStringLiteral("Stan końcowy/ilość"), 70, QStringLiteral("IloscKoniec"), TCell::Qty)}),
+         TStockSpec::Stock, QString()},
         {QStringLiteral("TR_StanBO"), QStringLiteral("Bilans otwarcia systemu"), QStringLiteral("rp_StanBO"), false,
          false, false, false, false, false, false, QStringLiteral("WK+Indeks"), true, 150,
          balanceColumns(QStringLiteral("Data_Wystawienia")), TStockSpec::Balance, QString()},
@@ -791,59 +755,29 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/dokumenty"), 80, QStringLiteral("IloscD"), TCell::Qty, false)},
          TStockSpec::Check,
          QStringLiteral("Stany magazynowe zgodne z dokumentami")},
-        {QStringLiteral("TR_BrakRuchu"),
-         QStringLiteral("Wykaz indeksów nie wykazujących ruchu"),
-         QStringLiteral("rp_BrakRuchu"),
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         QStringLiteral("WK+Indeks"),
-         true,
-         150,
-         {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
-          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks"), true),
-          text(QStringLiteral("Nazwa"), 170, QStringLiteral("Nazwa"), true),
-          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm"), true),
-          {QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
-          num(QStringLiteral("Cena/ewidencyjna"), 64, QStringLiteral("Cena"), TCell::Price, false),
-          num(QStringLiteral("S  t  a  n/ilość"), 70, QStringLiteral("Ilosc"), TCell::Qty),
-          num(QStringLiteral("/wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
-          num(QStringLiteral("%  /st.mag."), 50, QStringLiteral("Pr"), TCell::Pct)},
-         TStockSpec::Slow,
-         QString()},
-        {QStringLiteral("TR_WiekowanieZapasu"),
-         QStringLiteral("Wiekowanie stanu magazynowego"),
-         QStringLiteral("rp_WiekowanieZapasu"),
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         QStringLiteral("WK+Indeks"),
-         true,
-         150,
-         {{QStringLiteral("Lp"), 24, QStringLiteral("LLp"), TCell::Text},
-          text(QStringLiteral("WK"), 22, QStringLiteral("WK"), true),
-          text(QStringLiteral("Indeks"), 70, QStringLiteral("Indeks"), true),
-          text(QStringLiteral("Nazwa"), 130, QStringLiteral("Nazwa"), true),
-          text(QStringLiteral("Jm"), 22, QStringLiteral("Jm"), true),
-          num(QStringLiteral("Do 30 dni/ilość"), 56, QStringLiteral("Do30"), TCell::Qty),
-          num(QStringLiteral("31 do 60 dni/ilość"), 56, QStringLiteral("Do60"), TCell::Qty),
-          num(QStringLiteral("61 do 90 dni/ilość"), 56, QStringLiteral("Do90"), TCell::Qty),
-          num(QStringLiteral("powyżej 90 dni/ilość"), 56, QStringLiteral("Pow90"), TCell::Qty),
-          num(QStringLiteral("Do 30 dni/wartość"), 56, QStringLiteral("WartDo30"), TCell::Money),
-          num(QStringLiteral("31 do 60 dni/wartość"), 56, QStringLiteral("WartDo60"), TCell::Money),
-          num(QStringLiteral("61 do 90 dni/wartość"), 56, QStringLiteral("WartDo90"), TCell::Money),
-          num(QStringLiteral("powyżej 90 dni/wartość"), 56, QStringLiteral("WartPow90"), TCell::Money)},
-         TStockSpec::Ageing,
-         QString()},
+        {QStringLiteral("TR_BrakRuchu"), QStringLiteral("Wykaz indeksów nie wykazujących ruchu"),
+         QStringLiteral("rp_BrakRuchu"), true, false, false, false, false, false, false, QStringLiteral("WK+Indeks"),
+         true, 150,
+         with(numberedItem(80, 170, 24),
+              {{QStringLiteral("Data/dostawy"), 60, QStringLiteral("DataDostawy"), TCell::Date},
+               num(QStringLiteral("Cena/ewidencyjna"), 64, QStringLiteral("Cena"), TCell::Price, false),
+               num(QStringLiteral("S  t  a  n/ilość"), 70, QStringLiteral("Ilosc"), TCell::Qty),
+               num(QStringLiteral("/wartość"), 70, QStringLiteral("Wartosc"), TCell::Money),
+               num(QStringLiteral("%  /st.mag."), 50, QStringLiteral("Pr"), TCell::Pct)}),
+         TStockSpec::Slow, QString()},
+        {QStringLiteral("TR_WiekowanieZapasu"), QStringLiteral("Wiekowanie stanu magazynowego"),
+         QStringLiteral("rp_WiekowanieZapasu"), true, false, false, false, false, false, false,
+         QStringLiteral("WK+Indeks"), true, 150,
+         with(numberedItem(70, 130, 22),
+              {num(QStringLiteral("Do 30 dni/ilość"), 56, QStringLiteral("Do30"), TCell::Qty),
+               num(QStringLiteral("31 do 60 dni/ilość"), 56, QStringLiteral("Do60"), TCell::Qty),
+               num(QStringLiteral("61 do 90 dni/ilość"), 56, QStringLiteral("Do90"), TCell::Qty),
+               num(QStringLiteral("powyżej 90 dni/ilość"), 56, QStringLiteral("Pow90"), TCell::Qty),
+               num(QStringLiteral("Do 30 dni/wartość"), 56, QStringLiteral("WartDo30"), TCell::Money),
+               num(QStringLiteral("31 do 60 dni/wartość"), 56, QStringLiteral("WartDo60"), TCell::Money),
+               num(QStringLiteral("61 do 90 dni/wartość"), 56, QStringLiteral("WartDo90"), TCell::Money),
+               num(QStringLiteral("powyżej 90 dni/wartość"), 56, QStringLiteral("WartPow90"), TCell::Money)}),
+         TStockSpec::Ageing, QString()},
 
     };
     return list;

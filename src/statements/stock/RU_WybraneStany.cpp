@@ -4,6 +4,7 @@
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
+#include "U_StockForm.h"
 #include "U_WybraneStany.h"
 
 namespace kalvero::statements {
@@ -13,9 +14,9 @@ using namespace report;
 namespace {
 
 // "Wybrane stany indeksów": the lines ticked in the selection window, under the window's filters.
-class TR_WybraneStany : public TStatement {
+class TR_WybraneStany : public TStockForm {
 public:
-    explicit TR_WybraneStany(TMyReport& r) : TStatement(r) {
+    explicit TR_WybraneStany(TMyReport& r) : TStockForm(r) {
         const TWybraneStanyFiltr& f = WybraneStanyFiltr();
         m_period = QStringLiteral("na dzień: ") + FixedDate(Clock::today());
         run([&] {
@@ -36,11 +37,7 @@ public:
 private:
     void layout() {
         TReportLayout& l = m_l;
-        const double w = Mm(190);
-        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        pageHeader(l, w, QStringLiteral("Wybrane stany indeksów"));
-        pageFooter(l, w);
+        const double w = startLayout(l, QStringLiteral("Wybrane stany indeksów"), false);
         m_memo.prepend(m_wk);
         memoBand(l, w);
         TColumns k;

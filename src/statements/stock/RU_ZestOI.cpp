@@ -4,6 +4,7 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_StockDb.h"
+#include "U_StockForm.h"
 #include "U_StockMechanisms.h"
 
 namespace kalvero::statements {
@@ -20,9 +21,9 @@ QString journalQty(const Currency& q, bool blankZero) {
 }
 
 // "Dziennik obrotów": the documents that moved one item, with the stock after each from the opening line on.
-class TR_ZestOI : public TStatement {
+class TR_ZestOI : public TStockForm {
 public:
-    explicit TR_ZestOI(TMyReport& r) : TStatement(r) {
+    explicit TR_ZestOI(TMyReport& r) : TStockForm(r) {
         const QString current = QString::number(G().CurrentMag);
         readParams([&](TStatementParams& p) {
             m_od = p.date(QStringLiteral("DataOd"), FarDate);
@@ -61,11 +62,7 @@ public:
 private:
     void layout() {
         TReportLayout& l = m_l;
-        const double w = Mm(190);
-        l.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        l.printIfEmpty(true);
-        pageHeader(l, w, m_title);
-        pageFooter(l, w);
+        const double w = startLayout(l, m_title, false);
         memoBand(l, w);
         TColumns k;
         k.col(QStringLiteral("Kod"), 50)

@@ -3,6 +3,7 @@
 #include "U_Currency.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
+#include "U_StatementFrame.h"
 
 #include <algorithm>
 
@@ -37,21 +38,13 @@ qint64 StockGroupMask(const QString& text) {
 }
 
 QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, int limit) {
-    const QString prefix = QStringLiteral("Grupy: ");
-    QStringList out;
-    QString running;
-    for (const auto& [bit, name] : groups) {
-        if (bit < 0 || bit > 63 || !(quint64(mask) & (quint64(1) << bit)))
-            continue;
-        running += name + QLatin1Char(',');
-        if (running.size() > limit) {
-            out << prefix + running.left(running.size() - 1);
-            running.clear();
-        }
-    }
-    if (running.size() > 1)
-        out << prefix + running.left(running.size() - 1);
-    return out;
+    // The groups of the mask, each under bit 0 of a mask of 1: the frame's line building then takes every one of
+    // them, the top bit's group included.
+    std::vector<std::pair<int, QString>> chosen;
+    for (const auto& [bit, name] : groups)
+        if (bit >= 0 && bit <= 63 && (quint64(mask) & (quint64(1) << bit)))
+            chosen.emplace_back(0, name);
+    return GroupMemoLines(chosen, 1, QStringLiteral("Grupy: "), limit);
 }
 
 } // namespace kalvero::statements
