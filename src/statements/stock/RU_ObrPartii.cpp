@@ -30,8 +30,6 @@ public:
             layout();
     }
 
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
-
 private:
     void layout() {
         TReportLayout& l = m_l;
@@ -71,7 +69,6 @@ private:
     QString m_partia;
     QDate m_od, m_do;
     TReportTable m_rows;
-    TReportLayout m_l;
 };
 
 } // namespace

@@ -111,8 +111,6 @@ public:
             layout();
     }
 
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
-
 private:
     QString named(int i, const char* design) const {
         return m_names[i].isEmpty() ? QString::fromUtf8(design) : m_names[i];
@@ -252,7 +250,6 @@ private:
     int m_uklad = 1;
     qint64 m_grupy = 0;
     TReportTable m_rows;
-    TReportLayout m_l;
 };
 
 } // namespace

@@ -131,8 +131,6 @@ public:
             layout();
     }
 
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
-
 private:
     // The slow-moving stock and the ageing: a warehouse number (the current one by default), a card file and an
     // assortment of -1 for all, the months of idleness and the codes whose documents do not count as movement.
@@ -587,7 +585,6 @@ private:
     qint64 m_grupy = 0;
     int m_grupownie = 1, m_uklad = 1, m_zerowe = 1, m_jak = 1;
     TReportTable m_rows;
-    TReportLayout m_l;
 };
 
 TStockColumn text(const QString& title, double w, const QString& f, bool itemCell = false) {

@@ -32,8 +32,6 @@ public:
             layout();
     }
 
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
-
 private:
     void layout() {
         TReportLayout& l = m_l;
@@ -66,7 +64,6 @@ private:
 
     QString m_wk;
     TReportTable m_rows;
-    TReportLayout m_l;
 };
 
 } // namespace

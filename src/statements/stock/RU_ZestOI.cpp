@@ -57,8 +57,6 @@ public:
             layout();
     }
 
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
-
 private:
     void layout() {
         TReportLayout& l = m_l;
@@ -152,7 +150,6 @@ private:
     QString m_nrMag, m_wk, m_indeks, m_title;
     int m_kod = 0;
     TReportTable m_rows;
-    TReportLayout m_l;
 };
 
 } // namespace

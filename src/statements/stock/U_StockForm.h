@@ -8,6 +8,7 @@ namespace kalvero::statements {
 class TStockForm : public TStatement {
 public:
     using TStatement::TStatement;
+    std::vector<report::TReportLayout*> Layouts() override { return {&m_l}; }
 
 protected:
     // A4 in the given orientation with 10 mm margins, printed even when empty, under the frame's page header and
@@ -20,6 +21,8 @@ protected:
         pageFooter(l, w);
         return w;
     }
+
+    report::TReportLayout m_l;
 };
 
 } // namespace kalvero::statements
