@@ -515,6 +515,36 @@ TEST_F(StockStatementTest, SlowMovingStockAgeingAndBatchTurnover) {
     EXPECT_TRUE(t.contains(QStringLiteral("1 Rozchód 201 2 02-03-2026 10,000")));
 }
 
+TEST_F(StockStatementTest, DayByDayStockIsTheEnginesEveryDay) {
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Dzien::text AS d, trim_scale(Il) AS il, Zakup::text AS w "
+                                                   "FROM rp_StanMagDni('2026-02-25', '2026-03-08', 1, NULL, NULL, "
+                                                   "NULL, NULL)"))) {
+        const QString d = r.str(QStringLiteral("d"));
+        SCOPED_TRACE(d.toStdString());
+        Currency qty, value;
+        for (const QString& e : engine(1, d)) {
+            qty += *Currency::fromVariant(e.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0));
+            value += *Currency::fromVariant(e.section(QLatin1Char('@'), 1));
+        }
+        EXPECT_EQ(*Currency::fromVariant(r.str(QStringLiteral("il"))), qty);
+        EXPECT_EQ(*Currency::fromVariant(r.str(QStringLiteral("w"))), value);
+    }
+    const QString t = statement(QStringLiteral("Statystyka stanu dniami"), QStringLiteral("TR_StanWartD"),
+                                {{QStringLiteral("DataOd"), QStringLiteral("28-02-2026")},
+                                 {QStringLiteral("DataDo"), QStringLiteral("02-03-2026")},
+                                 {QStringLiteral("NrMag"), QStringLiteral("1")},
+                                 {QStringLiteral("SprzInd_WK"), QStringLiteral("1")},
+                                 {QStringLiteral("StanWart_Asort"), QString()},
+                                 {QStringLiteral("SprzInd_Indeks"), QStringLiteral("A")}});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("w okresie: 28-02-2026 - 02-03-2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Indeks: A Towar A")));
+    // A: 20 before the issue; 8 after it (sold 12 at 20); 9 after the correction (11 sold).
+    EXPECT_TRUE(t.contains(QStringLiteral("28-02-2026 20,000 123,30 0,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("01-03-2026 8,000 58,64 240,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("02-03-2026 9,000 65,97 220,00")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

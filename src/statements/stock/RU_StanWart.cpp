@@ -3,6 +3,7 @@
 #include "RU_WybraneStany.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
+#include "U_StockDb.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
 
@@ -49,7 +50,7 @@ struct TStockSpec {
     std::vector<TStockColumn> columns;
     // The opening balances (carried from page to page, warehouse by default the current one), and the check of
     // the delivery cards against the documents.
-    enum TKind { Stock, Balance, BalanceYear, Check, Slow, Ageing } kind = Stock;
+    enum TKind { Stock, Balance, BalanceYear, Check, Slow, Ageing, Days } kind = Stock;
     QString emptyTitle; // the title when no row came back
 };
 
@@ -132,6 +133,47 @@ public:
     }
 
 private:
+    // The stock day by day over a period: warehouse, card file, assortment, item and groups.
+    void readDays() {
+        QDate od, do_;
+        QString indeks;
+        readParams([&](TStatementParams& p) {
+            od = p.date(QStringLiteral("DataOd"), FarDate);
+            do_ = p.date(QStringLiteral("DataDo"), FarDate);
+            m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
+            m_wk = p.text(QStringLiteral("SprzInd_WK"));
+            m_as = p.text(QStringLiteral("StanWart_Asort"));
+            indeks = p.text(QStringLiteral("SprzInd_Indeks"));
+            m_grupy = p.fallingBack() ? 0 : StockGroupMask(p.textOr(QStringLiteral("Grupy_tblKartOp"), QString()));
+        });
+        m_title = m_spec.title;
+        m_period = PeriodCaption(od, do_);
+        run([&] {
+            firmAndWarehouse(m_nrMag);
+            const QVariant wk = number(m_wk, QStringLiteral("Kartoteka")),
+                           as = number(m_as, QStringLiteral("Asortyment"));
+            if (!as.isNull()) {
+                const auto name = AssortmentPathName(conn(), as.toInt());
+                m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
+                                : QStringLiteral("Asortyment: ") + m_as);
+            }
+            if (!indeks.isEmpty()) {
+                // The name and unit of the item when the card file is known.
+                const auto name = wk.isNull() ? std::nullopt : ItemName(conn(), wk.toInt(), indeks);
+                m_memo << QStringLiteral("Indeks: ") + indeks + (name ? QStringLiteral("  ") + *name : QString());
+            }
+            m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, m_spec.groupLimit);
+            SetDataSetTimeOut(conn());
+            m_rows = RunRoutine(
+                conn(), m_spec.routine,
+                {od, do_,
+                 m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag")), wk,
+                 as, indeks, m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong))});
+        });
+        if (!Failed())
+            layout();
+    }
+
     // The slow-moving stock and the ageing: a warehouse number (the current one by default), a card file and an
     // assortment of -1 for all, the months of idleness and the codes whose documents do not count as movement.
     void readIdle() {
@@ -184,6 +226,10 @@ private:
     // one.
     void readOther() {
         const QString current = QString::number(G().CurrentMag);
+        if (m_spec.kind == TStockSpec::Days) {
+            readDays();
+            return;
+        }
         if (m_spec.kind == TStockSpec::Slow || m_spec.kind == TStockSpec::Ageing) {
             readIdle();
             return;
@@ -541,7 +587,8 @@ private:
         if (m_spec.kind == TStockSpec::Balance || m_spec.kind == TStockSpec::BalanceYear)
             carry(l, d, k, cols, values, sumIndex);
         TReportBand& s = l.Summary();
-        s.height(18).font(Bold, 8);
+        // Without sums (the day statistics) there is no total line.
+        s.height(values.empty() ? 0 : 18).font(Bold, 8);
         totals(
             s, all, [](const TReportContext&) { return QStringLiteral("Razem"); }, [run] { return run->allPrec; });
     }
@@ -752,6 +799,25 @@ const QList<TStockSpec>& specs() {
           num(QStringLiteral("/dokumenty"), 80, QStringLiteral("IloscD"), TCell::Qty, false)},
          TStockSpec::Check,
          QStringLiteral("Stany magazynowe zgodne z dokumentami")},
+        {QStringLiteral("TR_StanWartD"),
+         QStringLiteral("Stan magazynu"),
+         QStringLiteral("rp_StanMagDni"),
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         QString(),
+         false,
+         100,
+         {{QStringLiteral("Dzień"), 70, QStringLiteral("Dzien"), TCell::Date},
+          num(QStringLiteral("Stan magazynu/Ilość"), 100, QStringLiteral("Il"), TCell::Qty, false),
+          num(QStringLiteral("/Wart. wg cen ewid."), 100, QStringLiteral("Zakup"), TCell::Money, false),
+          num(QStringLiteral("Sprzedaż/od początku roku"), 110, QStringLiteral("Sprz"), TCell::Money, false)},
+         TStockSpec::Days,
+         QString()},
         {QStringLiteral("TR_BrakRuchu"), QStringLiteral("Wykaz indeksów nie wykazujących ruchu"),
          QStringLiteral("rp_BrakRuchu"), true, false, false, false, false, false, false, QStringLiteral("WK+Indeks"),
          true, 150,
