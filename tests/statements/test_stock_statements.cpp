@@ -545,6 +545,41 @@ TEST_F(StockStatementTest, DayByDayStockIsTheEnginesEveryDay) {
     EXPECT_TRUE(t.contains(QStringLiteral("02-03-2026 9,000 65,97 220,00")));
 }
 
+TEST_F(StockStatementTest, StockAndTurnoverDeliveryByDelivery) {
+    // Per delivery: opening + receipts - issues of the year = closing, and the closing is the engine's stock.
+    const DbRows rows = db().exec(QStringLiteral("SELECT * FROM rp_ObrotyMag_i('2026-03-31', NULL, NULL, NULL, 1, "
+                                                 "NULL, 0, 0)"));
+    ASSERT_FALSE(rows.isEmpty());
+    QMap<QString, Currency> byItem;
+    for (const DbRow& r : rows) {
+        auto c = [&](const char* f) { return *Currency::fromVariant(r.value(QLatin1String(f))); };
+        EXPECT_EQ(c("PrzNar") - c("RozNar"), c("IloscKoniec")) << "the year opened empty";
+        EXPECT_EQ(c("IloscPocz") + c("PrzMies") - c("RozMies"), c("IloscKoniec"));
+        byItem[r.str(QStringLiteral("Indeks"))] += c("IloscKoniec");
+    }
+    Currency a;
+    for (const QString& e : engine(-1, QStringLiteral("2026-03-31")))
+        if (e.section(QLatin1Char('/'), 2).startsWith(QLatin1String("A:")))
+            a += *Currency::fromVariant(e.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0));
+    EXPECT_EQ(byItem.value(QStringLiteral("A")), a);
+
+    // A in warehouse 1 with its documents: two deliveries, a subtotal, the documents under each.
+    QString t = statement(QStringLiteral("Stany i obroty magazynu"), QStringLiteral("TR_StanyObroty"),
+                          on(QStringLiteral("31-03-2026"), {{QStringLiteral("PokazacDokument"), QStringLiteral("1")},
+                                                            {QStringLiteral("Cennik_Pokaz"), QStringLiteral("0")}}));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 1 A Towar A szt 10,000 - 10,000 10,000 10,000 5,00 0,000 0,00")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A szt 10,000 - 10,000 4,000 4,000 7,33 6,000 43,98")));
+    EXPECT_TRUE(t.contains(QStringLiteral("WZ 201 1 01-03-2026 1 10,000"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("20,000 0,000 20,000 14,000 14,000 6,000 43,98"))) << "A's subtotal";
+    // Without documents no document lines; a value of 2 counts as none.
+    t = statement(QStringLiteral("Stany i obroty magazynu"), QStringLiteral("TR_StanyObroty"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("PokazacDokument"), QStringLiteral("2")}}));
+    EXPECT_FALSE(t.contains(QStringLiteral("WZ 201"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Kod dok.")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

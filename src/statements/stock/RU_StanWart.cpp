@@ -1,5 +1,6 @@
 #include "RU_ObrPartii.h"
 #include "RU_ObrotyMag.h"
+#include "RU_StanyObroty.h"
 #include "RU_WybraneStany.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
@@ -857,6 +858,7 @@ void InstallStockStatements() {
     statements::RegisterWarehouseTurnover();
     statements::RegisterBatchTurnover();
     statements::RegisterSelectedStock();
+    statements::RegisterStockTurnover();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
