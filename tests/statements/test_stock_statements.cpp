@@ -580,6 +580,25 @@ TEST_F(StockStatementTest, StockAndTurnoverDeliveryByDelivery) {
     EXPECT_FALSE(t.contains(QStringLiteral("Kod dok.")));
 }
 
+TEST_F(StockStatementTest, ValueByDocumentCodeBalancesToTheEnginesStock) {
+    // March in warehouse 1: purchases none, sales 11 (12 - 12 + 11) and the transfer of 3.
+    const QString t = statement(QStringLiteral("Zestawienie wartościowe dokumentami"), QStringLiteral("TR_ZestDokKod"),
+                                {{QStringLiteral("DataOd"), QStringLiteral("01-03-2026")},
+                                 {QStringLiteral("DataDo"), QStringLiteral("31-03-2026")},
+                                 {QStringLiteral("NrMag"), QStringLiteral("1")},
+                                 {QStringLiteral("SprzInd_WK"), QString()}});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("wg cen ewidencyjnych"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("R 201 Sprzedaż 11,000 57,33"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("R 213 Rozchód 3,000 21,99")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Na początek okresu 29,625 205,13")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem rozchody(-) 14,000 79,32")));
+    Currency closing;
+    for (const QString& e : engine(1, QStringLiteral("2026-03-31")))
+        closing += *Currency::fromVariant(e.section(QLatin1Char('@'), 1));
+    EXPECT_TRUE(t.contains(QStringLiteral("Podsumowanie 15,625 ") + MoneyTextForTest(closing))) << t.toStdString();
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),

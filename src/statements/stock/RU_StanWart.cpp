@@ -2,6 +2,7 @@
 #include "RU_ObrotyMag.h"
 #include "RU_StanyObroty.h"
 #include "RU_WybraneStany.h"
+#include "RU_ZestDokKod.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
 #include "U_StockDb.h"
@@ -859,6 +860,7 @@ void InstallStockStatements() {
     statements::RegisterBatchTurnover();
     statements::RegisterSelectedStock();
     statements::RegisterStockTurnover();
+    statements::RegisterValueByCode();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
