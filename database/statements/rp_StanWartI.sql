@@ -15,13 +15,16 @@ AS $$
            s.CenaZak, s.NrPartii, s.IDKrajuPochTowaru, s.Ilosc, s.IloscKg, s.Wartosc, s.DataDostawy,
            s.TerminWaznosci, ''::varchar, s.Precyzja
       FROM Fn_Zest_StanDostaw(p_WData, p_NrMag, p_WK, p_As, p_Grupy, p_MaskaMag) s
-      LEFT JOIN tblDokTransSzcz l ON l.UID = s.UID_Dostawy
-      LEFT JOIN tblDokTrans h ON h.UID = l.UID_MainTab
-      LEFT JOIN tblKlienci c ON c.IDOdbiorcy = h.IDOdbiorcy
      WHERE (coalesce(p_MaskaNazwa, '') = '' OR s.Nazwa ILIKE p_MaskaNazwa)
-       AND (p_IDOdbiorcy IS NULL OR h.IDOdbiorcy = p_IDOdbiorcy)
-       AND (coalesce(p_Zlecenie, '') = '' OR h.Zamowienie = p_Zlecenie)
-       AND (coalesce(p_Region, '') = '' OR c.Region = p_Region)
+       -- The receipt's document is looked up only when one of its filters is given.
+       AND (p_IDOdbiorcy IS NULL AND coalesce(p_Zlecenie, '') = '' AND coalesce(p_Region, '') = ''
+            OR EXISTS (SELECT 1 FROM tblDokTransSzcz l
+                         JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+                         LEFT JOIN tblKlienci c ON c.IDOdbiorcy = h.IDOdbiorcy
+                        WHERE l.UID = s.UID_Dostawy
+                          AND (p_IDOdbiorcy IS NULL OR h.IDOdbiorcy = p_IDOdbiorcy)
+                          AND (coalesce(p_Zlecenie, '') = '' OR h.Zamowienie = p_Zlecenie)
+                          AND (coalesce(p_Region, '') = '' OR c.Region = p_Region)))
      ORDER BY CASE WHEN p_Co IN (1, 3) THEN '' ELSE s.NazwaAS END,
               CASE WHEN p_Co IN (2, 3) THEN s.Nazwa ELSE '' END, s.Indeks, s.WK, s.Nr_Mag, s.DataDostawy,
               s.UID_Dostawy;
