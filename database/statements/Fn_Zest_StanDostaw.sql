@@ -2,7 +2,7 @@
 -- Fn_StanMagazynuNaDzien, split by delivery), with the item's card data the stock statements print. Warehouse NULL
 -- or below 0: every warehouse; card file NULL or 0: every file; assortment NULL: every one; a group mask of 0 or
 -- less: every item; the code mask is a LIKE pattern. Deliveries with nothing left are not listed. The deliveries
--- are grouped and joined by their UIDs' bytes: folding the letter case of every allocation row would cost more
+-- are grouped by their UIDs' bytes: folding the letter case of every allocation row would cost more
 -- than the sums themselves.
 CREATE OR REPLACE FUNCTION Fn_Zest_StanDostaw(p_Data date, p_NrMag integer, p_WK integer, p_As integer,
                                               p_Grupy bigint, p_Maska text DEFAULT NULL)
@@ -27,7 +27,7 @@ AS $$
              GROUP BY x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text
             HAVING sum(x.Ilosc) <> 0 OR sum(x.Ilosc * x.CenaZakupu) <> 0) a
       JOIN tblKartOp k ON k.WK = a.WK AND k.Indeks = a.IndeksC::citext
-      JOIN tblKartStanB d ON d.UID_MainTab::text = a.uid AND d.Nr_Mag = a.Nr_Mag
+      JOIN tblKartStanB d ON d.UID_MainTab = a.uid::citext
       LEFT JOIN tslJednostkaMiary j ON j.JM = k.JM
       LEFT JOIN tslAsortyment s ON s.Asortyment = k.Asortyment
      WHERE (p_As IS NULL OR k.Asortyment = p_As)
