@@ -1,6 +1,7 @@
 #include "FU_DrukParagon.h"
 #include "FU_Inw.h"
 #include "FU_Nota.h"
+#include "FU_SelectStanyMag.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
@@ -24,6 +25,7 @@
 #include "U_SalesWindows.h"
 #include "U_Startup.h"
 #include "U_StockDb.h"
+#include "U_StockStatements.h"
 #include "U_StockWindows.h"
 #include "U_WplatyWindows.h"
 
@@ -54,7 +56,12 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
+<<<<<<< HEAD
         kalvero::InstallListStatements();
+=======
+        kalvero::InstallStockStatements();
+        kalvero::InstallStockStatementWindows();
+>>>>>>> h/stock
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();

@@ -1,0 +1,148 @@
+// The stock statements over a year of one warehouse: 2,000 items, receipts and FIFO-style issues written as the
+// engine leaves them (documents, lines, deliveries and allocation rows; default 50,000 document lines, the first
+// argument scales it, e.g. 5000000).
+//
+// 1. The stock value statement at a past date (rp_StanWartI, per delivery with the item's card data), against the
+//    bare query over the allocation rows that gives each item's stock and value at that date. Both are summed per
+//    item and compared (checked equal). Goal: within 2 times.
+// 2. The warehouse turnover of the year (rp_ZestObrotyMag, receipts and issues split by code), against the bare
+//    query that sums the allocation rows per item into opening, receipts and issues through the documents' codes.
+//    Both return the same per-item totals (checked). Goal: within 2 times.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_statements [lines]
+// It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchScratchDb.h"
+#include "U_DbConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+constexpr int kRuns = 5;
+int g_lines = 50000;
+
+void build(DbConnection& db) {
+    db.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM, Precyzja) VALUES ('szt', 0);
+        INSERT INTO tslVAT (VAT) VALUES ('23');
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok)
+            VALUES (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma');
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) SELECT i, 'GŁÓWNY', 'Grupa ' || i FROM generate_series(1, 20) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1 + i % 20, 'Grupa', 'szt', '23'
+              FROM generate_series(1, 2000) i;
+        -- Loaded as a migration would load it: straight into the tables, without the engine's triggers.
+        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+        ALTER TABLE tblKartStanB DISABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzczDostawy DISABLE TRIGGER USER;
+    )"));
+    // Half the lines are receipts (each a delivery), half issue part of the delivery of the receipt before them.
+    const int docs = std::max(2, g_lines / 25);
+    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                           "Waluta) SELECT '{D-' || i || '}', 1, CASE WHEN i % 2 = 0 THEN 101 ELSE 201 END, i, "
+                           "date '2026-01-01' + (i::bigint * 360 / ?)::int, 1, 'ZŁ' FROM generate_series(1, ?) i"),
+            {docs, docs});
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                           "VAT, WybranaDostawaUID) SELECT '{L-' || i || '-' || j || '}', '{D-' || i || '}', 1, "
+                           "'T' || lpad((1 + (i / 2 * 25 + j) % 2000)::text, 4, '0'), 10, 5 + j, 6 + j, '23', "
+                           "'{L-' || (i - i % 2) || '-' || j || '}' FROM generate_series(1, ?) i, "
+                           "generate_series(1, 25) j"),
+            {docs});
+    db.exec(
+        QStringLiteral("INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, PR) "
+                       "SELECT l.UID, 1, l.WK, l.Indeks, h.Data_wystawienia, l.Cena, 10 "
+                       "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab WHERE h.KodDok = 101"));
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, CenaZakupu, Nr_Mag, WK, "
+                           "Indeks, Data, Rozchod) "
+                           "SELECT l.UID, l.WybranaDostawaUID, CASE WHEN h.KodDok = 101 THEN 10 ELSE -4 END, "
+                           "s.CenaZakupu, 1, l.WK, l.Indeks, h.Data_wystawienia::date, h.KodDok = 201 "
+                           "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
+                           "JOIN tblKartStanB s ON s.UID_MainTab = l.WybranaDostawaUID"));
+    db.execScript(QStringLiteral(R"(
+        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+        ALTER TABLE tblKartStanB ENABLE TRIGGER USER;
+        ALTER TABLE tblDokTransSzczDostawy ENABLE TRIGGER USER;
+    )"));
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+// Both sides summed per item in the same shape, so that they compare as text.
+const char* const kStan = R"(
+    SELECT Indeks, sum(IloscKoniec)::text || '/' || round(sum(WartZakK), 2)::text FROM rp_StanWartI('2026-06-30', 1,
+           NULL, NULL, 1, NULL, 1, '', '', NULL, '', '') GROUP BY Indeks ORDER BY Indeks)";
+const char* const kBareStan = R"(
+    SELECT k.Indeks, x.il::text || '/' || round(x.w, 2)::text
+      FROM (SELECT a.WK, a.IndeksC, sum(a.Ilosc) AS il, sum(a.Ilosc * a.CenaZakupu) AS w
+              FROM tblDokTransSzczDostawy a WHERE a.Nr_Mag = 1 AND a.Data <= '2026-06-30'
+             GROUP BY a.WK, a.IndeksC HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x
+      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext ORDER BY k.Indeks)";
+const char* const kObroty = R"(
+    SELECT Indeks, BO_I::text || '/' || P_I::text || '/' || R_I::text || '/' || round(R_W, 2)::text
+      FROM rp_ZestObrotyMag('2026-04-01', '2026-12-31', 1, NULL, '{101}', NULL, '{201}', NULL, NULL, NULL, NULL, 1,
+                            NULL) ORDER BY Indeks)";
+const char* const kBareObroty = R"(
+    SELECT k.Indeks, x.bo::text || '/' || x.p::text || '/' || x.r::text || '/' || round(x.rw, 2)::text
+      FROM (SELECT a.WK, a.IndeksC,
+                   coalesce(sum(a.Ilosc) FILTER (WHERE a.Data < '2026-04-01'), 0) AS bo,
+                   coalesce(sum(a.Ilosc) FILTER (WHERE a.Data >= '2026-04-01' AND h.KodDok = 101), 0) AS p,
+                   coalesce(-sum(a.Ilosc) FILTER (WHERE a.Data >= '2026-04-01' AND h.KodDok = 201), 0) AS r,
+                   coalesce(-sum(a.Ilosc * a.CenaZakupu) FILTER (WHERE a.Data >= '2026-04-01' AND h.KodDok = 201), 0)
+                       AS rw
+              FROM tblDokTransSzczDostawy a JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii
+              JOIN tblDokTrans h ON h.UID = l.UID_MainTab
+             WHERE a.Nr_Mag = 1 AND a.Data <= '2026-12-31' GROUP BY a.WK, a.IndeksC) x
+      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext ORDER BY k.Indeks)";
+
+QStringList rowsOf(DbConnection& db, const QString& sql, double& ms) {
+    QElapsedTimer t;
+    t.start();
+    const DbRows rows = db.exec(sql);
+    ms = t.nsecsElapsed() / 1e6;
+    QStringList out;
+    for (const DbRow& r : rows)
+        out << r.record().value(0).toString() + QLatin1Char(' ') + r.record().value(1).toString();
+    return out;
+}
+
+int compare(DbConnection& db, const char* name, const char* ours, const char* bare) {
+    std::vector<double> a, b;
+    QStringList ra, rb;
+    for (int i = 0; i < kRuns; ++i) {
+        double ms = 0;
+        ra = rowsOf(db, QString::fromUtf8(ours), ms);
+        a.push_back(ms);
+        rb = rowsOf(db, QString::fromUtf8(bare), ms);
+        b.push_back(ms);
+    }
+    const double ma = median(a), mb = median(b);
+    const bool same = ra == rb;
+    std::printf("%-22s statement %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= 2)   totals %s\n", name, ma, mb,
+                ma / mb, same ? "equal" : "DIFFER");
+    return same && ma <= 2 * mb ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_lines = std::max(1000, QString::fromLocal8Bit(argv[1]).toInt());
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_stock_statements"), "a year of stock documents", build,
+                                       [](DbConnection& db) {
+                                           std::printf("%d document lines\n", g_lines);
+                                           int rc = compare(db, "stock value at a date", kStan, kBareStan);
+                                           rc |= compare(db, "warehouse turnover", kObroty, kBareObroty);
+                                           return rc;
+                                       });
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kalvero::statements {
+
+// "Obroty partii": where the goods of one batch went.
+void RegisterBatchTurnover();
+
+} // namespace kalvero::statements
