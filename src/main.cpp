@@ -56,12 +56,9 @@ int main(int argc, char* argv[]) {
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
-<<<<<<< HEAD
         kalvero::InstallListStatements();
-=======
         kalvero::InstallStockStatements();
         kalvero::InstallStockStatementWindows();
->>>>>>> h/stock
         kalvero::InstallExchangeWindows();
         kalvero::InstallTranFKWindows();
         kalvero::InstallProductionWindows();

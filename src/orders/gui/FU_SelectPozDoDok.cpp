@@ -96,7 +96,7 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     m_kod->setObjectName(QStringLiteral("lcbKodDok"));
     top->addWidget(m_kod);
     top->addWidget(new QLabel(QStringLiteral("Data")));
-    m_data = new QDateEdit(G().DataPracy.isValid() ? G().DataPracy : QDate::currentDate());
+    m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
     m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     m_data->setCalendarPopup(true);

@@ -101,7 +101,7 @@ public:
             return;
         }
         readParams([&](TStatementParams& p) {
-            m_date = spec.today ? QDate::currentDate() : p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
+            m_date = spec.today ? Clock::today() : p.date(QStringLiteral("StanWart_Data"), Clock::today());
             m_nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
             m_wk = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("SprzInd_WK"));
             m_as = spec.valueOnly ? QString() : p.text(QStringLiteral("StanWart_Asort"));
@@ -183,7 +183,7 @@ private:
         int mag = 0, wk = -1, as = -1, od = 6, do_ = 12;
         QString pomin;
         readParams([&](TStatementParams& p) {
-            m_date = p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
+            m_date = p.date(QStringLiteral("StanWart_Data"), Clock::today());
             mag = p.integer(QStringLiteral("NrMag"), G().CurrentMag);
             wk = p.integer(QStringLiteral("SprzInd_WK"), -1);
             if (slow) {

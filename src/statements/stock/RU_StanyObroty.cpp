@@ -1,4 +1,5 @@
 #include "RU_StanyObroty.h"
+#include "U_Globals.h"
 
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
@@ -37,7 +38,7 @@ public:
     explicit TR_StanyObroty(TMyReport& r) : TStockForm(r) {
         QString nrMag, wk, as;
         readParams([&](TStatementParams& p) {
-            m_date = p.date(QStringLiteral("StanWart_Data"), QDate::currentDate());
+            m_date = p.date(QStringLiteral("StanWart_Data"), Clock::today());
             nrMag = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("NrMag"));
             wk = p.fallingBack() ? QStringLiteral("0") : p.text(QStringLiteral("SprzInd_WK"));
             as = p.text(QStringLiteral("StanWart_Asort"));
