@@ -1,5 +1,6 @@
 #include "U_SalesStatements.h"
 
+#include "RU_Naleznosci.h"
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
 #include "RU_SprzInd.h"
@@ -12,6 +13,7 @@ void InstallSalesStatements() {
     statements::RegisterSalesAnalyses();
     statements::RegisterListStatements();
     statements::RegisterItemAnalyses();
+    statements::RegisterReceivablesStatements();
 }
 
 } // namespace kalvero
