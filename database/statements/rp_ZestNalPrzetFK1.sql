@@ -19,12 +19,11 @@ AS $$
            AND (coalesce(p_MaskaF, '') = '' OR n.NrMag::text LIKE p_MaskaF)
            AND NOT (coalesce(p_Co1, 0) = 1 AND n.TerminZaplaty::date <= n.DataWystawienia::date)
         UNION ALL
-        SELECT k.IDOdbiorcy, ('FK' || f.ID::text)::varchar, 'FK'::varchar, f.NrFaktury, f.DataFakt,
-               f.DataZaplaty, ''::varchar, (p_Data::date - f.DataZaplaty::date)::integer, f.Kwota
-          FROM tblNaleznosciFK f
-          JOIN tblKlienci k ON k.NIP_BEZ = regexp_replace(f.NIP, '[^0-9A-Za-z]', '', 'g')
-         WHERE coalesce(p_FK, 0) IN (1, 2) AND f.Kwota <> 0
-           AND (p_IDOdbiorcy IS NULL OR k.IDOdbiorcy = p_IDOdbiorcy)
+        SELECT f.Odb, f.UID, 'FK'::varchar, f.NrFaktury, f.DataWystawienia, f.TerminZaplaty, ''::varchar,
+               (p_Data::date - f.TerminZaplaty::date)::integer, f.PozDoZaplaty
+          FROM Fn_Zest_NaleznosciFK(p_Data) f
+         WHERE coalesce(p_FK, 0) IN (1, 2) AND f.PozDoZaplaty <> 0
+           AND (p_IDOdbiorcy IS NULL OR f.Odb = p_IDOdbiorcy)
     )
     SELECT r.Odb, k.Nazwa_Firmy::varchar, coalesce(k.NIP, '')::varchar, coalesce(k.Ulica, '')::varchar,
            coalesce(k.Kod_Pocztowy, '')::varchar, coalesce(k.Miasto, '')::varchar, r.UID, r.Typ, r.NrFaktury,

@@ -18,7 +18,7 @@ namespace {
 //            the day): 146.00 left, 42 days overdue; FV/2 of 20-04 due 04-05, 41.00, not yet due;
 //  client 8: FV/3 of 01-02 due 15-02 in EUR at 4.3000, 123.00 EUR = 528.90 zł less 23.00 EUR = 98.90 zł paid on
 //            01-03: 430.00 zł left, 75 days overdue; FV/4 paid in full, left out;
-//  the accounting program's file: 55.55 owed by client 7 on FK/9, due 01-04.
+//  the accounting program's file: 55.55 owed by client 7 on FK/9, due 01-04, 5.55 of it paid.
 class ReceivablesTest : public DocPrintTest {
 protected:
     void SetUp() override {
@@ -37,6 +37,18 @@ protected:
         pay(fv4, QStringLiteral("2024-04-02"), QStringLiteral("123"), {});
         db().exec(QStringLiteral("INSERT INTO tblNaleznosciFK (NIP, NrFaktury, DataFakt, DataZaplaty, Kwota) VALUES "
                                  "('677-00-11-222', 'FK/9', '2024-03-18', '2024-04-01', 55.55)"));
+        // A payment of 5.55 against it in the same file (the credit side).
+        db().exec(QStringLiteral("INSERT INTO tblNaleznosciFK (NIP, NrFaktury, Strona, DataFakt, Kwota) VALUES "
+                                 "('677-00-11-222', 'FK/9', 'Ma', '2024-04-05', 5.55)"));
+        // Purchase invoices: 160.00 owed to client 8 and 227.00 to client 7, overdue; 50.00 to client 7 not yet due.
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, SposobZaplaty, Kwota,
+                                      Zaplacono, IDOdbiorcy)
+                VALUES (1, 'FaVat', 'Z/1', '2024-03-01', 14, 'przelew', 200, 40, 8),
+                       (1, 'FaVat', 'Z/2', '2024-03-10', 14, 'przelew', 227, 0, 7),
+                       (1, 'FaVat', 'Z/3', '2024-04-25', 14, 'przelew', 50, 0, 7),
+                       (1, 'FaVat', 'Z/4', '2024-03-01', 14, 'przelew', 80, 80, 7);
+        )"));
     }
 
     QString invoice(int nr, const QString& date, int client, const QString& qty, const QString& price) {
@@ -131,7 +143,7 @@ TEST_F(ReceivablesTest, ReceivablesAreInvoicesLessPaymentsAtTheDay) {
               QStringLiteral("FV/3/2024"));
     EXPECT_EQ(money(QStringLiteral("SELECT sum(PozDoZaplaty)::numeric(19,2)::text FROM rp_ZestNalPrzetFK1(NULL, "
                                    "'2024-04-30', NULL, NULL, NULL, NULL, 1, 0, 1, 0, '', NULL, NULL)")),
-              QStringLiteral("672.55"));
+              QStringLiteral("667.00"));
     EXPECT_EQ(money(QStringLiteral("SELECT string_agg(Odb || ':' || NrFaktury, ' ') FROM rp_ZestNalPrzetFK1(NULL, "
                                    "'2024-04-30', NULL, NULL, NULL, NULL, 1, 0, 2, 0, '', NULL, NULL)")),
               QStringLiteral("7:FK/9"));
@@ -175,6 +187,34 @@ TEST_F(ReceivablesTest, TheReceivablesStatementGroupsByClient) {
     EXPECT_TRUE(overdue.contains(QStringLiteral("Należności przeterminowane na dzień: 30-04-2024 (powyżej dni:30)")));
     EXPECT_TRUE(overdue.contains(QStringLiteral(" - kontrahent: 8")));
     EXPECT_TRUE(overdue.contains(QStringLiteral("Razem 430,00")));
+}
+
+TEST_F(ReceivablesTest, PayablesAndTheirBalanceAgainstReceivables) {
+    const QString zob =
+        statement(QStringLiteral("Zobowiązania przeterminowane"), QStringLiteral("TR_ZestZob"), params());
+    ASSERT_FALSE(zob.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(zob.contains(QStringLiteral("Zobowiązania przeterminowane na dzień: 30-04-2024")));
+    EXPECT_TRUE(zob.contains(QStringLiteral("Z/2 10-03-2024 24-03-2024 37 227,00")));
+    EXPECT_TRUE(zob.contains(QStringLiteral("Z/1 01-03-2024 15-03-2024 46 160,00")));
+    EXPECT_FALSE(zob.contains(QStringLiteral("Z/3")));
+    EXPECT_FALSE(zob.contains(QStringLiteral("Z/4")));
+    EXPECT_TRUE(zob.contains(QStringLiteral("Razem 387,00")));
+
+    // Client 7 owes 146.00 overdue and is owed 227.00: its balance is 81.00 on the payables side, "_" on the other.
+    const QString both = statement(QStringLiteral("Należności i zobowiązania przeterminowane"),
+                                   QStringLiteral("TR_ZestNalZob"), params());
+    ASSERT_FALSE(both.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(both.contains(QStringLiteral("Razem kontrahent 146,00 227,00 Saldo _ 81,00")));
+    EXPECT_TRUE(both.contains(QStringLiteral("Razem kontrahent 430,00 160,00 Saldo 270,00 _")));
+    EXPECT_TRUE(both.contains(QStringLiteral("Razem 576,00 387,00 Saldo 189,00 _")));
+}
+
+TEST_F(ReceivablesTest, TheAccountingFilesReceivablesWithTheirPayments) {
+    const QString text = statement(QStringLiteral("Należności z pliku FK"), QStringLiteral("TR_ZestNal1"), params());
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("FK/9 18-03-2024 01-04-2024 29 50,00 5,55")));
+    EXPECT_FALSE(text.contains(QStringLiteral("FV/1/2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem 50,00 5,55")));
 }
 
 // A client, warehouse or bracket list that cannot be what it says is refused: the statement is neither previewed nor

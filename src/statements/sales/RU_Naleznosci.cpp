@@ -126,7 +126,7 @@ double headTitles(TReportBand& b, const TColumns& k, const std::vector<THead>& h
 }
 
 // Which receivables statement a form is, and what its parameter window offers.
-enum class TNalKind { Due, Letters, Ageing, WithPayments };
+enum class TNalKind { Due, Letters, Ageing, WithPayments, Payables, Both, FkFile };
 
 struct TNalSpec {
     QString formClass;
@@ -147,6 +147,7 @@ public:
 private:
     bool ageing() const { return m_spec.kind == TNalKind::Ageing; }
     bool letters() const { return m_spec.kind == TNalKind::Letters; }
+    bool kind(TNalKind k) const { return m_spec.kind == k; }
 
     void prepare() {
         QString mag, client, days, reps, route, amount, typ, brackets, mask;
@@ -157,21 +158,22 @@ private:
             day = p.date(QStringLiteral("StanWart_Data"), Clock::today());
             mag = p.textOr(QStringLiteral("NrMag"), current);
             client = p.text(QStringLiteral("AnUpusty_Odbiorca"));
-            if (ageing() || m_spec.kind == TNalKind::WithPayments)
+            if (ageing() || kind(TNalKind::WithPayments))
                 typ = p.textOr(QStringLiteral("Faktura1_TypDok"), QString());
-            if (!ageing()) {
+            if (!ageing())
                 days = p.textOr(QStringLiteral("ZestNal_PowDni"), QString());
+            if (!ageing() && !kind(TNalKind::FkFile)) {
                 reps = p.text(QStringLiteral("SprzAsort_Akwizytorzy"));
                 route = p.text(QStringLiteral("Trasa"));
             }
-            if (m_spec.kind == TNalKind::Due || m_spec.kind == TNalKind::WithPayments)
+            if (kind(TNalKind::Due) || kind(TNalKind::WithPayments) || kind(TNalKind::FkFile))
                 nal = p.integer(QStringLiteral("Nal"), 0);
             co = ageing() ? 1 : p.integer(QStringLiteral("Co"), 1);
-            if (m_spec.kind == TNalKind::Due || letters()) {
+            if (kind(TNalKind::Due) || letters() || kind(TNalKind::FkFile))
                 amount = p.textOr(QStringLiteral("PowyzejKwoty"), QString());
+            if (kind(TNalKind::Due) || letters() || kind(TNalKind::Both))
                 zrNal = p.integer(QStringLiteral("ZrNal"), 0);
-            }
-            if (m_spec.kind == TNalKind::Due)
+            if (kind(TNalKind::Due))
                 mask = p.textOr(QStringLiteral("FiltrIndeksu"), QString());
             if (ageing()) {
                 m_detail = p.integer(QStringLiteral("NalWiek"), 0);
@@ -189,7 +191,14 @@ private:
         const QString dayText = FixedDate(day);
         if (ageing())
             m_title = QStringLiteral("Struktura wiekowa należności na dzień: ") + dayText;
-        else if (nal == 1) {
+        else if (kind(TNalKind::Payables) || kind(TNalKind::Both)) {
+            m_title =
+                (kind(TNalKind::Payables) ? QStringLiteral("Zobowiązania przeterminowane na dzień: ")
+                                          : QStringLiteral("Należności i zobowiązania przeterminowane na dzień: ")) +
+                dayText;
+            if (!days.isEmpty())
+                m_title += QStringLiteral(" (powyżej dni:") + days + QLatin1Char(')');
+        } else if (nal == 1) {
             m_title = QStringLiteral("Należności na dzień: ") + dayText;
             days.clear();
         } else {
@@ -266,6 +275,19 @@ private:
                 m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestNalPrzetW"),
                                     {nrMag, day, typArg, id, powDni, akw, trasa, nal, co});
                 break;
+            case TNalKind::Payables:
+                m_rows =
+                    RunRoutine(conn(), QStringLiteral("rp_ZestZobPrzet"), {nrMag, day, id, powDni, akw, trasa, co});
+                break;
+            case TNalKind::Both:
+                m_rows = RunRoutine(
+                    conn(), QStringLiteral("rp_ZestNalZobPrzet"),
+                    {nrMag, day, id, powDni, akw, trasa, co, zrNal, 0, SysVars ? SysVars->BiezacyOkres : QString()});
+                break;
+            case TNalKind::FkFile:
+                m_rows =
+                    RunRoutine(conn(), QStringLiteral("rp_ZestNalPrzetFK3"), {nrMag, day, id, powDni, nal, co, kwota});
+                break;
             }
         });
     }
@@ -297,6 +319,9 @@ private:
         switch (m_spec.kind) {
         case TNalKind::Due:
         case TNalKind::Letters:
+        case TNalKind::Payables:
+        case TNalKind::Both:
+        case TNalKind::FkFile:
             layDue(w);
             break;
         case TNalKind::Ageing:
@@ -318,21 +343,90 @@ private:
                       .right());
     }
 
+    // A column of the document lists: its head, its cell and, for an amount, whether it is summed.
+    struct TNalColumn {
+        THead head;
+        std::function<QString(const TReportContext&)> cell;
+        const char* summed = nullptr;
+    };
+
+    std::vector<TNalColumn> listColumns(const std::shared_ptr<int>& counter) const {
+        auto text = [](const char* f) { return [f](const TReportContext& c) { return c.text(QLatin1String(f)); }; };
+        auto date = [](const char* f) { return [f](const TReportContext& c) { return dateText(c, f); }; };
+        auto money = [this](const char* f) {
+            const QString zero = kind(TNalKind::Both) ? QStringLiteral("_") : QString();
+            return [f, zero](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f)), zero); };
+        };
+        const TNalColumn lp{{QStringLiteral("Lp"), 22, Qt::AlignRight},
+                            [counter](const TReportContext&) { return QString::number(*counter); }};
+        const TNalColumn issued{{QStringLiteral("Data|wystawienia"), 62}, date("DataWystawienia")};
+        const TNalColumn due{{QStringLiteral("Termin|zapłaty"), 62}, date("TerminZaplaty")};
+        const TNalColumn how{{QStringLiteral("Sposób|zapłaty"), 60}, text("SposobZaplaty")};
+        const TNalColumn days{{QStringLiteral("Przeterminowane|dni"), 76, Qt::AlignRight}, text("PoTerminie")};
+        const TNalColumn left{
+            {QStringLiteral("Pozostało|do zapłaty"), 80, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"};
+        switch (m_spec.kind) {
+        case TNalKind::Payables:
+            return {lp, {{QStringLiteral("Numer|dokumentu"), 110}, text("NrFaktury")}, issued, due, days, left};
+        case TNalKind::Both:
+            return {lp,
+                    {{QStringLiteral("Dokument"), 110}, text("Faktura")},
+                    issued,
+                    due,
+                    {{QStringLiteral("Przeterminowane|dni"), 70, Qt::AlignRight}, text("PrzetDni")},
+                    {{QStringLiteral("Należności"), 76, Qt::AlignRight}, money("Nal"), "Nal"},
+                    {{QStringLiteral("Zobowiązania"), 76, Qt::AlignRight}, money("Zob"), "Zob"}};
+        case TNalKind::FkFile:
+            return {
+                lp,
+                {{QStringLiteral("Numer|d o k u m e n t u"), 90}, text("NrFaktury")},
+                issued,
+                due,
+                how,
+                {{QStringLiteral("Przeterminowane|dni"), 62, Qt::AlignRight}, text("PoTerminie")},
+                {{QStringLiteral("Pozostało|do zapłaty"), 70, Qt::AlignRight}, money("PozDoZaplaty"), "PozDoZaplaty"},
+                {{QStringLiteral("Wpłaty|(Obrót)"), 70, Qt::AlignRight},
+                 [](const TReportContext& c) {
+                     return MoneyText(c.field(QStringLiteral("Wplata")), QStringLiteral(" "));
+                 },
+                 "Wplata"}};
+        default: {
+            std::vector<TNalColumn> cols{
+                lp,
+                {{m_noType ? QString() : QStringLiteral("Typ"), m_noType ? 8.0 : 34.0},
+                 [this](const TReportContext& c) { return m_noType ? QString() : c.text(QStringLiteral("Typ")); }},
+                {{QStringLiteral("Numer|d o k u m e n t u"), m_noType ? 116.0 : 90.0}, text("NrFaktury")},
+                issued,
+                due};
+            if (!letters())
+                cols.push_back(how);
+            cols.push_back(days);
+            cols.push_back(left);
+            return cols;
+        }
+        }
+    }
+
     void layDue(double w) {
-        const std::vector<THead> heads{
-            {QStringLiteral("Lp"), 22, Qt::AlignRight},
-            {m_noType ? QString() : QStringLiteral("Typ"), m_noType ? 8.0 : 34.0},
-            {QStringLiteral("Numer|d o k u m e n t u"), m_noType ? 116.0 : 90.0},
-            {QStringLiteral("Data|wystawienia"), 62},
-            {QStringLiteral("Termin|zapłaty"), 62},
-            {letters() ? QString() : QStringLiteral("Sposób|zapłaty"), letters() ? 0.0 : 60.0},
-            {QStringLiteral("Przeterminowane|dni"), 76, Qt::AlignRight},
-            {QStringLiteral("Pozostało|do zapłaty"), 80, Qt::AlignRight}};
+        auto counter = std::make_shared<int>(0);
+        const std::vector<TNalColumn> cols = listColumns(counter);
+        std::vector<THead> heads;
+        std::vector<TReportControl> cells;
+        std::vector<TValueFn> summed;
+        std::vector<int> sumCols;
+        for (int i = 0; i < int(cols.size()); ++i) {
+            heads.push_back(cols[size_t(i)].head);
+            auto cell = cols[size_t(i)].cell;
+            cells.push_back(Expr([cell](const TReportContext& c) { return cell(c); }));
+            if (const char* f = cols[size_t(i)].summed) {
+                summed.push_back(fieldOf(f));
+                sumCols.push_back(i);
+            }
+        }
         const TColumns k = columnsOf(heads);
         TDataLevel& m = m_l.Master(QStringLiteral("SP_ZestNal"), m_rows);
         TGroup& g = m.Group(QStringLiteral("QRGroupOdb"), fieldOf("Odb"));
         TReportBand& gh = g.Header();
-        auto counter = std::make_shared<int>(0);
         gh.beforePrint([counter](TBandEvent&) { *counter = 0; });
         if (letters()) {
             // One letter per client: its head from the template, filled from the client's first document.
@@ -356,26 +450,23 @@ private:
         }
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(13).font(Regular, 8);
-        d.row(k,
-              {Expr([counter](const TReportContext&) { return QString::number(*counter); }),
-               Expr([this](const TReportContext& c) { return m_noType ? QString() : c.text(QStringLiteral("Typ")); }),
-               Field(QStringLiteral("NrFaktury")),
-               Expr([](const TReportContext& c) { return dateText(c, "DataWystawienia"); }),
-               Expr([](const TReportContext& c) { return dateText(c, "TerminZaplaty"); }),
-               Expr([this](const TReportContext& c) {
-                   return letters() ? QString() : c.text(QStringLiteral("SposobZaplaty"));
-               }),
-               Field(QStringLiteral("PoTerminie")),
-               Expr([](const TReportContext& c) { return MoneyText(c.field(QStringLiteral("PozDoZaplaty"))); })},
-              0, 12);
+        d.row(k, std::move(cells), 0, 12);
         d.beforePrint([counter](TBandEvent&) { ++*counter; });
         TReportBand& gf = g.Footer();
-        auto clientSums = GroupSums(g, {&d}, {fieldOf("PozDoZaplaty")});
-        auto total = std::make_shared<TBandSums>(std::vector<TValueFn>{fieldOf("PozDoZaplaty")});
+        auto clientSums = GroupSums(g, {&d}, summed);
+        auto total = std::make_shared<TBandSums>(summed);
         d.afterPrint([total](TBandEvent& e) { total->add(e.ctx); });
-        gf.height(18).font(Bold, 8);
-        gf.add(HLine().at(k.left(7), 0, k.width(7), 0.5).pen(0.5));
-        sumLine(gf, k, QStringLiteral("Razem odbiorca"), {7}, [clientSums](size_t i) { return clientSums->value(i); });
+        const bool both = kind(TNalKind::Both);
+        const QString zero = both ? QStringLiteral("_") : QString();
+        const QString clientCaption =
+            kind(TNalKind::Payables) || both ? QStringLiteral("Razem kontrahent") : QStringLiteral("Razem odbiorca");
+        gf.height(both ? 30 : 18).font(Bold, 8);
+        for (int c : sumCols)
+            gf.add(HLine().at(k.left(c), 0, k.width(c), 0.5).pen(0.5));
+        sumLine(
+            gf, k, clientCaption, sumCols, [clientSums](size_t i) { return clientSums->value(i); }, zero);
+        if (both)
+            balanceLine(gf, k, sumCols, [clientSums](size_t i) { return clientSums->at(i); });
         if (letters()) {
             // Every letter closes with its total and the foot, filled from the same client as its head.
             gf.beforePrint([](TBandEvent& e) { e.print = true; });
@@ -390,7 +481,24 @@ private:
         TReportBand& s = m_l.Summary();
         s.height(18).font(Bold, 8);
         s.add(HLine().at(0, 0, w, 0.5).pen(0.5));
-        sumLine(s, k, QStringLiteral("Razem"), {7}, [total](size_t i) { return total->value(i); });
+        s.height(both ? 30 : 18);
+        sumLine(
+            s, k, QStringLiteral("Razem"), sumCols, [total](size_t i) { return total->value(i); }, zero);
+        if (both)
+            balanceLine(s, k, sumCols, [total](size_t i) { return total->at(i); });
+    }
+
+    // "Saldo": the side that outweighs the other shows the difference, the other nothing ("_").
+    static void balanceLine(TReportBand& b, const TColumns& k, const std::vector<int>& cols,
+                            std::function<Currency(size_t)> sum) {
+        b.add(Label(QStringLiteral("Saldo")).at(0, 15, k.left(cols.front()), 12));
+        for (size_t i = 0; i < 2 && i < cols.size(); ++i)
+            b.add(Expr([sum, i](const TReportContext&) {
+                      const Currency d = i == 0 ? sum(0) - sum(1) : sum(1) - sum(0);
+                      return MoneyText((d > Currency() ? d : Currency()).toString(), QStringLiteral("_"));
+                  })
+                      .at(k.left(cols[i]), 15, k.width(cols[i]), 12)
+                      .right());
     }
 
     // The first row of each client, which fills both parts of its letter.
@@ -601,6 +709,9 @@ const QList<TNalSpec>& specs() {
         {QStringLiteral("TR_ZestNalD"), TNalKind::Letters, false},
         {QStringLiteral("TR_ZestNalWiek"), TNalKind::Ageing, true},
         {QStringLiteral("TR_ZestNalW"), TNalKind::WithPayments, false},
+        {QStringLiteral("TR_ZestZob"), TNalKind::Payables, false},
+        {QStringLiteral("TR_ZestNalZob"), TNalKind::Both, false},
+        {QStringLiteral("TR_ZestNal1"), TNalKind::FkFile, false},
     };
     return s;
 }
