@@ -3,6 +3,7 @@
 #include "RU_Naleznosci.h"
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
+#include "RU_SprzGrupy.h"
 #include "RU_SprzInd.h"
 #include "RU_Wykazy.h"
 
@@ -14,6 +15,7 @@ void InstallSalesStatements() {
     statements::RegisterListStatements();
     statements::RegisterItemAnalyses();
     statements::RegisterReceivablesStatements();
+    statements::RegisterGroupedSales();
 }
 
 } // namespace kalvero

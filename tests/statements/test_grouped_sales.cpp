@@ -1,0 +1,157 @@
+#include "../printing/DocPrintFixture.h"
+#include "U_Globals.h"
+#include "U_SalesStatements.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+using namespace kalvero::test;
+
+namespace {
+
+// March 2024, warehouse 1: centre 1 sells 2 × 100.00 to client 7 (transfer) and 3 × 33.33 to client 8 (cash);
+// centre 2 sells 7 × 100.00 to client 7 (transfer); a receipt of 12.30 gross (cash) names no centre.
+class GroupedSalesTest : public DocPrintTest {
+protected:
+    void SetUp() override {
+        DocPrintTest::SetUp();
+        InstallSalesStatements();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary')
+                ON CONFLICT (Asortyment) DO NOTHING;
+            INSERT INTO tslCentraSprzedazy (ID, Nazwa) VALUES (1, 'Centrum Północ'), (2, 'Centrum Południe');
+        )"));
+        invoice(QStringLiteral("FaVat"), 1, 7, 1, QStringLiteral("przelew"), QStringLiteral("2"),
+                QStringLiteral("100"));
+        invoice(QStringLiteral("FaVat"), 2, 8, 1, QStringLiteral("gotówka"), QStringLiteral("3"),
+                QStringLiteral("33.33"));
+        invoice(QStringLiteral("FaVat"), 3, 7, 2, QStringLiteral("przelew"), QStringLiteral("7"),
+                QStringLiteral("100"));
+        invoice(QStringLiteral("Paragon"), 4, 7, 0, QStringLiteral("gotówka"), QStringLiteral("1"),
+                QStringLiteral("12.30"), QStringLiteral("B"));
+    }
+
+    void invoice(const QString& typ, int nr, int client, int centre, const QString& how, const QString& qty,
+                 const QString& price, const QString& item = QStringLiteral("A")) {
+        const QString uid = sale(typ, nr, QStringLiteral("2024-03-0%1").arg(nr + 4));
+        saleLine(boundIssue(uid, QStringLiteral("2024-03-0%1").arg(nr + 4)), item, qty, price, QStringLiteral("23"));
+        db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET IDOdbiorcy = ?, ID_CentraSprz = ?, SposobZaplaty = ? "
+                                 "WHERE UID = ?"),
+                  {client, centre ? QVariant(centre) : QVariant(QMetaType(QMetaType::Int)), how, uid});
+    }
+
+    QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
+        TMyReport rep;
+        rep.Conn = &db();
+        m_messages.clear();
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        for (auto it = params.begin(); it != params.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.PrintReport(caption, 1);
+        if (!rep.QR->IsLoaded())
+            return {};
+        const report::TPreparedReport p = rep.QR->Prepare();
+        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::WritePdf(p, file));
+        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
+        }
+        rep.UnloadCurrent();
+        return PdfText(file).simplified();
+    }
+
+    static QVariantMap march(const QVariantMap& more = {}) {
+        QVariantMap m{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                      {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                      {QStringLiteral("NrMag"), QStringLiteral("1")},
+                      {QStringLiteral("SprzInd_WK"), QString()},
+                      {QStringLiteral("CentrumSprzedazy"), QStringLiteral("0")}};
+        for (const char* f :
+             {"SprzAsort_Odbiorcy", "Platnicy", "SprzAsort_NIP", "SprzAsort_SymbolRynku", "SprzAsort_StatusKlienta",
+              "SprzAsort_IDDostawcy", "SprzAsort_Akwizytorzy", "KodyDok", "Region", "Trasa"})
+            m.insert(QString::fromLatin1(f), QString());
+        for (auto it = more.begin(); it != more.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+
+    QString scalar(const QString& sql) { return db().scalar(sql).toString(); }
+};
+
+// The centres' net values are those the documents state, and their shares are of all centres.
+TEST_F(GroupedSalesTest, SalesCentresAgreeWithTheDocuments) {
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT string_agg(ID_CentraSprz || ':' || WartNetto::numeric(19,2) || ':' || Udzial, ' ' "
+                  "ORDER BY ID_CentraSprz) FROM rp_Sprz_CentraSprz('2024-03-01', '2024-03-31', 1, NULL, NULL)")),
+              QStringLiteral("1:299.99:30.00 2:700.00:70.00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(s.WartoscNetto)::numeric(19,2)::text FROM tblDokSprzedazy d "
+                                    "CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s "
+                                    "WHERE d.ID_CentraSprz IS NOT NULL")),
+              QStringLiteral("999.99"));
+
+    const QString text =
+        statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"), march());
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sprzedaż wg ośrodków sprzedaży asortymentami")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Centrum Północ (1)")));
+    // One assortment line per centre: no centre footer; the summary shows the whole and 100,00.
+    EXPECT_FALSE(text.contains(QStringLiteral("Razem 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("OGÓŁEM 12,000 83,33 999,99 100,00"))) << text.toStdString();
+
+    const QString byClient = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży kontrahentami"),
+                                       QStringLiteral("TR_CentraSprzF"), march());
+    ASSERT_FALSE(byClient.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    // Centre 1 has two clients of one invoice each: a centre footer with its share, no client footers.
+    EXPECT_TRUE(byClient.contains(QStringLiteral("Razem 1 5,000 60,00 299,99 30,00"))) << byClient.toStdString();
+    EXPECT_FALSE(byClient.contains(QStringLiteral("Razem kontrahent")));
+    EXPECT_FALSE(byClient.contains(QStringLiteral("Razem 2")));
+
+    // One centre chosen: no summary; its share still of all centres.
+    const QString one = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży kontrahentami"),
+                                  QStringLiteral("TR_CentraSprzF"), march({{QStringLiteral("CentrumSprzedazy"), "2"}}));
+    EXPECT_TRUE(one.contains(QStringLiteral("700,00 70,00")));
+    EXPECT_FALSE(one.contains(QStringLiteral("OGÓŁEM")));
+    EXPECT_FALSE(one.contains(QStringLiteral("Centrum Północ")));
+}
+
+TEST_F(GroupedSalesTest, SalesByPaymentMethodAndDocumentType) {
+    // The routine's sums by method equal the documents' own totals.
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT string_agg(SposobZaplaty || '/' || Typ || ':' || WartNetto::numeric(19,2) || '/' || "
+                  "WartBrutto::numeric(19,2), ' ' ORDER BY SposobZaplaty, Typ) FROM rp_SprzSposobZaplaty("
+                  "'2024-03-01', '2024-03-31', 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                  "NULL, NULL, NULL, NULL, NULL, NULL)")),
+              scalar(QStringLiteral(
+                  "SELECT string_agg(x, ' ' ORDER BY x) FROM (SELECT d.SposobZaplaty || '/' || d.Typ || ':' || "
+                  "sum(s.WartoscNetto)::numeric(19,2) || '/' || sum(s.WartoscBrutto)::numeric(19,2) AS x "
+                  "FROM tblDokSprzedazy d CROSS JOIN LATERAL sp_DokSprzedazySuma(d.UID::text) s "
+                  "GROUP BY d.SposobZaplaty, d.Typ) y")));
+
+    // Representatives serve routes; clients on no route of theirs leave nothing, and the memo names them.
+    const QString none = statement(QStringLiteral("Sprzedaż wg sposobów zapłaty"), QStringLiteral("TR_SprzSpZapl"),
+                                   march({{QStringLiteral("SprzAsort_Akwizytorzy"), QStringLiteral("AB,CD")}}));
+    EXPECT_TRUE(none.contains(QStringLiteral(" - przedstawiciele handlowi: AB,CD")));
+    EXPECT_TRUE(none.contains(QStringLiteral("Razem 0,00 0,00 0,00")));
+
+    const QString text =
+        statement(QStringLiteral("Sprzedaż wg sposobów zapłaty"), QStringLiteral("TR_SprzSpZapl"), march());
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    // Cash: an invoice and a receipt, the method's name once, then its footer; transfer: one type, no footer.
+    EXPECT_EQ(text.count(QStringLiteral("gotówka")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("gotówka FaVat 122,99 99,99 23,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("przelew FaVat 1 107,00 900,00 207,00")));
+}
+
+TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
+    const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
+                                   march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));
+    EXPECT_TRUE(text.isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("Numer magazynu nie jest liczbą")));
+}
+
+} // namespace
