@@ -146,6 +146,51 @@ TEST_F(GroupedSalesTest, SalesByPaymentMethodAndDocumentType) {
     EXPECT_TRUE(text.contains(QStringLiteral("przelew FaVat 1 107,00 900,00 207,00")));
 }
 
+// Delivery D1 of 10 × A at 50.00 from supplier 8, sold 2 at 100.00 and 3 at 80.00; delivery D2 of 5 × B at 10.00
+// never sold.
+TEST_F(GroupedSalesTest, DeliveriesFollowedToTheirSales) {
+    const QString d1 =
+        receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("A"));
+    const QString d2 =
+        receipt(1, QStringLiteral("2024-03-02"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("B"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8 WHERE UID IN (SELECT UID_MainTab FROM "
+                             "tblDokTransSzcz WHERE UID IN (?, ?))"),
+              {d1, d2});
+    for (const auto& [nr, qty, price] : {std::tuple{11, "2", "100"}, std::tuple{12, "3", "80"}}) {
+        const QString uid = sale(QStringLiteral("FaVat"), nr, QStringLiteral("2024-03-20"));
+        saleLine(boundIssue(uid, QStringLiteral("2024-03-20")), QStringLiteral("A"), QString::fromLatin1(qty),
+                 QString::fromLatin1(price), QStringLiteral("23"), QStringLiteral("0"), 1, d1);
+    }
+    auto run = [&](const char* layout) {
+        return statement(QStringLiteral("Analiza dostaw"), QStringLiteral("TR_AnalizaDostaw"),
+                         {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                          {QStringLiteral("SprzInd_WK"), QString()},
+                          {QStringLiteral("SprzAsort_IDDostawcy"), QString()},
+                          {QStringLiteral("DataOd1"), QStringLiteral("01-03-2024")},
+                          {QStringLiteral("DataDo1"), QString()},
+                          {QStringLiteral("StanWart_Asort"), QString()},
+                          {QStringLiteral("SprzInd_Indeks"), QString()},
+                          {QStringLiteral("ProdMozl_Uklad"), QString::fromLatin1(layout)}});
+    };
+    const QString text = run("1");
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Analiza dostaw od dnia: 01-03-2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("8 - Zakłady Żółć GmbH, 10115 Berlin, Hauptstraße 1 (NIP: DE123456789)")));
+    // The delivery: 10 at 50.00 = 500.00, 5 sold for 440.00 against a cost of 250.00, 5 left.
+    EXPECT_TRUE(text.contains(QStringLiteral("50,00 10,000 500,00 5,000 440,00 88,00 190,00 76,00 5,000")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("FV/11/2024 FaVat 20-03-2024 20-03-2024 7 2,000 200,00 100,00 100,00 100,00")));
+    // Counted once though sold on two invoices; the averages from the totals.
+    const QString totals = QStringLiteral("36,67 15,000 550,00 5,000 440,00 88,00 190,00 76,00");
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem dostawca: 8 ") + totals));
+    EXPECT_TRUE(text.contains(QStringLiteral("OGÓŁEM ") + totals));
+
+    const QString general = run("0");
+    EXPECT_FALSE(general.contains(QStringLiteral("FV/11/2024")));
+    EXPECT_TRUE(general.contains(QStringLiteral("OGÓŁEM ") + totals));
+}
+
 TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
     const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));

@@ -1,5 +1,6 @@
 #include "U_SalesStatements.h"
 
+#include "RU_AnalizaDostaw.h"
 #include "RU_Naleznosci.h"
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
@@ -16,6 +17,7 @@ void InstallSalesStatements() {
     statements::RegisterItemAnalyses();
     statements::RegisterReceivablesStatements();
     statements::RegisterGroupedSales();
+    statements::RegisterDeliveryAnalysis();
 }
 
 } // namespace kalvero
