@@ -191,6 +191,41 @@ TEST_F(GroupedSalesTest, DeliveriesFollowedToTheirSales) {
     EXPECT_TRUE(general.contains(QStringLiteral("OGÓŁEM ") + totals));
 }
 
+TEST_F(GroupedSalesTest, SalesSpreadOverPeriods) {
+    QVariantMap p{{QStringLiteral("TypOkresu"), QStringLiteral("1")}, {QStringLiteral("DataOd"), "01-03-2024"}};
+    for (const char* f : {"NrMag", "SprzInd_WK", "StanWart_Asort", "SprzInd_Indeks", "AnUpusty_Odbiorca", "Region"})
+        p.insert(QString::fromLatin1(f), QString());
+    const QString weeks = statement(QStringLiteral("Analiza sprzedaży okresami"), QStringLiteral("TR_AnSprzOkr"), p);
+    ASSERT_FALSE(weeks.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weeks.contains(QStringLiteral("kolejne tygodnie od daty wystawienia: 01-03-2024")));
+    EXPECT_TRUE(weeks.contains(QStringLiteral("Wszystkie magazyny")));
+    // Client 7: two invoices in the first week, the receipt in the second; the total of all clients underneath.
+    EXPECT_TRUE(weeks.contains(QStringLiteral("2024 900,00 12,30 - ")));
+    EXPECT_TRUE(weeks.contains(QStringLiteral("2024 99,99 - ")));
+    EXPECT_TRUE(weeks.contains(QStringLiteral("RAZEM 999,99 12,30 - ")));
+
+    p.insert(QStringLiteral("Data_R"), QStringLiteral("2024"));
+    p.insert(QStringLiteral("TypOkresu"), QStringLiteral("2"));
+    const QString months =
+        statement(QStringLiteral("Analiza sprzedaży tygodniami/miesiącami"), QStringLiteral("TR_AnSprzT_M"), p);
+    ASSERT_FALSE(months.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(months.contains(QStringLiteral("kolejne miesiące roku 2024")));
+    EXPECT_TRUE(months.contains(QStringLiteral("sty lut mar kwi maj cze lip sie wrz paź lis gru RAZEM")));
+    EXPECT_TRUE(months.contains(QStringLiteral("- - 9,000 - - - - - - - - - - 9,000")));
+    // Each client closes with its values, also client 8 with its one item.
+    EXPECT_TRUE(months.contains(QStringLiteral("Sprzedaż zł - - 912,30 -")));
+    EXPECT_TRUE(months.contains(QStringLiteral("Sprzedaż zł - - 99,99 -")));
+    EXPECT_TRUE(months.contains(QStringLiteral("RAZEM netto zł - - 1 012,29 -")));
+
+    p.insert(QStringLiteral("TypOkresu"), QStringLiteral("0"));
+    const QString fourWeeks =
+        statement(QStringLiteral("Analiza sprzedaży tygodniami/miesiącami"), QStringLiteral("TR_AnSprzT_M"), p);
+    EXPECT_TRUE(fourWeeks.contains(QStringLiteral("przedziały tygodni w roku 2024")));
+    EXPECT_TRUE(fourWeeks.contains(QStringLiteral("1-4 5-8 9-12 13-16")));
+    // 5-8 March 2024 are days 65-68 of the year: the third four-week range (days 57-84).
+    EXPECT_TRUE(fourWeeks.contains(QStringLiteral("RAZEM netto zł - - 1 012,29 -")));
+}
+
 TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
     const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));

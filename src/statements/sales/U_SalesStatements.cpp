@@ -6,6 +6,7 @@
 #include "RU_SprzAnalizy.h"
 #include "RU_SprzGrupy.h"
 #include "RU_SprzInd.h"
+#include "RU_SprzOkresy.h"
 #include "RU_Wykazy.h"
 
 namespace kalvero {
@@ -18,6 +19,7 @@ void InstallSalesStatements() {
     statements::RegisterReceivablesStatements();
     statements::RegisterGroupedSales();
     statements::RegisterDeliveryAnalysis();
+    statements::RegisterPeriodAnalyses();
 }
 
 } // namespace kalvero
