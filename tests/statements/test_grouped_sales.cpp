@@ -226,6 +226,30 @@ TEST_F(GroupedSalesTest, SalesSpreadOverPeriods) {
     EXPECT_TRUE(fourWeeks.contains(QStringLiteral("RAZEM netto zł - - 1 012,29 -")));
 }
 
+// Stamp duty of 2 % on receipts above 1 000.00 in the period's settings: a receipt of 500.00 pays none, one of
+// 1 500.00 pays 30.00.
+TEST_F(GroupedSalesTest, StampDutyOnReceiptsAboveTheThreshold) {
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, PoziomOplatySk, ProcentOplatySk) "
+                             "VALUES ('OS2024', '2024-03-01', '2024-12-31', 1000, 2)"));
+    const QString r1 =
+        receipt(1, QStringLiteral("2024-03-10"), QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("A"));
+    const QString r2 =
+        receipt(1, QStringLiteral("2024-03-12"), QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("A"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans h SET IDOdbiorcy = 8, Nr_Faktury = 'R/' || h.Nr_dokum FROM "
+                             "tblDokTransSzcz s WHERE s.UID_MainTab = h.UID AND s.UID IN (?, ?)"),
+              {r1, r2});
+    const QString text = statement(QStringLiteral("Rozliczenie opłat skarbowych"), QStringLiteral("TR_OplatySkarbowe"),
+                                   {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                                    {QStringLiteral("KodDokP"), QStringLiteral("101")},
+                                    {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                                    {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")}});
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("za okres od: 01-03-2024 do: 31-03-2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zakłady Żółć GmbH 500,00 0,00 500,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zakłady Żółć GmbH 1 500,00 30,00 1 470,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem 2 000,00 30,00 1 970,00")));
+}
+
 TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
     const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));
