@@ -8,7 +8,9 @@ RETURNS TABLE (UID citext, NrMag integer, Odb integer, Typ varchar, NrFaktury va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    WITH d AS (
+    -- The home currency once, not once a document.
+    WITH kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
+    d AS (
         SELECT x.* FROM tblDokSprzedazy x
          WHERE x.DataWystawienia < p_Data::date + 1
            AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
@@ -26,10 +28,11 @@ AS $$
     k AS (
         SELECT d.UID, d.NrMag::integer AS NrMag, d.IDOdbiorcy, d.Typ, d.Prefix, d.NrDokumentu, d.Suffix,
                d.DataWystawienia, d.TerminZaplaty, d.SposobZaplaty,
-               Fn_WalutaDomyslna(c.waluta) = 1 AS krajowa, c.waluta,
+               coalesce(btrim(c.waluta), '') = '' OR upper(btrim(c.waluta)) = kr.w AS krajowa, c.waluta, kr.w AS krw,
                coalesce(s.b, 0) + coalesce(d.OdsNaDzienWart, 0) AS bw, coalesce(c.kurs, 1) AS kurs,
                coalesce(p.z, 0) AS z, coalesce(p.zw, 0) AS zw
           FROM d
+          CROSS JOIN kr
           LEFT JOIN s ON s.uid = d.UID::text COLLATE "C"
           LEFT JOIN c ON c.uid = d.UID::text COLLATE "C"
           LEFT JOIN p ON p.uid = d.UID::text COLLATE "C"
@@ -43,7 +46,7 @@ AS $$
                      nullif(ltrim(coalesce(z.Suffix, ''), '/'), ''))::varchar,
            z.DataWystawienia, z.TerminZaplaty, z.SposobZaplaty::varchar,
            (p_Data::date - z.TerminZaplaty::date)::integer,
-           (CASE WHEN z.krajowa THEN Fn_WalutaKrajowa() ELSE z.waluta END)::varchar,
+           (CASE WHEN z.krajowa THEN z.krw ELSE z.waluta END)::varchar,
            z.bw, z.bz, CASE WHEN z.krajowa THEN z.z ELSE z.zw END, z.z, z.bz - z.z
       FROM z
      WHERE z.bz - z.z <> 0;

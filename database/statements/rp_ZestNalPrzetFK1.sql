@@ -33,6 +33,7 @@ AS $$
      WHERE (coalesce(p_Co, 0) = 1 OR r.PoTerminie > 0)
        AND (p_PowDni IS NULL OR r.PoTerminie > p_PowDni)
        AND (p_PowKwoty IS NULL OR r.PozDoZaplaty > p_PowKwoty)
-       AND Fn_Zest_KlientNaleznosci(r.Odb, p_Akwizytorzy, p_Trasa)
+       AND ((p_Trasa IS NULL AND coalesce(cardinality(p_Akwizytorzy), 0) = 0)
+            OR Fn_Zest_KlientNaleznosci(r.Odb, p_Akwizytorzy, p_Trasa))
      ORDER BY k.Nazwa_Firmy::text COLLATE "C", r.Odb, r.TerminZaplaty, r.NrFaktury::text COLLATE "C";
 $$;

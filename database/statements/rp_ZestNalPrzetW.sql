@@ -15,7 +15,8 @@ AS $$
          WHERE (coalesce(p_Co, 0) = 1 OR n.PoTerminie > 0)
            AND (p_PowDni IS NULL OR n.PoTerminie > p_PowDni)
            AND NOT (coalesce(p_Co1, 0) = 1 AND n.TerminZaplaty::date <= n.DataWystawienia::date)
-           AND Fn_Zest_KlientNaleznosci(n.Odb, p_Akwizytorzy, p_Trasa)
+           AND ((p_Trasa IS NULL AND coalesce(cardinality(p_Akwizytorzy), 0) = 0)
+            OR Fn_Zest_KlientNaleznosci(n.Odb, p_Akwizytorzy, p_Trasa))
     ),
     r AS (
         SELECT n.Odb, n.UID, 1 AS Lp, n.Typ, n.NrFaktury, n.DataWystawienia, n.TerminZaplaty, n.PoTerminie,

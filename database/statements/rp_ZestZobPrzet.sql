@@ -18,6 +18,7 @@ AS $$
        AND p_Data::date - z.termin::date > 0
        AND (p_PowDni IS NULL OR p_Data::date - z.termin::date > p_PowDni)
        AND NOT (coalesce(p_Co1, 0) = 1 AND z.TerminDni = 0)
-       AND Fn_Zest_KlientNaleznosci(z.IDOdbiorcy, p_Akwizytorzy, p_Trasa)
+       AND ((p_Trasa IS NULL AND coalesce(cardinality(p_Akwizytorzy), 0) = 0)
+            OR Fn_Zest_KlientNaleznosci(z.IDOdbiorcy, p_Akwizytorzy, p_Trasa))
      ORDER BY k.Nazwa_Firmy::text COLLATE "C", z.IDOdbiorcy, z.termin, z.NrFaktury::text COLLATE "C";
 $$;
