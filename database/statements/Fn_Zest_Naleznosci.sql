@@ -5,9 +5,14 @@ CREATE OR REPLACE FUNCTION Fn_Zest_Naleznosci(p_Data timestamp, p_NrMag integer,
 RETURNS TABLE (UID citext, NrMag integer, Odb integer, Typ varchar, NrFaktury varchar, DataWystawienia timestamp,
                TerminZaplaty timestamp, SposobZaplaty varchar, PoTerminie integer, Waluta varchar, BruttoW numeric,
                BruttoZ numeric, ZaplaconoW numeric, ZaplaconoZ numeric, PozDoZaplaty numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- PL/pgSQL, planned anew for each day and warehouse given: a plan made for any day reads every document.
+SET plan_cache_mode = force_custom_plan
 AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
     -- The home currency once, not once a document.
     WITH kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
     d AS (
@@ -50,4 +55,5 @@ AS $$
            z.bw, z.bz, CASE WHEN z.krajowa THEN z.z ELSE z.zw END, z.z, z.bz - z.z
       FROM z
      WHERE z.bz - z.z <> 0;
+END;
 $$;
