@@ -11,12 +11,12 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_receivables [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchCompareRows.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <cstdio>
 #include <vector>
 
@@ -137,45 +137,6 @@ const char* const kAgeing =
     "sum(Z4) FILTER (WHERE Z4 <> 0)::text, sum(Z5) FILTER (WHERE Z5 <> 0)::text "
     "FROM rp_ZestNalWiek(1, '2026-09-30', NULL, NULL, 15, 30, 45, 60, 0) GROUP BY 1 ORDER BY 1";
 
-QStringList rowsOf(DbConnection& db, const QString& sql, double& ms) {
-    QElapsedTimer t;
-    t.start();
-    const DbRows rows = db.exec(sql);
-    ms = t.nsecsElapsed() / 1e6;
-    QStringList out;
-    for (const DbRow& r : rows) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) {
-            // Amounts compared as numbers: 12.5 and 12.5000 are one amount.
-            const QString v = r.record().value(i).toString();
-            cells << (v.contains(QLatin1Char('.')) ? QString(v).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
-                                                   : v);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-int compare(DbConnection& db, const char* name, const QString& ours, const QString& bare) {
-    std::vector<double> a, b;
-    QStringList ra, rb;
-    for (int i = 0; i < kRuns; ++i) {
-        double ms = 0;
-        ra = rowsOf(db, ours, ms);
-        a.push_back(ms);
-        rb = rowsOf(db, bare, ms);
-        b.push_back(ms);
-    }
-    const double ma = median(a), mb = median(b);
-    const bool same = ra == rb;
-    std::printf("%-26s statement %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= 2)   figures %s\n", name, ma, mb,
-                ma / mb, same ? "equal" : "DIFFER");
-    if (!same)
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(ra.mid(0, 5).join(QLatin1Char(' '))),
-                     qPrintable(rb.mid(0, 5).join(QLatin1Char(' '))));
-    return same && ma <= 2 * mb ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -185,8 +146,9 @@ int main(int argc, char* argv[]) {
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_receivables"), "invoices and payments", build, [](DbConnection& db) {
             std::printf("%d invoices, %d payments\n", g_invoices, g_invoices + g_invoices / 2);
-            int rc = compare(db, "receivables at the day", QString::fromLatin1(kReceivables), bareReceivables());
-            rc |= compare(db, "ageing", QString::fromLatin1(kAgeing), bareAgeing());
+            int rc = bench::CompareRows(db, "receivables at the day", QString::fromLatin1(kReceivables),
+                                        bareReceivables(), kRuns);
+            rc |= bench::CompareRows(db, "ageing", QString::fromLatin1(kAgeing), bareAgeing(), kRuns);
             return rc;
         });
 }

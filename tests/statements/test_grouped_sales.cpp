@@ -1,9 +1,9 @@
 #include "../printing/DocPrintFixture.h"
+#include "StatementRun.h"
 #include "U_Globals.h"
 #include "U_SalesStatements.h"
 
 #include <QFile>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -43,25 +43,7 @@ protected:
     }
 
     QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
-        TMyReport rep;
-        rep.Conn = &db();
-        m_messages.clear();
-        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
-        for (auto it = params.begin(); it != params.end(); ++it)
-            rep.Params.SetValue(it.key(), it.value());
-        rep.PrintReport(caption, 1);
-        if (!rep.QR->IsLoaded())
-            return {};
-        const report::TPreparedReport p = rep.QR->Prepare();
-        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(p, file));
-        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
-        if (!keep.isEmpty()) {
-            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-        }
-        rep.UnloadCurrent();
-        return PdfText(file).simplified();
+        return RunStatement(db(), QDir(m_dir.path()), caption, formClass, params, m_messages, &m_pages);
     }
 
     static QVariantMap march(const QVariantMap& more = {}) {

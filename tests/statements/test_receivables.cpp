@@ -1,11 +1,11 @@
 #include "../printing/DocPrintFixture.h"
+#include "StatementRun.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_SalesStatements.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -69,29 +69,8 @@ protected:
                   {head, doc, zl, eur.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(eur)});
     }
 
-    // Runs the statement as the menu does; the PDF's text, or empty when it was neither previewed nor printed.
     QString statement(const QString& caption, const QString& formClass, const QVariantMap& params) {
-        TMyReport rep;
-        rep.Conn = &db();
-        m_messages.clear();
-        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
-        for (auto it = params.begin(); it != params.end(); ++it)
-            rep.Params.SetValue(it.key(), it.value());
-        rep.PrintReport(caption, 1);
-        if (!rep.QR->IsLoaded())
-            return {};
-        const report::TPreparedReport p = rep.QR->Prepare();
-        m_pages = p.pageCount();
-        const QString file = m_dir.filePath(formClass + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(p, file));
-        const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
-        if (!keep.isEmpty()) {
-            QFile::remove(keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-            QFile::copy(file, keep + QLatin1Char('/') + formClass + QStringLiteral(".pdf"));
-        }
-        rep.UnloadCurrent();
-        // Cells are placed apart by blanks of any width: one blank reads the same.
-        return PdfText(file).simplified();
+        return RunStatement(db(), QDir(m_dir.path()), caption, formClass, params, m_messages, &m_pages);
     }
 
     static QVariantMap params(const QVariantMap& more = {}) {
