@@ -232,6 +232,44 @@ TEST_F(GroupedSalesTest, StampDutyOnReceiptsAboveTheThreshold) {
     EXPECT_TRUE(text.contains(QStringLiteral("Razem 2 000,00 30,00 1 970,00")));
 }
 
+// Timber in April: 12.5 m3 of oak at 300.00 and 20 stacked m3 of pine at 80.00 received in warehouse 1.
+TEST_F(GroupedSalesTest, TimberTurnoverInBothUnits) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('M3', 'm sześc.', 3),
+                                                                  ('MP', 'm przestrz.', 3);
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            VALUES (1, 'DB1', 'Dąb kłoda', 1, 'Towary', 'M3', '23'), (1, 'SO1', 'Sosna stos', 1, 'Towary', 'MP', '23');
+    )"));
+    receipt(1, QStringLiteral("2024-04-02"), QStringLiteral("12.5"), QStringLiteral("300"), QStringLiteral("DB1"));
+    receipt(1, QStringLiteral("2024-04-03"), QStringLiteral("20"), QStringLiteral("80"), QStringLiteral("SO1"));
+    auto run = [&](const char* layout, const char* mask) {
+        return statement(QStringLiteral("Zestawienie obrotów indeksami"), QStringLiteral("TR_ZestO_Lasy"),
+                         {{QStringLiteral("DataOd"), QStringLiteral("01-04-2024")},
+                          {QStringLiteral("DataDo"), QStringLiteral("30-04-2024")},
+                          {QStringLiteral("NrMag"), QStringLiteral("1")},
+                          {QStringLiteral("SprzInd_Indeks"), QString::fromLatin1(mask)},
+                          {QStringLiteral("SprzInd_WK"), QString()},
+                          {QStringLiteral("KodyDok"), QStringLiteral("100-199")},
+                          {QStringLiteral("UkladZSLP"), QString::fromLatin1(layout)}});
+    };
+    const QString byWarehouse = run("0", "");
+    ASSERT_FALSE(byWarehouse.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral(" - kody dokumentów: 100-199")));
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral("1 - Magazyn 1")));
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral("DB1 Dąb kłoda M3 300,00 12,500 0,000 3 750,00 3 750,00")));
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral("SO1 Sosna stos MP 80,00 0,000 20,000 1 600,00 1 600,00")));
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral("Razem magazyn: 1 12,500 20,000 5 350,00 5 350,00")));
+    EXPECT_TRUE(byWarehouse.contains(QStringLiteral("OGÓŁEM 12,500 20,000 5 350,00 5 350,00")));
+
+    // Item by item: no group lines; the mask "S*" keeps the pine only and is named as typed.
+    const QString byItem = run("3", "S*");
+    EXPECT_TRUE(byItem.contains(QStringLiteral(" - maska indeksu: S*")));
+    EXPECT_FALSE(byItem.contains(QStringLiteral("DB1")));
+    EXPECT_FALSE(byItem.contains(QStringLiteral("SO1 - ")));
+    EXPECT_FALSE(byItem.contains(QStringLiteral("Razem")));
+    EXPECT_TRUE(byItem.contains(QStringLiteral("OGÓŁEM 0,000 20,000 1 600,00 1 600,00")));
+}
+
 TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
     const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));

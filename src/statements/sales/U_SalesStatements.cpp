@@ -8,6 +8,7 @@
 #include "RU_SprzInd.h"
 #include "RU_SprzOkresy.h"
 #include "RU_Wykazy.h"
+#include "RU_ZestLasy.h"
 
 namespace kalvero {
 
@@ -20,6 +21,7 @@ void InstallSalesStatements() {
     statements::RegisterGroupedSales();
     statements::RegisterDeliveryAnalysis();
     statements::RegisterPeriodAnalyses();
+    statements::RegisterTimberStatements();
 }
 
 } // namespace kalvero
