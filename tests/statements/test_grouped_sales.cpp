@@ -270,6 +270,30 @@ TEST_F(GroupedSalesTest, TimberTurnoverInBothUnits) {
     EXPECT_TRUE(byItem.contains(QStringLiteral("OGÓŁEM 0,000 20,000 1 600,00 1 600,00")));
 }
 
+// March 2024 in its weeks: three invoices on the 5th to the 7th (week I), the receipt on the 8th (week II).
+TEST_F(GroupedSalesTest, SalesInTheWeeksOfAMonth) {
+    QVariantMap p{
+        {QStringLiteral("Data_R"), QStringLiteral("2024")},   {QStringLiteral("Data_M"), QStringLiteral("3")},
+        {QStringLiteral("NrMag"), QStringLiteral("1")},       {QStringLiteral("SprzInd_WK"), QString()},
+        {QStringLiteral("StanWart_Asort"), QString()},        {QStringLiteral("AnUpusty_Odbiorca"), QString()},
+        {QStringLiteral("StatSprz_Jak"), QStringLiteral("1")}};
+    const QString groups =
+        statement(QStringLiteral("Analiza sprzedaży tygodniami"), QStringLiteral("TR_ZestAnSprzTyg"), p);
+    ASSERT_FALSE(groups.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(groups.contains(QStringLiteral("Analiza sprzedaży tygodniami - miesiąc: 3 / 2024")));
+    EXPECT_TRUE(
+        groups.contains(QStringLiteral("12,000 1,000 0,000 0,000 13,000 999,99 12,30 0,00 0,00 1 012,29 77,87")))
+        << groups.toStdString();
+
+    p.insert(QStringLiteral("StatSprz_Jak"), QStringLiteral("0"));
+    p.insert(QStringLiteral("Data_M"), QStringLiteral("13"));
+    const QString refused =
+        statement(QStringLiteral("Analiza sprzedaży tygodniami"), QStringLiteral("TR_ZestAnSprzTyg"), p);
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("Nieprawidłowy miesiąc: 13 / 2024")));
+}
+
 TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
     const QString text = statement(QStringLiteral("Sprzedaż wg ośrodków sprzedaży"), QStringLiteral("TR_CentraSprz"),
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));

@@ -13,7 +13,7 @@ using namespace report;
 
 namespace {
 
-enum class TPeriodKind { TwelvePeriods, YearTable };
+enum class TPeriodKind { TwelvePeriods, YearTable, WeeksOfMonth };
 
 struct TPeriodSpec {
     QString formClass, title;
@@ -32,6 +32,12 @@ QString cell(const QVariant& v, int decimals) {
 class TPeriodAnalysis : public TStatement {
 public:
     TPeriodAnalysis(TMyReport& r, const TPeriodSpec& spec) : TStatement(r), m_spec(spec) {
+        if (spec.kind == TPeriodKind::WeeksOfMonth) {
+            prepareWeeks();
+            if (!Failed())
+                layWeeks();
+            return;
+        }
         prepare();
         if (!Failed())
             lay();
@@ -238,11 +244,109 @@ private:
         sumLine(s, twelve() ? QStringLiteral("RAZEM") : QStringLiteral("RAZEM netto zł"), all);
     }
 
+    void prepareWeeks() {
+        QString year, month, mag, wk, as, client;
+        int co = 1;
+        const QDate today = Clock::today();
+        readParams([&](TStatementParams& p) {
+            year = p.textOr(QStringLiteral("Data_R"), QString::number(today.year()));
+            month = p.textOr(QStringLiteral("Data_M"), QString::number(today.month()));
+            mag = p.textOr(QStringLiteral("NrMag"), QString());
+            wk = p.text(QStringLiteral("SprzInd_WK"));
+            as = p.text(QStringLiteral("StanWart_Asort"));
+            client = p.textOr(QStringLiteral("AnUpusty_Odbiorca"), QString());
+            co = p.integer(QStringLiteral("StatSprz_Jak"), 1);
+        });
+        m_period = QStringLiteral("Analiza sprzedaży tygodniami - miesiąc: ") + month + QStringLiteral(" / ") + year;
+        m_byItem = co == 0;
+        QVariant rok, mm, nrMag, nrWk, asort, id;
+        if (!whole(year, QStringLiteral("Rok"), rok) || !whole(month, QStringLiteral("Miesiąc"), mm) ||
+            !whole(mag, QStringLiteral("Numer magazynu"), nrMag) ||
+            !whole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk) ||
+            !whole(as, QStringLiteral("Numer asortymentu"), asort) ||
+            !whole(client, QStringLiteral("Numer odbiorcy"), id))
+            return;
+        if (rok.isNull() || mm.isNull() || mm.toInt() < 1 || mm.toInt() > 12 || rok.toInt() < 1900 ||
+            rok.toInt() > 9999)
+            return refuse(QStringLiteral("\r\nNieprawidłowy miesiąc: ") + month + QStringLiteral(" / ") + year);
+        m_cardFile = QStringLiteral("Wszystkie kartoteki");
+        run([&] {
+            if (nrMag.isNull()) {
+                m_firm = OwnFirmName(conn()).value_or(QString());
+                m_warehouse = QStringLiteral("Wszystkie magazyny");
+            } else if (const auto w = Warehouse(conn(), nrMag.toInt())) {
+                m_firm = w->nazwaFirmy;
+                m_warehouse = WarehouseLine(w->nrMag, w->nazwa);
+            }
+            if (!nrWk.isNull())
+                if (const auto n = CardFileName(conn(), nrWk.toInt()))
+                    m_cardFile = QLatin1Char('(') + wk + QLatin1Char(')') + *n;
+            m_memo << QStringLiteral("Wybrane opcje:");
+            if (!asort.isNull()) {
+                const auto n = AssortmentPathName(conn(), asort.toInt());
+                m_memo << (n ? QStringLiteral(" - asortyment: (") + as + QLatin1Char(')') + *n
+                             : QStringLiteral(" - asortyment: ") + as);
+            }
+            if (!id.isNull())
+                m_memo << QStringLiteral("Odbiorca: ") + client;
+            if (m_memo.size() == 1)
+                m_memo.clear();
+            m_rows = RunRoutine(conn(), QStringLiteral("rp_AnSprzAs"), {rok, mm, nrMag, nrWk, asort, id, co});
+        });
+    }
+
+    void layWeeks() {
+        const double w = Mm(190);
+        m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        m_l.printIfEmpty(true);
+        pageHeader(m_l, w, m_spec.title);
+        m_l.PageHeader().add(Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
+        pageFooter(m_l, w);
+        memoBand(m_l, w);
+        TColumns k;
+        k.col(m_byItem ? QStringLiteral("Indeks/Nazwa") : QStringLiteral("Asortyment"), 110);
+        for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem il."})
+            k.col(QString::fromUtf8(t), 38, Qt::AlignRight, 1);
+        for (const char* t : {"I tydz.", "II tydz.", "III tydz.", "IV tydz.", "Razem wart."})
+            k.col(QString::fromUtf8(t), 44, Qt::AlignRight, 1);
+        k.col(QStringLiteral("średnia"), 40, Qt::AlignRight, 1);
+        TReportBand& ch = m_l.ColumnHeader();
+        ch.height(28).font(Bold, 6);
+        ch.add(Label(QStringLiteral("Z e s t a w i e n i e   i l o ś c i o w e"))
+                   .at(k.left(1), 2, k.left(5) + k.width(5) - k.left(1), 11)
+                   .center());
+        ch.add(Label(QStringLiteral("Z e s t a w i e n i e   w a r t o ś c i o w e"))
+                   .at(k.left(6), 2, k.left(10) + k.width(10) - k.left(6), 11)
+                   .center());
+        ch.add(Label(QStringLiteral("Cena")).at(k.left(11), 2, k.width(11), 11).right());
+        ch.row(k, k.titles(), 14, 11);
+        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        TDataLevel& m = m_l.Master(QStringLiteral("SP_ZestDokum"), m_rows);
+        TGroup& g = m.Group(QStringLiteral("QRGroupGl"),
+                            [](const TReportContext& c) { return QVariant(c.text(QStringLiteral("Gl"))); });
+        TReportBand& gh = g.Header();
+        gh.height(0);
+        g.Footer().height(4);
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(12).font(Regular, 6);
+        std::vector<TReportControl> cells{Field(QStringLiteral("Symbol")).named(QStringLiteral("Symbol")).stretch()};
+        for (const char* f : {"Ilosc1", "Ilosc2", "Ilosc3", "Ilosc4", "Ilosc"})
+            cells.push_back(Expr([f](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f)), {}, 3); }));
+        for (const char* f : {"Wartosc1", "Wartosc2", "Wartosc3", "Wartosc4", "Wartosc", "SrCena"})
+            cells.push_back(Expr([f](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f))); }));
+        d.row(k, std::move(cells), 0, 11);
+        // The first line of each group names it in bold.
+        TReportBand* detail = &d;
+        gh.afterPrint([detail](TBandEvent&) { detail->control(QStringLiteral("Symbol")).font(Bold, 6); });
+        d.afterPrint([detail](TBandEvent&) { detail->control(QStringLiteral("Symbol")).font(Regular, 6); });
+    }
+
     const TPeriodSpec& m_spec;
     TReportLayout m_l;
     TReportTable m_rows;
     QString m_cardFile;
     QStringList m_captions;
+    bool m_byItem = false;
 };
 
 const QList<TPeriodSpec>& specs() {
@@ -250,6 +354,7 @@ const QList<TPeriodSpec>& specs() {
         {QStringLiteral("TR_AnSprzOkr"), QStringLiteral("Analiza sprzedaży w okresie"), TPeriodKind::TwelvePeriods},
         {QStringLiteral("TR_AnSprzT_M"), QStringLiteral("Analiza sprzedaży ilościowo/wartościowa w okresie"),
          TPeriodKind::YearTable},
+        {QStringLiteral("TR_ZestAnSprzTyg"), QStringLiteral("Analiza sprzedaży tygodniami"), TPeriodKind::WeeksOfMonth},
     };
     return s;
 }
