@@ -109,7 +109,6 @@ private:
             for (int i = 0; i < 13; ++i)
                 m_captions << QStringLiteral("%1-%2").arg(i * 4 + 1).arg(i * 4 + 4);
         }
-        m_warehouse = QStringLiteral("Wszystkie magazyny");
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
         QVariant nrMag, nrWk, asort, id;
         if (!whole(mag, QStringLiteral("Numer magazynu"), nrMag) ||
@@ -118,12 +117,7 @@ private:
             !whole(client, QStringLiteral("Numer odbiorcy"), id))
             return;
         run([&] {
-            if (nrMag.isNull()) {
-                m_firm = OwnFirmName(conn()).value_or(QString());
-            } else if (const auto w = Warehouse(conn(), nrMag.toInt())) {
-                m_firm = w->nazwaFirmy;
-                m_warehouse = WarehouseLine(w->nrMag, w->nazwa);
-            }
+            firmAndWarehouse(mag);
             if (!nrWk.isNull()) {
                 const auto n = CardFileName(conn(), nrWk.toInt());
                 m_cardFile = n ? QLatin1Char('(') + wk + QLatin1Char(')') + *n : QStringLiteral("Kartoteka: ") + wk;
@@ -271,13 +265,7 @@ private:
             return refuse(QStringLiteral("\r\nNieprawidłowy miesiąc: ") + month + QStringLiteral(" / ") + year);
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
         run([&] {
-            if (nrMag.isNull()) {
-                m_firm = OwnFirmName(conn()).value_or(QString());
-                m_warehouse = QStringLiteral("Wszystkie magazyny");
-            } else if (const auto w = Warehouse(conn(), nrMag.toInt())) {
-                m_firm = w->nazwaFirmy;
-                m_warehouse = WarehouseLine(w->nrMag, w->nazwa);
-            }
+            firmAndWarehouse(mag);
             if (!nrWk.isNull())
                 if (const auto n = CardFileName(conn(), nrWk.toInt()))
                     m_cardFile = QLatin1Char('(') + wk + QLatin1Char(')') + *n;

@@ -47,7 +47,6 @@ private:
             m_layout = p.integer(QStringLiteral("UkladZSLP"), 0);
         });
         m_period = PeriodCaption(od, do_);
-        m_warehouse = QStringLiteral("Wszystkie magazyny");
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
         static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
         if (!mag.isEmpty() && !whole.match(mag).hasMatch())
@@ -63,12 +62,7 @@ private:
         const QVariant nrWk = wk.isEmpty() ? nullInt : QVariant(wk.toInt());
         const QString pattern = ItemMaskPattern(mask.trimmed());
         run([&] {
-            if (nrMag.isNull()) {
-                m_firm = OwnFirmName(conn()).value_or(QString());
-            } else if (const auto w = Warehouse(conn(), nrMag.toInt())) {
-                m_firm = w->nazwaFirmy;
-                m_warehouse = WarehouseLine(w->nrMag, w->nazwa);
-            }
+            firmAndWarehouse(mag);
             if (!nrWk.isNull())
                 if (const auto n = CardFileName(conn(), nrWk.toInt()))
                     m_cardFile = QLatin1Char('(') + wk + QLatin1Char(')') + *n;
