@@ -299,7 +299,7 @@ TEST_F(GroupedSalesTest, AWarehouseThatIsNoNumberIsRefused) {
                                    march({{QStringLiteral("NrMag"), QStringLiteral("1 OR 1=1")}}));
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("Numer magazynu nie jest liczbą")));
+    EXPECT_TRUE(m_messages.first().contains(QStringLiteral("Numer magazynu nie jest jedną liczbą całkowitą")));
 }
 
 } // namespace

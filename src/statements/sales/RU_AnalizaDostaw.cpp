@@ -1,11 +1,10 @@
 #include "RU_AnalizaDostaw.h"
 
+#include "RU_Naleznosci.h"
 #include "U_Globals.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-
-#include <QRegularExpression>
 
 namespace kalvero::statements {
 
@@ -52,17 +51,6 @@ public:
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
 private:
-    static bool whole(const QString& t, QVariant& out) {
-        out = QVariant(QMetaType(QMetaType::Int));
-        if (t.trimmed().isEmpty())
-            return true;
-        static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,9}$"));
-        if (!re.match(t.trimmed()).hasMatch())
-            return false;
-        out = t.trimmed().toInt();
-        return true;
-    }
-
     void prepare() {
         int mag = G().CurrentMag;
         QString wk, supplier, od, do_, as, indeks;
@@ -98,12 +86,11 @@ private:
         };
         const QVariant dOd = day(od), dDo = day(do_);
         QVariant nrWk, dostawca, asort;
-        if (!whole(wk, nrWk))
-            return refuse(QStringLiteral("\r\nWyróżnik kartoteki nie jest liczbą: ") + wk);
-        if (!whole(supplier, dostawca))
-            return refuse(QStringLiteral("\r\nNumer dostawcy nie jest liczbą: ") + supplier);
-        if (!whole(as, asort))
-            return refuse(QStringLiteral("\r\nNumer asortymentu nie jest liczbą: ") + as);
+        QString error;
+        if (!ParseOptionalWhole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk, &error) ||
+            !ParseOptionalWhole(supplier, QStringLiteral("Numer dostawcy"), dostawca, &error) ||
+            !ParseOptionalWhole(as, QStringLiteral("Numer asortymentu"), asort, &error))
+            return refuse(QStringLiteral("\r\n") + error);
         run([&] {
             if (const auto w = Warehouse(conn(), mag)) {
                 m_firm = w->nazwaFirmy;

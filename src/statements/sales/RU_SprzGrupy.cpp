@@ -1,12 +1,11 @@
 #include "RU_SprzGrupy.h"
 
+#include "RU_Naleznosci.h"
 #include "U_Globals.h"
 #include "U_SalesFilter.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-
-#include <QRegularExpression>
 
 namespace kalvero::statements {
 
@@ -60,18 +59,6 @@ public:
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
 private:
-    static QVariant wholeOrNull(const QString& t, bool* ok) {
-        *ok = true;
-        if (t.trimmed().isEmpty())
-            return QVariant(QMetaType(QMetaType::Int));
-        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,9}$"));
-        if (!whole.match(t.trimmed()).hasMatch()) {
-            *ok = false;
-            return {};
-        }
-        return t.trimmed().toInt();
-    }
-
     void prepareCentres() {
         QDate od, do_;
         QString mag, wk;
@@ -85,12 +72,11 @@ private:
         });
         m_period = PeriodCaption(od, do_);
         m_oneCentre = centre > 0;
-        bool okMag = false, okWk = false;
-        const QVariant nrMag = wholeOrNull(mag, &okMag), nrWk = wholeOrNull(wk, &okWk);
-        if (!okMag)
-            return refuse(QStringLiteral("\r\nNumer magazynu nie jest liczbą: ") + mag);
-        if (!okWk)
-            return refuse(QStringLiteral("\r\nWyróżnik kartoteki nie jest liczbą: ") + wk);
+        QVariant nrMag, nrWk;
+        QString error;
+        if (!ParseOptionalWhole(mag, QStringLiteral("Numer magazynu"), nrMag, &error) ||
+            !ParseOptionalWhole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk, &error))
+            return refuse(QStringLiteral("\r\n") + error);
         run([&] {
             if (nrMag.isNull()) {
                 m_firm = OwnFirmName(conn()).value_or(QString());

@@ -1,11 +1,10 @@
 #include "RU_SprzOkresy.h"
 
+#include "RU_Naleznosci.h"
 #include "U_Globals.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-
-#include <QRegularExpression>
 
 namespace kalvero::statements {
 
@@ -47,17 +46,13 @@ public:
 private:
     bool twelve() const { return m_spec.kind == TPeriodKind::TwelvePeriods; }
 
+    // A whole number or nothing; anything else refuses the statement.
     bool whole(const QString& t, const QString& what, QVariant& out) {
-        out = QVariant(QMetaType(QMetaType::Int));
-        if (t.trimmed().isEmpty())
+        QString error;
+        if (ParseOptionalWhole(t, what, out, &error))
             return true;
-        static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,9}$"));
-        if (!re.match(t.trimmed()).hasMatch()) {
-            refuse(QStringLiteral("\r\n%1 nie jest liczbą: %2").arg(what, t));
-            return false;
-        }
-        out = t.trimmed().toInt();
-        return true;
+        refuse(QStringLiteral("\r\n") + error);
+        return false;
     }
 
     void prepare() {

@@ -1,12 +1,11 @@
 #include "RU_ZestLasy.h"
 
+#include "RU_Naleznosci.h"
 #include "U_Globals.h"
 #include "U_SalesFilter.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-
-#include <QRegularExpression>
 
 namespace kalvero::statements {
 
@@ -48,18 +47,15 @@ private:
         });
         m_period = PeriodCaption(od, do_);
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
-        static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
-        if (!mag.isEmpty() && !whole.match(mag).hasMatch())
-            return refuse(QStringLiteral("\r\nNumer magazynu nie jest liczbą: ") + mag);
-        if (!wk.isEmpty() && !whole.match(wk).hasMatch())
-            return refuse(QStringLiteral("\r\nWyróżnik kartoteki nie jest liczbą: ") + wk);
+        QVariant nrMag, nrWk;
         QString error;
+        if (!ParseOptionalWhole(mag, QStringLiteral("Numer magazynu"), nrMag, &error) ||
+            !ParseOptionalWhole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk, &error))
+            return refuse(QStringLiteral("\r\n") + error);
         const auto ranges = ParseRangeList(codes, &error);
         if (!ranges)
             return refuse(QStringLiteral("\r\n") + error);
-        const QVariant nullInt(QMetaType(QMetaType::Int)), nullText(QMetaType(QMetaType::QString));
-        const QVariant nrMag = mag.isEmpty() ? nullInt : QVariant(mag.toInt());
-        const QVariant nrWk = wk.isEmpty() ? nullInt : QVariant(wk.toInt());
+        const QVariant nullText(QMetaType(QMetaType::QString));
         const QString pattern = ItemMaskPattern(mask.trimmed());
         run([&] {
             firmAndWarehouse(mag);
