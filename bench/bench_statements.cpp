@@ -12,6 +12,7 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchCompareRows.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -107,40 +108,6 @@ QString asortSql() {
         .arg(QString::fromLatin1(kNoFilters));
 }
 
-QStringList rowsOf(DbConnection& db, const QString& sql, double& ms) {
-    QElapsedTimer t;
-    t.start();
-    const DbRows rows = db.exec(sql);
-    ms = t.nsecsElapsed() / 1e6;
-    QStringList out;
-    for (const DbRow& r : rows) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i)
-            cells << r.record().value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-int compare(DbConnection& db, const char* name, const QString& ours, const QString& bare) {
-    std::vector<double> a, b;
-    QStringList ra, rb;
-    for (int i = 0; i < kRuns; ++i) {
-        double ms = 0;
-        ra = rowsOf(db, ours, ms);
-        a.push_back(ms);
-        rb = rowsOf(db, bare, ms);
-        b.push_back(ms);
-    }
-    const double ma = median(a), mb = median(b);
-    const bool same = ra == rb;
-    std::printf("%-22s statement %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= 2)   totals %s\n", name, ma, mb,
-                ma / mb, same ? "equal" : "DIFFER");
-    if (!same)
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(ra.join(QLatin1Char(' '))), qPrintable(rb.join(QLatin1Char(' '))));
-    return same && ma <= 2 * mb ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -150,8 +117,9 @@ int main(int argc, char* argv[]) {
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_statements"), "a year of invoices", build, [](DbConnection& db) {
             std::printf("%d invoices, %d lines\n", g_invoices, g_invoices * 8);
-            int rc = compare(db, "sales register", QString::fromLatin1(kRegister), QString::fromLatin1(kBareRegister));
-            rc |= compare(db, "sales by assortment", asortSql(), QString::fromLatin1(kBareAsort));
+            int rc = bench::CompareRows(db, "sales register", QString::fromLatin1(kRegister),
+                                        QString::fromLatin1(kBareRegister), kRuns);
+            rc |= bench::CompareRows(db, "sales by assortment", asortSql(), QString::fromLatin1(kBareAsort), kRuns);
             return rc;
         });
 }

@@ -309,6 +309,26 @@ QString clientLine(const TReportContext& c) {
            field(c, "Ulica") + QStringLiteral(", ") + field(c, "Miasto") + QStringLiteral(", NIP: ") + field(c, "NIP");
 }
 
+void prepareOplatySkarbowe(TListStatement& s) {
+    int mag = G().CurrentMag, kod = 0;
+    QDate od, do_;
+    s.readParams([&](TStatementParams& p) {
+        mag = p.integer(QStringLiteral("NrMag"), G().CurrentMag);
+        kod = p.integer(QStringLiteral("KodDokP"), 0);
+        od = p.date(QStringLiteral("DataOd"), Clock::today());
+        do_ = p.date(QStringLiteral("DataDo"), Clock::today());
+    });
+    s.period() = od != do_ ? QStringLiteral("za okres od: ") + FixedDate(od) + QStringLiteral("  do: ") + FixedDate(do_)
+                           : QStringLiteral("za dzień: ") + FixedDate(od);
+    s.run([&] {
+        if (const auto w = Warehouse(s.conn(), mag)) {
+            s.firm() = w->nazwaFirmy;
+            s.warehouse() = WarehouseLine(w->nrMag, w->nazwa) + QStringLiteral("   NIP: ") + w->nip;
+        }
+        s.rows = RunRoutine(s.conn(), QStringLiteral("rp_OplataSkarbowa"), {mag, kod, od, do_});
+    });
+}
+
 const QList<TListSpec>& lists() {
     static const QList<TListSpec> specs{
         {QStringLiteral("TR_AnUpusty"),
@@ -374,6 +394,20 @@ const QList<TListSpec>& lists() {
          QString(),
          {},
          QString()},
+        {QStringLiteral("TR_OplatySkarbowe"),
+         QStringLiteral("Rozliczenie opłat skarbowych"),
+         false,
+         prepareOplatySkarbowe,
+         {{QStringLiteral("Lp"), 24, [](const TReportContext& c) { return QString::number(c.detailNo()); }, true},
+          {QStringLiteral("Data wystawienia"), 70, date("Data_Wystawienia")},
+          {QStringLiteral("Numer rachunku"), 90, text("Nr_Faktury")},
+          {QStringLiteral("Dostawca"), 170, text("Dostawca")},
+          {QStringLiteral("Wartość netto"), 76, amount("Netto"), true, value("Netto")},
+          {QStringLiteral("Opłata skarbowa"), 76, amount("Oplata"), true, value("Oplata")},
+          {QStringLiteral("Do wypłaty"), 76, amount("Wyplata"), true, value("Wyplata")}},
+         QString(),
+         {},
+         QStringLiteral("Razem")},
     };
     return specs;
 }

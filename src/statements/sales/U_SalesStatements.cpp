@@ -1,9 +1,14 @@
 #include "U_SalesStatements.h"
 
+#include "RU_AnalizaDostaw.h"
+#include "RU_Naleznosci.h"
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
+#include "RU_SprzGrupy.h"
 #include "RU_SprzInd.h"
+#include "RU_SprzOkresy.h"
 #include "RU_Wykazy.h"
+#include "RU_ZestLasy.h"
 
 namespace kalvero {
 
@@ -12,6 +17,11 @@ void InstallSalesStatements() {
     statements::RegisterSalesAnalyses();
     statements::RegisterListStatements();
     statements::RegisterItemAnalyses();
+    statements::RegisterReceivablesStatements();
+    statements::RegisterGroupedSales();
+    statements::RegisterDeliveryAnalysis();
+    statements::RegisterPeriodAnalyses();
+    statements::RegisterTimberStatements();
 }
 
 } // namespace kalvero
