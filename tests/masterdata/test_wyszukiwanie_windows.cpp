@@ -138,6 +138,8 @@ TEST_F(SzukanieTest, ComponentsOfferOnlyTheIssueCodesOfTheirWarehouse) {
             (1, 301, 'RW', 'Rozchód', 2, 2), (1, 101, 'PZ', 'Przyjęcie', 1, 1), (2, 302, 'RW', 'Rozchód', 2, 2),
             (2, 303, 'WZ', 'Wydanie', 2, 2);
         INSERT INTO tslSkladoweIndeksu (ID, WK, Indeks, RodzajWydruku, Wydajnosc) VALUES (1, 1, 'CUKIER-007', 1, 100);
+        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (3, 'Bez rozchodów', 'Łódź', 1)
+            ON CONFLICT DO NOTHING;
     )"));
     TF_tsl_SkladoweIndeksu::TrybSkladowych() = false;
     auto w = open<TF_tsl_SkladoweIndeksu>();
@@ -151,14 +153,17 @@ TEST_F(SzukanieTest, ComponentsOfferOnlyTheIssueCodesOfTheirWarehouse) {
     const struct {
         int mag;
         QStringList codes;
-    } cases[] = {{1, {QStringLiteral("301")}}, {2, {QStringLiteral("302"), QStringLiteral("303")}}, {9, {}}};
+    } cases[] = {{1, {QStringLiteral("301")}}, {2, {QStringLiteral("302"), QStringLiteral("303")}}, {3, {}}};
     auto* magBox = w->findChild<QComboBox*>(QStringLiteral("dblcNrMag"));
     ASSERT_TRUE(magBox);
     for (const auto& c : cases) {
-        parts->fieldByName(QStringLiteral("Nr_mag")).setValue(c.mag);
-        emit magBox->activated(0);
-        QTRY_VERIFY((w->KodyDoWyboru()) == (c.codes));
-        EXPECT_EQ(w->KodyDoWyboru(), c.codes);
+        // The user picks the warehouse in the box, which writes the component's field.
+        auto* box = qobject_cast<TZorv_DBLookupComboBox*>(magBox);
+        ASSERT_TRUE(box);
+        box->setKeyValue(c.mag);
+        emit box->activated(box->currentIndex());
+        QTRY_COMPARE(w->KodyDoWyboru(), c.codes);
+        EXPECT_EQ(parts->fieldByName(QStringLiteral("Nr_mag")).asInteger(), c.mag);
     }
     // The component's code is found by name on Enter too.
     parts->fieldByName(QStringLiteral("WK")).setValue(1);

@@ -67,7 +67,7 @@ TEST_F(NewDatabaseSale, AnInvoiceIsIssuedThroughTheQuickInvoice) {
             VALUES (2, 1, 'Piekarnia Kłos', 'PL', 'przelew', 7);
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             VALUES (2, 'MONTAZ', 'Układanie wykładziny', 1, 'Towary i usługi', 'm', '23');
-        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES ('detal', 2, 'MONTAZ', '2000-01-01', 100);
+        INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES ('Centralny', 2, 'MONTAZ', '2000-01-01', 100);
     )"));
     TF_SzybkaFaktura w;
     w.resize(1300, 740);

@@ -20,7 +20,7 @@ protected:
 
 // Routines that write only temporary or session tables, or tables no login may write at all.
 const char* const NoLoginWrites[] = {"sp_setsessionvar", "sp_sprzedazszukanietowarow", "sp_minusmenu",
-                                     "sp_odswiezstandoksprz"};
+                                     "sp_odswiezstandoksprz", "sp_wybranestany_wczytaj"};
 
 } // namespace
 
