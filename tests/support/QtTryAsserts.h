@@ -13,14 +13,14 @@
 
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                                        \
     do {                                                                                                               \
-        (void)QTest::qWaitFor([&]() { return bool(expr); }, timeout);                                                        \
+        (void)QTest::qWaitFor([&]() { return bool(expr); }, timeout);                                                  \
         ASSERT_TRUE(expr) << "waited " << (timeout) << " ms for " #expr;                                               \
     } while (false)
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
 
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                                           \
     do {                                                                                                               \
-        (void)QTest::qWaitFor([&]() { return (actual) == (expected); }, timeout);                                            \
+        (void)QTest::qWaitFor([&]() { return (actual) == (expected); }, timeout);                                      \
         ASSERT_TRUE((actual) == (expected)) << "waited " << (timeout) << " ms for " #actual " == " #expected;          \
     } while (false)
 #define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
