@@ -1,10 +1,12 @@
 #include "FU_DrukParagon.h"
+#include "FU_Import.h"
 #include "FU_Inw.h"
 #include "FU_Nota.h"
 #include "FU_SelectStanyMag.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_Zamowienia.h"
 #include "RU_Inw.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
@@ -27,6 +29,7 @@
 #include "U_StockDb.h"
 #include "U_StockStatements.h"
 #include "U_StockWindows.h"
+#include "U_WinManager.h"
 #include "U_WplatyWindows.h"
 
 #include <QApplication>
@@ -64,6 +67,14 @@ int main(int argc, char* argv[]) {
         kalvero::InstallProductionWindows();
         kalvero::InstallEdiWindows();
         kalvero::InstallOrdersWindows();
+        // The customer-orders window imports EDI orders through the exchange's import window, which shows it each
+        // new order.
+        kalvero::TF_tbl_Zamowienia::ImportZamowien = [] { return kalvero::PokazImportZamowien(); };
+        kalvero::TF_Import::ZamowienieDodane = [](const QString&) {
+            if (auto* w = qobject_cast<kalvero::TF_tbl_Zamowienia*>(
+                    kalvero::FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
+                w->PobierzZamowienia();
+        };
         // The stock-document window makes a sales document of its current issue through the sales window.
         kalvero::WystawDokSprzedazyHook() = [](const QString& uid) { return kalvero::WystawDokSprzedazy(uid); };
         // It shows the receivables of its document's client in the sales library's receivables window.

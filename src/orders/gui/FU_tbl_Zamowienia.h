@@ -4,6 +4,7 @@
 #include "U_LiniaDokumentu.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -44,6 +45,9 @@ public:
     void ZamowienieTowMat();
 
     TReportDocument CurrentDocument() const override;
+    // The import/export command of the main toolbar: the EDI order import, which the program wires at start.
+    bool ImportEksportDokumentu() override { return ImportZamowien && ImportZamowien(); }
+    static inline std::function<bool()> ImportZamowien;
 
     QString ZamUID() const { return m_zamUID; }
     int FiltrStatus() const { return m_filtrStatus; }
