@@ -480,4 +480,23 @@ void TZorv_ResultGrid::mouseReleaseEvent(QMouseEvent* e) {
     ToggleCheck();
 }
 
+bool SortujWgTytulu(QTableView* grid, TDataSet* ds, int kolumna) {
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
+                   QStringLiteral("NO BEEP"), true);
+        return false;
+    }
+    auto* model = qobject_cast<TDataSetModel*>(grid->model());
+    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
+    if (!pole)
+        return false;
+    // The same field exactly (a field whose name begins another's is another field), already ascending.
+    const bool malejaco = ds->sort().compare(pole->FieldName + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0;
+    ds->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    QHeaderView* naglowek = grid->horizontalHeader();
+    naglowek->setSortIndicatorShown(true);
+    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    return true;
+}
+
 } // namespace kalvero

@@ -126,4 +126,9 @@ private:
     bool m_titleClicked = false;
 };
 
+// A click on the title of a grid's column: sorts the dataset by that column's field, ascending, and descending when
+// it is already sorted ascending by exactly that field; the title shows the order. An empty or closed list is told
+// "Nie ma żadnych rekordów do sortowania!" and nothing changes. False when nothing was sorted.
+bool SortujWgTytulu(QTableView* grid, TDataSet* ds, int kolumna);
+
 } // namespace kalvero

@@ -14,6 +14,7 @@
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
+#include "ZorvGrids.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -213,22 +214,8 @@ void TF_tbl_RecepturySzcz::sprawdzIndeks() {
 }
 
 void TF_tbl_RecepturySzcz::SortujWg(int kolumna) {
-    TDataSet* ds = MainDataSet();
-    if (!ds->active() || ds->isEmpty()) {
-        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
-                   QStringLiteral("NO BEEP"), true);
-        return;
-    }
-    auto* model = qobject_cast<TDataSetModel*>(Grid()->model());
-    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
-    if (!pole)
-        return;
-    const bool malejaco = m_kolumnaSortu == kolumna && !ds->sort().endsWith(QLatin1String(" DESC"));
-    ds->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    m_kolumnaSortu = kolumna;
-    QHeaderView* naglowek = Grid()->horizontalHeader();
-    naglowek->setSortIndicatorShown(true);
-    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (SortujWgTytulu(Grid(), MainDataSet(), kolumna))
+        m_kolumnaSortu = kolumna;
 }
 
 void TF_tbl_RecepturySzcz::setEditing(bool editing) {

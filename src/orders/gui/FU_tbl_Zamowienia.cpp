@@ -18,6 +18,7 @@
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
 #include "ZorvEditors.h"
+#include "ZorvGrids.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -716,22 +717,8 @@ void TF_tbl_Zamowienia::PokazPodsumowanie() {
 }
 
 void TF_tbl_Zamowienia::SortujWg(int kolumna) {
-    if (pusty(m_zam)) {
-        Komunikat()(QStringLiteral("Nie ma żadnych rekordów do sortowania!"));
-        return;
-    }
-    auto* model = qobject_cast<TDataSetModel*>(m_gridMain->model());
-    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
-    if (!pole)
-        return;
-    // The same field exactly, already ascending: descending now.
-    const QString rosnaco = pole->FieldName + QStringLiteral(" ASC");
-    const bool malejaco = m_zam->sort().compare(rosnaco, Qt::CaseInsensitive) == 0;
-    m_zam->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    m_kolumnaSortu = kolumna;
-    QHeaderView* naglowek = m_gridMain->horizontalHeader();
-    naglowek->setSortIndicatorShown(true);
-    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (SortujWgTytulu(m_gridMain, m_zam, kolumna))
+        m_kolumnaSortu = kolumna;
 }
 
 bool TF_tbl_Zamowienia::brakZamowienia() {

@@ -17,6 +17,7 @@
 #include "U_WinManager.h"
 #include "U_ZalacznikiZlecen.h"
 #include "ZorvEditors.h"
+#include "ZorvGrids.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -996,21 +997,8 @@ QString TF_tsl_NryZlecen::ZapiszDoCSV(int strona,
 }
 
 void TF_tsl_NryZlecen::SortujWg(int kolumna) {
-    if (pusty(m_zlec)) {
-        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
-                   QStringLiteral("NO BEEP"), true);
-        return;
-    }
-    auto* model = qobject_cast<TDataSetModel*>(m_gridy.first()->model());
-    const TField* pole = model ? model->fieldOfColumn(kolumna) : nullptr;
-    if (!pole)
-        return;
-    const bool malejaco = m_kolumnaSortu == kolumna && !m_zlec->sort().endsWith(QLatin1String(" DESC"));
-    m_zlec->setSort(pole->FieldName + (malejaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    m_kolumnaSortu = kolumna;
-    QHeaderView* naglowek = m_gridy.first()->horizontalHeader();
-    naglowek->setSortIndicatorShown(true);
-    naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (SortujWgTytulu(m_gridy.first(), m_zlec, kolumna))
+        m_kolumnaSortu = kolumna;
 }
 
 void TF_tsl_NryZlecen::GenerujRW() {

@@ -72,7 +72,7 @@ public:
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-    // What the spec's prepare step uses.
+    // What a statement's own preparation step calls.
     using TStatement::conn;
     using TStatement::firmAndWarehouse;
     using TStatement::readParams;

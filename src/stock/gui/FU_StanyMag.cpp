@@ -13,6 +13,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
+#include "ZorvGrids.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -705,24 +706,15 @@ void TF_StanyMag::Wroc() {
 }
 
 void TF_StanyMag::SortujWg(int column) {
-    if (!m_szcz->active() || m_szcz->isEmpty()) {
-        ShowDialog(2, QStringLiteral("Nie ma żadnych rekordów do sortowania!"), 2, nullptr, 6,
-                   QStringLiteral("NO BEEP"), true);
+    if (!SortujWgTytulu(m_grid, m_szcz, column))
         return;
-    }
-    TField* f = Model()->fieldOfColumn(column);
-    if (!f)
-        return;
-    const QString cur = m_szcz->sort();
-    const bool rosnaco = cur.startsWith(f->FieldName, Qt::CaseInsensitive) && !cur.contains(QLatin1String(" DESC"));
-    const QString sort = f->FieldName + (rosnaco ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    Guarded([&] { m_szcz->setSort(sort); });
+    // The sorted column is widened to show its title beside the sort mark.
     QHeaderView* h = m_grid->horizontalHeader();
-    const int need = h->fontMetrics().horizontalAdvance(f->label()) + 16 + 8;
-    if (h->sectionSize(column) < need)
-        h->resizeSection(column, need);
-    h->setSortIndicatorShown(true);
-    h->setSortIndicator(column, rosnaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (const TField* f = Model()->fieldOfColumn(column)) {
+        const int need = h->fontMetrics().horizontalAdvance(f->label()) + 16 + 8;
+        if (h->sectionSize(column) < need)
+            h->resizeSection(column, need);
+    }
     m_kolumnaSortowana = column;
 }
 
