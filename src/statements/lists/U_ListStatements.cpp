@@ -2,6 +2,7 @@
 
 #include "RU_AnObr.h"
 #include "RU_Pozostale.h"
+#include "RU_Produkcja.h"
 #include "RU_ZestDokumenty.h"
 
 namespace kalvero {
@@ -10,6 +11,7 @@ void InstallListStatements() {
     statements::RegisterDocumentLists();
     statements::RegisterTurnoverAnalyses();
     statements::RegisterOtherLists();
+    statements::RegisterProductionStatements();
 }
 
 } // namespace kalvero
