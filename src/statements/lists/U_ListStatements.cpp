@@ -3,6 +3,7 @@
 #include "RU_AnObr.h"
 #include "RU_Pozostale.h"
 #include "RU_Produkcja.h"
+#include "RU_Zamowienia.h"
 #include "RU_ZestDokumenty.h"
 
 namespace kalvero {
@@ -12,6 +13,7 @@ void InstallListStatements() {
     statements::RegisterTurnoverAnalyses();
     statements::RegisterOtherLists();
     statements::RegisterProductionStatements();
+    statements::RegisterOrderStatements();
 }
 
 } // namespace kalvero

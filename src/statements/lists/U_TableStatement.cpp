@@ -29,6 +29,13 @@ TValueFn AmountOf(const char* column) {
     };
 }
 
+TValueFn MainAmountOf(const char* column) {
+    const TValueFn f = AmountOf(column);
+    return [f](const TReportContext& c) {
+        return c.text(QStringLiteral("RW")).trimmed().isEmpty() ? f(c) : QVariant(QStringLiteral("0"));
+    };
+}
+
 void TTableStatement::layTable(const TTableLayout& t) {
     const double w = t.landscape ? Mm(277) : Mm(190);
     m_l.page(QPageSize::A4, t.landscape).margins(Mm(10), Mm(10), Mm(10), Mm(10));
@@ -139,6 +146,9 @@ void TTableStatement::layTable(const TTableLayout& t) {
             TReportBand& gf = g->Footer(QStringLiteral("QRGroupFooter"));
             const auto sums = GroupSums(*g, {&d}, values);
             sumRow(gf, sums, t.groupFooter);
+            for (int i = 0; i < nCols; ++i)
+                if (const TCellText& f = t.columns[size_t(i)].footer)
+                    gf.add(Expr(f).at(k.left(i), 3, k.width(i), 12).align(k.alignment(i)));
             g->footer->child().height(6);
         } else {
             g->Footer(QStringLiteral("QRGroupFooter")).height(6);

@@ -25,6 +25,8 @@ struct TTableColumn {
     // prints as.
     report::TValueFn sum2 = {};
     QString sumZero = QString();
+    // A cell of the group's footer taken from the group's last row (a figure that is no sum).
+    TCellText footer = {};
 };
 
 // The layout of a statement of rows under column titles: an optional group with its header lines and a footer of
@@ -69,5 +71,7 @@ TCellText NumberOf(const char* column, int decimals, const QString& zero = QStri
 TCellText DateOf(const char* column);
 // The value of a column as exact text, for sums.
 report::TValueFn AmountOf(const char* column);
+// The same for main items only: a component's row (its RW marked) adds nothing.
+report::TValueFn MainAmountOf(const char* column);
 
 } // namespace kalvero::statements
