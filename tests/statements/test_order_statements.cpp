@@ -205,4 +205,55 @@ TEST_F(OrderStatementsTest, TheRealisationReportDatesEachOrder) {
     EXPECT_TRUE(t.contains(QStringLiteral("4 104 20-03-2024 Sklep Pod Świerkiem (7) 19-04-2024")));
 }
 
+TEST_F(OrderStatementsTest, StandingItemsByCycleAndAlongRoutes) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslTrasy (Nr, Nazwa) VALUES (5, 'Północ'), (6, 'Południe');
+        UPDATE tblKlienci SET Trasa = 5, NrNaTrasie = 3 WHERE IDOdbiorcy = 7;
+        UPDATE tblKlienci SET Trasa = 6, NrNaTrasie = 1 WHERE IDOdbiorcy = 8;
+        INSERT INTO tblKlienciStaleIndeksy (IDOdbiorcy, WK, Indeks, Ilosc, NumerPom, Cena, Cykliczny, DataOd, DataDo,
+                                            ProwadziStan, Stan, DataStanu)
+            VALUES (7, 1, 'A', 1, 'W-1', 5, 2, '2024-01-01', '2024-12-31', true, 12.5, '2024-03-01'),
+                   (7, 1, 'B', 2, 'W-2', 1, 1, NULL, NULL, true, 3, '2024-03-02'),
+                   (7, 1, 'K', 1, 'W-3', 8, 2, NULL, NULL, true, NULL, NULL),
+                   (7, 2, 'USL', 1, NULL, 50, 2, NULL, NULL, false, NULL, NULL),
+                   (8, 1, 'A', 4, 'G-9', 5, 0, NULL, NULL, true, 7, '2024-02-10');
+    )"));
+    // Monthly items only.
+    const QString c = run(QStringLiteral("Wykaz indeksów cyklicznych i stałych"), QStringLiteral("TR_WykazIndCykl"),
+                          {{QStringLiteral("TypCykl"), QStringLiteral("2")}});
+    ASSERT_FALSE(c.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("Wykaz indeksów cyklicznych")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Magazyn nr: 0001. Magazyn 1")));
+    EXPECT_TRUE(c.contains(QStringLiteral("7 - Sklep Pod Świerkiem")));
+    EXPECT_TRUE(c.contains(QStringLiteral("1 A Towar A szt 1,000 5,00 W-1"))) << c.toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("Co miesiąc 01-01-2024 31-12-2024")));
+    EXPECT_TRUE(c.contains(QStringLiteral("2 USL Usługa szt 1,000 50,00")));
+    EXPECT_FALSE(c.contains(QStringLiteral("Towar B")));
+    EXPECT_FALSE(c.contains(QStringLiteral("Zakłady Żółć GmbH")));
+    // Without a type every standing item.
+    const QString all = run(QStringLiteral("Wykaz indeksów cyklicznych i stałych"), QStringLiteral("TR_WykazIndCykl"),
+                            {{QStringLiteral("TypCykl"), QString()}});
+    EXPECT_TRUE(all.contains(QStringLiteral("8 - Zakłady Żółć GmbH")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Co tydzień")));
+
+    // The reading sheet: a route a page, a client's name and address on its first line only.
+    const QString r = run(QStringLiteral("Wykaz pozycji na trasie"), QStringLiteral("TR_TrasaPozycje"),
+                          {{QStringLiteral("Trasa"), QString()}});
+    ASSERT_FALSE(r.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_pages, 2);
+    EXPECT_TRUE(r.contains(QStringLiteral("Trasa: 5 - Północ"))) << r.toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("data odczytu stanu")));
+    EXPECT_TRUE(r.contains(QStringLiteral("3 Sklep Pod Świerkiem W-1 12,500 01-03-2024"))) << r.toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Sklep Pod Świerkiem")), 1);
+    EXPECT_EQ(r.count(QStringLiteral("Leśna 3, Kraków")), 1);
+    EXPECT_TRUE(r.contains(QStringLiteral("3 W-2 3,000 02-03-2024")));
+    // Items whose state is not kept are no readings.
+    EXPECT_FALSE(r.contains(QStringLiteral("Usługa")));
+    const QString one = run(QStringLiteral("Wykaz pozycji na trasie"), QStringLiteral("TR_TrasaPozycje"),
+                            {{QStringLiteral("Trasa"), QStringLiteral("6")}});
+    EXPECT_EQ(m_pages, 1);
+    EXPECT_TRUE(one.contains(QStringLiteral("1 Zakłady Żółć GmbH G-9 7,000 10-02-2024"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("Sklep Pod Świerkiem")));
+}
+
 } // namespace

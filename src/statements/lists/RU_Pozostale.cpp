@@ -6,12 +6,45 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_StatementsLists.h"
+#include "U_TableStatement.h"
 
 namespace kalvero::statements {
 
 using namespace report;
 
 namespace {
+
+// The page footer of the route sheets: print date, version and page, but no time.
+void RouteSheetFooter(TReportLayout& l, double w) {
+    TReportBand& f = l.PageFooter();
+    f.height(16).font(Regular, 7);
+    f.add(HLine().at(0, 1, w, 0.5).pen(0.5));
+    f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 70, 11));
+    f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(72, 3, 60, 11));
+    f.add(Expr([](const TReportContext& c) { return c.var(QStringLiteral("LVer")); })
+              .at(w / 2 - 150, 3, 300, 11)
+              .center());
+    f.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
+              .at(w - 80, 3, 80, 11)
+              .right());
+}
+
+// Each route on a page of its own: the route group's header asks for a new page from the second route on; it names
+// the route unless the page header does.
+TGroup& RouteGroup(TDataLevel& m, double w, bool named = true) {
+    TGroup& route = m.Group(QStringLiteral("QRGroupTrasa"),
+                            [](const TReportContext& c) { return c.text(QStringLiteral("NazwaTrasy")); });
+    auto firstRoute = std::make_shared<bool>(true);
+    TReportBand& rh = route.Header();
+    rh.height(named ? 16 : 1).font(Bold, 9);
+    if (named)
+        rh.add(Field(QStringLiteral("NazwaTrasy")).at(0, 2, w, 12));
+    rh.beforePrint([firstRoute, &rh](TBandEvent&) {
+        rh.newPage = !*firstRoute;
+        *firstRoute = false;
+    });
+    return route;
+}
 
 // "Składowe indeksu": the components of each item, numbered from 1 within the item.
 class TR_StrukturaIndeksu : public TStatement {
@@ -155,31 +188,10 @@ private:
         h.add(Label(m_codes).named(QStringLiteral("QRLKodyDok")).at(0, 31, w, 12));
         h.row(k, k.titles(), 50, 12);
         h.add(HLine().at(0, 66, w, 0.5).pen(0.5));
-        // The footer of this sheet has no time.
-        TReportBand& f = m_l.PageFooter();
-        f.height(16).font(Regular, 7);
-        f.add(HLine().at(0, 1, w, 0.5).pen(0.5));
-        f.add(Label(QStringLiteral("drukowano dn: ")).at(0, 3, 70, 11));
-        f.add(Sys(SysData::Date, QStringLiteral("dd-mm-yyyy")).at(72, 3, 60, 11));
-        f.add(Expr([](const TReportContext& c) { return c.var(QStringLiteral("LVer")); })
-                  .at(w / 2 - 150, 3, 300, 11)
-                  .center());
-        f.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
-                  .at(w - 80, 3, 80, 11)
-                  .right());
+        RouteSheetFooter(m_l, w);
 
         TDataLevel& m = m_l.Master(QStringLiteral("qZest"), m_rows);
-        TGroup& route = m.Group(QStringLiteral("QRGroupTrasa"),
-                                [](const TReportContext& c) { return c.text(QStringLiteral("NazwaTrasy")); });
-        // Each route starts on a page of its own.
-        auto firstRoute = std::make_shared<bool>(true);
-        TReportBand& rh = route.Header();
-        rh.height(16).font(Bold, 9);
-        rh.add(Field(QStringLiteral("NazwaTrasy")).at(0, 2, w, 12));
-        rh.beforePrint([firstRoute, &rh](TBandEvent&) {
-            rh.newPage = !*firstRoute;
-            *firstRoute = false;
-        });
+        RouteGroup(m, w);
         TGroup& client = m.Group(QStringLiteral("QRGroupKlient"), [](const TReportContext& c) {
             return c.text(QStringLiteral("NazwaTrasy")) + QLatin1Char('|') + c.text(QStringLiteral("IDODbiorcy"));
         });
@@ -370,6 +382,122 @@ private:
     TReportLayout m_l;
 };
 
+// "Wykaz pozycji na trasie": a reading sheet of the route's clients and their standing items whose state is kept.
+class TR_TrasaPozycje : public TStatement {
+public:
+    explicit TR_TrasaPozycje(TMyReport& r) : TStatement(r) {
+        QString trasa;
+        readParams([&](TStatementParams& p) { trasa = p.text(QStringLiteral("Trasa")); },
+                   QStringLiteral("\r\n") + GetMsg(QStringLiteral("MSGDLG_65")));
+        TTypedArgs a;
+        const QVariant idTrasy = a.number(trasa, QStringLiteral("Numer trasy"));
+        if (!a.error().isEmpty())
+            refuse(a.error());
+        run([&] { m_rows = RunRoutine(conn(), QStringLiteral("wi_IndeksyStaleWGTrasy"), {idTrasy}); });
+        if (!Failed())
+            lay();
+    }
+    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
+
+private:
+    void lay() {
+        const double w = Mm(190);
+        m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        m_l.printIfEmpty(true);
+        m_l.vars.insert(QStringLiteral("LVer"), m_version);
+        TColumns k;
+        k.col(QStringLiteral("ID"), 30, Qt::AlignRight, 12)
+            .col(QStringLiteral("Nazwisko i adres"), 190, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Numer pomocniczy"), 110, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Stan poprzedni"), 60, Qt::AlignRight, 12)
+            .col(QStringLiteral("Data stanu"), 56, Qt::AlignLeft, 12)
+            .col(QStringLiteral("Stan bieżący"), 60, Qt::AlignLeft, 8);
+        TReportBand& h = m_l.PageHeader();
+        h.height(84).font(Regular, 9);
+        h.add(Label(QStringLiteral("Wykaz pozycji")).at(0, 0, w, 16).center().font(Bold, 12));
+        h.add(Label(QStringLiteral("z numerem pomocniczymi")).at(0, 16, w, 12).center());
+        // The first page is headed before its first row is read: it names the first route.
+        const QString first = m_rows.rowCount() ? m_rows.value(0, QStringLiteral("NazwaTrasy")).toString() : QString();
+        h.add(Expr([first](const TReportContext& c) {
+                  const QString t = c.text(QStringLiteral("NazwaTrasy"));
+                  return QStringLiteral("Trasa: ") + (t.isEmpty() ? first : t);
+              }).at(0, 32, w / 2, 12));
+        h.add(Label(QStringLiteral("data odczytu stanu . . . . . . . . . . . . . . . . . . "))
+                  .at(w / 2, 32, w / 2, 12)
+                  .right());
+        h.row(k, k.titles(), 64, 12);
+        h.add(HLine().at(0, 80, w, 0.5).pen(0.5));
+        RouteSheetFooter(m_l, w);
+
+        TDataLevel& m = m_l.Master(QStringLiteral("qZest"), m_rows);
+        RouteGroup(m, w);
+        TGroup& client = m.Group(QStringLiteral("QRGroupKlient"), [](const TReportContext& c) {
+            return c.text(QStringLiteral("NazwaTrasy")) + QLatin1Char('|') + c.text(QStringLiteral("IDODbiorcy"));
+        });
+        client.Header().height(0);
+        client.Footer().height(5);
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(26).font(Regular, 8);
+        d.row(k,
+              {Field(QStringLiteral("NrNaTrasie")),
+               Field(QStringLiteral("Nazwa_Firmy")).named(QStringLiteral("qrNazwa")), Field(QStringLiteral("NumerPom")),
+               Expr([](const TReportContext& c) {
+                   const QVariant v = c.field(QStringLiteral("Stan"));
+                   return v.isNull() ? QString() : MoneyText(v, {}, 3);
+               }),
+               Expr([](const TReportContext& c) {
+                   const QVariant v = c.field(QStringLiteral("DataStanu"));
+                   return v.isNull() ? QString() : FixedDate(v.toDate());
+               }),
+               Label(QString())},
+              0, 12);
+        d.add(Expr([](const TReportContext& c) {
+                  return c.text(QStringLiteral("Ulica")) + QStringLiteral(", ") + c.text(QStringLiteral("Miasto"));
+              })
+                  .named(QStringLiteral("qrAdres"))
+                  .at(k.left(1), 12, k.width(1), 12));
+        d.add(Field(QStringLiteral("Nazwa")).at(k.left(2), 12, k.width(2), 12));
+        // A client's name and address on its first line only.
+        FirstLineOnly(d, {QStringLiteral("qrNazwa"), QStringLiteral("qrAdres")}, {client.header.get()});
+    }
+
+    TReportTable m_rows;
+    TReportLayout m_l;
+};
+
+// "Wykaz indeksów cyklicznych i stałych": each client's standing items with their cycle and validity.
+class TR_WykazIndCykl : public TTableStatement {
+public:
+    explicit TR_WykazIndCykl(TMyReport& r) : TTableStatement(r) {
+        int typ = -1;
+        readParams([&](TStatementParams& p) { typ = p.fallingBack() ? -1 : p.integer(QStringLiteral("TypCykl"), -1); });
+        run([&] {
+            firmAndWarehouse(QString::number(G().CurrentMag));
+            m_rows = RunRoutine(conn(), QStringLiteral("rp_WykazIndCykl"), {typ});
+        });
+        if (Failed())
+            return;
+        TTableLayout t;
+        t.title = QStringLiteral("Wykaz indeksów cyklicznych");
+        t.landscape = false;
+        t.columns = {{QStringLiteral("WK"), 20, Qt::AlignLeft, TextOf("WK")},
+                     {QStringLiteral("Indeks"), 110, Qt::AlignLeft, TextOf("Indeks"), TextOf("NazwaCykl"),
+                      QStringLiteral("Nazwa cyklu")},
+                     {QStringLiteral("Nazwa"), 170, Qt::AlignLeft, TextOf("Nazwa")},
+                     {QStringLiteral("Jm"), 24, Qt::AlignLeft, TextOf("Jm")},
+                     {QStringLiteral("Ilość"), 60, Qt::AlignRight, NumberOf("Ilosc", 3), DateOf("DataOd"),
+                      QStringLiteral("Ważne od dnia")},
+                     {QStringLiteral("Cena"), 60, Qt::AlignRight, NumberOf("Cena", 2), DateOf("DataDo"),
+                      QStringLiteral("Ważne do dnia")},
+                     {QStringLiteral("Numer pom."), 70, Qt::AlignLeft, TextOf("NumerPom")}};
+        t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("IDODbiorcy")); };
+        t.groupLines = {[](const TReportContext& c) {
+            return c.text(QStringLiteral("IDODbiorcy")) + QStringLiteral(" - ") + c.text(QStringLiteral("NazwaK"));
+        }};
+        layTable(t);
+    }
+};
+
 } // namespace
 
 void RegisterOtherLists() {
@@ -378,6 +506,10 @@ void RegisterOtherLists() {
     RegisterReportForm(QStringLiteral("TR_Zlecenia"), [](TMyReport& r) { return std::make_unique<TR_Zlecenia>(r); });
     RegisterReportForm(QStringLiteral("TR_TrasaDokumenty"),
                        [](TMyReport& r) { return std::make_unique<TR_TrasaDokumenty>(r); });
+    RegisterReportForm(QStringLiteral("TR_TrasaPozycje"),
+                       [](TMyReport& r) { return std::make_unique<TR_TrasaPozycje>(r); });
+    RegisterReportForm(QStringLiteral("TR_WykazIndCykl"),
+                       [](TMyReport& r) { return std::make_unique<TR_WykazIndCykl>(r); });
 }
 
 } // namespace kalvero::statements
