@@ -40,14 +40,9 @@ AS $$
       FROM v
     UNION ALL
     SELECT v.Nr, v.dz, v.Status, v.dd, v.IDOdbiorcy, v.plat, v.NrMag, c.WK, '  - '::varchar, c.Indeks,
-           v.il * c.Ilosc, round(v.wn * coalesce(c.ProcentUdzialu, 0) / 100, 2),
-           round(v.wb * coalesce(c.ProcentUdzialu, 0) / 100, 2), 1, v.UID, v.WK, v.Indeks
+           v.il * c.Ilosc, round(v.wn * c.Udzial / 100, 2), round(v.wb * c.Udzial / 100, 2), 1, v.UID, v.WK,
+           v.Indeks
       FROM v
-      JOIN tslSkladoweIndeksu h ON h.WK = v.WK AND h.Indeks = v.Indeks
-      JOIN tslSkladoweIndeksuSzcz c ON c.ID = h.ID
-     WHERE p_Jak = 1
-       AND (coalesce(p_Bez, 0) <> 1 OR coalesce(c.ProcentUdzialu, 0) <> 0)
-       AND (p_SklOd IS NULL OR cardinality(p_SklOd) = 0 OR EXISTS (
-               SELECT 1 FROM unnest(p_SklOd, p_SklDo) r (lo, hi)
-                WHERE (r.lo IS NULL OR c.WK >= r.lo) AND (r.hi IS NULL OR c.WK <= r.hi)));
+      CROSS JOIN LATERAL Fn_Zest_SkladoweIndeksu(v.WK, v.Indeks, p_SklOd, p_SklDo, p_Bez) c
+     WHERE p_Jak = 1;
 $$;

@@ -56,18 +56,11 @@ AS $$
           FROM m
         UNION ALL
         SELECT m.Symbol, m.Nazwa, m.Adres, m.NIPa, m.WK, m.Indeks, 1, c.WK, '  - '::varchar, c.Indeks,
-               m.il * c.Ilosc, round(m.wn * coalesce(c.ProcentUdzialu, 0) / 100, 2),
-               round(m.wb * coalesce(c.ProcentUdzialu, 0) / 100, 2), m.ilo * c.Ilosc,
-               round(m.wno * coalesce(c.ProcentUdzialu, 0) / 100, 2), m.ilp * c.Ilosc,
-               round(m.wnp * coalesce(c.ProcentUdzialu, 0) / 100, 2)
+               m.il * c.Ilosc, round(m.wn * c.Udzial / 100, 2), round(m.wb * c.Udzial / 100, 2), m.ilo * c.Ilosc,
+               round(m.wno * c.Udzial / 100, 2), m.ilp * c.Ilosc, round(m.wnp * c.Udzial / 100, 2)
           FROM m
-          JOIN tslSkladoweIndeksu h ON h.WK = m.WK AND h.Indeks = m.Indeks
-          JOIN tslSkladoweIndeksuSzcz c ON c.ID = h.ID
+          CROSS JOIN LATERAL Fn_Zest_SkladoweIndeksu(m.WK, m.Indeks, p_SklOd, p_SklDo, p_Bez) c
          WHERE p_Jak = 1
-           AND (coalesce(p_Bez, 0) <> 1 OR coalesce(c.ProcentUdzialu, 0) <> 0)
-           AND (p_SklOd IS NULL OR cardinality(p_SklOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_SklOd, p_SklDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR c.WK >= r.lo) AND (r.hi IS NULL OR c.WK <= r.hi)))
     )
     SELECT w.Symbol, w.Nazwa, w.Adres, w.NIPa, w.WK, w.rw, w.Indeks, coalesce(ko.Nazwa, '')::varchar,
            coalesce(ko.JM, '')::varchar, w.il, w.wn, w.wb, w.ilo, w.wno, w.ilp, w.wnp

@@ -29,6 +29,26 @@ void RouteSheetFooter(TReportLayout& l, double w) {
               .right());
 }
 
+// The route sheets' A4 portrait page with its footer; returns the width to lay out.
+double RouteSheet(TReportLayout& l, const QString& version) {
+    const double w = Mm(190);
+    l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+    l.printIfEmpty(true);
+    l.vars.insert(QStringLiteral("LVer"), version);
+    RouteSheetFooter(l, w);
+    return w;
+}
+
+// A client of a route: it prints nothing but a small gap after its lines.
+TGroup& RouteClientGroup(TDataLevel& m) {
+    TGroup& client = m.Group(QStringLiteral("QRGroupKlient"), [](const TReportContext& c) {
+        return c.text(QStringLiteral("NazwaTrasy")) + QLatin1Char('|') + c.text(QStringLiteral("IDODbiorcy"));
+    });
+    client.Header().height(0);
+    client.Footer().height(5);
+    return client;
+}
+
 // Each route on a page of its own: the route group's header asks for a new page from the second route on; it names
 // the route unless the page header does.
 TGroup& RouteGroup(TDataLevel& m, double w, bool named = true) {
@@ -169,10 +189,7 @@ public:
 
 private:
     void lay() {
-        const double w = Mm(190);
-        m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        m_l.printIfEmpty(true);
-        m_l.vars.insert(QStringLiteral("LVer"), m_version);
+        const double w = RouteSheet(m_l, m_version);
         TColumns k;
         k.col(QStringLiteral("Nr poz."), 40, Qt::AlignRight, 12)
             .col(QStringLiteral("Nazwa firmy i adres"), 230, Qt::AlignLeft, 12)
@@ -188,15 +205,10 @@ private:
         h.add(Label(m_codes).named(QStringLiteral("QRLKodyDok")).at(0, 31, w, 12));
         h.row(k, k.titles(), 50, 12);
         h.add(HLine().at(0, 66, w, 0.5).pen(0.5));
-        RouteSheetFooter(m_l, w);
 
         TDataLevel& m = m_l.Master(QStringLiteral("qZest"), m_rows);
         RouteGroup(m, w);
-        TGroup& client = m.Group(QStringLiteral("QRGroupKlient"), [](const TReportContext& c) {
-            return c.text(QStringLiteral("NazwaTrasy")) + QLatin1Char('|') + c.text(QStringLiteral("IDODbiorcy"));
-        });
-        client.Header().height(0);
-        client.Footer().height(5);
+        RouteClientGroup(m);
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(26).font(Regular, 8);
         d.row(k,
@@ -401,10 +413,7 @@ public:
 
 private:
     void lay() {
-        const double w = Mm(190);
-        m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
-        m_l.printIfEmpty(true);
-        m_l.vars.insert(QStringLiteral("LVer"), m_version);
+        const double w = RouteSheet(m_l, m_version);
         TColumns k;
         k.col(QStringLiteral("ID"), 30, Qt::AlignRight, 12)
             .col(QStringLiteral("Nazwisko i adres"), 190, Qt::AlignLeft, 12)
@@ -427,15 +436,10 @@ private:
                   .right());
         h.row(k, k.titles(), 64, 12);
         h.add(HLine().at(0, 80, w, 0.5).pen(0.5));
-        RouteSheetFooter(m_l, w);
 
         TDataLevel& m = m_l.Master(QStringLiteral("qZest"), m_rows);
         RouteGroup(m, w);
-        TGroup& client = m.Group(QStringLiteral("QRGroupKlient"), [](const TReportContext& c) {
-            return c.text(QStringLiteral("NazwaTrasy")) + QLatin1Char('|') + c.text(QStringLiteral("IDODbiorcy"));
-        });
-        client.Header().height(0);
-        client.Footer().height(5);
+        TGroup& client = RouteClientGroup(m);
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(26).font(Regular, 8);
         d.row(k,

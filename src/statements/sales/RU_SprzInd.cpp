@@ -208,29 +208,11 @@ private:
         }
         TRangeList wk, skl;
         if (composite) {
-            QString err;
-            const auto a = ParseRangeList(m_wk, &err);
-            const auto b = a ? ParseRangeList(m_wkSkl, &err) : std::nullopt;
-            if (!a || !b) {
+            const QString err = CompositeCardIndexes(conn(), m_wk, m_wkSkl, wk, skl, m_memo);
+            if (!err.isEmpty()) {
                 refuse(err);
                 return;
             }
-            wk = *a;
-            skl = *b;
-            auto cardLine = [&](const QString& v, const QString& many, const QString& one) {
-                if (v.isEmpty())
-                    return;
-                if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('-'))) {
-                    m_memo << many + v;
-                    return;
-                }
-                const auto n = CardFileName(conn(), v.toInt());
-                m_memo << (n ? one + QStringLiteral("(") + v + QStringLiteral(")") + *n : one + v);
-            };
-            cardLine(m_wk, QStringLiteral(" - wyróżniki kartotek: "),
-                     QStringLiteral(" - wyróżnik kartoteki indeksów głównych: "));
-            cardLine(m_wkSkl, QStringLiteral(" - wyróżniki kartotek indeksów składowych: "),
-                     QStringLiteral(" - wyróżnik kartoteki indeksów składowych: "));
             if (m_bez == 1)
                 m_memo << QStringLiteral(" - bez składowych z zerowym %ceny");
         }

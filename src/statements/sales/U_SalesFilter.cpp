@@ -245,4 +245,30 @@ QString BuildSalesFilter(const TSalesFilterInput& in, DbConnection* c, TSalesFil
     return error;
 }
 
+QString CompositeCardIndexes(DbConnection& c, const QString& wk, const QString& wkSkl, TRangeList& main,
+                             TRangeList& components, QStringList& memo) {
+    QString err;
+    const auto a = ParseRangeList(wk, &err);
+    const auto b = a ? ParseRangeList(wkSkl, &err) : std::nullopt;
+    if (!a || !b)
+        return err;
+    main = *a;
+    components = *b;
+    auto cardLine = [&](const QString& v, const QString& many, const QString& one) {
+        if (v.isEmpty())
+            return;
+        if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('-'))) {
+            memo << many + v;
+            return;
+        }
+        const auto n = CardFileName(c, v.toInt());
+        memo << (n ? one + QStringLiteral("(") + v + QStringLiteral(")") + *n : one + v);
+    };
+    cardLine(wk, QStringLiteral(" - wyróżniki kartotek: "),
+             QStringLiteral(" - wyróżnik kartoteki indeksów głównych: "));
+    cardLine(wkSkl, QStringLiteral(" - wyróżniki kartotek indeksów składowych: "),
+             QStringLiteral(" - wyróżnik kartoteki indeksów składowych: "));
+    return {};
+}
+
 } // namespace kalvero::statements

@@ -57,4 +57,10 @@ struct TSalesFilter {
 // cannot be a filter (a list item that is no number), empty when built.
 QString BuildSalesFilter(const TSalesFilterInput& in, DbConnection* c, TSalesFilter& out, QStringList& memo);
 
+// The card indexes of a statement over composite items, the main items' and the components', each a range list,
+// with their memo lines: a list or range named as typed, a single card index with its name. Returns the error
+// text of a list that cannot be one, empty when both were read.
+QString CompositeCardIndexes(DbConnection& c, const QString& wk, const QString& wkSkl, TRangeList& main,
+                             TRangeList& components, QStringList& memo);
+
 } // namespace kalvero::statements
