@@ -158,7 +158,9 @@ TEST_F(OrderStatementsTest, SalesAndOrdersByCompositeSymbols) {
     EXPECT_TRUE(g.contains(QStringLiteral("- grupowanie odbiorcami")));
     EXPECT_TRUE(g.contains(QStringLiteral("- wyróżnik kartoteki indeksów głównych: (1)Towary")));
     EXPECT_TRUE(g.contains(QStringLiteral("8 - Zakłady Żółć GmbH")));
-    EXPECT_EQ(g.count(QStringLiteral("Razem ")), 2) << g.toStdString();
+    EXPECT_TRUE(g.contains(QStringLiteral("Razem 2,000 200,00 246,00 8,000 32,00 10,000 232,00 2,000 16,00")))
+        << g.toStdString();
+    EXPECT_FALSE(g.contains(QStringLiteral("Razem 0,000")));
     EXPECT_TRUE(g.contains(QStringLiteral("Razem zestawienie 2,000 200,00 246,00 11,000 47,00 13,000 247,00 2,000")));
     // A ranking criterion that is no number refuses the statement.
     EXPECT_TRUE(run(QStringLiteral("Sprzedaż i zamówienia wg symboli złożonych"), QStringLiteral("TR_ZamSprzKalk"),

@@ -418,7 +418,7 @@ private:
         k.col(QStringLiteral("ID"), 30, Qt::AlignRight, 12)
             .col(QStringLiteral("Nazwisko i adres"), 190, Qt::AlignLeft, 12)
             .col(QStringLiteral("Numer pomocniczy"), 110, Qt::AlignLeft, 12)
-            .col(QStringLiteral("Stan poprzedni"), 60, Qt::AlignRight, 12)
+            .col(QStringLiteral("Stan poprzedni"), 72, Qt::AlignRight, 12)
             .col(QStringLiteral("Data stanu"), 56, Qt::AlignLeft, 12)
             .col(QStringLiteral("Stan bieżący"), 60, Qt::AlignLeft, 8);
         TReportBand& h = m_l.PageHeader();

@@ -60,7 +60,21 @@ void TTableStatement::layTable(const TTableLayout& t) {
     } else {
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(29).font(Bold, 8);
-        ch.row(k, k.titles(), 2, 12);
+        // A title followed by untitled columns stands centred over all of them ("N a l e ż n o ś c i" over
+        // "ogółem" and "przeterm.").
+        const int n = int(t.columns.size());
+        for (int i = 0; i < n; ++i) {
+            const QString& title = t.columns[size_t(i)].title;
+            if (title.isEmpty())
+                continue;
+            int last = i;
+            while (last + 1 < n && t.columns[size_t(last + 1)].title.isEmpty())
+                ++last;
+            const double right = k.left(last) + k.width(last);
+            ch.add(Label(title)
+                       .at(k.left(i), 2, right - k.left(i), 12)
+                       .align(last > i ? Qt::AlignHCenter : k.alignment(i)));
+        }
         for (int i = 0; i < int(t.columns.size()); ++i)
             if (!t.columns[size_t(i)].title2.isEmpty())
                 ch.add(Label(t.columns[size_t(i)].title2).at(k.left(i), 14, k.width(i), 12).align(k.alignment(i)));
