@@ -2,6 +2,7 @@
 #include "RU_ObrotyMag.h"
 #include "RU_StanyObroty.h"
 #include "RU_WybraneStany.h"
+#include "RU_ZapasyMin.h"
 #include "RU_ZestDokKod.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
@@ -25,7 +26,7 @@ using namespace report;
 namespace {
 
 // How a column prints a row's value and whether its groups sum it.
-enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2, Pct };
+enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2, Pct, Plain };
 
 struct TStockColumn {
     QString title;
@@ -53,8 +54,23 @@ struct TStockSpec {
     // The opening balances (carried from page to page, warehouse by default the current one), and the check of
     // the delivery cards against the documents.
     enum TKind { Stock, Balance, BalanceYear, Check, Slow, Ageing, Days } kind = Stock;
-    QString emptyTitle; // the title when no row came back
+    QString emptyTitle;       // the title when no row came back
+    bool groupsFirst = false; // the group lines before the assortment line in the memo
 };
+
+// A figure printed without a mask: its digits as they are, without trailing zeros, with a decimal comma.
+QString plainNumber(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    QString t = v.toString().trimmed();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString cellText(const TReportContext& c, const TStockColumn& col) {
     const QVariant v = c.field(col.field);
@@ -80,6 +96,8 @@ QString cellText(const TReportContext& c, const TStockColumn& col) {
         return MoneyText(v, QStringLiteral("-  "));
     case TCell::Pct:
         return MoneyText(v, QStringLiteral(" "));
+    case TCell::Plain:
+        return plainNumber(v);
     }
     return QString();
 }
@@ -294,7 +312,7 @@ private:
             m_memo << groups;
             return;
         }
-        if (m_spec.deliveryExtra)
+        if (m_spec.deliveryExtra || m_spec.groupsFirst)
             m_memo << groups;
         if (!m_as.isEmpty()) {
             const QVariant id = number(m_as, QStringLiteral("Asortyment"));
@@ -302,7 +320,7 @@ private:
             m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
                             : QStringLiteral("Asortyment: ") + m_as);
         }
-        if (!m_spec.deliveryExtra)
+        if (!m_spec.deliveryExtra && !m_spec.groupsFirst)
             m_memo << groups;
         if (m_spec.deliveryExtra) {
             if (!m_zlecenie.isEmpty())
@@ -439,6 +457,8 @@ private:
                             return MoneyText(v, QStringLiteral("-  "));
                         case TCell::Pct:
                             return MoneyText(v, QStringLiteral(" "));
+                        case TCell::Plain:
+                            return plainNumber(v);
                         default:
                             return MoneyText(v);
                         }
@@ -843,7 +863,31 @@ const QList<TStockSpec>& specs() {
                num(QStringLiteral("61 do 90 dni/wartość"), 56, QStringLiteral("WartDo90"), TCell::Money),
                num(QStringLiteral("powyżej 90 dni/wartość"), 56, QStringLiteral("WartPow90"), TCell::Money)}),
          TStockSpec::Ageing, QString()},
-
+        {QStringLiteral("TR_StanDost"),
+         QStringLiteral("Stany magazynowe dla zamówień"),
+         QStringLiteral("rp_StanDost"),
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         QString(),
+         false,
+         150,
+         {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
+          num(QStringLiteral("Stan/magazynu"), 70, QStringLiteral("IloscKoniec"), TCell::Plain),
+          num(QStringLiteral("Rezerwacja/(ilość zam.)"), 76, QStringLiteral("Rezerwacja"), TCell::Plain),
+          num(QStringLiteral("Brak"), 64, QStringLiteral("Brak"), TCell::Plain),
+          num(QStringLiteral("Ilość/dostępna"), 70, QStringLiteral("Dostepny"), TCell::Plain),
+          num(QStringLiteral("Przekroczenie/stanu min."), 76, QStringLiteral("PrzekrMin"), TCell::Plain)},
+         TStockSpec::Stock,
+         QString(),
+         true},
     };
     return list;
 }
@@ -861,6 +905,7 @@ void InstallStockStatements() {
     statements::RegisterSelectedStock();
     statements::RegisterStockTurnover();
     statements::RegisterValueByCode();
+    statements::RegisterMinimumStock();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });

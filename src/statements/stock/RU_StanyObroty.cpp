@@ -215,6 +215,7 @@ private:
 } // namespace
 
 void RegisterStockTurnover() {
+    RegisterClientTurnover();
     RegisterReportForm(QStringLiteral("TR_StanyObroty"),
                        [](TMyReport& r) { return std::make_unique<TR_StanyObroty>(r); });
 }

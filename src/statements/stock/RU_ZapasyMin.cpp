@@ -1,0 +1,123 @@
+#include "RU_ZapasyMin.h"
+
+#include "U_Globals.h"
+#include "U_StatementBands.h"
+#include "U_StatementFrame.h"
+#include "U_StatementsDb.h"
+#include "U_StockForm.h"
+
+namespace kalvero::statements {
+
+using namespace report;
+
+namespace {
+
+const char* const Figures[] = {"IloscO", "IloscR", "IloscZ", "Stan", "Zapas", "Zapas_Min"};
+
+// "Zapasy minimalne": every item with a minimum stock, its stock on the day and the open customer orders, optionally
+// only those below the minimum. Items are numbered as in the other stock statements.
+class TR_ZapasyMin : public TStockForm {
+public:
+    explicit TR_ZapasyMin(TMyReport& r) : TStockForm(r) {
+        QDate date;
+        QString nrMag, wk, as;
+        int tylko = 0;
+        readParams([&](TStatementParams& p) {
+            date = p.date(QStringLiteral("StanWart_Data"), Clock::today());
+            nrMag = p.textOr(QStringLiteral("NrMag"), QString());
+            wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
+            tylko = p.integer(QStringLiteral("TylkoPonZap"), 0);
+            as = p.fallingBack() ? QString() : p.text(QStringLiteral("StanWart_Asort"));
+        });
+        m_period = QStringLiteral("na dzień: ") + FixedDate(date);
+        run([&] {
+            auto number = [](const QString& t, const QString& what) -> QVariant {
+                if (t.trimmed().isEmpty())
+                    return QVariant(QMetaType(QMetaType::Int));
+                bool ok = false;
+                const int n = t.trimmed().toInt(&ok);
+                if (!ok)
+                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
+                return n;
+            };
+            firmAndWarehouse(nrMag);
+            const QVariant asId = number(as, QStringLiteral("Asortyment"));
+            // The one restriction line: below the minimum only, and the assortment.
+            QString ogr =
+                tylko == 1 ? QStringLiteral(" - tylko pozycje z zapasem mniejszym od zapasu minimalnego") : QString();
+            if (!asId.isNull()) {
+                ogr = tylko == 1 ? ogr + QStringLiteral("  , ") : QStringLiteral(" - ");
+                const auto name = AssortmentPathName(conn(), asId.toInt());
+                ogr += name ? QStringLiteral("asortyment: (") + as + QLatin1Char(')') + *name
+                            : QStringLiteral("asortyment: ") + as;
+            }
+            if (!ogr.isEmpty())
+                m_memo << ogr;
+            m_rows = RunRoutine(
+                conn(), QStringLiteral("rp_ZapasyMin1"),
+                {date, number(nrMag, QStringLiteral("Magazyn")), number(wk, QStringLiteral("Kartoteka")), tylko, asId});
+        });
+        if (!Failed())
+            layout();
+    }
+
+private:
+    void layout() {
+        TReportLayout& l = m_l;
+        const double w = startLayout(l, QStringLiteral("Stan zapasów minimalnych"), true);
+        memoBand(l, w);
+        TColumns k;
+        k.col(QStringLiteral("Lp"), 24, Qt::AlignRight, 6)
+            .col(QStringLiteral("WK"), 22)
+            .col(QStringLiteral("Indeks"), 80)
+            .col(QStringLiteral("Nazwa"), 190)
+            .col(QStringLiteral("Jm"), 24)
+            .col(QStringLiteral("oczekujące"), 64, Qt::AlignRight)
+            .col(QStringLiteral("w trakcie realizacji"), 84, Qt::AlignRight)
+            .col(QStringLiteral("Razem"), 64, Qt::AlignRight, 8)
+            .col(QStringLiteral("Stan/magazynu"), 64, Qt::AlignRight)
+            .col(QStringLiteral("Zapas"), 64, Qt::AlignRight)
+            .col(QStringLiteral("Zapas min."), 64, Qt::AlignRight);
+        TReportBand& ch = l.ColumnHeader();
+        ch.height(28).font(Bold, 7);
+        ch.add(Label(QStringLiteral("Z a m ó w i e n i a"))
+                   .at(k.left(5), 2, k.left(7) + k.width(7) - k.left(5), 11)
+                   .center());
+        for (int i = 0; i < k.count(); ++i) {
+            const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
+            const double top = parts.size() > 1 || (i >= 5 && i <= 7) ? 14 : 2;
+            ch.add(
+                Label(parts.size() > 1 ? parts[1] : parts[0]).at(k.left(i), top, k.width(i), 11).align(k.alignment(i)));
+            if (parts.size() > 1)
+                ch.add(Label(parts[0]).at(k.left(i), 2, k.width(i), 11).align(k.alignment(i)));
+        }
+        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+
+        TDataLevel& m = l.Master(QStringLiteral("SP_Zest"), m_rows);
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(13).font(Regular, 8);
+        auto lp = std::make_shared<int>(0);
+        d.beforePrint([lp](TBandEvent&) { ++*lp; });
+        l.Summary().afterPrint([lp](TBandEvent&) { *lp = 0; });
+        std::vector<TReportControl> cells{
+            Expr([lp](const TReportContext&) { return QStringLiteral("%1").arg(*lp, 4); }).named(QStringLiteral("LLp")),
+            Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
+            Field(QStringLiteral("Jm"))};
+        for (const char* f : Figures) {
+            const QString field = QLatin1String(f);
+            cells.push_back(Expr([field](const TReportContext& c) { return MoneyText(c.field(field), QString(), 3); }));
+        }
+        d.row(k, std::move(cells), 0, 12);
+        l.Summary().height(0);
+    }
+
+    TReportTable m_rows;
+};
+
+} // namespace
+
+void RegisterMinimumStock() {
+    RegisterReportForm(QStringLiteral("TR_ZapasyMin"), [](TMyReport& r) { return std::make_unique<TR_ZapasyMin>(r); });
+}
+
+} // namespace kalvero::statements
