@@ -82,11 +82,15 @@ const char* const kStan = R"(
     SELECT Indeks, sum(IloscKoniec)::text || '/' || round(sum(WartZakK), 2)::text FROM rp_StanWartI('2026-06-30', 1,
            NULL, NULL, 1, NULL, 1, '', '', NULL, '', '') GROUP BY Indeks ORDER BY Indeks)";
 const char* const kBareStan = R"(
-    SELECT k.Indeks, x.il::text || '/' || round(x.w, 2)::text
-      FROM (SELECT a.WK, a.IndeksC, sum(a.Ilosc) AS il, sum(a.Ilosc * a.CenaZakupu) AS w
+    SELECT k.Indeks, sum(x.il)::text || '/' || round(sum(x.w), 2)::text
+      FROM (SELECT a.WK, a.IndeksC, a.UID_Dostawy::text COLLATE "C" AS uid, sum(a.Ilosc) AS il,
+                   sum(a.Ilosc * a.CenaZakupu) AS w
               FROM tblDokTransSzczDostawy a WHERE a.Nr_Mag = 1 AND a.Data <= '2026-06-30'
-             GROUP BY a.WK, a.IndeksC HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x
-      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext ORDER BY k.Indeks)";
+             GROUP BY a.WK, a.IndeksC, a.UID_Dostawy::text COLLATE "C"
+            HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x
+      JOIN tblKartStanB d ON (d.UID_MainTab::text COLLATE "C") = x.uid
+      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext
+     GROUP BY k.Indeks ORDER BY k.Indeks)";
 const char* const kObroty = R"(
     SELECT Indeks, BO_I::text || '/' || P_I::text || '/' || R_I::text || '/' || round(R_W, 2)::text
       FROM rp_ZestObrotyMag('2026-04-01', '2026-12-31', 1, NULL, '{101}', NULL, '{201}', NULL, NULL, NULL, NULL, 1,
