@@ -2,9 +2,22 @@
 // engine leaves them (documents, lines, deliveries and allocation rows; default 50,000 document lines, the first
 // argument scales it, e.g. 5000000).
 //
-// 1. The stock value statement at a past date (rp_StanWartI, per delivery with the item's card data), against the
-//    bare query over the allocation rows that gives each item's stock and value at that date. Both are summed per
-//    item and compared (checked equal). Goal: within 2 times.
+// 1. The stock value statement at a past date (rp_StanWartI: every delivery in stock with its quantity, value and
+//    price and the item's card data, in print order), against the bare query over the allocation rows that gives the
+//    same per-delivery stock and value at that date and finds each delivery's card. Both are then summed per item and
+//    compared (checked equal). Goal: within 2 times.
+//    The statement's plan (Fn_Zest_StanDostaw, EXPLAIN at 50,000 lines):
+//      Nested Loop Left Join (tslAsortyment), Nested Loop Left Join (tslJednostkaMiary)
+//        -> Nested Loop
+//             -> Hash Join  Hash Cond: ((x.wk = k.wk) AND (x.indeksc = (k.indeks)::text))
+//                  -> HashAggregate  Group Key: x.nr_mag, x.wk, x.indeksc, (x.uid_dostawy)::text
+//                       -> Seq Scan on tbldoktransszczdostawy x  Filter: (data <= $1) AND (nr_mag = $2) ...
+//                  -> Hash -> Seq Scan on tblkartop k
+//             -> Index Scan using tblkartstanb_uidc on tblkartstanb d
+//                  Index Cond: ((uid_maintab)::text = ((x.uid_dostawy)::text))
+//    then a Sort on the folded code (lower(indeks) computed once per row). Before, the deliveries were probed through
+//    the case-insensitive primary key (each probe folding both sides) and the rows sorted on citext codes (folding
+//    at every comparison): 16 times the bare query; now about 1.2 times.
 // 2. The warehouse turnover of the year (rp_ZestObrotyMag, receipts and issues split by code), against the bare
 //    query that sums the allocation rows per item into opening, receipts and issues through the documents' codes.
 //    Both return the same per-item totals (checked). Goal: within 2 times.

@@ -170,8 +170,8 @@ private:
         m_period = PeriodCaption(od, do_);
         run([&] {
             firmAndWarehouse(m_nrMag);
-            const QVariant wk = number(m_wk, QStringLiteral("Kartoteka")),
-                           as = number(m_as, QStringLiteral("Asortyment"));
+            const QVariant wk = FilterNumber(m_wk, QStringLiteral("Kartoteka")),
+                           as = FilterNumber(m_as, QStringLiteral("Asortyment"));
             if (!as.isNull()) {
                 const auto name = AssortmentPathName(conn(), as.toInt());
                 m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
@@ -184,11 +184,12 @@ private:
             }
             m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, m_spec.groupLimit);
             SetDataSetTimeOut(conn());
-            m_rows = RunRoutine(
-                conn(), m_spec.routine,
-                {od, do_,
-                 m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag")), wk,
-                 as, indeks, m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong))});
+            m_rows = RunRoutine(conn(), m_spec.routine,
+                                {od, do_,
+                                 m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int))
+                                                   : FilterNumber(m_nrMag, QStringLiteral("NrMag")),
+                                 wk, as, indeks,
+                                 m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong))});
         });
         if (!Failed())
             layout();
@@ -278,26 +279,15 @@ private:
                            FixedDate(okres->DataDo) + QLatin1Char(')');
                 a << okres->DataOd;
             }
-            a << number(m_nrMag, QStringLiteral("NrMag"));
+            a << FilterNumber(m_nrMag, QStringLiteral("NrMag"));
             if (m_spec.kind != TStockSpec::Check)
-                a << number(m_wk, QStringLiteral("Kartoteka"));
+                a << FilterNumber(m_wk, QStringLiteral("Kartoteka"));
             m_rows = RunRoutine(conn(), m_spec.routine, a);
             if (!m_spec.emptyTitle.isEmpty() && m_rows.rowCount() == 0)
                 m_title = m_spec.emptyTitle;
         });
         if (!Failed())
             layout();
-    }
-
-    // A typed number of a filter; empty passes no filter, anything else must be a whole number.
-    static QVariant number(const QString& text, const QString& what) {
-        if (text.trimmed().isEmpty())
-            return QVariant(QMetaType(QMetaType::Int));
-        bool ok = false;
-        const int n = text.trimmed().toInt(&ok);
-        if (!ok)
-            throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, text).toStdString());
-        return n;
     }
 
     void memo() {
@@ -315,7 +305,7 @@ private:
         if (m_spec.deliveryExtra || m_spec.groupsFirst)
             m_memo << groups;
         if (!m_as.isEmpty()) {
-            const QVariant id = number(m_as, QStringLiteral("Asortyment"));
+            const QVariant id = FilterNumber(m_as, QStringLiteral("Asortyment"));
             const auto name = AssortmentPathName(conn(), id.toInt());
             m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
                             : QStringLiteral("Asortyment: ") + m_as);
@@ -340,21 +330,21 @@ private:
 
     QVariantList args() const {
         const QVariant nrMag =
-            m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag"));
-        QVariantList a{m_date, nrMag, number(m_wk, QStringLiteral("Kartoteka"))};
+            m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : FilterNumber(m_nrMag, QStringLiteral("NrMag"));
+        QVariantList a{m_date, nrMag, FilterNumber(m_wk, QStringLiteral("Kartoteka"))};
         const QVariant grupy = m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong));
         if (m_spec.valueOnly) {
             a << grupy;
             return a;
         }
-        a << number(m_as, QStringLiteral("Asortyment")) << code() << grupy;
+        a << FilterNumber(m_as, QStringLiteral("Asortyment")) << code() << grupy;
         if (m_spec.turnover)
             a << m_zerowe;
         if (m_spec.byWarehouse)
             a << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaB);
         if (m_spec.deliveryExtra)
             a << m_jak << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaNazwa)
-              << number(m_odbiorca, QStringLiteral("Kontrahent")) << m_zlecenie << m_region;
+              << FilterNumber(m_odbiorca, QStringLiteral("Kontrahent")) << m_zlecenie << m_region;
         return a;
     }
 

@@ -49,17 +49,8 @@ public:
         });
         m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
             firmAndWarehouse(nrMag);
-            const QVariant asId = number(as, QStringLiteral("Asortyment"));
+            const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));
             if (!asId.isNull()) {
                 const auto name = AssortmentPathName(conn(), asId.toInt());
                 m_memo << (name ? QStringLiteral("Asortyment: (") + as + QLatin1Char(')') + *name
@@ -68,8 +59,9 @@ public:
             m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, 150);
             m_rows = RunRoutine(
                 conn(), QStringLiteral("rp_ObrotyMag_i"),
-                {m_date, nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(nrMag, QStringLiteral("NrMag")),
-                 number(wk, QStringLiteral("Kartoteka")), asId, m_grupownie,
+                {m_date,
+                 nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : FilterNumber(nrMag, QStringLiteral("NrMag")),
+                 FilterNumber(wk, QStringLiteral("Kartoteka")), asId, m_grupownie,
                  m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong)), m_zerowe, m_dok});
         });
         if (!Failed())

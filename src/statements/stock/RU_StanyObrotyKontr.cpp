@@ -39,19 +39,10 @@ public:
             m_memo << QStringLiteral("Indeks: ") + indeks;
         run([&] {
             // Typed values only: a text that is no number stops the statement before anything runs.
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
-            const QVariant mag = number(nrMag, QStringLiteral("Magazyn")),
-                           wkId = number(wk, QStringLiteral("Kartoteka")),
-                           klient = number(odbiorca, QStringLiteral("Kontrahent")),
-                           uklad = number(jak, QStringLiteral("Układ"));
+            const QVariant mag = FilterNumber(nrMag, QStringLiteral("Magazyn")),
+                           wkId = FilterNumber(wk, QStringLiteral("Kartoteka")),
+                           klient = FilterNumber(odbiorca, QStringLiteral("Kontrahent")),
+                           uklad = FilterNumber(jak, QStringLiteral("Układ"));
             QString error;
             const auto docs = ParseRangeList(numery, &error);
             if (!docs)

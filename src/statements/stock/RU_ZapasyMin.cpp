@@ -5,6 +5,7 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_StockForm.h"
+#include "U_StockMechanisms.h"
 
 namespace kalvero::statements {
 
@@ -31,17 +32,8 @@ public:
         });
         m_period = QStringLiteral("na dzień: ") + FixedDate(date);
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
             firmAndWarehouse(nrMag);
-            const QVariant asId = number(as, QStringLiteral("Asortyment"));
+            const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));
             // The one restriction line: below the minimum only, and the assortment.
             QString ogr =
                 tylko == 1 ? QStringLiteral(" - tylko pozycje z zapasem mniejszym od zapasu minimalnego") : QString();
@@ -53,9 +45,9 @@ public:
             }
             if (!ogr.isEmpty())
                 m_memo << ogr;
-            m_rows = RunRoutine(
-                conn(), QStringLiteral("rp_ZapasyMin1"),
-                {date, number(nrMag, QStringLiteral("Magazyn")), number(wk, QStringLiteral("Kartoteka")), tylko, asId});
+            m_rows = RunRoutine(conn(), QStringLiteral("rp_ZapasyMin1"),
+                                {date, FilterNumber(nrMag, QStringLiteral("Magazyn")),
+                                 FilterNumber(wk, QStringLiteral("Kartoteka")), tylko, asId});
         });
         if (!Failed())
             layout();

@@ -5,6 +5,7 @@
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
 #include "U_StockForm.h"
+#include "U_StockMechanisms.h"
 
 namespace kalvero::statements {
 
@@ -39,18 +40,9 @@ public:
         m_period = PeriodCaption(m_od, m_do);
         m_memo << (m_ceny != 0 ? QStringLiteral("wg cen z dokumentów") : QStringLiteral("wg cen ewidencyjnych"));
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
-            const QVariant mag = number(nrMag, QStringLiteral("Magazyn"));
+            const QVariant mag = FilterNumber(nrMag, QStringLiteral("Magazyn"));
             firmAndWarehouse(nrMag);
-            const QVariant wkId = number(wk, QStringLiteral("Kartoteka"));
+            const QVariant wkId = FilterNumber(wk, QStringLiteral("Kartoteka"));
             const auto card = wkId.isNull() ? std::nullopt : CardFileName(conn(), wkId.toInt());
             m_memo << (card ? QStringLiteral("(") + wk + QLatin1Char(')') + *card
                             : QStringLiteral("Wszystkie kartoteki"));

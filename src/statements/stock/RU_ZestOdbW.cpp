@@ -35,18 +35,9 @@ public:
         });
         m_period = QStringLiteral("wystawionych ") + PeriodCaption(m_od, m_do);
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
-            const QVariant mag = number(nrMag, QStringLiteral("Magazyn"));
+            const QVariant mag = FilterNumber(nrMag, QStringLiteral("Magazyn"));
             firmAndWarehouse(nrMag);
-            const QVariant wkId = number(wk, QStringLiteral("Kartoteka"));
+            const QVariant wkId = FilterNumber(wk, QStringLiteral("Kartoteka"));
             const auto card = wkId.isNull() ? std::nullopt : CardFileName(conn(), wkId.toInt());
             m_card = card ? QStringLiteral("(") + wk + QLatin1Char(')') + *card : QStringLiteral("Wszystkie kartoteki");
             // The codes as typed ranges of numbers, never as SQL text.
@@ -56,7 +47,7 @@ public:
                 throw std::runtime_error((QStringLiteral("Kody dokumentów: ") + error).toStdString());
             if (!codes->isEmpty())
                 m_memo << QStringLiteral(" - kody dokumentów: ") + kody;
-            const QVariant asId = number(as, QStringLiteral("Asortyment"));
+            const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));
             if (!asId.isNull()) {
                 const auto name = AssortmentPathName(conn(), asId.toInt());
                 m_memo << QStringLiteral(" - asortyment: ") + (name ? *name : as);

@@ -6,6 +6,7 @@
 #include "U_StatementFrame.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kalvero::statements {
 
@@ -46,6 +47,16 @@ QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, 
         if (bit >= 0 && bit <= 63 && (quint64(mask) & (quint64(1) << bit)))
             chosen.emplace_back(0, name);
     return GroupMemoLines(chosen, 1, prefix, limit);
+}
+
+QVariant FilterNumber(const QString& text, const QString& what) {
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::Int));
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, text).toStdString());
+    return n;
 }
 
 QVariant RangeEnds(const TRangeList& list, bool low) {

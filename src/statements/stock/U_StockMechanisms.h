@@ -29,6 +29,10 @@ qint64 StockGroupMask(const QString& text);
 QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, int limit,
                             const QString& prefix = QStringLiteral("Grupy: "));
 
+// A typed number of a filter: NULL for an empty text (no filter), the number for a whole number; anything else
+// stops the statement with an error naming `what`.
+QVariant FilterNumber(const QString& text, const QString& what);
+
 // The ends of typed ranges as an array literal of numbers for a routine (NULL for an open end), NULL for no list.
 QVariant RangeEnds(const TRangeList& list, bool low);
 
