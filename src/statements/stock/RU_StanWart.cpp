@@ -381,15 +381,7 @@ private:
         TColumns k;
         for (const TStockColumn& c : cols)
             k.col(c.title, c.width, c.cell == TCell::Text || c.cell == TCell::Date ? Qt::AlignLeft : Qt::AlignRight, 4);
-        // Headings of two lines: the parts of a title either side of its slash.
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = cols[size_t(i)].title.split(QLatin1Char('/'));
-            for (int line = 0; line < parts.size() && line < 2; ++line)
-                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w);
 
         auto run = std::make_shared<TStockRun>();
         std::vector<TValueFn> values;

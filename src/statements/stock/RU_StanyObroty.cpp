@@ -83,14 +83,7 @@ private:
             .col(QStringLiteral("Jm"), 22);
         for (const TFigure& f : Figures)
             k.col(QString::fromUtf8(f.title), 58, Qt::AlignRight, 2);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
-            for (int line = 0; line < parts.size() && line < 2; ++line)
-                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w);
 
         std::vector<TValueFn> values;
         for (const TFigure& f : Figures) {

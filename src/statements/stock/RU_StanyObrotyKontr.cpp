@@ -78,14 +78,7 @@ private:
             .col(QStringLiteral("/wartość"), 64, Qt::AlignRight)
             .col(QStringLiteral("Rozchód/ilość"), 60, Qt::AlignRight)
             .col(QStringLiteral("/wartość"), 64, Qt::AlignRight);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
-            for (int line = 0; line < parts.size() && line < 2; ++line)
-                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w);
 
         TDataLevel& m = l.Master(QStringLiteral("SP_StanWartI"), m_rows);
         TGroup& gc = m.Group(QStringLiteral("P_Symbol"),

@@ -64,26 +64,15 @@ private:
             .col(QStringLiteral("Indeks"), 80)
             .col(QStringLiteral("Nazwa"), 190)
             .col(QStringLiteral("Jm"), 24)
-            .col(QStringLiteral("oczekujące"), 70, Qt::AlignRight, 8)
-            .col(QStringLiteral("w trakcie realizacji"), 100, Qt::AlignRight, 8)
-            .col(QStringLiteral("Razem"), 64, Qt::AlignRight, 8)
+            .col(QStringLiteral("/oczekujące"), 70, Qt::AlignRight, 8)
+            .col(QStringLiteral("/w trakcie realizacji"), 100, Qt::AlignRight, 8)
+            .col(QStringLiteral("/Razem"), 64, Qt::AlignRight, 8)
             .col(QStringLiteral("Stan/magazynu"), 64, Qt::AlignRight)
             .col(QStringLiteral("Zapas"), 64, Qt::AlignRight)
             .col(QStringLiteral("Zapas min."), 64, Qt::AlignRight);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        ch.add(Label(QStringLiteral("Z a m ó w i e n i a"))
-                   .at(k.left(5), 2, k.left(7) + k.width(7) - k.left(5), 11)
-                   .center());
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
-            const double top = parts.size() > 1 || (i >= 5 && i <= 7) ? 14 : 2;
-            ch.add(
-                Label(parts.size() > 1 ? parts[1] : parts[0]).at(k.left(i), top, k.width(i), 11).align(k.alignment(i)));
-            if (parts.size() > 1)
-                ch.add(Label(parts[0]).at(k.left(i), 2, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w).add(Label(QStringLiteral("Z a m ó w i e n i a"))
+                                     .at(k.left(5), 2, k.left(7) + k.width(7) - k.left(5), 11)
+                                     .center());
 
         TDataLevel& m = l.Master(QStringLiteral("SP_Zest"), m_rows);
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));

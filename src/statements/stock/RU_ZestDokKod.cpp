@@ -78,26 +78,15 @@ private:
                                 : QStringLiteral("WK"),
                  110);
         if (sales)
-            k.col(QStringLiteral("Ilość"), 70, Qt::AlignRight)
-                .col(QStringLiteral("Wartość"), 90, Qt::AlignRight)
+            k.col(QStringLiteral("/Ilość"), 70, Qt::AlignRight)
+                .col(QStringLiteral("/Wartość"), 90, Qt::AlignRight)
                 .col(QStringLiteral("Różnica/wartości"), 90, Qt::AlignRight);
-        if (sales) {
-            // The sales columns under their common heading, the difference on two lines.
-            TReportBand& ch = l.ColumnHeader();
-            ch.height(28).font(Bold, 7);
-            for (int i = 0; i < 6; ++i)
-                ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 14, k.width(i), 11).align(k.alignment(i)));
-            ch.add(Label(QStringLiteral("Dokumenty dotyczące sprzedaży w okresie"))
-                       .at(k.left(6), 2, k.left(7) + k.width(7) - k.left(6), 11)
-                       .center());
-            ch.add(Label(QStringLiteral("Ilość")).at(k.left(6), 14, k.width(6), 11).right());
-            ch.add(Label(QStringLiteral("Wartość")).at(k.left(7), 14, k.width(7), 11).right());
-            ch.add(Label(QStringLiteral("Różnica")).at(k.left(8), 2, k.width(8), 11).right());
-            ch.add(Label(QStringLiteral("wartości")).at(k.left(8), 14, k.width(8), 11).right());
-            ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
-        } else {
+        if (sales)
+            twoLineHead(l, k, w).add(Label(QStringLiteral("Dokumenty dotyczące sprzedaży w okresie"))
+                                         .at(k.left(6), 2, k.left(7) + k.width(7) - k.left(6), 11)
+                                         .center());
+        else
             SimpleColumnHead(l, k, w);
-        }
         // The difference of a sale's row: its value less the sales documents' value; none for other functions.
         const TValueFn diff = [](const TReportContext& c) -> QVariant {
             if (c.field(QStringLiteral("FnDok")).toInt() != 2)

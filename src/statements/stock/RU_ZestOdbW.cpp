@@ -72,15 +72,10 @@ private:
         k.col(QStringLiteral("Odbiorca wewnętrzny (dział)"), 190)
             .col(QStringLiteral("Konto"), 90)
             .col(QStringLiteral("Ilość"), 80, Qt::AlignRight)
-            .col(QStringLiteral("realizacji"), 90, Qt::AlignRight)
-            .col(QStringLiteral("ewidencyjnej"), 90, Qt::AlignRight);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        ch.add(
+            .col(QStringLiteral("/realizacji"), 90, Qt::AlignRight)
+            .col(QStringLiteral("/ewidencyjnej"), 90, Qt::AlignRight);
+        twoLineHead(l, k, w).add(
             Label(QStringLiteral("Wartość wg ceny")).at(k.left(3), 2, k.left(4) + k.width(4) - k.left(3), 11).center());
-        for (int i = 0; i < k.count(); ++i)
-            ch.add(Label(k.titles()[size_t(i)].text).at(k.left(i), 14, k.width(i), 11).align(k.alignment(i)));
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
 
         std::vector<TValueFn> values;
         for (const char* f : Figures) {
