@@ -17,7 +17,8 @@
 //                  Index Cond: ((uid_maintab)::text = ((x.uid_dostawy)::text))
 //    then a Sort on the folded code (lower(indeks) computed once per row). Before, the deliveries were probed through
 //    the case-insensitive primary key (each probe folding both sides) and the rows sorted on citext codes (folding
-//    at every comparison): 16 times the bare query; now about 1.2 times.
+//    at every comparison): 16 times the bare query; now about 1.2 times (1.19 at 50,000 lines, 1.20 at 500,000; the
+//    turnover 1.42 and 1.28).
 // 2. The warehouse turnover of the year (rp_ZestObrotyMag, receipts and issues split by code), against the bare
 //    query that sums the allocation rows per item into opening, receipts and issues through the documents' codes.
 //    Both return the same per-item totals (checked). Goal: within 2 times.

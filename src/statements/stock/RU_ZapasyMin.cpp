@@ -28,7 +28,7 @@ public:
             nrMag = p.textOr(QStringLiteral("NrMag"), QString());
             wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
             tylko = p.integer(QStringLiteral("TylkoPonZap"), 0);
-            as = p.fallingBack() ? QString() : p.text(QStringLiteral("StanWart_Asort"));
+            as = p.text(QStringLiteral("StanWart_Asort"));
         });
         m_period = QStringLiteral("na dzień: ") + FixedDate(date);
         run([&] {
