@@ -599,6 +599,28 @@ TEST_F(StockStatementTest, ValueByDocumentCodeBalancesToTheEnginesStock) {
     EXPECT_TRUE(t.contains(QStringLiteral("Podsumowanie 15,625 ") + MoneyTextForTest(closing))) << t.toStdString();
 }
 
+TEST_F(StockStatementTest, ADeliveryNamedInAnotherCaseIsStillItsOwnLine) {
+    // Warehouse 3 issues from the delivery a line names: a receipt whose UID is in lower case, issued naming it in
+    // upper case. The statements find deliveries by the bytes the engine writes, so the delivery stays one line with
+    // the engine's figures.
+    const QString d = doc(3, 101, QStringLiteral("2026-01-25"));
+    db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                             "CenaBrutto, VAT, WybranaDostawaUID) VALUES ('{dost-mala}', ?, 1, 'A', 5, 2, 2, '23', "
+                             "'{dost-mala}')"),
+              {d});
+    line(doc(3, 201, QStringLiteral("2026-01-26")), QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("3"), 1,
+         QStringLiteral("{DOST-MALA}"));
+    EXPECT_EQ(stan(QStringLiteral("{dost-mala}")), QStringLiteral("3"));
+    const DbRows rows = db().exec(QStringLiteral("SELECT trim_scale(IloscKoniec) AS q, WartZakK::text AS w FROM "
+                                                 "rp_StanWartI('2026-01-31', 3, NULL, NULL, 1, NULL, 1, '', '', NULL, "
+                                                 "'', '') WHERE Indeks = 'A'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().str(QStringLiteral("q")), QStringLiteral("3"));
+    EXPECT_EQ(*Currency::fromVariant(rows.first().value(QStringLiteral("w"))),
+              *Currency::fromVariant(QStringLiteral("6")));
+    EXPECT_TRUE(engine(3, QStringLiteral("2026-01-31")).contains(QStringLiteral("3/1/A:3@6.00")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),
