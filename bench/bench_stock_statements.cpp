@@ -2,9 +2,23 @@
 // engine leaves them (documents, lines, deliveries and allocation rows; default 50,000 document lines, the first
 // argument scales it, e.g. 5000000).
 //
-// 1. The stock value statement at a past date (rp_StanWartI, per delivery with the item's card data), against the
-//    bare query over the allocation rows that gives each item's stock and value at that date. Both are summed per
-//    item and compared (checked equal). Goal: within 2 times.
+// 1. The stock value statement at a past date (rp_StanWartI: every delivery in stock with its quantity, value and
+//    price and the item's card data, in print order), against the bare query over the allocation rows that gives the
+//    same per-delivery stock and value at that date and finds each delivery's card. Both are then summed per item and
+//    compared (checked equal). Goal: within 2 times.
+//    The statement's plan (Fn_Zest_StanDostaw, EXPLAIN at 50,000 lines):
+//      Nested Loop Left Join (tslAsortyment), Nested Loop Left Join (tslJednostkaMiary)
+//        -> Nested Loop
+//             -> Hash Join  Hash Cond: ((x.wk = k.wk) AND (x.indeksc = (k.indeks)::text))
+//                  -> HashAggregate  Group Key: x.nr_mag, x.wk, x.indeksc, (x.uid_dostawy)::text
+//                       -> Seq Scan on tbldoktransszczdostawy x  Filter: (data <= $1) AND (nr_mag = $2) ...
+//                  -> Hash -> Seq Scan on tblkartop k
+//             -> Index Scan using tblkartstanb_uidc on tblkartstanb d
+//                  Index Cond: ((uid_maintab)::text = ((x.uid_dostawy)::text))
+//    then a Sort on the folded code (lower(indeks) computed once per row). Before, the deliveries were probed through
+//    the case-insensitive primary key (each probe folding both sides) and the rows sorted on citext codes (folding
+//    at every comparison): 16 times the bare query; now about 1.2 times (1.19 at 50,000 lines, 1.20 at 500,000; the
+//    turnover 1.42 and 1.28).
 // 2. The warehouse turnover of the year (rp_ZestObrotyMag, receipts and issues split by code), against the bare
 //    query that sums the allocation rows per item into opening, receipts and issues through the documents' codes.
 //    Both return the same per-item totals (checked). Goal: within 2 times.
@@ -82,11 +96,15 @@ const char* const kStan = R"(
     SELECT Indeks, sum(IloscKoniec)::text || '/' || round(sum(WartZakK), 2)::text FROM rp_StanWartI('2026-06-30', 1,
            NULL, NULL, 1, NULL, 1, '', '', NULL, '', '') GROUP BY Indeks ORDER BY Indeks)";
 const char* const kBareStan = R"(
-    SELECT k.Indeks, x.il::text || '/' || round(x.w, 2)::text
-      FROM (SELECT a.WK, a.IndeksC, sum(a.Ilosc) AS il, sum(a.Ilosc * a.CenaZakupu) AS w
+    SELECT k.Indeks, sum(x.il)::text || '/' || round(sum(x.w), 2)::text
+      FROM (SELECT a.WK, a.IndeksC, a.UID_Dostawy::text COLLATE "C" AS uid, sum(a.Ilosc) AS il,
+                   sum(a.Ilosc * a.CenaZakupu) AS w
               FROM tblDokTransSzczDostawy a WHERE a.Nr_Mag = 1 AND a.Data <= '2026-06-30'
-             GROUP BY a.WK, a.IndeksC HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x
-      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext ORDER BY k.Indeks)";
+             GROUP BY a.WK, a.IndeksC, a.UID_Dostawy::text COLLATE "C"
+            HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x
+      JOIN tblKartStanB d ON (d.UID_MainTab::text COLLATE "C") = x.uid
+      JOIN tblKartOp k ON k.WK = x.WK AND k.Indeks = x.IndeksC::citext
+     GROUP BY k.Indeks ORDER BY k.Indeks)";
 const char* const kObroty = R"(
     SELECT Indeks, BO_I::text || '/' || P_I::text || '/' || R_I::text || '/' || round(R_W, 2)::text
       FROM rp_ZestObrotyMag('2026-04-01', '2026-12-31', 1, NULL, '{101}', NULL, '{201}', NULL, NULL, NULL, NULL, 1,

@@ -2,8 +2,9 @@
 -- Fn_StanMagazynuNaDzien, split by delivery), with the item's card data the stock statements print. Warehouse NULL
 -- or below 0: every warehouse; card file NULL or 0: every file; assortment NULL: every one; a group mask of 0 or
 -- less: every item; the code mask is a LIKE pattern. Deliveries with nothing left are not listed. The deliveries
--- are grouped by their UIDs' bytes: folding the letter case of every allocation row would cost more
--- than the sums themselves.
+-- are grouped by their UIDs' bytes and found by them (index tblKartStanB_UIDC), the items likewise by their codes'
+-- bytes: the engine writes a delivery's own UID and the catalogue's own spelling of a code into every allocation
+-- row, and folding the letter case of every row and every probe would cost more than the sums themselves.
 CREATE OR REPLACE FUNCTION Fn_Zest_StanDostaw(p_Data date, p_NrMag integer, p_WK integer, p_As integer,
                                               p_Grupy bigint, p_Maska text DEFAULT NULL)
 RETURNS TABLE (Nr_Mag smallint, WK smallint, Indeks citext, UID_Dostawy citext, Ilosc numeric, Wartosc numeric,
@@ -18,16 +19,16 @@ AS $$
            d.NrPartii, d.IDKrajuPochTowaru, d.Data_wystawienia::date, d.DataWaznosci,
            CASE WHEN lower(k.JM) = 'kg' THEN a.il
                 ELSE round(a.il * coalesce(k.JM_sp_przelicznik, 0) / nullif(k.JM_ilosc, 0), 3) END
-      FROM (SELECT x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text AS uid, sum(x.Ilosc) AS il,
+      FROM (SELECT x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text COLLATE "C" AS uid, sum(x.Ilosc) AS il,
                    sum(x.Ilosc * x.CenaZakupu) AS w
               FROM tblDokTransSzczDostawy x
              WHERE x.Data <= p_Data
                AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
                AND (p_WK IS NULL OR p_WK = 0 OR x.WK = p_WK)
-             GROUP BY x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text
+             GROUP BY x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text COLLATE "C"
             HAVING sum(x.Ilosc) <> 0 OR sum(x.Ilosc * x.CenaZakupu) <> 0) a
-      JOIN tblKartOp k ON k.WK = a.WK AND k.Indeks = a.IndeksC::citext
-      JOIN tblKartStanB d ON d.UID_MainTab = a.uid::citext
+      JOIN tblKartOp k ON k.WK = a.WK AND k.Indeks::text COLLATE "C" = a.IndeksC
+      JOIN tblKartStanB d ON (d.UID_MainTab::text COLLATE "C") = a.uid
       LEFT JOIN tslJednostkaMiary j ON j.JM = k.JM
       LEFT JOIN tslAsortyment s ON s.Asortyment = k.Asortyment
      WHERE (p_As IS NULL OR k.Asortyment = p_As)

@@ -25,7 +25,8 @@ AS $$
                           AND (p_IDOdbiorcy IS NULL OR h.IDOdbiorcy = p_IDOdbiorcy)
                           AND (coalesce(p_Zlecenie, '') = '' OR h.Zamowienie = p_Zlecenie)
                           AND (coalesce(p_Region, '') = '' OR c.Region = p_Region)))
+     -- The codes in the order of their case-folded text, folded once per row rather than at every comparison.
      ORDER BY CASE WHEN p_Co IN (1, 3) THEN '' ELSE s.NazwaAS END,
-              CASE WHEN p_Co IN (2, 3) THEN s.Nazwa ELSE '' END, s.Indeks, s.WK, s.Nr_Mag, s.DataDostawy,
-              s.UID_Dostawy;
+              CASE WHEN p_Co IN (2, 3) THEN s.Nazwa ELSE '' END, lower(s.Indeks::text), s.WK, s.Nr_Mag,
+              s.DataDostawy, s.UID_Dostawy::text COLLATE "C";
 $$;

@@ -9,23 +9,14 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     WITH l AS (
-        SELECT h.KodDok, kd.Nazwa AS nk, kd.Rodzaj, h.IDOdbWew, l.WK,
+        SELECT l.KodDok, l.NazwaK AS nk, l.Rodzaj, l.IDOdbWew,
                CASE coalesce(p_KontoZlec, 2)
-                   WHEN 0 THEN CASE WHEN coalesce(p_Znaki, 0) > 0 THEN left(coalesce(k.Konto_Mat, ''), p_Znaki)
-                                    ELSE coalesce(k.Konto_Mat, '') END
-                   WHEN 1 THEN coalesce(h.Zamowienie, '')
+                   WHEN 0 THEN CASE WHEN coalesce(p_Znaki, 0) > 0 THEN left(coalesce(l.Konto_Mat, ''), p_Znaki)
+                                    ELSE coalesce(l.Konto_Mat, '') END
+                   WHEN 1 THEN coalesce(l.Zamowienie, '')
                    ELSE l.WK::text END AS napis,
-               (SELECT coalesce(sum(a.Ilosc), 0) FROM tblDokTransSzczDostawy a WHERE a.LiniaC = l.UID::text) AS il,
-               CASE WHEN coalesce(p_CenaZD, 0) <> 0 THEN l.WskaznikZmiany * l.IloscBrutto * l.Cena
-                    ELSE (SELECT coalesce(sum(a.Ilosc * a.CenaZakupu), 0) FROM tblDokTransSzczDostawy a
-                           WHERE a.LiniaC = l.UID::text) END AS w
-          FROM tblDokTrans h
-          JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
-          JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
-          JOIN tblKartOp k ON k.WK = l.WK AND k.Indeks = l.Indeks
-         WHERE h.Data_wystawienia::date BETWEEN p_DataOd AND p_DataDo
-           AND (p_NrMag IS NULL OR p_NrMag < 0 OR h.Nr_Mag = p_NrMag)
-           AND (p_WK IS NULL OR p_WK = 0 OR l.WK = p_WK))
+               l.Ilosc AS il, CASE WHEN coalesce(p_CenaZD, 0) <> 0 THEN l.WartoscDok ELSE l.WartoscZak END AS w
+          FROM Fn_Zest_LinieDokumentow(p_DataOd, p_DataDo, p_NrMag, p_WK) l)
     SELECT CASE WHEN min(l.Rodzaj) = 1 THEN 'P' ELSE 'R' END, l.KodDok, min(l.nk)::varchar,
            CASE WHEN min(l.Rodzaj) = 1 THEN sum(l.il) ELSE -sum(l.il) END,
            round(CASE WHEN min(l.Rodzaj) = 1 OR coalesce(p_CenaZD, 0) <> 0 THEN sum(l.w) ELSE -sum(l.w) END, 2),

@@ -599,6 +599,28 @@ TEST_F(StockStatementTest, ValueByDocumentCodeBalancesToTheEnginesStock) {
     EXPECT_TRUE(t.contains(QStringLiteral("Podsumowanie 15,625 ") + MoneyTextForTest(closing))) << t.toStdString();
 }
 
+TEST_F(StockStatementTest, ADeliveryNamedInAnotherCaseIsStillItsOwnLine) {
+    // Warehouse 3 issues from the delivery a line names: a receipt whose UID is in lower case, issued naming it in
+    // upper case. The statements find deliveries by the bytes the engine writes, so the delivery stays one line with
+    // the engine's figures.
+    const QString d = doc(3, 101, QStringLiteral("2026-01-25"));
+    db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                             "CenaBrutto, VAT, WybranaDostawaUID) VALUES ('{dost-mala}', ?, 1, 'A', 5, 2, 2, '23', "
+                             "'{dost-mala}')"),
+              {d});
+    line(doc(3, 201, QStringLiteral("2026-01-26")), QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("3"), 1,
+         QStringLiteral("{DOST-MALA}"));
+    EXPECT_EQ(stan(QStringLiteral("{dost-mala}")), QStringLiteral("3"));
+    const DbRows rows = db().exec(QStringLiteral("SELECT trim_scale(IloscKoniec) AS q, WartZakK::text AS w FROM "
+                                                 "rp_StanWartI('2026-01-31', 3, NULL, NULL, 1, NULL, 1, '', '', NULL, "
+                                                 "'', '') WHERE Indeks = 'A'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().str(QStringLiteral("q")), QStringLiteral("3"));
+    EXPECT_EQ(*Currency::fromVariant(rows.first().value(QStringLiteral("w"))),
+              *Currency::fromVariant(QStringLiteral("6")));
+    EXPECT_TRUE(engine(3, QStringLiteral("2026-01-31")).contains(QStringLiteral("3/1/A:3@6.00")));
+}
+
 TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     const QString t =
         statement(QStringLiteral("Stany magazynowe"), QStringLiteral("TR_StanWartI"),
@@ -606,6 +628,220 @@ TEST_F(StockStatementTest, AFailingStatementIsNeitherPreviewedNorPrinted) {
     EXPECT_TRUE(t.isEmpty());
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.first().contains(QStringLiteral("nie jest liczbą")));
+}
+
+} // namespace
+
+namespace {
+
+class StockOrdersStatementTest : public StockStatementTest {
+protected:
+    void SetUp() override {
+        StockStatementTest::SetUp();
+        // Minimum stock of A, B and the coffee; customer orders of warehouse 1 waiting, in progress and completed
+        // (the completed one wants nothing any more).
+        db().execScript(QStringLiteral(R"(
+            UPDATE tblKartOp SET Zapas_Min = 10 WHERE Indeks = 'A';
+            UPDATE tblKartOp SET Zapas_Min = 2 WHERE Indeks = 'B';
+            UPDATE tblKartOp SET Zapas_Min = 5 WHERE Indeks = 'K';
+            INSERT INTO tblZamowienia (UID, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES
+                ('{Z1}', 1, '2026-03-10', 1, 1), ('{Z2}', 1, '2026-03-11', 1, 2), ('{Z3}', 1, '2026-03-12', 1, 3),
+                ('{Z4}', 1, '2026-03-12', 2, 1);
+            INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana,
+                                           CenaZbytuNetto, CenaZbytuBrutto) VALUES
+                ('{Z1}', 1, 1, 'A', 3, 1, 20, 24.6), ('{Z2}', 1, 1, 'a', 1, 0, 20, 24.6),
+                ('{Z2}', 1, 1, 'K', 1, 0, 50, 61.5), ('{Z3}', 1, 1, 'A', 100, 0, 20, 24.6),
+                ('{Z4}', 2, 1, 'A', 7, 0, 20, 24.6);
+        )"));
+    }
+};
+
+TEST_F(StockOrdersStatementTest, MinimumStockAndStockForOrdersStandOnTheEnginesStock) {
+    // The stock of both statements is the engine's on the day.
+    QMap<QString, QString> stock;
+    for (const QString& e : engine(1, QStringLiteral("2026-03-31")))
+        stock.insert(e.section(QLatin1Char('/'), 2).section(QLatin1Char(':'), 0, 0),
+                     e.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0));
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Indeks::text AS i, trim_scale(Stan) AS s FROM "
+                                                   "rp_ZapasyMin1('2026-03-31', 1, NULL, 0, NULL)")))
+        EXPECT_EQ(r.str(QStringLiteral("s")), stock.value(r.str(QStringLiteral("i")), QStringLiteral("0")))
+            << r.str(QStringLiteral("i")).toStdString();
+    const DbRows dost = db().exec(QStringLiteral("SELECT Indeks::text AS i, trim_scale(IloscKoniec) AS s FROM "
+                                                 "rp_StanDost('2026-03-31', 1, NULL, NULL, 1, NULL)"));
+    ASSERT_EQ(dost.size(), stock.size());
+    for (const DbRow& r : dost)
+        EXPECT_EQ(r.str(QStringLiteral("s")), stock.value(r.str(QStringLiteral("i"))))
+            << r.str(QStringLiteral("i")).toStdString();
+
+    // A: 2 still waiting (3 ordered, 1 issued), 1 in progress (the code typed in lower case), 6 in stock; the
+    // completed order and warehouse 2's order do not count. L has no minimum and is left out.
+    QString t = statement(QStringLiteral("Zapasy minimalne"), QStringLiteral("TR_ZapasyMin"),
+                          on(QStringLiteral("31-03-2026"), {{QStringLiteral("TylkoPonZap"), QStringLiteral("0")}}));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Stan zapasów minimalnych"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("na dzień: 31-03-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 1 A Towar A szt 2,000 1,000 3,000 6,000 3,000 10,000")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("2 1 B Towar B szt 0,000 0,000 0,000 4,000 4,000 2,000")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3 1 K Kawa ziarnista kg 0,000 1,000 1,000 2,125 1,125 5,000")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Lina")));
+    EXPECT_FALSE(t.contains(QStringLiteral("tylko pozycje")));
+    // Below the minimum only, in the coffee's assortment: one restriction line naming both.
+    t = statement(QStringLiteral("Zapasy minimalne"), QStringLiteral("TR_ZapasyMin"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("TylkoPonZap"), QStringLiteral("1")},
+                                                    {QStringLiteral("StanWart_Asort"), QStringLiteral("2")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("- tylko pozycje z zapasem mniejszym od zapasu minimalnego , "
+                                          "asortyment: (2)Kawy")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Kawa ziarnista")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Towar")));
+    t = statement(QStringLiteral("Zapasy minimalne"), QStringLiteral("TR_ZapasyMin"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("TylkoPonZap"), QStringLiteral("0")},
+                                                    {QStringLiteral("StanWart_Asort"), QStringLiteral("1")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("- asortyment: (1)Towary"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar A")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Kawa")));
+
+    // For orders: figures without a mask; A reserves 3 of its 6, K 1 of 2.125; no assortment lines without grouping.
+    t = statement(QStringLiteral("Stany magazynowe dla zamówień"), QStringLiteral("TR_StanDost"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("StanWartIGrupownie"), QStringLiteral("1")}}));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Stany magazynowe dla zamówień"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt 6 3 0 3 0"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 K Kawa ziarnista kg 2,125 1 0 1,125 0")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 L Lina m 3,5 0 0 3,5 3,5")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem: ")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem 15,625 4 0 11,625 5,5"))) << t.toStdString();
+    t = statement(QStringLiteral("Stany magazynowe dla zamówień"), QStringLiteral("TR_StanDost"),
+                  on(QStringLiteral("31-03-2026"), {{QStringLiteral("StanWartIGrupownie"), QStringLiteral("0")}}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem: Kawy 2,125 1 0 1,125 0"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem: Towary")));
+}
+
+TEST_F(StockStatementTest, ClientTurnoverAddsUpToTheEnginesStock) {
+    // Every document is the client's and the year opened empty: per item, receipts less issues of the client over
+    // every warehouse are the engine's stock at the end.
+    QMap<QString, Currency> engineQty, statementQty;
+    for (const QString& e : engine(-1, QStringLiteral("2026-03-31")))
+        engineQty[e.section(QLatin1Char('/'), 2).section(QLatin1Char(':'), 0, 0)] +=
+            *Currency::fromVariant(e.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0));
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Indeks::text AS i, IloscP - IloscR AS q FROM rs_RozPZ("
+                                                   "'2026-01-01', '2026-03-31', 1, NULL, NULL, NULL, NULL, NULL, "
+                                                   "NULL)")))
+        statementQty[r.str(QStringLiteral("i"))] += *Currency::fromVariant(r.value(QStringLiteral("q")));
+    EXPECT_EQ(statementQty, engineQty);
+
+    auto kontr = [&](const QString& od, const QString& do_, const QVariantMap& more = {}) {
+        QVariantMap p{{QStringLiteral("DataOd"), od},
+                      {QStringLiteral("DataDo"), do_},
+                      {QStringLiteral("NrMag"), QString()},
+                      {QStringLiteral("SprzInd_WK"), QString()},
+                      {QStringLiteral("ProdMozl_Uklad"), QStringLiteral("1")},
+                      {QStringLiteral("AnUpusty_Odbiorca"), QString()},
+                      {QStringLiteral("NumeryDok"), QString()},
+                      {QStringLiteral("SprzInd_Indeks"), QString()}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            p.insert(it.key(), it.value());
+        return statement(QStringLiteral("Analiza obrotu towarowego z klientami"), QStringLiteral("TR_StanyObrotyKontr"),
+                         p);
+    };
+    QString t = kontr(QStringLiteral("01-01-2026"), QStringLiteral("31-03-2026"));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Analiza obrotu towarowego z klientami z uwzględnieniem wydań")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("okres od: 01-01-2026 od: 31-03-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Łąka")));
+    // A's receipts in warehouse 1 (10 at 5 and 10 at 7.33) and its sales: 12, back 12, then 11, at 20.
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt PZ 101 101 1 2026 6,17 20,000 123,30 0,000 0,00")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A szt WZ 201 201 1 2026 20,00 0,000 0,00 11,000 220,00")));
+    // One day, and the item typed in another case.
+    t = kontr(QStringLiteral("06-03-2026"), QStringLiteral("06-03-2026"),
+              {{QStringLiteral("SprzInd_Indeks"), QStringLiteral("a")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("okres: 06-03-2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Indeks: a")));
+    EXPECT_TRUE(t.contains(QStringLiteral("WZ 201 201 2 2026 9,00 0,000 0,00 4,000 36,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("PZ 101")));
+    // Document numbers as a typed list: the correction (number 2) alone.
+    t = kontr(QStringLiteral("01-03-2026"), QStringLiteral("31-03-2026"),
+              {{QStringLiteral("NumeryDok"), QStringLiteral("2")}, {QStringLiteral("NrMag"), QStringLiteral("1")}});
+    EXPECT_TRUE(t.contains(QStringLiteral("Dokumenty nr: 2"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("WZ 201 201 1 2026 20,00 0,000 0,00 -1,000 -20,00"))) << t.toStdString();
+    // Anything else is refused before anything runs.
+    for (const QString& bad : {QStringLiteral("2) OR (1=1"), QStringLiteral("x")}) {
+        t = kontr(QStringLiteral("01-03-2026"), QStringLiteral("31-03-2026"), {{QStringLiteral("NumeryDok"), bad}});
+        EXPECT_TRUE(t.isEmpty());
+        EXPECT_EQ(m_messages.size(), 1);
+    }
+    t = kontr(QStringLiteral("01-03-2026"), QStringLiteral("31-03-2026"),
+              {{QStringLiteral("AnUpusty_Odbiorca"), QStringLiteral("1 OR 1=1")}});
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(StockStatementTest, ValueByCodeBesideSalesAndByInternalRecipient) {
+    // The first sale issue is billed by an invoice of March; the issues go to two departments, the transfer to a
+    // third; A is booked on account 330.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslOdbWew (IDOdbWew, Nazwa) VALUES (5, 'Sklep'), (6, 'Hurt'), (7, 'Hala');
+        UPDATE tblKartOp SET Konto_Mat = '330' WHERE Indeks = 'A';
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty,
+                                     TerminZaplaty)
+            VALUES ('{FV1}', 1, 'FV', '2026-03-01', '2026-03-01', 1, 'gotówka', '2026-03-01');
+    )"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV1}', IDOdbWew = 5 WHERE UID = "
+                             "(SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?)"),
+              {issue});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbWew = 6 WHERE Nr_Mag = 1 AND KodDok = 201 AND "
+                             "UID_DokSprzedazy IS NULL"));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbWew = 7 WHERE UID = '{MM}'"));
+
+    QVariantMap p{{QStringLiteral("DataOd"), QStringLiteral("01-03-2026")},
+                  {QStringLiteral("DataDo"), QStringLiteral("31-03-2026")},
+                  {QStringLiteral("NrMag"), QStringLiteral("1")},
+                  {QStringLiteral("SprzInd_WK"), QString()}};
+    // The sale of 11 at stock prices beside the invoiced 12 at 20; the transfer has no sale and no difference.
+    QString t = statement(QStringLiteral("Zestawienie wartościowe dokumentami z uwzględnieniem sprzedaży"),
+                          QStringLiteral("TR_ZestDokKodF"), p);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Dokumenty dotyczące sprzedaży w okresie"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("R 201 Sprzedaż 11,000 57,33 1 12,000 240,00 -182,67"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("R 213 Rozchód 3,000 21,99 1 _ _ _")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem kod"))) << "every code has one line";
+    Currency closing;
+    for (const QString& e : engine(1, QStringLiteral("2026-03-31")))
+        closing += *Currency::fromVariant(e.section(QLatin1Char('@'), 1));
+    EXPECT_TRUE(t.contains(QStringLiteral("Podsumowanie 15,625 ") + MoneyTextForTest(closing))) << t.toStdString();
+
+    // By department: the sale split between two, so the code gets its footer; the transfer's one department none.
+    t = statement(QStringLiteral("Zestawienie wartościowe dokumentami"), QStringLiteral("TR_ZestDokKod"), p);
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem kod 201 11,000 57,33"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem kod 213")));
+
+    // By internal recipient: the quantity and stock value are the engine's allocations, the document value the
+    // lines' own; issues against receipts at the end.
+    p.insert(QStringLiteral("KodyDok"), QString());
+    p.insert(QStringLiteral("StanWart_Asort"), QString());
+    t = statement(QStringLiteral("Zestawienie kodów dokumentów"), QStringLiteral("TR_ZestOdbW"), p);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie kodów dokumentów transakcyjnych"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("wystawionych w okresie: 01-03-2026 - 31-03-2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("201 - Sprzedaż")));
+    EXPECT_TRUE(t.contains(QStringLiteral("5 - Sklep 330 12,000 240,00 64,66"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Razem kod: 201 11,000 220,00 57,33"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("7 - Hala 330 3,000 21,00 21,99")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Razem kod: 213")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Przychód 0,000 0,00 0,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Rozchód 14,000 241,00 79,32")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Różnica -14,000 -241,00 -79,32")));
+    // Codes as a typed list; anything but numbers and ranges is refused.
+    p.insert(QStringLiteral("KodyDok"), QStringLiteral("213"));
+    t = statement(QStringLiteral("Zestawienie kodów dokumentów"), QStringLiteral("TR_ZestOdbW"), p);
+    EXPECT_TRUE(t.contains(QStringLiteral("- kody dokumentów: 213"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Sklep")));
+    p.insert(QStringLiteral("KodyDok"), QStringLiteral("201) OR (1=1"));
+    t = statement(QStringLiteral("Zestawienie kodów dokumentów"), QStringLiteral("TR_ZestOdbW"), p);
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(m_messages.size(), 1);
 }
 
 } // namespace

@@ -74,24 +74,15 @@ public:
                                : QStringLiteral("Obroty magazynu w dniu: ") + FixedDate(m_od);
         m_period = QStringLiteral("(wg cen ewidencyjnych)");
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
-            const QVariant mag = number(m_nrMag, QStringLiteral("Magazyn"));
+            const QVariant mag = FilterNumber(m_nrMag, QStringLiteral("Magazyn"));
             firmAndWarehouse(m_nrMag);
-            const QVariant wk = number(m_wk, QStringLiteral("Kartoteka"));
+            const QVariant wk = FilterNumber(m_wk, QStringLiteral("Kartoteka"));
             if (!wk.isNull()) {
                 const auto card = CardFileName(conn(), wk.toInt());
                 m_memo << (card ? QStringLiteral("(") + m_wk + QLatin1Char(')') + *card
                                 : QStringLiteral("Kartoteka: ") + m_wk);
             }
-            const QVariant as = number(m_as, QStringLiteral("Asortyment"));
+            const QVariant as = FilterNumber(m_as, QStringLiteral("Asortyment"));
             if (!as.isNull()) {
                 const auto name = AssortmentPathName(conn(), as.toInt());
                 m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name

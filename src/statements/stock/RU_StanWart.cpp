@@ -2,6 +2,7 @@
 #include "RU_ObrotyMag.h"
 #include "RU_StanyObroty.h"
 #include "RU_WybraneStany.h"
+#include "RU_ZapasyMin.h"
 #include "RU_ZestDokKod.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
@@ -25,7 +26,7 @@ using namespace report;
 namespace {
 
 // How a column prints a row's value and whether its groups sum it.
-enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2, Pct };
+enum class TCell { Text, Qty, QtyByUnit, Kg, Money, Price, Date, Whole, Zero3, Zero2, Pct, Plain };
 
 struct TStockColumn {
     QString title;
@@ -53,8 +54,23 @@ struct TStockSpec {
     // The opening balances (carried from page to page, warehouse by default the current one), and the check of
     // the delivery cards against the documents.
     enum TKind { Stock, Balance, BalanceYear, Check, Slow, Ageing, Days } kind = Stock;
-    QString emptyTitle; // the title when no row came back
+    QString emptyTitle;       // the title when no row came back
+    bool groupsFirst = false; // the group lines before the assortment line in the memo
 };
+
+// A figure printed without a mask: its digits as they are, without trailing zeros, with a decimal comma.
+QString plainNumber(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    QString t = v.toString().trimmed();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString cellText(const TReportContext& c, const TStockColumn& col) {
     const QVariant v = c.field(col.field);
@@ -80,6 +96,8 @@ QString cellText(const TReportContext& c, const TStockColumn& col) {
         return MoneyText(v, QStringLiteral("-  "));
     case TCell::Pct:
         return MoneyText(v, QStringLiteral(" "));
+    case TCell::Plain:
+        return plainNumber(v);
     }
     return QString();
 }
@@ -152,8 +170,8 @@ private:
         m_period = PeriodCaption(od, do_);
         run([&] {
             firmAndWarehouse(m_nrMag);
-            const QVariant wk = number(m_wk, QStringLiteral("Kartoteka")),
-                           as = number(m_as, QStringLiteral("Asortyment"));
+            const QVariant wk = FilterNumber(m_wk, QStringLiteral("Kartoteka")),
+                           as = FilterNumber(m_as, QStringLiteral("Asortyment"));
             if (!as.isNull()) {
                 const auto name = AssortmentPathName(conn(), as.toInt());
                 m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
@@ -166,11 +184,12 @@ private:
             }
             m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, m_spec.groupLimit);
             SetDataSetTimeOut(conn());
-            m_rows = RunRoutine(
-                conn(), m_spec.routine,
-                {od, do_,
-                 m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag")), wk,
-                 as, indeks, m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong))});
+            m_rows = RunRoutine(conn(), m_spec.routine,
+                                {od, do_,
+                                 m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int))
+                                                   : FilterNumber(m_nrMag, QStringLiteral("NrMag")),
+                                 wk, as, indeks,
+                                 m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong))});
         });
         if (!Failed())
             layout();
@@ -260,26 +279,15 @@ private:
                            FixedDate(okres->DataDo) + QLatin1Char(')');
                 a << okres->DataOd;
             }
-            a << number(m_nrMag, QStringLiteral("NrMag"));
+            a << FilterNumber(m_nrMag, QStringLiteral("NrMag"));
             if (m_spec.kind != TStockSpec::Check)
-                a << number(m_wk, QStringLiteral("Kartoteka"));
+                a << FilterNumber(m_wk, QStringLiteral("Kartoteka"));
             m_rows = RunRoutine(conn(), m_spec.routine, a);
             if (!m_spec.emptyTitle.isEmpty() && m_rows.rowCount() == 0)
                 m_title = m_spec.emptyTitle;
         });
         if (!Failed())
             layout();
-    }
-
-    // A typed number of a filter; empty passes no filter, anything else must be a whole number.
-    static QVariant number(const QString& text, const QString& what) {
-        if (text.trimmed().isEmpty())
-            return QVariant(QMetaType(QMetaType::Int));
-        bool ok = false;
-        const int n = text.trimmed().toInt(&ok);
-        if (!ok)
-            throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, text).toStdString());
-        return n;
     }
 
     void memo() {
@@ -294,15 +302,15 @@ private:
             m_memo << groups;
             return;
         }
-        if (m_spec.deliveryExtra)
+        if (m_spec.deliveryExtra || m_spec.groupsFirst)
             m_memo << groups;
         if (!m_as.isEmpty()) {
-            const QVariant id = number(m_as, QStringLiteral("Asortyment"));
+            const QVariant id = FilterNumber(m_as, QStringLiteral("Asortyment"));
             const auto name = AssortmentPathName(conn(), id.toInt());
             m_memo << (name ? QStringLiteral("Asortyment: (") + m_as + QLatin1Char(')') + *name
                             : QStringLiteral("Asortyment: ") + m_as);
         }
-        if (!m_spec.deliveryExtra)
+        if (!m_spec.deliveryExtra && !m_spec.groupsFirst)
             m_memo << groups;
         if (m_spec.deliveryExtra) {
             if (!m_zlecenie.isEmpty())
@@ -322,21 +330,21 @@ private:
 
     QVariantList args() const {
         const QVariant nrMag =
-            m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(m_nrMag, QStringLiteral("NrMag"));
-        QVariantList a{m_date, nrMag, number(m_wk, QStringLiteral("Kartoteka"))};
+            m_nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : FilterNumber(m_nrMag, QStringLiteral("NrMag"));
+        QVariantList a{m_date, nrMag, FilterNumber(m_wk, QStringLiteral("Kartoteka"))};
         const QVariant grupy = m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong));
         if (m_spec.valueOnly) {
             a << grupy;
             return a;
         }
-        a << number(m_as, QStringLiteral("Asortyment")) << code() << grupy;
+        a << FilterNumber(m_as, QStringLiteral("Asortyment")) << code() << grupy;
         if (m_spec.turnover)
             a << m_zerowe;
         if (m_spec.byWarehouse)
             a << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaB);
         if (m_spec.deliveryExtra)
             a << m_jak << WildcardsToPattern(m_maska) << WildcardsToPattern(m_maskaNazwa)
-              << number(m_odbiorca, QStringLiteral("Kontrahent")) << m_zlecenie << m_region;
+              << FilterNumber(m_odbiorca, QStringLiteral("Kontrahent")) << m_zlecenie << m_region;
         return a;
     }
 
@@ -373,15 +381,7 @@ private:
         TColumns k;
         for (const TStockColumn& c : cols)
             k.col(c.title, c.width, c.cell == TCell::Text || c.cell == TCell::Date ? Qt::AlignLeft : Qt::AlignRight, 4);
-        // Headings of two lines: the parts of a title either side of its slash.
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = cols[size_t(i)].title.split(QLatin1Char('/'));
-            for (int line = 0; line < parts.size() && line < 2; ++line)
-                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w);
 
         auto run = std::make_shared<TStockRun>();
         std::vector<TValueFn> values;
@@ -439,6 +439,8 @@ private:
                             return MoneyText(v, QStringLiteral("-  "));
                         case TCell::Pct:
                             return MoneyText(v, QStringLiteral(" "));
+                        case TCell::Plain:
+                            return plainNumber(v);
                         default:
                             return MoneyText(v);
                         }
@@ -843,7 +845,31 @@ const QList<TStockSpec>& specs() {
                num(QStringLiteral("61 do 90 dni/wartość"), 56, QStringLiteral("WartDo90"), TCell::Money),
                num(QStringLiteral("powyżej 90 dni/wartość"), 56, QStringLiteral("WartPow90"), TCell::Money)}),
          TStockSpec::Ageing, QString()},
-
+        {QStringLiteral("TR_StanDost"),
+         QStringLiteral("Stany magazynowe dla zamówień"),
+         QStringLiteral("rp_StanDost"),
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         QString(),
+         false,
+         150,
+         {text(QStringLiteral("WK"), 22, QStringLiteral("WK")),
+          text(QStringLiteral("Indeks"), 80, QStringLiteral("Indeks")),
+          text(QStringLiteral("Nazwa"), 200, QStringLiteral("Nazwa")),
+          text(QStringLiteral("Jm"), 24, QStringLiteral("Jm")),
+          num(QStringLiteral("Stan/magazynu"), 70, QStringLiteral("IloscKoniec"), TCell::Plain),
+          num(QStringLiteral("Rezerwacja/(ilość zam.)"), 76, QStringLiteral("Rezerwacja"), TCell::Plain),
+          num(QStringLiteral("Brak"), 64, QStringLiteral("Brak"), TCell::Plain),
+          num(QStringLiteral("Ilość/dostępna"), 70, QStringLiteral("Dostepny"), TCell::Plain),
+          num(QStringLiteral("Przekroczenie/stanu min."), 76, QStringLiteral("PrzekrMin"), TCell::Plain)},
+         TStockSpec::Stock,
+         QString(),
+         true},
     };
     return list;
 }
@@ -861,6 +887,7 @@ void InstallStockStatements() {
     statements::RegisterSelectedStock();
     statements::RegisterStockTurnover();
     statements::RegisterValueByCode();
+    statements::RegisterMinimumStock();
     for (const statements::TStockSpec& s : statements::specs())
         RegisterReportForm(s.formClass,
                            [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });

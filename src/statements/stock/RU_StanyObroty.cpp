@@ -49,17 +49,8 @@ public:
         });
         m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
         run([&] {
-            auto number = [](const QString& t, const QString& what) -> QVariant {
-                if (t.trimmed().isEmpty())
-                    return QVariant(QMetaType(QMetaType::Int));
-                bool ok = false;
-                const int n = t.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::runtime_error(QStringLiteral("%1 nie jest liczbą: %2").arg(what, t).toStdString());
-                return n;
-            };
             firmAndWarehouse(nrMag);
-            const QVariant asId = number(as, QStringLiteral("Asortyment"));
+            const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));
             if (!asId.isNull()) {
                 const auto name = AssortmentPathName(conn(), asId.toInt());
                 m_memo << (name ? QStringLiteral("Asortyment: (") + as + QLatin1Char(')') + *name
@@ -68,8 +59,9 @@ public:
             m_memo << StockGroupLines(ItemGroups(conn()), m_grupy, 150);
             m_rows = RunRoutine(
                 conn(), QStringLiteral("rp_ObrotyMag_i"),
-                {m_date, nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : number(nrMag, QStringLiteral("NrMag")),
-                 number(wk, QStringLiteral("Kartoteka")), asId, m_grupownie,
+                {m_date,
+                 nrMag.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : FilterNumber(nrMag, QStringLiteral("NrMag")),
+                 FilterNumber(wk, QStringLiteral("Kartoteka")), asId, m_grupownie,
                  m_grupy != 0 ? QVariant(m_grupy) : QVariant(QMetaType(QMetaType::LongLong)), m_zerowe, m_dok});
         });
         if (!Failed())
@@ -91,14 +83,7 @@ private:
             .col(QStringLiteral("Jm"), 22);
         for (const TFigure& f : Figures)
             k.col(QString::fromUtf8(f.title), 58, Qt::AlignRight, 2);
-        TReportBand& ch = l.ColumnHeader();
-        ch.height(28).font(Bold, 7);
-        for (int i = 0; i < k.count(); ++i) {
-            const QStringList parts = k.titles()[size_t(i)].text.split(QLatin1Char('/'));
-            for (int line = 0; line < parts.size() && line < 2; ++line)
-                ch.add(Label(parts[line]).at(k.left(i), 2 + line * 12, k.width(i), 11).align(k.alignment(i)));
-        }
-        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+        twoLineHead(l, k, w);
 
         std::vector<TValueFn> values;
         for (const TFigure& f : Figures) {
@@ -215,6 +200,7 @@ private:
 } // namespace
 
 void RegisterStockTurnover() {
+    RegisterClientTurnover();
     RegisterReportForm(QStringLiteral("TR_StanyObroty"),
                        [](TMyReport& r) { return std::make_unique<TR_StanyObroty>(r); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_SalesFilter.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +26,14 @@ QString WildcardsToPattern(QString mask);
 // 0 when the text is no number.
 qint64 StockGroupMask(const QString& text);
 // The memo lines of the groups in the mask, names joined by commas and a line flushed once it passes the limit.
-QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, int limit);
+QStringList StockGroupLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, int limit,
+                            const QString& prefix = QStringLiteral("Grupy: "));
+
+// A typed number of a filter: NULL for an empty text (no filter), the number for a whole number; anything else
+// stops the statement with an error naming `what`.
+QVariant FilterNumber(const QString& text, const QString& what);
+
+// The ends of typed ranges as an array literal of numbers for a routine (NULL for an open end), NULL for no list.
+QVariant RangeEnds(const TRangeList& list, bool low);
 
 } // namespace kalvero::statements
