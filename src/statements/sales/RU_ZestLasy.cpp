@@ -180,11 +180,248 @@ private:
     int m_layout = 0;
 };
 
+// A band that always takes its turn (so that the bands chained after it follow their own rules) but shows itself
+// only when asked: otherwise it takes no room and prints nothing.
+void Collapse(TReportBand& b, bool show, double height) {
+    b.bandHeight = show ? height : 0;
+    for (TReportControl& c : b.controls)
+        c.visible = show;
+}
+
+class TZestDokumLasy : public TStatement {
+public:
+    explicit TZestDokumLasy(TMyReport& r) : TStatement(r) {
+        prepare();
+        if (!Failed())
+            lay();
+    }
+    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
+
+private:
+    void prepare() {
+        QDate od, do_;
+        QString mag, mask, wk, codes;
+        readParams([&](TStatementParams& p) {
+            od = p.date(QStringLiteral("DataOd"), QDate(2005, 1, 1));
+            do_ = p.date(QStringLiteral("DataDo"), QDate(2005, 12, 31));
+            mag = p.textOr(QStringLiteral("NrMag"), QString());
+            mask = p.textOr(QStringLiteral("SprzInd_Indeks"), QString());
+            wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
+            codes = p.textOr(QStringLiteral("KodyDok"), QString());
+            m_layout = p.integer(QStringLiteral("UkladZSLP"), 0);
+            m_lines = p.integer(QStringLiteral("ProdMozl_Uklad"), 1);
+        });
+        m_period = od != do_ ? QStringLiteral("wystawionych w okresie: ") + FixedDate(od) + QStringLiteral("  -  ") +
+                                   FixedDate(do_)
+                             : QStringLiteral("wystawionych w dniu: ") + FixedDate(od);
+        m_cardFile = QStringLiteral("Wszystkie kartoteki");
+        QVariant nrMag, nrWk;
+        QString error;
+        if (!ParseOptionalWhole(mag, QStringLiteral("Numer magazynu"), nrMag, &error) ||
+            !ParseOptionalWhole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk, &error))
+            return refuse(QStringLiteral("\r\n") + error);
+        const auto ranges = ParseRangeList(codes, &error);
+        if (!ranges)
+            return refuse(QStringLiteral("\r\n") + error);
+        const QVariant nullText(QMetaType(QMetaType::QString));
+        const QString pattern = ItemMaskPattern(mask.trimmed());
+        run([&] {
+            firmAndWarehouse(mag);
+            if (!nrWk.isNull())
+                if (const auto n = CardFileName(conn(), nrWk.toInt()))
+                    m_cardFile = QLatin1Char('(') + wk + QLatin1Char(')') + *n;
+            if (!pattern.isEmpty())
+                m_memo << QStringLiteral(" - maska indeksu: ") + mask;
+            if (!ranges->isEmpty())
+                m_memo << QStringLiteral(" - kody dokumentów: ") + codes;
+            m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestDokumLasy"),
+                                {od, do_, nrMag, nrWk, pattern.isEmpty() ? nullText : QVariant(pattern),
+                                 ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, true)),
+                                 ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, false)), m_layout});
+        });
+    }
+
+    void lay() {
+        const double w = Mm(277);
+        m_l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        m_l.printIfEmpty(true);
+        pageHeader(m_l, w, QStringLiteral("Zestawienie dokumentów transakcyjnych"));
+        m_l.PageHeader().add(Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
+        pageFooter(m_l, w);
+        memoBand(m_l, w);
+        TColumns k;
+        k.col(QStringLiteral("Numer"), 44)
+            .col(QStringLiteral("Nr ew."), 32, Qt::AlignRight)
+            .col(QStringLiteral("Data"), 46)
+            .col(QStringLiteral("WK"), 18)
+            .col(QStringLiteral("Indeks"), 56)
+            .col(QStringLiteral("Nazwa"), 96)
+            .col(QStringLiteral("Jm"), 20)
+            .col(QStringLiteral("Cena ewid."), 44, Qt::AlignRight)
+            .col(QStringLiteral("M3"), 50, Qt::AlignRight)
+            .col(QStringLiteral("MP"), 50, Qt::AlignRight)
+            .col(QStringLiteral("z dokumentu"), 58, Qt::AlignRight)
+            .col(QStringLiteral("ewidencyjnej"), 58, Qt::AlignRight)
+            .col(QStringLiteral("Odb./Dost."), 34, Qt::AlignRight)
+            .col(QStringLiteral("Numer faktury"), 54)
+            .col(QStringLiteral("VAT"), 22)
+            .col(QStringLiteral("Mag"), 22, Qt::AlignRight)
+            .col(QStringLiteral("Nadl"), 22, Qt::AlignRight)
+            .col(QString(), 8);
+        TReportBand& ch = m_l.ColumnHeader();
+        ch.height(28).font(Bold, 7);
+        ch.add(Label(QStringLiteral("d o k u m e n t u")).at(k.left(0), 2, k.left(2) + k.width(2) - k.left(0), 11));
+        ch.add(
+            Label(QStringLiteral("I  l  o  ś  ć")).at(k.left(8), 2, k.left(9) + k.width(9) - k.left(8), 11).center());
+        ch.add(Label(QStringLiteral("Wartość wg ceny"))
+                   .at(k.left(10), 2, k.left(11) + k.width(11) - k.left(10), 11)
+                   .center());
+        ch.row(k, k.titles(), 14, 11);
+        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+
+        auto f = [](const char* n) { return [n](const TReportContext& c) { return c.field(QLatin1String(n)); }; };
+        // The four figures, then the same over the rows with cubic metres only (the "w tym" line).
+        auto positive = [](const char* n) {
+            return [n](const TReportContext& c) {
+                const auto m3 = Currency::fromVariant(c.field(QStringLiteral("IloscM3"))).value_or(Currency());
+                return m3 > Currency() ? c.field(QLatin1String(n)) : QVariant(QStringLiteral("0"));
+            };
+        };
+        const std::vector<TValueFn> values{f("IloscM3"),           f("IloscMP"),          f("WartoscDok"),
+                                           f("WartoscZak"),        positive("IloscM3"),   positive("IloscMP"),
+                                           positive("WartoscDok"), positive("WartoscZak")};
+        auto dok = std::make_shared<TBandSums>(values);
+        auto kod = std::make_shared<TBandSums>(values);
+        auto all = std::make_shared<TBandSums>(values);
+        auto issue3 = std::make_shared<bool>(false);
+        auto codeCaption = std::make_shared<QString>();
+        auto docCaption = std::make_shared<QString>();
+
+        TDataLevel& m = m_l.Master(QStringLiteral("SP_Zest"), m_rows);
+        TGroup& gk = m.Group(QStringLiteral("QRGroupKod"),
+                             [](const TReportContext& c) { return QVariant(c.text(QStringLiteral("KodDok"))); });
+        TReportBand& gkh = gk.Header();
+        gkh.height(14).font(Bold, 8);
+        gkh.add(Expr([](const TReportContext& c) {
+                    return c.text(QStringLiteral("KodDok")) + QStringLiteral(" - ") + c.text(QStringLiteral("NazwaK"));
+                }).at(0, 1, w, 12));
+        gkh.beforePrint([kod, issue3, codeCaption](TBandEvent& e) {
+            kod->reset();
+            *issue3 = e.ctx.text(QStringLiteral("KierunekRozchodu")) == QLatin1String("3");
+            *codeCaption = QStringLiteral("Razem kod: ") + e.ctx.text(QStringLiteral("KodDok"));
+        });
+        TGroup& gd = m.Group(QStringLiteral("QRGroupDok"), [](const TReportContext& c) {
+            return QVariant(c.text(QStringLiteral("KodDok")) + QLatin1Char('|') + c.text(QStringLiteral("Symbol")));
+        });
+        gd.Header().height(0).beforePrint([dok, docCaption](TBandEvent& e) {
+            dok->reset();
+            *docCaption = e.ctx.text(QStringLiteral("NazwaS"));
+        });
+
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(12).font(Regular, 7);
+        auto m2 = [](const char* n) {
+            return Expr([n](const TReportContext& c) { return MoneyText(c.field(QLatin1String(n))); });
+        };
+        auto q3 = [](const char* n) {
+            return Expr([n](const TReportContext& c) { return MoneyText(c.field(QLatin1String(n)), {}, 3); });
+        };
+        d.row(k,
+              {Field(QStringLiteral("Zamowienie")), Field(QStringLiteral("Nr_dokum")),
+               Expr([](const TReportContext& c) {
+                   const QVariant v = c.field(QStringLiteral("Data_wystawienia"));
+                   return v.isNull() ? QString() : FixedDate(v.toDate());
+               }),
+               Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
+               Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),
+               m2("WartoscZak"), Field(QStringLiteral("IDOdbiorcy")), Field(QStringLiteral("Faktura")),
+               Field(QStringLiteral("VAT")), Field(QStringLiteral("Nr_Mag")),
+               Field(QStringLiteral("idZSLPNadLesnictwo")), Expr([](const TReportContext& c) {
+                   return c.text(QStringLiteral("Zatwierdzone")) == QLatin1String("1") ? QStringLiteral(" ")
+                                                                                       : QStringLiteral("*");
+               })},
+              0, 11);
+        // Totals count every row, also when the rows themselves are not printed.
+        const bool lines = m_lines != 0;
+        d.beforePrint([dok, kod, all, lines](TBandEvent& e) {
+            dok->add(e.ctx);
+            kod->add(e.ctx);
+            all->add(e.ctx);
+            e.print = lines;
+        });
+
+        auto sums = [&k](TReportBand& b, std::function<QString()> caption, TBandSumsPtr s, double top) {
+            b.add(Expr([caption](const TReportContext&) {
+                      return caption();
+                  }).at(k.left(3), top, k.left(8) - k.left(3), 12));
+            for (int i = 0; i < 4; ++i)
+                b.add(Expr([s, i](const TReportContext&) { return MoneyText(s->value(size_t(i)), {}, i < 2 ? 3 : 2); })
+                          .at(k.left(8 + i), top, k.width(8 + i), 12)
+                          .right());
+        };
+        // "w tym": the rows with cubic metres, then the rest (the footer's sums less the first line).
+        auto ofWhich = [&k](TReportBand& b, TBandSumsPtr s) {
+            b.font(Regular, 7);
+            b.add(Label(QStringLiteral("w tym")).at(k.left(5), 1, k.width(5), 11));
+            for (int i = 0; i < 4; ++i) {
+                const int dec = i < 2 ? 3 : 2;
+                b.add(Expr([s, i, dec](const TReportContext&) { return MoneyText(s->value(size_t(4 + i)), {}, dec); })
+                          .at(k.left(8 + i), 1, k.width(8 + i), 11)
+                          .right());
+                b.add(Expr([s, i, dec](const TReportContext&) {
+                          return MoneyText((s->at(size_t(i)) - s->at(size_t(4 + i))).toString(), {}, dec);
+                      })
+                          .at(k.left(8 + i), 12, k.width(8 + i), 11)
+                          .right());
+            }
+        };
+
+        const bool layoutFlag = m_layout == 2 || m_layout == 3;
+        TReportBand& gdf = gd.Footer(QStringLiteral("QR_Dok"));
+        gdf.font(Bold, 7);
+        gdf.add(HLine().at(k.left(8), 0, w - k.left(8), 0.5).pen(0.5));
+        sums(
+            gdf, [docCaption] { return *docCaption; }, dok, 2);
+        gdf.beforePrint([dok, lines, layoutFlag](TBandEvent& e) {
+            Collapse(e.band, !(dok->rows() <= 1 && lines && layoutFlag), 16);
+        });
+        TReportBand& dokOf = gdf.child(QStringLiteral("QR_DokWTym"));
+        ofWhich(dokOf, dok);
+        dokOf.beforePrint([issue3](TBandEvent& e) { Collapse(e.band, *issue3, 24); });
+        dokOf.child(QStringLiteral("QR_DokOdstep")).beforePrint([lines](TBandEvent& e) {
+            e.band.bandHeight = lines ? 6 : 0;
+        });
+
+        TReportBand& gkf = gk.Footer(QStringLiteral("QR_Kod"));
+        gkf.height(16).font(Bold, 7);
+        gkf.add(HLine().at(k.left(8), 0, w - k.left(8), 0.5).pen(0.5));
+        sums(
+            gkf, [codeCaption] { return *codeCaption; }, kod, 2);
+        TReportBand& kodOf = gkf.child(QStringLiteral("QR_KodWTym"));
+        ofWhich(kodOf, kod);
+        kodOf.beforePrint([issue3](TBandEvent& e) { Collapse(e.band, *issue3, 24); });
+        kodOf.child(QStringLiteral("QR_KodOdstep")).height(8);
+
+        TReportBand& s = m_l.Summary();
+        s.height(30).font(Bold, 8);
+        s.add(HLine().at(0, 0, w, 0.5).pen(0.5));
+        s.add(Label(QStringLiteral(" * dokumenty nie przeszły do FK")).at(0, 16, 300, 12).font(Regular, 7));
+        sums(
+            s, [] { return QStringLiteral("O G Ó Ł E M"); }, all, 2);
+    }
+
+    TReportLayout m_l;
+    TReportTable m_rows;
+    QString m_cardFile;
+    int m_layout = 0, m_lines = 1;
+};
+
 } // namespace
 
 void RegisterTimberStatements() {
     RegisterReportForm(QStringLiteral("TR_ZestO_Lasy"),
                        [](TMyReport& r) { return std::make_unique<TZestObrotyLasy>(r); });
+    RegisterReportForm(QStringLiteral("TR_ZestD_LK"), [](TMyReport& r) { return std::make_unique<TZestDokumLasy>(r); });
 }
 
 } // namespace kalvero::statements
