@@ -155,7 +155,7 @@ private:
         h.add(Label(QStringLiteral("3.Kod organu celnego, do którego adresowana jest deklaracja Intrastat"))
                   .at(3, y + 6, 300, 9)
                   .font(Bold, 6.5));
-        boxes(h, 320, y + 4, LeftBoxes(m_p.KodOrganuCel, 6), QStringLiteral("C"));
+        boxes(h, w - 6 * kBox - 8, y + 4, LeftBoxes(m_p.KodOrganuCel, 6), QStringLiteral("C"));
 
         // 4. the sender, 5. the declarant
         y += 26;
@@ -216,28 +216,29 @@ private:
             [](const TReportContext& c) { return QVariant(QString::number(c.detailNo())); }, QStringLiteral("Lp"),
             Qt::AlignCenter);
         field(d, QStringLiteral("10. Opis towaru"), 60, 2, w - 60, 26, col("Opis"), QStringLiteral("Opis"));
-        const double cw = w / 6;
+        // Columns of the codes' row: 11, 12, 13, the goods code's eight boxes, 15 and 16.
+        const double x12 = 110, x13 = x12 + 100, x14 = x13 + 110, x15 = x14 + 8 * kBox + 14, x16 = x15 + 130;
         field(d, arrival ? QStringLiteral("11. Kod kraju wysyłki") : QStringLiteral("11. Kod kraju przeznaczenia"), 0,
-              30, cw, 28, col("KodKraju"), QStringLiteral("z3"), Qt::AlignCenter);
-        field(d, QStringLiteral("12. Kod warunków dostawy"), cw, 30, cw, 28, col("KodWarunkowDostaw"),
+              30, x12, 28, col("KodKraju"), QStringLiteral("z3"), Qt::AlignCenter);
+        field(d, QStringLiteral("12. Kod warunków dostawy"), x12, 30, x13 - x12, 28, col("KodWarunkowDostaw"),
               QStringLiteral("KodWarunkowDostaw"), Qt::AlignCenter);
-        field(d, QStringLiteral("13. Kod rodzaju transakcji"), 2 * cw, 30, cw, 28, col("KodTransakcjiWew"),
+        field(d, QStringLiteral("13. Kod rodzaju transakcji"), x13, 30, x14 - x13, 28, col("KodTransakcjiWew"),
               QStringLiteral("KodTransakcjiWew"), Qt::AlignCenter);
-        d.add(Label(QString()).at(3 * cw, 30, cw * 1.5, 28).frame(FrameAll, 0.5));
-        d.add(Label(QStringLiteral("14. Kod towaru")).at(3 * cw + 2, 31, cw, 8).font(Regular, 5.5));
+        d.add(Label(QString()).at(x14, 30, x15 - x14, 28).frame(FrameAll, 0.5));
+        d.add(Label(QStringLiteral("14. Kod towaru")).at(x14 + 2, 31, x15 - x14 - 4, 8).font(Regular, 5.5));
         for (int i = 0; i < 8; ++i) {
             const QString name = QStringLiteral("K%1").arg(i + 1);
             d.add(Expr([name](const TReportContext& c) { return QVariant(c.text(name)); })
                       .named(name)
-                      .at(3 * cw + 6 + i * kBox, 42, kBox, kBox)
+                      .at(x14 + 7 + i * kBox, 42, kBox, kBox)
                       .frame(FrameAll, 0.5)
                       .center()
                       .font(Bold, 8));
         }
-        field(d, QStringLiteral("15. Kod rodzaju transportu"), 4.5 * cw, 30, cw * 0.75, 28, col("KodRodzajuTransportu"),
+        field(d, QStringLiteral("15. Kod rodzaju transportu"), x15, 30, x16 - x15, 28, col("KodRodzajuTransportu"),
               QStringLiteral("KodRodzajuTransportu"), Qt::AlignCenter);
-        field(d, QStringLiteral("16. Kod kraju pochodzenia"), 5.25 * cw, 30, w - 5.25 * cw, 28,
-              col("IDKrajuPochTowaru"), QStringLiteral("IDKrajuPochTowaru"), Qt::AlignCenter);
+        field(d, QStringLiteral("16. Kod kraju pochodzenia"), x16, 30, w - x16, 28, col("IDKrajuPochTowaru"),
+              QStringLiteral("IDKrajuPochTowaru"), Qt::AlignCenter);
         const double vw = w / 4;
         field(d, QStringLiteral("17. Masa netto (w kg)"), 0, 60, vw, 28, col("IloscKg"), QStringLiteral("IloscKg"),
               Qt::AlignRight);

@@ -59,8 +59,10 @@ struct TTableSpec {
     std::function<void(TTableStatement&, TReportBand& detail)> events;
 };
 
+// A column's text; nothing for a NULL (a summary row has no warehouse).
 QString field(const TReportContext& c, const char* name) {
-    return c.text(QLatin1String(name));
+    const QVariant v = c.field(QLatin1String(name));
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 TCellFn text(const char* name) {
     return [name](const TReportContext& c) { return field(c, name); };
@@ -529,15 +531,15 @@ const QList<TTableSpec>& specs() {
          false,
          prepareCennik,
          {{QStringLiteral("Cena zbytu"), 6, 6}, {QStringLiteral("Cena zbytu"), 8, 8}},
-         {{QStringLiteral("Lp"), 22, [](const TReportContext& c) { return QString::number(c.detailNo()); }, true},
-          {QStringLiteral("WK"), 18, text("WK")},
-          {QStringLiteral("Indeks"), 70, text("Indeks")},
-          {QStringLiteral("Nazwa"), 160, text("Nazwa")},
-          {QStringLiteral("KWiU"), 50, text("KWiU")},
-          {QStringLiteral("Jm"), 22, text("Jm")},
-          {QStringLiteral("netto"), 56, amount("CenaNetto"), true},
-          {QStringLiteral("VAT"), 26, text("Vat"), true},
-          {QStringLiteral("brutto"), 56, amount("CenaBrutto"), true}},
+         {{QStringLiteral("Lp"), 28, [](const TReportContext& c) { return QString::number(c.detailNo()); }, true},
+          {QStringLiteral("WK"), 24, text("WK")},
+          {QStringLiteral("Indeks"), 90, text("Indeks")},
+          {QStringLiteral("Nazwa"), 220, text("Nazwa")},
+          {QStringLiteral("KWiU"), 70, text("KWiU")},
+          {QStringLiteral("Jm"), 30, text("Jm")},
+          {QStringLiteral("netto"), 76, amount("CenaNetto"), true},
+          {QStringLiteral("VAT"), 34, text("Vat"), true},
+          {QStringLiteral("brutto"), 76, amount("CenaBrutto"), true}},
          {},
          {},
          {},
@@ -553,17 +555,17 @@ const QList<TTableSpec>& specs() {
          true,
          prepareDokRozMarza,
          {{QStringLiteral("W a r t o ś ć  /  C e n a "), 5, 10}},
-         {{QStringLiteral("WK / Mag"), 30, text("WK")},
-          {QStringLiteral("Indeks / Nazwa"), 150, text("Indeks")},
+         {{QStringLiteral("WK / Mag"), 50, text("WK")},
+          {QStringLiteral("Indeks / Nazwa"), 210, text("Indeks")},
           {QStringLiteral("Jm"), 24, text("Jm")},
-          {QStringLiteral("Ilość / Datazakupu"), 60, amount("Ilosc", 3), true},
-          {QStringLiteral("Symb.waluty"), 40, text("Waluta")},
-          {QStringLiteral("Zakup -> zł"), 68, amount("WartoscPz"), true},
-          {QStringLiteral("-> waluta"), 68, amount("WartoscP"), true},
-          {QStringLiteral("Rozchód -> zł"), 68, amount("WartoscRz", 2, QStringLiteral(" ")), true},
-          {QStringLiteral("-> waluta"), 68, amount("WartoscR"), true},
-          {QStringLiteral("Marża -> zł"), 68, amount("MarzaZ", 2, QStringLiteral(" ")), true},
-          {QStringLiteral("-> waluta"), 68, amount("Marza", 2, QStringLiteral(" ")), true}},
+          {QStringLiteral("Ilość / Datazakupu"), 100, amount("Ilosc", 3), true},
+          {QStringLiteral("Symb.waluty"), 60, text("Waluta")},
+          {QStringLiteral("Zakup -> zł"), 80, amount("WartoscPz"), true},
+          {QStringLiteral("-> waluta"), 80, amount("WartoscP"), true},
+          {QStringLiteral("Rozchód -> zł"), 80, amount("WartoscRz", 2, QStringLiteral(" ")), true},
+          {QStringLiteral("-> waluta"), 80, amount("WartoscR"), true},
+          {QStringLiteral("Marża -> zł"), 80, amount("MarzaZ", 2, QStringLiteral(" ")), true},
+          {QStringLiteral("-> waluta"), 80, amount("Marza", 2, QStringLiteral(" ")), true}},
          {{0, text("NrMag")},
           {1, text("Nazwa")},
           {3, date("DataZakupu")},

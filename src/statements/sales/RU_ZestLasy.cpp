@@ -250,24 +250,24 @@ private:
         pageFooter(m_l, w);
         memoBand(m_l, w);
         TColumns k;
-        k.col(QStringLiteral("Numer"), 44)
-            .col(QStringLiteral("Nr ew."), 32, Qt::AlignRight)
-            .col(QStringLiteral("Data"), 46)
-            .col(QStringLiteral("WK"), 18)
-            .col(QStringLiteral("Indeks"), 56)
-            .col(QStringLiteral("Nazwa"), 96)
-            .col(QStringLiteral("Jm"), 20)
-            .col(QStringLiteral("Cena ewid."), 44, Qt::AlignRight)
-            .col(QStringLiteral("M3"), 50, Qt::AlignRight)
-            .col(QStringLiteral("MP"), 50, Qt::AlignRight)
-            .col(QStringLiteral("z dokumentu"), 58, Qt::AlignRight)
-            .col(QStringLiteral("ewidencyjnej"), 58, Qt::AlignRight)
-            .col(QStringLiteral("Odb./Dost."), 34, Qt::AlignRight)
-            .col(QStringLiteral("Numer faktury"), 54)
-            .col(QStringLiteral("VAT"), 22)
-            .col(QStringLiteral("Mag"), 22, Qt::AlignRight)
-            .col(QStringLiteral("Nadl"), 22, Qt::AlignRight)
-            .col(QString(), 8);
+        k.col(QStringLiteral("Numer"), 54)
+            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight)
+            .col(QStringLiteral("Data"), 62)
+            .col(QStringLiteral("WK"), 24)
+            .col(QStringLiteral("Indeks"), 70)
+            .col(QStringLiteral("Nazwa"), 130)
+            .col(QStringLiteral("Jm"), 26)
+            .col(QStringLiteral("Cena ewid."), 60, Qt::AlignRight)
+            .col(QStringLiteral("M3"), 64, Qt::AlignRight)
+            .col(QStringLiteral("MP"), 64, Qt::AlignRight)
+            .col(QStringLiteral("z dokumentu"), 76, Qt::AlignRight)
+            .col(QStringLiteral("ewidencyjnej"), 76, Qt::AlignRight)
+            .col(QStringLiteral("Odb./Dost."), 50, Qt::AlignRight)
+            .col(QStringLiteral("Numer faktury"), 70)
+            .col(QStringLiteral("VAT"), 28)
+            .col(QStringLiteral("Mag"), 30, Qt::AlignRight)
+            .col(QStringLiteral("Nadl"), 30, Qt::AlignRight)
+            .col(QString(), 10);
         TReportBand& ch = m_l.ColumnHeader();
         ch.height(28).font(Bold, 7);
         ch.add(Label(QStringLiteral("d o k u m e n t u")).at(k.left(0), 2, k.left(2) + k.width(2) - k.left(0), 11));
