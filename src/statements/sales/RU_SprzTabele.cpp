@@ -156,6 +156,12 @@ public:
         if (mask > 0)
             m_memo << GroupMemoLines(ItemGroups(conn()), mask, QStringLiteral(" - grupy: "), limit);
     }
+    // A memo line of a looked-up value: the prefix, "(" value ")", the separator and the name; the value alone
+    // when the look-up found nothing.
+    void namedLine(const QString& prefix, const QString& value, const std::optional<QString>& name,
+                   const QString& separator = QStringLiteral("  ")) {
+        m_memo << (name ? prefix + QLatin1Char('(') + value + QLatin1Char(')') + separator + *name : prefix + value);
+    }
     // "Wybrane opcje:" alone says nothing: the memo is then cleared.
     void closeMemo() {
         if (m_memo.size() == 1)
@@ -311,21 +317,12 @@ void prepareCennik(TTableStatement& s) {
         m << QStringLiteral("Wybrane opcje:");
         if (!typ.isEmpty())
             m << QStringLiteral(" - typ cennika: ") + typ;
-        if (!idOdb.isNull()) {
-            const auto n = ClientName(s.conn(), idOdb.toInt());
-            m << (n ? QStringLiteral(" - kontrahent: (") + odb + QStringLiteral(")  ") + *n
-                    : QStringLiteral(" - kontrahent: ") + odb);
-        }
-        if (!segment.isEmpty()) {
-            const auto n = MarketSegmentName(s.conn(), segment);
-            m << (n ? QStringLiteral(" - segment rynku: (") + segment + QStringLiteral(")  ") + *n
-                    : QStringLiteral(" - segment rynku: ") + segment);
-        }
-        if (!idAs.isNull()) {
-            const auto n = AssortmentPathName(s.conn(), idAs.toInt());
-            m << (n ? QStringLiteral(" - asortyment: (") + asort + QStringLiteral(")  ") + *n
-                    : QStringLiteral(" - asortyment: ") + asort);
-        }
+        if (!idOdb.isNull())
+            s.namedLine(QStringLiteral(" - kontrahent: "), odb, ClientName(s.conn(), idOdb.toInt()));
+        if (!segment.isEmpty())
+            s.namedLine(QStringLiteral(" - segment rynku: "), segment, MarketSegmentName(s.conn(), segment));
+        if (!idAs.isNull())
+            s.namedLine(QStringLiteral(" - asortyment: "), asort, AssortmentPathName(s.conn(), idAs.toInt()));
         s.groupLines(grupy, 100);
         if (upust != Currency())
             m << QStringLiteral(" - uwzględniony upust: ") + ShortDecimal(upust) + QStringLiteral(" %");
@@ -367,11 +364,8 @@ void prepareDokRozMarza(TTableStatement& s) {
         m << QStringLiteral("Wybrane opcje:");
         if (!ranges->isEmpty())
             m << QStringLiteral(" - kody dokumentów: ") + kody;
-        if (!nrWk.isNull()) {
-            const auto n = CardFileName(s.conn(), nrWk.toInt());
-            m << (n ? QStringLiteral(" - wyróżnik kartoteki: (") + wk + QLatin1Char(')') + *n
-                    : QStringLiteral(" - wyróżnik kartoteki: ") + wk);
-        }
+        if (!nrWk.isNull())
+            s.namedLine(QStringLiteral(" - wyróżnik kartoteki: "), wk, CardFileName(s.conn(), nrWk.toInt()), QString());
         if (!indeks.isEmpty())
             m << QStringLiteral(" - wybrany indeks: ") + indeks;
         s.firmAndWarehouse(mag);
@@ -487,11 +481,8 @@ void prepareStatZakupuSprz(TTableStatement& s) {
         s.firm() = OwnFirmName(s.conn()).value_or(QString());
         if (!clients->isEmpty())
             m << QStringLiteral(" - zakres odbiorców: ") + odbiorcy;
-        if (!supplier.isNull()) {
-            const auto n = ClientName(s.conn(), supplier.toInt());
-            m << (n ? QStringLiteral(" - dostawca: (") + dostawca + QStringLiteral(")  ") + *n
-                    : QStringLiteral(" - dostawca: ") + dostawca);
-        }
+        if (!supplier.isNull())
+            s.namedLine(QStringLiteral(" - dostawca: "), dostawca, ClientName(s.conn(), supplier.toInt()));
         if (!region.isEmpty())
             m << QStringLiteral(" - region: ") + region;
         s.groupLines(grupy, 150);

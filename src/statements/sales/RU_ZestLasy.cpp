@@ -23,17 +23,18 @@ QString rangeEnds(const TRangeList& list, bool lower) {
     return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-class TZestObrotyLasy : public TStatement {
+// What both timber statements share: their parameters, header, card-index line, memo and routine.
+class TTimberStatement : public TStatement {
 public:
-    explicit TZestObrotyLasy(TMyReport& r) : TStatement(r) {
-        prepare();
-        if (!Failed())
-            lay();
-    }
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-private:
-    void prepare() {
+protected:
+    using TStatement::TStatement;
+
+    // Reads the shared parameters (and those `more` reads), writes the period after `wording`, the header and the
+    // memo, and runs `routine` with the layout as its last argument.
+    void prepareTimber(const QString& routine, const QString& wording,
+                       const std::function<void(TStatementParams&)>& more) {
         QDate od, do_;
         QString mag, mask, wk, codes;
         readParams([&](TStatementParams& p) {
@@ -44,8 +45,9 @@ private:
             wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
             codes = p.textOr(QStringLiteral("KodyDok"), QString());
             m_layout = p.integer(QStringLiteral("UkladZSLP"), 0);
+            more(p);
         });
-        m_period = PeriodCaption(od, do_);
+        m_period = wording + PeriodCaption(od, do_);
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
         QVariant nrMag, nrWk;
         QString error;
@@ -66,13 +68,28 @@ private:
                 m_memo << QStringLiteral(" - maska indeksu: ") + mask;
             if (!ranges->isEmpty())
                 m_memo << QStringLiteral(" - kody dokumentów: ") + codes;
-            m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestObrotyLasy"),
+            m_rows = RunRoutine(conn(), routine,
                                 {od, do_, nrMag, nrWk, pattern.isEmpty() ? nullText : QVariant(pattern),
                                  ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, true)),
                                  ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, false)), m_layout});
         });
     }
 
+    TReportLayout m_l;
+    TReportTable m_rows;
+    QString m_cardFile;
+    int m_layout = 0;
+};
+
+class TZestObrotyLasy : public TTimberStatement {
+public:
+    explicit TZestObrotyLasy(TMyReport& r) : TTimberStatement(r) {
+        prepareTimber(QStringLiteral("rp_ZestObrotyLasy"), QString(), [](TStatementParams&) {});
+        if (!Failed())
+            lay();
+    }
+
+private:
     void lay() {
         const double w = Mm(190);
         m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
@@ -173,11 +190,6 @@ private:
         sums(
             s, [] { return QStringLiteral("O G Ó Ł E M"); }, all);
     }
-
-    TReportLayout m_l;
-    TReportTable m_rows;
-    QString m_cardFile;
-    int m_layout = 0;
 };
 
 // A band that always takes its turn (so that the bands chained after it follow their own rules) but shows itself
@@ -188,59 +200,16 @@ void Collapse(TReportBand& b, bool show, double height) {
         c.visible = show;
 }
 
-class TZestDokumLasy : public TStatement {
+class TZestDokumLasy : public TTimberStatement {
 public:
-    explicit TZestDokumLasy(TMyReport& r) : TStatement(r) {
-        prepare();
+    explicit TZestDokumLasy(TMyReport& r) : TTimberStatement(r) {
+        prepareTimber(QStringLiteral("rp_ZestDokumLasy"), QStringLiteral("wystawionych "),
+                      [this](TStatementParams& p) { m_lines = p.integer(QStringLiteral("ProdMozl_Uklad"), 1); });
         if (!Failed())
             lay();
     }
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
 private:
-    void prepare() {
-        QDate od, do_;
-        QString mag, mask, wk, codes;
-        readParams([&](TStatementParams& p) {
-            od = p.date(QStringLiteral("DataOd"), QDate(2005, 1, 1));
-            do_ = p.date(QStringLiteral("DataDo"), QDate(2005, 12, 31));
-            mag = p.textOr(QStringLiteral("NrMag"), QString());
-            mask = p.textOr(QStringLiteral("SprzInd_Indeks"), QString());
-            wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
-            codes = p.textOr(QStringLiteral("KodyDok"), QString());
-            m_layout = p.integer(QStringLiteral("UkladZSLP"), 0);
-            m_lines = p.integer(QStringLiteral("ProdMozl_Uklad"), 1);
-        });
-        m_period = od != do_ ? QStringLiteral("wystawionych w okresie: ") + FixedDate(od) + QStringLiteral("  -  ") +
-                                   FixedDate(do_)
-                             : QStringLiteral("wystawionych w dniu: ") + FixedDate(od);
-        m_cardFile = QStringLiteral("Wszystkie kartoteki");
-        QVariant nrMag, nrWk;
-        QString error;
-        if (!ParseOptionalWhole(mag, QStringLiteral("Numer magazynu"), nrMag, &error) ||
-            !ParseOptionalWhole(wk, QStringLiteral("Wyróżnik kartoteki"), nrWk, &error))
-            return refuse(QStringLiteral("\r\n") + error);
-        const auto ranges = ParseRangeList(codes, &error);
-        if (!ranges)
-            return refuse(QStringLiteral("\r\n") + error);
-        const QVariant nullText(QMetaType(QMetaType::QString));
-        const QString pattern = ItemMaskPattern(mask.trimmed());
-        run([&] {
-            firmAndWarehouse(mag);
-            if (!nrWk.isNull())
-                if (const auto n = CardFileName(conn(), nrWk.toInt()))
-                    m_cardFile = QLatin1Char('(') + wk + QLatin1Char(')') + *n;
-            if (!pattern.isEmpty())
-                m_memo << QStringLiteral(" - maska indeksu: ") + mask;
-            if (!ranges->isEmpty())
-                m_memo << QStringLiteral(" - kody dokumentów: ") + codes;
-            m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestDokumLasy"),
-                                {od, do_, nrMag, nrWk, pattern.isEmpty() ? nullText : QVariant(pattern),
-                                 ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, true)),
-                                 ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, false)), m_layout});
-        });
-    }
-
     void lay() {
         const double w = Mm(277);
         m_l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
@@ -410,10 +379,7 @@ private:
             s, [] { return QStringLiteral("O G Ó Ł E M"); }, all, 2);
     }
 
-    TReportLayout m_l;
-    TReportTable m_rows;
-    QString m_cardFile;
-    int m_layout = 0, m_lines = 1;
+    int m_lines = 1;
 };
 
 } // namespace
