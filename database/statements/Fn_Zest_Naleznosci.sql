@@ -18,7 +18,7 @@ AS $$
 BEGIN
     RETURN QUERY
     -- The home currency once, not once a document.
-    WITH kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
+    WITH kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) COLLATE "C" AS w),
     d AS (
         -- Keyed by the code's bytes: grouping and joining by the case-blind type costs far more.
         SELECT x.UID, x.UID::text COLLATE "C" AS k, x.NrMag, x.IDOdbiorcy, x.Typ, x.Prefix, x.NrDokumentu,
@@ -32,10 +32,12 @@ BEGIN
     bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT d.Typ FROM d) t),
     -- Every stock document of the sales documents with its lines; one without lines still gives its currency.
     l AS (
-        SELECT d.k, h.Waluta, h.Kurs, s.VAT::text COLLATE "C" AS vat, bt.brutto,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
-                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
-                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS wartosc
+        SELECT d.k, h.Waluta::text COLLATE "C" AS waluta, h.Kurs, s.VAT::text COLLATE "C" AS vat, bt.brutto,
+               -- The price after discount; without a discount no division (the slowest step of the lines).
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE
+                   WHEN coalesce(s.UpustProcent, 0) = 0 THEN round(CASE WHEN bt.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
+                   WHEN bt.brutto THEN round(s.CenaBrutto * (100 - s.UpustProcent) / 100, 2)
+                   ELSE round(s.Cena * (100 - s.UpustProcent) / 100, 2) END, 2) AS wartosc
           FROM d
           JOIN bt ON bt.Typ = d.Typ
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
@@ -43,7 +45,7 @@ BEGIN
     ),
     st AS (SELECT x.VAT::text COLLATE "C" AS vat, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     r AS (
-        SELECT l.k, l.vat, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS w, min(l.Waluta) AS waluta,
+        SELECT l.k, l.vat, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS w, min(l.waluta) AS waluta,
                max(l.Kurs) AS kurs
           FROM l GROUP BY l.k, l.vat
     ),
@@ -51,14 +53,16 @@ BEGIN
     s AS (
         SELECT r.k, min(r.waluta) AS waluta, max(r.kurs) AS kurs,
                sum(CASE WHEN r.vat IS NULL THEN 0 WHEN r.brutto THEN r.w
-                        ELSE r.w + round(r.w * st.st / 100, 2) END) AS b
+                        ELSE r.w + round(r.w * st.st * 0.01, 2) END) AS b
           FROM r LEFT JOIN st ON st.vat = r.vat
          GROUP BY r.k
     ),
+    -- The payments dated by then, hashed by the document's code: looking each document's payments up by the
+    -- case-blind index costs more than summing them all.
     p AS (SELECT w.UID_DokSprzedazy::text COLLATE "C" AS k, sum(w.Zaplacono) AS z,
                  sum(coalesce(w.KwotaWaluty, 0)) AS zw
             FROM tblWplatySzcz w JOIN tblWplaty m ON m.UID = w.UID_MainTab
-           WHERE m.Data < p_Data::date + 1 AND w.UID_DokSprzedazy IN (SELECT d.UID FROM d) GROUP BY 1),
+           WHERE m.Data < p_Data::date + 1 AND w.UID_DokSprzedazy IS NOT NULL GROUP BY 1),
     k AS (
         SELECT d.UID, d.NrMag::integer AS NrMag, d.IDOdbiorcy, d.Typ, d.Prefix, d.NrDokumentu, d.Suffix,
                d.DataWystawienia, d.TerminZaplaty, d.SposobZaplaty,

@@ -268,6 +268,30 @@ TEST_F(TableStatementsTest, MarketAnalysisOfSalesAndPurchases) {
     EXPECT_TRUE(bought.contains(QStringLiteral("Razem 300 000,000 300 000,00 1,00"))) << bought.toStdString();
 }
 
+// Receivables take each document's amount as the document states it: discounts, gross-priced receipts, several
+// rates and reversed lines, checked against the document's own totals.
+TEST_F(TableStatementsTest, ReceivablesTakeEachDocumentAsItStatesIt) {
+    const QString fv = sale(QStringLiteral("FaVat"), 9, QStringLiteral("2024-03-20"));
+    const QString wz = boundIssue(fv, QStringLiteral("2024-03-20"));
+    saleLine(wz, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("19.99"), QStringLiteral("23"),
+             QStringLiteral("7.5"));
+    saleLine(wz, QStringLiteral("K"), QStringLiteral("1.5"), QStringLiteral("33.33"), QStringLiteral("8"),
+             QStringLiteral("12"));
+    saleLine(wz, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("10.01"), QStringLiteral("23"),
+             QStringLiteral("0"), -1);
+    const QString par = sale(QStringLiteral("Paragon"), 10, QStringLiteral("2024-03-21"));
+    const QString pz = boundIssue(par, QStringLiteral("2024-03-21"));
+    saleLine(pz, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("8.13"), QStringLiteral("23"),
+             QStringLiteral("5"));
+    saleLine(pz, QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("4.63"), QStringLiteral("8"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT string_agg(n.NrFaktury || ':' || n.BruttoW, ' ' ORDER BY n.NrFaktury) "
+                              "FROM Fn_Zest_Naleznosci('2024-12-31', 1, NULL, NULL) n")),
+        scalar(QStringLiteral("SELECT string_agg(x, ' ' ORDER BY x) FROM (SELECT 'FV/' || d.NrDokumentu || '/2024:' || "
+                              "(SELECT sum(s.WartoscBrutto) FROM sp_DokSprzedazySuma(d.UID::text) s) AS x "
+                              "FROM tblDokSprzedazy d) y")));
+}
+
 // A statement whose routine fails is neither previewed nor printed, and says why once.
 TEST_F(TableStatementsTest, AFailingRoutineIsNeitherPreviewedNorPrinted) {
     db().exec(QStringLiteral("ALTER FUNCTION rp_StatSprzSM RENAME TO rp_StatSprzSM_x"));
