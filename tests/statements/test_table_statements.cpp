@@ -446,6 +446,41 @@ TEST_F(TableStatementsTest, IntrastatPrintoutAgreesWithTheDeclarationFile) {
                            keep + QStringLiteral("/TR_Intrastat.pdf"), keep + QStringLiteral("/TR_Intrastat")});
 }
 
+// Twelve goods codes do not fit on one page: the header boxes repeat on every page, the totals 6 to 8 print on the
+// first only.
+TEST_F(TableStatementsTest, IntrastatTotalsOnTheFirstPageOnly) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslMagazyn SET IDKraju = 'PL' WHERE Nr_Mag = 1;
+        UPDATE tblDokTrans SET KodTransakcjiWewn = '11' WHERE IDOdbiorcy = 8;
+        INSERT INTO fksKodPCN (Kod, Nazwa) SELECT '200000' || lpad(n::text, 2, '0'), 'Towar celny ' || n
+          FROM generate_series(1, 12) n;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, KodPCN)
+            SELECT 1, 'P' || n, 'Towar ' || n, 1, 'Towary', 'kg', '23', '200000' || lpad(n::text, 2, '0')
+              FROM generate_series(1, 12) n;
+    )"));
+    const QString issue = scalar(QStringLiteral("SELECT UID FROM tblDokTrans WHERE IDOdbiorcy = 8"));
+    for (int n = 1; n <= 12; ++n) {
+        receipt(1, QStringLiteral("2024-01-02"), QStringLiteral("10"), QStringLiteral("1"),
+                QStringLiteral("P%1").arg(n));
+        saleLine(issue, QStringLiteral("P%1").arg(n), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("23"));
+    }
+    QVariantMap p{{QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                  {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                  {QStringLiteral("NrMag"), QStringLiteral("1")}};
+    for (const char* f : {"TypDekl", "NrWerDekl", "KodOrganuCel", "RodzajDekl", "NrDeklCz", "NazwiskoImie", "Miejsce",
+                          "Data", "ProgSpecyficzny"})
+        p.insert(QString::fromLatin1(f), QString());
+    p.insert(QStringLiteral("TypDekl"), QStringLiteral("0"));
+    const QString text = run(QStringLiteral("Deklaracja INTRASTAT"), QStringLiteral("TR_Intrastat"), p);
+    ASSERT_FALSE(text.isEmpty()) << m_messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(m_pages, 1);
+    EXPECT_EQ(text.count(QStringLiteral("DEKLARACJA INTRASTAT")), m_pages);
+    EXPECT_EQ(text.count(QStringLiteral("WYWÓZ")), m_pages);
+    // 13 positions worth 200 zł together: the figures under the totals' captions once, empty boxes after.
+    EXPECT_EQ(text.count(QStringLiteral("8. Łączna ilość pozycji 200 200 13 ")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("8. Łączna ilość pozycji 9. Nr pozycji")), m_pages - 1);
+}
+
 TEST(IntrastatBoxes, CharactersOfTheBoxRows) {
     struct TCase {
         const char* text;
