@@ -3,6 +3,7 @@
 #include "RU_Naleznosci.h"
 #include "U_Globals.h"
 #include "U_SalesFilter.h"
+#include "U_SpecStatement.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -119,27 +120,15 @@ QVariant rangeEnds(const TRangeList& list, bool lower) {
     return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-class TTableStatement : public TStatement {
+class TTableStatement : public TSpecStatement {
 public:
-    TTableStatement(TMyReport& r, const TTableSpec& spec) : TStatement(r), m_spec(spec) {
+    TTableStatement(TMyReport& r, const TTableSpec& spec) : TSpecStatement(r), m_spec(spec) {
         spec.prepare(*this);
         if (!Failed())
             lay();
     }
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-    // What a statement's own preparation step calls.
-    using TStatement::conn;
-    using TStatement::firmAndWarehouse;
-    using TStatement::readParams;
-    using TStatement::refuse;
-    using TStatement::report;
-    using TStatement::run;
-    QString& firm() { return m_firm; }
-    QString& warehouse() { return m_warehouse; }
-    QString& period() { return m_period; }
-    QStringList& memo() { return m_memo; }
-    QString title, cardFile;
+    QString cardFile;
     TReportTable rows;
     int option = 0; // a setting the band events read
 
@@ -264,7 +253,6 @@ private:
     }
 
     const TTableSpec& m_spec;
-    TReportLayout m_l;
 };
 
 // ---- the price list ----
@@ -515,6 +503,17 @@ TSumFn fromRows(const char* column, int decimals) {
     };
 }
 
+// The margin analysis closes an item and the whole with the same seven sums.
+std::vector<TSumCell> marginSums() {
+    return {{3, sumOf(0, 3)},
+            {5, sumOf(1)},
+            {6, sumOf(2)},
+            {7, sumOf(3)},
+            {8, sumOf(4)},
+            {9, sumOf(5)},
+            {10, sumOf(6, 2, QStringLiteral(" "))}};
+}
+
 const QList<TTableSpec>& specs() {
     static const QList<TTableSpec> s{
         {QStringLiteral("TR_Cennik"),
@@ -571,22 +570,10 @@ const QList<TTableSpec>& specs() {
          },
          {},
          {},
-         {{3, sumOf(0, 3)},
-          {5, sumOf(1)},
-          {6, sumOf(2)},
-          {7, sumOf(3)},
-          {8, sumOf(4)},
-          {9, sumOf(5)},
-          {10, sumOf(6, 2, QStringLiteral(" "))}},
+         marginSums(),
          false,
          QStringLiteral("Razem zestawienie"),
-         {{3, sumOf(0, 3)},
-          {5, sumOf(1)},
-          {6, sumOf(2)},
-          {7, sumOf(3)},
-          {8, sumOf(4)},
-          {9, sumOf(5)},
-          {10, sumOf(6, 2, QStringLiteral(" "))}},
+         marginSums(),
          {}},
         {QStringLiteral("TR_SprzZlecenia"),
          QStringLiteral("qZest"),
