@@ -112,6 +112,17 @@ TEST_F(TableStatementsTest, PriceListOfTheDayForAClientWithDiscount) {
     EXPECT_TRUE(text.contains(QStringLiteral("2 1 K Kawa ziarnista palona 10.83.11 kg 32,38 8 34,97")));
     EXPECT_FALSE(text.contains(QStringLiteral("Towar B")));
 
+    // In euro at the newest rate by the day (4.30, not the later 4.50): A's 10.00 zł is 2.33 EUR.
+    db().exec(QStringLiteral("INSERT INTO tslKursyWalut (IDWaluty, Kurs, Przelicznik, Dzien, Rok) VALUES "
+                             "('EUR', 4.3, 1, '2024-03-10', 2024), ('EUR', 4.5, 1, '2024-03-20', 2024)"));
+    QVariantMap eur = p;
+    eur.insert(QStringLiteral("KursWaluty_Waluta"), QStringLiteral("EUR"));
+    eur.insert(QStringLiteral("AnUpusty_Odbiorca"), QString());
+    eur.insert(QStringLiteral("Upust"), QStringLiteral("0"));
+    const QString euro = run(QStringLiteral("Cennik"), QStringLiteral("TR_Cennik"), eur);
+    EXPECT_TRUE(euro.contains(QStringLiteral(" - waluta: EUR")));
+    EXPECT_TRUE(euro.contains(QStringLiteral("1 1 A Towar A szt 2,33 23 2,87"))) << euro.toStdString();
+
     // A document's items only: warehouse 1, code 201 and the number of FV/3's issue; a number that is none
     // selects no document.
     const QString nr = scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE IDOdbiorcy = 8"));
