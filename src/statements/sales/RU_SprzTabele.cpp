@@ -98,14 +98,7 @@ QVariant nullInt() {
 
 // The shortest decimal form of an amount with a decimal comma: 10 gives 10, 7.5 gives 7,5.
 QString ShortDecimal(Currency c) {
-    QString t = c.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return c.toString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The ends of a range list as array literals of whole numbers (NULL: an open end); NULL for an empty list.
