@@ -7,7 +7,8 @@
 //    the same per client inline: lines rounded as the invoice rounds them, VAT once per rate, less the payments.
 // 2. The ageing per client (rp_ZestNalWiek, the same remainders placed in their brackets), against the bare query
 //    placing the inline remainders in the same brackets.
-// Both sides read the same rows and return the same numbers (checked). Goal: within 2 times.
+// Both sides read the same rows and return the same numbers (checked), with the same working memory (the routines
+// set 64 MB for themselves; the session gives the bare queries as much). Goal: within 2 times.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_receivables [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
@@ -146,6 +147,7 @@ int main(int argc, char* argv[]) {
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_receivables"), "invoices and payments", build, [](DbConnection& db) {
             std::printf("%d invoices, %d payments\n", g_invoices, g_invoices + g_invoices / 2);
+            db.exec(QStringLiteral("SET work_mem = '64MB'"));
             int rc = bench::CompareRows(db, "receivables at the day", QString::fromLatin1(kReceivables),
                                         bareReceivables(), kRuns);
             rc |= bench::CompareRows(db, "ageing", QString::fromLatin1(kAgeing), bareAgeing(), kRuns);

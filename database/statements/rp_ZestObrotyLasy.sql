@@ -9,25 +9,7 @@ RETURNS TABLE (Symbol varchar, NazwaS varchar, WK integer, Indeks varchar, Nazwa
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    WITH l AS (
-        SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.idZSLPNadLesnictwo, s.WK,
-               s.Indeks, ko.Nazwa, ko.JM,
-               upper(btrim(coalesce(nullif(btrim(s.ZSLPJmKlienta), ''), ko.JM))) AS jedn,
-               s.WskaznikZmiany * s.IloscBrutto AS il,
-               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena, 2) AS wdok,
-               coalesce((SELECT round(sum(abs(m.Ilosc) * m.CenaZakupu), 2) FROM tblDokTransSzczDostawy m
-                          WHERE m.UID_Linii = s.UID), 0) * s.WskaznikZmiany AS wzak
-          FROM tblDokTrans h
-          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
-           AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
-           AND (p_WK IS NULL OR s.WK = p_WK)
-           AND (coalesce(p_Maska, '') = '' OR s.Indeks::text LIKE p_Maska)
-           AND (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
-    ),
+    WITH l AS (SELECT * FROM Fn_Zest_LinieDrewna(p_DataOd, p_DataDo, p_NrMag, p_WK, p_Maska, p_KodOd, p_KodDo)),
     g AS (
         SELECT CASE p_Jak WHEN 1 THEN coalesce(l.idZSLPNadLesnictwo::text, '')
                           WHEN 2 THEN l.KodDok || '/' || l.Nr_dokum

@@ -38,15 +38,15 @@ QString ymd(const QString& dmy) {
     return r.replace(QLatin1Char(' '), QLatin1Char('0'));
 }
 
-QString nip(QString v) {
-    v = v.trimmed();
+} // namespace
+
+QString IntrastatNip(const QString& nip) {
+    QString v = nip.trimmed();
     v.remove(QLatin1Char('-'));
     v.remove(QLatin1String("PL"));
     v.remove(QLatin1String("pl"));
     return v;
 }
-
-} // namespace
 
 QString TIntrastatParams::FileName() const {
     return QStringLiteral("IST") + Rok + Miesiac + QStringLiteral("_1.xml");
@@ -131,7 +131,7 @@ QStringList IntrastatLines(const TIntrastatParams& p, const DbRow& firma, const 
     attrIfAny(f, "UlicaNumer", e(col(firma, "Ulica")));
     attrIfAny(f, "KodPocztowy", e(col(firma, "Kod_Pocztowy")));
     attrIfAny(f, "Miejscowosc", e(col(firma, "Miasto")));
-    attrIfAny(f, "Nip", e(nip(col(firma, "NIP"))));
+    attrIfAny(f, "Nip", e(IntrastatNip(col(firma, "NIP"))));
     attrIfAny(f, "Regon", e(col(firma, "Regon")));
     out << f + QStringLiteral("/>");
 
@@ -168,9 +168,7 @@ QStringList IntrastatLines(const TIntrastatParams& p, const DbRow& firma, const 
     return out;
 }
 
-bool TworzIntrastatXML(DbConnection& c, const TIntrastatParams& p, int currentMag, const QString& xmlns,
-                       QStringList& lines) {
-    lines.clear();
+bool ReadIntrastatData(DbConnection& c, const TIntrastatParams& p, int currentMag, TIntrastatData& out) {
     int nrMag = currentMag;
     if (!p.NrMag.trimmed().isEmpty()) {
         bool ok = false;
@@ -178,16 +176,26 @@ bool TworzIntrastatXML(DbConnection& c, const TIntrastatParams& p, int currentMa
         if (!ok)
             return false;
     }
+    const DbRows firma =
+        c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, NIP, Regon, Telefon, Fax, EMAIL "
+                              "FROM tslMagazyn WHERE Nr_Mag = ?"),
+               {nrMag});
+    const QVariantList args{p.Typ() == QLatin1String("P") ? 1 : 0, p.NrMag.trimmed(), p.DataOd, p.DataDo};
+    const DbRows suma = c.callProc(QStringLiteral("rp_IntrastatOg"), args);
+    out.pozycje = c.callProc(QStringLiteral("rp_Intrastat"), args);
+    out.firma = firma.isEmpty() ? DbRow() : firma.first();
+    out.suma = suma.isEmpty() ? DbRow() : suma.first();
+    return true;
+}
+
+bool TworzIntrastatXML(DbConnection& c, const TIntrastatParams& p, int currentMag, const QString& xmlns,
+                       QStringList& lines) {
+    lines.clear();
     try {
-        const DbRows firma =
-            c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, NIP, Regon, Telefon, Fax, EMAIL "
-                                  "FROM tslMagazyn WHERE Nr_Mag = ?"),
-                   {nrMag});
-        const QVariantList args{p.Typ() == QLatin1String("P") ? 1 : 0, p.NrMag.trimmed(), p.DataOd, p.DataDo};
-        const DbRows suma = c.callProc(QStringLiteral("rp_IntrastatOg"), args);
-        const DbRows pozycje = c.callProc(QStringLiteral("rp_Intrastat"), args);
-        lines = IntrastatLines(p, firma.isEmpty() ? DbRow() : firma.first(), suma.isEmpty() ? DbRow() : suma.first(),
-                               pozycje, xmlns);
+        TIntrastatData data;
+        if (!ReadIntrastatData(c, p, currentMag, data))
+            return false;
+        lines = IntrastatLines(p, data.firma, data.suma, data.pozycje, xmlns);
     } catch (const EDatabaseError&) {
         LogCaughtError(QStringLiteral("F_IntrastatXML"), std::current_exception());
         return false;

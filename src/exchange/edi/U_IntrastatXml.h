@@ -52,6 +52,18 @@ QString IntrastatEscape(const QString& value);
 QStringList IntrastatLines(const TIntrastatParams& p, const DbRow& firma, const DbRow& suma, const DbRows& pozycje,
                            const QString& xmlns);
 
+// What the declaration is made of: the firm's warehouse row, the totals row and the positions, read once for the
+// file and for the printout alike.
+struct TIntrastatData {
+    DbRow firma, suma;
+    DbRows pozycje;
+};
+// Reads them (the firm of the given warehouse, else of `currentMag`); false when the warehouse number is no number.
+// Database errors reach the caller.
+bool ReadIntrastatData(DbConnection& c, const TIntrastatParams& p, int currentMag, TIntrastatData& out);
+// The sender's NIP as declared: trimmed, without "-", "PL" and "pl".
+QString IntrastatNip(const QString& nip);
+
 // Reads the firm's data and both procedures and builds the lines; false (the reason logged) when the data cannot be
 // read or the warehouse number is no number.
 bool TworzIntrastatXML(DbConnection& c, const TIntrastatParams& p, int currentMag, const QString& xmlns,

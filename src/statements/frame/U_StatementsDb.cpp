@@ -72,6 +72,26 @@ std::vector<std::pair<int, QString>> ItemGroups(DbConnection& c) {
     return out;
 }
 
+std::optional<std::pair<QString, QString>> OwnFirmNameAndAddress(DbConnection& c) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT Nazwa_Firmy, coalesce(Kod_Pocztowy, '') || ' ' || "
+                                              "coalesce(Miasto, '') || ', ' || coalesce(Ulica, '') AS Adres "
+                                              "FROM tblKlienci WHERE IDOdbiorcy = 1"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return std::pair{rows.first().str(QStringLiteral("Nazwa_Firmy")).trimmed(),
+                     rows.first().str(QStringLiteral("Adres")).trimmed()};
+}
+
+std::optional<std::pair<QString, QString>> ClientNameAndTown(DbConnection& c, int id) {
+    const DbRows rows = c.exec(
+        QStringLiteral("SELECT Nazwa_Firmy, coalesce(Miasto, '') AS Miasto FROM tblKlienci WHERE IDOdbiorcy = ?"),
+        {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return std::pair{rows.first().str(QStringLiteral("Nazwa_Firmy")).trimmed(),
+                     rows.first().str(QStringLiteral("Miasto")).trimmed()};
+}
+
 report::TReportTable RunRoutine(DbConnection& c, const QString& name, const QVariantList& args) {
     SetStoredProcTimeOut(c);
     return report::TReportTable::FromRows(c.callProc(name, args));

@@ -28,6 +28,11 @@ std::optional<QString> AssortmentPathName(DbConnection& c, int id);
 // The item groups (bit, description) in the order of their bits.
 std::vector<std::pair<int, QString>> ItemGroups(DbConnection& c);
 
+// The own firm's name and its address "postal code town, street" (client 1).
+std::optional<std::pair<QString, QString>> OwnFirmNameAndAddress(DbConnection& c);
+// A client's name and town.
+std::optional<std::pair<QString, QString>> ClientNameAndTown(DbConnection& c, int id);
+
 // Runs a report routine by name with its typed arguments and returns its rows for the engine.
 report::TReportTable RunRoutine(DbConnection& c, const QString& name, const QVariantList& args);
 

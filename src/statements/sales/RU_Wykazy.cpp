@@ -1,6 +1,7 @@
 #include "RU_Wykazy.h"
 
 #include "U_Globals.h"
+#include "U_SpecStatement.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -63,26 +64,14 @@ QVariant nullInt() {
     return QVariant(QMetaType(QMetaType::Int));
 }
 
-class TListStatement : public TStatement {
+class TListStatement : public TSpecStatement {
 public:
-    TListStatement(TMyReport& r, const TListSpec& spec) : TStatement(r), m_spec(spec) {
+    TListStatement(TMyReport& r, const TListSpec& spec) : TSpecStatement(r), m_spec(spec) {
         spec.prepare(*this);
         if (!Failed())
             lay();
     }
-    std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-    // What a statement's own preparation step calls.
-    using TStatement::conn;
-    using TStatement::firmAndWarehouse;
-    using TStatement::readParams;
-    using TStatement::refuse;
-    using TStatement::run;
-    QString& firm() { return m_firm; }
-    QString& warehouse() { return m_warehouse; }
-    QString& period() { return m_period; }
-    QStringList& memo() { return m_memo; }
-    QString title;
     QString printDate; // "Data wydruku: " at the top right, when set
     TReportTable rows;
 
@@ -170,7 +159,6 @@ private:
     }
 
     const TListSpec& m_spec;
-    TReportLayout m_l;
 };
 
 TValueFn remaining() {

@@ -23,17 +23,18 @@ QString rangeEnds(const TRangeList& list, bool lower) {
     return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-class TZestObrotyLasy : public TStatement {
+// What both timber statements share: their parameters, header, card-index line, memo and routine.
+class TTimberStatement : public TStatement {
 public:
-    explicit TZestObrotyLasy(TMyReport& r) : TStatement(r) {
-        prepare();
-        if (!Failed())
-            lay();
-    }
     std::vector<TReportLayout*> Layouts() override { return {&m_l}; }
 
-private:
-    void prepare() {
+protected:
+    using TStatement::TStatement;
+
+    // Reads the shared parameters (and those `more` reads), writes the period after `wording`, the header and the
+    // memo, and runs `routine` with the layout as its last argument.
+    void prepareTimber(const QString& routine, const QString& wording,
+                       const std::function<void(TStatementParams&)>& more) {
         QDate od, do_;
         QString mag, mask, wk, codes;
         readParams([&](TStatementParams& p) {
@@ -44,8 +45,9 @@ private:
             wk = p.textOr(QStringLiteral("SprzInd_WK"), QString());
             codes = p.textOr(QStringLiteral("KodyDok"), QString());
             m_layout = p.integer(QStringLiteral("UkladZSLP"), 0);
+            more(p);
         });
-        m_period = PeriodCaption(od, do_);
+        m_period = wording + PeriodCaption(od, do_);
         m_cardFile = QStringLiteral("Wszystkie kartoteki");
         QVariant nrMag, nrWk;
         QString error;
@@ -66,13 +68,28 @@ private:
                 m_memo << QStringLiteral(" - maska indeksu: ") + mask;
             if (!ranges->isEmpty())
                 m_memo << QStringLiteral(" - kody dokumentów: ") + codes;
-            m_rows = RunRoutine(conn(), QStringLiteral("rp_ZestObrotyLasy"),
+            m_rows = RunRoutine(conn(), routine,
                                 {od, do_, nrMag, nrWk, pattern.isEmpty() ? nullText : QVariant(pattern),
                                  ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, true)),
                                  ranges->isEmpty() ? nullText : QVariant(rangeEnds(*ranges, false)), m_layout});
         });
     }
 
+    TReportLayout m_l;
+    TReportTable m_rows;
+    QString m_cardFile;
+    int m_layout = 0;
+};
+
+class TZestObrotyLasy : public TTimberStatement {
+public:
+    explicit TZestObrotyLasy(TMyReport& r) : TTimberStatement(r) {
+        prepareTimber(QStringLiteral("rp_ZestObrotyLasy"), QString(), [](TStatementParams&) {});
+        if (!Failed())
+            lay();
+    }
+
+private:
     void lay() {
         const double w = Mm(190);
         m_l.page(QPageSize::A4, false).margins(Mm(10), Mm(10), Mm(10), Mm(10));
@@ -173,11 +190,196 @@ private:
         sums(
             s, [] { return QStringLiteral("O G Ó Ł E M"); }, all);
     }
+};
 
-    TReportLayout m_l;
-    TReportTable m_rows;
-    QString m_cardFile;
-    int m_layout = 0;
+// A band that always takes its turn (so that the bands chained after it follow their own rules) but shows itself
+// only when asked: otherwise it takes no room and prints nothing.
+void Collapse(TReportBand& b, bool show, double height) {
+    b.bandHeight = show ? height : 0;
+    for (TReportControl& c : b.controls)
+        c.visible = show;
+}
+
+class TZestDokumLasy : public TTimberStatement {
+public:
+    explicit TZestDokumLasy(TMyReport& r) : TTimberStatement(r) {
+        prepareTimber(QStringLiteral("rp_ZestDokumLasy"), QStringLiteral("wystawionych "),
+                      [this](TStatementParams& p) { m_lines = p.integer(QStringLiteral("ProdMozl_Uklad"), 1); });
+        if (!Failed())
+            lay();
+    }
+
+private:
+    void lay() {
+        const double w = Mm(277);
+        m_l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
+        m_l.printIfEmpty(true);
+        pageHeader(m_l, w, QStringLiteral("Zestawienie dokumentów transakcyjnych"));
+        m_l.PageHeader().add(Label(m_cardFile).named(QStringLiteral("LNazwaWK")).at(w * 0.6, 13, w * 0.4, 12).right());
+        pageFooter(m_l, w);
+        memoBand(m_l, w);
+        TColumns k;
+        k.col(QStringLiteral("Numer"), 54)
+            .col(QStringLiteral("Nr ew."), 40, Qt::AlignRight)
+            .col(QStringLiteral("Data"), 62)
+            .col(QStringLiteral("WK"), 24)
+            .col(QStringLiteral("Indeks"), 70)
+            .col(QStringLiteral("Nazwa"), 130)
+            .col(QStringLiteral("Jm"), 26)
+            .col(QStringLiteral("Cena ewid."), 60, Qt::AlignRight)
+            .col(QStringLiteral("M3"), 64, Qt::AlignRight)
+            .col(QStringLiteral("MP"), 64, Qt::AlignRight)
+            .col(QStringLiteral("z dokumentu"), 76, Qt::AlignRight)
+            .col(QStringLiteral("ewidencyjnej"), 76, Qt::AlignRight)
+            .col(QStringLiteral("Odb./Dost."), 50, Qt::AlignRight)
+            .col(QStringLiteral("Numer faktury"), 70)
+            .col(QStringLiteral("VAT"), 28)
+            .col(QStringLiteral("Mag"), 30, Qt::AlignRight)
+            .col(QStringLiteral("Nadl"), 30, Qt::AlignRight)
+            .col(QString(), 10);
+        TReportBand& ch = m_l.ColumnHeader();
+        ch.height(28).font(Bold, 7);
+        ch.add(Label(QStringLiteral("d o k u m e n t u")).at(k.left(0), 2, k.left(2) + k.width(2) - k.left(0), 11));
+        ch.add(
+            Label(QStringLiteral("I  l  o  ś  ć")).at(k.left(8), 2, k.left(9) + k.width(9) - k.left(8), 11).center());
+        ch.add(Label(QStringLiteral("Wartość wg ceny"))
+                   .at(k.left(10), 2, k.left(11) + k.width(11) - k.left(10), 11)
+                   .center());
+        ch.row(k, k.titles(), 14, 11);
+        ch.add(HLine().at(0, 27, w, 0.5).pen(0.5));
+
+        auto f = [](const char* n) { return [n](const TReportContext& c) { return c.field(QLatin1String(n)); }; };
+        // The four figures, then the same over the rows with cubic metres only (the "w tym" line).
+        auto positive = [](const char* n) {
+            return [n](const TReportContext& c) {
+                const auto m3 = Currency::fromVariant(c.field(QStringLiteral("IloscM3"))).value_or(Currency());
+                return m3 > Currency() ? c.field(QLatin1String(n)) : QVariant(QStringLiteral("0"));
+            };
+        };
+        const std::vector<TValueFn> values{f("IloscM3"),           f("IloscMP"),          f("WartoscDok"),
+                                           f("WartoscZak"),        positive("IloscM3"),   positive("IloscMP"),
+                                           positive("WartoscDok"), positive("WartoscZak")};
+        auto dok = std::make_shared<TBandSums>(values);
+        auto kod = std::make_shared<TBandSums>(values);
+        auto all = std::make_shared<TBandSums>(values);
+        auto issue3 = std::make_shared<bool>(false);
+        auto codeCaption = std::make_shared<QString>();
+        auto docCaption = std::make_shared<QString>();
+
+        TDataLevel& m = m_l.Master(QStringLiteral("SP_Zest"), m_rows);
+        TGroup& gk = m.Group(QStringLiteral("QRGroupKod"),
+                             [](const TReportContext& c) { return QVariant(c.text(QStringLiteral("KodDok"))); });
+        TReportBand& gkh = gk.Header();
+        gkh.height(14).font(Bold, 8);
+        gkh.add(Expr([](const TReportContext& c) {
+                    return c.text(QStringLiteral("KodDok")) + QStringLiteral(" - ") + c.text(QStringLiteral("NazwaK"));
+                }).at(0, 1, w, 12));
+        gkh.beforePrint([kod, issue3, codeCaption](TBandEvent& e) {
+            kod->reset();
+            *issue3 = e.ctx.text(QStringLiteral("KierunekRozchodu")) == QLatin1String("3");
+            *codeCaption = QStringLiteral("Razem kod: ") + e.ctx.text(QStringLiteral("KodDok"));
+        });
+        TGroup& gd = m.Group(QStringLiteral("QRGroupDok"), [](const TReportContext& c) {
+            return QVariant(c.text(QStringLiteral("KodDok")) + QLatin1Char('|') + c.text(QStringLiteral("Symbol")));
+        });
+        gd.Header().height(0).beforePrint([dok, docCaption](TBandEvent& e) {
+            dok->reset();
+            *docCaption = e.ctx.text(QStringLiteral("NazwaS"));
+        });
+
+        TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
+        d.height(12).font(Regular, 7);
+        auto m2 = [](const char* n) {
+            return Expr([n](const TReportContext& c) { return MoneyText(c.field(QLatin1String(n))); });
+        };
+        auto q3 = [](const char* n) {
+            return Expr([n](const TReportContext& c) { return MoneyText(c.field(QLatin1String(n)), {}, 3); });
+        };
+        d.row(k,
+              {Field(QStringLiteral("Zamowienie")), Field(QStringLiteral("Nr_dokum")),
+               Expr([](const TReportContext& c) {
+                   const QVariant v = c.field(QStringLiteral("Data_wystawienia"));
+                   return v.isNull() ? QString() : FixedDate(v.toDate());
+               }),
+               Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
+               Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),
+               m2("WartoscZak"), Field(QStringLiteral("IDOdbiorcy")), Field(QStringLiteral("Faktura")),
+               Field(QStringLiteral("VAT")), Field(QStringLiteral("Nr_Mag")),
+               Field(QStringLiteral("idZSLPNadLesnictwo")), Expr([](const TReportContext& c) {
+                   return c.text(QStringLiteral("Zatwierdzone")) == QLatin1String("1") ? QStringLiteral(" ")
+                                                                                       : QStringLiteral("*");
+               })},
+              0, 11);
+        // Totals count every row, also when the rows themselves are not printed.
+        const bool lines = m_lines != 0;
+        d.beforePrint([dok, kod, all, lines](TBandEvent& e) {
+            dok->add(e.ctx);
+            kod->add(e.ctx);
+            all->add(e.ctx);
+            e.print = lines;
+        });
+
+        auto sums = [&k](TReportBand& b, std::function<QString()> caption, TBandSumsPtr s, double top) {
+            b.add(Expr([caption](const TReportContext&) {
+                      return caption();
+                  }).at(k.left(3), top, k.left(8) - k.left(3), 12));
+            for (int i = 0; i < 4; ++i)
+                b.add(Expr([s, i](const TReportContext&) { return MoneyText(s->value(size_t(i)), {}, i < 2 ? 3 : 2); })
+                          .at(k.left(8 + i), top, k.width(8 + i), 12)
+                          .right());
+        };
+        // "w tym": the rows with cubic metres, then the rest (the footer's sums less the first line).
+        auto ofWhich = [&k](TReportBand& b, TBandSumsPtr s) {
+            b.font(Regular, 7);
+            b.add(Label(QStringLiteral("w tym")).at(k.left(5), 1, k.width(5), 11));
+            for (int i = 0; i < 4; ++i) {
+                const int dec = i < 2 ? 3 : 2;
+                b.add(Expr([s, i, dec](const TReportContext&) { return MoneyText(s->value(size_t(4 + i)), {}, dec); })
+                          .at(k.left(8 + i), 1, k.width(8 + i), 11)
+                          .right());
+                b.add(Expr([s, i, dec](const TReportContext&) {
+                          return MoneyText((s->at(size_t(i)) - s->at(size_t(4 + i))).toString(), {}, dec);
+                      })
+                          .at(k.left(8 + i), 12, k.width(8 + i), 11)
+                          .right());
+            }
+        };
+
+        const bool layoutFlag = m_layout == 2 || m_layout == 3;
+        TReportBand& gdf = gd.Footer(QStringLiteral("QR_Dok"));
+        gdf.font(Bold, 7);
+        gdf.add(HLine().at(k.left(8), 0, w - k.left(8), 0.5).pen(0.5));
+        sums(
+            gdf, [docCaption] { return *docCaption; }, dok, 2);
+        gdf.beforePrint([dok, lines, layoutFlag](TBandEvent& e) {
+            Collapse(e.band, !(dok->rows() <= 1 && lines && layoutFlag), 16);
+        });
+        TReportBand& dokOf = gdf.child(QStringLiteral("QR_DokWTym"));
+        ofWhich(dokOf, dok);
+        dokOf.beforePrint([issue3](TBandEvent& e) { Collapse(e.band, *issue3, 24); });
+        dokOf.child(QStringLiteral("QR_DokOdstep")).beforePrint([lines](TBandEvent& e) {
+            e.band.bandHeight = lines ? 6 : 0;
+        });
+
+        TReportBand& gkf = gk.Footer(QStringLiteral("QR_Kod"));
+        gkf.height(16).font(Bold, 7);
+        gkf.add(HLine().at(k.left(8), 0, w - k.left(8), 0.5).pen(0.5));
+        sums(
+            gkf, [codeCaption] { return *codeCaption; }, kod, 2);
+        TReportBand& kodOf = gkf.child(QStringLiteral("QR_KodWTym"));
+        ofWhich(kodOf, kod);
+        kodOf.beforePrint([issue3](TBandEvent& e) { Collapse(e.band, *issue3, 24); });
+        kodOf.child(QStringLiteral("QR_KodOdstep")).height(8);
+
+        TReportBand& s = m_l.Summary();
+        s.height(30).font(Bold, 8);
+        s.add(HLine().at(0, 0, w, 0.5).pen(0.5));
+        s.add(Label(QStringLiteral(" * dokumenty nie przeszły do FK")).at(0, 16, 300, 12).font(Regular, 7));
+        sums(
+            s, [] { return QStringLiteral("O G Ó Ł E M"); }, all, 2);
+    }
+
+    int m_lines = 1;
 };
 
 } // namespace
@@ -185,6 +387,7 @@ private:
 void RegisterTimberStatements() {
     RegisterReportForm(QStringLiteral("TR_ZestO_Lasy"),
                        [](TMyReport& r) { return std::make_unique<TZestObrotyLasy>(r); });
+    RegisterReportForm(QStringLiteral("TR_ZestD_LK"), [](TMyReport& r) { return std::make_unique<TZestDokumLasy>(r); });
 }
 
 } // namespace kalvero::statements

@@ -1,12 +1,14 @@
 #include "U_SalesStatements.h"
 
 #include "RU_AnalizaDostaw.h"
+#include "RU_Intrastat.h"
 #include "RU_Naleznosci.h"
 #include "RU_Rejestry.h"
 #include "RU_SprzAnalizy.h"
 #include "RU_SprzGrupy.h"
 #include "RU_SprzInd.h"
 #include "RU_SprzOkresy.h"
+#include "RU_SprzTabele.h"
 #include "RU_Wykazy.h"
 #include "RU_ZestLasy.h"
 
@@ -22,6 +24,8 @@ void InstallSalesStatements() {
     statements::RegisterDeliveryAnalysis();
     statements::RegisterPeriodAnalyses();
     statements::RegisterTimberStatements();
+    statements::RegisterTableStatements();
+    statements::RegisterIntrastatPrintout();
 }
 
 } // namespace kalvero
