@@ -1,0 +1,63 @@
+-- Receives chosen lines of an own order in one go: an auto-numbered receipt header with purchase function under the
+-- given code in the order's delivery warehouse, one line per chosen order line (its UID, the quantity and the net
+-- price in p_Linie, a JSON array of {"UID", "Ilosc", "Cena"}) at the line's VAT rate, each booked by the stock engine
+-- as it is written, and the received quantities added to the order's lines. A line the engine refuses aborts the
+-- whole receipt, naming the line; nothing is written then. Returns the document's number.
+CREATE OR REPLACE FUNCTION sp_PrzyjecieZZamowieniaWlasnego(p_ZamUID text, p_DokUID text, p_KodDok integer,
+                                                           p_Data date, p_Linie jsonb)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_zam record;
+    v_poz record;
+    v_uid citext;
+    v_nr integer;
+BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowieniaWlasneSzcz');
+    SELECT z.Nr, z.NrMagDostawy, z.IDDostawcy INTO v_zam
+      FROM tblZamowieniaWlasne z WHERE z.UID = p_ZamUID::citext FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Brak prawidowego identyfikatora zamówienia';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM tslKodyDok k
+                    WHERE k.Nr_Mag = v_zam.NrMagDostawy AND k.KodDok = p_KodDok AND k.Rodzaj = 1 AND k.FnDok = 1
+                      AND k.AutoNum AND NOT k.Wycofany) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Wybierz kod dokumentu przychodu.';
+    END IF;
+    INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
+                             ZamNr)
+    VALUES (v_zam.NrMagDostawy, p_KodDok, 0, p_Data, v_zam.IDDostawcy, p_DokUID::citext, Fn_WalutaKrajowa(),
+            'Zamowienie nr: ' || v_zam.Nr, NULL, v_zam.Nr);
+    SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
+    FOR v_poz IN
+        SELECT s.UID, s.WK, s.Indeks, coalesce(nullif(s.VAT, ''), k.VAT) AS VAT, s.NrZlec, (e.x ->> 'Ilosc')::numeric AS Ilosc,
+               coalesce((e.x ->> 'Cena')::numeric, 0) AS Cena, (e.x ->> 'UID') AS ZrodloUID
+          FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
+          LEFT JOIN tblZamowieniaWlasneSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.UIDMain = p_ZamUID::citext
+          LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
+         WHERE (e.x ->> 'Ilosc')::numeric > 0
+         ORDER BY e.n
+    LOOP
+        IF v_poz.UID IS NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
+        END IF;
+        v_uid := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
+        BEGIN
+            -- The delivery a receipt line makes carries the line's own key.
+            INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WybranaDostawaUID, WK, Indeks, IloscBrutto, IloscKlienta,
+                                         Cena, CenaBrutto, VAT, NrZlecenia, WskaznikZmiany)
+            VALUES (v_uid, p_DokUID::citext, v_uid, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Ilosc, v_poz.Cena,
+                    round(v_poz.Cena * (1 + coalesce(Fn_StawkaVAT(v_poz.VAT), 0) / 100), 2), v_poz.VAT,
+                    nullif(v_poz.NrZlec, ''), 1);
+            UPDATE tblZamowieniaWlasneSzcz SET IlZreal = coalesce(IlZreal, 0) + v_poz.Ilosc WHERE UID = v_poz.UID;
+        EXCEPTION WHEN OTHERS THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Pozycja %s: %s', v_poz.Indeks, SQLERRM);
+        END;
+    END LOOP;
+    SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
+    SELECT h.Nr_Dokum INTO v_nr FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
+    RETURN v_nr;
+END;
+$$;
