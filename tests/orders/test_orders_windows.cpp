@@ -34,8 +34,8 @@ protected:
         G().CurrentMag = 1;
         G().MetodaRozchodu = 1;
         m_pokaz = TF_SelectPozDoDok::PokazDokument();
-        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, int kod) {
-            pokazany = uid + QLatin1Char('/') + QString::number(kod);
+        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, bool rozchod, int kod) {
+            pokazany = uid + (rozchod ? QLatin1Char('/') : QLatin1Char('+')) + QString::number(kod);
         };
     }
     void TearDown() override {
@@ -53,7 +53,7 @@ protected:
     }
     std::unique_ptr<ProgramHarness> harness;
     QString pokazany;
-    std::function<void(const QString&, int)> m_pokaz;
+    std::function<void(const QString&, bool, int)> m_pokaz;
 };
 
 TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {

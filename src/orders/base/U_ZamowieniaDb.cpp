@@ -263,7 +263,7 @@ int PrzyjmijZZamowieniaWlasnego(DbConnection& c, const QString& zamUID, const QS
 }
 
 std::optional<TDokumentZlecenia> DokumentZlecenia(DbConnection& c, const QString& dokUID) {
-    const DbRows r = c.exec(QStringLiteral("SELECT h.Nr_Mag, h.IDOdbiorcy, h.NrZlecenia, "
+    const DbRows r = c.exec(QStringLiteral("SELECT h.Nr_Mag, h.IDOdbiorcy, h.NrZlecenia, h.KodDok, "
                                            "CASE Fn_KierunekDok(k.Rodzaj) WHEN 'P' THEN 1 ELSE 2 END AS Rodzaj "
                                            "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag "
                                            "AND k.KodDok = h.KodDok WHERE h.UID = ?"),
@@ -272,7 +272,8 @@ std::optional<TDokumentZlecenia> DokumentZlecenia(DbConnection& c, const QString
         return std::nullopt;
     const DbRow& w = r.first();
     return TDokumentZlecenia{int(w.integer(QStringLiteral("Rodzaj"))), int(w.integer(QStringLiteral("Nr_Mag"))),
-                             int(w.integer(QStringLiteral("IDOdbiorcy"))), w.str(QStringLiteral("NrZlecenia"))};
+                             int(w.integer(QStringLiteral("IDOdbiorcy"))), int(w.integer(QStringLiteral("KodDok"))),
+                             w.str(QStringLiteral("NrZlecenia"))};
 }
 
 DbRows PozycjeZlecen(DbConnection& c, int nrMag, const QString& nrZlecenia, int idOdbiorcy, int kierunek) {

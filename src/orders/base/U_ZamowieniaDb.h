@@ -110,7 +110,7 @@ int PrzyjmijZZamowieniaWlasnego(DbConnection& c, const QString& zamUID, const QS
 // --- production-order items into a stock document ---
 struct TDokumentZlecenia {
     int rodzaj = 2; // 1 receipt, 2 issue
-    int nrMag = -1, idOdbiorcy = -1;
+    int nrMag = -1, idOdbiorcy = -1, kodDok = -1;
     QString nrZlecenia;
 };
 std::optional<TDokumentZlecenia> DokumentZlecenia(DbConnection& c, const QString& dokUID);
