@@ -72,9 +72,9 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     ASSERT_EQ(w->ZamDataSet()->recordCount(), 1);
     EXPECT_EQ(w->ZamUID(), zamowienieUID());
     // 10 A at 12.50 and 5 B at 6.00, both at 23%.
-    EXPECT_EQ(w->Podsumowanie(0)->text(), QStringLiteral("155.00"));
-    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("35.65"));
-    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("190.65"));
+    EXPECT_EQ(w->Podsumowanie(0)->text(), QStringLiteral("155,00"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("35,65"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("190,65"));
 
     // A new line: numbered after the last, gross from net and net from gross at the item's rate.
     w->Strony()->setCurrentIndex(1);
@@ -93,9 +93,9 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuBrutto")).asCurrency()->toFixed(2), QStringLiteral("3.60"));
     w->NavDetail()->BtnClick(navbUPDATE);
     // 8%: 9.99 -> VAT 0.80.
-    QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164.99"));
-    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36.45"));
-    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("201.44"));
+    QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164,99"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36,45"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("201,44"));
     SaveScreenshot(w, QStringLiteral("zamowienia_pozycje"));
     w->Strony()->setCurrentIndex(0);
     SaveScreenshot(w, QStringLiteral("zamowienia"));
@@ -120,7 +120,7 @@ TEST_F(OrdersWindows, ThePickerIssuesChosenLinesAndTheOrderFollows) {
     ASSERT_EQ(w->Grid()->rowCount(), 2);
     // 20 A in stock for 10 ordered: all 10 proposed; no B in stock: not chosen.
     EXPECT_EQ(w->Grid()->item(0, 0)->checkState(), Qt::Checked);
-    EXPECT_EQ(w->Grid()->item(0, 9)->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(w->Grid()->item(0, 9)->text(), QStringLiteral("10,000"));
     EXPECT_EQ(w->Grid()->item(1, 0)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(w->BtnZapisz()->isEnabled());
     EXPECT_EQ(w->KodDok()->currentData().toInt(), 201);

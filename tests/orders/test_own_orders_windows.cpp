@@ -177,8 +177,8 @@ TEST_F(OwnOrdersWindows, TheReceiptFromAnOwnOrderWritesBackAndTheListFollows) {
     ASSERT_EQ(w->Grid()->rowCount(), 2);
     const int il = w->Kolumna(QStringLiteral("DoPrzyjecia"));
     EXPECT_EQ(w->Grid()->horizontalHeaderItem(il)->text(), QStringLiteral("Do przyjęcia"));
-    EXPECT_EQ(w->Grid()->item(0, il)->text(), QStringLiteral("6.000"));
-    EXPECT_EQ(w->Grid()->item(1, il)->text(), QStringLiteral("8.000"));
+    EXPECT_EQ(w->Grid()->item(0, il)->text(), QStringLiteral("6,000"));
+    EXPECT_EQ(w->Grid()->item(1, il)->text(), QStringLiteral("8,000"));
     EXPECT_EQ(w->Grid()->item(1, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(w->Kolumna(QStringLiteral("Stan")), -1);
     SaveScreenshot(w, QStringLiteral("pozycje_do_pz"));

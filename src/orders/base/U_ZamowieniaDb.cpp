@@ -1,5 +1,7 @@
 #include "U_ZamowieniaDb.h"
 
+#include "U_Globals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +25,11 @@ QString linieJson(const QList<TPozycjaWydania>& linie) {
 }
 
 } // namespace
+
+QString ZPrzecinkiem(const QString& liczba) {
+    QString out = liczba;
+    return out.replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
+}
 
 TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
     // Joins rather than a look-up per row: the list holds every order of the warehouse.
@@ -314,8 +321,26 @@ DbRows Naglowek(DbConnection& c, const QString& zamUID) {
     return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia(?)"), {zamUID});
 }
 
-DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID) {
-    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"), {zamUID});
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID, bool wgIndeksu) {
+    return c.exec(wgIndeksu ? QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?) ORDER BY WK, Indeks, Lp")
+                            : QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"),
+                  {zamUID});
+}
+
+DbRows VatWydruku(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia_VAT(?)"), {zamUID});
+}
+
+DbRows WlasnaFirma(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT * FROM tblKlienci WHERE IDOdbiorcy = 1"));
+}
+
+DbRows NaglowekZamWlasnego(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_ZamWlasne(?)"), {zamUID});
+}
+
+DbRows PozycjeZamWlasnegoWydruku(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_ZamWlasne_Szcz(?)"), {zamUID});
 }
 
 qint64 OstatniNumer(DbConnection& c, const QString& tabela) {

@@ -16,6 +16,9 @@ namespace kalvero {
 // datasets read come from here as text with their parameters.
 namespace ZamowieniaDb {
 
+// An exact decimal text ("164.99") as the program shows numbers, with its decimal separator ("164,99").
+QString ZPrzecinkiem(const QString& liczba);
+
 struct TSql {
     QString sql;
     QVariantList params;
@@ -129,7 +132,14 @@ int PozycjeZleceniaDoDokumentu(DbConnection& c, const QString& dokUID, const QLi
 // The warehouse's firm with its default own bank (NazwaBanku, Konto null when it has none).
 DbRows Sprzedawca(DbConnection& c, int nrMag);
 DbRows Naglowek(DbConnection& c, const QString& zamUID);
-DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID);
+// The lines in their order numbers, or by catalogue and item.
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID, bool wgIndeksu = false);
+// VAT, Netto, WartoscVAT, Brutto per rate.
+DbRows VatWydruku(DbConnection& c, const QString& zamUID);
+// The firm's own data (client 1) for the text printouts.
+DbRows WlasnaFirma(DbConnection& c);
+DbRows NaglowekZamWlasnego(DbConnection& c, const QString& zamUID);
+DbRows PozycjeZamWlasnegoWydruku(DbConnection& c, const QString& zamUID);
 
 // --- the order-number reseed (tblZamowienia, tblZamowieniaWlasne) ---
 qint64 OstatniNumer(DbConnection& c, const QString& tabela);

@@ -658,8 +658,8 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
     PlaySoundCode(QStringLiteral("3"));
     m_labNazwaIndeksu->setText(i->nazwa + QStringLiteral("  [") + i->jm + QLatin1Char(']'));
     const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(conn(), G().CurrentMag, wk, tekst);
-    m_labStanZam->setText(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3));
-    m_labStanFakt->setText(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3));
+    m_labStanZam->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3)));
+    m_labStanFakt->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3)));
     bool ok = false;
     const int klient = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&ok));
     if (ok)
@@ -709,11 +709,11 @@ void TF_tbl_Zamowienia::PokazPodsumowanie() {
     if (!MyDB || m_zamUID == kZero)
         return;
     const ZamowieniaDb::TPodsumowanieZam p = ZamowieniaDb::Podsumowanie(conn(), m_zamUID);
-    m_sumy[0]->setText(p.netto);
-    m_sumy[1]->setText(p.vat);
-    m_sumy[2]->setText(p.brutto);
-    m_sumy[3]->setText(p.waga);
-    m_sumy[4]->setText(p.wagaBrutto);
+    m_sumy[0]->setText(ZamowieniaDb::ZPrzecinkiem(p.netto));
+    m_sumy[1]->setText(ZamowieniaDb::ZPrzecinkiem(p.vat));
+    m_sumy[2]->setText(ZamowieniaDb::ZPrzecinkiem(p.brutto));
+    m_sumy[3]->setText(ZamowieniaDb::ZPrzecinkiem(p.waga));
+    m_sumy[4]->setText(ZamowieniaDb::ZPrzecinkiem(p.wagaBrutto));
 }
 
 void TF_tbl_Zamowienia::SortujWg(int kolumna) {
