@@ -7,6 +7,7 @@
 #include "OrdersFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_OrdersWindows.h"
 #include "U_RegPrefs.h"
 
@@ -84,8 +85,14 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(s->fieldByName(QStringLiteral("DataReal")).asDate(),
               db().scalar(QStringLiteral("SELECT current_date + 14")).toDate());
     s->fieldByName(QStringLiteral("WK")).setValue(1);
-    s->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("C"));
-    w->SprawdzIndeks();
+    // The item found by its code through the item box's search; its price from the client's price list.
+    db().exec(QStringLiteral(
+        "INSERT INTO tblCennik (Typ, WK, Indeks, IDOdbiorcy, WazneOd, CenaZbytuNetto) VALUES "
+        "('Dla klienta', 1, 'C', 5, '2000-01-01', 9.50), ('Centralny', 1, 'C', NULL, '2000-01-01', 11)"));
+    EXPECT_EQ(w->SzukajIndeksu()->Szukaj(QStringLiteral("C")), 1);
+    EXPECT_EQ(s->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("C"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("9.50"));
+    EXPECT_EQ(w->LabStanFakt()->text(), QStringLiteral("0,000"));
     s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("3"));
     s->fieldByName(QStringLiteral("CenaZbytuBrutto")).setValue(QStringLiteral("10.80"));
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("10.00"));

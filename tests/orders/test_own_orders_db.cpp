@@ -252,3 +252,41 @@ TEST_F(OwnOrdersDb, ProductionOrderItemsIntoADocument) {
         1);
     EXPECT_EQ(stanIndeksu(1, QStringLiteral("B")), QStringLiteral("3"));
 }
+
+// The materials a customer order needs, ordered from their suppliers: one own order per supplier with its terms, all
+// lines for the customer order; a line without a known supplier refuses the whole and names the item.
+TEST_F(OwnOrdersDb, MaterialsOfACustomerOrderBecomeOneOwnOrderPerSupplier) {
+    db().exec(QStringLiteral(
+        "UPDATE tblKlienci SET SposobZaplaty = CASE IDOdbiorcy WHEN 5 THEN 'gotówka' ELSE 'przelew' END, "
+        "IloscDniDoZaplaty = CASE IDOdbiorcy WHEN 5 THEN 7 END"));
+    const int przed = db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaWlasne")).toInt();
+    const QList<ZamowieniaDb::TPozycjaZamowieniaWlasnego> linie{
+        {1, QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("4.5"), 1},
+        {1, QStringLiteral("C"), QStringLiteral("2.5"), QStringLiteral("1"), 5},
+        {1, QStringLiteral("B"), QStringLiteral("1"), QString(), 1}};
+    EXPECT_TRUE(refused(
+                    [&] {
+                        ZamowieniaDb::ZamowienieWlasneZPozycji(
+                            db(), 1, 7, day(3, 1),
+                            linie + QList<ZamowieniaDb::TPozycjaZamowieniaWlasnego>{
+                                        {1, QStringLiteral("B"), QStringLiteral("1"), {}, -1}});
+                    },
+                    QStringLiteral("KV030"))
+                    .contains(QStringLiteral("Brak dostawcy dla: B")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowieniaWlasne")).toInt(), przed);
+
+    EXPECT_EQ(ZamowieniaDb::ZamowienieWlasneZPozycji(db(), 1, 7, day(3, 1), linie), 2);
+    QStringList out;
+    for (const DbRow& r : db().exec(QStringLiteral(
+             "SELECT z.IDDostawcy, z.SposobZaplaty, (z.TerminZaplaty::date - z.DataZam::date) AS dni, "
+             "string_agg(s.Indeks || ':' || trim_scale(s.IlZam) || '@' || trim_scale(s.CenaReal) || '/' || s.NrZam, "
+             "',' ORDER BY s.Indeks) AS l FROM tblZamowieniaWlasne z JOIN tblZamowieniaWlasneSzcz s ON s.UIDMain = "
+             "z.UID "
+             "WHERE z.UID <> '{ZW-1}' GROUP BY z.UID, z.IDDostawcy, z.SposobZaplaty, z.TerminZaplaty, z.DataZam "
+             "ORDER BY z.IDDostawcy")))
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(r.str(QStringLiteral("IDDostawcy")), r.str(QStringLiteral("SposobZaplaty")),
+                        r.str(QStringLiteral("dni")), r.str(QStringLiteral("l")));
+    EXPECT_EQ(out,
+              (QStringList{QStringLiteral("1 przelew 0 A:3@4.5/7,B:1@0/7"), QStringLiteral("5 gotówka 7 C:2.5@1/7")}));
+}

@@ -153,6 +153,23 @@ std::optional<QString> UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, con
     return v.toString();
 }
 
+QString IndeksKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT ObcyIndeks FROM tslObceIndeksy WHERE IDOdbiorcy = ? AND WK = ? AND NaszIndeks = ? "
+                           "AND Aktualny LIMIT 1"),
+            {idOdbiorcy, wk, indeks.trimmed()})
+        .toString();
+}
+
+std::optional<QString> CenaKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT trim_scale(Fn_www_Cena(?, ?, ?, ?))::text"),
+                                {idOdbiorcy, wk, indeks.trimmed(), Clock::today()});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
 DbRows KodyWydania(DbConnection& c, int nrMag) {
     return c.exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = 2 AND FnDok = 2 "
                                  "AND AutoNum AND NOT Wycofany ORDER BY KodDok"),
@@ -266,6 +283,21 @@ int PrzyjmijZZamowieniaWlasnego(DbConnection& c, const QString& zamUID, const QS
     return c
         .scalar(QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego(?, ?, ?, ?, ?::jsonb)"),
                 {zamUID, dokUID, kodDok, data, linieJson(linie)})
+        .toInt();
+}
+
+int ZamowienieWlasneZPozycji(DbConnection& c, int nrMag, int nrZam, const QDate& dzien,
+                             const QList<TPozycjaZamowieniaWlasnego>& linie) {
+    QJsonArray a;
+    for (const TPozycjaZamowieniaWlasnego& l : linie)
+        a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
+                             {QStringLiteral("Indeks"), l.indeks},
+                             {QStringLiteral("Ilosc"), l.ilosc},
+                             {QStringLiteral("Cena"), l.cena.isEmpty() ? QStringLiteral("0") : l.cena},
+                             {QStringLiteral("IDDostawcy"), l.idDostawcy}});
+    return c
+        .scalar(QStringLiteral("SELECT sp_ZamowienieWlasneZPozycji(?, ?, ?, ?::jsonb)"),
+                {nrMag, nrZam, dzien, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))})
         .toInt();
 }
 

@@ -60,6 +60,10 @@ int StawkaVat(DbConnection& c, int wk, const QString& indeks);
 // The margin of an issue at a net price in a warehouse (exact text), and the client's discount for an item.
 QString Marza(DbConnection& c, int nrMag, int wk, const QString& indeks, const QString& cena);
 std::optional<QString> UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks);
+// The client's own code of an item (empty when none), and the net price a line of the client starts from today
+// (nullopt when the price list has none).
+QString IndeksKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks);
+std::optional<QString> CenaKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks);
 
 // --- the issue picker ---
 // Auto-numbered, not withdrawn issue codes with sale function of a warehouse: KodDok, Nazwa.
@@ -109,6 +113,16 @@ DbRows PozycjeDoPrzyjecia(DbConnection& c, const QString& zamUID);
 // engine's refusal (naming the line) and writes nothing then. Returns the new document's number.
 int PrzyjmijZZamowieniaWlasnego(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok,
                                 const QDate& data, const QList<TPozycjaWydania>& linie);
+
+// Own orders, one per supplier, for goods and materials a customer order (number nrZam) needs; all or nothing.
+// Returns how many orders were made.
+struct TPozycjaZamowieniaWlasnego {
+    int wk = 0;
+    QString indeks, ilosc, cena; // exact decimals
+    int idDostawcy = -1;
+};
+int ZamowienieWlasneZPozycji(DbConnection& c, int nrMag, int nrZam, const QDate& dzien,
+                             const QList<TPozycjaZamowieniaWlasnego>& linie);
 
 // --- production-order items into a stock document ---
 struct TDokumentZlecenia {

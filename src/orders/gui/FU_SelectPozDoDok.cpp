@@ -315,8 +315,9 @@ void TF_SelectPozDoDok::Odswiez() {
                 it->setData(Qt::UserRole, row.has(QStringLiteral("UID")) ? row.str(QStringLiteral("UID")) : QString());
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             } else {
-                it->setText(k.miejsca >= 0 ? ZamowieniaDb::ZPrzecinkiem(row.money(pole).value_or(Currency()).toFixed(k.miejsca))
-                                           : row.str(pole));
+                it->setText(k.miejsca >= 0
+                                ? ZamowieniaDb::ZPrzecinkiem(row.money(pole).value_or(Currency()).toFixed(k.miejsca))
+                                : row.str(pole));
                 if (k.miejsca >= 0)
                     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 const bool edycja = k.edycja & bit;

@@ -10,6 +10,7 @@
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_IndeksSzukaj.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_RegPrefs.h"
@@ -322,7 +323,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(new QLabel(QStringLiteral("Upust %")), 3, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdUpust"), dsSzcz, QStringLiteral("UpustProcent")), 3, 1);
         g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 3, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta")), 3, 3);
+        m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta"));
+        m_edIndeksKlienta->installEventFilter(this);
+        g->addWidget(m_edIndeksKlienta, 3, 3);
         g->addWidget(new QLabel(QStringLiteral("Ilość klienta")), 3, 4);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
         g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
@@ -369,6 +372,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         pv->addLayout(bar);
         m_pages->addTab(p, QStringLiteral("&2. Pozycje"));
         connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+        // Enter in the item box searches by code or by name, as its right-click menu says.
+        m_szukajIndeksu = new TIndeksSzukaj(edIndeks, m_szcz, this, QStringLiteral("IndeksFindType"));
+        m_szukajIndeksu->OnTaken = [this] { Guarded([this] { SprawdzIndeks(); }); };
         connect(btnSzukaj, &QPushButton::clicked, this, [btnSzukaj] {
             if (F_Search)
                 F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
@@ -657,6 +663,15 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
     }
     PlaySoundCode(QStringLiteral("3"));
     m_labNazwaIndeksu->setText(i->nazwa + QStringLiteral("  [") + i->jm + QLatin1Char(']'));
+    bool okKlient = false;
+    const int idKlienta = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&okKlient));
+    // With the client-code dictionary in use, the client's own code of the item.
+    if (okKlient && SysVars && SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) != 0)
+        m_szcz->fieldByName(QStringLiteral("IndeksKlienta"))
+            .setValue(ZamowieniaDb::IndeksKlienta(conn(), idKlienta, wk, i->indeks));
+    if (okKlient)
+        if (const std::optional<QString> cena = ZamowieniaDb::CenaKlienta(conn(), idKlienta, wk, i->indeks))
+            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).setValue(*cena);
     const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(conn(), G().CurrentMag, wk, tekst);
     m_labStanZam->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3)));
     m_labStanFakt->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3)));
@@ -760,6 +775,11 @@ void TF_tbl_Zamowienia::ZamowienieTowMat() {
 }
 
 bool TF_tbl_Zamowienia::eventFilter(QObject* o, QEvent* e) {
+    // F2 in the client's item code opens the client item-code dictionary.
+    if (o == m_edIndeksKlienta && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        ShowMyForm(QStringLiteral("TF_tsl_ObceIndeksy"));
+        return true;
+    }
     // Delete in the employee box while editing clears the employee.
     if (o == m_edObslPrac && e->type() == QEvent::KeyPress && m_zam->isEditing() &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {

@@ -1,10 +1,12 @@
 #include "U_OrdersWindows.h"
 
 #include "FU_SelectPozDoDok.h"
+#include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
 #include "RU_Zamowienia.h"
+#include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_StockOpsDb.h"
 #include "U_WinManager.h"
@@ -37,6 +39,20 @@ void InstallOrdersWindows() {
                      [] { return new Tf_ZamowieniaWlasne; });
     TF_SelectPozDoDok::PoPrzyjeciu() = [] {
         if (auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(FindOpenForm(QStringLiteral("Tf_ZamowieniaWlasne"))))
+            z->Guarded([z] { z->PobierzZamowieniaWlasne(); });
+    };
+    // The materials list's "Zamówienie tow./mater.": own orders for the ticked rows, then the own-orders window.
+    TF_SelectPozDoZam::ZamowTowary() = [](TF_SelectPozDoZam& w) {
+        QList<ZamowieniaDb::TPozycjaZamowieniaWlasnego> linie;
+        for (const TPozycjaDoZamowienia& p : w.Wybrane())
+            linie.append({p.wk, p.indeks, p.ilosc, p.cena, p.idDostawcy});
+        if (linie.isEmpty()) {
+            TF_SelectPozDoDok::Komunikat()(QStringLiteral("Nie wybrano pozycji do zamówienia."));
+            return;
+        }
+        ZamowieniaDb::ZamowienieWlasneZPozycji(MyDB->AdoConn1(), w.WybranyMagazyn(), w.NrZrodla(), Clock::workDate(),
+                                               linie);
+        if (auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne"))))
             z->Guarded([z] { z->PobierzZamowieniaWlasne(); });
     };
     // The stock-document window's "6. Pozycje zlecenia": production-order items into its current document.
