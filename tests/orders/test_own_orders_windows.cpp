@@ -3,6 +3,7 @@
 // the receipt from an own order and production-order items written into the stock window's document.
 #include "FU_DBNav.h"
 #include "FU_SelectPozDoDok.h"
+#include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
 #include "OrdersFixture.h"
 #include "ProgramHarness.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -228,5 +230,37 @@ TEST_F(OwnOrdersWindows, ProductionOrderItemsGoIntoTheCallersDocument) {
                           {wz})
                   .toString(),
               QStringLiteral("A:5:ZL/1,C:2:ZL/2"));
+    delete w;
+}
+
+// The materials list of a customer order orders its ticked rows from their suppliers: a row without one refuses the
+// whole, named; then one own order, shown in the own-orders window.
+TEST_F(OwnOrdersWindows, TheMaterialsListOrdersTickedRowsFromTheirSuppliers) {
+    start();
+    harness->MainWindow();
+    auto* w = new TF_SelectPozDoZam;
+    show(w, 900, 360);
+    w->UstawZamowienie(zamowienieUID(), 7);
+    auto* btn = w->findChild<QPushButton*>(QStringLiteral("btnZamowienie"));
+    ASSERT_TRUE(btn && btn->isEnabled());
+    QStringList wiersze;
+    for (int r = 0; r < w->Grid()->rowCount(); ++r)
+        wiersze << w->Grid()->item(r, 3)->text() + QLatin1Char(':') + w->Grid()->item(r, 8)->text() +
+                       (w->Grid()->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
+    ASSERT_EQ(wiersze, (QStringList{QStringLiteral("A:1+"), QStringLiteral("B:0+")}));
+    const QString zamowienia = QStringLiteral("SELECT count(*) FROM tblZamowieniaWlasneSzcz WHERE NrZam = 7");
+    btn->click();
+    EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Brak dostawcy dla: B")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(db().scalar(zamowienia).toInt(), 0);
+    w->Grid()->item(1, 0)->setCheckState(Qt::Unchecked);
+    btn->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks || ':' || trim_scale(IlZam), ',') FROM "
+                                         "tblZamowieniaWlasneSzcz WHERE NrZam = 7"))
+                  .toString(),
+              QStringLiteral("A:10"));
+    auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(FindOpenForm(QStringLiteral("Tf_ZamowieniaWlasne")));
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->ZamWlDataSet()->recordCount(), 2);
     delete w;
 }
