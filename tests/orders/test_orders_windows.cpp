@@ -4,7 +4,7 @@
 #include "FU_SelectPozDoDok.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
-#include "OrdersFixture.h"
+#include "OrdersWindowsFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
@@ -23,39 +23,7 @@
 using namespace kalvero;
 using namespace kalvero::test;
 
-class OrdersWindows : public OrdersTest {
-protected:
-    void start() {
-        Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallOrdersWindows();
-        G().DataPracy = day(3, 10);
-        G().CurrentMag = 1;
-        G().MetodaRozchodu = 1;
-        m_pokaz = TF_SelectPozDoDok::PokazDokument();
-        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, bool rozchod, int kod) {
-            pokazany = uid + (rozchod ? QLatin1Char('/') : QLatin1Char('+')) + QString::number(kod);
-        };
-    }
-    void TearDown() override {
-        if (m_pokaz)
-            TF_SelectPozDoDok::PokazDokument() = m_pokaz;
-        harness.reset();
-        Clock::setFixedNow({});
-        OrdersTest::TearDown();
-    }
-    static void show(QWidget* w, int width = 1000, int height = 640) {
-        w->resize(width, height);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-    std::unique_ptr<ProgramHarness> harness;
-    QString pokazany;
-    std::function<void(const QString&, bool, int)> m_pokaz;
-};
+using OrdersWindows = OrdersWindowsTest;
 
 TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES "

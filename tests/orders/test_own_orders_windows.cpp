@@ -5,7 +5,7 @@
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
-#include "OrdersFixture.h"
+#include "OrdersWindowsFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
 #include "U_OrdersWindows.h"
@@ -24,8 +24,9 @@
 using namespace kalvero;
 using namespace kalvero::test;
 
-class OwnOrdersWindows : public OrdersTest {
+class OwnOrdersWindows : public OrdersWindowsTest {
 protected:
+    // Own order {ZW-1} to supplier 1: 10 A at 4.00 with 4 received, 8 C at 2.50 with nothing received (no figure).
     void start() {
         db().execScript(QStringLiteral(R"(
             UPDATE tblKlienci SET SposobZaplaty = 'przelew', IloscDniDoZaplaty = 21 WHERE IDOdbiorcy = 1;
@@ -36,31 +37,7 @@ protected:
                 VALUES ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 4, '23', 4.00, localtimestamp - interval '1 minute'),
                        ('{ZW-1-C}', '{ZW-1}', 1, 'C', 8, NULL, '8', 2.50, localtimestamp);
         )"));
-        Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallOrdersWindows();
-        G().DataPracy = day(3, 10);
-        G().CurrentMag = 1;
-        G().MetodaRozchodu = 1;
-        m_pokaz = TF_SelectPozDoDok::PokazDokument();
-        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, bool rozchod, int kod) {
-            pokazany = uid + (rozchod ? QLatin1Char('/') : QLatin1Char('+')) + QString::number(kod);
-        };
-    }
-    void TearDown() override {
-        if (m_pokaz)
-            TF_SelectPozDoDok::PokazDokument() = m_pokaz;
-        harness.reset();
-        Clock::setFixedNow({});
-        OrdersTest::TearDown();
-    }
-    static void show(QWidget* w, int width = 1000, int height = 600) {
-        w->resize(width, height);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
+        OrdersWindowsTest::start();
     }
     QString przyjeto(const QString& uid) {
         return db()
@@ -69,9 +46,6 @@ protected:
                     {uid})
             .toString();
     }
-    std::unique_ptr<ProgramHarness> harness;
-    QString pokazany;
-    std::function<void(const QString&, bool, int)> m_pokaz;
 };
 
 TEST_F(OwnOrdersWindows, ANewOrderTakesTheSupplierTermsAndALineItsLastPurchasePrice) {

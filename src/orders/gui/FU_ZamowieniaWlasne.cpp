@@ -12,6 +12,7 @@
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
+#include "U_OrdersGui.h"
 #include "U_RegPrefs.h"
 #include "U_Sounds.h"
 #include "U_WinManager.h"
@@ -44,32 +45,13 @@ namespace kalvero {
 
 namespace {
 
-const QString kZero = QStringLiteral("00000000-0000-0000-0000-000000000000");
+using namespace OrdersGui;
+
 // The link's colour (16689005 as the program's colours are stored: blue, green, red).
 const QColor kKolorLinku(0x6D, 0xA6, 0xFE);
 
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
-
 QString sekcja() {
     return QStringLiteral("WinPrefs\\f_ZamowieniaWlasne");
-}
-
-bool pusty(const TDataSet* ds) {
-    return !ds->active() || ds->isEmpty();
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel* label(const QString& name, const QString& text = {}) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
 }
 
 // Every cell of the line grid's "Wybrane" column shows the "usuń" link.
@@ -165,10 +147,10 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("panNaglowek"));
         auto* g = new QGridLayout(ed);
-        auto* btnDostawca = button(QStringLiteral("btnIDDostawcy"), QStringLiteral("Szukaj"));
+        auto* btnDostawca = Przycisk(QStringLiteral("btnIDDostawcy"), QStringLiteral("Szukaj"));
         TZorv_DBEdit* edDostawca = MakeDBEdit(ed, QStringLiteral("edIdDostawcy"), dsZam, QStringLiteral("IDDostawcy"));
         edDostawca->installEventFilter(this);
-        m_labFirma = label(QStringLiteral("labFirma"));
+        m_labFirma = Etykieta(QStringLiteral("labFirma"));
         auto* dost = new QHBoxLayout;
         dost->addWidget(btnDostawca);
         dost->addWidget(edDostawca, 1);
@@ -200,7 +182,7 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
         m_edObslPrac->setReadOnly(true);
         m_edObslPrac->installEventFilter(this);
-        auto* btnPrac = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
+        auto* btnPrac = Przycisk(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
         auto* prac = new QHBoxLayout;
         prac->addWidget(m_edObslPrac, 1);
         prac->addWidget(btnPrac);
@@ -230,9 +212,9 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         m_edDataOd->setSpecialValueText(QStringLiteral(" "));
         m_edDataOd->setMinimumDate(QDate(1900, 1, 1));
         m_edDataOd->setCalendarPopup(true);
-        m_labAsortyment = label(QStringLiteral("labAsortyment"));
-        auto* btnAsort = button(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
-        auto* btnGeneruj = button(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));
+        m_labAsortyment = Etykieta(QStringLiteral("labAsortyment"));
+        auto* btnAsort = Przycisk(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
+        auto* btnGeneruj = Przycisk(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));
         zg->addWidget(new QLabel(QStringLiteral("Kod dostawy")), 1, 0);
         zg->addWidget(m_listKodyDok, 1, 1);
         zg->addWidget(new QLabel(QStringLiteral("Od dnia dostawy")), 1, 2);
@@ -323,9 +305,9 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         m_listEdWk->setObjectName(QStringLiteral("listEdWk"));
         TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("edIndeks"), dsSzcz, QStringLiteral("Indeks"));
         edIndeks->installEventFilter(this);
-        auto* btnSzukaj = button(QStringLiteral("btnSzukajIndeks"), QStringLiteral("&Szukaj"));
-        m_labNazwa = label(QStringLiteral("labNazwa"));
-        m_labJM = label(QStringLiteral("labJM"));
+        auto* btnSzukaj = Przycisk(QStringLiteral("btnSzukajIndeks"), QStringLiteral("&Szukaj"));
+        m_labNazwa = Etykieta(QStringLiteral("labNazwa"));
+        m_labJM = Etykieta(QStringLiteral("labJM"));
         g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
         g->addWidget(m_listEdWk, 0, 1);
         auto* ind = new QHBoxLayout;
@@ -379,7 +361,7 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
 
         // The delete link of the current line, laid over its cell.
         m_gridDetail->setItemDelegateForColumn(0, new TLinkUsun(m_gridDetail));
-        m_link = label(QStringLiteral("labDetailItemLink"), QStringLiteral("usuń"));
+        m_link = Etykieta(QStringLiteral("labDetailItemLink"), QStringLiteral("usuń"));
         m_link->setParent(m_gridDetail->viewport());
         m_link->setAlignment(Qt::AlignCenter);
         m_link->setAutoFillBackground(true);
@@ -410,24 +392,13 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     }
 
     // "Zapisz do CSV" of both grids.
-    for (QTableView* grid : {m_gridMain, m_gridDetail}) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& p) {
-            QMenu menu(this);
-            QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
-            if (menu.exec(grid->viewport()->mapToGlobal(p)) != csv)
-                return;
-            Guarded([this, grid] {
-                ExportGridToCSV(grid,
-                                grid == m_gridMain ? QStringLiteral("ListaZamowienWlasnych")
-                                                   : QStringLiteral("ZamowienieWlasne_") +
-                                                         m_zam->fieldByName(QStringLiteral("Nr")).asString(),
-                                this);
-            });
-        });
+    MenuCSV(this, m_gridMain, [] { return QStringLiteral("ListaZamowienWlasnych"); });
+    MenuCSV(this, m_gridDetail, [this] {
+        return QStringLiteral("ZamowienieWlasne_") + m_zam->fieldByName(QStringLiteral("Nr")).asString();
+    });
+    for (QTableView* grid : {m_gridMain, m_gridDetail})
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, grid](int k) { Guarded([this, grid, k] { SortujWg(grid, k); }); });
-    }
 
     SetEvent(m_zam, &TDataSet::AfterScroll, [this](TDataSet&) {
         if (!m_wczytywanie)
@@ -444,7 +415,7 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         }
     };
     m_navDetail->OnBeforeClick = [this](QObject*, int, bool& cont) {
-        if (pusty(m_zam) || m_zam->isEditing()) {
+        if (Pusty(m_zam) || m_zam->isEditing()) {
             PlaySoundCode(QStringLiteral("8"));
             cont = false;
         }
@@ -485,21 +456,21 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const DbRow& r : ZamowieniaDb::KodyPrzychodu(conn(), G().CurrentMag))
+        for (const DbRow& r : ZamowieniaDb::KodyPrzychodu(Conn(), G().CurrentMag))
             m_listKodyDok->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("KodDok")));
         m_listKodyDok->setCurrentIndex(
             m_listKodyDok->findData(ReadRegValue(sekcja(), QStringLiteral("listKodyDok")).toInt()));
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
             m_listMagazyn->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("Nr_Mag")));
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
             m_listEdWk->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("WK")));
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
             m_listSposobyZaplat->addItem(r.str(QStringLiteral("Nazwa")));
         PobierzZamowieniaWlasne();
     });
@@ -514,7 +485,7 @@ Tf_ZamowieniaWlasne::~Tf_ZamowieniaWlasne() {
 }
 
 TReportDocument Tf_ZamowieniaWlasne::CurrentDocument() const {
-    return TZamowieniaWlasneDocument{!m_zam->isEditing(), m_zamWlUID == kZero ? QString() : m_zamWlUID};
+    return TZamowieniaWlasneDocument{!m_zam->isEditing(), m_zamWlUID == kZeroUID ? QString() : m_zamWlUID};
 }
 
 void Tf_ZamowieniaWlasne::PobierzZamowieniaWlasne() {
@@ -538,7 +509,7 @@ void Tf_ZamowieniaWlasne::PobierzZamowieniaWlasne() {
 void Tf_ZamowieniaWlasne::PobierzPozycje() {
     if (!m_szcz->isEditing()) {
         const ZamowieniaDb::TSql q =
-            ZamowieniaDb::PozycjeZamowieniaWlasnego(pusty(m_zam) || m_zamWlUID == kZero ? QString() : m_zamWlUID);
+            ZamowieniaDb::PozycjeZamowieniaWlasnego(Pusty(m_zam) || m_zamWlUID == kZeroUID ? QString() : m_zamWlUID);
         ReopenQuery(m_szcz, q.sql, q.params);
     }
     const int n = m_szcz->active() ? m_szcz->recordCount() : -1;
@@ -550,9 +521,9 @@ void Tf_ZamowieniaWlasne::PobierzPozycje() {
 }
 
 void Tf_ZamowieniaWlasne::zamowienieScrolled() {
-    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const bool jest = !Pusty(m_zam) || m_zam->isEditing();
     const QString uid = jest ? m_zam->fieldByName(QStringLiteral("UID")).asString() : QString();
-    m_zamWlUID = uid.isEmpty() ? kZero : uid;
+    m_zamWlUID = uid.isEmpty() ? kZeroUID : uid;
     pokazTerminDni();
     m_labFirma->setText(jest && m_zam->findField(QStringLiteral("Firma"))
                             ? m_zam->fieldByName(QStringLiteral("Firma")).asString()
@@ -563,13 +534,13 @@ void Tf_ZamowieniaWlasne::zamowienieScrolled() {
     if (!MyDB)
         return;
     m_edObslPrac->setText(
-        jest ? ZamowieniaDb::NazwiskoPracownika(conn(), m_zam->fieldByName(QStringLiteral("UID_Pracownika")).asString())
+        jest ? ZamowieniaDb::NazwiskoPracownika(Conn(), m_zam->fieldByName(QStringLiteral("UID_Pracownika")).asString())
              : QString());
     PobierzPozycje();
 }
 
 void Tf_ZamowieniaWlasne::pozycjaScrolled() {
-    const bool jest = !pusty(m_szcz) || m_szcz->isEditing();
+    const bool jest = !Pusty(m_szcz) || m_szcz->isEditing();
     m_labNazwa->setText(jest && m_szcz->findField(QStringLiteral("Nazwa"))
                             ? m_szcz->fieldByName(QStringLiteral("Nazwa")).asString()
                             : QString());
@@ -585,7 +556,7 @@ void Tf_ZamowieniaWlasne::polozLink() {
     const QModelIndex i = m_gridDetail->currentIndex();
     auto* model = qobject_cast<TDataSetModel*>(m_gridDetail->model());
     const int k = model ? model->columnOfField(QStringLiteral("Wybrane")) : -1;
-    if (!i.isValid() || k < 0 || pusty(m_szcz) || m_szcz->isEditing()) {
+    if (!i.isValid() || k < 0 || Pusty(m_szcz) || m_szcz->isEditing()) {
         m_link->hide();
         return;
     }
@@ -595,7 +566,7 @@ void Tf_ZamowieniaWlasne::polozLink() {
 }
 
 void Tf_ZamowieniaWlasne::pokazTerminDni() {
-    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const bool jest = !Pusty(m_zam) || m_zam->isEditing();
     const QDate dost = jest ? m_zam->fieldByName(QStringLiteral("DataDost")).asDate() : QDate();
     const QDate termin = jest ? m_zam->fieldByName(QStringLiteral("TerminZaplaty")).asDate() : QDate();
     m_edTerminDni->setText(dost.isValid() && termin.isValid() ? QString::number(dost.daysTo(termin))
@@ -637,7 +608,7 @@ void Tf_ZamowieniaWlasne::nowaPozycja() {
     else if (m_listEdWk->count() > 0)
         m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_listEdWk->itemData(0));
     m_listEdWk->setCurrentIndex(m_listEdWk->findData(m_szcz->value(QStringLiteral("WK"))));
-    if (!m_zam->isEditing() && !pusty(m_zam)) {
+    if (!m_zam->isEditing() && !Pusty(m_zam)) {
         m_szcz->fieldByName(QStringLiteral("UIDMain")).setValue(m_zamWlUID);
         m_szcz->fieldByName(QStringLiteral("DataDost")).setValue(m_zam->value(QStringLiteral("DataDost")));
     }
@@ -658,7 +629,7 @@ void Tf_ZamowieniaWlasne::SprawdzDostawce() {
         return;
     bool ok = false;
     const int id = f.asString().trimmed().toInt(&ok);
-    const std::optional<ZamowieniaDb::TKlientZam> k = ZamowieniaDb::Klient(conn(), ok ? id : -1);
+    const std::optional<ZamowieniaDb::TKlientZam> k = ZamowieniaDb::Klient(Conn(), ok ? id : -1);
     if (!k) {
         f.clear();
         m_labFirma->clear();
@@ -674,9 +645,9 @@ void Tf_ZamowieniaWlasne::SprawdzDostawce() {
     QString prac = k->pracownikUID;
     QString nazwisko;
     if (prac.isEmpty())
-        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(conn(), G().CurrentUser);
+        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(Conn(), G().CurrentUser);
     else
-        nazwisko = ZamowieniaDb::NazwiskoPracownika(conn(), prac);
+        nazwisko = ZamowieniaDb::NazwiskoPracownika(Conn(), prac);
     m_zam->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
     m_edObslPrac->setText(nazwisko);
     PlaySoundCode(QStringLiteral("3"));
@@ -688,7 +659,7 @@ void Tf_ZamowieniaWlasne::SprawdzIndeks() {
     const QString tekst = m_szcz->fieldByName(QStringLiteral("Indeks")).asString().trimmed();
     const int wk = m_listEdWk->currentIndex() >= 0 ? m_listEdWk->currentData().toInt() : -1;
     const std::optional<ZamowieniaDb::TIndeksZakupu> i =
-        tekst.isEmpty() ? std::nullopt : ZamowieniaDb::IndeksZakupu(conn(), G().CurrentMag, wk, tekst);
+        tekst.isEmpty() ? std::nullopt : ZamowieniaDb::IndeksZakupu(Conn(), G().CurrentMag, wk, tekst);
     if (!i) {
         PlaySoundCode(QStringLiteral("2"));
         return;
@@ -703,11 +674,11 @@ void Tf_ZamowieniaWlasne::SprawdzIndeks() {
 
 void Tf_ZamowieniaWlasne::UstawAsortyment(int asortyment) {
     m_asortyment = asortyment;
-    m_labAsortyment->setText(asortyment < 0 || !MyDB ? QString() : ZamowieniaDb::NazwaAsortymentu(conn(), asortyment));
+    m_labAsortyment->setText(asortyment < 0 || !MyDB ? QString() : ZamowieniaDb::NazwaAsortymentu(Conn(), asortyment));
 }
 
 bool Tf_ZamowieniaWlasne::brakZamowienia() {
-    if (m_zamWlUID != kZero && !m_zamWlUID.isEmpty() && !pusty(m_zam))
+    if (m_zamWlUID != kZeroUID && !m_zamWlUID.isEmpty() && !Pusty(m_zam))
         return false;
     Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
@@ -720,14 +691,14 @@ void Tf_ZamowieniaWlasne::Generuj() {
                          ? m_edDataOd->date()
                          : m_zam->fieldByName(QStringLiteral("DataZam")).asDate();
     ZamowieniaDb::GenerujZamowienieWlasne(
-        conn(), m_zamWlUID, int(m_zam->fieldByName(QStringLiteral("IDDostawcy")).asInteger()),
+        Conn(), m_zamWlUID, int(m_zam->fieldByName(QStringLiteral("IDDostawcy")).asInteger()),
         m_listKodyDok->currentIndex() >= 0 ? m_listKodyDok->currentData().toInt() : -1,
         int(m_zam->fieldByName(QStringLiteral("NrMagDostawy")).asInteger()), od, m_asortyment);
     PobierzPozycje();
 }
 
 void Tf_ZamowieniaWlasne::ArchiwizujZrealizowane() {
-    ZamowieniaDb::ArchiwizujZamowieniaWlasne(conn());
+    ZamowieniaDb::ArchiwizujZamowieniaWlasne(Conn());
     PobierzZamowieniaWlasne();
 }
 
@@ -744,9 +715,9 @@ void Tf_ZamowieniaWlasne::WygenerujPZ() {
 }
 
 void Tf_ZamowieniaWlasne::UsunPozycje() {
-    if (pusty(m_szcz) || m_szcz->isEditing())
+    if (Pusty(m_szcz) || m_szcz->isEditing())
         return;
-    ZamowieniaDb::UsunPozycjeZamowieniaWlasnego(conn(), m_szcz->fieldByName(QStringLiteral("UID")).asString());
+    ZamowieniaDb::UsunPozycjeZamowieniaWlasnego(Conn(), m_szcz->fieldByName(QStringLiteral("UID")).asString());
     PobierzPozycje();
 }
 
@@ -762,7 +733,7 @@ bool Tf_ZamowieniaWlasne::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == m_gridMain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (pusty(m_zam)) {
+            if (Pusty(m_zam)) {
                 PlaySoundCode(QStringLiteral("8"));
             } else {
                 m_pages->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataWindow.h"
+#include "U_OrdersGui.h"
 
 #include <functional>
 
@@ -106,6 +107,7 @@ private:
     QLabel* m_link;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;
+    OrdersGui::TKolkoNaStrzalki m_kolko;
 };
 
 } // namespace kalvero

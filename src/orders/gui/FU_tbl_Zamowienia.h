@@ -2,6 +2,7 @@
 
 #include "U_DataWindow.h"
 #include "U_LiniaDokumentu.h"
+#include "U_OrdersGui.h"
 
 #include <QTimer>
 #include <functional>
@@ -121,6 +122,7 @@ private:
     TIndeksSzukaj* m_szukajIndeksu;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;
+    OrdersGui::TKolkoNaStrzalki m_kolko;
 };
 
 } // namespace kalvero
