@@ -86,6 +86,11 @@ protected:
                           [&](DbConnection& c) { return ZamowieniaDb::PozycjeWydruku(c, m_uid, wgIndeksu); });
         m_vat = wiersze(report, nazwa + QStringLiteral(".ADOQ3"),
                         [&](DbConnection& c) { return ZamowieniaDb::VatWydruku(c, m_uid); });
+        for (int r = 0; r < m_vat.rowCount(); ++r) {
+            m_netto += kwota(m_vat.value(r, QStringLiteral("Netto")));
+            m_podatek += kwota(m_vat.value(r, QStringLiteral("WartoscVAT")));
+            m_brutto += kwota(m_vat.value(r, QStringLiteral("Brutto")));
+        }
     }
     QString h(const char* pole) const {
         return m_naglowek.rowCount() ? m_naglowek.value(0, QString::fromLatin1(pole)).toString() : QString();
@@ -119,6 +124,8 @@ protected:
     QStringList m_sprzedawca{QStringLiteral("Nazwa firmy"), QStringLiteral("Adres firmy"), QStringLiteral("NIP"),
                              QStringLiteral("Bank")};
     TReportTable m_naglowek, m_linie, m_vat;
+    // The order's totals from its VAT summary.
+    Currency m_netto, m_podatek, m_brutto;
 };
 
 // The order confirmation: the client, the realisation date, the order's weights and pallets, its lines with theirs,
@@ -170,17 +177,11 @@ public:
                   Field(QStringLiteral("Ilosc")).mask(kMaskaIl), Field(QStringLiteral("JM")),
                   Field(QStringLiteral("WagaNetto")).mask(kMaskaIl), Field(QStringLiteral("WagaBrutto")).mask(kMaskaIl),
                   Field(QStringLiteral("IloscPalet")).mask(QStringLiteral("#0.0"))});
-        Currency sNetto, sVat, sBrutto;
-        for (int r = 0; r < m_vat.rowCount(); ++r) {
-            sNetto += kwota(m_vat.value(r, QStringLiteral("Netto")));
-            sVat += kwota(m_vat.value(r, QStringLiteral("WartoscVAT")));
-            sBrutto += kwota(m_vat.value(r, QStringLiteral("Brutto")));
-        }
         TReportBand& sb = m_layout.Summary();
         sb.height(32).font(Bold, 9);
         sb.add(HLine().at(0, 1, kWidth, 1));
         sb.add(Label(QStringLiteral("RAZEM: netto %1   VAT %2   brutto %3")
-                         .arg(liczba(sNetto, 2), liczba(sVat, 2), liczba(sBrutto, 2)))
+                         .arg(liczba(m_netto, 2), liczba(m_podatek, 2), liczba(m_brutto, 2)))
                    .named(QStringLiteral("lRazem"))
                    .at(0, 4, kWidth, 13));
     }
@@ -304,12 +305,7 @@ public:
         gf.beforePrint([](TBandEvent& e) { e.print = e.ctx.agg(QStringLiteral("rmLinie")).toInt() >= 2; });
 
         // "RAZEM:", the VAT summary by rate, the issuer, the amount due and the remarks.
-        Currency netto, vat, brutto;
-        for (int r = 0; r < m_vat.rowCount(); ++r) {
-            netto += kwota(m_vat.value(r, QStringLiteral("Netto")));
-            vat += kwota(m_vat.value(r, QStringLiteral("WartoscVAT")));
-            brutto += kwota(m_vat.value(r, QStringLiteral("Brutto")));
-        }
+        const Currency &netto = m_netto, &vat = m_podatek, &brutto = m_brutto;
         Currency ilosci;
         for (int r = 0; r < m_linie.rowCount(); ++r)
             ilosci += kwota(m_linie.value(r, QStringLiteral("Ilosc")));
