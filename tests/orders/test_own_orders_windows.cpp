@@ -141,7 +141,7 @@ TEST_F(OwnOrdersWindows, TheDeleteLinkArchiveAndGeneratorNeedAnOrder) {
 
 TEST_F(OwnOrdersWindows, TheReceiptFromAnOwnOrderWritesBackAndTheListFollows) {
     start();
-    harness->MainWindow();
+    harness->MainWindow(true);
     auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
     ASSERT_TRUE(z);
     z->WygenerujPZ();
@@ -149,6 +149,8 @@ TEST_F(OwnOrdersWindows, TheReceiptFromAnOwnOrderWritesBackAndTheListFollows) {
     ASSERT_TRUE(w);
     show(w, 900, 360);
     EXPECT_EQ(w->Tryb(), 0);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->BtnZapisz()->isEnabled());
     EXPECT_EQ(w->KodDok()->currentData().toInt(), 101);
     ASSERT_EQ(w->Grid()->rowCount(), 2);
     const int il = w->Kolumna(QStringLiteral("DoPrzyjecia"));

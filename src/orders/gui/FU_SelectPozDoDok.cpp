@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,28 +100,29 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     // The order panel (modes 0 and 1).
     m_panZamowienie = new QWidget;
     m_panZamowienie->setObjectName(QStringLiteral("panZamWlasne"));
-    auto* top = new QHBoxLayout(m_panZamowienie);
+    // The order's number above, the document's code and date below: the picker opens narrow.
+    auto* top = new QGridLayout(m_panZamowienie);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(new QLabel(QStringLiteral("Numer zamówienia:")));
+    top->addWidget(new QLabel(QStringLiteral("Numer zamówienia:")), 0, 0);
     m_lblNr = new QLabel;
     m_lblNr->setObjectName(QStringLiteral("lblNrZam"));
     m_lblNr->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-    top->addWidget(m_lblNr);
-    top->addStretch(1);
+    top->addWidget(m_lblNr, 0, 1, 1, 4);
     m_lblKod = new QLabel(QStringLiteral("Wybierz kod dokumentu rozchodu:"));
-    top->addWidget(m_lblKod);
+    top->addWidget(m_lblKod, 1, 0);
     m_kod = new QComboBox;
     m_kod->setObjectName(QStringLiteral("lcbKodDok"));
-    top->addWidget(m_kod);
-    top->addWidget(new QLabel(QStringLiteral("Data")));
+    top->addWidget(m_kod, 1, 1);
+    top->addWidget(new QLabel(QStringLiteral("Data")), 1, 2);
     m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
     m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     m_data->setCalendarPopup(true);
-    top->addWidget(m_data);
+    top->addWidget(m_data, 1, 3);
     auto* odswiezZam = new QPushButton(QStringLiteral("&Odśwież"));
     odswiezZam->setObjectName(QStringLiteral("btnOdswiez"));
-    top->addWidget(odswiezZam);
+    top->addWidget(odswiezZam, 1, 4);
+    top->setColumnStretch(1, 1);
     v->addWidget(m_panZamowienie);
     // The production-order panel (mode 2).
     m_panZlecenie = new QWidget;

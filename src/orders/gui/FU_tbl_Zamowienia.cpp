@@ -659,9 +659,9 @@ void TF_tbl_Zamowienia::pokazMarze() {
         m_labMarza->clear();
         return;
     }
-    m_labMarza->setText(ZamowieniaDb::Marza(Conn(), G().CurrentMag,
-                                            int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()), indeks,
-                                            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).asString()));
+    m_labMarza->setText(ZamowieniaDb::ZPrzecinkiem(
+        ZamowieniaDb::Marza(Conn(), G().CurrentMag, int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()), indeks,
+                            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).asString())));
 }
 
 void TF_tbl_Zamowienia::PokazPodsumowanie() {
