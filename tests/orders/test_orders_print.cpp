@@ -6,6 +6,7 @@
 #include "RU_Zamowienia.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_PrintTemplates.h"
 #include "U_TextReport.h"
 
 #include <QFile>
@@ -137,4 +138,37 @@ TEST_F(OrdersPrint, TheTextFormsReadTheirOrderFromTheParameters) {
     EXPECT_TRUE(m_messages.isEmpty());
     text(QStringLiteral("TR_PR_ZamWlasne"), QStringLiteral("ZamWlasneUID"), QString());
     EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+// The template kinds of customer and own orders read their order through the context their windows give.
+TEST_F(OrdersPrint, TheTemplateKindsReadCustomerAndOwnOrders) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date + 14);
+        INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, VAT, CenaReal) VALUES
+            ('{ZW-1}', 1, 'A', 10, '23', 4.00), ('{ZW-1}', 1, 'C', 3, '8', 1.25);
+    )"));
+    const struct {
+        const char* rodzaj;
+        const char* okno;
+        TReportDocument dok;
+        const char* nagl;
+        int linie;
+    } cases[] = {
+        {"Zamówienia klienta", "TF_tbl_Zamowienia", TZamowieniaDocument{false, QStringLiteral("{ZAM-1}")}, "7", 2},
+        {"Zamówienia własne", "Tf_ZamowieniaWlasne", TZamowieniaWlasneDocument{true, QStringLiteral("{ZW-1}")}, "3", 2},
+    };
+    for (const auto& c : cases) {
+        QString ostrzezenie;
+        const templates::TPrintContext ctx =
+            templates::KontekstWydruku(QString::fromLatin1(c.okno), c.dok, 1, {}, &ostrzezenie);
+        ASSERT_FALSE(ctx.IsEmpty()) << c.okno << ostrzezenie.toStdString();
+        const templates::TWydrukItem* kind = templates::FindKind(QString::fromUtf8(c.rodzaj));
+        ASSERT_TRUE(kind) << c.rodzaj;
+        const templates::TQueryResults r = templates::OpenQueryList(db(), *kind, ctx);
+        ASSERT_EQ(r.value(QStringLiteral("qNaglowek")).rowCount(), 1) << c.rodzaj;
+        EXPECT_EQ(r.value(QStringLiteral("qNaglowek")).value(0, QStringLiteral("Nr")).toString(),
+                  QString::fromLatin1(c.nagl));
+        EXPECT_EQ(r.value(QStringLiteral("qDane1")).rowCount(), c.linie) << c.rodzaj;
+    }
 }
