@@ -60,6 +60,9 @@ TEST_F(OwnOrdersWindows, ANewOrderTakesTheSupplierTermsAndALineItsLastPurchasePr
     EXPECT_EQ(w->ZamWlDataSet()->fieldByName(QStringLiteral("WartoscZam")).asCurrency()->toFixed(2),
               QStringLiteral("60.00"));
     SaveScreenshot(w, QStringLiteral("zamowienia_wlasne"));
+    w->StronyNaglowka()->setCurrentIndex(1);
+    EXPECT_TRUE(w->PanGenerowanie()->isVisible()) << "the generator in browse mode";
+    SaveScreenshot(w, QStringLiteral("zamowienia_wlasne_edycja"));
 
     // A new order: the supplier brings its payment method and days; the payment date follows the delivery date.
     w->NavMain()->BtnClick(navbADD);

@@ -162,7 +162,8 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
         g->addWidget(new QLabel(QStringLiteral("Magazyn dostawy")), 1, 0);
         g->addWidget(m_listMagazyn, 1, 1);
         g->addWidget(new QLabel(QStringLiteral("Data zam.")), 1, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataZam"), dsZam, QStringLiteral("DataZam")), 1, 3);
+        TZorv_DBEdit* edDataZam = MakeDBEdit(ed, QStringLiteral("edDataZam"), dsZam, QStringLiteral("DataZam"));
+        g->addWidget(edDataZam, 1, 3);
         TZorv_DBEdit* edDataDost = MakeDBEdit(ed, QStringLiteral("edDataDost"), dsZam, QStringLiteral("DataDost"));
         g->addWidget(new QLabel(QStringLiteral("Data dost.")), 1, 4);
         g->addWidget(edDataDost, 1, 5);
@@ -178,6 +179,10 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
             MakeDBEdit(ed, QStringLiteral("edTerminZaplaty"), dsZam, QStringLiteral("TerminZaplaty"));
         g->addWidget(new QLabel(QStringLiteral("Termin zapłaty")), 2, 4);
         g->addWidget(edTermin, 2, 5);
+        // Dates read whole however narrow the window.
+        for (QLineEdit* d : {static_cast<QLineEdit*>(edDataZam), static_cast<QLineEdit*>(edDataDost),
+                             static_cast<QLineEdit*>(edTermin)})
+            d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
         m_edObslPrac = new QLineEdit;
         m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
         m_edObslPrac->setReadOnly(true);
