@@ -647,14 +647,7 @@ void Tf_ZamowieniaWlasne::SprawdzDostawce() {
     const int dni = k->terminZaplDni.toInt();
     m_edTerminDni->setText(QString::number(dni));
     UstawTerminZDni();
-    QString prac = k->pracownikUID;
-    QString nazwisko;
-    if (prac.isEmpty())
-        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(Conn(), G().CurrentUser);
-    else
-        nazwisko = ZamowieniaDb::NazwiskoPracownika(Conn(), prac);
-    m_zam->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
-    m_edObslPrac->setText(nazwisko);
+    UstawPracownika(m_zam, m_edObslPrac, k->pracownikUID);
     PlaySoundCode(QStringLiteral("3"));
 }
 
@@ -735,6 +728,8 @@ bool Tf_ZamowieniaWlasne::eventFilter(QObject* o, QEvent* e) {
         Guarded([this] { UsunPozycje(); });
         return true;
     }
+    if (UsunPracownika(o, e, m_zam, m_edObslPrac))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (o == m_gridMain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
@@ -748,12 +743,6 @@ bool Tf_ZamowieniaWlasne::eventFilter(QObject* o, QEvent* e) {
         }
         if (o == m_gridDetail && key == Qt::Key_Escape) {
             m_pages->setCurrentIndex(0);
-            return true;
-        }
-        // Delete in the employee box while editing clears the employee.
-        if (o == m_edObslPrac && key == Qt::Key_Delete && m_zam->isEditing()) {
-            m_zam->fieldByName(QStringLiteral("UID_Pracownika")).clear();
-            m_edObslPrac->clear();
             return true;
         }
     }

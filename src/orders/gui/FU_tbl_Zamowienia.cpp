@@ -582,14 +582,7 @@ void TF_tbl_Zamowienia::SprawdzKlienta() {
     m_zam->fieldByName(QStringLiteral("KontaktowyEmail")).setValue(k->email);
     m_zam->fieldByName(QStringLiteral("SposobZaplaty")).setValue(k->sposobZaplaty);
     m_zam->fieldByName(QStringLiteral("TerminZaplDni")).setValue(k->terminZaplDni);
-    QString prac = k->pracownikUID;
-    QString nazwisko;
-    if (prac.isEmpty())
-        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(Conn(), G().CurrentUser);
-    else
-        nazwisko = ZamowieniaDb::NazwiskoPracownika(Conn(), prac);
-    m_zam->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
-    m_edObslPrac->setText(nazwisko);
+    UstawPracownika(m_zam, m_edObslPrac, k->pracownikUID);
     m_zam->fieldByName(QStringLiteral("Waluta"))
         .setValue(!k->waluta.isEmpty() ? k->waluta : (SysVars ? SysVars->WAL : QString()));
 }
@@ -726,13 +719,8 @@ bool TF_tbl_Zamowienia::eventFilter(QObject* o, QEvent* e) {
         ShowMyForm(QStringLiteral("TF_tsl_ObceIndeksy"));
         return true;
     }
-    // Delete in the employee box while editing clears the employee.
-    if (o == m_edObslPrac && e->type() == QEvent::KeyPress && m_zam->isEditing() &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        m_zam->fieldByName(QStringLiteral("UID_Pracownika")).clear();
-        m_edObslPrac->clear();
+    if (UsunPracownika(o, e, m_zam, m_edObslPrac))
         return true;
-    }
     return TDataWindow::eventFilter(o, e);
 }
 

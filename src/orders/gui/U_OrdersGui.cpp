@@ -1,12 +1,15 @@
 #include "U_OrdersGui.h"
 
 #include "U_DataWindow.h"
+#include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MyDB.h"
+#include "U_ZamowieniaDb.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -61,6 +64,26 @@ void MenuCSV(TDataWindow* window, QTableView* grid, std::function<QString()> naz
                          if (menu.exec(grid->viewport()->mapToGlobal(p)) == csv)
                              window->Guarded([&] { ExportGridToCSV(grid, nazwa(), window); });
                      });
+}
+
+void UstawPracownika(TDataSet* naglowek, QLineEdit* pole, const QString& pracownikKlienta) {
+    QString prac = pracownikKlienta;
+    QString nazwisko;
+    if (prac.isEmpty())
+        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(Conn(), G().CurrentUser);
+    else
+        nazwisko = ZamowieniaDb::NazwiskoPracownika(Conn(), prac);
+    naglowek->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
+    pole->setText(nazwisko);
+}
+
+bool UsunPracownika(QObject* o, QEvent* e, TDataSet* naglowek, QLineEdit* pole) {
+    if (o != pole || e->type() != QEvent::KeyPress || !naglowek->isEditing() ||
+        static_cast<QKeyEvent*>(e)->key() != Qt::Key_Delete)
+        return false;
+    naglowek->fieldByName(QStringLiteral("UID_Pracownika")).clear();
+    pole->clear();
+    return true;
 }
 
 TKolkoNaStrzalki::TKolkoNaStrzalki() {
