@@ -9,6 +9,10 @@
 //    writes of the same issue: the same header and lines inserted in one statement through the same engine, booked at
 //    its commit, and the realised quantities and the state written in one statement each. Both sides end with the same
 //    stock; each run is deleted afterwards and the order put back. Goal: within 3 times.
+// 3. A 500-line own order received into a receipt as the picker does it (sp_PrzyjecieZZamowieniaWlasnego: header, each
+//    line booked as it is written, received quantities, one transaction) against the minimal writes of the same
+//    receipt: header and lines in one statement each through the same engine, booked at its commit, and the received
+//    quantities in one statement. Each run is deleted afterwards and the order put back. Reported, no goal.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_orders [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).
@@ -42,6 +46,10 @@ void build(DbConnection& db) {
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 500) i;
+        INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW}', 1, 1, 'przelew', '2026-03-01');
+        INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal)
+            SELECT '{ZW}', 1, Indeks, 7, 0, '23', 2 FROM tblKartOp;
     )"));
     {
         DbTransaction tx(db);
@@ -122,6 +130,45 @@ int benchIssue(DbConnection& db) {
     return ratio <= 3 ? 0 : 1;
 }
 
+void wrocWlasne(DbConnection& db, const QString& doc) {
+    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    db.exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = 0 WHERE UIDMain = '{ZW}'"));
+}
+
+int benchReceipt(DbConnection& db) {
+    std::vector<double> p, m;
+    for (int i = 0; i < kRuns; ++i) {
+        const QString docP = QStringLiteral("{PZ-P-%1}").arg(i);
+        QList<ZamowieniaDb::TPozycjaWydania> linie;
+        for (const DbRow& r : ZamowieniaDb::PozycjeDoPrzyjecia(db, QStringLiteral("{ZW}")))
+            linie.append({r.str(QStringLiteral("UID")), r.str(QStringLiteral("DoPrzyjecia")), QStringLiteral("2"), {}});
+        QElapsedTimer t;
+        t.start();
+        ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(db, QStringLiteral("{ZW}"), docP, 101, QDate(2026, 3, 1), linie);
+        p.push_back(t.nsecsElapsed() / 1e6);
+        wrocWlasne(db, docP);
+
+        const QString docM = QStringLiteral("{PZ-M-%1}").arg(i);
+        t.restart();
+        db.beginTransaction();
+        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                               "Waluta) VALUES (?, 1, 101, 0, '2026-03-01', 1, 'ZŁ')"),
+                {docM});
+        db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                               "CenaBrutto, VAT, WybranaDostawaUID) SELECT s.nowy, ?, s.WK, s.Indeks, s.IlZam, 2, "
+                               "2.46, '23', s.nowy FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}') "
+                               "AS nowy, z.* FROM tblZamowieniaWlasneSzcz z WHERE z.UIDMain = '{ZW}') s"),
+                {docM});
+        db.exec(QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZreal = IlZam WHERE UIDMain = '{ZW}'"));
+        db.commit();
+        m.push_back(t.nsecsElapsed() / 1e6);
+        wrocWlasne(db, docM);
+    }
+    std::printf("receipt of a %d-line own order: picker %.1f ms, minimal writes %.1f ms, ratio %.2f\n", kLines,
+                median(p), median(m), median(p) / median(m));
+    return 0;
+}
+
 int benchList(DbConnection& db) {
     std::vector<double> l, b;
     for (int i = 0; i < kRuns; ++i) {
@@ -146,6 +193,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1)
         g_orders = qMax(2, QString::fromLocal8Bit(argv[1]).toInt());
-    return bench::RunOnScratchDatabase(QStringLiteral("bench_orders"), "a warehouse of customer orders", build,
-                                       [](DbConnection& db) { return benchList(db) | benchIssue(db); });
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_orders"), "a warehouse of customer orders", build,
+        [](DbConnection& db) { return benchList(db) | benchIssue(db) | benchReceipt(db); });
 }

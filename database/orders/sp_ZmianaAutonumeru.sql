@@ -17,7 +17,9 @@ BEGIN
     v_seq := pg_get_serial_sequence(lower(p_Tabela), 'nr');
     EXECUTE format('SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM %s', v_seq) INTO v_last;
     RETURN greatest(coalesce(v_last, 0),
-                    coalesce((SELECT max(z.Nr) FROM tblZamowienia z WHERE lower(p_Tabela) = 'tblzamowienia'), 0));
+                    coalesce((SELECT max(z.Nr) FROM tblZamowienia z WHERE lower(p_Tabela) = 'tblzamowienia'), 0),
+                    coalesce((SELECT max(z.Nr) FROM tblZamowieniaWlasne z
+                               WHERE lower(p_Tabela) = 'tblzamowieniawlasne'), 0));
 END;
 $$;
 

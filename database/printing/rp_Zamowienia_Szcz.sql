@@ -1,10 +1,13 @@
--- The lines of a customer order for its printout, in their order numbers: the item with its name and unit, the
--- quantity ordered and already realised, the prices, the discount and the values of the line after the discount,
--- rounded to grosze.
+-- The lines of a customer order for its printouts, in their order numbers: the item with its name, unit (and its
+-- number of decimals) and KWiU code, the quantity ordered and already realised, the prices and the discount, the net
+-- price after it, the values of the line after the discount rounded to grosze, and the weights and pallets the
+-- quantity makes in the item's bulk packages.
+DROP FUNCTION IF EXISTS rp_Zamowienia_Szcz(varchar);
 CREATE OR REPLACE FUNCTION rp_Zamowienia_Szcz(p_UID varchar)
 RETURNS TABLE (Lp integer, PozZam text, WK integer, Indeks text, IndeksKlienta text, Nazwa text, JM text,
                Ilosc numeric, IloscZrealizowana numeric, CenaNetto numeric, CenaBrutto numeric, UpustProcent numeric,
-               WartoscNetto numeric, WartoscBrutto numeric, DataReal date)
+               WartoscNetto numeric, WartoscBrutto numeric, DataReal date, KWiU text, Precyzja integer, VAT text,
+               CenaRealNetto numeric, WartoscVAT numeric, WagaNetto numeric, WagaBrutto numeric, IloscPalet numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT (row_number() OVER (ORDER BY lpad(coalesce(s.PozZam, ''), 5), s.UID))::integer, s.PozZam::text,
@@ -12,9 +15,21 @@ SET search_path = pg_catalog, public, pg_temp AS $$
            coalesce(s.IloscZrealizowana, 0), s.CenaZbytuNetto, s.CenaZbytuBrutto, s.UpustProcent,
            round(s.IloscZamawiana * s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
            round(s.IloscZamawiana * s.CenaZbytuBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
-           s.DataReal::date
+           s.DataReal::date, nullif(t.KWiU, '')::text, coalesce(j.Precyzja, 3)::integer, t.VAT::text,
+           round(s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
+           round(s.IloscZamawiana * s.CenaZbytuBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
+               - round(s.IloscZamawiana * s.CenaZbytuNetto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2),
+           CASE WHEN coalesce(t.IloscWOpakZb, 0) > 0
+                THEN round(s.IloscZamawiana / t.IloscWOpakZb * coalesce(t.OpZb_WagaNetto, 0), 3) ELSE 0 END,
+           CASE WHEN coalesce(t.IloscWOpakZb, 0) > 0
+                THEN round(s.IloscZamawiana / t.IloscWOpakZb * coalesce(t.OpZb_WagaBrutto, 0), 3) ELSE 0 END,
+           CASE WHEN coalesce(t.IloscWOpakZb, 0) > 0 AND coalesce(t.OpZb_IloscNaWarstwie, 0) > 0
+                     AND coalesce(t.OpZb_IloscWarstwNaPal, 0) > 0
+                THEN round(s.IloscZamawiana / t.IloscWOpakZb / (t.OpZb_IloscNaWarstwie * t.OpZb_IloscWarstwNaPal), 1)
+                ELSE 0 END
     FROM tblZamowieniaSzcz s
     LEFT JOIN tblKartOp t ON t.WK = s.WK AND t.Indeks = s.Indeks
+    LEFT JOIN tslJednostkaMiary j ON j.JM = t.JM
     WHERE s.MainUID = p_UID::citext
     ORDER BY lpad(coalesce(s.PozZam, ''), 5), s.UID;
 $$;

@@ -1,10 +1,13 @@
-// The order confirmation laid out through the dispatcher's engine, written to PDF and read back as text: the seller
-// block with and without a default own bank, the client, the lines and the order's sums and weight.
+// The order printouts laid out through the dispatcher's engines, written to PDF (or text) and read back: the seller
+// block with and without a default own bank, the client and payer, the lines, sums, weights and pallets, the VAT
+// summary, subtotals of items on several lines, and the text forms of customer and own orders.
 #include "../printing/PdfText.h"
 #include "OrdersFixture.h"
 #include "RU_Zamowienia.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_PrintTemplates.h"
+#include "U_TextReport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,12 +24,15 @@ protected:
         db().exec(QStringLiteral("UPDATE tslMagazyn SET NazwaFirmy = 'Hurtownia Zboże', Ulica = 'Długa 1', "
                                  "Kod_Pocztowy = '60-001', NIP = '999-999-99-99' WHERE Nr_Mag = 1"));
     }
-    QString pdf() {
+    QString pdf(const QString& form, const QVariantMap& params = {}) {
         TMyReport rep;
         rep.Conn = &db();
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
         rep.Params.SetValue(QStringLiteral("NrMag"), 1);
         rep.Params.SetValue(QStringLiteral("UID"), zamowienieUID());
-        rep.QR->Load(QStringLiteral("TR_Zamowienie"), QStringLiteral("TR_Zamowienie"), 1);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.QR->Load(form, form, 1);
         EXPECT_TRUE(rep.QR->IsLoaded());
         if (!rep.QR->IsLoaded())
             return {};
@@ -34,17 +40,32 @@ protected:
         EXPECT_TRUE(report::WritePdf(rep.QR->Prepare(), file));
         const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF");
         if (!keep.isEmpty()) {
-            QFile::remove(keep + QStringLiteral("/TR_Zamowienie.pdf"));
-            QFile::copy(file, keep + QStringLiteral("/TR_Zamowienie.pdf"));
+            QFile::remove(keep + QLatin1Char('/') + form + QStringLiteral(".pdf"));
+            QFile::copy(file, keep + QLatin1Char('/') + form + QStringLiteral(".pdf"));
         }
         return Squeeze(PdfText(file));
     }
+    QString text(const QString& form, const QString& param, const QString& uid) {
+        TMyReport rep;
+        rep.Conn = &db();
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        if (!uid.isEmpty())
+            rep.Params.SetValue(param, uid);
+        rep.PR->Load(form, form, 1);
+        EXPECT_TRUE(rep.PR->IsLoaded());
+        return rep.PR->IsLoaded() ? Squeeze(report::RenderText(rep.PR->Form->Layout()).pages.join(QLatin1Char('\f')))
+                                  : QString();
+    }
     QTemporaryDir m_dir;
+    QStringList m_messages;
 };
 
-TEST_F(OrdersPrint, TheOrderConfirmationPrintsSellerClientLinesAndSums) {
-    db().exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET Indeks = 'C', IloscZamawiana = 8 WHERE PozZam = '0002'"));
-    QString t = pdf();
+TEST_F(OrdersPrint, TheOrderConfirmationPrintsSellerClientLinesWeightsAndSums) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblZamowieniaSzcz SET Indeks = 'C', IloscZamawiana = 8 WHERE PozZam = '0002';
+        UPDATE tblKartOp SET OpZb_IloscNaWarstwie = 2, OpZb_IloscWarstwNaPal = 5 WHERE Indeks = 'C';
+    )"));
+    QString t = pdf(QStringLiteral("TR_Zamowienie"));
     EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Zboże"))) << "no default bank: the firm still prints\n"
                                                                << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("NIP: 999-999-99-99")));
@@ -52,13 +73,102 @@ TEST_F(OrdersPrint, TheOrderConfirmationPrintsSellerClientLinesAndSums) {
     EXPECT_TRUE(t.contains(QStringLiteral("Zamówienie Nr 7 z dnia"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("ODBIORCA: (5) Sklep Kłos")));
     EXPECT_TRUE(t.contains(QStringLiteral("Towar A")));
-    // 10 A at 12.50 (23%) and 8 C at 6.00 (8%): 173.00 net, 28.75 + 3.84 VAT; 8 C in packages of 4 at 2.5 kg.
-    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: netto 173.00 VAT 32.59 brutto 205.59"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Waga netto: 5.000 Waga brutto: 5.500"))) << t.toStdString();
+    // 10 A at 12.50 (23%) and 8 C at 6.00 (8%): 173.00 net, 28.75 + 3.84 VAT; 8 C in packages of 4 at 2.5 kg, 10
+    // packages to a pallet.
+    EXPECT_TRUE(t.contains(QStringLiteral("RAZEM: netto 173,00 VAT 32,59 brutto 205,59"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Waga netto: 5,000 Waga brutto: 5,500 Ilość palet: 0,2"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Towar C 8,000 szt 5,000 5,500 0,2"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Oryginał")));
 
     db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa, Domyslny) VALUES "
                              "(1, '11 2222 3333', 'Bank Łódzki', true), (1, '99 0000', 'Inny', false)"));
-    t = pdf();
+    t = pdf(QStringLiteral("TR_Zamowienie"), {{QStringLiteral("NapisOrg"), QStringLiteral("Tak")}});
     EXPECT_TRUE(t.contains(QStringLiteral("Bank: Bank Łódzki, konto: 11 2222 3333"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Zboże")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Oryginał / Kopia")));
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(OrdersPrint, TheProFormaPrintsPayerVatByRateSubtotalsAndTheAmountInWords) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKlienci SET IDPlatnika = 1 WHERE IDOdbiorcy = 5;
+        INSERT INTO tslKWIU (KWiU) VALUES ('10.71.11') ON CONFLICT DO NOTHING;
+        UPDATE tblKartOp SET KWiU = '10.71.11' WHERE Indeks = 'C';
+        UPDATE tblZamowieniaSzcz SET Indeks = 'C', IloscZamawiana = 8, UpustProcent = 10 WHERE PozZam = '0002';
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto) VALUES ('{ZAM-1}', '0003', 1, 1, 'A', 2, 12.50, 15.38);
+    )"));
+    QString t = pdf(QStringLiteral("TR_ProForma_1"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Faktura Pro-Forma Nr 7 z dnia"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Zboże"))) << "the seller without a default bank";
+    EXPECT_TRUE(t.contains(QStringLiteral("ODBIORCA: (5) Sklep Kłos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PŁATNIK: (1) Hurtownia Łąka")));
+    EXPECT_TRUE(t.contains(QStringLiteral("NIP:111-111-11-11")));
+    EXPECT_TRUE(t.contains(QStringLiteral("10.71.11"))) << "the KWiU code under the item";
+    // A: 12 x 12.50 = 150.00 at 23% (two lines: one subtotal); C: 8 x 6.00 less 10% = 43.20 at 8%.
+    EXPECT_TRUE(t.contains(QStringLiteral("R-M: 12 150,00 184,56"))) << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("R-M:")), 1) << "C is on one line";
+    EXPECT_TRUE(t.contains(QStringLiteral("23 150,00 34,50 184,50"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("8 43,20 3,46 46,66"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Do zapłaty: 231,16 ZŁ (dwieście trzydzieści jeden"))) << t.toStdString();
+
+    // A bag without the warehouse: the error text, warehouse 0 and no order.
+    TMyReport rep;
+    rep.Conn = &db();
+    rep.Hooks.message = [this](int, const QString& m, const QString&) { m_messages << m; };
+    rep.QR->Load(QStringLiteral("TR_ProForma_1"), QStringLiteral("TR_ProForma_1"), 1);
+    EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+TEST_F(OrdersPrint, TheTextFormsReadTheirOrderFromTheParameters) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date + 14);
+        INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, VAT, CenaReal) VALUES
+            ('{ZW-1}', 1, 'A', 10, '23', 4.00);
+    )"));
+    QString t = text(QStringLiteral("TR_PR_Zamowienia"), QStringLiteral("UID"), zamowienieUID());
+    EXPECT_TRUE(t.contains(QStringLiteral("Zamówienie nr 7"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Odbiorca: (5) Sklep Kłos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Łąka"))) << "the firm's own data";
+    t = text(QStringLiteral("TR_PR_ZamWlasne"), QStringLiteral("ZamWlasneUID"), QStringLiteral("{ZW-1}"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Zamówienie nr 3"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Dostawca: (1) Hurtownia Łąka")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1 A Towar A 10,000 szt 4,00 40,00"))) << t.toStdString();
+    EXPECT_TRUE(m_messages.isEmpty());
+    text(QStringLiteral("TR_PR_ZamWlasne"), QStringLiteral("ZamWlasneUID"), QString());
+    EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
+}
+
+// The template kinds of customer and own orders read their order through the context their windows give.
+TEST_F(OrdersPrint, TheTemplateKindsReadCustomerAndOwnOrders) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date + 14);
+        INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, VAT, CenaReal) VALUES
+            ('{ZW-1}', 1, 'A', 10, '23', 4.00), ('{ZW-1}', 1, 'C', 3, '8', 1.25);
+    )"));
+    const struct {
+        const char* rodzaj;
+        const char* okno;
+        TReportDocument dok;
+        const char* nagl;
+        int linie;
+    } cases[] = {
+        {"Zamówienia klienta", "TF_tbl_Zamowienia", TZamowieniaDocument{false, QStringLiteral("{ZAM-1}")}, "7", 2},
+        {"Zamówienia własne", "Tf_ZamowieniaWlasne", TZamowieniaWlasneDocument{true, QStringLiteral("{ZW-1}")}, "3", 2},
+    };
+    for (const auto& c : cases) {
+        QString ostrzezenie;
+        const templates::TPrintContext ctx =
+            templates::KontekstWydruku(QString::fromLatin1(c.okno), c.dok, 1, {}, &ostrzezenie);
+        ASSERT_FALSE(ctx.IsEmpty()) << c.okno << ostrzezenie.toStdString();
+        const templates::TWydrukItem* kind = templates::FindKind(QString::fromUtf8(c.rodzaj));
+        ASSERT_TRUE(kind) << c.rodzaj;
+        const templates::TQueryResults r = templates::OpenQueryList(db(), *kind, ctx);
+        ASSERT_EQ(r.value(QStringLiteral("qNaglowek")).rowCount(), 1) << c.rodzaj;
+        EXPECT_EQ(r.value(QStringLiteral("qNaglowek")).value(0, QStringLiteral("Nr")).toString(),
+                  QString::fromLatin1(c.nagl));
+        EXPECT_EQ(r.value(QStringLiteral("qDane1")).rowCount(), c.linie) << c.rodzaj;
+    }
 }

@@ -4,9 +4,10 @@
 #include "FU_SelectPozDoDok.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
-#include "OrdersFixture.h"
+#include "OrdersWindowsFixture.h"
 #include "ProgramHarness.h"
 #include "U_Globals.h"
+#include "U_IndeksSzukaj.h"
 #include "U_OrdersWindows.h"
 #include "U_RegPrefs.h"
 
@@ -22,39 +23,7 @@
 using namespace kalvero;
 using namespace kalvero::test;
 
-class OrdersWindows : public OrdersTest {
-protected:
-    void start() {
-        Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallOrdersWindows();
-        G().DataPracy = day(3, 10);
-        G().CurrentMag = 1;
-        G().MetodaRozchodu = 1;
-        m_pokaz = TF_SelectPozDoDok::PokazDokument();
-        TF_SelectPozDoDok::PokazDokument() = [this](const QString& uid, int kod) {
-            pokazany = uid + QLatin1Char('/') + QString::number(kod);
-        };
-    }
-    void TearDown() override {
-        if (m_pokaz)
-            TF_SelectPozDoDok::PokazDokument() = m_pokaz;
-        harness.reset();
-        Clock::setFixedNow({});
-        OrdersTest::TearDown();
-    }
-    static void show(QWidget* w, int width = 1000, int height = 640) {
-        w->resize(width, height);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-    std::unique_ptr<ProgramHarness> harness;
-    QString pokazany;
-    std::function<void(const QString&, int)> m_pokaz;
-};
+using OrdersWindows = OrdersWindowsTest;
 
 TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES "
@@ -72,9 +41,9 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     ASSERT_EQ(w->ZamDataSet()->recordCount(), 1);
     EXPECT_EQ(w->ZamUID(), zamowienieUID());
     // 10 A at 12.50 and 5 B at 6.00, both at 23%.
-    EXPECT_EQ(w->Podsumowanie(0)->text(), QStringLiteral("155.00"));
-    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("35.65"));
-    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("190.65"));
+    EXPECT_EQ(w->Podsumowanie(0)->text(), QStringLiteral("155,00"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("35,65"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("190,65"));
 
     // A new line: numbered after the last, gross from net and net from gross at the item's rate.
     w->Strony()->setCurrentIndex(1);
@@ -84,8 +53,14 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(s->fieldByName(QStringLiteral("DataReal")).asDate(),
               db().scalar(QStringLiteral("SELECT current_date + 14")).toDate());
     s->fieldByName(QStringLiteral("WK")).setValue(1);
-    s->fieldByName(QStringLiteral("Indeks")).setValue(QStringLiteral("C"));
-    w->SprawdzIndeks();
+    // The item found by its code through the item box's search; its price from the client's price list.
+    db().exec(QStringLiteral(
+        "INSERT INTO tblCennik (Typ, WK, Indeks, IDOdbiorcy, WazneOd, CenaZbytuNetto) VALUES "
+        "('Dla klienta', 1, 'C', 5, '2000-01-01', 9.50), ('Centralny', 1, 'C', NULL, '2000-01-01', 11)"));
+    EXPECT_EQ(w->SzukajIndeksu()->Szukaj(QStringLiteral("C")), 1);
+    EXPECT_EQ(s->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("C"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("9.50"));
+    EXPECT_EQ(w->LabStanFakt()->text(), QStringLiteral("0,000"));
     s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("3"));
     s->fieldByName(QStringLiteral("CenaZbytuBrutto")).setValue(QStringLiteral("10.80"));
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency()->toFixed(2), QStringLiteral("10.00"));
@@ -93,9 +68,9 @@ TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     EXPECT_EQ(s->fieldByName(QStringLiteral("CenaZbytuBrutto")).asCurrency()->toFixed(2), QStringLiteral("3.60"));
     w->NavDetail()->BtnClick(navbUPDATE);
     // 8%: 9.99 -> VAT 0.80.
-    QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164.99"));
-    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36.45"));
-    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("201.44"));
+    QTRY_COMPARE(w->Podsumowanie(0)->text(), QStringLiteral("164,99"));
+    EXPECT_EQ(w->Podsumowanie(1)->text(), QStringLiteral("36,45"));
+    EXPECT_EQ(w->Podsumowanie(2)->text(), QStringLiteral("201,44"));
     SaveScreenshot(w, QStringLiteral("zamowienia_pozycje"));
     w->Strony()->setCurrentIndex(0);
     SaveScreenshot(w, QStringLiteral("zamowienia"));
@@ -120,7 +95,7 @@ TEST_F(OrdersWindows, ThePickerIssuesChosenLinesAndTheOrderFollows) {
     ASSERT_EQ(w->Grid()->rowCount(), 2);
     // 20 A in stock for 10 ordered: all 10 proposed; no B in stock: not chosen.
     EXPECT_EQ(w->Grid()->item(0, 0)->checkState(), Qt::Checked);
-    EXPECT_EQ(w->Grid()->item(0, 9)->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(w->Grid()->item(0, 9)->text(), QStringLiteral("10,000"));
     EXPECT_EQ(w->Grid()->item(1, 0)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(w->BtnZapisz()->isEnabled());
     EXPECT_EQ(w->KodDok()->currentData().toInt(), 201);

@@ -1,5 +1,7 @@
 #include "U_ZamowieniaDb.h"
 
+#include "U_Globals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +14,22 @@ QString text(const QVariant& v) {
     return v.isNull() ? QStringLiteral("0") : v.toString();
 }
 
+QString linieJson(const QList<TPozycjaWydania>& linie) {
+    QJsonArray a;
+    for (const TPozycjaWydania& l : linie)
+        a.append(QJsonObject{{QStringLiteral("UID"), l.uid},
+                             {QStringLiteral("Ilosc"), l.ilosc},
+                             {QStringLiteral("Cena"), l.cena},
+                             {QStringLiteral("Pozycja"), l.pozycja}});
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
+
+QString ZPrzecinkiem(const QString& liczba) {
+    QString out = liczba;
+    return out.replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
+}
 
 TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
     // Joins rather than a look-up per row: the list holds every order of the warehouse.
@@ -136,6 +153,23 @@ std::optional<QString> UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, con
     return v.toString();
 }
 
+QString IndeksKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT ObcyIndeks FROM tslObceIndeksy WHERE IDOdbiorcy = ? AND WK = ? AND NaszIndeks = ? "
+                           "AND Aktualny LIMIT 1"),
+            {idOdbiorcy, wk, indeks.trimmed()})
+        .toString();
+}
+
+std::optional<QString> CenaKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT trim_scale(Fn_www_Cena(?, ?, ?, ?))::text"),
+                                {idOdbiorcy, wk, indeks.trimmed(), Clock::today()});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
 DbRows KodyWydania(DbConnection& c, int nrMag) {
     return c.exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = 2 AND FnDok = 2 "
                                  "AND AutoNum AND NOT Wycofany ORDER BY KodDok"),
@@ -161,15 +195,148 @@ DbRows PozycjeDoWydania(DbConnection& c, const QString& zamUID, int metodaRozcho
 
 int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
                      const QList<TPozycjaWydania>& linie) {
-    QJsonArray a;
-    for (const TPozycjaWydania& l : linie)
-        a.append(QJsonObject{{QStringLiteral("UID"), l.uid},
-                             {QStringLiteral("Ilosc"), l.ilosc},
-                             {QStringLiteral("Cena"), l.cena},
-                             {QStringLiteral("Pozycja"), l.pozycja}});
     return c
         .scalar(QStringLiteral("SELECT sp_WydanieZZamowienia(?, ?, ?, ?, ?::jsonb)"),
-                {zamUID, dokUID, kodDok, data, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))})
+                {zamUID, dokUID, kodDok, data, linieJson(linie)})
+        .toInt();
+}
+
+TSql ListaZamowienWlasnych(bool archiwalne) {
+    return {QStringLiteral("SELECT z.*, Fn_NazwaFirmy(z.IDDostawcy)::varchar AS Firma, "
+                           "(SELECT sum(s.IlZam - coalesce(s.IlZreal, 0)) FROM tblZamowieniaWlasneSzcz s "
+                           "WHERE s.UIDMain = z.UID) AS DoZreal, "
+                           "(SELECT round(sum(s.IlZam * coalesce(s.CenaReal, 0)), 2) FROM tblZamowieniaWlasneSzcz s "
+                           "WHERE s.UIDMain = z.UID) AS WartoscZam "
+                           "FROM tblZamowieniaWlasne z WHERE z.Archiwum = ? ORDER BY z.Nr DESC"),
+            {archiwalne}};
+}
+
+TSql PozycjeZamowieniaWlasnego(const QString& zamUID) {
+    return {QStringLiteral("SELECT s.*, Fn_NazwaIndeksu(s.WK, s.Indeks)::varchar AS Nazwa, "
+                           "(SELECT k.JM FROM tblKartOp k WHERE k.WK = s.WK AND k.Indeks = s.Indeks) AS JM "
+                           "FROM tblZamowieniaWlasneSzcz s WHERE s.UIDMain = ? ORDER BY s.Aktualizacja, s.UID"),
+            {zamUID.isEmpty() ? QVariant() : QVariant(zamUID)}};
+}
+
+DbRows KodyPrzychodu(DbConnection& c, int nrMag) {
+    return c.exec(
+        QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = 1 ORDER BY KodDok"),
+        {nrMag});
+}
+
+DbRows KodyPrzyjecia(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = 1 AND FnDok = 1 "
+                                 "AND AutoNum AND NOT Wycofany ORDER BY KodDok"),
+                  {nrMag});
+}
+
+int GenerujZamowienieWlasne(DbConnection& c, const QString& zamUID, int idDostawcy, int kodDok, int nrMag,
+                            const QDate& od, int asortyment) {
+    return c
+        .scalar(QStringLiteral("SELECT sp_GenerujZamowienieWlasne(?, ?, ?, ?, ?, ?)"),
+                {zamUID, idDostawcy, kodDok, nrMag, od.isValid() ? QVariant(od) : QVariant(QMetaType(QMetaType::QDate)),
+                 asortyment})
+        .toInt();
+}
+
+int ArchiwizujZamowieniaWlasne(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT sp_ArchiwizujZamowieniaWlasne()")).toInt();
+}
+
+void UsunPozycjeZamowieniaWlasnego(DbConnection& c, const QString& uid) {
+    c.exec(QStringLiteral("DELETE FROM tblZamowieniaWlasneSzcz WHERE UID = ?"), {uid});
+}
+
+std::optional<TIndeksZakupu> IndeksZakupu(DbConnection& c, int nrMag, int wk, const QString& indeks) {
+    const DbRows r =
+        c.exec(QStringLiteral("SELECT k.Nazwa, k.JM, k.VAT, (SELECT b.CenaZakupu::text FROM tblKartStanB b "
+                              "WHERE b.Nr_Mag = ? AND b.WK = k.WK AND b.Indeks = k.Indeks "
+                              "ORDER BY b.Data_wystawienia DESC, b.Aktualizacja DESC, b.ID DESC LIMIT 1) "
+                              "AS Cena FROM tblKartOp k WHERE k.WK = ? AND k.Indeks = ?"),
+               {nrMag, wk, indeks.trimmed()});
+    if (r.isEmpty())
+        return std::nullopt;
+    const DbRow& w = r.first();
+    return TIndeksZakupu{w.str(QStringLiteral("Nazwa")), w.str(QStringLiteral("JM")), w.str(QStringLiteral("VAT")),
+                         w.str(QStringLiteral("Cena"))};
+}
+
+QString NazwaAsortymentu(DbConnection& c, int asortyment) {
+    return c
+        .scalar(QStringLiteral("SELECT AsortNamePath || Nazwa FROM tslAsortyment WHERE Asortyment = ?"), {asortyment})
+        .toString();
+}
+
+DbRows PozycjeDoPrzyjecia(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT true AS Wyb, s.WK, s.Indeks::text AS Indeks, k.Nazwa::text AS Nazwa, "
+                                 "k.JM::text AS JM, s.IlZam, coalesce(s.IlZreal, 0) AS IlZreal, "
+                                 "trim_scale(greatest(s.IlZam - coalesce(s.IlZreal, 0), 0))::text AS DoPrzyjecia, "
+                                 "coalesce(s.CenaReal, 0) AS CenaReal, s.VAT::text AS VAT, s.NrZlec::text AS NRZlec, "
+                                 "s.UID::text AS UID FROM tblZamowieniaWlasneSzcz s "
+                                 "JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks "
+                                 "WHERE s.UIDMain = ? AND s.IlZam > 0 ORDER BY s.Aktualizacja, s.UID"),
+                  {zamUID});
+}
+
+int PrzyjmijZZamowieniaWlasnego(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok,
+                                const QDate& data, const QList<TPozycjaWydania>& linie) {
+    return c
+        .scalar(QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego(?, ?, ?, ?, ?::jsonb)"),
+                {zamUID, dokUID, kodDok, data, linieJson(linie)})
+        .toInt();
+}
+
+int ZamowienieWlasneZPozycji(DbConnection& c, int nrMag, int nrZam, const QDate& dzien,
+                             const QList<TPozycjaZamowieniaWlasnego>& linie) {
+    QJsonArray a;
+    for (const TPozycjaZamowieniaWlasnego& l : linie)
+        a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
+                             {QStringLiteral("Indeks"), l.indeks},
+                             {QStringLiteral("Ilosc"), l.ilosc},
+                             {QStringLiteral("Cena"), l.cena.isEmpty() ? QStringLiteral("0") : l.cena},
+                             {QStringLiteral("IDDostawcy"), l.idDostawcy}});
+    return c
+        .scalar(QStringLiteral("SELECT sp_ZamowienieWlasneZPozycji(?, ?, ?, ?::jsonb)"),
+                {nrMag, nrZam, dzien, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))})
+        .toInt();
+}
+
+std::optional<TDokumentZlecenia> DokumentZlecenia(DbConnection& c, const QString& dokUID) {
+    const DbRows r = c.exec(QStringLiteral("SELECT h.Nr_Mag, h.IDOdbiorcy, h.NrZlecenia, h.KodDok, "
+                                           "CASE Fn_KierunekDok(k.Rodzaj) WHEN 'P' THEN 1 ELSE 2 END AS Rodzaj "
+                                           "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag "
+                                           "AND k.KodDok = h.KodDok WHERE h.UID = ?"),
+                            {dokUID});
+    if (r.isEmpty())
+        return std::nullopt;
+    const DbRow& w = r.first();
+    return TDokumentZlecenia{int(w.integer(QStringLiteral("Rodzaj"))), int(w.integer(QStringLiteral("Nr_Mag"))),
+                             int(w.integer(QStringLiteral("IDOdbiorcy"))), int(w.integer(QStringLiteral("KodDok"))),
+                             w.str(QStringLiteral("NrZlecenia"))};
+}
+
+DbRows PozycjeZlecen(DbConnection& c, int nrMag, const QString& nrZlecenia, int idOdbiorcy, int kierunek) {
+    return c.exec(
+        QStringLiteral("SELECT p.Pozostalo > 0 AS Wyb, p.WK, p.Indeks, p.Nazwa, p.JM, p.IlZlec, "
+                       "p.Pozostalo, trim_scale(greatest(p.Pozostalo, 0))::text AS DoPrzyjecia, p.Stan, "
+                       "p.CenaReal, p.Waluta, p.VAT, p.NrZlecenia "
+                       "FROM sp_ListaPozycjiDlaZlecenia(?, ?, ?, ?) p"),
+        {nrMag,
+         nrZlecenia.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(nrZlecenia.trimmed()),
+         idOdbiorcy, kierunek});
+}
+
+int PozycjeZleceniaDoDokumentu(DbConnection& c, const QString& dokUID, const QList<TPozycjaZlecenia>& linie) {
+    QJsonArray a;
+    for (const TPozycjaZlecenia& l : linie)
+        a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
+                             {QStringLiteral("Indeks"), l.indeks},
+                             {QStringLiteral("Ilosc"), l.ilosc},
+                             {QStringLiteral("Cena"), l.cena},
+                             {QStringLiteral("NrZlecenia"), l.nrZlecenia}});
+    return c
+        .scalar(QStringLiteral("SELECT sp_PozycjeZleceniaDoDokumentu(?, ?::jsonb)"),
+                {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))})
         .toInt();
 }
 
@@ -186,8 +353,26 @@ DbRows Naglowek(DbConnection& c, const QString& zamUID) {
     return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia(?)"), {zamUID});
 }
 
-DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID) {
-    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"), {zamUID});
+DbRows PozycjeWydruku(DbConnection& c, const QString& zamUID, bool wgIndeksu) {
+    return c.exec(wgIndeksu ? QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?) ORDER BY WK, Indeks, Lp")
+                            : QStringLiteral("SELECT * FROM rp_Zamowienia_Szcz(?)"),
+                  {zamUID});
+}
+
+DbRows VatWydruku(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_Zamowienia_VAT(?)"), {zamUID});
+}
+
+DbRows WlasnaFirma(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT * FROM tblKlienci WHERE IDOdbiorcy = 1"));
+}
+
+DbRows NaglowekZamWlasnego(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_ZamWlasne(?)"), {zamUID});
+}
+
+DbRows PozycjeZamWlasnegoWydruku(DbConnection& c, const QString& zamUID) {
+    return c.exec(QStringLiteral("SELECT * FROM rp_ZamWlasne_Szcz(?)"), {zamUID});
 }
 
 qint64 OstatniNumer(DbConnection& c, const QString& tabela) {

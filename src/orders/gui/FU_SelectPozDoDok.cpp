@@ -1,6 +1,7 @@
 #include "FU_SelectPozDoDok.h"
 
 #include "FU_Dialog.h"
+#include "FU_Search.h"
 #include "U_Currency.h"
 #include "U_DbError.h"
 #include "U_Globals.h"
@@ -10,12 +11,15 @@
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,48 +34,57 @@ DbConnection& conn() {
     return MyDB->AdoConn1();
 }
 
+// Modes as bits: 1 own order into a receipt, 2 customer order into an issue, 4 production order into a document.
 struct TKolumna {
     const char* pole;
     const char* tytul;
     int szerokosc;
-    bool edycja;
+    int tryby;
+    int edycja;  // the modes in which the column may be typed over
     int miejsca; // decimals of a number column, -1 text
 };
-const TKolumna kKolumny[] = {{"Wyb", "", 24, true, -1},
-                             {"WK", "WK", 30, false, -1},
-                             {"Indeks", "Indeks", 110, false, -1},
-                             {"IndeksKlienta", "Indeks klienta", 110, false, -1},
-                             {"Nazwa", "Nazwa", 180, false, -1},
-                             {"JM", "JM", 36, false, -1},
-                             {"IlZam", "Zamówiono", 70, false, 3},
-                             {"IlZreal", "Zrealizowano", 70, false, 3},
-                             {"Pozostalo", "Pozostało", 70, false, 3},
-                             {"DoWydania", "Do wydania", 70, true, 3},
-                             {"Stan", "Stan", 70, false, 3},
-                             {"CenaReal", "Cena real.", 70, true, 2},
-                             {"VAT", "VAT", 36, false, -1},
-                             {"Pozycja", "Poz. zam.", 60, true, -1}};
-
-int kolumna(const char* pole) {
-    for (int i = 0; i < int(std::size(kKolumny)); ++i)
-        if (qstrcmp(kKolumny[i].pole, pole) == 0)
-            return i;
-    return -1;
-}
+const TKolumna kKolumny[] = {{"Wyb", "", 24, 7, 7, -1},
+                             {"WK", "WK", 30, 7, 0, -1},
+                             {"Indeks", "Indeks", 110, 7, 0, -1},
+                             {"IndeksKlienta", "Indeks klienta", 110, 2, 0, -1},
+                             {"Nazwa", "Nazwa", 180, 7, 0, -1},
+                             {"JM", "JM", 36, 7, 0, -1},
+                             {"IlZam", "Zamówiono", 70, 3, 0, 3},
+                             {"IlZreal", "Zrealizowano", 70, 3, 0, 3},
+                             {"IlZlec", "Zlecono", 70, 4, 0, 3},
+                             {"Pozostalo", "Pozostało", 70, 6, 0, 3},
+                             {"DoPrzyjecia", "Do przyjęcia", 70, 7, 7, 3},
+                             {"Stan", "Stan", 70, 6, 0, 3},
+                             {"CenaReal", "Cena real.", 70, 7, 7, 2},
+                             {"Waluta", "Wal", 36, 4, 4, -1},
+                             {"VAT", "VAT", 36, 7, 0, -1},
+                             {"NRZlec", "Do zlecenia", 110, 1, 0, -1},
+                             {"NrZlecenia", "Nr zlecenia", 110, 4, 0, -1},
+                             {"Pozycja", "Poz. zam.", 60, 2, 2, -1}};
 
 const QString kSekcja = QStringLiteral("Config");
 const QString kKodWZ = QStringLiteral("KodWZDokZam");
 
+// A typed number: a comma is taken as the decimal point.
+std::optional<Currency> liczba(const QTableWidgetItem* it) {
+    return it ? Currency::tryParse(it->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))) : std::nullopt;
+}
+
 } // namespace
 
-std::function<void(const QString&, int)>& TF_SelectPozDoDok::PokazDokument() {
-    static std::function<void(const QString&, int)> f = [](const QString& uid, int kod) {
-        ShowDocInDokList(uid, true, kod);
+std::function<void(const QString&, bool, int)>& TF_SelectPozDoDok::PokazDokument() {
+    static std::function<void(const QString&, bool, int)> f = [](const QString& uid, bool rozchod, int kod) {
+        ShowDocInDokList(uid, rozchod, kod);
     };
     return f;
 }
 
 std::function<void()>& TF_SelectPozDoDok::PoWydaniu() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& TF_SelectPozDoDok::PoPrzyjeciu() {
     static std::function<void()> f;
     return f;
 }
@@ -84,34 +97,60 @@ std::function<void(const QString&)>& TF_SelectPozDoDok::Komunikat() {
 TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     : TDataWindow(QStringLiteral("F_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"), parent) {
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Numer zamówienia:")));
+    // The order panel (modes 0 and 1).
+    m_panZamowienie = new QWidget;
+    m_panZamowienie->setObjectName(QStringLiteral("panZamWlasne"));
+    // The order's number above, the document's code and date below: the picker opens narrow.
+    auto* top = new QGridLayout(m_panZamowienie);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("Numer zamówienia:")), 0, 0);
     m_lblNr = new QLabel;
     m_lblNr->setObjectName(QStringLiteral("lblNrZam"));
     m_lblNr->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-    top->addWidget(m_lblNr);
-    top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("Wybierz kod dokumentu rozchodu:")));
+    top->addWidget(m_lblNr, 0, 1, 1, 4);
+    m_lblKod = new QLabel(QStringLiteral("Wybierz kod dokumentu rozchodu:"));
+    top->addWidget(m_lblKod, 1, 0);
     m_kod = new QComboBox;
     m_kod->setObjectName(QStringLiteral("lcbKodDok"));
-    top->addWidget(m_kod);
-    top->addWidget(new QLabel(QStringLiteral("Data")));
+    top->addWidget(m_kod, 1, 1);
+    top->addWidget(new QLabel(QStringLiteral("Data")), 1, 2);
     m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
     m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     m_data->setCalendarPopup(true);
-    top->addWidget(m_data);
-    v->addLayout(top);
+    top->addWidget(m_data, 1, 3);
+    auto* odswiezZam = new QPushButton(QStringLiteral("&Odśwież"));
+    odswiezZam->setObjectName(QStringLiteral("btnOdswiez"));
+    top->addWidget(odswiezZam, 1, 4);
+    top->setColumnStretch(1, 1);
+    v->addWidget(m_panZamowienie);
+    // The production-order panel (mode 2).
+    m_panZlecenie = new QWidget;
+    m_panZlecenie->setObjectName(QStringLiteral("panZlecenie"));
+    auto* zl = new QHBoxLayout(m_panZlecenie);
+    zl->setContentsMargins(0, 0, 0, 0);
+    auto* lblZlec = new QLabel(QStringLiteral("Nr zlecenia"));
+    lblZlec->setObjectName(QStringLiteral("lblNrZlecenia"));
+    m_edNrZlecenia = new QLineEdit;
+    m_edNrZlecenia->setObjectName(QStringLiteral("edNrZlecenia"));
+    m_edNrZlecenia->setMaxLength(20);
+    m_edNrZlecenia->installEventFilter(this);
+    auto* szukajZlec = new QPushButton(QStringLiteral("Szukaj"));
+    szukajZlec->setObjectName(QStringLiteral("btnMainNrZlecenia"));
+    m_cbAktywne = new QCheckBox(QStringLiteral("ze wszystkich aktywnych zleceń"));
+    m_cbAktywne->setObjectName(QStringLiteral("cbAktywneZlec"));
+    auto* odswiezZlec = new QPushButton(QStringLiteral("&Odśwież"));
+    odswiezZlec->setObjectName(QStringLiteral("btnOdswiezZlec"));
+    zl->addWidget(lblZlec);
+    zl->addWidget(szukajZlec);
+    zl->addWidget(m_edNrZlecenia, 1);
+    zl->addWidget(m_cbAktywne);
+    zl->addWidget(odswiezZlec);
+    v->addWidget(m_panZlecenie);
+    m_panZlecenie->hide();
 
     m_grid = new QTableWidget;
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setColumnCount(int(std::size(kKolumny)));
-    QStringList tytuly;
-    for (const TKolumna& k : kKolumny)
-        tytuly << QString::fromUtf8(k.tytul);
-    m_grid->setHorizontalHeaderLabels(tytuly);
-    for (int i = 0; i < int(std::size(kKolumny)); ++i)
-        m_grid->setColumnWidth(i, kKolumny[i].szerokosc);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
@@ -119,8 +158,6 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     v->addWidget(m_grid, 1);
 
     auto* bar = new QHBoxLayout;
-    auto* odswiez = new QPushButton(QStringLiteral("&Odśwież"));
-    odswiez->setObjectName(QStringLiteral("btnOdswiez"));
     auto* wszystko = new QPushButton(QStringLiteral("Wybierz wszystko"));
     wszystko->setObjectName(QStringLiteral("btnWszystko"));
     auto* odwroc = new QPushButton(QStringLiteral("Odwróć"));
@@ -130,13 +167,31 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     m_zapisz->setEnabled(false);
     auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"));
     anuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    for (QPushButton* b : {odswiez, wszystko, odwroc})
-        bar->addWidget(b);
+    bar->addWidget(wszystko);
+    bar->addWidget(odwroc);
     bar->addStretch(1);
     bar->addWidget(m_zapisz);
     bar->addWidget(anuluj);
     v->addLayout(bar);
-    connect(odswiez, &QPushButton::clicked, this, [this] { Guarded([this] { Odswiez(); }); });
+    connect(odswiezZam, &QPushButton::clicked, this, [this] {
+        if (m_tryb != 2)
+            Guarded([this] { Odswiez(); });
+    });
+    connect(odswiezZlec, &QPushButton::clicked, this, [this] { Guarded([this] { Odswiez(); }); });
+    connect(szukajZlec, &QPushButton::clicked, this, [this, szukajZlec] {
+        if (!F_Search)
+            return;
+        F_Search->ShowSearch(QStringLiteral("tslNryZlecen"), false, szukajZlec);
+        F_Search->SetKeyValue(QStringLiteral("IDOdbiorcy"), QString::number(m_idKontrahenta), false);
+    });
+    connect(m_cbAktywne, &QCheckBox::toggled, this, [this, lblZlec, szukajZlec](bool on) {
+        if (on)
+            m_edNrZlecenia->clear();
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_edNrZlecenia), static_cast<QWidget*>(lblZlec), static_cast<QWidget*>(szukajZlec)})
+            w->setEnabled(!on);
+        Guarded([this] { Odswiez(); });
+    });
     connect(wszystko, &QPushButton::clicked, this, [this] { WybierzWszystko(false); });
     connect(odwroc, &QPushButton::clicked, this, [this] { WybierzWszystko(true); });
     connect(m_zapisz, &QPushButton::clicked, this, [this] { Guarded([this] { Zapisz(); }); });
@@ -151,50 +206,126 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     RememberSize(545, 350);
 }
 
+int TF_SelectPozDoDok::Kolumna(const QString& pole) const {
+    for (int i = 0; i < m_kolumny.size(); ++i)
+        if (QLatin1String(kKolumny[m_kolumny[i]].pole) == pole)
+            return i;
+    return -1;
+}
+
+void TF_SelectPozDoDok::pokazPanele() {
+    m_panZamowienie->setVisible(m_tryb != 2);
+    m_panZlecenie->setVisible(m_tryb == 2);
+}
+
+void TF_SelectPozDoDok::ustawKody(const DbRows& kody) {
+    m_kod->clear();
+    for (const DbRow& r : kody)
+        m_kod->addItem(QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
+                       r.value(QStringLiteral("KodDok")));
+    // A remembered code of the other direction (kept from the other mode) is not offered.
+    const int zapamietany = m_kod->findData(ReadRegInteger(kSekcja, kKodWZ, -1));
+    m_kod->setCurrentIndex(zapamietany >= 0 ? zapamietany : (m_kod->count() > 0 ? 0 : -1));
+}
+
+void TF_SelectPozDoDok::UstawZamowienieWlasne(const QString& uid, int nr, int nrMagDostawy, int idDostawcy) {
+    m_tryb = 0;
+    m_zrodloUID = uid;
+    m_nrZrodla = nr;
+    m_nrMagDok = nrMagDostawy;
+    m_idKontrahenta = idDostawcy;
+    m_nrZamKlienta.clear();
+    m_lblNr->setText(QString::number(nr));
+    m_lblKod->setText(QStringLiteral("Wybierz kod dokumentu przychodu:"));
+    pokazPanele();
+    ustawKody(ZamowieniaDb::KodyPrzyjecia(conn(), nrMagDostawy));
+    Odswiez();
+}
+
 void TF_SelectPozDoDok::UstawZamowienie(const QString& uid, int nr, int nrMag, int idOdbiorcy,
                                         const QString& nrZamKlienta, const QDate& dataZam,
                                         const QDate& dataRealizacji) {
     Q_UNUSED(dataZam);
     Q_UNUSED(dataRealizacji); // the database takes both from the order itself
+    m_tryb = 1;
     m_zrodloUID = uid;
     m_nrZrodla = nr;
     m_nrMagDok = nrMag;
     m_idKontrahenta = idOdbiorcy;
     m_nrZamKlienta = nrZamKlienta;
     m_lblNr->setText(QString::number(nr));
-    m_kod->clear();
-    for (const DbRow& r : ZamowieniaDb::KodyWydania(conn(), nrMag))
-        m_kod->addItem(QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
-                       r.value(QStringLiteral("KodDok")));
-    // A remembered code that is not an issue code of this warehouse (kept from a receipt, say) is not used.
-    const int zapamietany = m_kod->findData(ReadRegInteger(kSekcja, kKodWZ, -1));
-    m_kod->setCurrentIndex(zapamietany >= 0 ? zapamietany : (m_kod->count() > 0 ? 0 : -1));
+    m_lblKod->setText(QStringLiteral("Wybierz kod dokumentu rozchodu:"));
+    pokazPanele();
+    ustawKody(ZamowieniaDb::KodyWydania(conn(), nrMag));
+    Odswiez();
+}
+
+void TF_SelectPozDoDok::UstawZlecenie(const QString& dokUID, int rodzaj, int idOdbiorcy, const QString& nrZlecenia) {
+    m_tryb = 2;
+    m_dokUID = dokUID;
+    m_kierunekZlec = rodzaj;
+    m_idKontrahenta = idOdbiorcy;
+    m_zrodloUID.clear();
+    if (const auto d = ZamowieniaDb::DokumentZlecenia(conn(), dokUID)) {
+        m_nrMagDok = d->nrMag;
+        m_kodDokZlec = d->kodDok;
+    }
+    m_edNrZlecenia->setText(nrZlecenia);
+    pokazPanele();
     Odswiez();
 }
 
 void TF_SelectPozDoDok::Odswiez() {
-    if (m_zrodloUID.isEmpty())
+    DbRows rows;
+    if (m_tryb == 0 && !m_zrodloUID.isEmpty())
+        rows = ZamowieniaDb::PozycjeDoPrzyjecia(conn(), m_zrodloUID);
+    else if (m_tryb == 1 && !m_zrodloUID.isEmpty())
+        rows = ZamowieniaDb::PozycjeDoWydania(conn(), m_zrodloUID, G().MetodaRozchodu);
+    else if (m_tryb == 2 && !m_dokUID.isEmpty())
+        rows = ZamowieniaDb::PozycjeZlecen(conn(), G().CurrentMag,
+                                           m_cbAktywne->isChecked() ? QString() : m_edNrZlecenia->text(),
+                                           m_idKontrahenta, m_kierunekZlec);
+    else
         return;
-    const DbRows rows = ZamowieniaDb::PozycjeDoWydania(conn(), m_zrodloUID, G().MetodaRozchodu);
+    const int bit = 1 << m_tryb;
+    m_kolumny.clear();
+    QStringList tytuly;
+    for (int i = 0; i < int(std::size(kKolumny)); ++i) {
+        if (!(kKolumny[i].tryby & bit))
+            continue;
+        m_kolumny << i;
+        const bool doWydania = QLatin1String(kKolumny[i].pole) == QLatin1String("DoPrzyjecia") &&
+                               (m_tryb == 1 || (m_tryb == 2 && m_kierunekZlec != 1));
+        tytuly << (doWydania ? QStringLiteral("Do wydania") : QString::fromUtf8(kKolumny[i].tytul));
+    }
     m_grid->setRowCount(0);
+    m_grid->setColumnCount(int(m_kolumny.size()));
+    m_grid->setHorizontalHeaderLabels(tytuly);
     m_grid->setRowCount(int(rows.size()));
+    for (int c = 0; c < m_kolumny.size(); ++c)
+        m_grid->setColumnWidth(c, kKolumny[m_kolumny[c]].szerokosc);
     for (int r = 0; r < rows.size(); ++r) {
         const DbRow& row = rows[r];
-        for (int c = 0; c < int(std::size(kKolumny)); ++c) {
-            const TKolumna& k = kKolumny[c];
-            const QString pole = QString::fromLatin1(k.pole);
+        for (int c = 0; c < m_kolumny.size(); ++c) {
+            const TKolumna& k = kKolumny[m_kolumny[c]];
+            QString pole = QString::fromLatin1(k.pole);
+            if (m_tryb == 1 && pole == QLatin1String("DoPrzyjecia"))
+                pole = QStringLiteral("DoWydania");
             auto* it = new QTableWidgetItem;
             if (c == 0) {
                 it->setCheckState(row.boolean(pole) ? Qt::Checked : Qt::Unchecked);
-                it->setData(Qt::UserRole, row.str(QStringLiteral("UID")));
+                it->setData(Qt::UserRole, row.has(QStringLiteral("UID")) ? row.str(QStringLiteral("UID")) : QString());
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             } else {
-                it->setText(k.miejsca >= 0 ? row.money(pole).value_or(Currency()).toFixed(k.miejsca) : row.str(pole));
+                it->setText(k.miejsca >= 0
+                                ? ZamowieniaDb::ZPrzecinkiem(row.money(pole).value_or(Currency()).toFixed(k.miejsca))
+                                : row.str(pole));
                 if (k.miejsca >= 0)
                     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                it->setFlags(k.edycja ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                      : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (k.edycja)
+                const bool edycja = k.edycja & bit;
+                it->setFlags(edycja ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                if (edycja && pole != QLatin1String("Waluta"))
                     it->setBackground(QColor(Qt::yellow));
             }
             m_grid->setItem(r, c, it);
@@ -216,49 +347,80 @@ void TF_SelectPozDoDok::WybierzWszystko(bool odwroc) {
 }
 
 bool TF_SelectPozDoDok::Zapisz() {
-    if (m_kod->currentIndex() < 0) {
-        Komunikat()(QStringLiteral("Wybierz kod dokumentu rozchodu."));
+    if (m_tryb != 2 && m_kod->currentIndex() < 0) {
+        Komunikat()(m_tryb == 0 ? QStringLiteral("Wybierz kod dokumentu przychodu.")
+                                : QStringLiteral("Wybierz kod dokumentu rozchodu."));
         return false;
     }
-    const int cIl = kolumna("DoWydania"), cCena = kolumna("CenaReal"), cPoz = kolumna("Pozycja");
+    const int cIl = Kolumna(QStringLiteral("DoPrzyjecia")), cCena = Kolumna(QStringLiteral("CenaReal"));
+    const int cPoz = Kolumna(QStringLiteral("Pozycja")), cIndeks = Kolumna(QStringLiteral("Indeks"));
     QList<ZamowieniaDb::TPozycjaWydania> linie;
+    QList<ZamowieniaDb::TPozycjaZlecenia> linieZlec;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         if (m_grid->item(r, 0)->checkState() != Qt::Checked)
             continue;
-        // Typed numbers are parsed here; a comma is taken as the decimal point.
-        const auto ilosc = Currency::tryParse(m_grid->item(r, cIl)->text().trimmed().replace(QLatin1Char(','), '.'));
-        const auto cena = Currency::tryParse(m_grid->item(r, cCena)->text().trimmed().replace(QLatin1Char(','), '.'));
+        const auto ilosc = liczba(m_grid->item(r, cIl));
+        const auto cena = liczba(m_grid->item(r, cCena));
         if (!ilosc || !cena) {
-            Komunikat()(QStringLiteral("Nieprawidłowa liczba w pozycji %1.").arg(m_grid->item(r, cPoz)->text()));
+            const QString nazwa = cPoz >= 0 ? m_grid->item(r, cPoz)->text() : m_grid->item(r, cIndeks)->text();
+            Komunikat()(QStringLiteral("Nieprawidłowa liczba w pozycji %1.").arg(nazwa));
             return false;
         }
         if (*ilosc <= Currency())
             continue;
-        linie.append({m_grid->item(r, 0)->data(Qt::UserRole).toString(), ilosc->toString(), cena->toString(),
-                      m_grid->item(r, cPoz)->text().trimmed()});
+        if (m_tryb == 2)
+            linieZlec.append({m_grid->item(r, Kolumna(QStringLiteral("WK")))->text().toInt(),
+                              m_grid->item(r, cIndeks)->text(), ilosc->toString(), cena->toString(),
+                              m_grid->item(r, Kolumna(QStringLiteral("NrZlecenia")))->text()});
+        else
+            linie.append({m_grid->item(r, 0)->data(Qt::UserRole).toString(), ilosc->toString(), cena->toString(),
+                          cPoz >= 0 ? m_grid->item(r, cPoz)->text().trimmed() : QString()});
     }
-    m_dokUID = QUuid::createUuid().toString().toUpper();
+    const int kod = m_tryb == 2 ? m_kodDokZlec : m_kod->currentData().toInt();
+    if (m_tryb != 2)
+        m_dokUID = QUuid::createUuid().toString().toUpper();
     try {
-        m_nrDokumentu = ZamowieniaDb::WydajZZamowienia(conn(), m_zrodloUID, m_dokUID, m_kod->currentData().toInt(),
-                                                       m_data->date(), linie);
+        if (m_tryb == 0)
+            m_nrDokumentu =
+                ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie);
+        else if (m_tryb == 1)
+            m_nrDokumentu = ZamowieniaDb::WydajZZamowienia(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie);
+        else
+            ZamowieniaDb::PozycjeZleceniaDoDokumentu(conn(), m_dokUID, linieZlec);
     } catch (const EDatabaseError& e) {
         m_nrDokumentu = -1;
-        Komunikat()(QStringLiteral("Nie udało się założyć dokumentu magazynowego, anulowano operację.\n") +
+        Komunikat()((m_tryb == 2
+                         ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację.\n")
+                         : QStringLiteral("Nie udało się założyć dokumentu magazynowego, anulowano operację.\n")) +
                     e.message());
         return false;
     }
-    WriteRegInteger(kSekcja, kKodWZ, m_kod->currentData().toInt());
-    if (PoWydaniu())
+    if (m_tryb != 2)
+        WriteRegInteger(kSekcja, kKodWZ, kod);
+    if (m_tryb == 0 && PoPrzyjeciu())
+        PoPrzyjeciu()();
+    if (m_tryb == 1 && PoWydaniu())
         PoWydaniu()();
     const QString uid = m_dokUID;
-    const int kod = m_kod->currentData().toInt();
+    const bool rozchod = m_tryb == 1 || (m_tryb == 2 && m_kierunekZlec != 1);
     CloseWindow();
-    PokazDokument()(uid, kod);
+    // The caller's document of mode 2 is shown again with its new lines.
+    PokazDokument()(uid, rozchod, kod);
     return true;
 }
 
+bool TF_SelectPozDoDok::eventFilter(QObject* o, QEvent* e) {
+    // Entering the production-order box takes the search window's order.
+    if (o == m_edNrZlecenia && e->type() == QEvent::FocusIn && F_Search) {
+        const QVariant v = F_Search->GetResultValue(QStringLiteral("NrZlecenia"));
+        if (v.isValid() && !v.toString().isEmpty())
+            m_edNrZlecenia->setText(v.toString());
+    }
+    return TDataWindow::eventFilter(o, e);
+}
+
 void TF_SelectPozDoDok::closeEvent(QCloseEvent* e) {
-    if (m_kod->currentIndex() >= 0)
+    if (m_tryb != 2 && m_kod->currentIndex() >= 0)
         WriteRegInteger(kSekcja, kKodWZ, m_kod->currentData().toInt());
     TDataWindow::closeEvent(e);
 }

@@ -10,8 +10,10 @@
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_IndeksSzukaj.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "U_OrdersGui.h"
 #include "U_RegPrefs.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
@@ -42,46 +44,11 @@ namespace kalvero {
 
 namespace {
 
-const QString kZero = QStringLiteral("00000000-0000-0000-0000-000000000000");
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
+using namespace OrdersGui;
 
 QString sekcja() {
     return QStringLiteral("WinPrefs\\F_tbl_Zamowienia");
 }
-
-bool pusty(const TDataSet* ds) {
-    return !ds->active() || ds->isEmpty();
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel* label(const QString& name, const QString& text = {}) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-// While an order window exists, the wheel moves the current row as the arrow keys do.
-class TKolkoNaStrzalki : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Wheel || !o->isWidgetType())
-            return false;
-        const auto* w = static_cast<QWheelEvent*>(e);
-        QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(o, &k);
-        return true;
-    }
-};
-TKolkoNaStrzalki* g_kolko = nullptr;
-int g_okna = 0;
 
 } // namespace
 
@@ -92,7 +59,7 @@ std::function<void(const QString&)>& TF_tbl_Zamowienia::Komunikat() {
 
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
-      m_linia([]() -> DbConnection& { return conn(); }) {
+      m_linia([]() -> DbConnection& { return Conn(); }) {
     m_zam = UseDataSet(QStringLiteral("q_Zamowienia"), Refresh::None, Refresh::None);
     m_zam->setUpdateTable(QStringLiteral("tblZamowienia"));
     m_zam->setKeyFields({QStringLiteral("UID")});
@@ -140,12 +107,12 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     fl->setContentsMargins(0, 0, 0, 0);
     m_cbStanList = new QComboBox;
     m_cbStanList->setObjectName(QStringLiteral("cbStanList"));
-    auto* wszystkie = button(QStringLiteral("btnWszystkie"), QStringLiteral("Wszystkie"));
+    auto* wszystkie = Przycisk(QStringLiteral("btnWszystkie"), QStringLiteral("Wszystkie"));
     m_edIdOdbiorcy = new QLineEdit;
     m_edIdOdbiorcy->setObjectName(QStringLiteral("EdIdOdbiorcy"));
     m_edIdOdbiorcy->setMaximumWidth(70);
-    auto* szukajKlienta = button(QStringLiteral("btn_IDplatnik"), QStringLiteral("Szukaj"));
-    m_labFirma = label(QStringLiteral("labFirma"));
+    auto* szukajKlienta = Przycisk(QStringLiteral("btn_IDplatnik"), QStringLiteral("Szukaj"));
+    m_labFirma = Etykieta(QStringLiteral("labFirma"));
     fl->addWidget(new QLabel(QStringLiteral("Stan")));
     fl->addWidget(m_cbStanList);
     fl->addWidget(wszystkie);
@@ -172,11 +139,11 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         auto* ed = new QWidget;
         ed->setObjectName(QStringLiteral("CtrlPanel"));
         auto* g = new QGridLayout(ed);
-        m_labNrZam = label(QStringLiteral("labNrZam"));
+        m_labNrZam = Etykieta(QStringLiteral("labNrZam"));
         m_labNrZam->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        m_labNazwaFirmy = label(QStringLiteral("labNazwaFirmy"));
+        m_labNazwaFirmy = Etykieta(QStringLiteral("labNazwaFirmy"));
         // The caption "Nr [...]" opens the reseed of the order numbers.
-        auto* nr = button(QStringLiteral("panNr"), QStringLiteral("Nr [...]"));
+        auto* nr = Przycisk(QStringLiteral("panNr"), QStringLiteral("Nr [...]"));
         nr->setFlat(true);
         connect(nr, &QPushButton::clicked, this,
                 [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowienia")); }); });
@@ -184,7 +151,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(m_labNrZam, 0, 1);
         g->addWidget(m_labNazwaFirmy, 0, 2, 1, 4);
         auto* klient = new QHBoxLayout;
-        auto* btnKlient = button(QStringLiteral("btnIDOdbiorcy"), QStringLiteral("Szukaj"));
+        auto* btnKlient = Przycisk(QStringLiteral("btnIDOdbiorcy"), QStringLiteral("Szukaj"));
         TZorv_DBEdit* edKlient = MakeDBEdit(ed, QStringLiteral("dbEdIDOdbiorcy"), dsZam, QStringLiteral("IDOdbiorcy"));
         klient->addWidget(btnKlient);
         klient->addWidget(edKlient, 1);
@@ -224,7 +191,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
         m_edObslPrac->setReadOnly(true);
         m_edObslPrac->installEventFilter(this);
-        auto* btnPrac = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
+        auto* btnPrac = Przycisk(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
         auto* prac = new QHBoxLayout;
         prac->addWidget(m_edObslPrac, 1);
         prac->addWidget(btnPrac);
@@ -243,9 +210,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         m_panKlawisze->setObjectName(QStringLiteral("panKlawisze"));
         auto* kl = new QHBoxLayout(m_panKlawisze);
         kl->setContentsMargins(0, 0, 0, 0);
-        auto* wz = button(QStringLiteral("btnWydanieWz"), QStringLiteral("Generuj wydanie WZ"));
-        auto* zlec = button(QStringLiteral("btnZlecenie"), QStringLiteral("Generuj zlecenie"));
-        auto* mat = button(QStringLiteral("btnZamTowMat"), QStringLiteral("Zamówienie tow./mater."));
+        auto* wz = Przycisk(QStringLiteral("btnWydanieWz"), QStringLiteral("Generuj wydanie WZ"));
+        auto* zlec = Przycisk(QStringLiteral("btnZlecenie"), QStringLiteral("Generuj zlecenie"));
+        auto* mat = Przycisk(QStringLiteral("btnZamTowMat"), QStringLiteral("Zamówienie tow./mater."));
         kl->addWidget(wz);
         kl->addWidget(zlec);
         kl->addWidget(mat);
@@ -296,8 +263,8 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         m_edWK = new QComboBox;
         m_edWK->setObjectName(QStringLiteral("EdWK_Szcz"));
         TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
-        auto* btnSzukaj = button(QStringLiteral("btnSzukaj_Szcz"), QStringLiteral("Szukaj"));
-        m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
+        auto* btnSzukaj = Przycisk(QStringLiteral("btnSzukaj_Szcz"), QStringLiteral("Szukaj"));
+        m_labNazwaIndeksu = Etykieta(QStringLiteral("labNazwaIndeksu"));
         g->addWidget(new QLabel(QStringLiteral("Poz zam.")), 0, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdPozZam"), dsSzcz, QStringLiteral("PozZam")), 0, 1);
         g->addWidget(new QLabel(QStringLiteral("WK")), 0, 2);
@@ -322,7 +289,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(new QLabel(QStringLiteral("Upust %")), 3, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdUpust"), dsSzcz, QStringLiteral("UpustProcent")), 3, 1);
         g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 3, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta")), 3, 3);
+        m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta"));
+        m_edIndeksKlienta->installEventFilter(this);
+        g->addWidget(m_edIndeksKlienta, 3, 3);
         g->addWidget(new QLabel(QStringLiteral("Ilość klienta")), 3, 4);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
         g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
@@ -335,9 +304,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         pv->addWidget(ed);
         // Stock and margin beside the line, totals of the order.
         auto* info = new QHBoxLayout;
-        m_labStanZam = label(QStringLiteral("labStanZam"));
-        m_labStanFakt = label(QStringLiteral("labStanFakt"));
-        m_labMarza = label(QStringLiteral("labMarza"));
+        m_labStanZam = Etykieta(QStringLiteral("labStanZam"));
+        m_labStanFakt = Etykieta(QStringLiteral("labStanFakt"));
+        m_labMarza = Etykieta(QStringLiteral("labMarza"));
         info->addWidget(new QLabel(QStringLiteral("stan zamówienia")));
         info->addWidget(m_labStanZam);
         info->addWidget(new QLabel(QStringLiteral("stan faktyczny")));
@@ -353,7 +322,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         const char* nazwy[] = {"labNetto", "labVat", "labBrutto", "labWaga", "labWagaBrutto"};
         for (int i = 0; i < 5; ++i) {
             sl->addWidget(new QLabel(QString::fromUtf8(tytuly[i])));
-            m_sumy[i] = label(QString::fromLatin1(nazwy[i]));
+            m_sumy[i] = Etykieta(QString::fromLatin1(nazwy[i]));
             m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
             sl->addWidget(m_sumy[i]);
             sl->addSpacing(10);
@@ -369,6 +338,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         pv->addLayout(bar);
         m_pages->addTab(p, QStringLiteral("&2. Pozycje"));
         connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+        // Enter in the item box searches by code or by name, as its right-click menu says.
+        m_szukajIndeksu = new TIndeksSzukaj(edIndeks, m_szcz, this, QStringLiteral("IndeksFindType"));
+        m_szukajIndeksu->OnTaken = [this] { Guarded([this] { SprawdzIndeks(); }); };
         connect(btnSzukaj, &QPushButton::clicked, this, [btnSzukaj] {
             if (F_Search)
                 F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
@@ -381,22 +353,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         connect(edNetto, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazMarze(); }); });
     }
     // "Zapisz do CSV" of both grids.
-    for (QTableView* grid : {m_gridMain, m_gridDetail}) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& p) {
-            QMenu menu(this);
-            QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
-            if (menu.exec(grid->viewport()->mapToGlobal(p)) != csv)
-                return;
-            Guarded([this, grid] {
-                ExportGridToCSV(grid,
-                                grid == m_gridMain ? QStringLiteral("ListaZamowien")
-                                                   : QStringLiteral("Zamowienie_") +
-                                                         m_zam->fieldByName(QStringLiteral("Nr")).asString(),
-                                this);
-            });
-        });
-    }
+    MenuCSV(this, m_gridMain, [] { return QStringLiteral("ListaZamowien"); });
+    MenuCSV(this, m_gridDetail,
+            [this] { return QStringLiteral("Zamowienie_") + m_zam->fieldByName(QStringLiteral("Nr")).asString(); });
 
     SetEvent(m_zam, &TDataSet::AfterScroll, [this](TDataSet&) { zamowienieScrolled(); });
     SetEvent(m_zam, &TDataSet::OnNewRecord, [this](TDataSet&) { nowyNaglowek(); });
@@ -446,18 +405,14 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
             Guarded([this] { PobierzZamowienia(); });
     });
     m_timer.start();
-    if (!g_kolko)
-        g_kolko = new TKolkoNaStrzalki;
-    if (g_okna++ == 0)
-        qApp->installEventFilter(g_kolko);
 
     Guarded([this] {
         if (!MyDB)
             return;
-        const QStringList stany = ZamowieniaDb::StanyZamowien(conn());
+        const QStringList stany = ZamowieniaDb::StanyZamowien(Conn());
         m_cbStanList->addItems(stany);
         m_listStan->addItems(stany);
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
             m_edWK->addItem(QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                             r.value(QStringLiteral("WK")));
         const QString zapisany = ReadRegValue(sekcja(), QStringLiteral("ZamState"));
@@ -472,13 +427,10 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     RememberSize(760, 560);
 }
 
-TF_tbl_Zamowienia::~TF_tbl_Zamowienia() {
-    if (--g_okna == 0 && g_kolko)
-        qApp->removeEventFilter(g_kolko);
-}
+TF_tbl_Zamowienia::~TF_tbl_Zamowienia() = default;
 
 TReportDocument TF_tbl_Zamowienia::CurrentDocument() const {
-    return TZamowieniaDocument{m_zam->isEditing(), m_zamUID == kZero ? QString() : m_zamUID};
+    return TZamowieniaDocument{m_zam->isEditing(), m_zamUID == kZeroUID ? QString() : m_zamUID};
 }
 
 void TF_tbl_Zamowienia::cbStanListChange() {
@@ -490,7 +442,7 @@ void TF_tbl_Zamowienia::SprawdzFiltrKlienta() {
     m_filtrIDOdbiorcy = -1;
     bool ok = false;
     const int id = m_edIdOdbiorcy->text().trimmed().toInt(&ok);
-    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(conn(), id) : std::nullopt;
+    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(Conn(), id) : std::nullopt;
     if (!k) {
         PlaySoundCode(QStringLiteral("2"));
         m_labFirma->hide();
@@ -523,9 +475,9 @@ void TF_tbl_Zamowienia::PobierzPozycje() {
 }
 
 void TF_tbl_Zamowienia::zamowienieScrolled() {
-    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const bool jest = !Pusty(m_zam) || m_zam->isEditing();
     const QString uid = jest ? m_zam->fieldByName(QStringLiteral("UID")).asString() : QString();
-    m_zamUID = uid.isEmpty() ? kZero : uid;
+    m_zamUID = uid.isEmpty() ? kZeroUID : uid;
     const QString nr = jest ? m_zam->fieldByName(QStringLiteral("Nr")).asString() : QString();
     m_labNrZam->setText(
         nr.isEmpty() ? QString()
@@ -538,7 +490,7 @@ void TF_tbl_Zamowienia::zamowienieScrolled() {
     if (!MyDB)
         return;
     m_edObslPrac->setText(
-        jest ? ZamowieniaDb::NazwiskoPracownika(conn(), m_zam->fieldByName(QStringLiteral("UID_Pracownika")).asString())
+        jest ? ZamowieniaDb::NazwiskoPracownika(Conn(), m_zam->fieldByName(QStringLiteral("UID_Pracownika")).asString())
              : QString());
     PobierzPozycje();
     // Prices of an order in a foreign currency show that currency.
@@ -550,7 +502,7 @@ void TF_tbl_Zamowienia::zamowienieScrolled() {
 }
 
 void TF_tbl_Zamowienia::pozycjaScrolled() {
-    if (pusty(m_szcz) && !m_szcz->isEditing()) {
+    if (Pusty(m_szcz) && !m_szcz->isEditing()) {
         m_labNazwaIndeksu->clear();
         m_labMarza->clear();
         return;
@@ -563,7 +515,7 @@ void TF_tbl_Zamowienia::pozycjaScrolled() {
 }
 
 void TF_tbl_Zamowienia::pokazDateRealizacji() {
-    const bool jest = !pusty(m_zam) || m_zam->isEditing();
+    const bool jest = !Pusty(m_zam) || m_zam->isEditing();
     const QDate data = jest ? m_zam->fieldByName(QStringLiteral("Data")).asDate() : QDate();
     m_meTerminRealizacji->setText(data.isValid()
                                       ? data.addDays(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger())
@@ -594,7 +546,7 @@ void TF_tbl_Zamowienia::nowaPozycja() {
     m_szcz->fieldByName(QStringLiteral("Zrealizowane")).setValue(false);
     m_szcz->fieldByName(QStringLiteral("IloscZrealizowana")).setValue(0);
     if (!SysVars || SysVars->GetValueT(QStringLiteral("Zamow"), QStringLiteral("AutoNumPoz")).trimmed() != "0")
-        m_szcz->fieldByName(QStringLiteral("PozZam")).setValue(ZamowieniaDb::NastepnaPozZam(conn(), m_zamUID));
+        m_szcz->fieldByName(QStringLiteral("PozZam")).setValue(ZamowieniaDb::NastepnaPozZam(Conn(), m_zamUID));
     const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
     if (data.isValid() && m_szcz->fieldByName(QStringLiteral("DataReal")).isNull())
         m_szcz->fieldByName(QStringLiteral("DataReal"))
@@ -615,7 +567,7 @@ void TF_tbl_Zamowienia::SprawdzKlienta() {
     TField& f = m_zam->fieldByName(QStringLiteral("IDOdbiorcy"));
     bool ok = false;
     const int id = f.asString().trimmed().toInt(&ok);
-    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(conn(), id) : std::nullopt;
+    const std::optional<ZamowieniaDb::TKlientZam> k = ok ? ZamowieniaDb::Klient(Conn(), id) : std::nullopt;
     if (!k) {
         f.clear();
         PlaySoundCode(QStringLiteral("2"));
@@ -630,14 +582,7 @@ void TF_tbl_Zamowienia::SprawdzKlienta() {
     m_zam->fieldByName(QStringLiteral("KontaktowyEmail")).setValue(k->email);
     m_zam->fieldByName(QStringLiteral("SposobZaplaty")).setValue(k->sposobZaplaty);
     m_zam->fieldByName(QStringLiteral("TerminZaplDni")).setValue(k->terminZaplDni);
-    QString prac = k->pracownikUID;
-    QString nazwisko;
-    if (prac.isEmpty())
-        std::tie(prac, nazwisko) = ZamowieniaDb::PracownikZalogowany(conn(), G().CurrentUser);
-    else
-        nazwisko = ZamowieniaDb::NazwiskoPracownika(conn(), prac);
-    m_zam->fieldByName(QStringLiteral("UID_Pracownika")).setValue(prac.isEmpty() ? QVariant() : QVariant(prac));
-    m_edObslPrac->setText(nazwisko);
+    UstawPracownika(m_zam, m_edObslPrac, k->pracownikUID);
     m_zam->fieldByName(QStringLiteral("Waluta"))
         .setValue(!k->waluta.isEmpty() ? k->waluta : (SysVars ? SysVars->WAL : QString()));
 }
@@ -657,13 +602,22 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
     }
     PlaySoundCode(QStringLiteral("3"));
     m_labNazwaIndeksu->setText(i->nazwa + QStringLiteral("  [") + i->jm + QLatin1Char(']'));
-    const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(conn(), G().CurrentMag, wk, tekst);
-    m_labStanZam->setText(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3));
-    m_labStanFakt->setText(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3));
+    bool okKlient = false;
+    const int idKlienta = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&okKlient));
+    // With the client-code dictionary in use, the client's own code of the item.
+    if (okKlient && SysVars && SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) != 0)
+        m_szcz->fieldByName(QStringLiteral("IndeksKlienta"))
+            .setValue(ZamowieniaDb::IndeksKlienta(Conn(), idKlienta, wk, i->indeks));
+    if (okKlient)
+        if (const std::optional<QString> cena = ZamowieniaDb::CenaKlienta(Conn(), idKlienta, wk, i->indeks))
+            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).setValue(*cena);
+    const ZamowieniaDb::TStanZam s = ZamowieniaDb::InfoStanZam(Conn(), G().CurrentMag, wk, tekst);
+    m_labStanZam->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanZam).value_or(Currency()).toFixed(3)));
+    m_labStanFakt->setText(ZamowieniaDb::ZPrzecinkiem(Currency::tryParse(s.stanFakt).value_or(Currency()).toFixed(3)));
     bool ok = false;
     const int klient = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&ok));
     if (ok)
-        if (const std::optional<QString> u = ZamowieniaDb::UpustKlienta(conn(), klient, wk, i->indeks))
+        if (const std::optional<QString> u = ZamowieniaDb::UpustKlienta(Conn(), klient, wk, i->indeks))
             m_szcz->fieldByName(QStringLiteral("UpustProcent")).setValue(*u);
     pokazMarze();
 }
@@ -673,7 +627,7 @@ void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
         return;
     m_przeliczanie = true;
     Guarded([&] {
-        const int stawka = ZamowieniaDb::StawkaVat(conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+        const int stawka = ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
                                                    m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
         const Currency czynnik = PercentToFactor(Currency::fromUnits(stawka));
         TField& zrodlo =
@@ -691,29 +645,29 @@ void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
 }
 
 void TF_tbl_Zamowienia::pokazMarze() {
-    if (!MyDB || (pusty(m_szcz) && !m_szcz->isEditing()))
+    if (!MyDB || (Pusty(m_szcz) && !m_szcz->isEditing()))
         return;
     const QString indeks = m_szcz->fieldByName(QStringLiteral("Indeks")).asString();
     if (indeks.trimmed().isEmpty()) {
         m_labMarza->clear();
         return;
     }
-    m_labMarza->setText(ZamowieniaDb::Marza(conn(), G().CurrentMag,
-                                            int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()), indeks,
-                                            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).asString()));
+    m_labMarza->setText(ZamowieniaDb::ZPrzecinkiem(
+        ZamowieniaDb::Marza(Conn(), G().CurrentMag, int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()), indeks,
+                            m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).asString())));
 }
 
 void TF_tbl_Zamowienia::PokazPodsumowanie() {
     for (QLabel* l : m_sumy)
         l->clear();
-    if (!MyDB || m_zamUID == kZero)
+    if (!MyDB || m_zamUID == kZeroUID)
         return;
-    const ZamowieniaDb::TPodsumowanieZam p = ZamowieniaDb::Podsumowanie(conn(), m_zamUID);
-    m_sumy[0]->setText(p.netto);
-    m_sumy[1]->setText(p.vat);
-    m_sumy[2]->setText(p.brutto);
-    m_sumy[3]->setText(p.waga);
-    m_sumy[4]->setText(p.wagaBrutto);
+    const ZamowieniaDb::TPodsumowanieZam p = ZamowieniaDb::Podsumowanie(Conn(), m_zamUID);
+    m_sumy[0]->setText(ZamowieniaDb::ZPrzecinkiem(p.netto));
+    m_sumy[1]->setText(ZamowieniaDb::ZPrzecinkiem(p.vat));
+    m_sumy[2]->setText(ZamowieniaDb::ZPrzecinkiem(p.brutto));
+    m_sumy[3]->setText(ZamowieniaDb::ZPrzecinkiem(p.waga));
+    m_sumy[4]->setText(ZamowieniaDb::ZPrzecinkiem(p.wagaBrutto));
 }
 
 void TF_tbl_Zamowienia::SortujWg(int kolumna) {
@@ -722,7 +676,7 @@ void TF_tbl_Zamowienia::SortujWg(int kolumna) {
 }
 
 bool TF_tbl_Zamowienia::brakZamowienia() {
-    if (m_zamUID != kZero && !m_zamUID.isEmpty())
+    if (m_zamUID != kZeroUID && !m_zamUID.isEmpty())
         return false;
     Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
@@ -760,13 +714,13 @@ void TF_tbl_Zamowienia::ZamowienieTowMat() {
 }
 
 bool TF_tbl_Zamowienia::eventFilter(QObject* o, QEvent* e) {
-    // Delete in the employee box while editing clears the employee.
-    if (o == m_edObslPrac && e->type() == QEvent::KeyPress && m_zam->isEditing() &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        m_zam->fieldByName(QStringLiteral("UID_Pracownika")).clear();
-        m_edObslPrac->clear();
+    // F2 in the client's item code opens the client item-code dictionary.
+    if (o == m_edIndeksKlienta && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        ShowMyForm(QStringLiteral("TF_tsl_ObceIndeksy"));
         return true;
     }
+    if (UsunPracownika(o, e, m_zam, m_edObslPrac))
+        return true;
     return TDataWindow::eventFilter(o, e);
 }
 

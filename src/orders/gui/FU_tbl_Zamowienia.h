@@ -2,6 +2,7 @@
 
 #include "U_DataWindow.h"
 #include "U_LiniaDokumentu.h"
+#include "U_OrdersGui.h"
 
 #include <QTimer>
 #include <functional>
@@ -16,6 +17,7 @@ class QTableView;
 
 namespace kalvero {
 
+class TIndeksSzukaj;
 class TZorv_DBNav;
 
 // Customer orders ("ZAMÓWIENIA") of the current warehouse: the list filtered by state and client, the header and
@@ -64,6 +66,8 @@ public:
     QLabel* LabStanZam() const { return m_labStanZam; }
     QLabel* LabStanFakt() const { return m_labStanFakt; }
     QLabel* LabMarza() const { return m_labMarza; }
+    QLineEdit* EdIndeksKlienta() const { return m_edIndeksKlienta; }
+    TIndeksSzukaj* SzukajIndeksu() const { return m_szukajIndeksu; }
     QTabWidget* Strony() const { return m_pages; }
     TZorv_DBNav* NavMain() const { return m_navMain; }
     TZorv_DBNav* NavDetail() const { return m_navDetail; }
@@ -114,8 +118,11 @@ private:
     QTableView* m_gridMain;
     QTableView* m_gridDetail;
     QWidget* m_panKlawisze;
+    QLineEdit* m_edIndeksKlienta;
+    TIndeksSzukaj* m_szukajIndeksu;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;
+    OrdersGui::TKolkoNaStrzalki m_kolko;
 };
 
 } // namespace kalvero

@@ -1,20 +1,30 @@
 #include "U_OrdersWindows.h"
 
 #include "FU_SelectPozDoDok.h"
+#include "FU_SelectPozDoZam.h"
+#include "FU_ZamowieniaWlasne.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
 #include "RU_Zamowienia.h"
+#include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_StockOpsDb.h"
 #include "U_WinManager.h"
+#include "U_ZamowieniaDb.h"
 
 namespace kalvero {
 
 void InstallOrdersWindows() {
     RegisterDataSetDefs(
         {DataSetDef(QStringLiteral("q_ZamowieniaSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), 1u << DataSetTag::MainData)});
-    if (MyDB && !MyDB->DataSet(QStringLiteral("q_ZamowieniaSzcz")))
-        MyDB->Declare(*FindDataSetDef(QStringLiteral("q_ZamowieniaSzcz")));
+                    QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), 1u << DataSetTag::MainData),
+         DataSetDef(QStringLiteral("q_ZamowieniaWlasne"), QString(),
+                    QStringLiteral("SELECT * FROM tblZamowieniaWlasne WHERE false"), 1u << DataSetTag::MainData),
+         DataSetDef(QStringLiteral("q_ZamowieniaWlasneSzcz"), QString(),
+                    QStringLiteral("SELECT * FROM tblZamowieniaWlasneSzcz WHERE false"), 1u << DataSetTag::MainData)});
+    for (const char* n : {"q_ZamowieniaSzcz", "q_ZamowieniaWlasne", "q_ZamowieniaWlasneSzcz"})
+        if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
+            MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
     InstallFormClass(QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"),
                      [] { return new TF_tbl_Zamowienia; });
     InstallFormClass(
@@ -25,6 +35,34 @@ void InstallOrdersWindows() {
         if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
             z->Guarded([z] { z->PobierzZamowienia(); });
     };
+    InstallFormClass(QStringLiteral("Tf_ZamowieniaWlasne"), QStringLiteral("Zamówienia własne"),
+                     [] { return new Tf_ZamowieniaWlasne; });
+    TF_SelectPozDoDok::PoPrzyjeciu() = [] {
+        if (auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(FindOpenForm(QStringLiteral("Tf_ZamowieniaWlasne"))))
+            z->Guarded([z] { z->PobierzZamowieniaWlasne(); });
+    };
+    // The materials list's "Zamówienie tow./mater.": own orders for the ticked rows, then the own-orders window.
+    TF_SelectPozDoZam::ZamowTowary() = [](TF_SelectPozDoZam& w) {
+        QList<ZamowieniaDb::TPozycjaZamowieniaWlasnego> linie;
+        for (const TPozycjaDoZamowienia& p : w.Wybrane())
+            linie.append({p.wk, p.indeks, p.ilosc, p.cena, p.idDostawcy});
+        if (linie.isEmpty()) {
+            TF_SelectPozDoDok::Komunikat()(QStringLiteral("Nie wybrano pozycji do zamówienia."));
+            return;
+        }
+        ZamowieniaDb::ZamowienieWlasneZPozycji(MyDB->AdoConn1(), w.WybranyMagazyn(), w.NrZrodla(), Clock::workDate(),
+                                               linie);
+        if (auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne"))))
+            z->Guarded([z] { z->PobierzZamowieniaWlasne(); });
+    };
+    // The stock-document window's "6. Pozycje zlecenia": production-order items into its current document.
+    OperacjeDokumentuZewnetrzne().insert(QStringLiteral("miPozycjeZlecenia"), [](QWidget*, const QString& dokUid) {
+        const auto d = ZamowieniaDb::DokumentZlecenia(MyDB->AdoConn1(), dokUid);
+        if (!d)
+            return;
+        if (auto* w = qobject_cast<TF_SelectPozDoDok*>(ShowMyForm(QStringLiteral("TF_SelectPozDoDok"))))
+            w->Guarded([&] { w->UstawZlecenie(dokUid, d->rodzaj, d->idOdbiorcy, d->nrZlecenia); });
+    });
     InstallFormClass(
         QStringLiteral("TF_ZmianaAutonumeru"), QStringLiteral("Zmiana początkowego numeru do autonumeracji "),
         [] { return new TF_ZmianaAutonumeru; }, QStringLiteral("miTB_Zamowienia"));

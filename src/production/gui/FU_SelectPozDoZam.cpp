@@ -79,7 +79,11 @@ TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
     odwroc->setObjectName(QStringLiteral("btnOdwroc"));
     auto* zam = new QPushButton(QStringLiteral("Zamówienie tow./mater."));
     zam->setObjectName(QStringLiteral("btnZamowienie"));
-    zam->setEnabled(false); // the own-orders window that would take the ticked rows is not part of this program
+    zam->setEnabled(bool(ZamowTowary()));
+    connect(zam, &QPushButton::clicked, this, [this] {
+        if (ZamowTowary())
+            Guarded([this] { ZamowTowary()(*this); });
+    });
     auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"));
     anuluj->setObjectName(QStringLiteral("btnAnuluj"));
     for (QPushButton* b : {odswiez, wszystko, odwroc})
@@ -124,7 +128,7 @@ void TF_SelectPozDoZam::UstawZamowienie(const QString& uid, int nr) {
 }
 
 void TF_SelectPozDoZam::Odswiez() {
-    const int mag = m_magazyn->currentIndex() >= 0 ? m_magazyn->currentData().toInt() : G().CurrentMag;
+    const int mag = WybranyMagazyn();
     const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(conn(), m_zrodloUID, mag);
     const QSignalBlocker b(m_grid);
     m_grid->setRowCount(0);
@@ -140,9 +144,11 @@ void TF_SelectPozDoZam::Odswiez() {
                 it->setData(Qt::UserRole, rec);
             } else if (pole == QLatin1String("IloscJM") || pole == QLatin1String("Stan")) {
                 it->setText(row.money(pole).value_or(Currency()).toFixed(3));
+                it->setData(Qt::UserRole, row.str(pole));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else if (pole == QLatin1String("CenaZakupu")) {
                 it->setText(row.money(pole).value_or(Currency()).toFixed(2));
+                it->setData(Qt::UserRole, row.str(pole));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else {
                 it->setText(row.str(pole));
@@ -152,6 +158,30 @@ void TF_SelectPozDoZam::Odswiez() {
             m_grid->setItem(r, c, it);
         }
     }
+}
+
+std::function<void(TF_SelectPozDoZam&)>& TF_SelectPozDoZam::ZamowTowary() {
+    static std::function<void(TF_SelectPozDoZam&)> f;
+    return f;
+}
+
+int TF_SelectPozDoZam::WybranyMagazyn() const {
+    return m_magazyn->currentIndex() >= 0 ? m_magazyn->currentData().toInt() : G().CurrentMag;
+}
+
+QList<TPozycjaDoZamowienia> TF_SelectPozDoZam::Wybrane() const {
+    QList<TPozycjaDoZamowienia> out;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const QTableWidgetItem* zam = m_grid->item(r, 0);
+        if (!zam || zam->checkState() != Qt::Checked || !zam->data(Qt::UserRole).toString().isEmpty())
+            continue;
+        bool ok = false;
+        const int dostawca = m_grid->item(r, 8)->text().toInt(&ok);
+        out.append({m_grid->item(r, 2)->text().toInt(), m_grid->item(r, 3)->text(),
+                    m_grid->item(r, 5)->data(Qt::UserRole).toString(),
+                    m_grid->item(r, 9)->data(Qt::UserRole).toString(), ok ? dostawca : -1});
+    }
+    return out;
 }
 
 void TF_SelectPozDoZam::WybierzWszystko(bool odwroc) {

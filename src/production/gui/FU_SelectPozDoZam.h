@@ -2,15 +2,24 @@
 
 #include "U_DataWindow.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QTableWidget;
 
 namespace kalvero {
 
+// A ticked row of the materials list: what to order from whom (exact decimals).
+struct TPozycjaDoZamowienia {
+    int wk = 0;
+    QString indeks, ilosc, cena;
+    int idDostawcy = -1;
+};
+
 // "Wybierz pozycje do zamówienia": the goods and materials a customer order needs, exploded through the recipes,
-// with stock, last purchase price and supplier, for viewing and CSV export. Rows of materials made by a recipe
-// cannot be ticked.
+// with stock, last purchase price and supplier, for viewing and CSV export; "Zamówienie tow./mater." orders the
+// ticked rows from their suppliers. Rows of materials made by a recipe cannot be ticked.
 class TF_SelectPozDoZam : public TDataWindow {
     Q_OBJECT
 public:
@@ -22,6 +31,12 @@ public:
     QString ZapiszDoCSV(const std::function<QString(const QString&, const QString&)>& wybierzPlik = {});
 
     QTableWidget* Grid() const { return m_grid; }
+    // The ticked rows without a recipe, the order's number and the chosen warehouse.
+    QList<TPozycjaDoZamowienia> Wybrane() const;
+    int NrZrodla() const { return m_nrZrodla; }
+    int WybranyMagazyn() const;
+    // Orders the ticked rows (set by the own orders when the program has them; the button stays disabled otherwise).
+    static std::function<void(TF_SelectPozDoZam&)>& ZamowTowary();
     QComboBox* Magazyn() const { return m_magazyn; }
 
 private:

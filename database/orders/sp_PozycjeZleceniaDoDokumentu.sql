@@ -1,0 +1,55 @@
+-- Writes chosen production-order items into an existing stock document in one go (p_Linie: a JSON array of
+-- {"WK", "Indeks", "Ilosc", "Cena", "NrZlecenia"}): into a receipt as receipt lines at the item's VAT rate, into an
+-- issue through sp_DodajTowarZeZlecenia, each booked by the stock engine as it is written. A line the engine
+-- refuses aborts the whole write, naming the line; nothing is written then. Returns the number of lines written.
+CREATE OR REPLACE FUNCTION sp_PozycjeZleceniaDoDokumentu(p_DokUID text, p_Linie jsonb)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_kier char(1);
+    v_poz record;
+    v_uid citext;
+    v_ile integer := 0;
+BEGIN
+    PERFORM sp_PrawoZapisu('tblDokTransSzcz');
+    SELECT Fn_KierunekDok(k.Rodzaj) INTO v_kier
+      FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+     WHERE h.UID = p_DokUID::citext FOR UPDATE OF h;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego dokumentu.';
+    END IF;
+    SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
+    FOR v_poz IN
+        SELECT (e.x ->> 'WK')::integer AS WK, e.x ->> 'Indeks' AS Indeks, (e.x ->> 'Ilosc')::numeric AS Ilosc,
+               coalesce((e.x ->> 'Cena')::numeric, 0) AS Cena, nullif(e.x ->> 'NrZlecenia', '') AS NrZlecenia
+          FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
+         WHERE (e.x ->> 'Ilosc')::numeric > 0
+         ORDER BY e.n
+    LOOP
+        BEGIN
+            IF v_kier = 'P' THEN
+                v_uid := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
+                INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WybranaDostawaUID, WK, Indeks, IloscBrutto,
+                                             IloscKlienta, Cena, CenaBrutto, VAT, NrZlecenia, WskaznikZmiany)
+                SELECT v_uid, p_DokUID::citext, v_uid, k.WK, k.Indeks, v_poz.Ilosc, v_poz.Ilosc, v_poz.Cena,
+                       round(v_poz.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, v_poz.NrZlecenia,
+                       1
+                  FROM tblKartOp k WHERE k.WK = v_poz.WK AND k.Indeks = v_poz.Indeks::citext;
+                IF NOT FOUND THEN
+                    RAISE EXCEPTION 'Nie ma indeksu w kartotece.';
+                END IF;
+            ELSE
+                PERFORM sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena,
+                                                coalesce(v_poz.NrZlecenia, ''), '', '');
+            END IF;
+        EXCEPTION WHEN OTHERS THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Pozycja %s: %s', v_poz.Indeks, SQLERRM);
+        END;
+        v_ile := v_ile + 1;
+    END LOOP;
+    SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
+    RETURN v_ile;
+END;
+$$;
