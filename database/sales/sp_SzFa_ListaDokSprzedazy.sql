@@ -4,7 +4,8 @@
 -- DoneAsInt: -2 a stock document without a sales document (its header may still be edited or deleted), -1 a sales
 -- document whose lines were approved or printed on the fiscal printer (closed), 0 an open sales document.
 -- The window reads the list after every save: the period is read first so the list is one plain statement, which
--- PL/pgSQL keeps planned for the session, and the lines are summed only for the rows shown.
+-- PL/pgSQL keeps planned for the session, and the lines are summed only for the rows shown. Suma is the gross value
+-- reckoned as the invoice reckons it (per VAT rate, after discounts), so the list agrees with the printed document.
 CREATE OR REPLACE FUNCTION sp_SzFa_ListaDokSprzedazy(p_NrMag integer, p_KodDok integer, p_Typ text,
                                                      p_IDOdbiorcy integer, p_Okres text, p_Ile integer)
 RETURNS TABLE (UID_DokSprz varchar, UID_DokTrans varchar, NrDok integer, NrDokTrans integer, DoneAsInt integer,
@@ -34,7 +35,7 @@ BEGIN
            (CASE WHEN w.dsUID IS NULL THEN w.Symbol || ' ' || w.Nr_dokum
                  ELSE coalesce(w.Prefix, '') || w.NrDokumentu || coalesce(w.Suffix, '') END)::varchar,
            coalesce(w.dsWyst, w.Data_wystawienia), w.DataSprzedazy, w.SposobZaplaty, w.TerminZaplaty,
-           coalesce(l.suma, 0)::numeric(19, 4), l.fisk, coalesce(w.pp, false), false, coalesce(w.Drukowano, false)
+           coalesce(sm.WartoscBrutto, 0)::numeric(19, 4), l.fisk, coalesce(w.pp, false), false, coalesce(w.Drukowano, false)
       FROM (SELECT d.UID AS dsUID, d.NrDokumentu, d.Prefix, d.Suffix, d.DataWystawienia AS dsWyst, d.DataSprzedazy,
                    d.SposobZaplaty, d.TerminZaplaty, d.pp, d.Drukowano, t.UID AS dtUID, t.Nr_dokum,
                    t.Data_wystawienia, k.Symbol
@@ -47,10 +48,10 @@ BEGIN
              ORDER BY t.Data_wystawienia DESC, t.Nr_dokum DESC
              LIMIT CASE WHEN coalesce(p_Ile, -1) < 0 THEN NULL ELSE p_Ile END) w
       LEFT JOIN LATERAL (
-          SELECT sum(round(s.IloscBrutto * s.CenaBrutto, 2) * s.WskaznikZmiany) AS suma,
-                 coalesce(bool_or(s.DrukarkaFiskalna), false) AS fisk,
+          SELECT coalesce(bool_or(s.DrukarkaFiskalna), false) AS fisk,
                  coalesce(bool_or(s.Zatwierdzone), false) AS zatw
             FROM tblDokTransSzcz s WHERE s.UID_MainTab = w.dtUID) l ON true
+      LEFT JOIN LATERAL sp_PodsumowanieDokTrans(w.dtUID) sm ON true
      ORDER BY w.Data_wystawienia DESC, w.Nr_dokum DESC;
 END;
 $$;

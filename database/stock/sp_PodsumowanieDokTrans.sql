@@ -1,19 +1,39 @@
--- Totals of a stock document: quantity and net, VAT and gross values. Each line's value is rounded to the grosz
--- first, so the totals are the sums the printout shows; a "było" line of a correction counts against the total.
+-- Totals of a stock document: quantity and net, VAT and gross values, reckoned as its invoice or printout states
+-- them. Each line's value (quantity × price after the line's discount) is rounded to the grosz; the VAT of a rate is
+-- reckoned once from the sum of that rate's lines, never as the sum of the lines' own VAT, which may differ by a
+-- grosz or more. A stock document bound to a gross-priced sales document (receipts) sums gross values and takes the
+-- VAT out of them, as the receipt does; any other sums net values and adds the VAT, as the invoice and the stock
+-- printout do. A "było" line of a correction counts against the total. No row when there is no such document.
 CREATE OR REPLACE FUNCTION sp_PodsumowanieDokTrans(p_UID text)
 RETURNS TABLE (Ilosc numeric, WartoscNetto numeric, WartoscVat numeric, WartoscBrutto numeric,
                WartoscOpSk numeric, ZaokragPodatku integer)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT coalesce(sum(l.IloscBrutto * l.WskaznikZmiany), 0),
-           coalesce(sum(round(l.IloscBrutto * l.Cena * l.WskaznikZmiany, 2)), 0),
-           coalesce(sum(round(l.IloscBrutto * l.CenaBrutto * l.WskaznikZmiany, 2)
-                        - round(l.IloscBrutto * l.Cena * l.WskaznikZmiany, 2)), 0),
-           coalesce(sum(round(l.IloscBrutto * l.CenaBrutto * l.WskaznikZmiany, 2)), 0),
+    WITH h AS (
+        SELECT t.UID, coalesce(Fn_TypDokSprzBrutto(d.Typ), false) AS brutto
+          FROM tblDokTrans t
+          LEFT JOIN tblDokSprzedazy d ON d.UID = t.UID_DokSprzedazy
+         WHERE t.UID = p_UID::citext
+    ),
+    l AS (
+        SELECT s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st, s.IloscBrutto * s.WskaznikZmiany AS ilosc,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto THEN round(s.CenaBrutto * f.f, 2)
+                                                             ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc
+          FROM h
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
+    ),
+    v AS (
+        SELECT sum(l.wartosc) AS wartosc,
+               CASE WHEN (SELECT h.brutto FROM h) THEN round(sum(l.wartosc) * min(l.st) / (100 + min(l.st)), 2)
+                    ELSE round(sum(l.wartosc) * min(l.st) / 100, 2) END AS podatek
+          FROM l GROUP BY l.VAT
+    )
+    SELECT coalesce((SELECT sum(l.ilosc) FROM l), 0),
+           coalesce((SELECT sum(CASE WHEN h.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END) FROM v), 0),
+           coalesce((SELECT sum(v.podatek) FROM v), 0),
+           coalesce((SELECT sum(CASE WHEN h.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END) FROM v), 0),
            NULL::numeric, NULL::integer
-      FROM tblDokTrans h
-      LEFT JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
-     WHERE h.UID = p_UID::citext
-     GROUP BY h.UID;
+      FROM h;
 $$;

@@ -114,8 +114,19 @@ TEST_F(Gminy, LoadsAndAddsNodesInPlace) {
     EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("już istnieje")));
     EXPECT_EQ(w.tryb(), TfGminy::Tryb::Dodawanie);
     EXPECT_EQ(w.Wezel(QStringLiteral("0202"))->text(0), QStringLiteral("0202 - Powiat dzierżoniowski"));
+    EXPECT_TRUE(w.NotSavedShown()) << "a refused save never looks saved";
+    shot(QStringLiteral("gminy_nie_zapisano"));
+    // Closing asks before dropping the typed node; "Nie" keeps the window and what was typed.
+    harness->answer = [](int, const QString&, int) { return int(mrNo); };
+    harness->dialogs.clear();
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(u"niezapisane zmiany"));
+    EXPECT_EQ(w.edSymbol()->text(), QStringLiteral("0202"));
+    harness->answer = {};
     w.Porzuc();
     EXPECT_EQ(w.tryb(), TfGminy::Tryb::Przegladanie);
+    EXPECT_FALSE(w.NotSavedShown());
     shot(QStringLiteral("gminy"));
 }
 

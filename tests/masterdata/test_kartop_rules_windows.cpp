@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 using namespace kalvero;
 using kalvero::test::MasterTest;
@@ -144,4 +146,60 @@ TEST_F(MasterTest, StockSummaryUsesTheDecimalComma) {
     auto* stan = w->findChild<QLabel*>(QStringLiteral("lbStan"));
     ASSERT_TRUE(stan);
     EXPECT_EQ(stan->text(), QStringLiteral(" Stan: 12,500, aktualna cena: 0,00, zamówienie: 0,000, oczekujące: 0,000"));
+}
+
+// Saving a colour's stock on the item's stock page: every way it ends without writing says why, and the typed value
+// is never dropped in silence, not even when another user removed the row meanwhile.
+TEST_F(MasterTest, TheStockDetailSaveSaysWhyItWroteNothing) {
+    const QString kolor = QStringLiteral("INSERT INTO tblKartPom (Nr_Mag, WK, Indeks, Data_wystawienia, WKP, Symbol, "
+                                         "Ilosc, Uzytkownik) VALUES (1, 1, 'MAKA-001', current_date, 'K', 'ZIELONY', "
+                                         "5, 'test')");
+    db().exec(kolor);
+    auto w = open<TF_tbl_KartOp>();
+    w->LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'MAKA-001'"), false);
+    w->Pages()->setCurrentIndex(4);
+    auto* linie = w->findChild<QListWidget*>(QStringLiteral("lbSzczegoly"));
+    auto* tabela = w->findChild<QTableWidget*>(QStringLiteral("dbgSzczegoly"));
+    auto* stan = w->findChild<QLineEdit*>(QStringLiteral("edStan"));
+    auto* zapisz = w->findChild<QPushButton*>(QStringLiteral("btnZapiszStan"));
+    ASSERT_TRUE(linie && tabela && stan && zapisz);
+    linie->setCurrentRow(6);
+    ASSERT_EQ(tabela->rowCount(), 1);
+    tabela->setCurrentCell(-1, -1);
+    struct Case {
+        int row;
+        const char* typed;
+        bool removed;
+        const char* said;
+        const char* stored;
+    } cases[] = {
+        {-1, "3", false, "Wybierz pozycję", "5"},
+        {0, "x", false, "musi być liczbą", "5"},
+        {0, "3", true, "już nie ma", nullptr},
+        {0, "4,5", false, nullptr, "4.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        if (c.row >= 0)
+            tabela->setCurrentCell(c.row, 0);
+        stan->setText(QString::fromUtf8(c.typed));
+        if (c.removed)
+            db().exec(QStringLiteral("DELETE FROM tblKartPom WHERE Symbol = 'ZIELONY'"));
+        zapisz->click();
+        if (c.said) {
+            ASSERT_EQ(dialogs.size(), 1);
+            EXPECT_TRUE(dialogs.first().contains(QString::fromUtf8(c.said))) << dialogs.first().toStdString();
+        } else {
+            EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+        }
+        const QVariant v =
+            db().scalar(QStringLiteral("SELECT trim_scale(Ilosc)::text FROM tblKartPom WHERE Symbol = 'ZIELONY'"));
+        EXPECT_EQ(v.isNull() ? std::string() : v.toString().toStdString(), std::string(c.stored ? c.stored : ""));
+        if (c.removed) {
+            db().exec(kolor);
+            linie->setCurrentRow(5);
+            linie->setCurrentRow(6);
+        }
+    }
 }

@@ -485,3 +485,31 @@ TEST_F(MasterTest, ReceivingAuthorisationsKeepOnlyTheVisibleListsChanges) {
 }
 
 } // namespace
+
+// A note the database refuses (another user removed the client meanwhile) never looks saved: the typed text stays
+// open, the window says it is not saved, and closing asks before dropping it.
+TEST_F(MasterTest, ARefusedNoteStaysOpenAndClosingAsks) {
+    db().exec(QStringLiteral("INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (77, 'Na chwilę')"));
+    auto w = openClients();
+    w->KlienciDataSet()->requery();
+    goTo(*w, 77);
+    w->Pages()->setCurrentIndex(8);
+    w->NotatkaPopraw();
+    w->NotesMemo()->setPlainText(QStringLiteral("Dzwonić przed dostawą"));
+    db().exec(QStringLiteral("DELETE FROM tblKlienci WHERE IDOdbiorcy = 77"));
+    dialogs.clear();
+    w->findChild<QPushButton*>(QStringLiteral("btnZapisz"))->click();
+    EXPECT_EQ(dialogs.size(), 1) << "the refusal is shown";
+    EXPECT_TRUE(w->NotesMemo()->isEnabled());
+    EXPECT_EQ(w->NotesMemo()->toPlainText(), QStringLiteral("Dzwonić przed dostawą"));
+    EXPECT_TRUE(w->NotSavedShown());
+    MasterTest::Shot(w.get(), QStringLiteral("klienci_notatka_nie_zapisano"));
+    answer = 7; // "Nie": the window stays with the note
+    dialogs.clear();
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(u"niezapisane zmiany"));
+    w->findChild<QPushButton*>(QStringLiteral("btnAnuluj"))->click();
+    EXPECT_FALSE(w->NotSavedShown());
+    answer = 6;
+}

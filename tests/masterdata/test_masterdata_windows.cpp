@@ -607,3 +607,30 @@ TEST_F(MasterTest, FirstWarehouseOfANewDatabaseIsMadeInTheseWindows) {
 }
 
 } // namespace
+
+// A position the database refuses (a span past the last position) keeps what was typed, says it is not saved, and
+// closing asks before dropping it; a saved position closes without a question.
+TEST_F(MasterTest, FormatWindowARefusedPositionIsKeptAndClosingAsks) {
+    auto w = open<TF_tbl_FormatIndeksu>();
+    w->WybierzPole(16);
+    w->NazwaPola()->setText(QStringLiteral("Kolejny"));
+    w->Szerokosc()->setText(QStringLiteral("5"));
+    dialogs.clear();
+    w->findChild<QPushButton*>(QStringLiteral("btnZapisz"))->click();
+    EXPECT_EQ(dialogs.size(), 1) << "the refusal is shown";
+    EXPECT_TRUE(w->NotSavedShown());
+    EXPECT_EQ(w->Szerokosc()->text(), QStringLiteral("5"));
+    Shot(w.get(), QStringLiteral("format_nie_zapisano"));
+    answer = 7;
+    dialogs.clear();
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(u"niezapisane zmiany"));
+    answer = 6;
+    w->Szerokosc()->setText(QStringLiteral("3"));
+    w->findChild<QPushButton*>(QStringLiteral("btnZapisz"))->click();
+    EXPECT_FALSE(w->NotSavedShown());
+    dialogs.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}

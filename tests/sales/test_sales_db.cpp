@@ -4,6 +4,7 @@
 
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
+#include "U_StockDb.h"
 #include "U_TraceChanges.h"
 
 using namespace kalvero;
@@ -130,6 +131,22 @@ TEST_F(SalesTest, TotalsPerRateAreExactToTheGrosz) {
         for (const DbRow& r : DokSprzedazySzcz(db(), uid))
             lineVat += *r.money(QStringLiteral("WartoscVAT"));
         EXPECT_EQ(lineVat.toFixed(2), QString::fromLatin1(c.lineVatSum));
+
+        // The stock document's own summary and the quick sale's document list show what the invoice states.
+        const auto fa = DokSprzPodsumowanie(db(), uid);
+        const auto dok = StockDb::Podsumowanie(db(), wz);
+        ASSERT_TRUE(fa && dok);
+        EXPECT_EQ(dok->netto.toFixed(2), fa->netto.toFixed(2));
+        EXPECT_EQ(dok->vat.toFixed(2), fa->vat.toFixed(2));
+        EXPECT_EQ(dok->brutto.toFixed(2), fa->brutto.toFixed(2));
+        const QVariant lista =
+            db().scalar(QStringLiteral("SELECT l.Suma FROM tblDokTrans t, tblOkresySpraw o, "
+                                       "sp_SzFa_ListaDokSprzedazy(t.Nr_Mag, t.KodDok, ?, t.IDOdbiorcy, o.Symbol, -1) l "
+                                       "WHERE t.UID = ? AND t.Data_wystawienia::date BETWEEN o.DataOd AND o.DataDo "
+                                       "AND l.UID_DokTrans = t.UID::varchar"),
+                        {QString::fromLatin1(c.typ), wz});
+        ASSERT_FALSE(lista.isNull());
+        EXPECT_EQ(Currency::parse(lista.toString()).toFixed(2), fa->brutto.toFixed(2));
     }
 }
 

@@ -352,3 +352,26 @@ TEST_F(SalesWindows, LineRepricedByItsOwnItemCode) {
               (QStringList{QStringLiteral("23:25.00/5.75/30.75"), QStringLiteral("8:5.00/0.40/5.40")}));
     w.Navigator()->BtnClick(navbCANCEL);
 }
+
+// A document command that cannot act says why instead of doing nothing: with no document chosen, and while the
+// document is being edited.
+TEST_F(SalesWindows, DocumentCommandsThatCannotActSayWhy) {
+    TF_tbl_DokSprzedazy w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SetTypDok(QStringLiteral("Faktura VAT"));
+    ASSERT_TRUE(w.DokUID().isEmpty());
+    const auto klik = [&](const char* przycisk) {
+        harness->dialogs.clear();
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(przycisk));
+        EXPECT_TRUE(b && b->isEnabled()) << przycisk;
+        if (b)
+            b->click();
+        return harness->dialogs.join(u'|');
+    };
+    for (const char* b : {"btnNota", "btnRozliczenieZaliczek", "btnFakturaZParagonu"})
+        EXPECT_TRUE(klik(b).contains(u"Nie wybrano dokumentu")) << b;
+    w.Navigator()->BtnClick(navbADD);
+    ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Insert);
+    EXPECT_TRUE(klik("btnNota").contains(u"Najpierw zapisz albo porzuć")) << "a document being entered";
+}

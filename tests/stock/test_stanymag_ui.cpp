@@ -204,6 +204,8 @@ TEST_F(StanyMagTest, AuxiliaryStockIsCorrectedOnlyWhereAllowed) {
     ASSERT_TRUE(pan->isVisible());
     ed->setText(QStringLiteral("-1"));
     w->ZapiszStan();
+    ASSERT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_TRUE(harness->dialogs.last().contains(u"nie może być ujemny")) << "a refused value says why";
     ed->setText(QStringLiteral("2,5"));
     w->ZapiszStan();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(Ilosc)::text FROM tblKartPom WHERE WKP = 'K'")).toString(),
@@ -211,6 +213,10 @@ TEST_F(StanyMagTest, AuxiliaryStockIsCorrectedOnlyWhereAllowed) {
         << "a colour's stock is never set below zero";
     ed->setText(QStringLiteral("x"));
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnUstawStanKoloru"))->isEnabled());
+    harness->dialogs.clear();
+    w->ZapiszStan(); // reached another way than by the greyed button, it still says why
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs.first().contains(u"musi być liczbą"));
 }
 
 TEST_F(StanyMagTest, DetailsSortAndExportToCsv) {

@@ -353,10 +353,36 @@ bool TDataWindow::HasUnsavedChanges() const {
     for (const Used& u : m_used)
         if (u.ds && u.ds->active() && (u.ds->isEditing() || u.ds->updatesPending()))
             return true;
+    for (const OwnEdit& o : m_ownEdits)
+        if (o.unsaved())
+            return true;
     return false;
 }
 
+void TDataWindow::AddOwnEdit(std::function<bool()> unsaved, std::function<void()> drop) {
+    m_ownEdits.append({std::move(unsaved), std::move(drop)});
+}
+
+namespace {
+const QString kNotSaved = QStringLiteral(" - nie zapisano");
+}
+
+void TDataWindow::ShowNotSaved(bool notSaved) {
+    QString t = windowTitle();
+    if (t.endsWith(kNotSaved))
+        t.chop(kNotSaved.size());
+    setWindowTitle(notSaved ? t + kNotSaved : t);
+}
+
+bool TDataWindow::NotSavedShown() const {
+    return windowTitle().endsWith(kNotSaved);
+}
+
 void TDataWindow::DropUnsavedChanges() {
+    for (const OwnEdit& o : m_ownEdits)
+        if (o.unsaved() && o.drop)
+            o.drop();
+    ShowNotSaved(false);
     for (const Used& u : m_used) {
         if (!u.ds || !u.ds->active())
             continue;

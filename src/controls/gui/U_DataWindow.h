@@ -96,8 +96,15 @@ public:
     // Whether a dataset of the window is edited or holds changes not saved yet.
     bool HasUnsavedChanges() const;
     // Gives up every edit and unsaved change of the window's datasets (they are the data module's: the next
-    // window over them must not find them).
+    // window over them must not find them), and of the window's own edits.
     void DropUnsavedChanges();
+    // A window that edits through fields and a save button of its own, not through a dataset, names what is still
+    // unsaved: closing asks before dropping it, as for datasets, and `drop` gives it up.
+    void AddOwnEdit(std::function<bool()> unsaved, std::function<void()> drop);
+    // Marks the window's title while a save of its own fields stands refused, so that what was typed never looks
+    // saved; cleared when it is saved or given up.
+    void ShowNotSaved(bool notSaved);
+    bool NotSavedShown() const;
 
     // Runs a step; an error goes to the program's exception handler. False when the step failed.
     bool Guarded(const std::function<void()>& step);
@@ -159,6 +166,11 @@ private:
     TZorv_DBNav* m_nav = nullptr;
     QPointer<QAbstractButton> m_enterButton;
     std::function<void()> m_escAction;
+    struct OwnEdit {
+        std::function<bool()> unsaved;
+        std::function<void()> drop;
+    };
+    QList<OwnEdit> m_ownEdits;
     QSize m_rememberedSize;
     bool m_sizeLoaded = false;
     bool m_showing = false;

@@ -105,7 +105,7 @@ TF_AlgTranFK::TF_AlgTranFK(bool platnosci, QWidget* parent)
                    {col("ID", "Lp"), col("NrMag", "Magazyn"), col("KodDok", "Kod dok."),
                     col("StatusKlienta", "Status klienta"), col("WK", "WK"), col("Asortyment", "Asortyment"),
                     col("SposobZaplaty", "Sposób zapłaty"), col("Konto", "Konto"), col("Strona", "Strona", "Wn;Ma"),
-                    col("Algorytm", "Algorytm"), col("IDKontrahenta", "IDKontrahenta")},
+                    col("Algorytm", "Algorytm"), col("IDKontrahenta", "ID kontrahenta")},
                    true);
     QWidget* p = Panel();
     QGridLayout* g = PanelLayout();

@@ -161,6 +161,12 @@ TfGminy::TfGminy(const TGminyDef& def, QWidget* parent)
         if (m_tryb == Tryb::Dodawanie || m_tryb == Tryb::Poprawianie)
             Porzuc();
     });
+    // A node being added or changed is typed into the window's own fields: closing asks before dropping it.
+    AddOwnEdit([this] { return m_tryb == Tryb::Dodawanie || m_tryb == Tryb::Poprawianie; },
+               [this] {
+                   m_edytowany = nullptr;
+                   ustawTryb(Tryb::Przegladanie);
+               });
     ustawTryb(Tryb::Przegladanie);
     resize(560, 520);
 }
@@ -332,6 +338,7 @@ void TfGminy::Zapisz() {
         }
     });
     m_bezczynny = true;
+    ShowNotSaved(!ok);
     if (ok)
         ustawTryb(Tryb::Przegladanie);
 }
@@ -340,6 +347,7 @@ void TfGminy::Porzuc() {
     if (!m_bezczynny)
         return;
     m_edytowany = nullptr;
+    ShowNotSaved(false);
     ustawTryb(Tryb::Przegladanie);
 }
 

@@ -1,6 +1,7 @@
 #include "FU_tbl_FormatIndeksu.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "U_DataSet.h"
 #include "U_FormatIndeksu.h"
@@ -198,6 +199,10 @@ TF_tbl_FormatIndeksu::TF_tbl_FormatIndeksu(const TFormatIndeksuDef& def, QWidget
         if (m_def.klucz == TFormatKlucz::Pozycja && (button == navbUPDATE || button == navbDELETE))
             paintButtons();
     };
+    // The name (and width) are typed into the window's own fields: closing asks before dropping them.
+    AddOwnEdit(
+        [this] { return m_nazwa->text() != m_wczytane.first || (m_szer && m_szer->text() != m_wczytane.second); },
+        [] {});
     resize(def.klucz == TFormatKlucz::Pozycja ? 760 : 620, 520);
 }
 
@@ -280,6 +285,7 @@ void TF_tbl_FormatIndeksu::loadPosition() {
     m_nazwa->setText(has ? m_pole->fieldByName(QStringLiteral("Nazwa")).asString() : QString());
     const int w = has ? int(m_pole->fieldByName(QStringLiteral("AutoNumPrecyzja")).asInteger()) : 0;
     m_szer->setText(w > 0 ? QString::number(w) : QString());
+    m_wczytane = {m_nazwa->text(), m_szer->text()};
     if (DataSet() && !IsEditing(DataSet()))
         ReopenQuery(DataSet(), QStringLiteral("SELECT * FROM tblFormatIndeksuLista WHERE IDPole = ?"), {m_pozycja});
     // Values can be kept only for a position that has its row.
@@ -291,6 +297,7 @@ void TF_tbl_FormatIndeksu::WybierzGrupe(const QString& grupa) {
     if (m_grupy && m_grupy->currentText() != m_grupa)
         m_grupy->setCurrentIndex(m_grupy->findText(m_grupa));
     m_nazwa->setText(MyDB && !m_grupa.isEmpty() ? NazwaGrupyFormatuIndeksuZSLP(MyDB->AdoConn1(), m_grupa) : QString());
+    m_wczytane = {m_nazwa->text(), m_szer ? m_szer->text() : QString()};
     TDataSet* ds = DataSet();
     if (!ds || IsEditing(ds))
         return;
@@ -307,16 +314,28 @@ void TF_tbl_FormatIndeksu::WybierzGrupe(const QString& grupa) {
 void TF_tbl_FormatIndeksu::Zapisz() {
     if (!MyDB || !CheckWriteAccess())
         return;
+    if (m_def.klucz == TFormatKlucz::Grupa && m_grupa.isEmpty()) {
+        ShowInformation(QStringLiteral("Wybierz grupę, której nazwę chcesz zapisać."));
+        return;
+    }
+    // A refused save leaves what was typed in the fields and says it is not saved.
+    try {
+        if (m_def.klucz == TFormatKlucz::Grupa) {
+            UstawNazweGrupyFormatuIndeksuZSLP(MyDB->AdoConn1(), m_grupa, m_nazwa->text(), G().CurrentUser);
+        } else {
+            bool ok = false;
+            const int w = m_szer->text().trimmed().toInt(&ok);
+            UstawNazwePolaFormatuIndeksu(MyDB->AdoConn1(), m_pozycja, m_nazwa->text(), ok ? w : -1, G().CurrentUser);
+        }
+    } catch (...) {
+        ShowNotSaved(true);
+        throw;
+    }
+    ShowNotSaved(false);
     if (m_def.klucz == TFormatKlucz::Grupa) {
-        if (m_grupa.isEmpty())
-            return;
-        UstawNazweGrupyFormatuIndeksuZSLP(MyDB->AdoConn1(), m_grupa, m_nazwa->text(), G().CurrentUser);
         WybierzGrupe(m_grupa);
         return;
     }
-    bool ok = false;
-    const int w = m_szer->text().trimmed().toInt(&ok);
-    UstawNazwePolaFormatuIndeksu(MyDB->AdoConn1(), m_pozycja, m_nazwa->text(), ok ? w : -1, G().CurrentUser);
     WybierzPole(m_pozycja);
     paintButtons();
 }

@@ -109,6 +109,7 @@ private:
     QComboBox* m_grupy = nullptr;
     QLineEdit* m_nazwa = nullptr;
     QLineEdit* m_szer = nullptr;
+    std::pair<QString, QString> m_wczytane; // the name and width as read, to tell what is typed and not saved
     QWidget* m_panelPola = nullptr;
     TFormatIndeksLista m_format;
 };

@@ -484,6 +484,13 @@ void TF_tbl_Klienci::buildPages() {
     connect(m_popraw, &QPushButton::clicked, this, [this] { Try([this] { NotatkaPopraw(); }); });
     connect(m_zapisz, &QPushButton::clicked, this, [this] { Try([this] { NotatkaZapisz(); }); });
     connect(m_anuluj, &QPushButton::clicked, this, [this] { Try([this] { NotatkaAnuluj(); }); });
+    // The note is typed into the page's own field: closing asks before dropping what was typed.
+    AddOwnEdit([this] { return m_zapisz->isEnabled(); },
+               [this] {
+                   m_memo->setEnabled(false);
+                   m_zapisz->setEnabled(false);
+                   m_anuluj->setEnabled(false);
+               });
     bh->addWidget(m_popraw);
     bh->addWidget(m_zapisz);
     bh->addWidget(m_anuluj);
@@ -713,7 +720,13 @@ void TF_tbl_Klienci::NotatkaZapisz() {
         return;
     if (!CheckWriteAccess())
         return;
-    ZapiszNotatke(MyDB->AdoConn1(), m_idOdbiorcy, m_memo->toPlainText());
+    try {
+        ZapiszNotatke(MyDB->AdoConn1(), m_idOdbiorcy, m_memo->toPlainText());
+    } catch (...) {
+        ShowNotSaved(true); // the note stays open with what was typed
+        throw;
+    }
+    ShowNotSaved(false);
     m_noteExists = true;
     m_memo->setEnabled(false);
     m_zapisz->setEnabled(false);
@@ -723,6 +736,7 @@ void TF_tbl_Klienci::NotatkaZapisz() {
 }
 
 void TF_tbl_Klienci::NotatkaAnuluj() {
+    ShowNotSaved(false);
     readNote();
     m_popraw->setFocus();
 }

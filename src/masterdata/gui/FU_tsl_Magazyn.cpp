@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,9 +102,14 @@ TF_tsl_Magazyn::TF_tsl_Magazyn(QWidget* parent)
 }
 
 TF_tsl_Magazyn::~TF_tsl_Magazyn() {
-    // The warehouse selector shows the warehouses as they are now.
+    // The warehouse selector shows the warehouses as they are now, refreshed once this window is gone: the refresh
+    // may ask the user something, and no event may be handled while the window is half destroyed (the main
+    // window's area would delete it a second time).
     if (F_MDI)
-        F_MDI->ShowMags();
+        QTimer::singleShot(0, F_MDI, [] {
+            if (F_MDI)
+                F_MDI->ShowMags();
+        });
 }
 
 void TF_tsl_Magazyn::buildPages() {

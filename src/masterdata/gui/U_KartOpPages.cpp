@@ -1,6 +1,7 @@
 #include "U_KartOpPages.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_KopiujIndeks.h"
 #include "FU_RozwiniecieReceptury.h"
 #include "FU_tbl_Cennik.h"
@@ -436,21 +437,43 @@ void TKartOpPages::SzczegolyDwuklik(int row) {
 }
 
 void TKartOpPages::ZapiszStan() {
-    const auto ilosc = Currency::tryParse(m_stan->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    if (m_linia != 6 && m_linia != 7)
+        return; // the field and its button are shown only for colours and terms
+    // Every way this command can end without writing says why, and a refused write is shown, not swallowed: the
+    // typed stock stays in the field until it is saved.
     const int row = m_details->currentRow();
-    if (!ilosc || row < 0 || (m_linia != 6 && m_linia != 7))
+    if (row < 0) {
+        ShowWarning(QStringLiteral("Wybierz pozycję, której stan chcesz zapisać."));
         return;
+    }
+    const auto ilosc = Currency::tryParse(m_stan->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!ilosc) {
+        ShowWarning(QStringLiteral("Stan musi być liczbą - nic nie zapisano."));
+        m_stan->setFocus();
+        return;
+    }
+    QDate termin;
+    if (m_linia == 7) {
+        termin = QDate::fromString(m_details->item(row, 0)->text(), QStringLiteral("dd-MM-yyyy"));
+        if (!termin.isValid()) {
+            ShowWarning(QStringLiteral("Wybrana pozycja nie ma terminu - nic nie zapisano."));
+            return;
+        }
+    }
     if (!CheckWriteAccess(m_window.data()))
         return;
-    RunOptional(QStringLiteral("TKartOpPages.UstawStanDetali"), [&] {
-        if (m_linia == 6) {
-            UstawStanKoloru(Conn(), G().CurrentMag, WK(), Indeks(), m_details->item(row, 0)->text(), *ilosc);
-        } else {
-            const QDate termin = QDate::fromString(m_details->item(row, 0)->text(), QStringLiteral("dd-MM-yyyy"));
-            if (termin.isValid())
-                UstawStanTerminu(Conn(), G().CurrentMag, WK(), Indeks(), termin, *ilosc);
-        }
-    });
+    int zapisane = 0;
+    try {
+        zapisane = m_linia == 6 ? UstawStanKoloru(Conn(), G().CurrentMag, WK(), Indeks(),
+                                                  m_details->item(row, 0)->text(), *ilosc)
+                                : UstawStanTerminu(Conn(), G().CurrentMag, WK(), Indeks(), termin, *ilosc);
+    } catch (...) {
+        HandleException(m_zapisz, std::current_exception());
+        m_stan->setFocus();
+        return;
+    }
+    if (zapisane == 0)
+        ShowWarning(QStringLiteral("Stanu nie zapisano: tej pozycji już nie ma w bazie danych."));
     WybierzSzczegoly(m_linia);
 }
 

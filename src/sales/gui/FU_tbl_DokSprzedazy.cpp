@@ -1422,8 +1422,12 @@ void TF_tbl_DokSprzedazy::KliknijStatus(QChar status) {
 }
 
 void TF_tbl_DokSprzedazy::FakturaZParagonu() {
-    if (GetTypDok() != QLatin1String("Paragon") || !m_dok->active() || m_dok->isEmpty())
+    if (!dokumentGotowy())
         return;
+    if (GetTypDok() != QLatin1String("Paragon")) {
+        ShowInformation(QStringLiteral("Fakturę do paragonu wystawia się z paragonu: wybierz paragon."));
+        return;
+    }
     Navigator()->BtnClick(navbEDIT);
     if (m_dok->state() != DataSetState::Edit)
         return;
@@ -1442,7 +1446,7 @@ void TF_tbl_DokSprzedazy::FakturaZParagonu() {
 }
 
 void TF_tbl_DokSprzedazy::Wplata() {
-    if (m_dokUID.isEmpty() || editing())
+    if (!dokumentGotowy())
         return;
     if (F_MDI && F_MDI->KasaNieWybrana(this))
         return;
@@ -1454,15 +1458,29 @@ void TF_tbl_DokSprzedazy::Wplata() {
 }
 
 void TF_tbl_DokSprzedazy::Nota() {
-    if (m_dokUID.isEmpty() || editing())
+    if (!dokumentGotowy())
         return;
     PokazNote(m_dokUID, currentClient());
 }
 
 void TF_tbl_DokSprzedazy::RozliczenieZaliczek() {
-    if (m_dokUID.isEmpty() || editing())
+    if (!dokumentGotowy())
         return;
     PokazRozliczenieZaliczek(m_dokUID);
+}
+
+// A command on the current document needs a saved one that is not being edited; when there is none it says why
+// instead of doing nothing.
+bool TF_tbl_DokSprzedazy::dokumentGotowy() {
+    if (editing()) {
+        ShowInformation(QStringLiteral("Najpierw zapisz albo porzuć zmiany dokumentu."));
+        return false;
+    }
+    if (m_dokUID.isEmpty() || !m_dok->active() || m_dok->isEmpty()) {
+        ShowInformation(QStringLiteral("Nie wybrano dokumentu sprzedaży."));
+        return false;
+    }
+    return true;
 }
 
 void TF_tbl_DokSprzedazy::KopiujNotatke() {

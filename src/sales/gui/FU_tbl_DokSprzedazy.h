@@ -123,6 +123,7 @@ private:
     void checkDate(bool sale);
     void updateStatusWidgets();
     bool editing() const;
+    bool dokumentGotowy();
     int currentClient() const;
     QString money(Currency c) const;
 
