@@ -5,7 +5,7 @@
 //    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
 //    their precomputed stock (found by their numeric key) and the same allocation rows inserted, with the engine's
 //    triggers switched off (the foreign keys stay on). Both sides commit; each run is undone afterwards and the tables
-//    vacuumed, so every run starts from the same rows and cache state. Goal: within 3 times.
+//    vacuumed, so every run starts from the same rows and cache state. Goal: within 2 times.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -219,7 +219,7 @@ int benchFifo(DbConnection& db) {
                 kRuns);
     std::printf("  through the stock engine:    %8.1f ms\n", e);
     std::printf("  minimal writes, same result: %8.1f ms\n", b);
-    std::printf("  ratio: %.2f (goal: within 3)\n", ratio);
+    std::printf("  ratio: %.2f (goal: within 2)\n", ratio);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =
@@ -228,7 +228,7 @@ int benchFifo(DbConnection& db) {
                 "delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    return ratio <= 3.0 ? 0 : 1;
+    return ratio <= 2.0 ? 0 : 1;
 }
 
 int benchStockAtDate(DbConnection& db) {

@@ -78,23 +78,30 @@ RETURN QUERY
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    -- What the stock engine booked for the lines, gathered in one pass.
+    -- What the stock engine booked for the lines, gathered in one pass over the lines' keys as the engine wrote them
+    -- (bytes: hashing the case-blind keys of a year of lines costs more than the rest).
     z AS (
-        SELECT a.UID_Linii, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.LiniaUID FROM l)
-         GROUP BY a.UID_Linii
+        SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
+          FROM tblDokTransSzczDostawy a WHERE a.LiniaC IN (SELECT l.LiniaUID::text FROM l)
+         GROUP BY a.LiniaC
     ),
     st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
-    a AS (
-        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st,
-               -- One window over the codes' bytes (sorting by the case-blind text type costs far more): the rate's
-               -- sum and the running sum of the lines before and with this one.
+    -- The rate's sum and the running sum of the lines before and with this one, in one window over the keys' bytes
+    -- (sorting by the case-blind text type costs far more) and over these few columns only: the wide lines are
+    -- joined back by their key instead of being sorted.
+    ws AS (
+        SELECT l.LiniaUID::text COLLATE "C" AS lk,
                sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
                sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
-          FROM l JOIN st ON st.VAT = l.VAT
-          LEFT JOIN z ON z.UID_Linii = l.LiniaUID
+          FROM l
         WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C"
                      ORDER BY l.LiniaUID::text COLLATE "C")
+    ),
+    a AS (
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st, ws.sw, ws.cw
+          FROM l JOIN st ON st.VAT = l.VAT
+          JOIN ws ON ws.lk = l.LiniaUID::text COLLATE "C"
+          LEFT JOIN z ON z.LiniaC = l.LiniaUID::text COLLATE "C"
     ),
     -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
     -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
