@@ -332,6 +332,7 @@ BEGIN
             w_ile := i;
             w_stan[i] := least(v_reszta, w_stan[i]);
             v_reszta := v_reszta - w_stan[i];
+            n_ilosc := n_ilosc || -w_stan[i];
         END LOOP;
         IF w_szybko AND v_reszta > 0 AND cardinality(w_id) = 50 THEN
             w_szybko := false;
@@ -352,7 +353,6 @@ BEGIN
                                      p_Linia.Indeks, p_Linia.WK, c.Nr_Mag);
             END IF;
             n_dost := n_dost || w_dost;
-            n_ilosc := n_ilosc || (SELECT array_agg(-u.q ORDER BY u.o) FROM unnest(w_stan) WITH ORDINALITY u(q, o));
             n_cena := n_cena || CASE WHEN v_cena_ew IS NULL THEN w_cena[1:w_ile]
                                      ELSE array_fill(v_cena_ew::numeric, ARRAY[w_ile]) END;
             n_ustal := n_ustal || array_fill(v_metoda = 4, ARRAY[w_ile]);
@@ -361,6 +361,7 @@ BEGIN
         IF NOT w_szybko THEN
             v_reszta := -v_E;
             v_dostepne := 0;
+            n_ilosc := n_ilosc[1:cardinality(n_ilosc) - w_ile];
         END IF;
         IF w_szybko THEN
             NULL;
@@ -480,16 +481,18 @@ BEGIN
     END IF;
 
     -- A delivery the line made and no longer makes goes away, unless other lines still book on it.
-    IF NOT p_Nowa AND NOT v_wlasna AND EXISTS (SELECT 1 FROM tblKartStanB WHERE UID_MainTab = p_UID) THEN
-        IF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy WHERE UID_Dostawy = p_UID) THEN
-            SELECT Nr_Mag, WK, Indeks INTO v_dost FROM tblKartStanB WHERE UID_MainTab = p_UID;
-            RAISE EXCEPTION USING ERRCODE = 'KV004',
-                MESSAGE = format('Dostawy indeksu %s (WK %s) w magazynie %s nie można usunąć ani zmienić: '
-                                 'inne pozycje dokumentów z niej korzystają.', v_dost.Indeks, v_dost.WK,
-                                 v_dost.Nr_Mag),
-                DETAIL = format('Dostawa %s.', p_UID);
+    IF NOT p_Nowa AND NOT v_wlasna THEN
+        IF EXISTS (SELECT 1 FROM tblKartStanB WHERE UID_MainTab = p_UID) THEN
+            IF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy WHERE UID_Dostawy = p_UID) THEN
+                SELECT Nr_Mag, WK, Indeks INTO v_dost FROM tblKartStanB WHERE UID_MainTab = p_UID;
+                RAISE EXCEPTION USING ERRCODE = 'KV004',
+                    MESSAGE = format('Dostawy indeksu %s (WK %s) w magazynie %s nie można usunąć ani zmienić: '
+                                     'inne pozycje dokumentów z niej korzystają.', v_dost.Indeks, v_dost.WK,
+                                     v_dost.Nr_Mag),
+                    DETAIL = format('Dostawa %s.', p_UID);
+            END IF;
+            DELETE FROM tblKartStanB WHERE UID_MainTab = p_UID;
         END IF;
-        DELETE FROM tblKartStanB WHERE UID_MainTab = p_UID;
     END IF;
 
     IF NOT v_sprawdz THEN
