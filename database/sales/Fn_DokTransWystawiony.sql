@@ -8,15 +8,19 @@ RETURNS boolean
 LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+DECLARE
+    v_sprz tblDokTrans.UID_DokSprzedazy%TYPE;
 BEGIN
-    RETURN EXISTS (SELECT 1 FROM tblDokTransSzcz s
-                    WHERE s.UID_MainTab = p_DokUID::citext AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
-        OR EXISTS (SELECT 1 FROM tblDokTrans h
-                     JOIN tblDokTrans b ON b.UID_DokSprzedazy = h.UID_DokSprzedazy
-                     JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
-                    WHERE h.UID = p_DokUID::citext AND h.UID_DokSprzedazy IS NOT NULL
-                      AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
-        OR EXISTS (SELECT 1 FROM tblDokTrans h JOIN tblParagonWyslany w ON w.UID_DokSprzedazy = h.UID_DokSprzedazy
-                    WHERE h.UID = p_DokUID::citext);
+    IF EXISTS (SELECT 1 FROM tblDokTransSzcz s
+                WHERE s.UID_MainTab = p_DokUID::citext AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false))) THEN
+        RETURN true;
+    END IF;
+    SELECT h.UID_DokSprzedazy INTO v_sprz FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
+    IF v_sprz IS NULL THEN
+        RETURN false;
+    END IF;
+    RETURN EXISTS (SELECT 1 FROM tblDokTrans b JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
+                    WHERE b.UID_DokSprzedazy = v_sprz AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
+        OR EXISTS (SELECT 1 FROM tblParagonWyslany w WHERE w.UID_DokSprzedazy = v_sprz);
 END;
 $$;

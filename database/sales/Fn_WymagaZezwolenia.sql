@@ -7,6 +7,10 @@ LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    -- Most firms issue no permits at all: then no item needs one, and the item is not looked up.
+    IF NOT EXISTS (SELECT 1 FROM tslZezwoleniaKlienta) THEN
+        RETURN false;
+    END IF;
     RETURN EXISTS (
         SELECT 1
           FROM tblKartOp k
