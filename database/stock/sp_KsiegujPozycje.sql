@@ -289,37 +289,23 @@ BEGIN
             v_cena_ew := Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia);
         END IF;
         -- Usually no delivery to draw on moved after the line's day: then the first deliveries in the method's order
-        -- (50 suffice for nearly every line) are read in one statement, and one update takes from those needed.
+        -- (50 suffice for nearly every line; newest first for LIFO) are read in one statement, and one update takes
+        -- from those needed.
         -- Otherwise, or when 50 do not suffice, delivery by delivery below.
-        IF v_metoda = 2 THEN
-            SELECT coalesce(array_agg(s.ID ORDER BY s.d1 DESC, s.d2 DESC, s.ID DESC), '{}'),
-                   coalesce(array_agg(s.UID_MainTab ORDER BY s.d1 DESC, s.d2 DESC, s.ID DESC), '{}'),
-                   coalesce(array_agg(s.Stan ORDER BY s.d1 DESC, s.d2 DESC, s.ID DESC), '{}'),
-                   coalesce(array_agg(s.CenaZakupu ORDER BY s.d1 DESC, s.d2 DESC, s.ID DESC), '{}'),
-                   coalesce(array_agg(s.Pozniej ORDER BY s.d1 DESC, s.d2 DESC, s.ID DESC), '{}')
-              INTO w_id, w_dost, w_stan, w_cena, w_pozniej
-              FROM (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej,
-                           s.Data_wystawienia AS d1, s.Aktualizacja AS d2
-                      FROM tblKartStanB s
-                     WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
-                       AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID
-                     ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
-                     LIMIT 50) s;
-        ELSE
-            SELECT coalesce(array_agg(s.ID ORDER BY s.d1, s.d2, s.ID), '{}'),
-                   coalesce(array_agg(s.UID_MainTab ORDER BY s.d1, s.d2, s.ID), '{}'),
-                   coalesce(array_agg(s.Stan ORDER BY s.d1, s.d2, s.ID), '{}'),
-                   coalesce(array_agg(s.CenaZakupu ORDER BY s.d1, s.d2, s.ID), '{}'),
-                   coalesce(array_agg(s.Pozniej ORDER BY s.d1, s.d2, s.ID), '{}')
-              INTO w_id, w_dost, w_stan, w_cena, w_pozniej
-              FROM (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej,
-                           s.Data_wystawienia AS d1, s.Aktualizacja AS d2
-                      FROM tblKartStanB s
-                     WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
-                       AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID
-                     ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID
-                     LIMIT 50) s;
-        END IF;
+        SELECT coalesce(array_agg(s.ID ORDER BY s.n), '{}'), coalesce(array_agg(s.UID_MainTab ORDER BY s.n), '{}'),
+               coalesce(array_agg(s.Stan ORDER BY s.n), '{}'), coalesce(array_agg(s.CenaZakupu ORDER BY s.n), '{}'),
+               coalesce(array_agg(s.Pozniej ORDER BY s.n), '{}')
+          INTO w_id, w_dost, w_stan, w_cena, w_pozniej
+          FROM (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej,
+                       row_number() OVER (ORDER BY CASE WHEN v_metoda = 2 THEN NULL ELSE s.Data_wystawienia END,
+                                                   CASE WHEN v_metoda = 2 THEN s.Data_wystawienia END DESC,
+                                                   CASE WHEN v_metoda = 2 THEN NULL ELSE s.Aktualizacja END,
+                                                   CASE WHEN v_metoda = 2 THEN s.Aktualizacja END DESC,
+                                                   CASE WHEN v_metoda = 2 THEN -s.ID ELSE s.ID END) AS n
+                  FROM tblKartStanB s
+                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
+                   AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID) s
+         WHERE s.n <= 50;
         w_ile := 0;
         w_szybko := true;
         FOR i IN 1 .. cardinality(w_id) LOOP
