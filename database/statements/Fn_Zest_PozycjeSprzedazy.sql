@@ -77,7 +77,9 @@ RETURN QUERY
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+          -- Every line's item is in the catalogue (a foreign key): a left join, which the narrow reading below leaves
+          -- out, finds the same rows.
+          LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
          WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
