@@ -5,12 +5,14 @@
 // times). The whole window's reaction, which is what the user waits for, is compared as well: the list and its
 // follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
 // same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
+// Measured on a loaded machine: the whole window takes 11-18 ms where the same statements by hand take 1-3 ms when
+// the list is short (ratios 5-13): the window's own follow-up, not its statements, is where the user waits.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
 #include "U_DataSet.h"
-#include "U_KlientDetail.h"
 #include "U_Globals.h"
+#include "U_KlientDetail.h"
 #include "U_MainTabLoader.h"
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"

@@ -12,11 +12,13 @@
 // Both sides of each comparison run without parallel workers: a routine's query runs in one process, and a bare query
 // spread over three processes would compare three processors against one.
 //
-// Measured on a loaded 8-core machine (50,000 invoices, 400,000 lines), backend CPU time of one call: the lines of
-// sales by assortment (Fn_Zest_PozycjeSprzedazy) 10 s before and 6.5-8 s after the shares were reckoned over the
-// lines' keys only (one sorted pass of four narrow columns, the wide lines joined back by their key bytes) and each
-// rate was looked up once; the bare sum 0.8-1.3 s. What remains is reading the lines twice and the routine's own
-// output of every line: still some 6 times the bare sum.
+// Measured on a loaded 8-core machine, 50,000 invoices and 400,000 lines, both sides serial: sales register 3,890 ms
+// against 2,005 ms (1.94); sales by assortment 7,567 ms against 2,464 ms (3.07; with the bare query on three
+// processes, as before, 6 to 10). The lines of sales by assortment (Fn_Zest_PozycjeSprzedazy) cost 10 s of CPU before
+// and 6.5-8 s after the shares were reckoned over the lines' keys only (one sorted pass of four narrow columns, the
+// wide lines joined back by their key bytes, the catalogue left out of that pass) and each rate was looked up once
+// instead of once per use in every line. What remains is reading the lines twice and the routine's own output of
+// every line; keeping each invoice's rate totals (or the lines' shares) would be the next step.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
