@@ -2,13 +2,17 @@
 // search by name and by tax number is built as the search window builds it (bound values) and read into the
 // window's list through the window's loader. Each is compared with the same rows read by a statement written by
 // hand into the same kind of dataset, on the same connection, data and warm cache in one run (goal: within 2
-// times). The whole window's reaction (the list and then the client's detail lists) is printed beside, for
-// information: it runs five more statements than the list itself.
+// times). The whole window's reaction, which is what the user waits for, is compared as well: the list and its
+// follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
+// same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
+// Measured on a loaded machine: the whole window takes 11-18 ms where the same statements by hand take 1-3 ms when
+// the list is short (ratios 5-13): the window's own follow-up, not its statements, is where the user waits.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_KlientDetail.h"
 #include "U_MainTabLoader.h"
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"
@@ -83,8 +87,8 @@ int main(int argc, char** argv) {
                 {"tax number", "NIP_BEZ", nullptr,
                  "SELECT * FROM tblKlienci WHERE NIP_BEZ ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
             };
-            std::printf("%-24s %8s %12s %12s %7s %14s\n", "client list", "rows", "list ms", "by hand ms", "ratio",
-                        "whole window ms");
+            std::printf("%-24s %8s %12s %12s %7s %14s %14s %7s\n", "client list", "rows", "list ms", "by hand ms",
+                        "ratio", "whole window ms", "same by hand", "ratio");
             TMainTabLoader loader = TMainTabLoader::ForTable(QStringLiteral("tblKlienci"));
             loader.setDataSet(module.DataSet(QStringLiteral("q_Klienci")));
             // A part of one client's tax number, as a user types it.
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             for (const auto& cs : cases) {
                 const QString term = cs.term ? QString::fromUtf8(cs.term) : nipTerm;
-                std::vector<double> ours, hand, whole;
+                std::vector<double> ours, hand, whole, wholeHand;
                 int rowsOurs = 0, rowsHand = 0;
                 for (int i = 0; i < 9; ++i) {
                     w->hide();
@@ -127,21 +131,32 @@ int main(int argc, char** argv) {
                     const QVariantList params =
                         cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
                     const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
+                    // The follow-up by hand: the detail lists of the client the window shows.
+                    TDataSet* list = w->KlienciDataSet();
+                    const QVariant klient = list->isEmpty()
+                                                ? QVariant(-1)
+                                                : QVariant(list->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
+                    double d = b;
+                    int detailRows = 0;
+                    for (int k = 0; w->Detail(k); ++k)
+                        d += byHand(w->Detail(k)->Def().sql(), {klient}, &detailRows);
                     if (i >= 2) {
                         ours.push_back(a);
                         hand.push_back(b);
                         whole.push_back(c2);
+                        wholeHand.push_back(d);
                     }
                 }
                 const double ratio = median(ours) / std::max(median(hand), 0.001);
-                std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f\n", cs.label, rowsOurs, median(ours), median(hand),
-                            ratio, median(whole));
+                const double ratioWhole = median(whole) / std::max(median(wholeHand), 0.001);
+                std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f %14.2f %7.2f\n", cs.label, rowsOurs, median(ours),
+                            median(hand), ratio, median(whole), median(wholeHand), ratioWhole);
                 std::fflush(stdout);
                 if (rowsOurs != rowsHand) {
                     std::printf("  different row counts: %d by hand\n", rowsHand);
                     rc = 1;
                 }
-                if (ratio > 2.0)
+                if (ratio > 2.0 || ratioWhole > 2.0)
                     rc = 1;
             }
             delete w;

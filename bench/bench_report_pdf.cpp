@@ -1,7 +1,8 @@
 // A 50,000-row report with groups, rendered to PDF by the band engine, against the same rows drawn by a
 // minimal QPdfWriter loop. Both sides draw the same texts (same formatting, fonts, page size and page breaks
 // of the same number of lines) in the same process after the same warm-up, so the ratio is the engine's
-// own cost: bands, groups, aggregates, the page list and its replay. Peak resident memory is read after both.
+// own cost: bands, groups, aggregates, the page list and its replay. The hand-written loop sets a font only when the
+// next text needs another one. Peak resident memory is read after both.
 #include "BenchMeasure.h"
 #include "U_DisplayMask.h"
 #include "U_ReportEngine.h"
@@ -107,8 +108,13 @@ double handSeconds(const TReportTable& rows, const QString& file, int& pages) {
     // Pages are counted first, as the engine's page count is known before its pages are drawn.
     double y = 0;
     int page = 0;
+    // The font is set when it changes, not for every cell: the best a hand-written loop does.
+    const QFont* current = nullptr;
     auto text = [&](double x, double w0, const QString& str, const QFont& f, int align) {
-        p.setFont(f);
+        if (current != &f) {
+            p.setFont(f);
+            current = &f;
+        }
         p.drawText(QRectF((left + x) * s, y * s, w0 * s, 13 * s), align | Qt::AlignTop | Qt::TextDontClip, str);
     };
     auto drawPage = [&](bool draw, int total) {

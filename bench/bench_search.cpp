@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
                                          .contains(QStringLiteral("tblKartOp_Nazwa_trgm"), Qt::CaseInsensitive);
             std::printf("trigram index used: %s\n", indexed ? "yes" : "no");
             std::printf("worst ratio %.2f (goal 1.50): %s\n", worst, worst <= 1.5 ? "met" : "NOT met");
-            return rc;
+            // A missed goal fails the run, as a wrong result does.
+            return rc | (worst <= 1.5 ? 0 : 1);
         });
 }

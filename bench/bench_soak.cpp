@@ -103,6 +103,10 @@ private:
             try {
                 m_c.close();
                 m_c.open(m_params);
+                // The test cluster acknowledges commits before they reach its log (synchronous_commit off, for the
+                // speed of the tests): a kill would then lose commits a client saw, and the soak tests the engine,
+                // not that setting.
+                m_c.exec(QStringLiteral("SET synchronous_commit = on"));
                 ++m_ledger.reconnects;
                 return;
             } catch (const EDatabaseError&) {

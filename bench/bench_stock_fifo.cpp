@@ -5,7 +5,22 @@
 //    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
 //    their precomputed stock (found by their numeric key) and the same allocation rows inserted, with the engine's
 //    triggers switched off (the foreign keys stay on). Both sides commit; each run is undone afterwards and the tables
-//    vacuumed, so every run starts from the same rows and cache state. Goal: within 3 times.
+//    vacuumed, so every run starts from the same rows and cache state. Goal: within 2 times.
+//    Measured on a loaded 8-core machine (load 12-27), median of 7: before 2,319 ms against 600 ms (3.87); after
+//    the per-line path was thinned 1,725 ms against 690 ms (2.50). What went: reading every line of the document for
+//    each new line to learn whether it was issued (a partial index of the issued lines answers it: a 1,000-line
+//    document cost 1,000 x 1,000 line reads), SQL helper routines planned anew on every line (now PL/pgSQL, plans
+//    kept), the booking of each line planned for its own values (plans kept per session), the FIFO/LIFO draw
+//    delivery by delivery (one read and one update per line), the lock loop (one statement), the serial-number
+//    trigger for lines naming no number, the unused primary-key index of the allocation rows. Building the data
+//    through the engine went from 626 s to 273 s.
+//    EXPLAIN of the issued-line check (Fn_DokTransWystawiony), asked once per line written:
+//      Bitmap Heap Scan on tbldoktransszcz s
+//        Recheck Cond: ((uid_maintab = '...'::citext) AND (zatwierdzone OR COALESCE(drukarkafiskalna, false)))
+//        ->  Bitmap Index Scan on tbldoktransszcz_wystawione  Index Cond: (uid_maintab = '...'::citext)
+//    (before: Index Scan using tbldoktransszcz_uid_maintab, every line of the document read and filtered).
+//    Still left: the line triggers (about a third of the time) and booking line by line at commit; a set-based
+//    booking of a whole queue of new issue lines is what would bring the ratio within 2.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -219,7 +234,7 @@ int benchFifo(DbConnection& db) {
                 kRuns);
     std::printf("  through the stock engine:    %8.1f ms\n", e);
     std::printf("  minimal writes, same result: %8.1f ms\n", b);
-    std::printf("  ratio: %.2f (goal: within 3)\n", ratio);
+    std::printf("  ratio: %.2f (goal: within 2)\n", ratio);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =
@@ -228,7 +243,7 @@ int benchFifo(DbConnection& db) {
                 "delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    return ratio <= 3.0 ? 0 : 1;
+    return ratio <= 2.0 ? 0 : 1;
 }
 
 int benchStockAtDate(DbConnection& db) {

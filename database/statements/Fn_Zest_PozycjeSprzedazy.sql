@@ -19,13 +19,16 @@ LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 -- The lines of a year are sorted and hashed in memory rather than on disk, and each call is planned for its own
 -- filters: a plan made once for every filter guesses one row and joins a year's lines by nested loops.
-SET work_mem = '64MB'
+SET work_mem = '256MB'
 SET plan_cache_mode = force_custom_plan
+-- The lines meet their shares and costs by hashing their keys: the row counts the planner guesses for the steps below
+-- are far too small, and a guess of a few rows sorts a year of wide lines to merge them.
+SET enable_mergejoin = off
 AS $$
 #variable_conflict use_column
 BEGIN
 RETURN QUERY
-    WITH bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
+    WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
     d AS (
         SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
                (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
@@ -58,7 +61,8 @@ RETURN QUERY
            AND (p_Akwizytorzy IS NULL OR cardinality(p_Akwizytorzy) = 0 OR EXISTS (
                    SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
     ),
-    l AS (
+    -- Read twice, each time only for the columns asked: keeping a year of wide lines costs more than joining twice.
+    l AS NOT MATERIALIZED (
         SELECT d.*, h.KodDok, s.UID AS LiniaUID, s.WK, s.Indeks, ko.Nazwa AS NazwaInd, ko.JM, ko.Asortyment,
                ko.Grupy, s.VAT,
                s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
@@ -73,28 +77,39 @@ RETURN QUERY
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+          -- Every line's item is in the catalogue (a foreign key): a left join, which the narrow reading below leaves
+          -- out, finds the same rows.
+          LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
          WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    -- What the stock engine booked for the lines, gathered in one pass.
-    z AS (
-        SELECT a.UID_Linii, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.LiniaUID FROM l)
-         GROUP BY a.UID_Linii
+    -- The few columns that share the totals out: the keys' bytes (hashing or sorting the case-blind keys of a year
+    -- of lines costs more than the rest) and the line's value.
+    n AS MATERIALIZED (
+        SELECT l.UID::text COLLATE "C" AS dk, l.VAT::text COLLATE "C" AS vk, l.LiniaUID::text COLLATE "C" AS lk, l.w
+          FROM l
     ),
-    st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    -- What the stock engine booked for the lines, gathered in one pass over the lines' keys as the engine wrote them.
+    z AS (
+        SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
+          FROM tblDokTransSzczDostawy a WHERE a.LiniaC IN (SELECT n.lk FROM n)
+         GROUP BY a.LiniaC
+    ),
+    -- Kept, so that each rate is looked up once and not once for every use in every line.
+    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    -- The rate's sum and the running sum of the lines before and with this one.
+    ws AS (
+        SELECT n.lk, sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
+               sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+          FROM n
+        WINDOW w AS (PARTITION BY n.dk, n.vk ORDER BY n.lk)
+    ),
     a AS (
-        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st,
-               -- One window over the codes' bytes (sorting by the case-blind text type costs far more): the rate's
-               -- sum and the running sum of the lines before and with this one.
-               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
-               sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st, ws.sw, ws.cw
           FROM l JOIN st ON st.VAT = l.VAT
-          LEFT JOIN z ON z.UID_Linii = l.LiniaUID
-        WINDOW w AS (PARTITION BY l.UID::text COLLATE "C", l.VAT::text COLLATE "C"
-                     ORDER BY l.LiniaUID::text COLLATE "C")
+          JOIN ws ON ws.lk = l.LiniaUID::text COLLATE "C"
+          LEFT JOIN z ON z.LiniaC = ws.lk
     ),
     -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
     -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.

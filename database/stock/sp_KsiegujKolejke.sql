@@ -31,7 +31,6 @@ DECLARE
     v_nr bigint[];
     v_klucze bigint[];
     v_dok citext[];
-    v_klucz bigint;
     v_uid citext;
     r record;
     -- Deliveries to check once every line is booked (sp_KsiegujPozycje_Sprawdz).
@@ -62,15 +61,14 @@ BEGIN
           FROM toolSysVars v WHERE v.VAR_Group = 'RD';
 
         -- The items as the lines were last written, and those their earlier bookings touched.
-        FOR v_klucz IN
-            SELECT k.k FROM unnest(v_klucze) AS k(k) WHERE k.k IS NOT NULL
-            UNION
-            SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-              FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text
-            ORDER BY 1
-        LOOP
-            PERFORM pg_advisory_xact_lock(v_klucz);
-        END LOOP;
+        -- In one statement: the keys come sorted out of the subquery and are locked in that order.
+        PERFORM pg_advisory_xact_lock(k.k)
+           FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
+                 UNION
+                 SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
+                   FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text
+                 ORDER BY 1
+                 OFFSET 0) k;
 
         FOR r IN
             WITH q AS MATERIALIZED (

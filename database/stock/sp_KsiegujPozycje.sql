@@ -36,6 +36,9 @@ CREATE OR REPLACE FUNCTION sp_KsiegujPozycje(p_UID citext, p_Linia tblDokTransSz
 RETURNS TABLE (SprDostawa citext, SprOd date, SprZwrot boolean)
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
+-- Called once per line with the same few key look-ups: planned once per session, not once per line (a plan made for
+-- each line's values cost more than executing it).
+SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_dost record;
@@ -56,6 +59,15 @@ DECLARE
     v_bierz numeric;
     v_stan numeric;
     v_dostepne numeric := 0;
+    -- The draw made in one statement (see below): the deliveries read, what they hold and what is taken from each.
+    w_id bigint[];
+    w_dost citext[];
+    w_stan numeric[];
+    w_cena numeric[];
+    w_pozniej boolean[];
+    w_ile integer;
+    w_szybko boolean;
+    w_zmienione integer;
     v_nowa boolean := false;
     v_dzien date;
     v_koniec timestamp;
@@ -276,7 +288,70 @@ BEGIN
         IF v_metoda = 4 THEN
             v_cena_ew := Fn_CenaEwidencyjna(c.Nr_Mag, p_Linia.WK, p_Linia.Indeks, c.Data_wystawienia);
         END IF;
-        IF v_metoda = 2 THEN
+        -- Usually no delivery to draw on moved after the line's day: then the first deliveries in the method's order
+        -- (50 suffice for nearly every line; newest first for LIFO) are read in one statement, and one update takes
+        -- from those needed.
+        -- Otherwise, or when 50 do not suffice, delivery by delivery below.
+        SELECT coalesce(array_agg(s.ID ORDER BY s.n), '{}'), coalesce(array_agg(s.UID_MainTab ORDER BY s.n), '{}'),
+               coalesce(array_agg(s.Stan ORDER BY s.n), '{}'), coalesce(array_agg(s.CenaZakupu ORDER BY s.n), '{}'),
+               coalesce(array_agg(s.Pozniej ORDER BY s.n), '{}')
+          INTO w_id, w_dost, w_stan, w_cena, w_pozniej
+          FROM (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej,
+                       row_number() OVER (ORDER BY CASE WHEN v_metoda = 2 THEN NULL ELSE s.Data_wystawienia END,
+                                                   CASE WHEN v_metoda = 2 THEN s.Data_wystawienia END DESC,
+                                                   CASE WHEN v_metoda = 2 THEN NULL ELSE s.Aktualizacja END,
+                                                   CASE WHEN v_metoda = 2 THEN s.Aktualizacja END DESC,
+                                                   CASE WHEN v_metoda = 2 THEN -s.ID ELSE s.ID END) AS n
+                  FROM tblKartStanB s
+                 WHERE s.Nr_Mag = c.Nr_Mag AND s.WK = p_Linia.WK AND s.IndeksC = v_indeks::text AND s.Otwarta
+                   AND s.Data_wystawienia < v_koniec AND s.UID_MainTab <> p_UID) s
+         WHERE s.n <= 50;
+        w_ile := 0;
+        w_szybko := true;
+        FOR i IN 1 .. cardinality(w_id) LOOP
+            EXIT WHEN v_reszta = 0;
+            IF w_pozniej[i] THEN
+                w_szybko := false;
+                EXIT;
+            END IF;
+            v_dostepne := v_dostepne + w_stan[i];
+            w_ile := i;
+            w_stan[i] := least(v_reszta, w_stan[i]);
+            v_reszta := v_reszta - w_stan[i];
+            n_ilosc := n_ilosc || -w_stan[i];
+        END LOOP;
+        IF w_szybko AND v_reszta > 0 AND cardinality(w_id) = 50 THEN
+            w_szybko := false;
+        END IF;
+        IF w_szybko AND w_ile > 0 THEN
+            w_id := w_id[1:w_ile];
+            w_dost := w_dost[1:w_ile];
+            w_stan := w_stan[1:w_ile];
+            UPDATE tblKartStanB s
+               SET BO = s.BO - CASE WHEN v_nabo THEN w_stan[array_position(w_id, s.ID)] ELSE 0 END,
+                   PR = s.PR - CASE WHEN v_nabo THEN 0 ELSE w_stan[array_position(w_id, s.ID)] END,
+                   OstatniRuch = greatest(s.OstatniRuch, v_dzien)
+             WHERE s.ID = ANY (w_id) AND s.BO + s.PR >= w_stan[array_position(w_id, s.ID)];
+            GET DIAGNOSTICS w_zmienione = ROW_COUNT;
+            IF w_zmienione <> w_ile THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV001',
+                    MESSAGE = format('Stan dostawy indeksu %s (WK %s) w magazynie %s zmienił się w trakcie zapisu.',
+                                     p_Linia.Indeks, p_Linia.WK, c.Nr_Mag);
+            END IF;
+            n_dost := n_dost || w_dost;
+            n_cena := n_cena || CASE WHEN v_cena_ew IS NULL THEN w_cena[1:w_ile]
+                                     ELSE array_fill(v_cena_ew::numeric, ARRAY[w_ile]) END;
+            n_ustal := n_ustal || array_fill(v_metoda = 4, ARRAY[w_ile]);
+            s_dost := s_dost || w_dost;
+        END IF;
+        IF NOT w_szybko THEN
+            v_reszta := -v_E;
+            v_dostepne := 0;
+            n_ilosc := n_ilosc[1:cardinality(n_ilosc) - w_ile];
+        END IF;
+        IF w_szybko THEN
+            NULL;
+        ELSIF v_metoda = 2 THEN
             OPEN v_kursor FOR
                 SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > v_dzien AS Pozniej
                   FROM tblKartStanB s
@@ -292,6 +367,7 @@ BEGIN
                  ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID;
         END IF;
         LOOP
+            EXIT WHEN w_szybko;
             FETCH v_kursor INTO v_dost;
             EXIT WHEN NOT FOUND;
             v_stan := v_dost.Stan;
@@ -322,7 +398,9 @@ BEGIN
             v_reszta := v_reszta - v_bierz;
             EXIT WHEN v_reszta = 0;
         END LOOP;
-        CLOSE v_kursor;
+        IF NOT w_szybko THEN
+            CLOSE v_kursor;
+        END IF;
         IF v_reszta > 0 THEN
             RAISE EXCEPTION USING ERRCODE = 'KV001',
                 MESSAGE = format('Za mały stan indeksu %s (WK %s) w magazynie %s na dzień %s: potrzeba %s, '
@@ -389,16 +467,18 @@ BEGIN
     END IF;
 
     -- A delivery the line made and no longer makes goes away, unless other lines still book on it.
-    IF NOT p_Nowa AND NOT v_wlasna AND EXISTS (SELECT 1 FROM tblKartStanB WHERE UID_MainTab = p_UID) THEN
-        IF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy WHERE UID_Dostawy = p_UID) THEN
-            SELECT Nr_Mag, WK, Indeks INTO v_dost FROM tblKartStanB WHERE UID_MainTab = p_UID;
-            RAISE EXCEPTION USING ERRCODE = 'KV004',
-                MESSAGE = format('Dostawy indeksu %s (WK %s) w magazynie %s nie można usunąć ani zmienić: '
-                                 'inne pozycje dokumentów z niej korzystają.', v_dost.Indeks, v_dost.WK,
-                                 v_dost.Nr_Mag),
-                DETAIL = format('Dostawa %s.', p_UID);
+    IF NOT p_Nowa AND NOT v_wlasna THEN
+        IF EXISTS (SELECT 1 FROM tblKartStanB WHERE UID_MainTab = p_UID) THEN
+            IF EXISTS (SELECT 1 FROM tblDokTransSzczDostawy WHERE UID_Dostawy = p_UID) THEN
+                SELECT Nr_Mag, WK, Indeks INTO v_dost FROM tblKartStanB WHERE UID_MainTab = p_UID;
+                RAISE EXCEPTION USING ERRCODE = 'KV004',
+                    MESSAGE = format('Dostawy indeksu %s (WK %s) w magazynie %s nie można usunąć ani zmienić: '
+                                     'inne pozycje dokumentów z niej korzystają.', v_dost.Indeks, v_dost.WK,
+                                     v_dost.Nr_Mag),
+                    DETAIL = format('Dostawa %s.', p_UID);
+            END IF;
+            DELETE FROM tblKartStanB WHERE UID_MainTab = p_UID;
         END IF;
-        DELETE FROM tblKartStanB WHERE UID_MainTab = p_UID;
     END IF;
 
     IF NOT v_sprawdz THEN

@@ -51,5 +51,10 @@ $$;
 
 DROP TRIGGER IF EXISTS tblDokTransSzcz_Seria ON tblDokTransSzcz;
 CREATE TRIGGER tblDokTransSzcz_Seria
-    BEFORE INSERT OR UPDATE OF UID_KartSeria, UID_MainTab, WskaznikZmiany, IloscBrutto OR DELETE ON tblDokTransSzcz
+    BEFORE UPDATE OF UID_KartSeria, UID_MainTab, WskaznikZmiany, IloscBrutto OR DELETE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Seria();
+-- A new line concerns the numbers only when it names one (most lines do not: no call for them).
+DROP TRIGGER IF EXISTS tblDokTransSzcz_SeriaNowa ON tblDokTransSzcz;
+CREATE TRIGGER tblDokTransSzcz_SeriaNowa
+    BEFORE INSERT ON tblDokTransSzcz
+    FOR EACH ROW WHEN (NEW.UID_KartSeria IS NOT NULL) EXECUTE FUNCTION tblDokTransSzcz_Seria();

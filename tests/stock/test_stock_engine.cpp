@@ -3,6 +3,8 @@
 #include "StockFixture.h"
 #include "U_RegulaDostaw.h"
 
+#include <QDate>
+
 using namespace kalvero;
 using kalvero::test::StockTest;
 
@@ -68,6 +70,52 @@ TEST_F(StockTest, IssueMethodsDrawFromTheRightDeliveries) {
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
         db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
         EXPECT_EQ(deliveries(), 0) << "deleting every document leaves no delivery";
+    }
+}
+
+// An issue reads the first deliveries in the method's order in one go and goes on delivery by delivery when they do
+// not suffice: the order and the quantities must not change at that boundary.
+TEST_F(StockTest, AnIssueDrawsAcrossManyDeliveriesInTheMethodsOrder) {
+    struct Case {
+        const char* name;
+        int mag; // = issue method
+        int ilosc;
+        int first, last; // the deliveries drawn on, one unit each, in this order (R1 the oldest)
+    } cases[] = {
+        {"FIFO, all from the first reading", 1, 50, 1, 50},
+        {"FIFO, beyond the first reading", 1, 55, 1, 55},
+        {"LIFO, beyond the first reading", 2, 55, 60, 6},
+        {"FIFO, more than there is", 1, 61, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList r;
+        for (int i = 0; i < 60; ++i)
+            r << receipt(c.mag, QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate), QStringLiteral("1"),
+                         QString::number(i + 1));
+        auto write = [&] {
+            DbTransaction tx(db());
+            const QString issue = line(doc(c.mag, 201, QStringLiteral("2026-04-01")), QStringLiteral("A"),
+                                       QString::number(c.ilosc), QStringLiteral("20"));
+            tx.commit();
+            return issue;
+        };
+        if (c.first == 0) {
+            const QString msg = refused([&] { write(); }, QStringLiteral("KV001"));
+            EXPECT_TRUE(msg.contains(QStringLiteral("dostępne 60"))) << msg.toStdString();
+            EXPECT_EQ(stanIndeksu(c.mag), QStringLiteral("60"));
+        } else {
+            QStringList expected;
+            for (int i = c.first;; i += c.first <= c.last ? 1 : -1) {
+                expected << QStringLiteral("%1:-1@%2").arg(r[i - 1]).arg(i);
+                if (i == c.last)
+                    break;
+            }
+            EXPECT_EQ(alloc(write()), expected);
+            EXPECT_EQ(stanIndeksu(c.mag), QString::number(60 - c.ilosc));
+        }
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE KodDok >= 200"));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans"));
     }
 }
 
