@@ -78,7 +78,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
                 {QStringLiteral("Dok_KodDok"), QStringLiteral("Kod dok."), 5},
                 {QStringLiteral("Dok_NrMag"), QStringLiteral("Nr mag."), 4},
                 {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposob zapl."), 12},
+                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
                 {QStringLiteral("TerminZaplDni"), QStringLiteral("Termin zapł."), 5}},
                true);
     SetColumns(m_szcz,
@@ -177,7 +177,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(m_meTerminRealizacji, 2, 5);
         g->addWidget(new QLabel(QStringLiteral("Waluta")), 3, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdWaluta"), dsZam, QStringLiteral("Waluta")), 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Sposob zapl.")), 3, 2);
+        g->addWidget(new QLabel(QStringLiteral("Sposób zapł.")), 3, 2);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdSposobZaplaty"), dsZam, QStringLiteral("SposobZaplaty")), 3, 3);
         TZorv_DBEdit* edTerminZapl =
             MakeDBEdit(ed, QStringLiteral("dbEdTerminZaplDni"), dsZam, QStringLiteral("TerminZaplDni"));
