@@ -4,6 +4,10 @@
 -- the kind bound to it, in one transaction. Stock is issued by the engine's triggers like any other writer's lines,
 -- so a shortage refuses the whole sale. The login is the session's: the p_Login argument is not trusted for it.
 -- Returns one row, result 1, with the stock document's UID.
+--
+-- p_UID is the save's identity, made by the window before its first attempt and kept until it has an answer: an
+-- attempt repeated after a lost answer finds the documents the lost one saved and returns them with result 2 instead
+-- of selling again. Attempts with one identity run one after another.
 CREATE OR REPLACE FUNCTION sp_SprzedazUtworzDokument(p_UID text, p_NrMag integer, p_KodDok integer,
                                                      p_IDOdbiorcy integer, p_Typ text, p_SposobZaplaty text,
                                                      p_Dni integer, p_Opis text, p_Login text)
@@ -17,6 +21,16 @@ DECLARE
     v_ile integer;
 BEGIN
     PERFORM sp_SprawdzPrawoZapisu('miFakturowanie');
+    IF coalesce(trim(p_UID), '') <> '' THEN
+        PERFORM pg_advisory_xact_lock(hashtext('sp_SprzedazUtworzDokument'), hashtext(upper(trim(p_UID))));
+        RETURN QUERY SELECT 2, h.UID::varchar FROM tblDokTrans h
+                      WHERE h.UID_DokSprzedazy = p_UID::citext
+                        AND EXISTS (SELECT 1 FROM tblDokSprzedazy d WHERE d.UID = h.UID_DokSprzedazy)
+                      ORDER BY h.UID LIMIT 1;
+        IF FOUND THEN
+            RETURN;
+        END IF;
+    END IF;
     IF coalesce(trim(p_UID), '') = '' OR coalesce(trim(p_Typ), '') = '' OR coalesce(trim(p_SposobZaplaty), '') = ''
        OR p_Dni IS NULL OR p_Dni < 0 THEN
         RAISE EXCEPTION USING ERRCODE = '22023',
@@ -32,8 +46,11 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Wybierz odbiorcę dokumentu.';
     END IF;
-    SELECT count(*) INTO v_ile FROM pg_temp.Temp_SprzedazSzukanieTowarow t WHERE t.ilosc > 0;
-    IF v_ile = 0 THEN
+    -- The list lives as long as the session: a connection made again after a loss has none.
+    IF to_regclass('pg_temp.temp_sprzedazszukanietowarow') IS NOT NULL THEN
+        SELECT count(*) INTO v_ile FROM pg_temp.Temp_SprzedazSzukanieTowarow t WHERE t.ilosc > 0;
+    END IF;
+    IF coalesce(v_ile, 0) = 0 THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nie wybrano towarów';
     END IF;
 

@@ -4,12 +4,14 @@
 #include "SalesFixture.h"
 
 #include "U_DataSet.h"
+#include "U_QuickSaleDb.h"
 #include "U_SalesDb.h"
 #include "U_WplatyDb.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
+#include <barrier>
 #include <memory>
 
 using namespace kalvero;
@@ -223,4 +225,43 @@ TEST_F(SalesLocks, TenConnectionsPayingTwoInvoicesMeetNoDeadlock) {
     EXPECT_EQ(other.load(), 0);
     EXPECT_EQ(paid(a), QStringLiteral("4.00"));
     EXPECT_EQ(paid(b), QStringLiteral("4.00"));
+}
+
+// Two attempts of one quick sale under the same identity at once, as a retry sent while the lost attempt still runs
+// on the server: one saves, the other waits for it and finds its documents; the item is sold once.
+TEST_F(SalesLocks, QuickSaleAttemptsOfOneIdentitySellOnce) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET SzybkaFaktura = true WHERE Nr_Mag = 1 AND KodDok = 201"));
+    const QString id = QStringLiteral("{SPRZEDAZ-1}");
+    const ConnectParams p = params();
+    std::barrier sync(2);
+    Writer attempts[2];
+    QString dokTrans[2];
+    bool wczesniej[2] = {};
+    for (int i = 0; i < 2; ++i)
+        attempts[i].start(p, [&, i](DbConnection& c) {
+            QuickSaleDb::UtworzListeTowarow(c);
+            QuickSaleDb::SzukajTowarow(c, 1, QStringLiteral("V5"));
+            QuickSaleDb::ZapiszWybor(c, 1, QStringLiteral("V5"), QStringLiteral("2"),
+                                     Currency::parse(QStringLiteral("6.15")));
+            QuickSaleDb::TNowaSprzedaz s;
+            s.uid = id;
+            s.nrMag = 1;
+            s.kodDok = 201;
+            s.idOdbiorcy = 5;
+            s.typ = QStringLiteral("FaVat");
+            s.sposobZaplaty = QStringLiteral("przelew");
+            sync.arrive_and_wait();
+            dokTrans[i] = QuickSaleDb::UtworzDokument(c, s, &wczesniej[i]);
+        });
+    for (auto& a : attempts)
+        a.join();
+    EXPECT_EQ(attempts[0].sqlState + attempts[1].sqlState, QString());
+    EXPECT_FALSE(dokTrans[0].isEmpty());
+    EXPECT_EQ(dokTrans[0], dokTrans[1]);
+    EXPECT_NE(wczesniej[0], wczesniej[1]) << "one saved, the other found it";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID_DokSprzedazy = ?"), {id}).toInt(),
+              1);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("V5")), QStringLiteral("99998")) << "sold once";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 201")).toInt(), 1)
+        << "no second stock document";
 }
