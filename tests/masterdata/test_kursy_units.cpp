@@ -212,3 +212,39 @@ TEST_F(KursyPobieranie, SlowAnswersAndCancelEndTheRun) {
     EXPECT_FALSE(kw.Pobierz());
     EXPECT_EQ(kw.OstatniWynik(), TZorv_KursyWalut::Wynik::ZlyAdres);
 }
+
+// A sender that drips a byte every 20 ms never leaves the connection idle: the answer's and the run's limits hold
+// whatever it does. Each row: the limits, the links of the index page (each dripping a non-table), and how long the
+// run may take at most (the drip alone would last several seconds).
+TEST_F(KursyPobieranie, ADrippingSenderIsCutAtTheLimits) {
+    const QByteArray slow(400, 'x'); // 8 s at one byte per 20 ms
+    struct Case {
+        const char* name;
+        int answerMs, runMs;
+        bool dripIndex;
+        int links;
+        qint64 atMostMs;
+    } cases[] = {
+        {"answer", 500, 90000, true, 0, 3000},
+        {"run", 5000, 1000, false, 3, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList links;
+        for (int i = 0; i < c.links; ++i) {
+            links << QStringLiteral("/kursy/w%1.xml").arg(i);
+            http.drip(links.last(), slow, 20);
+        }
+        if (c.dripIndex)
+            http.drip(index, slow, 20);
+        else
+            http.set(index, IndexPage(links));
+        kw.LimitOdpowiedziMs = c.answerMs;
+        kw.LimitCalosciMs = c.runMs;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(kw.Pobierz());
+        EXPECT_EQ(kw.OstatniWynik(), TZorv_KursyWalut::Wynik::ZaDlugo);
+        EXPECT_LT(t.elapsed(), c.atMostMs);
+    }
+}
