@@ -1,5 +1,6 @@
 // The exchange-rate units without the database: the bank's page and table, exact conversions, the communes'
 // hierarchy, and the download against a loopback server.
+#include "FuzzInput.h"
 #include "LoopbackHttp.h"
 #include "U_Gminy.h"
 #include "U_KursyPobieranie.h"
@@ -247,4 +248,39 @@ TEST_F(KursyPobieranie, ADrippingSenderIsCutAtTheLimits) {
         EXPECT_EQ(kw.OstatniWynik(), TZorv_KursyWalut::Wynik::ZaDlugo);
         EXPECT_LT(t.elapsed(), c.atMostMs);
     }
+}
+
+// The bank's index page and rate table are outside input: fed a small corpus and a short run of mutations, the
+// readers never crash, keep their bounds, and a table read without error holds only what can be stored.
+TEST(KursyFuzz, IndexPageAndRateTable) {
+    const QByteArray table = TabelaKursow(
+        QStringLiteral("240/A/NBP/2026"), QStringLiteral("2026-12-11"),
+        {{QStringLiteral("EUR"), QStringLiteral("euro"), QStringLiteral("1"), QStringLiteral("4,2718")},
+         {QStringLiteral("HUF"), QStringLiteral("forint (Węgry)"), QStringLiteral("100"), QStringLiteral("1,1052")}});
+    const QList<QByteArray> corpus{table, IndexPage({QStringLiteral("/kursy/a240.xml"), QStringLiteral("b.XML")}),
+                                   QByteArray()};
+    const QList<QByteArray> tokens{"<pozycja>",
+                                   "</pozycja>",
+                                   "<kurs_sredni>",
+                                   "</kurs_sredni>",
+                                   "<przelicznik>",
+                                   "</przelicznik>",
+                                   "<kod_waluty>",
+                                   "<a href=\"",
+                                   ".xml\">",
+                                   "&#0;",
+                                   "<!DOCTYPE x [<!ENTITY e \"e\">]>",
+                                   "9999999999999999999,9",
+                                   "-1",
+                                   "\xC4\x85"};
+    FuzzRun(corpus, tokens, [](const QByteArray& d) {
+        EXPECT_LE(LinkiDoTabel(d, 50).size(), 50);
+        ZawieraTabeleKursow(d);
+        TZorv_TabelaKursow t;
+        if (CzytajTabeleKursow(d, QDate(2026, 12, 14), t) == BladTabeli::Brak)
+            for (const TZorv_Waluta& w : t.Waluty) {
+                EXPECT_GT(w.Przelicznik, 0) << d.left(200).constData();
+                EXPECT_FALSE(w.Symbol.isEmpty());
+            }
+    });
 }
