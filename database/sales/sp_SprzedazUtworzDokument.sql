@@ -36,6 +36,12 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '22023',
             MESSAGE = 'Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży';
     END IF;
+    IF p_Typ NOT IN ('FaVat', 'FaVatPar', 'Paragon') THEN
+        RAISE EXCEPTION USING ERRCODE = '22023',
+            MESSAGE = format('Sprzedaż nie wystawia dokumentu rodzaju "%s".', left(p_Typ, 20));
+    END IF;
+    PERFORM Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty');
+    PERFORM Fn_TekstPola(p_Opis, 255, 'Opis');
     PERFORM 1 FROM tslKodyDok k
      WHERE k.Nr_Mag = p_NrMag AND k.KodDok = p_KodDok AND Fn_KierunekDok(k.Rodzaj) = 'R' AND k.FnDok IN (2, 13)
        AND k.SzybkaFaktura;
@@ -56,7 +62,7 @@ BEGIN
 
     INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, Opis)
     VALUES (v_dok, p_NrMag, p_KodDok, 0, v_dzien, p_IDOdbiorcy, Fn_WalutaKrajowa(),
-            left(nullif(trim(coalesce(p_Opis, '')), ''), 500));
+            Fn_TekstPola(p_Opis, 255, 'Opis'));
     INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, Cena, CenaBrutto, VAT,
                                  WskaznikZmiany, WybranaDostawaUID, WazneOd)
     SELECT w.uid, v_dok, t.wk, t.indeks, t.ilosc, t.ilosc,
@@ -74,8 +80,8 @@ BEGIN
                                  DataSprzedazy, IDOdbiorcy, DlaPlatnika, SposobZaplaty, TerminZaplaty, Opis)
     VALUES (p_UID, p_NrMag, p_Typ, p_Typ, 0, Fn_FormatNrFaUzytkownika(0, p_NrMag, v_dzien, p_Typ),
             Fn_FormatNrFaUzytkownika(1, p_NrMag, v_dzien, p_Typ), v_dzien, v_dzien, p_IDOdbiorcy, false,
-            left(trim(p_SposobZaplaty), 30), v_dzien + make_interval(days => p_Dni),
-            left(nullif(trim(coalesce(p_Opis, '')), ''), 255));
+            Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty'), v_dzien + make_interval(days => p_Dni),
+            Fn_TekstPola(p_Opis, 255, 'Opis'));
     PERFORM 1 FROM tblDokTrans h WHERE h.UID = v_dok AND h.UID_DokSprzedazy = p_UID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV021',

@@ -1,6 +1,7 @@
 // Values typed by the user that the database must refuse instead of changing them silently.
 #include "SalesFixture.h"
 
+#include "U_QuickSaleDb.h"
 #include "U_SalesDb.h"
 
 using namespace kalvero;
@@ -46,4 +47,74 @@ TEST_F(SalesTest, TypedDatesAreDatesOrRefused) {
     a.dataWystawienia = QStringLiteral("31-02-2026");
     EXPECT_THROW(AutoCreateDokSprz(db(), a), EDatabaseError);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 0);
+}
+
+// Texts longer than their columns, an unknown document kind and a payment for a document that does not exist are
+// refused with the reason; nothing is cut quietly and nothing is stored.
+TEST_F(SalesTest, OverlongTextsAndUnknownReferencesAreRefused) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET SzybkaFaktura = true WHERE Nr_Mag = 1 AND KodDok = 201"));
+    const struct {
+        const char* name;
+        QString typ, sposob, opis;
+        const char* sqlState; // nullptr: saved
+    } quick[] = {
+        {"description of 256", QStringLiteral("FaVat"), QStringLiteral("przelew"), QString(256, u'x'), "22001"},
+        {"payment method of 31", QStringLiteral("FaVat"), QString(31, u'p'), QString(), "22001"},
+        {"unknown kind", QStringLiteral("FaXYZ"), QStringLiteral("przelew"), QString(), "22023"},
+        {"correction kind", QStringLiteral("FaKor"), QStringLiteral("przelew"), QString(), "22023"},
+        {"description of 255", QStringLiteral("FaVat"), QStringLiteral("przelew"), QString(255, u'x'), nullptr},
+    };
+    int n = 0;
+    for (const auto& c : quick) {
+        SCOPED_TRACE(c.name);
+        QuickSaleDb::UtworzListeTowarow(db());
+        QuickSaleDb::SzukajTowarow(db(), 1, QStringLiteral("V5"));
+        QuickSaleDb::ZapiszWybor(db(), 1, QStringLiteral("V5"), QStringLiteral("1"),
+                                 Currency::parse(QStringLiteral("6.15")));
+        QuickSaleDb::TNowaSprzedaz s;
+        s.uid = QStringLiteral("{SZYBKA-%1}").arg(++n);
+        s.nrMag = 1;
+        s.kodDok = 201;
+        s.idOdbiorcy = 5;
+        s.typ = c.typ;
+        s.sposobZaplaty = c.sposob;
+        s.opis = c.opis;
+        try {
+            QuickSaleDb::UtworzDokument(db(), s);
+            EXPECT_EQ(c.sqlState, nullptr);
+            EXPECT_EQ(
+                db().scalar(QStringLiteral("SELECT length(Opis) FROM tblDokSprzedazy WHERE UID = ?"), {s.uid}).toInt(),
+                c.opis.size());
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QString::fromLatin1(c.sqlState ? c.sqlState : "saved"))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 1);
+
+    // From a stock document: who took the invoice, 41 characters.
+    const QString wz = issue(5, day(3, 10));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    TAutoDokSprz a;
+    a.nrMag = 1;
+    a.typ = QStringLiteral("FaVat");
+    a.uidDokTrans = wz;
+    a.sposobZaplaty = QStringLiteral("przelew");
+    a.terminDni = 14;
+    a.faktureOdebral = QString(41, u'k');
+    EXPECT_THROW(AutoCreateDokSprz(db(), a), EDatabaseError);
+    a.faktureOdebral = QString(40, u'k');
+    const QString fa = AutoCreateDokSprz(db(), a);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT FaktureOdebral FROM tblDokSprzedazy WHERE UID = ?"), {fa}).toString(),
+              a.faktureOdebral);
+
+    // A payment naming a sales document that does not exist.
+    const QString header = db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NrRap) VALUES "
+                                                      "('O', 1, current_date, 1) RETURNING UID"))
+                               .toString();
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                                          "VALUES (?, '{NIE-MA}', 1)"),
+                           {header}),
+                 EDatabaseError);
 }

@@ -100,6 +100,7 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));
     m_edTerminDni->setFixedWidth(50);
     m_edOpisFa = new QLineEdit;
+    m_edOpisFa->setMaxLength(255); // the document's description column: typing stops there, nothing is cut later
     m_edOpisFa->setObjectName(QStringLiteral("edOpisFa"));
     g->addWidget(new QLabel(QStringLiteral("Odbiorca")), 0, 0);
     auto* kl = new QHBoxLayout;

@@ -125,9 +125,11 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
     m_bank = combo(QStringLiteral("edBankWlasny"), false);
     form->addRow(QStringLiteral("Bank"), m_bank);
     m_opis = new QLineEdit;
+    m_opis->setMaxLength(255); // as long as the column: typing stops there, nothing is cut later
     m_opis->setObjectName(QStringLiteral("edOpis"));
     form->addRow(QStringLiteral("Opis"), m_opis);
     m_przyczyna = new QLineEdit;
+    m_przyczyna->setMaxLength(50);
     m_przyczyna->setObjectName(QStringLiteral("edPrzyczynaKorekty"));
     m_przyczyna->setMaxLength(50);
     form->addRow(QStringLiteral("Przyczyna korekty"), m_przyczyna);
