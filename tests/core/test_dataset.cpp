@@ -642,3 +642,34 @@ TEST(FormatFieldValue, NumbersTakeDigitsAndDecimalsFromTheFormat) {
                   QString::fromLatin1(c.expected))
             << c.value << " " << c.format;
 }
+
+// A typed text holding a NUL character, whichever way it travels (a statement's value, a dataset's saved row or
+// its reading parameter), is refused with the program's own message; nothing is written.
+TEST_F(DataSetTest, ANulCharacterInATypedValueIsRefusedWithTheProgramsMessage) {
+    const QString nul = QStringLiteral("Łopata") + QChar(0) + QStringLiteral("'; DROP");
+    auto expectRefused = [](const char* path, const std::function<void()>& step) {
+        SCOPED_TRACE(path);
+        try {
+            step();
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("22021"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("znak o kodzie 0"))) << e.message().toStdString();
+        }
+    };
+    expectRefused("statement",
+                  [&] { db().exec(QStringLiteral("UPDATE tblProba SET Nazwa = ? WHERE UID = 'AAAA-1'"), {nul}); });
+    expectRefused("affected", [&] {
+        db().execAffected(QStringLiteral("UPDATE tblProba SET Nazwa = ? WHERE UID = 'AAAA-1'"), {nul});
+    });
+    auto ds = openProba(db());
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(nul);
+    ds->post();
+    expectRefused("dataset save", [&] { ds->updateBatch(); });
+    EXPECT_TRUE(ds->updatesPending()) << "the change stays pending for the user to mend";
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Łopata"));
+    TDataSet search(&db());
+    search.setSQL(QStringLiteral("SELECT * FROM tblProba WHERE Nazwa = ?"), {nul});
+    expectRefused("dataset reading", [&] { search.open(); });
+}

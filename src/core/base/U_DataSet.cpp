@@ -180,6 +180,7 @@ struct DirectResult {
 
 // Runs one statement with its values bound, in a single round trip (writes of a batch go row by row).
 DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
     conn.finishPendingReader();
     PGconn* c = conn.nativeHandle();
     if (!c)
@@ -746,6 +747,7 @@ void TDataSet::watchConnection() {
 }
 
 void TDataSet::sendStatement(const QString& sql) {
+    RefuseNulCharacters(m_params);
     PGconn* c = m_conn->nativeHandle();
     if (!c)
         throw EDataSetError("Brak połączenia z bazą danych");

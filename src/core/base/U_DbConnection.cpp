@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <algorithm>
 #include <libpq-fe.h>
 
 namespace kalvero {
@@ -221,7 +222,28 @@ void DbConnection::raise(const QSqlError& error) const {
     throw EDatabaseError(ErrorsFromSqlError(error));
 }
 
+void RefuseNulCharacters(const QVariantList& values) {
+    for (const QVariant& v : values) {
+        const bool nul = v.typeId() == QMetaType::QString ? v.toString().contains(QChar(0))
+                         : v.typeId() == QMetaType::QStringList
+                             ? std::any_of(v.toStringList().cbegin(), v.toStringList().cend(),
+                                           [](const QString& t) { return t.contains(QChar(0)); })
+                             : false;
+        if (!nul)
+            continue;
+        DbErrorItem e;
+        e.description = QStringLiteral("Wpisany tekst zawiera znak o kodzie 0 (NUL), którego nie można zapisać. "
+                                       "Usuń go i spróbuj ponownie.");
+        e.source = QStringLiteral("Kalvero");
+        e.sqlState = QStringLiteral("22021");
+        e.number = DbHResult::Conversion;
+        e.nativeError = PackSqlState(e.sqlState);
+        throw EDatabaseError({e});
+    }
+}
+
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
     finishPendingReader();
     if (ChangesSchema(sql))
         forgetCatalogue();
@@ -283,6 +305,7 @@ void DbConnection::execScript(const QString& sql) {
 }
 
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
     finishPendingReader();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

@@ -67,6 +67,10 @@ struct TableFacts {
 };
 using TableFactsPtr = std::shared_ptr<const TableFacts>;
 
+// Refuses values holding a NUL character (code 0) with the program's own message: a text cannot carry one to the
+// server, where it would end the text early or be refused with a message that means nothing to the user.
+void RefuseNulCharacters(const QVariantList& values);
+
 // The one way to reach the database: a QPSQL connection whose numerics arrive as exact text, whose
 // statements take bound values only, and whose failures become EDatabaseError.
 class DbConnection {
