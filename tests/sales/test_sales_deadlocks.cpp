@@ -265,3 +265,73 @@ TEST_F(SalesLocks, QuickSaleAttemptsOfOneIdentitySellOnce) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 201")).toInt(), 1)
         << "no second stock document";
 }
+
+// Ten workstations at once: six write lines into four stock documents while four make sales documents from them
+// (each document twice, so one binder of each is refused). No deadlock reaches anyone, the only refusal is that a
+// document is already bound, and every sales document counts exactly the lines its stock document holds.
+TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
+    constexpr int kDocs = 4, kLineWriters = 6, kLinesEach = 5;
+    QStringList docs;
+    for (int i = 0; i < kDocs; ++i)
+        docs << issue(5, day(3, 10));
+    const ConnectParams p = params();
+    std::atomic<int> deadlocks{0}, bound{0}, refusedBound{0}, other{0};
+    auto count = [&](const EDatabaseError& e) {
+        if (e.sqlState() == QLatin1String("40P01"))
+            ++deadlocks;
+        else if (e.sqlState() == QLatin1String("KV020"))
+            ++refusedBound;
+        else
+            ++other;
+    };
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int w = 0; w < kLineWriters; ++w) {
+        writers.push_back(std::make_unique<Writer>());
+        writers.back()->start(p, [&, w](DbConnection& c) {
+            for (int n = 0; n < kLinesEach; ++n) {
+                try {
+                    c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, "
+                                          "Cena, CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID) VALUES "
+                                          "(?, ?, 1, 'V23', 1, 10, 12.30, '23', 1, ?)"),
+                           {QStringLiteral("{L-%1-%2}").arg(w).arg(n), docs[(w + n) % kDocs],
+                            QStringLiteral("{L-%1-%2}").arg(w).arg(n)});
+                } catch (const EDatabaseError& e) {
+                    count(e);
+                }
+            }
+        });
+    }
+    for (int b = 0; b < kDocs; ++b) {
+        writers.push_back(std::make_unique<Writer>());
+        writers.back()->start(p, [&, b](DbConnection& c) {
+            for (const int d : {b, (b + 1) % kDocs}) {
+                TAutoDokSprz s;
+                s.nrMag = 1;
+                s.typ = QStringLiteral("FaVat");
+                s.uidDokTrans = docs[d];
+                s.sposobZaplaty = QStringLiteral("przelew");
+                s.terminDni = 14;
+                try {
+                    AutoCreateDokSprz(c, s);
+                    ++bound;
+                } catch (const EDatabaseError& e) {
+                    count(e);
+                }
+            }
+        });
+    }
+    for (auto& w : writers)
+        w->join();
+    EXPECT_EQ(deadlocks.load(), 0);
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_EQ(bound.load(), kDocs);
+    EXPECT_EQ(refusedBound.load(), kDocs);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans h JOIN tblDokSprzedazyStan s "
+                                         "ON s.UID = h.UID_DokSprzedazy::text COLLATE \"C\" "
+                                         "WHERE s.Pozycji <> (SELECT count(*) FROM tblDokTransSzcz l "
+                                         "WHERE l.UID_MainTab = h.UID)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID LIKE '{L-%'")).toInt(),
+              kLineWriters * kLinesEach);
+}
