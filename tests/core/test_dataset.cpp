@@ -673,3 +673,32 @@ TEST_F(DataSetTest, ANulCharacterInATypedValueIsRefusedWithTheProgramsMessage) {
     search.setSQL(QStringLiteral("SELECT * FROM tblProba WHERE Nazwa = ?"), {nul});
     expectRefused("dataset reading", [&] { search.open(); });
 }
+
+// A statement of its own that the server refuses for a deadlock or a serialization failure is tried again (nothing
+// of it was kept); inside the caller's transaction it is not, and the caller gets the failure.
+TEST_F(DataSetTest, AStatementOfItsOwnIsTriedAgainAfterADeadlock) {
+    db().execScript(QStringLiteral(R"(
+        CREATE SEQUENCE proby;
+        CREATE FUNCTION zakleszczony(p_Ile integer) RETURNS integer LANGUAGE plpgsql AS $$
+        BEGIN
+            IF nextval('proby') <= p_Ile THEN
+                RAISE EXCEPTION USING ERRCODE = '40P01', MESSAGE = 'deadlock detected';
+            END IF;
+            RETURN currval('proby');
+        END $$;
+    )"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT zakleszczony(2)")).toInt(), 3) << "the third attempt goes through";
+    {
+        DbTransaction tx(db());
+        try {
+            db().scalar(QStringLiteral("SELECT zakleszczony(10)"));
+            ADD_FAILURE() << "tried again inside a transaction";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("40P01"));
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 4);
+    // A refusal that keeps failing reaches the caller after a bounded number of attempts.
+    EXPECT_THROW(db().scalar(QStringLiteral("SELECT zakleszczony(100)")), EDatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 8);
+}

@@ -6,9 +6,11 @@
 
 #include <QAtomicInt>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -244,6 +246,32 @@ void RefuseNulCharacters(const QVariantList& values) {
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
     RefuseNulCharacters(args);
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return execOnce(sql, args);
+        } catch (const EDatabaseError& e) {
+            if (attempt == kAttempts || !mayTryAgain(sql, e))
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(20 * attempt + QRandomGenerator::global()->bounded(20)));
+    }
+}
+
+// Only a statement that was its own transaction: its failure kept nothing, and the connection is idle again. The end
+// of a transaction is never sent again: a failed commit must reach the caller, not turn into an empty one.
+bool DbConnection::mayTryAgain(const QString& sql, const EDatabaseError& e) {
+    if (e.sqlState() != QLatin1String("40P01") && e.sqlState() != QLatin1String("40001"))
+        return false;
+    static const QRegularExpression ending(QStringLiteral("^\\s*(COMMIT|END|ROLLBACK|ABORT|PREPARE\\s+TRANSACTION)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (ending.match(sql).hasMatch())
+        return false;
+    PGconn* c = pgHandle(m_db);
+    return c && !m_inTransaction && PQtransactionStatus(c) == PQTRANS_IDLE;
+}
+
+DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
     finishPendingReader();
     if (ChangesSchema(sql))
         forgetCatalogue();
