@@ -82,6 +82,10 @@ TEST(KursyTabela, RefusesWhatWouldBeStoredWrong) {
         {one(QStringLiteral("100"), QStringLiteral("0,0000")), BladTabeli::Skladnia},
         {one(QStringLiteral("100"), QStringLiteral("-1,1")), BladTabeli::Skladnia},
         {"<tabela_kursow><numer_tabeli>1</numer_tabeli><pozycja>", BladTabeli::Skladnia},
+        // A rate is stored under its currency's code: a position without one refuses the table.
+        {TabelaKursow(QStringLiteral("1/A"), QStringLiteral("2026-12-11"),
+                      {{QStringLiteral("  "), QStringLiteral("bez kodu"), QStringLiteral("1"), QStringLiteral("4,1")}}),
+         BladTabeli::Skladnia},
         {"   ", BladTabeli::Pusta},
         // Nothing outside the text is read, and no entity is expanded.
         {"<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
