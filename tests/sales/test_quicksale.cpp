@@ -475,16 +475,9 @@ TEST_F(QuickSale, SaleRetriedAfterALostAnswerIsNotSoldTwice) {
 
     // What the lost attempt did on the server.
     ASSERT_TRUE(c.reconnect());
-    QuickSaleDb::UtworzListeTowarow(c);
-    QuickSaleDb::SzukajTowarow(c, 1, QStringLiteral("V5"));
-    QuickSaleDb::ZapiszWybor(c, 1, QStringLiteral("V5"), QStringLiteral("4"), Currency::parse(QStringLiteral("6.15")));
-    QuickSaleDb::TNowaSprzedaz zgubiona;
-    zgubiona.uid = id;
-    zgubiona.nrMag = 1;
-    zgubiona.kodDok = 201;
-    zgubiona.idOdbiorcy = 5;
-    zgubiona.typ = s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->currentData().toString();
-    zgubiona.sposobZaplaty = QStringLiteral("przelew");
+    const QuickSaleDb::TNowaSprzedaz zgubiona =
+        quickSale(c, id, s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->currentData().toString(),
+                  QStringLiteral("V5"), QStringLiteral("4"));
     ASSERT_FALSE(QuickSaleDb::UtworzDokument(c, zgubiona).isEmpty());
     const QString poZapisie = stanIndeksu(1, QStringLiteral("V5"));
     ASSERT_NE(poZapisie, przed);

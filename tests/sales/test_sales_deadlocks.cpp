@@ -173,16 +173,7 @@ TEST_F(SalesLocks, OneStepSaleMeetsBindingRefusalNotDeadlock) {
     });
     ASSERT_TRUE(window.started());
     ASSERT_TRUE(waitsForLock(p, window.pid));
-    oneStep.start(p, [&](DbConnection& c) {
-        TAutoDokSprz s;
-        s.nrMag = 1;
-        s.typ = QStringLiteral("FaVat");
-        s.uidDokTrans = wz;
-        s.sposobZaplaty = QStringLiteral("przelew");
-        s.terminDni = 14;
-        s.dataWystawienia = day(3, 10);
-        AutoCreateDokSprz(c, s);
-    });
+    oneStep.start(p, [&](DbConnection& c) { AutoCreateDokSprz(c, invoiceRequest(wz, day(3, 10))); });
     ASSERT_TRUE(oneStep.started());
     ASSERT_TRUE(waitsForLock(p, oneStep.pid));
     holder.reset();
@@ -239,17 +230,8 @@ TEST_F(SalesLocks, QuickSaleAttemptsOfOneIdentitySellOnce) {
     bool wczesniej[2] = {};
     for (int i = 0; i < 2; ++i)
         attempts[i].start(p, [&, i](DbConnection& c) {
-            QuickSaleDb::UtworzListeTowarow(c);
-            QuickSaleDb::SzukajTowarow(c, 1, QStringLiteral("V5"));
-            QuickSaleDb::ZapiszWybor(c, 1, QStringLiteral("V5"), QStringLiteral("2"),
-                                     Currency::parse(QStringLiteral("6.15")));
-            QuickSaleDb::TNowaSprzedaz s;
-            s.uid = id;
-            s.nrMag = 1;
-            s.kodDok = 201;
-            s.idOdbiorcy = 5;
-            s.typ = QStringLiteral("FaVat");
-            s.sposobZaplaty = QStringLiteral("przelew");
+            const QuickSaleDb::TNowaSprzedaz s =
+                quickSale(c, id, QStringLiteral("FaVat"), QStringLiteral("V5"), QStringLiteral("2"));
             sync.arrive_and_wait();
             dokTrans[i] = QuickSaleDb::UtworzDokument(c, s, &wczesniej[i]);
         });
@@ -305,14 +287,8 @@ TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
         writers.push_back(std::make_unique<Writer>());
         writers.back()->start(p, [&, b](DbConnection& c) {
             for (const int d : {b, (b + 1) % kDocs}) {
-                TAutoDokSprz s;
-                s.nrMag = 1;
-                s.typ = QStringLiteral("FaVat");
-                s.uidDokTrans = docs[d];
-                s.sposobZaplaty = QStringLiteral("przelew");
-                s.terminDni = 14;
                 try {
-                    AutoCreateDokSprz(c, s);
+                    AutoCreateDokSprz(c, invoiceRequest(docs[d]));
                     ++bound;
                 } catch (const EDatabaseError& e) {
                     count(e);

@@ -38,13 +38,7 @@ TEST_F(SalesTest, TypedDatesAreDatesOrRefused) {
     const QString wz = issue(5, day(3, 10));
     saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
              QStringLiteral("23"));
-    TAutoDokSprz a;
-    a.nrMag = 1;
-    a.typ = QStringLiteral("FaVat");
-    a.uidDokTrans = wz;
-    a.sposobZaplaty = QStringLiteral("przelew");
-    a.terminDni = 14;
-    a.dataWystawienia = QStringLiteral("31-02-2026");
+    TAutoDokSprz a = invoiceRequest(wz, QStringLiteral("31-02-2026"));
     EXPECT_THROW(AutoCreateDokSprz(db(), a), EDatabaseError);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 0);
 }
@@ -67,16 +61,7 @@ TEST_F(SalesTest, OverlongTextsAndUnknownReferencesAreRefused) {
     int n = 0;
     for (const auto& c : quick) {
         SCOPED_TRACE(c.name);
-        QuickSaleDb::UtworzListeTowarow(db());
-        QuickSaleDb::SzukajTowarow(db(), 1, QStringLiteral("V5"));
-        QuickSaleDb::ZapiszWybor(db(), 1, QStringLiteral("V5"), QStringLiteral("1"),
-                                 Currency::parse(QStringLiteral("6.15")));
-        QuickSaleDb::TNowaSprzedaz s;
-        s.uid = QStringLiteral("{SZYBKA-%1}").arg(++n);
-        s.nrMag = 1;
-        s.kodDok = 201;
-        s.idOdbiorcy = 5;
-        s.typ = c.typ;
+        QuickSaleDb::TNowaSprzedaz s = quickSale(db(), QStringLiteral("{SZYBKA-%1}").arg(++n), c.typ);
         s.sposobZaplaty = c.sposob;
         s.opis = c.opis;
         try {
@@ -96,12 +81,7 @@ TEST_F(SalesTest, OverlongTextsAndUnknownReferencesAreRefused) {
     const QString wz = issue(5, day(3, 10));
     saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
              QStringLiteral("23"));
-    TAutoDokSprz a;
-    a.nrMag = 1;
-    a.typ = QStringLiteral("FaVat");
-    a.uidDokTrans = wz;
-    a.sposobZaplaty = QStringLiteral("przelew");
-    a.terminDni = 14;
+    TAutoDokSprz a = invoiceRequest(wz);
     a.faktureOdebral = QString(41, u'k');
     EXPECT_THROW(AutoCreateDokSprz(db(), a), EDatabaseError);
     a.faktureOdebral = QString(40, u'k');
