@@ -10,12 +10,22 @@ DECLARE
     nr integer := greatest(coalesce(p_NrOd, 1), 1);
 BEGIN
     PERFORM sp_PrawoZapisu('tblEtykietaPaletyLog');
+    IF p_UID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM tblDokTransSzcz WHERE UID = p_UID::citext) THEN
+        RAISE EXCEPTION 'Pozycja dokumentu nie istnieje' USING ERRCODE = 'P0001';
+    END IF;
+    IF p_Waga < 0 THEN
+        RAISE EXCEPTION 'Masa palety nie może być ujemna' USING ERRCODE = 'P0001';
+    END IF;
+    IF p_IloscOpakowan < 0 THEN
+        RAISE EXCEPTION 'Ilość opakowań nie może być ujemna' USING ERRCODE = 'P0001';
+    END IF;
     PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
     WHILE EXISTS (SELECT 1 FROM tblEtykietaPaletyLog WHERE NrPalety = nr) LOOP
         nr := nr + 1;
     END LOOP;
     IF nr > 9999999 THEN
-        RAISE EXCEPTION 'Numer palety przekracza 7 cyfr' USING ERRCODE = 'P0001';
+        RAISE EXCEPTION 'Numer palety % przekracza 7 cyfr: podaj wolny numer od 1 do 9999999', nr
+            USING ERRCODE = 'P0001';
     END IF;
     INSERT INTO tblEtykietaPaletyLog (UID_DokTransSzcz, NrPalety, IloscOpakowan, Waga, Uzytkownik)
     VALUES (p_UID, nr, p_IloscOpakowan, p_Waga, current_user);

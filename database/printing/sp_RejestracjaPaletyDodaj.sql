@@ -23,6 +23,10 @@ BEGIN
     SELECT * INTO r FROM pr_RozchodPalety(ean::bigint, p_IloscOpakowan);
     PERFORM pg_advisory_xact_lock(hashtext('tblEtykietaPaletyLog'));
     SELECT coalesce(max(NrPalety), 0) + 1 INTO nr FROM tblEtykietaPaletyLog;
+    IF nr > 9999999 THEN
+        RAISE EXCEPTION 'Wyczerpano siedmiocyfrowe numery rejestracji palet (ostatni %)', nr - 1
+            USING ERRCODE = 'P0001';
+    END IF;
     INSERT INTO tblEtykietaPaletyLog (UID_DokTransSzcz, NrPalety, EAN, IloscOpakowan, NrSer, Waga, EANTow,
                                       NrPaletyZrodla, Uzytkownik)
     VALUES (p_UID, nr, ean, r.Wydano, r.NrSer, r.Waga, r.EAN, ean::bigint, current_user);

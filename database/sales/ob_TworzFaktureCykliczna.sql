@@ -24,7 +24,8 @@ BEGIN
         RETURN;
     END IF;
     INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, SposobZaplaty, Opis)
-    VALUES (v_dok, p_NrMag, p_KodDok, 0, p_DataWyst, p_IDOdbiorcy, Fn_WalutaKrajowa(), left(p_SposobZaplaty, 30),
+    VALUES (v_dok, p_NrMag, p_KodDok, 0, p_DataWyst, p_IDOdbiorcy, Fn_WalutaKrajowa(),
+            Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty'),
             'Faktura cykliczna');
     IF position('C' IN upper(coalesce(p_TypPoz, ''))) > 0 THEN
         -- Each fixed item as many times as it fell due since the previous run.

@@ -65,10 +65,10 @@ BEGIN
             Fn_FormatNrFaUzytkownika(0, coalesce(p_NrMag, v_dok.Nr_Mag), v_wyst, p_Typ),
             Fn_FormatNrFaUzytkownika(1, coalesce(p_NrMag, v_dok.Nr_Mag), v_wyst, p_Typ), v_wyst, v_sprz,
             nullif(trim(coalesce(p_OkresVAT, '')), ''), v_dok.IDOdbiorcy, false, nullif(p_CentrumSprzedazy, 0),
-            left(trim(p_SposobZaplaty), 30), v_wyst + make_interval(days => p_TerminDni), nullif(p_IDBanku, 0), v_zal,
-            left(nullif(trim(coalesce(p_PrzyczynaKorekty, '')), ''), 50), left(nullif(trim(coalesce(p_Opis, '')), ''), 255),
-            left(nullif(trim(coalesce(p_FaktureOdebral, '')), ''), 40),
-            left(nullif(trim(coalesce(p_TowarOdebral, '')), ''), 40), left(nullif(trim(coalesce(p_NrRej, '')), ''), 30));
+            Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty'), v_wyst + make_interval(days => p_TerminDni),
+            nullif(p_IDBanku, 0), v_zal, Fn_TekstPola(p_PrzyczynaKorekty, 50, 'Przyczyna korekty'),
+            Fn_TekstPola(p_Opis, 255, 'Opis'), Fn_TekstPola(p_FaktureOdebral, 40, 'Fakturę odebrał'),
+            Fn_TekstPola(p_TowarOdebral, 40, 'Towar odebrał'), Fn_TekstPola(p_NrRej, 30, 'Nr rejestracyjny'));
     UPDATE tblDokTrans SET UID_DokSprzedazy = v_uid WHERE UID = v_dok.UID;
     -- The rate the user confirmed for the stock document in the rate window.
     PERFORM sp_ZastosujKursDokSprz(v_uid, v_dok.UID);

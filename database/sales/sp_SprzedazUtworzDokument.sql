@@ -4,6 +4,10 @@
 -- the kind bound to it, in one transaction. Stock is issued by the engine's triggers like any other writer's lines,
 -- so a shortage refuses the whole sale. The login is the session's: the p_Login argument is not trusted for it.
 -- Returns one row, result 1, with the stock document's UID.
+--
+-- p_UID is the save's identity, made by the window before its first attempt and kept until it has an answer: an
+-- attempt repeated after a lost answer finds the documents the lost one saved and returns them with result 2 instead
+-- of selling again. Attempts with one identity run one after another.
 CREATE OR REPLACE FUNCTION sp_SprzedazUtworzDokument(p_UID text, p_NrMag integer, p_KodDok integer,
                                                      p_IDOdbiorcy integer, p_Typ text, p_SposobZaplaty text,
                                                      p_Dni integer, p_Opis text, p_Login text)
@@ -17,11 +21,27 @@ DECLARE
     v_ile integer;
 BEGIN
     PERFORM sp_SprawdzPrawoZapisu('miFakturowanie');
+    IF coalesce(trim(p_UID), '') <> '' THEN
+        PERFORM pg_advisory_xact_lock(hashtext('sp_SprzedazUtworzDokument'), hashtext(upper(trim(p_UID))));
+        RETURN QUERY SELECT 2, h.UID::varchar FROM tblDokTrans h
+                      WHERE h.UID_DokSprzedazy = p_UID::citext
+                        AND EXISTS (SELECT 1 FROM tblDokSprzedazy d WHERE d.UID = h.UID_DokSprzedazy)
+                      ORDER BY h.UID LIMIT 1;
+        IF FOUND THEN
+            RETURN;
+        END IF;
+    END IF;
     IF coalesce(trim(p_UID), '') = '' OR coalesce(trim(p_Typ), '') = '' OR coalesce(trim(p_SposobZaplaty), '') = ''
        OR p_Dni IS NULL OR p_Dni < 0 THEN
         RAISE EXCEPTION USING ERRCODE = '22023',
             MESSAGE = 'Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży';
     END IF;
+    IF p_Typ NOT IN ('FaVat', 'FaVatPar', 'Paragon') THEN
+        RAISE EXCEPTION USING ERRCODE = '22023',
+            MESSAGE = format('Sprzedaż nie wystawia dokumentu rodzaju "%s".', left(p_Typ, 20));
+    END IF;
+    PERFORM Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty');
+    PERFORM Fn_TekstPola(p_Opis, 255, 'Opis');
     PERFORM 1 FROM tslKodyDok k
      WHERE k.Nr_Mag = p_NrMag AND k.KodDok = p_KodDok AND Fn_KierunekDok(k.Rodzaj) = 'R' AND k.FnDok IN (2, 13)
        AND k.SzybkaFaktura;
@@ -32,14 +52,17 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Wybierz odbiorcę dokumentu.';
     END IF;
-    SELECT count(*) INTO v_ile FROM pg_temp.Temp_SprzedazSzukanieTowarow t WHERE t.ilosc > 0;
-    IF v_ile = 0 THEN
+    -- The list lives as long as the session: a connection made again after a loss has none.
+    IF to_regclass('pg_temp.temp_sprzedazszukanietowarow') IS NOT NULL THEN
+        SELECT count(*) INTO v_ile FROM pg_temp.Temp_SprzedazSzukanieTowarow t WHERE t.ilosc > 0;
+    END IF;
+    IF coalesce(v_ile, 0) = 0 THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nie wybrano towarów';
     END IF;
 
     INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, Opis)
     VALUES (v_dok, p_NrMag, p_KodDok, 0, v_dzien, p_IDOdbiorcy, Fn_WalutaKrajowa(),
-            left(nullif(trim(coalesce(p_Opis, '')), ''), 500));
+            Fn_TekstPola(p_Opis, 255, 'Opis'));
     INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, Cena, CenaBrutto, VAT,
                                  WskaznikZmiany, WybranaDostawaUID, WazneOd)
     SELECT w.uid, v_dok, t.wk, t.indeks, t.ilosc, t.ilosc,
@@ -57,8 +80,8 @@ BEGIN
                                  DataSprzedazy, IDOdbiorcy, DlaPlatnika, SposobZaplaty, TerminZaplaty, Opis)
     VALUES (p_UID, p_NrMag, p_Typ, p_Typ, 0, Fn_FormatNrFaUzytkownika(0, p_NrMag, v_dzien, p_Typ),
             Fn_FormatNrFaUzytkownika(1, p_NrMag, v_dzien, p_Typ), v_dzien, v_dzien, p_IDOdbiorcy, false,
-            left(trim(p_SposobZaplaty), 30), v_dzien + make_interval(days => p_Dni),
-            left(nullif(trim(coalesce(p_Opis, '')), ''), 255));
+            Fn_TekstPola(p_SposobZaplaty, 30, 'Sposób zapłaty'), v_dzien + make_interval(days => p_Dni),
+            Fn_TekstPola(p_Opis, 255, 'Opis'));
     PERFORM 1 FROM tblDokTrans h WHERE h.UID = v_dok AND h.UID_DokSprzedazy = p_UID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV021',

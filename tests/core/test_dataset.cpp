@@ -642,3 +642,63 @@ TEST(FormatFieldValue, NumbersTakeDigitsAndDecimalsFromTheFormat) {
                   QString::fromLatin1(c.expected))
             << c.value << " " << c.format;
 }
+
+// A typed text holding a NUL character, whichever way it travels (a statement's value, a dataset's saved row or
+// its reading parameter), is refused with the program's own message; nothing is written.
+TEST_F(DataSetTest, ANulCharacterInATypedValueIsRefusedWithTheProgramsMessage) {
+    const QString nul = QStringLiteral("Łopata") + QChar(0) + QStringLiteral("'; DROP");
+    auto expectRefused = [](const char* path, const std::function<void()>& step) {
+        SCOPED_TRACE(path);
+        try {
+            step();
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("22021"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("znak o kodzie 0"))) << e.message().toStdString();
+        }
+    };
+    expectRefused("statement",
+                  [&] { db().exec(QStringLiteral("UPDATE tblProba SET Nazwa = ? WHERE UID = 'AAAA-1'"), {nul}); });
+    expectRefused("affected", [&] {
+        db().execAffected(QStringLiteral("UPDATE tblProba SET Nazwa = ? WHERE UID = 'AAAA-1'"), {nul});
+    });
+    auto ds = openProba(db());
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(nul);
+    ds->post();
+    expectRefused("dataset save", [&] { ds->updateBatch(); });
+    EXPECT_TRUE(ds->updatesPending()) << "the change stays pending for the user to mend";
+    EXPECT_EQ(nameOf(QStringLiteral("AAAA-1")), QStringLiteral("Łopata"));
+    TDataSet search(&db());
+    search.setSQL(QStringLiteral("SELECT * FROM tblProba WHERE Nazwa = ?"), {nul});
+    expectRefused("dataset reading", [&] { search.open(); });
+}
+
+// A statement of its own that the server refuses for a deadlock or a serialization failure is tried again (nothing
+// of it was kept); inside the caller's transaction it is not, and the caller gets the failure.
+TEST_F(DataSetTest, AStatementOfItsOwnIsTriedAgainAfterADeadlock) {
+    db().execScript(QStringLiteral(R"(
+        CREATE SEQUENCE proby;
+        CREATE FUNCTION zakleszczony(p_Ile integer) RETURNS integer LANGUAGE plpgsql AS $$
+        BEGIN
+            IF nextval('proby') <= p_Ile THEN
+                RAISE EXCEPTION USING ERRCODE = '40P01', MESSAGE = 'deadlock detected';
+            END IF;
+            RETURN currval('proby');
+        END $$;
+    )"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT zakleszczony(2)")).toInt(), 3) << "the third attempt goes through";
+    {
+        DbTransaction tx(db());
+        try {
+            db().scalar(QStringLiteral("SELECT zakleszczony(10)"));
+            ADD_FAILURE() << "tried again inside a transaction";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("40P01"));
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 4);
+    // A refusal that keeps failing reaches the caller after a bounded number of attempts.
+    EXPECT_THROW(db().scalar(QStringLiteral("SELECT zakleszczony(100)")), EDatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 8);
+}

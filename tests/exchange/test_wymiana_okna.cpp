@@ -13,6 +13,7 @@
 #include "U_AsortTree.h"
 #include "U_ExchangeWindows.h"
 #include "U_Globals.h"
+#include "U_Kolektor.h"
 #include "U_Languages.h"
 #include "U_ProgramKolektora.h"
 #include "U_RegPrefs.h"
@@ -163,6 +164,50 @@ TEST_F(WymianaOkna, CollectorImportRunsTheProgramAndNeverBooksAFileTwice) {
     harness->dialogs.clear();
     QTest::mouseClick(wykonaj, Qt::LeftButton);
     EXPECT_EQ(harness->dialogs, QStringList(GetMsg(QStringLiteral("MSGBOX_2")).trimmed()));
+}
+
+// The collector file is read on a worker thread while the window's thread keeps running (a timer set before the
+// import fires before the booking starts), and a file over the size limit is refused with a message naming the
+// limit, booking nothing.
+TEST_F(WymianaOkna, CollectorFileIsReadOffTheWindowsThreadWithinItsLimit) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    TF_ImportKolektor w;
+    w.show();
+    w.Mode = 1;
+    w.DocUID = dok;
+    int zaimportowano = 0;
+    QObject::connect(&w, &TF_ImportKolektor::Zaimportowano, [&] { ++zaimportowano; });
+    auto booked = [&] {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {dok}).toInt();
+    };
+
+    QFile f(file(QStringLiteral("kolektor.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2,5.00\r\n")));
+    f.close();
+    int bookedWhenTimerFired = -1;
+    QTimer::singleShot(0, [&] { bookedWhenTimerFired = booked(); });
+    odpowiedz = f.fileName();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile")), Qt::LeftButton);
+    EXPECT_EQ(zaimportowano, 1);
+    EXPECT_EQ(booked(), 1);
+    EXPECT_EQ(bookedWhenTimerFired, 0) << "the window's thread ran while the file was read";
+
+    QFile duzy(file(QStringLiteral("duzy.txt")));
+    ASSERT_TRUE(duzy.open(QIODevice::WriteOnly));
+    const QByteArray line = "Towar A,5900000000017,1,5.00\r\n";
+    for (qint64 n = 0; n <= MaxRozmiarPlikuKolektora; n += line.size())
+        duzy.write(line);
+    duzy.close();
+    harness->dialogs.clear();
+    odpowiedz = duzy.fileName();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile")), Qt::LeftButton);
+    EXPECT_EQ(zaimportowano, 1);
+    EXPECT_EQ(booked(), 1) << "nothing of the large file booked";
+    EXPECT_TRUE(harness->dialogs.join(u'|').contains(QString::number(MaxRozmiarPlikuKolektora)))
+        << harness->dialogs.join(u'|').toStdString();
 }
 
 TEST_F(WymianaOkna, CollectorImportOntoAStocktakingSheet) {

@@ -27,6 +27,10 @@ void LoopbackHttp::hang(const QString& pathAndQuery) {
     m_routes[pathAndQuery] = {200, {}, true};
 }
 
+void LoopbackHttp::drip(const QString& pathAndQuery, const QByteArray& body, int everyMs) {
+    m_routes[pathAndQuery] = {200, body, false, everyMs};
+}
+
 void LoopbackHttp::serve(QTcpSocket* s) {
     QByteArray buf = s->property("buf").toByteArray() + s->readAll();
     s->setProperty("buf", buf);
@@ -41,11 +45,25 @@ void LoopbackHttp::serve(QTcpSocket* s) {
     const auto it = m_routes.constFind(path);
     if (it != m_routes.constEnd() && it->hang)
         return;
-    const Odpowiedz r = it != m_routes.constEnd() ? *it : Odpowiedz{404, QByteArray("nie ma"), false};
+    const Odpowiedz r = it != m_routes.constEnd() ? *it : Odpowiedz{404, QByteArray("nie ma"), false, 0};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Blad") + "\r\n";
     head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
     if (s->state() != QAbstractSocket::ConnectedState)
         return;
+    if (r.dripMs > 0) {
+        s->write(head);
+        auto* t = new QTimer(s);
+        connect(t, &QTimer::timeout, s, [s, t, body = r.body, sent = qsizetype(0)]() mutable {
+            if (s->state() != QAbstractSocket::ConnectedState || sent >= body.size()) {
+                t->stop();
+                s->disconnectFromHost();
+                return;
+            }
+            s->write(body.mid(sent++, 1));
+        });
+        t->start(r.dripMs);
+        return;
+    }
     s->write(head + r.body);
     s->disconnectFromHost();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTimer>
 #include <functional>
 
 class QTcpSocket;
@@ -20,6 +21,7 @@ public:
         int status = 200;
         QByteArray body;
         bool hang = false; // never answers
+        int dripMs = 0;    // > 0: sends the headers, then one byte of the body every dripMs
     };
 
     LoopbackHttp();
@@ -27,6 +29,8 @@ public:
     QString base() const;
     void set(const QString& pathAndQuery, const QByteArray& body, int status = 200);
     void hang(const QString& pathAndQuery);
+    // A sender that drips: the headers at once, then `body` one byte every `everyMs`, then the end.
+    void drip(const QString& pathAndQuery, const QByteArray& body, int everyMs);
     // The paths asked for, in order.
     QStringList requests;
     // Called when a request has been read, before it is answered.

@@ -1,5 +1,6 @@
 // The exchange-rate units without the database: the bank's page and table, exact conversions, the communes'
 // hierarchy, and the download against a loopback server.
+#include "FuzzInput.h"
 #include "LoopbackHttp.h"
 #include "U_Gminy.h"
 #include "U_KursyPobieranie.h"
@@ -81,6 +82,10 @@ TEST(KursyTabela, RefusesWhatWouldBeStoredWrong) {
         {one(QStringLiteral("100"), QStringLiteral("0,0000")), BladTabeli::Skladnia},
         {one(QStringLiteral("100"), QStringLiteral("-1,1")), BladTabeli::Skladnia},
         {"<tabela_kursow><numer_tabeli>1</numer_tabeli><pozycja>", BladTabeli::Skladnia},
+        // A rate is stored under its currency's code: a position without one refuses the table.
+        {TabelaKursow(QStringLiteral("1/A"), QStringLiteral("2026-12-11"),
+                      {{QStringLiteral("  "), QStringLiteral("bez kodu"), QStringLiteral("1"), QStringLiteral("4,1")}}),
+         BladTabeli::Skladnia},
         {"   ", BladTabeli::Pusta},
         // Nothing outside the text is read, and no entity is expanded.
         {"<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
@@ -211,4 +216,75 @@ TEST_F(KursyPobieranie, SlowAnswersAndCancelEndTheRun) {
     kw.Adres = QStringLiteral("file:///etc/passwd");
     EXPECT_FALSE(kw.Pobierz());
     EXPECT_EQ(kw.OstatniWynik(), TZorv_KursyWalut::Wynik::ZlyAdres);
+}
+
+// A sender that drips a byte every 20 ms never leaves the connection idle: the answer's and the run's limits hold
+// whatever it does. Each row: the limits, the links of the index page (each dripping a non-table), and how long the
+// run may take at most (the drip alone would last several seconds).
+TEST_F(KursyPobieranie, ADrippingSenderIsCutAtTheLimits) {
+    const QByteArray slow(400, 'x'); // 8 s at one byte per 20 ms
+    struct Case {
+        const char* name;
+        int answerMs, runMs;
+        bool dripIndex;
+        int links;
+        qint64 atMostMs;
+    } cases[] = {
+        {"answer", 500, 90000, true, 0, 3000},
+        {"run", 5000, 1000, false, 3, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList links;
+        for (int i = 0; i < c.links; ++i) {
+            links << QStringLiteral("/kursy/w%1.xml").arg(i);
+            http.drip(links.last(), slow, 20);
+        }
+        if (c.dripIndex)
+            http.drip(index, slow, 20);
+        else
+            http.set(index, IndexPage(links));
+        kw.LimitOdpowiedziMs = c.answerMs;
+        kw.LimitCalosciMs = c.runMs;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(kw.Pobierz());
+        EXPECT_EQ(kw.OstatniWynik(), TZorv_KursyWalut::Wynik::ZaDlugo);
+        EXPECT_LT(t.elapsed(), c.atMostMs);
+    }
+}
+
+// The bank's index page and rate table are outside input: fed a small corpus and a short run of mutations, the
+// readers never crash, keep their bounds, and a table read without error holds only what can be stored.
+TEST(KursyFuzz, IndexPageAndRateTable) {
+    const QByteArray table = TabelaKursow(
+        QStringLiteral("240/A/NBP/2026"), QStringLiteral("2026-12-11"),
+        {{QStringLiteral("EUR"), QStringLiteral("euro"), QStringLiteral("1"), QStringLiteral("4,2718")},
+         {QStringLiteral("HUF"), QStringLiteral("forint (Węgry)"), QStringLiteral("100"), QStringLiteral("1,1052")}});
+    const QList<QByteArray> corpus{table, IndexPage({QStringLiteral("/kursy/a240.xml"), QStringLiteral("b.XML")}),
+                                   QByteArray()};
+    const QList<QByteArray> tokens{"<pozycja>",
+                                   "</pozycja>",
+                                   "<kurs_sredni>",
+                                   "</kurs_sredni>",
+                                   "<przelicznik>",
+                                   "</przelicznik>",
+                                   "<kod_waluty>",
+                                   "<a href=\"",
+                                   ".xml\">",
+                                   "&#0;",
+                                   "<!DOCTYPE x [<!ENTITY e \"e\">]>",
+                                   "9999999999999999999,9",
+                                   "-1",
+                                   "\xC4\x85"};
+    FuzzRun(corpus, tokens, [](const QByteArray& d) {
+        EXPECT_LE(LinkiDoTabel(d, 50).size(), 50);
+        ZawieraTabeleKursow(d);
+        TZorv_TabelaKursow t;
+        if (CzytajTabeleKursow(d, QDate(2026, 12, 14), t) == BladTabeli::Brak)
+            for (const TZorv_Waluta& w : t.Waluty) {
+                EXPECT_GT(w.Przelicznik, 0) << d.left(200).constData();
+                EXPECT_FALSE(w.Symbol.isEmpty());
+            }
+    });
 }

@@ -465,6 +465,15 @@ TEST_F(ReceiptPrintTest, TheDatabaseMarksAReceiptOnceAndGivesItsLines) {
     db().callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, 0});
     EXPECT_FALSE(CzyWydrukowany(m_conn, uid));
     EXPECT_TRUE(fiscalDate(uid).isNull());
+    // The mark moves only between its two states: an unknown state, and taking back an unmarked document, are
+    // refused and change nothing.
+    for (const QVariant& stan : {QVariant(2), QVariant(-1), QVariant(QMetaType(QMetaType::Int)), QVariant(0)}) {
+        SCOPED_TRACE(stan.toString().toStdString());
+        EXPECT_THROW(db().callProc(QStringLiteral("sp_DokSprz_DrukarkaFiskalna"), {uid, stan}), EDatabaseError);
+    }
+    EXPECT_FALSE(CzyWydrukowany(m_conn, uid));
+    ZapiszDrukowanie(m_conn, uid);
+    EXPECT_TRUE(CzyWydrukowany(m_conn, uid));
 }
 
 TEST_F(ReceiptPrintTest, Screenshots) {

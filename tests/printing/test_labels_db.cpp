@@ -21,8 +21,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <barrier>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using namespace kalvero;
@@ -170,6 +172,95 @@ TEST_F(LabelsDbTest, RegistrationBooksFromThePalletAndDeletingGivesBack) {
     db().exec(QStringLiteral("UPDATE tslMagazyn SET bRejestracjaPalet = false"));
     w.PokazRejestracjePalet();
     EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("btnRejPaletAdd"))->isEnabled());
+}
+
+// A pallet's number is not given back while packages are being registered from it on another workstation: the
+// release waits for that registration and is then refused, and the pallet stays with its registration.
+TEST_F(LabelsDbTest, PalletNumberIsNotGivenBackWhileARegistrationIsUnderWay) {
+    const int pallet = TakePalletNumber(db(), m_line, 7, 10, QStringLiteral("250"));
+    const QString issue = line(doc(1, 201, QStringLiteral("2026-03-03")), QStringLiteral("A"), QStringLiteral("8"),
+                               QStringLiteral("3"), 1, m_line);
+    DbConnection other;
+    other.open(params());
+    auto registering = std::make_unique<DbTransaction>(other);
+    RegisterPallet(other, issue, QString::number(pallet), 2);
+    std::atomic<int> releasePid{0};
+    QString refusal;
+    std::thread release([&] {
+        DbConnection c;
+        c.open(params());
+        releasePid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        try {
+            ReleasePalletNumber(c, pallet);
+        } catch (const EDatabaseError& e) {
+            refusal = e.message();
+        }
+    });
+    // The release waits for the registration's lock before the registration commits.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return releasePid.load() != 0 &&
+                   db().scalar(QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = ?"),
+                               {releasePid.load()})
+                       .toBool();
+        },
+        10000));
+    registering->commit();
+    release.join();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("nie można zwolnić"))) << refusal.toStdString();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tblEtykietaPaletyLog WHERE NrPalety = ? AND EAN IS NULL"),
+                    {pallet})
+            .toInt(),
+        1);
+}
+
+// What a pallet may be: of a line that exists, without negative mass or packages; numbers within seven digits, the
+// one after the last refused with a clear message, and the label window proposing a free number instead.
+TEST_F(LabelsDbTest, PalletValuesAndNumbersStayInBounds) {
+    const struct {
+        const char* name;
+        QString line;
+        int from, packages;
+        QString mass;
+        const char* refusal;
+    } cases[] = {
+        {"unknown line", QStringLiteral("{NIE-MA}"), 1, 1, QString(), "Pozycja dokumentu nie istnieje"},
+        {"negative mass", m_line, 1, 1, QStringLiteral("-1"), "Masa palety nie może być ujemna"},
+        {"negative packages", m_line, 1, -1, QString(), "Ilość opakowań nie może być ujemna"},
+        {"eight digits", m_line, 10000000, 1, QString(), "przekracza 7 cyfr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            TakePalletNumber(db(), c.line, c.from, c.packages, c.mass);
+            ADD_FAILURE() << "taken";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblEtykietaPaletyLog")).toInt(), 0);
+
+    // The last seven-digit number is taken: a registration would need the eighth digit and is refused.
+    EXPECT_EQ(TakePalletNumber(db(), m_line, 3, 10, QString()), 3);
+    EXPECT_EQ(TakePalletNumber(db(), m_line, 9999999, 10, QString()), 9999999);
+    const QString issue = line(doc(1, 201, QStringLiteral("2026-03-03")), QStringLiteral("A"), QStringLiteral("8"),
+                               QStringLiteral("3"), 1, m_line);
+    try {
+        RegisterPallet(db(), issue, QStringLiteral("3"), 1);
+        ADD_FAILURE() << "registered past seven digits";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Wyczerpano siedmiocyfrowe numery")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT max(NrPalety) FROM tblEtykietaPaletyLog")).toInt(), 9999999);
+    // The label window proposes the lowest free number instead of an eighth digit.
+    EXPECT_EQ(FreePalletNumber(db()), 1);
+    EXPECT_EQ(TakePalletNumber(db(), m_line, FreePalletNumber(db()), 1, QString()), 1);
+    EXPECT_EQ(FreePalletNumber(db()), 2);
+    TF_DrukEtykiet w;
+    w.show();
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edStartNr"))->text(), QStringLiteral("2"));
 }
 
 } // namespace

@@ -90,7 +90,7 @@ QStringList SalesTest::totals(const QString& uid) {
     return out;
 }
 
-QString SalesTest::invoiceOf(const QString& wz, const QString& date, int mag) {
+TAutoDokSprz SalesTest::invoiceRequest(const QString& wz, const QString& date, int mag) {
     TAutoDokSprz a;
     a.nrMag = mag;
     a.typ = QStringLiteral("FaVat");
@@ -98,7 +98,26 @@ QString SalesTest::invoiceOf(const QString& wz, const QString& date, int mag) {
     a.sposobZaplaty = QStringLiteral("przelew");
     a.terminDni = 14;
     a.dataWystawienia = date;
-    return AutoCreateDokSprz(db(), a);
+    return a;
+}
+
+QString SalesTest::invoiceOf(const QString& wz, const QString& date, int mag) {
+    return AutoCreateDokSprz(db(), invoiceRequest(wz, date, mag));
+}
+
+QuickSaleDb::TNowaSprzedaz SalesTest::quickSale(DbConnection& c, const QString& uid, const QString& typ,
+                                                const QString& indeks, const QString& ilosc) {
+    QuickSaleDb::UtworzListeTowarow(c);
+    QuickSaleDb::SzukajTowarow(c, 1, indeks);
+    QuickSaleDb::ZapiszWybor(c, 1, indeks, ilosc, Currency::parse(QStringLiteral("6.15")));
+    QuickSaleDb::TNowaSprzedaz s;
+    s.uid = uid;
+    s.nrMag = 1;
+    s.kodDok = 201;
+    s.idOdbiorcy = 5;
+    s.typ = typ;
+    s.sposobZaplaty = QStringLiteral("przelew");
+    return s;
 }
 
 } // namespace kalvero::test

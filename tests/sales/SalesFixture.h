@@ -1,6 +1,8 @@
 #pragma once
 
 #include "StockFixture.h"
+#include "U_QuickSaleDb.h"
+#include "U_SalesDb.h"
 
 namespace kalvero::test {
 
@@ -27,6 +29,13 @@ protected:
     void choose(const QString& uid, const QString& typ, int client, const QStringList& docs, DbConnection* c = nullptr);
     // An invoice ("FaVat", transfer within 14 days) made on the server from one issue document; returns its UID.
     QString invoiceOf(const QString& wz, const QString& date, int mag = 1);
+    // What the window sends for that invoice.
+    static TAutoDokSprz invoiceRequest(const QString& wz, const QString& date = {}, int mag = 1);
+    // A quick sale of client 5 under the identity `uid` (code 201, transfer), after the session's list was made
+    // anew with `ilosc` of `indeks` chosen at 6,15 gross.
+    static QuickSaleDb::TNowaSprzedaz quickSale(DbConnection& c, const QString& uid, const QString& typ,
+                                                const QString& indeks = QStringLiteral("V5"),
+                                                const QString& ilosc = QStringLiteral("1"));
     int number(const QString& uid);
     // Totals per rate as "VAT:net/vat/gross" with two decimals.
     QStringList totals(const QString& uid);

@@ -12,7 +12,9 @@
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
 #include "U_Globals.h"
+#include "U_Languages.h"
 #include "U_MasterWindows.h"
+#include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
@@ -440,6 +442,56 @@ TEST_F(QuickSale, SaleFromTheSalesWindow) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->DokSprzUID(), uid) << "the quick sale opens on the new document";
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+}
+
+// The connection drops while a sale is saved, so the seller cannot know whether it was. The window keeps the save's
+// identity and says so; the lost attempt had in fact saved the sale (played here on the server under that identity),
+// and the seller's retry finds those documents, says it was saved earlier, and sells nothing twice.
+TEST_F(QuickSale, SaleRetriedAfterALostAnswerIsNotSoldTwice) {
+    harness->MainWindow(true);
+    auto* s = qobject_cast<TF_Sprzedaz*>(ShowMyForm(QStringLiteral("TF_Sprzedaz")));
+    ASSERT_NE(s, nullptr);
+    auto* search = s->findChild<QLineEdit*>(QStringLiteral("edSearch"));
+    QTest::keyClicks(search, QStringLiteral("V5"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTableWidget* g = s->Grid();
+    ASSERT_EQ(g->rowCount(), 1);
+    g->setCurrentCell(0, 0);
+    g->item(0, 0)->setText(QStringLiteral("4"));
+    QApplication::processEvents();
+    QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy")), QStringLiteral("5"));
+    s->edIDOdbiorcyExit();
+    s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->setCurrentIndex(0);
+    const QString przed = stanIndeksu(1, QStringLiteral("V5"));
+
+    DbConnection& c = MyDB->AdoConn1();
+    db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {c.scalar(QStringLiteral("SELECT pg_backend_pid()"))});
+    boxes.clear();
+    EXPECT_FALSE(s->Zapisz());
+    const QString id = s->ZapisBezOdpowiedzi();
+    ASSERT_FALSE(id.isEmpty()) << "the identity is kept for the retry";
+    EXPECT_EQ(boxes, QStringList{GetMsg(QStringLiteral("MSGBOX_SprzedazZapisTytul")) + u'|' +
+                                 GetMsg(QStringLiteral("MSGBOX_SprzedazNiepewna"))});
+
+    // What the lost attempt did on the server.
+    ASSERT_TRUE(c.reconnect());
+    const QuickSaleDb::TNowaSprzedaz zgubiona =
+        quickSale(c, id, s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->currentData().toString(),
+                  QStringLiteral("V5"), QStringLiteral("4"));
+    ASSERT_FALSE(QuickSaleDb::UtworzDokument(c, zgubiona).isEmpty());
+    const QString poZapisie = stanIndeksu(1, QStringLiteral("V5"));
+    ASSERT_NE(poZapisie, przed);
+
+    boxes.clear();
+    ASSERT_TRUE(s->Zapisz()) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(s->NowyUID(), id);
+    EXPECT_TRUE(s->ZapisBezOdpowiedzi().isEmpty());
+    EXPECT_EQ(boxes.value(0), GetMsg(QStringLiteral("MSGBOX_SprzedazZapisTytul")) + u'|' +
+                                  GetMsg(QStringLiteral("MSGBOX_SprzedazZapisanaWczesniej")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID_DokSprzedazy = ?"), {id}).toInt(),
+              1);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("V5")), poZapisie) << "sold once";
 }
 
 // Two sellers sell the last unit of an item at once: one on another workstation holds it in an unfinished save while

@@ -215,6 +215,14 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
     EXPECT_EQ(d->StatusLabel()->text(), QStringLiteral("Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży"));
     EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
     d->EdTermin()->setText(QStringLiteral("14"));
+    // A typed date that is no date is refused, never taken as today.
+    auto* wyst = d->findChild<QLineEdit*>(QStringLiteral("edFaDataWystawienia"));
+    const QString wpisana = wyst->text();
+    wyst->setText(QStringLiteral("31-02-2026"));
+    d->Wystaw();
+    EXPECT_EQ(d->StatusLabel()->text(), QStringLiteral("\"31-02-2026\" nie jest poprawną datą."));
+    EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
+    wyst->setText(wpisana);
     SaveScreenshot(d, QStringLiteral("wystaw_dok_sprzedazy"));
     d->Wystaw();
     const QString uid = d->DokSprzedazyUID();

@@ -180,6 +180,7 @@ struct DirectResult {
 
 // Runs one statement with its values bound, in a single round trip (writes of a batch go row by row).
 DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
     conn.finishPendingReader();
     PGconn* c = conn.nativeHandle();
     if (!c)
@@ -746,6 +747,7 @@ void TDataSet::watchConnection() {
 }
 
 void TDataSet::sendStatement(const QString& sql) {
+    RefuseNulCharacters(m_params);
     PGconn* c = m_conn->nativeHandle();
     if (!c)
         throw EDataSetError("Brak połączenia z bazą danych");
@@ -1672,6 +1674,27 @@ void TDataSet::updateBatch() {
     }
 }
 
+void TDataSet::setWriteLock(const QString& field, WriteLock lock) {
+    m_writeLockField = field;
+    m_writeLock = std::move(lock);
+}
+
+QStringList TDataSet::pendingValues(int i) const {
+    QStringList out;
+    const auto add = [&](const QVariant& v) {
+        if (!v.isNull() && !out.contains(v.toString()))
+            out << v.toString();
+    };
+    for (const auto& d : m_deleted)
+        add(originalValue(*d, i));
+    for (const auto& r : m_rows)
+        if (r->status != Row::Unchanged) {
+            add(originalValue(*r, i));
+            add(rowValue(*r, i));
+        }
+    return out;
+}
+
 void TDataSet::updateBatchOnce() {
     requireActive();
     checkBrowseMode();
@@ -1695,6 +1718,8 @@ void TDataSet::updateBatchOnce() {
     Row* failing = nullptr;
     try {
         DbTransaction tx(*m_conn);
+        if (m_writeLock)
+            m_writeLock(*m_conn, pendingValues(fieldByName(m_writeLockField).index()));
         // Deletes first, so a code deleted and added again in one batch does not collide with itself.
         for (auto& d : m_deleted) {
             failing = nullptr;

@@ -208,6 +208,11 @@ public:
     // every change stays pending, the cursor goes to the failing row and the error is raised. A save refused for a
     // deadlock or a serialization failure is tried again, up to four times in all, before that.
     void updateBatch();
+    // Runs inside every save's transaction before its first write, with each value of `field` that the pending rows
+    // hold (as read and as changed, deleted rows included; once each): a save whose rows make the database lock rows
+    // of another table locks them first, in one fixed order, so concurrent saves queue instead of deadlocking.
+    using WriteLock = std::function<void(DbConnection&, const QStringList& values)>;
+    void setWriteLock(const QString& field, WriteLock lock);
     // Drops every pending change; rows return to what was read.
     void cancelBatch();
     // Whether the row of the view has a pending change.
@@ -284,6 +289,7 @@ private:
     void writeRow(Row& r);  // one row, immediately
     void updateBatchOnce(); // one attempt of updateBatch()
     QString lockKey(const Row& r) const;
+    QStringList pendingValues(int fieldIndex) const;
     void lockRow(Row& r);
     void unlockRow();
     [[noreturn]] void raiseChanged(bool deleting) const;
@@ -320,6 +326,8 @@ private:
     std::deque<std::unique_ptr<Row>> m_rows;     // in the order read; inserted rows appended
     std::vector<Row*> m_view;                    // sorted and filtered
     std::vector<std::unique_ptr<Row>> m_deleted; // pending deletes
+    QString m_writeLockField;
+    WriteLock m_writeLock;
     QHash<Bookmark, Row*> m_byId;
     Bookmark m_nextId = 1;
     int m_pos = -1; // index into m_view

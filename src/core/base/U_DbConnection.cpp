@@ -6,9 +6,12 @@
 
 #include <QAtomicInt>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
 #include <libpq-fe.h>
 
 namespace kalvero {
@@ -221,7 +224,54 @@ void DbConnection::raise(const QSqlError& error) const {
     throw EDatabaseError(ErrorsFromSqlError(error));
 }
 
+void RefuseNulCharacters(const QVariantList& values) {
+    for (const QVariant& v : values) {
+        const bool nul = v.typeId() == QMetaType::QString ? v.toString().contains(QChar(0))
+                         : v.typeId() == QMetaType::QStringList
+                             ? std::any_of(v.toStringList().cbegin(), v.toStringList().cend(),
+                                           [](const QString& t) { return t.contains(QChar(0)); })
+                             : false;
+        if (!nul)
+            continue;
+        DbErrorItem e;
+        e.description = QStringLiteral("Wpisany tekst zawiera znak o kodzie 0 (NUL), którego nie można zapisać. "
+                                       "Usuń go i spróbuj ponownie.");
+        e.source = QStringLiteral("Kalvero");
+        e.sqlState = QStringLiteral("22021");
+        e.number = DbHResult::Conversion;
+        e.nativeError = PackSqlState(e.sqlState);
+        throw EDatabaseError({e});
+    }
+}
+
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return execOnce(sql, args);
+        } catch (const EDatabaseError& e) {
+            if (attempt == kAttempts || !mayTryAgain(sql, e))
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(20 * attempt + QRandomGenerator::global()->bounded(20)));
+    }
+}
+
+// Only a statement that was its own transaction: its failure kept nothing, and the connection is idle again. The end
+// of a transaction is never sent again: a failed commit must reach the caller, not turn into an empty one.
+bool DbConnection::mayTryAgain(const QString& sql, const EDatabaseError& e) {
+    if (e.sqlState() != QLatin1String("40P01") && e.sqlState() != QLatin1String("40001"))
+        return false;
+    static const QRegularExpression ending(QStringLiteral("^\\s*(COMMIT|END|ROLLBACK|ABORT|PREPARE\\s+TRANSACTION)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (ending.match(sql).hasMatch())
+        return false;
+    PGconn* c = pgHandle(m_db);
+    return c && !m_inTransaction && PQtransactionStatus(c) == PQTRANS_IDLE;
+}
+
+DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
     finishPendingReader();
     if (ChangesSchema(sql))
         forgetCatalogue();
@@ -283,6 +333,7 @@ void DbConnection::execScript(const QString& sql) {
 }
 
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
+    RefuseNulCharacters(args);
     finishPendingReader();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

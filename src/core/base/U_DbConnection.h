@@ -67,6 +67,10 @@ struct TableFacts {
 };
 using TableFactsPtr = std::shared_ptr<const TableFacts>;
 
+// Refuses values holding a NUL character (code 0) with the program's own message: a text cannot carry one to the
+// server, where it would end the text early or be refused with a message that means nothing to the user.
+void RefuseNulCharacters(const QVariantList& values);
+
 // The one way to reach the database: a QPSQL connection whose numerics arrive as exact text, whose
 // statements take bound values only, and whose failures become EDatabaseError.
 class DbConnection {
@@ -97,6 +101,8 @@ public:
     bool reconnect();
 
     // Runs a fixed SQL text with '?' or ':name' placeholders bound to `args`; returns the rows.
+    // A statement outside a transaction that the server refuses for a deadlock or a serialization failure is tried
+    // again a few times (nothing of it was kept); inside a transaction the caller decides.
     DbRows exec(const QString& sql, const QVariantList& args = {});
     // Runs a script of several statements separated by ';' (migrations, routine files). Nothing is bound.
     void execScript(const QString& sql);
@@ -146,6 +152,8 @@ public:
     static bool driverAvailable();
 
 private:
+    DbRows execOnce(const QString& sql, const QVariantList& args);
+    bool mayTryAgain(const QString& sql, const EDatabaseError& e);
     [[noreturn]] void raise(const QSqlError& error) const;
     QString routineKind(const QString& name);
     void prepareSession();

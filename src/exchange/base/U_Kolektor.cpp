@@ -3,7 +3,9 @@
 #include "U_AnsiText.h"
 #include "U_Currency.h"
 
+#include <QFile>
 #include <QUuid>
+#include <stdexcept>
 
 namespace kalvero {
 
@@ -67,7 +69,10 @@ bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int ki
 }
 
 void TZorv_ImportDokMagKolektorTXT::Run(const QByteArray& data) {
-    const TPlikKolektora plik = CzytajPlikKolektora(data);
+    Run(CzytajPlikKolektora(data));
+}
+
+void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
     QList<TLiniaKolektora> linie = plik.linie + plik.odrzucone;
     std::sort(linie.begin(), linie.end(), [](const auto& a, const auto& b) { return a.nr < b.nr; });
     const int razem = int(linie.size());
@@ -91,6 +96,41 @@ void TZorv_ImportDokMagKolektorTXT::Run(const QByteArray& data) {
         if (Postep)
             Postep(Przetworzone, razem, tekst);
     }
+}
+
+TPlikKolektora WczytajPlikKolektora(const QString& path, qint64 limit,
+                                    const std::function<void(qint64, qint64)>& postep) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, f.errorString()).toStdString());
+    const qint64 rozmiar = f.size();
+    if (rozmiar > limit)
+        throw std::runtime_error(QStringLiteral("Plik kolektora %1 ma %2 bajtów, więcej niż dopuszczalne %3.")
+                                     .arg(path)
+                                     .arg(rozmiar)
+                                     .arg(limit)
+                                     .toStdString());
+    QByteArray data;
+    data.reserve(rozmiar);
+    while (!f.atEnd()) {
+        const QByteArray kawalek = f.read(64 * 1024);
+        if (kawalek.isEmpty())
+            break;
+        data += kawalek;
+        // A file still growing while it is read is held to the same limit.
+        if (data.size() > limit)
+            throw std::runtime_error(QStringLiteral("Plik kolektora %1 jest większy niż dopuszczalne %2 bajtów.")
+                                         .arg(path)
+                                         .arg(limit)
+                                         .toStdString());
+        if (postep)
+            postep(data.size(), rozmiar);
+    }
+    if (f.error() != QFileDevice::NoError)
+        throw std::runtime_error(
+            QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()).toStdString());
+    return CzytajPlikKolektora(data);
 }
 
 DbRows DaneMagazynu(DbConnection& c, int nrMag) {

@@ -33,6 +33,7 @@ public:
     std::function<void(int done, int total, const QString& text)> Postep;
 
     void Run(const QByteArray& data);
+    void Run(const TPlikKolektora& plik);
     int Przetworzone = 0;
 
     // 3 an own serial number not yet issued, 2 a batch in stock here (only with batches), 1 a barcode of an item
@@ -47,6 +48,14 @@ private:
 
     DbConnection& m_c;
 };
+
+// The largest data-collector file read: a collector holds some thousands of counts of a few dozen bytes each.
+inline constexpr qint64 MaxRozmiarPlikuKolektora = 4 * 1024 * 1024;
+// Reads a data-collector file from disk and parses it, refusing one larger than `limit` bytes (the exception says
+// so, naming the file); `postep` gets the bytes read and the file's size. Needs neither a window nor the database,
+// so the import window runs it on a worker thread.
+TPlikKolektora WczytajPlikKolektora(const QString& path, qint64 limit = MaxRozmiarPlikuKolektora,
+                                    const std::function<void(qint64 odczytano, qint64 rozmiar)>& postep = {});
 
 // The warehouse a protocol heads (NazwaFirmy, Nr_Mag, Nazwa); no row for an unknown one.
 DbRows DaneMagazynu(DbConnection& c, int nrMag);

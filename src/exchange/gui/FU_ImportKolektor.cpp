@@ -16,13 +16,19 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <memory>
 
 namespace kalvero {
 
@@ -214,8 +220,48 @@ void TF_ImportKolektor::btnExecuteFromFileClick() {
         ImportFile(plik);
 }
 
+namespace {
+
+// Reads and parses the collector file on a worker thread; the window's thread meanwhile shows the bytes read and
+// keeps painting (input is held back, so nothing starts a second import).
+TPlikKolektora WczytajWTle(const QString& fileName) {
+    std::atomic<qint64> odczytano{0}, rozmiar{0};
+    TPlikKolektora plik;
+    std::exception_ptr blad;
+    std::unique_ptr<QThread> watek(QThread::create([&] {
+        try {
+            plik = WczytajPlikKolektora(fileName, MaxRozmiarPlikuKolektora, [&](qint64 o, qint64 r) {
+                odczytano = o;
+                rozmiar = r;
+            });
+        } catch (...) {
+            blad = std::current_exception();
+        }
+    }));
+    QEventLoop petla;
+    QObject::connect(watek.get(), &QThread::finished, &petla, &QEventLoop::quit);
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, &petla, [&] {
+        const qint64 r = qMax<qint64>(1, rozmiar.load());
+        PokazPostep(int(odczytano.load() * 100 / r), 100,
+                    QStringLiteral("Wczytywanie pliku kolektora %1").arg(fileName));
+    });
+    PokazPostep(0, 100, QStringLiteral("Wczytywanie pliku kolektora %1").arg(fileName));
+    zegar.start(100);
+    watek->start();
+    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    watek->wait();
+    zegar.stop();
+    UkryjPostep();
+    if (blad)
+        std::rethrow_exception(blad);
+    return plik;
+}
+
+} // namespace
+
 void TF_ImportKolektor::ImportFile(const QString& fileName) {
-    const QByteArray data = CzytajPlikImportu(fileName);
+    const TPlikKolektora data = WczytajWTle(fileName);
     {
         TZorv_ImportDokMagKolektorTXT imp(MyDB->AdoConn1());
         imp.Cel.mode = Mode;

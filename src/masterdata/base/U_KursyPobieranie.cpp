@@ -57,11 +57,22 @@ QByteArray TZorv_KursyWalut::get(const QUrl& url, const QString& etap, bool& ok)
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     req.setMaximumRedirectsAllowed(5);
-    req.setTransferTimeout(int(qMin<qint64>(LimitOdpowiedziMs, left)));
+    const bool runBound = left < LimitOdpowiedziMs;
+    const int limitMs = int(qMin<qint64>(LimitOdpowiedziMs, left));
+    req.setTransferTimeout(limitMs);
     QNetworkReply* rep = m_nam.get(req);
     m_reply = rep;
     QByteArray data;
-    bool tooBig = false, redirectRefused = false;
+    bool tooBig = false, redirectRefused = false, timedOut = false;
+    // The transfer timeout only notices a silent sender; one that drips a byte now and then is cut here, so the
+    // answer's and the run's limits hold whatever the sender does.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, rep, [&, rep] {
+        timedOut = true;
+        rep->abort();
+    });
+    deadline.start(limitMs);
     auto overLimit = [&] {
         tooBig = true;
         rep->abort();
@@ -104,9 +115,11 @@ QByteArray TZorv_KursyWalut::get(const QUrl& url, const QString& etap, bool& ok)
     else if (tooBig)
         fail(Wynik::ZaDuzo,
              QStringLiteral("Odpowiedź serwera %1 przekracza %2 bajtów.").arg(url.host()).arg(MaxRozmiar));
+    else if (timedOut && runBound)
+        fail(Wynik::ZaDlugo, QStringLiteral("Przekroczono czas pobierania kursów walut."));
     else if (redirectRefused)
         fail(Wynik::BladSieci, QStringLiteral("Serwer %1 przekierował pobieranie do innego serwera.").arg(url.host()));
-    else if (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)
+    else if (timedOut || err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)
         fail(Wynik::ZaDlugo, QStringLiteral("Serwer %1 nie odpowiedział w czasie.").arg(url.host()));
     else if (err != QNetworkReply::NoError)
         fail(Wynik::BladSieci, QStringLiteral("Błąd połączenia z serwerem %1: %2").arg(url.host(), errText));

@@ -130,6 +130,9 @@ BladTabeli CzytajTabeleKursow(const QByteArray& xml, const QDate& dzisiaj, TZorv
             TZorv_Waluta w;
             w.Nazwa = nazwa;
             w.Symbol = kod.trimmed().toUpper();
+            // A rate is stored under its currency's code; a position without one would be stored under nothing.
+            if (w.Symbol.isEmpty())
+                return fail(BladTabeli::Skladnia, QStringLiteral("pozycja tabeli bez kodu waluty"));
             if (!przelicznik.isEmpty()) {
                 bool ok = false;
                 w.Przelicznik = przelicznik.toInt(&ok);

@@ -47,9 +47,9 @@ enum class BladTabeli {
 // Reads a table of average rates: the number, the publication date (yyyy-mm-dd; any other form, or an invalid
 // date, gives `dzisiaj`) and one entry per position in document order. The rate is a decimal with ',' or '.';
 // an absent multiplier counts as 1, one that is present but no positive whole number refuses the table, as does
-// a rate that is no positive number (a rate read wrong would be stored as if it were right). Nothing outside
-// the text is ever read: a document-type declaration refuses the table. A text without the table element reads
-// as an empty table (no number, no currencies).
+// a rate that is no positive number or a position without a currency code (a rate read wrong would be stored as if
+// it were right). Nothing outside the text is ever read: a document-type declaration refuses the table. A text
+// without the table element reads as an empty table (no number, no currencies).
 BladTabeli CzytajTabeleKursow(const QByteArray& xml, const QDate& dzisiaj, TZorv_TabelaKursow& out,
                               QString* opisBledu = nullptr);
 

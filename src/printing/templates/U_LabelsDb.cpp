@@ -12,6 +12,10 @@ int LastPalletNumber(DbConnection& c) {
     return c.scalar(QStringLiteral("SELECT fn_OstatniNumerPalety()")).toInt();
 }
 
+int FreePalletNumber(DbConnection& c) {
+    return c.scalar(QStringLiteral("SELECT fn_WolnyNumerPalety()")).toInt();
+}
+
 int TakePalletNumber(DbConnection& c, const QString& lineUid, int from, int packages, const QString& netMass) {
     QString mass = netMass.trimmed();
     mass.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -167,8 +167,10 @@ void TF_DrukEtykiet::loadPrefs() {
     m_edIloscOpakowan->setText(LoadKeyValue(kSection, QStringLiteral("IloscOpakowan")));
     const int digits = LoadKeyValue(kSection, QStringLiteral("IleCyfr")).toInt();
     m_tbIleCyfr->setValue(digits > 0 ? digits : 3);
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"),
-                [this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
+    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"), [this] {
+        const int wolny = FreePalletNumber(conn());
+        m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
+    });
     const QString pallets = LoadKeyValue(kSection, QStringLiteral("IloscPalet")).trimmed();
     m_edIloscPalet->setText(pallets.isEmpty() ? QStringLiteral("1") : pallets);
     m_edKodOpakZbiorczego->setText(LoadKeyValue(kSection, QStringLiteral("kodOpakZb")));
@@ -339,8 +341,10 @@ bool TF_DrukEtykiet::Drukuj() {
     s.send = [this](const QByteArray& job) { send(job); };
     labels::PrintLabels(m_values, in, p, s);
     SaveKeyValue(kSection, QStringLiteral("IloscPalet"), m_edIloscPalet->text());
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"),
-                [this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
+    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"), [this] {
+        const int wolny = FreePalletNumber(conn());
+        m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
+    });
     return true;
 }
 

@@ -173,12 +173,15 @@ std::optional<TWarunkiKlienta> WarunkiKlienta(DbConnection& c, int idOdbiorcy) {
                            int(rows.first().integer(QStringLiteral("IloscDniDoZaplaty")))};
 }
 
-QString UtworzDokument(DbConnection& c, const TNowaSprzedaz& s) {
+QString UtworzDokument(DbConnection& c, const TNowaSprzedaz& s, bool* zapisanaWczesniej) {
     const DbRows rows =
         c.exec(QStringLiteral("SELECT * FROM sp_SprzedazUtworzDokument(?::text, ?::integer, ?::integer, ?::integer, "
                               "?::text, ?::text, ?::integer, ?::text, ?::text)"),
                {s.uid, s.nrMag, s.kodDok, s.idOdbiorcy, s.typ, s.sposobZaplaty, s.dni, s.opis, s.login});
-    if (rows.isEmpty() || rows.first().integer(QStringLiteral("result")) != 1)
+    const int wynik = rows.isEmpty() ? 0 : int(rows.first().integer(QStringLiteral("result")));
+    if (zapisanaWczesniej)
+        *zapisanaWczesniej = wynik == 2;
+    if (wynik != 1 && wynik != 2)
         return {};
     return rows.first().str(QStringLiteral("UID_DokTrans"));
 }

@@ -78,7 +78,7 @@ struct TWarunkiKlienta {
 };
 std::optional<TWarunkiKlienta> WarunkiKlienta(DbConnection& c, int idOdbiorcy);
 struct TNowaSprzedaz {
-    QString uid; // the new sales document's UID
+    QString uid; // the new sales document's UID, and the save's identity: kept for a retry after a lost answer
     int nrMag = 0;
     int kodDok = -1;
     int idOdbiorcy = -1;
@@ -86,8 +86,9 @@ struct TNowaSprzedaz {
     int dni = 0;
 };
 // Creates the stock and sales documents from the chosen rows; the stock document's UID, empty when the database
-// did not report success.
-QString UtworzDokument(DbConnection& c, const TNowaSprzedaz& s);
+// did not report success. `zapisanaWczesniej` tells that an earlier attempt of the same identity had saved them and
+// this one only found them.
+QString UtworzDokument(DbConnection& c, const TNowaSprzedaz& s, bool* zapisanaWczesniej = nullptr);
 
 } // namespace QuickSaleDb
 

@@ -1,5 +1,8 @@
 #include "U_WplatyDb.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace kalvero {
 
 const QList<TZorv_TypWplaty>& TZorv_TypyWplat() {
@@ -101,6 +104,16 @@ QString NazwaFirmyDokumentu(DbConnection& c, const QString& uidDok) {
 
 void ProgramWplata(DbConnection& c, const QString& uidDok) {
     c.callProc(QStringLiteral("sp_ProgramWplata"), {uidDok.trimmed()});
+}
+
+void BlokujDokumentyPrzedZapisem(TDataSet& szcz) {
+    szcz.setWriteLock(QStringLiteral("UID_DokSprzedazy"), [](DbConnection& c, const QStringList& uids) {
+        if (uids.isEmpty())
+            return;
+        c.exec(QStringLiteral("SELECT sp_Wplaty_ZablokujDokumenty(ARRAY(SELECT json_array_elements_text(CAST(? AS "
+                              "json))))"),
+               {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(uids)).toJson(QJsonDocument::Compact))});
+    });
 }
 
 TSqlZParametrami ListaIdWplaty(const QString& typ, int nrMag) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_DataSet.h"
 #include "U_SalesDb.h"
 
 #include <QList>
@@ -48,6 +49,9 @@ QString OkresDokumentu(DbConnection& c, const QString& uidDok);
 QString NazwaFirmyDokumentu(DbConnection& c, const QString& uidDok);
 // Prepares paying one sales document before the register opens on it; throws when there is no such document.
 void ProgramWplata(DbConnection& c, const QString& uidDok);
+// Makes a save of payment lines lock the sales documents it pays (as the lines were read and as they are now), in
+// one fixed order, before its first line is written: saves paying the same documents in different orders queue.
+void BlokujDokumentyPrzedZapisem(TDataSet& szcz);
 // The banks (kind W) or cash desks (kind K) a header can name: ID and Nazwa; none for the other kinds.
 TSqlZParametrami ListaIdWplaty(const QString& typ, int nrMag);
 // The currencies a foreign payment can be in: IDWaluty and Nazwa.

@@ -100,6 +100,7 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));
     m_edTerminDni->setFixedWidth(50);
     m_edOpisFa = new QLineEdit;
+    m_edOpisFa->setMaxLength(255); // the document's description column: typing stops there, nothing is cut later
     m_edOpisFa->setObjectName(QStringLiteral("edOpisFa"));
     g->addWidget(new QLabel(QStringLiteral("Odbiorca")), 0, 0);
     auto* kl = new QHBoxLayout;
@@ -377,8 +378,13 @@ bool TF_Sprzedaz::Zapisz() {
             w->m_btnClose->setEnabled(true);
         }
     } wlacz{this};
+    // The save's identity is made before the first attempt and kept until an answer comes, so a retry after a lost
+    // answer finds what that attempt saved instead of selling again.
+    const bool ponowienie = !m_uidZapisu.isEmpty();
+    if (!ponowienie)
+        m_uidZapisu = QUuid::createUuid().toString().toUpper();
     QuickSaleDb::TNowaSprzedaz s;
-    s.uid = QUuid::createUuid().toString().toUpper();
+    s.uid = m_uidZapisu;
     s.nrMag = G().CurrentMag;
     s.kodDok = m_listKodyDok->currentIndex() >= 0 ? m_listKodyDok->currentData().toInt() : -1;
     s.idOdbiorcy = m_idOdbiorcy;
@@ -390,8 +396,26 @@ bool TF_Sprzedaz::Zapisz() {
         s.dni = 0;
     s.opis = m_edOpisFa->text();
     s.login = G().CurrentUser;
-    if (QuickSaleDb::UtworzDokument(conn(), s).isEmpty())
+    bool wczesniej = false;
+    QString dokTrans;
+    try {
+        dokTrans = QuickSaleDb::UtworzDokument(conn(), s, &wczesniej);
+    } catch (const EDatabaseError&) {
+        if (!conn().isBroken()) {
+            m_uidZapisu.clear(); // refused: nothing was saved
+            throw;
+        }
+        ShowWarningBox(this, GetMsg(QStringLiteral("MSGBOX_SprzedazZapisTytul")),
+                       GetMsg(QStringLiteral("MSGBOX_SprzedazNiepewna")));
         return false;
+    }
+    m_uidZapisu.clear();
+    if (dokTrans.isEmpty())
+        return false;
+    if (ponowienie)
+        ShowWarningBox(this, GetMsg(QStringLiteral("MSGBOX_SprzedazZapisTytul")),
+                       GetMsg(wczesniej ? QStringLiteral("MSGBOX_SprzedazZapisanaWczesniej")
+                                        : QStringLiteral("MSGBOX_SprzedazZapisanaTeraz")));
     m_nowyUID = s.uid;
     QuickSaleDb::WyczyscListeTowarow(conn());
     m_edSearch->clear();

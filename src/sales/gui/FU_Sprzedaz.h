@@ -32,6 +32,8 @@ public:
     QTableWidget* Grid() const { return m_grid; }
     QLabel* SearchInfo() const { return m_labSearchInfo; }
     QString NowyUID() const { return m_nowyUID; }
+    // The identity of a save whose answer was lost (empty when none): the next save repeats it.
+    QString ZapisBezOdpowiedzi() const { return m_uidZapisu; }
 
 protected:
     void AfterShowData() override;
@@ -52,6 +54,7 @@ private:
     int m_sortKolumna = 3;
     bool m_sortMalejaco = true;
     QString m_nowyUID;
+    QString m_uidZapisu;
     QLineEdit* m_edSearch = nullptr;
     QPushButton* m_btnFind = nullptr;
     QCheckBox* m_cbFilter = nullptr;

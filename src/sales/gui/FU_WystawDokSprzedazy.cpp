@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <utility>
 
 namespace kalvero {
 
@@ -43,10 +45,15 @@ QString kindCode(const QString& text) {
     return {};
 }
 
-// A date typed as "dd-MM-yyyy" normalised; empty when it is no date.
-QString normDate(const QString& text) {
+// A date typed as "dd-MM-yyyy" normalised; empty when nothing was typed (the mask alone), nullopt when the text is
+// no date (31-02-2026, year 0): such a date is refused, never left to default to today.
+std::optional<QString> normDate(const QString& text) {
+    if (QString(text).remove(QLatin1Char('-')).remove(QLatin1Char('_')).trimmed().isEmpty())
+        return QString();
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    if (!d.isValid() || d.year() < 1900)
+        return std::nullopt;
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 QLineEdit* dateEdit(const QString& name) {
@@ -118,9 +125,11 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
     m_bank = combo(QStringLiteral("edBankWlasny"), false);
     form->addRow(QStringLiteral("Bank"), m_bank);
     m_opis = new QLineEdit;
+    m_opis->setMaxLength(255); // as long as the column: typing stops there, nothing is cut later
     m_opis->setObjectName(QStringLiteral("edOpis"));
     form->addRow(QStringLiteral("Opis"), m_opis);
     m_przyczyna = new QLineEdit;
+    m_przyczyna->setMaxLength(50);
     m_przyczyna->setObjectName(QStringLiteral("edPrzyczynaKorekty"));
     m_przyczyna->setMaxLength(50);
     form->addRow(QStringLiteral("Przyczyna korekty"), m_przyczyna);
@@ -267,9 +276,17 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     a.nrMag = G().CurrentMag;
     a.typ = kindCode(m_cbTyp->currentText());
     a.uidDokTrans = m_dokTrans;
-    a.dataWystawienia = normDate(m_edWyst->text());
-    a.dataSprzedazy = normDate(m_edSprz->text());
-    a.dataZaliczki = normDate(m_edZal->text());
+    for (auto [pole, cel] : {std::pair{m_edWyst, &a.dataWystawienia}, std::pair{m_edSprz, &a.dataSprzedazy},
+                             std::pair{m_edZal, &a.dataZaliczki}}) {
+        const std::optional<QString> data = normDate(pole->text());
+        if (!data) {
+            m_status->setText(QStringLiteral("\"%1\" nie jest poprawną datą.").arg(pole->text().trimmed()));
+            PlaySoundCode(QStringLiteral("8"));
+            pole->setFocus();
+            return {};
+        }
+        *cel = *data;
+    }
     a.sposobZaplaty = m_sposob->currentText().trimmed();
     bool termOk = false;
     a.terminDni = m_termin->text().trimmed().toInt(&termOk);

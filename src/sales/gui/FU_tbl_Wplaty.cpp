@@ -108,6 +108,7 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     m_wpl->setKeyFields({QStringLiteral("UID")});
     m_szcz = UseDataSet(QStringLiteral("q_WplatySzcz"), Refresh::None, Refresh::None);
     m_szcz->setUpdateTable(QStringLiteral("tblWplatySzcz"));
+    BlokujDokumentyPrzedZapisem(*m_szcz);
     m_szcz->setKeyFields({QStringLiteral("UID")});
     SetColumns(m_szcz,
                {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 30},
