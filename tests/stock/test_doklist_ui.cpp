@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -511,4 +512,99 @@ TEST_F(DokListTest, OpeningAtADocumentShowsItsLines) {
     // A code the warehouse does not have leaves the window at the codes.
     EXPECT_FALSE(w->ShowDocument(doc, false, 999));
     EXPECT_EQ(w->GetListLevel(), 1);
+}
+
+TEST_F(DokListTest, TheLineGridShowsTheNameMoneyAndTotalsOfASavedLine) {
+    otworz(1);
+    kod(false, 101);
+    naglowek();
+    pozycja(QStringLiteral("maka"), QStringLiteral("20"), QStringLiteral("1617"));
+    pozycja(QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("24.5"));
+    ASSERT_EQ(w->PozDataSet()->recordCount(), 2);
+    auto* grid = w->findChild<QTableView*>("dbG3");
+    ASSERT_TRUE(grid);
+    auto cellOf = [grid](int row, const QString& title) {
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == title)
+                return m->index(row, c).data().toString();
+        return QStringLiteral("<no column %1>").arg(title);
+    };
+    struct Case {
+        int row;
+        const char* nazwa;
+        const char* cena;
+        const char* brutto;
+    };
+    for (const Case& c : {Case{0, "Mąka", "1.617,00", "1.746,36"}, Case{1, "Towar A", "24,50", "30,14"}}) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Nazwa")), QString::fromUtf8(c.nazwa));
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Cena")), QString::fromUtf8(c.cena));
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Cena brutto")), QString::fromUtf8(c.brutto));
+    }
+    // The totals under the lines follow the saved lines at once.
+    EXPECT_EQ(w->findChild<QLabel*>("labIlosc")->text(), QStringLiteral("22"));
+    EXPECT_EQ(w->findChild<QLabel*>("labNetto")->text(), QStringLiteral("32.389,00"));
+    Shot(w, QStringLiteral("doklist_siatka_pozycji"));
+
+    // A line typed by its code and not saved yet shows its name too.
+    nav(navbADD);
+    wpisz(QStringLiteral("Indeks"), QStringLiteral("b"));
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("1"));
+    wpisz(QStringLiteral("Cena"), QStringLiteral("3"));
+    w->PozDataSet()->post();
+    ASSERT_TRUE(w->PozDataSet()->updatesPending());
+    QStringList nazwy;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        nazwy << cellOf(r, QStringLiteral("Nazwa"));
+    EXPECT_TRUE(nazwy.contains(QStringLiteral("Towar B"))) << nazwy.join(QLatin1Char('|')).toStdString();
+    w->PozDataSet()->cancelBatch();
+}
+
+TEST_F(DokListTest, EnterInTheItemFieldListsTheItemsLikeTheTypedSymbolOrName) {
+    otworz(1);
+    kod(false, 101);
+    naglowek();
+    auto* lista = w->findChild<QComboBox*>("cbIndeksy");
+    ASSERT_TRUE(lista);
+    struct Case {
+        int tryb;
+        const char* tekst;
+        int wierszy;        // rows offered in the list (0: none, 1: taken at once)
+        const char* indeks; // the line's item afterwards (none while the list waits)
+        const char* status; // the status label, when the list or its absence decides it
+    };
+    const Case cases[] = {
+        {0, "ma", 1, "MAKA", nullptr},
+        {0, "a", 1, "A", nullptr},
+        {1, "towar", 2, nullptr, "Znalezionych podobnych pozycji: 2"},
+        {1, "mąk", 1, "MAKA", nullptr},
+        {0, "zzz", 0, "", "Brak pozycji dla podanego indeksu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tekst);
+        nav(navbADD);
+        w->WybranoTrybSzukania(c.tryb);
+        auto* ed = w->findChild<QLineEdit*>("edIndeks");
+        ed->setFocus();
+        ed->setText(QString::fromUtf8(c.tekst)); // Polish letters cannot be typed key by key here
+        QTest::keyClick(ed, Qt::Key_Return);
+        if (c.indeks) {
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QString::fromUtf8(c.indeks));
+        }
+        if (c.status) {
+            EXPECT_EQ(w->Status(), QString::fromUtf8(c.status));
+        }
+        EXPECT_EQ(lista->isVisible(), c.wierszy > 1);
+        if (c.wierszy > 1) {
+            ASSERT_EQ(lista->count(), c.wierszy);
+            Shot(w, QStringLiteral("doklist_lista_indeksow"));
+            lista->hidePopup();
+            emit lista->activated(1);
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("B"));
+            EXPECT_FALSE(lista->isVisible());
+        }
+        nav(navbCANCEL);
+    }
+    w->WybranoTrybSzukania(0);
 }

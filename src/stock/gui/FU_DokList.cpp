@@ -106,6 +106,9 @@ bool Nazwane(const QString& definicja, const QString& name) {
     return false;
 }
 
+// The program's money format: thousands with '.', two decimals after ','.
+const QString kFormatKwoty = QStringLiteral("#,##0.00");
+
 QString Kwota(Currency c) {
     return FormatNumber(c, 2);
 }
@@ -482,6 +485,7 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                          {"DokSprz_UID", "DokSprz_Typ", "DokSprz_NrDok", "DokSprz_DataWyst", "DokSprz_DataSprz"})
                         m_dok->fieldByName(QString::fromLatin1(f)).clear();
                     m_dok->fieldByName(QStringLiteral("TypKorekty")).setValue(i);
+                    ustawPanelKorekty(i);
                 });
             });
             h->addWidget(m_cbKorekta);
@@ -499,6 +503,12 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
             }
             if (f == QLatin1String("Data_wystawienia"))
                 h->addWidget(new QLabel(QStringLiteral("z dnia:"), row));
+            if (f == QLatin1String("DokSprz_DataWyst") || f == QLatin1String("DokSprz_DataSprz")) {
+                auto* l = new QLabel(row);
+                l->setObjectName(QStringLiteral("lab") + f);
+                (f == QLatin1String("DokSprz_DataWyst") ? m_labKorektaOd : m_labKorektaDo) = l;
+                h->addWidget(l);
+            }
             if (f == QLatin1String("DzienTabeli")) {
                 m_panKurs = new QWidget(row);
                 m_panKurs->setObjectName(QStringLiteral("panKurs"));
@@ -870,9 +880,9 @@ void TF_DokList::SetFilter(int level) {
                                   {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 9}};
         if (!(m_fnDok == 2 &&
               prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1")))
-            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10)
+            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty)
                  << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
-                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10);
+                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
         cols << FieldSetup(QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 9)
              << FieldSetup(QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12)
              << FieldSetup(QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5);
@@ -982,6 +992,7 @@ void TF_DokList::dokScrolled() {
     m_btnDokSprz->setStyleSheet(maDokSprz ? QStringLiteral("color: blue") : QString());
     if (jest && m_cbKorekta)
         m_cbKorekta->setCurrentIndex(f("TypKorekty").isNull() ? 0 : qBound(0, int(f("TypKorekty").asInteger()), 2));
+    ustawPanelKorekty(m_cbKorekta ? m_cbKorekta->currentIndex() : 0);
     odswiezPola();
     ustawPolaKursu();
     m_btnKurs->setEnabled(jest && !IsHomeCurrency(waluta()));
@@ -1050,6 +1061,21 @@ void TF_DokList::ustawPanel(const QString& prefix, const QString& definicja, con
 void TF_DokList::pokazWiersz(const QString& prefix, const QString& row, bool show) {
     if (QWidget* w = m_wiersze.value(prefix + row.toLower()))
         w->setVisible(show);
+}
+
+void TF_DokList::ustawPanelKorekty(int wybor) {
+    // "za okres" corrects the invoices of a period picked after saving: the dates bound it, no kind or number.
+    const bool okres = wybor == 2;
+    if (m_labKorektaOd)
+        m_labKorektaOd->setText(okres ? QStringLiteral("Za okres od") : QStringLiteral("Data wystawienia"));
+    if (m_labKorektaDo)
+        m_labKorektaDo->setText(okres ? QStringLiteral("Za okres do") : QStringLiteral("Data sprzedaży"));
+    for (const char* f : {"doksprz_typ", "doksprz_nrdok"})
+        if (QWidget* e = m_pola.value(QString::fromLatin1(f)))
+            e->setEnabled(wybor == 1);
+    for (const char* f : {"doksprz_datawyst", "doksprz_datasprz"})
+        if (QWidget* e = m_pola.value(QString::fromLatin1(f)))
+            e->setEnabled(wybor == 1 || wybor == 2);
 }
 
 bool TF_DokList::WierszWidoczny(const QString& page, const QString& row) const {
@@ -1131,7 +1157,11 @@ void TF_DokList::afterNavClick(int button) {
             m_lineScrollSuspended = false;
             pozScrolled();
         }
-        restartPodsumowania();
+        // A saved or dropped line changes the totals now; the timer is for scrolling.
+        if (m_level == 3 && !m_poz->isEditing())
+            OdswiezPodsumowanie();
+        else
+            restartPodsumowania();
     }
 }
 
@@ -1197,6 +1227,7 @@ void TF_DokList::nowyNaglowek() {
     f("Waluta").setValue(Wal());
     if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DokSprz_NrDok"))) {
         m_cbKorekta->setCurrentIndex(0);
+        ustawPanelKorekty(0);
         f("TypKorekty").setValue(0);
     }
     if (m_idOdbiorcyKodu.toInt() > 0)
@@ -1390,7 +1421,7 @@ void TF_DokList::nowaPozycja() {
 }
 
 void TF_DokList::IndeksWpisany() {
-    if (!pozycjaEdytowana())
+    if (!pozycjaEdytowana() || listaIndeksowOtwarta())
         return;
     TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
     const QString text = ind.asString().trimmed();
@@ -1398,8 +1429,12 @@ void TF_DokList::IndeksWpisany() {
         return;
     const auto& indeks =
         m_linia.SprawdzIndeks(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
+    // The list's name column is computed by the server: a line not saved yet shows the name found here.
+    TField* nazwa = m_poz->findField(QStringLiteral("Nazwa"));
     if (!indeks) {
         ind.clear();
+        if (nazwa && nazwa->baseColumn().isEmpty())
+            nazwa->clear();
         m_nazwaIndeksu->setText(QString());
         m_jm->setText(QString());
         PlaySoundCode(QStringLiteral("2"));
@@ -1411,6 +1446,8 @@ void TF_DokList::IndeksWpisany() {
     if (ind.asString() != indeks->indeks)
         ind.setValue(indeks->indeks);
     m_nazwaIndeksu->setText(indeks->nazwa);
+    if (nazwa && nazwa->baseColumn().isEmpty())
+        nazwa->setValue(indeks->nazwa);
     m_jm->setText(indeks->jm);
     TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
     const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
@@ -1778,7 +1815,8 @@ void TF_DokList::ZmienZatwierdzenie(bool odtwierdz) {
             .arg(1 - nowy)
             .arg(nowy)
             .arg(m_dok->fieldByName(QStringLiteral("Nr_dokum")).asInteger())
-            .arg(m_dokUid, m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(Qt::ISODate))
+            .arg(m_dokUid,
+                 m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(QStringLiteral("dd-MM-yyyy")))
             .arg(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
     MakeTracedChanges(QStringLiteral("tblDokTrans"), opis, StockDb::ZatwierdzenieSql(), {m_dokUid, nowy == 1});
     RequeryKeepRow(m_dok);

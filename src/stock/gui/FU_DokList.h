@@ -166,6 +166,8 @@ private:
     void pozScrolled();
     void ustawPanel(const QString& prefix, const QString& definicja, const QStringList& extra);
     void pokazWiersz(const QString& prefix, const QString& row, bool show);
+    // The correction panel for its choice: 0 the found document, 1 typed, 2 a period.
+    void ustawPanelKorekty(int wybor);
     void setDBNavProperties(int level);
     void beforeNavClick(int button, bool& cont);
     void afterNavClick(int button);
@@ -275,6 +277,8 @@ private:
     QComboBox* m_cbDostawy = nullptr;
     QComboBox* m_cbKorygowana = nullptr;
     QComboBox* m_cbKorekta = nullptr;
+    QLabel* m_labKorektaOd = nullptr;
+    QLabel* m_labKorektaDo = nullptr;
     QWidget* m_panKurs = nullptr;
     QMenu* m_pmOdtwierdz = nullptr;
     QTimer* m_timer = nullptr;
@@ -314,6 +318,7 @@ private:
     void pokazPanelMarzy();
     Currency marzaRozchodu(Currency cena);
     void UstawTrybSzukania();
+    bool listaIndeksowOtwarta() const; // the items found for a typed text wait for the user's choice
     void stanKoloru();
     void stanTerminu(int row, bool zIloscia);
     void ustawDateWaznosci(bool nowaData);
