@@ -332,6 +332,11 @@ TEST_F(DokListTest, ApprovalMarksEveryLineWithItsReasonAndLocksThem) {
     w->ZmienZatwierdzenie(false);
     EXPECT_EQ(approved(), 2);
     EXPECT_EQ(traced(), 1);
+    // The reason's record names the document's date in the program's date format.
+    const QString zapis =
+        db().scalar(QStringLiteral("SELECT Przyczyna || ' ' || Komunikat FROM toolTraceChanges")).toString();
+    EXPECT_TRUE(zapis.contains(QStringLiteral("z dnia ") + dzis().toString(QStringLiteral("dd-MM-yyyy"))))
+        << zapis.toStdString();
     EXPECT_TRUE(w->DokDataSet()->fieldByName(QStringLiteral("Zatw")).asBoolean());
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("3"));
 
@@ -607,4 +612,32 @@ TEST_F(DokListTest, EnterInTheItemFieldListsTheItemsLikeTheTypedSymbolOrName) {
         nav(navbCANCEL);
     }
     w->WybranoTrybSzukania(0);
+}
+
+TEST_F(DokListTest, TheCorrectionPanelNamesItsDatesByTheKindOfCorrection) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
+    otworz(1);
+    kod(true, 201);
+    nav(navbADD);
+    struct Case {
+        int wybor;
+        const char* od;
+        const char* do_;
+        bool numer; // kind and number typed
+        bool daty;
+    };
+    for (const Case& c :
+         {Case{2, "Za okres od", "Za okres do", false, true}, Case{1, "Data wystawienia", "Data sprzedaży", true, true},
+          Case{0, "Data wystawienia", "Data sprzedaży", false, false}}) {
+        SCOPED_TRACE(c.wybor);
+        wybierz(QStringLiteral("cbTypKorekty"), c.wybor);
+        EXPECT_EQ(w->findChild<QLabel*>("labDokSprz_DataWyst")->text(), QString::fromUtf8(c.od));
+        EXPECT_EQ(w->findChild<QLabel*>("labDokSprz_DataSprz")->text(), QString::fromUtf8(c.do_));
+        EXPECT_EQ(w->findChild<QLineEdit*>("edDokSprz_NrDok")->isEnabled(), c.numer);
+        EXPECT_EQ(w->findChild<QLineEdit*>("edDokSprz_DataWyst")->isEnabled(), c.daty);
+        EXPECT_EQ(pole(w->DokDataSet(), "TypKorekty"), QString::number(c.wybor));
+        if (c.wybor == 2)
+            Shot(w, QStringLiteral("doklist_korekta_za_okres"));
+    }
+    nav(navbCANCEL);
 }
