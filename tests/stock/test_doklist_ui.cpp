@@ -641,3 +641,48 @@ TEST_F(DokListTest, TheCorrectionPanelNamesItsDatesByTheKindOfCorrection) {
     }
     nav(navbCANCEL);
 }
+
+TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt) {
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    const QString wz = w->CurrDokUID();
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    auto* panel = w->findChild<QWidget*>("panDokSprzedazy");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    auto* netto = w->findChild<QLabel*>("labDWartNetto");
+    auto* brutto = w->findChild<QLabel*>("labDWartBrutto");
+    // No sales document yet: nothing to show, and "&B" says so.
+    w->OdswiezPodsumowanie();
+    EXPECT_TRUE(netto->text().isEmpty());
+    QString shown = QStringLiteral("<none>");
+    PokazDokumentSprzedazyHook() = [&shown](const QString& uid) {
+        shown = uid;
+        return true;
+    };
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazDokSprz"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("<none>"));
+
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty,
+                                     TerminZaplaty)
+        VALUES ('{FV-1}', 1, 'FaVat', '%1', '%1', 5, 'gotówka', '%1');
+    )")
+                        .arg(dzien(3, 10)));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}' WHERE UID = ?"), {wz});
+    w->SetFilter(2);
+    ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+    w->OdswiezPodsumowanie();
+    EXPECT_EQ(netto->text(), QStringLiteral("32,00 ZŁ"));
+    EXPECT_EQ(brutto->text(), QStringLiteral("39,36 ZŁ"));
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazDokSprz"), Qt::LeftButton);
+    EXPECT_EQ(shown.toUpper(), QStringLiteral("{FV-1}"));
+    PokazDokumentSprzedazyHook() = nullptr;
+    // The purchase register's button belongs to receipt codes that keep the register.
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnRejZakupu")->isVisible());
+    Shot(w, QStringLiteral("doklist_panel_sprzedazy"));
+}

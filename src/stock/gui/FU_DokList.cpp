@@ -395,6 +395,8 @@ void TF_DokList::buildList(QWidget* host) {
     buttons->addStretch();
     v->addLayout(buttons);
 
+    budujPanelSprzedazy(host, v);
+
     m_podsumowanie = new QFrame(host);
     m_podsumowanie->setObjectName(QStringLiteral("panPodsumowanie"));
     m_podsumowanie->setFrameShape(QFrame::StyledPanel);
@@ -441,6 +443,91 @@ void TF_DokList::buildList(QWidget* host) {
     ph->addStretch();
     v->addWidget(m_podsumowanie);
     m_podsumowanie->setVisible(false);
+}
+
+void TF_DokList::budujPanelSprzedazy(QWidget* host, QVBoxLayout* v) {
+    m_panDokSprz = new QFrame(host);
+    m_panDokSprz->setObjectName(QStringLiteral("panDokSprzedazy"));
+    m_panDokSprz->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(m_panDokSprz);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto przycisk = [this, h](const char* name, const QString& text, const QString& hint, auto action) {
+        auto* b = new QPushButton(text, m_panDokSprz);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, [this, action] { Guarded([this, action] { (this->*action)(); }); });
+        h->addWidget(b);
+        return b;
+    };
+    przycisk("btnNaleznosci", QStringLiteral("&C"), QStringLiteral("Należności"),
+             &TF_DokList::PokazNaleznosciDokumentu);
+    m_btnRejZakupu = przycisk("btnRejZakupu", QStringLiteral("&R"), QStringLiteral("Rejestr zakupu"),
+                              &TF_DokList::PokazRejestrZakupu);
+    m_btnPokazDokSprz = przycisk("btnPokazDokSprz", QStringLiteral("&B"),
+                                 QStringLiteral("Pokaż okno dokumentu sprzedaży"), &TF_DokList::PokazDokumentSprzedazy);
+    h->addSpacing(20);
+    h->addWidget(new QLabel(QStringLiteral("Dokument sprzedaży netto:"), m_panDokSprz));
+    m_labDWartNetto = new QLabel(m_panDokSprz);
+    m_labDWartNetto->setObjectName(QStringLiteral("labDWartNetto"));
+    m_labDWartNetto->setMinimumWidth(90);
+    h->addWidget(m_labDWartNetto);
+    h->addWidget(new QLabel(QStringLiteral("brutto:"), m_panDokSprz));
+    m_labDWartBrutto = new QLabel(m_panDokSprz);
+    m_labDWartBrutto->setObjectName(QStringLiteral("labDWartBrutto"));
+    m_labDWartBrutto->setMinimumWidth(90);
+    h->addWidget(m_labDWartBrutto);
+    h->addStretch();
+    v->addWidget(m_panDokSprz);
+    m_panDokSprz->setVisible(false);
+}
+
+void TF_DokList::PokazNaleznosciDokumentu() {
+    PokazNaleznosciKontrahenta();
+}
+
+void TF_DokList::PokazRejestrZakupu() {
+    if (m_dokUid.isEmpty() || m_level < 2 || !m_dok->active() || m_dok->isEmpty()) {
+        PlaySoundCode(QStringLiteral("8"));
+        return;
+    }
+    auto& hook = PokazRejestrZakupuHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Rejestr zakupu nie jest dostępny."));
+        return;
+    }
+    hook(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), m_dokUid,
+         m_dok->fieldByName(QStringLiteral("Nr_Faktury")).asString());
+}
+
+void TF_DokList::PokazDokumentSprzedazy() {
+    const QString uid = m_dok->active() && !m_dok->isEmpty() && m_level >= 2
+                            ? m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString().trimmed()
+                            : QString();
+    if (uid.isEmpty()) {
+        PlaySoundCode(QStringLiteral("2"));
+        UstawStatus(QStringLiteral("Dokument nie ma dokumentu sprzedaży"));
+        return;
+    }
+    auto& hook = PokazDokumentSprzedazyHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Okno dokumentów sprzedaży nie jest dostępne."));
+        return;
+    }
+    if (!hook(uid))
+        PlaySoundCode(QStringLiteral("2"));
+}
+
+void TF_DokList::PodsumowanieDokSprz() {
+    m_labDWartNetto->clear();
+    m_labDWartBrutto->clear();
+    if (m_level < 2 || !m_dok->active() || m_dok->isEmpty())
+        return;
+    const auto w = StockDb::WartoscDokSprzedazy(
+        Conn(), m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString().trimmed());
+    if (!w)
+        return;
+    m_labDWartNetto->setText(FormatMoney(w->first, waluta()));
+    m_labDWartBrutto->setText(FormatMoney(w->second, waluta()));
 }
 
 namespace {
@@ -813,6 +900,7 @@ void TF_DokList::ShowList(int level) {
             pokazWiersz(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu"),
                         m_jestKorekta || Nazwane(m_defFoot, QStringLiteral("CenaZakupu")));
         m_podsumowanie->setVisible(level >= 2);
+        m_panDokSprz->setVisible(level >= 2);
         m_grids[level - 1]->setFocus();
     } catch (...) {
         m_guard = false;
@@ -964,6 +1052,8 @@ void TF_DokList::kodyScrolled() {
     m_wymaganyWK = s("WKzaliczki").isNull() ? s("WymaganyWK").value() : s("WKzaliczki").value();
     m_idOdbiorcyKodu = s("IDOdbiorcy").value();
     m_nazwaRaportu = s("NazwaRaportu").asString();
+    m_btnRejZakupu->setVisible(m_rodzaj == RdP() && m_kody->findField(QStringLiteral("RejestrZakupu")) &&
+                               s("RejestrZakupu").asBoolean());
     dodatkiInfo();
     ustawPanel(QStringLiteral("dnrow_"), m_defHead,
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
@@ -1655,6 +1745,8 @@ void TF_DokList::restartPodsumowania() {
 void TF_DokList::wyczyscPodsumowanie() {
     for (QLabel* l : m_sumy)
         l->clear();
+    m_labDWartNetto->clear();
+    m_labDWartBrutto->clear();
     m_labLimit->clear();
     m_labRoznica->clear();
     m_labRoznica->setStyleSheet(QStringLiteral("background-color: #80FFC0"));
@@ -1674,6 +1766,7 @@ void TF_DokList::OdswiezPodsumowanie() {
     m_wartoscBruttoDok = Currency();
     if (m_level < 2 || m_dokUid.isEmpty())
         return;
+    PodsumowanieDokSprz();
     if (const auto p = StockDb::Podsumowanie(Conn(), m_dokUid)) {
         m_sumy.value(QStringLiteral("labIlosc"))->setText(p->ilosc);
         m_sumy.value(QStringLiteral("labNetto"))->setText(Kwota(p->netto));

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -68,6 +69,12 @@ public:
     // Approves (false) or takes back the approval (true) of every line of the current receipt.
     void ZmienZatwierdzenie(bool odtwierdz);
     void WystawDokumentSprzedazy();
+    // The panel under the document list: the client's receivables, the purchase register of a receipt, the sales
+    // document made from the current document and its net and gross value.
+    void PokazNaleznosciDokumentu();
+    void PokazRejestrZakupu();
+    void PokazDokumentSprzedazy();
+    void PodsumowanieDokSprz();
     void PoprawKurs();
     // The deferred totals and credit figures, as the timer loads them.
     void OdswiezPodsumowanie();
@@ -158,6 +165,7 @@ protected:
 private:
     void buildTop(QWidget* host);
     void buildList(QWidget* host);
+    void budujPanelSprzedazy(QWidget* host, QVBoxLayout* v);
     void buildHeaderPage(QWidget* host);
     void buildLinePage(QWidget* host);
     void hookEvents();
@@ -263,6 +271,11 @@ private:
     QLineEdit* m_edFind = nullptr;
     QWidget* m_finder = nullptr;
     QFrame* m_podsumowanie = nullptr;
+    QFrame* m_panDokSprz = nullptr;
+    QPushButton* m_btnRejZakupu = nullptr;
+    QPushButton* m_btnPokazDokSprz = nullptr;
+    QLabel* m_labDWartNetto = nullptr;
+    QLabel* m_labDWartBrutto = nullptr;
     QHash<QString, QLabel*> m_sumy;
     QLabel* m_labLimit = nullptr;
     QLabel* m_labRoznica = nullptr;
