@@ -63,6 +63,8 @@ public:
     TReportControl& center() { return align(Qt::AlignHCenter); }
     TReportControl& mask(const QString& m);
     TReportControl& stretch(bool on = true);
+    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column.
+    TReportControl& clipped(bool on = true);
     TReportControl& frame(int sides, double penWidth = 1);
     TReportControl& show(bool on);
     TReportControl& pen(double width);
@@ -80,6 +82,7 @@ public:
     TValueFn value;  // an expression, a memo's or barcode's source
     QString displayMask;
     bool stretches = false;
+    bool clips = false;
     int frameSides = FrameNone;
     double penWidth = 1;
     bool visible = true;
@@ -123,7 +126,8 @@ public:
     TReportBand& forceNewPage(bool on = true);
     TReportBand& font(int style, double pointSize = 8);
     TReportBand& add(TReportControl control);
-    // Lays the controls out along a row of columns: control i takes column i's left and width.
+    // Lays the controls out along a row of columns: control i takes column i's left and width. A value in a
+    // left-aligned column that does not stretch is clipped to the column.
     TReportBand& row(const class TColumns& columns, std::vector<TReportControl> controls, double top = 0,
                      double height = -1);
     TReportBand& beforePrint(TBandHandler h);

@@ -1,6 +1,7 @@
 #include "RU_Inw.h"
 
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_SysExceptions.h"
@@ -75,15 +76,11 @@ void czytajFirme(DbConnection& c, TNaglowek& h, const QString& nrMag) {
     const int nr = nrMag.trimmed().toInt(&ok);
     if (!ok)
         return;
-    const DbRows r = c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa FROM "
-                                           "tslMagazyn WHERE Nr_mag = ?"),
-                            {nr});
-    if (r.isEmpty())
+    const TFirmaWydruku f = FirmaMagazynu(c, nr);
+    if (!f.jest)
         return;
-    h.firma = r.first().str(QStringLiteral("NazwaFirmy"));
-    h.magazyn =
-        QStringLiteral("Magazyn nr: %1. ").arg(r.first().integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-        r.first().str(QStringLiteral("Nazwa"));
+    h.firma = f.nazwa;
+    h.magazyn = f.magazyn;
 }
 
 TNaglowek czytajNaglowek(DbConnection& c, int id) {
@@ -304,7 +301,7 @@ private:
         if (!m_bledy)
             cells.push_back(Field(QStringLiteral("WK")));
         cells.push_back(Field(QStringLiteral("Indeks")));
-        cells.push_back(Field(QStringLiteral("Nazwa")));
+        cells.push_back(Field(QStringLiteral("Nazwa")).stretch()); // a long name wraps in its column
         cells.push_back(Field(QStringLiteral("Jm")));
         cells.push_back(Field(QStringLiteral("Il_f")).mask(kIlosc));
         cells.push_back(Field(QStringLiteral("Il_k")).mask(kIlosc));
