@@ -138,8 +138,7 @@ TEST_F(TextDocTest, ALongNameWrapsInItsColumnAndAFirmWithoutABankPrintsNoBankLin
     QString name;
     for (qsizetype i = first; i < lines.size() && !lines[i].trimmed().startsWith(QLatin1Char('2')); ++i)
         name += QLatin1Char(' ') + lines[i].mid(nameColumn, 40).trimmed();
-    EXPECT_EQ(name.simplified(),
-              QStringLiteral("Kawa palona Arabica z Brazylii, worek 5 kg"));
+    EXPECT_EQ(name.simplified(), QStringLiteral("Kawa palona Arabica z Brazylii, worek 5 kg"));
     const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
     if (!keep.isEmpty()) {
         QFile f(keep + QStringLiteral("/faktura_tekst_zawijanie.txt"));
