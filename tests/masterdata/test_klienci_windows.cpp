@@ -380,6 +380,9 @@ TEST_F(MasterTest, DeclaredDiscountsEditTheChosenMonth) {
         {"L_3", QColor(192, 255, 192)}, {"W_3", QColor(192, 224, 255)}, {"L_4", QColor()}, {"L_BO", QColor()}};
     for (const auto& c : colours)
         EXPECT_EQ(background(QString::fromLatin1(c.field)), c.color) << c.field;
+    if (auto* m = qobject_cast<TDataSetModel*>(model))
+        grid->scrollTo(model->index(0, m->columnOfField(QStringLiteral("W_3"))));
+    grid->clearSelection();
     MasterTest::Shot(w.get(), QStringLiteral("upusty_deklarowane"));
 }
 
