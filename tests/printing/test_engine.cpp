@@ -252,8 +252,8 @@ TEST(ReportEngine, ColumnTextsStayInTheirColumnsAndABadBarcodeIsSaidSo) {
         .col(QStringLiteral("Nazwa"), 120)
         .col(QStringLiteral("Ilość"), 40, Qt::AlignRight);
     TReportBand& d = l.Master(QStringLiteral("t"), [t](const TReportContext&) { return t; }).Detail();
-    d.height(14).row(
-        k, {Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")).stretch(), Field(QStringLiteral("Ilosc"))});
+    d.height(14).row(k, {Field(QStringLiteral("Indeks")).clipped(), Field(QStringLiteral("Nazwa")).stretch(),
+                         Field(QStringLiteral("Ilosc"))});
     l.Summary().height(60).add(BarcodeOf(BarcodeKind::Ean13, [](const TReportContext&) {
                                    return QStringLiteral("5901234123450"); // the check digit should be 7
                                }).at(0, 0, 150, 50));

@@ -216,9 +216,6 @@ TReportBand& TReportBand::row(const TColumns& columns, std::vector<TReportContro
         c.rect = QRectF(columns.left(i), top, columns.width(i), rowHeight);
         if (!(c.alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft))
             c.alignment = columns.alignment(i) | (c.alignment & Qt::AlignVertical_Mask);
-        if (c.kind != TReportControl::Label && !c.stretches &&
-            !(c.alignment & Qt::AlignHorizontal_Mask & ~(Qt::AlignLeft | Qt::AlignJustify)))
-            c.clips = true;
         controls.push_back(std::move(c));
     }
     return *this;

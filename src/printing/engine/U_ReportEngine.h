@@ -126,8 +126,7 @@ public:
     TReportBand& forceNewPage(bool on = true);
     TReportBand& font(int style, double pointSize = 8);
     TReportBand& add(TReportControl control);
-    // Lays the controls out along a row of columns: control i takes column i's left and width. A value in a
-    // left-aligned column that does not stretch is clipped to the column.
+    // Lays the controls out along a row of columns: control i takes column i's left and width.
     TReportBand& row(const class TColumns& columns, std::vector<TReportControl> controls, double top = 0,
                      double height = -1);
     TReportBand& beforePrint(TBandHandler h);

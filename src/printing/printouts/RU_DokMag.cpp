@@ -512,6 +512,8 @@ private:
             c = Field(k);
         if (k == QLatin1String("Nazwa") || k == QLatin1String("NazwaTowaruObca"))
             c.stretch();
+        else if (k == QLatin1String("Indeks") || k == QLatin1String("ObcyIndeks"))
+            c.clipped(); // a long code stops at its column instead of running into the name
         return c.named(k);
     }
 

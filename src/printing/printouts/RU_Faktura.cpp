@@ -507,20 +507,20 @@ private:
         switch (m_v.lines) {
         case TInvoiceLines::Plain:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         case TInvoiceLines::WithCN:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             cells.push_back(Field(QStringLiteral("KodPCN")).named(QStringLiteral("KodPCN")));
             break;
         case TInvoiceLines::TwoRows:
             cells.push_back(Field(QStringLiteral("KodPCN")).named(QStringLiteral("KodPCN")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         case TInvoiceLines::WithPKWiU:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         }
         // A line prints its quantity as the invoice says it, in "Było" as well as in "Winno być".

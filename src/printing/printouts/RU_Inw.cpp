@@ -300,7 +300,7 @@ private:
         std::vector<TReportControl> cells{Sys(SysData::DetailNo)};
         if (!m_bledy)
             cells.push_back(Field(QStringLiteral("WK")));
-        cells.push_back(Field(QStringLiteral("Indeks")));
+        cells.push_back(Field(QStringLiteral("Indeks")).clipped());
         cells.push_back(Field(QStringLiteral("Nazwa")).stretch()); // a long name wraps in its column
         cells.push_back(Field(QStringLiteral("Jm")));
         cells.push_back(Field(QStringLiteral("Il_f")).mask(kIlosc));
@@ -454,7 +454,7 @@ private:
             d.height(16);
             cells = {Sys(SysData::DetailNo),
                      Label(QString()),
-                     Field(QStringLiteral("Indeks")),
+                     Field(QStringLiteral("Indeks")).clipped(),
                      Field(QStringLiteral("Nr_KATALOG")),
                      Field(QStringLiteral("Nazwa")).stretch(),
                      Field(QStringLiteral("Jm")),
@@ -464,7 +464,7 @@ private:
         } else {
             d.height(12);
             cells = {Field(QStringLiteral("Lp")),
-                     Field(QStringLiteral("Indeks")),
+                     Field(QStringLiteral("Indeks")).clipped(),
                      Field(QStringLiteral("Nr_Katalog")),
                      Field(QStringLiteral("Nazwa")).stretch(),
                      Field(QStringLiteral("Jm")),

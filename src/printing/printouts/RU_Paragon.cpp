@@ -185,7 +185,7 @@ private:
         line.row(k,
                  {Expr([this](const TReportContext&) { return m_counter + 1; }).font(Bold).named(QStringLiteral("Lp")),
                   Field(QStringLiteral("WK")).named(QStringLiteral("WK")),
-                  Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")),
+                  Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")),
                   Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")),
                   Field(QStringLiteral("IloscBrutto")).named(QStringLiteral("Ilosc")),
                   Field(QStringLiteral("JM")).named(QStringLiteral("JM")),
