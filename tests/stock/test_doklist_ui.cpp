@@ -608,6 +608,16 @@ TEST_F(DokListTest, EnterInTheItemFieldListsTheItemsLikeTheTypedSymbolOrName) {
             emit lista->activated(1);
             EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("B"));
             EXPECT_FALSE(lista->isVisible());
+            // Ctrl+"-" brings the last list back at the item the field's text begins with.
+            auto* ed = w->findChild<QLineEdit*>("edIndeks");
+            ed->setFocus();
+            ed->setText(QStringLiteral("b"));
+            QTest::keyClick(ed, Qt::Key_Minus, Qt::ControlModifier);
+            EXPECT_TRUE(lista->isVisible());
+            EXPECT_EQ(lista->currentIndex(), 1);
+            lista->hidePopup();
+            emit lista->activated(0);
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("A"));
         }
         nav(navbCANCEL);
     }

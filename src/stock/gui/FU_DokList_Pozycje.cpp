@@ -179,6 +179,7 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     DbRows indeksy;
     void szukajIndeksu(const QString& tekst);
     void wybranoIndeks(int i);
+    void ponowListeIndeksow(); // Ctrl+"-": the last list again, at the item the field's text begins
     void szukajWgPartii(const QString& partia);
     void wybranoPartie(const DbRow& r, const QString& partia);
     QVariant wynikSzukania(QPushButton* od, const QString& tabela, const QString& pole);
@@ -210,6 +211,12 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
                 w->SzukajWgKoduKreskowego(edNrSeryjny->text());
         });
         DalejFokus(edNrSeryjny);
+        return true;
+    }
+    if (watched == edIndeks && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Minus &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+        w->Guarded([this] { ponowListeIndeksow(); });
         return true;
     }
     if (watched == edIndeks && tryb <= 1 && enter() && !edIndeks->text().trimmed().isEmpty()) {
@@ -992,6 +999,22 @@ void TF_DokList::TPozycjeDodatki::szukajIndeksu(const QString& tekst) {
                                     FormatNumber(r.money(QStringLiteral("Stan")).value_or(Currency()), 3),
                                     r.str(QStringLiteral("JM"))));
     cbIndeksy->setCurrentIndex(0);
+    cbIndeksy->setVisible(true);
+    cbIndeksy->setFocus();
+    cbIndeksy->showPopup();
+}
+
+void TF_DokList::TPozycjeDodatki::ponowListeIndeksow() {
+    if (!w->pozycjaEdytowana() || indeksy.isEmpty())
+        return;
+    const QString poczatek = edIndeks->text().trimmed();
+    int at = 0;
+    for (int i = 0; i < indeksy.size() && !poczatek.isEmpty(); ++i)
+        if (indeksy.at(i).str(QStringLiteral("Indeks")).startsWith(poczatek, Qt::CaseInsensitive)) {
+            at = i;
+            break;
+        }
+    cbIndeksy->setCurrentIndex(at);
     cbIndeksy->setVisible(true);
     cbIndeksy->setFocus();
     cbIndeksy->showPopup();
