@@ -225,7 +225,7 @@ TEST_F(CenyWindowsTest, RecipeLinesAndExplosion) {
     tree->Pokaz(QStringLiteral("{R-1}"), 1, QStringLiteral("CUKIER-007"), QStringLiteral("Syrop"));
     ASSERT_EQ(tree->Lista()->rowCount(), 2);
     EXPECT_EQ(tree->Lista()->item(1, 2)->text().trimmed(), QStringLiteral("MAKA-001"));
-    EXPECT_EQ(tree->Lista()->item(1, 3)->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(tree->Lista()->item(1, 3)->text(), QStringLiteral("1,000"));
 }
 
 // The item window's pages: stock, recipes with their value, substitutes and foreign names follow the item.
@@ -325,6 +325,7 @@ TEST_F(CenyWindowsTest, SerialNumbersColoursAndForecasts) {
     // The chosen line is navy with white text; the serial edits take their colours while focused.
     auto* linie = s->findChild<QTableWidget*>(QStringLiteral("dbgLinie"));
     ASSERT_TRUE(linie);
+    EXPECT_EQ(linie->item(0, 1)->text(), QStringLiteral("3,00")) << "the line's price with the decimal comma";
     EXPECT_EQ(linie->palette().color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 128));
     EXPECT_EQ(linie->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::white));
     s->Navigator()->BtnClick(navbADD);
@@ -345,6 +346,7 @@ TEST_F(CenyWindowsTest, SerialNumbersColoursAndForecasts) {
     }
     EXPECT_EQ(s->MainDataSet()->fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString(), QStringLiteral("SN-9"));
     s->Navigator()->BtnClick(navbCANCEL);
+    Shot(s.get(), QStringLiteral("kartoteka_serii"));
 
     auto k = open<TF_tsl_Kolory>();
     k->FiltrEdit()->setText(QStringLiteral("0"));
