@@ -11,6 +11,7 @@
 #include "U_DbConnection.h"
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
+#include "U_FirmaWydruku.h"
 #include "U_MyReport.h"
 
 #include <QElapsedTimer>
@@ -92,7 +93,7 @@ double formRun(DbConnection& db, const QString& fa, const QString& file, int& pa
 double bareRun(DbConnection& db, const QString& fa, const QString& file, int& pages) {
     QElapsedTimer t;
     t.start();
-    InvoiceSeller(db, 1);
+    FirmaMagazynu(db, 1);
     InvoicePackagingSale(db, fa);
     InvoiceHeader(db, fa);
     const DbRows lines = InvoiceLines(db, fa, false, true);

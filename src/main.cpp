@@ -6,6 +6,7 @@
 #include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "FU_tbl_RejZakupu.h"
 #include "FU_tbl_Zamowienia.h"
 #include "RU_Inw.h"
 #include "U_Application.h"
@@ -80,6 +81,15 @@ int main(int argc, char* argv[]) {
         // It shows the receivables of its document's client in the sales library's receivables window.
         kalvero::PokazNaleznosciHook() = [](int tryb, int id, int wWalucie) {
             kalvero::PokazNaleznosci(tryb, id, wWalucie);
+        };
+        // Its panel opens the sales document made from the current document and a receipt's purchase register.
+        kalvero::PokazDokumentSprzedazyHook() = [](const QString& uid) { return kalvero::PokazDokumentSprzedazy(uid); };
+        kalvero::PokazRejestrZakupuHook() = [](int idOdbiorcy, const QString& dokUid, const QString& nrFaktury) {
+            if (auto* w =
+                    qobject_cast<kalvero::TF_tbl_RejZakupu*>(kalvero::ShowMyForm(QStringLiteral("TF_tbl_RejZakupu")))) {
+                w->NrFakturyZDokumentu = nrFaktury;
+                w->UstawDokument(idOdbiorcy, dokUid);
+            }
         };
         // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
         kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };

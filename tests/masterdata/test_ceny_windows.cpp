@@ -18,12 +18,16 @@
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -221,7 +225,7 @@ TEST_F(CenyWindowsTest, RecipeLinesAndExplosion) {
     tree->Pokaz(QStringLiteral("{R-1}"), 1, QStringLiteral("CUKIER-007"), QStringLiteral("Syrop"));
     ASSERT_EQ(tree->Lista()->rowCount(), 2);
     EXPECT_EQ(tree->Lista()->item(1, 2)->text().trimmed(), QStringLiteral("MAKA-001"));
-    EXPECT_EQ(tree->Lista()->item(1, 3)->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(tree->Lista()->item(1, 3)->text(), QStringLiteral("1,000"));
 }
 
 // The item window's pages: stock, recipes with their value, substitutes and foreign names follow the item.
@@ -318,6 +322,31 @@ TEST_F(CenyWindowsTest, SerialNumbersColoursAndForecasts) {
     EXPECT_EQ(s->LiniaUID(), QStringLiteral("{L-1}"));
     EXPECT_EQ(s->MainDataSet()->fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString(), QStringLiteral("SN-1"));
     EXPECT_EQ(s->IloscLabel()->text(), QStringLiteral("Ilość: 1 / 2"));
+    // The chosen line is navy with white text; the serial edits take their colours while focused.
+    auto* linie = s->findChild<QTableWidget*>(QStringLiteral("dbgLinie"));
+    ASSERT_TRUE(linie);
+    EXPECT_EQ(linie->item(0, 1)->text(), QStringLiteral("3,00")) << "the line's price with the decimal comma";
+    EXPECT_EQ(linie->palette().color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 128));
+    EXPECT_EQ(linie->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::white));
+    s->Navigator()->BtnClick(navbADD);
+    const struct {
+        const char* edit;
+        QColor focused;
+    } edits[] = {{"edNrSeryjnyWlasny", QColor(210, 245, 255)}, {"edNrSeryjnyDostawcy", QColor(255, 234, 247)}};
+    for (const auto& e : edits) {
+        auto* ed = s->findChild<QLineEdit*>(QString::fromLatin1(e.edit));
+        ASSERT_TRUE(ed) << e.edit;
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(ed, &in);
+        EXPECT_EQ(ed->palette().color(QPalette::Base), e.focused) << e.edit;
+        ed->setText(QStringLiteral(" SN-9 "));
+        emit ed->textEdited(ed->text());
+        QApplication::sendEvent(ed, &out);
+        EXPECT_EQ(ed->palette().color(QPalette::Base), QColor(Qt::white)) << e.edit;
+    }
+    EXPECT_EQ(s->MainDataSet()->fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString(), QStringLiteral("SN-9"));
+    s->Navigator()->BtnClick(navbCANCEL);
+    Shot(s.get(), QStringLiteral("kartoteka_serii"));
 
     auto k = open<TF_tsl_Kolory>();
     k->FiltrEdit()->setText(QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include "FU_tsl_Akwizytorzy.h"
 #include "MasterFixture.h"
 #include "U_DataSet.h"
+#include "U_DataSetModel.h"
 #include "U_KlienciDb.h"
 #include "U_KlientDetail.h"
 #include "U_KlientEditors.h"
@@ -15,6 +16,7 @@
 #include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -363,6 +365,24 @@ TEST_F(MasterTest, DeclaredDiscountsEditTheChosenMonth) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblUpustyKlientaSzcz WHERE IDOdbiorcy = 5 AND L_3 = 1200")),
               1);
     EXPECT_TRUE(MaUpustyDeklarowane(db(), 5));
+    // The chosen month's limit is light green, its used amount light blue, other months plain.
+    auto background = [model](const QString& field) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (auto* m = qobject_cast<TDataSetModel*>(model);
+                m && m->fieldOfColumn(c) && m->fieldOfColumn(c)->FieldName.compare(field, Qt::CaseInsensitive) == 0)
+                return model->index(0, c).data(Qt::BackgroundRole).value<QColor>();
+        return QColor(Qt::black);
+    };
+    const struct {
+        const char* field;
+        QColor color;
+    } colours[] = {
+        {"L_3", QColor(192, 255, 192)}, {"W_3", QColor(192, 224, 255)}, {"L_4", QColor()}, {"L_BO", QColor()}};
+    for (const auto& c : colours)
+        EXPECT_EQ(background(QString::fromLatin1(c.field)), c.color) << c.field;
+    if (auto* m = qobject_cast<TDataSetModel*>(model))
+        grid->scrollTo(model->index(0, m->columnOfField(QStringLiteral("W_3"))));
+    grid->clearSelection();
     MasterTest::Shot(w.get(), QStringLiteral("upusty_deklarowane"));
 }
 

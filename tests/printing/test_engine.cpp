@@ -240,3 +240,43 @@ TEST(ReportEngine, CompositeReportsContinueTheirPagesAndRichTextStretches) {
     ASSERT_TRUE(WritePdf(p, file));
     EXPECT_TRUE(PdfText(file).contains(QStringLiteral("Nagłówek faktury")));
 }
+
+TEST(ReportEngine, ColumnTextsStayInTheirColumnsAndABadBarcodeIsSaidSo) {
+    TReportTable t({QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("Ilosc")});
+    const QString dluga = QStringLiteral("Kawa ziarnista Arabica z Brazylii w opakowaniu zbiorczym po dwanaście sztuk");
+    t.addRow({QStringLiteral("KAWA-0000000000000250"), dluga, QStringLiteral("12")});
+    TReportLayout l;
+    l.margins(0, 0, 0, 0);
+    TColumns k;
+    k.col(QStringLiteral("Indeks"), 50)
+        .col(QStringLiteral("Nazwa"), 120)
+        .col(QStringLiteral("Ilość"), 40, Qt::AlignRight);
+    TReportBand& d = l.Master(QStringLiteral("t"), [t](const TReportContext&) { return t; }).Detail();
+    d.height(14).row(k, {Field(QStringLiteral("Indeks")).clipped(), Field(QStringLiteral("Nazwa")).stretch(),
+                         Field(QStringLiteral("Ilosc"))});
+    l.Summary().height(60).add(BarcodeOf(BarcodeKind::Ean13, [](const TReportContext&) {
+                                   return QStringLiteral("5901234123450"); // the check digit should be 7
+                               }).at(0, 0, 150, 50));
+    const TPreparedReport p = TReportRenderer().Render(l);
+    ASSERT_EQ(p.pageCount(), 1);
+    int nameLines = 0;
+    for (const TPageItem& it : p.pages[0].items) {
+        if (it.kind != TPageItem::Text)
+            continue;
+        if (it.rect.left() < 50) {
+            // The code is cut at its column's edge, with a mark that it was.
+            EXPECT_TRUE(it.text.startsWith(QStringLiteral("KAWA")) || it.text.startsWith(QStringLiteral("Błędny")))
+                << it.text.toStdString();
+            if (it.text.startsWith(QStringLiteral("KAWA"))) {
+                EXPECT_TRUE(it.text.endsWith(QChar(0x2026))) << it.text.toStdString();
+            }
+        } else if (it.rect.left() < 172) {
+            ++nameLines; // the name wraps in its column
+        }
+    }
+    EXPECT_GE(nameLines, 2);
+    const QString text = p.pageText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Brazylii"))) << "nothing of the name is lost";
+    EXPECT_TRUE(text.contains(QStringLiteral("Błędny kod kreskowy: 5901234123450")));
+    EXPECT_TRUE(p.shapeLists.isEmpty()) << "no bars for a code that cannot be";
+}

@@ -59,14 +59,17 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    report::TPreparedReport render(const QString& cls, const QString& caption) {
+    report::TPreparedReport render(const QString& cls, const QString& caption,
+                                   const QString& wzorzec = QStringLiteral("Firma"),
+                                   const QString& typ = QStringLiteral("FaVat")) {
         RegisterDefinableInvoices();
         TMyReport rep;
         rep.Conn = &db();
         rep.CopyCaption = caption;
-        rep.Params.SetValue(QStringLiteral("WzorzecRaportu"), QStringLiteral("Firma"));
+        rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        rep.Params.SetValue(QStringLiteral("WzorzecRaportu"), wzorzec);
         rep.Params.SetValue(QStringLiteral("NrMag"), QStringLiteral("0001"));
-        rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat"));
+        rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), typ);
         rep.Params.SetValue(QStringLiteral("NrDok"), QStringLiteral("9"));
         rep.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{FA-9}"));
         auto form = CreateReportForm(cls, rep);
@@ -83,6 +86,7 @@ protected:
         return all;
     }
     QTemporaryDir m_program;
+    QStringList m_messages;
 };
 
 TEST_F(FakturaDTest, HeaderLinesVatAndAmountDue) {
@@ -154,3 +158,19 @@ TEST_F(FakturaDTest, WarrantyCardAndPeriodCorrections) {
 }
 
 } // namespace
+
+TEST_F(FakturaDTest, ATemplateNameThatLeavesTheTemplateFolderIsRefused) {
+    writeRtf(QStringLiteral("../x_H_Firma.rtf"), "{\\rtf1 OBCY SZABLON}");
+    writeRtf(QStringLiteral("../FaVat_H_x.rtf"), "{\\rtf1 OBCY SZABLON}");
+    for (const auto& [wzorzec, typ] : {std::pair{"Firma", "../x"}, std::pair{"../x", "FaVat"},
+                                       std::pair{"..\\x", "FaVat"}, std::pair{"a/../../x", "FaVat"}}) {
+        SCOPED_TRACE(std::string(wzorzec) + " " + typ);
+        m_messages.clear();
+        const report::TPreparedReport p = render(QStringLiteral("TR_FakturaD_1"), QStringLiteral("O R Y G I N A Ł"),
+                                                 QString::fromLatin1(wzorzec), QString::fromLatin1(typ));
+        EXPECT_FALSE(richOf(p).contains(QStringLiteral("OBCY"))) << richOf(p).toStdString();
+        ASSERT_FALSE(m_messages.isEmpty());
+        EXPECT_TRUE(m_messages.first().startsWith(QStringLiteral("Nieprawidłowa nazwa szablonu")))
+            << m_messages.first().toStdString();
+    }
+}

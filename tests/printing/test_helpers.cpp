@@ -1,3 +1,5 @@
+#include "U_Common.h"
+#include "U_FirmaWydruku.h"
 #include "U_ReportHelpers.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +149,28 @@ TEST(ReportHelpers, TemplateFileNamesKeepUnderscoresOfTheName) {
     EXPECT_TRUE(header);
     EXPECT_EQ(name, QStringLiteral("Naglowek_firmy"));
     EXPECT_FALSE(ParseRtfTemplateFile(QStringLiteral("FaVat_H.rtf"), type, header, name));
+}
+
+TEST(ReportHelpers, TemplateNamesArePlainNamesAndTheFirmsBankLineNeedsABankOrAnAccount) {
+    struct Name {
+        const char* name;
+        bool plain;
+    };
+    for (const Name& n : {Name{"Faktura", true}, Name{"Wzór 2 - łódzki", true}, Name{"v1.2", true},
+                          Name{"../Faktura", false}, Name{"a/b", false}, Name{"a\\b", false}, Name{"..", false},
+                          Name{"x..y", false}, Name{"", false}, Name{".ukryty", false}, Name{"/etc/passwd", false}})
+        EXPECT_EQ(PlainTemplateName(QString::fromUtf8(n.name)), n.plain) << n.name;
+    struct Bank {
+        const char* bank;
+        const char* konto;
+        const char* line;
+    };
+    for (const Bank& b : {Bank{"", "", ""}, Bank{"  ", " ", ""}, Bank{"PKO", "", "Bank: PKO, Konto: "},
+                          Bank{"", "12 3456", "Bank: , Konto: 12 3456"}, Bank{"PKO", "12", "Bank: PKO, Konto: 12"}})
+        EXPECT_EQ(BankIKonto(QString::fromUtf8(b.bank), QString::fromUtf8(b.konto)), QString::fromUtf8(b.line))
+            << b.bank << "/" << b.konto;
+    EXPECT_EQ(AdresFirmy(QStringLiteral(" 90-001 "), QStringLiteral("Łódź"), QStringLiteral("Polna 5")),
+              QStringLiteral("90-001 Łódź, ul. Polna 5"));
+    EXPECT_EQ(AdresFirmy(QStringLiteral("90-001"), QStringLiteral("Łódź"), QStringLiteral("Polna 5"), false),
+              QStringLiteral("90-001 Łódź, Polna 5"));
 }

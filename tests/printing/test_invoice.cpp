@@ -285,3 +285,14 @@ TEST_F(InvoiceTest, DuplicatesAndUnreadableParameters) {
                 m_prepared[0].contains(QStringLiteral("Adres firmy")));
     EXPECT_TRUE(t.contains(QStringLiteral("FV/12/2024")));
 }
+
+TEST_F(InvoiceTest, AFirmWithoutItsOwnBankAccountPrintsNoBankLine) {
+    db().exec(QStringLiteral("DELETE FROM tslBankiWlasne"));
+    const QString fa = threeRates();
+    const QString t = Squeeze(print(QStringLiteral("TR_Faktura_1"), params(fa)));
+    keep(QStringLiteral("TR_Faktura_1"), QStringLiteral("faktura_bez_banku.pdf"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Hurtownia Łąka"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("90-001 Łódź, ul. Polna 5")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Bank:"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Konto:")));
+}

@@ -4,6 +4,7 @@
 #include "RU_Inw.h"
 #include "U_InwDb.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -188,4 +189,25 @@ TEST_F(InwPrintTest, TheSheetToCountListsTheItemsWithStockAndLeavesTheCountBlank
         QString(t)
             .replace(QLatin1Char('\n'), QLatin1Char(' '))
             .contains(QStringLiteral("magazynu nr 1 od pozycji . . . . . . . . do pozycji . . . . . . . . zostały")));
+}
+
+TEST_F(InwPrintTest, ALongNameWrapsInItsColumnOfTheSettlement) {
+    const QString nazwa = QStringLiteral("WWWWWW MMMMMM WWWWWW MMMMMM WWWWWW MMMMMM KONIEC");
+    db().exec(QStringLiteral("UPDATE tblKartOp SET Nazwa = ? WHERE Indeks = 'A'"), {nazwa});
+    InwDb::Rozlicz(db(), false, m_id);
+    print(QStringLiteral("TR_Rozl"), params({{"Inw_Co2", 0}, {"Inw_Uklad", 1}}));
+    ASSERT_FALSE(m_prepared.isEmpty());
+    const QStringList lines = m_prepared[0].split(QLatin1Char('\n'));
+    qsizetype row = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("99.990,000")))
+            row = i;
+    ASSERT_GE(row, 0) << m_prepared[0].toStdString();
+    // The quantities keep their line; the name goes on under itself, whole.
+    EXPECT_TRUE(lines[row].contains(QStringLiteral("WWWWWW"))) << lines[row].toStdString();
+    EXPECT_FALSE(lines[row].contains(QStringLiteral("KONIEC"))) << lines[row].toStdString();
+    EXPECT_TRUE(m_prepared[0].contains(QStringLiteral("KONIEC")));
+    const QString dir = qEnvironmentVariable("KALVERO_KEEP_PDF");
+    if (!dir.isEmpty())
+        QFile::copy(m_dir.filePath(QStringLiteral("TR_Rozl.pdf")), dir + QStringLiteral("/rozliczenie.pdf"));
 }

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -109,4 +110,39 @@ TEST_F(TextDocTest, TheTextIssueAndTheTemplateForms) {
         EXPECT_TRUE(out.pages[0].trimmed().isEmpty()) << form;
     }
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(TextDocTest, ALongNameWrapsInItsColumnAndAFirmWithoutABankPrintsNoBankLine) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKartOp SET Nazwa = 'Kawa palona Arabica z Brazylii, worek 5 kg'
+         WHERE Indeks = 'K';
+        DELETE FROM tslBankiWlasne;
+    )"));
+    const QString fa = sale(QStringLiteral("FaVat"), 12);
+    const QString wz = boundIssue(fa);
+    saleLine(wz, QStringLiteral("K"), QStringLiteral("2"), QStringLiteral("40"), QStringLiteral("8"));
+    saleLine(wz, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("23"));
+    const report::TTextOutput out = printText(QStringLiteral("TR_PR_Faktura_1"), invoice(fa));
+    EXPECT_TRUE(m_messages.isEmpty());
+    const QStringList lines = out.pages.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+    EXPECT_FALSE(out.pages.join(QLatin1Char('\n')).contains(QStringLiteral("Bank:")));
+    EXPECT_FALSE(out.pages.join(QLatin1Char('\n')).contains(QStringLiteral("Konto:")));
+    // The name goes on under itself; the quantity and prices keep their columns on the first line.
+    const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("^ *1 Kawa palona.*")));
+    ASSERT_GE(first, 0) << out.pages.join(QLatin1Char('\n')).toStdString();
+    const qsizetype nameColumn = lines[first].indexOf(QStringLiteral("Kawa"));
+    EXPECT_TRUE(lines[first].contains(QStringLiteral("10.83.11"))) << lines[first].toStdString();
+    EXPECT_EQ(lines[first + 1].indexOf(QRegularExpression(QStringLiteral("\\S"))), nameColumn)
+        << lines[first + 1].toStdString();
+    EXPECT_LE(lines[first + 1].size(), nameColumn + 40) << "nothing runs into the next column";
+    QString name;
+    for (qsizetype i = first; i < lines.size() && !lines[i].trimmed().startsWith(QLatin1Char('2')); ++i)
+        name += QLatin1Char(' ') + lines[i].mid(nameColumn, 40).trimmed();
+    EXPECT_EQ(name.simplified(), QStringLiteral("Kawa palona Arabica z Brazylii, worek 5 kg"));
+    const QString keep = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KALVERO_KEEP_PDF"));
+    if (!keep.isEmpty()) {
+        QFile f(keep + QStringLiteral("/faktura_tekst_zawijanie.txt"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(out.pages.join(QStringLiteral("\n\f\n")).toUtf8());
+    }
 }

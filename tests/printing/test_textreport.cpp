@@ -139,3 +139,27 @@ TEST(TextReport, ValuesCannotCarryPrinterCommands) {
         EXPECT_FALSE(bytes.contains('\x7f'));
     }
 }
+
+TEST(TextReport, AWrappingFieldGoesOnInItsOwnColumnAndMovesTheBandToTheNextPage) {
+    TReportTable t({QStringLiteral("Nazwa"), QStringLiteral("Kwota")});
+    t.addRow({QStringLiteral("Krótka"), QStringLiteral("1")});
+    t.addRow({QStringLiteral("Kawa ziarnista  Arabica   z Brazylii"), QStringLiteral("2")});
+    t.addRow({QStringLiteral("Superdługanazwabezspacji"), QStringLiteral("3")});
+    TTextLayout l;
+    l.encoding = QStringLiteral("windows-1250");
+    l.linesPerPage = 5;
+    l.PageFooter().line(QStringLiteral("--"));
+    TTextLevel& m = l.Master(QStringLiteral("t"), [t](const TReportContext&) { return t; });
+    m.Detail(QStringLiteral("Pozycja")).line(QStringLiteral("{#NO,1} {B}{Nazwa,-10,Z}{/B}|{Kwota,3}|"));
+    const TTextOutput out = RenderText(l);
+    ASSERT_EQ(out.pageCount(), 3);
+    // Each part of a name stays within its ten columns; the other columns of those lines are blank. A band that
+    // does not fit the rest of the page goes to the next one whole.
+    EXPECT_EQ(out.pages[0], QStringLiteral("1 Krótka    |  1|\n\n\n\n--"));
+    EXPECT_EQ(out.pages[1], QStringLiteral("2 Kawa      |  2|\n  ziarnista\n  Arabica z\n  Brazylii\n--"));
+    EXPECT_EQ(out.pages[2], QStringLiteral("3 Superdługa|  3|\n  nazwabezsp\n  acji\n\n--"));
+    // The continuation is printed bold like the field it continues.
+    EXPECT_TRUE(out.bytes.contains(QByteArray("  \x1b"
+                                              "Eziarnista\x1b"
+                                              "F\r\n")));
+}

@@ -1,5 +1,6 @@
 // A database made without the demonstration data sells from the first day: an invoice through the quick invoice.
 #include "FU_DBNav.h"
+#include "FU_DokList.h"
 #include "FU_SzybkaFaktura.h"
 #include "ProgramHarness.h"
 #include "TestDb.h"
@@ -12,10 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -116,3 +120,57 @@ TEST_F(NewDatabaseSale, AnInvoiceIsIssuedThroughTheQuickInvoice) {
 }
 
 } // namespace
+
+TEST_F(NewDatabaseSale, AReceiptTypedByItemCodeShowsItsNameAndTotals) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Nazwa_Firmy, IDKraju) VALUES (2, 1, 'Palarnia Ziarno', 'PL');
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            VALUES (1, 'KAWA-250', 'Kawa mielona 250 g', 1, 'Towary i usługi', 'szt', '23');
+    )"));
+    G().CurrentMag = 1;
+    TF_DokList w;
+    w.resize(1300, 740);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto nav = [&w](int button) {
+        QTest::mouseClick(w.Navigator()->Frame()->button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto wpisz = [&w](const char* name, const QString& text) {
+        auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    QTest::mouseClick(w.findChild<QToolButton*>("btnP"), Qt::LeftButton);
+    auto* find = w.findChild<QLineEdit*>("edFind");
+    find->setText(QStringLiteral("101"));
+    QTest::keyClick(find, Qt::Key_Return);
+    ASSERT_EQ(w.CurrKodDok(), 101);
+    QTest::mouseClick(w.findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    nav(navbADD);
+    wpisz("edIDOdbiorcy", QStringLiteral("2"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w.DokDataSet()->isEditing());
+    QTest::mouseClick(w.findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w.GetListLevel(), 3);
+    nav(navbADD);
+    wpisz("edIndeks", QStringLiteral("kawa-250"));
+    wpisz("edIloscBrutto", QStringLiteral("20"));
+    wpisz("edCena", QStringLiteral("16.17"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w.PozDataSet()->updatesPending());
+    auto* grid = w.findChild<QTableView*>("dbG3");
+    ASSERT_TRUE(grid);
+    QStringList row;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        row << grid->model()->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=') +
+                   grid->model()->index(0, c).data().toString();
+    for (const char* cell : {"Indeks=KAWA-250", "Nazwa=Kawa mielona 250 g", "Cena=16,17", "Cena brutto=19,89"})
+        EXPECT_TRUE(row.contains(QString::fromUtf8(cell)))
+            << cell << " in " << row.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.findChild<QLabel*>("labIlosc")->text(), QStringLiteral("20"));
+    EXPECT_EQ(w.findChild<QLabel*>("labNetto")->text(), QStringLiteral("323,40"));
+}

@@ -451,9 +451,9 @@ TEST_F(DokExtrasTest, ItemWindowStockPageOpensTheDocumentsOfItsLines) {
     const struct {
         int row;
         const char *poczatek, *przychod, *rozchod, *koniec;
-    } miesiace[] = {{0, "0.000", "0.000", "0.000", "0.000"},
-                    {1, "0.000", "5.000", "0.000", "5.000"},
-                    {2, "5.000", "0.000", "2.000", "3.000"}};
+    } miesiace[] = {{0, "0,000", "0,000", "0,000", "0,000"},
+                    {1, "0,000", "5,000", "0,000", "5,000"},
+                    {2, "5,000", "0,000", "2,000", "3,000"}};
     for (const auto& m : miesiace) {
         SCOPED_TRACE(m.row);
         EXPECT_EQ(komorka(m.row, QStringLiteral("Początek")), QString::fromLatin1(m.poczatek));
@@ -466,7 +466,7 @@ TEST_F(DokExtrasTest, ItemWindowStockPageOpensTheDocumentsOfItsLines) {
     ASSERT_EQ(linie->currentRow(), 3);
     EXPECT_EQ(item.findChild<QLabel*>("lbMiesiac")->text(), QStringLiteral("(marzec %1)").arg(m_year));
     ASSERT_EQ(tabela->rowCount(), 1);
-    EXPECT_EQ(komorka(0, QStringLiteral("Rozchód")), QStringLiteral("2.000"));
+    EXPECT_EQ(komorka(0, QStringLiteral("Rozchód")), QStringLiteral("2,000"));
     Shot(&item, QStringLiteral("indeks_stany_okres"));
 
     // A double-click on a document opens the stock-document window at it, whichever line lists it.

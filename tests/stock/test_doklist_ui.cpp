@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -331,6 +332,11 @@ TEST_F(DokListTest, ApprovalMarksEveryLineWithItsReasonAndLocksThem) {
     w->ZmienZatwierdzenie(false);
     EXPECT_EQ(approved(), 2);
     EXPECT_EQ(traced(), 1);
+    // The reason's record names the document's date in the program's date format.
+    const QString zapis =
+        db().scalar(QStringLiteral("SELECT Przyczyna || ' ' || Komunikat FROM toolTraceChanges")).toString();
+    EXPECT_TRUE(zapis.contains(QStringLiteral("z dnia ") + dzis().toString(QStringLiteral("dd-MM-yyyy"))))
+        << zapis.toStdString();
     EXPECT_TRUE(w->DokDataSet()->fieldByName(QStringLiteral("Zatw")).asBoolean());
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("3"));
 
@@ -511,4 +517,182 @@ TEST_F(DokListTest, OpeningAtADocumentShowsItsLines) {
     // A code the warehouse does not have leaves the window at the codes.
     EXPECT_FALSE(w->ShowDocument(doc, false, 999));
     EXPECT_EQ(w->GetListLevel(), 1);
+}
+
+TEST_F(DokListTest, TheLineGridShowsTheNameMoneyAndTotalsOfASavedLine) {
+    otworz(1);
+    kod(false, 101);
+    naglowek();
+    pozycja(QStringLiteral("maka"), QStringLiteral("20"), QStringLiteral("1617"));
+    pozycja(QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("24.5"));
+    ASSERT_EQ(w->PozDataSet()->recordCount(), 2);
+    auto* grid = w->findChild<QTableView*>("dbG3");
+    ASSERT_TRUE(grid);
+    auto cellOf = [grid](int row, const QString& title) {
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == title)
+                return m->index(row, c).data().toString();
+        return QStringLiteral("<no column %1>").arg(title);
+    };
+    struct Case {
+        int row;
+        const char* nazwa;
+        const char* cena;
+        const char* brutto;
+    };
+    for (const Case& c : {Case{0, "Mąka", "1.617,00", "1.746,36"}, Case{1, "Towar A", "24,50", "30,14"}}) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Nazwa")), QString::fromUtf8(c.nazwa));
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Cena")), QString::fromUtf8(c.cena));
+        EXPECT_EQ(cellOf(c.row, QStringLiteral("Cena brutto")), QString::fromUtf8(c.brutto));
+    }
+    // The totals under the lines follow the saved lines at once.
+    EXPECT_EQ(w->findChild<QLabel*>("labIlosc")->text(), QStringLiteral("22"));
+    EXPECT_EQ(w->findChild<QLabel*>("labNetto")->text(), QStringLiteral("32.389,00"));
+    Shot(w, QStringLiteral("doklist_siatka_pozycji"));
+
+    // A line typed by its code and not saved yet shows its name too.
+    nav(navbADD);
+    wpisz(QStringLiteral("Indeks"), QStringLiteral("b"));
+    wpisz(QStringLiteral("IloscBrutto"), QStringLiteral("1"));
+    wpisz(QStringLiteral("Cena"), QStringLiteral("3"));
+    w->PozDataSet()->post();
+    ASSERT_TRUE(w->PozDataSet()->updatesPending());
+    QStringList nazwy;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        nazwy << cellOf(r, QStringLiteral("Nazwa"));
+    EXPECT_TRUE(nazwy.contains(QStringLiteral("Towar B"))) << nazwy.join(QLatin1Char('|')).toStdString();
+    w->PozDataSet()->cancelBatch();
+}
+
+TEST_F(DokListTest, EnterInTheItemFieldListsTheItemsLikeTheTypedSymbolOrName) {
+    otworz(1);
+    kod(false, 101);
+    naglowek();
+    auto* lista = w->findChild<QComboBox*>("cbIndeksy");
+    ASSERT_TRUE(lista);
+    struct Case {
+        int tryb;
+        const char* tekst;
+        int wierszy;        // rows offered in the list (0: none, 1: taken at once)
+        const char* indeks; // the line's item afterwards (none while the list waits)
+        const char* status; // the status label, when the list or its absence decides it
+    };
+    const Case cases[] = {
+        {0, "ma", 1, "MAKA", nullptr},
+        {0, "a", 1, "A", nullptr},
+        {1, "towar", 2, nullptr, "Znalezionych podobnych pozycji: 2"},
+        {1, "mąk", 1, "MAKA", nullptr},
+        {0, "zzz", 0, "", "Brak pozycji dla podanego indeksu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tekst);
+        nav(navbADD);
+        w->WybranoTrybSzukania(c.tryb);
+        auto* ed = w->findChild<QLineEdit*>("edIndeks");
+        ed->setFocus();
+        ed->setText(QString::fromUtf8(c.tekst)); // Polish letters cannot be typed key by key here
+        QTest::keyClick(ed, Qt::Key_Return);
+        if (c.indeks) {
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QString::fromUtf8(c.indeks));
+        }
+        if (c.status) {
+            EXPECT_EQ(w->Status(), QString::fromUtf8(c.status));
+        }
+        EXPECT_EQ(lista->isVisible(), c.wierszy > 1);
+        if (c.wierszy > 1) {
+            ASSERT_EQ(lista->count(), c.wierszy);
+            Shot(w, QStringLiteral("doklist_lista_indeksow"));
+            lista->hidePopup();
+            emit lista->activated(1);
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("B"));
+            EXPECT_FALSE(lista->isVisible());
+            // Ctrl+"-" brings the last list back at the item the field's text begins with.
+            auto* ed = w->findChild<QLineEdit*>("edIndeks");
+            ed->setFocus();
+            ed->setText(QStringLiteral("b"));
+            QTest::keyClick(ed, Qt::Key_Minus, Qt::ControlModifier);
+            EXPECT_TRUE(lista->isVisible());
+            EXPECT_EQ(lista->currentIndex(), 1);
+            lista->hidePopup();
+            emit lista->activated(0);
+            EXPECT_EQ(pole(w->PozDataSet(), "Indeks"), QStringLiteral("A"));
+        }
+        nav(navbCANCEL);
+    }
+    w->WybranoTrybSzukania(0);
+}
+
+TEST_F(DokListTest, TheCorrectionPanelNamesItsDatesByTheKindOfCorrection) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
+    otworz(1);
+    kod(true, 201);
+    nav(navbADD);
+    struct Case {
+        int wybor;
+        const char* od;
+        const char* do_;
+        bool numer; // kind and number typed
+        bool daty;
+    };
+    for (const Case& c :
+         {Case{2, "Za okres od", "Za okres do", false, true}, Case{1, "Data wystawienia", "Data sprzedaży", true, true},
+          Case{0, "Data wystawienia", "Data sprzedaży", false, false}}) {
+        SCOPED_TRACE(c.wybor);
+        wybierz(QStringLiteral("cbTypKorekty"), c.wybor);
+        EXPECT_EQ(w->findChild<QLabel*>("labDokSprz_DataWyst")->text(), QString::fromUtf8(c.od));
+        EXPECT_EQ(w->findChild<QLabel*>("labDokSprz_DataSprz")->text(), QString::fromUtf8(c.do_));
+        EXPECT_EQ(w->findChild<QLineEdit*>("edDokSprz_NrDok")->isEnabled(), c.numer);
+        EXPECT_EQ(w->findChild<QLineEdit*>("edDokSprz_DataWyst")->isEnabled(), c.daty);
+        EXPECT_EQ(pole(w->DokDataSet(), "TypKorekty"), QString::number(c.wybor));
+        if (c.wybor == 2)
+            Shot(w, QStringLiteral("doklist_korekta_za_okres"));
+    }
+    nav(navbCANCEL);
+}
+
+TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt) {
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    const QString wz = w->CurrDokUID();
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    auto* panel = w->findChild<QWidget*>("panDokSprzedazy");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    auto* netto = w->findChild<QLabel*>("labDWartNetto");
+    auto* brutto = w->findChild<QLabel*>("labDWartBrutto");
+    // No sales document yet: nothing to show, and "&B" says so.
+    w->OdswiezPodsumowanie();
+    EXPECT_TRUE(netto->text().isEmpty());
+    QString shown = QStringLiteral("<none>");
+    PokazDokumentSprzedazyHook() = [&shown](const QString& uid) {
+        shown = uid;
+        return true;
+    };
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazDokSprz"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("<none>"));
+
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty,
+                                     TerminZaplaty)
+        VALUES ('{FV-1}', 1, 'FaVat', '%1', '%1', 5, 'gotówka', '%1');
+    )")
+                        .arg(dzien(3, 10)));
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}' WHERE UID = ?"), {wz});
+    w->SetFilter(2);
+    ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+    w->OdswiezPodsumowanie();
+    EXPECT_EQ(netto->text(), QStringLiteral("32,00 ZŁ"));
+    EXPECT_EQ(brutto->text(), QStringLiteral("39,36 ZŁ"));
+    QTest::mouseClick(w->findChild<QPushButton*>("btnPokazDokSprz"), Qt::LeftButton);
+    EXPECT_EQ(shown.toUpper(), QStringLiteral("{FV-1}"));
+    PokazDokumentSprzedazyHook() = nullptr;
+    // The purchase register's button belongs to receipt codes that keep the register.
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnRejZakupu")->isVisible());
+    Shot(w, QStringLiteral("doklist_panel_sprzedazy"));
 }

@@ -1,4 +1,5 @@
 #include "U_DataWindow.h"
+
 #include "U_WinPrefs.h"
 
 #include "FU_DBNav.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -245,6 +247,12 @@ void TDataWindow::SetColumnVisible(TDataSet* ds, const QString& field, bool visi
         return;
     it->hidden = !visible;
     SetColumns(ds, fields, m_listedOnly.value(ds));
+}
+
+void TDataWindow::SetColumnColor(TDataSet* ds, const QString& field, const QColor& color) {
+    for (const auto& [model, shown] : std::as_const(m_models))
+        if (model && shown == ds)
+            model->setColumnBackground(field, color.isValid() ? QVariant(color) : QVariant());
 }
 
 void TDataWindow::applyColumns(TDataSet& ds) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QColor;
 class QTableView;
 
 namespace kalvero {
@@ -71,6 +72,8 @@ public:
     void SetColumns(TDataSet* ds, const QList<FieldSetup>& fields, bool listedOnly = false);
     // Shows or hides one column of the window's grids now and after every re-read.
     void SetColumnVisible(TDataSet* ds, const QString& field, bool visible);
+    // Paints one column of the window's grids over the dataset; an invalid colour gives it the window's again.
+    void SetColumnColor(TDataSet* ds, const QString& field, const QColor& color);
 
     // --- dataset events ---
     // Adds a handler to an event of a shared dataset for as long as the window lives. The handler set before

@@ -1,5 +1,7 @@
 #include "U_Common.h"
 
+#include <QRegularExpression>
+
 #include "U_Currency.h"
 #include "U_Globals.h"
 
@@ -106,6 +108,12 @@ QString MakePrtTemplateName(const QString& name, bool isReceipt, int code, const
 
 QString MakeRtfTemplateName(const QString& name, bool isHeader, const QString& suffix) {
     return QStringLiteral("%1_%2_%3.rtf").arg(name, isHeader ? QStringLiteral("H") : QStringLiteral("F"), suffix);
+}
+
+bool PlainTemplateName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[\\w][\\w .-]*$"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 
 bool ParsePrtTemplateName(const QString& fileName, QString& name, bool& isReceipt, int& code, QString& type) {

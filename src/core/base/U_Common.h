@@ -27,6 +27,9 @@ QString GetTemplatesDir();
 QString MakePrtTemplateName(const QString& name, bool isReceipt, int code, const QString& type);
 // "<name>_<H|F>_<suffix>.rtf"
 QString MakeRtfTemplateName(const QString& name, bool isHeader, const QString& suffix);
+// Whether a template or folder name may stand in a path as it is: a plain name of letters, digits, blanks, "_",
+// "-" and ".", never "/", "\" or "..".
+bool PlainTemplateName(const QString& name);
 // False unless the name has exactly four "_"-separated parts; then name, receipt ("P"), code (-1 when no
 // number) and type (without extension).
 bool ParsePrtTemplateName(const QString& fileName, QString& name, bool& isReceipt, int& code, QString& type);

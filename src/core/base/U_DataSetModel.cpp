@@ -111,6 +111,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
         return d->valueAt(index.row(), f->index());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(f->Alignment | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return m_backgrounds.value(f->FieldName.toLower());
     default:
         return {};
     }
@@ -164,6 +166,17 @@ void TDataSetModel::fetchMore(const QModelIndex& parent) {
     // Views ask for more rows while they take in a reset; the rows are read on their next request.
     if (TDataSet* d = ds(); d && !parent.isValid() && !m_inReset)
         d->fetchMore(256);
+}
+
+void TDataSetModel::setColumnBackground(const QString& field, const QVariant& brush) {
+    const QString key = field.toLower();
+    if (brush.isValid())
+        m_backgrounds.insert(key, brush);
+    else if (!m_backgrounds.remove(key))
+        return;
+    const int c = columnOfField(field);
+    if (c >= 0 && m_rows > 0)
+        emit dataChanged(index(0, c), index(m_rows - 1, c), {Qt::BackgroundRole});
 }
 
 } // namespace kalvero

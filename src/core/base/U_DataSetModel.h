@@ -32,6 +32,8 @@ public:
     // The fields listed come first, in this order; the other visible fields follow in the dataset's order.
     void setColumnOrder(const QStringList& fields);
     void setReadOnly(bool on) { m_readOnly = on; }
+    // The background of a whole column (a QColor or QBrush held in the variant); an invalid variant clears it.
+    void setColumnBackground(const QString& field, const QVariant& brush);
 
 private:
     void reset();
@@ -42,6 +44,7 @@ private:
     QPointer<TDataSource> m_source;
     QList<int> m_columns; // field index per column
     QStringList m_order;
+    QHash<QString, QVariant> m_backgrounds; // by field name in lower case
     int m_rows = 0;
     bool m_readOnly = false;
     bool m_inReset = false;

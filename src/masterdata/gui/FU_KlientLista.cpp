@@ -17,6 +17,7 @@
 #include "ZorvEditors.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -440,10 +441,14 @@ void TF_KlientLista::monthColumns(bool inEdit) {
     if (!m_def.miesiace)
         return;
     TDataSet* ds = Lista();
+    // The chosen month's limit in light green, its used amount in light blue; the other months plain.
+    const QColor limit(0xC0, 0xFF, 0xC0), wykorzystanie(0xC0, 0xE0, 0xFF);
     for (int m = 1; m <= 12; ++m) {
         const bool chosen = m == m_miesiac;
         SetColumnVisible(ds, QStringLiteral("L_%1").arg(m), chosen || !inEdit);
         SetColumnVisible(ds, QStringLiteral("W_%1").arg(m), chosen || !inEdit);
+        SetColumnColor(ds, QStringLiteral("L_%1").arg(m), chosen ? limit : QColor());
+        SetColumnColor(ds, QStringLiteral("W_%1").arg(m), chosen ? wykorzystanie : QColor());
     }
     SetColumnVisible(ds, QStringLiteral("L_BO"), true);
     SetColumnVisible(ds, QStringLiteral("IDUpustu"), true);

@@ -10,12 +10,16 @@
 #include "U_WinPrefs.h"
 #include "ZorvEditors.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -26,6 +30,36 @@ namespace kalvero {
 namespace {
 const QString kSection = QStringLiteral("F_tbl_KartSeria");
 const QString kSerie = QStringLiteral("SELECT * FROM tblKartSeria WHERE UID_DokTransSzcz = ? ORDER BY Aktualizacja");
+
+// A serial edit in its own colour while it has the focus, so fast entry shows which of the two numbers is typed;
+// leaving it restores white and, while the row is edited, trims the field's value.
+class TKolorFokusu : public QObject {
+public:
+    TKolorFokusu(QLineEdit* edit, const QColor& kolor, TDataSet* ds, const QString& pole)
+        : QObject(edit), m_edit(edit), m_kolor(kolor), m_ds(ds), m_pole(pole) {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const bool in = e->type() == QEvent::FocusIn;
+            QPalette pal = m_edit->palette();
+            pal.setColor(QPalette::Base, in ? m_kolor : QColor(Qt::white));
+            m_edit->setPalette(pal);
+            if (!in && m_ds && m_ds->active() && m_ds->isEditing()) {
+                TField& f = m_ds->fieldByName(m_pole);
+                if (!f.isNull() && f.asString() != f.asString().trimmed())
+                    f.setValue(f.asString().trimmed());
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+    QColor m_kolor;
+    QPointer<TDataSet> m_ds;
+    QString m_pole;
+};
 } // namespace
 
 TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
@@ -59,6 +93,13 @@ TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
     m_linie->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_linie->setSelectionMode(QAbstractItemView::SingleSelection);
     m_linie->verticalHeader()->hide();
+    // The chosen line stands out navy with white text over the lines' own colours.
+    QPalette linie = m_linie->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        linie.setColor(g, QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+        linie.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    m_linie->setPalette(linie);
     root->addWidget(m_linie, 1);
     m_ilosc = new QLabel(this);
     m_ilosc->setObjectName(QStringLiteral("lbIlosc"));
@@ -85,6 +126,8 @@ TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
         MakeDBEdit(m_panel, QStringLiteral("edNrSeryjnyWlasny"), src, QStringLiteral("NrSeryjnyWlasny"), {false, true});
     m_nrDostawcy = MakeDBEdit(m_panel, QStringLiteral("edNrSeryjnyDostawcy"), src, QStringLiteral("NrSeryjnyDostawcy"),
                               {false, true});
+    new TKolorFokusu(m_nrWlasny, QColor(0xD2, 0xF5, 0xFF), ds, QStringLiteral("NrSeryjnyWlasny"));
+    new TKolorFokusu(m_nrDostawcy, QColor(0xFF, 0xEA, 0xF7), ds, QStringLiteral("NrSeryjnyDostawcy"));
     f->addRow(QStringLiteral("Gwarancja (mies.)"), gw);
     f->addRow(QStringLiteral("Opis"), opis);
     f->addRow(QStringLiteral("Nr ser. własny"), m_nrWlasny);

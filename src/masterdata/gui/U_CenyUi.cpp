@@ -41,7 +41,11 @@ void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabel
             else if (k.format == QLatin1String("dd-mm-yyyy"))
                 text = v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
             else if (k.format.startsWith(QLatin1String("0.")))
-                text = Currency::fromVariant(v).value_or(Currency()).toFixed(int(k.format.size()) - 2);
+                // The program's decimal comma, as every other number the windows show.
+                text = Currency::fromVariant(v)
+                           .value_or(Currency())
+                           .toFixed(int(k.format.size()) - 2)
+                           .replace(QLatin1Char('.'), QLatin1Char(','));
             else
                 text = v.toString();
             auto* item = new QTableWidgetItem(text);

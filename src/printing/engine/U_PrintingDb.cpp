@@ -3,7 +3,7 @@
 namespace kalvero {
 
 DbRows PrintWarehouse(DbConnection& c, int nrMag) {
-    return c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa FROM tslMagazyn "
+    return c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa, NIP FROM tslMagazyn "
                                  "WHERE Nr_mag = ?"),
                   {nrMag});
 }

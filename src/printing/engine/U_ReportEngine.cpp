@@ -91,6 +91,10 @@ TReportControl& TReportControl::stretch(bool on) {
     stretches = on;
     return *this;
 }
+TReportControl& TReportControl::clipped(bool on) {
+    clips = on;
+    return *this;
+}
 TReportControl& TReportControl::frame(int sides, double w) {
     frameSides = sides;
     penWidth = w;
@@ -679,7 +683,9 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
             break;
         const TBarcodeShapes bc = EncodeBarcode(c.barcode, data);
         if (!bc.ok) {
-            addText(r, data, Qt::AlignHCenter, false);
+            // Bars that cannot be drawn (a wrong check digit, a letter in a numeric code) are said so in their
+            // place, never left blank or shown as if the digits were a code.
+            addText(r, QStringLiteral("Błędny kod kreskowy: ") + data, Qt::AlignHCenter, false);
             break;
         }
         const double textH = c.barcodeText ? lineHeight(ToQFont(fs)) : 0;
@@ -712,6 +718,9 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
                 addText(QRectF(r.left(), r.top() + i * lh, r.width(), lh), lines[i],
                         c.alignment & Qt::AlignHorizontal_Mask, false);
             drawnHeight = std::max(r.height(), lines.size() * lh);
+        } else if (c.clips && !deferred) {
+            const QFontMetricsF fm(ToQFont(fs), referenceDevice());
+            addText(r, fm.elidedText(controlText(c), Qt::ElideRight, r.width() + 0.5), c.alignment, false);
         } else {
             addText(r, controlText(c), c.alignment, deferred);
         }

@@ -63,6 +63,8 @@ public:
     TReportControl& center() { return align(Qt::AlignHCenter); }
     TReportControl& mask(const QString& m);
     TReportControl& stretch(bool on = true);
+    // A text wider than the control is cut at its right edge (with "…"), so it never runs into the next column.
+    TReportControl& clipped(bool on = true);
     TReportControl& frame(int sides, double penWidth = 1);
     TReportControl& show(bool on);
     TReportControl& pen(double width);
@@ -80,6 +82,7 @@ public:
     TValueFn value;  // an expression, a memo's or barcode's source
     QString displayMask;
     bool stretches = false;
+    bool clips = false;
     int frameSides = FrameNone;
     double penWidth = 1;
     bool visible = true;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace kalvero::report {
 
@@ -229,8 +230,35 @@ private:
         ++m_line;
     }
 
-    QString token(const QString& body) const {
-        // body: name[,width][:mask]
+    // A text cut into lines of at most `width` characters, at blanks where it can be.
+    static QStringList wrapped(const QString& text, int width) {
+        QStringList out;
+        QString line;
+        for (QString word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            while (word.size() > width) {
+                if (!line.isEmpty()) {
+                    out << line;
+                    line.clear();
+                }
+                out << word.left(width);
+                word = word.mid(width);
+            }
+            if (line.isEmpty())
+                line = word;
+            else if (line.size() + 1 + word.size() <= width)
+                line += QLatin1Char(' ') + word;
+            else {
+                out << line;
+                line = word;
+            }
+        }
+        if (!line.isEmpty() || out.isEmpty())
+            out << line;
+        return out;
+    }
+
+    QString token(const QString& body, QStringList* rest = nullptr) const {
+        // body: name[,width[,Z]][:mask]; Z: a longer value goes on in its column on the next lines
         QString name = body, mask;
         const qsizetype colon = name.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
@@ -238,6 +266,11 @@ private:
             name = name.left(colon);
         }
         int width = 0;
+        bool wrap = false;
+        if (name.section(QLatin1Char(','), 2, 2).trimmed().compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
+            wrap = true;
+            name = name.section(QLatin1Char(','), 0, 1);
+        }
         const qsizetype comma = name.indexOf(QLatin1Char(','));
         if (comma >= 0) {
             // A template is outside input: a field is never wider than a line of any text printer.
@@ -273,6 +306,12 @@ private:
         }
         // A value is data: its control characters would reach the printer as commands.
         value = WithoutControls(value);
+        if (wrap && width != 0 && value.size() > std::abs(width)) {
+            QStringList lines = wrapped(value, std::abs(width));
+            value = lines.takeFirst();
+            if (rest)
+                *rest = lines;
+        }
         if (width > 0)
             value = value.left(width).rightJustified(width, QLatin1Char(' '));
         else if (width < 0)
@@ -310,9 +349,21 @@ private:
         return QVariant();
     }
 
-    void printLine(const QString& tmpl) {
+    using TLines = std::vector<std::pair<QString, QByteArray>>;
+
+    // What a wrapping field still has to print, under its column on the next lines.
+    struct TContinued {
+        qsizetype column;
+        int width;
+        QStringList lines;
+        QByteArray on, off; // the print modes in force where the field stands
+    };
+
+    void renderLine(const QString& tmpl, TLines& out) {
         QString plain;
         QByteArray bytes;
+        std::vector<TContinued> continued;
+        bool bold = false, wide = false, condensed = false;
         qsizetype i = 0;
         auto text = [&](const QString& t) {
             plain += t;
@@ -338,31 +389,86 @@ private:
                 }
                 const QString body = tmpl.mid(i + 1, end - i - 1);
                 const QString code = body.toUpper();
-                if (code == QLatin1String("B"))
+                if (code == QLatin1String("B")) {
                     bytes += Epson::BoldOn;
-                else if (code == QLatin1String("/B"))
+                    bold = true;
+                } else if (code == QLatin1String("/B")) {
                     bytes += Epson::BoldOff;
-                else if (code == QLatin1String("W"))
+                    bold = false;
+                } else if (code == QLatin1String("W")) {
                     bytes += Epson::WideOn;
-                else if (code == QLatin1String("/W"))
+                    wide = true;
+                } else if (code == QLatin1String("/W")) {
                     bytes += Epson::WideOff;
-                else if (code == QLatin1String("C"))
+                    wide = false;
+                } else if (code == QLatin1String("C")) {
                     bytes += Epson::CondensedOn;
-                else if (code == QLatin1String("/C"))
+                    condensed = true;
+                } else if (code == QLatin1String("/C")) {
                     bytes += Epson::CondensedOff;
-                else
-                    text(token(body));
+                    condensed = false;
+                } else {
+                    QStringList rest;
+                    const qsizetype column = plain.size();
+                    const QString value = token(body, &rest);
+                    text(value);
+                    if (!rest.isEmpty()) {
+                        TContinued c{column, int(value.size()), rest, {}, {}};
+                        if (bold) {
+                            c.on += Epson::BoldOn;
+                            c.off += Epson::BoldOff;
+                        }
+                        if (wide) {
+                            c.on += Epson::WideOn;
+                            c.off += Epson::WideOff;
+                        }
+                        if (condensed) {
+                            c.on += Epson::CondensedOn;
+                            c.off += Epson::CondensedOff;
+                        }
+                        continued.push_back(c);
+                    }
+                }
                 i = end + 1;
                 continue;
             }
             text(QString(c));
             ++i;
         }
-        while (plain.endsWith(QLatin1Char(' ')) && bytes.endsWith(' ')) {
-            plain.chop(1);
-            bytes.chop(1);
+        auto trimmed = [](QString& p, QByteArray& b) {
+            while (p.endsWith(QLatin1Char(' ')) && b.endsWith(' ')) {
+                p.chop(1);
+                b.chop(1);
+            }
+        };
+        trimmed(plain, bytes);
+        out.emplace_back(plain, bytes);
+        // The rest of the wrapping fields, each in its own column, the other columns blank.
+        for (;;) {
+            std::sort(continued.begin(), continued.end(),
+                      [](const TContinued& a, const TContinued& b) { return a.column < b.column; });
+            bool any = false;
+            QString p;
+            QByteArray b;
+            for (TContinued& c : continued) {
+                if (c.lines.isEmpty())
+                    continue;
+                any = true;
+                if (p.size() < c.column) {
+                    const QString gap(c.column - p.size(), QLatin1Char(' '));
+                    p += gap;
+                    b += EncodePlain(gap, m_codePage);
+                }
+                // The next column's gap puts it in place; no padding, so the line ends with its text.
+                const QString part = c.lines.takeFirst();
+                p += part;
+                b += c.on + EncodePlain(part, m_codePage) + c.off;
+            }
+            if (!any)
+                break;
+            trimmed(p, b);
+            out.emplace_back(p, b);
         }
-        emitLine(plain, bytes);
     }
 
     void printBand(TTextBand* band) {
@@ -373,13 +479,20 @@ private:
             h(ev);
         if (!ev.print)
             return;
-        if (!m_inPageBand && m_l.linesPerPage > 0 && m_line + band->text.size() > m_l.linesPerPage - footerLines() &&
+        // Laid out first: a wrapping field makes a band longer than its template.
+        TLines lines;
+        for (const QString& l : band->text)
+            renderLine(l, lines);
+        if (!m_inPageBand && m_l.linesPerPage > 0 && m_line + int(lines.size()) > m_l.linesPerPage - footerLines() &&
             m_line > headerLines()) {
             endPage(false);
             startPage();
+            lines.clear();
+            for (const QString& l : band->text)
+                renderLine(l, lines);
         }
-        for (const QString& l : band->text)
-            printLine(l);
+        for (const auto& [plain, bytes] : lines)
+            emitLine(plain, bytes);
         for (TTextSum& s : m_l.sums)
             if (s.on == band) {
                 const QVariant v = s.of ? s.of(m_ctx) : QVariant();

@@ -36,6 +36,7 @@ struct TTextBandEvent {
 // A band of a text report: lines of fixed columns with tokens in braces:
 //   {Column}            the column's value as it is
 //   {Column,12}         right-aligned in 12 columns; {Column,-12} left-aligned
+//   {Column,-40,Z}      left-aligned in 40 columns; a longer value goes on under it on the next lines
 //   {Column,12:#,##0.00} with a display mask
 //   {=Sum,12:#,##0.00}  a named sum; {#PAGE}, {#PAGES}, {#NO} (row number), {#TITLE}, {#DATE}
 //   {Digits2Words(Razem),60}  a function of the layout over one argument: a column (qDane1.Razem names its

@@ -2,6 +2,7 @@
 
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_SysExceptions.h"
@@ -368,18 +369,11 @@ private:
             return;
         DbConnection& c = *m_report.Conn;
         try {
-            const DbRows mag = c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa "
-                                                     "FROM tslMagazyn WHERE Nr_mag = ?"),
-                                      {m_nrMag});
-            if (!mag.isEmpty()) {
-                const DbRow& r = mag.first();
-                m_firm = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-                m_address = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                            r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                            r.str(QStringLiteral("Ulica")).trimmed();
-                m_warehouse = QStringLiteral("Magazyn nr: %1. ")
-                                  .arg(r.integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-                              r.str(QStringLiteral("Nazwa")).trimmed();
+            const TFirmaWydruku f = FirmaMagazynu(c, m_nrMag);
+            if (f.jest) {
+                m_firm = f.nazwa;
+                m_address = f.adres;
+                m_warehouse = f.magazyn;
             }
             const QString period = SysVars ? SysVars->OkresSpraw.Symbol : QString();
             m_header = TReportTable::FromRows(StockDocumentHeader(c, m_m.views, m_nrMag, m_kod, m_nr, period));
@@ -518,6 +512,8 @@ private:
             c = Field(k);
         if (k == QLatin1String("Nazwa") || k == QLatin1String("NazwaTowaruObca"))
             c.stretch();
+        else if (k == QLatin1String("Indeks") || k == QLatin1String("ObcyIndeks"))
+            c.clipped(); // a long code stops at its column instead of running into the name
         return c.named(k);
     }
 

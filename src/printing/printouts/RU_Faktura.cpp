@@ -2,6 +2,7 @@
 
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
@@ -128,14 +129,11 @@ private:
         DbConnection& c = *m_report.Conn;
         try {
             m_packaging = !m_uid.isEmpty() && InvoicePackagingSale(c, m_uid);
-            const DbRows seller = InvoiceSeller(c, m_nrMag);
-            if (!seller.isEmpty()) {
-                const DbRow& r = seller.first();
-                m_firm = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-                m_firmAddress = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                                r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                                r.str(QStringLiteral("Ulica")).trimmed();
-                const QString nip = r.str(QStringLiteral("NIP")).trimmed();
+            const TFirmaWydruku seller = FirmaMagazynu(c, m_nrMag);
+            if (seller.jest) {
+                m_firm = seller.nazwa;
+                m_firmAddress = seller.adres;
+                const QString nip = seller.nip;
                 m_firmNip = m_v.euParties ? QStringLiteral("NIP: PL ") + QString(nip).remove(QLatin1Char('-'))
                                           : QStringLiteral("NIP: ") + nip;
             }
@@ -461,8 +459,8 @@ private:
                      .at(0, 236, w, 13)
                      .font(Bold));
         head.add(Expr([this](const TReportContext& c) {
-                     QString s = QStringLiteral("Bank: ") + c.text(QStringLiteral("NazwaBanku")) +
-                                 QStringLiteral(", Konto: ") + c.text(QStringLiteral("Konto"));
+                     // A firm without its own bank account prints nothing here.
+                     QString s = BankIKonto(c.text(QStringLiteral("NazwaBanku")), c.text(QStringLiteral("Konto")));
                      const QString swift = c.text(QStringLiteral("SWIFT"));
                      if (m_v.swift && !swift.isEmpty())
                          s += QStringLiteral(", SWIFT: ") + swift;
@@ -509,20 +507,20 @@ private:
         switch (m_v.lines) {
         case TInvoiceLines::Plain:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         case TInvoiceLines::WithCN:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             cells.push_back(Field(QStringLiteral("KodPCN")).named(QStringLiteral("KodPCN")));
             break;
         case TInvoiceLines::TwoRows:
             cells.push_back(Field(QStringLiteral("KodPCN")).named(QStringLiteral("KodPCN")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         case TInvoiceLines::WithPKWiU:
             cells.push_back(Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")));
-            cells.push_back(Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")));
+            cells.push_back(Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")));
             break;
         }
         // A line prints its quantity as the invoice says it, in "Było" as well as in "Winno być".

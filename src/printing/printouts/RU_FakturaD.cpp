@@ -61,6 +61,17 @@ private:
         m_uid = text("DokSprz_UID");
         bool ok = false;
         m_nrMag = text("NrMag").toInt(&ok);
+        // The type and the template name become a file name: only plain names, never a step out of the folder.
+        const bool typOk = m_type.isEmpty() || PlainTemplateName(m_type);
+        if (!typOk || (!m_template.isEmpty() && !PlainTemplateName(m_template))) {
+            if (m_report.Hooks.message)
+                m_report.Hooks.message(
+                    1, QStringLiteral("Nieprawidłowa nazwa szablonu: ") + m_type + QLatin1Char(' ') + m_template,
+                    QStringLiteral("8"));
+            m_template.clear();
+            if (!typOk)
+                m_type.clear();
+        }
         if (!ok || m_uid.isEmpty() || m_type.isEmpty()) {
             if (m_report.Hooks.message)
                 m_report.Hooks.message(1, ParamsErrorText, QStringLiteral("0"));

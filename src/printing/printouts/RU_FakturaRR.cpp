@@ -1,6 +1,7 @@
 #include "RU_FakturaRR.h"
 
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
@@ -59,18 +60,12 @@ private:
     void readBuyer() {
         if (!m_report.Conn || m_nrMag < 0)
             return;
-        const DbRows rows = PrintWarehouse(*m_report.Conn, m_nrMag);
-        if (rows.isEmpty())
+        const TFirmaWydruku f = FirmaMagazynu(*m_report.Conn, m_nrMag);
+        if (!f.jest)
             return;
-        const DbRow& r = rows.first();
-        m_buyer = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-        m_buyerAddress = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                         r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                         r.str(QStringLiteral("Ulica")).trimmed();
-        m_buyerNip = QStringLiteral("NIP: ") +
-                     m_report.Conn->scalar(QStringLiteral("SELECT NIP FROM tslMagazyn WHERE Nr_Mag = ?"), {m_nrMag})
-                         .toString()
-                         .trimmed();
+        m_buyer = f.nazwa;
+        m_buyerAddress = f.adres;
+        m_buyerNip = QStringLiteral("NIP: ") + f.nip;
     }
 
     QString homeCurrency() const { return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ"); }

@@ -2,6 +2,7 @@
 
 #include "U_Common.h"
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
@@ -26,19 +27,13 @@ struct FirmBlock {
     void read(DbConnection* c, int nrMag) {
         if (!c)
             return;
-        const DbRows rows = PrintWarehouse(*c, nrMag);
-        if (rows.isEmpty())
+        const TFirmaWydruku f = FirmaMagazynu(*c, nrMag);
+        if (!f.jest)
             return;
-        const DbRow& r = rows.first();
-        name = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-        address = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                  r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                  r.str(QStringLiteral("Ulica")).trimmed();
-        warehouse =
-            QStringLiteral("Magazyn nr: %1. ").arg(r.integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-            r.str(QStringLiteral("Nazwa")).trimmed();
-        nip = QStringLiteral("NIP: ") +
-              c->scalar(QStringLiteral("SELECT NIP FROM tslMagazyn WHERE Nr_Mag = ?"), {nrMag}).toString().trimmed();
+        name = f.nazwa;
+        address = f.adres;
+        warehouse = f.magazyn;
+        nip = QStringLiteral("NIP: ") + f.nip;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "RU_Inw.h"
 
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_SysExceptions.h"
@@ -75,15 +76,11 @@ void czytajFirme(DbConnection& c, TNaglowek& h, const QString& nrMag) {
     const int nr = nrMag.trimmed().toInt(&ok);
     if (!ok)
         return;
-    const DbRows r = c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa FROM "
-                                           "tslMagazyn WHERE Nr_mag = ?"),
-                            {nr});
-    if (r.isEmpty())
+    const TFirmaWydruku f = FirmaMagazynu(c, nr);
+    if (!f.jest)
         return;
-    h.firma = r.first().str(QStringLiteral("NazwaFirmy"));
-    h.magazyn =
-        QStringLiteral("Magazyn nr: %1. ").arg(r.first().integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-        r.first().str(QStringLiteral("Nazwa"));
+    h.firma = f.nazwa;
+    h.magazyn = f.magazyn;
 }
 
 TNaglowek czytajNaglowek(DbConnection& c, int id) {
@@ -303,8 +300,8 @@ private:
         std::vector<TReportControl> cells{Sys(SysData::DetailNo)};
         if (!m_bledy)
             cells.push_back(Field(QStringLiteral("WK")));
-        cells.push_back(Field(QStringLiteral("Indeks")));
-        cells.push_back(Field(QStringLiteral("Nazwa")));
+        cells.push_back(Field(QStringLiteral("Indeks")).clipped());
+        cells.push_back(Field(QStringLiteral("Nazwa")).stretch()); // a long name wraps in its column
         cells.push_back(Field(QStringLiteral("Jm")));
         cells.push_back(Field(QStringLiteral("Il_f")).mask(kIlosc));
         cells.push_back(Field(QStringLiteral("Il_k")).mask(kIlosc));
@@ -457,7 +454,7 @@ private:
             d.height(16);
             cells = {Sys(SysData::DetailNo),
                      Label(QString()),
-                     Field(QStringLiteral("Indeks")),
+                     Field(QStringLiteral("Indeks")).clipped(),
                      Field(QStringLiteral("Nr_KATALOG")),
                      Field(QStringLiteral("Nazwa")).stretch(),
                      Field(QStringLiteral("Jm")),
@@ -467,7 +464,7 @@ private:
         } else {
             d.height(12);
             cells = {Field(QStringLiteral("Lp")),
-                     Field(QStringLiteral("Indeks")),
+                     Field(QStringLiteral("Indeks")).clipped(),
                      Field(QStringLiteral("Nr_Katalog")),
                      Field(QStringLiteral("Nazwa")).stretch(),
                      Field(QStringLiteral("Jm")),

@@ -2,6 +2,7 @@
 
 #include "U_DataSet.h"
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_MyReport.h"
@@ -57,18 +58,13 @@ struct TWarehouseHead {
     QString warehouse = QStringLiteral("Nazwa magazynu");
     void read(TMyReport& report) {
         const int nrMag = G().CurrentMag;
-        const DbRows rows = guarded<DbRows>(report, QStringLiteral("Naglowek magazynu"),
-                                            [nrMag](DbConnection& c) { return PrintWarehouse(c, nrMag); });
-        if (rows.isEmpty())
+        const TFirmaWydruku f = guarded<TFirmaWydruku>(report, QStringLiteral("Naglowek magazynu"),
+                                                       [nrMag](DbConnection& c) { return FirmaMagazynu(c, nrMag); });
+        if (!f.jest)
             return;
-        const DbRow& r = rows.first();
-        firm = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-        address = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                  r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                  r.str(QStringLiteral("Ulica")).trimmed();
-        warehouse =
-            QStringLiteral("Magazyn nr: %1. ").arg(r.integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-            r.str(QStringLiteral("Nazwa")).trimmed();
+        firm = f.nazwa;
+        address = f.adres;
+        warehouse = f.magazyn;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
@@ -209,13 +210,13 @@ private:
                   QStringLiteral("Data wystaw.: ") + dateText(c.field(QStringLiteral("DataWystawienia"))));
             right(QString(), QStringLiteral("Data sprzed.: ") + dateText(c.field(QStringLiteral("DataSprzedazy"))));
             t << QStringLiteral("{B}") + literal(firm("Nazwa_Firmy")) + QStringLiteral("{/B}");
-            t << literal(firm("Kod_Pocztowy") + QLatin1Char(' ') + firm("Miasto") + QStringLiteral(", ") +
-                         firm("Ulica"));
+            t << literal(AdresFirmy(firm("Kod_Pocztowy"), firm("Miasto"), firm("Ulica"), false));
             t << literal(QStringLiteral("NIP: ") + firm("NIP"));
-            t << QStringLiteral("{B}") +
-                     literal(QStringLiteral("Bank: ") + c.text(QStringLiteral("NazwaBanku")) +
-                             QStringLiteral(" Konto: ") + c.text(QStringLiteral("Konto"))) +
-                     QStringLiteral("{/B}");
+            // A firm without its own bank account prints no bank line.
+            const QString bank =
+                BankIKonto(c.text(QStringLiteral("NazwaBanku")), c.text(QStringLiteral("Konto")), QStringLiteral(" "));
+            if (!bank.isEmpty())
+                t << QStringLiteral("{B}") + literal(bank) + QStringLiteral("{/B}");
             t << QString();
             // Wide print doubles the characters: the title is centred in half the width.
             const QString title = (korekta ? QStringLiteral("Faktura korekta") : QStringLiteral("Faktura")) +
@@ -289,8 +290,9 @@ private:
             const Currency qty =
                 moneyOf(c.field(QStringLiteral("Ilosc"))) * int64_t(c.field(QStringLiteral("WskaznikZmiany")).toInt());
             const QString l = QStringLiteral("{B}") + cell(QString::number(++m_lineNo), 3) +
-                              QStringLiteral("{/B} {B}") + literal(cell(c.text(QStringLiteral("Nazwa")), -41)) +
-                              QStringLiteral("{/B}") + literal(cell(c.text(QStringLiteral("KWiU")), -18)) +
+                              // A long name goes on under itself instead of being cut.
+                              QStringLiteral("{/B} {B}{Nazwa,-40,Z} {/B}") +
+                              literal(cell(c.text(QStringLiteral("KWiU")), -18)) +
                               cell(FormatValue(qty.toString(), masks[std::clamp(prec, 0, 3)]), 9) + QLatin1Char(' ') +
                               literal(cell(c.text(QStringLiteral("JM")), -4)) +
                               cell(money(moneyOf(c.field(QStringLiteral("CenaN")))), 9) +
@@ -396,8 +398,7 @@ private:
             e.band.text = {
                 QStringLiteral("{B}{C}") + literal(firm("Nazwa_Firmy")) + QStringLiteral("{/C}{/B}"),
                 QStringLiteral("{C}") +
-                    literal(firm("Kod_Pocztowy") + QLatin1Char(' ') + firm("Miasto") + QStringLiteral(", ") +
-                            firm("Ulica")) +
+                    literal(AdresFirmy(firm("Kod_Pocztowy"), firm("Miasto"), firm("Ulica"), false)) +
                     QStringLiteral("{/C}"),
                 QStringLiteral("Magazyn nr ") + QString::number(m_nrMag) + QLatin1Char(' '),
                 QString((w / 2 - nazwa.size()) / 2, QLatin1Char(' ')) + QStringLiteral("{W}") + literal(nazwa) +
@@ -424,7 +425,7 @@ private:
                                "Cena brutto  V%  Wart. netto Wart. brutto"))
             .line(dash);
         TTextBand& line = lines.Detail(QStringLiteral("Pozycja"));
-        line.line(QStringLiteral("{WK,-2} {Indeks,-20} {Nazwa,-40} {IloscBrutto,12:###,###,##0.000} "
+        line.line(QStringLiteral("{WK,-2} {Indeks,-20} {Nazwa,-40,Z} {IloscBrutto,12:###,###,##0.000} "
                                  "{Cena,11:#,##0.00} {CenaBrutto,11:#,##0.00} {VAT,3} {WartoscTowaruNetto,12:#,##0.00} "
                                  "{WartoscTowaruBrutto,12:#,##0.00}"));
         line.line(QStringLiteral("   {KWiU,-20}"));

@@ -1,6 +1,7 @@
 #include "RU_PR_SpecIlosc.h"
 
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_SysExceptions.h"
@@ -110,8 +111,7 @@ private:
             e.band.text = {
                 QStringLiteral("{B}{C}") + literal(firm("Nazwa_Firmy")) + QStringLiteral("{/C}{/B}"),
                 QStringLiteral("{C}") +
-                    literal(firm("Kod_Pocztowy") + QLatin1Char(' ') + firm("Miasto") + QStringLiteral(", ") +
-                            firm("Ulica")) +
+                    literal(AdresFirmy(firm("Kod_Pocztowy"), firm("Miasto"), firm("Ulica"), false)) +
                     QStringLiteral("{/C}"),
                 QStringLiteral("Magazyn nr ") + c.text(QStringLiteral("Nr_Mag")) + QLatin1Char(' '),
                 QString(std::max<qsizetype>(0, (w / 2 - nazwa.size()) / 2), QLatin1Char(' ')) + QStringLiteral("{W}") +

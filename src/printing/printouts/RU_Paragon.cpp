@@ -1,6 +1,7 @@
 #include "RU_Paragon.h"
 
 #include "U_DisplayMask.h"
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
@@ -53,17 +54,12 @@ private:
     void readFirm() {
         if (!m_report.Conn || m_nrMag < 0)
             return;
-        const DbRows rows = PrintWarehouse(*m_report.Conn, m_nrMag);
-        if (rows.isEmpty())
+        const TFirmaWydruku f = FirmaMagazynu(*m_report.Conn, m_nrMag);
+        if (!f.jest)
             return;
-        const DbRow& r = rows.first();
-        m_firm = r.str(QStringLiteral("NazwaFirmy")).trimmed();
-        m_address = r.str(QStringLiteral("Kod_Pocztowy")).trimmed() + QLatin1Char(' ') +
-                    r.str(QStringLiteral("Miasto")).trimmed() + QStringLiteral(", ul. ") +
-                    r.str(QStringLiteral("Ulica")).trimmed();
-        m_warehouse =
-            QStringLiteral("Magazyn nr: %1. ").arg(r.integer(QStringLiteral("Nr_Mag")), 4, 10, QLatin1Char('0')) +
-            r.str(QStringLiteral("Nazwa")).trimmed();
+        m_firm = f.nazwa;
+        m_address = f.adres;
+        m_warehouse = f.magazyn;
     }
 
     QString stockDocumentLine(const TReportContext& c) const {
@@ -189,7 +185,7 @@ private:
         line.row(k,
                  {Expr([this](const TReportContext&) { return m_counter + 1; }).font(Bold).named(QStringLiteral("Lp")),
                   Field(QStringLiteral("WK")).named(QStringLiteral("WK")),
-                  Field(QStringLiteral("Indeks")).named(QStringLiteral("Indeks")),
+                  Field(QStringLiteral("Indeks")).clipped().named(QStringLiteral("Indeks")),
                   Field(QStringLiteral("Nazwa")).stretch().named(QStringLiteral("Nazwa")),
                   Field(QStringLiteral("IloscBrutto")).named(QStringLiteral("Ilosc")),
                   Field(QStringLiteral("JM")).named(QStringLiteral("JM")),

@@ -2,12 +2,6 @@
 
 namespace kalvero {
 
-DbRows InvoiceSeller(DbConnection& c, int nrMag) {
-    return c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa, NIP FROM tslMagazyn "
-                                 "WHERE Nr_mag = ?"),
-                  {nrMag});
-}
-
 bool InvoicePackagingSale(DbConnection& c, const QString& uid) {
     return c
         .scalar(QStringLiteral("SELECT kd.SprzedazOpakowan FROM tblDokTrans dt JOIN tslKodyDok kd "

@@ -9,8 +9,6 @@ namespace kalvero {
 
 // The database calls of the document printouts, each with its values bound.
 
-// The seller of an invoice: the warehouse's firm with its tax number.
-DbRows InvoiceSeller(DbConnection& c, int nrMag);
 // Whether the first stock document bound to the sales document has a code that sells packaging.
 bool InvoicePackagingSale(DbConnection& c, const QString& uid);
 DbRows InvoiceHeader(DbConnection& c, const QString& uid);

@@ -41,9 +41,7 @@ std::function<void(const QString&, const QByteArray&)>& sendHook() {
 
 // A folder or template name as it may stand in a path: a plain name, no folder steps.
 bool PlainName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[\\w][\\w .-]*$"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+    return PlainTemplateName(name);
 }
 
 DbConnection& conn() {

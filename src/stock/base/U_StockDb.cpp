@@ -277,6 +277,16 @@ QString ZatwierdzenieSql() {
     return QStringLiteral("SELECT sp_ZatwierdzDokumentMag(?, ?)");
 }
 
+std::optional<std::pair<Currency, Currency>> WartoscDokSprzedazy(DbConnection& c, const QString& dokSprzUid) {
+    if (dokSprzUid.trimmed().isEmpty())
+        return std::nullopt;
+    const DbRows rows = c.exec(QStringLiteral("SELECT * FROM sp_DokSprz_Podsumowanie(?)"), {dokSprzUid});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return std::make_pair(rows.first().money(QStringLiteral("WartoscNetto")).value_or(Currency()),
+                          rows.first().money(QStringLiteral("WartoscBrutto")).value_or(Currency()));
+}
+
 } // namespace StockDb
 
 QString ObetnijIlosc(const QString& ilosc, int precyzja) {
@@ -354,6 +364,16 @@ std::function<bool(const QString&)>& WystawDokSprzedazyHook() {
 
 std::function<bool(const QString&)>& PoprawKursDokumentuHook() {
     static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+std::function<bool(const QString&)>& PokazDokumentSprzedazyHook() {
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+std::function<void(int, const QString&, const QString&)>& PokazRejestrZakupuHook() {
+    static std::function<void(int, const QString&, const QString&)> hook;
     return hook;
 }
 

@@ -102,6 +102,9 @@ DbRows PozycjeDoKorekty(DbConnection& c, int nrMag, int kodDok, int idOdbiorcy, 
 // The statement that approves (true) or un-approves every line of a receipt, with the document's UID and the
 // new state bound: run inside the traced-change dialog.
 QString ZatwierdzenieSql();
+// The net and gross value of a sales document; nothing when there is no such document.
+std::optional<std::pair<Currency, Currency>> WartoscDokSprzedazy(DbConnection& c, const QString& dokSprzUid);
+
 } // namespace StockDb
 
 // --- rules without the database ---
@@ -132,5 +135,9 @@ std::function<bool(const QString& dokTransUid)>& PoprawKursDokumentuHook();
 // Opens the receivables (tryb 1) or liabilities (tryb 2) of a client, `wWalucie` 1 for a foreign-currency document
 // (the sales library sets it). Unset: not available.
 std::function<void(int tryb, int idOdbiorcy, int wWalucie)>& PokazNaleznosciHook();
+// Opens the sales-documents window at one document; false when it could not (the sales library sets it).
+std::function<bool(const QString& dokSprzUid)>& PokazDokumentSprzedazyHook();
+// Opens the purchase register at a receipt's supplier invoice (the sales library sets it).
+std::function<void(int idOdbiorcy, const QString& dokTransUid, const QString& nrFaktury)>& PokazRejestrZakupuHook();
 
 } // namespace kalvero

@@ -71,6 +71,11 @@ DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia
                   {nrMag, wk, p, p});
 }
 
+DbRows PobierzIndeksy(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb, int rodzaj) {
+    return c.exec(QStringLiteral("SELECT * FROM sp_PobierzIndeksy(?, ?, ?, ?, ?)"),
+                  {nrMag, wk, tekst.trimmed(), tryb, rodzaj});
+}
+
 std::optional<QPair<int, QString>> IndeksWgKoduKreskowego(DbConnection& c, const QString& kod) {
     const DbRows rows =
         c.exec(QStringLiteral("SELECT WK, Indeks FROM tblKartOp WHERE KodKreskowy = ? ORDER BY WK, Indeks LIMIT 1"),

@@ -129,6 +129,9 @@ bool ZlecenieOtwarte(DbConnection& c, const QString& nrZlecenia);
 // The items of a card with a delivery in stock whose batch number begins with the text (X the first such batch,
 // WK, Indeks), by item; at most 200.
 DbRows IndeksyWgPartii(DbConnection& c, int nrMag, int wk, const QString& partia);
+// The items of a card like the typed text (tryb 0 by symbol, 1 by name; X, WK, Indeks, Nazwa, Opis, Stan, StanAll,
+// JM), for a receipt or an issue (rodzaj); at most 200.
+DbRows PobierzIndeksy(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb, int rodzaj);
 
 // The item's packagings, the smallest first.
 QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks);

@@ -106,6 +106,9 @@ bool Nazwane(const QString& definicja, const QString& name) {
     return false;
 }
 
+// The program's money format: thousands with '.', two decimals after ','.
+const QString kFormatKwoty = QStringLiteral("#,##0.00");
+
 QString Kwota(Currency c) {
     return FormatNumber(c, 2);
 }
@@ -392,6 +395,8 @@ void TF_DokList::buildList(QWidget* host) {
     buttons->addStretch();
     v->addLayout(buttons);
 
+    budujPanelSprzedazy(host, v);
+
     m_podsumowanie = new QFrame(host);
     m_podsumowanie->setObjectName(QStringLiteral("panPodsumowanie"));
     m_podsumowanie->setFrameShape(QFrame::StyledPanel);
@@ -440,6 +445,91 @@ void TF_DokList::buildList(QWidget* host) {
     m_podsumowanie->setVisible(false);
 }
 
+void TF_DokList::budujPanelSprzedazy(QWidget* host, QVBoxLayout* v) {
+    m_panDokSprz = new QFrame(host);
+    m_panDokSprz->setObjectName(QStringLiteral("panDokSprzedazy"));
+    m_panDokSprz->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(m_panDokSprz);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto przycisk = [this, h](const char* name, const QString& text, const QString& hint, auto action) {
+        auto* b = new QPushButton(text, m_panDokSprz);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, [this, action] { Guarded([this, action] { (this->*action)(); }); });
+        h->addWidget(b);
+        return b;
+    };
+    przycisk("btnNaleznosci", QStringLiteral("&C"), QStringLiteral("Należności"),
+             &TF_DokList::PokazNaleznosciDokumentu);
+    m_btnRejZakupu = przycisk("btnRejZakupu", QStringLiteral("&R"), QStringLiteral("Rejestr zakupu"),
+                              &TF_DokList::PokazRejestrZakupu);
+    m_btnPokazDokSprz = przycisk("btnPokazDokSprz", QStringLiteral("&B"),
+                                 QStringLiteral("Pokaż okno dokumentu sprzedaży"), &TF_DokList::PokazDokumentSprzedazy);
+    h->addSpacing(20);
+    h->addWidget(new QLabel(QStringLiteral("Dokument sprzedaży netto:"), m_panDokSprz));
+    m_labDWartNetto = new QLabel(m_panDokSprz);
+    m_labDWartNetto->setObjectName(QStringLiteral("labDWartNetto"));
+    m_labDWartNetto->setMinimumWidth(90);
+    h->addWidget(m_labDWartNetto);
+    h->addWidget(new QLabel(QStringLiteral("brutto:"), m_panDokSprz));
+    m_labDWartBrutto = new QLabel(m_panDokSprz);
+    m_labDWartBrutto->setObjectName(QStringLiteral("labDWartBrutto"));
+    m_labDWartBrutto->setMinimumWidth(90);
+    h->addWidget(m_labDWartBrutto);
+    h->addStretch();
+    v->addWidget(m_panDokSprz);
+    m_panDokSprz->setVisible(false);
+}
+
+void TF_DokList::PokazNaleznosciDokumentu() {
+    PokazNaleznosciKontrahenta();
+}
+
+void TF_DokList::PokazRejestrZakupu() {
+    if (m_dokUid.isEmpty() || m_level < 2 || !m_dok->active() || m_dok->isEmpty()) {
+        PlaySoundCode(QStringLiteral("8"));
+        return;
+    }
+    auto& hook = PokazRejestrZakupuHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Rejestr zakupu nie jest dostępny."));
+        return;
+    }
+    hook(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), m_dokUid,
+         m_dok->fieldByName(QStringLiteral("Nr_Faktury")).asString());
+}
+
+void TF_DokList::PokazDokumentSprzedazy() {
+    const QString uid = m_dok->active() && !m_dok->isEmpty() && m_level >= 2
+                            ? m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString().trimmed()
+                            : QString();
+    if (uid.isEmpty()) {
+        PlaySoundCode(QStringLiteral("2"));
+        UstawStatus(QStringLiteral("Dokument nie ma dokumentu sprzedaży"));
+        return;
+    }
+    auto& hook = PokazDokumentSprzedazyHook();
+    if (!hook) {
+        ShowInformation(QStringLiteral("Okno dokumentów sprzedaży nie jest dostępne."));
+        return;
+    }
+    if (!hook(uid))
+        PlaySoundCode(QStringLiteral("2"));
+}
+
+void TF_DokList::PodsumowanieDokSprz() {
+    m_labDWartNetto->clear();
+    m_labDWartBrutto->clear();
+    if (m_level < 2 || !m_dok->active() || m_dok->isEmpty())
+        return;
+    const auto w = StockDb::WartoscDokSprzedazy(
+        Conn(), m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString().trimmed());
+    if (!w)
+        return;
+    m_labDWartNetto->setText(FormatMoney(w->first, waluta()));
+    m_labDWartBrutto->setText(FormatMoney(w->second, waluta()));
+}
+
 namespace {
 // One labelled row of an editing page.
 QWidget* Row(QWidget* page, QVBoxLayout* v, const QString& objectName, const QString& caption, QHBoxLayout** h) {
@@ -482,6 +572,7 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                          {"DokSprz_UID", "DokSprz_Typ", "DokSprz_NrDok", "DokSprz_DataWyst", "DokSprz_DataSprz"})
                         m_dok->fieldByName(QString::fromLatin1(f)).clear();
                     m_dok->fieldByName(QStringLiteral("TypKorekty")).setValue(i);
+                    ustawPanelKorekty(i);
                 });
             });
             h->addWidget(m_cbKorekta);
@@ -499,6 +590,12 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
             }
             if (f == QLatin1String("Data_wystawienia"))
                 h->addWidget(new QLabel(QStringLiteral("z dnia:"), row));
+            if (f == QLatin1String("DokSprz_DataWyst") || f == QLatin1String("DokSprz_DataSprz")) {
+                auto* l = new QLabel(row);
+                l->setObjectName(QStringLiteral("lab") + f);
+                (f == QLatin1String("DokSprz_DataWyst") ? m_labKorektaOd : m_labKorektaDo) = l;
+                h->addWidget(l);
+            }
             if (f == QLatin1String("DzienTabeli")) {
                 m_panKurs = new QWidget(row);
                 m_panKurs->setObjectName(QStringLiteral("panKurs"));
@@ -803,6 +900,7 @@ void TF_DokList::ShowList(int level) {
             pokazWiersz(QStringLiteral("dsrow_"), QStringLiteral("CenaZakupu"),
                         m_jestKorekta || Nazwane(m_defFoot, QStringLiteral("CenaZakupu")));
         m_podsumowanie->setVisible(level >= 2);
+        m_panDokSprz->setVisible(level >= 2);
         m_grids[level - 1]->setFocus();
     } catch (...) {
         m_guard = false;
@@ -870,9 +968,9 @@ void TF_DokList::SetFilter(int level) {
                                   {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 9}};
         if (!(m_fnDok == 2 &&
               prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1")))
-            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10)
+            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty)
                  << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
-                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10);
+                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
         cols << FieldSetup(QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 9)
              << FieldSetup(QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12)
              << FieldSetup(QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5);
@@ -954,6 +1052,8 @@ void TF_DokList::kodyScrolled() {
     m_wymaganyWK = s("WKzaliczki").isNull() ? s("WymaganyWK").value() : s("WKzaliczki").value();
     m_idOdbiorcyKodu = s("IDOdbiorcy").value();
     m_nazwaRaportu = s("NazwaRaportu").asString();
+    m_btnRejZakupu->setVisible(m_rodzaj == RdP() && m_kody->findField(QStringLiteral("RejestrZakupu")) &&
+                               s("RejestrZakupu").asBoolean());
     dodatkiInfo();
     ustawPanel(QStringLiteral("dnrow_"), m_defHead,
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
@@ -982,6 +1082,7 @@ void TF_DokList::dokScrolled() {
     m_btnDokSprz->setStyleSheet(maDokSprz ? QStringLiteral("color: blue") : QString());
     if (jest && m_cbKorekta)
         m_cbKorekta->setCurrentIndex(f("TypKorekty").isNull() ? 0 : qBound(0, int(f("TypKorekty").asInteger()), 2));
+    ustawPanelKorekty(m_cbKorekta ? m_cbKorekta->currentIndex() : 0);
     odswiezPola();
     ustawPolaKursu();
     m_btnKurs->setEnabled(jest && !IsHomeCurrency(waluta()));
@@ -1050,6 +1151,21 @@ void TF_DokList::ustawPanel(const QString& prefix, const QString& definicja, con
 void TF_DokList::pokazWiersz(const QString& prefix, const QString& row, bool show) {
     if (QWidget* w = m_wiersze.value(prefix + row.toLower()))
         w->setVisible(show);
+}
+
+void TF_DokList::ustawPanelKorekty(int wybor) {
+    // "za okres" corrects the invoices of a period picked after saving: the dates bound it, no kind or number.
+    const bool okres = wybor == 2;
+    if (m_labKorektaOd)
+        m_labKorektaOd->setText(okres ? QStringLiteral("Za okres od") : QStringLiteral("Data wystawienia"));
+    if (m_labKorektaDo)
+        m_labKorektaDo->setText(okres ? QStringLiteral("Za okres do") : QStringLiteral("Data sprzedaży"));
+    for (const char* f : {"doksprz_typ", "doksprz_nrdok"})
+        if (QWidget* e = m_pola.value(QString::fromLatin1(f)))
+            e->setEnabled(wybor == 1);
+    for (const char* f : {"doksprz_datawyst", "doksprz_datasprz"})
+        if (QWidget* e = m_pola.value(QString::fromLatin1(f)))
+            e->setEnabled(wybor == 1 || wybor == 2);
 }
 
 bool TF_DokList::WierszWidoczny(const QString& page, const QString& row) const {
@@ -1131,7 +1247,11 @@ void TF_DokList::afterNavClick(int button) {
             m_lineScrollSuspended = false;
             pozScrolled();
         }
-        restartPodsumowania();
+        // A saved or dropped line changes the totals now; the timer is for scrolling.
+        if (m_level == 3 && !m_poz->isEditing())
+            OdswiezPodsumowanie();
+        else
+            restartPodsumowania();
     }
 }
 
@@ -1197,6 +1317,7 @@ void TF_DokList::nowyNaglowek() {
     f("Waluta").setValue(Wal());
     if (WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DokSprz_NrDok"))) {
         m_cbKorekta->setCurrentIndex(0);
+        ustawPanelKorekty(0);
         f("TypKorekty").setValue(0);
     }
     if (m_idOdbiorcyKodu.toInt() > 0)
@@ -1390,7 +1511,7 @@ void TF_DokList::nowaPozycja() {
 }
 
 void TF_DokList::IndeksWpisany() {
-    if (!pozycjaEdytowana())
+    if (!pozycjaEdytowana() || listaIndeksowOtwarta())
         return;
     TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
     const QString text = ind.asString().trimmed();
@@ -1398,8 +1519,12 @@ void TF_DokList::IndeksWpisany() {
         return;
     const auto& indeks =
         m_linia.SprawdzIndeks(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
+    // The list's name column is computed by the server: a line not saved yet shows the name found here.
+    TField* nazwa = m_poz->findField(QStringLiteral("Nazwa"));
     if (!indeks) {
         ind.clear();
+        if (nazwa && nazwa->baseColumn().isEmpty())
+            nazwa->clear();
         m_nazwaIndeksu->setText(QString());
         m_jm->setText(QString());
         PlaySoundCode(QStringLiteral("2"));
@@ -1411,6 +1536,8 @@ void TF_DokList::IndeksWpisany() {
     if (ind.asString() != indeks->indeks)
         ind.setValue(indeks->indeks);
     m_nazwaIndeksu->setText(indeks->nazwa);
+    if (nazwa && nazwa->baseColumn().isEmpty())
+        nazwa->setValue(indeks->nazwa);
     m_jm->setText(indeks->jm);
     TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
     const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
@@ -1618,6 +1745,8 @@ void TF_DokList::restartPodsumowania() {
 void TF_DokList::wyczyscPodsumowanie() {
     for (QLabel* l : m_sumy)
         l->clear();
+    m_labDWartNetto->clear();
+    m_labDWartBrutto->clear();
     m_labLimit->clear();
     m_labRoznica->clear();
     m_labRoznica->setStyleSheet(QStringLiteral("background-color: #80FFC0"));
@@ -1637,6 +1766,7 @@ void TF_DokList::OdswiezPodsumowanie() {
     m_wartoscBruttoDok = Currency();
     if (m_level < 2 || m_dokUid.isEmpty())
         return;
+    PodsumowanieDokSprz();
     if (const auto p = StockDb::Podsumowanie(Conn(), m_dokUid)) {
         m_sumy.value(QStringLiteral("labIlosc"))->setText(p->ilosc);
         m_sumy.value(QStringLiteral("labNetto"))->setText(Kwota(p->netto));
@@ -1778,7 +1908,8 @@ void TF_DokList::ZmienZatwierdzenie(bool odtwierdz) {
             .arg(1 - nowy)
             .arg(nowy)
             .arg(m_dok->fieldByName(QStringLiteral("Nr_dokum")).asInteger())
-            .arg(m_dokUid, m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(Qt::ISODate))
+            .arg(m_dokUid,
+                 m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(QStringLiteral("dd-MM-yyyy")))
             .arg(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
     MakeTracedChanges(QStringLiteral("tblDokTrans"), opis, StockDb::ZatwierdzenieSql(), {m_dokUid, nowy == 1});
     RequeryKeepRow(m_dok);

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -68,6 +69,12 @@ public:
     // Approves (false) or takes back the approval (true) of every line of the current receipt.
     void ZmienZatwierdzenie(bool odtwierdz);
     void WystawDokumentSprzedazy();
+    // The panel under the document list: the client's receivables, the purchase register of a receipt, the sales
+    // document made from the current document and its net and gross value.
+    void PokazNaleznosciDokumentu();
+    void PokazRejestrZakupu();
+    void PokazDokumentSprzedazy();
+    void PodsumowanieDokSprz();
     void PoprawKurs();
     // The deferred totals and credit figures, as the timer loads them.
     void OdswiezPodsumowanie();
@@ -158,6 +165,7 @@ protected:
 private:
     void buildTop(QWidget* host);
     void buildList(QWidget* host);
+    void budujPanelSprzedazy(QWidget* host, QVBoxLayout* v);
     void buildHeaderPage(QWidget* host);
     void buildLinePage(QWidget* host);
     void hookEvents();
@@ -166,6 +174,8 @@ private:
     void pozScrolled();
     void ustawPanel(const QString& prefix, const QString& definicja, const QStringList& extra);
     void pokazWiersz(const QString& prefix, const QString& row, bool show);
+    // The correction panel for its choice: 0 the found document, 1 typed, 2 a period.
+    void ustawPanelKorekty(int wybor);
     void setDBNavProperties(int level);
     void beforeNavClick(int button, bool& cont);
     void afterNavClick(int button);
@@ -261,6 +271,11 @@ private:
     QLineEdit* m_edFind = nullptr;
     QWidget* m_finder = nullptr;
     QFrame* m_podsumowanie = nullptr;
+    QFrame* m_panDokSprz = nullptr;
+    QPushButton* m_btnRejZakupu = nullptr;
+    QPushButton* m_btnPokazDokSprz = nullptr;
+    QLabel* m_labDWartNetto = nullptr;
+    QLabel* m_labDWartBrutto = nullptr;
     QHash<QString, QLabel*> m_sumy;
     QLabel* m_labLimit = nullptr;
     QLabel* m_labRoznica = nullptr;
@@ -275,6 +290,8 @@ private:
     QComboBox* m_cbDostawy = nullptr;
     QComboBox* m_cbKorygowana = nullptr;
     QComboBox* m_cbKorekta = nullptr;
+    QLabel* m_labKorektaOd = nullptr;
+    QLabel* m_labKorektaDo = nullptr;
     QWidget* m_panKurs = nullptr;
     QMenu* m_pmOdtwierdz = nullptr;
     QTimer* m_timer = nullptr;
@@ -314,6 +331,7 @@ private:
     void pokazPanelMarzy();
     Currency marzaRozchodu(Currency cena);
     void UstawTrybSzukania();
+    bool listaIndeksowOtwarta() const; // the items found for a typed text wait for the user's choice
     void stanKoloru();
     void stanTerminu(int row, bool zIloscia);
     void ustawDateWaznosci(bool nowaData);

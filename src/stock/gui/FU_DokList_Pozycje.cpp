@@ -175,6 +175,11 @@ struct TF_DokList::TPozycjeDodatki : public QObject {
     QString nrPartiiDoWyboru;      // the batch the batch search found, preselected among the deliveries
     QComboBox* cbPartie = nullptr; // the items several batches were found for
     DbRows partie;
+    QComboBox* cbIndeksy = nullptr; // the items a typed symbol or name found, when more than one
+    DbRows indeksy;
+    void szukajIndeksu(const QString& tekst);
+    void wybranoIndeks(int i);
+    void ponowListeIndeksow(); // Ctrl+"-": the last list again, at the item the field's text begins
     void szukajWgPartii(const QString& partia);
     void wybranoPartie(const DbRow& r, const QString& partia);
     QVariant wynikSzukania(QPushButton* od, const QString& tabela, const QString& pole);
@@ -206,6 +211,17 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
                 w->SzukajWgKoduKreskowego(edNrSeryjny->text());
         });
         DalejFokus(edNrSeryjny);
+        return true;
+    }
+    if (watched == edIndeks && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Minus &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+        w->Guarded([this] { ponowListeIndeksow(); });
+        return true;
+    }
+    if (watched == edIndeks && tryb <= 1 && enter() && !edIndeks->text().trimmed().isEmpty()) {
+        const QString tekst = edIndeks->text();
+        w->Guarded([this, tekst] { szukajIndeksu(tekst); });
         return true;
     }
     if (watched == edIndeks && tryb == 3 && enter()) {
@@ -348,6 +364,13 @@ void TF_DokList::budujPozycjeDodatki() {
             m_px->wybranoPartie(m_px->partie[i], m_px->cbPartie->property("partia").toString());
         });
     });
+    p.cbIndeksy = new QComboBox(rowIndeks);
+    p.cbIndeksy->setObjectName(QStringLiteral("cbIndeksy"));
+    p.cbIndeksy->setMinimumWidth(320);
+    p.cbIndeksy->setVisible(false);
+    Za(rowIndeks, p.edIndeks, p.cbIndeksy);
+    connect(p.cbIndeksy, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Guarded([this, i] { m_px->wybranoIndeks(i); }); });
     p.btnSzukaj = new QPushButton(QStringLiteral("Szukaj"), rowIndeks);
     p.btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
     Uklad(rowIndeks)->insertWidget(Uklad(rowIndeks)->indexOf(p.edIndeks), p.btnSzukaj);
@@ -814,6 +837,7 @@ void TF_DokList::stanDodatki(bool inEdit) {
     p.cbKolory->setVisible(false);
     p.cbTerminy->setVisible(false);
     p.cbPartie->setVisible(false);
+    p.cbIndeksy->setVisible(false);
     p.edIloscB->setReadOnly(false);
     if (inEdit && m_poz->state() == DataSetState::Edit) {
         // An existing line put into edit: its stored package count, its expiry date's rules and, on an issue by
@@ -939,6 +963,74 @@ void TF_DokList::SzukajWgKoduKreskowego(const QString& kod) {
     // The line keeps its card: only the item is taken.
     m_poz->fieldByName(QStringLiteral("Indeks")).setValue(found->second);
     IndeksWpisany();
+}
+
+void TF_DokList::TPozycjeDodatki::szukajIndeksu(const QString& tekst) {
+    nrPartiiDoWyboru.clear();
+    cbIndeksy->setVisible(false);
+    if (!w->pozycjaEdytowana() || tekst.trimmed().isEmpty())
+        return;
+    w->UstawStatus(QStringLiteral("Szukanie indeksu..."));
+    try {
+        indeksy = StockLinesDb::PobierzIndeksy(Conn(), G().CurrentMag,
+                                               int(w->m_poz->fieldByName(QStringLiteral("WK")).asInteger()), tekst,
+                                               tryb, w->m_rodzaj);
+    } catch (const EDatabaseError&) {
+        LogCaughtError(QStringLiteral("TF_DokList.SzukajIndeksu"), std::current_exception());
+        indeksy.clear();
+        w->UstawStatus(QStringLiteral("Wystąpił błąd szukania indeksu"));
+        return;
+    }
+    if (indeksy.isEmpty()) {
+        PlaySoundCode(QStringLiteral("2"));
+        w->UstawStatus(QStringLiteral("Brak pozycji dla podanego indeksu"));
+        return;
+    }
+    w->UstawStatus(QStringLiteral("Znalezionych podobnych pozycji: %1").arg(indeksy.size()));
+    if (indeksy.size() == 1) {
+        wybranoIndeks(0);
+        return;
+    }
+    // Several items fit: the list drops down under the field for the user to pick one.
+    cbIndeksy->clear();
+    for (const DbRow& r : indeksy)
+        cbIndeksy->addItem(QStringLiteral("%1  %2  (%3 %4)")
+                               .arg(r.str(QStringLiteral("Indeks")), r.str(QStringLiteral("Nazwa")),
+                                    FormatNumber(r.money(QStringLiteral("Stan")).value_or(Currency()), 3),
+                                    r.str(QStringLiteral("JM"))));
+    cbIndeksy->setCurrentIndex(0);
+    cbIndeksy->setVisible(true);
+    cbIndeksy->setFocus();
+    cbIndeksy->showPopup();
+}
+
+void TF_DokList::TPozycjeDodatki::ponowListeIndeksow() {
+    if (!w->pozycjaEdytowana() || indeksy.isEmpty())
+        return;
+    const QString poczatek = edIndeks->text().trimmed();
+    int at = 0;
+    for (int i = 0; i < indeksy.size() && !poczatek.isEmpty(); ++i)
+        if (indeksy.at(i).str(QStringLiteral("Indeks")).startsWith(poczatek, Qt::CaseInsensitive)) {
+            at = i;
+            break;
+        }
+    cbIndeksy->setCurrentIndex(at);
+    cbIndeksy->setVisible(true);
+    cbIndeksy->setFocus();
+    cbIndeksy->showPopup();
+}
+
+bool TF_DokList::listaIndeksowOtwarta() const {
+    return m_px && m_px->cbIndeksy && m_px->cbIndeksy->isVisible();
+}
+
+void TF_DokList::TPozycjeDodatki::wybranoIndeks(int i) {
+    if (!w->pozycjaEdytowana() || i < 0 || i >= indeksy.size())
+        return;
+    cbIndeksy->setVisible(false);
+    w->m_poz->fieldByName(QStringLiteral("Indeks")).setValue(indeksy.at(i).str(QStringLiteral("Indeks")));
+    w->IndeksWpisany();
+    DalejFokus(edIndeks);
 }
 
 void TF_DokList::TPozycjeDodatki::szukajWgPartii(const QString& partia) {

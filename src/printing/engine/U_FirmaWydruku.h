@@ -1,0 +1,23 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QString>
+
+namespace kalvero {
+
+// The issuing firm as the printouts head it, read once for all of them: the firm name of the warehouse, its
+// address, the warehouse ("Magazyn nr: 0001. Nazwa") and its tax number (the bare number).
+struct TFirmaWydruku {
+    bool jest = false; // the warehouse has a row
+    QString nazwa, adres, magazyn, nip;
+};
+
+// The firm of a warehouse; not `jest` (all texts empty) when the warehouse has no row.
+TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag);
+// "kod miasto, ul. ulica" from the trimmed parts; without "ul. " when `ul` is false.
+QString AdresFirmy(const QString& kod, const QString& miasto, const QString& ulica, bool ul = true);
+// "Bank: nazwa, Konto: numer"; empty when there is neither a bank nor an account to print.
+QString BankIKonto(const QString& bank, const QString& konto, const QString& separator = QStringLiteral(", "));
+
+} // namespace kalvero
