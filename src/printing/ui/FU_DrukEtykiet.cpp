@@ -167,8 +167,8 @@ void TF_DrukEtykiet::loadPrefs() {
     m_edIloscOpakowan->setText(LoadKeyValue(kSection, QStringLiteral("IloscOpakowan")));
     const int digits = LoadKeyValue(kSection, QStringLiteral("IleCyfr")).toInt();
     m_tbIleCyfr->setValue(digits > 0 ? digits : 3);
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"),
-                [this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
+    // The next number is what the labels start from: a failed read is said, not left as a stale or empty field.
+    Guarded([this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
     const QString pallets = LoadKeyValue(kSection, QStringLiteral("IloscPalet")).trimmed();
     m_edIloscPalet->setText(pallets.isEmpty() ? QStringLiteral("1") : pallets);
     m_edKodOpakZbiorczego->setText(LoadKeyValue(kSection, QStringLiteral("kodOpakZb")));
@@ -339,8 +339,7 @@ bool TF_DrukEtykiet::Drukuj() {
     s.send = [this](const QByteArray& job) { send(job); };
     labels::PrintLabels(m_values, in, p, s);
     SaveKeyValue(kSection, QStringLiteral("IloscPalet"), m_edIloscPalet->text());
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"),
-                [this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
+    Guarded([this] { m_edStartNr->setText(QString::number(LastPalletNumber(conn()) + 1)); });
     return true;
 }
 

@@ -378,7 +378,8 @@ QWidget* TF_Inw::stronaSpis() {
     connect(indeks, &QLineEdit::editingFinished, this, [this] {
         if (!m_spis->isEditing() || m_spis->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
-        RunOptional(QStringLiteral("TF_Inw.SprawdzIndeks"), [&] {
+        // A check that could not run is said: the typed item would otherwise stay as if it were known.
+        Guarded([&] {
             TField& f = m_spis->fieldByName(QStringLiteral("Indeks"));
             if (InwDb::IndeksIstnieje(MyDB->AdoConn1(), int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()),
                                       f.asString())) {
@@ -550,7 +551,8 @@ QWidget* TF_Inw::stronaRozliczenie() {
     m_status4->setFrameShape(QFrame::Panel);
     v->addWidget(m_status4);
 
-    RunOptional(QStringLiteral("TF_Inw.KodyDok"), [&] {
+    // Empty code lists would look like a warehouse without stocktaking codes.
+    Guarded([&] {
         kodyCombo(m_kodPrz, G().CurrentMag, 1);
         kodyCombo(m_kodRoz, G().CurrentMag, 2);
     });
@@ -641,7 +643,7 @@ void TF_Inw::poPrzewinieciu() {
                                         .toString(QStringLiteral("dd-MM-yyyy"))));
     else
         m_biezaca->clear();
-    RunOptional(QStringLiteral("TF_Inw.Asortyment"), [&] {
+    Guarded([&] {
         m_asortNazwa->setText(
             jest ? InwDb::NazwaAsortymentu(MyDB->AdoConn1(), m_inw->fieldByName(QStringLiteral("Asortyment")).value())
                  : QString());

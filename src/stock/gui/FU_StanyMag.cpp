@@ -567,7 +567,8 @@ void TF_StanyMag::wybranoPozycje() {
     }
     m_indeks = it->text(0).trimmed();
     QString cena;
-    RunOptional(QStringLiteral("TF_StanyMag.CenaSprzedazy"), [&] {
+    // An empty price would read as an item without one: a failed read is said.
+    Guarded([&] {
         const QVariant v = StanyMagDb::CenaSprzedazy(MyDB->AdoConn1(), wk(), m_indeks);
         if (!v.isNull()) {
             if (const auto c = Currency::fromVariant(v))
@@ -597,8 +598,8 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
                                                miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
     SetDBState(10);
-    // A view that cannot be read shows no rows: the stock list stays usable.
-    RunOptional(QStringLiteral("TF_StanyMag.PobierzSzczegoly"), [&] {
+    // A view that cannot be read shows no rows and says why: the stock list stays usable.
+    Guarded([&] {
         m_szcz->close();
         m_szcz->setSort(QString());
         SetQueryTimeOut(MyDB->AdoConn1());
