@@ -74,8 +74,7 @@ QComboBox* kartyCombo(QWidget* parent, const QString& name, bool zPusta) {
 
 void kodyCombo(QComboBox* cb, int nrMag, int rodzaj) {
     cb->clear();
-    const TZapytanie q = InwDb::KodyDokInw(nrMag, rodzaj);
-    for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+    for (const DbRow& r : InwDb::KodyDokInw(MyDB->AdoConn1(), nrMag, rodzaj))
         cb->addItem(
             QStringLiteral("%1;%2").arg(r.integer(QStringLiteral("KodDok"))).arg(r.str(QStringLiteral("Nazwa"))),
             int(r.integer(QStringLiteral("KodDok"))));
@@ -673,8 +672,7 @@ void TF_Inw::wczytajSpis() {
 void TF_Inw::wczytajArkusze() {
     m_arkusze->clear();
     Guarded([&] {
-        const TZapytanie q = InwDb::Arkusze(m_inwId);
-        for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+        for (const DbRow& r : InwDb::Arkusze(MyDB->AdoConn1(), m_inwId))
             m_arkusze->addItem(r.str(QStringLiteral("NrArkusza")));
     });
     m_arkusze->setCurrentIndex(-1);
@@ -735,8 +733,7 @@ void TF_Inw::znajdzIndeks() {
         return;
     Guarded([&] {
         const QVariant wk = m_wkZnajdz->currentData();
-        const TZapytanie q = InwDb::ZnajdzIndeks(m_inwId, wk.isNull() ? -1 : wk.toInt(), ix);
-        const DbRows rows = MyDB->AdoConn1().exec(q.sql, q.params);
+        const DbRows rows = InwDb::ZnajdzIndeks(MyDB->AdoConn1(), m_inwId, wk.isNull() ? -1 : wk.toInt(), ix);
         for (const DbRow& r : rows) {
             const int row = m_znalezione->rowCount();
             m_znalezione->insertRow(row);

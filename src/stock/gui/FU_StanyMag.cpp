@@ -395,8 +395,7 @@ void TF_StanyMag::AfterShowData() {
     ustawStatus(QStringLiteral("Ładowanie listy WK..."));
     m_comboWK->clear();
     const bool ok = Guarded([&] {
-        const TZapytanie q = StanyMagDb::Karty();
-        for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+        for (const DbRow& r : StanyMagDb::Karty(MyDB->AdoConn1()))
             m_comboWK->addItem(QStringLiteral("%1. %2")
                                    .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
                                    .arg(r.str(QStringLiteral("Nazwa"))),
@@ -516,8 +515,7 @@ void TF_StanyMag::PobierzStany() {
         }
         f.tekst = m_edIndeks->text().trimmed();
         ustawStatus(QStringLiteral("Pobieranie stanów indeksów..."));
-        const TZapytanie q = StanyMagDb::Stany(f);
-        rows = MyDB->AdoConn1().exec(q.sql, q.params);
+        rows = StanyMagDb::Stany(MyDB->AdoConn1(), f);
     });
     SetDBState(0);
     const QSignalBlocker block(m_lista);
