@@ -4,6 +4,7 @@
 // three, so they start from the same state and cache. (2) The explosion of a 6-level recipe with 2,000 materials
 // through sp_ListaPozDlaRecTree against a bare recursive walk of the same lines (goal: well under a second).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_CenyDb.h"
 #include "U_DbConnection.h"
@@ -21,10 +22,6 @@ using namespace kalvero;
 namespace {
 
 const char* kData = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0), ('kg', 'kilogram', 3);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Wszystko');
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
     SELECT 1, 'T' || lpad(g::text, 6, '0'), 'towar ' || g, 1, 'Wszystko', CASE WHEN g % 2 = 0 THEN 'kg' ELSE 'szt' END,
@@ -65,7 +62,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_ceny"), "100,000 price rows and a 6-level recipe",
-        [](DbConnection& db) { db.execScript(QString::fromUtf8(kData)); },
+        [](DbConnection& db) {
+            db.execScript(bench::Slowniki(bench::kVat23, bench::kMagazynGlowny,
+                                          "(JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0), ('kg', 'kilogram', 3)") +
+                          QString::fromUtf8(kData));
+        },
         [](DbConnection& db) {
             QStringList uids;
             for (int g = 1; g <= 100000; ++g)

@@ -6,6 +6,7 @@
 //   against the same 1,000 lines written by one INSERT ... SELECT in one transaction, so the engine books the same
 //   lines in both (goal: within 3 times).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "FU_DokList.h"
 #include "U_DataSet.h"
@@ -28,10 +29,6 @@ using kalvero::bench::median;
 namespace {
 
 const char* kCommon = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
 INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, AutoNum) VALUES
     (1, 101, 'PZ', 'Zakup', 1, 1, true), (1, 201, 'WZ', 'Sprzedaż', 2, 2, true), (1, 213, 'RW', 'Rozchód', 2, 13, true);
 INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT g, 'Klient ' || g FROM generate_series(1, 500) g;
@@ -51,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int headers = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
     const auto build = [headers](DbConnection& c) {
-        c.execScript(QString::fromUtf8(kCommon));
+        c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kCommon));
         // Headers of the issue code spread over the year, numbered by hand; one delivery of every item.
         c.exec(
             QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta) "

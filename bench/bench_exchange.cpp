@@ -7,6 +7,7 @@
 // Like with like: both sides run in the same run on the same rows, alternating round by round; each import round
 // writes into a fresh empty document. One untimed warm-up round, then the median of five.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_DokMagXml.h"
@@ -22,10 +23,6 @@ using kalvero::bench::median;
 namespace {
 
 const char* kData = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
 INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 101, 'PZ', 'Zakup', 1, 1);
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Wszystko');
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
@@ -68,7 +65,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_exchange"), "a document of 5,000 lines",
-        [](DbConnection& db) { db.execScript(QString::fromUtf8(kData)); },
+        [](DbConnection& db) { db.execScript(bench::SlownikiOkien() + QString::fromUtf8(kData)); },
         [](DbConnection& db) {
             std::vector<double> eksport, odczyt, import, zapis;
             QByteArray xml;

@@ -9,6 +9,7 @@
 // same tables. One untimed warm-up round, then the median of five. The results of both sides are compared (an
 // md5 of the rows written or read) so a fast hand-written side cannot be fast by doing less.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_DbError.h"
@@ -31,10 +32,6 @@ namespace {
 // deliveries of each of 50,000 of them. Stocktaking 1 of warehouse 2 has no sheets yet; stocktaking 2 has a
 // sheet of 50,000 counted lines, every tenth with a typed price.
 const char* kData = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1), (2, 'Skład', 'Łódź', 1);
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Wszystko');
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
     SELECT 1, 'T' || lpad(g::text, 6, '0'), 'towar ' || (g * 7919 % 200003), 1, 'Wszystko', 'szt', '23'
@@ -169,7 +166,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_inw"), "stocktaking data of 200,000 items",
-        [](DbConnection& db) { db.execScript(QString::fromUtf8(kData)); },
+        [](DbConnection& db) {
+            db.execScript(bench::Slowniki(bench::kVat23, "(1, 'Główny', 'Łódź', 1), (2, 'Skład', 'Łódź', 1)",
+                                          bench::kJednostkaSztuka) +
+                          QString::fromUtf8(kData));
+        },
         [](DbConnection& db) {
             bool ok = true;
 

@@ -3,6 +3,7 @@
 // through the whole list are timed on 1,000 and 200,000 items in the same run and cache state (goal: the first
 // rows of 200,000 within 2 times those of 1,000). The tree is built from its table and shown in a view (goal:
 // no visible wait, well under 300 ms). Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "FU_tbl_KartOp.h"
 #include "U_AsortTree.h"
@@ -26,10 +27,6 @@ using kalvero::bench::median;
 namespace {
 
 const char* kCommon = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
 )";
 
 // Items with every column the window reads, changed one after another.
@@ -120,7 +117,7 @@ bool TimeItemsOf(int n, ItemTimes& out) {
     return bench::RunOnScratchDatabase(
                QStringLiteral("bench_md_%1").arg(n), what.constData(),
                [n](DbConnection& c) {
-                   c.execScript(QString::fromUtf8(kCommon));
+                   c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kCommon));
                    c.execScript(Items(n));
                },
                [&out](DbConnection& c) {

@@ -16,6 +16,7 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_orders [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_ZamowieniaDb.h"
@@ -35,14 +36,8 @@ constexpr int kLines = 500;
 constexpr int kRuns = 5;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
-        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) + bench::TysiacKlientow() +
+                  QStringLiteral(R"(
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 500) i;
@@ -51,14 +46,7 @@ void build(DbConnection& db) {
         INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal)
             SELECT '{ZW}', 1, Indeks, 7, 0, '23', 2 FROM tblKartOp;
     )"));
-    {
-        DbTransaction tx(db);
-        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
-                               "Waluta) VALUES ('{PZ}', 1, 101, 0, '2026-01-02', 1, 'ZŁ')"));
-        db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
-                               "VAT) SELECT '{PZ}', 1, Indeks, 1000000, 2, 2.46, '23' FROM tblKartOp"));
-        tx.commit();
-    }
+    bench::PrzyjecieTowarow(db, 1000000);
     db.exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) "
                            "SELECT '{Z-' || i || '}', i, 1 + i % 1000, '2026-01-01'::date + (i % 365), 1, i % 4 "
                            "FROM generate_series(1, ?) i"),

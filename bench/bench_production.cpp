@@ -14,6 +14,7 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_ProdukcjaDb.h"
@@ -34,14 +35,8 @@ constexpr int kComponents = 10;
 constexpr int kRuns = 5;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 114, 'PW', 'Przychód', 1, 14), (1, 213, 'RW', 'Rozchód', 2, 13);
-        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodPW, bench::kKodRW}) +
+                  bench::TysiacKlientow() + QStringLiteral(R"(
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'W' || lpad(i::text, 4, '0'), 'Wyrób ' || i, 1, 'Towary', 'szt', '23' FROM generate_series(1, 300) i
             UNION ALL
@@ -53,15 +48,7 @@ void build(DbConnection& db) {
             SELECT '{R-' || i || '}', 0, 1, 'S' || lpad(((i - 1) * 10 + j)::text, 5, '0'), 1 + j % 3
               FROM generate_series(1, 300) i, generate_series(1, 10) j;
     )"));
-    {
-        DbTransaction tx(db);
-        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
-                               "Waluta) VALUES ('{PZ}', 1, 101, 0, '2026-01-02', 1, 'ZŁ')"));
-        db.exec(
-            QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
-                           "SELECT '{PZ}', 1, Indeks, 100000, 2, 2.46, '23' FROM tblKartOp WHERE Indeks LIKE 'S%'"));
-        tx.commit();
-    }
+    bench::PrzyjecieTowarow(db, 100000, QStringLiteral("S%"));
     db.exec(
         QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) "
                        "SELECT '{Z-' || i || '}', 1, 'Z/' || i, 'Zlecenie ' || i, "

@@ -16,6 +16,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_quicksale
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DataSet.h"
@@ -46,11 +47,7 @@ QString uid() {
 }
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM, Precyzja) VALUES ('szt', 0);
-        INSERT INTO tslVAT (VAT) VALUES ('23');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+    db.execScript(bench::Slowniki(bench::kVat23, bench::kMagazyn, bench::kJednostkaCala) + QStringLiteral(R"(
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true);
         INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura) VALUES
             (1, 101, 'PZ', 'Zakup', 1, 1, false), (1, 201, 'WZ', 'Sprzedaż', 2, 2, true);

@@ -13,6 +13,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_receivables [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
 #include "BenchCompareRows.h"
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -30,25 +31,15 @@ constexpr int kRuns = 5;
 int g_invoices = 5000;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 201, 'WZ', 'Sprzedaż', 2, 2);
-        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+    db.execScript(bench::Slowniki(bench::kVat23i8) + bench::KodyDok({bench::kKodWZ}) + bench::TysiacKlientow() +
+                  QStringLiteral(R"(
         INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary');
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt',
                    CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
               FROM generate_series(1, 400) i;
         -- Loaded straight into the tables, as a migration would, without the triggers.
-        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
-        ALTER TABLE tblWplaty DISABLE TRIGGER USER;
-        ALTER TABLE tblWplatySzcz DISABLE TRIGGER USER;
-    )"));
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplaty", "tblWplatySzcz"}));
     db.exec(
         QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, DataWystawienia, "
                        "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
@@ -82,13 +73,8 @@ void build(DbConnection& db) {
                            "SELECT '{W-' || i || '}', '{S-' || i || '}', 10 FROM generate_series(1, ?) i "
                            "UNION ALL SELECT '{V-' || i || '}', '{S-' || i || '}', 5 FROM generate_series(2, ?, 2) i"),
             {g_invoices, g_invoices});
-    db.execScript(QStringLiteral(R"(
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
-        ALTER TABLE tblWplaty ENABLE TRIGGER USER;
-        ALTER TABLE tblWplatySzcz ENABLE TRIGGER USER;
-    )"));
+    db.execScript(
+        bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplaty", "tblWplatySzcz"}));
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 

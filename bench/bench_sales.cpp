@@ -20,6 +20,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DataSet.h"
@@ -52,16 +53,15 @@ void build(DbConnection& db) {
         INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu, Prefix, Suffix)
             VALUES (1, 'Magazyn', 'Łódź', 1, 'FV/', '/<R4>');
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+)") + bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) +
+                  QStringLiteral(R"(
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
               FROM generate_series(1, 400) i;
         -- The history is loaded as a migration would load it: straight into the tables, without the triggers.
-        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) +
+                  QStringLiteral(R"(
         INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
                                      DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
             SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/2026', '2026', date '2026-01-01' + (i * 364 / 500000),
@@ -76,9 +76,8 @@ void build(DbConnection& db) {
             SELECT '{D-' || i || '}', 1, 'T' || lpad((1 + (i * 7 + j) % 400)::text, 4, '0'), 1 + j, 10 + j, 12.3 + j,
                    '23', 'x', i % 2 = 0
               FROM generate_series(450001, 500000) i, generate_series(1, 3) j;
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
+)") + bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) +
+                  QStringLiteral(R"(
         -- ... and, as after such a load, the documents' kept states counted again from what was loaded.
         SELECT sp_OdswiezStanDokSprz();
         -- Stock for the invoice of part 2, through the engine.

@@ -14,6 +14,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
@@ -37,22 +38,18 @@ constexpr int kRuns = 9;
 constexpr int kClient = 7;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
+    db.execScript(bench::Slowniki(bench::kVat23i8) + QStringLiteral(R"(
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true),
             ('2025', '2025-01-01', '2025-12-31', false);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+)") + bench::KodyDok({bench::kKodWZ}) +
+                  QStringLiteral(R"(
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, Miasto) SELECT i, 'Klient ' || i, 'Miasto ' || (i % 50)
             FROM generate_series(1, 1000) i;
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || i, 'Towar ' || i, 1, 'Towary', 'szt', '23' FROM generate_series(1, 100) i;
         -- The history is loaded as a migration would load it: straight into the tables, without the triggers.
-        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) +
+                  QStringLiteral(R"(
         INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
                                      DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
             SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026',
@@ -67,16 +64,15 @@ void build(DbConnection& db) {
         INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
             SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
               FROM tblDokTrans h, generate_series(1, 2) j;
-        ALTER TABLE tblWplatySzcz DISABLE TRIGGER USER;
+)") + bench::Wyzwalacze(false, {"tblWplatySzcz"}) +
+                  QStringLiteral(R"(
         INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
             SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
         INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
             SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
               FROM generate_series(1, 500000) i;
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
-        ALTER TABLE tblWplatySzcz ENABLE TRIGGER USER;
+)") + bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplatySzcz"}) +
+                  QStringLiteral(R"(
         -- ... and, as after such a load, the documents' kept states (paid amounts among them) counted again.
         SELECT sp_OdswiezStanDokSprz();
         ANALYZE;

@@ -5,6 +5,7 @@
 // sides run on the same connection, data and warm cache, read the same way, and the faster hand-written query
 // of each search is the one compared. Prints the median times and their ratio (goal: within 1.5). Needs the
 // test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_SearchInfo.h"
@@ -22,10 +23,6 @@ using kalvero::bench::median;
 namespace {
 
 const char* kFill = R"(
-INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
-INSERT INTO tslVAT (VAT) VALUES ('23');
-INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Główny', 'Łódź', 1);
 INSERT INTO tblKartOp (WK, Indeks, Nazwa, Opis, Asortyment, AsortymentNazwa, JM, VAT, Wycofany, Dlugosc, Szerokosc,
                        Wysokosc)
 SELECT 1, 'IND' || lpad(g::text, 8, '0'),
@@ -94,7 +91,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_search"), "200,000 items",
-        [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
+        [](DbConnection& c) { c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kFill)); },
         [](DbConnection& c) {
             int rc = 0;
             const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKartOp"));

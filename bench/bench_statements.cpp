@@ -23,6 +23,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
 #include "BenchCompareRows.h"
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -40,23 +41,15 @@ constexpr int kRuns = 5;
 int g_invoices = 5000;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES (1, 201, 'WZ', 'Sprzedaż', 2, 2);
-        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) SELECT i, 'Klient ' || i FROM generate_series(1, 1000) i;
+    db.execScript(bench::Slowniki(bench::kVat23i8) + bench::KodyDok({bench::kKodWZ}) + bench::TysiacKlientow() +
+                  QStringLiteral(R"(
         INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) SELECT i, 'GŁÓWNY', 'Grupa ' || i FROM generate_series(1, 20) i;
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1 + i % 20, 'Grupa', 'szt',
                    CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
               FROM generate_series(1, 400) i;
         -- The year is loaded as a migration would load it: straight into the tables, without the triggers.
-        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
-    )"));
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}));
     db.exec(QStringLiteral(
                 "INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, DataWystawienia, "
                 "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
@@ -77,11 +70,7 @@ void build(DbConnection& db) {
                            "LATERAL (SELECT Indeks, VAT FROM tblKartOp WHERE Indeks = 'T' || lpad((1 + (i * 7 + j * "
                            "13) % 400)::text, 4, '0')) k"),
             {g_invoices});
-    db.execScript(QStringLiteral(R"(
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
-    )"));
+    db.execScript(bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}));
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 

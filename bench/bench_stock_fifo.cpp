@@ -30,6 +30,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -55,13 +56,7 @@ constexpr int kDateRuns = 15;
 // Receipts of every item in ten rounds a month apart, and after each round an issue of every item, each round one
 // document per thousand items, booked by the engine as any writer's documents are.
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2), (1, 213, 'RW', 'Rozchód', 2, 13);
+    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ, bench::kKodRW}) + QStringLiteral(R"(
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 10000) i;

@@ -25,6 +25,7 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_statements [lines]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -42,24 +43,15 @@ constexpr int kRuns = 5;
 int g_lines = 50000;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM, Precyzja) VALUES ('szt', 0);
-        INSERT INTO tslVAT (VAT) VALUES ('23');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok)
-            VALUES (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+    db.execScript(bench::Slowniki(bench::kVat23, bench::kMagazyn, bench::kJednostkaCala) +
+                  bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) + QStringLiteral(R"(
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma');
         INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) SELECT i, 'GŁÓWNY', 'Grupa ' || i FROM generate_series(1, 20) i;
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1 + i % 20, 'Grupa', 'szt', '23'
               FROM generate_series(1, 2000) i;
         -- Loaded as a migration would load it: straight into the tables, without the engine's triggers.
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
-        ALTER TABLE tblKartStanB DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzczDostawy DISABLE TRIGGER USER;
-    )"));
+)") + bench::Wyzwalacze(false, {"tblDokTrans", "tblDokTransSzcz", "tblKartStanB", "tblDokTransSzczDostawy"}));
     // Half the lines are receipts (each a delivery), half issue part of the delivery of the receipt before them.
     const int docs = std::max(2, g_lines / 25);
     db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
@@ -82,12 +74,8 @@ void build(DbConnection& db) {
                            "s.CenaZakupu, 1, l.WK, l.Indeks, h.Data_wystawienia::date, h.KodDok = 201 "
                            "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
                            "JOIN tblKartStanB s ON s.UID_MainTab = l.WybranaDostawaUID"));
-    db.execScript(QStringLiteral(R"(
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
-        ALTER TABLE tblKartStanB ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzczDostawy ENABLE TRIGGER USER;
-    )"));
+    db.execScript(
+        bench::Wyzwalacze(true, {"tblDokTrans", "tblDokTransSzcz", "tblKartStanB", "tblDokTransSzczDostawy"}));
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 

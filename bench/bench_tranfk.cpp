@@ -11,6 +11,7 @@
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
+#include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_AnsiText.h"
 #include "U_TranFKRun.h"
@@ -31,13 +32,7 @@ constexpr int kRuns = 3;
 int g_docs = 20000;
 
 void build(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
-        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
-        INSERT INTO tslJednostkaMiary (JM) VALUES ('szt');
-        INSERT INTO tslVAT (VAT) VALUES ('23'), ('8');
-        INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto, MetodaRozchodu) VALUES (1, 'Magazyn', 'Łódź', 1);
-        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
-            (1, 101, 'PZ', 'Zakup', 1, 1), (1, 201, 'WZ', 'Sprzedaż', 2, 2);
+    db.execScript(bench::Slowniki(bench::kVat23i8) + bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) + QStringLiteral(R"(
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, NIP, Miasto, Ulica, Kod_Pocztowy)
             SELECT i, 'Klient ' || i, '123-456-' || i, 'Łódź', 'Długa ' || i, '90-001' FROM generate_series(1, 1000) i;
         INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
@@ -46,10 +41,7 @@ void build(DbConnection& db) {
         INSERT INTO tblTransmisjaFK (ID, NrMag, KodDok, Konto, Strona, Algorytm) VALUES
             (1, 1, 201, '201', true, 'BCS()'), (2, 1, 201, '700', false, 'NCS()'),
             (3, 1, 201, '221-23', false, 'VCS(23)'), (4, 1, 201, '221-8', false, 'VCS(8)');
-        ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans DISABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER;
-    )"));
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}));
     db.exec(QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, "
                            "DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
                            "SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026', date '2026-03-01' + i % 28, "
@@ -67,11 +59,7 @@ void build(DbConnection& db) {
                 "END, CASE WHEN (1 + (i * 7 + j) % 400) % 3 = 0 THEN '8' ELSE '23' END, 'x' "
                 "FROM generate_series(1, ?) i, generate_series(1, 10) j"),
             {g_docs});
-    db.execScript(QStringLiteral(R"(
-        ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTrans ENABLE TRIGGER USER;
-        ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER;
-    )"));
+    db.execScript(bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}));
     db.exec(QStringLiteral("VACUUM ANALYZE"));
 }
 

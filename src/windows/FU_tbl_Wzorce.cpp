@@ -1,6 +1,7 @@
 #include "FU_tbl_Wzorce.h"
 
 #include "FU_DBNav.h"
+#include "U_CoreWindowsDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_MyDB.h"
@@ -25,10 +26,6 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
-
-namespace {
-const QString kSelect = QStringLiteral("SELECT * FROM tblWzorce %1 ORDER BY Typ, Nazwa");
-}
 
 TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Wzorce"), QStringLiteral("WZORCE"), parent) {
@@ -180,12 +177,8 @@ void TF_tbl_Wzorce::FillTypes() {
     m_filter->clear();
     m_action->clear();
     try {
-        for (const DbRow& r :
-             MyDB->AdoConn1().exec(QStringLiteral("SELECT DISTINCT Typ::text AS Typ FROM tblWzorce ORDER BY 1")))
-            m_filter->addItem(r.str(QStringLiteral("Typ")));
-        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral(
-                 "SELECT VAR_ValueT AS Action FROM toolSysVars WHERE VAR_Group = 'ActEMail' ORDER BY VAR_ValueT")))
-            m_action->addItem(r.str(QStringLiteral("Action")));
+        m_filter->addItems(CoreWindowsDb::TypyWzorcow(MyDB->AdoConn1()));
+        m_action->addItems(CoreWindowsDb::AkcjeEMail(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }
@@ -196,10 +189,8 @@ void TF_tbl_Wzorce::ApplyFilter(const QString& type) {
     if (!m_ds || m_ds->isEditing())
         return;
     try {
-        if (type.isEmpty())
-            m_ds->setSQL(kSelect.arg(QString()));
-        else
-            m_ds->setSQL(kSelect.arg(QStringLiteral("WHERE Typ = ?::citext")), {type});
+        const CoreWindowsDb::TWzorceSql q = CoreWindowsDb::Wzorce(type);
+        m_ds->setSQL(q.sql, q.params);
         if (m_ds->active())
             m_ds->requery();
         else

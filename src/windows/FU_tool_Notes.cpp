@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
+#include "U_CoreWindowsDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
@@ -162,11 +163,7 @@ void TF_tool_Notes::fillLogins() {
     if (!MyDB || !MyDB->AdoConn1().isOpen())
         return;
     try {
-        // The program's logins: members of its user group that may log in.
-        for (const DbRow& r : MyDB->AdoConn1().exec(
-                 QStringLiteral("SELECT r.rolname::text AS Name FROM pg_roles r WHERE r.rolcanlogin AND "
-                                "pg_has_role(r.oid, 'kalvero_uzytkownicy', 'MEMBER') ORDER BY r.rolname")))
-            m_users->addItem(r.str(QStringLiteral("Name")));
+        m_users->addItems(CoreWindowsDb::LoginyProgramu(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }

@@ -201,6 +201,19 @@ TEST_F(StockOpsUiTest, TheReceiptListLeavesOutTheDocumentBeingFilled) {
     EXPECT_EQ(wybrany, dlg.Dokument()->itemData(0).toString());
 }
 
+TEST_F(StockOpsUiTest, AReceiptListThatCannotBeReadIsSaidNotShownEmpty) {
+    const QString dok = dokument(101);
+    otworz(false, 101);
+    // The codes' read fails on the server: the user is told, instead of seeing a warehouse without receipts.
+    db().exec(QStringLiteral("ALTER FUNCTION Fn_KierunekDok RENAME TO Fn_KierunekDok_brak"));
+    harness->dialogs.clear();
+    Tf_KopiujPozycjePrzychodu dlg;
+    dlg.Ustaw(dok, true, [](const QString&, bool) { return true; });
+    EXPECT_EQ(dlg.Kod()->count(), 0);
+    EXPECT_EQ(dlg.Dokument()->count(), 0);
+    EXPECT_EQ(harness->dialogs.size(), 1);
+}
+
 TEST_F(StockOpsUiTest, PickersWriteTheTickedRowsOnceAndNothingWhenAStepFails) {
     db().exec(QStringLiteral("INSERT INTO tblKlienciStaleIndeksy (UID, IDOdbiorcy, WK, Indeks, Ilosc, Cena) VALUES "
                              "('{S1}', 5, 2, 'USL', 2, 12.5), ('{S2}', 5, 2, 'ABON', 1, 30)"));

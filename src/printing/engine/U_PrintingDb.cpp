@@ -44,6 +44,18 @@ bool ClientExists(DbConnection& c, int idOdbiorcy) {
     return !c.exec(QStringLiteral("SELECT 1 FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).isEmpty();
 }
 
+bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok) {
+    return c
+        .scalar(QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok "
+                               "WHERE Nr_Mag = ? AND KodDok = ?"),
+                {nrMag, kodDok})
+        .toBool();
+}
+
+QString SalesDocumentType(DbConnection& c, const QString& uid) {
+    return c.scalar(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toString();
+}
+
 namespace {
 struct ListDef {
     const char* name;
@@ -87,6 +99,10 @@ DbRows ParamListRows(DbConnection& c, const QString& listName, const QVariantLis
         return c.exec(QString::fromLatin1(d.sql), args);
     }
     return {};
+}
+
+DbRows ParamStatementRows(DbConnection& c, const QString& statement, const QVariantList& args) {
+    return c.exec(statement, args);
 }
 
 } // namespace kalvero

@@ -21,9 +21,15 @@ void InsertDuplicate(DbConnection& c, const QString& invoiceUid, const QString& 
 // Marks the sales document printed once.
 void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid);
 bool ClientExists(DbConnection& c, int idOdbiorcy);
+// Whether the warehouse's document code fills purchase prices on its printouts (false for an unknown code).
+bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok);
+// The kind (Typ) of a sales document; empty for an unknown one.
+QString SalesDocumentType(DbConnection& c, const QString& uid);
 
 // The rows of one of the parameter window's lists by its name ("PobierzMag", "PobierzKodyDok_R", ...), its
 // values bound in order. A list whose table or function the database does not have yet gives no rows.
 DbRows ParamListRows(DbConnection& c, const QString& listName, const QVariantList& args);
+// The rows of a parameter list of the print window: the fixed statement of its definition, its values bound in order.
+DbRows ParamStatementRows(DbConnection& c, const QString& statement, const QVariantList& args);
 
 } // namespace kalvero

@@ -3,6 +3,7 @@
 #include "U_DbConnection.h"
 
 #include <QString>
+#include <optional>
 
 namespace kalvero {
 
@@ -31,5 +32,15 @@ void DeleteRegistration(DbConnection& c, int number);
 // Whether the warehouse registers pallets and whether the document code numbers pallet labels.
 bool WarehouseRegistersPallets(DbConnection& c, int nrMag);
 bool CodeNumbersPallets(DbConnection& c, int nrMag, int kodDok);
+// The warehouse of a stock document; nullopt for an unknown document.
+std::optional<int> DocumentWarehouse(DbConnection& c, const QString& docUid);
+// What a line's label needs: its document's warehouse and code, and the item's name; nullopt when the line is not
+// of that document.
+struct TLineLabelFacts {
+    int nrMag = 0;
+    int kodDok = 0;
+    QString nazwa;
+};
+std::optional<TLineLabelFacts> LineLabelFacts(DbConnection& c, const QString& docUid, const QString& lineUid);
 
 } // namespace kalvero

@@ -165,7 +165,8 @@ void TF_DrukEtykiet::loadPrefs() {
     m_edIloscOpakowan->setText(LoadKeyValue(kSection, QStringLiteral("IloscOpakowan")));
     const int digits = LoadKeyValue(kSection, QStringLiteral("IleCyfr")).toInt();
     m_tbIleCyfr->setValue(digits > 0 ? digits : 3);
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"), [this] {
+    // The proposed number is a free one: a failed read is said, not left as a stale or empty field.
+    Guarded([this] {
         const int wolny = FreePalletNumber(conn());
         m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
     });
@@ -339,7 +340,8 @@ bool TF_DrukEtykiet::Drukuj() {
     s.send = [this](const QByteArray& job) { send(job); };
     labels::PrintLabels(m_values, in, p, s);
     SaveKeyValue(kSection, QStringLiteral("IloscPalet"), m_edIloscPalet->text());
-    RunOptional(QStringLiteral("TF_DrukEtykiet.OstatniNumerPalety"), [this] {
+    // The proposed number is a free one: a failed read is said, not left as a stale or empty field.
+    Guarded([this] {
         const int wolny = FreePalletNumber(conn());
         m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
     });

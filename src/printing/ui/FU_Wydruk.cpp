@@ -477,7 +477,7 @@ bool TF_Wydruk::eventFilter(QObject* watched, QEvent* event) {
             const QString current = c->currentData().toString();
             c->clear();
             RunOptional(QStringLiteral("TF_Wydruk.") + p.def.name, [&] {
-                for (const DbRow& r : conn().exec(p.def.sqlOrItems, args)) {
+                for (const DbRow& r : ParamStatementRows(conn(), p.def.sqlOrItems, args)) {
                     QStringList shown;
                     for (const QString& f : p.def.listFields.split(QLatin1Char(',')))
                         shown << r.str(f.trimmed()).trimmed();
@@ -663,7 +663,8 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
         return;
     ZbierzParametry();
     TQueryResults results;
-    RunOptional(QStringLiteral("TF_Wydruk.Edytor"), [&] { results = openQueries(); });
+    // The designer opens all the same, but without the queries' columns; the user is told why they are missing.
+    Guarded([&] { results = openQueries(); });
     const QString path = ChosenTemplatePath();
     auto* designer = new TF_EdytorWzorca(Graphic());
     designer->setAttribute(Qt::WA_DeleteOnClose);
@@ -715,20 +716,13 @@ TPrintContext KontekstWydruku() {
     TContextLookup lookup;
     lookup.fillsPurchasePrices = [](int kodDok) {
         bool on = false;
-        RunOptional(QStringLiteral("KontekstWydruku.WypelnicCenaZak"), [&] {
-            on = conn()
-                     .scalar(QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok "
-                                            "WHERE Nr_Mag = ? AND KodDok = ?"),
-                             {G().CurrentMag, kodDok})
-                     .toBool();
-        });
+        RunOptional(QStringLiteral("KontekstWydruku.WypelnicCenaZak"),
+                    [&] { on = CodeFillsPurchasePrices(conn(), G().CurrentMag, kodDok); });
         return on;
     };
     lookup.salesType = [](const QString& uid) {
         QString typ;
-        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] {
-            typ = conn().scalar(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toString();
-        });
+        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(conn(), uid); });
         return typ;
     };
     QString warning;

@@ -392,6 +392,22 @@ DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const 
     return r.isEmpty() ? DbRow() : r.first();
 }
 
+DbRows ListaAlgorytmowFK(DbConnection& c) {
+    const TSql q = AlgorytmyFK();
+    return c.exec(q.sql, q.params);
+}
+
+QList<KartaMag> KartotekiWgNazwy(DbConnection& c) {
+    QList<KartaMag> out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
+        out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
+    return out;
+}
+
+DbRows TypyPrzestojow(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Symbol, Opis FROM tslTypPrzestoju ORDER BY Symbol"));
+}
+
 DbRows OkresySpraw(DbConnection& c) {
     return c.exec(QStringLiteral("SELECT Symbol, DataOd, DataDo FROM tblOkresySpraw ORDER BY DataDo DESC"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_SessionDb.h"
 
 #include <QDate>
 #include <QString>
@@ -47,6 +48,10 @@ DbRows RecepturyIndeksu(DbConnection& c, int wk, const QString& indeks); // Nr, 
 std::optional<QString> IloscJednostkowa(DbConnection& c, int wk, const QString& indeks, const QString& ilosc);
 int TowaryBezReceptury(DbConnection& c, const QString& zlecenieUID);
 DbRows MagazynyUzytkownika(DbConnection& c, const QString& login, bool admin, int idMod);
+// The card files by name (the calculation's list shows names alone); by number is ListaKartMag.
+QList<KartaMag> KartotekiWgNazwy(DbConnection& c);
+// The kinds of downtime (Symbol, Opis), by symbol.
+DbRows TypyPrzestojow(DbConnection& c);
 
 // Receipts, issues and sales booked against an order number (all items, or one item), as exact decimal texts.
 struct TPodsumowanie {
@@ -119,6 +124,7 @@ struct TSumyKalkulacji {
 };
 TSumyKalkulacji KalkC_Sumy(DbConnection& c, int nr);
 TSql AlgorytmyFK();
+DbRows ListaAlgorytmowFK(DbConnection& c); // the rows of AlgorytmyFK
 TSql AlgorytmyFKLinie(int nr);
 DbRows Receptury(DbConnection& c, std::optional<int> wk, const QString& indeksPrefix); // UID, Nazwa, WK, Indeks, TypJM
 DbRows OkresySpraw(DbConnection& c);

@@ -406,10 +406,10 @@ TF_KalkC::TF_KalkC(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
-            m_edWK->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("WK")));
+        for (const KartaMag& k : ProdukcjaDb::KartotekiWgNazwy(conn()))
+            m_edWK->addItem(k.nazwa, k.wk);
         m_edAlg->addItem(QString(), QVariant());
-        for (const DbRow& r : conn().exec(ProdukcjaDb::AlgorytmyFK().sql))
+        for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(conn()))
             m_edAlg->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr")));
         m_wOkrP->addItem(QString());
         for (const DbRow& r : ProdukcjaDb::OkresySpraw(conn()))

@@ -542,10 +542,9 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
                                r.value(QStringLiteral("Nr_mag")));
         m_magazyn->setCurrentIndex(m_magazyn->findData(G().CurrentMag));
         m_nrMag = m_magazyn->currentIndex() < 0 ? -1 : m_magazyn->currentData().toInt();
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_edWK->addItem(r.str(QStringLiteral("WK")) + QStringLiteral(" - ") + r.str(QStringLiteral("Nazwa")),
-                            r.value(QStringLiteral("WK")));
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT Symbol, Opis FROM tslTypPrzestoju ORDER BY Symbol")))
+        for (const KartaMag& k : ListaKartMag(conn()))
+            m_edWK->addItem(QString::number(k.wk) + QStringLiteral(" - ") + k.nazwa, k.wk);
+        for (const DbRow& r : ProdukcjaDb::TypyPrzestojow(conn()))
             m_edSymbol->addItem(r.str(QStringLiteral("Symbol")) + QStringLiteral(" - ") + r.str(QStringLiteral("Opis")),
                                 r.value(QStringLiteral("Symbol")));
     });

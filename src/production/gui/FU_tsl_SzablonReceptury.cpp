@@ -170,9 +170,8 @@ TF_tsl_SzablonReceptury::TF_tsl_SzablonReceptury(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const DbRow& r : conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_edWK->addItem(r.str(QStringLiteral("WK")) + QStringLiteral(" - ") + r.str(QStringLiteral("Nazwa")),
-                            r.value(QStringLiteral("WK")));
+        for (const KartaMag& k : ListaKartMag(conn()))
+            m_edWK->addItem(QString::number(k.wk) + QStringLiteral(" - ") + k.nazwa, k.wk);
     });
     RememberSize(460, 360);
 }

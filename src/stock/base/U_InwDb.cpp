@@ -145,6 +145,24 @@ int ImportujKolektor(DbConnection& c, int id, const QString& nrArkusza, std::opt
         .toInt();
 }
 
+namespace {
+DbRows odczytaj(DbConnection& c, const TZapytanie& q) {
+    return c.exec(q.sql, q.params);
+}
+} // namespace
+
+DbRows Arkusze(DbConnection& c, int id) {
+    return odczytaj(c, Arkusze(id));
+}
+
+DbRows ZnajdzIndeks(DbConnection& c, int id, int wk, const QString& indeks) {
+    return odczytaj(c, ZnajdzIndeks(id, wk, indeks));
+}
+
+DbRows KodyDokInw(DbConnection& c, int nrMag, int rodzaj) {
+    return odczytaj(c, KodyDokInw(nrMag, rodzaj));
+}
+
 } // namespace InwDb
 
 TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {

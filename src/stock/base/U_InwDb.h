@@ -42,6 +42,10 @@ TZapytanie Arkusze(int id);
 TZapytanie ZnajdzIndeks(int id, int wk, const QString& indeks);
 // Settlement document codes of a warehouse (KodDok, Nazwa) of direction 1 receipt or 2 issue.
 TZapytanie KodyDokInw(int nrMag, int rodzaj);
+// The same three read at once.
+DbRows Arkusze(DbConnection& c, int id);
+DbRows ZnajdzIndeks(DbConnection& c, int id, int wk, const QString& indeks);
+DbRows KodyDokInw(DbConnection& c, int nrMag, int rodzaj);
 
 // The number a new stocktaking of the warehouse and period gets: one past the highest, 1 for the first.
 int NastepnyNrInw(DbConnection& c, int nrMag, const QString& okres);

@@ -82,4 +82,14 @@ void DodajKolor(DbConnection& c, int nrMag, int wk, const QString& indeks, const
            {nrMag, wk, indeks.trimmed(), kolor, login});
 }
 
+DbRows Karty(DbConnection& c) {
+    const TZapytanie q = Karty();
+    return c.exec(q.sql, q.params);
+}
+
+DbRows Stany(DbConnection& c, const TFiltrStanow& f) {
+    const TZapytanie q = Stany(f);
+    return c.exec(q.sql, q.params);
+}
+
 } // namespace kalvero::StanyMagDb

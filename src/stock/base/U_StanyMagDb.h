@@ -41,6 +41,9 @@ TZapytanie Karty();
 // The item code of the line that carries the serial number; nullopt when none does.
 std::optional<QString> IndeksSerii(DbConnection& c, const QString& nrSeryjny);
 TZapytanie Stany(const TFiltrStanow& f);
+// The card files and the stock levels read at once.
+DbRows Karty(DbConnection& c);
+DbRows Stany(DbConnection& c, const TFiltrStanow& f);
 // The statement of a detail view; `miesiac`/`rok` > 0 pick one month of the turnover view.
 TZapytanie Szczegoly(TWidokStanow widok, int nrMag, int wk, const QString& indeks, bool szczegolyDostaw,
                      const QString& okres, int miesiac = -1, int rok = -1);

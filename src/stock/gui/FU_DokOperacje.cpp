@@ -88,7 +88,8 @@ void Tf_KopiujPozycjePrzychodu::Ustaw(const QString& dokUid, bool przychod, Call
     m_kod->clear();
     m_dok->clear();
     m_mag->clear();
-    RunOptional(QStringLiteral("Tf_KopiujPozycjePrzychodu.Magazyny"), [this] {
+    // Lists that cannot be read are said: left empty they would look like nothing to copy.
+    RunGuarded(this, [this] {
         for (const DbRow& r : ListMagsRows(Conn(), G().CurrentUser, G().IsSysAdmin, G().IDMod))
             m_mag->addItem(
                 QStringLiteral("%1 - %2").arg(r.str(QStringLiteral("Nr_mag")), r.str(QStringLiteral("Nazwa"))),
@@ -111,7 +112,7 @@ void Tf_KopiujPozycjePrzychodu::WczytajKody() {
     m_kod->clear();
     m_dok->clear();
     const int mag = m_mag->currentData().toInt();
-    RunOptional(QStringLiteral("Tf_KopiujPozycjePrzychodu.Kody"), [&] {
+    RunGuarded(this, [&] {
         for (const DbRow& r : StockOpsDb::KodyPrzychodu(Conn(), mag))
             m_kod->addItem(QStringLiteral("%1 %2 %3")
                                .arg(r.str(QStringLiteral("KodDok")), -4)
@@ -130,7 +131,7 @@ void Tf_KopiujPozycjePrzychodu::WczytajDokumenty() {
     if (m_kod->currentIndex() < 0)
         return;
     const int mag = m_mag->currentData().toInt(), kod = m_kod->currentData().toInt();
-    RunOptional(QStringLiteral("Tf_KopiujPozycjePrzychodu.Dokumenty"), [&] {
+    RunGuarded(this, [&] {
         for (const DbRow& r : StockOpsDb::DokumentyPrzychodu(Conn(), m_ile->value(), mag, kod, m_dokUid))
             m_dok->addItem(r.str(QStringLiteral("Info")), r.str(QStringLiteral("UID")));
     });
@@ -246,8 +247,7 @@ Tf_KopiujPaleteRegal::Tf_KopiujPaleteRegal(QWidget* parent) : QDialog(parent) {
 void Tf_KopiujPaleteRegal::Ustaw(Callback wykonaj) {
     m_wykonaj = std::move(wykonaj);
     m_regal->clear();
-    RunOptional(QStringLiteral("Tf_KopiujPaleteRegal.Regaly"),
-                [this] { m_regal->addItems(StockOpsDb::Regaly(Conn(), G().CurrentMag)); });
+    RunGuarded(this, [this] { m_regal->addItems(StockOpsDb::Regaly(Conn(), G().CurrentMag)); });
     if (m_regal->count() > 0)
         m_regal->setCurrentIndex(0);
 }

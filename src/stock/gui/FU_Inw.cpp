@@ -8,6 +8,7 @@
 #include "U_InwDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
@@ -63,20 +64,17 @@ QComboBox* kartyCombo(QWidget* parent, const QString& name, bool zPusta) {
     cb->setObjectName(name);
     if (zPusta)
         cb->addItem(QString(), QVariant());
-    RunOptional(QStringLiteral("TF_Inw.Karty"), [&] {
-        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            cb->addItem(QStringLiteral("%1. %2")
-                            .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
-                            .arg(r.str(QStringLiteral("Nazwa"))),
-                        int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    RunGuarded(parent, [&] {
+        for (const KartaMag& k : ListaKartMag(MyDB->AdoConn1()))
+            cb->addItem(k.opis(), k.wk);
     });
     return cb;
 }
 
 void kodyCombo(QComboBox* cb, int nrMag, int rodzaj) {
     cb->clear();
-    const TZapytanie q = InwDb::KodyDokInw(nrMag, rodzaj);
-    for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+    for (const DbRow& r : InwDb::KodyDokInw(MyDB->AdoConn1(), nrMag, rodzaj))
         cb->addItem(
             QStringLiteral("%1;%2").arg(r.integer(QStringLiteral("KodDok"))).arg(r.str(QStringLiteral("Nazwa"))),
             int(r.integer(QStringLiteral("KodDok"))));
@@ -379,7 +377,8 @@ QWidget* TF_Inw::stronaSpis() {
     connect(indeks, &QLineEdit::editingFinished, this, [this] {
         if (!m_spis->isEditing() || m_spis->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
-        RunOptional(QStringLiteral("TF_Inw.SprawdzIndeks"), [&] {
+        // A check that could not run is said: the typed item would otherwise stay as if it were known.
+        Guarded([&] {
             TField& f = m_spis->fieldByName(QStringLiteral("Indeks"));
             if (InwDb::IndeksIstnieje(MyDB->AdoConn1(), int(m_spis->fieldByName(QStringLiteral("WK")).asInteger()),
                                       f.asString())) {
@@ -551,7 +550,8 @@ QWidget* TF_Inw::stronaRozliczenie() {
     m_status4->setFrameShape(QFrame::Panel);
     v->addWidget(m_status4);
 
-    RunOptional(QStringLiteral("TF_Inw.KodyDok"), [&] {
+    // Empty code lists would look like a warehouse without stocktaking codes.
+    Guarded([&] {
         kodyCombo(m_kodPrz, G().CurrentMag, 1);
         kodyCombo(m_kodRoz, G().CurrentMag, 2);
     });
@@ -642,7 +642,7 @@ void TF_Inw::poPrzewinieciu() {
                                         .toString(QStringLiteral("dd-MM-yyyy"))));
     else
         m_biezaca->clear();
-    RunOptional(QStringLiteral("TF_Inw.Asortyment"), [&] {
+    Guarded([&] {
         m_asortNazwa->setText(
             jest ? InwDb::NazwaAsortymentu(MyDB->AdoConn1(), m_inw->fieldByName(QStringLiteral("Asortyment")).value())
                  : QString());
@@ -672,8 +672,7 @@ void TF_Inw::wczytajSpis() {
 void TF_Inw::wczytajArkusze() {
     m_arkusze->clear();
     Guarded([&] {
-        const TZapytanie q = InwDb::Arkusze(m_inwId);
-        for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+        for (const DbRow& r : InwDb::Arkusze(MyDB->AdoConn1(), m_inwId))
             m_arkusze->addItem(r.str(QStringLiteral("NrArkusza")));
     });
     m_arkusze->setCurrentIndex(-1);
@@ -734,8 +733,7 @@ void TF_Inw::znajdzIndeks() {
         return;
     Guarded([&] {
         const QVariant wk = m_wkZnajdz->currentData();
-        const TZapytanie q = InwDb::ZnajdzIndeks(m_inwId, wk.isNull() ? -1 : wk.toInt(), ix);
-        const DbRows rows = MyDB->AdoConn1().exec(q.sql, q.params);
+        const DbRows rows = InwDb::ZnajdzIndeks(MyDB->AdoConn1(), m_inwId, wk.isNull() ? -1 : wk.toInt(), ix);
         for (const DbRow& r : rows) {
             const int row = m_znalezione->rowCount();
             m_znalezione->insertRow(row);

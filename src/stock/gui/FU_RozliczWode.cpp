@@ -143,7 +143,8 @@ TF_RozliczWode::TF_RozliczWode(QWidget* parent)
     connect(zamknij, &QPushButton::clicked, this, [this] { Zamknij(); });
     SetEscAction([this] { Zamknij(); });
 
-    RunOptional(QStringLiteral("TF_RozliczWode.ListaWK"), [this] {
+    // An empty list of card files would look like nothing to settle: a failed read is said.
+    Guarded([this] {
         for (const DbRow& r : StockOpsDb::KartotekiRozliczen(Conn()))
             m_wk->addItem(QStringLiteral("%1 - %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                           int(r.integer(QStringLiteral("WK"))));
@@ -176,8 +177,8 @@ void TF_RozliczWode::wczytajNazwy() {
     for (int p = 0; p < LiczbaPozycji; ++p) {
         std::optional<QString> nazwa;
         if (!m_indeks[p].isEmpty())
-            RunOptional(QStringLiteral("TF_RozliczWode.PobierzNazweIndeksu"),
-                        [&] { nazwa = StockOpsDb::NazwaIndeksu(Conn(), wk(), m_indeks[p]); });
+            // A failed read is said; the position then shows as undefined.
+            Guarded([&] { nazwa = StockOpsDb::NazwaIndeksu(Conn(), wk(), m_indeks[p]); });
         m_nazwa[p]->setText(nazwa ? *nazwa : kNiezdefiniowany);
     }
 }
@@ -198,8 +199,8 @@ void TF_RozliczWode::PobierzStany() {
     std::array<std::optional<DbRow>, LiczbaPozycji> wiersze;
     for (int p = 0; p < LiczbaPozycji; ++p)
         if (!m_indeks[p].isEmpty())
-            // A position whose standing item cannot be read counts as not found.
-            RunOptional(QStringLiteral("TF_RozliczWode.SprawdzIndeksKlienta"), [&] {
+            // A position whose standing item cannot be read counts as not found, and the failure is said.
+            Guarded([&] {
                 wiersze[p] = StockOpsDb::StalyIndeksKlienta(Conn(), IDOdbiorcy, wk(), m_indeks[p], Licznik(Pozycja(p)),
                                                             DataDokumentu);
             });

@@ -395,8 +395,7 @@ void TF_StanyMag::AfterShowData() {
     ustawStatus(QStringLiteral("Ładowanie listy WK..."));
     m_comboWK->clear();
     const bool ok = Guarded([&] {
-        const TZapytanie q = StanyMagDb::Karty();
-        for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
+        for (const DbRow& r : StanyMagDb::Karty(MyDB->AdoConn1()))
             m_comboWK->addItem(QStringLiteral("%1. %2")
                                    .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
                                    .arg(r.str(QStringLiteral("Nazwa"))),
@@ -516,8 +515,7 @@ void TF_StanyMag::PobierzStany() {
         }
         f.tekst = m_edIndeks->text().trimmed();
         ustawStatus(QStringLiteral("Pobieranie stanów indeksów..."));
-        const TZapytanie q = StanyMagDb::Stany(f);
-        rows = MyDB->AdoConn1().exec(q.sql, q.params);
+        rows = StanyMagDb::Stany(MyDB->AdoConn1(), f);
     });
     SetDBState(0);
     const QSignalBlocker block(m_lista);
@@ -567,7 +565,8 @@ void TF_StanyMag::wybranoPozycje() {
     }
     m_indeks = it->text(0).trimmed();
     QString cena;
-    RunOptional(QStringLiteral("TF_StanyMag.CenaSprzedazy"), [&] {
+    // An empty price would read as an item without one: a failed read is said.
+    Guarded([&] {
         const QVariant v = StanyMagDb::CenaSprzedazy(MyDB->AdoConn1(), wk(), m_indeks);
         if (!v.isNull()) {
             if (const auto c = Currency::fromVariant(v))
@@ -597,8 +596,8 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
                                                miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
     SetDBState(10);
-    // A view that cannot be read shows no rows: the stock list stays usable.
-    RunOptional(QStringLiteral("TF_StanyMag.PobierzSzczegoly"), [&] {
+    // A view that cannot be read shows no rows and says why: the stock list stays usable.
+    Guarded([&] {
         m_szcz->close();
         m_szcz->setSort(QString());
         SetQueryTimeOut(MyDB->AdoConn1());
