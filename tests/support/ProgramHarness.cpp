@@ -55,6 +55,7 @@ ProgramHarness::~ProgramHarness() {
         m_module.reset();
     }
     SetDialogAnswerHook({});
+    DesktopAnswerHooks() = {};
     SetSoundSink(nullptr);
     SetFiscalPrinter(nullptr);
     Clock::setFixedNow(QDateTime());

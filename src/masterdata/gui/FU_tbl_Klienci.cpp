@@ -668,19 +668,13 @@ void TF_tbl_Klienci::PostalCodeLeft() {
 void TF_tbl_Klienci::OpenWWW() {
     if (!m_www.isValid())
         return;
-    if (OpenUrl)
-        OpenUrl(m_www);
-    else
-        QDesktopServices::openUrl(m_www);
+    OpenWithDesktop(m_www);
 }
 
 void TF_tbl_Klienci::OpenEMail() {
     if (!m_email.isValid())
         return;
-    if (OpenUrl)
-        OpenUrl(m_email);
-    else
-        QDesktopServices::openUrl(m_email);
+    OpenWithDesktop(m_email);
 }
 
 void TF_tbl_Klienci::readNote() {

@@ -151,11 +151,6 @@ QString ilosc3(const QString& v) {
 
 } // namespace
 
-std::function<QString(const QString&, const QString&)>& TF_StanyMag::WybierzPlikCSV() {
-    static std::function<QString(const QString&, const QString&)> hook;
-    return hook;
-}
-
 TF_StanyMag::TF_StanyMag(QWidget* parent)
     : TDataWindow(QStringLiteral("F_StanyMag"), QStringLiteral("Stany magazynowe"), parent) {
     m_szcz = UseDataSet(QStringLiteral("q_StanyMagSzcz"), Refresh::None, Refresh::None);
@@ -806,11 +801,9 @@ void TF_StanyMag::EksportCSV() {
     }
     const QString folder = UserDataDir() + QStringLiteral("/Eksporty");
     QDir().mkpath(folder);
-    const QString plik = WybierzPlikCSV()
-                             ? WybierzPlikCSV()(folder, QStringLiteral("stany_szcz.csv"))
-                             : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako..."),
-                                                            folder + QStringLiteral("/stany_szcz.csv"),
-                                                            QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
+    const QString plik =
+        ChooseFileToSave(this, QStringLiteral("Zapisz jako..."), folder + QStringLiteral("/stany_szcz.csv"),
+                         QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
     if (plik.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
