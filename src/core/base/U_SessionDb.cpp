@@ -205,6 +205,21 @@ QList<CodeName> ListCentraSprzedazy(DbConnection& c) {
                      QStringLiteral("ID"));
 }
 
+QString KartaMag::opis() const {
+    return QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(nazwa);
+}
+
+QList<KartaMag> ListaKartMag(DbConnection& c) {
+    QList<KartaMag> out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+        out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
+    return out;
+}
+
+QString NazwaKartMag(DbConnection& c, int wk) {
+    return c.scalar(QStringLiteral("SELECT Nazwa FROM tslKartMag WHERE WK = ?"), {wk}).toString();
+}
+
 QString NazwaKasy(DbConnection& c, int nrKasy) {
     return c.scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {nrKasy}).toString();
 }

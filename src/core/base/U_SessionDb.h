@@ -91,6 +91,18 @@ QList<CodeName> ListKasaTypy(DbConnection& c, int strona);
 // The sales centres (tslCentraSprzedazy), code ID, by name.
 QList<CodeName> ListCentraSprzedazy(DbConnection& c);
 
+// --- The stock card files (tslKartMag).
+struct KartaMag {
+    int wk = 0;
+    QString nazwa;
+    // "01. Towary": how the lists show a card file.
+    QString opis() const;
+};
+// Every card file, by number.
+QList<KartaMag> ListaKartMag(DbConnection& c);
+// The card file's name; empty for an unknown number.
+QString NazwaKartMag(DbConnection& c, int wk);
+
 // --- The cash desk.
 // The desk's name; empty for an unknown desk.
 QString NazwaKasy(DbConnection& c, int nrKasy);

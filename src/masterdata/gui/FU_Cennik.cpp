@@ -8,6 +8,7 @@
 #include "U_DataSetTypes.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -172,10 +173,10 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
 
-    RunOptional(QStringLiteral("TF_Cennik.Create"), [this] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_karta->addItem(QStringLiteral("%1. %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
-                             int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([this] {
+        for (const KartaMag& k : ListaKartMag(Conn()))
+            m_karta->addItem(QStringLiteral("%1. %2").arg(k.wk).arg(k.nazwa), k.wk);
         for (const TypCennika& t :
              TypyCennika(Conn(), {QStringLiteral("CY"), QStringLiteral("KL"), QStringLiteral("OD"),
                                   QStringLiteral("SR"), QStringLiteral("PR")}))

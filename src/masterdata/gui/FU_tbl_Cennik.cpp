@@ -8,8 +8,10 @@
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
 #include "U_Globals.h"
+#include "U_KlienciDb.h"
 #include "U_NavButtons.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -193,12 +195,10 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     root->addWidget(m_status);
 
     // Card entries "01. Towary"; the type box holds the five types' texts.
-    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzListeWK"), [this] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_wk->addItem(QStringLiteral("%1. %2")
-                              .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
-                              .arg(r.str(QStringLiteral("Nazwa"))),
-                          int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([this] {
+        for (const KartaMag& k : ListaKartMag(Conn()))
+            m_wk->addItem(k.opis(), k.wk);
         for (const TypCennika& t :
              TypyCennika(Conn(), {QStringLiteral("PR"), QStringLiteral("KL"), QStringLiteral("SR"),
                                   QStringLiteral("OD"), QStringLiteral("CY")}))
@@ -518,15 +518,14 @@ void TF_tbl_Cennik::sprawdzOdbiorce() {
         return;
     }
     try {
-        const DbRows r =
-            Conn().exec(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {f.asInteger()});
-        if (r.isEmpty()) {
+        const std::optional<QString> nazwa = SprawdzIDOdbiorcy(Conn(), int(f.asInteger()));
+        if (!nazwa) {
             m_klient->hide();
             f.clear();
             PlaySoundCode(QStringLiteral("2"));
             setStatus(QStringLiteral("Podany odbiorca nie istnieje"));
         } else {
-            m_klient->setText(r.first().str(QStringLiteral("Nazwa_Firmy")));
+            m_klient->setText(*nazwa);
             m_klient->show();
             setStatus(QStringLiteral("OK"));
         }

@@ -162,6 +162,25 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy) {
     return k;
 }
 
+QStringList StawkiVAT(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))
+        out << r.str(QStringLiteral("VAT"));
+    return out;
+}
+
+QVariant DomyslnyBankWlasny(DbConnection& c, int nrMag) {
+    const DbRows b = c.exec(
+        QStringLiteral("SELECT ID FROM tslBankiWlasne WHERE NrMag = ? AND Domyslny ORDER BY ID LIMIT 1"), {nrMag});
+    return b.isEmpty() ? QVariant() : b.first().value(QStringLiteral("ID"));
+}
+
+QString TypDokSprzKodu(DbConnection& c, int nrMag, const QVariant& kodDok) {
+    return c
+        .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"), {nrMag, kodDok})
+        .toString();
+}
+
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj) {
     QStringList out;
     const DbRows rows =

@@ -117,6 +117,12 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy);
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj = QChar());
 QStringList PojazdyUprawnione(DbConnection& c, int idOdbiorcy);
 bool MaUpustyKlienta(DbConnection& c, int idOdbiorcy);
+// The VAT rates' symbols, in order.
+QStringList StawkiVAT(DbConnection& c);
+// The warehouse's default own bank (its ID), or an invalid value when it has none.
+QVariant DomyslnyBankWlasny(DbConnection& c, int nrMag);
+// The sales document kind a document code of the warehouse issues by default; empty when none.
+QString TypDokSprzKodu(DbConnection& c, int nrMag, const QVariant& kodDok);
 
 // Correcting notes.
 struct TDokDoNoty {

@@ -7,8 +7,10 @@
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
 #include "U_SalesDb.h"
+#include "U_SalesIIDb.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -207,10 +209,7 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
         // The client's own default kind first, else the code's.
         QString def = MyDB->TypDokSprzKlienta(m_klient);
         if (def.isEmpty())
-            def = conn()
-                      .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"),
-                              {r.value(QStringLiteral("Nr_Mag")), r.value(QStringLiteral("KodDok"))})
-                      .toString();
+            def = TypDokSprzKodu(conn(), int(r.integer(QStringLiteral("Nr_Mag"))), r.value(QStringLiteral("KodDok")));
         m_cbTyp->setCurrentIndex(m_cbTyp->findText(kindName(def)));
     }
     fill();
@@ -225,8 +224,7 @@ void TF_WystawDokSprzedazy::fill() {
     m_edWyst->setText((Clock::today() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
     m_edZal->setText(m_wkZaliczki ? praca.toString(QStringLiteral("dd-MM-yyyy")) : QString());
     m_sposob->clear();
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
-        m_sposob->addItem(r.str(QStringLiteral("Nazwa")));
+    m_sposob->addItems(QuickSaleDb::SposobyZaplaty(conn()));
     m_sposob->setCurrentIndex(-1);
     m_termin->clear();
     if (const auto k = KlientSprz(conn(), m_klient)) {
@@ -244,10 +242,7 @@ void TF_WystawDokSprzedazy::fill() {
         m_pojazd->addItems(PojazdyUprawnione(conn(), m_klient));
         m_bank->clear();
         int domyslny = -1;
-        for (const DbRow& r :
-             conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne WHERE NrMag = ? "
-                                        "ORDER BY ID"),
-                         {G().CurrentMag})) {
+        for (const DbRow& r : QuickSaleDb::BankiWlasne(conn(), G().CurrentMag)) {
             m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
             if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
                 domyslny = m_bank->count() - 1;
@@ -257,7 +252,7 @@ void TF_WystawDokSprzedazy::fill() {
     }
     m_okres->clear();
     m_okres->addItem(QString());
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Symbol FROM tblOkresySpraw ORDER BY DataOd DESC")))
+    for (const DbRow& r : ListaOkresowSpraw(conn()))
         m_okres->addItem(r.str(QStringLiteral("Symbol")));
     m_przyczyna->setEnabled(m_dok.korekta);
 }

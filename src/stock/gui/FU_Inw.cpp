@@ -8,6 +8,7 @@
 #include "U_InwDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
@@ -63,12 +64,10 @@ QComboBox* kartyCombo(QWidget* parent, const QString& name, bool zPusta) {
     cb->setObjectName(name);
     if (zPusta)
         cb->addItem(QString(), QVariant());
-    RunOptional(QStringLiteral("TF_Inw.Karty"), [&] {
-        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            cb->addItem(QStringLiteral("%1. %2")
-                            .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
-                            .arg(r.str(QStringLiteral("Nazwa"))),
-                        int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    RunGuarded(parent, [&] {
+        for (const KartaMag& k : ListaKartMag(MyDB->AdoConn1()))
+            cb->addItem(k.opis(), k.wk);
     });
     return cb;
 }
