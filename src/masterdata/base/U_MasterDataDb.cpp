@@ -98,6 +98,28 @@ QString NazwaKlienta(DbConnection& c, int idOdbiorcy) {
     return c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).toString();
 }
 
+DbRows KodyDokRodzaju(DbConnection& c, int nrMag, int rodzaj, std::optional<int> fnDok) {
+    if (fnDok)
+        return c.exec(
+            QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND FnDok = ? "
+                           "ORDER BY KodDok"),
+            {nrMag, rodzaj, *fnDok});
+    return c.exec(
+        QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? ORDER BY KodDok"),
+        {nrMag, rodzaj});
+}
+
+std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT Aktualny FROM tslVAT WHERE VAT = ?"), {vat});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toBool();
+}
+
+DbRows ListaKolorow(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT NrKoloru, Nazwa FROM tslKolory ORDER BY NrKoloru"));
+}
+
 void UtworzListeBitow(DbConnection& c, const QString& tabela) {
     c.exec(QStringLiteral("SELECT sp_UtworzListeBitow(?)"), {tabela});
 }

@@ -54,6 +54,12 @@ int KopiujKodyDok(DbConnection& c, int zMagazynu, int doMagazynu);
 std::optional<DbRow> KodDoKopiiDefinicji(DbConnection& c, int kodDok, int biezacyMagazyn);
 // A client's name; empty when there is no such client.
 QString NazwaKlienta(DbConnection& c, int idOdbiorcy);
+// The warehouse's document codes of one kind (and of one document function when given): KodDok, Nazwa by code.
+DbRows KodyDokRodzaju(DbConnection& c, int nrMag, int rodzaj, std::optional<int> fnDok = std::nullopt);
+// Whether the VAT rate is current; nullopt for an unknown rate or one without the mark.
+std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat);
+// The colours: NrKoloru, Nazwa by number.
+DbRows ListaKolorow(DbConnection& c);
 
 // Groups.
 void UtworzListeBitow(DbConnection& c, const QString& tabela);

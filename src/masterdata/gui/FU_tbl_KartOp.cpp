@@ -214,9 +214,8 @@ void TF_tbl_KartOp::buildPages() {
             if (!ds || !ds->isEditing() || !MyDB)
                 return;
             const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
-            const QVariant aktualny =
-                MyDB->AdoConn1().scalar(QStringLiteral("SELECT Aktualny FROM tslVAT WHERE VAT = ?"), {vat});
-            if (!aktualny.isNull() && !aktualny.toBool()) {
+            const std::optional<bool> aktualny = StawkaVATAktualna(MyDB->AdoConn1(), vat);
+            if (aktualny && !*aktualny) {
                 ShowDialog(dkInformacja, QStringLiteral("Ta stawka VAT jest nieaktualna"), dbZamknij, nullptr, 1,
                            QStringLiteral("NO BEEP"), true);
                 m_vat->setFocus();

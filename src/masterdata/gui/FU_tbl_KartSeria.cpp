@@ -4,6 +4,7 @@
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_SysExceptions.h"
@@ -144,9 +145,7 @@ TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
 void TF_tbl_KartSeria::AfterShowData() {
     m_kody->clear();
     Guarded([&] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND "
-                                                         "Rodzaj = ? ORDER BY KodDok"),
-                                          {G().CurrentMag, m_rodzaj}))
+        for (const DbRow& r : KodyDokRodzaju(Conn(), G().CurrentMag, m_rodzaj))
             m_kody->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
                 int(r.integer(QStringLiteral("KodDok"))));

@@ -40,6 +40,18 @@ void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid) {
         {uid});
 }
 
+bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"),
+            {nrMag, kodDok})
+        .toBool();
+}
+
+QString SalesDocumentType(DbConnection& c, const QString& uid) {
+    return c.scalar(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toString();
+}
+
 bool ClientExists(DbConnection& c, int idOdbiorcy) {
     return !c.exec(QStringLiteral("SELECT 1 FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).isEmpty();
 }

@@ -21,6 +21,10 @@ void InsertDuplicate(DbConnection& c, const QString& invoiceUid, const QString& 
 // Marks the sales document printed once.
 void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid);
 bool ClientExists(DbConnection& c, int idOdbiorcy);
+// Whether the warehouse's document code fills purchase prices on its printout.
+bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok);
+// The kind (Typ) of a sales document; empty for an unknown one.
+QString SalesDocumentType(DbConnection& c, const QString& uid);
 
 // The rows of one of the parameter window's lists by its name ("PobierzMag", "PobierzKodyDok_R", ...), its
 // values bound in order. A list whose table or function the database does not have yet gives no rows.

@@ -28,5 +28,10 @@ void DeleteRegistration(DbConnection& c, int number);
 // Whether the warehouse registers pallets and whether the document code numbers pallet labels.
 bool WarehouseRegistersPallets(DbConnection& c, int nrMag);
 bool CodeNumbersPallets(DbConnection& c, int nrMag, int kodDok);
+// The warehouse of a stock document; 0 for an unknown document.
+int DocumentWarehouse(DbConnection& c, const QString& docUid);
+// What the label of a stock-document line is printed from: Nr_Mag, KodDok and the item's Nazwa; no rows when the
+// line is not of that document.
+DbRows LineLabelSource(DbConnection& c, const QString& docUid, const QString& lineUid);
 
 } // namespace kalvero

@@ -73,9 +73,9 @@ void TF_RejestracjaPalet::PokazRejestracjePalet() {
     m_editRow = -1;
     m_grid->setEnabled(false);
     m_registers = false;
-    const DbRows head = conn().exec(QStringLiteral("SELECT Nr_Mag FROM tblDokTrans WHERE UID = ?"), {m_docUid});
-    if (!head.isEmpty() && !m_lineUid.isEmpty())
-        m_registers = WarehouseRegistersPallets(conn(), int(head.first().integer(QStringLiteral("Nr_Mag"))));
+    const int nrMag = DocumentWarehouse(conn(), m_docUid);
+    if (nrMag != 0 && !m_lineUid.isEmpty())
+        m_registers = WarehouseRegistersPallets(conn(), nrMag);
     if (m_registers) {
         const DbRows rows = PalletRegistrations(conn(), m_lineUid);
         m_grid->setRowCount(int(rows.size()));
@@ -182,11 +182,7 @@ TF_RejestracjaPalet* ShowPalletRegistration(const QString& docUid, const QString
 }
 
 void PrintLineLabel(const QString& docUid, const QString& lineUid) {
-    const DbRows rows = conn().exec(QStringLiteral("SELECT d.Nr_Mag, d.KodDok, k.Nazwa FROM tblDokTransSzcz s "
-                                                   "JOIN tblDokTrans d ON d.UID = s.UID_MainTab "
-                                                   "JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks "
-                                                   "WHERE s.UID = ? AND d.UID = ?"),
-                                    {lineUid, docUid});
+    const DbRows rows = LineLabelSource(conn(), docUid, lineUid);
     if (rows.isEmpty())
         return;
     const DbRow& r = rows.first();

@@ -715,20 +715,13 @@ TPrintContext KontekstWydruku() {
     TContextLookup lookup;
     lookup.fillsPurchasePrices = [](int kodDok) {
         bool on = false;
-        RunOptional(QStringLiteral("KontekstWydruku.WypelnicCenaZak"), [&] {
-            on = conn()
-                     .scalar(QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok "
-                                            "WHERE Nr_Mag = ? AND KodDok = ?"),
-                             {G().CurrentMag, kodDok})
-                     .toBool();
-        });
+        RunOptional(QStringLiteral("KontekstWydruku.WypelnicCenaZak"),
+                    [&] { on = CodeFillsPurchasePrices(conn(), G().CurrentMag, kodDok); });
         return on;
     };
     lookup.salesType = [](const QString& uid) {
         QString typ;
-        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] {
-            typ = conn().scalar(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toString();
-        });
+        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(conn(), uid); });
         return typ;
     };
     QString warning;

@@ -162,6 +162,13 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy) {
     return k;
 }
 
+DbRows NaglowekPodgladuFaktury(DbConnection& c, const QString& uid) {
+    return c.exec(QStringLiteral("SELECT d.Typ, d.Prefix, d.NrDokumentu, d.Suffix, d.DataWystawienia, "
+                                 "k.Nazwa_Firmy, k.Ulica, k.Kod_Pocztowy, k.Miasto FROM tblDokSprzedazy d "
+                                 "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy WHERE d.UID = ?"),
+                  {uid});
+}
+
 QStringList StawkiVAT(DbConnection& c) {
     QStringList out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))

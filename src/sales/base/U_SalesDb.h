@@ -117,6 +117,9 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy);
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj = QChar());
 QStringList PojazdyUprawnione(DbConnection& c, int idOdbiorcy);
 bool MaUpustyKlienta(DbConnection& c, int idOdbiorcy);
+// The head of a sales document's preview: Typ, Prefix, NrDokumentu, Suffix, DataWystawienia and its client's
+// Nazwa_Firmy, Ulica, Kod_Pocztowy, Miasto; no rows for an unknown document.
+DbRows NaglowekPodgladuFaktury(DbConnection& c, const QString& uid);
 // The VAT rates' symbols, in order.
 QStringList StawkiVAT(DbConnection& c);
 // The warehouse's default own bank (its ID), or an invalid value when it has none.
