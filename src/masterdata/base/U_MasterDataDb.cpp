@@ -116,6 +116,34 @@ std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat) {
     return v.toBool();
 }
 
+QStringList IndeksyKartoteki(DbConnection& c, int wk) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Indeks FROM tblKartOp WHERE WK = ? ORDER BY Indeks"), {wk}))
+        out << r.str(QStringLiteral("Indeks"));
+    return out;
+}
+
+DbRows WierszIndeksu(DbConnection& c, int wk, const QString& indeks) {
+    return c.exec(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, indeks});
+}
+
+DbRows NazwyFunkcjiDokZUstawien(DbConnection& c) {
+    return c.exec(
+        QStringLiteral("SELECT VAR_Name, VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'FD' AND VAR_ValueT <> ''"));
+}
+
+DbRows FunkcjeDok(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Kod, Nazwa FROM tslFunkcjeDok"));
+}
+
+DbRows TypyCykliczne(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT ID, sName FROM fn_listaTypCykliczny()"));
+}
+
+DbRows InneMagazyny(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT Nr_mag, Nazwa FROM tslMagazyn WHERE Nr_mag <> ? ORDER BY Nr_mag"), {nrMag});
+}
+
 DbRows ListaKolorow(DbConnection& c) {
     return c.exec(QStringLiteral("SELECT NrKoloru, Nazwa FROM tslKolory ORDER BY NrKoloru"));
 }

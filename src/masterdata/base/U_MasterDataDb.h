@@ -60,6 +60,18 @@ DbRows KodyDokRodzaju(DbConnection& c, int nrMag, int rodzaj, std::optional<int>
 std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat);
 // The colours: NrKoloru, Nazwa by number.
 DbRows ListaKolorow(DbConnection& c);
+// The item codes of a card file, in order.
+QStringList IndeksyKartoteki(DbConnection& c, int wk);
+// The whole row of an item; no rows when there is none.
+DbRows WierszIndeksu(DbConnection& c, int wk, const QString& indeks);
+// The names the settings give the document functions (VAR_Name "FDnn", VAR_ValueT), and the functions' own rows
+// (Kod, Nazwa).
+DbRows NazwyFunkcjiDokZUstawien(DbConnection& c);
+DbRows FunkcjeDok(DbConnection& c);
+// The kinds of cyclic invoices: ID, sName.
+DbRows TypyCykliczne(DbConnection& c);
+// The warehouses other than this one: Nr_mag, Nazwa by number.
+DbRows InneMagazyny(DbConnection& c, int nrMag);
 
 // Groups.
 void UtworzListeBitow(DbConnection& c, const QString& tabela);

@@ -7,6 +7,7 @@
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
 #include "U_Globals.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
@@ -324,12 +325,8 @@ void TF_Cennik::wypelnijIndeksy() {
     m_indeks->clear();
     if (m_karta->currentIndex() < 0)
         return;
-    RunOptional(QStringLiteral("TF_Cennik.Load_Indeks"), [&] {
-        for (const DbRow& r :
-             Conn().exec(QStringLiteral("SELECT Indeks, Nazwa FROM tblKartOp WHERE WK = ? ORDER BY Indeks"),
-                         {m_karta->currentData().toInt()}))
-            m_indeks->addItem(r.str(QStringLiteral("Indeks")));
-    });
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([&] { m_indeks->addItems(IndeksyKartoteki(Conn(), m_karta->currentData().toInt())); });
     m_indeks->setCurrentIndex(m_indeks->findText(keep));
 }
 

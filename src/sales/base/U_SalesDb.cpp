@@ -169,6 +169,16 @@ DbRows NaglowekPodgladuFaktury(DbConnection& c, const QString& uid) {
                   {uid});
 }
 
+DbRows DokTransDoWystawienia(DbConnection& c, const QString& dokTransUid) {
+    return c.exec(
+        QStringLiteral("SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta, "
+                       "h.UID_DokSprzedazy, h.DokSprz_Typ, h.DokSprz_NrDok, coalesce(h.TypKorekty, 0) AS TypKorekty, "
+                       "h.DokSprz_DataSprz, k.Rodzaj, k.FnDok, k.Detal, k.WKzaliczki IS NOT NULL AS Zal, k.Symbol "
+                       "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok "
+                       "WHERE h.UID = ?"),
+        {dokTransUid});
+}
+
 QStringList StawkiVAT(DbConnection& c) {
     QStringList out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))

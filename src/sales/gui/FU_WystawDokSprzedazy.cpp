@@ -172,13 +172,7 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
 
 bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
     m_dokTrans = dokTransUid;
-    const DbRows rows = conn().exec(
-        QStringLiteral("SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta, "
-                       "h.UID_DokSprzedazy, h.DokSprz_Typ, h.DokSprz_NrDok, coalesce(h.TypKorekty, 0) AS TypKorekty, "
-                       "h.DokSprz_DataSprz, k.Rodzaj, k.FnDok, k.Detal, k.WKzaliczki IS NOT NULL AS Zal, k.Symbol "
-                       "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok "
-                       "WHERE h.UID = ?"),
-        {dokTransUid});
+    const DbRows rows = DokTransDoWystawienia(conn(), dokTransUid);
     if (rows.isEmpty())
         return false;
     const DbRow& r = rows.first();
