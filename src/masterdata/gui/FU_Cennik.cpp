@@ -545,7 +545,7 @@ void TF_Cennik::setEditing(bool editing) {
     m_vatLabel->setVisible(editing);
     if (editing && m_ds->state() == DataSetState::Insert) {
         m_indeksEdit->clear();
-        RunOptional(QStringLiteral("TF_Cennik.Load_IndeksEdit"), [&] {
+        Guarded([&] {
             if (m_karta->currentIndex() >= 0)
                 m_indeksEdit->addItems(IndeksyKartyCennika(Conn(), m_karta->currentData().toInt(), true));
         });

@@ -242,7 +242,7 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
                     if (m_recalc || !fld.dataSet().isEditing())
                         return;
                     m_recalc = true;
-                    RunOptional(QStringLiteral("TF_tbl_Cennik.NettoBrutto"), [&] {
+                    Guarded([&] {
                         const auto v = fld.asCurrency();
                         TField& other = fld.dataSet().fieldByName(to);
                         if (!v)
@@ -385,8 +385,8 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
         return;
     const int wk = int(m_ds->fieldByName(QStringLiteral("WK")).asInteger());
     setStatus(QStringLiteral("Pobieranie informacji o indeksie..."));
-    // Whatever was filled before an error stays.
-    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzCeny"), [&] {
+    // Whatever was filled before an error stays; the error is said.
+    Guarded([&] {
         const DbRows rows = PobierzCeny(Conn(), m_allMags->isChecked(), G().CurrentMag, wk, indeks,
                                         m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency(),
                                         WalutaKrajowa(), m_ds->fieldByName(QStringLiteral("Waluta")).asString());
@@ -406,7 +406,7 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
         m_info->headerItem()->setText(0, QStringLiteral(" Indeks: %1").arg(indeks));
     });
     setStatus(QStringLiteral("OK"));
-    RunOptional(QStringLiteral("TF_tbl_Cennik.Dostawy"), [&] {
+    Guarded([&] {
         FillTable(m_dostawy,
                   DostawyIndeksuCennika(Conn(),
                                         m_allMags->isChecked() ? std::nullopt : std::optional<int>(G().CurrentMag), wk,

@@ -340,7 +340,7 @@ void TF_tbl_KartOp::buildPages() {
         if (page == 1 && DataSet() && !DataSet()->isEditing())
             afterScroll();
         if (page == 3)
-            RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+            Guarded([this] { m_files->RefreshFileList(); });
     });
 }
 
@@ -416,7 +416,7 @@ void TF_tbl_KartOp::afterScroll() {
                           : QString());
     m_grupy->setText(GrupyMask::Opis(has ? ds->fieldByName(QStringLiteral("Grupy")).asInteger() : 0));
     if (m_files && m_pages->currentIndex() == 3)
-        RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+        Guarded([this] { m_files->RefreshFileList(); });
 }
 
 void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {

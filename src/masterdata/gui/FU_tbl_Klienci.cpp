@@ -622,7 +622,7 @@ void TF_tbl_Klienci::newClientDefaults(TDataSet& d) {
     m_lblEMail->setText(QStringLiteral("e-mail"));
     m_title->clear();
     if (m_files)
-        RunOptional(QStringLiteral("TF_tbl_Klienci.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+        Guarded([this] { m_files->RefreshFileList(); });
 }
 
 bool TF_tbl_Klienci::CheckBeforeSave() {

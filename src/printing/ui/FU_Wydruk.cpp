@@ -476,7 +476,7 @@ bool TF_Wydruk::eventFilter(QObject* watched, QEvent* event) {
             auto* c = static_cast<QComboBox*>(p.control);
             const QString current = c->currentData().toString();
             c->clear();
-            RunOptional(QStringLiteral("TF_Wydruk.") + p.def.name, [&] {
+            Guarded([&] {
                 for (const DbRow& r : conn().exec(p.def.sqlOrItems, args)) {
                     QStringList shown;
                     for (const QString& f : p.def.listFields.split(QLatin1Char(',')))

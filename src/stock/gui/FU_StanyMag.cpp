@@ -592,8 +592,8 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
                                                miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
     SetDBState(10);
-    // A view that cannot be read shows no rows: the stock list stays usable.
-    RunOptional(QStringLiteral("TF_StanyMag.PobierzSzczegoly"), [&] {
+    // A view that cannot be read is said; the stock list stays usable.
+    Guarded([&] {
         m_szcz->close();
         m_szcz->setSort(QString());
         SetQueryTimeOut(MyDB->AdoConn1());
