@@ -209,9 +209,13 @@ QString KartaMag::opis() const {
     return QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(nazwa);
 }
 
+DbRows KartMagRows(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+}
+
 QList<KartaMag> ListaKartMag(DbConnection& c) {
     QList<KartaMag> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+    for (const DbRow& r : KartMagRows(c))
         out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
     return out;
 }

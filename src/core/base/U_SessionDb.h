@@ -98,7 +98,8 @@ struct KartaMag {
     // "01. Towary": how the lists show a card file.
     QString opis() const;
 };
-// Every card file, by number.
+// Every card file, by number: as rows (WK, Nazwa) and typed.
+DbRows KartMagRows(DbConnection& c);
 QList<KartaMag> ListaKartMag(DbConnection& c);
 // The card file's name; empty for an unknown number.
 QString NazwaKartMag(DbConnection& c, int wk);

@@ -340,9 +340,7 @@ void TF_MDI::PaintCalendars(QPainter& p, const QSize& area) {
 }
 
 void TF_MDI::PaintStatusLines(QPainter& p, const QSize& area) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setBold(true);
-    f.setPointSize(8);
+    const QFont f = mdi::desktopFont(8);
     p.setFont(f);
     p.setPen(QColor(182, 209, 244));
     const QFontMetrics fm(f);

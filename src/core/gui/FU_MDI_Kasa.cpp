@@ -22,6 +22,15 @@ namespace kalvero {
 
 using mdi::msg;
 
+namespace {
+// Whether the login may see the cash figures; without the answer they stay hidden.
+bool kasaDozwolona() {
+    bool allowed = false;
+    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
+    return allowed;
+}
+} // namespace
+
 void TF_MDI::FillListaKas(const DbRows& rows) {
     m_listaKas->clear();
     for (const DbRow& r : rows) {
@@ -84,9 +93,7 @@ Currency TF_MDI::GetUtargDzienny() {
 }
 
 void TF_MDI::RefreshStanKasy() {
-    bool allowed = false;
-    // Without the answer the cash figures stay hidden.
-    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
+    const bool allowed = kasaDozwolona();
     if (!allowed) {
         m_stanKasy->setText(QStringLiteral(" Brak uprawnień do kasy "));
         m_stanKasy->repaint();
@@ -119,23 +126,16 @@ bool TF_MDI::KasaNieWybrana(QWidget* owner) {
 void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
     if (m_selDB->currentIndex() < 0 || m_selMag->currentIndex() < 0 || !G().StanKasyNaPulpicie)
         return;
-    bool allowed = false;
-    // Without the answer the cash figures stay hidden.
-    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
+    const bool allowed = kasaDozwolona();
     if (!allowed)
         return;
-    QFont small(QStringLiteral("MS Sans Serif"));
-    small.setBold(true);
-    small.setPointSize(8);
-    const int smallLine = QFontMetrics(small).height();
+    const int smallLine = QFontMetrics(mdi::desktopFont(8)).height();
     int lines = 0;
     for (const QString& v : StatusLines)
         if (!v.isEmpty())
             ++lines;
     const int b = area.height() - smallLine - 16 - lines * smallLine;
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setBold(true);
-    f.setPointSize(12);
+    const QFont f = mdi::desktopFont(12);
     p.setFont(f);
     p.setPen(QColor(230, 230, 255));
     const QFontMetrics fm(f);

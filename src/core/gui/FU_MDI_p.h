@@ -5,6 +5,7 @@
 #include "U_Languages.h"
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +14,14 @@ namespace kalvero::mdi {
 
 inline QString msg(const char* key) {
     return GetMsg(QString::fromLatin1(key));
+}
+
+// The bold face the desktop's figures and notices are painted in.
+inline QFont desktopFont(int pointSize) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setBold(true);
+    f.setPointSize(pointSize);
+    return f;
 }
 
 // A round mark of that colour: the database state and the rights of menu items.
