@@ -297,7 +297,7 @@ int TZorv_DBKeyList::indexOfField() const {
     TField* f = m_link->field();
     if (!f || f->isNull())
         return -1;
-    // A numeric column may come as text with decimals: the field reads it as a whole number.
+    // An integer key is compared with the field read as a whole number, whatever type its value arrives in.
     const qint64 n = f->asInteger();
     const QVariant text = f->asString();
     for (int i = 0; i < count(); ++i)
