@@ -4,6 +4,7 @@
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_MyDB.h"
+#include "U_SessionDb.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
@@ -180,12 +181,8 @@ void TF_tbl_Wzorce::FillTypes() {
     m_filter->clear();
     m_action->clear();
     try {
-        for (const DbRow& r :
-             MyDB->AdoConn1().exec(QStringLiteral("SELECT DISTINCT Typ::text AS Typ FROM tblWzorce ORDER BY 1")))
-            m_filter->addItem(r.str(QStringLiteral("Typ")));
-        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral(
-                 "SELECT VAR_ValueT AS Action FROM toolSysVars WHERE VAR_Group = 'ActEMail' ORDER BY VAR_ValueT")))
-            m_action->addItem(r.str(QStringLiteral("Action")));
+        m_filter->addItems(TemplateKinds(MyDB->AdoConn1()));
+        m_action->addItems(EMailActions(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }

@@ -8,6 +8,7 @@
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_Notes.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
 
@@ -163,10 +164,7 @@ void TF_tool_Notes::fillLogins() {
         return;
     try {
         // The program's logins: members of its user group that may log in.
-        for (const DbRow& r : MyDB->AdoConn1().exec(
-                 QStringLiteral("SELECT r.rolname::text AS Name FROM pg_roles r WHERE r.rolcanlogin AND "
-                                "pg_has_role(r.oid, 'kalvero_uzytkownicy', 'MEMBER') ORDER BY r.rolname")))
-            m_users->addItem(r.str(QStringLiteral("Name")));
+        m_users->addItems(NotesAddressees(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }

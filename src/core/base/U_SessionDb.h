@@ -91,6 +91,10 @@ QList<CodeName> ListKasaTypy(DbConnection& c, int strona);
 // The sales centres (tslCentraSprzedazy), code ID, by name.
 QList<CodeName> ListCentraSprzedazy(DbConnection& c);
 
+// --- The document templates' window: the kinds of templates in use and the e-mail actions the settings offer.
+QStringList TemplateKinds(DbConnection& c);
+QStringList EMailActions(DbConnection& c);
+
 // --- The stock card files (tslKartMag).
 struct KartaMag {
     int wk = 0;
