@@ -23,25 +23,12 @@ namespace {
 // A list of (value, text) bound to an integer field.
 QComboBox* boundList(QWidget* parent, const char* name, TDataSource* src, const QString& field,
                      const QList<QPair<int, QString>>& items) {
-    auto* c = new QComboBox(parent);
+    auto* c = new TZorv_DBKeyList(parent);
     c->setObjectName(QString::fromLatin1(name));
     for (const auto& [v, t] : items)
         c->addItem(t, v);
-    auto* link = new TFieldLink(c);
-    link->setDataSource(src);
-    link->DataField = field;
-    link->OnDataChange = [c, link] {
-        TField* f = link->field();
-        c->setCurrentIndex(f ? c->findData(f->value().toInt()) : -1);
-    };
-    link->OnUpdateRecord = [c, link] {
-        if (TField* f = link->field(); f && c->currentIndex() >= 0)
-            f->setValue(c->currentData().toInt());
-    };
-    QObject::connect(c, &QComboBox::activated, c, [link] {
-        if (link->editing() && link->OnUpdateRecord)
-            link->OnUpdateRecord();
-    });
+    c->setDataField(field);
+    c->setDataSource(src);
     return c;
 }
 

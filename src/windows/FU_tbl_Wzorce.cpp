@@ -1,10 +1,10 @@
 #include "FU_tbl_Wzorce.h"
 
 #include "FU_DBNav.h"
-#include "U_CoreWindowsDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_MyDB.h"
+#include "U_SessionDb.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
@@ -26,6 +26,10 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
+
+namespace {
+const QString kSelect = QStringLiteral("SELECT * FROM tblWzorce %1 ORDER BY Typ, Nazwa");
+}
 
 TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Wzorce"), QStringLiteral("WZORCE"), parent) {
@@ -177,8 +181,8 @@ void TF_tbl_Wzorce::FillTypes() {
     m_filter->clear();
     m_action->clear();
     try {
-        m_filter->addItems(CoreWindowsDb::TypyWzorcow(MyDB->AdoConn1()));
-        m_action->addItems(CoreWindowsDb::AkcjeEMail(MyDB->AdoConn1()));
+        m_filter->addItems(TemplateKinds(MyDB->AdoConn1()));
+        m_action->addItems(EMailActions(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }
@@ -189,8 +193,10 @@ void TF_tbl_Wzorce::ApplyFilter(const QString& type) {
     if (!m_ds || m_ds->isEditing())
         return;
     try {
-        const CoreWindowsDb::TWzorceSql q = CoreWindowsDb::Wzorce(type);
-        m_ds->setSQL(q.sql, q.params);
+        if (type.isEmpty())
+            m_ds->setSQL(kSelect.arg(QString()));
+        else
+            m_ds->setSQL(kSelect.arg(QStringLiteral("WHERE Typ = ?::citext")), {type});
         if (m_ds->active())
             m_ds->requery();
         else

@@ -3,12 +3,12 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
-#include "U_CoreWindowsDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_Notes.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
 
@@ -163,7 +163,8 @@ void TF_tool_Notes::fillLogins() {
     if (!MyDB || !MyDB->AdoConn1().isOpen())
         return;
     try {
-        m_users->addItems(CoreWindowsDb::LoginyProgramu(MyDB->AdoConn1()));
+        // The program's logins: members of its user group that may log in.
+        m_users->addItems(NotesAddressees(MyDB->AdoConn1()));
     } catch (...) {
         HandleException(this, std::current_exception());
     }

@@ -1,4 +1,5 @@
 #include "FU_DBObject.h"
+#include "FU_Dialog.h"
 #include "ProgramHarness.h"
 #include "SearchFixture.h"
 #include "U_Globals.h"
@@ -30,15 +31,14 @@ protected:
         panel = std::make_unique<TF_DBObject>();
         panel->MasterDataSet = master.get();
         panel->SetObjTable(module->DataSet(QStringLiteral("tbl_KartOpObj")));
-        TF_DBObject::OpenUrl = [this](const QUrl& u) {
+        DesktopAnswerHooks().openUrl = [this](const QUrl& u) {
             opened << u;
             return true;
         };
         ASSERT_TRUE(src.isValid());
     }
     void TearDown() override {
-        TF_DBObject::OpenUrl = nullptr;
-        TF_DBObject::ChooseSaveFile = nullptr;
+        DesktopAnswerHooks() = {};
         panel.reset();
         master.reset();
         harness.reset();
@@ -181,7 +181,7 @@ TEST_F(DBObjectTest, ButtonsWithoutASelectionDoNothingAndDeleteRemoves) {
     panel->RefreshFileList();
     panel->AddFiles({file(QStringLiteral("a.txt"), "A"), file(QStringLiteral("b.txt"), "B")});
     int saves = 0;
-    TF_DBObject::ChooseSaveFile = [&](const QString&) {
+    DesktopAnswerHooks().saveFile = [&](const QString&) {
         ++saves;
         return src.filePath(QStringLiteral("zapisany.txt"));
     };

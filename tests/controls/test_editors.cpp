@@ -251,3 +251,49 @@ TEST_F(EditorsTest, ANegativeNumberIsTypedSignFirst) {
     QTest::keyClick(&nazwa, Qt::Key_Minus);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("-"));
 }
+
+// The field-bound list shows the item of the field's key (numbers as numbers, codes without regard to case) and
+// writes a picked key only into a row being edited, or starting the edit when asked to.
+TEST_F(EditorsTest, KeyListShowsTheFieldsItemAndWritesOnlyIntoAnEditedRow) {
+    db().execScript(QStringLiteral("CREATE TABLE tblKlProba (UID text PRIMARY KEY, Typ integer, Kod text);"
+                                   "INSERT INTO tblKlProba VALUES ('1', 2, 'pln'), ('2', NULL, 'xyz')"));
+    TDataSet rows(&db());
+    rows.setSQL(QStringLiteral("SELECT * FROM tblKlProba ORDER BY UID"));
+    TDataSource rowsSrc(&rows);
+    rows.open();
+    TZorv_DBKeyList typ, kod;
+    typ.setItems({{1, QStringLiteral("jeden")}, {2, QStringLiteral("dwa")}});
+    kod.setItems({{QStringLiteral("EUR"), QStringLiteral("euro")}, {QStringLiteral("PLN"), QStringLiteral("złoty")}});
+    typ.setDataField(QStringLiteral("Typ"));
+    kod.setDataField(QStringLiteral("Kod"));
+    typ.setDataSource(&rowsSrc);
+    kod.setDataSource(&rowsSrc);
+    EXPECT_EQ(typ.currentText(), QStringLiteral("dwa"));
+    EXPECT_EQ(kod.currentText(), QStringLiteral("złoty")) << "codes compare without regard to case";
+
+    // Picked while the row is only browsed: nothing is written and the list shows the field again.
+    emit typ.activated(0);
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("Typ")).asInteger(), 2);
+    EXPECT_EQ(typ.currentText(), QStringLiteral("dwa"));
+    EXPECT_EQ(rows.state(), DataSetState::Browse);
+
+    int chosen = 0;
+    typ.OnChosen = [&chosen] { ++chosen; };
+    typ.StartsEdit = true;
+    emit typ.activated(0);
+    EXPECT_EQ(rows.state(), DataSetState::Edit);
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("Typ")).asInteger(), 1);
+    EXPECT_EQ(chosen, 1);
+    rows.cancel();
+    EXPECT_EQ(typ.currentText(), QStringLiteral("dwa")) << "a cancelled edit shows the stored key again";
+
+    // A row without a key and a key the list lacks show no item.
+    rows.next();
+    EXPECT_EQ(typ.currentIndex(), -1);
+    EXPECT_EQ(kod.currentIndex(), -1);
+    rows.edit();
+    emit kod.activated(0);
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("Kod")).asString(), QStringLiteral("EUR"));
+    EXPECT_EQ(kod.currentText(), QStringLiteral("euro"));
+    rows.cancel();
+}

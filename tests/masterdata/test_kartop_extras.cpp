@@ -2,6 +2,7 @@
 // opened from a private folder and removed; a stored name with folder parts never leaves that folder; the search
 // window's rows reach the window through its loader.
 #include "FU_DBObject.h"
+#include "FU_Dialog.h"
 #include "FU_tbl_KartOp.h"
 #include "MasterFixture.h"
 #include "U_MyDB.h"
@@ -24,8 +25,7 @@ namespace {
 class KartOpExtrasTest : public MasterTest {
 protected:
     void TearDown() override {
-        TF_DBObject::ChooseFilesToAdd = nullptr;
-        TF_DBObject::OpenUrl = nullptr;
+        DesktopAnswerHooks() = {};
         MasterTest::TearDown();
     }
     QString uid(const char* indeks) {
@@ -46,11 +46,11 @@ TEST_F(KartOpExtrasTest, AttachmentsAreAddedOpenedAndRemoved) {
     f.write("rysunek");
     f.close();
     // The second file was picked and then removed: only the first is stored.
-    TF_DBObject::ChooseFilesToAdd = [&] {
+    DesktopAnswerHooks().openFiles = [&](const QString&) {
         return QStringList{f.fileName(), picked.filePath(QStringLiteral("brak.txt"))};
     };
     QList<QUrl> opened;
-    TF_DBObject::OpenUrl = [&](const QUrl& u) {
+    DesktopAnswerHooks().openUrl = [&](const QUrl& u) {
         opened << u;
         return true;
     };

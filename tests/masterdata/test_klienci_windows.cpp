@@ -168,7 +168,7 @@ TEST_F(MasterTest, LinksAndTheAccessWordAreHandledSafely) {
     db().exec(QStringLiteral("UPDATE tblKlienci SET WWW = 'javascript:alert(1)', EMAIL = 'biuro@klos.pl', "
                              "Aktualizacja = clock_timestamp() WHERE IDOdbiorcy = 5"));
     QList<QUrl> opened;
-    TF_tbl_Klienci::OpenUrl = [&opened](const QUrl& u) {
+    DesktopAnswerHooks().openUrl = [&opened](const QUrl& u) {
         opened << u;
         return true;
     };
@@ -182,7 +182,7 @@ TEST_F(MasterTest, LinksAndTheAccessWordAreHandledSafely) {
     auto* haslo = w->findChild<QLineEdit*>(QStringLiteral("edHasloDostepu"));
     ASSERT_NE(haslo, nullptr);
     EXPECT_EQ(haslo->echoMode(), QLineEdit::Password);
-    TF_tbl_Klienci::OpenUrl = nullptr;
+    DesktopAnswerHooks() = {};
 }
 
 TEST_F(MasterTest, TwoUsersEditingOneClientTheSecondIsRefusedAndNothingIsLost) {

@@ -9,6 +9,7 @@
 #include "ProgramHarness.h"
 #include "TestDb.h"
 #include "U_DataSet.h"
+#include "U_FrameServices.h"
 #include "U_KursDokumentu.h"
 #include "U_KursyWalutUi.h"
 #include "U_Languages.h"
@@ -121,7 +122,7 @@ TEST_F(KursyOkna, DownloadStoresTheChosenRatesExactlyAndOnce) {
 
     // The desktop paints the chosen rates of the last table.
     TF_MDI& mdi = harness->MainWindow(true);
-    EXPECT_TRUE(TF_MDI::onPaintRates && TF_MDI::onDownloadRates);
+    EXPECT_TRUE(IsFrameServicesRegistered(MasterDataFrameServices()));
     QImage img(400, 200, QImage::Format_RGB32);
     img.fill(Qt::black);
     {

@@ -1,4 +1,5 @@
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tsl_Asortyment.h"
@@ -170,7 +171,7 @@ TEST_F(MasterTest, FormattedCodeNumbersItsSpanFromTheDatabase) {
 }
 
 TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {
-    TF_tsl_Magazyn::Today = [] { return QDate(2026, 3, 9); };
+    Clock::setFixedNow(QDateTime(QDate(2026, 3, 9), QTime(12, 0)));
     auto w = open<TF_tsl_Magazyn>();
     TDataSet* ds = w->DataSet();
     ASSERT_TRUE(FindRowByValue(ds, QStringLiteral("Nr_Mag"), 1));
@@ -217,11 +218,11 @@ TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {
     img.fill(Qt::red);
     const QString file = dir.filePath(QStringLiteral("logo.png"));
     img.save(file);
-    TF_tsl_Magazyn::ChooseLogoFiles = [file] { return QStringList{file}; };
+    DesktopAnswerHooks().openFiles = [file](const QString&) { return QStringList{file}; };
     w->DodajLogo();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("FileName")).asString(), QStringLiteral("logo.png"));
     EXPECT_TRUE(w->LogoShown());
-    TF_tsl_Magazyn::ChooseLogoFiles = [file] { return QStringList{file, file}; };
+    DesktopAnswerHooks().openFiles = [file](const QString&) { return QStringList{file, file}; };
     w->DodajLogo();
     EXPECT_EQ(w->LogoStatus(), QStringLiteral("Można dodać tylko jeden zbiór obrazka"));
     nav->BtnClick(navbUPDATE);
@@ -230,7 +231,7 @@ TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {
                                    "AND length(FileData) > 0")),
               1);
     QString offered;
-    TF_tsl_Magazyn::ChooseSaveFile = [&](const QString& base) {
+    DesktopAnswerHooks().saveFile = [&](const QString& base) {
         offered = base;
         return dir.filePath(QStringLiteral("kopia.png"));
     };
@@ -241,9 +242,8 @@ TEST_F(MasterTest, WarehouseWindowPreviewsMasksAndGuardsItsParameters) {
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("kopia.png"))));
     w->Pages()->setCurrentIndex(2);
     Shot(w.get(), QStringLiteral("magazyn"));
-    TF_tsl_Magazyn::ChooseLogoFiles = nullptr;
-    TF_tsl_Magazyn::ChooseSaveFile = nullptr;
-    TF_tsl_Magazyn::Today = nullptr;
+    DesktopAnswerHooks() = {};
+    Clock::setFixedNow(QDateTime());
 }
 
 TEST_F(MasterTest, ChangingTheIssueMethodOfAStockedWarehouseIsRefusedAtSave) {

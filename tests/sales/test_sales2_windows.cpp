@@ -1,6 +1,7 @@
 // The sales tools as real widgets over the test database: the batch windows, the sales, duplicate and note
 // browsers, the client analysis and the purchase register.
 #include "FU_AnalizaKlienta.h"
+#include "FU_Dialog.h"
 #include "FU_KopiujFaktury.h"
 #include "FU_Naleznosci.h"
 #include "FU_PrzegladDupl.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -336,8 +338,8 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     QApplication::processEvents();
     QTemporaryDir dir;
     QString proposed;
-    w->WybierzPlik = [&](const QString&, const QString& name) {
-        proposed = name;
+    DesktopAnswerHooks().saveFile = [&](const QString& suggested) {
+        proposed = QFileInfo(suggested).fileName();
         return dir.filePath(QStringLiteral("z.csv"));
     };
     ASSERT_TRUE(w->GridZamowienia()->hasFocus());
@@ -345,6 +347,8 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     QFile csv(dir.filePath(QStringLiteral("z.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("\"ZK;1\""))) << "a value with the separator";
+    EXPECT_EQ(proposed, QStringLiteral("Zamowienia_5"));
+    DesktopAnswerHooks() = {};
     SaveScreenshot(w, QStringLiteral("analiza_klienta_2"));
     CloseMyForm(w);
 }

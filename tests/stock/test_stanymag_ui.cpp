@@ -1,5 +1,6 @@
 // The stock-levels browser on a small fixture: the stock list found by name or code, and the detail views of the
 // chosen item with their drill-down, corrections, sorting and export.
+#include "FU_Dialog.h"
 #include "FU_StanyMag.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +63,7 @@ protected:
     }
     void TearDown() override {
         delete w;
-        TF_StanyMag::WybierzPlikCSV() = nullptr;
+        DesktopAnswerHooks() = {};
         harness.reset();
         StockTest::TearDown();
     }
@@ -237,9 +239,9 @@ TEST_F(StanyMagTest, DetailsSortAndExportToCsv) {
     widok(3);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("stany.csv"));
-    TF_StanyMag::WybierzPlikCSV() = [&](const QString& folder, const QString& name) {
-        EXPECT_TRUE(folder.endsWith(QStringLiteral("Eksporty")));
-        EXPECT_EQ(name, "stany_szcz.csv");
+    DesktopAnswerHooks().saveFile = [&](const QString& suggested) {
+        EXPECT_TRUE(QFileInfo(suggested).path().endsWith(QStringLiteral("Eksporty")));
+        EXPECT_EQ(QFileInfo(suggested).fileName(), "stany_szcz.csv");
         return file;
     };
     w->EksportCSV();

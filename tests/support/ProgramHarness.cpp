@@ -38,10 +38,7 @@ ProgramHarness::~ProgramHarness() {
         TF_Search::ActiveChild = nullptr;
     }
     if (m_hooks) {
-        SetNavHooks({});
-        TF_MDI::onCloseTabs = nullptr;
-        TF_MDI::onActivateTabs = nullptr;
-        TF_MDI::onSearchKey = nullptr;
+        UninstallProgramHooks();
     }
     if (m_mainWindow) {
         delete F_Config;
@@ -58,6 +55,7 @@ ProgramHarness::~ProgramHarness() {
         m_module.reset();
     }
     SetDialogAnswerHook({});
+    DesktopAnswerHooks() = {};
     SetSoundSink(nullptr);
     SetFiscalPrinter(nullptr);
     Clock::setFixedNow(QDateTime());

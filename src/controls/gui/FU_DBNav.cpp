@@ -441,78 +441,8 @@ void TZorv_DBNav::DefaultAction(int button) {
     }
     if (!m_source || !m_source->dataSet() || !m_source->dataSet()->active())
         return;
-    TDataSet* ds = m_source->dataSet();
-    try {
-        switch (button) {
-        case navbADD:
-            ds->append();
-            break;
-        case navbUPDATE:
-            ds->post();
-            // A batch dataset holds the posted row in memory: it is saved before the re-read, which would
-            // otherwise drop it.
-            ds->updateBatch();
-            if (DoRefresh)
-                RefreshDataSet(false);
-            break;
-        case navbEDIT:
-            if (ds->isEmpty())
-                setText(QStringLiteral("OK"));
-            else
-                ds->edit();
-            break;
-        case navbCANCEL:
-            ds->cancel();
-            break;
-        case navbDELETE:
-            if (ds->isEmpty()) {
-                setText(QStringLiteral("OK"));
-                break;
-            }
-            if (AskYesCancel(QStringLiteral("Czy chcesz usunąć bieżącą pozycję ?"), mrYes) != mrCancel) {
-                bool deleted = true;
-                try {
-                    ds->deleteRecord();
-                } catch (...) {
-                    // The row stays; the user is told why and the list is read again below.
-                    deleted = false;
-                    HandleException(this, std::current_exception());
-                }
-                // Saved before the re-read, so the row does not come back.
-                if (deleted)
-                    ds->updateBatch();
-                if (DoRefresh)
-                    RefreshDataSet(false);
-            }
-            setText(QStringLiteral("OK"));
-            break;
-        case navbFIRST:
-            ds->first();
-            break;
-        case navbPREV:
-            if (ds->bof())
-                ds->first();
-            else
-                ds->prior();
-            break;
-        case navbNEXT:
-            if (ds->eof())
-                ds->last();
-            else
-                ds->next();
-            break;
-        case navbLAST:
-            ds->last();
-            break;
-        default:
-            break;
-        }
-    } catch (const EDatabaseError&) {
-        // The server's refusal is what the user is shown; a failed cancel only goes to the log.
-        RunOptional(QStringLiteral("TZorv_DBNav.DefaultAction.Cancel"), [ds] { ds->cancel(); });
-        RefreshDataSet(true);
-        throw;
-    }
+    // The data buttons act as the data module's handler does: one implementation of save, cancel and delete.
+    NavDispatch(this, button, OwnerForm(), m_source->dataSet());
 }
 
 void TZorv_DBNav::RefreshDataSet(bool fullReopen) {

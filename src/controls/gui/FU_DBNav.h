@@ -88,7 +88,6 @@ public:
     TDataSource* DataSource() const { return m_source; }
     void setDataSource(TDataSource* ds);
     bool ExitClose = true;
-    bool DoRefresh = true;
     QPointer<QWidget> EditFocus, BrowseFocus, EditEnable;
     QStringList ButtonLabels() const { return m_labels; }
     void setButtonLabels(const QStringList& lines);

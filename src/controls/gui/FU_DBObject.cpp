@@ -1,5 +1,6 @@
 #include "FU_DBObject.h"
 
+#include "FU_Dialog.h"
 #include "U_ControlsDb.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
@@ -122,7 +123,7 @@ TF_DBObject::TF_DBObject(QWidget* parent) : QWidget(parent) {
     connect(btnPSave, &QPushButton::clicked, this, &TF_DBObject::SaveSelected);
     connect(btnPDel, &QPushButton::clicked, this, &TF_DBObject::DeleteSelected);
     connect(btnPAdd, &QPushButton::clicked, this, [this] {
-        const QStringList paths = ChooseFilesToAdd ? ChooseFilesToAdd() : QFileDialog::getOpenFileNames(this);
+        const QStringList paths = ChooseFilesToOpen(this);
         if (!paths.isEmpty())
             AddFiles(paths);
     });
@@ -374,10 +375,7 @@ void TF_DBObject::OpenSelected() {
     m_opened << o;
     m_watch->start();
     const QUrl url = QUrl::fromLocalFile(path);
-    if (OpenUrl)
-        OpenUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    OpenWithDesktop(url);
     ShowInfo(QStringLiteral("OK"));
 }
 
@@ -423,8 +421,7 @@ void TF_DBObject::SaveSelected() {
     const QString name = SelectedFileName();
     if (name.isEmpty())
         return;
-    const QString target =
-        ChooseSaveFile ? ChooseSaveFile(name) : QFileDialog::getSaveFileName(this, QString(), SafeBaseName(name));
+    const QString target = ChooseFileToSave(this, QString(), SafeBaseName(name));
     if (target.isEmpty())
         return;
     ShowInfo(QStringLiteral("Zapis zbioru do pliku"));

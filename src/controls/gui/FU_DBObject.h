@@ -55,11 +55,6 @@ public:
     // Where a stored file name is written in the private folder; never outside it.
     QString TempPathFor(const QString& storedName);
 
-    // Seams: the desktop's opener, and the open and save dialogs.
-    static inline std::function<bool(const QUrl&)> OpenUrl;
-    static inline std::function<QStringList()> ChooseFilesToAdd;
-    static inline std::function<QString(const QString& name)> ChooseSaveFile;
-
     // The base name a stored name is written under: no folder part, no control characters, never "." or "..".
     static QString SafeBaseName(const QString& storedName);
 

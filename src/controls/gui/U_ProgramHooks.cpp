@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
+#include "U_FrameServices.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_MyDBUi.h"
@@ -12,6 +13,34 @@
 #include <QWidget>
 
 namespace kalvero {
+
+namespace {
+// The data module's steps of the database chain and the search key.
+class TControlsServices : public TFrameServices {
+public:
+    void searchKey() override {
+        if (F_Search && G().CurrentDB.size() > 0)
+            F_Search->ShowSearch(QString(), true, nullptr);
+    }
+    void closeDataSets() override {
+        if (MyDB)
+            MyDB->CloseTABS();
+    }
+    bool activateDataSets() override {
+        FillNavLanguageLabels();
+        const bool ok = MyDB ? MyDB->ActivateTABS() : true;
+        // The search window's result and period list belong to the database just chosen.
+        if (F_Search)
+            F_Search->InitSearch();
+        return ok;
+    }
+};
+
+TControlsServices& controlsServices() {
+    static TControlsServices services;
+    return services;
+}
+} // namespace
 
 void InstallProgramHooks() {
     if (MyDB)
@@ -36,22 +65,12 @@ void InstallProgramHooks() {
     h.status = [](const QString& text) { SetStatusText(text); };
     SetNavHooks(h);
 
-    TF_MDI::onSearchKey = [] {
-        if (F_Search && G().CurrentDB.size() > 0)
-            F_Search->ShowSearch(QString(), true, nullptr);
-    };
-    TF_MDI::onCloseTabs = [] {
-        if (MyDB)
-            MyDB->CloseTABS();
-    };
-    TF_MDI::onActivateTabs = [] {
-        FillNavLanguageLabels();
-        const bool ok = MyDB ? MyDB->ActivateTABS() : true;
-        // The search window's result and period list belong to the database just chosen.
-        if (F_Search)
-            F_Search->InitSearch();
-        return ok;
-    };
+    RegisterFrameServices(&controlsServices());
+}
+
+void UninstallProgramHooks() {
+    SetNavHooks({});
+    UnregisterFrameServices(&controlsServices());
 }
 
 QWidget* MakeSearchWindow() {

@@ -8,6 +8,8 @@ namespace kalvero {
 // the activity indicator, the close queue, status texts, and the data module's steps of the database choice.
 // Called once at start, after the long-lived objects exist.
 void InstallProgramHooks();
+// Takes them back (a test that installed them ends with this).
+void UninstallProgramHooks();
 
 // Makes the program's one search window (TF_Search); the start-up creates it among the long-lived objects.
 QWidget* MakeSearchWindow();

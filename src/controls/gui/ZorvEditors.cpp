@@ -253,6 +253,79 @@ TZorv_DBLookupComboBox::TZorv_DBLookupComboBox(QWidget* parent) : QComboBox(pare
     });
 }
 
+TZorv_DBKeyList::TZorv_DBKeyList(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
+    m_link->OnDataChange = [this] { showValue(); };
+    // A save takes the item shown when the field does not hold its key yet.
+    m_link->OnUpdateRecord = [this] {
+        TField* f = m_link->field();
+        const int i = currentIndex();
+        if (f && !f->ReadOnly && i >= 0 && i != indexOfField())
+            f->setValue(key(i));
+    };
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
+}
+
+void TZorv_DBKeyList::setItems(const QList<QPair<QVariant, QString>>& items) {
+    {
+        const QSignalBlocker b(this);
+        clear();
+        for (const auto& [k, text] : items)
+            addItem(text, k);
+    }
+    showValue();
+}
+
+bool TZorv_DBKeyList::keyMatches(int i, const QVariant& value, qint64 number, bool isNumber) const {
+    const QVariant k = itemData(i);
+    if (k.typeId() == QMetaType::Int)
+        return isNumber && number == k.toInt();
+    return k.toString().compare(value.toString(), Qt::CaseInsensitive) == 0;
+}
+
+int TZorv_DBKeyList::indexOfKey(const QVariant& k) const {
+    if (!k.isValid() || k.isNull())
+        return -1;
+    bool isNumber = false;
+    const qint64 n = k.toLongLong(&isNumber);
+    for (int i = 0; i < count(); ++i)
+        if (keyMatches(i, k, n, isNumber))
+            return i;
+    return -1;
+}
+
+int TZorv_DBKeyList::indexOfField() const {
+    TField* f = m_link->field();
+    if (!f || f->isNull())
+        return -1;
+    // An integer key is compared with the field read as a whole number, whatever type its value arrives in.
+    const qint64 n = f->asInteger();
+    const QVariant text = f->asString();
+    for (int i = 0; i < count(); ++i)
+        if (keyMatches(i, text, n, true))
+            return i;
+    return -1;
+}
+
+void TZorv_DBKeyList::choose(int i) {
+    TField* f = m_link->field();
+    TDataSet* ds = m_link->dataSet();
+    if (f && ds && !f->ReadOnly && i >= 0 && i < count() && isEnabled()) {
+        if (StartsEdit && !ds->isEditing())
+            ds->edit();
+        if (ds->isEditing()) {
+            f->setValue(key(i));
+            if (OnChosen)
+                OnChosen();
+        }
+    }
+    showValue();
+}
+
+void TZorv_DBKeyList::showValue() {
+    const QSignalBlocker b(this);
+    setCurrentIndex(indexOfField());
+}
+
 void TZorv_DBLookupComboBox::setListSource(TDataSource* list, const QString& keyField, const QString& listField) {
     m_list = list;
     m_keyField = keyField;

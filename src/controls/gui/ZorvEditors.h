@@ -109,6 +109,34 @@ private:
     bool m_filling = false;
 };
 
+// A drop-down list bound to one field: each item stands for a key; the list shows the item whose key is the
+// field's value (none for an empty field or a key it does not hold) and picking an item writes its key while
+// the row is edited (or, with StartsEdit, starts the edit of a browsed row). Integer keys are compared as
+// numbers, text keys without regard to case.
+class TZorv_DBKeyList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TZorv_DBKeyList(QWidget* parent = nullptr);
+    TFieldLink* Link() const { return m_link; }
+    void setDataSource(TDataSource* ds) { m_link->setDataSource(ds); }
+    void setDataField(const QString& f) { m_link->DataField = f; }
+    // The items as (key, text); the field's item is shown again. An item added with addItem(text, key) is one
+    // too.
+    void setItems(const QList<QPair<QVariant, QString>>& items);
+    QVariant key(int i) const { return itemData(i); }
+    int indexOfKey(const QVariant& k) const;
+    // Writes the key of item i when the row can take it; the list then shows the field again.
+    void choose(int i);
+    void showValue();
+    bool StartsEdit = false;
+    std::function<void()> OnChosen;
+
+private:
+    int indexOfField() const;
+    bool keyMatches(int i, const QVariant& value, qint64 number, bool isNumber) const;
+    TFieldLink* m_link;
+};
+
 // A date editor that can hold no value: an empty edit, or a date-time picker.
 class TZorv_DateTime : public QWidget {
     Q_OBJECT

@@ -25,4 +25,13 @@ QString NotesReminderText(const QString& leadIn, int count) {
     return leadIn + QStringLiteral("\r\n") + QString::number(count) + QStringLiteral("\r\n") + NotesWordForm(count);
 }
 
+QStringList NotesAddressees(DbConnection& conn) {
+    QStringList out;
+    for (const DbRow& r : conn.exec(QStringLiteral("SELECT r.rolname::text AS Name FROM pg_roles r WHERE r.rolcanlogin "
+                                                   "AND pg_has_role(r.oid, 'kalvero_uzytkownicy', 'MEMBER') ORDER BY "
+                                                   "r.rolname")))
+        out << r.str(QStringLiteral("Name"));
+    return out;
+}
+
 } // namespace kalvero

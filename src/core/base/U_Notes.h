@@ -3,6 +3,7 @@
 #include "U_DbConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kalvero {
 
@@ -12,5 +13,7 @@ int NotesUnreadCount(DbConnection& conn, const QString& login);
 QString NotesWordForm(int count);
 // The reminder's text: the lead-in, the count and its word, one a line.
 QString NotesReminderText(const QString& leadIn, int count);
+// The program's logins a note can be addressed to: members of its user group that may log in, by name.
+QStringList NotesAddressees(DbConnection& conn);
 
 } // namespace kalvero

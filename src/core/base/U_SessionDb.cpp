@@ -205,13 +205,32 @@ QList<CodeName> ListCentraSprzedazy(DbConnection& c) {
                      QStringLiteral("ID"));
 }
 
+QStringList TemplateKinds(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT DISTINCT Typ::text AS Typ FROM tblWzorce ORDER BY 1")))
+        out << r.str(QStringLiteral("Typ"));
+    return out;
+}
+
+QStringList EMailActions(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral(
+             "SELECT VAR_ValueT AS Action FROM toolSysVars WHERE VAR_Group = 'ActEMail' ORDER BY VAR_ValueT")))
+        out << r.str(QStringLiteral("Action"));
+    return out;
+}
+
 QString KartaMag::opis() const {
     return QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(nazwa);
 }
 
+DbRows KartMagRows(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+}
+
 QList<KartaMag> ListaKartMag(DbConnection& c) {
     QList<KartaMag> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+    for (const DbRow& r : KartMagRows(c))
         out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
     return out;
 }

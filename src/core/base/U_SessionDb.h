@@ -91,6 +91,10 @@ QList<CodeName> ListKasaTypy(DbConnection& c, int strona);
 // The sales centres (tslCentraSprzedazy), code ID, by name.
 QList<CodeName> ListCentraSprzedazy(DbConnection& c);
 
+// --- The document templates' window: the kinds of templates in use and the e-mail actions the settings offer.
+QStringList TemplateKinds(DbConnection& c);
+QStringList EMailActions(DbConnection& c);
+
 // --- The stock card files (tslKartMag).
 struct KartaMag {
     int wk = 0;
@@ -98,7 +102,8 @@ struct KartaMag {
     // "01. Towary": how the lists show a card file.
     QString opis() const;
 };
-// Every card file, by number.
+// Every card file, by number: as rows (WK, Nazwa) and typed.
+DbRows KartMagRows(DbConnection& c);
 QList<KartaMag> ListaKartMag(DbConnection& c);
 // The card file's name; empty for an unknown number.
 QString NazwaKartMag(DbConnection& c, int wk);

@@ -3,7 +3,10 @@
 #include "FU_DialogForm.h"
 #include "U_Sounds.h"
 
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace kalvero {
 
@@ -94,6 +97,29 @@ ModalResult AskYesCancel(const QString& text, ModalResult defaultAnswer, const Q
 
 void ShowNotice(DialogKind kind, const QString& text, const QString& soundCode) {
     ShowDialog(kind, text, dbZamknij, nullptr, dbLastShown, soundCode, false);
+}
+
+DesktopAnswers& DesktopAnswerHooks() {
+    static DesktopAnswers answers;
+    return answers;
+}
+
+QStringList ChooseFilesToOpen(QWidget* parent, const QString& filter) {
+    if (DesktopAnswerHooks().openFiles)
+        return DesktopAnswerHooks().openFiles(filter);
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+}
+
+QString ChooseFileToSave(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+    if (DesktopAnswerHooks().saveFile)
+        return DesktopAnswerHooks().saveFile(suggested);
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+bool OpenWithDesktop(const QUrl& url) {
+    if (DesktopAnswerHooks().openUrl)
+        return DesktopAnswerHooks().openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace kalvero

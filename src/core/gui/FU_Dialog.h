@@ -3,8 +3,10 @@
 #include "U_DialogKinds.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace kalvero {
@@ -39,6 +41,21 @@ void SetDialogAnswerHook(DialogAnswerHook hook);
 void ShowWarningBox(QWidget* owner, const QString& caption, const QString& text);
 using WarningBoxHook = std::function<void(const QString& caption, const QString& text)>;
 void SetWarningBoxHook(WarningBoxHook hook);
+
+// The desktop's own questions and actions: the files chosen to read, the file chosen to write, an address opened
+// with the desktop's program. Tests answer them through DesktopAnswerHooks(), beside the messages' answers; a
+// question without an answer there shows the desktop's dialog.
+struct DesktopAnswers {
+    std::function<QStringList(const QString& filter)> openFiles;
+    // Given the path or name offered; an empty answer cancels.
+    std::function<QString(const QString& suggested)> saveFile;
+    std::function<bool(const QUrl& url)> openUrl;
+};
+DesktopAnswers& DesktopAnswerHooks();
+QStringList ChooseFilesToOpen(QWidget* parent, const QString& filter = QString());
+QString ChooseFileToSave(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter = QString());
+bool OpenWithDesktop(const QUrl& url);
 
 class TF_Dialog;
 // The dialog window itself (FU_DialogForm.h), created on first use when start-up has not made it yet.

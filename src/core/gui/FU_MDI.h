@@ -30,9 +30,6 @@ namespace kalvero {
 
 class TFocusChg;
 
-// The program's MDI frame and owner of the session: after the login it lists the databases, runs the
-// database-choice chain and the warehouse choice, keeps the status bar, the work date, the menu with its
-// rights, the global hot keys and the close queue of work windows.
 // The database selector: its list is read again each time it opens.
 class TDatabaseCombo : public QComboBox {
 public:
@@ -41,6 +38,11 @@ public:
     void showPopup() override;
 };
 
+// The program's MDI frame and owner of the session: after the login it lists the databases, runs the
+// database-choice chain and the warehouse choice, keeps the status bar, the work date, the menu with its
+// rights, the global hot keys and the close queue of work windows. Its units by theme: FU_MDI.cpp (the frame,
+// status bar, desktop and close queue), FU_MDI_Menu.cpp (menu, rights, commands, hot keys), FU_MDI_Selectors.cpp
+// (database and warehouse choice), FU_MDI_Kasa.cpp (the cash-desk status).
 class TF_MDI : public QMainWindow, public TMainFrame {
     Q_OBJECT
 public:
@@ -150,19 +152,8 @@ public:
     // The close timer's tick; tests call it directly.
     void CloseTimerTick();
 
-    // The data module's steps of the database chain: close every dataset, and open those marked to open when
-    // a database is chosen (false when that fails). Set by the data module.
-    static inline std::function<void()> onCloseTabs;
-    static inline std::function<bool()> onActivateTabs;
-    // The search key: the search window belongs to the controls and is joined at start.
-    static inline std::function<void()> onSearchKey;
-    // The print and preview commands: the printing subsystem's entry points, joined at start.
-    static inline std::function<void()> onPrint;
-    static inline std::function<void()> onPreview;
-    // The exchange rates: their figures on the desktop and their download after a database is chosen (when the
-    // user's settings ask for it). The master data joins them at start.
-    static inline std::function<void(QPainter&, const QSize&)> onPaintRates;
-    static inline std::function<void()> onDownloadRates;
+    // What the subsystems add to the window (the datasets of the database chain, search, printing, the desktop's
+    // figures) comes through the objects registered in U_FrameServices.h.
 
 signals:
     void databaseChosen();
@@ -179,7 +170,10 @@ private:
     void PaintStanKasy(QPainter& p, const QSize& area);
     void PaintStatusLines(QPainter& p, const QSize& area);
     void buildMenu();
-    void buildToolBars();
+    // Built in FU_MDI_Menu.cpp: the menu with its rights, the command bar and the hot keys.
+    void buildCommandBar();
+    // Built in FU_MDI_Selectors.cpp: the database, warehouse and work-date selectors.
+    void buildSelectorBar();
     void buildStatusBar();
     void resetMenuRights();
     void applyInvoicingItems();

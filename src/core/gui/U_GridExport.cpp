@@ -45,8 +45,8 @@ void ExportGridToCSV(QTableView* grid, const QString& fileName, QWidget* owner,
     if (chooseFile) {
         target = chooseFile(folder, fileName);
     } else {
-        target = QFileDialog::getSaveFileName(owner, QString(), folder + QLatin1Char('/') + fileName,
-                                              QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
+        target = ChooseFileToSave(owner, QString(), folder + QLatin1Char('/') + fileName,
+                                  QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
         if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
             target += QStringLiteral(".csv");
     }

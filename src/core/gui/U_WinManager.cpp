@@ -2,6 +2,7 @@
 
 #include "FU_DebugWin.h"
 #include "FU_Dialog.h"
+#include "FU_Placeholder.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MainFrame.h"
@@ -113,17 +114,47 @@ const FormClassInfo* FindFormClass(const QString& className) {
     return it == registry().constEnd() ? nullptr : &*it;
 }
 
-void InstallFormClass(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
-                      const QString& menuItemWhenNone) {
+bool FormClassNeedsWarehouse(const QString& cls) {
+    static const QStringList noWarehouse = {QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("TF_tsl_KartMag"),
+                                            QStringLiteral("TF_tsl_Kraje"), QStringLiteral("TF_tool_Notes"),
+                                            QStringLiteral("TF_RepData")};
+    return !noWarehouse.contains(cls);
+}
+
+namespace {
+// What is already registered for the class, with the parts every registration fixes the same way.
+FormClassInfo classInfoFor(const QString& cls) {
     const FormClassInfo* existing = FindFormClass(cls);
     FormClassInfo info = existing ? *existing : FormClassInfo();
     info.className = cls;
     info.globalName = cls.mid(1);
+    info.needsWarehouse = FormClassNeedsWarehouse(cls);
+    return info;
+}
+} // namespace
+
+void InstallFormClass(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
+                      const QString& menuItemWhenNone, bool noMenuRight) {
+    FormClassInfo info = classInfoFor(cls);
     info.caption = caption;
     if (info.menuItem.isEmpty())
         info.menuItem = menuItemWhenNone;
+    info.noMenuRight = info.noMenuRight || noMenuRight;
     info.factory = std::move(factory);
     RegisterFormClass(info);
+}
+
+void DeclareMenuFormClass(const QString& cls, const QString& menuItem, const QString& caption) {
+    FormClassInfo info = classInfoFor(cls);
+    if (info.caption.isEmpty())
+        info.caption = caption;
+    info.menuItem = menuItem;
+    if (info.factory && !info.placeholder) {
+        RegisterFormClass(info);
+        return;
+    }
+    info.factory = [cls, caption] { return new TF_WorkPlaceholder(cls, caption); };
+    RegisterPlaceholderClass(info);
 }
 
 QStringList RegisteredFormClasses() {

@@ -39,9 +39,16 @@ bool IsFormClassBuilt(const QString& className);
 const FormClassInfo* FindFormClass(const QString& className);
 // Registers a window's real factory over what the menu already declared for the class (its menu item and rights
 // stay): the class name, its global name (the class name without the leading "T") and its caption; a class the menu
-// does not declare is opened under the rights of menuItemWhenNone.
+// does not declare is opened under the rights of menuItemWhenNone. With noMenuRight the window is open to every
+// login (a picker that writes only into its caller's row, say).
 void InstallFormClass(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
-                      const QString& menuItemWhenNone = QString());
+                      const QString& menuItemWhenNone = QString(), bool noMenuRight = false);
+// Declares a window class of the menu: its rights come from that menu item. A class no subsystem has installed
+// yet stands as a placeholder until it is.
+void DeclareMenuFormClass(const QString& cls, const QString& menuItem, const QString& caption);
+// The windows that open without a warehouse chosen (dictionaries of warehouses and countries, the notes, the
+// statements' parameter window).
+bool FormClassNeedsWarehouse(const QString& cls);
 QStringList RegisteredFormClasses();
 
 // The access level a window is given: 0 none, 1 full, 2 read-only. Work windows read it from their

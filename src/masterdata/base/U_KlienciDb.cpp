@@ -1,6 +1,7 @@
 #include "U_KlienciDb.h"
 
 #include "U_Globals.h"
+#include "U_SessionDb.h"
 
 #include <QRegularExpression>
 
@@ -134,10 +135,8 @@ DbRows SzukajIndeksu(DbConnection& c, int wk, const QString& pole, const QString
 
 QList<QPair<int, QString>> ListaWK(DbConnection& c) {
     QList<QPair<int, QString>> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"))) {
-        const int wk = int(r.integer(QStringLiteral("WK")));
-        out.append({wk, QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(r.str(QStringLiteral("Nazwa")))});
-    }
+    for (const KartaMag& k : ListaKartMag(c))
+        out.append({k.wk, k.opis()});
     return out;
 }
 

@@ -98,6 +98,56 @@ QString NazwaKlienta(DbConnection& c, int idOdbiorcy) {
     return c.scalar(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).toString();
 }
 
+DbRows KodyDokRodzaju(DbConnection& c, int nrMag, int rodzaj, std::optional<int> fnDok) {
+    if (fnDok)
+        return c.exec(
+            QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND FnDok = ? "
+                           "ORDER BY KodDok"),
+            {nrMag, rodzaj, *fnDok});
+    return c.exec(
+        QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? ORDER BY KodDok"),
+        {nrMag, rodzaj});
+}
+
+std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT Aktualny FROM tslVAT WHERE VAT = ?"), {vat});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toBool();
+}
+
+QStringList IndeksyKartoteki(DbConnection& c, int wk) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Indeks FROM tblKartOp WHERE WK = ? ORDER BY Indeks"), {wk}))
+        out << r.str(QStringLiteral("Indeks"));
+    return out;
+}
+
+DbRows WierszIndeksu(DbConnection& c, int wk, const QString& indeks) {
+    return c.exec(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, indeks});
+}
+
+DbRows NazwyFunkcjiDokZUstawien(DbConnection& c) {
+    return c.exec(
+        QStringLiteral("SELECT VAR_Name, VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'FD' AND VAR_ValueT <> ''"));
+}
+
+DbRows FunkcjeDok(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Kod, Nazwa FROM tslFunkcjeDok"));
+}
+
+DbRows TypyCykliczne(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT ID, sName FROM fn_listaTypCykliczny()"));
+}
+
+DbRows InneMagazyny(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT Nr_mag, Nazwa FROM tslMagazyn WHERE Nr_mag <> ? ORDER BY Nr_mag"), {nrMag});
+}
+
+DbRows ListaKolorow(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT NrKoloru, Nazwa FROM tslKolory ORDER BY NrKoloru"));
+}
+
 void UtworzListeBitow(DbConnection& c, const QString& tabela) {
     c.exec(QStringLiteral("SELECT sp_UtworzListeBitow(?)"), {tabela});
 }

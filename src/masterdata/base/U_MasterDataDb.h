@@ -54,6 +54,24 @@ int KopiujKodyDok(DbConnection& c, int zMagazynu, int doMagazynu);
 std::optional<DbRow> KodDoKopiiDefinicji(DbConnection& c, int kodDok, int biezacyMagazyn);
 // A client's name; empty when there is no such client.
 QString NazwaKlienta(DbConnection& c, int idOdbiorcy);
+// The warehouse's document codes of one kind (and of one document function when given): KodDok, Nazwa by code.
+DbRows KodyDokRodzaju(DbConnection& c, int nrMag, int rodzaj, std::optional<int> fnDok = std::nullopt);
+// Whether the VAT rate is current; nullopt for an unknown rate or one without the mark.
+std::optional<bool> StawkaVATAktualna(DbConnection& c, const QString& vat);
+// The colours: NrKoloru, Nazwa by number.
+DbRows ListaKolorow(DbConnection& c);
+// The item codes of a card file, in order.
+QStringList IndeksyKartoteki(DbConnection& c, int wk);
+// The whole row of an item; no rows when there is none.
+DbRows WierszIndeksu(DbConnection& c, int wk, const QString& indeks);
+// The names the settings give the document functions (VAR_Name "FDnn", VAR_ValueT), and the functions' own rows
+// (Kod, Nazwa).
+DbRows NazwyFunkcjiDokZUstawien(DbConnection& c);
+DbRows FunkcjeDok(DbConnection& c);
+// The kinds of cyclic invoices: ID, sName.
+DbRows TypyCykliczne(DbConnection& c);
+// The warehouses other than this one: Nr_mag, Nazwa by number.
+DbRows InneMagazyny(DbConnection& c, int nrMag);
 
 // Groups.
 void UtworzListeBitow(DbConnection& c, const QString& tabela);

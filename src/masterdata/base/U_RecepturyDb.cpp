@@ -199,4 +199,28 @@ int UstawStanTerminu(DbConnection& c, int nrMag, int wk, const QString& indeks, 
                           {ilosc.toString(), nrMag, wk, indeks.trimmed(), termin});
 }
 
+DbRows KartSeriaDokumenty(DbConnection& c, int nrMag, int kodDok, int rodzaj, std::optional<int> nrDok,
+                          bool wszystkie) {
+    QVariantList args{nrMag, kodDok, rodzaj};
+    if (nrDok)
+        args << *nrDok;
+    return c.exec(
+        QStringLiteral("SELECT DT.UID, DT.Nr_dokum, DT.IDOdbiorcy AS Odbiorca, K.Nazwa_Firmy AS Firma, "
+                       "DT.Data_wystawienia FROM tblDokTrans DT JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND "
+                       "KD.KodDok = DT.KodDok LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
+                       "WHERE DT.Nr_Mag = ? AND DT.KodDok = ? AND KD.Rodzaj = ? "
+                       "AND Fn_OkresSpraw(DT.Data_wystawienia::date) = Fn_BiezacyOkresSpraw() %1 "
+                       "ORDER BY DT.Nr_dokum DESC %2")
+            .arg(nrDok ? QStringLiteral("AND DT.Nr_dokum = ?") : QString(),
+                 wszystkie ? QString() : QStringLiteral("LIMIT 10")),
+        args);
+}
+
+DbRows KartSeriaLinie(DbConnection& c, const QString& uidDok) {
+    return c.exec(QStringLiteral("SELECT Fn_IloscKartSeriaOk(UID) AS Stan, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa, UID, "
+                                 "Cena, Opis FROM tblDokTransSzcz WHERE UID_MainTab = ? AND IloscBrutto > 0 ORDER BY "
+                                 "Aktualizacja, UID"),
+                  {uidDok});
+}
+
 } // namespace kalvero

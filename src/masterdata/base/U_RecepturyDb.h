@@ -36,6 +36,11 @@ struct KartSeriaMiejsce {
     QString uidDokTrans, uidLinii;
 };
 std::optional<KartSeriaMiejsce> KartSeriaSzukaj(DbConnection& c, const QString& nrSeryjny);
+// The serial register's documents of a code and kind in the current period (UID, Nr_dokum, Odbiorca, Firma,
+// Data_wystawienia), newest first: the one numbered nrDok when given, the latest ten unless wszystkie.
+DbRows KartSeriaDokumenty(DbConnection& c, int nrMag, int kodDok, int rodzaj, std::optional<int> nrDok, bool wszystkie);
+// A document's lines with quantities (Stan, Nazwa, UID, Cena, Opis), in the order they were written.
+DbRows KartSeriaLinie(DbConnection& c, const QString& uidDok);
 // "Do rozchodu", or "code / number / date: client" of the issue; empty when the number is unknown.
 QString KartSeriaRozchodInfo(DbConnection& c, const QString& nrSeryjny);
 QString IloscKartSeria(DbConnection& c, const QString& uidLinii);

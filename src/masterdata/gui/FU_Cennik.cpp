@@ -7,7 +7,9 @@
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
 #include "U_Globals.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -172,10 +174,10 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
 
-    RunOptional(QStringLiteral("TF_Cennik.Create"), [this] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_karta->addItem(QStringLiteral("%1. %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
-                             int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([this] {
+        for (const KartaMag& k : ListaKartMag(Conn()))
+            m_karta->addItem(QStringLiteral("%1. %2").arg(k.wk).arg(k.nazwa), k.wk);
         for (const TypCennika& t :
              TypyCennika(Conn(), {QStringLiteral("CY"), QStringLiteral("KL"), QStringLiteral("OD"),
                                   QStringLiteral("SR"), QStringLiteral("PR")}))
@@ -323,12 +325,8 @@ void TF_Cennik::wypelnijIndeksy() {
     m_indeks->clear();
     if (m_karta->currentIndex() < 0)
         return;
-    RunOptional(QStringLiteral("TF_Cennik.Load_Indeks"), [&] {
-        for (const DbRow& r :
-             Conn().exec(QStringLiteral("SELECT Indeks, Nazwa FROM tblKartOp WHERE WK = ? ORDER BY Indeks"),
-                         {m_karta->currentData().toInt()}))
-            m_indeks->addItem(r.str(QStringLiteral("Indeks")));
-    });
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([&] { m_indeks->addItems(IndeksyKartoteki(Conn(), m_karta->currentData().toInt())); });
     m_indeks->setCurrentIndex(m_indeks->findText(keep));
 }
 
@@ -547,7 +545,7 @@ void TF_Cennik::setEditing(bool editing) {
     m_vatLabel->setVisible(editing);
     if (editing && m_ds->state() == DataSetState::Insert) {
         m_indeksEdit->clear();
-        RunOptional(QStringLiteral("TF_Cennik.Load_IndeksEdit"), [&] {
+        Guarded([&] {
             if (m_karta->currentIndex() >= 0)
                 m_indeksEdit->addItems(IndeksyKartyCennika(Conn(), m_karta->currentData().toInt(), true));
         });

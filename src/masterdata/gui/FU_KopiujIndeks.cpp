@@ -3,6 +3,7 @@
 #include "FU_Search.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_MasterDataDb.h"
 #include "U_RecepturyDb.h"
 #include "U_SysExceptions.h"
 
@@ -119,8 +120,7 @@ bool Tf_KopiujIndeks::Kopiuj() {
         if (m_mode == QLatin1Char('R')) {
             RecepturaCopy(Conn(), m_wk, m_kod->text().trimmed(), m_target);
         } else if (m_ds && m_ds->isEditing()) {
-            const DbRows src = Conn().exec(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = ? AND Indeks = ?"),
-                                           {m_wk, m_kod->text().trimmed()});
+            const DbRows src = WierszIndeksu(Conn(), m_wk, m_kod->text().trimmed());
             // A saved item keeps its key and UID: the row is updated under them and the window never edits them.
             const bool saved = m_ds->state() != DataSetState::Insert;
             auto keep = [saved](const QString& name) {

@@ -58,25 +58,12 @@ TZorv_DBCheckBox* MDCheck(QWidget* parent, const QString& field, TDataSource* sr
 }
 
 QComboBox* MDIntList(QWidget* parent, const QString& field, TDataSource* src, const QList<QPair<int, QString>>& items) {
-    auto* c = new QComboBox(parent);
+    auto* c = new TZorv_DBKeyList(parent);
     c->setObjectName(QStringLiteral("cmb") + field);
     for (const auto& [v, t] : items)
         c->addItem(t, v);
-    auto* link = new TFieldLink(c);
-    link->setDataSource(src);
-    link->DataField = field;
-    link->OnDataChange = [c, link] {
-        TField* f = link->field();
-        c->setCurrentIndex(f && !f->isNull() ? c->findData(int(f->asInteger())) : -1);
-    };
-    link->OnUpdateRecord = [c, link] {
-        if (TField* f = link->field(); f && c->currentIndex() >= 0 && f->asInteger() != c->currentData().toInt())
-            f->setValue(c->currentData().toInt());
-    };
-    QObject::connect(c, &QComboBox::activated, c, [link] {
-        if (link->editing() && link->OnUpdateRecord)
-            link->OnUpdateRecord();
-    });
+    c->setDataField(field);
+    c->setDataSource(src);
     return c;
 }
 

@@ -6,7 +6,9 @@
 #include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MasterDataDb.h"
 #include "U_RecepturyDb.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -126,12 +128,9 @@ void TF_ZmianaCenyEW::AfterShowData() {
     m_wk->clear();
     m_kod->clear();
     Guarded([&] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_wk->addItem(r.str(QStringLiteral("Nazwa")), int(r.integer(QStringLiteral("WK"))));
-        for (const DbRow& r :
-             Conn().exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = 1 "
-                                        "AND FnDok = 16 ORDER BY KodDok"),
-                         {G().CurrentMag}))
+        for (const KartaMag& k : ListaKartMag(Conn()))
+            m_wk->addItem(k.nazwa, k.wk);
+        for (const DbRow& r : KodyDokRodzaju(Conn(), G().CurrentMag, 1, 16))
             m_kod->addItem(r.str(QStringLiteral("KodDok")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")),
                            int(r.integer(QStringLiteral("KodDok"))));
     });

@@ -8,8 +8,10 @@
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
 #include "U_Globals.h"
+#include "U_KlienciDb.h"
 #include "U_NavButtons.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -193,12 +195,10 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     root->addWidget(m_status);
 
     // Card entries "01. Towary"; the type box holds the five types' texts.
-    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzListeWK"), [this] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
-            m_wk->addItem(QStringLiteral("%1. %2")
-                              .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
-                              .arg(r.str(QStringLiteral("Nazwa"))),
-                          int(r.integer(QStringLiteral("WK"))));
+    // A list that cannot be read is said, not left empty without a word.
+    Guarded([this] {
+        for (const KartaMag& k : ListaKartMag(Conn()))
+            m_wk->addItem(k.opis(), k.wk);
         for (const TypCennika& t :
              TypyCennika(Conn(), {QStringLiteral("PR"), QStringLiteral("KL"), QStringLiteral("SR"),
                                   QStringLiteral("OD"), QStringLiteral("CY")}))
@@ -242,7 +242,7 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
                     if (m_recalc || !fld.dataSet().isEditing())
                         return;
                     m_recalc = true;
-                    RunOptional(QStringLiteral("TF_tbl_Cennik.NettoBrutto"), [&] {
+                    Guarded([&] {
                         const auto v = fld.asCurrency();
                         TField& other = fld.dataSet().fieldByName(to);
                         if (!v)
@@ -385,8 +385,8 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
         return;
     const int wk = int(m_ds->fieldByName(QStringLiteral("WK")).asInteger());
     setStatus(QStringLiteral("Pobieranie informacji o indeksie..."));
-    // Whatever was filled before an error stays.
-    RunOptional(QStringLiteral("TF_tbl_Cennik.PobierzCeny"), [&] {
+    // Whatever was filled before an error stays; the error is said.
+    Guarded([&] {
         const DbRows rows = PobierzCeny(Conn(), m_allMags->isChecked(), G().CurrentMag, wk, indeks,
                                         m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency(),
                                         WalutaKrajowa(), m_ds->fieldByName(QStringLiteral("Waluta")).asString());
@@ -406,7 +406,7 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
         m_info->headerItem()->setText(0, QStringLiteral(" Indeks: %1").arg(indeks));
     });
     setStatus(QStringLiteral("OK"));
-    RunOptional(QStringLiteral("TF_tbl_Cennik.Dostawy"), [&] {
+    Guarded([&] {
         FillTable(m_dostawy,
                   DostawyIndeksuCennika(Conn(),
                                         m_allMags->isChecked() ? std::nullopt : std::optional<int>(G().CurrentMag), wk,
@@ -518,15 +518,14 @@ void TF_tbl_Cennik::sprawdzOdbiorce() {
         return;
     }
     try {
-        const DbRows r =
-            Conn().exec(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {f.asInteger()});
-        if (r.isEmpty()) {
+        const std::optional<QString> nazwa = SprawdzIDOdbiorcy(Conn(), int(f.asInteger()));
+        if (!nazwa) {
             m_klient->hide();
             f.clear();
             PlaySoundCode(QStringLiteral("2"));
             setStatus(QStringLiteral("Podany odbiorca nie istnieje"));
         } else {
-            m_klient->setText(r.first().str(QStringLiteral("Nazwa_Firmy")));
+            m_klient->setText(*nazwa);
             m_klient->show();
             setStatus(QStringLiteral("OK"));
         }

@@ -214,9 +214,8 @@ void TF_tbl_KartOp::buildPages() {
             if (!ds || !ds->isEditing() || !MyDB)
                 return;
             const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
-            const QVariant aktualny =
-                MyDB->AdoConn1().scalar(QStringLiteral("SELECT Aktualny FROM tslVAT WHERE VAT = ?"), {vat});
-            if (!aktualny.isNull() && !aktualny.toBool()) {
+            const std::optional<bool> aktualny = StawkaVATAktualna(MyDB->AdoConn1(), vat);
+            if (aktualny && !*aktualny) {
                 ShowDialog(dkInformacja, QStringLiteral("Ta stawka VAT jest nieaktualna"), dbZamknij, nullptr, 1,
                            QStringLiteral("NO BEEP"), true);
                 m_vat->setFocus();
@@ -341,7 +340,7 @@ void TF_tbl_KartOp::buildPages() {
         if (page == 1 && DataSet() && !DataSet()->isEditing())
             afterScroll();
         if (page == 3)
-            RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+            Guarded([this] { m_files->RefreshFileList(); });
     });
 }
 
@@ -417,7 +416,7 @@ void TF_tbl_KartOp::afterScroll() {
                           : QString());
     m_grupy->setText(GrupyMask::Opis(has ? ds->fieldByName(QStringLiteral("Grupy")).asInteger() : 0));
     if (m_files && m_pages->currentIndex() == 3)
-        RunOptional(QStringLiteral("TF_tbl_KartOp.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+        Guarded([this] { m_files->RefreshFileList(); });
 }
 
 void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {

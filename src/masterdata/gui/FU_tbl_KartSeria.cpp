@@ -4,6 +4,7 @@
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_SysExceptions.h"
@@ -187,9 +188,7 @@ TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
 void TF_tbl_KartSeria::AfterShowData() {
     m_kody->clear();
     Guarded([&] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Nr_Mag = ? AND "
-                                                         "Rodzaj = ? ORDER BY KodDok"),
-                                          {G().CurrentMag, m_rodzaj}))
+        for (const DbRow& r : KodyDokRodzaju(Conn(), G().CurrentMag, m_rodzaj))
             m_kody->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Nazwa"))),
                 int(r.integer(QStringLiteral("KodDok"))));
@@ -198,21 +197,11 @@ void TF_tbl_KartSeria::AfterShowData() {
     zaladujSerie();
 }
 
-void TF_tbl_KartSeria::zaladujDokumenty(const QString& warunek, const QVariantList& params, bool wszystkie) {
+void TF_tbl_KartSeria::zaladujDokumenty(std::optional<int> nrDok, bool wszystkie) {
     m_dokumenty->clear();
     const int kod = m_kody->currentIndex() >= 0 ? m_kody->currentData().toInt() : -1;
     Guarded([&] {
-        QVariantList args{G().CurrentMag, kod, m_rodzaj};
-        args << params;
-        const DbRows rows = Conn().exec(
-            QStringLiteral("SELECT DT.UID, DT.Nr_dokum, DT.IDOdbiorcy AS Odbiorca, K.Nazwa_Firmy AS Firma, "
-                           "DT.Data_wystawienia FROM tblDokTrans DT JOIN tslKodyDok KD ON KD.Nr_Mag = DT.Nr_Mag AND "
-                           "KD.KodDok = DT.KodDok LEFT JOIN tblKlienci K ON K.IDOdbiorcy = DT.IDOdbiorcy "
-                           "WHERE DT.Nr_Mag = ? AND DT.KodDok = ? AND KD.Rodzaj = ? "
-                           "AND Fn_OkresSpraw(DT.Data_wystawienia::date) = Fn_BiezacyOkresSpraw() %1 "
-                           "ORDER BY DT.Nr_dokum DESC %2")
-                .arg(warunek, wszystkie ? QString() : QStringLiteral("LIMIT 10")),
-            args);
+        const DbRows rows = KartSeriaDokumenty(Conn(), G().CurrentMag, kod, m_rodzaj, nrDok, wszystkie);
         for (const DbRow& r : rows)
             m_dokumenty->addItem(
                 QStringLiteral("%1 / %2 %3")
@@ -226,12 +215,12 @@ void TF_tbl_KartSeria::zaladujDokumenty(const QString& warunek, const QVariantLi
 
 void TF_tbl_KartSeria::WybierzKod(int kod) {
     m_kody->setCurrentIndex(m_kody->findData(kod));
-    zaladujDokumenty(QString(), {}, false);
+    zaladujDokumenty(std::nullopt, false);
     WybierzDokument(QString());
 }
 
 void TF_tbl_KartSeria::PobierzWszystkie() {
-    zaladujDokumenty(QString(), {}, true);
+    zaladujDokumenty(std::nullopt, true);
 }
 
 void TF_tbl_KartSeria::WybierzDokument(const QString& uid) {
@@ -242,11 +231,7 @@ void TF_tbl_KartSeria::WybierzDokument(const QString& uid) {
         m_dokument = uid;
         m_dokumenty->setCurrentIndex(m_dokumenty->findData(uid));
         Guarded([&] {
-            const DbRows rows = Conn().exec(
-                QStringLiteral("SELECT Fn_IloscKartSeriaOk(UID) AS Stan, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa, UID, "
-                               "Cena, Opis FROM tblDokTransSzcz WHERE UID_MainTab = ? AND IloscBrutto > 0 ORDER BY "
-                               "Aktualizacja, UID"),
-                {uid});
+            const DbRows rows = KartSeriaLinie(Conn(), uid);
             FillTable(m_linie, rows,
                       {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa Indeksu"), QString()},
                        {QStringLiteral("Cena"), QStringLiteral("Cena"), QStringLiteral("0.00")},
@@ -306,10 +291,7 @@ void TF_tbl_KartSeria::Szukaj(const QString& nr) {
         if (!m || m->nrMag != G().CurrentMag)
             return;
         m_kody->setCurrentIndex(m_kody->findData(m->kod));
-        if (m->nrDok)
-            zaladujDokumenty(QStringLiteral("AND DT.Nr_dokum = ?"), {*m->nrDok}, false);
-        else
-            zaladujDokumenty(QString(), {}, false);
+        zaladujDokumenty(m->nrDok, false);
         WybierzDokument(m->uidDokTrans);
         WybierzLinie(m->uidLinii);
         MainDataSet()->locate({QStringLiteral("NrSeryjnyWlasny")}, {t}, loCaseInsensitive);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "U_DataWindow.h"
 
 class QComboBox;
@@ -38,7 +40,7 @@ protected:
     void AfterShowData() override;
 
 private:
-    void zaladujDokumenty(const QString& warunek, const QVariantList& params, bool wszystkie);
+    void zaladujDokumenty(std::optional<int> nrDok, bool wszystkie);
     void zaladujSerie();
     void setEditing(bool editing);
 

@@ -629,7 +629,7 @@ void TF_tbl_Klienci::newClientDefaults(TDataSet& d) {
     m_lblEMail->setText(QStringLiteral("e-mail"));
     m_title->clear();
     if (m_files)
-        RunOptional(QStringLiteral("TF_tbl_Klienci.RefreshFileList"), [this] { m_files->RefreshFileList(); });
+        Guarded([this] { m_files->RefreshFileList(); });
 }
 
 bool TF_tbl_Klienci::CheckBeforeSave() {
@@ -675,19 +675,13 @@ void TF_tbl_Klienci::PostalCodeLeft() {
 void TF_tbl_Klienci::OpenWWW() {
     if (!m_www.isValid())
         return;
-    if (OpenUrl)
-        OpenUrl(m_www);
-    else
-        QDesktopServices::openUrl(m_www);
+    OpenWithDesktop(m_www);
 }
 
 void TF_tbl_Klienci::OpenEMail() {
     if (!m_email.isValid())
         return;
-    if (OpenUrl)
-        OpenUrl(m_email);
-    else
-        QDesktopServices::openUrl(m_email);
+    OpenWithDesktop(m_email);
 }
 
 void TF_tbl_Klienci::readNote() {

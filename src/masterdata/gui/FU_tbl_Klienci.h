@@ -61,9 +61,6 @@ public:
     // "Pokaż" beside the client's permits.
     void PokazZezwolenia();
 
-    // Seam: how an address is opened (the desktop by default).
-    static inline std::function<bool(const QUrl&)> OpenUrl;
-
 protected:
     void FormCreateData() override;
     void FormActivate() override;

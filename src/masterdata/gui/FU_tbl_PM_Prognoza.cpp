@@ -5,6 +5,7 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
+#include "U_SessionDb.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
 
@@ -74,9 +75,9 @@ void TF_tbl_PM_Prognoza::AfterShowData() {
 void TF_tbl_PM_Prognoza::ZbudujDrzewo() {
     m_tree->clear();
     Guarded([&] {
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"))) {
-            auto* node = new QTreeWidgetItem(m_tree, {r.str(QStringLiteral("Nazwa"))});
-            node->setData(0, kWkRole, int(r.integer(QStringLiteral("WK"))));
+        for (const KartaMag& k : ListaKartMag(Conn())) {
+            auto* node = new QTreeWidgetItem(m_tree, {k.nazwa});
+            node->setData(0, kWkRole, k.wk);
             new QTreeWidgetItem(node, {QStringLiteral("...")});
         }
     });

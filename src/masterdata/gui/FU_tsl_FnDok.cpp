@@ -2,6 +2,7 @@
 
 #include "U_DataSet.h"
 #include "U_KodyDok.h"
+#include "U_MasterDataDb.h"
 #include "U_MyDB.h"
 #include "ZorvEditors.h"
 
@@ -49,8 +50,7 @@ void TF_tsl_FnDok::FormCreateData() {
     m_nazwa->clear();
     if (MyDB) {
         // The names of functions 1 to 32 as the settings give them.
-        const DbRows rows = MyDB->AdoConn1().exec(
-            QStringLiteral("SELECT VAR_Name, VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'FD' AND VAR_ValueT <> ''"));
+        const DbRows rows = NazwyFunkcjiDokZUstawien(MyDB->AdoConn1());
         QMap<int, QString> names;
         for (const DbRow& r : rows) {
             bool ok = false;
@@ -59,7 +59,7 @@ void TF_tsl_FnDok::FormCreateData() {
                 names.insert(n, r.str(QStringLiteral("VAR_ValueT")));
         }
         // A function the settings do not name keeps the name its row has.
-        for (const DbRow& r : MyDB->AdoConn1().exec(QStringLiteral("SELECT Kod, Nazwa FROM tslFunkcjeDok"))) {
+        for (const DbRow& r : FunkcjeDok(MyDB->AdoConn1())) {
             const int n = int(r.integer(QStringLiteral("Kod")));
             QString nazwa = r.str(QStringLiteral("Nazwa"));
             if (KodyDok::NumerFunkcji(nazwa) == n)

@@ -332,8 +332,7 @@ void TF_tsl_KodyDok::buildMenu() {
     m_btnKopiuj->setMenu(m_menuKopiuj);
     if (!MyDB)
         return;
-    const DbRows rows = MyDB->AdoConn1().exec(
-        QStringLiteral("SELECT Nr_mag, Nazwa FROM tslMagazyn WHERE Nr_mag <> ? ORDER BY Nr_mag"), {G().CurrentMag});
+    const DbRows rows = InneMagazyny(MyDB->AdoConn1(), G().CurrentMag);
     for (const DbRow& r : rows) {
         const int nr = int(r.integer(QStringLiteral("Nr_mag")));
         QAction* a = m_menuKopiuj->addAction(QStringLiteral("%1. %2").arg(nr).arg(r.str(QStringLiteral("Nazwa"))));

@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_MasterDataDb.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
 
@@ -132,7 +133,7 @@ void TF_SelectKolory::PokazWybierzKolory(QList<Odbiorca> odbiorcy, std::function
     m_odbiorcy = std::move(odbiorcy);
     m_poZapisie = std::move(poZapisie);
     Guarded([&] {
-        const DbRows rows = Conn().exec(QStringLiteral("SELECT NrKoloru, Nazwa FROM tslKolory ORDER BY NrKoloru"));
+        const DbRows rows = ListaKolorow(Conn());
         if (rows.isEmpty())
             return;
         m_list->clear();

@@ -1,6 +1,7 @@
 #include "FU_tsl_Magazyn.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_MDI.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
@@ -56,7 +57,7 @@ const char* const kBatchMarkers[] = {"R2", "R4", "MC", "KD", "SD", "NRD4", "NRD5
 const char* const kMaskFields[] = {"Prefix", "Suffix", "MaskaPartii"};
 
 QDate today() {
-    return TF_tsl_Magazyn::Today ? TF_tsl_Magazyn::Today() : Clock::today();
+    return Clock::today();
 }
 
 } // namespace
@@ -410,10 +411,7 @@ void TF_tsl_Magazyn::DodajLogo() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->active() || !CheckWriteAccess())
         return;
-    const QStringList files = ChooseLogoFiles
-                                  ? ChooseLogoFiles()
-                                  : QFileDialog::getOpenFileNames(this, QString(), QString(),
-                                                                  QStringLiteral("Obrazki (*.jpg *.jpeg *.bmp *.png)"));
+    const QStringList files = ChooseFilesToOpen(this, QStringLiteral("Obrazki (*.jpg *.jpeg *.bmp *.png)"));
     if (files.isEmpty())
         return;
     if (files.size() > 1) {
@@ -443,7 +441,7 @@ void TF_tsl_Magazyn::ZapiszLogo() {
     const QString base = QFileInfo(ds->fieldByName(QStringLiteral("FileName")).asString()).fileName();
     if (base.isEmpty())
         return;
-    const QString target = ChooseSaveFile ? ChooseSaveFile(base) : QFileDialog::getSaveFileName(this, QString(), base);
+    const QString target = ChooseFileToSave(this, QString(), base);
     if (target.isEmpty())
         return;
     setLogoStatus(QStringLiteral("Zapis zbioru do pliku"));

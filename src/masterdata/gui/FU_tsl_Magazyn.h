@@ -41,12 +41,6 @@ public:
     // Refreshes previews and the batch boxes (after every scroll).
     void AfterScroll();
 
-    // The file dialogs; tests stand in for them.
-    static inline std::function<QStringList()> ChooseLogoFiles;
-    static inline std::function<QString(const QString& baseName)> ChooseSaveFile;
-    // Today for the mask preview; tests fix it.
-    static inline std::function<QDate()> Today;
-
 protected:
     void FormCreateData() override;
     void EditStateChanged(bool inEdit) override;

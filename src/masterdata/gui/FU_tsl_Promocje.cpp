@@ -6,6 +6,7 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
+#include "U_KlienciDb.h"
 #include "U_RecepturyDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -164,16 +165,15 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
             m_klient->hide();
             return;
         }
-        RunOptional(QStringLiteral("TF_tsl_Promocje.SprawdzIDOdbiorcy"), [&] {
-            const DbRows r =
-                Conn().exec(QStringLiteral("SELECT Nazwa_Firmy FROM tblKlienci WHERE IDOdbiorcy = ?"), {f.asInteger()});
-            if (r.isEmpty()) {
+        Guarded([&] {
+            const std::optional<QString> nazwa = SprawdzIDOdbiorcy(Conn(), int(f.asInteger()));
+            if (!nazwa) {
                 PlaySoundCode(QStringLiteral("2"));
                 m_klient->hide();
                 f.clear();
             } else {
                 PlaySoundCode(QStringLiteral("3"));
-                m_klient->setText(r.first().str(QStringLiteral("Nazwa_Firmy")));
+                m_klient->setText(*nazwa);
                 m_klient->show();
             }
         });
@@ -181,7 +181,7 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
     connect(indeks, &QLineEdit::editingFinished, this, [this] {
         if (!m_items->isEditing() || m_items->fieldByName(QStringLiteral("Indeks")).isNull())
             return;
-        RunOptional(QStringLiteral("TF_tsl_Promocje.SprawdzIndeks"), [&] {
+        Guarded([&] {
             if (NazwaIndeksu(Conn(), int(m_items->fieldByName(QStringLiteral("WK")).asInteger()),
                              m_items->fieldByName(QStringLiteral("Indeks")).asString())) {
                 PlaySoundCode(QStringLiteral("3"));

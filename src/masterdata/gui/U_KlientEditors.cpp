@@ -79,9 +79,9 @@ void TKlientEditors::Build(const QStringList& entries, int columns) {
         } else if (kind == QLatin1Char('%')) {
             QList<QPair<int, QString>> items;
             if (MyDB)
-                RunOptional(QStringLiteral("TKlientEditors.ListaTypCykliczny"), [&items] {
-                    for (const DbRow& r :
-                         MyDB->AdoConn1().exec(QStringLiteral("SELECT ID, sName FROM fn_listaTypCykliczny()")))
+                // A list that cannot be read is said, not left empty without a word.
+                RunGuarded(m_panel, [&items] {
+                    for (const DbRow& r : TypyCykliczne(MyDB->AdoConn1()))
                         items.append({int(r.integer(QStringLiteral("ID"))), r.str(QStringLiteral("sName"))});
                 });
             w = MDIntList(m_panel, field, m_src, items);

@@ -4,7 +4,6 @@
 #include "FU_DokPoprawKursyWalut.h"
 #include "FU_Gminy.h"
 #include "FU_KlientLista.h"
-#include "FU_MDI.h"
 #include "FU_MDWindow.h"
 #include "FU_RozwiniecieReceptury.h"
 #include "FU_SelectIndeksyCennika.h"
@@ -29,6 +28,7 @@
 #include "FU_tsl_Promocje.h"
 #include "FU_tsl_SkladoweIndeksu.h"
 #include "FU_tsl_Slownik.h"
+#include "U_FrameServices.h"
 #include "U_KartOpDataSets.h"
 #include "U_KlienciDb.h"
 #include "U_KursDokumentu.h"
@@ -40,24 +40,18 @@
 namespace kalvero {
 
 namespace {
-void install(const QString& cls, const QString& caption, std::function<QWidget*()> factory,
-             const QString& menuItemWhenNone = QString(), bool noMenuRight = false) {
-    const FormClassInfo* existing = FindFormClass(cls);
-    FormClassInfo info = existing ? *existing : FormClassInfo();
-    info.className = cls;
-    info.globalName = cls.mid(1);
-    info.caption = caption;
-    if (info.menuItem.isEmpty())
-        info.menuItem = menuItemWhenNone;
-    info.noMenuRight = info.noMenuRight || noMenuRight;
-    static const QStringList noWarehouse = {QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("TF_tsl_KartMag"),
-                                            QStringLiteral("TF_tsl_Kraje")};
-    if (noWarehouse.contains(cls))
-        info.needsWarehouse = false;
-    info.factory = std::move(factory);
-    RegisterFormClass(info);
-}
+// The exchange rates on the main window: the desktop's figures and the download after a database is chosen.
+class TMasterDataServices : public TFrameServices {
+public:
+    void paintDesktop(QPainter& p, const QSize& area) override { RysujKursyWalut(p, area); }
+    void downloadRates() override { AktualizujKursyWalut_pobierz(); }
+};
 } // namespace
+
+TFrameServices* MasterDataFrameServices() {
+    static TMasterDataServices services;
+    return &services;
+}
 
 QWidget* MakeDokPoprawKursyWalut() {
     // Its own top-level window: whoever made it frees it.
@@ -68,66 +62,76 @@ void InstallMasterDataWindows() {
     for (const TSlownikDef& d : Slowniki()) {
         MasterDataSet(QString::fromLatin1(d.dataSet), QString::fromLatin1(d.tabela));
         // A client's bank accounts are kept by whoever may keep the client register.
-        install(
+        InstallFormClass(
             QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_tsl_Slownik(d); },
             QStringLiteral("miTB_Klienci"));
     }
     MasterDataSet(QStringLiteral("tsl_Grupy"), QStringLiteral("tslGrupy"));
     MasterDataSet(QStringLiteral("tsl_Asortyment"), QStringLiteral("tslAsortyment"));
-    install(QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("MAGAZYN"), [] { return new TF_tsl_Magazyn; });
-    install(QStringLiteral("TF_tsl_KodyDok"), QStringLiteral("KODY DOKUMENTÓW"), [] { return new TF_tsl_KodyDok; });
-    install(QStringLiteral("TF_tsl_FnDok"), QStringLiteral("FUNKCJE DOKUMENTÓW"), [] { return new TF_tsl_FnDok; });
-    install(QStringLiteral("TF_tbl_KartOp"), QStringLiteral("INDEKSY WŁASNE"), [] { return new TF_tbl_KartOp; });
+    InstallFormClass(QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("MAGAZYN"), [] { return new TF_tsl_Magazyn; });
+    InstallFormClass(QStringLiteral("TF_tsl_KodyDok"), QStringLiteral("KODY DOKUMENTÓW"),
+                     [] { return new TF_tsl_KodyDok; });
+    InstallFormClass(QStringLiteral("TF_tsl_FnDok"), QStringLiteral("FUNKCJE DOKUMENTÓW"),
+                     [] { return new TF_tsl_FnDok; });
+    InstallFormClass(QStringLiteral("TF_tbl_KartOp"), QStringLiteral("INDEKSY WŁASNE"),
+                     [] { return new TF_tbl_KartOp; });
     for (const TFormatIndeksuDef& d : FormatyIndeksu())
-        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_tbl_FormatIndeksu(d); });
-    install(QStringLiteral("TF_tsl_Grupy"), QStringLiteral("GRUPY"), [] { return new TF_tsl_Grupy; });
+        InstallFormClass(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul),
+                         [&d] { return new TF_tbl_FormatIndeksu(d); });
+    InstallFormClass(QStringLiteral("TF_tsl_Grupy"), QStringLiteral("GRUPY"), [] { return new TF_tsl_Grupy; });
     // The picker writes only into a row its caller is editing.
-    install(
+    InstallFormClass(
         QStringLiteral("TF_SelectGrupy"), QStringLiteral("Wybierz grupy"), [] { return new TF_SelectGrupy; }, QString(),
         true);
-    install(QStringLiteral("TF_tsl_Asortyment"), QStringLiteral("ASORTYMENT"), [] { return new TF_tsl_Asortyment; });
+    InstallFormClass(QStringLiteral("TF_tsl_Asortyment"), QStringLiteral("ASORTYMENT"),
+                     [] { return new TF_tsl_Asortyment; });
     // Exchange rates: the dictionary, the currency choice, the document's rate, and on the main window the
     // desktop's figures and the download after a database is chosen.
     MasterDataSet(QStringLiteral("tsl_KursyWalut"), QStringLiteral("tslKursyWalut"));
-    install(QStringLiteral("TF_tsl_KursyWalut"), QStringLiteral("KURSY WALUT"), [] { return new TF_tsl_KursyWalut; });
-    install(
+    InstallFormClass(QStringLiteral("TF_tsl_KursyWalut"), QStringLiteral("KURSY WALUT"),
+                     [] { return new TF_tsl_KursyWalut; });
+    InstallFormClass(
         QStringLiteral("TF_WybierzWaluty"), QStringLiteral("Wybierz waluty do dodania"),
         [] { return new TF_WybierzWaluty; }, QStringLiteral("miSL_KursyWalut"));
     SetPoprawKursDokumentu(PokazPoprawKursuDokumentu);
-    TF_MDI::onPaintRates = RysujKursyWalut;
-    TF_MDI::onDownloadRates = [] { AktualizujKursyWalut_pobierz(); };
+    RegisterFrameServices(MasterDataFrameServices());
     // The two territorial trees: one window class, configured by its row.
     for (const TGminyDef& d : GminyDefs())
-        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TfGminy(d); });
+        InstallFormClass(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TfGminy(d); });
     DeclareKlienciDataSets();
-    install(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"), [] { return new TF_tbl_Klienci; });
-    install(QStringLiteral("TF_tbl_UpOdbioru"), QStringLiteral("UPRAWNIENIA ODBIORU"),
-            [] { return new TF_tbl_UpOdbioru; });
-    install(QStringLiteral("TF_tsl_Akwizytorzy"), QStringLiteral("PRZEDSTAWICIELE HANDLOWI"),
-            [] { return new TF_tsl_Akwizytorzy; });
+    InstallFormClass(QStringLiteral("TF_tbl_Klienci"), QStringLiteral("KONTRAHENCI"),
+                     [] { return new TF_tbl_Klienci; });
+    InstallFormClass(QStringLiteral("TF_tbl_UpOdbioru"), QStringLiteral("UPRAWNIENIA ODBIORU"),
+                     [] { return new TF_tbl_UpOdbioru; });
+    InstallFormClass(QStringLiteral("TF_tsl_Akwizytorzy"), QStringLiteral("PRZEDSTAWICIELE HANDLOWI"),
+                     [] { return new TF_tsl_Akwizytorzy; });
     for (const TKlientListaDef& d : KlientListaDefs())
-        install(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul), [&d] { return new TF_KlientLista(d); });
+        InstallFormClass(QString::fromLatin1(d.klasa), QString::fromUtf8(d.tytul),
+                         [&d] { return new TF_KlientLista(d); });
     DeclareKartOpCenyDataSets();
-    install(QStringLiteral("TF_tbl_Cennik"), QStringLiteral("CENNIK"), [] { return new TF_tbl_Cennik; });
-    install(QStringLiteral("TF_Cennik"), QStringLiteral("Kartoteka cen"), [] { return new TF_Cennik; });
-    install(QStringLiteral("TF_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"),
-            [] { return new TF_SelectIndeksyCennika; });
-    install(QStringLiteral("TF_tbl_RecepturySzcz"), QStringLiteral("Receptury - szczegóły"),
-            [] { return new TF_tbl_RecepturySzcz; });
-    install(QStringLiteral("TF_RozwiniecieReceptury"), QStringLiteral("Przeglądanie rozwinięcia receptury"),
-            [] { return new TF_RozwiniecieReceptury; });
-    install(QStringLiteral("TF_tsl_SkladoweIndeksu"),
-            TF_tsl_SkladoweIndeksu::TrybSkladowych() ? QStringLiteral("SKŁADOWE INDEKSU") : QStringLiteral("RECEPTURA"),
-            [] { return new TF_tsl_SkladoweIndeksu; });
-    install(QStringLiteral("TF_ZmianaCenyEW"), QStringLiteral("Zmiana ceny ewidencyjnej"),
-            [] { return new TF_ZmianaCenyEW; });
-    install(QStringLiteral("TF_tbl_KartSeria"), QStringLiteral("KARTOTEKA SERII"), [] { return new TF_tbl_KartSeria; });
-    install(QStringLiteral("TF_tbl_PM_Prognoza"), QStringLiteral("Prognoza"), [] { return new TF_tbl_PM_Prognoza; });
-    install(QStringLiteral("TF_tsl_Kolory"), QStringLiteral("KOLORY"), [] { return new TF_tsl_Kolory; });
-    install(
+    InstallFormClass(QStringLiteral("TF_tbl_Cennik"), QStringLiteral("CENNIK"), [] { return new TF_tbl_Cennik; });
+    InstallFormClass(QStringLiteral("TF_Cennik"), QStringLiteral("Kartoteka cen"), [] { return new TF_Cennik; });
+    InstallFormClass(QStringLiteral("TF_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"),
+                     [] { return new TF_SelectIndeksyCennika; });
+    InstallFormClass(QStringLiteral("TF_tbl_RecepturySzcz"), QStringLiteral("Receptury - szczegóły"),
+                     [] { return new TF_tbl_RecepturySzcz; });
+    InstallFormClass(QStringLiteral("TF_RozwiniecieReceptury"), QStringLiteral("Przeglądanie rozwinięcia receptury"),
+                     [] { return new TF_RozwiniecieReceptury; });
+    InstallFormClass(QStringLiteral("TF_tsl_SkladoweIndeksu"),
+                     TF_tsl_SkladoweIndeksu::TrybSkladowych() ? QStringLiteral("SKŁADOWE INDEKSU")
+                                                              : QStringLiteral("RECEPTURA"),
+                     [] { return new TF_tsl_SkladoweIndeksu; });
+    InstallFormClass(QStringLiteral("TF_ZmianaCenyEW"), QStringLiteral("Zmiana ceny ewidencyjnej"),
+                     [] { return new TF_ZmianaCenyEW; });
+    InstallFormClass(QStringLiteral("TF_tbl_KartSeria"), QStringLiteral("KARTOTEKA SERII"),
+                     [] { return new TF_tbl_KartSeria; });
+    InstallFormClass(QStringLiteral("TF_tbl_PM_Prognoza"), QStringLiteral("Prognoza"),
+                     [] { return new TF_tbl_PM_Prognoza; });
+    InstallFormClass(QStringLiteral("TF_tsl_Kolory"), QStringLiteral("KOLORY"), [] { return new TF_tsl_Kolory; });
+    InstallFormClass(
         QStringLiteral("TF_SelectKolory"), QStringLiteral("Wybierz pozycje do dodania"),
         [] { return new TF_SelectKolory; }, QString(), true);
-    install(QStringLiteral("TF_tsl_Promocje"), QStringLiteral("PROMOCJE"), [] { return new TF_tsl_Promocje; });
+    InstallFormClass(QStringLiteral("TF_tsl_Promocje"), QStringLiteral("PROMOCJE"), [] { return new TF_tsl_Promocje; });
 }
 
 } // namespace kalvero

@@ -40,20 +40,20 @@ void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid) {
         {uid});
 }
 
-bool ClientExists(DbConnection& c, int idOdbiorcy) {
-    return !c.exec(QStringLiteral("SELECT 1 FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).isEmpty();
-}
-
 bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok) {
     return c
-        .scalar(QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok "
-                               "WHERE Nr_Mag = ? AND KodDok = ?"),
-                {nrMag, kodDok})
+        .scalar(
+            QStringLiteral("SELECT coalesce(WypelnicCenaZak, false) FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"),
+            {nrMag, kodDok})
         .toBool();
 }
 
 QString SalesDocumentType(DbConnection& c, const QString& uid) {
     return c.scalar(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toString();
+}
+
+bool ClientExists(DbConnection& c, int idOdbiorcy) {
+    return !c.exec(QStringLiteral("SELECT 1 FROM tblKlienci WHERE IDOdbiorcy = ?"), {idOdbiorcy}).isEmpty();
 }
 
 namespace {
@@ -99,10 +99,6 @@ DbRows ParamListRows(DbConnection& c, const QString& listName, const QVariantLis
         return c.exec(QString::fromLatin1(d.sql), args);
     }
     return {};
-}
-
-DbRows ParamStatementRows(DbConnection& c, const QString& statement, const QVariantList& args) {
-    return c.exec(statement, args);
 }
 
 } // namespace kalvero

@@ -9,7 +9,7 @@ namespace kalvero {
 
 // The database calls of the printing subsystem, each with its values bound.
 
-// The issuing firm and warehouse of a printout: NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa, NIP.
+// The issuing firm and warehouse of a printout: NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa.
 DbRows PrintWarehouse(DbConnection& c, int nrMag);
 // The stock documents of a receipt, the lines of one and its VAT table.
 DbRows ReceiptHeaders(DbConnection& c, const QString& salesDocumentUid);
@@ -21,7 +21,7 @@ void InsertDuplicate(DbConnection& c, const QString& invoiceUid, const QString& 
 // Marks the sales document printed once.
 void MarkSalesDocumentPrinted(DbConnection& c, const QString& uid);
 bool ClientExists(DbConnection& c, int idOdbiorcy);
-// Whether the warehouse's document code fills purchase prices on its printouts (false for an unknown code).
+// Whether the warehouse's document code fills purchase prices on its printout.
 bool CodeFillsPurchasePrices(DbConnection& c, int nrMag, int kodDok);
 // The kind (Typ) of a sales document; empty for an unknown one.
 QString SalesDocumentType(DbConnection& c, const QString& uid);
@@ -29,7 +29,5 @@ QString SalesDocumentType(DbConnection& c, const QString& uid);
 // The rows of one of the parameter window's lists by its name ("PobierzMag", "PobierzKodyDok_R", ...), its
 // values bound in order. A list whose table or function the database does not have yet gives no rows.
 DbRows ParamListRows(DbConnection& c, const QString& listName, const QVariantList& args);
-// The rows of a parameter list of the print window: the fixed statement of its definition, its values bound in order.
-DbRows ParamStatementRows(DbConnection& c, const QString& statement, const QVariantList& args);
 
 } // namespace kalvero

@@ -1,5 +1,7 @@
 #include "U_WydrukiDb.h"
 
+#include "U_SessionDb.h"
+
 namespace kalvero {
 
 DbRows ClientDiscounts(DbConnection& c, const QString& klient, const QString& wk, const QString& indeks,
@@ -14,8 +16,7 @@ QString OwnFirmName(DbConnection& c) {
 }
 
 QString CardFileName(DbConnection& c, int wk) {
-    const QVariant v = c.scalar(QStringLiteral("SELECT Nazwa FROM tslKartMag WHERE WK = ?"), {wk});
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return NazwaKartMag(c, wk).trimmed();
 }
 
 QString ItemName(DbConnection& c, int wk, const QString& indeks) {

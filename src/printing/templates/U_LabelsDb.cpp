@@ -52,32 +52,25 @@ bool WarehouseRegistersPallets(DbConnection& c, int nrMag) {
         .toBool();
 }
 
+int DocumentWarehouse(DbConnection& c, const QString& docUid) {
+    const DbRows head = c.exec(QStringLiteral("SELECT Nr_Mag FROM tblDokTrans WHERE UID = ?"), {docUid});
+    return head.isEmpty() ? 0 : int(head.first().integer(QStringLiteral("Nr_Mag")));
+}
+
+DbRows LineLabelSource(DbConnection& c, const QString& docUid, const QString& lineUid) {
+    return c.exec(QStringLiteral("SELECT d.Nr_Mag, d.KodDok, k.Nazwa FROM tblDokTransSzcz s "
+                                 "JOIN tblDokTrans d ON d.UID = s.UID_MainTab "
+                                 "JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks "
+                                 "WHERE s.UID = ? AND d.UID = ?"),
+                  {lineUid, docUid});
+}
+
 bool CodeNumbersPallets(DbConnection& c, int nrMag, int kodDok) {
     return c
         .scalar(QStringLiteral("SELECT coalesce(NumerujPaletyLog, false) FROM tslKodyDok "
                                "WHERE Nr_Mag = ? AND KodDok = ?"),
                 {nrMag, kodDok})
         .toBool();
-}
-
-std::optional<int> DocumentWarehouse(DbConnection& c, const QString& docUid) {
-    const DbRows rows = c.exec(QStringLiteral("SELECT Nr_Mag FROM tblDokTrans WHERE UID = ?"), {docUid});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return int(rows.first().integer(QStringLiteral("Nr_Mag")));
-}
-
-std::optional<TLineLabelFacts> LineLabelFacts(DbConnection& c, const QString& docUid, const QString& lineUid) {
-    const DbRows rows = c.exec(QStringLiteral("SELECT d.Nr_Mag, d.KodDok, k.Nazwa FROM tblDokTransSzcz s "
-                                              "JOIN tblDokTrans d ON d.UID = s.UID_MainTab "
-                                              "JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks "
-                                              "WHERE s.UID = ? AND d.UID = ?"),
-                               {lineUid, docUid});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const DbRow& r = rows.first();
-    return TLineLabelFacts{int(r.integer(QStringLiteral("Nr_Mag"))), int(r.integer(QStringLiteral("KodDok"))),
-                           r.str(QStringLiteral("Nazwa"))};
 }
 
 } // namespace kalvero

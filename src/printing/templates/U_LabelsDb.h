@@ -3,7 +3,6 @@
 #include "U_DbConnection.h"
 
 #include <QString>
-#include <optional>
 
 namespace kalvero {
 
@@ -14,9 +13,6 @@ DbRows LabelRecord(DbConnection& c, const QString& uid, int source);
 
 // The highest pallet number handed out, 0 when none.
 int LastPalletNumber(DbConnection& c);
-// The number the label window proposes: the one after the highest, or a free one once that would pass seven digits;
-// 0 when every number is taken.
-int FreePalletNumber(DbConnection& c);
 // Logs the next free pallet number from `from` on for the label of that line; the database hands it out.
 int TakePalletNumber(DbConnection& c, const QString& lineUid, int from, int packages, const QString& netMass);
 // Gives back the number of a label that could not be sent.
@@ -32,15 +28,10 @@ void DeleteRegistration(DbConnection& c, int number);
 // Whether the warehouse registers pallets and whether the document code numbers pallet labels.
 bool WarehouseRegistersPallets(DbConnection& c, int nrMag);
 bool CodeNumbersPallets(DbConnection& c, int nrMag, int kodDok);
-// The warehouse of a stock document; nullopt for an unknown document.
-std::optional<int> DocumentWarehouse(DbConnection& c, const QString& docUid);
-// What a line's label needs: its document's warehouse and code, and the item's name; nullopt when the line is not
-// of that document.
-struct TLineLabelFacts {
-    int nrMag = 0;
-    int kodDok = 0;
-    QString nazwa;
-};
-std::optional<TLineLabelFacts> LineLabelFacts(DbConnection& c, const QString& docUid, const QString& lineUid);
+// The warehouse of a stock document; 0 for an unknown document.
+int DocumentWarehouse(DbConnection& c, const QString& docUid);
+// What the label of a stock-document line is printed from: Nr_Mag, KodDok and the item's Nazwa; no rows when the
+// line is not of that document.
+DbRows LineLabelSource(DbConnection& c, const QString& docUid, const QString& lineUid);
 
 } // namespace kalvero

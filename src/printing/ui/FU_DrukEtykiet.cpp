@@ -362,17 +362,9 @@ TF_DrukEtykiet* ShowLabelWindow(const QString& uid, int source, const QString& s
 }
 
 void RegisterDrukEtykietWindow() {
-    FormClassInfo info;
-    if (const FormClassInfo* existing = FindFormClass(QStringLiteral("TF_DrukEtykiet")))
-        info = *existing;
-    info.className = QStringLiteral("TF_DrukEtykiet");
-    info.globalName = QStringLiteral("F_DrukEtykiet");
-    info.caption = QStringLiteral("Drukuj etykietę");
-    if (info.menuItem.isEmpty())
-        info.menuItem = QStringLiteral("miPRINT");
-    info.placeholder = false;
-    info.factory = [] { return new TF_DrukEtykiet; };
-    RegisterFormClass(info);
+    InstallFormClass(
+        QStringLiteral("TF_DrukEtykiet"), QStringLiteral("Drukuj etykietę"), [] { return new TF_DrukEtykiet; },
+        QStringLiteral("miPRINT"));
 }
 
 } // namespace kalvero

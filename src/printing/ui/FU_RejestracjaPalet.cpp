@@ -73,9 +73,9 @@ void TF_RejestracjaPalet::PokazRejestracjePalet() {
     m_editRow = -1;
     m_grid->setEnabled(false);
     m_registers = false;
-    const std::optional<int> nrMag = DocumentWarehouse(conn(), m_docUid);
-    if (nrMag && !m_lineUid.isEmpty())
-        m_registers = WarehouseRegistersPallets(conn(), *nrMag);
+    const int nrMag = DocumentWarehouse(conn(), m_docUid);
+    if (nrMag != 0 && !m_lineUid.isEmpty())
+        m_registers = WarehouseRegistersPallets(conn(), nrMag);
     if (m_registers) {
         const DbRows rows = PalletRegistrations(conn(), m_lineUid);
         m_grid->setRowCount(int(rows.size()));
@@ -182,11 +182,14 @@ TF_RejestracjaPalet* ShowPalletRegistration(const QString& docUid, const QString
 }
 
 void PrintLineLabel(const QString& docUid, const QString& lineUid) {
-    const std::optional<TLineLabelFacts> f = LineLabelFacts(conn(), docUid, lineUid);
-    if (!f)
+    const DbRows rows = LineLabelSource(conn(), docUid, lineUid);
+    if (rows.isEmpty())
         return;
-    ShowLabelWindow(lineUid, 0, QStringLiteral("DokMagSzcz"), CodeNumbersPallets(conn(), f->nrMag, f->kodDok),
-                    QStringLiteral("Etykieta: ") + f->nazwa.trimmed(), true);
+    const DbRow& r = rows.first();
+    const bool numbering =
+        CodeNumbersPallets(conn(), int(r.integer(QStringLiteral("Nr_Mag"))), int(r.integer(QStringLiteral("KodDok"))));
+    ShowLabelWindow(lineUid, 0, QStringLiteral("DokMagSzcz"), numbering,
+                    QStringLiteral("Etykieta: ") + r.str(QStringLiteral("Nazwa")).trimmed(), true);
 }
 
 } // namespace kalvero

@@ -1140,14 +1140,9 @@ bool TF_RepData::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterRepDataWindow() {
-    FormClassInfo info;
-    info.className = QStringLiteral("TF_RepData");
-    info.globalName = QStringLiteral("F_RepData");
-    info.caption = QStringLiteral("...");
-    info.needsWarehouse = false;
-    info.noMenuRight = true;
-    info.factory = [] { return new TF_RepData; };
-    RegisterFormClass(info);
+    // Open to every login without a warehouse: the statement it serves checks its own rights.
+    InstallFormClass(
+        QStringLiteral("TF_RepData"), QStringLiteral("..."), [] { return new TF_RepData; }, QString(), true);
 }
 
 void RunRepData(const QString& caption) {

@@ -476,8 +476,8 @@ bool TF_Wydruk::eventFilter(QObject* watched, QEvent* event) {
             auto* c = static_cast<QComboBox*>(p.control);
             const QString current = c->currentData().toString();
             c->clear();
-            RunOptional(QStringLiteral("TF_Wydruk.") + p.def.name, [&] {
-                for (const DbRow& r : ParamStatementRows(conn(), p.def.sqlOrItems, args)) {
+            Guarded([&] {
+                for (const DbRow& r : conn().exec(p.def.sqlOrItems, args)) {
                     QStringList shown;
                     for (const QString& f : p.def.listFields.split(QLatin1Char(',')))
                         shown << r.str(f.trimmed()).trimmed();
@@ -663,8 +663,7 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
         return;
     ZbierzParametry();
     TQueryResults results;
-    // The designer opens all the same, but without the queries' columns; the user is told why they are missing.
-    Guarded([&] { results = openQueries(); });
+    RunOptional(QStringLiteral("TF_Wydruk.Edytor"), [&] { results = openQueries(); });
     const QString path = ChosenTemplatePath();
     auto* designer = new TF_EdytorWzorca(Graphic());
     designer->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,6 +20,7 @@
 #include "RU_Paragon.h"
 #include "RU_Wplaty.h"
 #include "U_Common.h"
+#include "U_FrameServices.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -259,6 +260,24 @@ bool printText(const report::TTextOutput& out, int) {
     return ok;
 }
 
+// The main window's print and preview commands.
+class TPrintServices : public TFrameServices {
+public:
+    bool print() override {
+        DoPrint(QString(), NoFormClass);
+        return true;
+    }
+    bool preview() override {
+        DoPreview(QString());
+        return true;
+    }
+};
+
+TPrintServices& printServices() {
+    static TPrintServices services;
+    return services;
+}
+
 } // namespace
 
 void InstallPrinting() {
@@ -313,8 +332,7 @@ void InstallPrinting() {
     if (F_MDI) {
         if (QAction* z = F_MDI->menuItem(QStringLiteral("menuZestawienia")))
             BuildReportMenu(z->menu());
-        TF_MDI::onPrint = [] { DoPrint(QString(), NoFormClass); };
-        TF_MDI::onPreview = [] { DoPreview(QString()); };
+        RegisterFrameServices(&printServices());
     }
 }
 

@@ -162,6 +162,42 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy) {
     return k;
 }
 
+DbRows NaglowekPodgladuFaktury(DbConnection& c, const QString& uid) {
+    return c.exec(QStringLiteral("SELECT d.Typ, d.Prefix, d.NrDokumentu, d.Suffix, d.DataWystawienia, "
+                                 "k.Nazwa_Firmy, k.Ulica, k.Kod_Pocztowy, k.Miasto FROM tblDokSprzedazy d "
+                                 "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy WHERE d.UID = ?"),
+                  {uid});
+}
+
+DbRows DokTransDoWystawienia(DbConnection& c, const QString& dokTransUid) {
+    return c.exec(
+        QStringLiteral("SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta, "
+                       "h.UID_DokSprzedazy, h.DokSprz_Typ, h.DokSprz_NrDok, coalesce(h.TypKorekty, 0) AS TypKorekty, "
+                       "h.DokSprz_DataSprz, k.Rodzaj, k.FnDok, k.Detal, k.WKzaliczki IS NOT NULL AS Zal, k.Symbol "
+                       "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok "
+                       "WHERE h.UID = ?"),
+        {dokTransUid});
+}
+
+QStringList StawkiVAT(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))
+        out << r.str(QStringLiteral("VAT"));
+    return out;
+}
+
+QVariant DomyslnyBankWlasny(DbConnection& c, int nrMag) {
+    const DbRows b = c.exec(
+        QStringLiteral("SELECT ID FROM tslBankiWlasne WHERE NrMag = ? AND Domyslny ORDER BY ID LIMIT 1"), {nrMag});
+    return b.isEmpty() ? QVariant() : b.first().value(QStringLiteral("ID"));
+}
+
+QString TypDokSprzKodu(DbConnection& c, int nrMag, const QVariant& kodDok) {
+    return c
+        .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"), {nrMag, kodDok})
+        .toString();
+}
+
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj) {
     QStringList out;
     const DbRows rows =

@@ -117,6 +117,19 @@ std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy);
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj = QChar());
 QStringList PojazdyUprawnione(DbConnection& c, int idOdbiorcy);
 bool MaUpustyKlienta(DbConnection& c, int idOdbiorcy);
+// The head of a sales document's preview: Typ, Prefix, NrDokumentu, Suffix, DataWystawienia and its client's
+// Nazwa_Firmy, Ulica, Kod_Pocztowy, Miasto; no rows for an unknown document.
+DbRows NaglowekPodgladuFaktury(DbConnection& c, const QString& uid);
+// A stock document as the sales-document issue reads it: its head (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia,
+// IDOdbiorcy, Waluta, UID_DokSprzedazy, DokSprz_Typ, DokSprz_NrDok, TypKorekty, DokSprz_DataSprz) and its code's
+// Rodzaj, FnDok, Detal, Zal (the code takes advances) and Symbol; no rows for an unknown document.
+DbRows DokTransDoWystawienia(DbConnection& c, const QString& dokTransUid);
+// The VAT rates' symbols, in order.
+QStringList StawkiVAT(DbConnection& c);
+// The warehouse's default own bank (its ID), or an invalid value when it has none.
+QVariant DomyslnyBankWlasny(DbConnection& c, int nrMag);
+// The sales document kind a document code of the warehouse issues by default; empty when none.
+QString TypDokSprzKodu(DbConnection& c, int nrMag, const QVariant& kodDok);
 
 // Correcting notes.
 struct TDokDoNoty {

@@ -195,7 +195,7 @@ QString TF_AnalizaKlienta::ZapiszDoCSV() {
         }
     if (!grid)
         return {};
-    ExportGridToCSV(grid, name, this, WybierzPlik);
+    ExportGridToCSV(grid, name, this);
     return name;
 }
 

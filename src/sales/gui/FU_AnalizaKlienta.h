@@ -23,8 +23,6 @@ public:
     void Wczytaj();
     // Saves the grid that has the focus to CSV; returns the proposed file name (empty when no grid has the focus).
     QString ZapiszDoCSV();
-    // Stands for the save dialog in tests (folder, proposed name) → chosen path; empty to cancel.
-    std::function<QString(const QString&, const QString&)> WybierzPlik;
 
     QTabWidget* Pages() const { return m_pages; }
     QLabel* NazwaFirmy() const { return m_nazwa; }

@@ -4,6 +4,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
 #include "U_SalesIIDb.h"
 #include "U_SalesKinds.h"
@@ -192,8 +193,8 @@ TF_FakturyCykliczne::TF_FakturyCykliczne(QWidget* parent)
 void TF_FakturyCykliczne::AfterShowData() {
     m_platnosc->clear();
     m_platnosc->addItem(QString());
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
-        m_platnosc->addItem(text(r, "Nazwa"));
+    for (const QString& s : QuickSaleDb::SposobyZaplaty(conn()))
+        m_platnosc->addItem(s);
     m_kod->clear();
     m_kod->addItem(QString(), 0);
     for (const DbRow& r : KodyDokRozchodu(conn(), G().CurrentMag))

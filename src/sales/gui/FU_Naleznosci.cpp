@@ -301,8 +301,8 @@ void TF_Naleznosci::eksportujCSV() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Eksporty");
     if (!QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QString target = QFileDialog::getSaveFileName(this, QString(), folder + QLatin1Char('/') + windowTitle(),
-                                                  QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
+    QString target = ChooseFileToSave(this, QString(), folder + QLatin1Char('/') + windowTitle(),
+                                      QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
     if (target.isEmpty())
         return;
     if (QFileInfo(target).suffix().isEmpty())

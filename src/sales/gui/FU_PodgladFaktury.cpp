@@ -46,10 +46,7 @@ TF_PodgladFaktury::TF_PodgladFaktury(QWidget* parent)
 void TF_PodgladFaktury::PokazFakture(const QString& uid) {
     m_uid = uid;
     DbConnection& c = MyDB->AdoConn1();
-    const DbRows h = c.exec(QStringLiteral("SELECT d.Typ, d.Prefix, d.NrDokumentu, d.Suffix, d.DataWystawienia, "
-                                           "k.Nazwa_Firmy, k.Ulica, k.Kod_Pocztowy, k.Miasto FROM tblDokSprzedazy d "
-                                           "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy WHERE d.UID = ?"),
-                            {uid});
+    const DbRows h = NaglowekPodgladuFaktury(c, uid);
     m_info->clear();
     m_grid->setRowCount(0);
     if (h.isEmpty())

@@ -53,28 +53,10 @@ bool walutaObca(const QString& w) {
 
 // A list whose items carry codes: the item of the field's code is shown; choosing an item writes its code.
 QComboBox* poleKodu(QWidget* parent, const QString& name, TDataSource* ds, const QString& field) {
-    auto* cb = new QComboBox(parent);
+    auto* cb = new TZorv_DBKeyList(parent);
     cb->setObjectName(name);
-    auto* link = new TFieldLink(cb);
-    link->DataField = field;
-    link->OnDataChange = [cb, link] {
-        const QSignalBlocker b(cb);
-        TField* f = link->field();
-        const QString v = f && !f->isNull() ? f->asString() : QString();
-        int at = -1;
-        for (int i = 0; i < cb->count() && !v.isEmpty(); ++i)
-            if (cb->itemData(i).toString().compare(v, Qt::CaseInsensitive) == 0)
-                at = i;
-        cb->setCurrentIndex(at);
-    };
-    link->setDataSource(ds);
-    QObject::connect(cb, &QComboBox::activated, cb, [cb, link](int i) {
-        TField* f = link->field();
-        if (f && link->editing())
-            f->setValue(cb->itemData(i));
-        if (link->OnDataChange)
-            link->OnDataChange();
-    });
+    cb->setDataField(field);
+    cb->setDataSource(ds);
     return cb;
 }
 

@@ -7,8 +7,10 @@
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
 #include "U_SalesDb.h"
+#include "U_SalesIIDb.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -179,13 +181,7 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
 
 bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
     m_dokTrans = dokTransUid;
-    const DbRows rows = conn().exec(
-        QStringLiteral("SELECT h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, h.Waluta, "
-                       "h.UID_DokSprzedazy, h.DokSprz_Typ, h.DokSprz_NrDok, coalesce(h.TypKorekty, 0) AS TypKorekty, "
-                       "h.DokSprz_DataSprz, k.Rodzaj, k.FnDok, k.Detal, k.WKzaliczki IS NOT NULL AS Zal, k.Symbol "
-                       "FROM tblDokTrans h JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok "
-                       "WHERE h.UID = ?"),
-        {dokTransUid});
+    const DbRows rows = DokTransDoWystawienia(conn(), dokTransUid);
     if (rows.isEmpty())
         return false;
     const DbRow& r = rows.first();
@@ -216,10 +212,7 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
         // The client's own default kind first, else the code's.
         QString def = MyDB->TypDokSprzKlienta(m_klient);
         if (def.isEmpty())
-            def = conn()
-                      .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"),
-                              {r.value(QStringLiteral("Nr_Mag")), r.value(QStringLiteral("KodDok"))})
-                      .toString();
+            def = TypDokSprzKodu(conn(), int(r.integer(QStringLiteral("Nr_Mag"))), r.value(QStringLiteral("KodDok")));
         m_cbTyp->setCurrentIndex(m_cbTyp->findText(kindName(def)));
     }
     fill();
@@ -234,8 +227,7 @@ void TF_WystawDokSprzedazy::fill() {
     m_edWyst->setText((Clock::today() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
     m_edZal->setText(m_wkZaliczki ? praca.toString(QStringLiteral("dd-MM-yyyy")) : QString());
     m_sposob->clear();
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
-        m_sposob->addItem(r.str(QStringLiteral("Nazwa")));
+    m_sposob->addItems(QuickSaleDb::SposobyZaplaty(conn()));
     m_sposob->setCurrentIndex(-1);
     m_termin->clear();
     if (const auto k = KlientSprz(conn(), m_klient)) {
@@ -253,10 +245,7 @@ void TF_WystawDokSprzedazy::fill() {
         m_pojazd->addItems(PojazdyUprawnione(conn(), m_klient));
         m_bank->clear();
         int domyslny = -1;
-        for (const DbRow& r :
-             conn().exec(QStringLiteral("SELECT ID, Nazwa, Domyslny FROM tslBankiWlasne WHERE NrMag = ? "
-                                        "ORDER BY ID"),
-                         {G().CurrentMag})) {
+        for (const DbRow& r : QuickSaleDb::BankiWlasne(conn(), G().CurrentMag)) {
             m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
             if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
                 domyslny = m_bank->count() - 1;
@@ -266,7 +255,7 @@ void TF_WystawDokSprzedazy::fill() {
     }
     m_okres->clear();
     m_okres->addItem(QString());
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT Symbol FROM tblOkresySpraw ORDER BY DataOd DESC")))
+    for (const DbRow& r : ListaOkresowSpraw(conn()))
         m_okres->addItem(r.str(QStringLiteral("Symbol")));
     m_przyczyna->setEnabled(m_dok.korekta);
 }

@@ -728,8 +728,7 @@ void TF_tbl_DokSprzedazy::AfterShowData() {
     m_loading = false;
     m_filtrUID.clear();
     m_lstVat->clear();
-    for (const DbRow& r : conn().exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))
-        m_lstVat->addItem(r.str(QStringLiteral("VAT")));
+    m_lstVat->addItems(StawkiVAT(conn()));
     m_btnWplata->setEnabled(UprawnionyDoKasy());
     if (F_MDI)
         F_MDI->ShowKasaStatus();
@@ -941,11 +940,7 @@ void TF_tbl_DokSprzedazy::afterInsert() {
     if (m_bankKlienta > 0) {
         bank = m_bankKlienta;
     } else {
-        const DbRows b = conn().exec(QStringLiteral("SELECT ID FROM tslBankiWlasne WHERE NrMag = ? AND Domyslny "
-                                                    "ORDER BY ID LIMIT 1"),
-                                     {G().CurrentMag});
-        if (!b.isEmpty())
-            bank = b.first().value(QStringLiteral("ID"));
+        bank = DomyslnyBankWlasny(conn(), G().CurrentMag);
     }
     set("IDBanku", bank);
     set("DlaPlatnika", false);

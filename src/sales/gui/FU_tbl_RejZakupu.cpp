@@ -4,6 +4,7 @@
 #include "FU_Search.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_SalesDb.h"
 #include "U_SalesIIDb.h"
 #include "U_SalesKinds.h"
 #include "U_Sounds.h"
@@ -355,8 +356,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
 
     Guarded([this] {
         m_edVat->clear();
-        for (const DbRow& row : conn().exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))
-            m_edVat->addItem(row.str(QStringLiteral("VAT")));
+        m_edVat->addItems(StawkiVAT(conn()));
         Wczytaj();
     });
     m_panHeader->setEnabled(false);

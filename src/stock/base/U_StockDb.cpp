@@ -1,5 +1,7 @@
 #include "U_StockDb.h"
 
+#include "U_SessionDb.h"
+
 #include <QUuid>
 
 #include <QRegularExpression>
@@ -228,7 +230,7 @@ DbRows StawkiVat(DbConnection& c) {
 }
 
 DbRows Kartoteki(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+    return KartMagRows(c);
 }
 
 DbRows DokumentyMMDoPobrania(DbConnection& c, int nrMag) {

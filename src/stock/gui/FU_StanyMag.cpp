@@ -151,11 +151,6 @@ QString ilosc3(const QString& v) {
 
 } // namespace
 
-std::function<QString(const QString&, const QString&)>& TF_StanyMag::WybierzPlikCSV() {
-    static std::function<QString(const QString&, const QString&)> hook;
-    return hook;
-}
-
 TF_StanyMag::TF_StanyMag(QWidget* parent)
     : TDataWindow(QStringLiteral("F_StanyMag"), QStringLiteral("Stany magazynowe"), parent) {
     m_szcz = UseDataSet(QStringLiteral("q_StanyMagSzcz"), Refresh::None, Refresh::None);
@@ -395,7 +390,8 @@ void TF_StanyMag::AfterShowData() {
     ustawStatus(QStringLiteral("Ładowanie listy WK..."));
     m_comboWK->clear();
     const bool ok = Guarded([&] {
-        for (const DbRow& r : StanyMagDb::Karty(MyDB->AdoConn1()))
+        const TZapytanie q = StanyMagDb::Karty();
+        for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
             m_comboWK->addItem(QStringLiteral("%1. %2")
                                    .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
                                    .arg(r.str(QStringLiteral("Nazwa"))),
@@ -515,7 +511,8 @@ void TF_StanyMag::PobierzStany() {
         }
         f.tekst = m_edIndeks->text().trimmed();
         ustawStatus(QStringLiteral("Pobieranie stanów indeksów..."));
-        rows = StanyMagDb::Stany(MyDB->AdoConn1(), f);
+        const TZapytanie q = StanyMagDb::Stany(f);
+        rows = MyDB->AdoConn1().exec(q.sql, q.params);
     });
     SetDBState(0);
     const QSignalBlocker block(m_lista);
@@ -565,8 +562,7 @@ void TF_StanyMag::wybranoPozycje() {
     }
     m_indeks = it->text(0).trimmed();
     QString cena;
-    // An empty price would read as an item without one: a failed read is said.
-    Guarded([&] {
+    RunOptional(QStringLiteral("TF_StanyMag.CenaSprzedazy"), [&] {
         const QVariant v = StanyMagDb::CenaSprzedazy(MyDB->AdoConn1(), wk(), m_indeks);
         if (!v.isNull()) {
             if (const auto c = Currency::fromVariant(v))
@@ -596,7 +592,7 @@ void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& ind
                                                miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
     SetDBState(10);
-    // A view that cannot be read shows no rows and says why: the stock list stays usable.
+    // A view that cannot be read is said; the stock list stays usable.
     Guarded([&] {
         m_szcz->close();
         m_szcz->setSort(QString());
@@ -732,38 +728,18 @@ void TF_StanyMag::pokazPanelZmianyStanu() {
 }
 
 void TF_StanyMag::ZapiszStan() {
-    // Every way this command can end without writing says why: the user typed something and expects it kept.
     QString v = m_edStan->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     const auto znak = PorownajIlosci(v, QStringLiteral("0"));
-    if (!znak) {
-        ShowWarning(QStringLiteral("Stan musi być liczbą - nic nie zapisano."));
-        m_edStan->setFocus();
+    if (!znak || !m_szcz->active() || m_szcz->isEmpty())
         return;
-    }
-    if (!m_szcz->active() || m_szcz->isEmpty()) {
-        ShowWarning(QStringLiteral("Nie ma pozycji, której stan można zapisać."));
-        return;
-    }
     const TWidokStanow w = widok();
-    if ((w == TWidokStanow::Kolory || w == TWidokStanow::Terminy) && !G().IsSysAdmin) {
-        ShowWarning(QStringLiteral("Stan koloru lub terminu może zmienić tylko administrator."));
-        return;
-    }
-    if ((w == TWidokStanow::Kolory || w == TWidokStanow::Terminy) && *znak < 0) {
-        ShowWarning(QStringLiteral("Stan koloru lub terminu nie może być ujemny - nic nie zapisano."));
-        m_edStan->setFocus();
-        return;
-    }
-    if (w == TWidokStanow::Terminy && m_szcz->fieldByName(QStringLiteral("Termin")).isNull()) {
-        ShowWarning(QStringLiteral("Wybrana pozycja nie ma terminu - nic nie zapisano."));
-        return;
-    }
     const bool done = Guarded([&] {
         DbConnection& c = MyDB->AdoConn1();
-        if (w == TWidokStanow::Kolory)
+        if (w == TWidokStanow::Kolory && *znak >= 0 && G().IsSysAdmin)
             StanyMagDb::UstawStanKoloru(c, G().CurrentMag, wk(), m_indeks,
                                         m_szcz->fieldByName(QStringLiteral("Kolor")).asString(), v);
-        else if (w == TWidokStanow::Terminy)
+        else if (w == TWidokStanow::Terminy && G().IsSysAdmin &&
+                 !m_szcz->fieldByName(QStringLiteral("Termin")).isNull())
             StanyMagDb::UstawStanTerminu(c, G().CurrentMag, wk(), m_indeks,
                                          m_szcz->fieldByName(QStringLiteral("Termin")).asDateTime().date(), v);
         else if (w == TWidokStanow::Lokacje)
@@ -825,11 +801,9 @@ void TF_StanyMag::EksportCSV() {
     }
     const QString folder = UserDataDir() + QStringLiteral("/Eksporty");
     QDir().mkpath(folder);
-    const QString plik = WybierzPlikCSV()
-                             ? WybierzPlikCSV()(folder, QStringLiteral("stany_szcz.csv"))
-                             : QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako..."),
-                                                            folder + QStringLiteral("/stany_szcz.csv"),
-                                                            QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
+    const QString plik =
+        ChooseFileToSave(this, QStringLiteral("Zapisz jako..."), folder + QStringLiteral("/stany_szcz.csv"),
+                         QStringLiteral("Pliki tekstowe (*.csv *.txt)"));
     if (plik.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -48,9 +48,6 @@ public:
     TDataSet* Szczegoly() const { return m_szcz; }
     QTreeWidget* Lista() const { return m_lista; }
 
-    // The file of a CSV export (proposed in the given folder under the given name); tests set it.
-    static std::function<QString(const QString& folder, const QString& name)>& WybierzPlikCSV();
-
 protected:
     void AfterShowData() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

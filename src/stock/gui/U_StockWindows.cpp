@@ -9,15 +9,9 @@
 namespace kalvero {
 
 void InstallStockWindows() {
-    const FormClassInfo* existing = FindFormClass(QStringLiteral("TF_DokList"));
-    FormClassInfo info = existing ? *existing : FormClassInfo();
-    info.className = QStringLiteral("TF_DokList");
-    info.globalName = QStringLiteral("F_DokList");
-    info.caption = QStringLiteral("DOKUMENTY");
-    if (info.menuItem.isEmpty())
-        info.menuItem = QStringLiteral("miTB_DokList");
-    info.factory = [] { return new TF_DokList; };
-    RegisterFormClass(info);
+    InstallFormClass(
+        QStringLiteral("TF_DokList"), QStringLiteral("DOKUMENTY"), [] { return new TF_DokList; },
+        QStringLiteral("miTB_DokList"));
     InstallStockOpsWindows();
     InstallStanyMagIInw();
 }

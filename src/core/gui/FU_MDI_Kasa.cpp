@@ -1,0 +1,159 @@
+#include "FU_MDI.h"
+
+#include "FU_Dialog.h"
+#include "FU_MDI_p.h"
+#include "U_Globals.h"
+#include "U_MyDB.h"
+#include "U_SessionDb.h"
+#include "U_SysExceptions.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+
+// The main window's cash-desk status: the session's cash desk, its state and the day's takings, in the status
+// bar and on the desktop.
+
+namespace kalvero {
+
+using mdi::msg;
+
+namespace {
+// Whether the login may see the cash figures; without the answer they stay hidden.
+bool kasaDozwolona() {
+    bool allowed = false;
+    RunOptional(QStringLiteral("TF_MDI.UprawnionyDoKasy"), [&allowed] { allowed = UprawnionyDoKasy(); });
+    return allowed;
+}
+} // namespace
+
+void TF_MDI::FillListaKas(const DbRows& rows) {
+    m_listaKas->clear();
+    for (const DbRow& r : rows) {
+        const int nr = int(r.integer(QStringLiteral("NrKasy")));
+        QAction* a = m_listaKas->addAction(QStringLiteral("%1. %2").arg(nr).arg(r.str(QStringLiteral("Nazwa"))));
+        a->setProperty("Tag", nr);
+        connect(a, &QAction::triggered, this, [this, nr] { ListaKasClick(nr); });
+    }
+}
+
+void TF_MDI::ShowKasaStatus() {
+    if (SysVars && SysVars->NrKasy >= 0) {
+        m_kasa->setText(QStringLiteral(" %1 ").arg(SysVars->NrKasy));
+        QString name;
+        // The tooltip goes without the name when it cannot be read.
+        RunOptional(QStringLiteral("TF_MDI.ShowKasaStatus"),
+                    [this, &name] { name = NazwaKasy(conn(), SysVars->NrKasy); });
+        m_kasa->setToolTip(QStringLiteral("Wybrana kasa: ") + name);
+    } else if (!G().UzywajKase) {
+        m_kasa->setText(QStringLiteral(" K:Obrót "));
+        m_kasa->setToolTip(QStringLiteral("Wpłaty - Obrót bez prowadzenia kasy"));
+    } else if (!m_listaKas->actions().isEmpty()) {
+        m_kasa->setText(QStringLiteral(" Wybierz "));
+        m_kasa->setToolTip(QStringLiteral("Kasa nie wybrana"));
+    } else {
+        m_kasa->setText(QStringLiteral(" BRAK "));
+        m_kasa->setToolTip(QStringLiteral("Brak zdefiniowanych kas dla bieżącego użytkownika"));
+    }
+    m_kasa->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (G().CurrentDB.isEmpty())
+        return;
+    RefreshStanKasy();
+}
+
+void TF_MDI::ListaKasClick(int nrKasy) {
+    try {
+        SysVars->NrKasy = nrKasy;
+        SysVars->SetSessionVar(QStringLiteral("Kasa"), QString::number(nrKasy));
+        ShowKasaStatus();
+    } catch (...) {
+        HandleException(this, std::current_exception());
+    }
+}
+
+QString TF_MDI::GetNazwaKasy() {
+    if (!SysVars || SysVars->NrKasy < 0)
+        return QString();
+    return NazwaKasy(conn(), SysVars->NrKasy);
+}
+
+Currency TF_MDI::GetStanKasy(int nrKasy) {
+    // The cash state comes from the sales part's function; until it is installed the state reads 0.
+    return kalvero::StanKasy(conn(), nrKasy);
+}
+
+Currency TF_MDI::GetUtargDzienny() {
+    const SessionGlobals& g = G();
+    return kalvero::UtargDzienny(conn(), g.CurrentMag, g.DataPracy, g.CurrentUser, g.CentrumSprzedazy);
+}
+
+void TF_MDI::RefreshStanKasy() {
+    const bool allowed = kasaDozwolona();
+    if (!allowed) {
+        m_stanKasy->setText(QStringLiteral(" Brak uprawnień do kasy "));
+        m_stanKasy->repaint();
+        return;
+    }
+    try {
+        StanKasy = GetStanKasy(SysVars ? SysVars->NrKasy : -1);
+        UtargDzienny = GetUtargDzienny();
+    } catch (...) {
+        HandleException(this, std::current_exception());
+    }
+    if (G().StanKasyNaPulpicie) {
+        RepaintBackground();
+        m_stanKasy->setText(QStringLiteral(" Klinkij aby odświezyć stan kasy"));
+    } else {
+        m_stanKasy->setText(QStringLiteral("Stan z godziny %1 - %2 zł")
+                                .arg(FormatShortTime(Clock::now().time()),
+                                     StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+    m_stanKasy->repaint();
+}
+
+bool TF_MDI::KasaNieWybrana(QWidget* owner) {
+    if ((SysVars && SysVars->NrKasy >= 0) || !G().UzywajKase)
+        return false;
+    ShowWarningBox(owner, msg("MSGBOX_1a"), msg("MSGBOX_1"));
+    return true;
+}
+
+void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
+    if (m_selDB->currentIndex() < 0 || m_selMag->currentIndex() < 0 || !G().StanKasyNaPulpicie)
+        return;
+    const bool allowed = kasaDozwolona();
+    if (!allowed)
+        return;
+    const int smallLine = QFontMetrics(mdi::desktopFont(8)).height();
+    int lines = 0;
+    for (const QString& v : StatusLines)
+        if (!v.isEmpty())
+            ++lines;
+    const int b = area.height() - smallLine - 16 - lines * smallLine;
+    const QFont f = mdi::desktopFont(12);
+    p.setFont(f);
+    p.setPen(QColor(230, 230, 255));
+    const QFontMetrics fm(f);
+    const int h = fm.height();
+    const QString title = QStringLiteral("Stan kasy z godziny %1: %2 %3")
+                              .arg(FormatShortTime(Clock::now().time()),
+                                   (StanKasy + UtargDzienny).toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                   QStringLiteral("zł"));
+    const int right = 8 + fm.horizontalAdvance(title);
+    p.drawText(8, b - 3 * h - 5 + fm.ascent(), title);
+    auto rightText = [&](int y, const QString& t) { p.drawText(right - fm.horizontalAdvance(t), y + fm.ascent(), t); };
+    p.drawText(13, b - 2 * h - 5 + fm.ascent(), QStringLiteral("Kasa"));
+    rightText(b - 2 * h - 5,
+              QStringLiteral("%1 zł").arg(StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    const QString who = G().CentrumSprzedazy > 0 ? G().NazwaCentrumSprzedazy : G().CurrentUser;
+    p.drawText(13, b - h - 5 + fm.ascent(), QStringLiteral("Utarg dzienny ") + who);
+    rightText(b - h - 5,
+              QStringLiteral("%1 zł").arg(UtargDzienny.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
+}
+
+} // namespace kalvero
