@@ -9,7 +9,7 @@ namespace kalvero {
 
 // The database calls of the printing subsystem, each with its values bound.
 
-// The issuing firm and warehouse of a printout: NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa.
+// The issuing firm and warehouse of a printout: NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, Nr_Mag, Nazwa, NIP.
 DbRows PrintWarehouse(DbConnection& c, int nrMag);
 // The stock documents of a receipt, the lines of one and its VAT table.
 DbRows ReceiptHeaders(DbConnection& c, const QString& salesDocumentUid);

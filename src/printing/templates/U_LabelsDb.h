@@ -13,6 +13,9 @@ DbRows LabelRecord(DbConnection& c, const QString& uid, int source);
 
 // The highest pallet number handed out, 0 when none.
 int LastPalletNumber(DbConnection& c);
+// The number the label window proposes: the one after the highest, or a free one once that would pass seven digits;
+// 0 when every number is taken.
+int FreePalletNumber(DbConnection& c);
 // Logs the next free pallet number from `from` on for the label of that line; the database hands it out.
 int TakePalletNumber(DbConnection& c, const QString& lineUid, int from, int packages, const QString& netMass);
 // Gives back the number of a label that could not be sent.

@@ -728,18 +728,38 @@ void TF_StanyMag::pokazPanelZmianyStanu() {
 }
 
 void TF_StanyMag::ZapiszStan() {
+    // Every way this command can end without writing says why: the user typed something and expects it kept.
     QString v = m_edStan->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     const auto znak = PorownajIlosci(v, QStringLiteral("0"));
-    if (!znak || !m_szcz->active() || m_szcz->isEmpty())
+    if (!znak) {
+        ShowWarning(QStringLiteral("Stan musi być liczbą - nic nie zapisano."));
+        m_edStan->setFocus();
         return;
+    }
+    if (!m_szcz->active() || m_szcz->isEmpty()) {
+        ShowWarning(QStringLiteral("Nie ma pozycji, której stan można zapisać."));
+        return;
+    }
     const TWidokStanow w = widok();
+    if ((w == TWidokStanow::Kolory || w == TWidokStanow::Terminy) && !G().IsSysAdmin) {
+        ShowWarning(QStringLiteral("Stan koloru lub terminu może zmienić tylko administrator."));
+        return;
+    }
+    if ((w == TWidokStanow::Kolory || w == TWidokStanow::Terminy) && *znak < 0) {
+        ShowWarning(QStringLiteral("Stan koloru lub terminu nie może być ujemny - nic nie zapisano."));
+        m_edStan->setFocus();
+        return;
+    }
+    if (w == TWidokStanow::Terminy && m_szcz->fieldByName(QStringLiteral("Termin")).isNull()) {
+        ShowWarning(QStringLiteral("Wybrana pozycja nie ma terminu - nic nie zapisano."));
+        return;
+    }
     const bool done = Guarded([&] {
         DbConnection& c = MyDB->AdoConn1();
-        if (w == TWidokStanow::Kolory && *znak >= 0 && G().IsSysAdmin)
+        if (w == TWidokStanow::Kolory)
             StanyMagDb::UstawStanKoloru(c, G().CurrentMag, wk(), m_indeks,
                                         m_szcz->fieldByName(QStringLiteral("Kolor")).asString(), v);
-        else if (w == TWidokStanow::Terminy && G().IsSysAdmin &&
-                 !m_szcz->fieldByName(QStringLiteral("Termin")).isNull())
+        else if (w == TWidokStanow::Terminy)
             StanyMagDb::UstawStanTerminu(c, G().CurrentMag, wk(), m_indeks,
                                          m_szcz->fieldByName(QStringLiteral("Termin")).asDateTime().date(), v);
         else if (w == TWidokStanow::Lokacje)
