@@ -523,6 +523,7 @@ TEST_F(MasterTest, ARefusedNoteStaysOpenAndClosingAsks) {
     EXPECT_TRUE(w->NotesMemo()->isEnabled());
     EXPECT_EQ(w->NotesMemo()->toPlainText(), QStringLiteral("Dzwonić przed dostawą"));
     EXPECT_TRUE(w->NotSavedShown());
+    EXPECT_TRUE(w->Navigator()->Text().startsWith(u"Nie zapisano")) << w->Navigator()->Text().toStdString();
     MasterTest::Shot(w.get(), QStringLiteral("klienci_notatka_nie_zapisano"));
     answer = 7; // "Nie": the window stays with the note
     dialogs.clear();
@@ -531,5 +532,6 @@ TEST_F(MasterTest, ARefusedNoteStaysOpenAndClosingAsks) {
     EXPECT_TRUE(dialogs.first().contains(u"niezapisane zmiany"));
     w->findChild<QPushButton*>(QStringLiteral("btnAnuluj"))->click();
     EXPECT_FALSE(w->NotSavedShown());
+    EXPECT_EQ(w->Navigator()->Text(), QStringLiteral("OK"));
     answer = 6;
 }

@@ -380,6 +380,13 @@ void TDataWindow::ShowNotSaved(bool notSaved) {
     if (t.endsWith(kNotSaved))
         t.chop(kNotSaved.size());
     setWindowTitle(notSaved ? t + kNotSaved : t);
+    // The navigator's status line says it too, as it does for a refused row; cleared, it shows its dataset again.
+    if (m_nav) {
+        if (notSaved)
+            m_nav->setText(QStringLiteral("Nie zapisano - popraw i zapisz albo porzuć zmiany"));
+        else
+            m_nav->RefreshState();
+    }
 }
 
 bool TDataWindow::NotSavedShown() const {
