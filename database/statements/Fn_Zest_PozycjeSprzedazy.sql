@@ -84,11 +84,14 @@ RETURN QUERY
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
+    -- Kept, so that each rate is looked up once and not once for every use in every line.
+    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     -- The few columns that share the totals out: the keys' bytes (hashing or sorting the case-blind keys of a year
-    -- of lines costs more than the rest) and the line's value.
+    -- of lines costs more than the rest), the line's value and how its document is priced.
     n AS MATERIALIZED (
-        SELECT l.UID::text COLLATE "C" AS dk, l.VAT::text COLLATE "C" AS vk, l.LiniaUID::text COLLATE "C" AS lk, l.w
-          FROM l
+        SELECT l.UID::text COLLATE "C" AS dk, l.VAT::text COLLATE "C" AS vk, l.LiniaUID::text COLLATE "C" AS lk, l.w,
+               l.brutto, st.st
+          FROM l JOIN st ON st.VAT = l.VAT
     ),
     -- What the stock engine booked for the lines, gathered in one pass over the lines' keys as the engine wrote them.
     z AS (
@@ -96,42 +99,38 @@ RETURN QUERY
           FROM tblDokTransSzczDostawy a WHERE a.LiniaC IN (SELECT n.lk FROM n)
          GROUP BY a.LiniaC
     ),
-    -- Kept, so that each rate is looked up once and not once for every use in every line.
-    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
-    -- The rate's sum and the running sum of the lines before and with this one.
-    ws AS (
-        SELECT n.lk, sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
-               sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
-          FROM n
-        WINDOW w AS (PARTITION BY n.dk, n.vk ORDER BY n.lk)
-    ),
-    a AS (
-        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st, ws.sw, ws.cw
-          FROM l JOIN st ON st.VAT = l.VAT
-          JOIN ws ON ws.lk = l.LiniaUID::text COLLATE "C"
-          LEFT JOIN z ON z.LiniaC = ws.lk
-    ),
-    -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
-    -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
+    -- The rate's sum and the running sum of the lines before and with this one; then the document's VAT of the rate,
+    -- reckoned from the sum of the rate's lines as the document states it (sp_DokSprzedazySuma): once per rate, out
+    -- of the gross for gross-priced kinds. OFFSET 0 keeps it one step, so the tax is reckoned once per line and not
+    -- once for every use below.
     t AS (
-        SELECT a.*, CASE WHEN a.brutto THEN round(a.sw * a.st / (100 + a.st), 2) ELSE round(a.sw * a.st / 100, 2) END
+        SELECT ws.lk, ws.w, ws.brutto, ws.sw, ws.cw,
+               CASE WHEN ws.brutto THEN round(ws.sw * ws.st / (100 + ws.st), 2) ELSE round(ws.sw * ws.st / 100, 2) END
                    AS podatek
-          FROM a
-    ),
-    tt AS (
-        SELECT t.*, CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END AS tn,
-               CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END AS tb
-          FROM t
+          FROM (SELECT n.lk, n.w, n.brutto, n.st,
+                       sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
+                       sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+                  FROM n
+                WINDOW w AS (PARTITION BY n.dk, n.vk ORDER BY n.lk)) ws
+        OFFSET 0
     ),
     -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
-    -- shares of a rate add up to its totals exactly.
+    -- shares of a rate add up to its totals exactly. The total the lines are priced in is their own sum, so there a
+    -- line's share is its value.
+    sh AS (
+        SELECT t.lk,
+               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto THEN round(t.w, 2)
+                    ELSE round((t.sw - t.podatek) * t.cw / t.sw, 2) - round((t.sw - t.podatek) * (t.cw - t.w) / t.sw, 2)
+               END AS n,
+               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto THEN round(t.w, 2)
+                    ELSE round((t.sw + t.podatek) * t.cw / t.sw, 2) - round((t.sw + t.podatek) * (t.cw - t.w) / t.sw, 2)
+               END AS g
+          FROM t
+    ),
     c AS (
-        SELECT b.*,
-               CASE WHEN b.sw = 0 THEN 0
-                    ELSE round(b.tn * b.cw / b.sw, 2) - round(b.tn * (b.cw - b.w) / b.sw, 2) END AS n,
-               CASE WHEN b.sw = 0 THEN 0
-                    ELSE round(b.tb * b.cw / b.sw, 2) - round(b.tb * (b.cw - b.w) / b.sw, 2) END AS g
-          FROM tt b
+        SELECT l.*, coalesce(z.zakup, 0) AS zakup, sh.n, sh.g
+          FROM l JOIN sh ON sh.lk = l.LiniaUID::text COLLATE "C"
+          LEFT JOIN z ON z.LiniaC = sh.lk
     )
     SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
            c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,
