@@ -1,6 +1,6 @@
--- The sales lines a sales statement covers (Fn_Zest_PozycjeSprzedazy), or with p_Sumy their sums per client, payer
--- and assortment branch (the other columns empty): a statement that prints only sums takes them here, in the one
--- query that shares the totals out, and not by summing every line a routine returned.
+-- The sales lines a sales statement covers (Fn_Zest_PozycjeSprzedazy), or with p_Sumy the sums of their values per
+-- client, payer and assortment branch (quantities and the other columns empty): a statement that prints only sums
+-- takes them here, in the one query that shares the totals out, and not by summing every line a routine returned.
 -- Each document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's
 -- lines in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the
 -- grosz with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
