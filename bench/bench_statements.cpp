@@ -13,7 +13,8 @@
 // spread over three processes would compare three processors against one.
 //
 // Measured on a loaded 8-core machine, 50,000 invoices and 400,000 lines, both sides serial, on the two cores kept
-// for timing: sales register 3,790 ms against 2,611 ms (1.45); sales by assortment 4,270 ms against 2,160 ms (1.98).
+// for timing, two runs: sales register 3,379-3,790 ms against 2,140-2,611 ms (1.45-1.58); sales by assortment
+// 4,194-4,270 ms against 2,153-2,160 ms (1.95-1.98).
 // Sales by assortment was 7,567 ms against 2,464 ms (3.07) while it summed every line Fn_Zest_PozycjeSprzedazy
 // returned: the routine read the lines twice (the shares over the keys, then the wide lines joined back) and wrote
 // every line out. It now asks Fn_Zest_PozycjeSprzedazySumy for sums: the lines are read once, the window sorts only
