@@ -6,19 +6,21 @@
 //    invoice's totals from the sales module's own routine), against the bare query that computes the same totals
 //    inline: per invoice and rate the lines' values rounded as the invoice rounds them, VAT once per rate, summed.
 //    Both read the same rows and return the same numbers (checked). Goal: within 2 times.
-// 2. Sales by assortment (rp_SprzAsort with no filters, which shares each invoice's totals out over its lines), against
-//    the bare sum of the lines' net values by assortment branch. The invoices are net-priced, so the net totals of
-//    both agree (checked). Goal: within 2 times.
+// 2. Sales by assortment (rp_SprzAsort with no filters, which shares each invoice's totals out over its lines and sums
+//    the shares per client and assortment branch in the same query), against the bare sum of the lines' net values by
+//    assortment branch. The invoices are net-priced, so the net totals of both agree (checked). Goal: within 2 times.
 // Both sides of each comparison run without parallel workers: a routine's query runs in one process, and a bare query
 // spread over three processes would compare three processors against one.
 //
-// Measured on a loaded 8-core machine, 50,000 invoices and 400,000 lines, both sides serial: sales register 3,890 ms
-// against 2,005 ms (1.94); sales by assortment 7,567 ms against 2,464 ms (3.07; with the bare query on three
-// processes, as before, 6 to 10). The lines of sales by assortment (Fn_Zest_PozycjeSprzedazy) cost 10 s of CPU before
-// and 6.5-8 s after the shares were reckoned over the lines' keys only (one sorted pass of four narrow columns, the
-// wide lines joined back by their key bytes, the catalogue left out of that pass) and each rate was looked up once
-// instead of once per use in every line. What remains is reading the lines twice and the routine's own output of
-// every line; keeping each invoice's rate totals (or the lines' shares) would be the next step.
+// Measured on a loaded 8-core machine, 50,000 invoices and 400,000 lines, both sides serial, on the two cores kept
+// for timing, two runs: sales register 3,379-3,790 ms against 2,140-2,611 ms (1.45-1.58); sales by assortment
+// 4,194-4,270 ms against 2,153-2,160 ms (1.95-1.98).
+// Sales by assortment was 7,567 ms against 2,464 ms (3.07) while it summed every line Fn_Zest_PozycjeSprzedazy
+// returned: the routine read the lines twice (the shares over the keys, then the wide lines joined back) and wrote
+// every line out. It now asks Fn_Zest_PozycjeSprzedazySumy for sums: the lines are read once, the window sorts only
+// what the shares and sums need, and the documents' own columns are joined only when lines are asked for. The VAT of
+// a rate is reckoned once per line, and a line priced as its document's total keeps its value as its share. The
+// margin is thin: the sort of a year of lines and the running sum are most of what is left.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.

@@ -1,8 +1,9 @@
--- The sales lines a sales statement covers, with their values taken from the totals their documents state: each
--- document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's lines
--- in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the grosz
--- with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
--- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
+-- The sales lines a sales statement covers (Fn_Zest_PozycjeSprzedazySumy asked for lines), with their values taken
+-- from the totals their documents state: each document's net and gross of a VAT rate (as sp_DokSprzedazySuma states
+-- them) are shared out over that rate's lines in proportion to the lines' values, rounded along the running sum, so
+-- that any sum of lines agrees to the grosz with the documents. The cost (WartZakupu) is what the stock engine booked
+-- for the line. The filters are typed values: a NULL (or an empty array) does not filter. Ranges come as two arrays of
+-- ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
 -- p_Co: 1 all invoices, 2 invoices without receipts, 3 retail receipts only, other all documents.
 CREATE OR REPLACE FUNCTION Fn_Zest_PozycjeSprzedazy(
@@ -15,135 +16,10 @@ RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataW
                IDPlatnika integer, KodDok smallint, LiniaUID citext, WK smallint, Indeks citext, NazwaInd varchar,
                JM varchar, Asortyment integer, VAT varchar, Ilosc numeric, Waga numeric, WartNetto numeric,
                WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
-LANGUAGE plpgsql STABLE
+LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
--- The lines of a year are sorted and hashed in memory rather than on disk, and each call is planned for its own
--- filters: a plan made once for every filter guesses one row and joins a year's lines by nested loops.
-SET work_mem = '256MB'
-SET plan_cache_mode = force_custom_plan
--- The lines meet their shares and costs by hashing their keys: the row counts the planner guesses for the steps below
--- are far too small, and a guess of a few rows sorts a year of wide lines to merge them.
-SET enable_mergejoin = off
 AS $$
-#variable_conflict use_column
-BEGIN
-RETURN QUERY
-    WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
-    d AS (
-        SELECT x.UID, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
-               (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
-               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
-          FROM tblDokSprzedazy x
-          JOIN bt ON bt.Typ = x.Typ
-          LEFT JOIN tblKlienci k ON k.IDOdbiorcy = x.IDOdbiorcy
-         WHERE CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
-                   >= p_DataOd::date
-           AND CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
-                   < p_DataDo::date + 1
-           AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
-           AND (p_BezMag IS NULL OR x.NrMag <> ALL (p_BezMag))
-           AND CASE p_Co WHEN 1 THEN x.Typ NOT IN ('Paragon', 'KorPar')
-                         WHEN 2 THEN x.Typ NOT IN ('Paragon', 'KorPar', 'FaVatPar', 'FaKorPar', 'FaDoPar')
-                         WHEN 3 THEN x.Typ IN ('Paragon', 'KorPar')
-                         ELSE true END
-           AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_OdbOd, p_OdbDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR x.IDOdbiorcy >= r.lo) AND (r.hi IS NULL OR x.IDOdbiorcy <= r.hi)))
-           AND (p_PlatOd IS NULL OR cardinality(p_PlatOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_PlatOd, p_PlatDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) >= r.lo)
-                      AND (r.hi IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) <= r.hi)))
-           AND (p_NIP IS NULL OR k.NIP = p_NIP)
-           AND (p_Status IS NULL OR k.StatusKlienta = p_Status)
-           AND (p_Segment IS NULL OR k.SymbolRynku = p_Segment)
-           AND (p_Trasa IS NULL OR k.Trasa = p_Trasa)
-           AND (p_Region IS NULL OR k.Region = p_Region)
-           AND (p_Akwizytorzy IS NULL OR cardinality(p_Akwizytorzy) = 0 OR EXISTS (
-                   SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
-    ),
-    -- Read twice, each time only for the columns asked: keeping a year of wide lines costs more than joining twice.
-    l AS NOT MATERIALIZED (
-        SELECT d.*, h.KodDok, s.UID AS LiniaUID, s.WK, s.Indeks, ko.Nazwa AS NazwaInd, ko.JM, ko.Asortyment,
-               ko.Grupy, s.VAT,
-               s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
-               s.WskaznikZmiany * s.IloscBrutto
-                   * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
-                          ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS Waga,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
-                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
-                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
-                   AS przed
-          FROM d
-          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
-          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-          -- Every line's item is in the catalogue (a foreign key): a left join, which the narrow reading below leaves
-          -- out, finds the same rows.
-          LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
-    ),
-    -- The few columns that share the totals out: the keys' bytes (hashing or sorting the case-blind keys of a year
-    -- of lines costs more than the rest) and the line's value.
-    n AS MATERIALIZED (
-        SELECT l.UID::text COLLATE "C" AS dk, l.VAT::text COLLATE "C" AS vk, l.LiniaUID::text COLLATE "C" AS lk, l.w
-          FROM l
-    ),
-    -- What the stock engine booked for the lines, gathered in one pass over the lines' keys as the engine wrote them.
-    z AS (
-        SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
-          FROM tblDokTransSzczDostawy a WHERE a.LiniaC IN (SELECT n.lk FROM n)
-         GROUP BY a.LiniaC
-    ),
-    -- Kept, so that each rate is looked up once and not once for every use in every line.
-    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
-    -- The rate's sum and the running sum of the lines before and with this one.
-    ws AS (
-        SELECT n.lk, sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
-               sum(n.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
-          FROM n
-        WINDOW w AS (PARTITION BY n.dk, n.vk ORDER BY n.lk)
-    ),
-    a AS (
-        SELECT l.*, coalesce(z.zakup, 0) AS zakup, st.st, ws.sw, ws.cw
-          FROM l JOIN st ON st.VAT = l.VAT
-          JOIN ws ON ws.lk = l.LiniaUID::text COLLATE "C"
-          LEFT JOIN z ON z.LiniaC = ws.lk
-    ),
-    -- The document's totals of the rate, reckoned from the sum of the rate's lines as the document states them
-    -- (sp_DokSprzedazySuma): VAT once per rate, out of the gross for gross-priced kinds.
-    t AS (
-        SELECT a.*, CASE WHEN a.brutto THEN round(a.sw * a.st / (100 + a.st), 2) ELSE round(a.sw * a.st / 100, 2) END
-                   AS podatek
-          FROM a
-    ),
-    tt AS (
-        SELECT t.*, CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END AS tn,
-               CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END AS tb
-          FROM t
-    ),
-    -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
-    -- shares of a rate add up to its totals exactly.
-    c AS (
-        SELECT b.*,
-               CASE WHEN b.sw = 0 THEN 0
-                    ELSE round(b.tn * b.cw / b.sw, 2) - round(b.tn * (b.cw - b.w) / b.sw, 2) END AS n,
-               CASE WHEN b.sw = 0 THEN 0
-                    ELSE round(b.tb * b.cw / b.sw, 2) - round(b.tb * (b.cw - b.w) / b.sw, 2) END AS g
-          FROM tt b
-    )
-    SELECT c.UID, c.NrMag, c.Typ, c.NrFaktury, c.DataWystawienia, c.DataSprzedazy, c.TerminZaplaty, c.SposobZaplaty,
-           c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.LiniaUID, c.WK, c.Indeks, c.NazwaInd, c.JM, c.Asortyment, c.VAT,
-           c.Ilosc, c.Waga, c.n, c.g, c.zakup, c.przed - c.w, c.przed
-      FROM c
-     WHERE (p_WK IS NULL OR c.WK = p_WK)
-       AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(c.Grupy, 0) & p_Grupy) <> 0)
-       AND (p_Maska IS NULL OR c.Indeks LIKE p_Maska::citext)
-       AND (p_Dostawca IS NULL OR EXISTS (
-               SELECT 1 FROM tblDokTransSzczDostawy z
-                 JOIN tblDokTransSzcz rs ON rs.UID = z.UID_Dostawy
-                 JOIN tblDokTrans rh ON rh.UID = rs.UID_MainTab
-                WHERE z.UID_Linii = c.LiniaUID AND rh.IDOdbiorcy = p_Dostawca));
-END;
+    SELECT * FROM Fn_Zest_PozycjeSprzedazySumy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo,
+        p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status, p_Segment, p_Dostawca, p_Akwizytorzy, p_Trasa, p_Region,
+        p_Grupy, p_Maska, p_BezMag, false);
 $$;

@@ -342,6 +342,46 @@ TEST_F(RegisterTest, SalesByAssortmentEqualsTheDocumentListAndTheDocuments) {
     EXPECT_EQ(invoices, QStringLiteral("362.49"));
 }
 
+// Statements that print sums take them from the routine that shares the totals out, asked for sums: under every
+// filter they equal its lines summed by client, payer and assortment branch.
+TEST_F(RegisterTest, SalesSumsEqualTheLinesSummedUnderEveryFilter) {
+    const struct {
+        const char* what;
+        const char* args;
+    } cases[] = {
+        {"no filter", "0, %1"},     {"warehouse 1", "0, %2"},
+        {"receipts only", "3, %1"}, {"invoices without receipts", "2, %1"},
+        {"an item mask", "0, %3"},  {"a client range", "0, %4"},
+    };
+    const QString none = QString::fromLatin1(kNoFilters);
+    const QString mag1 = QString(none).replace(QStringLiteral("NULL::int, NULL::int"), QStringLiteral("1, NULL::int"));
+    QString mask = none;
+    mask.replace(mask.lastIndexOf(QStringLiteral("NULL, NULL")), 10, QStringLiteral("'A%', NULL"));
+    const QString clients =
+        QString(none).replace(QStringLiteral("NULL::int, NULL, NULL"), QStringLiteral("NULL::int, '{2}', '{3}'"));
+    for (const auto& c : cases) {
+        const QString args = QStringLiteral("0, '2024-03-01', '2024-03-31', ") +
+                             QString::fromLatin1(c.args).arg(none, mag1, mask, clients);
+        const QString lines =
+            db().scalar(QStringLiteral("SELECT string_agg(t, ';' ORDER BY t) FROM (SELECT concat_ws('/', IDOdbiorcy, "
+                                       "IDPlatnika, Asortyment, sum(WartNetto), sum(WartBrutto), sum(WartZakupu), "
+                                       "sum(WartUpustu), sum(WartPrzed)) AS t FROM Fn_Zest_PozycjeSprzedazy(%1) "
+                                       "GROUP BY IDOdbiorcy, IDPlatnika, Asortyment) x")
+                            .arg(args))
+                .toString();
+        const QString sums =
+            db().scalar(QStringLiteral("SELECT string_agg(t, ';' ORDER BY t) FROM (SELECT concat_ws('/', IDOdbiorcy, "
+                                       "IDPlatnika, Asortyment, WartNetto, WartBrutto, WartZakupu, WartUpustu, "
+                                       "WartPrzed) AS t FROM Fn_Zest_PozycjeSprzedazySumy(%1, true)) x")
+                            .arg(args))
+                .toString();
+        EXPECT_EQ(sums, lines) << c.what;
+        if (QLatin1String(c.what) == QLatin1String("no filter")) {
+            EXPECT_FALSE(lines.isEmpty());
+        }
+    }
+}
+
 TEST_F(RegisterTest, SalesByAssortmentPrintsGroupsMemoAndRates) {
     const QString t = Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
                                         salesParams({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},

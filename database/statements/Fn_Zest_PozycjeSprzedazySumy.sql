@@ -1,0 +1,157 @@
+-- The sales lines a sales statement covers (Fn_Zest_PozycjeSprzedazy), or with p_Sumy the sums of their values per
+-- client, payer and assortment branch (quantities and the other columns empty): a statement that prints only sums
+-- takes them here, in the one query that shares the totals out, and not by summing every line a routine returned.
+-- Each document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's
+-- lines in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the
+-- grosz with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
+-- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
+-- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
+-- p_Co: 1 all invoices, 2 invoices without receipts, 3 retail receipts only, other all documents.
+CREATE OR REPLACE FUNCTION Fn_Zest_PozycjeSprzedazySumy(
+    p_TypD integer, p_DataOd timestamp, p_DataDo timestamp, p_Co integer, p_NrMag integer, p_WK integer,
+    p_OdbOd bigint[], p_OdbDo bigint[], p_PlatOd bigint[], p_PlatDo bigint[], p_KodOd bigint[], p_KodDo bigint[],
+    p_NIP text, p_Status text, p_Segment text, p_Dostawca integer, p_Akwizytorzy text[], p_Trasa integer,
+    p_Region text, p_Grupy bigint, p_Maska text, p_BezMag bigint[],
+    p_Sumy boolean)
+RETURNS TABLE (UID citext, NrMag smallint, Typ varchar, NrFaktury varchar, DataWystawienia timestamp,
+               DataSprzedazy timestamp, TerminZaplaty timestamp, SposobZaplaty varchar, IDOdbiorcy integer,
+               IDPlatnika integer, KodDok smallint, LiniaUID citext, WK smallint, Indeks citext, NazwaInd varchar,
+               JM varchar, Asortyment integer, VAT varchar, Ilosc numeric, Waga numeric, WartNetto numeric,
+               WartBrutto numeric, WartZakupu numeric, WartUpustu numeric, WartPrzed numeric)
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+-- The lines of a year are sorted and hashed in memory rather than on disk, and each call is planned for its own
+-- filters and for lines or sums: a plan made once for every filter guesses one row and joins a year's lines by
+-- nested loops.
+SET work_mem = '256MB'
+SET plan_cache_mode = force_custom_plan
+-- The lines meet their documents and costs by hashing their keys: the row counts the planner guesses for the steps
+-- below are far too small, and a guess of a few rows sorts a year of lines to merge them.
+SET enable_mergejoin = off
+AS $$
+#variable_conflict use_column
+BEGIN
+RETURN QUERY
+    WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
+    d AS MATERIALIZED (
+        SELECT x.UID, x.UID::text COLLATE "C" AS dk, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
+               (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
+               x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
+          FROM tblDokSprzedazy x
+          JOIN bt ON bt.Typ = x.Typ
+          LEFT JOIN tblKlienci k ON k.IDOdbiorcy = x.IDOdbiorcy
+         WHERE CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
+                   >= p_DataOd::date
+           AND CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
+                   < p_DataDo::date + 1
+           AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
+           AND (p_BezMag IS NULL OR x.NrMag <> ALL (p_BezMag))
+           AND CASE p_Co WHEN 1 THEN x.Typ NOT IN ('Paragon', 'KorPar')
+                         WHEN 2 THEN x.Typ NOT IN ('Paragon', 'KorPar', 'FaVatPar', 'FaKorPar', 'FaDoPar')
+                         WHEN 3 THEN x.Typ IN ('Paragon', 'KorPar')
+                         ELSE true END
+           AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_OdbOd, p_OdbDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR x.IDOdbiorcy >= r.lo) AND (r.hi IS NULL OR x.IDOdbiorcy <= r.hi)))
+           AND (p_PlatOd IS NULL OR cardinality(p_PlatOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_PlatOd, p_PlatDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) >= r.lo)
+                      AND (r.hi IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) <= r.hi)))
+           AND (p_NIP IS NULL OR k.NIP = p_NIP)
+           AND (p_Status IS NULL OR k.StatusKlienta = p_Status)
+           AND (p_Segment IS NULL OR k.SymbolRynku = p_Segment)
+           AND (p_Trasa IS NULL OR k.Trasa = p_Trasa)
+           AND (p_Region IS NULL OR k.Region = p_Region)
+           AND (p_Akwizytorzy IS NULL OR cardinality(p_Akwizytorzy) = 0 OR EXISTS (
+                   SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
+    ),
+    -- Kept, so that each rate is looked up once and not once for every use in every line.
+    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    -- The lines, read once; the keys as their bytes (sorting or hashing the case-blind keys of a year of lines costs
+    -- more than the rest). The documents' own columns join at the end, and only when lines are asked: carrying them
+    -- through the sort costs more than the join.
+    l AS NOT MATERIALIZED (
+        SELECT d.dk, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, d.brutto, st.st, d.IDOdbiorcy,
+               d.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy,
+               s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
+               s.WskaznikZmiany * s.IloscBrutto
+                   * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
+                          ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS Waga,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
+                   THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
+                   ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
+                   AS przed
+          FROM d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          JOIN st ON st.VAT = s.VAT
+          -- Every line's item is in the catalogue (a foreign key): a left join finds the same rows.
+          LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+         WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
+    ),
+    -- The rate's sum and the running sum of the lines before and with this one; then the document's VAT of the rate,
+    -- reckoned from the sum of the rate's lines as the document states it (sp_DokSprzedazySuma): once per rate, out
+    -- of the gross for gross-priced kinds. OFFSET 0 keeps it one step, so the tax is reckoned once per line and not
+    -- once for every use below.
+    t AS NOT MATERIALIZED (
+        SELECT ws.*,
+               CASE WHEN ws.brutto THEN round(ws.sw * ws.st / (100 + ws.st), 2) ELSE round(ws.sw * ws.st / 100, 2) END
+                   AS podatek
+          FROM (SELECT l.*,
+                       sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
+                       sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+                  FROM l
+                WINDOW w AS (PARTITION BY l.dk, l.vk ORDER BY l.lk)) ws
+        OFFSET 0
+    ),
+    -- What the stock engine booked for the lines, gathered in one pass over the keys the engine wrote of the lines
+    -- the documents hold.
+    z AS (
+        SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup
+          FROM tblDokTransSzczDostawy a
+         WHERE a.LiniaC IN (SELECT s.UID::text COLLATE "C" FROM d JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+                              JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID)
+         GROUP BY a.LiniaC
+    ),
+    -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
+    -- shares of a rate add up to its totals exactly. The total the lines are priced in is their own sum, so there a
+    -- line's share is its value.
+    c AS NOT MATERIALIZED (
+        SELECT t.dk, t.lk, t.IDOdbiorcy, t.IDPlatnika, t.KodDok, t.WK, t.Indeks, t.Asortyment, t.vk, t.Ilosc, t.Waga,
+               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto THEN round(t.w, 2)
+                    ELSE round((t.sw - t.podatek) * t.cw / t.sw, 2) - round((t.sw - t.podatek) * (t.cw - t.w) / t.sw, 2)
+               END AS n,
+               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto THEN round(t.w, 2)
+                    ELSE round((t.sw + t.podatek) * t.cw / t.sw, 2) - round((t.sw + t.podatek) * (t.cw - t.w) / t.sw, 2)
+               END AS g,
+               coalesce(z.zakup, 0) AS zakup, t.przed, t.w
+          FROM t
+          LEFT JOIN z ON z.LiniaC = t.lk
+         WHERE (p_WK IS NULL OR t.WK = p_WK)
+           AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(t.Grupy, 0) & p_Grupy) <> 0)
+           AND (p_Maska IS NULL OR t.Indeks LIKE p_Maska::citext)
+           AND (p_Dostawca IS NULL OR EXISTS (
+                   SELECT 1 FROM tblDokTransSzczDostawy y
+                     JOIN tblDokTransSzcz rs ON rs.UID = y.UID_Dostawy
+                     JOIN tblDokTrans rh ON rh.UID = rs.UID_MainTab
+                    WHERE y.LiniaC = t.lk AND rh.IDOdbiorcy = p_Dostawca))
+    )
+    SELECT d.UID, d.NrMag, d.Typ, d.NrFaktury, d.DataWystawienia, d.DataSprzedazy, d.TerminZaplaty, d.SposobZaplaty,
+           c.IDOdbiorcy, c.IDPlatnika, c.KodDok, c.lk::citext, c.WK, c.Indeks, ko.Nazwa, ko.JM, c.Asortyment,
+           c.vk::varchar, c.Ilosc, c.Waga, c.n, c.g, c.zakup, c.przed - c.w, c.przed
+      FROM c
+      JOIN d ON d.dk = c.dk
+      LEFT JOIN tblKartOp ko ON ko.WK = c.WK AND ko.Indeks = c.Indeks
+     WHERE NOT p_Sumy
+    UNION ALL
+    SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, c.IDOdbiorcy, c.IDPlatnika, NULL, NULL, NULL, NULL, NULL,
+           NULL, c.Asortyment, NULL, NULL, NULL, sum(c.n), sum(c.g), sum(c.zakup), sum(c.przed - c.w),
+           sum(c.przed)
+      FROM c
+     WHERE p_Sumy
+     GROUP BY c.IDOdbiorcy, c.IDPlatnika, c.Asortyment;
+END;
+$$;
