@@ -6,6 +6,7 @@
 #include "StockFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_StockOpsDb.h"
 #include "U_SysVars.h"
 
 #include <QApplication>
@@ -695,4 +696,37 @@ TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt
     // The purchase register's button belongs to receipt codes that keep the register.
     EXPECT_FALSE(w->findChild<QPushButton*>("btnRejZakupu")->isVisible());
     Shot(w, QStringLiteral("doklist_panel_sprzedazy"));
+}
+
+// A new header that names a production order offers the order's items as soon as its lines are shown, once; a
+// header without one, or going back to the lines later, offers nothing.
+TEST_F(DokListTest, SavingAHeaderWithAProductionOrderOffersItsItemsOnce) {
+    auto& ops = OperacjeDokumentuZewnetrzne();
+    const auto dawna = ops.value(QStringLiteral("miPozycjeZlecenia"));
+    QStringList zaoferowane;
+    ops.insert(QStringLiteral("miPozycjeZlecenia"),
+               [&zaoferowane](QWidget*, const QString& uid) { zaoferowane << uid; });
+    otworz(1);
+    kod(true, 201);
+    nav(navbADD);
+    wpiszDo(QStringLiteral("edIDOdbiorcy"), QStringLiteral("5"));
+    w->DokDataSet()->fieldByName(QStringLiteral("NrZlecenia")).setValue(QStringLiteral("ZL/1"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->DokDataSet()->isEditing());
+    EXPECT_TRUE(zaoferowane.isEmpty());
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+    EXPECT_EQ(zaoferowane, QStringList{w->CurrDokUID()});
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+    QTest::keyClick(w, Qt::Key_Escape);
+    naglowek();
+    EXPECT_EQ(zaoferowane.size(), 1);
+    if (dawna)
+        ops.insert(QStringLiteral("miPozycjeZlecenia"), dawna);
+    else
+        ops.remove(QStringLiteral("miPozycjeZlecenia"));
 }
