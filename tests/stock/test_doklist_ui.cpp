@@ -730,3 +730,92 @@ TEST_F(DokListTest, SavingAHeaderWithAProductionOrderOffersItsItemsOnce) {
     else
         ops.remove(QStringLiteral("miPozycjeZlecenia"));
 }
+
+// The sales panel's kind box offers what the issue may become (by retail code and by the corrected document's
+// kind), only its own kind once it became one; the chosen kind puts the line grid's net or gross price first.
+TEST_F(DokListTest, TheSalesPanelsKindBoxOffersTheAllowedKindsAndOrdersThePriceColumns) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
+    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+    otworz(1);
+    kod(true, 201);
+    naglowek();
+    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    const QString wz = w->CurrDokUID();
+    auto* typ = w->findChild<QComboBox*>("cbTypDok");
+    ASSERT_TRUE(typ);
+    auto* grid = w->findChild<QTableView*>("dbG3");
+    auto kolumny = [grid] {
+        QStringList out;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            out << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return out.mid(4, 3).join(QLatin1Char('|'));
+    };
+    auto rodzaje = [typ] {
+        QStringList out;
+        for (int i = 0; i < typ->count(); ++i)
+            out << typ->itemData(i).toString();
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(kolumny(), QStringLiteral("Cena brutto|VAT|Cena")) << "no kind chosen: gross first";
+    EXPECT_EQ(rodzaje(), QStringLiteral("FaVat|FaVatPar|Paragon"));
+    EXPECT_EQ(typ->currentIndex(), -1);
+    EXPECT_TRUE(typ->isVisible());
+    struct Wybor {
+        const char* rodzaj;
+        const char* kolumny;
+    };
+    for (const Wybor& c : {Wybor{"FaVat", "Cena|VAT|Cena brutto"}, Wybor{"Paragon", "Cena brutto|VAT|Cena"},
+                           Wybor{"FaVatPar", "Cena brutto|VAT|Cena"}}) {
+        SCOPED_TRACE(c.rodzaj);
+        const int i = typ->findData(QString::fromLatin1(c.rodzaj));
+        ASSERT_GE(i, 0);
+        typ->setCurrentIndex(i);
+        emit typ->activated(i);
+        EXPECT_EQ(kolumny(), QString::fromLatin1(c.kolumny));
+    }
+    Shot(w, QStringLiteral("doklist_typ_dok_sprzedazy"));
+
+    // A retail code, and corrections by the kind of what they correct.
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    struct Przypadek {
+        bool detal;
+        const char* korygowany;
+        int typKorekty;
+        const char* rodzaje;
+    };
+    for (const Przypadek& c :
+         {Przypadek{true, nullptr, 0, "FaVatPar|Paragon"}, Przypadek{false, "FaVat", 0, "FaKor"},
+          Przypadek{false, "Paragon", 0, "KorPar"}, Przypadek{false, "FaVatPar", 0, "FaKorPar|KorPar"},
+          Przypadek{false, nullptr, 2, "FaKor|FaKorPar|KorPar"}}) {
+        SCOPED_TRACE(c.rodzaje);
+        db().exec(QStringLiteral("UPDATE tslKodyDok SET Detal = ? WHERE KodDok = 201"), {c.detal});
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_NrDok = ?, DokSprz_Typ = ?, TypKorekty = ? "
+                                 "WHERE UID = ?"),
+                  {c.korygowany ? QVariant(QStringLiteral("FV 1")) : QVariant(),
+                   c.korygowany ? QVariant(QString::fromLatin1(c.korygowany)) : QVariant(), c.typKorekty, wz});
+        kod(true, 201);
+        w->SetFilter(2);
+        ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+        EXPECT_EQ(rodzaje(), QString::fromLatin1(c.rodzaje));
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+
+    // Once made, the box shows the sales document's own kind, chosen.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty,
+                                     TerminZaplaty)
+        VALUES ('{FV-1}', 1, 'FaVat', '%1', '%1', 5, 'gotówka', '%1');
+        UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}', DokSprz_NrDok = NULL, TypKorekty = 0 WHERE UID = '%2';
+    )")
+                        .arg(dzien(3, 10), wz));
+    kod(true, 201);
+    ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+    EXPECT_EQ(rodzaje(), QStringLiteral("FaVat"));
+    EXPECT_EQ(typ->currentData().toString(), QStringLiteral("FaVat"));
+
+    // Receipts have no kind box.
+    QTest::keyClick(w, Qt::Key_Escape);
+    kod(false, 101);
+    EXPECT_FALSE(typ->isVisible());
+}

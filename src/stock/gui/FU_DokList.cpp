@@ -15,6 +15,7 @@
 #include "U_StockLinesDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_TypyDokSprz.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
@@ -463,8 +464,28 @@ void TF_DokList::budujPanelSprzedazy(QWidget* host, QVBoxLayout* v) {
              &TF_DokList::PokazNaleznosciDokumentu);
     m_btnRejZakupu = przycisk("btnRejZakupu", QStringLiteral("&R"), QStringLiteral("Rejestr zakupu"),
                               &TF_DokList::PokazRejestrZakupu);
+    // Shown for issue codes only: the linked sales document and the kind the document becomes.
+    m_panDokSprz1a = new QFrame(m_panDokSprz);
+    m_panDokSprz1a->setObjectName(QStringLiteral("panDokSprz_1a"));
+    auto* h1a = new QHBoxLayout(m_panDokSprz1a);
+    h1a->setContentsMargins(0, 0, 0, 0);
     m_btnPokazDokSprz = przycisk("btnPokazDokSprz", QStringLiteral("&B"),
                                  QStringLiteral("Pokaż okno dokumentu sprzedaży"), &TF_DokList::PokazDokumentSprzedazy);
+    h1a->addWidget(m_btnPokazDokSprz);
+    m_cbTypDok = new QComboBox(m_panDokSprz1a);
+    m_cbTypDok->setObjectName(QStringLiteral("cbTypDok"));
+    m_cbTypDok->setToolTip(QStringLiteral("Typ dokumentu sprzedaży"));
+    m_cbTypDok->setMinimumWidth(160);
+    m_cbTypDok->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_cbTypDok, &QComboBox::activated, this, [this] {
+        Guarded([this] {
+            PodsumowanieDokSprz();
+            if (m_level == 3)
+                SetFilter(3);
+        });
+    });
+    h1a->addWidget(m_cbTypDok);
+    h->addWidget(m_panDokSprz1a);
     h->addSpacing(20);
     h->addWidget(new QLabel(QStringLiteral("Dokument sprzedaży netto:"), m_panDokSprz));
     m_labDWartNetto = new QLabel(m_panDokSprz);
@@ -515,6 +536,42 @@ void TF_DokList::PokazDokumentSprzedazy() {
     }
     if (!hook(uid))
         PlaySoundCode(QStringLiteral("2"));
+}
+
+void TF_DokList::WypelnijTypyDokSprz() {
+    const QString wybrany = WybranyTypDokSprz();
+    const QSignalBlocker blokada(m_cbTypDok);
+    m_cbTypDok->clear();
+    const bool jest = m_dok->active() && !m_dok->isEmpty() && !m_dokUid.isEmpty();
+    if (!jest || m_rodzaj != RdR())
+        return;
+    auto f = [this](const char* n) { return m_dok->fieldByName(QString::fromLatin1(n)); };
+    const QString uidSprz = f("UID_DokSprzedazy").asString().trimmed();
+    QString typ;
+    if (!uidSprz.isEmpty()) {
+        // A document already made shows only its own kind.
+        typ = StockDb::TypDokSprzedazy(Conn(), uidSprz);
+        if (!typ.isEmpty())
+            m_cbTypDok->addItem(SysVars ? SysVars->DokSpNazwa(typ) : typ, typ);
+    } else {
+        TDokMagDlaSprzedazy d;
+        d.rozchod = true;
+        d.fnDok = m_fnDok;
+        d.detal = m_detal;
+        d.korekta = m_jestKorekta;
+        d.typKorekty = int(f("TypKorekty").asInteger());
+        d.dokSprzTyp = f("DokSprz_Typ").asString();
+        for (const QString& k : DozwoloneTypyDokSprz(d)) {
+            const QString nazwa = SysVars ? SysVars->DokSpNazwa(k) : QString();
+            m_cbTypDok->addItem(nazwa.isEmpty() ? k : nazwa, k);
+        }
+        typ = wybrany;
+    }
+    m_cbTypDok->setCurrentIndex(typ.isEmpty() ? -1 : m_cbTypDok->findData(typ));
+}
+
+QString TF_DokList::WybranyTypDokSprz() const {
+    return m_cbTypDok && m_cbTypDok->currentIndex() >= 0 ? m_cbTypDok->currentData().toString() : QString();
 }
 
 void TF_DokList::PodsumowanieDokSprz() {
@@ -826,6 +883,7 @@ void TF_DokList::UstawRodzaj(bool rozchod) {
     m_btnP->setChecked(!rozchod);
     m_rodzaj = rozchod ? RdR() : RdP();
     m_btnDokSprz->setVisible(rozchod);
+    m_panDokSprz1a->setVisible(rozchod);
     m_level = -1;
     ShowList(1);
     kodyScrolled();
@@ -967,10 +1025,13 @@ void TF_DokList::SetFilter(int level) {
                                   {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 28},
                                   {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 9}};
         if (!(m_fnDok == 2 &&
-              prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1")))
-            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty)
-                 << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
-                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
+              prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1"))) {
+            const FieldSetup netto(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
+            const FieldSetup brutto(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty);
+            const bool nettoNajpierw = TypNettoNaPozycjach(WybranyTypDokSprz());
+            cols << (nettoNajpierw ? netto : brutto) << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
+                 << (nettoNajpierw ? brutto : netto);
+        }
         cols << FieldSetup(QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 9)
              << FieldSetup(QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12)
              << FieldSetup(QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5);
@@ -1086,6 +1147,7 @@ void TF_DokList::dokScrolled() {
     odswiezPola();
     ustawPolaKursu();
     m_btnKurs->setEnabled(jest && !IsHomeCurrency(waluta()));
+    WypelnijTypyDokSprz();
     if (m_level == 3 && !m_guard)
         SetFilter(3);
     restartPodsumowania();
