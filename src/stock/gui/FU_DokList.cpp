@@ -39,56 +39,6 @@
 
 namespace kalvero {
 
-// A drop-down list bound to one field: shows the row whose key is the field's value and writes the key of the row
-// the user picks (starting the edit of a browsed row as typing does).
-class TPoleListy : public QComboBox {
-public:
-    explicit TPoleListy(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
-        m_link->OnDataChange = [this] { showValue(); };
-        connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
-    }
-    TFieldLink* Link() const { return m_link; }
-    void setItems(const QList<QPair<QVariant, QString>>& items) {
-        m_keys.clear();
-        const QSignalBlocker b(this);
-        clear();
-        for (const auto& it : items) {
-            m_keys << it.first;
-            addItem(it.second);
-        }
-        showValue();
-    }
-    QVariant key(int i) const { return i >= 0 && i < m_keys.size() ? m_keys[i] : QVariant(); }
-    int indexOfKey(const QVariant& k) const {
-        for (int i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i].toString().compare(k.toString(), Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-    void choose(int i) {
-        TField* f = m_link->field();
-        TDataSet* ds = m_link->dataSet();
-        if (!f || !ds || !ds->active() || i < 0 || f->ReadOnly || !isEnabled())
-            return;
-        if (!ds->isEditing())
-            ds->edit();
-        f->setValue(key(i));
-        setCurrentIndex(i);
-        if (OnChosen)
-            OnChosen();
-    }
-    void showValue() {
-        TField* f = m_link->field();
-        const QSignalBlocker b(this);
-        setCurrentIndex(f && !f->isNull() ? indexOfKey(f->value()) : -1);
-    }
-    std::function<void()> OnChosen;
-
-private:
-    TFieldLink* m_link;
-    QVariantList m_keys;
-};
-
 namespace {
 
 QString Msg(const QString& key) {
@@ -667,7 +617,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                                    ? m_panKurs
                                    : row;
             if (PoleListy(f)) {
-                auto* c = new TPoleListy(parentW);
+                auto* c = new TZorv_DBKeyList(parentW);
+                c->StartsEdit = true; // a pick on a browsed row starts its edit, as typing does
                 c->setObjectName(QStringLiteral("cb") + f);
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
@@ -706,8 +657,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
     connect(nrFa, &QLineEdit::editingFinished, this, [this] { Guarded([this] { nrFakturyWpisany(); }); });
     auto* data = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("data_wystawienia")));
     connect(data, &QLineEdit::editingFinished, this, [this] { Guarded([this] { dataWpisana(); }); });
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
 }
 
 void TF_DokList::buildLinePage(QWidget* host) {
@@ -726,7 +677,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
         m_kolejnoscDS << name;
         for (const QString& f : w.fields) {
             if (PoleListy(f)) {
-                auto* c = new TPoleListy(row);
+                auto* c = new TZorv_DBKeyList(row);
+                c->StartsEdit = true;
                 c->setObjectName(QStringLiteral("cb") + f);
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
@@ -789,7 +741,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
     scroll->setWidget(page);
     outer->addWidget(scroll);
 
-    auto* wsk = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wskaznikzmiany")));
+    auto* wsk = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wskaznikzmiany")));
     wsk->setItems({{1, QStringLiteral("winno być")}, {-1, QStringLiteral("było")}});
     auto edit = [this](const char* f) { return static_cast<QLineEdit*>(m_pola.value(QString::fromLatin1(f))); };
     connect(edit("indeks"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IndeksWpisany(); }); });
@@ -797,8 +749,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
     connect(edit("cena"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { CenaWpisana(); }); });
     connect(edit("cenabrutto"), &QLineEdit::editingFinished, this,
             [this] { Guarded([this] { CenaBruttoWpisana(); }); });
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->OnChosen = [this] {
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wk")))->OnChosen = [this] {
         if (pozycjaEdytowana())
             prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"),
                          m_poz->fieldByName(QStringLiteral("WK")).asString());
@@ -856,24 +808,24 @@ void TF_DokList::zaladujListy() {
     for (const DbRow& r : StockDb::Magazyny(Conn()))
         mags << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                           r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
     QList<QPair<QVariant, QString>> docelowe;
     for (const DbRow& r : StockDb::MagazynyDocelowe(Conn(), G().CurrentMag))
         docelowe << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                               r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
     wal << qMakePair(QVariant(Wal()), Wal());
     for (const DbRow& r : StockDb::Waluty(Conn()))
         if (r.str(QStringLiteral("IDWaluty")).compare(Wal(), Qt::CaseInsensitive) != 0)
             wal << qMakePair(r.value(QStringLiteral("IDWaluty")), r.str(QStringLiteral("IDWaluty")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
     for (const DbRow& r : StockDb::StawkiVat(Conn()))
         vat << qMakePair(r.value(QStringLiteral("VAT")), r.str(QStringLiteral("VAT")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
     for (const DbRow& r : StockDb::Kartoteki(Conn()))
         wk << qMakePair(r.value(QStringLiteral("WK")),
                         r.str(QStringLiteral("WK")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
 }
 
 void TF_DokList::UstawRodzaj(bool rozchod) {
@@ -1120,9 +1072,9 @@ void TF_DokList::kodyScrolled() {
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
     ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
     kodDodatki();
-    if (auto* pmm = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm"))))
+    if (auto* pmm = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_magpmm"))))
         pmm->setEnabled(m_rodzaj == RdR());
-    if (auto* z = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
+    if (auto* z = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
         z->setEnabled(m_rodzaj == RdP());
     m_magNowych = G().CurrentMag;
     if (m_level >= 2 && !m_guard)
@@ -1334,7 +1286,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
                                     .arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("KodDok")),
                                          r.str(QStringLiteral("Nr_dokum")),
                                          r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate)));
-            static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
+            static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
         }
     } else {
         m_cbDostawy->setVisible(false);

@@ -24,7 +24,6 @@ class QToolButton;
 namespace kalvero {
 
 class TZorv_DBEdit;
-class TPoleListy;
 class TDokListDodatki;
 
 // The stock documents ("DOKUMENTY"): three nested lists (the codes of the current warehouse for one direction,
