@@ -268,6 +268,7 @@ TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
     EXPECT_EQ(w->Tryb(), 0);
     EXPECT_EQ(w->AccessLevel(), AccessFull);
     ASSERT_EQ(w->Grid()->rowCount(), 2);
+    SaveScreenshot(w, QStringLiteral("pozycje_do_pz_prawo_zamowien_wlasnych"));
     EXPECT_TRUE(w->BtnZapisz()->isEnabled());
     ASSERT_TRUE(w->Zapisz()) << harness->dialogs.join('|').toStdString();
     EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-C}")), QStringLiteral("8"));
@@ -281,6 +282,7 @@ TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
     p->UstawZamowienieWlasne(QStringLiteral("{ZW-1}"), 1, 1, 1);
     ASSERT_GT(p->Grid()->rowCount(), 0);
     EXPECT_FALSE(p->BtnZapisz()->isEnabled());
+    SaveScreenshot(p, QStringLiteral("pozycje_do_pz_tylko_odczyt"));
     const int dokumenty = db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt();
     EXPECT_FALSE(p->Zapisz());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), dokumenty);
