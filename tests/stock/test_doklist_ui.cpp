@@ -63,6 +63,14 @@ protected:
         wpisz(QStringLiteral("Cena"), cena);
         nav(navbUPDATE);
     }
+    // 20 A received, then an issue (WZ) of `ilosc` A at `cena` saved through the window, its lines shown.
+    void wydanieA(const char* ilosc, const char* cena) {
+        receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+        otworz(1);
+        kod(true, 201);
+        naglowek();
+        pozycja(QStringLiteral("A"), QString::fromLatin1(ilosc), QString::fromLatin1(cena));
+    }
     int lines(const QString& docUid) {
         return db()
             .scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {docUid})
@@ -256,11 +264,7 @@ TEST_F(DokListTest, ATransferIsIssuedInOneWarehouseAndTakenInByTheOther) {
 
 TEST_F(DokListTest, ACorrectionGivesBackWhatTheIssueTookTooMuch) {
     db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
-    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
-    otworz(1);
-    kod(true, 201);
-    naglowek();
-    pozycja(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("20"));
+    wydanieA("10", "20");
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
 
     QTest::keyClick(w, Qt::Key_Escape);
@@ -654,11 +658,7 @@ TEST_F(DokListTest, TheCorrectionPanelNamesItsDatesByTheKindOfCorrection) {
 }
 
 TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt) {
-    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
-    otworz(1);
-    kod(true, 201);
-    naglowek();
-    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    wydanieA("4", "8");
     const QString wz = w->CurrDokUID();
     QTest::keyClick(w, Qt::Key_Escape);
     ASSERT_EQ(w->GetListLevel(), 2);
@@ -735,11 +735,7 @@ TEST_F(DokListTest, SavingAHeaderWithAProductionOrderOffersItsItemsOnce) {
 // kind), only its own kind once it became one; the chosen kind puts the line grid's net or gross price first.
 TEST_F(DokListTest, TheSalesPanelsKindBoxOffersTheAllowedKindsAndOrdersThePriceColumns) {
     db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
-    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
-    otworz(1);
-    kod(true, 201);
-    naglowek();
-    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    wydanieA("4", "8");
     const QString wz = w->CurrDokUID();
     auto* typ = w->findChild<QComboBox*>("cbTypDok");
     ASSERT_TRUE(typ);

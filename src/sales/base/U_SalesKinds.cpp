@@ -8,18 +8,6 @@ bool IsNetPricedType(const QString& kind) {
     return kind != QLatin1String("FaVatPar") && kind != QLatin1String("Paragon") && kind != QLatin1String("FaKorPar");
 }
 
-bool MozeKorygowac(const QString& correction, const QString& corrected) {
-    if (correction == QLatin1String("FaKor"))
-        return corrected == QLatin1String("FaVat") || corrected == QLatin1String("FaKor");
-    if (correction == QLatin1String("FaKorPar"))
-        return corrected == QLatin1String("FaVatPar") || corrected == QLatin1String("FaKorPar") ||
-               corrected == QLatin1String("FaDoPar");
-    if (correction == QLatin1String("KorPar"))
-        return corrected == QLatin1String("Paragon") || corrected == QLatin1String("FaVatPar") ||
-               corrected == QLatin1String("KorPar");
-    return false;
-}
-
 bool StatusUstawiony(const QString& text) {
     const QString t = text.trimmed();
     return !t.isEmpty() && QStringLiteral("TtYy").contains(t.at(0));

@@ -13,8 +13,6 @@ namespace kalvero {
 // True for the kinds whose lines are shown and edited by net price ("FaVat", "FaKor", "KorPar", "FaDoPar");
 // false for the receipt kinds "FaVatPar", "Paragon" and "FaKorPar", which lead with gross prices.
 bool IsNetPricedType(const QString& kind);
-// Whether a correction of kind `correction` may correct a document of kind `corrected`.
-bool MozeKorygowac(const QString& correction, const QString& corrected);
 // A status text of the database read as a flag: set when it begins with T, t, Y or y.
 bool StatusUstawiony(const QString& text);
 

@@ -4,24 +4,36 @@
 
 namespace kalvero {
 
+namespace {
+// The kind code as the fixed list spells it (codes are read ignoring case).
+QString kanoniczny(const QString& kind) {
+    for (const QString& k : TypyDokSprz())
+        if (k.compare(kind.trimmed(), Qt::CaseInsensitive) == 0)
+            return k;
+    return kind;
+}
+} // namespace
+
+bool MozeKorygowac(const QString& correction, const QString& corrected) {
+    if (correction == QLatin1String("FaKor"))
+        return corrected == QLatin1String("FaVat") || corrected == QLatin1String("FaKor");
+    if (correction == QLatin1String("FaKorPar"))
+        return corrected == QLatin1String("FaVatPar") || corrected == QLatin1String("FaKorPar") ||
+               corrected == QLatin1String("FaDoPar");
+    if (correction == QLatin1String("KorPar"))
+        return corrected == QLatin1String("Paragon") || corrected == QLatin1String("FaVatPar") ||
+               corrected == QLatin1String("KorPar");
+    return false;
+}
+
 bool DozwolonyTypDokSprz(const TDokMagDlaSprzedazy& dok, const QString& kind) {
     if (!dok.rozchod || (dok.fnDok != 2 && dok.fnDok != 13))
         return false;
     const QString k = kind.toUpper();
-    const QString kor = dok.dokSprzTyp.toUpper();
     if (dok.korekta) {
-        if (dok.typKorekty == 2 &&
-            (k == QLatin1String("FAKOR") || k == QLatin1String("FAKORPAR") || k == QLatin1String("KORPAR")))
-            return true;
-        if (k == QLatin1String("FAKOR"))
-            return kor == QLatin1String("FAVAT") || kor == QLatin1String("FAKOR");
-        if (k == QLatin1String("FAKORPAR"))
-            return kor == QLatin1String("FAKORPAR") || kor == QLatin1String("FAVATPAR") ||
-                   kor == QLatin1String("FADOPAR");
-        if (k == QLatin1String("KORPAR"))
-            return kor == QLatin1String("KORPAR") || kor == QLatin1String("FAVATPAR") ||
-                   kor == QLatin1String("PARAGON");
-        return false;
+        const bool korygujacy =
+            k == QLatin1String("FAKOR") || k == QLatin1String("FAKORPAR") || k == QLatin1String("KORPAR");
+        return korygujacy && (dok.typKorekty == 2 || MozeKorygowac(kanoniczny(kind), kanoniczny(dok.dokSprzTyp)));
     }
     if (dok.detal)
         return k == QLatin1String("PARAGON") || k == QLatin1String("FAVATPAR");

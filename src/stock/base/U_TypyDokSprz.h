@@ -8,6 +8,9 @@ namespace kalvero {
 // Which sales-document kinds a stock document may become, asked by the stock window's kind box and by the
 // sales-document dialog alike.
 
+// Whether a correction of kind `correction` may correct a document of kind `corrected`.
+bool MozeKorygowac(const QString& correction, const QString& corrected);
+
 // What the kind list of a stock document offers, from its code and correction state.
 struct TDokMagDlaSprzedazy {
     bool rozchod = false; // the code is an issue code
