@@ -756,6 +756,11 @@ TEST_F(DokListTest, TheSalesPanelsKindBoxOffersTheAllowedKindsAndOrdersThePriceC
     EXPECT_EQ(rodzaje(), QStringLiteral("FaVat|FaVatPar|Paragon"));
     EXPECT_EQ(typ->currentIndex(), -1);
     EXPECT_TRUE(typ->isVisible());
+    // Entering the box proposes the client's default kind.
+    db().exec(QStringLiteral("UPDATE tblKlienci SET DomyslnyTypDokSprz = 'favat' WHERE IDOdbiorcy = 5"));
+    typ->setFocus();
+    QTRY_COMPARE(typ->currentData().toString(), QStringLiteral("FaVat"));
+    EXPECT_EQ(kolumny(), QStringLiteral("Cena|VAT|Cena brutto"));
     struct Wybor {
         const char* rodzaj;
         const char* kolumny;

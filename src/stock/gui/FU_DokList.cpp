@@ -427,13 +427,8 @@ void TF_DokList::budujPanelSprzedazy(QWidget* host, QVBoxLayout* v) {
     m_cbTypDok->setToolTip(QStringLiteral("Typ dokumentu sprzedaży"));
     m_cbTypDok->setMinimumWidth(160);
     m_cbTypDok->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(m_cbTypDok, &QComboBox::activated, this, [this] {
-        Guarded([this] {
-            PodsumowanieDokSprz();
-            if (m_level == 3)
-                SetFilter(3);
-        });
-    });
+    connect(m_cbTypDok, &QComboBox::activated, this, [this] { Guarded([this] { wybranoTypDokSprz(); }); });
+    m_cbTypDok->installEventFilter(this);
     h1a->addWidget(m_cbTypDok);
     h->addWidget(m_panDokSprz1a);
     h->addSpacing(20);
@@ -518,6 +513,31 @@ void TF_DokList::WypelnijTypyDokSprz() {
         typ = wybrany;
     }
     m_cbTypDok->setCurrentIndex(typ.isEmpty() ? -1 : m_cbTypDok->findData(typ));
+}
+
+void TF_DokList::wybranoTypDokSprz() {
+    PodsumowanieDokSprz();
+    if (m_level == 3)
+        SetFilter(3);
+}
+
+// Entering the box before a sales document exists proposes the client's default kind, else the code's.
+void TF_DokList::cbTypDokEnter() {
+    if (!m_dok->active() || m_dok->isEmpty() || m_dokUid.isEmpty() ||
+        !m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull())
+        return;
+    QString typ =
+        MyDB ? MyDB->TypDokSprzKlienta(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger())) : QString();
+    if (typ.isEmpty() && m_kody->findField(QStringLiteral("TypDokSprz")))
+        typ = m_kody->fieldByName(QStringLiteral("TypDokSprz")).asString().trimmed();
+    int at = -1;
+    for (int i = 0; i < m_cbTypDok->count() && at < 0; ++i)
+        if (!typ.isEmpty() && (m_cbTypDok->itemData(i).toString().compare(typ, Qt::CaseInsensitive) == 0 ||
+                               m_cbTypDok->itemText(i) == typ))
+            at = i;
+    m_cbTypDok->setCurrentIndex(at);
+    if (at >= 0)
+        wybranoTypDokSprz();
 }
 
 QString TF_DokList::WybranyTypDokSprz() const {
@@ -1019,6 +1039,8 @@ void TF_DokList::btnLeftClick() {
 }
 
 bool TF_DokList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cbTypDok && event->type() == QEvent::FocusIn)
+        Guarded([this] { cbTypDokEnter(); });
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         for (int i = 0; i < 3; ++i)

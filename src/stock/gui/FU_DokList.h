@@ -78,6 +78,7 @@ public:
     // kind box; the chosen kind orders the line grid's price columns.
     void WypelnijTypyDokSprz();
     QString WybranyTypDokSprz() const;
+    void cbTypDokEnter();
     void PoprawKurs();
     // The deferred totals and credit figures, as the timer loads them.
     void OdswiezPodsumowanie();
@@ -277,6 +278,7 @@ private:
     QFrame* m_panDokSprz = nullptr;
     QPushButton* m_btnRejZakupu = nullptr;
     QPushButton* m_btnPokazDokSprz = nullptr;
+    void wybranoTypDokSprz();
     QFrame* m_panDokSprz1a = nullptr;
     QComboBox* m_cbTypDok = nullptr;
     QLabel* m_labDWartNetto = nullptr;
