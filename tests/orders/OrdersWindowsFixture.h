@@ -16,10 +16,11 @@ namespace kalvero::test {
 // receipt.
 class OrdersWindowsTest : public OrdersTest {
 protected:
-    void start() {
+    void start() { start(params()); }
+    void start(const ConnectParams& login) {
         Clock::setFixedNow(QDateTime(day(3, 10), QTime(12, 0)));
         harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
+        harness->Login(login, 1);
         harness->ProgramHooks();
         InstallOrdersWindows();
         G().DataPracy = day(3, 10);

@@ -2,6 +2,7 @@
 // new order typed with its supplier's terms and a line priced from the last purchase, the "usuń" link, archiving,
 // the receipt from an own order and production-order items written into the stock window's document.
 #include "FU_DBNav.h"
+#include "FU_MDI.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -27,7 +29,8 @@ using namespace kalvero::test;
 class OwnOrdersWindows : public OrdersWindowsTest {
 protected:
     // Own order {ZW-1} to supplier 1: 10 A at 4.00 with 4 received, 8 C at 2.50 with nothing received (no figure).
-    void start() {
+    void start() { start(params()); }
+    void start(const ConnectParams& login) {
         db().execScript(QStringLiteral(R"(
             UPDATE tblKlienci SET SposobZaplaty = 'przelew', IloscDniDoZaplaty = 21 WHERE IDOdbiorcy = 1;
             INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, DataZam, DataDost, SposobZaplaty,
@@ -37,7 +40,7 @@ protected:
                 VALUES ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 4, '23', 4.00, localtimestamp - interval '1 minute'),
                        ('{ZW-1-C}', '{ZW-1}', 1, 'C', 8, NULL, '8', 2.50, localtimestamp);
         )"));
-        OrdersWindowsTest::start();
+        OrdersWindowsTest::start(login);
     }
     QString przyjeto(const QString& uid) {
         return db()
@@ -242,4 +245,50 @@ TEST_F(OwnOrdersWindows, TheMaterialsListOrdersTickedRowsFromTheirSuppliers) {
     ASSERT_TRUE(z);
     EXPECT_EQ(z->ZamWlDataSet()->recordCount(), 2);
     delete w;
+}
+
+// The picker has no right of its own: a login holding only the own-orders right makes the receipt from its window,
+// while the customer-order mode stays closed to it.
+TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
+    const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
+    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, 1)"), {role});
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                             "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
+              {role});
+    start(loginParams(role, QStringLiteral("Haslo-1")));
+    ASSERT_FALSE(G().IsSysAdmin);
+    harness->MainWindow(true);
+    F_MDI->SetMenuForLogin(-1, role);
+    EXPECT_EQ(ShowMyForm(QStringLiteral("TF_tbl_Zamowienia")), nullptr);
+    auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
+    ASSERT_TRUE(z);
+    z->WygenerujPZ();
+    auto* w = qobject_cast<TF_SelectPozDoDok*>(FindOpenForm(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Tryb(), 0);
+    EXPECT_EQ(w->AccessLevel(), AccessFull);
+    ASSERT_EQ(w->Grid()->rowCount(), 2);
+    SaveScreenshot(w, QStringLiteral("pozycje_do_pz_prawo_zamowien_wlasnych"));
+    EXPECT_TRUE(w->BtnZapisz()->isEnabled());
+    ASSERT_TRUE(w->Zapisz()) << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-C}")), QStringLiteral("8"));
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("C")), QStringLiteral("8"));
+    QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_SelectPozDoDok")));
+
+    // With the own-orders right read-only the lines show and nothing is written.
+    F_MDI->menuItem(QStringLiteral("miTB_ZamowieniaWlasne"))->setProperty("Tag", AccessReadOnly);
+    auto* p = qobject_cast<TF_SelectPozDoDok*>(ShowMyForm(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_TRUE(p);
+    p->UstawZamowienieWlasne(QStringLiteral("{ZW-1}"), 1, 1, 1);
+    ASSERT_GT(p->Grid()->rowCount(), 0);
+    EXPECT_FALSE(p->BtnZapisz()->isEnabled());
+    SaveScreenshot(p, QStringLiteral("pozycje_do_pz_tylko_odczyt"));
+    const int dokumenty = db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt();
+    EXPECT_FALSE(p->Zapisz());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), dokumenty);
+
+    // The customer-order mode asks for the customer-orders right, which this login lacks: the picker closes.
+    p->UstawZamowienie(QStringLiteral("{Z-1}"), 1, 1, 1, QString(), QDate(), QDate());
+    EXPECT_EQ(p->Grid()->rowCount(), 0);
+    QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_SelectPozDoDok")));
 }

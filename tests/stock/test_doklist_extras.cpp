@@ -159,6 +159,14 @@ TEST_F(DokExtrasTest, HeaderExtrasAreSavedAndReadBack) {
     wybierz("listWysylka_Naczepa", QStringLiteral("EL 9"));
     wybierz("listKodRodzajuTransportu", QStringLiteral("3 "));
     wybierz("listKodWarunkowDostaw", QStringLiteral("EXW"));
+    // Delete in a header list clears its choice while the header is edited.
+    auto* warunki = w->findChild<QComboBox*>("listKodWarunkowDostaw");
+    ASSERT_FALSE(d->fieldByName(QStringLiteral("KodWarunkowDostaw")).isNull());
+    warunki->setFocus();
+    QTest::keyClick(warunki, Qt::Key_Delete);
+    EXPECT_TRUE(d->fieldByName(QStringLiteral("KodWarunkowDostaw")).isNull());
+    EXPECT_EQ(warunki->currentIndex(), -1);
+    wybierz("listKodWarunkowDostaw", QStringLiteral("EXW"));
 
     // 14 days from an invoice of 20-12-2012 fall on 03-01-2013; a text that is no number changes nothing.
     d->fieldByName(QStringLiteral("Data_Faktury")).setValue(QDate(2012, 12, 20).startOfDay());

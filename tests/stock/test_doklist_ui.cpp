@@ -6,6 +6,7 @@
 #include "StockFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_StockOpsDb.h"
 #include "U_SysVars.h"
 
 #include <QApplication>
@@ -61,6 +62,14 @@ protected:
             wybierz(QStringLiteral("cbDostawy"), dostawa);
         wpisz(QStringLiteral("Cena"), cena);
         nav(navbUPDATE);
+    }
+    // 20 A received, then an issue (WZ) of `ilosc` A at `cena` saved through the window, its lines shown.
+    void wydanieA(const char* ilosc, const char* cena) {
+        receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
+        otworz(1);
+        kod(true, 201);
+        naglowek();
+        pozycja(QStringLiteral("A"), QString::fromLatin1(ilosc), QString::fromLatin1(cena));
     }
     int lines(const QString& docUid) {
         return db()
@@ -255,11 +264,7 @@ TEST_F(DokListTest, ATransferIsIssuedInOneWarehouseAndTakenInByTheOther) {
 
 TEST_F(DokListTest, ACorrectionGivesBackWhatTheIssueTookTooMuch) {
     db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
-    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
-    otworz(1);
-    kod(true, 201);
-    naglowek();
-    pozycja(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("20"));
+    wydanieA("10", "20");
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("10"));
 
     QTest::keyClick(w, Qt::Key_Escape);
@@ -653,11 +658,7 @@ TEST_F(DokListTest, TheCorrectionPanelNamesItsDatesByTheKindOfCorrection) {
 }
 
 TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt) {
-    receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
-    otworz(1);
-    kod(true, 201);
-    naglowek();
-    pozycja(QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("8"));
+    wydanieA("4", "8");
     const QString wz = w->CurrDokUID();
     QTest::keyClick(w, Qt::Key_Escape);
     ASSERT_EQ(w->GetListLevel(), 2);
@@ -695,4 +696,127 @@ TEST_F(DokListTest, TheSalesDocumentPanelShowsTheLinkedDocumentsValuesAndOpensIt
     // The purchase register's button belongs to receipt codes that keep the register.
     EXPECT_FALSE(w->findChild<QPushButton*>("btnRejZakupu")->isVisible());
     Shot(w, QStringLiteral("doklist_panel_sprzedazy"));
+}
+
+// A new header that names a production order offers the order's items as soon as its lines are shown, once; a
+// header without one, or going back to the lines later, offers nothing.
+TEST_F(DokListTest, SavingAHeaderWithAProductionOrderOffersItsItemsOnce) {
+    auto& ops = OperacjeDokumentuZewnetrzne();
+    const auto dawna = ops.value(QStringLiteral("miPozycjeZlecenia"));
+    QStringList zaoferowane;
+    ops.insert(QStringLiteral("miPozycjeZlecenia"),
+               [&zaoferowane](QWidget*, const QString& uid) { zaoferowane << uid; });
+    otworz(1);
+    kod(true, 201);
+    nav(navbADD);
+    wpiszDo(QStringLiteral("edIDOdbiorcy"), QStringLiteral("5"));
+    w->DokDataSet()->fieldByName(QStringLiteral("NrZlecenia")).setValue(QStringLiteral("ZL/1"));
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->DokDataSet()->isEditing());
+    EXPECT_TRUE(zaoferowane.isEmpty());
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+    EXPECT_EQ(zaoferowane, QStringList{w->CurrDokUID()});
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 3);
+    QTest::keyClick(w, Qt::Key_Escape);
+    naglowek();
+    EXPECT_EQ(zaoferowane.size(), 1);
+    if (dawna)
+        ops.insert(QStringLiteral("miPozycjeZlecenia"), dawna);
+    else
+        ops.remove(QStringLiteral("miPozycjeZlecenia"));
+}
+
+// The sales panel's kind box offers what the issue may become (by retail code and by the corrected document's
+// kind), only its own kind once it became one; the chosen kind puts the line grid's net or gross price first.
+TEST_F(DokListTest, TheSalesPanelsKindBoxOffersTheAllowedKindsAndOrdersThePriceColumns) {
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokHead = 'DokSprz_NrDok,' WHERE KodDok = 201"));
+    wydanieA("4", "8");
+    const QString wz = w->CurrDokUID();
+    auto* typ = w->findChild<QComboBox*>("cbTypDok");
+    ASSERT_TRUE(typ);
+    auto* grid = w->findChild<QTableView*>("dbG3");
+    auto kolumny = [grid] {
+        QStringList out;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            out << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return out.mid(4, 3).join(QLatin1Char('|'));
+    };
+    auto rodzaje = [typ] {
+        QStringList out;
+        for (int i = 0; i < typ->count(); ++i)
+            out << typ->itemData(i).toString();
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(kolumny(), QStringLiteral("Cena brutto|VAT|Cena")) << "no kind chosen: gross first";
+    EXPECT_EQ(rodzaje(), QStringLiteral("FaVat|FaVatPar|Paragon"));
+    EXPECT_EQ(typ->currentIndex(), -1);
+    EXPECT_TRUE(typ->isVisible());
+    // Entering the box proposes the client's default kind.
+    db().exec(QStringLiteral("UPDATE tblKlienci SET DomyslnyTypDokSprz = 'favat' WHERE IDOdbiorcy = 5"));
+    typ->setFocus();
+    QTRY_COMPARE(typ->currentData().toString(), QStringLiteral("FaVat"));
+    EXPECT_EQ(kolumny(), QStringLiteral("Cena|VAT|Cena brutto"));
+    struct Wybor {
+        const char* rodzaj;
+        const char* kolumny;
+    };
+    for (const Wybor& c : {Wybor{"FaVat", "Cena|VAT|Cena brutto"}, Wybor{"Paragon", "Cena brutto|VAT|Cena"},
+                           Wybor{"FaVatPar", "Cena brutto|VAT|Cena"}}) {
+        SCOPED_TRACE(c.rodzaj);
+        const int i = typ->findData(QString::fromLatin1(c.rodzaj));
+        ASSERT_GE(i, 0);
+        typ->setCurrentIndex(i);
+        emit typ->activated(i);
+        EXPECT_EQ(kolumny(), QString::fromLatin1(c.kolumny));
+    }
+    Shot(w, QStringLiteral("doklist_typ_dok_sprzedazy"));
+
+    // A retail code, and corrections by the kind of what they correct.
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    struct Przypadek {
+        bool detal;
+        const char* korygowany;
+        int typKorekty;
+        const char* rodzaje;
+    };
+    for (const Przypadek& c :
+         {Przypadek{true, nullptr, 0, "FaVatPar|Paragon"}, Przypadek{false, "FaVat", 0, "FaKor"},
+          Przypadek{false, "Paragon", 0, "KorPar"}, Przypadek{false, "FaVatPar", 0, "FaKorPar|KorPar"},
+          Przypadek{false, nullptr, 2, "FaKor|FaKorPar|KorPar"}}) {
+        SCOPED_TRACE(c.rodzaje);
+        db().exec(QStringLiteral("UPDATE tslKodyDok SET Detal = ? WHERE KodDok = 201"), {c.detal});
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_NrDok = ?, DokSprz_Typ = ?, TypKorekty = ? "
+                                 "WHERE UID = ?"),
+                  {c.korygowany ? QVariant(QStringLiteral("FV 1")) : QVariant(),
+                   c.korygowany ? QVariant(QString::fromLatin1(c.korygowany)) : QVariant(), c.typKorekty, wz});
+        kod(true, 201);
+        w->SetFilter(2);
+        ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+        EXPECT_EQ(rodzaje(), QString::fromLatin1(c.rodzaje));
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+
+    // Once made, the box shows the sales document's own kind, chosen.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty,
+                                     TerminZaplaty)
+        VALUES ('{FV-1}', 1, 'FaVat', '%1', '%1', 5, 'gotówka', '%1');
+        UPDATE tblDokTrans SET UID_DokSprzedazy = '{FV-1}', DokSprz_NrDok = NULL, TypKorekty = 0 WHERE UID = '%2';
+    )")
+                        .arg(dzien(3, 10), wz));
+    kod(true, 201);
+    ASSERT_TRUE(w->DokDataSet()->locate({QStringLiteral("UID")}, {wz}, loCaseInsensitive));
+    EXPECT_EQ(rodzaje(), QStringLiteral("FaVat"));
+    EXPECT_EQ(typ->currentData().toString(), QStringLiteral("FaVat"));
+
+    // Receipts have no kind box.
+    QTest::keyClick(w, Qt::Key_Escape);
+    kod(false, 101);
+    EXPECT_FALSE(typ->isVisible());
 }

@@ -228,7 +228,24 @@ void TF_SelectPozDoDok::ustawKody(const DbRows& kody) {
     m_kod->setCurrentIndex(zapamietany >= 0 ? zapamietany : (m_kod->count() > 0 ? 0 : -1));
 }
 
+// The picker has no menu item of its own: each mode works under the right of the window it serves. Without that
+// right the picker closes; with a read-only one it shows the lines and writes nothing.
+bool TF_SelectPozDoDok::przejmijPrawo(const QString& klasaOkna) {
+    const int poziom = GetFormAccessLevel(klasaOkna);
+    setProperty("AccessLevel", poziom);
+    if (poziom != AccessNone)
+        return true;
+    m_zrodloUID.clear();
+    m_dokUID.clear();
+    m_grid->setRowCount(0);
+    m_zapisz->setEnabled(false);
+    CloseMyForm(this);
+    return false;
+}
+
 void TF_SelectPozDoDok::UstawZamowienieWlasne(const QString& uid, int nr, int nrMagDostawy, int idDostawcy) {
+    if (!przejmijPrawo(QStringLiteral("Tf_ZamowieniaWlasne")))
+        return;
     m_tryb = 0;
     m_zrodloUID = uid;
     m_nrZrodla = nr;
@@ -247,6 +264,8 @@ void TF_SelectPozDoDok::UstawZamowienie(const QString& uid, int nr, int nrMag, i
                                         const QDate& dataRealizacji) {
     Q_UNUSED(dataZam);
     Q_UNUSED(dataRealizacji); // the database takes both from the order itself
+    if (!przejmijPrawo(QStringLiteral("TF_tbl_Zamowienia")))
+        return;
     m_tryb = 1;
     m_zrodloUID = uid;
     m_nrZrodla = nr;
@@ -261,6 +280,8 @@ void TF_SelectPozDoDok::UstawZamowienie(const QString& uid, int nr, int nrMag, i
 }
 
 void TF_SelectPozDoDok::UstawZlecenie(const QString& dokUID, int rodzaj, int idOdbiorcy, const QString& nrZlecenia) {
+    if (!przejmijPrawo(QStringLiteral("TF_DokList")))
+        return;
     m_tryb = 2;
     m_dokUID = dokUID;
     m_kierunekZlec = rodzaj;
@@ -332,7 +353,7 @@ void TF_SelectPozDoDok::Odswiez() {
         }
     }
     if (!rows.isEmpty())
-        m_zapisz->setEnabled(true);
+        m_zapisz->setEnabled(!ReadOnly());
 }
 
 void TF_SelectPozDoDok::WybierzWszystko(bool odwroc) {
@@ -347,6 +368,8 @@ void TF_SelectPozDoDok::WybierzWszystko(bool odwroc) {
 }
 
 bool TF_SelectPozDoDok::Zapisz() {
+    if (AccessLevel() != AccessFull)
+        return false;
     if (m_tryb != 2 && m_kod->currentIndex() < 0) {
         Komunikat()(m_tryb == 0 ? QStringLiteral("Wybierz kod dokumentu przychodu.")
                                 : QStringLiteral("Wybierz kod dokumentu rozchodu."));

@@ -60,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool przejmijPrawo(const QString& klasaOkna);
     void ustawKody(const DbRows& kody);
     void pokazPanele();
     int m_tryb = 1;

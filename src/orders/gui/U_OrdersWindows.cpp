@@ -27,9 +27,10 @@ void InstallOrdersWindows() {
             MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
     InstallFormClass(QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"),
                      [] { return new TF_tbl_Zamowienia; });
+    // Opened only by its callers, under the right of the caller's window (the picker checks it per mode).
     InstallFormClass(
         QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
-        [] { return new TF_SelectPozDoDok; }, QStringLiteral("miTB_Zamowienia"));
+        [] { return new TF_SelectPozDoDok; }, QString(), true);
     RegisterOrdersPrintouts();
     TF_SelectPozDoDok::PoWydaniu() = [] {
         if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_TypyDokSprz.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,24 +13,8 @@ namespace kalvero {
 // True for the kinds whose lines are shown and edited by net price ("FaVat", "FaKor", "KorPar", "FaDoPar");
 // false for the receipt kinds "FaVatPar", "Paragon" and "FaKorPar", which lead with gross prices.
 bool IsNetPricedType(const QString& kind);
-// Whether a correction of kind `correction` may correct a document of kind `corrected`.
-bool MozeKorygowac(const QString& correction, const QString& corrected);
 // A status text of the database read as a flag: set when it begins with T, t, Y or y.
 bool StatusUstawiony(const QString& text);
-
-// What the kind list of a stock document offers, from its code and correction state.
-struct TDokMagDlaSprzedazy {
-    bool rozchod = false; // the code is an issue code
-    int fnDok = 0;        // the code's document function
-    bool detal = false;   // a retail code
-    bool korekta = false; // DokSprz_NrDok set or TypKorekty 2
-    int typKorekty = 0;   // 2: a correction over a period
-    QString dokSprzTyp;   // the corrected document's kind
-};
-// Whether a kind may be issued from that stock document (kind codes compared ignoring case).
-bool DozwolonyTypDokSprz(const TDokMagDlaSprzedazy& dok, const QString& kind);
-// The allowed kinds in the fixed order of TypyDokSprz.
-QStringList DozwoloneTypyDokSprz(const TDokMagDlaSprzedazy& dok);
 
 // Number forms: Prefix + "/" + number + "/" + Suffix (empty parts kept); kind + Prefix + number + Suffix without
 // separators (the correcting note); kind + " " + Prefix/number/Suffix + " z dnia: " + "YYYY-MM-DD" (note copy list).

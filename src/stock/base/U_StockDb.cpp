@@ -289,6 +289,13 @@ std::optional<std::pair<Currency, Currency>> WartoscDokSprzedazy(DbConnection& c
                           rows.first().money(QStringLiteral("WartoscBrutto")).value_or(Currency()));
 }
 
+QString TypDokSprzedazy(DbConnection& c, const QString& dokSprzUid) {
+    if (dokSprzUid.trimmed().isEmpty())
+        return QString();
+    const DbRows rows = c.exec(QStringLiteral("SELECT Typ FROM tblDokSprzedazy WHERE UID = ?"), {dokSprzUid});
+    return rows.isEmpty() ? QString() : rows.first().str(QStringLiteral("Typ")).trimmed();
+}
+
 } // namespace StockDb
 
 QString ObetnijIlosc(const QString& ilosc, int precyzja) {

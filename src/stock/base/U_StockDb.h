@@ -104,6 +104,8 @@ DbRows PozycjeDoKorekty(DbConnection& c, int nrMag, int kodDok, int idOdbiorcy, 
 QString ZatwierdzenieSql();
 // The net and gross value of a sales document; nothing when there is no such document.
 std::optional<std::pair<Currency, Currency>> WartoscDokSprzedazy(DbConnection& c, const QString& dokSprzUid);
+// The kind (Typ) of a sales document; empty when there is none.
+QString TypDokSprzedazy(DbConnection& c, const QString& dokSprzUid);
 
 } // namespace StockDb
 

@@ -15,6 +15,7 @@
 #include "U_StockLinesDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_TypyDokSprz.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
@@ -37,56 +38,6 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
-
-// A drop-down list bound to one field: shows the row whose key is the field's value and writes the key of the row
-// the user picks (starting the edit of a browsed row as typing does).
-class TPoleListy : public QComboBox {
-public:
-    explicit TPoleListy(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
-        m_link->OnDataChange = [this] { showValue(); };
-        connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
-    }
-    TFieldLink* Link() const { return m_link; }
-    void setItems(const QList<QPair<QVariant, QString>>& items) {
-        m_keys.clear();
-        const QSignalBlocker b(this);
-        clear();
-        for (const auto& it : items) {
-            m_keys << it.first;
-            addItem(it.second);
-        }
-        showValue();
-    }
-    QVariant key(int i) const { return i >= 0 && i < m_keys.size() ? m_keys[i] : QVariant(); }
-    int indexOfKey(const QVariant& k) const {
-        for (int i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i].toString().compare(k.toString(), Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-    void choose(int i) {
-        TField* f = m_link->field();
-        TDataSet* ds = m_link->dataSet();
-        if (!f || !ds || !ds->active() || i < 0 || f->ReadOnly || !isEnabled())
-            return;
-        if (!ds->isEditing())
-            ds->edit();
-        f->setValue(key(i));
-        setCurrentIndex(i);
-        if (OnChosen)
-            OnChosen();
-    }
-    void showValue() {
-        TField* f = m_link->field();
-        const QSignalBlocker b(this);
-        setCurrentIndex(f && !f->isNull() ? indexOfKey(f->value()) : -1);
-    }
-    std::function<void()> OnChosen;
-
-private:
-    TFieldLink* m_link;
-    QVariantList m_keys;
-};
 
 namespace {
 
@@ -463,8 +414,23 @@ void TF_DokList::budujPanelSprzedazy(QWidget* host, QVBoxLayout* v) {
              &TF_DokList::PokazNaleznosciDokumentu);
     m_btnRejZakupu = przycisk("btnRejZakupu", QStringLiteral("&R"), QStringLiteral("Rejestr zakupu"),
                               &TF_DokList::PokazRejestrZakupu);
+    // Shown for issue codes only: the linked sales document and the kind the document becomes.
+    m_panDokSprz1a = new QFrame(m_panDokSprz);
+    m_panDokSprz1a->setObjectName(QStringLiteral("panDokSprz_1a"));
+    auto* h1a = new QHBoxLayout(m_panDokSprz1a);
+    h1a->setContentsMargins(0, 0, 0, 0);
     m_btnPokazDokSprz = przycisk("btnPokazDokSprz", QStringLiteral("&B"),
                                  QStringLiteral("Pokaż okno dokumentu sprzedaży"), &TF_DokList::PokazDokumentSprzedazy);
+    h1a->addWidget(m_btnPokazDokSprz);
+    m_cbTypDok = new QComboBox(m_panDokSprz1a);
+    m_cbTypDok->setObjectName(QStringLiteral("cbTypDok"));
+    m_cbTypDok->setToolTip(QStringLiteral("Typ dokumentu sprzedaży"));
+    m_cbTypDok->setMinimumWidth(160);
+    m_cbTypDok->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_cbTypDok, &QComboBox::activated, this, [this] { Guarded([this] { wybranoTypDokSprz(); }); });
+    m_cbTypDok->installEventFilter(this);
+    h1a->addWidget(m_cbTypDok);
+    h->addWidget(m_panDokSprz1a);
     h->addSpacing(20);
     h->addWidget(new QLabel(QStringLiteral("Dokument sprzedaży netto:"), m_panDokSprz));
     m_labDWartNetto = new QLabel(m_panDokSprz);
@@ -515,6 +481,67 @@ void TF_DokList::PokazDokumentSprzedazy() {
     }
     if (!hook(uid))
         PlaySoundCode(QStringLiteral("2"));
+}
+
+void TF_DokList::WypelnijTypyDokSprz() {
+    const QString wybrany = WybranyTypDokSprz();
+    const QSignalBlocker blokada(m_cbTypDok);
+    m_cbTypDok->clear();
+    const bool jest = m_dok->active() && !m_dok->isEmpty() && !m_dokUid.isEmpty();
+    if (!jest || m_rodzaj != RdR())
+        return;
+    auto f = [this](const char* n) { return m_dok->fieldByName(QString::fromLatin1(n)); };
+    const QString uidSprz = f("UID_DokSprzedazy").asString().trimmed();
+    QString typ;
+    if (!uidSprz.isEmpty()) {
+        // A document already made shows only its own kind.
+        typ = StockDb::TypDokSprzedazy(Conn(), uidSprz);
+        if (!typ.isEmpty())
+            m_cbTypDok->addItem(SysVars ? SysVars->DokSpNazwa(typ) : typ, typ);
+    } else {
+        TDokMagDlaSprzedazy d;
+        d.rozchod = true;
+        d.fnDok = m_fnDok;
+        d.detal = m_detal;
+        d.korekta = m_jestKorekta;
+        d.typKorekty = int(f("TypKorekty").asInteger());
+        d.dokSprzTyp = f("DokSprz_Typ").asString();
+        for (const QString& k : DozwoloneTypyDokSprz(d)) {
+            const QString nazwa = SysVars ? SysVars->DokSpNazwa(k) : QString();
+            m_cbTypDok->addItem(nazwa.isEmpty() ? k : nazwa, k);
+        }
+        typ = wybrany;
+    }
+    m_cbTypDok->setCurrentIndex(typ.isEmpty() ? -1 : m_cbTypDok->findData(typ));
+}
+
+void TF_DokList::wybranoTypDokSprz() {
+    PodsumowanieDokSprz();
+    if (m_level == 3)
+        SetFilter(3);
+}
+
+// Entering the box before a sales document exists proposes the client's default kind, else the code's.
+void TF_DokList::cbTypDokEnter() {
+    if (!m_dok->active() || m_dok->isEmpty() || m_dokUid.isEmpty() ||
+        !m_dok->fieldByName(QStringLiteral("UID_DokSprzedazy")).isNull())
+        return;
+    QString typ =
+        MyDB ? MyDB->TypDokSprzKlienta(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger())) : QString();
+    if (typ.isEmpty() && m_kody->findField(QStringLiteral("TypDokSprz")))
+        typ = m_kody->fieldByName(QStringLiteral("TypDokSprz")).asString().trimmed();
+    int at = -1;
+    for (int i = 0; i < m_cbTypDok->count() && at < 0; ++i)
+        if (!typ.isEmpty() && (m_cbTypDok->itemData(i).toString().compare(typ, Qt::CaseInsensitive) == 0 ||
+                               m_cbTypDok->itemText(i) == typ))
+            at = i;
+    m_cbTypDok->setCurrentIndex(at);
+    if (at >= 0)
+        wybranoTypDokSprz();
+}
+
+QString TF_DokList::WybranyTypDokSprz() const {
+    return m_cbTypDok && m_cbTypDok->currentIndex() >= 0 ? m_cbTypDok->currentData().toString() : QString();
 }
 
 void TF_DokList::PodsumowanieDokSprz() {
@@ -610,7 +637,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                                    ? m_panKurs
                                    : row;
             if (PoleListy(f)) {
-                auto* c = new TPoleListy(parentW);
+                auto* c = new TZorv_DBKeyList(parentW);
+                c->StartsEdit = true; // a pick on a browsed row starts its edit, as typing does
                 c->setObjectName(QStringLiteral("cb") + f);
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
@@ -649,8 +677,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
     connect(nrFa, &QLineEdit::editingFinished, this, [this] { Guarded([this] { nrFakturyWpisany(); }); });
     auto* data = static_cast<QLineEdit*>(m_pola.value(QStringLiteral("data_wystawienia")));
     connect(data, &QLineEdit::editingFinished, this, [this] { Guarded([this] { dataWpisana(); }); });
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("waluta")))->OnChosen = [this] { walutaZmieniona(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->OnChosen = [this] { mmWybrany(); };
 }
 
 void TF_DokList::buildLinePage(QWidget* host) {
@@ -669,7 +697,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
         m_kolejnoscDS << name;
         for (const QString& f : w.fields) {
             if (PoleListy(f)) {
-                auto* c = new TPoleListy(row);
+                auto* c = new TZorv_DBKeyList(row);
+                c->StartsEdit = true;
                 c->setObjectName(QStringLiteral("cb") + f);
                 c->Link()->setDataSource(src);
                 c->Link()->DataField = f;
@@ -732,7 +761,7 @@ void TF_DokList::buildLinePage(QWidget* host) {
     scroll->setWidget(page);
     outer->addWidget(scroll);
 
-    auto* wsk = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wskaznikzmiany")));
+    auto* wsk = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wskaznikzmiany")));
     wsk->setItems({{1, QStringLiteral("winno być")}, {-1, QStringLiteral("było")}});
     auto edit = [this](const char* f) { return static_cast<QLineEdit*>(m_pola.value(QString::fromLatin1(f))); };
     connect(edit("indeks"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { IndeksWpisany(); }); });
@@ -740,8 +769,8 @@ void TF_DokList::buildLinePage(QWidget* host) {
     connect(edit("cena"), &QLineEdit::editingFinished, this, [this] { Guarded([this] { CenaWpisana(); }); });
     connect(edit("cenabrutto"), &QLineEdit::editingFinished, this,
             [this] { Guarded([this] { CenaBruttoWpisana(); }); });
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->OnChosen = [this] {
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("vat")))->OnChosen = [this] { VatZmieniony(); };
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wk")))->OnChosen = [this] {
         if (pozycjaEdytowana())
             prefs::Write(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("SavedValueOf_WK"),
                          m_poz->fieldByName(QStringLiteral("WK")).asString());
@@ -799,24 +828,24 @@ void TF_DokList::zaladujListy() {
     for (const DbRow& r : StockDb::Magazyny(Conn()))
         mags << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                           r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_mag")))->setItems(mags);
     QList<QPair<QVariant, QString>> docelowe;
     for (const DbRow& r : StockDb::MagazynyDocelowe(Conn(), G().CurrentMag))
         docelowe << qMakePair(r.value(QStringLiteral("Nr_Mag")),
                               r.str(QStringLiteral("Nr_Mag")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_magpmm")))->setItems(docelowe);
     wal << qMakePair(QVariant(Wal()), Wal());
     for (const DbRow& r : StockDb::Waluty(Conn()))
         if (r.str(QStringLiteral("IDWaluty")).compare(Wal(), Qt::CaseInsensitive) != 0)
             wal << qMakePair(r.value(QStringLiteral("IDWaluty")), r.str(QStringLiteral("IDWaluty")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("waluta")))->setItems(wal);
     for (const DbRow& r : StockDb::StawkiVat(Conn()))
         vat << qMakePair(r.value(QStringLiteral("VAT")), r.str(QStringLiteral("VAT")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("vat")))->setItems(vat);
     for (const DbRow& r : StockDb::Kartoteki(Conn()))
         wk << qMakePair(r.value(QStringLiteral("WK")),
                         r.str(QStringLiteral("WK")) + QStringLiteral(" ") + r.str(QStringLiteral("Nazwa")));
-    static_cast<TPoleListy*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
+    static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("wk")))->setItems(wk);
 }
 
 void TF_DokList::UstawRodzaj(bool rozchod) {
@@ -826,6 +855,7 @@ void TF_DokList::UstawRodzaj(bool rozchod) {
     m_btnP->setChecked(!rozchod);
     m_rodzaj = rozchod ? RdR() : RdP();
     m_btnDokSprz->setVisible(rozchod);
+    m_panDokSprz1a->setVisible(rozchod);
     m_level = -1;
     ShowList(1);
     kodyScrolled();
@@ -967,10 +997,13 @@ void TF_DokList::SetFilter(int level) {
                                   {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 28},
                                   {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 9}};
         if (!(m_fnDok == 2 &&
-              prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1")))
-            cols << FieldSetup(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty)
-                 << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
-                 << FieldSetup(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
+              prefs::Read(QStringLiteral("Config"), QStringLiteral("UkryjCenySprz")) == QLatin1String("1"))) {
+            const FieldSetup netto(QStringLiteral("Cena"), QStringLiteral("Cena"), 10, kFormatKwoty);
+            const FieldSetup brutto(QStringLiteral("CenaBrutto"), QStringLiteral("Cena brutto"), 10, kFormatKwoty);
+            const bool nettoNajpierw = TypNettoNaPozycjach(WybranyTypDokSprz());
+            cols << (nettoNajpierw ? netto : brutto) << FieldSetup(QStringLiteral("VAT"), QStringLiteral("VAT"), 4)
+                 << (nettoNajpierw ? brutto : netto);
+        }
         cols << FieldSetup(QStringLiteral("IloscBrutto"), QStringLiteral("Ilość"), 9)
              << FieldSetup(QStringLiteral("NrPartii"), QStringLiteral("Nr partii"), 12)
              << FieldSetup(QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5);
@@ -1006,6 +1039,8 @@ void TF_DokList::btnLeftClick() {
 }
 
 bool TF_DokList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cbTypDok && event->type() == QEvent::FocusIn)
+        Guarded([this] { cbTypDokEnter(); });
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         for (int i = 0; i < 3; ++i)
@@ -1059,9 +1094,9 @@ void TF_DokList::kodyScrolled() {
                s("DNW").asBoolean() ? QStringList{QStringLiteral("DNW")} : QStringList());
     ustawPanel(QStringLiteral("dsrow_"), m_defFoot, {});
     kodDodatki();
-    if (auto* pmm = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("nr_magpmm"))))
+    if (auto* pmm = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("nr_magpmm"))))
         pmm->setEnabled(m_rodzaj == RdR());
-    if (auto* z = static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
+    if (auto* z = static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans"))))
         z->setEnabled(m_rodzaj == RdP());
     m_magNowych = G().CurrentMag;
     if (m_level >= 2 && !m_guard)
@@ -1086,6 +1121,7 @@ void TF_DokList::dokScrolled() {
     odswiezPola();
     ustawPolaKursu();
     m_btnKurs->setEnabled(jest && !IsHomeCurrency(waluta()));
+    WypelnijTypyDokSprz();
     if (m_level == 3 && !m_guard)
         SetFilter(3);
     restartPodsumowania();
@@ -1272,7 +1308,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
                                     .arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("KodDok")),
                                          r.str(QStringLiteral("Nr_dokum")),
                                          r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate)));
-            static_cast<TPoleListy*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
+            static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
         }
     } else {
         m_cbDostawy->setVisible(false);

@@ -24,7 +24,6 @@ class QToolButton;
 namespace kalvero {
 
 class TZorv_DBEdit;
-class TPoleListy;
 class TDokListDodatki;
 
 // The stock documents ("DOKUMENTY"): three nested lists (the codes of the current warehouse for one direction,
@@ -75,6 +74,11 @@ public:
     void PokazRejestrZakupu();
     void PokazDokumentSprzedazy();
     void PodsumowanieDokSprz();
+    // The sales-document kinds the current document may become (or the kind it already became) in the panel's
+    // kind box; the chosen kind orders the line grid's price columns.
+    void WypelnijTypyDokSprz();
+    QString WybranyTypDokSprz() const;
+    void cbTypDokEnter();
     void PoprawKurs();
     // The deferred totals and credit figures, as the timer loads them.
     void OdswiezPodsumowanie();
@@ -274,6 +278,9 @@ private:
     QFrame* m_panDokSprz = nullptr;
     QPushButton* m_btnRejZakupu = nullptr;
     QPushButton* m_btnPokazDokSprz = nullptr;
+    void wybranoTypDokSprz();
+    QFrame* m_panDokSprz1a = nullptr;
+    QComboBox* m_cbTypDok = nullptr;
     QLabel* m_labDWartNetto = nullptr;
     QLabel* m_labDWartBrutto = nullptr;
     QHash<QString, QLabel*> m_sumy;

@@ -114,43 +114,11 @@ private:
 
 } // namespace
 
-// A drop-down list bound to one field of the header: shows the row whose key is the field's value and writes the
-// key the user picks; F2 opens the list's own window.
-class TListaPola : public QComboBox {
+// The field-bound list of the header, with two keys of its own: F2 opens the list's own window and Delete clears
+// the choice while the header is edited.
+class TListaPola : public TZorv_DBKeyList {
 public:
-    explicit TListaPola(QWidget* parent) : QComboBox(parent), m_link(new TFieldLink(this)) {
-        m_link->OnDataChange = [this] { showValue(); };
-        connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
-    }
-    TFieldLink* Link() const { return m_link; }
-    void setItems(const TListaKluczy& items) {
-        m_keys.clear();
-        const QSignalBlocker b(this);
-        clear();
-        for (const auto& it : items) {
-            m_keys << it.first;
-            addItem(it.second);
-        }
-        showValue();
-    }
-    void choose(int i) {
-        TField* f = m_link->field();
-        TDataSet* ds = m_link->dataSet();
-        if (!f || !ds || !ds->isEditing() || i < 0 || i >= m_keys.size() || f->ReadOnly)
-            return;
-        f->setValue(m_keys[i]);
-        setCurrentIndex(i);
-    }
-    void showValue() {
-        TField* f = m_link->field();
-        int at = -1;
-        if (f && !f->isNull())
-            for (int i = 0; i < m_keys.size() && at < 0; ++i)
-                if (m_keys[i].toString().compare(f->asString(), Qt::CaseInsensitive) == 0)
-                    at = i;
-        const QSignalBlocker b(this);
-        setCurrentIndex(at);
-    }
+    using TZorv_DBKeyList::TZorv_DBKeyList;
     std::function<void()> OnF2;
 
 protected:
@@ -161,17 +129,13 @@ protected:
             return;
         }
         // Delete clears the choice while the header is edited.
-        if (e->key() == Qt::Key_Delete && m_link->field() && m_link->editing()) {
-            m_link->field()->clear();
+        if (e->key() == Qt::Key_Delete && Link()->field() && Link()->editing()) {
+            Link()->field()->clear();
             e->accept();
             return;
         }
-        QComboBox::keyPressEvent(e);
+        TZorv_DBKeyList::keyPressEvent(e);
     }
-
-private:
-    TFieldLink* m_link;
-    QVariantList m_keys;
 };
 
 TDokListDodatki::TDokListDodatki(TF_DokList* window) : QObject(window), w(window) {

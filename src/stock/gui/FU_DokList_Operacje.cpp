@@ -215,6 +215,11 @@ void TF_DokList::poWejsciuWPozycje() {
     // A correction just saved: what it corrects is picked right away.
     if (m_dokUid == m_rememberedDok && m_jestKorekta && m_maKorygowanyDok)
         miPozycjeDoKorektyClick();
+    // A header that names a production order: its items are offered for the new document right away.
+    if (m_dokUid.isEmpty() || m_dok->fieldByName(QStringLiteral("NrZlecenia")).asString().trimmed().isEmpty())
+        return;
+    if (const auto& op = OperacjeDokumentuZewnetrzne().value(QStringLiteral("miPozycjeZlecenia")))
+        op(this, m_dokUid);
 }
 
 void TF_DokList::przedWyjsciemZPozycji() {
