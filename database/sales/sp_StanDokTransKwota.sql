@@ -1,0 +1,19 @@
+-- Reckons again the kept amount due (sp_StanDokSprzKwota) of the sales document that stock document p_DokTrans is
+-- bound to, the binding read from its kept row under that row's lock, where line writers and a change of the binding
+-- meet.
+CREATE OR REPLACE FUNCTION sp_StanDokTransKwota(p_DokTrans citext)
+RETURNS void
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_sprz citext;
+BEGIN
+    SELECT s.UID_DokSprzedazy INTO v_sprz FROM tblDokTransStan s WHERE s.UID = p_DokTrans FOR UPDATE;
+    PERFORM sp_StanDokSprzKwota(v_sprz);
+END;
+$$;
+
+ALTER FUNCTION sp_StanDokTransKwota(citext) OWNER TO kalvero_silnik;
+REVOKE ALL ON FUNCTION sp_StanDokTransKwota(citext) FROM PUBLIC;
