@@ -5,9 +5,9 @@ ALTER TABLE tblDokSprzedazyStan
     ADD COLUMN IF NOT EXISTS DoZaplaty numeric NOT NULL DEFAULT 0
         CHECK (DoZaplaty > '-Infinity' AND DoZaplaty < 'Infinity');
 
--- The documents not paid in full.
-CREATE INDEX IF NOT EXISTS tblDokSprzedazyStan_Niezaplacone ON tblDokSprzedazyStan (UID)
-    WHERE Zaplacono < DoZaplaty;
+-- No index of its own: the browser already reads each listed document's kept row through the primary key for the
+-- paid amount, and the amount due comes with it; a partial index on the unpaid rows would only make every change of
+-- either amount a non-HOT update.
 
 -- The kept-state routines reckon the amount due as the engine.
 GRANT SELECT ON tblDokSprzedazy, tblDokTrans, tblDokTransSzcz, tblKartOp TO kalvero_silnik;
