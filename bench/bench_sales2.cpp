@@ -16,7 +16,7 @@
 //    0.66 s for all clients' month). Goal: within 2 times the unfiltered list. Measured on 500,000 invoices: one
 //    client's year 250 rows, unfiltered 17.1 ms, unpaid 15.1 ms (0.88); all clients' March 21,233 rows in 634 ms,
 //    the 210 unpaid in 182 ms (0.29). No index was added for it: the filter is served by the kept row's primary key,
-//    which both sides probe per invoice (Index Scan using tbldoksprzedazystan_pkey, then Filter zapl < due).
+//    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
