@@ -51,7 +51,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    PERFORM sp_StanDokSprzKwota(NEW.UID);
+    PERFORM sp_StanDokSprzOpis(NEW.UID);
     RETURN NULL;
 END;
 $$;

@@ -24,7 +24,7 @@ BEGIN
                FROM zmienione z GROUP BY z.UID_MainTab ORDER BY 1
     LOOP
         PERFORM sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
-        PERFORM sp_StanDokTransKwota(r.dok);
+        PERFORM sp_StanDokTransOpis(r.dok);
     END LOOP;
     RETURN NULL;
 END;
@@ -84,9 +84,9 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    PERFORM sp_StanDokTransKwota(NEW.UID_MainTab);
+    PERFORM sp_StanDokTransOpis(NEW.UID_MainTab);
     IF OLD.UID_MainTab IS DISTINCT FROM NEW.UID_MainTab THEN
-        PERFORM sp_StanDokTransKwota(OLD.UID_MainTab);
+        PERFORM sp_StanDokTransOpis(OLD.UID_MainTab);
     END IF;
     RETURN NULL;
 END;

@@ -1,6 +1,6 @@
 -- Stock documents: a new one gets its kept row; a deleted one takes its counts off its sales document; a correcting
 -- document counts on the sales document it corrects; a bound one's corrected document and currency are its sales
--- document's too; binding or unbinding one changes the amount due of the sales documents concerned.
+-- document's too, and so is its lines' part of the amount due.
 CREATE OR REPLACE FUNCTION tblDokTrans_Stan()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -19,7 +19,6 @@ BEGIN
         END IF;
         IF NEW.UID_DokSprzedazy IS NOT NULL THEN
             PERFORM sp_StanDokSprzOpis(NEW.UID_DokSprzedazy);
-            PERFORM sp_StanDokSprzKwota(NEW.UID_DokSprzedazy);
         END IF;
         RETURN NULL;
     END IF;
@@ -33,7 +32,6 @@ BEGIN
         END IF;
         IF OLD.UID_DokSprzedazy IS NOT NULL THEN
             PERFORM sp_StanDokSprzOpis(OLD.UID_DokSprzedazy);
-            PERFORM sp_StanDokSprzKwota(OLD.UID_DokSprzedazy);
         END IF;
         RETURN NULL;
     END IF;
@@ -56,9 +54,7 @@ BEGIN
         END IF;
         IF OLD.UID_DokSprzedazy IS NOT NULL THEN
             PERFORM sp_StanDokSprzOpis(OLD.UID_DokSprzedazy);
-            PERFORM sp_StanDokSprzKwota(OLD.UID_DokSprzedazy);
         END IF;
-        PERFORM sp_StanDokSprzKwota(NEW.UID_DokSprzedazy);
     END IF;
     IF NEW.UID_DokSprzedazy IS NOT NULL
        AND (OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy
