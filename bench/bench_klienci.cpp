@@ -5,8 +5,12 @@
 // times). The whole window's reaction, which is what the user waits for, is compared as well: the list and its
 // follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
 // same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
-// Measured on a loaded machine: the whole window takes 11-18 ms where the same statements by hand take 1-3 ms when
-// the list is short (ratios 5-13): the window's own follow-up, not its statements, is where the user waits.
+// The window side starts after the window has been shown and painted (its first paint after showing is no reaction
+// to the list); it includes reading the list, the grids' and panels' refresh, and the follow-up for the client
+// shown. The follow-up used to run once for every row the reading passed over (opening, then finding the previous
+// client again) and once more after: three times the detail lists. Now it runs once: on the latest client 31.5 ms
+// became 13.8 ms (7.7 ms without the paint after showing) against 1.4-2.6 ms by hand; the rest is the widgets'
+// refresh (each reopened list lets the window repaint) and the list's own read, still short of the goal.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
                     const double a = double(t.nsecsElapsed()) / 1e6;
                     loader.dataSet()->AfterScroll = scroll;
                     w->show();
+                    // The window's first paint after being shown again is no part of its reaction to the list.
+                    QApplication::processEvents();
                     t.restart();
                     w->LoadMainTab(st.sql, false, st.params);
                     w->KlienciDataSet()->fetchAll();

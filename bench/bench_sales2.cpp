@@ -8,8 +8,15 @@
 //    the same grid. Like with like: one connection, one grid, the rows of one client in one period, both statements
 //    run in turn in every round so they meet the same cache. The bare query reads the invoices through the same
 //    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
-// 2. The same list filtered to the unpaid invoices (each invoice's amount due reckoned from its lines), reported
-//    against the same bare query for scale.
+// 2. The browser's "unpaid" filter against its unfiltered list, both as the window loads them (the procedure, its
+//    rows put into the same grid), in turn in every round: one client over the year 2026 and all clients over one
+//    month (March 2026, about 20,800 invoices). Both sides read the same invoices through the same index and probe
+//    each one's kept state; the filtered side also compares the kept amount due with the kept paid amount, where it
+//    used to reckon every invoice's amount due from its lines (0.9 s against 9 ms for one client's year, 62 s against
+//    0.66 s for all clients' month). Goal: within 2 times the unfiltered list. Measured on 500,000 invoices: one
+//    client's year 250 rows, unfiltered 17.1 ms, unpaid 15.1 ms (0.88); all clients' March 21,233 rows in 634 ms,
+//    the 210 unpaid in 182 ms (0.29). No index was added for it: the filter is served by the kept row's primary key,
+//    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -40,7 +47,7 @@ constexpr int kClient = 7;
 void build(DbConnection& db) {
     db.execScript(bench::Slowniki(bench::kVat23i8) + QStringLiteral(R"(
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true),
-            ('2025', '2025-01-01', '2025-12-31', false);
+            ('2025', '2025-01-01', '2025-12-31', false), ('2026-03', '2026-03-01', '2026-03-31', false);
 )") + bench::KodyDok({bench::kKodWZ}) +
                   QStringLiteral(R"(
         INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy, Miasto) SELECT i, 'Klient ' || i, 'Miasto ' || (i % 50)
@@ -121,8 +128,38 @@ int benchBrowser(DbConnection& db) {
         "sales browser, client %d, period 2026: %d rows in %.2f ms; bare query %.2f ms; ratio %.2f (goal <= 2)\n",
         kClient, rows, median(tBrowser), median(tBare), ratio);
     std::printf("  statements alone: browser %.2f ms, bare %.2f ms\n", median(qBrowser), median(qBare));
-    std::printf("  unpaid only: %d rows in %.2f ms (%.2f x the bare query)\n", unpaid, median(tUnpaid),
-                median(tUnpaid) / median(tBare));
+    const double unpaidRatio = median(tUnpaid) / median(tBrowser);
+    std::printf("  unpaid only: %d rows in %.2f ms; %.2f x the unfiltered list (goal <= 2)\n", unpaid, median(tUnpaid),
+                unpaidRatio);
+    return ratio <= 2.0 && unpaidRatio <= 2.0 ? 0 : 1;
+}
+
+// All clients over one month: the unpaid filter against the unfiltered list, both into the same grid.
+int benchUnpaidMonth(DbConnection& db) {
+    QTableWidget grid;
+    QList<TKolumna> cols;
+    for (const char* f : {"Typ", "NrFaktury", "DataWystawienia", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
+        cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
+    std::vector<double> tAll, tUnpaid;
+    int rows = 0, unpaid = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const DbRows a =
+            PrzegladSprzedazy(db, 1, QStringLiteral("F"), std::nullopt, QStringLiteral("2026-03"), std::nullopt);
+        WypelnijSiatke(&grid, a, cols);
+        tAll.push_back(t.nsecsElapsed() / 1e6);
+        rows = int(a.size());
+        t.restart();
+        const DbRows u = PrzegladSprzedazy(db, 1, QStringLiteral("F"), std::nullopt, QStringLiteral("2026-03"), 0);
+        WypelnijSiatke(&grid, u, cols);
+        tUnpaid.push_back(t.nsecsElapsed() / 1e6);
+        unpaid = int(u.size());
+    }
+    const double ratio = median(tUnpaid) / median(tAll);
+    std::printf("all clients, period 2026-03: unfiltered %d rows in %.2f ms; unpaid %d rows in %.2f ms; ratio %.2f "
+                "(goal <= 2)\n",
+                rows, median(tAll), unpaid, median(tUnpaid), ratio);
     return ratio <= 2.0 ? 0 : 1;
 }
 
@@ -132,5 +169,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), "500,000 invoices with their payments", build,
-                                       [](DbConnection& db) { return benchBrowser(db); });
+                                       [](DbConnection& db) {
+                                           const int client = benchBrowser(db);
+                                           return benchUnpaidMonth(db) | client;
+                                       });
 }

@@ -15,10 +15,13 @@ BEGIN
                         count(*) FILTER (WHERE coalesce(s.DrukarkaFiskalna, false)) AS fisk
                    FROM tblDokTransSzcz s GROUP BY s.UID_MainTab) l ON l.UID_MainTab = h.UID;
     DELETE FROM tblDokSprzedazyStan;
+    -- A document without bound stock documents has no lines: its amount due is its interest alone.
     INSERT INTO tblDokSprzedazyStan (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
-                                     Waluta)
+                                     Waluta, DoZaplaty)
     SELECT d.UID::text, coalesce(t.poz, 0), coalesce(t.zatw, 0), coalesce(t.fisk, 0),
-           coalesce(k.n, 0) + coalesce(kk.n, 0), coalesce(w.kwota, 0), o.dotyczy, o.waluta
+           coalesce(k.n, 0) + coalesce(kk.n, 0), coalesce(w.kwota, 0), o.dotyczy, o.waluta,
+           CASE WHEN t.UID_DokSprzedazy IS NULL THEN coalesce(d.OdsNaDzienWart, 0)
+                ELSE Fn_DoZaplatyDokSprz(d.UID) END
       FROM tblDokSprzedazy d
       LEFT JOIN (SELECT s.UID_DokSprzedazy, sum(s.Pozycji) AS poz, sum(s.Zatwierdzonych) AS zatw,
                         sum(s.Zafiskalizowanych) AS fisk

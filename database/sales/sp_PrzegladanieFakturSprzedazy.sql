@@ -7,7 +7,9 @@
 -- that one client's year is read through the (NrMag, IDOdbiorcy, DataWystawienia) index by a plan kept across calls.
 -- The paid amount (the sum of the payment lines), the corrected document and the currency come from the document's
 -- kept state (tblDokSprzedazyStan, kept by the triggers of payments and stock documents), joined by the UID's exact
--- bytes: one probe per row instead of collating citext in two lookups, which cost more than the rest of a row.
+-- bytes: one probe per row instead of collating citext in two lookups, which cost more than the rest of a row. The
+-- amount due is kept there too (by the triggers of lines, bindings and headers), so the payment state is a comparison
+-- of two kept amounts of the row already read, not a reckoning of every document from its lines.
 CREATE OR REPLACE FUNCTION sp_PrzegladanieFakturSprzedazy(p_NrMag integer, p_Rodzaj text, p_Klient integer,
                                                           p_Okres text, p_Co integer)
 RETURNS TABLE (Typ varchar, UID varchar, NrFaktury varchar, DataWystawienia timestamp, TerminZaplaty timestamp,
@@ -29,7 +31,8 @@ BEGIN
         RETURN QUERY
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
-                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta
+                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta,
+                       coalesce(st.DoZaplaty, Fn_DoZaplatyDokSprz(ds.UID)) AS due
                   FROM tblDokSprzedazy ds
                   LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
@@ -44,14 +47,15 @@ BEGIN
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
              WHERE p_Co IS NULL
-                OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
-                OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))
+                OR (p_Co IN (0, 2) AND d.zapl < d.due AND (p_Co = 0 OR d.TerminZaplaty < current_date))
+                OR (p_Co = 1 AND d.zapl >= d.due)
              ORDER BY d.DataWystawienia DESC, d.NrDokumentu DESC;
     ELSE
         RETURN QUERY
             WITH d AS (
                 SELECT ds.UID, ds.Typ, ds.Prefix, ds.NrDokumentu, ds.Suffix, ds.DataWystawienia, ds.TerminZaplaty,
-                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta
+                       ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta,
+                       coalesce(st.DoZaplaty, Fn_DoZaplatyDokSprz(ds.UID)) AS due
                   FROM tblDokSprzedazy ds
                   LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
@@ -65,8 +69,8 @@ BEGIN
               FROM d
               LEFT JOIN tblKlienci k ON k.IDOdbiorcy = d.IDOdbiorcy
              WHERE p_Co IS NULL
-                OR (p_Co IN (0, 2) AND d.zapl < Fn_DoZaplatyDokSprz(d.UID) AND (p_Co = 0 OR d.TerminZaplaty < current_date))
-                OR (p_Co = 1 AND d.zapl >= Fn_DoZaplatyDokSprz(d.UID))
+                OR (p_Co IN (0, 2) AND d.zapl < d.due AND (p_Co = 0 OR d.TerminZaplaty < current_date))
+                OR (p_Co = 1 AND d.zapl >= d.due)
              ORDER BY d.DataWystawienia DESC, d.NrDokumentu DESC;
     END IF;
 END;

@@ -1,5 +1,6 @@
 -- Counts again what the bound stock documents of sales document p_UID say of the corrected document and of their
--- currency. The kept row is locked first and read after, so that a change committed by its previous holder is seen.
+-- currency, and its amount due (no sum of parts: VAT is rounded once per rate, so it is reckoned whole). The kept row
+-- is locked first and read after, so that a change committed by its previous holder is seen.
 CREATE OR REPLACE FUNCTION sp_StanDokSprzOpis(p_UID citext)
 RETURNS void
 LANGUAGE plpgsql
@@ -18,7 +19,8 @@ BEGIN
     END IF;
     UPDATE tblDokSprzedazyStan s
        SET (Dotyczy, Waluta) = (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok), min(h.Waluta)
-                                  FROM tblDokTrans h WHERE h.UID_DokSprzedazy = p_UID)
+                                  FROM tblDokTrans h WHERE h.UID_DokSprzedazy = p_UID),
+           DoZaplaty = Fn_DoZaplatyDokSprz(v_klucz)
      WHERE s.UID = v_klucz;
 END;
 $$;

@@ -14,19 +14,20 @@ BEGIN
         END IF;
     END IF;
     INSERT INTO tblDokSprzedazyStan AS s (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
-                                          Waluta)
+                                          Waluta, DoZaplaty)
     SELECT NEW.UID::text, coalesce(sum(t.Pozycji), 0), coalesce(sum(t.Zatwierdzonych), 0),
            coalesce(sum(t.Zafiskalizowanych), 0),
            (SELECT count(*) FROM tblDokTrans k WHERE k.DokSprz_UID = NEW.UID)
            + (SELECT count(*) FROM tblDokSprzedazy_Korekty kk WHERE kk.UID_DokSprzedazy_K = NEW.UID),
            coalesce((SELECT sum(w.Zaplacono) FROM tblWplatySzcz w WHERE w.UID_DokSprzedazy = NEW.UID), 0),
            (SELECT min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = NEW.UID),
-           (SELECT min(h.Waluta) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = NEW.UID)
+           (SELECT min(h.Waluta) FROM tblDokTrans h WHERE h.UID_DokSprzedazy = NEW.UID),
+           Fn_DoZaplatyDokSprz(NEW.UID)
       FROM tblDokTransStan t WHERE t.UID_DokSprzedazy = NEW.UID
     ON CONFLICT (UID) DO UPDATE
         SET Pozycji = EXCLUDED.Pozycji, Zatwierdzonych = EXCLUDED.Zatwierdzonych,
             Zafiskalizowanych = EXCLUDED.Zafiskalizowanych, Korekt = EXCLUDED.Korekt, Zaplacono = EXCLUDED.Zaplacono,
-            Dotyczy = EXCLUDED.Dotyczy, Waluta = EXCLUDED.Waluta;
+            Dotyczy = EXCLUDED.Dotyczy, Waluta = EXCLUDED.Waluta, DoZaplaty = EXCLUDED.DoZaplaty;
     RETURN NULL;
 END;
 $$;
@@ -41,3 +42,23 @@ CREATE OR REPLACE TRIGGER tblDokSprzedazy_StanZmiana
     AFTER UPDATE OF UID ON tblDokSprzedazy FOR EACH ROW
     WHEN (OLD.UID::text IS DISTINCT FROM NEW.UID::text)
     EXECUTE FUNCTION tblDokSprzedazy_Stan();
+
+-- The document's kind (net or gross pricing) or its interest changed: its amount due is reckoned again.
+CREATE OR REPLACE FUNCTION tblDokSprzedazy_StanKwota()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    PERFORM sp_StanDokSprzOpis(NEW.UID);
+    RETURN NULL;
+END;
+$$;
+
+ALTER FUNCTION tblDokSprzedazy_StanKwota() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokSprzedazy_StanKwota
+    AFTER UPDATE OF Typ, OdsNaDzienWart ON tblDokSprzedazy FOR EACH ROW
+    WHEN ((OLD.Typ, OLD.OdsNaDzienWart) IS DISTINCT FROM (NEW.Typ, NEW.OdsNaDzienWart))
+    EXECUTE FUNCTION tblDokSprzedazy_StanKwota();

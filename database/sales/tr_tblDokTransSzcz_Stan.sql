@@ -24,6 +24,7 @@ BEGIN
                FROM zmienione z GROUP BY z.UID_MainTab ORDER BY 1
     LOOP
         PERFORM sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
+        PERFORM sp_StanDokTransOpis(r.dok);
     END LOOP;
     RETURN NULL;
 END;
@@ -73,3 +74,30 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_StanZmiana
           OR coalesce(OLD.DrukarkaFiskalna, false) IS DISTINCT FROM coalesce(NEW.DrukarkaFiskalna, false)
           OR OLD.UID_MainTab IS DISTINCT FROM NEW.UID_MainTab)
     EXECUTE FUNCTION tblDokTransSzcz_StanZmiana();
+
+-- A line's value changed (quantity, prices, discount, rate, sign, item) or the line moved to another document: the
+-- amount due of the sales documents concerned is reckoned again.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_StanKwota()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    PERFORM sp_StanDokTransOpis(NEW.UID_MainTab);
+    IF OLD.UID_MainTab IS DISTINCT FROM NEW.UID_MainTab THEN
+        PERFORM sp_StanDokTransOpis(OLD.UID_MainTab);
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+ALTER FUNCTION tblDokTransSzcz_StanKwota() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_StanKwota
+    AFTER UPDATE ON tblDokTransSzcz FOR EACH ROW
+    WHEN ((OLD.IloscBrutto, OLD.Cena, OLD.CenaBrutto, OLD.UpustProcent, OLD.VAT, OLD.WskaznikZmiany, OLD.WK,
+           OLD.Indeks, OLD.UID_MainTab) IS DISTINCT FROM
+          (NEW.IloscBrutto, NEW.Cena, NEW.CenaBrutto, NEW.UpustProcent, NEW.VAT, NEW.WskaznikZmiany, NEW.WK,
+           NEW.Indeks, NEW.UID_MainTab))
+    EXECUTE FUNCTION tblDokTransSzcz_StanKwota();

@@ -1,6 +1,6 @@
 -- Stock documents: a new one gets its kept row; a deleted one takes its counts off its sales document; a correcting
 -- document counts on the sales document it corrects; a bound one's corrected document and currency are its sales
--- document's too.
+-- document's too, and so is its lines' part of the amount due.
 CREATE OR REPLACE FUNCTION tblDokTrans_Stan()
 RETURNS trigger
 LANGUAGE plpgsql

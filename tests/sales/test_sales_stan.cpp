@@ -209,3 +209,79 @@ TEST_F(SalesStanTest, ConcurrentChangesAreAllCounted) {
          [&] { pay(QStringLiteral("{W-B}"), s, QStringLiteral("2.50"), &b); });
     expectStan(s, "nie", "nie", "", "12.5", "two payments at once");
 }
+
+// The kept amount due behind the browser's payment filter: after line edits, a line moved, the kind and the interest
+// changed, a correction's "było" and "jest" lines, stock documents bound, unbound, rebound and deleted, it equals the
+// amount reckoned from the document itself for every document, and the filters split the documents by it.
+TEST_F(SalesStanTest, KeptAmountDueFollowsLinesKindsInterestAndBindings) {
+    const QString d1 = issue(5, day(3, 1)), d2 = issue(5, day(3, 1)), d3 = issue(5, day(3, 1));
+    const QString a = line(d1), b = saleLine(d2, QStringLiteral("V8"), QStringLiteral("3"), QStringLiteral("4.99"),
+                                             QStringLiteral("5.39"), QStringLiteral("8"));
+    line(d3);
+    const QString s = sale(QStringLiteral("{SK-1}"), {d1, d2});
+    const QString t = sale(QStringLiteral("{SK-2}"), {});
+    auto due = [&](const QString& uid) {
+        return db()
+            .scalar(QStringLiteral(R"(SELECT s.DoZaplaty FROM tblDokSprzedazyStan s JOIN tblDokSprzedazy d
+                                          ON s.UID = d.UID::text COLLATE "C" WHERE d.UID = ?)"),
+                    {uid})
+            .toString();
+    };
+    auto expectDue = [&](const char* step, const char* expected) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(db().scalar(QStringLiteral(R"(
+            SELECT count(*) FROM tblDokSprzedazy d
+              LEFT JOIN tblDokSprzedazyStan s ON s.UID = d.UID::text COLLATE "C"
+             WHERE s.DoZaplaty IS DISTINCT FROM Fn_DoZaplatyDokSprz(d.UID))"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_DoZaplatyDokSprz(?)::numeric(19, 2)::text"), {s}).toString(),
+                  QString::fromLatin1(expected));
+        // Paid 20 of each: unpaid and paid split by the kept amount.
+        QStringList unpaid, paid;
+        for (const DbRow& r : PrzegladSprzedazy(db(), 1, QStringLiteral("F"), 5, year(), 0))
+            unpaid << r.str(QStringLiteral("UID")).toUpper();
+        for (const DbRow& r : PrzegladSprzedazy(db(), 1, QStringLiteral("F"), 5, year(), 1))
+            paid << r.str(QStringLiteral("UID")).toUpper();
+        for (const QString& u : {s, t})
+            EXPECT_EQ(unpaid.contains(u.toUpper()), due(u).toDouble() > 20) << qPrintable(u);
+        EXPECT_EQ(unpaid.size() + paid.size(), 2);
+    };
+    pay(QStringLiteral("{WK-1}"), s, QStringLiteral("20"));
+    pay(QStringLiteral("{WK-1}"), t, QStringLiteral("20"));
+    // 10.00 + 23 % and 3 × 4.99 + 8 %.
+    expectDue("saved", "28.47");
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 2 WHERE UID = ?"), {a});
+    expectDue("a quantity", "40.77");
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 10, Cena = 5 WHERE UID = ?"), {b});
+    expectDue("a price and a discount", "39.18");
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET VAT = 'zw' WHERE UID = ?"), {b});
+    expectDue("a rate", "38.10");
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = ? WHERE UID = ?"), {d3, b});
+    expectDue("the line moved to an unbound document", "24.60");
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET Typ = 'FaVatPar' WHERE UID = ?"), {s});
+    expectDue("a gross-priced kind", "24.60");
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET OdsNaDzienWart = 1.25 WHERE UID = ?"), {s});
+    expectDue("interest", "25.85");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID = ?"), {d1});
+    expectDue("the lines' document unbound", "1.25");
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {t, d1});
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {s, d3});
+    // Gross-priced now: 12.30 and 3 × 4.85 (5.39 less 10 %), with the interest.
+    expectDue("rebound: the other document to the invoice, the lines' one to another invoice", "28.10");
+    // A correcting stock document of the invoice: one "było" line of 2 × 10.00 and its "jest" line of 1 × 10.00.
+    const QString kor = issue(5, day(3, 4));
+    saleLine(kor, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"), -1, QStringLiteral("0"), a);
+    saleLine(kor, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"), 1, QStringLiteral("0"), a);
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {t, kor});
+    expectDue("a correction's lines", "28.10");
+    EXPECT_EQ(due(t), db().scalar(QStringLiteral("SELECT Fn_DoZaplatyDokSprz(?)"), {t}).toString());
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {d3});
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {d3});
+    expectDue("the bound document deleted", "1.25");
+    // Counted again from the documents, the kept amounts stay.
+    db().exec(QStringLiteral("SELECT sp_OdswiezStanDokSprz()"));
+    expectDue("counted again", "1.25");
+}

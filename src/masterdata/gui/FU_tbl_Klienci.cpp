@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUuid>
@@ -143,7 +144,7 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
     if (TDataSet* ds = DataSet()) {
         ds->OnNewRecord = [this](TDataSet& d) { newClientDefaults(d); };
         ds->AfterScroll = [this](TDataSet& d) {
-            if (!d.isEditing())
+            if (!d.isEditing() && !m_loading)
                 afterScroll();
         };
         ds->AfterEdit = [](TDataSet& d) {
@@ -511,7 +512,11 @@ void TF_tbl_Klienci::buildPages() {
 }
 
 void TF_tbl_Klienci::LoadMainTab(const QString& sql, bool allRows, const QVariantList& params) {
-    m_loader.LoadMainTab(sql, allRows, params);
+    {
+        // Opening the list and finding the previous client again each scroll; the details are read once, after.
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        m_loader.LoadMainTab(sql, allRows, params);
+    }
     afterScroll();
 }
 
@@ -551,8 +556,10 @@ void TF_tbl_Klienci::FormCreateData() {
 void TF_tbl_Klienci::FormActivate() {
     // Re-reading passes over other rows on its way back: that is no change of client.
     m_requerying = true;
-    if (DataSet() && DataSet()->active() && !IsEditing(DataSet()))
+    if (DataSet() && DataSet()->active() && !IsEditing(DataSet())) {
+        const QScopedValueRollback<bool> loading(m_loading, true);
         RunOptional(QStringLiteral("TF_tbl_Klienci.RequeryKeepRow"), [this] { RequeryKeepRow(DataSet()); });
+    }
     m_requerying = false;
     // The communes may have been changed in their own window meanwhile.
     if (m_gminy->active())

@@ -93,6 +93,8 @@ private:
     TDataSet* m_gminy = nullptr;
     QString m_bankiUid;
     bool m_requerying = false;
+    // While the list is being read again, the rows it passes over get no follow-up; it runs once for the row shown.
+    bool m_loading = false;
     QWidget* m_titlePanel = nullptr;
     QWidget* m_tab1 = nullptr;
     QWidget* m_tab2 = nullptr;
