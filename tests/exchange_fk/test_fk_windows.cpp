@@ -240,11 +240,17 @@ TEST_F(FkWindowTest, PaymentRulesWindow) {
     ds->fieldByName(QStringLiteral("NrMag")).setValue(1);
     ds->fieldByName(QStringLiteral("Konto")).setValue(QStringLiteral("131"));
     ds->fieldByName(QStringLiteral("Strona")).setValue(true);
+    auto* strona = child<QComboBox>(w.get(), "cmbStrona");
+    EXPECT_EQ(strona->currentText(), QStringLiteral("Wn")) << "the list shows the field";
+    choose(strona, 1);
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("Strona")).asBoolean()) << "Ma writes false";
     QTest::mouseClick(child<QRadioButton>(w.get(), "rbZakup"), Qt::LeftButton);
     SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK_Wyc"));
     w->Navigator()->BtnClick(navbUPDATE);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toString(),
               QStringLiteral("Z"));
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT Strona FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toBool());
+    EXPECT_EQ(strona->currentText(), QStringLiteral("Ma"));
 }
 
 // The payment import: the bank of the warehouse chosen, the file booked, the protocol shown, the window closed; a
