@@ -64,6 +64,13 @@ QStringList StanyZamowien(DbConnection& c) {
     return out;
 }
 
+QStringList SposobyZaplaty(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
+        out << r.str(QStringLiteral("Nazwa"));
+    return out;
+}
+
 QString NastepnaPozZam(DbConnection& c, const QString& zamUID) {
     return c.scalar(QStringLiteral("SELECT Fn_NastepnaPozZam(?)"), {zamUID}).toString();
 }

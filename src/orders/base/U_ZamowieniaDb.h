@@ -31,6 +31,8 @@ TSql PozycjeZamowienia(const QString& zamUID);
 
 // Texts of the order states, by code from 0, up to the first missing code.
 QStringList StanyZamowien(DbConnection& c);
+// The payment methods' names, by name.
+QStringList SposobyZaplaty(DbConnection& c);
 // The next line number of an order ("0001" for the first).
 QString NastepnaPozZam(DbConnection& c, const QString& zamUID);
 

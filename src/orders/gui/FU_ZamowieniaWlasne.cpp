@@ -14,6 +14,7 @@
 #include "U_NavDispatch.h"
 #include "U_OrdersGui.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
@@ -467,16 +468,15 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
                 r.value(QStringLiteral("KodDok")));
         m_listKodyDok->setCurrentIndex(
             m_listKodyDok->findData(ReadRegValue(sekcja(), QStringLiteral("listKodyDok")).toInt()));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+        for (const DbRow& r : MagazynyRows(Conn()))
             m_listMagazyn->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("Nr_Mag")));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
+        for (const DbRow& r : KartMagRows(Conn(), true))
             m_listEdWk->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("WK")));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
-            m_listSposobyZaplat->addItem(r.str(QStringLiteral("Nazwa")));
+        m_listSposobyZaplat->addItems(ZamowieniaDb::SposobyZaplaty(Conn()));
         PobierzZamowieniaWlasne();
     });
     m_edDataOd->setDate(Clock::today());

@@ -397,13 +397,6 @@ DbRows ListaAlgorytmowFK(DbConnection& c) {
     return c.exec(q.sql, q.params);
 }
 
-QList<KartaMag> KartotekiWgNazwy(DbConnection& c) {
-    QList<KartaMag> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
-        out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
-    return out;
-}
-
 DbRows TypyPrzestojow(DbConnection& c) {
     return c.exec(QStringLiteral("SELECT Symbol, Opis FROM tslTypPrzestoju ORDER BY Symbol"));
 }

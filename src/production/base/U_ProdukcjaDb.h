@@ -48,8 +48,6 @@ DbRows RecepturyIndeksu(DbConnection& c, int wk, const QString& indeks); // Nr, 
 std::optional<QString> IloscJednostkowa(DbConnection& c, int wk, const QString& indeks, const QString& ilosc);
 int TowaryBezReceptury(DbConnection& c, const QString& zlecenieUID);
 DbRows MagazynyUzytkownika(DbConnection& c, const QString& login, bool admin, int idMod);
-// The card files by name (the calculation's list shows names alone); by number is ListaKartMag.
-QList<KartaMag> KartotekiWgNazwy(DbConnection& c);
 // The kinds of downtime (Symbol, Opis), by symbol.
 DbRows TypyPrzestojow(DbConnection& c);
 
