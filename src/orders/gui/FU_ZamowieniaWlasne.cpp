@@ -74,11 +74,6 @@ public:
 
 } // namespace
 
-std::function<void(const QString&)>& Tf_ZamowieniaWlasne::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
-
 Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     : TDataWindow(QStringLiteral("f_ZamowieniaWlasne"), QStringLiteral("Zamówienia własne"), parent) {
     m_zam = UseDataSet(QStringLiteral("q_ZamowieniaWlasne"), Refresh::None, Refresh::None);
@@ -678,7 +673,7 @@ void Tf_ZamowieniaWlasne::UstawAsortyment(int asortyment) {
 bool Tf_ZamowieniaWlasne::brakZamowienia() {
     if (m_zamWlUID != kZeroUID && !m_zamWlUID.isEmpty() && !Pusty(m_zam))
         return false;
-    Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
+    ShowInformation(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
 }
 

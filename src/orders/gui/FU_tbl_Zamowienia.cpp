@@ -53,11 +53,6 @@ QString sekcja() {
 
 } // namespace
 
-std::function<void(const QString&)>& TF_tbl_Zamowienia::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
-
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
       m_linia([]() -> DbConnection& { return Conn(); }) {
@@ -679,7 +674,7 @@ void TF_tbl_Zamowienia::SortujWg(int kolumna) {
 bool TF_tbl_Zamowienia::brakZamowienia() {
     if (m_zamUID != kZeroUID && !m_zamUID.isEmpty())
         return false;
-    Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
+    ShowInformation(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "U_OrdersWindows.h"
 
+#include "FU_Dialog.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
@@ -47,7 +48,7 @@ void InstallOrdersWindows() {
         for (const TPozycjaDoZamowienia& p : w.Wybrane())
             linie.append({p.wk, p.indeks, p.ilosc, p.cena, p.idDostawcy});
         if (linie.isEmpty()) {
-            TF_SelectPozDoDok::Komunikat()(QStringLiteral("Nie wybrano pozycji do zamówienia."));
+            ShowInformation(QStringLiteral("Nie wybrano pozycji do zamówienia."));
             return;
         }
         ZamowieniaDb::ZamowienieWlasneZPozycji(MyDB->AdoConn1(), w.WybranyMagazyn(), w.NrZrodla(), Clock::workDate(),
