@@ -16,16 +16,7 @@
 namespace kalvero {
 
 void InstallOrdersWindows() {
-    RegisterDataSetDefs(
-        {DataSetDef(QStringLiteral("q_ZamowieniaSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), 1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_ZamowieniaWlasne"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaWlasne WHERE false"), 1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_ZamowieniaWlasneSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaWlasneSzcz WHERE false"), 1u << DataSetTag::MainData)});
-    for (const char* n : {"q_ZamowieniaSzcz", "q_ZamowieniaWlasne", "q_ZamowieniaWlasneSzcz"})
-        if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
-            MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    RegisterAndDeclareDataSets(ZamowieniaDb::ZbioryDanych());
     InstallFormClass(QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"),
                      [] { return new TF_tbl_Zamowienia; });
     InstallFormClass(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_MyDB.h"
 #include "U_SessionDb.h"
 
 #include <QDate>
@@ -16,6 +17,11 @@ namespace kalvero {
 // travel as bound parameters only; the statements the windows' datasets read come from here as text with their
 // parameters.
 namespace ProdukcjaDb {
+
+// The datasets of the production orders register (lines, downtime, documents) and of the cost calculations, filled
+// by the windows with the statements below.
+QList<DataSetDef> ZbioryZlecen();
+QList<DataSetDef> ZbioryKalkulacji();
 
 struct TSql {
     QString sql;
