@@ -238,3 +238,25 @@ TEST(SessionUnits, ServiceModeCutsThePasswordAndMatchesOnlyItsWord) {
     }
     EXPECT_EQ(ServiceWords().size(), 7);
 }
+
+// The card files by number or by name and the warehouses by number, as the windows' lists show them.
+TEST_F(SysVarsTest, CardFilesAndWarehousesComeInTheirOrder) {
+    db().exec(QStringLiteral("INSERT INTO tslKartMag (WK, Nazwa) VALUES (97, 'Aaa'), (98, 'Zzz'), (99, 'Mmm')"));
+    addWarehouse(9002, QStringLiteral("Aaa"));
+    addWarehouse(9001, QStringLiteral("Zzz"));
+    auto wks = [](const QList<KartaMag>& list) {
+        QList<int> out;
+        for (const KartaMag& k : list)
+            if (k.wk >= 97)
+                out << k.wk;
+        return out;
+    };
+    EXPECT_EQ(wks(ListaKartMag(db())), (QList<int>{97, 98, 99}));
+    EXPECT_EQ(wks(ListaKartMag(db(), true)), (QList<int>{97, 99, 98}));
+    EXPECT_EQ(NazwaKartMag(db(), 99), QStringLiteral("Mmm"));
+    QList<int> mags;
+    for (const DbRow& r : MagazynyRows(db()))
+        if (r.integer(QStringLiteral("Nr_Mag")) > 9000)
+            mags << int(r.integer(QStringLiteral("Nr_Mag")));
+    EXPECT_EQ(mags, (QList<int>{9001, 9002}));
+}

@@ -27,12 +27,12 @@ protected:
         startProgram();
         harness->MainWindow();
         InstallExchangeWindows();
-        WybierzPlikSeam() = [this](TPytanieOPlik, const QString&, const QString&, const QString&) {
+        DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) {
             return m_dir.filePath(QStringLiteral("dokument.xml"));
         };
     }
     void TearDown() override {
-        WybierzPlikSeam() = nullptr;
+        DesktopAnswerHooks().chooseFile = nullptr;
         for (const char* cls : {"TF_ImportIndeks", "TF_ImportKolektor"})
             if (QWidget* f = FindOpenForm(QString::fromLatin1(cls)))
                 CloseMyForm(f);

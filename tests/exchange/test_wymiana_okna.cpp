@@ -48,7 +48,7 @@ protected:
         G().CurrentMag = 1;
         G().ProwadzicPartie = false;
         G().MetodaRozchodu = 1;
-        WybierzPlikSeam() = [this](TPytanieOPlik, const QString&, const QString&, const QString&) { return odpowiedz; };
+        DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) { return odpowiedz; };
         RegisterImportKolektorProt();
         MyReport = &rep;
         rep.Conn = &db();
@@ -60,7 +60,7 @@ protected:
         };
     }
     void TearDown() override {
-        WybierzPlikSeam() = nullptr;
+        DesktopAnswerHooks().chooseFile = nullptr;
         MyReport = nullptr;
         harness.reset();
         ExchangeTest::TearDown();

@@ -37,14 +37,14 @@ protected:
         harness = std::make_unique<ProgramHarness>();
         harness->Login(params(), 1);
         SetWarningBoxHook([this](const QString& caption, const QString& text) { boxes << caption + ": " + text; });
-        WybierzPlikSeam() = [this](TPytanieOPlik, const QString&, const QString& start, const QString& filter) {
-            pytania << start + QStringLiteral(" [") + filter + QLatin1Char(']');
+        DesktopAnswerHooks().chooseFile = [this](const FileQuestion& q, QString*) {
+            pytania << q.start + QStringLiteral(" [") + q.filter + QLatin1Char(']');
             return odpowiedz;
         };
         okno.setObjectName(QStringLiteral("F_DokList"));
     }
     void TearDown() override {
-        WybierzPlikSeam() = nullptr;
+        DesktopAnswerHooks().chooseFile = nullptr;
         SetWarningBoxHook(nullptr);
         harness.reset();
         ExchangeTest::TearDown();

@@ -1,6 +1,7 @@
 // The EDI invoice export: an invoice and a correcting invoice as "Document-Invoice" files compared element by element
 // with references, the file name, the number filter, and the window's run: an existing file stops it and counts
 // nothing, a read-only window refuses.
+#include "FU_Dialog.h"
 #include "FU_Export.h"
 #include "FU_Import.h"
 #include "FU_Search.h"
@@ -142,7 +143,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
-        TF_Export::ChooseFolder = nullptr;
+        DesktopAnswerHooks().chooseFile = nullptr;
         harness.reset();
         SalesTest::TearDown();
     }
@@ -344,7 +345,7 @@ protected:
         harness->Login(params(), 1);
         harness->MainWindow(true);
         InstallExportWindow();
-        TF_Export::ChooseFolder = [this](QWidget*, const QString&) { return dir.path(); };
+        DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) { return dir.path(); };
         // A second invoice of the month, for a client without a GLN.
         const QString wz2 = issue(6, day(3, 12));
         saleLine(wz2, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("10.80"),
@@ -447,7 +448,9 @@ TEST_F(EdiWindowTest, ExportWritesOneFilePerDocumentAndAnExistingFileStopsTheRun
 }
 
 TEST_F(EdiWindowTest, FileThatCannotBeWrittenStopsTheRunAndCountsNothing) {
-    TF_Export::ChooseFolder = [this](QWidget*, const QString&) { return dir.filePath(QStringLiteral("brak/folderu")); };
+    DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) {
+        return dir.filePath(QStringLiteral("brak/folderu"));
+    };
     TF_Export* w = open(QString());
     ASSERT_NE(w, nullptr);
     w->btnSelectAllClick();
@@ -508,7 +511,7 @@ protected:
         harness = std::make_unique<ProgramHarness>();
         harness->Login(params(), 1);
         QFile::copy(QStringLiteral(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
-        TF_Import::ChooseFolder = [this](QWidget*, const QString&) { return dir.path(); };
+        DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) { return dir.path(); };
         TF_Import::AskRounding = [this](const QString& info, const QString& up, const QString& down) {
             asked << info << up << down;
             TF_ImportRoundDialog d(info, up, down);
@@ -518,7 +521,7 @@ protected:
         };
     }
     void TearDown() override {
-        TF_Import::ChooseFolder = nullptr;
+        DesktopAnswerHooks().chooseFile = nullptr;
         TF_Import::AskRounding = nullptr;
         EdiTest::TearDown();
     }

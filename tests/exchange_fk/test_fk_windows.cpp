@@ -2,6 +2,7 @@
 // read-only refusal.
 #include "FU_AlgTranFK.h"
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_ImportZFK.h"
 #include "FU_TranFK.h"
 #include "FU_tbl_DokSprzedazy.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 namespace kalvero::test {
 namespace {
@@ -165,8 +167,8 @@ TEST_F(FkWindowTest, WordCommandOfTheSalesWindowsExports) {
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("dane")).toUtf8());
     QStringList opened;
-    TZorvWordExportData::OpenDocument() = [&opened](const QString& path) {
-        opened << path;
+    DesktopAnswerHooks().openUrl = [&opened](const QUrl& url) {
+        opened << url.toLocalFile();
         return true;
     };
     InstallTranFKWindows();
@@ -175,7 +177,7 @@ TEST_F(FkWindowTest, WordCommandOfTheSalesWindowsExports) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(QFile::exists(opened[0]));
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    TZorvWordExportData::OpenDocument() = {};
+    DesktopAnswerHooks().openUrl = nullptr;
     qputenv("XDG_DATA_HOME", oldData);
 }
 
@@ -240,11 +242,17 @@ TEST_F(FkWindowTest, PaymentRulesWindow) {
     ds->fieldByName(QStringLiteral("NrMag")).setValue(1);
     ds->fieldByName(QStringLiteral("Konto")).setValue(QStringLiteral("131"));
     ds->fieldByName(QStringLiteral("Strona")).setValue(true);
+    auto* strona = child<QComboBox>(w.get(), "cmbStrona");
+    EXPECT_EQ(strona->currentText(), QStringLiteral("Wn")) << "the list shows the field";
+    choose(strona, 1);
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("Strona")).asBoolean()) << "Ma writes false";
     QTest::mouseClick(child<QRadioButton>(w.get(), "rbZakup"), Qt::LeftButton);
     SaveScreenshot(w.get(), QStringLiteral("TF_AlgTranFK_Wyc"));
     w->Navigator()->BtnClick(navbUPDATE);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Typ FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toString(),
               QStringLiteral("Z"));
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT Strona FROM tblTransmisjaFK_Wyc WHERE Konto = '131'")).toBool());
+    EXPECT_EQ(strona->currentText(), QStringLiteral("Ma"));
 }
 
 // The payment import: the bank of the warehouse chosen, the file booked, the protocol shown, the window closed; a

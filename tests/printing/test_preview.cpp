@@ -194,12 +194,12 @@ TEST_F(PreviewTest, CopyMarkInPreviewAndPdfAndNoPrinterNeeded) {
     TF_Preview w(shown);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    TF_Preview::saveChooser = [this](QWidget*, const QString&, const QString&, QString* selected) {
+    DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString* selected) {
         *selected = QStringLiteral("Dokument PDF (*.pdf)");
         return m_dir.filePath(QStringLiteral("faktura"));
     };
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
-    TF_Preview::saveChooser = {};
+    DesktopAnswerHooks().chooseFile = {};
     const QString pdf = m_dir.filePath(QStringLiteral("faktura.pdf"));
     ASSERT_TRUE(QFile::exists(pdf)) << "the PDF kind gives the file its ending";
     QFile f(pdf);

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -162,7 +163,7 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     // Files of the current item: copied under the date and the item, a second copy of the same name asks first.
     w.PageCtrl()->setCurrentIndex(3);
     const QString zrodlo = plik(QStringLiteral("rysunek.pdf"), "v1");
-    TF_tsl_NryZlecen::WybierzPlik() = [&](QWidget*) { return zrodlo; };
+    DesktopAnswerHooks().chooseFile = [&](const FileQuestion&, QString*) { return zrodlo; };
     w.NavDokumenty()->BtnClick(navbADD);
     ASSERT_TRUE(w.DokDataSet()->isEditing());
     w.findChild<QPushButton*>(QStringLiteral("btnLoad"))->click();
@@ -191,8 +192,8 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     EXPECT_EQ(kopia.readAll(), QByteArray("v2"));
     kopia.close();
     QString otwarty;
-    TF_tsl_NryZlecen::OtworzWSystemie() = [&](const QString& p) {
-        otwarty = p;
+    DesktopAnswerHooks().openUrl = [&](const QUrl& u) {
+        otwarty = u.toLocalFile();
         return true;
     };
     w.OtworzPlik();
@@ -214,8 +215,7 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     w.OtworzPlik();
     EXPECT_TRUE(otwarty.isEmpty());
     EXPECT_EQ(harness->dialogs.last(), QStringLiteral("Plik nie istnieje lub nie masz dostępu"));
-    TF_tsl_NryZlecen::WybierzPlik() = {};
-    TF_tsl_NryZlecen::OtworzWSystemie() = {};
+    DesktopAnswerHooks() = {};
 }
 
 TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEnabled) {

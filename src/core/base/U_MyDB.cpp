@@ -449,4 +449,12 @@ Currency TMyDB::CenaZbytuNettoDlaSrProcent(bool liczycWStu, int wk, const QStrin
     return c.value_or(Currency());
 }
 
+void RegisterAndDeclareDataSets(const QList<DataSetDef>& defs) {
+    RegisterDataSetDefs(defs);
+    if (MyDB)
+        for (const DataSetDef& d : defs)
+            if (!MyDB->DataSet(d.name))
+                MyDB->Declare(d);
+}
+
 } // namespace kalvero

@@ -146,4 +146,7 @@ private:
 
 extern TMyDB* MyDB;
 
+// Registers a subsystem's rows and declares in the data module, when there is one, those it does not hold yet.
+void RegisterAndDeclareDataSets(const QList<DataSetDef>& defs);
+
 } // namespace kalvero

@@ -224,13 +224,18 @@ QString KartaMag::opis() const {
     return QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(nazwa);
 }
 
-DbRows KartMagRows(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+DbRows KartMagRows(DbConnection& c, bool poNazwie) {
+    return c.exec(poNazwie ? QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")
+                           : QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
 }
 
-QList<KartaMag> ListaKartMag(DbConnection& c) {
+DbRows MagazynyRows(DbConnection& c) {
+    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+}
+
+QList<KartaMag> ListaKartMag(DbConnection& c, bool poNazwie) {
     QList<KartaMag> out;
-    for (const DbRow& r : KartMagRows(c))
+    for (const DbRow& r : KartMagRows(c, poNazwie))
         out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
     return out;
 }

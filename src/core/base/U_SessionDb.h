@@ -102,11 +102,13 @@ struct KartaMag {
     // "01. Towary": how the lists show a card file.
     QString opis() const;
 };
-// Every card file, by number: as rows (WK, Nazwa) and typed.
-DbRows KartMagRows(DbConnection& c);
-QList<KartaMag> ListaKartMag(DbConnection& c);
+// Every card file, by number (or by name): as rows (WK, Nazwa) and typed.
+DbRows KartMagRows(DbConnection& c, bool poNazwie = false);
+QList<KartaMag> ListaKartMag(DbConnection& c, bool poNazwie = false);
 // The card file's name; empty for an unknown number.
 QString NazwaKartMag(DbConnection& c, int wk);
+// Every warehouse by number: rows (Nr_Mag, Nazwa).
+DbRows MagazynyRows(DbConnection& c);
 
 // --- The cash desk.
 // The desk's name; empty for an unknown desk.

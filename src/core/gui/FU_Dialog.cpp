@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -114,6 +115,40 @@ QString ChooseFileToSave(QWidget* parent, const QString& caption, const QString&
     if (DesktopAnswerHooks().saveFile)
         return DesktopAnswerHooks().saveFile(suggested);
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString ChooseFile(QWidget* parent, const FileQuestion& q, QString* kind) {
+    if (DesktopAnswerHooks().chooseFile)
+        return DesktopAnswerHooks().chooseFile(q, kind);
+    QFileDialog d(parent, q.title, q.start, q.filter);
+    switch (q.kind) {
+    case TPytanieOPlik::Zapisz:
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        break;
+    case TPytanieOPlik::Otworz:
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case TPytanieOPlik::Folder:
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (!q.defaultSuffix.isEmpty())
+        d.setDefaultSuffix(q.defaultSuffix);
+    if (kind && !kind->isEmpty())
+        d.selectNameFilter(*kind);
+    if (q.suffixOfKind)
+        QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                         [&d, &q](const QString& f) { d.setDefaultSuffix(q.suffixOfKind(f)); });
+    if (q.kind == TPytanieOPlik::Zapisz && !QFileInfo(q.start).isDir())
+        d.selectFile(q.start);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    if (kind)
+        *kind = d.selectedNameFilter();
+    return d.selectedFiles().first();
 }
 
 bool OpenWithDesktop(const QUrl& url) {

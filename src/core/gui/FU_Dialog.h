@@ -45,16 +45,32 @@ void SetWarningBoxHook(WarningBoxHook hook);
 // The desktop's own questions and actions: the files chosen to read, the file chosen to write, an address opened
 // with the desktop's program. Tests answer them through DesktopAnswerHooks(), beside the messages' answers; a
 // question without an answer there shows the desktop's dialog.
+enum class TPytanieOPlik { Zapisz, Otworz, Folder };
+// One file or folder to write, read or work in. `filter` in Qt's form ("Pliki xml (*.xml)", kinds joined by
+// ";;"); `start` the folder or (to write) the file offered.
+struct FileQuestion {
+    TPytanieOPlik kind = TPytanieOPlik::Otworz;
+    QString title;
+    QString start;
+    QString filter;
+    QString defaultSuffix;
+    // To write: the ending a kind of file gives a name typed without one.
+    std::function<QString(const QString& kind)> suffixOfKind;
+};
 struct DesktopAnswers {
     std::function<QStringList(const QString& filter)> openFiles;
     // Given the path or name offered; an empty answer cancels.
     std::function<QString(const QString& suggested)> saveFile;
     std::function<bool(const QUrl& url)> openUrl;
+    // Any other file or folder question; `kind`, when asked for, holds the kind offered and takes the kind chosen.
+    std::function<QString(const FileQuestion& q, QString* kind)> chooseFile;
 };
 DesktopAnswers& DesktopAnswerHooks();
 QStringList ChooseFilesToOpen(QWidget* parent, const QString& filter = QString());
 QString ChooseFileToSave(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter = QString());
+// The chosen path, empty when the user cancels.
+QString ChooseFile(QWidget* parent, const FileQuestion& q, QString* kind = nullptr);
 bool OpenWithDesktop(const QUrl& url);
 
 class TF_Dialog;

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,10 +28,6 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
-
-std::function<QString(QWidget*, const QString&)> TF_Export::ChooseFolder = [](QWidget* owner, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Wybierz katalog"), start);
-};
 
 TF_DocToExport& DocToExport() {
     static TF_DocToExport holder;
@@ -194,7 +189,8 @@ void TF_Export::btnSaveClick() {
     } else {
         const QString last = ReadRegValue(QStringLiteral("Export"), QStringLiteral("LastPath"));
         const QString start = last != PrefsOperationError && QDir(last).exists() ? last : QString();
-        const QString folder = ChooseFolder ? ChooseFolder(this, start) : QString();
+        const QString folder =
+            ChooseFile(this, {TPytanieOPlik::Folder, QStringLiteral("Wybierz katalog"), start, {}, {}, {}});
         if (!folder.isEmpty()) {
             WriteRegValue(QStringLiteral("Export"), QStringLiteral("LastPath"), folder);
             m_running = true;

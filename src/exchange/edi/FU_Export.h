@@ -28,9 +28,6 @@ public:
     void btnInvertClick();
     QTreeWidget* List() const { return m_listView; }
 
-    // The folder the export writes to; empty when the user cancels. Tests answer it.
-    static std::function<QString(QWidget* owner, const QString& start)> ChooseFolder;
-
 protected:
     void AfterShowData() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,9 +24,6 @@
 
 namespace kalvero {
 
-std::function<QString(QWidget*, const QString&)> TF_Import::ChooseFolder = [](QWidget* owner, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Wybierz katalog"), start);
-};
 std::function<int(const QString&, const QString&, const QString&)> TF_Import::AskRounding =
     [](const QString& info, const QString& up, const QString& down) {
         TF_ImportRoundDialog d(info, up, down, QApplication::activeWindow());
@@ -156,7 +152,8 @@ void TF_Import::ScanFolder(const QString& folder) {
 void TF_Import::open() {
     const QString last = ReadRegValue(QStringLiteral("Import"), QStringLiteral("LastPath"));
     const QString start = last != PrefsOperationError && QDir(last).exists() ? last : QString();
-    const QString folder = ChooseFolder ? ChooseFolder(this, start) : QString();
+    const QString folder =
+        ChooseFile(this, {TPytanieOPlik::Folder, QStringLiteral("Wybierz katalog"), start, {}, {}, {}});
     if (folder.isEmpty())
         return;
     WriteRegValue(QStringLiteral("Import"), QStringLiteral("LastPath"), folder);

@@ -42,8 +42,7 @@ public:
     QTreeWidget* List() const { return m_listView; }
     QComboBox* KodDok() const { return m_listKodDok; }
 
-    // The folder to open, empty when cancelled, and the answer about a quantity: tests set them.
-    static std::function<QString(QWidget* owner, const QString& start)> ChooseFolder;
+    // The answer about a quantity: tests set it.
     static std::function<int(const QString& info, const QString& up, const QString& down)> AskRounding;
     // The new order, for the customer-orders window to show.
     static std::function<void(const QString& uid)> ZamowienieDodane;

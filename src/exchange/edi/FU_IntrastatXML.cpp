@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,7 +97,8 @@ void TF_IntrastatXML::say(const QString& text) {
 }
 
 void TF_IntrastatXML::bltScClick() {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Wybierz katalog:"), m_xXMLs->text());
+    const QString dir =
+        ChooseFile(this, {TPytanieOPlik::Folder, QStringLiteral("Wybierz katalog:"), m_xXMLs->text(), {}, {}, {}});
     if (!dir.isEmpty())
         m_xXMLs->setText(QDir::toNativeSeparators(dir) + QDir::separator());
 }

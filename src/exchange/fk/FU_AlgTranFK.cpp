@@ -49,26 +49,12 @@ TDataSource* source(TDataSet* ds) {
 }
 
 // A Wn / Ma list over a Boolean field: true shows "Wn", false "Ma".
-QComboBox* stronaList(QWidget* parent, TDataSource* src) {
-    auto* c = new QComboBox(parent);
+TZorv_DBKeyList* stronaList(QWidget* parent, TDataSource* src) {
+    auto* c = new TZorv_DBKeyList(parent);
     c->setObjectName(QStringLiteral("cmbStrona"));
-    c->addItem(QStringLiteral("Wn"), true);
-    c->addItem(QStringLiteral("Ma"), false);
-    auto* link = new TFieldLink(c);
-    link->setDataSource(src);
-    link->DataField = QStringLiteral("Strona");
-    link->OnDataChange = [c, link] {
-        TField* f = link->field();
-        c->setCurrentIndex(f && !f->isNull() ? (f->asBoolean() ? 0 : 1) : -1);
-    };
-    link->OnUpdateRecord = [c, link] {
-        if (TField* f = link->field(); f && c->currentIndex() >= 0)
-            f->setValue(c->currentIndex() == 0);
-    };
-    QObject::connect(c, &QComboBox::activated, c, [link] {
-        if (link->editing() && link->OnUpdateRecord)
-            link->OnUpdateRecord();
-    });
+    c->setItems({{true, QStringLiteral("Wn")}, {false, QStringLiteral("Ma")}});
+    c->setDataSource(src);
+    c->setDataField(QStringLiteral("Strona"));
     return c;
 }
 

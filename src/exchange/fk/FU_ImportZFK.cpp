@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,11 +53,13 @@ TF_ImportZFK::TF_ImportZFK(bool wplaty, QWidget* parent)
     connect(m_WZbior, &QLineEdit::textChanged, this, [this] { UpdateState(); });
     connect(m_wBank, &QComboBox::activated, this, [this] { UpdateState(); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this,
-                                                       m_wplaty ? QStringLiteral("Gdzie jest plik z wpłatami?")
-                                                                : QStringLiteral("Gdzie jest plik z należnościami?"),
-                                                       m_wplaty ? m_folder : QCoreApplication::applicationDirPath(),
-                                                       QStringLiteral("Pliki (*.txt);;Wszystkie (*.*)"));
+        const QString f = ChooseFile(this, {TPytanieOPlik::Otworz,
+                                            m_wplaty ? QStringLiteral("Gdzie jest plik z wpłatami?")
+                                                     : QStringLiteral("Gdzie jest plik z należnościami?"),
+                                            m_wplaty ? m_folder : QCoreApplication::applicationDirPath(),
+                                            QStringLiteral("Pliki (*.txt);;Wszystkie (*.*)"),
+                                            {},
+                                            {}});
         if (f.isEmpty())
             return;
         m_WZbior->setText(f);

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,7 +135,8 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
         UpdateState();
     });
     connect(przegl, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Wybierz katalog:"), m_WSc->text());
+        const QString dir =
+            ChooseFile(this, {TPytanieOPlik::Folder, QStringLiteral("Wybierz katalog:"), m_WSc->text(), {}, {}, {}});
         if (!dir.isEmpty())
             m_WSc->setText(dir + QLatin1Char('/'));
     });

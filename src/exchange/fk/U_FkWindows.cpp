@@ -9,6 +9,8 @@
 #include "U_MyDB.h"
 #include "U_WordExport.h"
 
+#include <QUrl>
+
 namespace kalvero {
 
 bool EksportujDokumentDoWorda(const QString& uid, int nrMag) {
@@ -30,6 +32,9 @@ void InstallTranFKWindows() {
     InstallTranFKWindow();
     InstallAlgTranFKWindows();
     InstallImportZFKWindows();
+    TZorvWordExportData::OpenDocument() = [](const QString& path) {
+        return OpenWithDesktop(QUrl::fromLocalFile(path));
+    };
     // The sales windows' Word command: the export tells its own failures, so the command is always handled.
     TF_tbl_DokSprzedazy::EksportujDoWorda = [](const QString& uid, int nrMag) {
         EksportujDokumentDoWorda(uid, nrMag);

@@ -1,5 +1,7 @@
 #include "U_TranFKDb.h"
 
+#include "U_SessionDb.h"
+
 namespace kalvero {
 
 namespace {
@@ -94,6 +96,6 @@ QString ObliczAlgorytm(DbConnection& c, const QString& algorytm, const QString& 
 
 namespace kalvero {
 DbRows MagazynyTransmisji(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+    return MagazynyRows(c);
 }
 } // namespace kalvero

@@ -10,14 +10,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace kalvero {
 
@@ -355,9 +353,7 @@ QString TZorvWordExportData::OutputFolder() {
 }
 
 std::function<bool(const QString&)>& TZorvWordExportData::OpenDocument() {
-    static std::function<bool(const QString&)> open = [](const QString& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+    static std::function<bool(const QString&)> open;
     return open;
 }
 

@@ -41,7 +41,7 @@ public:
     // Where templates are looked for (the program's folder, then the user's data folder) and new documents written.
     static QStringList TemplateFolders(int warehouse);
     static QString OutputFolder();
-    // Opens a finished document; the desktop's program for it by default.
+    // Opens a finished document; the windows set it to the desktop's program for it.
     static std::function<bool(const QString& path)>& OpenDocument();
 
 private:

@@ -3,44 +3,15 @@
 #include "U_RegPrefs.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <stdexcept>
 
 namespace kalvero {
 
-WybierzPlikHook& WybierzPlikSeam() {
-    static WybierzPlikHook hook;
-    return hook;
-}
-
 QString WybierzPlik(QWidget* owner, TPytanieOPlik kind, const QString& title, const QString& start,
                     const QString& filter, const QString& defaultSuffix) {
-    if (WybierzPlikSeam())
-        return WybierzPlikSeam()(kind, title, start, filter);
-    QFileDialog d(owner, title, start, filter);
-    switch (kind) {
-    case TPytanieOPlik::Zapisz:
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setFileMode(QFileDialog::AnyFile);
-        break;
-    case TPytanieOPlik::Otworz:
-        d.setAcceptMode(QFileDialog::AcceptOpen);
-        d.setFileMode(QFileDialog::ExistingFile);
-        break;
-    case TPytanieOPlik::Folder:
-        d.setFileMode(QFileDialog::Directory);
-        d.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    }
-    if (!defaultSuffix.isEmpty())
-        d.setDefaultSuffix(defaultSuffix);
-    if (kind == TPytanieOPlik::Zapisz && !QFileInfo(start).isDir())
-        d.selectFile(start);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().first();
+    return ChooseFile(owner, {kind, title, start, filter, defaultSuffix, {}});
 }
 
 QString ZapamietanyFolder(const QString& section, const QString& name) {

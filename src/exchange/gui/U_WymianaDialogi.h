@@ -1,18 +1,15 @@
 #pragma once
 
+#include "FU_Dialog.h"
+
 #include <QString>
-#include <functional>
 
 class QWidget;
 
 namespace kalvero {
 
-// The file and folder questions of the exchange windows. Tests answer them through the seam instead of a dialog.
-enum class TPytanieOPlik { Zapisz, Otworz, Folder };
-using WybierzPlikHook =
-    std::function<QString(TPytanieOPlik kind, const QString& title, const QString& start, const QString& filter)>;
-WybierzPlikHook& WybierzPlikSeam();
-// The chosen path, empty when the user cancels. `filter` in Qt's form ("Pliki xml (*.xml)").
+// The file and folder questions of the exchange windows, through the desktop's one seam. The chosen path, empty when
+// the user cancels. `filter` in Qt's form ("Pliki xml (*.xml)").
 QString WybierzPlik(QWidget* owner, TPytanieOPlik kind, const QString& title, const QString& start,
                     const QString& filter = QString(), const QString& defaultSuffix = QString());
 

@@ -51,6 +51,16 @@ TSql PozycjeZamowienia(const QString& zamUID) {
             {zamUID}};
 }
 
+QList<DataSetDef> ZbioryDanych() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    return {DataSetDef(QStringLiteral("q_ZamowieniaSzcz"), QString(),
+                       QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), main),
+            DataSetDef(QStringLiteral("q_ZamowieniaWlasne"), QString(),
+                       QStringLiteral("SELECT * FROM tblZamowieniaWlasne WHERE false"), main),
+            DataSetDef(QStringLiteral("q_ZamowieniaWlasneSzcz"), QString(),
+                       QStringLiteral("SELECT * FROM tblZamowieniaWlasneSzcz WHERE false"), main)};
+}
+
 QStringList StanyZamowien(DbConnection& c) {
     QStringList out;
     for (int i = 0; i <= 10; ++i) {
@@ -61,6 +71,13 @@ QStringList StanyZamowien(DbConnection& c) {
             break;
         out << r.first().str(QStringLiteral("VAR_ValueT"));
     }
+    return out;
+}
+
+QStringList SposobyZaplaty(DbConnection& c) {
+    QStringList out;
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
+        out << r.str(QStringLiteral("Nazwa"));
     return out;
 }
 

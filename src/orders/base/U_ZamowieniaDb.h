@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_MyDB.h"
 
 #include <QDate>
 #include <QList>
@@ -18,6 +19,8 @@ namespace ZamowieniaDb {
 
 // An exact decimal text ("164.99") as the program shows numbers, with its decimal separator ("164,99").
 QString ZPrzecinkiem(const QString& liczba);
+// The datasets the orders windows fill with the statements below: order lines, own orders and their lines.
+QList<DataSetDef> ZbioryDanych();
 
 struct TSql {
     QString sql;
@@ -31,6 +34,8 @@ TSql PozycjeZamowienia(const QString& zamUID);
 
 // Texts of the order states, by code from 0, up to the first missing code.
 QStringList StanyZamowien(DbConnection& c);
+// The payment methods' names, by name.
+QStringList SposobyZaplaty(DbConnection& c);
 // The next line number of an order ("0001" for the first).
 QString NastepnaPozZam(DbConnection& c, const QString& zamUID);
 

@@ -89,11 +89,6 @@ std::function<void()>& TF_SelectPozDoDok::PoPrzyjeciu() {
     return f;
 }
 
-std::function<void(const QString&)>& TF_SelectPozDoDok::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
-
 TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     : TDataWindow(QStringLiteral("F_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"), parent) {
     auto* v = new QVBoxLayout(this);
@@ -371,8 +366,8 @@ bool TF_SelectPozDoDok::Zapisz() {
     if (AccessLevel() != AccessFull)
         return false;
     if (m_tryb != 2 && m_kod->currentIndex() < 0) {
-        Komunikat()(m_tryb == 0 ? QStringLiteral("Wybierz kod dokumentu przychodu.")
-                                : QStringLiteral("Wybierz kod dokumentu rozchodu."));
+        ShowInformation(m_tryb == 0 ? QStringLiteral("Wybierz kod dokumentu przychodu.")
+                                    : QStringLiteral("Wybierz kod dokumentu rozchodu."));
         return false;
     }
     const int cIl = Kolumna(QStringLiteral("DoPrzyjecia")), cCena = Kolumna(QStringLiteral("CenaReal"));
@@ -386,7 +381,7 @@ bool TF_SelectPozDoDok::Zapisz() {
         const auto cena = liczba(m_grid->item(r, cCena));
         if (!ilosc || !cena) {
             const QString nazwa = cPoz >= 0 ? m_grid->item(r, cPoz)->text() : m_grid->item(r, cIndeks)->text();
-            Komunikat()(QStringLiteral("Nieprawidłowa liczba w pozycji %1.").arg(nazwa));
+            ShowInformation(QStringLiteral("Nieprawidłowa liczba w pozycji %1.").arg(nazwa));
             return false;
         }
         if (*ilosc <= Currency())
@@ -412,10 +407,10 @@ bool TF_SelectPozDoDok::Zapisz() {
             ZamowieniaDb::PozycjeZleceniaDoDokumentu(conn(), m_dokUID, linieZlec);
     } catch (const EDatabaseError& e) {
         m_nrDokumentu = -1;
-        Komunikat()((m_tryb == 2
-                         ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację.\n")
-                         : QStringLiteral("Nie udało się założyć dokumentu magazynowego, anulowano operację.\n")) +
-                    e.message());
+        ShowInformation((m_tryb == 2
+                             ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację.\n")
+                             : QStringLiteral("Nie udało się założyć dokumentu magazynowego, anulowano operację.\n")) +
+                        e.message());
         return false;
     }
     if (m_tryb != 2)

@@ -47,9 +47,8 @@ public:
     QString DokUID() const { return m_dokUID; }
     int NrDokumentu() const { return m_nrDokumentu; }
 
-    // Seams: how the new document is shown, and how a refusal is told.
+    // Seam: how the new document is shown.
     static std::function<void(const QString& uid, bool rozchod, int kodDok)>& PokazDokument();
-    static std::function<void(const QString&)>& Komunikat();
     // Told after an issue was written (the orders window re-reads its list), and after a receipt from an own order
     // (the own-orders window does).
     static std::function<void()>& PoWydaniu();

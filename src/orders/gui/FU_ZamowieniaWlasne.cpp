@@ -14,6 +14,7 @@
 #include "U_NavDispatch.h"
 #include "U_OrdersGui.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
@@ -72,11 +73,6 @@ public:
 };
 
 } // namespace
-
-std::function<void(const QString&)>& Tf_ZamowieniaWlasne::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
 
 Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     : TDataWindow(QStringLiteral("f_ZamowieniaWlasne"), QStringLiteral("Zamówienia własne"), parent) {
@@ -467,16 +463,15 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
                 r.value(QStringLiteral("KodDok")));
         m_listKodyDok->setCurrentIndex(
             m_listKodyDok->findData(ReadRegValue(sekcja(), QStringLiteral("listKodyDok")).toInt()));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")))
+        for (const DbRow& r : MagazynyRows(Conn()))
             m_listMagazyn->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("Nr_Mag")));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
+        for (const DbRow& r : KartMagRows(Conn(), true))
             m_listEdWk->addItem(
                 QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                 r.value(QStringLiteral("WK")));
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa")))
-            m_listSposobyZaplat->addItem(r.str(QStringLiteral("Nazwa")));
+        m_listSposobyZaplat->addItems(ZamowieniaDb::SposobyZaplaty(Conn()));
         PobierzZamowieniaWlasne();
     });
     m_edDataOd->setDate(Clock::today());
@@ -678,7 +673,7 @@ void Tf_ZamowieniaWlasne::UstawAsortyment(int asortyment) {
 bool Tf_ZamowieniaWlasne::brakZamowienia() {
     if (m_zamWlUID != kZeroUID && !m_zamWlUID.isEmpty() && !Pusty(m_zam))
         return false;
-    Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
+    ShowInformation(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
 }
 

@@ -62,9 +62,6 @@ public:
     TZorv_DBNav* NavDetail() const { return m_navDetail; }
     QWidget* PanGenerowanie() const { return m_panGenerowanie; }
 
-    // Seam: the information dialog.
-    static std::function<void(const QString&)>& Komunikat();
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -18,11 +18,6 @@
 
 namespace kalvero {
 
-std::function<void(const QString&)>& TF_ZmianaAutonumeru::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
-
 TF_ZmianaAutonumeru::TF_ZmianaAutonumeru(QWidget* parent)
     : TDataWindow(QStringLiteral("F_ZmianaAutonumeru"), QStringLiteral("Zmiana początkowego numeru do autonumeracji "),
                   parent) {
@@ -90,7 +85,7 @@ bool TF_ZmianaAutonumeru::Zmien() {
         // Checked against the number as it stands now, in the database, not as it was read at opening.
         ZamowieniaDb::ZmienAutonumer(MyDB->AdoConn1(), m_tabela, ok ? nowy : 0);
     } catch (const EDatabaseError& e) {
-        Komunikat()(e.message());
+        ShowInformation(e.message());
         return false;
     }
     CloseWindow();

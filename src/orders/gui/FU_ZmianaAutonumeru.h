@@ -22,8 +22,6 @@ public:
     QLineEdit* EdNewId() const { return m_new; }
     QPushButton* BtnZmien() const { return m_zmien; }
 
-    static std::function<void(const QString&)>& Komunikat();
-
 private:
     QString m_tabela;
     QLineEdit* m_old;

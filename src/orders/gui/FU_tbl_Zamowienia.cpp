@@ -15,6 +15,7 @@
 #include "U_NavDispatch.h"
 #include "U_OrdersGui.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -51,11 +52,6 @@ QString sekcja() {
 }
 
 } // namespace
-
-std::function<void(const QString&)>& TF_tbl_Zamowienia::Komunikat() {
-    static std::function<void(const QString&)> f = [](const QString& t) { ShowInformation(t); };
-    return f;
-}
 
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
@@ -412,7 +408,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         const QStringList stany = ZamowieniaDb::StanyZamowien(Conn());
         m_cbStanList->addItems(stany);
         m_listStan->addItems(stany);
-        for (const DbRow& r : Conn().exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")))
+        for (const DbRow& r : KartMagRows(Conn()))
             m_edWK->addItem(QStringLiteral("%1 %2").arg(r.str(QStringLiteral("WK")), r.str(QStringLiteral("Nazwa"))),
                             r.value(QStringLiteral("WK")));
         const QString zapisany = ReadRegValue(sekcja(), QStringLiteral("ZamState"));
@@ -678,7 +674,7 @@ void TF_tbl_Zamowienia::SortujWg(int kolumna) {
 bool TF_tbl_Zamowienia::brakZamowienia() {
     if (m_zamUID != kZeroUID && !m_zamUID.isEmpty())
         return false;
-    Komunikat()(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
+    ShowInformation(QStringLiteral("Brak prawidowego identyfikatora zamówienia"));
     return true;
 }
 

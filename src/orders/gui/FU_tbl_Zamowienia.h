@@ -73,9 +73,6 @@ public:
     TZorv_DBNav* NavDetail() const { return m_navDetail; }
     QTimer* CheckTimer() { return &m_timer; }
 
-    // Seam: the information dialog.
-    static std::function<void(const QString&)>& Komunikat();
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

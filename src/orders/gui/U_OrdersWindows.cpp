@@ -1,5 +1,6 @@
 #include "U_OrdersWindows.h"
 
+#include "FU_Dialog.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
@@ -15,16 +16,7 @@
 namespace kalvero {
 
 void InstallOrdersWindows() {
-    RegisterDataSetDefs(
-        {DataSetDef(QStringLiteral("q_ZamowieniaSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaSzcz WHERE false"), 1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_ZamowieniaWlasne"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaWlasne WHERE false"), 1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_ZamowieniaWlasneSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblZamowieniaWlasneSzcz WHERE false"), 1u << DataSetTag::MainData)});
-    for (const char* n : {"q_ZamowieniaSzcz", "q_ZamowieniaWlasne", "q_ZamowieniaWlasneSzcz"})
-        if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
-            MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    RegisterAndDeclareDataSets(ZamowieniaDb::ZbioryDanych());
     InstallFormClass(QStringLiteral("TF_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"),
                      [] { return new TF_tbl_Zamowienia; });
     // Opened only by its callers, under the right of the caller's window (the picker checks it per mode).
@@ -48,7 +40,7 @@ void InstallOrdersWindows() {
         for (const TPozycjaDoZamowienia& p : w.Wybrane())
             linie.append({p.wk, p.indeks, p.ilosc, p.cena, p.idDostawcy});
         if (linie.isEmpty()) {
-            TF_SelectPozDoDok::Komunikat()(QStringLiteral("Nie wybrano pozycji do zamówienia."));
+            ShowInformation(QStringLiteral("Nie wybrano pozycji do zamówienia."));
             return;
         }
         ZamowieniaDb::ZamowienieWlasneZPozycji(MyDB->AdoConn1(), w.WybranyMagazyn(), w.NrZrodla(), Clock::workDate(),

@@ -3,7 +3,6 @@
 #include "FU_Dialog.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,23 +251,17 @@ bool TF_Preview::loadFrom(const QString& file) {
 void TF_Preview::onSave() {
     QString selected = kFilterPages;
     const QString filters = QStringList{kFilterPages, kFilterPdf, kFilterText}.join(QStringLiteral(";;"));
-    QString file;
-    if (saveChooser) {
-        file = saveChooser(this, QStringLiteral("Zapisz raport"), filters, &selected);
-    } else {
-        QFileDialog d(this, QStringLiteral("Zapisz raport"), QString(), filters);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(QStringLiteral("QRP"));
-        connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& f) {
-            d.setDefaultSuffix(f == kFilterPdf    ? QStringLiteral("pdf")
-                               : f == kFilterText ? QStringLiteral("txt")
-                                                  : QStringLiteral("QRP"));
-        });
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
-            file = d.selectedFiles().first();
-            selected = d.selectedNameFilter();
-        }
-    }
+    FileQuestion q{TPytanieOPlik::Zapisz,
+                   QStringLiteral("Zapisz raport"),
+                   QString(),
+                   filters,
+                   QStringLiteral("QRP"),
+                   [](const QString& f) {
+                       return f == kFilterPdf    ? QStringLiteral("pdf")
+                              : f == kFilterText ? QStringLiteral("txt")
+                                                 : QStringLiteral("QRP");
+                   }};
+    const QString file = ChooseFile(this, q, &selected);
     if (file.isEmpty())
         return;
     if (!saveTo(file, selected))
@@ -278,9 +271,8 @@ void TF_Preview::onSave() {
 
 void TF_Preview::onLoad() {
     QString selected = kFilterPages;
-    const QString file = openChooser ? openChooser(this, QStringLiteral("Ładuj raport"), kFilterPages, &selected)
-                                     : QFileDialog::getOpenFileName(this, QStringLiteral("Ładuj raport"), QString(),
-                                                                    kFilterPages, &selected);
+    const QString file = ChooseFile(
+        this, {TPytanieOPlik::Otworz, QStringLiteral("Ładuj raport"), QString(), kFilterPages, {}, {}}, &selected);
     if (!file.isEmpty())
         loadFrom(file);
 }

@@ -26,12 +26,6 @@ class TF_Preview : public QDialog {
 public:
     explicit TF_Preview(const report::TPreparedReport& report, QWidget* parent = nullptr);
 
-    // File dialogs, replaceable in tests: (title, filter list, selected filter in/out) -> file name or empty.
-    using FileChooser =
-        std::function<QString(QWidget* parent, const QString& title, const QString& filters, QString* selected)>;
-    static inline FileChooser saveChooser;
-    static inline FileChooser openChooser;
-
     int currentPage() const;
     int pageCount() const;
     int zoom() const;

@@ -6,7 +6,6 @@
 #include "U_MyReport.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,8 +94,12 @@ void ShowTemplateEditor(TMyReport_PR& adapter) {
     QObject::connect(save, &QPushButton::clicked, &d, [&] {
         QString file = adapter.TemplateFile;
         if (file.isEmpty())
-            file = QFileDialog::getSaveFileName(&d, QStringLiteral("Zapisz szablon"), GetTemplatesDir(),
-                                                QStringLiteral("Szablony wydruków (*.prt)"));
+            file = ChooseFile(&d, {TPytanieOPlik::Zapisz,
+                                   QStringLiteral("Zapisz szablon"),
+                                   GetTemplatesDir(),
+                                   QStringLiteral("Szablony wydruków (*.prt)"),
+                                   {},
+                                   {}});
         if (file.isEmpty())
             return;
         QFile f(file);

@@ -392,16 +392,36 @@ DbRow ProdukcjaKalkulacji(DbConnection& c, int wk, const QString& indeks, const 
     return r.isEmpty() ? DbRow() : r.first();
 }
 
+QList<DataSetDef> ZbioryZlecen() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    return {DataSetDef(QStringLiteral("q_NryZlecenSzcz"), QString(),
+                       QStringLiteral("SELECT * FROM tslNryZlecenSzcz WHERE false"), main),
+            DataSetDef(QStringLiteral("q_NryZlecenPrzest"), QString(),
+                       QStringLiteral("SELECT * FROM tslNryZlecenPrzestoje WHERE false"), main),
+            DataSetDef(QStringLiteral("q_NryZlecenDokumenty"), QString(),
+                       QStringLiteral("SELECT * FROM tslNryZlecenDok WHERE false"), main)};
+}
+
+QList<DataSetDef> ZbioryKalkulacji() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    QList<DataSetDef> defs{
+        DataSetDef(QStringLiteral("qAlg"), QString(), QStringLiteral("SELECT * FROM tblKalkC_aFK WHERE false"), main),
+        DataSetDef(QStringLiteral("qAlg1"), QString(),
+                   QStringLiteral("SELECT *, ''::text AS Typ1 FROM tblKalkC_aFK1 WHERE false"), main),
+        DataSetDef(QStringLiteral("q_SzablonReceptury"), QString(),
+                   QStringLiteral("SELECT * FROM tslSzablonReceptury WHERE false"), main),
+        DataSetDef(QStringLiteral("q_SzablonRecepturySzcz"), QString(),
+                   QStringLiteral("SELECT * FROM tslSzablonReceptury_Szcz WHERE false"), main),
+        DataSetDef(QStringLiteral("qWykaz"), QString(), QStringLiteral("SELECT * FROM tblKalkC WHERE false"), main)};
+    for (int typ : {1, 5, 7, 9})
+        defs << DataSetDef(QStringLiteral("q_KalkCszcz%1").arg(typ), QString(),
+                           QStringLiteral("SELECT * FROM tblKalkCszcz WHERE false"), main);
+    return defs;
+}
+
 DbRows ListaAlgorytmowFK(DbConnection& c) {
     const TSql q = AlgorytmyFK();
     return c.exec(q.sql, q.params);
-}
-
-QList<KartaMag> KartotekiWgNazwy(DbConnection& c) {
-    QList<KartaMag> out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")))
-        out.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Nazwa"))});
-    return out;
 }
 
 DbRows TypyPrzestojow(DbConnection& c) {

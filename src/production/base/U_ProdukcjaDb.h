@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_MyDB.h"
 #include "U_SessionDb.h"
 
 #include <QDate>
@@ -16,6 +17,11 @@ namespace kalvero {
 // travel as bound parameters only; the statements the windows' datasets read come from here as text with their
 // parameters.
 namespace ProdukcjaDb {
+
+// The datasets of the production orders register (lines, downtime, documents) and of the cost calculations, filled
+// by the windows with the statements below.
+QList<DataSetDef> ZbioryZlecen();
+QList<DataSetDef> ZbioryKalkulacji();
 
 struct TSql {
     QString sql;
@@ -48,8 +54,6 @@ DbRows RecepturyIndeksu(DbConnection& c, int wk, const QString& indeks); // Nr, 
 std::optional<QString> IloscJednostkowa(DbConnection& c, int wk, const QString& indeks, const QString& ilosc);
 int TowaryBezReceptury(DbConnection& c, const QString& zlecenieUID);
 DbRows MagazynyUzytkownika(DbConnection& c, const QString& login, bool admin, int idMod);
-// The card files by name (the calculation's list shows names alone); by number is ListaKartMag.
-QList<KartaMag> KartotekiWgNazwy(DbConnection& c);
 // The kinds of downtime (Symbol, Opis), by symbol.
 DbRows TypyPrzestojow(DbConnection& c);
 

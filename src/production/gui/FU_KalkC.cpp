@@ -9,6 +9,7 @@
 #include "U_MyReport.h"
 #include "U_NavDispatch.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_WinManager.h"
 #include "ZorvEditors.h"
@@ -406,7 +407,7 @@ TF_KalkC::TF_KalkC(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const KartaMag& k : ProdukcjaDb::KartotekiWgNazwy(conn()))
+        for (const KartaMag& k : ListaKartMag(conn(), true))
             m_edWK->addItem(k.nazwa, k.wk);
         m_edAlg->addItem(QString(), QVariant());
         for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(conn()))

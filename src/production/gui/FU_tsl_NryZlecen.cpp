@@ -22,9 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,22 +75,6 @@ bool pusty(const TDataSet* ds) {
 }
 
 } // namespace
-
-std::function<QString(QWidget*)>& TF_tsl_NryZlecen::WybierzPlik() {
-    static std::function<QString(QWidget*)> f = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(owner, QString(), QDir::currentPath(),
-                                            QStringLiteral("Pliki PDF (*.PDF *.pdf);;Pliki JPG (*.JPG *.jpg);;"
-                                                           "Wszystkie pliki (*)"));
-    };
-    return f;
-}
-
-std::function<bool(const QString&)>& TF_tsl_NryZlecen::OtworzWSystemie() {
-    static std::function<bool(const QString&)> f = [](const QString& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return f;
-}
 
 TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tsl_NryZlecen"), QStringLiteral("ZLECENIA"), parent) {
@@ -880,7 +862,13 @@ void TF_tsl_NryZlecen::ZaladujPlik() {
         info(QStringLiteral("Nie ustawiono ścieżki dokumentów"));
         return;
     }
-    const QString zrodlo = WybierzPlik() ? WybierzPlik()(this) : QString();
+    const QString zrodlo =
+        ChooseFile(this, {TPytanieOPlik::Otworz,
+                          QString(),
+                          QDir::currentPath(),
+                          QStringLiteral("Pliki PDF (*.PDF *.pdf);;Pliki JPG (*.JPG *.jpg);;Wszystkie pliki (*)"),
+                          {},
+                          {}});
     if (zrodlo.isEmpty() || !m_dok->isEditing())
         return;
     const QString nazwa =
@@ -916,7 +904,7 @@ void TF_tsl_NryZlecen::OtworzPlik() {
         info(QStringLiteral("Plik nie istnieje lub nie masz dostępu"));
         return;
     }
-    if (OtworzWSystemie() && !OtworzWSystemie()(*sciezka))
+    if (!OpenWithDesktop(QUrl::fromLocalFile(*sciezka)))
         info(QStringLiteral("Nie masz programu, który otwiera tego typu pliki"));
 }
 

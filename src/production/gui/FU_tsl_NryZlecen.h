@@ -77,10 +77,6 @@ public:
     TZorv_DBNav* NavDokumenty() const { return m_navDokumenty; }
     QComboBox* ListReceptura() const { return m_listReceptura; }
 
-    // Seams: the file chosen to attach (empty: none) and the opening of a file by the desktop.
-    static std::function<QString(QWidget*)>& WybierzPlik();
-    static std::function<bool(const QString& path)>& OtworzWSystemie();
-
 protected:
     void AfterShowData() override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -5,29 +5,13 @@
 #include "FU_tsl_SzablonReceptury.h"
 #include "RU_Produkcja.h"
 #include "U_MyDB.h"
+#include "U_ProdukcjaDb.h"
 #include "U_WinManager.h"
 
 namespace kalvero {
 
 void InstallProductionCostDataSets() {
-    const uint32_t main = 1u << DataSetTag::MainData;
-    QList<DataSetDef> defs{
-        DataSetDef(QStringLiteral("qAlg"), QString(), QStringLiteral("SELECT * FROM tblKalkC_aFK WHERE false"), main),
-        DataSetDef(QStringLiteral("qAlg1"), QString(),
-                   QStringLiteral("SELECT *, ''::text AS Typ1 FROM tblKalkC_aFK1 WHERE false"), main),
-        DataSetDef(QStringLiteral("q_SzablonReceptury"), QString(),
-                   QStringLiteral("SELECT * FROM tslSzablonReceptury WHERE false"), main),
-        DataSetDef(QStringLiteral("q_SzablonRecepturySzcz"), QString(),
-                   QStringLiteral("SELECT * FROM tslSzablonReceptury_Szcz WHERE false"), main),
-        DataSetDef(QStringLiteral("qWykaz"), QString(), QStringLiteral("SELECT * FROM tblKalkC WHERE false"), main)};
-    for (int typ : {1, 5, 7, 9})
-        defs << DataSetDef(QStringLiteral("q_KalkCszcz%1").arg(typ), QString(),
-                           QStringLiteral("SELECT * FROM tblKalkCszcz WHERE false"), main);
-    RegisterDataSetDefs(defs);
-    if (MyDB)
-        for (const DataSetDef& d : defs)
-            if (!MyDB->DataSet(d.name))
-                MyDB->Declare(d);
+    RegisterAndDeclareDataSets(ProdukcjaDb::ZbioryKalkulacji());
 }
 
 void InstallProductionCostWindows() {

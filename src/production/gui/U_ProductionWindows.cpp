@@ -9,6 +9,7 @@
 #include "RU_Produkcja.h"
 #include "U_MyDB.h"
 #include "U_ProductionCostWindows.h"
+#include "U_ProdukcjaDb.h"
 #include "U_StockOpsDb.h"
 #include "U_WinManager.h"
 
@@ -17,18 +18,8 @@
 namespace kalvero {
 
 void InstallProductionWindows() {
-    const uint32_t main = 1u << DataSetTag::MainData;
-    RegisterDataSetDefs({DataSetDef(QStringLiteral("q_NryZlecenSzcz"), QString(),
-                                    QStringLiteral("SELECT * FROM tslNryZlecenSzcz WHERE false"), main),
-                         DataSetDef(QStringLiteral("q_NryZlecenPrzest"), QString(),
-                                    QStringLiteral("SELECT * FROM tslNryZlecenPrzestoje WHERE false"), main),
-                         DataSetDef(QStringLiteral("q_NryZlecenDokumenty"), QString(),
-                                    QStringLiteral("SELECT * FROM tslNryZlecenDok WHERE false"), main)});
     InstallProductionCostDataSets();
-    if (MyDB)
-        for (const char* n : {"q_NryZlecenSzcz", "q_NryZlecenPrzest", "q_NryZlecenDokumenty"})
-            if (!MyDB->DataSet(QString::fromLatin1(n)))
-                MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    RegisterAndDeclareDataSets(ProdukcjaDb::ZbioryZlecen());
     InstallFormClass(QStringLiteral("TF_tsl_NryZlecen"), QStringLiteral("ZLECENIA"),
                      [] { return new TF_tsl_NryZlecen; });
     InstallFormClass(
