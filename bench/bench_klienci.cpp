@@ -6,11 +6,21 @@
 // follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
 // same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
 // The window side starts after the window has been shown and painted (its first paint after showing is no reaction
-// to the list); it includes reading the list, the grids' and panels' refresh, and the follow-up for the client
-// shown. The follow-up used to run once for every row the reading passed over (opening, then finding the previous
-// client again) and once more after: three times the detail lists. Now it runs once: on the latest client 31.5 ms
-// became 13.8 ms (7.7 ms without the paint after showing) against 1.4-2.6 ms by hand; the rest is the widgets'
-// refresh (each reopened list lets the window repaint) and the list's own read, still short of the goal.
+// to the list); it includes reading the list, the grids' and panels' refresh, the follow-up for the client shown,
+// and the window's repaint after it (one pass of the event loop), which the user waits for too. The follow-up used
+// to run once for every row the reading passed over and once more after; now it runs once (31.5 ms became 13.8 ms
+// on the latest client, paint after showing included). Figures on a loaded machine (cores 2-7 shared), ms:
+//   open (latest client)  list 1.85-1.90 vs 0.70-0.94 by hand (2.0-2.7); window 9.7-10.7 vs 2.7-3.4 (3.2-3.6)
+//   name, selective       list 6.3-7.1 vs 94-129 (0.05-0.07);           window 14.2-15.9 vs 98-133 (0.12-0.15)
+//   name, broad (16,666)  list 484-494 vs 605-649 (0.76-0.80);          window 507-516 vs 608-651 (0.79-0.83)
+//   tax number            list 4.2-4.3 vs 2.2-2.5 (1.7-1.9);            window 11.6-12.0 vs 3.7-4.2 (2.7-3.3)
+// Where the window's time goes: each reopened list (the shared ReopenQuery) lets events through once, right after
+// the statement opens and before the list's controls are enabled again, so what repaints there is little; the
+// repaint after the last list, 3-4 ms, is most of the gap left to the list and the follow-up (6-7 ms without it).
+// Holding the window's updates off for the whole reaction was measured and rejected: re-enabling them repaints the
+// whole window, 17-21 ms instead of 7-10 ms with the repaint included. Skipping the event pass inside the reopen
+// changed nothing measurable. The rest is the list's data-aware editors refreshing on every reopen (enableControls
+// notifying each field link) and the fields being described anew on every open. Still short of the goal.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
@@ -133,6 +143,8 @@ int main(int argc, char** argv) {
                     t.restart();
                     w->LoadMainTab(st.sql, false, st.params);
                     w->KlienciDataSet()->fetchAll();
+                    // The window's one repaint after its lists are read is part of what the user waits for.
+                    QApplication::processEvents();
                     const double c2 = double(t.nsecsElapsed()) / 1e6;
                     const QVariantList params =
                         cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
