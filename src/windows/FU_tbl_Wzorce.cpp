@@ -1,6 +1,7 @@
 #include "FU_tbl_Wzorce.h"
 
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_MyDB.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,7 +99,7 @@ TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent)
     connect(open, &QPushButton::clicked, this, [this] {
         if (!m_ds || !m_ds->isEditing())
             return;
-        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz plik"));
+        const QString name = ChooseFile(this, {TPytanieOPlik::Otworz, QStringLiteral("Otwórz plik"), {}, {}, {}, {}});
         QFile file(name);
         if (!name.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
             m_text->setPlainText(QString::fromUtf8(file.readAll()));

@@ -1,4 +1,5 @@
 #include "FU_DBNav.h"
+#include "FU_Dialog.h"
 #include "FU_tbl_OkresySpraw.h"
 #include "FU_tbl_Wzorce.h"
 #include "FU_tool_Notes.h"
@@ -11,9 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -153,6 +158,49 @@ TEST_F(CoreWindowsTest, TemplatesListByTypeWithTheirOwnColumns) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Uzytkownik FROM tblWzorce WHERE Nazwa = 'Przypomnienie'")).toString(),
               G().CurrentUser);
     screenshot(&w, QStringLiteral("F_tbl_Wzorce"));
+}
+
+TEST_F(CoreWindowsTest, TemplateTextIsReadFromTheFileTheDesktopSeamAnswers) {
+    db().exec(QStringLiteral("INSERT INTO tblWzorce (Typ, Nazwa, Opis, FileData) VALUES ('EMAIL', 'Potwierdzenie', "
+                             "'Potwierdzenie zamówienia', 'Dzień dobry')"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("wzorzec.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Zażółć gęślą jaźń").toUtf8());
+    file.close();
+    QList<FileQuestion> asked;
+    QString answer = path;
+    DesktopAnswerHooks().chooseFile = [&](const FileQuestion& q, QString*) {
+        asked << q;
+        return answer;
+    };
+    const auto restore = qScopeGuard([] { DesktopAnswerHooks().chooseFile = nullptr; });
+
+    TF_tbl_Wzorce w;
+    w.show();
+    QApplication::processEvents();
+    auto* open = w.findChild<QPushButton*>(QStringLiteral("btnOtworz"));
+    auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("memoFileData"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(text, nullptr);
+    open->click();
+    EXPECT_TRUE(asked.isEmpty()) << "nothing is asked while the template is not edited";
+
+    w.navigator()->BtnClick(navbEDIT);
+    open->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().kind, TPytanieOPlik::Otworz);
+    EXPECT_EQ(asked.first().title, QStringLiteral("Otwórz plik"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Zażółć gęślą jaźń"));
+
+    answer.clear(); // cancelled: the text stays
+    open->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Zażółć gęślą jaźń"));
+    w.navigator()->BtnClick(navbCANCEL);
+    w.close();
 }
 
 } // namespace

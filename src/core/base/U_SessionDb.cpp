@@ -224,9 +224,13 @@ QString KartaMag::opis() const {
     return QStringLiteral("%1. %2").arg(wk, 2, 10, QLatin1Char('0')).arg(nazwa);
 }
 
+QString KartMagSql(bool poNazwie) {
+    return poNazwie ? QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")
+                    : QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK");
+}
+
 DbRows KartMagRows(DbConnection& c, bool poNazwie) {
-    return c.exec(poNazwie ? QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY Nazwa")
-                           : QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+    return c.exec(KartMagSql(poNazwie));
 }
 
 DbRows MagazynyRows(DbConnection& c) {

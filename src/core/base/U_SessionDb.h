@@ -102,7 +102,9 @@ struct KartaMag {
     // "01. Towary": how the lists show a card file.
     QString opis() const;
 };
-// Every card file, by number (or by name): as rows (WK, Nazwa) and typed.
+// Every card file, by number (or by name): the statement (for a window's list dataset), as rows (WK, Nazwa) and
+// typed.
+QString KartMagSql(bool poNazwie = false);
 DbRows KartMagRows(DbConnection& c, bool poNazwie = false);
 QList<KartaMag> ListaKartMag(DbConnection& c, bool poNazwie = false);
 // The card file's name; empty for an unknown number.

@@ -187,6 +187,55 @@ void AktualizujCeneIndeksu(DbConnection& c, const QString& uid, Currency netto, 
            {netto.toString(), brutto.toString(), uid});
 }
 
+QString CennikIndeksuSql() {
+    return QStringLiteral("SELECT * FROM tblCennik WHERE WK = ? AND Indeks = ? ORDER BY Typ, WazneOd DESC");
+}
+
+QString CennikPustySql() {
+    return QStringLiteral("SELECT * FROM tblCennik WHERE false");
+}
+
+QString WalutyListaSql() {
+    return QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY 1");
+}
+
+QString MagazynyPoNazwieSql() {
+    return QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nazwa");
+}
+
+QString SegmentyListaSql() {
+    return QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty ORDER BY 1");
+}
+
+QString PromocjeAktywneSql() {
+    return QStringLiteral("SELECT ID, Nazwa FROM tslPromocje WHERE NrMag = ? AND Aktywna ORDER BY Priorytet");
+}
+
+std::optional<ListaTypuCeny> ListaDlaTypuCeny(const QString& kod, int nrMag) {
+    if (kod == QLatin1String("KL"))
+        return ListaTypuCeny{QStringLiteral("IDOdbiorcy"),
+                             QStringLiteral("SELECT IDOdbiorcy, Nazwa_Firmy AS Nazwa FROM tblKlienci"),
+                             {},
+                             QStringLiteral("IDOdbiorcy")};
+    if (kod == QLatin1String("OD"))
+        return ListaTypuCeny{QStringLiteral("Nr_Mag"),
+                             QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn"),
+                             {},
+                             QStringLiteral("Nr_Mag")};
+    if (kod == QLatin1String("SR"))
+        return ListaTypuCeny{QStringLiteral("SymbolRynku"),
+                             QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty"),
+                             {},
+                             QStringLiteral("SymbolRynku")};
+    if (kod == QLatin1String("PR"))
+        return ListaTypuCeny{QStringLiteral("Promocja"),
+                             QStringLiteral("SELECT ID, Nazwa, Priorytet, DataPoczatku, DataKonca, Uwagi FROM "
+                                            "tslPromocje WHERE NrMag = ? AND Aktywna ORDER BY Priorytet"),
+                             {nrMag},
+                             QStringLiteral("ID")};
+    return std::nullopt;
+}
+
 QString TabelaCennikaSql() {
     // Item columns come first; the price row's columns keep their table, so edits are written to tblCennik.
     return QStringLiteral(

@@ -80,6 +80,24 @@ struct FiltrCennika {
 // The statement and its values: every item of the card with its price rows (items without any price row too).
 QString TabelaCennikaSql();
 QVariantList TabelaCennikaParams(const FiltrCennika& f);
+// The price rows of one item (WK, Indeks bound), by type and newest first; and no rows, while nothing is chosen.
+QString CennikIndeksuSql();
+QString CennikPustySql();
+// The price windows' own look-up lists (key, Nazwa): currencies, warehouses by name, market segments, and the
+// active promotions of a warehouse (NrMag bound) by priority.
+QString WalutyListaSql();
+QString MagazynyPoNazwieSql();
+QString SegmentyListaSql();
+QString PromocjeAktywneSql();
+// The list a price row's value is chosen from, by the row's type code ("KL", "OD", "SR", "PR"): the row's field,
+// the list's statement and values and its key; none for another type.
+struct ListaTypuCeny {
+    QString field;
+    QString sql;
+    QVariantList params;
+    QString key;
+};
+std::optional<ListaTypuCeny> ListaDlaTypuCeny(const QString& kod, int nrMag);
 // Items of a card for a new price row: without any price row (`bezCeny`) or with one.
 QStringList IndeksyKartyCennika(DbConnection& c, int wk, bool bezCeny);
 

@@ -132,6 +132,33 @@ QList<QPair<int, QString>> Typy() {
             {2, QStringLiteral("rozliczenie zaliczek")}};
 }
 
+QString FunkcjeSql() {
+    return QStringLiteral("SELECT Kod, Nazwa, P, R FROM tslFunkcjeDok ORDER BY Kod");
+}
+
+QString KierunkiSql() {
+    return QStringLiteral("SELECT Kod, Nazwa FROM tslKierunkiRozchodu ORDER BY Nazwa");
+}
+
+QString KartotekiZaliczekSql() {
+    return QStringLiteral("SELECT * FROM tslKartMag WHERE TypKartoteki = 2");
+}
+
+QString TypyDokSprzedazySql() {
+    return QStringLiteral("select * from toolSysVars where VAR_Group = 'DokSp' order by VAR_ValueI");
+}
+
+QString StawkiVatSql() {
+    return QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT");
+}
+
+QString KodyMagazynuSql(bool wycofane) {
+    return wycofane ? QStringLiteral("SELECT * FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND "
+                                     "Wycofany = true ORDER BY KodDok ASC")
+                    : QStringLiteral("SELECT * FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND "
+                                     "(Wycofany = false OR Wycofany IS NULL) ORDER BY KodDok ASC");
+}
+
 } // namespace KodyDok
 
 } // namespace kalvero

@@ -27,6 +27,16 @@ bool KierunekFunkcji(int kod, bool& p, bool& r);
 int NumerFunkcji(const QString& nazwa);
 // "Typ": 0 "nie wybrane", 1 "zaliczki", 2 "rozliczenie zaliczek".
 QList<QPair<int, QString>> Typy();
+
+// The statements the code window's datasets read. Its own look-up lists: the document functions (Kod, Nazwa, P, R),
+// the issue directions (Kod, Nazwa), the card files of advances, the sales document kinds, the VAT rates.
+QString FunkcjeSql();
+QString KierunkiSql();
+QString KartotekiZaliczekSql();
+QString TypyDokSprzedazySql();
+QString StawkiVatSql();
+// The codes of a warehouse and direction (Nr_Mag, Rodzaj bound), withdrawn or in use, by code.
+QString KodyMagazynuSql(bool wycofane);
 } // namespace KodyDok
 
 } // namespace kalvero

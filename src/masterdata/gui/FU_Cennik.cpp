@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_SelectIndeksyCennika.h"
+#include "U_CenyDb.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
@@ -35,7 +36,6 @@ namespace kalvero {
 
 namespace {
 const QString kSection = QStringLiteral("WinPrefs\\F_Cennik");
-const QString kNone = QStringLiteral("SELECT * FROM tblCennik WHERE false");
 QString amount(Currency c) {
     return c.toFixed(2);
 }
@@ -123,8 +123,8 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     waluta->setObjectName(QStringLiteral("dblcWaluta"));
     waluta->setDataSource(src);
     waluta->setDataField(QStringLiteral("Waluta"));
-    waluta->setListSource(MakeListSource(this, QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY 1")),
-                          QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"));
+    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+                          QStringLiteral("IDWaluty"));
     int col = 0;
     auto put = [&](const QString& caption, QWidget* w, int row) {
         eg->addWidget(new QLabel(caption, m_editPanel), row, col);
@@ -516,24 +516,10 @@ void TF_Cennik::zmianaTypu(bool clearFields) {
     const QString kod = i >= 0 ? m_typ->itemData(i).toString() : QString();
     m_typWartosc->setDataField(QString());
     m_typWartosc->setEnabled(!kod.isEmpty() && kod != QLatin1String("CY"));
-    auto bind = [&](const QString& field, const QString& sql, const QVariantList& params, const QString& key) {
-        m_typWartosc->setDataField(field);
-        m_typWartosc->setListSource(MakeListSource(m_typWartosc, sql, params), key, QStringLiteral("Nazwa"));
-    };
-    if (kod == QLatin1String("KL"))
-        bind(QStringLiteral("IDOdbiorcy"), QStringLiteral("SELECT IDOdbiorcy, Nazwa_Firmy AS Nazwa FROM tblKlienci"),
-             {}, QStringLiteral("IDOdbiorcy"));
-    else if (kod == QLatin1String("OD"))
-        bind(QStringLiteral("Nr_Mag"), QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn"), {},
-             QStringLiteral("Nr_Mag"));
-    else if (kod == QLatin1String("SR"))
-        bind(QStringLiteral("SymbolRynku"), QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty"), {},
-             QStringLiteral("SymbolRynku"));
-    else if (kod == QLatin1String("PR"))
-        bind(QStringLiteral("Promocja"),
-             QStringLiteral("SELECT ID, Nazwa, Priorytet, DataPoczatku, DataKonca, Uwagi FROM tslPromocje "
-                            "WHERE NrMag = ? AND Aktywna ORDER BY Priorytet"),
-             {G().CurrentMag}, QStringLiteral("ID"));
+    if (const std::optional<ListaTypuCeny> l = ListaDlaTypuCeny(kod, G().CurrentMag)) {
+        m_typWartosc->setDataField(l->field);
+        m_typWartosc->setListSource(MakeListSource(m_typWartosc, l->sql, l->params), l->key, QStringLiteral("Nazwa"));
+    }
 }
 
 void TF_Cennik::setEditing(bool editing) {

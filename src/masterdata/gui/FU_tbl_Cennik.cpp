@@ -37,9 +37,6 @@ namespace kalvero {
 
 namespace {
 const QString kSection = QStringLiteral("WinPrefs\\F_tbl_Cennik");
-const QString kSelect =
-    QStringLiteral("SELECT * FROM tblCennik WHERE WK = ? AND Indeks = ? ORDER BY Typ, WazneOd DESC");
-const QString kNone = QStringLiteral("SELECT * FROM tblCennik WHERE false");
 // The field a price-list type names, by type code.
 const QList<QPair<QString, QString>> kTypFields = {{QStringLiteral("PR"), QStringLiteral("Promocja")},
                                                    {QStringLiteral("KL"), QStringLiteral("IDOdbiorcy")},
@@ -136,11 +133,8 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     promocja->setObjectName(QStringLiteral("dblcPromocja"));
     promocja->setDataSource(src);
     promocja->setDataField(QStringLiteral("Promocja"));
-    promocja->setListSource(MakeListSource(this,
-                                           QStringLiteral("SELECT ID, Nazwa FROM tslPromocje WHERE NrMag = ? "
-                                                          "AND Aktywna ORDER BY Priorytet"),
-                                           {G().CurrentMag}),
-                            QStringLiteral("ID"), QStringLiteral("Nazwa"));
+    promocja->setListSource(MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}), QStringLiteral("ID"),
+                            QStringLiteral("Nazwa"));
     addTypRow(QStringLiteral("PR"), QStringLiteral("Promocja"), promocja);
     auto* klient = MakeDBEdit(m_editPanel, QStringLiteral("edIDOdbiorcy"), src, QStringLiteral("IDOdbiorcy"));
     klient->setMaxLength(10);
@@ -152,15 +146,14 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     mag->setObjectName(QStringLiteral("dblcNrMag"));
     mag->setDataSource(src);
     mag->setDataField(QStringLiteral("Nr_Mag"));
-    mag->setListSource(MakeListSource(this, QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nazwa")),
-                       QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    mag->setListSource(MakeListSource(this, MagazynyPoNazwieSql()), QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
     addTypRow(QStringLiteral("OD"), QStringLiteral("Nr magazynu (oddział)"), mag);
     auto* seg = new TZorv_DBLookupComboBox(m_editPanel);
     seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
     seg->setDataSource(src);
     seg->setDataField(QStringLiteral("SymbolRynku"));
-    seg->setListSource(MakeListSource(this, QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty ORDER BY 1")),
-                       QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
+    seg->setListSource(MakeListSource(this, SegmentyListaSql()), QStringLiteral("SymbolRynku"),
+                       QStringLiteral("Nazwa"));
     addTypRow(QStringLiteral("SR"), QStringLiteral("Segment rynku"), seg);
     auto* od = MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd"));
     auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
@@ -174,8 +167,8 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     waluta->setObjectName(QStringLiteral("dblcWaluta"));
     waluta->setDataSource(src);
     waluta->setDataField(QStringLiteral("Waluta"));
-    waluta->setListSource(MakeListSource(this, QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY 1")),
-                          QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"));
+    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+                          QStringLiteral("IDWaluty"));
     f->addRow(QStringLiteral("waluta"), waluta);
     ev->addWidget(m_editPanel);
     auto* marze = new QFormLayout;
@@ -351,9 +344,9 @@ void TF_tbl_Cennik::PobierzCennikIndeksu() {
     Navigator()->setButtons(m_found ? AllNavButtons : TZorvNavButtons(AllNavButtons & ~(1 << navbADD)));
     Guarded([&] {
         if (m_found)
-            m_ds->setSQL(kSelect, {wk, indeks});
+            m_ds->setSQL(CennikIndeksuSql(), {wk, indeks});
         else
-            m_ds->setSQL(kNone);
+            m_ds->setSQL(CennikPustySql());
         if (m_ds->active())
             m_ds->close();
         m_ds->open();

@@ -11,6 +11,7 @@
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_RegPrefs.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
@@ -91,8 +92,7 @@ TF_tbl_RecepturySzcz::TF_tbl_RecepturySzcz(QWidget* parent)
     wk->setObjectName(QStringLiteral("dblcWK"));
     wk->setDataSource(src);
     wk->setDataField(QStringLiteral("WK"));
-    wk->setListSource(MakeListSource(this, QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")),
-                      QStringLiteral("WK"), QStringLiteral("Nazwa"));
+    wk->setListSource(MakeListSource(this, KartMagSql()), QStringLiteral("WK"), QStringLiteral("Nazwa"));
     wk->OnClick = [wk] { WriteRegValue(kSection, QStringLiteral("WK"), wk->KeyValue().toString()); };
     f->addRow(QStringLiteral("WK"), wk);
     auto* indeks = MakeDBEdit(m_panel, QStringLiteral("edIndeks"), src, QStringLiteral("Indeks"));

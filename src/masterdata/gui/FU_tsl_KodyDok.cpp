@@ -10,6 +10,7 @@
 #include "U_MasterDataDb.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
 #include "ZorvEditors.h"
@@ -125,13 +126,12 @@ TF_tsl_KodyDok::TF_tsl_KodyDok(QWidget* parent)
         ds->setSQL(sql);
         return ds;
     };
-    m_funkcje = local("FnDok", QStringLiteral("SELECT Kod, Nazwa, P, R FROM tslFunkcjeDok ORDER BY Kod"));
-    m_kierunki = local("Kierunki", QStringLiteral("SELECT Kod, Nazwa FROM tslKierunkiRozchodu ORDER BY Nazwa"));
-    m_wkZaliczki = local("ListaWKDlaZaliczki", QStringLiteral("SELECT * FROM tslKartMag WHERE TypKartoteki = 2"));
-    m_typySprz = local("ListaDokSprz", QStringLiteral("select * from toolSysVars where VAR_Group = 'DokSp' "
-                                                      "order by VAR_ValueI"));
-    m_vat = local("Vat", QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT"));
-    m_kartMag = local("KartMag", QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK"));
+    m_funkcje = local("FnDok", KodyDok::FunkcjeSql());
+    m_kierunki = local("Kierunki", KodyDok::KierunkiSql());
+    m_wkZaliczki = local("ListaWKDlaZaliczki", KodyDok::KartotekiZaliczekSql());
+    m_typySprz = local("ListaDokSprz", KodyDok::TypyDokSprzedazySql());
+    m_vat = local("Vat", KodyDok::StawkiVatSql());
+    m_kartMag = local("KartMag", KartMagSql());
     buildPages();
     buildMenu();
     if (TDataSet* ds = DataSet()) {
@@ -364,12 +364,7 @@ void TF_tsl_KodyDok::LoadKody() {
     if (!ds || IsEditing(ds))
         return;
     const int rodzaj = rodzajDok(m_rozchod);
-    ReopenQuery(ds,
-                m_wycofane ? QStringLiteral("SELECT * FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND "
-                                            "Wycofany = true ORDER BY KodDok ASC")
-                           : QStringLiteral("SELECT * FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND "
-                                            "(Wycofany = false OR Wycofany IS NULL) ORDER BY KodDok ASC"),
-                {G().CurrentMag, rodzaj});
+    ReopenQuery(ds, KodyDok::KodyMagazynuSql(m_wycofane), {G().CurrentMag, rodzaj});
     PokazDefinicje();
     refreshClient();
 }

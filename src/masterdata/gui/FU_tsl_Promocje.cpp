@@ -8,6 +8,7 @@
 #include "U_IndeksSzukaj.h"
 #include "U_KlienciDb.h"
 #include "U_RecepturyDb.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "ZorvEditors.h"
@@ -91,8 +92,7 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
     wk->setObjectName(QStringLiteral("dblcWK"));
     wk->setDataSource(s2);
     wk->setDataField(QStringLiteral("WK"));
-    wk->setListSource(MakeListSource(this, QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")),
-                      QStringLiteral("WK"), QStringLiteral("Nazwa"));
+    wk->setListSource(MakeListSource(this, KartMagSql()), QStringLiteral("WK"), QStringLiteral("Nazwa"));
     put(g2, 0, 0, QStringLiteral("WK"), wk);
     auto* indeks = MakeDBEdit(e2, QStringLiteral("edIndeks"), s2, QStringLiteral("Indeks"), {false, true});
     put(g2, 0, 2, QStringLiteral("Indeks"), indeks);

@@ -15,6 +15,7 @@
 #include "U_IndeksSzukaj.h"
 #include "U_MyDB.h"
 #include "U_RecepturyDb.h"
+#include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
@@ -612,8 +613,7 @@ QWidget* TKartOpPages::substitutePage() {
         wk->setObjectName(QStringLiteral("dblcZamWK"));
         wk->setDataSource(src);
         wk->setDataField(QStringLiteral("WK"));
-        wk->setListSource(MakeListSource(this, QStringLiteral("SELECT WK, Nazwa FROM tslKartMag ORDER BY WK")),
-                          QStringLiteral("WK"), QStringLiteral("Nazwa"));
+        wk->setListSource(MakeListSource(this, KartMagSql()), QStringLiteral("WK"), QStringLiteral("Nazwa"));
         ph->addWidget(new QLabel(QStringLiteral("WK"), panel));
         ph->addWidget(wk);
         auto* indeks = MakeDBEdit(panel, QStringLiteral("edZamIndeks"), src, QStringLiteral("Indeks"), {false, true});

@@ -1,5 +1,6 @@
 #include "U_QuickSaleDb.h"
 
+#include "U_MyDB.h"
 #include "U_StockLinesDb.h"
 
 namespace kalvero::QuickSaleDb {
@@ -184,6 +185,19 @@ QString UtworzDokument(DbConnection& c, const TNowaSprzedaz& s, bool* zapisanaWc
     if (wynik != 1 && wynik != 2)
         return {};
     return rows.first().str(QStringLiteral("UID_DokTrans"));
+}
+
+QList<DataSetDef> ZbioryDanych() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    return {DataSetDef(QStringLiteral("q_SzFa_Lista"), QString(),
+                       QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(-1, -1, '', -1, '', 0)"), main),
+            DataSetDef(QStringLiteral("q_SzFa_DokTrans"), QString(),
+                       QStringLiteral("SELECT * FROM tblDokTrans WHERE false"), main),
+            DataSetDef(QStringLiteral("q_SzFa_DokTransSzcz"), QString(),
+                       QStringLiteral("SELECT * FROM tblDokTransSzcz WHERE false"), main, QString(),
+                       LockType::Pessimistic),
+            DataSetDef(QStringLiteral("q_SzFa_DokSprzedazy"), QString(),
+                       QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE false"), main)};
 }
 
 } // namespace kalvero::QuickSaleDb

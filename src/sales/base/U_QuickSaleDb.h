@@ -12,9 +12,14 @@
 
 namespace kalvero {
 
+struct DataSetDef;
+
 // The database calls of the quick sale and of the sales window, one typed function each. Every typed value (an
 // item text, a client name, a description, the login) travels as a bound parameter.
 namespace QuickSaleDb {
+
+// The quick sale's list and documents; its lines are written as they are posted.
+QList<DataSetDef> ZbioryDanych();
 
 // The quick sale's document codes of a warehouse: issue codes marked for the quick sale, withdrawn ones or the
 // others (KodDok, Symbol, Nazwa, NazwaRaportu, WymaganyWK, TypDokSprz).

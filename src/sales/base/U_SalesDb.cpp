@@ -1,5 +1,6 @@
 #include "U_SalesDb.h"
 
+#include "U_MyDB.h"
 #include "U_SalesKinds.h"
 
 namespace kalvero {
@@ -311,6 +312,13 @@ void ZastosujUpustyKlienta(DbConnection& c, const QString& uid, int idOdbiorcy, 
 
 QString DokSprzedazyInfo(DbConnection& c, const QString& uid) {
     return c.scalar(QStringLiteral("SELECT Fn_DokSprzedazyInfo(?)"), {uid}).toString();
+}
+
+QList<DataSetDef> ZbioryRozliczenZaliczek() {
+    return {DataSetDef(QStringLiteral("q_RozliczenieZaliczek"), QString(),
+                       QStringLiteral("SELECT R.*, Fn_DokSprzedazyInfo(R.UID_DokSprzItem) AS Info FROM "
+                                      "tblRozliczenieZaliczek R WHERE false"),
+                       1u << DataSetTag::MainData)};
 }
 
 } // namespace kalvero

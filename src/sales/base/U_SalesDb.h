@@ -8,6 +8,8 @@
 
 namespace kalvero {
 
+struct DataSetDef;
+
 // The database calls of the sales documents, one typed function each. Typed values travel as bound parameters
 // only; the database numbers, binds, values and flags the documents.
 
@@ -160,5 +162,8 @@ void ZastosujUpustyKlienta(DbConnection& c, const QString& uid, int idOdbiorcy, 
 
 // Advance settlements.
 QString DokSprzedazyInfo(DbConnection& c, const QString& uid);
+
+// The dataset of the advance settlements window (q_RozliczenieZaliczek), opened by the window on its statements.
+QList<DataSetDef> ZbioryRozliczenZaliczek();
 
 } // namespace kalvero

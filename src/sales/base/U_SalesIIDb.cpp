@@ -1,5 +1,8 @@
 #include "U_SalesIIDb.h"
 
+#include "U_MyDB.h"
+#include "U_SessionDb.h"
+
 #include <functional>
 
 namespace kalvero {
@@ -34,7 +37,7 @@ DbRows ListaOkresowSpraw(DbConnection& c) {
 }
 
 DbRows ListaMagazynow(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+    return MagazynyRows(c);
 }
 
 DbRows KodyDokRozchodu(DbConnection& c, int nrMag) {
@@ -332,6 +335,19 @@ std::optional<int> LiczbaZFiltra(const QString& text, bool* ok) {
         return std::nullopt;
     }
     return v;
+}
+
+QList<DataSetDef> ZbioryRejestruZakupu() {
+    const uint32_t main = 1u << DataSetTag::MainData;
+    return {DataSetDef(QStringLiteral("q_RejZakupu"), QString(),
+                       QStringLiteral("SELECT R.*, ''::varchar(10) AS Zwloka, 0::numeric AS Wplaty, ''::varchar AS "
+                                      "NazwaFirmy, ''::varchar AS DokTransNr, ''::varchar AS Waluta, 1 AS WalutaDef "
+                                      "FROM tblRejZakupu R WHERE false"),
+                       main),
+            DataSetDef(QStringLiteral("q_RejZakupuSzcz"), QString(),
+                       QStringLiteral("SELECT * FROM tblRejZakupuSzcz WHERE false"), main),
+            DataSetDef(QStringLiteral("q_RejZakupuWplaty"), QString(),
+                       QStringLiteral("SELECT * FROM tblRejZakupuWplaty WHERE false"), main)};
 }
 
 } // namespace kalvero

@@ -108,4 +108,7 @@ bool KlientIstnieje(DbConnection& c, int idOdbiorcy);
 // A whole number typed into a filter: nullopt for empty text, a text that is no whole number gives `ok` false.
 std::optional<int> LiczbaZFiltra(const QString& text, bool* ok);
 
+// The purchase register's datasets (q_RejZakupu, q_RejZakupuSzcz, q_RejZakupuWplaty), opened by its window.
+QList<DataSetDef> ZbioryRejestruZakupu();
+
 } // namespace kalvero

@@ -6,26 +6,13 @@
 #include "FU_PrzegladSprz.h"
 #include "FU_tbl_RejZakupu.h"
 #include "U_MyDB.h"
+#include "U_SalesIIDb.h"
 #include "U_WinManager.h"
 
 namespace kalvero {
 
 void InstallSalesToolsWindows() {
-    const uint32_t main = 1u << DataSetTag::MainData;
-    RegisterDataSetDefs(
-        {DataSetDef(QStringLiteral("q_RejZakupu"), QString(),
-                    QStringLiteral("SELECT R.*, ''::varchar(10) AS Zwloka, 0::numeric AS Wplaty, ''::varchar AS "
-                                   "NazwaFirmy, ''::varchar AS DokTransNr, ''::varchar AS Waluta, 1 AS WalutaDef "
-                                   "FROM tblRejZakupu R WHERE false"),
-                    main),
-         DataSetDef(QStringLiteral("q_RejZakupuSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblRejZakupuSzcz WHERE false"), main),
-         DataSetDef(QStringLiteral("q_RejZakupuWplaty"), QString(),
-                    QStringLiteral("SELECT * FROM tblRejZakupuWplaty WHERE false"), main)});
-    if (MyDB)
-        for (const char* n : {"q_RejZakupu", "q_RejZakupuSzcz", "q_RejZakupuWplaty"})
-            if (!MyDB->DataSet(QString::fromLatin1(n)))
-                MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    RegisterAndDeclareDataSets(ZbioryRejestruZakupu());
     InstallFormClass(
         QStringLiteral("TF_KopiowanieFaktur"), QStringLiteral("Kopiowanie faktur"),
         [] { return new TF_KopiowanieFaktur; }, QStringLiteral("miTB_KopiowanieFaktur"));

@@ -11,6 +11,8 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_RozliczenieZaliczek.h"
 #include "U_MyDB.h"
+#include "U_QuickSaleDb.h"
+#include "U_SalesDb.h"
 #include "U_SalesSideDialogs.h"
 #include "U_SalesToolsWindows.h"
 #include "U_StockOpsDb.h"
@@ -29,27 +31,8 @@ QPointer<TF_ListaUpustowKlienta> g_upusty;
 } // namespace
 
 void InstallSalesWindows() {
-    RegisterDataSetDefs({DataSetDef(QStringLiteral("q_RozliczenieZaliczek"), QString(),
-                                    QStringLiteral("SELECT R.*, Fn_DokSprzedazyInfo(R.UID_DokSprzItem) AS Info FROM "
-                                                   "tblRozliczenieZaliczek R WHERE false"),
-                                    1u << DataSetTag::MainData)});
-    if (MyDB && !MyDB->DataSet(QStringLiteral("q_RozliczenieZaliczek")))
-        MyDB->Declare(*FindDataSetDef(QStringLiteral("q_RozliczenieZaliczek")));
-    // The quick sale's list and documents; its lines are written as they are posted.
-    RegisterDataSetDefs(
-        {DataSetDef(QStringLiteral("q_SzFa_Lista"), QString(),
-                    QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(-1, -1, '', -1, '', 0)"),
-                    1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_SzFa_DokTrans"), QString(),
-                    QStringLiteral("SELECT * FROM tblDokTrans WHERE false"), 1u << DataSetTag::MainData),
-         DataSetDef(QStringLiteral("q_SzFa_DokTransSzcz"), QString(),
-                    QStringLiteral("SELECT * FROM tblDokTransSzcz WHERE false"), 1u << DataSetTag::MainData, QString(),
-                    LockType::Pessimistic),
-         DataSetDef(QStringLiteral("q_SzFa_DokSprzedazy"), QString(),
-                    QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE false"), 1u << DataSetTag::MainData)});
-    for (const char* n : {"q_SzFa_Lista", "q_SzFa_DokTrans", "q_SzFa_DokTransSzcz", "q_SzFa_DokSprzedazy"})
-        if (MyDB && !MyDB->DataSet(QString::fromLatin1(n)))
-            MyDB->Declare(*FindDataSetDef(QString::fromLatin1(n)));
+    RegisterAndDeclareDataSets(ZbioryRozliczenZaliczek());
+    RegisterAndDeclareDataSets(QuickSaleDb::ZbioryDanych());
     const QString menu = QStringLiteral("miTB_DokSprzedazy");
     InstallFormClass(
         QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("DOKUMENTY SPRZEDAŻY"),

@@ -1,5 +1,7 @@
 #include "U_InwDb.h"
 
+#include "U_MyDB.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,6 +163,15 @@ DbRows ZnajdzIndeks(DbConnection& c, int id, int wk, const QString& indeks) {
 
 DbRows KodyDokInw(DbConnection& c, int nrMag, int rodzaj) {
     return odczytaj(c, KodyDokInw(nrMag, rodzaj));
+}
+
+QList<DataSetDef> ZbioryDanych() {
+    return {DataSetDef(QStringLiteral("q_InwWykaz"), QString(), QStringLiteral("SELECT * FROM tblInwWykaz WHERE false"),
+                       1u << DataSetTag::MainData),
+            DataSetDef(QStringLiteral("q_InwSpis"), QString(),
+                       QStringLiteral("SELECT *, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa FROM tblInwSpis WHERE false"),
+                       1u << DataSetTag::MainData),
+            DataSetDef(QStringLiteral("q_StanyMagSzcz"), QString(), QStringLiteral("SELECT 1 AS Brak WHERE false"))};
 }
 
 } // namespace InwDb

@@ -13,6 +13,8 @@
 
 namespace kalvero {
 
+struct DataSetDef;
+
 // One counted line of a data-collector file.
 struct TLiniaKolektora {
     int nr = 0;                // line of the file, from 1
@@ -33,6 +35,9 @@ struct TPlikKolektora {
 
 // The stocktaking window's calls to the database: each a fixed statement with bound values.
 namespace InwDb {
+// The stocktaking window's two datasets and the stock window's detail, opened by the windows on their own
+// statements.
+QList<DataSetDef> ZbioryDanych();
 TZapytanie Wykaz(int nrMag, const QString& okres);
 TZapytanie Spis(int id);
 TZapytanie Rozliczenie(int nrMag, const QString& okres, int id);

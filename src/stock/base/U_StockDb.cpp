@@ -218,7 +218,7 @@ DbRows MagazynyDocelowe(DbConnection& c, int nrMag) {
 }
 
 DbRows Magazyny(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag"));
+    return MagazynyRows(c);
 }
 
 DbRows Waluty(DbConnection& c) {
