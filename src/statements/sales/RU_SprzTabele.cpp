@@ -1,9 +1,9 @@
 #include "RU_SprzTabele.h"
 
 #include "RU_Naleznosci.h"
+#include "U_DefinedStatement.h"
 #include "U_Globals.h"
 #include "U_SalesFilter.h"
-#include "U_SpecStatement.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -113,9 +113,9 @@ QVariant rangeEnds(const TRangeList& list, bool lower) {
     return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-class TTableStatement : public TSpecStatement {
+class TTableStatement : public TDefinedStatement {
 public:
-    TTableStatement(TMyReport& r, const TTableSpec& spec) : TSpecStatement(r), m_spec(spec) {
+    TTableStatement(TMyReport& r, const TTableSpec& spec) : TDefinedStatement(r), m_spec(spec) {
         spec.prepare(*this);
         if (!Failed())
             lay();

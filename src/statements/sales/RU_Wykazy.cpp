@@ -1,7 +1,7 @@
 #include "RU_Wykazy.h"
 
+#include "U_DefinedStatement.h"
 #include "U_Globals.h"
-#include "U_SpecStatement.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -64,9 +64,9 @@ QVariant nullInt() {
     return QVariant(QMetaType(QMetaType::Int));
 }
 
-class TListStatement : public TSpecStatement {
+class TListStatement : public TDefinedStatement {
 public:
-    TListStatement(TMyReport& r, const TListSpec& spec) : TSpecStatement(r), m_spec(spec) {
+    TListStatement(TMyReport& r, const TListSpec& spec) : TDefinedStatement(r), m_spec(spec) {
         spec.prepare(*this);
         if (!Failed())
             lay();

@@ -4,9 +4,9 @@
 
 namespace kalvero::statements {
 
-// A statement prepared by a function of its spec table (parameters, header, memo and routine): what such a
+// A statement prepared by a function of its definition table (parameters, header, memo and routine): what such a
 // function may reach of the frame, and the one layout the statement lays out.
-class TSpecStatement : public TStatement {
+class TDefinedStatement : public TStatement {
 public:
     using TStatement::TStatement;
     std::vector<report::TReportLayout*> Layouts() override { return {&m_l}; }
@@ -21,7 +21,7 @@ public:
     QString& warehouse() { return m_warehouse; }
     QString& period() { return m_period; }
     QStringList& memo() { return m_memo; }
-    QString title; // empty: the spec's own
+    QString title; // empty: the definition's own
 
 protected:
     report::TReportLayout m_l;
