@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kalvero::statements {
@@ -95,5 +96,12 @@ private:
     TMyReport& m_report;
     bool m_failed = false;
 };
+
+// Registers one statement form per row of a definition table: the row's `formClass` names a `Form` built over that
+// row. The table must outlive the registry (a function-local static).
+template <class Form, class Rows> void RegisterStatementTable(const Rows& rows) {
+    for (const auto& row : rows)
+        RegisterReportForm(row.formClass, [&row](TMyReport& r) { return std::make_unique<Form>(r, row); });
+}
 
 } // namespace kalvero::statements

@@ -246,8 +246,7 @@ const QList<TTurnoverSpec>& analyses() {
 } // namespace
 
 void RegisterTurnoverAnalyses() {
-    for (const TTurnoverSpec& s : analyses())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TTurnover>(r, s); });
+    RegisterStatementTable<TTurnover>(analyses());
 }
 
 } // namespace kalvero::statements

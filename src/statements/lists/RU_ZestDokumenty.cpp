@@ -564,8 +564,7 @@ const QList<TDocListSpec>& lists() {
 } // namespace
 
 void RegisterDocumentLists() {
-    for (const TDocListSpec& s : lists())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TDocList>(r, s); });
+    RegisterStatementTable<TDocList>(lists());
 }
 
 } // namespace kalvero::statements

@@ -719,8 +719,7 @@ const QList<TNalSpec>& specs() {
 } // namespace
 
 void RegisterReceivablesStatements() {
-    for (const TNalSpec& s : specs())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TNalStatement>(r, s); });
+    RegisterStatementTable<TNalStatement>(specs());
 }
 
 } // namespace kalvero::statements

@@ -475,8 +475,7 @@ const QList<TAnalysisSpec>& analyses() {
 } // namespace
 
 void RegisterSalesAnalyses() {
-    for (const TAnalysisSpec& s : analyses())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TSalesAnalysis>(r, s); });
+    RegisterStatementTable<TSalesAnalysis>(analyses());
 }
 
 } // namespace kalvero::statements

@@ -369,8 +369,7 @@ const QList<TGroupedSpec>& specs() {
 } // namespace
 
 void RegisterGroupedSales() {
-    for (const TGroupedSpec& s : specs())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TGroupedSales>(r, s); });
+    RegisterStatementTable<TGroupedSales>(specs());
 }
 
 } // namespace kalvero::statements

@@ -345,8 +345,7 @@ const QList<TPeriodSpec>& specs() {
 } // namespace
 
 void RegisterPeriodAnalyses() {
-    for (const TPeriodSpec& s : specs())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TPeriodAnalysis>(r, s); });
+    RegisterStatementTable<TPeriodAnalysis>(specs());
 }
 
 } // namespace kalvero::statements

@@ -658,8 +658,7 @@ const QList<TTableSpec>& specs() {
 } // namespace
 
 void RegisterTableStatements() {
-    for (const TTableSpec& s : specs())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TTableStatement>(r, s); });
+    RegisterStatementTable<TTableStatement>(specs());
 }
 
 } // namespace kalvero::statements

@@ -403,8 +403,7 @@ const QList<TListSpec>& lists() {
 } // namespace
 
 void RegisterListStatements() {
-    for (const TListSpec& s : lists())
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TListStatement>(r, s); });
+    RegisterStatementTable<TListStatement>(lists());
 }
 
 } // namespace kalvero::statements

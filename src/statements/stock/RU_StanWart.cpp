@@ -888,9 +888,7 @@ void InstallStockStatements() {
     statements::RegisterStockTurnover();
     statements::RegisterValueByCode();
     statements::RegisterMinimumStock();
-    for (const statements::TStockSpec& s : statements::specs())
-        RegisterReportForm(s.formClass,
-                           [&s](TMyReport& r) { return std::make_unique<statements::TStockStatement>(r, s); });
+    statements::RegisterStatementTable<statements::TStockStatement>(statements::specs());
 }
 
 } // namespace kalvero

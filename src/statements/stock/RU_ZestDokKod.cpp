@@ -213,8 +213,7 @@ void RegisterValueByCode() {
         {QStringLiteral("TR_ZestDokKodF"),
          QStringLiteral("Zestawienie wartościowe dokumentami z uwzględnieniem sprzedaży"),
          QStringLiteral("rp_ZestDokKodF"), true, true}};
-    for (const TByCodeSpec& s : specs)
-        RegisterReportForm(s.formClass, [&s](TMyReport& r) { return std::make_unique<TR_ZestDokKod>(r, s); });
+    RegisterStatementTable<TR_ZestDokKod>(specs);
 }
 
 } // namespace kalvero::statements
