@@ -33,10 +33,12 @@
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
+#include "U_Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -110,17 +112,63 @@ void insertHeader(DbConnection& db, const QString& uid, int number) {
             {uid, number});
 }
 
-// The engine's save: the header and the 1,000 lines in one statement each, in one transaction, committed; the
-// engine books the lines at commit. Deleting the document afterwards gives the stock back.
-double engineRun(DbConnection& db, int run) {
-    const QString doc = header(run, "WZ");
+// The plan's lines as the window sends them, one statement per line.
+struct PlanLine {
+    QString uid, indeks, ilosc;
+};
+
+std::vector<PlanLine> planLines(DbConnection& db) {
+    std::vector<PlanLine> out;
+    for (const DbRow& r :
+         db.exec(QStringLiteral("SELECT UID, Indeks, Ilosc::text AS Ilosc FROM bench_plan ORDER BY UID")))
+        out.push_back({r.str(QStringLiteral("UID")), r.str(QStringLiteral("Indeks")), r.str(QStringLiteral("Ilosc"))});
+    return out;
+}
+
+// The lines in one statement (a copy or an import), or one statement per line (the window's save, each a round trip
+// with bound values).
+void insertLines(DbConnection& db, const QString& doc, const std::vector<PlanLine>* perLine) {
+    if (!perLine) {
+        db.exec(QString::fromLatin1(kInsertLines), {doc});
+        return;
+    }
+    for (const PlanLine& l : *perLine)
+        db.exec(
+            QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                           "VAT, WybranaDostawaUID) VALUES (?, ?, 1, ?, ?::numeric, 20, 24.6, '23', ?)"),
+            {l.uid, doc, l.indeks, l.ilosc, l.uid});
+}
+
+// Allocation rows of the saved issue that differ from the recorded result (none when the engine booked the same).
+int differences(DbConnection& db) {
+    return db
+        .scalar(QStringLiteral(
+            "SELECT count(*) FROM ((SELECT UID_Linii::text, UID_Dostawy::text, Ilosc, CenaZakupu FROM bench_alloc "
+            "       EXCEPT ALL "
+            "       SELECT a.UID_Linii::text, a.UID_Dostawy::text, a.Ilosc, a.CenaZakupu FROM tblDokTransSzczDostawy a "
+            "         JOIN bench_plan p ON p.UID = a.UID_Linii) "
+            "      UNION ALL "
+            "      (SELECT a.UID_Linii::text, a.UID_Dostawy::text, a.Ilosc, a.CenaZakupu FROM tblDokTransSzczDostawy a "
+            "         JOIN bench_plan p ON p.UID = a.UID_Linii "
+            "       EXCEPT ALL "
+            "       SELECT UID_Linii::text, UID_Dostawy::text, Ilosc, CenaZakupu FROM bench_alloc)) d"))
+        .toInt();
+}
+
+// The engine's save: the header and the 1,000 lines in one transaction, committed; the engine books the lines at
+// commit. Deleting the document afterwards gives the stock back. `check`: the result is compared with the recorded
+// one first (outside the time).
+double engineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine, bool check = false) {
+    const QString doc = header(run, perLine ? "WZL" : "WZ");
     QElapsedTimer t;
     t.start();
     db.beginTransaction();
     insertHeader(db, doc, 0);
-    db.exec(QString::fromLatin1(kInsertLines), {doc});
+    insertLines(db, doc, perLine);
     db.commit();
     const double ms = t.nsecsElapsed() / 1e6;
+    if (check && differences(db) != 0)
+        throw std::runtime_error("the engine's save did not book the recorded result");
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     return ms;
 }
@@ -208,37 +256,44 @@ double timed(const std::function<void()>& f) {
 int benchFifo(DbConnection& db) {
     preparePlan(db);
     recordResult(db);
-    engineRun(db, 0); // warms the caches
+    const std::vector<PlanLine> lines = planLines(db);
+    // Warms the caches; both forms must book what was recorded.
+    engineRun(db, 0, nullptr, true);
+    engineRun(db, 0, &lines, true);
     baselineRun(db, 0);
-    std::vector<double> engine, base;
+    const char* vacuum = "VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans";
+    std::vector<double> engine, perLine, base;
     qint64 updates = 0, hot = 0;
     for (int run = 1; run <= kRuns; ++run) {
-        db.execScript(QStringLiteral("VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans"));
+        db.execScript(QString::fromLatin1(vacuum));
         const auto before = stockUpdates(db);
-        engine.push_back(engineRun(db, run));
+        engine.push_back(engineRun(db, run, nullptr));
         const auto after = stockUpdates(db);
         updates += after.first - before.first;
         hot += after.second - before.second;
-        db.execScript(QStringLiteral("VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans"));
+        db.execScript(QString::fromLatin1(vacuum));
+        perLine.push_back(engineRun(db, run, &lines));
+        db.execScript(QString::fromLatin1(vacuum));
         base.push_back(baselineRun(db, run));
     }
     const double e = median(engine);
+    const double l = median(perLine);
     const double b = median(base);
-    const double ratio = e / b;
     std::printf("FIFO issue of %d lines saved in one transaction, commit included (median of %d runs)\n", kLines,
                 kRuns);
-    std::printf("  through the stock engine:    %8.1f ms\n", e);
-    std::printf("  minimal writes, same result: %8.1f ms\n", b);
-    std::printf("  ratio: %.2f (goal: within 2)\n", ratio);
+    std::printf("  through the stock engine, lines in one statement:    %8.1f ms\n", e);
+    std::printf("  through the stock engine, one statement per line:    %8.1f ms\n", l);
+    std::printf("  minimal writes, same result (lines in one statement): %7.1f ms\n", b);
+    std::printf("  ratio, one statement: %.2f; one statement per line: %.2f (goal: both within 2)\n", e / b, l / b);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =
         2 * kRuns * db.scalar(QStringLiteral("SELECT count(*) FROM bench_after WHERE BO + PR = 0")).toLongLong();
-    std::printf("  delivery updates of the engine's saves and deletes: %lld, of which %lld empty or refill a "
-                "delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
+    std::printf("  delivery updates of the engine's saves and deletes (one statement): %lld, of which %lld empty or "
+                "refill a delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    return ratio <= 2.0 ? 0 : 1;
+    return e / b <= 2.0 && l / b <= 2.0 ? 0 : 1;
 }
 
 int benchStockAtDate(DbConnection& db) {
@@ -324,21 +379,70 @@ int benchItemAtDate(DbConnection& db) {
     return ratio <= 2.0 ? 0 : 1;
 }
 
+// The database of a run with --keep: built once, then reused by later runs with the program's current schema and
+// routines (upgraded as any program database is), and left in place.
+int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
+    const QString name = QStringLiteral("bench_stock_kept");
+    try {
+        bool built = false;
+        {
+            DbConnection admin;
+            admin.open(test::TestServer::adminParams());
+            if (!Schema::databaseExists(admin, name)) {
+                admin.exec(
+                    QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+                built = true;
+            }
+        }
+        DbConnection db;
+        db.open(test::TestServer::adminParams(name));
+        if (built) {
+            QElapsedTimer t;
+            t.start();
+            build(db);
+            std::printf("built a year of stock through the engine in %.1f s (kept as %s)\n", t.elapsed() / 1000.0,
+                        qPrintable(name));
+        } else {
+            Schema::upgrade(db);
+            // A run cut short leaves its engine save behind: deleting it gives the stock back.
+            db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%'"));
+            db.execScript(QStringLiteral("VACUUM ANALYZE"));
+            std::printf("reusing %s, upgraded to the program's schema and routines\n", qPrintable(name));
+        }
+        return measure(db);
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}
+
 } // namespace
 
+// Arguments: --keep builds the data once into a database left in place and reuses it on later runs (the data are
+// the same whichever run built them); --fifo measures only the FIFO issue.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return bench::RunOnScratchDatabase(
-        QStringLiteral("bench_stock"), "a year of stock through the engine", build, [](DbConnection& db) {
-            std::printf("  %d deliveries of %d items and %d issue lines\n",
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(),
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON "
-                                                 "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
-                            .toInt());
-            int rc = benchStockAtDate(db);
+    const QStringList args = app.arguments();
+    const bool fifoOnly = args.contains(QStringLiteral("--fifo"));
+    auto measure = [fifoOnly](DbConnection& db) {
+        std::printf("  %d deliveries of %d items and %d issue lines\n",
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(),
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON "
+                                             "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
+                        .toInt());
+        int rc = 0;
+        if (!fifoOnly) {
+            rc |= benchStockAtDate(db);
             rc |= benchItemAtDate(db);
-            rc |= benchFifo(db);
-            return rc;
-        });
+        }
+        rc |= benchFifo(db);
+        return rc;
+    };
+    if (args.contains(QStringLiteral("--keep")))
+        return RunOnKeptDatabase(measure);
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_stock"), "a year of stock through the engine", build,
+                                       measure);
 }

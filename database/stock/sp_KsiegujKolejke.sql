@@ -27,10 +27,15 @@ DECLARE
     v_p integer;
     v_r integer;
     v_linie citext[];
+    v_wszystkie citext[];
     v_pelne boolean[];
     v_nr bigint[];
     v_klucze bigint[];
     v_dok citext[];
+    -- The lock keys of the items the lines' earlier bookings touched.
+    v_stare bigint[];
+    -- Which lines were booked together (sp_KsiegujWydania).
+    v_razem boolean[];
     v_uid citext;
     r record;
     -- Deliveries to check once every line is booked (sp_KsiegujPozycje_Sprawdz).
@@ -62,13 +67,25 @@ BEGIN
 
         -- The items as the lines were last written, and those their earlier bookings touched.
         -- In one statement: the keys come sorted out of the subquery and are locked in that order.
+        SELECT coalesce(array_agg(DISTINCT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)), '{}') INTO v_stare
+          FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text;
         PERFORM pg_advisory_xact_lock(k.k)
            FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
                  UNION
-                 SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-                   FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text
+                 SELECT x.k FROM unnest(v_stare) AS x(k)
                  ORDER BY 1
                  OFFSET 0) k;
+
+        -- Plain issue lines are booked together; the rest go on line by line.
+        v_razem := sp_KsiegujWydania(v_linie, v_pelne, v_nr, v_klucze, v_stare, v_r);
+        v_wszystkie := v_linie;
+        IF true = ANY (v_razem) THEN
+            SELECT array_agg(u.UID ORDER BY u.i), array_agg(u.Pelne ORDER BY u.i), array_agg(u.Nr ORDER BY u.i),
+                   array_agg(u.Klucz ORDER BY u.i)
+              INTO v_linie, v_pelne, v_nr, v_klucze
+              FROM unnest(v_linie, v_pelne, v_nr, v_klucze, v_razem) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, r, i)
+             WHERE NOT u.r;
+        END IF;
 
         FOR r IN
             WITH q AS MATERIALIZED (
@@ -102,7 +119,7 @@ BEGIN
                            ELSE 0
                       END,
                       CASE WHEN (q.Linia).UID IS NULL THEN 0
-                           WHEN (q.Linia).WybranaDostawaUID <> q.UID AND (q.Linia).WybranaDostawaUID = ANY (v_linie)
+                           WHEN (q.Linia).WybranaDostawaUID <> q.UID AND (q.Linia).WybranaDostawaUID = ANY (v_wszystkie)
                                THEN 3
                            WHEN (CASE d.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
                                 * (q.Linia).WskaznikZmiany * (q.Linia).IloscBrutto >= 0 THEN 1

@@ -1,0 +1,150 @@
+-- Books the plain issue lines of a transaction's queue together, before sp_KsiegujKolejke books the rest line by
+-- line: new lines of issue documents (no transfer, no opening balance) that take a positive quantity of a goods item
+-- by FIFO or LIFO, naming no other delivery, serial number or batch. The lines of one item (in the order they were
+-- written) take from its open deliveries, read once in the method's order, what the running sums of demand against
+-- supply give: the same as booking them one by one with sp_KsiegujPozycje, in one update of the deliveries and one
+-- insert of the allocation rows for all of them.
+--
+-- An item is left to the line-by-line booking, which then gives its result or refusal as ever, when any other line of
+-- the queue touches it (p_Klucze of the lines not plain, p_Skazone the items their earlier bookings touched), when
+-- its lines are of different days, when a delivery they take from moved after their day (its stock on past days
+-- must be looked at), or when its first 50 open deliveries do not cover them (too little stock among them).
+--
+-- p_Linie, p_Pelne, p_Nr, p_Klucze: the queue as sp_KsiegujKolejke reads it; p_R the code of issue documents.
+-- Returns which lines of p_Linie were booked here.
+CREATE OR REPLACE FUNCTION sp_KsiegujWydania(p_Linie citext[], p_Pelne boolean[], p_Nr bigint[], p_Klucze bigint[],
+                                             p_Skazone bigint[], p_R integer)
+RETURNS boolean[]
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+-- Lines, items and deliveries are matched a thousand to a thousand here: by hashing, unlike the caller's probes.
+SET enable_hashjoin = on
+SET enable_mergejoin = on
+AS $$
+DECLARE
+    -- The allocation rows to write, in booking order.
+    a_linia citext[];
+    a_dost citext[];
+    a_id bigint[];
+    a_ilosc numeric[];
+    a_cena numeric[];
+    a_mag smallint[];
+    a_wk smallint[];
+    a_indeks citext[];
+    a_dzien date[];
+    v_ksiegowane integer[];
+    v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
+    v_i integer;
+    v_ile integer;
+    v_zmienione integer;
+BEGIN
+    WITH l AS MATERIALIZED (
+        SELECT u.i, u.UID, u.Nr, u.Klucz, h.Nr_Mag, x.WK, ko.Indeks, h.Data_wystawienia::date AS Dzien,
+               m.MetodaRozchodu AS Metoda, x.IloscBrutto AS Ilosc,
+               coalesce(u.Pelne, false) AND x.UID IS NOT NULL AND ko.Indeks IS NOT NULL
+               AND k.Rodzaj = p_R AND k.FnDok IS DISTINCT FROM 12 AND m.MetodaRozchodu IN (1, 2)
+               AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL AND coalesce(km.TypKartoteki, 1) <> 2
+               AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = u.UID
+               AND x.UID_KartSeria IS NULL AND coalesce(trim(x.NrPartiiWpr), '') = ''
+               AND u.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks)
+               AND (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL AS Zwykla
+          FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
+          LEFT JOIN tblDokTransSzcz x ON x.UID = u.UID
+          LEFT JOIN tblDokTrans h ON h.UID = x.UID_MainTab
+          LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+          LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
+          LEFT JOIN tslKartMag km ON km.WK = x.WK
+          LEFT JOIN tblKartOp ko ON ko.WK = x.WK AND ko.Indeks = x.Indeks),
+    -- The plain lines of items no other line touches, with the running sums of their item's demand.
+    z AS MATERIALIZED (
+        SELECT l.*, sum(l.Ilosc) OVER w - l.Ilosc AS Od, sum(l.Ilosc) OVER w AS Do
+          FROM l
+         WHERE l.Zwykla
+           AND NOT (l.Klucz = ANY (p_Skazone))
+           AND NOT EXISTS (SELECT 1 FROM l n WHERE NOT n.Zwykla AND n.Klucz = l.Klucz)
+        WINDOW w AS (PARTITION BY l.Nr_Mag, l.WK, l.Indeks ORDER BY l.Nr)),
+    -- Each item once, with its whole demand.
+    g AS MATERIALIZED (
+        SELECT z.Nr_Mag, z.WK, z.Indeks, min(z.Dzien) AS Dzien, min(z.Metoda) AS Metoda, sum(z.Ilosc) AS Popyt
+          FROM z GROUP BY z.Nr_Mag, z.WK, z.Indeks HAVING min(z.Dzien) = max(z.Dzien)),
+    -- Its first open deliveries received by that day, in the method's order, with the running sums of supply.
+    -- Deliveries carry the catalogue's spelling of the code, so they are found by its bytes.
+    d AS MATERIALIZED (
+        SELECT g.Nr_Mag, g.WK, g.Indeks, g.Popyt, s.*,
+               sum(s.Stan) OVER w - s.Stan AS Od, sum(s.Stan) OVER w AS Do,
+               count(*) OVER (PARTITION BY g.Nr_Mag, g.WK, g.Indeks) AS Ile
+          FROM g
+         CROSS JOIN LATERAL (
+               (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
+                       row_number() OVER (ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID) AS n
+                  FROM tblKartStanB s
+                 WHERE g.Metoda = 1 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks::text
+                   AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
+                 ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID
+                 LIMIT 50)
+               UNION ALL
+               (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
+                       row_number() OVER (ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC) AS n
+                  FROM tblKartStanB s
+                 WHERE g.Metoda = 2 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks::text
+                   AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
+                 ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
+                 LIMIT 50)) s
+        WINDOW w AS (PARTITION BY g.Nr_Mag, g.WK, g.Indeks ORDER BY s.n)),
+    -- The deliveries taken from: covered by the deliveries read, none of them moved after the day.
+    t AS (
+        SELECT d.* FROM d WHERE d.Od < d.Popyt),
+    ok AS MATERIALIZED (
+        SELECT t.Nr_Mag, t.WK, t.Indeks FROM t
+         GROUP BY t.Nr_Mag, t.WK, t.Indeks
+        HAVING max(t.Do) >= min(t.Popyt) AND NOT bool_or(t.Pozniej)),
+    -- What each line takes from each delivery: the overlap of its share of the demand with the delivery's share of
+    -- the supply.
+    r AS (
+        SELECT z.i, z.UID, z.Klucz, z.Nr, z.Nr_Mag, z.WK, z.Indeks, z.Dzien, t.ID, t.UID_MainTab, t.n, t.CenaZakupu,
+               least(z.Do, t.Do) - greatest(z.Od, t.Od) AS Ilosc
+          FROM ok
+          JOIN z ON z.Nr_Mag = ok.Nr_Mag AND z.WK = ok.WK AND z.Indeks = ok.Indeks
+          JOIN t ON t.Nr_Mag = ok.Nr_Mag AND t.WK = ok.WK AND t.Indeks = ok.Indeks
+         WHERE t.Od < z.Do AND z.Od < t.Do)
+    SELECT array_agg(r.UID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.UID_MainTab ORDER BY r.Klucz, r.Nr, r.n),
+           array_agg(r.ID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Ilosc ORDER BY r.Klucz, r.Nr, r.n),
+           array_agg(r.CenaZakupu ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Nr_Mag ORDER BY r.Klucz, r.Nr, r.n),
+           array_agg(r.WK ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Indeks ORDER BY r.Klucz, r.Nr, r.n),
+           array_agg(r.Dzien ORDER BY r.Klucz, r.Nr, r.n), array_agg(DISTINCT r.i)
+      INTO a_linia, a_dost, a_id, a_ilosc, a_cena, a_mag, a_wk, a_indeks, a_dzien, v_ksiegowane
+      FROM r;
+
+    IF a_linia IS NULL THEN
+        RETURN v_wynik;
+    END IF;
+
+    -- The item's lock keeps other bookings away, so the rows read are current.
+    WITH b AS (SELECT u.id, sum(u.q) AS q, max(u.t) AS t FROM unnest(a_id, a_ilosc, a_dzien) AS u(id, q, t)
+                GROUP BY u.id)
+    UPDATE tblKartStanB s SET PR = s.PR - b.q, OstatniRuch = greatest(s.OstatniRuch, b.t)
+      FROM b
+     WHERE s.ID = b.id AND s.BO + s.PR >= b.q;
+    GET DIAGNOSTICS v_zmienione = ROW_COUNT;
+    SELECT count(DISTINCT x) INTO v_ile FROM unnest(a_id) AS x;
+    IF v_zmienione <> v_ile THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV001',
+            MESSAGE = 'Stan dostaw zmienił się w trakcie zapisu.';
+    END IF;
+
+    INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK,
+                                        Indeks, Data, Rozchod)
+    SELECT u.l, u.d, -u.q, false, u.c, false, u.m, u.w, u.x, u.t, true
+      FROM unnest(a_linia, a_dost, a_ilosc, a_cena, a_mag, a_wk, a_indeks, a_dzien) WITH ORDINALITY
+           AS u(l, d, q, c, m, w, x, t, n)
+     ORDER BY u.n;
+    FOREACH v_i IN ARRAY v_ksiegowane LOOP
+        v_wynik[v_i] := true;
+    END LOOP;
+    RETURN v_wynik;
+END;
+$$;
+
+REVOKE ALL ON FUNCTION sp_KsiegujWydania(citext[], boolean[], bigint[], bigint[], bigint[], integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION sp_KsiegujWydania(citext[], boolean[], bigint[], bigint[], bigint[], integer)
+    TO kalvero_silnik;
