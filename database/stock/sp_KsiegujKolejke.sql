@@ -4,7 +4,8 @@
 -- First the transaction-level locks of every warehouse and item the queued lines touch, before and after their
 -- change, in ascending key order (Fn_KluczIndeksu, written with the queue entry): any two transactions take the locks they share in the same
 -- order, so concurrent saves queue instead of deadlocking, and while a transaction books an item nobody else
--- changes that item's deliveries. Then the lines, item by item: removed lines first (those that had made a delivery
+-- changes that item's deliveries. Then the plain issue lines of items no other queued line touches, all together
+-- (sp_KsiegujWydania), and the other lines item by item: removed lines first (those that had made a delivery
 -- last), then the lines that add stock, then those that take it, each group in the order they were written; a line
 -- naming another line of the same transaction comes after it. Then the rules that a save must leave true whatever
 -- order its lines were booked in (no delivery below zero on any day, no more returned than issued). Last, the transfer

@@ -56,23 +56,25 @@ BEGIN
           LEFT JOIN tslKartMag km ON km.WK = x.WK
           LEFT JOIN tblKartOp ko ON ko.WK = x.WK AND ko.Indeks = x.Indeks),
     -- The plain lines of items no other line touches, with the running sums of their item's demand.
-    z AS MATERIALIZED (
-        SELECT l.*, sum(l.Ilosc) OVER w - l.Ilosc AS Od, sum(l.Ilosc) OVER w AS Do
+    z AS (
+        SELECT l.*, sum(l.Ilosc) OVER w - l.Ilosc AS Pocz, sum(l.Ilosc) OVER w AS Kon
           FROM l
          WHERE l.Zwykla
            AND NOT (l.Klucz = ANY (p_Skazone))
            AND NOT EXISTS (SELECT 1 FROM l n WHERE NOT n.Zwykla AND n.Klucz = l.Klucz)
         WINDOW w AS (PARTITION BY l.Nr_Mag, l.WK, l.Indeks ORDER BY l.Nr)),
-    -- Each item once, with its whole demand.
-    g AS MATERIALIZED (
-        SELECT z.Nr_Mag, z.WK, z.Indeks, min(z.Dzien) AS Dzien, min(z.Metoda) AS Metoda, sum(z.Ilosc) AS Popyt
+    -- Each item once, with its whole demand and its lines in the order they were written.
+    g AS (
+        SELECT z.Nr_Mag, z.WK, z.Indeks, min(z.Dzien) AS Dzien, min(z.Metoda) AS Metoda, sum(z.Ilosc) AS Popyt,
+               min(z.Klucz) AS Klucz, array_agg(z.i ORDER BY z.Nr) AS l_i, array_agg(z.UID ORDER BY z.Nr) AS l_uid,
+               array_agg(z.Nr ORDER BY z.Nr) AS l_nr, array_agg(z.Pocz ORDER BY z.Nr) AS l_pocz,
+               array_agg(z.Kon ORDER BY z.Nr) AS l_kon
           FROM z GROUP BY z.Nr_Mag, z.WK, z.Indeks HAVING min(z.Dzien) = max(z.Dzien)),
     -- Its first open deliveries received by that day, in the method's order, with the running sums of supply.
     -- Deliveries carry the catalogue's spelling of the code, so they are found by its bytes.
-    d AS MATERIALIZED (
-        SELECT g.Nr_Mag, g.WK, g.Indeks, g.Popyt, s.*,
-               sum(s.Stan) OVER w - s.Stan AS Od, sum(s.Stan) OVER w AS Do,
-               count(*) OVER (PARTITION BY g.Nr_Mag, g.WK, g.Indeks) AS Ile
+    d AS (
+        SELECT g.*, s.ID, s.UID_MainTab, s.CenaZakupu, s.Pozniej, s.n,
+               sum(s.Stan) OVER w - s.Stan AS Pocz, sum(s.Stan) OVER w AS Kon
           FROM g
          CROSS JOIN LATERAL (
                (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
@@ -91,22 +93,20 @@ BEGIN
                  ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
                  LIMIT 50)) s
         WINDOW w AS (PARTITION BY g.Nr_Mag, g.WK, g.Indeks ORDER BY s.n)),
-    -- The deliveries taken from: covered by the deliveries read, none of them moved after the day.
+    -- The deliveries taken from, of the items whose deliveries read cover their demand without one of them
+    -- having moved after the day.
     t AS (
-        SELECT d.* FROM d WHERE d.Od < d.Popyt),
-    ok AS MATERIALIZED (
-        SELECT t.Nr_Mag, t.WK, t.Indeks FROM t
-         GROUP BY t.Nr_Mag, t.WK, t.Indeks
-        HAVING max(t.Do) >= min(t.Popyt) AND NOT bool_or(t.Pozniej)),
+        SELECT d.*, max(d.Kon) OVER p >= d.Popyt AND NOT bool_or(d.Pozniej) OVER p AS Dosc
+          FROM d WHERE d.Pocz < d.Popyt
+        WINDOW p AS (PARTITION BY d.Nr_Mag, d.WK, d.Indeks)),
     -- What each line takes from each delivery: the overlap of its share of the demand with the delivery's share of
     -- the supply.
     r AS (
-        SELECT z.i, z.UID, z.Klucz, z.Nr, z.Nr_Mag, z.WK, z.Indeks, z.Dzien, t.ID, t.UID_MainTab, t.n, t.CenaZakupu,
-               least(z.Do, t.Do) - greatest(z.Od, t.Od) AS Ilosc
-          FROM ok
-          JOIN z ON z.Nr_Mag = ok.Nr_Mag AND z.WK = ok.WK AND z.Indeks = ok.Indeks
-          JOIN t ON t.Nr_Mag = ok.Nr_Mag AND t.WK = ok.WK AND t.Indeks = ok.Indeks
-         WHERE t.Od < z.Do AND z.Od < t.Do)
+        SELECT x.i, x.UID, t.Klucz, x.Nr, t.Nr_Mag, t.WK, t.Indeks, t.Dzien, t.ID, t.UID_MainTab, t.n, t.CenaZakupu,
+               least(x.Kon, t.Kon) - greatest(x.Pocz, t.Pocz) AS Ilosc
+          FROM t
+         CROSS JOIN LATERAL unnest(t.l_i, t.l_uid, t.l_nr, t.l_pocz, t.l_kon) AS x(i, UID, Nr, Pocz, Kon)
+         WHERE t.Dosc AND t.Pocz < x.Kon AND x.Pocz < t.Kon)
     SELECT array_agg(r.UID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.UID_MainTab ORDER BY r.Klucz, r.Nr, r.n),
            array_agg(r.ID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Ilosc ORDER BY r.Klucz, r.Nr, r.n),
            array_agg(r.CenaZakupu ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Nr_Mag ORDER BY r.Klucz, r.Nr, r.n),

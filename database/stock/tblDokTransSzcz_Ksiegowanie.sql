@@ -1,11 +1,12 @@
 -- The line triggers every writer of stock-document lines goes through. Before a change: what the line refers to must
 -- exist, the writing login is recorded, a new line that names no delivery points to itself, an update marked
 -- DontFireTrigger 'U' (approval) may change nothing that moves stock or prices (the marker holds for that one update
--- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke). A change of what moves
--- stock (quantity, sign, item, delivery, document) is booked in full; a change of the data of the delivery a line
--- makes (prices, batch, expiry, origin) only refreshes that delivery; anything else moves nothing. A line only
--- carried along by a recoded item or a re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each
--- statement the transaction's booking is armed; armed then, a booking asked for at once sees the lines as written.
+-- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke; the lines a statement
+-- inserts are queued together once it has written them). A change of what moves stock (quantity, sign, item,
+-- delivery, document) is booked in full; a change of the data of the delivery a line makes (prices, batch, expiry,
+-- origin) only refreshes that delivery; anything else moves nothing. A line only carried along by a recoded item or a
+-- re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each statement the transaction's booking is
+-- armed; armed then, a booking asked for at once sees the lines as written.
 --
 -- The lines of a transfer receipt mirror its issue and are written by the engine alone; the lines of a transfer
 -- issue that has been taken in cannot move stock any more (delete the receipt first).
@@ -61,6 +62,25 @@ BEGIN
     END IF;
     IF TG_OP = 'INSERT' THEN
         NEW.DontFireTrigger := NULL;
+        -- The item and the document in one look-up; the statement's new lines are queued together after it
+        -- (tblDokTransSzcz_PoDodaniu).
+        SELECT EXISTS (SELECT 1 FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks) AS JestIndeks,
+               h.UID IS NOT NULL AS JestDok, h.Z_UID_DokTrans, h.Nr_MagPMM
+          INTO v_dok
+          FROM (VALUES (1)) AS x(x) LEFT JOIN tblDokTrans h ON h.UID = NEW.UID_MainTab;
+        IF NOT v_dok.JestIndeks THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma indeksu %s (WK %s) w kartotece.', NEW.Indeks, NEW.WK);
+        END IF;
+        IF NOT v_dok.JestDok THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma dokumentu %s, do którego ma należeć pozycja indeksu %s.', NEW.UID_MainTab,
+                                 NEW.Indeks);
+        END IF;
+        IF v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL THEN
+            PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
+        END IF;
+        RETURN NEW;
     ELSE
         v_pelne := (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
                     OLD.WybranaDostawaUID)
@@ -76,8 +96,7 @@ BEGIN
             RETURN NEW;
         END IF;
     END IF;
-    IF TG_OP = 'INSERT' OR (OLD.UID_MainTab, OLD.WK, OLD.Indeks) IS DISTINCT FROM
-                           (NEW.UID_MainTab, NEW.WK, NEW.Indeks) THEN
+    IF (OLD.UID_MainTab, OLD.WK, OLD.Indeks) IS DISTINCT FROM (NEW.UID_MainTab, NEW.WK, NEW.Indeks) THEN
         PERFORM 1 FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks;
         IF NOT FOUND THEN
             RAISE EXCEPTION USING ERRCODE = 'KV008',
@@ -94,14 +113,14 @@ BEGIN
         PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, v_pelne);
     END IF;
 
-    IF TG_OP = 'UPDATE' AND OLD.UID_MainTab <> NEW.UID_MainTab THEN
+    IF OLD.UID_MainTab <> NEW.UID_MainTab THEN
         -- A record of its own: the new document's warehouse is still needed for the queue entry below.
         SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_stary FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
         IF FOUND AND (v_stary.Z_UID_DokTrans IS NOT NULL OR v_stary.Nr_MagPMM IS NOT NULL) THEN
             PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_stary.Z_UID_DokTrans, v_stary.Nr_MagPMM, true);
         END IF;
     END IF;
-    IF TG_OP = 'UPDATE' AND OLD.UID::text <> NEW.UID::text THEN
+    IF OLD.UID::text <> NEW.UID::text THEN
         INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne) VALUES (v_xid, 'L', OLD.UID, true);
     END IF;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
@@ -116,7 +135,32 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
     BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
 
--- Arms the transaction's booking once per statement, after its rows are written.
+-- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_xid xid8 := pg_current_xact_id();
+BEGIN
+    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
+    SELECT v_xid, 'L', n.UID, true,
+           Fn_KluczIndeksu((SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = n.UID_MainTab), n.WK, n.Indeks)
+      FROM nowe n;
+    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
+    RETURN NULL;
+END;
+$$;
+
+ALTER FUNCTION tblDokTransSzcz_PoDodaniu() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoDodaniu
+    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PoDodaniu();
+
+-- Arms the transaction's booking once per statement that changed or removed lines, after its rows are written.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Po()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -133,5 +177,5 @@ ALTER FUNCTION tblDokTransSzcz_Po() OWNER TO kalvero_silnik;
 
 DROP TRIGGER IF EXISTS tblDokTransSzcz_Po ON tblDokTransSzcz;
 CREATE TRIGGER tblDokTransSzcz_Po
-    AFTER INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
+    AFTER UPDATE OR DELETE ON tblDokTransSzcz
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_Po();

@@ -476,3 +476,167 @@ TEST_F(StockTest, EngineAgreesWithTheDeliveryRules) {
                     << kier << " " << k.fn << " " << metoda;
             }
 }
+
+// Plain issue lines of one transaction are booked together at commit; every other line, and every item another line
+// of the transaction touches, line by line. Each case is saved twice from the same stock, both times rolled back:
+// as it stands, and with a zero-quantity line of each item on each issue document (it moves nothing, but keeps the item
+// on the line-by-line path). Both must leave the same allocations, in the same order within an item, and the same
+// deliveries, or the same refusal.
+TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
+    // R1-R3 of A (5 @ 5 in January, 6 @ 7 in February, 10 @ 9 in March) and R4-R5 of B (8 @ 2, 8 @ 3) in each of
+    // warehouses 1 (FIFO) and 2 (LIFO); R6-R10 are those of warehouse 2.
+    QStringList r;
+    for (int mag : {1, 2}) {
+        r << receipt(mag, QStringLiteral("2026-01-10"), QStringLiteral("5"), QStringLiteral("5"))
+          << receipt(mag, QStringLiteral("2026-02-10"), QStringLiteral("6"), QStringLiteral("7"))
+          << receipt(mag, QStringLiteral("2026-03-10"), QStringLiteral("10"), QStringLiteral("9"))
+          << receipt(mag, QStringLiteral("2026-01-20"), QStringLiteral("8"), QStringLiteral("2"), QStringLiteral("B"))
+          << receipt(mag, QStringLiteral("2026-02-20"), QStringLiteral("8"), QStringLiteral("3"), QStringLiteral("B"));
+    }
+    struct Doc {
+        int mag;
+        int kod;
+        const char* date;
+    };
+    struct Line {
+        int doc;
+        const char* item;
+        const char* qty;
+        int named = 0; // the delivery R<n> the line names
+    };
+    struct Case {
+        const char* name;
+        std::vector<Doc> docs;
+        std::vector<Line> lines;
+        int oneByOne;         // lines booked line by line as the case stands
+        QStringList alloc;    // the lines' allocations, when fixed ("" for none)
+        bool earlier = false; // an issue of 2 A on 2026-03-20 is booked first in warehouse 1
+    } cases[] = {
+        {"several lines of one item, FIFO",
+         {{1, 201, "2026-04-01"}},
+         {{0, "A", "4"}, {0, "A", "7"}, {0, "A", "2.5"}},
+         0,
+         {"R1:-4@5", "R1:-1@5 R2:-6@7", "R3:-2.5@9"}},
+        {"two items in turns, LIFO",
+         {{2, 213, "2026-04-01"}},
+         {{0, "A", "4"}, {0, "B", "3"}, {0, "A", "9"}, {0, "B", "13"}},
+         0,
+         {"R8:-4@9", "R10:-3@3", "R8:-6@9 R7:-3@7", "R10:-5@3 R9:-8@2"}},
+        {"two documents of one day",
+         {{1, 201, "2026-04-01"}, {1, 213, "2026-04-01"}},
+         {{1, "A", "3"}, {0, "A", "3"}},
+         0,
+         {"R1:-3@5", "R1:-2@5 R2:-1@7"}},
+        {"everything there is",
+         {{1, 213, "2026-04-01"}},
+         {{0, "A", "20"}, {0, "A", "1"}},
+         0,
+         {"R1:-5@5 R2:-6@7 R3:-9@9", "R3:-1@9"}},
+        {"only deliveries received by the day",
+         {{1, 213, "2026-02-15"}},
+         {{0, "A", "6"}, {0, "B", "8"}},
+         0,
+         {"R1:-5@5 R2:-1@7", "R4:-8@2"}},
+        {"one item on two days",
+         {{1, 201, "2026-04-01"}, {1, 213, "2026-02-15"}},
+         {{0, "A", "8"}, {1, "A", "2"}},
+         2,
+         {}},
+        {"a plain line beside a line naming its delivery",
+         {{1, 201, "2026-04-01"}},
+         {{0, "A", "4"}, {0, "B", "2", 5}},
+         1,
+         {"R1:-4@5", "R5:-2@3"}},
+        {"a plain line beside a receipt of the same item",
+         {{1, 201, "2026-04-01"}, {1, 101, "2026-03-30"}},
+         {{0, "A", "22"}, {1, "A", "1"}, {0, "B", "1"}},
+         2,
+         {}},
+        {"an issue of more than there is", {{1, 201, "2026-04-01"}}, {{0, "B", "10"}, {0, "B", "7"}}, 2, {}},
+        {"a delivery moved after the day",
+         {{1, 213, "2026-03-15"}},
+         {{0, "A", "4"}, {0, "B", "1"}},
+         1,
+         {"R1:-3@5 R2:-1@7", "R4:-1@2"},
+         true},
+    };
+
+    // The allocations of the case's lines as "R<n>:quantity@cost" (one text per line), the order the allocations of
+    // each item were written in, and every delivery's stock and latest movement.
+    auto rename = [&](QString s) {
+        for (int i = r.size(); i >= 1; --i)
+            s.replace(r[i - 1], QStringLiteral("R%1").arg(i));
+        return s;
+    };
+    auto save = [&](const Case& c, bool taint, QString* refusal) {
+        QStringList out;
+        db().beginTransaction();
+        db().exec(QStringLiteral("SET LOCAL track_functions = 'pl'"));
+        if (c.earlier) {
+            line(doc(1, 213, QStringLiteral("2026-03-20")), QStringLiteral("A"), QStringLiteral("2"));
+            immediate();
+            db().exec(QStringLiteral("SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED"));
+        }
+        const int callsBefore =
+            db().scalar(QStringLiteral("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions "
+                                       "WHERE funcname = 'sp_ksiegujpozycje'"))
+                .toInt();
+        QStringList docs, lines;
+        for (const Doc& d : c.docs)
+            docs << doc(d.mag, d.kod, QString::fromLatin1(d.date));
+        for (const Line& l : c.lines)
+            lines << line(docs[l.doc], QString::fromLatin1(l.item), QString::fromLatin1(l.qty), QStringLiteral("20"), 1,
+                          l.named ? r[l.named - 1] : QString());
+        if (taint)
+            for (const Line& l : c.lines)
+                if (c.docs[l.doc].kod > 200)
+                    line(docs[l.doc], QString::fromLatin1(l.item), QStringLiteral("0"));
+        try {
+            immediate();
+        } catch (const EDatabaseError& e) {
+            *refusal = e.message();
+            db().rollback();
+            return out;
+        }
+        for (const QString& l : lines)
+            out << rename(alloc(l).join(QLatin1Char(' ')));
+        for (const DbRow& row :
+             db().exec(QStringLiteral("SELECT a.Indeks || ':' || string_agg(l.n::text, ' ' ORDER BY a.ID) AS s "
+                                      "FROM tblDokTransSzczDostawy a "
+                                      "JOIN unnest(?::text[]) WITH ORDINALITY AS l(u, n) ON l.u = a.UID_Linii::text "
+                                      "GROUP BY a.Indeks ORDER BY a.Indeks"),
+                       {QStringLiteral("{%1}").arg(lines.join(QLatin1Char(',')))}))
+            out << row.str(QStringLiteral("s"));
+        for (const DbRow& row :
+             db().exec(QStringLiteral("SELECT UID_MainTab || ' ' || trim_scale(BO) || '/' || trim_scale(PR) || ' ' || "
+                                      "OstatniRuch AS s FROM tblKartStanB ORDER BY ID")))
+            out << rename(row.str(QStringLiteral("s")));
+        // A receipt of the case makes a delivery keyed by its line.
+        for (int i = lines.size(); i >= 1; --i)
+            out.replaceInStrings(lines[i - 1], QStringLiteral("L%1").arg(i));
+        if (!taint) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions "
+                                                 "WHERE funcname = 'sp_ksiegujpozycje'"))
+                              .toInt() -
+                          callsBefore,
+                      c.oneByOne)
+                << "lines booked line by line";
+        }
+        db().rollback();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusedTogether, refusedOneByOne;
+        const QStringList together = save(c, false, &refusedTogether);
+        const QStringList oneByOne = save(c, true, &refusedOneByOne);
+        EXPECT_EQ(together.join(QLatin1Char('\n')).toStdString(), oneByOne.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(refusedTogether, refusedOneByOne);
+        if (!c.alloc.isEmpty()) {
+            EXPECT_EQ(together.mid(0, c.alloc.size()).join(QLatin1Char('|')).toStdString(),
+                      c.alloc.join(QLatin1Char('|')).toStdString());
+        }
+        EXPECT_EQ(refusedTogether.isEmpty(), !together.isEmpty());
+    }
+    EXPECT_EQ(stanIndeksu(1), QStringLiteral("21")) << "every save was rolled back";
+}
