@@ -4,6 +4,9 @@ RETURNS void
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- The kept row by its key however few there are: a case-insensitive key compared row by row costs more than the
+-- planner counts, and every statement writing lines comes here.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_sprz citext;

@@ -5,6 +5,9 @@ CREATE OR REPLACE FUNCTION tblDokTransSzcz_Sprzedaz()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
+-- The document is found by its key however few documents there are: a case-insensitive key compared row by row
+-- costs more than the planner counts, and this runs for every line written.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_dok record;

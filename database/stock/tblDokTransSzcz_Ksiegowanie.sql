@@ -15,6 +15,9 @@ RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- The document is found by its key however few documents there are: a case-insensitive key compared row by row
+-- costs more than the planner counts, and this runs for every line written.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -141,6 +144,8 @@ RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
+-- Documents by their key, as in tblDokTransSzcz_Przed.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
