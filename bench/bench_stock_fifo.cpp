@@ -19,8 +19,40 @@
 //        Recheck Cond: ((uid_maintab = '...'::citext) AND (zatwierdzone OR COALESCE(drukarkafiskalna, false)))
 //        ->  Bitmap Index Scan on tbldoktransszcz_wystawione  Index Cond: (uid_maintab = '...'::citext)
 //    (before: Index Scan using tbldoktransszcz_uid_maintab, every line of the document read and filtered).
-//    Still left: the line triggers (about a third of the time) and booking line by line at commit; a set-based
-//    booking of a whole queue of new issue lines is what would bring the ratio within 2.
+//    The window's form is measured too: the same lines sent one statement each (each a round trip with bound values),
+//    against the same minimal writes. Then (a loaded 8-core machine, load 9-11 from the other builders' benchmarks,
+//    median of 7, both forms in one run): before, lines in one statement 1,378 ms and one statement per line
+//    4,858 ms against 565 ms (2.44 and 8.59); after, 918 ms and 2,974 ms against 694 ms (1.32 and 4.29). What went:
+//    - booking at commit line by line: the plain issue lines of a queue (new issue lines drawing by FIFO or LIFO,
+//      naming no other delivery, serial number or batch, of items no other queued line touches) are booked together
+//      by sp_KsiegujWydania: the open deliveries of their items read once (the first 50 of each in the method's
+//      order), the take of each line from each delivery reckoned by the running sums of demand against supply, one
+//      UPDATE of the deliveries and one INSERT of the allocation rows. The commit went from about 985 ms to about
+//      430 ms, of which the UPDATE (2,353 deliveries) and the INSERT (2,353 allocation rows) the minimal writes make
+//      too take about 280 ms. EXPLAIN ANALYZE of its reading (1,000 lines):
+//        Aggregate
+//          CTE l -> Hash Left Join (documents, codes, warehouses)
+//                     -> Nested Loop Left Join -> Function Scan on u (1,000 rows)
+//                          -> Index Scan using tbldoktransszcz_pkey (loops=1000)
+//                          -> Index Only Scan using tblkartop_pkey (loops=1000)
+//                     SubPlan -> Index Only Scan using tbldoktransszczdostawy_linia (loops=1000, rows=0)
+//          -> Nested Loop (2,353 rows)
+//               -> WindowAgg (supply running sums) -> Incremental Sort -> Nested Loop
+//                    -> GroupAggregate (1,000 items) -> WindowAgg (demand running sums) -> Hash Anti Join
+//                    -> Append -> Limit -> Index Scan using tblkartstanb_otwarte (loops=1000, 6 rows each)
+//               -> Function Scan on x (the item's lines, loops=2353)
+//    - the line triggers read the document of every line by a whole scan: with 200 documents the planner prefers
+//      scanning the table to its key's index, but every row costs a case-insensitive comparison, and three triggers
+//      did it for each line (0.1-0.15 ms each). They now find it by the key (Index Scan using tbldoktrans_pkey); the
+//      line INSERT went from 650-900 ms to about 300 ms, of which the document's foreign key, which still scans the
+//      document table (its check is the server's own) and which the minimal writes pay too, about 185 ms.
+//    - the queue entries of inserted lines are written by one statement after the rows, not one by one; the item and
+//      the document of a new line are read by one query.
+//    Missed: one statement per line, 4.29 times the minimal writes in one statement. Per statement the window's form
+//    pays what the one-statement form pays once: the client's prepare, execute and release (three round trips), the
+//    statement's planning, the rights check, the queue entry and the document's kept line count (an update of the
+//    same row by every statement, each one slower than the last), about 2 ms in all against 0.7 ms a line in one
+//    statement. The absolute aim of about 0.5 s (the peer-based goal) is not met either: 0.92 s and 2.97 s.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -29,7 +61,8 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_fifo
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
-// the cluster's template and dropped at the end.
+// the cluster's template and dropped at the end; with --keep the data are built once into a database left in place
+// and reused by later runs, upgraded to the program's current schema and routines. --fifo measures only the issue.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
