@@ -552,6 +552,12 @@ TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
          {{0, "A", "22"}, {1, "A", "1"}, {0, "B", "1"}},
          2,
          {}},
+        // Booked first, the receipt makes the oldest delivery.
+        {"a plain line beside an earlier receipt of the same item",
+         {{1, 201, "2026-04-01"}, {1, 101, "2026-01-05"}},
+         {{0, "A", "4"}, {1, "A", "1"}},
+         2,
+         {"L2:-1@20 R1:-3@5", "L2:1@20"}},
         {"an issue of more than there is", {{1, 201, "2026-04-01"}}, {{0, "B", "10"}, {0, "B", "7"}}, 2, {}},
         {"a delivery moved after the day",
          {{1, 213, "2026-03-15"}},
