@@ -1,5 +1,5 @@
 // The stock engine on a year of data: 100,000 deliveries of 10,000 items and 100,000 issue lines drawing on them, all
-// written through the engine.
+// written through the engine (--lines 1000000: 1,000,000 of each over 100,000 items).
 //
 // 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
 //    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
@@ -75,6 +75,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace kalvero;
@@ -82,28 +85,29 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kItems = 10000;
+// The size of the year's data: 10 deliveries and 10 issue lines of each item (--lines sets the issue lines, ten per
+// item), built by --builders connections at once, each on its own items.
+int g_items = 10000;
+int g_builders = 1;
 constexpr int kDeliveriesPerItem = 10;
 constexpr int kLines = 1000;
 constexpr int kRuns = 7;
 constexpr int kDateRuns = 15;
 
-// Receipts of every item in ten rounds a month apart, and after each round an issue of every item, each round one
-// document per thousand items, booked by the engine as any writer's documents are.
-void build(DbConnection& db) {
-    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ, bench::kKodRW}) + QStringLiteral(R"(
-        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
-            SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
-              FROM generate_series(1, 10000) i;
-    )"));
+// One builder's share: receipts of its items in ten rounds a month apart, and after each round an issue of them,
+// one document per thousand items, booked by the engine as any writer's documents are. Numbers are typed, so
+// builders of one code do not queue on its counter.
+void buildShare(DbConnection& db, int builder) {
+    const int blocks = g_items / 1000;
     for (int round = 0; round < kDeliveriesPerItem; ++round) {
-        for (int block = 0; block < kItems / 1000; ++block) {
+        for (int block = builder; block < blocks; block += g_builders) {
             for (const int kod : {101, 213}) {
                 DbTransaction tx(db);
                 const QString doc = QStringLiteral("{BENCH-%1-%2-%3}").arg(kod).arg(round).arg(block);
                 db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
-                                       "IDOdbiorcy, Waluta) VALUES (?, 1, ?, 0, ?, 1, 'ZŁ')"),
-                        {doc, kod, QDate(2025, 1, 1).addDays(30 * round + (kod == 101 ? 0 : 15))});
+                                       "IDOdbiorcy, Waluta) VALUES (?, 1, ?, ?, ?, 1, 'ZŁ')"),
+                        {doc, kod, round * blocks + block + 1,
+                         QDate(2025, 1, 1).addDays(30 * round + (kod == 101 ? 0 : 15))});
                 // UID from the column default; a line naming no delivery points to itself.
                 db.exec(QStringLiteral(
                             "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
@@ -117,18 +121,52 @@ void build(DbConnection& db) {
             }
         }
     }
+}
+
+void build(DbConnection& db) {
+    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ, bench::kKodRW}));
+    db.exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                           "SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23' "
+                           "  FROM generate_series(1, ?) i"),
+            {g_items});
+    if (g_builders == 1) {
+        buildShare(db, 0);
+    } else {
+        std::vector<std::thread> threads;
+        std::vector<std::string> errors(g_builders);
+        const QString name = db.databaseName();
+        for (int b = 0; b < g_builders; ++b)
+            threads.emplace_back([&, b] {
+                try {
+                    DbConnection c;
+                    c.open(test::TestServer::adminParams(name));
+                    buildShare(c, b);
+                } catch (const EDatabaseError& e) {
+                    errors[b] = e.allDescriptions().toStdString();
+                } catch (const std::exception& e) {
+                    errors[b] = e.what();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const std::string& e : errors)
+            if (!e.empty())
+                throw std::runtime_error(e);
+    }
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
 // The issue to save: 1,000 distinct items spread over the catalogue, each for a quantity that needs one to three
 // deliveries.
 void preparePlan(DbConnection& db) {
-    db.execScript(QStringLiteral(R"(
+    db.exec(QStringLiteral(R"(
         CREATE TEMP TABLE bench_plan AS
-            SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}' AS UID, 'T' || lpad((n * 10 - 3)::text, 6, '0') AS Indeks,
+            SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}' AS UID,
+                   'T' || lpad((n * (?::integer / 1000) - 3)::text, 6, '0') AS Indeks,
                    (4 + n % 17)::numeric(18, 3) AS Ilosc
-              FROM generate_series(1, 1000) n;
-    )"));
+              FROM generate_series(1, 1000) n
+    )"),
+            {g_items});
 }
 
 const char* kInsertLines =
@@ -415,7 +453,7 @@ int benchItemAtDate(DbConnection& db) {
 // The database of a run with --keep: built once, then reused by later runs with the program's current schema and
 // routines (upgraded as any program database is), and left in place.
 int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
-    const QString name = QStringLiteral("bench_stock_kept");
+    const QString name = QStringLiteral("bench_stock_kept_%1").arg(g_items * kDeliveriesPerItem);
     try {
         bool built = false;
         {
@@ -453,12 +491,19 @@ int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
 
 } // namespace
 
-// Arguments: --keep builds the data once into a database left in place and reuses it on later runs (the data are
-// the same whichever run built them); --fifo measures only the FIFO issue.
+// Arguments: --lines N the issue lines of the year's data (100,000; rounded to ten thousands), --builders N the
+// connections that build it, each on its own items (1); --keep builds the data once into a database left in place
+// and reuses it on later runs (the data are the same whichever run built them); --fifo measures only the FIFO issue.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool fifoOnly = args.contains(QStringLiteral("--fifo"));
+    auto option = [&](const char* name, int fallback) {
+        const int i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+    };
+    g_items = std::max(10, option("--lines", 100000) / kDeliveriesPerItem / 1000) * 1000;
+    g_builders = std::max(1, option("--builders", 1));
     auto measure = [fifoOnly](DbConnection& db) {
         std::printf("  %d deliveries of %d items and %d issue lines\n",
                     db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
