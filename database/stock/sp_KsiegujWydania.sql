@@ -41,13 +41,14 @@ BEGIN
     WITH l AS MATERIALIZED (
         SELECT u.i, u.UID, u.Nr, u.Klucz, h.Nr_Mag, x.WK, ko.Indeks, h.Data_wystawienia::date AS Dzien,
                m.MetodaRozchodu AS Metoda, x.IloscBrutto AS Ilosc,
-               coalesce(u.Pelne, false) AND x.UID IS NOT NULL AND ko.Indeks IS NOT NULL
+               coalesce(coalesce(u.Pelne, false) AND x.UID IS NOT NULL AND ko.Indeks IS NOT NULL
                AND k.Rodzaj = p_R AND k.FnDok IS DISTINCT FROM 12 AND m.MetodaRozchodu IN (1, 2)
                AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL AND coalesce(km.TypKartoteki, 1) <> 2
                AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = u.UID
                AND x.UID_KartSeria IS NULL AND coalesce(trim(x.NrPartiiWpr), '') = ''
                AND u.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks)
-               AND (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL AS Zwykla
+               AND (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL, false)
+                   AS Zwykla
           FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
           LEFT JOIN tblDokTransSzcz x ON x.UID = u.UID
           LEFT JOIN tblDokTrans h ON h.UID = x.UID_MainTab
