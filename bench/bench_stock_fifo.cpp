@@ -467,6 +467,8 @@ int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
         }
         DbConnection db;
         db.open(test::TestServer::adminParams(name));
+        // The cluster's template may be older than this program.
+        Schema::upgrade(db);
         if (built) {
             QElapsedTimer t;
             t.start();
@@ -474,7 +476,6 @@ int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
             std::printf("built a year of stock through the engine in %.1f s (kept as %s)\n", t.elapsed() / 1000.0,
                         qPrintable(name));
         } else {
-            Schema::upgrade(db);
             // A run cut short leaves its engine save behind: deleting it gives the stock back.
             db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%'"));
             db.execScript(QStringLiteral("VACUUM ANALYZE"));
