@@ -277,14 +277,15 @@ void engineTriggers(DbConnection& db, bool on) {
 // The minimal writes of the same result, committed: the same header and lines without the engine, the same delivery
 // rows set to their precomputed stock and the same allocation rows. Switching the triggers off and on again is left
 // out of the time. Undone afterwards with the triggers off.
-double baselineRun(DbConnection& db, int run) {
-    const QString doc = header(run, "BASE");
+// `perLine`: the lines sent one statement each, as the window's form sends them.
+double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr) {
+    const QString doc = header(run, perLine ? "BASEL" : "BASE");
     db.beginTransaction();
     engineTriggers(db, false);
     QElapsedTimer t;
     t.start();
-    insertHeader(db, doc, 900000 + run);
-    db.exec(QString::fromLatin1(kInsertLines), {doc});
+    insertHeader(db, doc, (perLine ? 800000 : 900000) + run);
+    insertLines(db, doc, perLine);
     db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = a.BO, PR = a.PR FROM bench_after a "
                            "WHERE s.ID = a.ID"));
     db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, "
@@ -332,8 +333,9 @@ int benchFifo(DbConnection& db) {
     engineRun(db, 0, nullptr, true);
     engineRun(db, 0, &lines, true);
     baselineRun(db, 0);
+    baselineRun(db, 0, &lines);
     const char* vacuum = "VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans";
-    std::vector<double> engine, perLine, base;
+    std::vector<double> engine, perLine, base, basePerLine;
     qint64 updates = 0, hot = 0;
     for (int run = 1; run <= kRuns; ++run) {
         db.execScript(QString::fromLatin1(vacuum));
@@ -346,6 +348,8 @@ int benchFifo(DbConnection& db) {
         perLine.push_back(engineRun(db, run, &lines));
         db.execScript(QString::fromLatin1(vacuum));
         base.push_back(baselineRun(db, run));
+        db.execScript(QString::fromLatin1(vacuum));
+        basePerLine.push_back(baselineRun(db, run, &lines));
     }
     const double e = median(engine);
     const double l = median(perLine);
@@ -356,6 +360,11 @@ int benchFifo(DbConnection& db) {
     std::printf("  through the stock engine, one statement per line:    %8.1f ms\n", l);
     std::printf("  minimal writes, same result (lines in one statement): %7.1f ms\n", b);
     std::printf("  ratio, one statement: %.2f; one statement per line: %.2f (goal: both within 2)\n", e / b, l / b);
+    // Like for like, not the goal: what the window's form costs without the engine.
+    const double bl = median(basePerLine);
+    std::printf("  minimal writes with the lines one statement each:   %8.1f ms (one statement per line against it: "
+                "%.2f)\n",
+                bl, l / bl);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =
