@@ -159,13 +159,11 @@ void build(DbConnection& db) {
 // The issue to save: 1,000 distinct items spread over the catalogue, each for a quantity that needs one to three
 // deliveries.
 void preparePlan(DbConnection& db) {
-    db.exec(QStringLiteral(R"(
-        CREATE TEMP TABLE bench_plan AS
-            SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}' AS UID,
-                   'T' || lpad((n * (?::integer / 1000) - 3)::text, 6, '0') AS Indeks,
-                   (4 + n % 17)::numeric(18, 3) AS Ilosc
-              FROM generate_series(1, 1000) n
-    )"),
+    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_plan (UID text, Indeks text, Ilosc numeric(18, 3))"));
+    db.exec(QStringLiteral("INSERT INTO bench_plan "
+                           "SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}', "
+                           "       'T' || lpad((n * (?::integer / 1000) - 3)::text, 6, '0'), 4 + n % 17 "
+                           "  FROM generate_series(1, 1000) n"),
             {g_items});
 }
 
