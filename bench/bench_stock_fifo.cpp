@@ -20,9 +20,14 @@
 //        ->  Bitmap Index Scan on tbldoktransszcz_wystawione  Index Cond: (uid_maintab = '...'::citext)
 //    (before: Index Scan using tbldoktransszcz_uid_maintab, every line of the document read and filtered).
 //    The window's form is measured too: the same lines sent one statement each (each a round trip with bound values),
-//    against the same minimal writes. Then (a loaded 8-core machine, load 9-11 from the other builders' benchmarks,
-//    median of 7, both forms in one run): before, lines in one statement 1,378 ms and one statement per line
-//    4,858 ms against 565 ms (2.44 and 8.59); after, 918 ms and 2,974 ms against 694 ms (1.32 and 4.29). What went:
+//    against the same minimal writes, and, for comparison only, against minimal writes sent the same way. Then (a
+//    loaded 8-core machine, load 8-11 from the other builders' benchmarks, median of 7, both forms in one run):
+//    before, lines in one statement 1,378 ms and one statement per line 4,858 ms against 565 ms (2.44 and 8.59);
+//    after, 918-1,042 ms and 2,860-2,974 ms against 672-694 ms (1.32-1.55 and 4.26-4.29), the window's form 1.68
+//    times the same minimal writes sent one statement per line (1,706 ms). At 1,000,000 lines (100,000 items, built
+//    with --builders 4 in 806 s at load 9-21): 1,098 ms and 3,001 ms against 703 ms (1.56 and 4.27; 1.56 against
+//    the minimal writes one statement per line, 1,921 ms): the issue touches the same rows whatever the year holds.
+//    What went:
 //    - booking at commit line by line: the plain issue lines of a queue (new issue lines drawing by FIFO or LIFO,
 //      naming no other delivery, serial number or batch, of items no other queued line touches) are booked together
 //      by sp_KsiegujWydania: the open deliveries of their items read once (the first 50 of each in the method's
@@ -48,11 +53,11 @@
 //      document table (its check is the server's own) and which the minimal writes pay too, about 185 ms.
 //    - the queue entries of inserted lines are written by one statement after the rows, not one by one; the item and
 //      the document of a new line are read by one query.
-//    Missed: one statement per line, 4.29 times the minimal writes in one statement. Per statement the window's form
-//    pays what the one-statement form pays once: the client's prepare, execute and release (three round trips), the
-//    statement's planning, the rights check, the queue entry and the document's kept line count (an update of the
-//    same row by every statement, each one slower than the last), about 2 ms in all against 0.7 ms a line in one
-//    statement. The absolute aim of about 0.5 s (the peer-based goal) is not met either: 0.92 s and 2.97 s.
+//    Missed: one statement per line, 4.3 times the minimal writes in one statement. Sending the lines one statement
+//    each costs 2.5 times as much without the engine already (1,706-1,921 ms against 672-703 ms); per statement the
+//    window's form also pays what the one-statement form pays once: the statement's rights check, the queue entry
+//    and the document's kept line count (an update of the same row by every statement, each one slower than the
+//    last). The absolute aim of about 0.5 s (the peer-based goal) is not met either: 0.92-1.10 s and 2.86-3.00 s.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
