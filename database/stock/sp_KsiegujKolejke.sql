@@ -2,15 +2,15 @@
 -- SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE).
 --
 -- First the transaction-level locks of every warehouse and item the queued lines touch, before and after their
--- change, in ascending key order (Fn_KluczIndeksu, written with the queue entry): any two transactions take the locks they share in the same
--- order, so concurrent saves queue instead of deadlocking, and while a transaction books an item nobody else
--- changes that item's deliveries. Then the plain issue lines of items no other queued line touches, all together
--- (sp_KsiegujWydania), and the other lines item by item: removed lines first (those that had made a delivery
--- last), then the lines that add stock, then those that take it, each group in the order they were written; a line
--- naming another line of the same transaction comes after it. Then the rules that a save must leave true whatever
--- order its lines were booked in (no delivery below zero on any day, no more returned than issued). Last, the transfer
--- receipts that must follow their issue get their lines; those lines
--- queue themselves and are booked by the next round, which the queue arms again.
+-- change, in ascending key order (Fn_KluczIndeksu, written with the queue entry): any two transactions take the locks
+-- they share in the same order, so concurrent saves queue instead of deadlocking, and while a transaction books an
+-- item nobody else changes that item's deliveries. Then the plain issue lines of items no other queued line touches,
+-- all together (sp_KsiegujWydania), and the other lines item by item: removed lines first (those that had made a
+-- delivery last), then the lines that add stock, then those that take it, each group in the order they were
+-- written; a line naming another line of the same transaction comes after it. Then the rules that a save must leave
+-- true whatever order its lines were booked in (no delivery below zero on any day, no more returned than issued).
+-- Last, the transfer receipts that must follow their issue get their lines; those lines queue themselves and are
+-- booked by the next round, which the queue arms again.
 CREATE OR REPLACE FUNCTION sp_KsiegujKolejke()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -66,8 +66,8 @@ BEGIN
           INTO v_p, v_r
           FROM toolSysVars v WHERE v.VAR_Group = 'RD';
 
-        -- The items as the lines were last written, and those their earlier bookings touched.
-        -- In one statement: the keys come sorted out of the subquery and are locked in that order.
+        -- The items as the lines were last written, and those their earlier bookings touched. Locked in one
+        -- statement: the keys come sorted out of the subquery and are locked in that order.
         SELECT coalesce(array_agg(DISTINCT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)), '{}') INTO v_stare
           FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text;
         PERFORM pg_advisory_xact_lock(k.k)
@@ -120,8 +120,8 @@ BEGIN
                            ELSE 0
                       END,
                       CASE WHEN (q.Linia).UID IS NULL THEN 0
-                           WHEN (q.Linia).WybranaDostawaUID <> q.UID AND (q.Linia).WybranaDostawaUID = ANY (v_wszystkie)
-                               THEN 3
+                           WHEN (q.Linia).WybranaDostawaUID <> q.UID
+                                AND (q.Linia).WybranaDostawaUID = ANY (v_wszystkie) THEN 3
                            WHEN (CASE d.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
                                 * (q.Linia).WskaznikZmiany * (q.Linia).IloscBrutto >= 0 THEN 1
                            ELSE 2
