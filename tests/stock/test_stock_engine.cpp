@@ -646,3 +646,31 @@ TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
     }
     EXPECT_EQ(stanIndeksu(1), QStringLiteral("21")) << "every save was rolled back";
 }
+
+// Lines written by one statement are booked in the order the statement wrote them, whichever order that is.
+TEST_F(StockTest, LinesOfOneStatementAreBookedInTheOrderWritten) {
+    const QStringList r{receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("5"), QStringLiteral("5")),
+                        receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("6"), QStringLiteral("7")),
+                        receipt(1, QStringLiteral("2026-03-10"), QStringLiteral("10"), QStringLiteral("9"))};
+    struct Case {
+        const char* order; // the lines' quantities in the order written
+        QStringList alloc; // the allocations of the lines of 4, 7 and 2.5
+    } cases[] = {
+        {"4 7 2.5", {"R1:-4@5", "R1:-1@5 R2:-6@7", "R3:-2.5@9"}},
+        {"2.5 7 4", {"R2:-1.5@7 R3:-2.5@9", "R1:-2.5@5 R2:-4.5@7", "R1:-2.5@5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString wz = doc(1, 201, QStringLiteral("2026-04-01"));
+        db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                 "CenaBrutto, VAT) "
+                                 "SELECT '{M-' || q || '}', ?, 1, 'A', q::numeric, 20, 20, '23' "
+                                 "  FROM unnest(string_to_array(?, ' ')) WITH ORDINALITY AS u(q, n) ORDER BY n"),
+                  {wz, QString::fromLatin1(c.order)});
+        QStringList got;
+        for (const char* q : {"4", "7", "2.5"})
+            got << alloc(QStringLiteral("{M-%1}").arg(QLatin1String(q))).join(QLatin1Char(' '));
+        EXPECT_EQ(got, named(c.alloc, r));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {wz});
+    }
+}
