@@ -33,10 +33,22 @@
 #include "U_SearchInfo.h"
 #include "U_SearchSql.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace kalvero;
@@ -57,14 +69,175 @@ FROM generate_series(1, 100000) g;
 ANALYZE;
 )";
 
+// A list shown by hand: a plain table model over the rows of a dataset, the columns chosen by name.
+class HandModel : public QAbstractTableModel {
+public:
+    void show(TDataSet* ds, const QStringList& columns) {
+        beginResetModel();
+        m_ds = ds;
+        m_columns.clear();
+        for (const QString& c : columns)
+            if (TField* f = ds->findField(c))
+                m_columns << f->index();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns.size(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_ds->valueAt(i.row(), m_columns[i.column()]).toString();
+    }
+
+private:
+    TDataSet* m_ds = nullptr;
+    QList<int> m_columns;
+};
+
+// The client window written by hand in plain Qt widgets, showing the user what the program's window shows: the
+// title, the list with the same five columns, the first page's fields of the client shown (edits, check boxes and
+// drop-down lists, two to a row) and the detail lists on their own pages, over datasets of the same connection.
+class HandWindow : public QWidget {
+public:
+    enum Kind { Edit, Check, Choice };
+    struct Pole {
+        const char* caption;
+        const char* field;
+        Kind kind;
+    };
+    static constexpr Pole kPola[] = {
+        {"ID", "IDOdbiorcy", Edit},
+        {"ID płatnika", "IDPlatnika", Edit},
+        {"ID u klienta", "ID_UKlienta", Edit},
+        {"Aktualny", "Aktualny", Check},
+        {"Typ", "Typ_Klienta", Choice},
+        {"Status", "StatusKlienta", Choice},
+        {"Akronim", "Akronim", Edit},
+        {"Firma", "Nazwa_Firmy", Edit},
+        {"Ulica", "Ulica", Edit},
+        {"Kod pocztowy", "Kod_Pocztowy", Edit},
+        {"Miasto", "Miasto", Edit},
+        {"Kraj", "IDKraju", Choice},
+        {"Język", "IDJezyka", Choice},
+        {"NIP", "NIP", Edit},
+        {"REGON", "REGON", Edit},
+        {"PESEL", "PESEL", Edit},
+        {"Podmiot powiązany", "PodmPow", Check},
+        {"Telefon", "Telefon", Edit},
+        {"Fax", "Fax", Edit},
+        {"Komórka", "TelKom", Edit},
+        {"E-MAIL", "EMAIL", Edit},
+        {"WWW", "WWW", Edit},
+        {"ILN/GLN", "ILN", Edit},
+        {"ILN - kod aktywności", "ILN_ActivityCode", Edit},
+        {"Data oświadczenia", "Data_Oswiadczenia", Edit},
+        {"Data wydania KSK", "DataWydaniaKSK", Edit},
+    };
+
+    HandWindow(DbConnection* conn, const TF_tbl_Klienci& w) : m_list(conn) {
+        auto* v = new QVBoxLayout(this);
+        m_title = new QLabel(this);
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        m_title->setFont(bold);
+        v->addWidget(m_title);
+        auto* grid = new QTableView(this);
+        grid->setModel(&m_listModel);
+        grid->setMinimumHeight(150);
+        v->addWidget(grid, 1);
+        auto* pages = new QTabWidget(this);
+        auto* p1 = new QWidget(pages);
+        auto* g = new QGridLayout(p1);
+        for (int i = 0; i < int(std::size(kPola)); ++i) {
+            const Pole& p = kPola[i];
+            QWidget* e = p.kind == Edit    ? static_cast<QWidget*>(new QLineEdit(p1))
+                         : p.kind == Check ? static_cast<QWidget*>(new QCheckBox(p1))
+                                           : static_cast<QWidget*>(new QComboBox(p1));
+            g->addWidget(new QLabel(QString::fromUtf8(p.caption), p1), i / 2, (i % 2) * 2);
+            g->addWidget(e, i / 2, (i % 2) * 2 + 1);
+            m_pola << e;
+        }
+        g->setRowStretch(int(std::size(kPola)) / 2 + 1, 1);
+        pages->addTab(p1, QStringLiteral("&1. Kontrahent"));
+        for (int k = 0; w.Detail(k); ++k) {
+            m_details.push_back(std::make_unique<TDataSet>(conn));
+            m_detailModels.push_back(std::make_unique<HandModel>());
+            m_detailSql << w.Detail(k)->Def().sql();
+            QStringList columns;
+            for (const QString& c : w.Detail(k)->Def().kolumny)
+                columns << c.section(QLatin1Char('='), 0, 0);
+            m_detailColumns << columns;
+            auto* view = new QTableView(pages);
+            view->setModel(m_detailModels.back().get());
+            pages->addTab(view, QString::fromUtf8(w.Detail(k)->Def().zakladka));
+        }
+        v->addWidget(pages, 2);
+        auto* buttons = new QHBoxLayout;
+        for (const char* b : {"|<", "<", ">", ">|", "+", "Popraw", "Usuń", "Zapisz", "Anuluj", "Zamknij"})
+            buttons->addWidget(new QPushButton(QString::fromUtf8(b), this));
+        v->addLayout(buttons);
+        resize(w.size());
+    }
+
+    // Reads the list and the details of its first client and shows them; the list's rows by count.
+    int react(const QString& sql, const QVariantList& params) {
+        reopen(m_list, sql, params);
+        m_list.fetchAll();
+        m_listModel.show(&m_list, {QStringLiteral("IDOdbiorcy"), QStringLiteral("Akronim"),
+                                   QStringLiteral("Nazwa_Firmy"), QStringLiteral("Miasto"), QStringLiteral("NIP")});
+        const bool has = !m_list.isEmpty();
+        auto value = [&](const char* field) {
+            return has ? m_list.fieldByName(QString::fromLatin1(field)).value() : QVariant();
+        };
+        m_title->setText(has ? QStringLiteral("\"%1\"").arg(value("Nazwa_Firmy").toString()) : QString());
+        for (int i = 0; i < m_pola.size(); ++i) {
+            const QVariant x = value(kPola[i].field);
+            if (auto* e = qobject_cast<QLineEdit*>(m_pola[i]))
+                e->setText(x.toString());
+            else if (auto* c = qobject_cast<QCheckBox*>(m_pola[i]))
+                c->setChecked(x.toInt() != 0);
+            else if (auto* l = qobject_cast<QComboBox*>(m_pola[i]))
+                l->setCurrentIndex(l->findData(x));
+        }
+        const QVariant klient = has ? value("IDOdbiorcy") : QVariant(-1);
+        for (size_t k = 0; k < m_details.size(); ++k) {
+            reopen(*m_details[k], m_detailSql[int(k)], {klient});
+            m_details[k]->fetchAll();
+            m_detailModels[k]->show(m_details[k].get(), m_detailColumns[int(k)]);
+        }
+        return m_list.recordCount();
+    }
+
+private:
+    static void reopen(TDataSet& ds, const QString& sql, const QVariantList& params) {
+        ds.close();
+        ds.setSQL(sql, params);
+        ds.open();
+    }
+
+    TDataSet m_list;
+    HandModel m_listModel;
+    QLabel* m_title = nullptr;
+    QList<QWidget*> m_pola;
+    std::vector<std::unique_ptr<TDataSet>> m_details;
+    std::vector<std::unique_ptr<HandModel>> m_detailModels;
+    QStringList m_detailSql;
+    QList<QStringList> m_detailColumns;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // bench_klienci [case, from 0, or -1 for all] [timed runs]
+    const int onlyCase = argc > 1 ? std::atoi(argv[1]) : -1;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_klienci"), "100,000 clients",
         [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
-        [](DbConnection& c) {
+        [onlyCase, runs](DbConnection& c) {
             int rc = 0;
             TMyDB module;
             module.AdoConn1().open(c.params());
@@ -112,11 +285,17 @@ int main(int argc, char** argv) {
             auto* w = new TF_tbl_Klienci;
             w->show();
             QApplication::processEvents();
-            for (const auto& cs : cases) {
+            HandWindow hand(&conn, *w);
+            for (int n = 0; n < int(std::size(cases)); ++n) {
+                if (onlyCase >= 0 && n != onlyCase)
+                    continue;
+                const auto& cs = cases[n];
                 const QString term = cs.term ? QString::fromUtf8(cs.term) : nipTerm;
-                std::vector<double> ours, hand, whole, wholeHand;
-                int rowsOurs = 0, rowsHand = 0;
-                for (int i = 0; i < 9; ++i) {
+                const QVariantList params =
+                    cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
+                std::vector<double> ours, hand1, whole, wholeHand;
+                int rowsOurs = 0, rowsHand = 0, rowsHandWindow = 0;
+                for (int i = 0; i < runs + 2; ++i) {
                     w->hide();
                     const auto scroll = loader.dataSet()->AfterScroll;
                     loader.dataSet()->AfterScroll = nullptr; // the list alone, without the window's follow-up
@@ -137,6 +316,8 @@ int main(int argc, char** argv) {
                     rowsOurs = loader.dataSet()->recordCount();
                     const double a = double(t.nsecsElapsed()) / 1e6;
                     loader.dataSet()->AfterScroll = scroll;
+                    const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
+
                     w->show();
                     // The window's first paint after being shown again is no part of its reaction to the list.
                     QApplication::processEvents();
@@ -146,32 +327,29 @@ int main(int argc, char** argv) {
                     // The window's one repaint after its lists are read is part of what the user waits for.
                     QApplication::processEvents();
                     const double c2 = double(t.nsecsElapsed()) / 1e6;
-                    const QVariantList params =
-                        cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
-                    const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
-                    // The follow-up by hand: the detail lists of the client the window shows.
-                    TDataSet* list = w->KlienciDataSet();
-                    const QVariant klient = list->isEmpty()
-                                                ? QVariant(-1)
-                                                : QVariant(list->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
-                    double d = b;
-                    int detailRows = 0;
-                    for (int k = 0; w->Detail(k); ++k)
-                        d += byHand(w->Detail(k)->Def().sql(), {klient}, &detailRows);
+                    w->hide();
+
+                    hand.show();
+                    QApplication::processEvents();
+                    t.restart();
+                    rowsHandWindow = hand.react(QString::fromLatin1(cs.hand), params);
+                    QApplication::processEvents();
+                    const double d = double(t.nsecsElapsed()) / 1e6;
+                    hand.hide();
                     if (i >= 2) {
                         ours.push_back(a);
-                        hand.push_back(b);
+                        hand1.push_back(b);
                         whole.push_back(c2);
                         wholeHand.push_back(d);
                     }
                 }
-                const double ratio = median(ours) / std::max(median(hand), 0.001);
+                const double ratio = median(ours) / std::max(median(hand1), 0.001);
                 const double ratioWhole = median(whole) / std::max(median(wholeHand), 0.001);
                 std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f %14.2f %7.2f\n", cs.label, rowsOurs, median(ours),
-                            median(hand), ratio, median(whole), median(wholeHand), ratioWhole);
+                            median(hand1), ratio, median(whole), median(wholeHand), ratioWhole);
                 std::fflush(stdout);
-                if (rowsOurs != rowsHand) {
-                    std::printf("  different row counts: %d by hand\n", rowsHand);
+                if (rowsOurs != rowsHand || rowsOurs != rowsHandWindow) {
+                    std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsHandWindow);
                     rc = 1;
                 }
                 if (ratio > 2.0 || ratioWhole > 2.0)

@@ -702,3 +702,45 @@ TEST_F(DataSetTest, AStatementOfItsOwnIsTriedAgainAfterADeadlock) {
     EXPECT_THROW(db().scalar(QStringLiteral("SELECT zakleszczony(100)")), EDatabaseError);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 8);
 }
+
+// The same statement opened again keeps its fields and what the window set on them, until the server describes
+// other columns for it: a column changed elsewhere is read and written as it is now.
+TEST_F(DataSetTest, ReopenedStatementKeepsItsFieldsUntilItsColumnsChange) {
+    auto other = openSecond();
+    const struct Case {
+        const char* change;
+        const char* field; // the column as the statement returns it now
+        FieldKind kind;
+        const char* written; // stored back through the field
+        bool keepsLabel;
+    } cases[] = {
+        {"", "Nazwa", FieldKind::String, "bez zmian", true},
+        {"ALTER TABLE tblOpis ALTER COLUMN Nazwa TYPE numeric(19,4) USING 7", "Nazwa", FieldKind::Decimal, "12.5000",
+         true},
+        {"ALTER TABLE tblOpis RENAME COLUMN Nazwa TO Opis", "Opis", FieldKind::String, "nowa nazwa", false},
+    };
+    for (const Case& c : cases) {
+        db().execScript(QStringLiteral("DROP TABLE IF EXISTS tblOpis;"
+                                       "CREATE TABLE tblOpis (UID text PRIMARY KEY, Nazwa text);"
+                                       "INSERT INTO tblOpis VALUES ('O1', 'stara')"));
+        TDataSet ds(&db());
+        ds.setSQL(QStringLiteral("SELECT * FROM tblOpis"));
+        ds.open();
+        ds.fieldByName(QStringLiteral("Nazwa")).DisplayLabel = QStringLiteral("Towar");
+        ds.close();
+        if (*c.change)
+            other->exec(QString::fromLatin1(c.change));
+        ds.open();
+        TField& f = ds.fieldByName(QString::fromLatin1(c.field));
+        EXPECT_EQ(f.Kind, c.kind) << c.change;
+        EXPECT_EQ(f.DisplayLabel == QStringLiteral("Towar"), c.keepsLabel) << c.change;
+        EXPECT_EQ(ds.fieldCount(), 2) << c.change;
+        ds.edit();
+        f.setValue(QString::fromLatin1(c.written));
+        ds.updateBatch();
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT %1::text FROM tblOpis").arg(QString::fromLatin1(c.field))).toString(),
+            QString::fromLatin1(c.written))
+            << c.change;
+    }
+}

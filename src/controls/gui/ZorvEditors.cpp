@@ -38,7 +38,12 @@ void TFieldLink::setDataSource(TDataSource* ds) {
         };
         m_links << connect(ds, &TDataSource::dataSetChanged, this, changed)
                 << connect(ds, &TDataSource::dataSetScrolled, this, changed)
-                << connect(ds, &TDataSource::activeChanged, this, changed)
+                // An opened dataset always tells dataSetChanged next: the control shows its row once, then.
+                << connect(ds, &TDataSource::activeChanged, this,
+                           [this, changed] {
+                               if (!dataSet() || !dataSet()->active())
+                                   changed();
+                           })
                 << connect(ds, &TDataSource::editingChanged, this, changed)
                 << connect(ds, &TDataSource::dataSetReplaced, this, changed)
                 << connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {

@@ -238,6 +238,7 @@ public:
 
 signals:
     // Notifications for the controls, held back while the controls are disabled.
+    // An activeChanged that leaves the dataset open is always followed by dataSetChanged.
     void activeChanged();
     void dataSetChanged();
     void dataSetScrolled(int distance);
@@ -311,6 +312,10 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-cased name -> index
+    // The statement the fields were described for, and each column's name, type and source as described: the
+    // same statement opened again keeps its fields when the server describes the same columns.
+    QString m_describedStatement;
+    std::vector<QByteArray> m_describedNames;
 
     // The update target, from the catalogue.
     unsigned m_targetOid = 0;           // 0: nothing to write to
