@@ -324,17 +324,21 @@ int main(int argc, char** argv) {
                     t.restart();
                     w->LoadMainTab(st.sql, false, st.params);
                     w->KlienciDataSet()->fetchAll();
+                    const double TMPload = double(t.nsecsElapsed()) / 1e6;
                     // The window's one repaint after its lists are read is part of what the user waits for.
                     QApplication::processEvents();
                     const double c2 = double(t.nsecsElapsed()) / 1e6;
+                    if (getenv("TMPSPLIT")) fprintf(stderr, "window load %.2f paint %.2f\n", TMPload, c2 - TMPload);
                     w->hide();
 
                     hand.show();
                     QApplication::processEvents();
                     t.restart();
                     rowsHandWindow = hand.react(QString::fromLatin1(cs.hand), params);
+                    const double TMPhload = double(t.nsecsElapsed()) / 1e6;
                     QApplication::processEvents();
                     const double d = double(t.nsecsElapsed()) / 1e6;
+                    if (getenv("TMPSPLIT")) fprintf(stderr, "hand load %.2f paint %.2f\n", TMPhload, d - TMPhload);
                     hand.hide();
                     if (i >= 2) {
                         ours.push_back(a);

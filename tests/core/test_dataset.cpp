@@ -744,3 +744,44 @@ TEST_F(DataSetTest, ReopenedStatementKeepsItsFieldsUntilItsColumnsChange) {
             << c.change;
     }
 }
+
+// Re-read while its controls are disabled, a dataset tells them of a change of its fields (or of being open) only
+// when there is one; otherwise they hear of new rows once.
+TEST_F(DataSetTest, ReReadBehindDisabledControlsTellsOfNewFieldsOnlyWhenThereAreSome) {
+    auto other = openSecond();
+    const struct Case {
+        const char* what;
+        const char* change; // made by another connection while the dataset is closed
+        const char* sql;    // the statement it opens again, when another
+        bool reopen;
+        int activeChanged;
+    } cases[] = {
+        {"same statement", "", nullptr, true, 0},
+        {"same statement, rows changed", "UPDATE tblProba SET Nazwa = 'inna'", nullptr, true, 0},
+        {"other columns", "", "SELECT UID, Nazwa FROM tblProba", true, 1},
+        {"column added", "ALTER TABLE tblProba ADD COLUMN Nowa text", nullptr, true, 1},
+        {"left closed", "", nullptr, false, 1},
+    };
+    for (const Case& c : cases) {
+        auto ds = openProba(db());
+        int active = 0, changed = 0;
+        QObject::connect(ds.get(), &TDataSet::activeChanged, [&] { ++active; });
+        QObject::connect(ds.get(), &TDataSet::dataSetChanged, [&] { ++changed; });
+        ds->disableControls();
+        ds->close();
+        if (*c.change)
+            other->exec(QString::fromLatin1(c.change));
+        if (c.sql)
+            ds->setSQL(QString::fromLatin1(c.sql));
+        if (c.reopen)
+            ds->open();
+        ds->enableControls();
+        EXPECT_EQ(active, c.activeChanged) << c.what;
+        EXPECT_EQ(changed, 1) << c.what;
+        if (c.reopen) {
+            EXPECT_EQ(ds->findField(QStringLiteral("Nowa")) != nullptr, std::string(c.what) == "column added")
+                << c.what;
+        }
+        other->exec(QStringLiteral("ALTER TABLE tblProba DROP COLUMN IF EXISTS Nowa"));
+    }
+}

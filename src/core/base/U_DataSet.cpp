@@ -579,7 +579,10 @@ void TDataSet::notifyScrolled(int distance) {
 }
 
 void TDataSet::disableControls() {
-    ++m_disableCount;
+    if (m_disableCount++ == 0) {
+        m_activeWhenDisabled = active();
+        m_fieldsVersionWhenDisabled = m_fieldsVersion;
+    }
 }
 
 void TDataSet::enableControls() {
@@ -589,7 +592,9 @@ void TDataSet::enableControls() {
         return;
     if (m_activeChangedWhileDisabled) {
         m_activeChangedWhileDisabled = false;
-        emit activeChanged();
+        // Re-read with the same fields, the controls keep their columns and are told of new rows only.
+        if (active() != m_activeWhenDisabled || m_fieldsVersion != m_fieldsVersionWhenDisabled)
+            emit activeChanged();
     }
     emit dataSetChanged();
 }
@@ -631,6 +636,7 @@ void TDataSet::open() {
         m_fields.clear();
         m_fieldIndex.clear();
         m_describedStatement.clear();
+        ++m_fieldsVersion;
         m_rows.clear();
         m_view.clear();
         throw;
@@ -817,6 +823,7 @@ void TDataSet::describeFields(const pg_result* desc) {
     }
     m_describedStatement = m_statement;
     m_describedNames.clear();
+    ++m_fieldsVersion;
     std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
     m_fields.clear();
     m_fieldIndex.clear();

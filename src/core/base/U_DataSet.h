@@ -238,7 +238,8 @@ public:
 
 signals:
     // Notifications for the controls, held back while the controls are disabled.
-    // An activeChanged that leaves the dataset open is always followed by dataSetChanged.
+    // An activeChanged that leaves the dataset open is always followed by dataSetChanged. Closed and opened again
+    // while the controls were disabled, a dataset whose fields stayed the same tells dataSetChanged only.
     void activeChanged();
     void dataSetChanged();
     void dataSetScrolled(int distance);
@@ -360,6 +361,11 @@ private:
 
     int m_disableCount = 0;
     bool m_activeChangedWhileDisabled = false;
+    // Whether the dataset was open, and which description its fields had, when the controls were disabled: a
+    // dataset closed and opened again meanwhile with the same fields has changed its rows only.
+    bool m_activeWhenDisabled = false;
+    quint64 m_fieldsVersion = 0;
+    quint64 m_fieldsVersionWhenDisabled = 0;
     std::vector<std::pair<int, Event>> m_fieldSetups;
     int m_nextFieldSetup = 1;
 };
