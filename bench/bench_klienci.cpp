@@ -2,25 +2,36 @@
 // search by name and by tax number is built as the search window builds it (bound values) and read into the
 // window's list through the window's loader. Each is compared with the same rows read by a statement written by
 // hand into the same kind of dataset, on the same connection, data and warm cache in one run (goal: within 2
-// times). The whole window's reaction, which is what the user waits for, is compared as well: the list and its
-// follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
-// same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
-// The window side starts after the window has been shown and painted (its first paint after showing is no reaction
-// to the list); it includes reading the list, the grids' and panels' refresh, the follow-up for the client shown,
-// and the window's repaint after it (one pass of the event loop), which the user waits for too. The follow-up used
-// to run once for every row the reading passed over and once more after; now it runs once (31.5 ms became 13.8 ms
-// on the latest client, paint after showing included). Figures on a loaded machine (cores 2-7 shared), ms:
-//   open (latest client)  list 1.85-1.90 vs 0.70-0.94 by hand (2.0-2.7); window 9.7-10.7 vs 2.7-3.4 (3.2-3.6)
-//   name, selective       list 6.3-7.1 vs 94-129 (0.05-0.07);           window 14.2-15.9 vs 98-133 (0.12-0.15)
-//   name, broad (16,666)  list 484-494 vs 605-649 (0.76-0.80);          window 507-516 vs 608-651 (0.79-0.83)
-//   tax number            list 4.2-4.3 vs 2.2-2.5 (1.7-1.9);            window 11.6-12.0 vs 3.7-4.2 (2.7-3.3)
-// Where the window's time goes: each reopened list (the shared ReopenQuery) lets events through once, right after
-// the statement opens and before the list's controls are enabled again, so what repaints there is little; the
-// repaint after the last list, 3-4 ms, is most of the gap left to the list and the follow-up (6-7 ms without it).
-// Holding the window's updates off for the whole reaction was measured and rejected: re-enabling them repaints the
-// whole window, 17-21 ms instead of 7-10 ms with the repaint included. Skipping the event pass inside the reopen
-// changed nothing measurable. The rest is the list's data-aware editors refreshing on every reopen (enableControls
-// notifying each field link) and the fields being described anew on every open. Still short of the goal.
+// times). The whole window's reaction, which is what the user waits for, is compared as well (goal: within 2
+// times), like with like on both sides:
+// - the window: after it has been shown and painted (its first paint after showing is no reaction to the list),
+//   reading the list, the grids', editors' and navigators' refresh, the follow-up for the client shown (its four
+//   detail lists, four more statements, and the title, links and labels) and the window's repaint after it (one
+//   pass of the event loop);
+// - by hand: a window of the same size written in plain Qt widgets showing the same things (the title, the list in
+//   a table view with the same five columns and the first row selected, the first page's 26 fields of that client
+//   as edits, check boxes and drop-down lists, the four detail lists on their pages, the buttons and the status
+//   line), after it has been shown and painted: reading the list and the same four detail statements into
+//   datasets of the same connection, putting the values into the widgets, and its repaint (one pass).
+// Where the window's time went, by perf: each re-read list (the shared ReopenQuery) told its controls three times
+// (activeChanged and dataSetChanged when they were enabled again, then the locate's scroll), and each told every
+// grid, editor and navigator; the navigator painted its "OK" at once each time (a synchronous repaint of an
+// unchanged text) and set its buttons and colours again; the detail grids hid their columns again; the fields were
+// described anew on every open; and the event loop ran once per list. Now a list re-read with the same fields is
+// told once (dataSetChanged, on the kept row), the description is kept per statement, unchanged texts and button
+// states are left alone, and no event pass runs inside the re-read.
+// Bench: bench_klienci [case, from 0, or -1 for all] [timed runs, 11 by default; two more untimed runs first].
+// Figures, medians of 11 runs, ms, on a loaded machine (cores 2-7 shared with eight other builders, load average
+// 8.9-12.9 by uptime), two runs:
+//   open (latest client)  list 1.23-1.54 vs 0.86-0.96 (1.43-1.61);      window 5.0-7.3 vs 4.1-6.3 (1.15-1.22)
+//   name, selective       list 4.2-5.2 vs 98-121 (0.04);                window 10.1-11.4 vs 115-125 (0.09)
+//   name, broad (16,666)  list 490-505 vs 590-616 (0.80-0.86);          window 491-507 vs 608-609 (0.81-0.83)
+//   tax number            list 1.9-3.6 vs 1.2-3.3 (1.08-1.53);          window 6.3-6.5 vs 5.3-6.8 (0.96-1.19)
+// Before these changes, in the same kind of run against a hand side that painted nothing: open list 2.3 times,
+// window 3.2; tax number list 1.7, window 2.5. With the one reopen notification, the kept description and no event
+// pass, against this hand side: open window 2.05, tax number window 2.0; the navigator's repaint and the repeated
+// activeChanged were the rest. Sub-millisecond lists swing with the machine's load; a single run's median can stray
+// (once 5.4 times for the open list, 4.3 ms against 0.8 ms, with the other cases of the same run in line).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
@@ -72,14 +83,23 @@ ANALYZE;
 // A list shown by hand: a plain table model over the rows of a dataset, the columns chosen by name.
 class HandModel : public QAbstractTableModel {
 public:
+    // Columns as "field=title".
     void show(TDataSet* ds, const QStringList& columns) {
         beginResetModel();
         m_ds = ds;
         m_columns.clear();
+        m_titles.clear();
         for (const QString& c : columns)
-            if (TField* f = ds->findField(c))
+            if (TField* f = ds->findField(c.section(QLatin1Char('='), 0, 0))) {
                 m_columns << f->index();
+                m_titles << c.section(QLatin1Char('='), 1);
+            }
         endResetModel();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_titles.size())
+            return m_titles[section];
+        return QAbstractTableModel::headerData(section, o, role);
     }
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
@@ -94,6 +114,7 @@ public:
 private:
     TDataSet* m_ds = nullptr;
     QList<int> m_columns;
+    QStringList m_titles;
 };
 
 // The client window written by hand in plain Qt widgets, showing the user what the program's window shows: the
@@ -144,7 +165,11 @@ public:
         m_title->setFont(bold);
         v->addWidget(m_title);
         auto* grid = new QTableView(this);
+        m_grid = grid;
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setModel(&m_listModel);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
         grid->setMinimumHeight(150);
         v->addWidget(grid, 1);
         auto* pages = new QTabWidget(this);
@@ -165,11 +190,9 @@ public:
             m_details.push_back(std::make_unique<TDataSet>(conn));
             m_detailModels.push_back(std::make_unique<HandModel>());
             m_detailSql << w.Detail(k)->Def().sql();
-            QStringList columns;
-            for (const QString& c : w.Detail(k)->Def().kolumny)
-                columns << c.section(QLatin1Char('='), 0, 0);
-            m_detailColumns << columns;
+            m_detailColumns << w.Detail(k)->Def().kolumny;
             auto* view = new QTableView(pages);
+            view->verticalHeader()->hide();
             view->setModel(m_detailModels.back().get());
             pages->addTab(view, QString::fromUtf8(w.Detail(k)->Def().zakladka));
         }
@@ -178,6 +201,11 @@ public:
         for (const char* b : {"|<", "<", ">", ">|", "+", "Popraw", "Usuń", "Zapisz", "Anuluj", "Zamknij"})
             buttons->addWidget(new QPushButton(QString::fromUtf8(b), this));
         v->addLayout(buttons);
+        auto* status = new QHBoxLayout;
+        status->addWidget(new QLabel(QStringLiteral("OK"), this), 1);
+        m_counter = new QLabel(this);
+        status->addWidget(m_counter);
+        v->addLayout(status);
         resize(w.size());
     }
 
@@ -185,9 +213,13 @@ public:
     int react(const QString& sql, const QVariantList& params) {
         reopen(m_list, sql, params);
         m_list.fetchAll();
-        m_listModel.show(&m_list, {QStringLiteral("IDOdbiorcy"), QStringLiteral("Akronim"),
-                                   QStringLiteral("Nazwa_Firmy"), QStringLiteral("Miasto"), QStringLiteral("NIP")});
+        m_listModel.show(&m_list, {QStringLiteral("IDOdbiorcy=ID"), QStringLiteral("Akronim=Akronim"),
+                                   QStringLiteral("Nazwa_Firmy=Firma"), QStringLiteral("Miasto=Miasto"),
+                                   QStringLiteral("NIP=NIP")});
         const bool has = !m_list.isEmpty();
+        if (has)
+            m_grid->selectRow(0);
+        m_counter->setText(QStringLiteral("%1 / %2").arg(has ? 1 : 0).arg(m_list.recordCount()));
         auto value = [&](const char* field) {
             return has ? m_list.fieldByName(QString::fromLatin1(field)).value() : QVariant();
         };
@@ -219,7 +251,9 @@ private:
 
     TDataSet m_list;
     HandModel m_listModel;
+    QTableView* m_grid = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_counter = nullptr;
     QList<QWidget*> m_pola;
     std::vector<std::unique_ptr<TDataSet>> m_details;
     std::vector<std::unique_ptr<HandModel>> m_detailModels;
@@ -233,7 +267,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // bench_klienci [case, from 0, or -1 for all] [timed runs]
     const int onlyCase = argc > 1 ? std::atoi(argv[1]) : -1;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_klienci"), "100,000 clients",
         [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
@@ -324,21 +358,17 @@ int main(int argc, char** argv) {
                     t.restart();
                     w->LoadMainTab(st.sql, false, st.params);
                     w->KlienciDataSet()->fetchAll();
-                    const double TMPload = double(t.nsecsElapsed()) / 1e6;
                     // The window's one repaint after its lists are read is part of what the user waits for.
                     QApplication::processEvents();
                     const double c2 = double(t.nsecsElapsed()) / 1e6;
-                    if (getenv("TMPSPLIT")) fprintf(stderr, "window load %.2f paint %.2f\n", TMPload, c2 - TMPload);
                     w->hide();
 
                     hand.show();
                     QApplication::processEvents();
                     t.restart();
                     rowsHandWindow = hand.react(QString::fromLatin1(cs.hand), params);
-                    const double TMPhload = double(t.nsecsElapsed()) / 1e6;
                     QApplication::processEvents();
                     const double d = double(t.nsecsElapsed()) / 1e6;
-                    if (getenv("TMPSPLIT")) fprintf(stderr, "hand load %.2f paint %.2f\n", TMPhload, d - TMPhload);
                     hand.hide();
                     if (i >= 2) {
                         ours.push_back(a);
