@@ -62,7 +62,18 @@ void TFieldLink::setDataSource(TDataSource* ds) {
 
 TField* TFieldLink::field() const {
     TDataSet* d = dataSet();
-    return d && d->active() && !DataField.isEmpty() ? d->findField(DataField) : nullptr;
+    if (!d || !d->active() || DataField.isEmpty())
+        return nullptr;
+    // The field found last time while the dataset still has it there under that name.
+    if (d == m_fieldDs && m_fieldIndex >= 0 && m_fieldIndex < d->fieldCount()) {
+        TField& f = d->field(m_fieldIndex);
+        if (f.FieldName.compare(DataField, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    TField* f = d->findField(DataField);
+    m_fieldDs = d;
+    m_fieldIndex = f ? f->index() : -1;
+    return f;
 }
 
 // ------------------------------------------------------------------------------------------ edit
