@@ -17,16 +17,18 @@
 // (activeChanged and dataSetChanged when they were enabled again, then the locate's scroll), and each told every
 // grid, editor and navigator; the navigator painted its "OK" at once each time (a synchronous repaint of an
 // unchanged text) and set its buttons and colours again; the detail grids hid their columns again; the fields were
-// described anew on every open; and the event loop ran once per list. Now a list re-read with the same fields is
-// told once (dataSetChanged, on the kept row), the description is kept per statement, unchanged texts and button
-// states are left alone, and no event pass runs inside the re-read.
+// described anew on every open and every editor looked its field up by name on every refresh; and the event loop
+// ran once per list. Now a list re-read with the same fields is told once (dataSetChanged, on the kept row), the
+// description is kept per statement, an editor finds its field where it was, unchanged texts and button states are
+// left alone, and no event pass runs inside the re-read. What is left is mostly the five statements' round trips,
+// the grids' model resets and the editors showing the new row, which the hand side does as well.
 // Bench: bench_klienci [case, from 0, or -1 for all] [timed runs, 11 by default; two more untimed runs first].
 // Figures, medians of 11 runs, ms, on a loaded machine (cores 2-7 shared with eight other builders, load average
-// 8.9-12.9 by uptime), two runs:
-//   open (latest client)  list 1.23-1.54 vs 0.86-0.96 (1.43-1.61);      window 5.0-7.3 vs 4.1-6.3 (1.15-1.22)
-//   name, selective       list 4.2-5.2 vs 98-121 (0.04);                window 10.1-11.4 vs 115-125 (0.09)
-//   name, broad (16,666)  list 490-505 vs 590-616 (0.80-0.86);          window 491-507 vs 608-609 (0.81-0.83)
-//   tax number            list 1.9-3.6 vs 1.2-3.3 (1.08-1.53);          window 6.3-6.5 vs 5.3-6.8 (0.96-1.19)
+// 5.7-11.8 by uptime), four runs:
+//   open (latest client)  list 1.2-1.8 vs 0.7-1.1 (1.48-1.70);          window 6.3-7.6 vs 5.8-8.7 (0.73-1.16)
+//   name, selective       list 5.7-6.4 vs 93-122 (0.05-0.06);           window 11.7-15.8 vs 101-130 (0.11-0.12)
+//   name, broad (16,666)  list 466-580 vs 489-598 (0.82-1.00);          window 480-604 vs 557-669 (0.81-0.90)
+//   tax number            list 1.6-3.7 vs 1.1-2.8 (1.09-1.77);          window 4.6-10.4 vs 4.5-8.6 (1.01-1.21)
 // Before these changes, in the same kind of run against a hand side that painted nothing: open list 2.3 times,
 // window 3.2; tax number list 1.7, window 2.5. With the one reopen notification, the kept description and no event
 // pass, against this hand side: open window 2.05, tax number window 2.0; the navigator's repaint and the repeated
