@@ -2,25 +2,38 @@
 // search by name and by tax number is built as the search window builds it (bound values) and read into the
 // window's list through the window's loader. Each is compared with the same rows read by a statement written by
 // hand into the same kind of dataset, on the same connection, data and warm cache in one run (goal: within 2
-// times). The whole window's reaction, which is what the user waits for, is compared as well: the list and its
-// follow-up after the scroll to the first client (the client's detail lists, five more statements), against the
-// same list and the same detail statements for that client read by hand into datasets (goal: within 2 times).
-// The window side starts after the window has been shown and painted (its first paint after showing is no reaction
-// to the list); it includes reading the list, the grids' and panels' refresh, the follow-up for the client shown,
-// and the window's repaint after it (one pass of the event loop), which the user waits for too. The follow-up used
-// to run once for every row the reading passed over and once more after; now it runs once (31.5 ms became 13.8 ms
-// on the latest client, paint after showing included). Figures on a loaded machine (cores 2-7 shared), ms:
-//   open (latest client)  list 1.85-1.90 vs 0.70-0.94 by hand (2.0-2.7); window 9.7-10.7 vs 2.7-3.4 (3.2-3.6)
-//   name, selective       list 6.3-7.1 vs 94-129 (0.05-0.07);           window 14.2-15.9 vs 98-133 (0.12-0.15)
-//   name, broad (16,666)  list 484-494 vs 605-649 (0.76-0.80);          window 507-516 vs 608-651 (0.79-0.83)
-//   tax number            list 4.2-4.3 vs 2.2-2.5 (1.7-1.9);            window 11.6-12.0 vs 3.7-4.2 (2.7-3.3)
-// Where the window's time goes: each reopened list (the shared ReopenQuery) lets events through once, right after
-// the statement opens and before the list's controls are enabled again, so what repaints there is little; the
-// repaint after the last list, 3-4 ms, is most of the gap left to the list and the follow-up (6-7 ms without it).
-// Holding the window's updates off for the whole reaction was measured and rejected: re-enabling them repaints the
-// whole window, 17-21 ms instead of 7-10 ms with the repaint included. Skipping the event pass inside the reopen
-// changed nothing measurable. The rest is the list's data-aware editors refreshing on every reopen (enableControls
-// notifying each field link) and the fields being described anew on every open. Still short of the goal.
+// times). The whole window's reaction, which is what the user waits for, is compared as well (goal: within 2
+// times), like with like on both sides:
+// - the window: after it has been shown and painted (its first paint after showing is no reaction to the list),
+//   reading the list, the grids', editors' and navigators' refresh, the follow-up for the client shown (its four
+//   detail lists, four more statements, and the title, links and labels) and the window's repaint after it (one
+//   pass of the event loop);
+// - by hand: a window of the same size written in plain Qt widgets showing the same things (the title, the list in
+//   a table view with the same five columns and the first row selected, the first page's 26 fields of that client
+//   as edits, check boxes and drop-down lists, the four detail lists on their pages, the buttons and the status
+//   line), after it has been shown and painted: reading the list and the same four detail statements into
+//   datasets of the same connection, putting the values into the widgets, and its repaint (one pass).
+// Where the window's time went, by perf: each re-read list (the shared ReopenQuery) told its controls three times
+// (activeChanged and dataSetChanged when they were enabled again, then the locate's scroll), and each told every
+// grid, editor and navigator; the navigator painted its "OK" at once each time (a synchronous repaint of an
+// unchanged text) and set its buttons and colours again; the detail grids hid their columns again; the fields were
+// described anew on every open and every editor looked its field up by name on every refresh; and the event loop
+// ran once per list. Now a list re-read with the same fields is told once (dataSetChanged, on the kept row), the
+// description is kept per statement, an editor finds its field where it was, unchanged texts and button states are
+// left alone, and no event pass runs inside the re-read. What is left is mostly the five statements' round trips,
+// the grids' model resets and the editors showing the new row, which the hand side does as well.
+// Bench: bench_klienci [case, from 0, or -1 for all] [timed runs, 11 by default; two more untimed runs first].
+// Figures, medians of 11 runs, ms, on a loaded machine (cores 2-7 shared with eight other builders, load average
+// 5.7-11.8 by uptime), four runs:
+//   open (latest client)  list 1.2-1.8 vs 0.7-1.1 (1.48-1.70);          window 6.3-7.6 vs 5.8-8.7 (0.73-1.16)
+//   name, selective       list 5.7-6.4 vs 93-122 (0.05-0.06);           window 11.7-15.8 vs 101-130 (0.11-0.12)
+//   name, broad (16,666)  list 466-580 vs 489-598 (0.82-1.00);          window 480-604 vs 557-669 (0.81-0.90)
+//   tax number            list 1.6-3.7 vs 1.1-2.8 (1.09-1.77);          window 4.6-10.4 vs 4.5-8.6 (1.01-1.21)
+// Before these changes, in the same kind of run against a hand side that painted nothing: open list 2.3 times,
+// window 3.2; tax number list 1.7, window 2.5. With the one reopen notification, the kept description and no event
+// pass, against this hand side: open window 2.05, tax number window 2.0; the navigator's repaint and the repeated
+// activeChanged were the rest. Sub-millisecond lists swing with the machine's load; a single run's median can stray
+// (once 5.4 times for the open list, 4.3 ms against 0.8 ms, with the other cases of the same run in line).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "FU_tbl_Klienci.h"
@@ -33,10 +46,22 @@
 #include "U_SearchInfo.h"
 #include "U_SearchSql.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace kalvero;
@@ -57,14 +82,198 @@ FROM generate_series(1, 100000) g;
 ANALYZE;
 )";
 
+// A list shown by hand: a plain table model over the rows of a dataset, the columns chosen by name.
+class HandModel : public QAbstractTableModel {
+public:
+    // Columns as "field=title".
+    void show(TDataSet* ds, const QStringList& columns) {
+        beginResetModel();
+        m_ds = ds;
+        m_columns.clear();
+        m_titles.clear();
+        for (const QString& c : columns)
+            if (TField* f = ds->findField(c.section(QLatin1Char('='), 0, 0))) {
+                m_columns << f->index();
+                m_titles << c.section(QLatin1Char('='), 1);
+            }
+        endResetModel();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_titles.size())
+            return m_titles[section];
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns.size(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_ds->valueAt(i.row(), m_columns[i.column()]).toString();
+    }
+
+private:
+    TDataSet* m_ds = nullptr;
+    QList<int> m_columns;
+    QStringList m_titles;
+};
+
+// The client window written by hand in plain Qt widgets, showing the user what the program's window shows: the
+// title, the list with the same five columns, the first page's fields of the client shown (edits, check boxes and
+// drop-down lists, two to a row) and the detail lists on their own pages, over datasets of the same connection.
+class HandWindow : public QWidget {
+public:
+    enum Kind { Edit, Check, Choice };
+    struct Pole {
+        const char* caption;
+        const char* field;
+        Kind kind;
+    };
+    static constexpr Pole kPola[] = {
+        {"ID", "IDOdbiorcy", Edit},
+        {"ID płatnika", "IDPlatnika", Edit},
+        {"ID u klienta", "ID_UKlienta", Edit},
+        {"Aktualny", "Aktualny", Check},
+        {"Typ", "Typ_Klienta", Choice},
+        {"Status", "StatusKlienta", Choice},
+        {"Akronim", "Akronim", Edit},
+        {"Firma", "Nazwa_Firmy", Edit},
+        {"Ulica", "Ulica", Edit},
+        {"Kod pocztowy", "Kod_Pocztowy", Edit},
+        {"Miasto", "Miasto", Edit},
+        {"Kraj", "IDKraju", Choice},
+        {"Język", "IDJezyka", Choice},
+        {"NIP", "NIP", Edit},
+        {"REGON", "REGON", Edit},
+        {"PESEL", "PESEL", Edit},
+        {"Podmiot powiązany", "PodmPow", Check},
+        {"Telefon", "Telefon", Edit},
+        {"Fax", "Fax", Edit},
+        {"Komórka", "TelKom", Edit},
+        {"E-MAIL", "EMAIL", Edit},
+        {"WWW", "WWW", Edit},
+        {"ILN/GLN", "ILN", Edit},
+        {"ILN - kod aktywności", "ILN_ActivityCode", Edit},
+        {"Data oświadczenia", "Data_Oswiadczenia", Edit},
+        {"Data wydania KSK", "DataWydaniaKSK", Edit},
+    };
+
+    HandWindow(DbConnection* conn, const TF_tbl_Klienci& w) : m_list(conn) {
+        auto* v = new QVBoxLayout(this);
+        m_title = new QLabel(this);
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        m_title->setFont(bold);
+        v->addWidget(m_title);
+        auto* grid = new QTableView(this);
+        m_grid = grid;
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setModel(&m_listModel);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->setMinimumHeight(150);
+        v->addWidget(grid, 1);
+        auto* pages = new QTabWidget(this);
+        auto* p1 = new QWidget(pages);
+        auto* g = new QGridLayout(p1);
+        for (int i = 0; i < int(std::size(kPola)); ++i) {
+            const Pole& p = kPola[i];
+            QWidget* e = p.kind == Edit    ? static_cast<QWidget*>(new QLineEdit(p1))
+                         : p.kind == Check ? static_cast<QWidget*>(new QCheckBox(p1))
+                                           : static_cast<QWidget*>(new QComboBox(p1));
+            g->addWidget(new QLabel(QString::fromUtf8(p.caption), p1), i / 2, (i % 2) * 2);
+            g->addWidget(e, i / 2, (i % 2) * 2 + 1);
+            m_pola << e;
+        }
+        g->setRowStretch(int(std::size(kPola)) / 2 + 1, 1);
+        pages->addTab(p1, QStringLiteral("&1. Kontrahent"));
+        for (int k = 0; w.Detail(k); ++k) {
+            m_details.push_back(std::make_unique<TDataSet>(conn));
+            m_detailModels.push_back(std::make_unique<HandModel>());
+            m_detailSql << w.Detail(k)->Def().sql();
+            m_detailColumns << w.Detail(k)->Def().kolumny;
+            auto* view = new QTableView(pages);
+            view->verticalHeader()->hide();
+            view->setModel(m_detailModels.back().get());
+            pages->addTab(view, QString::fromUtf8(w.Detail(k)->Def().zakladka));
+        }
+        v->addWidget(pages, 2);
+        auto* buttons = new QHBoxLayout;
+        for (const char* b : {"|<", "<", ">", ">|", "+", "Popraw", "Usuń", "Zapisz", "Anuluj", "Zamknij"})
+            buttons->addWidget(new QPushButton(QString::fromUtf8(b), this));
+        v->addLayout(buttons);
+        auto* status = new QHBoxLayout;
+        status->addWidget(new QLabel(QStringLiteral("OK"), this), 1);
+        m_counter = new QLabel(this);
+        status->addWidget(m_counter);
+        v->addLayout(status);
+        resize(w.size());
+    }
+
+    // Reads the list and the details of its first client and shows them; the list's rows by count.
+    int react(const QString& sql, const QVariantList& params) {
+        reopen(m_list, sql, params);
+        m_list.fetchAll();
+        m_listModel.show(&m_list, {QStringLiteral("IDOdbiorcy=ID"), QStringLiteral("Akronim=Akronim"),
+                                   QStringLiteral("Nazwa_Firmy=Firma"), QStringLiteral("Miasto=Miasto"),
+                                   QStringLiteral("NIP=NIP")});
+        const bool has = !m_list.isEmpty();
+        if (has)
+            m_grid->selectRow(0);
+        m_counter->setText(QStringLiteral("%1 / %2").arg(has ? 1 : 0).arg(m_list.recordCount()));
+        auto value = [&](const char* field) {
+            return has ? m_list.fieldByName(QString::fromLatin1(field)).value() : QVariant();
+        };
+        m_title->setText(has ? QStringLiteral("\"%1\"").arg(value("Nazwa_Firmy").toString()) : QString());
+        for (int i = 0; i < m_pola.size(); ++i) {
+            const QVariant x = value(kPola[i].field);
+            if (auto* e = qobject_cast<QLineEdit*>(m_pola[i]))
+                e->setText(x.toString());
+            else if (auto* c = qobject_cast<QCheckBox*>(m_pola[i]))
+                c->setChecked(x.toInt() != 0);
+            else if (auto* l = qobject_cast<QComboBox*>(m_pola[i]))
+                l->setCurrentIndex(l->findData(x));
+        }
+        const QVariant klient = has ? value("IDOdbiorcy") : QVariant(-1);
+        for (size_t k = 0; k < m_details.size(); ++k) {
+            reopen(*m_details[k], m_detailSql[int(k)], {klient});
+            m_details[k]->fetchAll();
+            m_detailModels[k]->show(m_details[k].get(), m_detailColumns[int(k)]);
+        }
+        return m_list.recordCount();
+    }
+
+private:
+    static void reopen(TDataSet& ds, const QString& sql, const QVariantList& params) {
+        ds.close();
+        ds.setSQL(sql, params);
+        ds.open();
+    }
+
+    TDataSet m_list;
+    HandModel m_listModel;
+    QTableView* m_grid = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_counter = nullptr;
+    QList<QWidget*> m_pola;
+    std::vector<std::unique_ptr<TDataSet>> m_details;
+    std::vector<std::unique_ptr<HandModel>> m_detailModels;
+    QStringList m_detailSql;
+    QList<QStringList> m_detailColumns;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // bench_klienci [case, from 0, or -1 for all] [timed runs]
+    const int onlyCase = argc > 1 ? std::atoi(argv[1]) : -1;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_klienci"), "100,000 clients",
         [](DbConnection& c) { c.execScript(QString::fromUtf8(kFill)); },
-        [](DbConnection& c) {
+        [onlyCase, runs](DbConnection& c) {
             int rc = 0;
             TMyDB module;
             module.AdoConn1().open(c.params());
@@ -112,11 +321,17 @@ int main(int argc, char** argv) {
             auto* w = new TF_tbl_Klienci;
             w->show();
             QApplication::processEvents();
-            for (const auto& cs : cases) {
+            HandWindow hand(&conn, *w);
+            for (int n = 0; n < int(std::size(cases)); ++n) {
+                if (onlyCase >= 0 && n != onlyCase)
+                    continue;
+                const auto& cs = cases[n];
                 const QString term = cs.term ? QString::fromUtf8(cs.term) : nipTerm;
-                std::vector<double> ours, hand, whole, wholeHand;
-                int rowsOurs = 0, rowsHand = 0;
-                for (int i = 0; i < 9; ++i) {
+                const QVariantList params =
+                    cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
+                std::vector<double> ours, hand1, whole, wholeHand;
+                int rowsOurs = 0, rowsHand = 0, rowsHandWindow = 0;
+                for (int i = 0; i < runs + 2; ++i) {
                     w->hide();
                     const auto scroll = loader.dataSet()->AfterScroll;
                     loader.dataSet()->AfterScroll = nullptr; // the list alone, without the window's follow-up
@@ -137,6 +352,8 @@ int main(int argc, char** argv) {
                     rowsOurs = loader.dataSet()->recordCount();
                     const double a = double(t.nsecsElapsed()) / 1e6;
                     loader.dataSet()->AfterScroll = scroll;
+                    const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
+
                     w->show();
                     // The window's first paint after being shown again is no part of its reaction to the list.
                     QApplication::processEvents();
@@ -146,32 +363,29 @@ int main(int argc, char** argv) {
                     // The window's one repaint after its lists are read is part of what the user waits for.
                     QApplication::processEvents();
                     const double c2 = double(t.nsecsElapsed()) / 1e6;
-                    const QVariantList params =
-                        cs.field ? QVariantList{QStringLiteral("%") + term + QStringLiteral("%")} : QVariantList{};
-                    const double b = byHand(QString::fromLatin1(cs.hand), params, &rowsHand);
-                    // The follow-up by hand: the detail lists of the client the window shows.
-                    TDataSet* list = w->KlienciDataSet();
-                    const QVariant klient = list->isEmpty()
-                                                ? QVariant(-1)
-                                                : QVariant(list->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
-                    double d = b;
-                    int detailRows = 0;
-                    for (int k = 0; w->Detail(k); ++k)
-                        d += byHand(w->Detail(k)->Def().sql(), {klient}, &detailRows);
+                    w->hide();
+
+                    hand.show();
+                    QApplication::processEvents();
+                    t.restart();
+                    rowsHandWindow = hand.react(QString::fromLatin1(cs.hand), params);
+                    QApplication::processEvents();
+                    const double d = double(t.nsecsElapsed()) / 1e6;
+                    hand.hide();
                     if (i >= 2) {
                         ours.push_back(a);
-                        hand.push_back(b);
+                        hand1.push_back(b);
                         whole.push_back(c2);
                         wholeHand.push_back(d);
                     }
                 }
-                const double ratio = median(ours) / std::max(median(hand), 0.001);
+                const double ratio = median(ours) / std::max(median(hand1), 0.001);
                 const double ratioWhole = median(whole) / std::max(median(wholeHand), 0.001);
                 std::printf("%-24s %8d %12.2f %12.2f %7.2f %14.2f %14.2f %7.2f\n", cs.label, rowsOurs, median(ours),
-                            median(hand), ratio, median(whole), median(wholeHand), ratioWhole);
+                            median(hand1), ratio, median(whole), median(wholeHand), ratioWhole);
                 std::fflush(stdout);
-                if (rowsOurs != rowsHand) {
-                    std::printf("  different row counts: %d by hand\n", rowsHand);
+                if (rowsOurs != rowsHand || rowsOurs != rowsHandWindow) {
+                    std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsHandWindow);
                     rc = 1;
                 }
                 if (ratio > 2.0 || ratioWhole > 2.0)

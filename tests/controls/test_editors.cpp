@@ -297,3 +297,29 @@ TEST_F(EditorsTest, KeyListShowsTheFieldsItemAndWritesOnlyIntoAnEditedRow) {
     EXPECT_EQ(kod.currentText(), QStringLiteral("euro"));
     rows.cancel();
 }
+
+// An edit keeps showing its own column whatever the statement read again puts where, and nothing when the column
+// is gone.
+TEST_F(EditorsTest, EditFollowsItsColumnAcrossStatements) {
+    const struct Case {
+        const char* sql;
+        const char* shown;
+    } cases[] = {
+        {"SELECT Flaga, Nazwa FROM tblEdProba", "abc"},
+        {"SELECT Nazwa, Flaga FROM tblEdProba", "abc"},
+        {"SELECT Nazwa AS Flaga, Flaga AS Nazwa FROM tblEdProba", "T"},
+        {"SELECT UID FROM tblEdProba", ""},
+        {"SELECT * FROM tblEdProba", "abc"},
+    };
+    QWidget panel;
+    TZorv_DBEdit* name = MakeDBEdit(&panel, QStringLiteral("edNazwa"), src.get(), QStringLiteral("Nazwa"), {});
+    ASSERT_EQ(name->text(), QStringLiteral("abc"));
+    for (const Case& c : cases) {
+        ds->disableControls();
+        ds->close();
+        ds->setSQL(QString::fromLatin1(c.sql));
+        ds->open();
+        ds->enableControls();
+        EXPECT_EQ(name->text(), QString::fromLatin1(c.shown)) << c.sql;
+    }
+}

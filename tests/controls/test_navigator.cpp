@@ -4,10 +4,12 @@
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
+#include "ZorvEditors.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -360,4 +362,36 @@ TEST_F(NavTest, RequeryKeepRowAndRefreshOnActivate) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), QStringLiteral("U007"));
     EXPECT_FALSE(FindRowByValue(ds, QStringLiteral("Nazwa"), QStringLiteral("nie ma")));
     EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), QStringLiteral("U007"));
+}
+
+// A re-read list is shown to its controls once, on the row kept (or the first row when it is gone), and lets no
+// event through meanwhile.
+TEST_F(NavTest, ReopenQueryShowsTheListOnceOnTheKeptRow) {
+    const struct Case {
+        const char* sql;
+        const char* shown; // the UID the controls show
+    } cases[] = {
+        {"SELECT * FROM tblNavProba ORDER BY UID", "U050"},
+        {"SELECT * FROM tblNavProba WHERE UID >= 'U040' ORDER BY UID DESC", "U050"},
+        {"SELECT * FROM tblNavProba WHERE UID > 'U100' ORDER BY UID", "U101"},
+    };
+    TFieldLink link;
+    link.DataField = QStringLiteral("UID");
+    link.setDataSource(module->DataSource(QStringLiteral("ds_NavProba")));
+    QStringList shown;
+    link.OnDataChange = [&] { shown << (link.field() ? link.field()->asString() : QStringLiteral("-")); };
+    for (const Case& c : cases) {
+        ds->close();
+        ds->setSQL(QStringLiteral("SELECT * FROM tblNavProba ORDER BY UID"));
+        ds->open();
+        ASSERT_TRUE(ds->locate({QStringLiteral("UID")}, {QStringLiteral("U050")}));
+        shown.clear();
+        bool eventRan = false;
+        QTimer::singleShot(0, form.get(), [&] { eventRan = true; });
+        ReopenQuery(ds, QString::fromLatin1(c.sql));
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.shown)}) << c.sql;
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), QString::fromLatin1(c.shown)) << c.sql;
+        EXPECT_FALSE(eventRan) << c.sql;
+        QTRY_VERIFY(eventRan);
+    }
 }

@@ -702,3 +702,86 @@ TEST_F(DataSetTest, AStatementOfItsOwnIsTriedAgainAfterADeadlock) {
     EXPECT_THROW(db().scalar(QStringLiteral("SELECT zakleszczony(100)")), EDatabaseError);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT last_value FROM proby")).toInt(), 8);
 }
+
+// The same statement opened again keeps its fields and what the window set on them, until the server describes
+// other columns for it: a column changed elsewhere is read and written as it is now.
+TEST_F(DataSetTest, ReopenedStatementKeepsItsFieldsUntilItsColumnsChange) {
+    auto other = openSecond();
+    const struct Case {
+        const char* change;
+        const char* field; // the column as the statement returns it now
+        FieldKind kind;
+        const char* written; // stored back through the field
+        bool keepsLabel;
+    } cases[] = {
+        {"", "Nazwa", FieldKind::String, "bez zmian", true},
+        {"ALTER TABLE tblOpis ALTER COLUMN Nazwa TYPE numeric(19,4) USING 7", "Nazwa", FieldKind::Decimal, "12.5000",
+         true},
+        {"ALTER TABLE tblOpis RENAME COLUMN Nazwa TO Opis", "Opis", FieldKind::String, "nowa nazwa", false},
+    };
+    for (const Case& c : cases) {
+        db().execScript(QStringLiteral("DROP TABLE IF EXISTS tblOpis;"
+                                       "CREATE TABLE tblOpis (UID text PRIMARY KEY, Nazwa text);"
+                                       "INSERT INTO tblOpis VALUES ('O1', 'stara')"));
+        TDataSet ds(&db());
+        ds.setSQL(QStringLiteral("SELECT * FROM tblOpis"));
+        ds.open();
+        ds.fieldByName(QStringLiteral("Nazwa")).DisplayLabel = QStringLiteral("Towar");
+        ds.close();
+        if (*c.change)
+            other->exec(QString::fromLatin1(c.change));
+        ds.open();
+        TField& f = ds.fieldByName(QString::fromLatin1(c.field));
+        EXPECT_EQ(f.Kind, c.kind) << c.change;
+        EXPECT_EQ(f.DisplayLabel == QStringLiteral("Towar"), c.keepsLabel) << c.change;
+        EXPECT_EQ(ds.fieldCount(), 2) << c.change;
+        ds.edit();
+        f.setValue(QString::fromLatin1(c.written));
+        ds.updateBatch();
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT %1::text FROM tblOpis").arg(QString::fromLatin1(c.field))).toString(),
+            QString::fromLatin1(c.written))
+            << c.change;
+    }
+}
+
+// Re-read while its controls are disabled, a dataset tells them of a change of its fields (or of being open) only
+// when there is one; otherwise they hear of new rows once.
+TEST_F(DataSetTest, ReReadBehindDisabledControlsTellsOfNewFieldsOnlyWhenThereAreSome) {
+    auto other = openSecond();
+    const struct Case {
+        const char* what;
+        const char* change; // made by another connection while the dataset is closed
+        const char* sql;    // the statement it opens again, when another
+        bool reopen;
+        int activeChanged;
+    } cases[] = {
+        {"same statement", "", nullptr, true, 0},
+        {"same statement, rows changed", "UPDATE tblProba SET Nazwa = 'inna'", nullptr, true, 0},
+        {"other columns", "", "SELECT UID, Nazwa FROM tblProba", true, 1},
+        {"column added", "ALTER TABLE tblProba ADD COLUMN Nowa text", nullptr, true, 1},
+        {"left closed", "", nullptr, false, 1},
+    };
+    for (const Case& c : cases) {
+        auto ds = openProba(db());
+        int active = 0, changed = 0;
+        QObject::connect(ds.get(), &TDataSet::activeChanged, [&] { ++active; });
+        QObject::connect(ds.get(), &TDataSet::dataSetChanged, [&] { ++changed; });
+        ds->disableControls();
+        ds->close();
+        if (*c.change)
+            other->exec(QString::fromLatin1(c.change));
+        if (c.sql)
+            ds->setSQL(QString::fromLatin1(c.sql));
+        if (c.reopen)
+            ds->open();
+        ds->enableControls();
+        EXPECT_EQ(active, c.activeChanged) << c.what;
+        EXPECT_EQ(changed, 1) << c.what;
+        if (c.reopen) {
+            EXPECT_EQ(ds->findField(QStringLiteral("Nowa")) != nullptr, std::string(c.what) == "column added")
+                << c.what;
+        }
+        other->exec(QStringLiteral("ALTER TABLE tblProba DROP COLUMN IF EXISTS Nowa"));
+    }
+}

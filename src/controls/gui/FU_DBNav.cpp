@@ -284,6 +284,9 @@ QWidget* TZorv_DBNav::OwnerForm() const {
 }
 
 void TZorv_DBNav::setText(const QString& t) {
+    // A new message is painted at once, as a long step may follow it; the message shown already needs no paint.
+    if (t == m_text && m_frame->MsgPan()->text() == t)
+        return;
     m_text = t;
     m_frame->MsgPan()->setText(t);
     m_frame->MsgPan()->repaint();

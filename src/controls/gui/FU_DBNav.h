@@ -39,6 +39,8 @@ public:
         UpdateButtons(m_inEdit);
     }
     void setEmpty(bool e) {
+        if (e == m_empty)
+            return;
         m_empty = e;
         UpdateButtons(m_inEdit);
     }

@@ -269,7 +269,11 @@ void ReopenQuery(TDataSet* q, const QString& newSQL, const QVariantList& params)
         if (!newSQL.isEmpty())
             q->setSQL(newSQL, params);
         q->open();
-        QCoreApplication::processEvents();
+        q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+        // The kept row is found before the controls are told, so they show the new list once, on that row. No
+        // events are let through: nothing needs them, and a timer or a click handled here would run mid re-read.
+        if (uid != kNoUid && q->active() && q->findField(QStringLiteral("UID")))
+            q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
     } catch (...) {
         q->enableControls();
         q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
@@ -277,9 +281,6 @@ void ReopenQuery(TDataSet* q, const QString& newSQL, const QVariantList& params)
         throw;
     }
     q->enableControls();
-    q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
-    if (uid != kNoUid && q->active() && q->findField(QStringLiteral("UID")))
-        q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
     State(0);
 }
 

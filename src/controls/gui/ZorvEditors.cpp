@@ -38,7 +38,12 @@ void TFieldLink::setDataSource(TDataSource* ds) {
         };
         m_links << connect(ds, &TDataSource::dataSetChanged, this, changed)
                 << connect(ds, &TDataSource::dataSetScrolled, this, changed)
-                << connect(ds, &TDataSource::activeChanged, this, changed)
+                // An opened dataset always tells dataSetChanged next: the control shows its row once, then.
+                << connect(ds, &TDataSource::activeChanged, this,
+                           [this, changed] {
+                               if (!dataSet() || !dataSet()->active())
+                                   changed();
+                           })
                 << connect(ds, &TDataSource::editingChanged, this, changed)
                 << connect(ds, &TDataSource::dataSetReplaced, this, changed)
                 << connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
@@ -57,7 +62,18 @@ void TFieldLink::setDataSource(TDataSource* ds) {
 
 TField* TFieldLink::field() const {
     TDataSet* d = dataSet();
-    return d && d->active() && !DataField.isEmpty() ? d->findField(DataField) : nullptr;
+    if (!d || !d->active() || DataField.isEmpty())
+        return nullptr;
+    // The field found last time while the dataset still has it there under that name.
+    if (d == m_fieldDs && m_fieldIndex >= 0 && m_fieldIndex < d->fieldCount()) {
+        TField& f = d->field(m_fieldIndex);
+        if (f.FieldName.compare(DataField, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    TField* f = d->findField(DataField);
+    m_fieldDs = d;
+    m_fieldIndex = f ? f->index() : -1;
+    return f;
 }
 
 // ------------------------------------------------------------------------------------------ edit

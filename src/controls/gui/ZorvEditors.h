@@ -38,6 +38,9 @@ public:
 private:
     QPointer<TDataSource> m_source;
     QList<QMetaObject::Connection> m_links;
+    // Where the field was found last, so a control shown again finds it without a look-up by name.
+    mutable const TDataSet* m_fieldDs = nullptr;
+    mutable int m_fieldIndex = -1;
 };
 
 // A data-aware edit that capitalises the first letter typed and clears date fields with Delete.

@@ -579,7 +579,10 @@ void TDataSet::notifyScrolled(int distance) {
 }
 
 void TDataSet::disableControls() {
-    ++m_disableCount;
+    if (m_disableCount++ == 0) {
+        m_activeWhenDisabled = active();
+        m_fieldsVersionWhenDisabled = m_fieldsVersion;
+    }
 }
 
 void TDataSet::enableControls() {
@@ -589,7 +592,9 @@ void TDataSet::enableControls() {
         return;
     if (m_activeChangedWhileDisabled) {
         m_activeChangedWhileDisabled = false;
-        emit activeChanged();
+        // Re-read with the same fields, the controls keep their columns and are told of new rows only.
+        if (active() != m_activeWhenDisabled || m_fieldsVersion != m_fieldsVersionWhenDisabled)
+            emit activeChanged();
     }
     emit dataSetChanged();
 }
@@ -630,6 +635,8 @@ void TDataSet::open() {
         finishStream(false);
         m_fields.clear();
         m_fieldIndex.clear();
+        m_describedStatement.clear();
+        ++m_fieldsVersion;
         m_rows.clear();
         m_view.clear();
         throw;
@@ -793,24 +800,44 @@ void TDataSet::resumeStream() {
     watchConnection();
 }
 
-// Fields from a result's description: the same names keep their display settings over a re-open.
+// Fields from a result's description: the same names keep their display settings over a re-open. The same
+// statement opened again keeps its fields as they are while the server describes the same columns (a table
+// altered in between describes them anew).
 void TDataSet::describeFields(const pg_result* desc) {
+    const int n = PQnfields(desc);
+    if (m_statement == m_describedStatement && n == fieldCount() && size_t(n) == m_describedNames.size()) {
+        bool same = true;
+        for (int i = 0; i < n && same; ++i) {
+            const TField& f = *m_fields[size_t(i)];
+            same = f.m_typeOid == PQftype(desc, i) && f.m_tableOid == PQftable(desc, i) &&
+                   f.m_tableColumn == PQftablecol(desc, i) && m_describedNames[size_t(i)] == PQfname(desc, i);
+        }
+        if (same) {
+            for (const auto& f : m_fields) {
+                f->Kind = KindOfOid(f->m_typeOid);
+                f->m_baseColumn.clear();
+                f->m_baseType.clear();
+            }
+            return;
+        }
+    }
+    m_describedStatement = m_statement;
+    m_describedNames.clear();
+    ++m_fieldsVersion;
     std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
     m_fields.clear();
     m_fieldIndex.clear();
-    QHash<QString, TField*> oldByName;
-    for (auto& f : old)
-        oldByName.insert(f->FieldName.toLower(), f.get());
-    const int n = PQnfields(desc);
+    QHash<QString, size_t> oldByName;
+    for (size_t k = 0; k < old.size(); ++k)
+        oldByName.insert(old[k]->FieldName.toLower(), k);
     for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(PQfname(desc, i));
+        m_describedNames.emplace_back(PQfname(desc, i));
+        const QString name = QString::fromUtf8(m_describedNames.back());
         std::unique_ptr<TField> f;
         auto it = oldByName.find(name.toLower());
         const bool kept = it != oldByName.end();
         if (kept) {
-            for (auto& o : old)
-                if (o.get() == *it)
-                    f = std::move(o);
+            f = std::move(old[*it]);
             oldByName.erase(it);
         }
         if (!f) {

@@ -238,6 +238,8 @@ public:
 
 signals:
     // Notifications for the controls, held back while the controls are disabled.
+    // An activeChanged that leaves the dataset open is always followed by dataSetChanged. Closed and opened again
+    // while the controls were disabled, a dataset whose fields stayed the same tells dataSetChanged only.
     void activeChanged();
     void dataSetChanged();
     void dataSetScrolled(int distance);
@@ -311,6 +313,10 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-cased name -> index
+    // The statement the fields were described for, and each column's name, type and source as described: the
+    // same statement opened again keeps its fields when the server describes the same columns.
+    QString m_describedStatement;
+    std::vector<QByteArray> m_describedNames;
 
     // The update target, from the catalogue.
     unsigned m_targetOid = 0;           // 0: nothing to write to
@@ -355,6 +361,11 @@ private:
 
     int m_disableCount = 0;
     bool m_activeChangedWhileDisabled = false;
+    // Whether the dataset was open, and which description its fields had, when the controls were disabled: a
+    // dataset closed and opened again meanwhile with the same fields has changed its rows only.
+    bool m_activeWhenDisabled = false;
+    quint64 m_fieldsVersion = 0;
+    quint64 m_fieldsVersionWhenDisabled = 0;
     std::vector<std::pair<int, Event>> m_fieldSetups;
     int m_nextFieldSetup = 1;
 };

@@ -65,7 +65,8 @@ TKlientDetail::TKlientDetail(const TKlientDetailDef& def, QWidget* owner) : QWid
                     shown = true;
                 }
             }
-            m_grid->setColumnHidden(c, !shown);
+            if (m_grid->isColumnHidden(c) == shown)
+                m_grid->setColumnHidden(c, !shown);
         }
     };
     connect(m_src, &TDataSource::activeChanged, this, columns);
