@@ -1,0 +1,438 @@
+// One item's stock at a date, stock of all items at a date, item movement and the stock printouts' line views, over
+// three years of one warehouse's receipts and FIFO issues written through the stock engine (default 100,000 document
+// lines; the first argument sets the number, e.g. 1000000 or 5000000).
+//
+// The data: 10,000 items; documents of 1,000 lines each (one INSERT of the lines, one transaction, booked by the
+// engine at commit), a receipt and then an issue of the same 1,000 items, alternately, dated evenly from 2024 to the
+// end of 2026. Four writers work at once, each over its own quarter of the catalogue and with its own typed document
+// numbers, as several clerks would; issues draw FIFO, often over two deliveries.
+//
+// Each measurement runs the program's routine or view and the best hand-written query over the same rows, in turn,
+// on one connection, and checks that both give the same rows. The routine side includes everything the program's
+// callers send (the call, the item's card looked up from the code typed in any case); the bare side is given the
+// item code as stored and reads the allocation rows through the index on (warehouse, card file, item code, day).
+//
+// a. Fn_StanMagazynuNaDzien for one item (card file and code given), for warehouse 1 and for every warehouse,
+//    against the indexed sum of the item's rows grouped as the routine groups them. 50 items in turn after 50 calls
+//    to warm up, so each session has made far more than five calls: a plan turned generic would show. Goal: 2.
+// b. Fn_StanMagazynuNaDzien for every item, against the bare GROUP BY of the same rows (planned freely), both without
+//    parallel workers, then both with the server's default workers; the client gets one summary row either way
+//    (rows, quantity and value), checked equal. Goal: 2.
+// c. wi_RuchIndeksu (the 12 months of 2025 of one item) against one indexed read of the item's rows summed by month
+//    with each month's opening stock; wi_RuchIndeksuDok (June 2025's documents of one item) against the same join
+//    of its rows to their lines, documents and codes starting from the index. 20 items each. Goal: 2.
+// d. The stock printouts' lines (vDokumentSprzedazy_Szcz / vDokumentZakupu_Szcz: every stock printout's line view is
+//    vDokumentMag_Szcz) and VAT table (vDokumentSprzedazy_VAT) of a 3-line issue and a 3-line receipt, read as the
+//    printout reads them (every column), against the lines with their card data, document values and purchase values
+//    written by hand, the purchase values summed from the line's allocation rows found through their index on the
+//    line's key. The checked columns are compared. Goal: 2.
+// Exits 1 when a goal is missed or two sides differ.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines]
+// It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchData.h"
+#include "BenchScratchDb.h"
+#include "U_DbConnection.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kWriters = 4;
+constexpr int kDocLines = 1000;
+constexpr int kFirstDay = 0; // 2024-01-01
+constexpr int kDays = 1095;  // to 2026-12-30
+constexpr int kRuns = 5;
+int g_lines = 100000;
+
+QString itemCode(int i) {
+    return QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// Writer `w` (0-based) writes its documents over items w*R+1 .. (w+1)*R: receipt and issue of the same 1,000 items,
+// the next pair moving on by 1,000 items round the writer's range.
+void writeDocuments(const QString& database, int w, int docs, std::atomic<long long>& written) {
+    DbConnection db;
+    db.open(test::TestServer::adminParams(database));
+    const int range = kItems / kWriters;
+    for (int j = 0; j < docs; ++j) {
+        const bool receipt = j % 2 == 0;
+        const QString uid = QStringLiteral("{B-%1-%2}").arg(w).arg(j);
+        const QDate day = QDate(2024, 1, 1).addDays(kFirstDay + qint64(j) * kDays / std::max(1, docs - 1));
+        DbTransaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                               "Waluta) VALUES (?, 1, ?, ?, ?, 1, 'ZŁ')"),
+                {uid, receipt ? 101 : 201, w * 1000000 + j + 1, day});
+        // Receipts bring 10 to 19 units at a price of their own; issues take 2 to 10, never more than the receipt
+        // just before them brought.
+        db.exec(QStringLiteral(
+                    "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+                    "SELECT ?, 1, 'T' || lpad(x.i::text, 6, '0'), "
+                    "       CASE WHEN ? THEN 10 + (x.i * 7 + ?) % 10 ELSE 2 + (x.i * 3 + ?) % 9 END, "
+                    "       CASE WHEN ? THEN round(1 + ((x.i * 13 + ?) % 997) / 10.0, 2) ELSE 25 END, 0, '23' "
+                    "  FROM (SELECT ? + 1 + ((? * 1000 + t) % ?) AS i FROM generate_series(0, 999) t) x ORDER BY x.i"),
+                {uid, receipt, j, j, receipt, j, w * range, j / 2, range});
+        tx.commit();
+        written += kDocLines;
+    }
+}
+
+void build(DbConnection& db) {
+    db.execScript(bench::Slowniki(bench::kVat23, bench::kMagazyn, bench::kJednostkaCala) +
+                  bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) + QStringLiteral(R"(
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (1, 'Firma');
+        INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('R2025', '2025-01-01', '2025-12-31');
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
+              FROM generate_series(1, 10000) i;
+    )"));
+    const int docs = std::max(2, g_lines / kDocLines / kWriters);
+    std::atomic<long long> written{0};
+    std::mutex m;
+    QString failure;
+    std::vector<std::thread> writers;
+    const QString database = db.databaseName();
+    QElapsedTimer t;
+    t.start();
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            try {
+                writeDocuments(database, w, docs, written);
+            } catch (const EDatabaseError& e) {
+                std::lock_guard<std::mutex> lock(m);
+                failure = e.allDescriptions();
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(m);
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+    // Progress every minute, for the large builds.
+    std::thread progress([&] {
+        long long last = 0;
+        while (written < static_cast<long long>(docs) * kWriters * kDocLines) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            {
+                std::lock_guard<std::mutex> lock(m);
+                if (!failure.isEmpty())
+                    return;
+            }
+            if (t.elapsed() / 60000 > last) {
+                last = t.elapsed() / 60000;
+                std::printf("  %lld lines in %.0f s (%.0f lines/s)\n", static_cast<long long>(written),
+                            t.elapsed() / 1000.0, written * 1000.0 / double(t.elapsed()));
+                std::fflush(stdout);
+            }
+        }
+    });
+    for (std::thread& th : writers)
+        th.join();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (failure.isEmpty())
+            written = static_cast<long long>(docs) * kWriters * kDocLines; // lets the progress thread end
+    }
+    progress.join();
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    std::printf("  %lld lines through the engine in %.1f s: %.0f lines/s with %d writers\n",
+                static_cast<long long>(written), t.elapsed() / 1000.0, written * 1000.0 / double(t.elapsed()),
+                kWriters);
+
+    // The printouts' documents: an issue of 3 items drawing on older deliveries and a receipt of 3 items.
+    DbTransaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                           "Waluta) VALUES ('{WYDR-WZ}', 1, 201, 9000001, '2026-12-31', 1, 'ZŁ'), "
+                           "('{WYDR-PZ}', 1, 101, 9000002, '2026-12-31', 1, 'ZŁ')"));
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                           "UpustProcent) "
+                           "SELECT '{WYDR-WZ}', 1, s.Indeks, least(s.Stan, 25), 30, 36.9, '23', 5 "
+                           "  FROM (SELECT Indeks, sum(BO + PR) AS Stan FROM tblKartStanB "
+                           "         WHERE Indeks IN ('T000011', 'T002512', 'T007013') GROUP BY Indeks) s "
+                           "UNION ALL SELECT '{WYDR-PZ}', 1, i, 12, 4.5, 5.54, '23', NULL "
+                           "  FROM unnest(ARRAY['T000021', 'T005022', 'T009023']) i"));
+    tx.commit();
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+// Runs a statement with bound values; its rows as text (amounts as numbers: 12.5 and 12.5000 are one amount).
+QStringList rowsOf(DbConnection& db, const QString& sql, const QVariantList& args, double& ms,
+                   const QStringList& columns = {}) {
+    QElapsedTimer t;
+    t.start();
+    const DbRows rows = db.exec(sql, args);
+    ms = t.nsecsElapsed() / 1e6;
+    static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
+    QStringList out;
+    for (const DbRow& r : rows) {
+        QStringList cells;
+        const int n = columns.isEmpty() ? r.count() : int(columns.size());
+        for (int i = 0; i < n; ++i) {
+            const QString v =
+                columns.isEmpty() ? r.record().value(i).toString() : r.record().value(columns[i]).toString();
+            cells << (v.contains(QLatin1Char('.')) ? QString(v).remove(trailingZeros) : v);
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The arguments of one call on each side.
+struct Call {
+    QVariantList ours;
+    QVariantList bare;
+};
+
+// Both sides for each call in turn: `warm` passes first, then `runs` timed passes; medians compared. `columns`: the
+// columns of the routine's rows compared with the bare query's, in its order (empty: all).
+int compare(DbConnection& db, const QString& name, const QString& ours, const QString& bare,
+            const std::vector<Call>& calls, int warm = 1, int runs = 1, const QStringList& columns = {}) {
+    std::vector<double> a, b;
+    bool same = true;
+    QString differs;
+    qsizetype rowsCompared = 0;
+    for (int pass = 0; pass < warm + runs; ++pass)
+        for (const Call& c : calls) {
+            double ma = 0, mb = 0;
+            const QStringList ra = rowsOf(db, ours, c.ours, ma, columns);
+            const QStringList rb = rowsOf(db, bare, c.bare, mb);
+            rowsCompared += ra.size();
+            if (ra != rb && same) {
+                same = false;
+                differs = ra.mid(0, 3).join(QLatin1Char(' ')) + QStringLiteral("\n  bare: ") +
+                          rb.mid(0, 3).join(QLatin1Char(' '));
+            }
+            if (pass >= warm) {
+                a.push_back(ma);
+                b.push_back(mb);
+            }
+        }
+    if (rowsCompared == 0) {
+        same = false;
+        differs = QStringLiteral("no rows to compare");
+    }
+    const double ma = median(a), mb = median(b);
+    std::printf("  %-46s %9.3f ms   bare %9.3f ms   ratio %5.2f (goal <= 2)   %s\n", qPrintable(name), ma, mb, ma / mb,
+                same ? "equal" : "DIFFER");
+    std::fflush(stdout);
+    if (!same)
+        std::fprintf(stderr, "  %s\n", qPrintable(differs));
+    return same && ma <= 2 * mb ? 0 : 1;
+}
+
+// The codes of `count` items spread over all four writers' ranges, the same on every run.
+QStringList items(int count) {
+    QStringList out;
+    for (int k = 0; k < count; ++k)
+        out << itemCode(1 + (k * 7919 + 37) % kItems);
+    return out;
+}
+
+// The routine is given the code in lower case, as a user may type it; the bare query the stored code.
+int oneItem(DbConnection& db) {
+    std::printf("a. stock of one item at a date (50 items, after 50 calls)\n");
+    int rc = 0;
+    const QString bare = QStringLiteral(
+        "SELECT a.Nr_Mag, a.WK, a.IndeksC, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4) "
+        "FROM tblDokTransSzczDostawy a WHERE a.Nr_Mag %1 AND a.WK = 1 AND a.IndeksC = ? AND a.Data <= ?::date "
+        "GROUP BY a.Nr_Mag, a.WK, a.IndeksC HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0 "
+        "ORDER BY a.Nr_Mag");
+    const QString ours = QStringLiteral("SELECT Nr_Mag, WK, Indeks, Ilosc, Wartosc FROM "
+                                        "Fn_StanMagazynuNaDzien(%1, ?::date, 1, ?) ORDER BY Nr_Mag");
+    for (const char* day : {"2025-06-30", "2026-12-31"}) {
+        const QString d = QString::fromLatin1(day);
+        std::vector<Call> calls;
+        for (const QString& ix : items(50))
+            calls.push_back({{d, ix.toLower()}, {ix, d}});
+        rc |=
+            compare(db, QStringLiteral("warehouse 1, %1").arg(d), ours.arg(1), bare.arg(QStringLiteral("= 1")), calls);
+        rc |= compare(db, QStringLiteral("every warehouse, %1").arg(d), ours.arg(QStringLiteral("NULL")),
+                      bare.arg(QStringLiteral("= ANY (ARRAY(SELECT Nr_Mag FROM tslMagazyn))")), calls);
+    }
+    return rc;
+}
+
+int allItems(DbConnection& db) {
+    std::printf("b. stock of every item at a date (median of %d)\n", kRuns);
+    int rc = 0;
+    const QString ours = QStringLiteral("SELECT count(*), sum(Ilosc), sum(Wartosc) FROM Fn_StanMagazynuNaDzien(%1, "
+                                        "?::date)");
+    const QString bare = QStringLiteral(
+        "SELECT count(*), sum(x.il), sum(x.w) FROM (SELECT sum(a.Ilosc) AS il, round(sum(a.Ilosc * a.CenaZakupu), 4) "
+        "AS w FROM tblDokTransSzczDostawy a WHERE a.Data <= ?::date %1 GROUP BY a.Nr_Mag, a.WK, a.IndeksC "
+        "HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x");
+    for (const bool parallel : {false, true}) {
+        db.exec(parallel ? QStringLiteral("RESET max_parallel_workers_per_gather")
+                         : QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        for (const char* day : {"2025-06-30", "2026-12-31"}) {
+            const QString d = QString::fromLatin1(day);
+            const char* mode = parallel ? "with workers" : "no workers";
+            rc |= compare(db, QStringLiteral("every warehouse, %1, %2").arg(d, QLatin1String(mode)),
+                          ours.arg(QStringLiteral("NULL")), bare.arg(QString()), {{{d}, {d}}}, 1, kRuns);
+            rc |= compare(db, QStringLiteral("warehouse 1, %1, %2").arg(d, QLatin1String(mode)), ours.arg(1),
+                          bare.arg(QStringLiteral("AND a.Nr_Mag = 1")), {{{d}, {d}}}, 1, kRuns);
+        }
+    }
+    db.exec(QStringLiteral("RESET max_parallel_workers_per_gather"));
+    return rc;
+}
+
+int movement(DbConnection& db) {
+    std::printf("c. item movement (20 items, after 20 calls)\n");
+    std::vector<Call> year, month;
+    for (const QString& ix : items(20)) {
+        year.push_back({{ix.toLower()}, {ix}});
+        // The month of the item's last movement in 2025, so that there are documents to list.
+        const QVariant m = db.scalar(QStringLiteral("SELECT extract(month FROM max(Data))::integer FROM "
+                                                    "tblDokTransSzczDostawy WHERE Nr_Mag = 1 AND WK = 1 AND "
+                                                    "IndeksC = ? AND Data BETWEEN '2025-01-01' AND '2025-12-31'"),
+                                     {ix});
+        if (!m.isNull())
+            month.push_back({{ix.toLower(), m}, {ix, m, m}});
+    }
+    int rc = compare(db, QStringLiteral("wi_RuchIndeksu, 12 months"),
+                     QStringLiteral("SELECT Mies, Poczatek, Przychod, Rozchod FROM wi_RuchIndeksu('R2025', 1, 1, ?) "
+                                    "ORDER BY Lp"),
+                     QStringLiteral(R"(
+        WITH r AS (SELECT date_trunc('month', a.Data)::date AS mies, sum(a.Ilosc) AS n,
+                          sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0) AS p, -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0) AS r
+                     FROM tblDokTransSzczDostawy a
+                    WHERE a.Nr_Mag = 1 AND a.WK = 1 AND a.IndeksC = ? AND a.Data <= '2025-12-31'
+                    GROUP BY 1)
+        SELECT extract(month FROM m.od)::integer, coalesce((SELECT sum(r.n) FROM r WHERE r.mies < m.od), 0),
+               coalesce(x.p, 0), coalesce(x.r, 0)
+          FROM (SELECT g::date AS od FROM generate_series(date '2025-01-01', date '2025-12-01', interval '1 month') g) m
+          LEFT JOIN r x ON x.mies = m.od
+         ORDER BY m.od)"),
+                     year);
+    rc |= compare(db, QStringLiteral("wi_RuchIndeksuDok, one month"),
+                  QStringLiteral("SELECT UID, Symbol, KodDok, Data_wystawienia, Przychod, Rozchod FROM "
+                                 "wi_RuchIndeksuDok(1, 1, ?, ?, 2025)"),
+                  QStringLiteral(R"(
+        SELECT d.UID, (c.Symbol || ' ' || coalesce(d.Prefix, '') || d.Nr_dokum || coalesce(d.Suffix, ''))::varchar,
+               d.KodDok, d.Data_wystawienia::date, sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0),
+               -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0)
+          FROM tblDokTransSzczDostawy a
+          JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii
+          JOIN tblDokTrans d ON d.UID = l.UID_MainTab
+          JOIN tslKodyDok c ON c.Nr_Mag = d.Nr_Mag AND c.KodDok = d.KodDok
+         WHERE a.Nr_Mag = 1 AND a.WK = 1 AND a.IndeksC = ? AND a.Data >= make_date(2025, ?, 1)
+           AND a.Data < make_date(2025, ?, 1) + interval '1 month'
+         GROUP BY d.UID, c.Symbol, d.Prefix, d.Nr_dokum, d.Suffix, d.KodDok, d.Data_wystawienia
+         ORDER BY d.Data_wystawienia, d.KodDok, d.Nr_dokum)"),
+                  month);
+    return rc;
+}
+
+// The purchase cost of each line summed from its allocation rows through their index on the line's key.
+const char* const kLinieRecznie = R"(
+    SELECT s.UID, s.Indeks, k.Nazwa, k.JM, abs(s.IloscBrutto), c.netto, round(c.netto * abs(s.IloscBrutto), 2),
+           CASE WHEN a.koszt IS NOT NULL AND s.IloscBrutto <> 0 THEN round(a.koszt / abs(s.IloscBrutto), 4)
+                ELSE coalesce(s.CenaZakupu, s.Cena) END,
+           round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2)
+      FROM tblDokTransSzcz s
+      JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
+     CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS netto) c
+     CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
+                          WHERE a.LiniaC = s.UID::text) a
+     WHERE s.UID_MainTab = ? ORDER BY s.WK, s.Indeks)";
+const char* const kVatRecznie = R"(
+    SELECT x.VAT, sum(x.netto), sum(x.zakup)
+      FROM (SELECT s.VAT, round(round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) * abs(s.IloscBrutto), 2)
+                   AS netto, round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2) AS zakup
+              FROM tblDokTransSzcz s
+             CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
+                                  WHERE a.LiniaC = s.UID::text) a
+             WHERE s.UID_MainTab = ?) x
+     GROUP BY x.VAT ORDER BY x.VAT)";
+
+int printouts(DbConnection& db) {
+    std::printf("d. the stock printouts' line views, a 3-line document (20 reads after 20)\n");
+    struct Case {
+        const char* doc;
+        const char* lines;
+        const char* vat;
+    };
+    int rc = 0;
+    for (const Case& c : {Case{"{WYDR-WZ}", "vDokumentSprzedazy_Szcz", "vDokumentSprzedazy_VAT"},
+                          Case{"{WYDR-PZ}", "vDokumentZakupu_Szcz", "vDokumentZakupu_VAT"}}) {
+        const std::vector<Call> calls(20, Call{{QString::fromLatin1(c.doc)}, {QString::fromLatin1(c.doc)}});
+        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.lines), QLatin1String(c.doc)),
+                      QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY WK, Indeks, LP")
+                          .arg(QLatin1String(c.lines)),
+                      QString::fromUtf8(kLinieRecznie), calls, 1, 1,
+                      {QStringLiteral("UID"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
+                       QStringLiteral("IloscBrutto"), QStringLiteral("Cena"), QStringLiteral("WartoscTowaruNetto"),
+                       QStringLiteral("CenaZakupu"), QStringLiteral("WartoscZakupuNetto")});
+        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.vat), QLatin1String(c.doc)),
+                      QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY UID_MainTab, VAT")
+                          .arg(QLatin1String(c.vat)),
+                      QString::fromUtf8(kVatRecznie), calls, 1, 1,
+                      {QStringLiteral("VAT"), QStringLiteral("SumaTowaruNetto"), QStringLiteral("SumaZakupuNetto")});
+    }
+    return rc;
+}
+
+// The plans the server chose for the routines' own statements, from auto_explain's notices.
+void explainPlans(DbConnection& db) {
+    std::printf("plans:\n");
+    PQsetNoticeProcessor(
+        db.nativeHandle(), [](void*, const char* message) { std::printf("%s", message); }, nullptr);
+    db.execScript(QStringLiteral("LOAD 'auto_explain'; SET auto_explain.log_min_duration = 0; "
+                                 "SET auto_explain.log_nested_statements = on; SET auto_explain.log_level = notice"));
+    for (const char* sql :
+         {"SELECT count(*) FROM Fn_StanMagazynuNaDzien(1, '2025-06-30', 1, 't000038')",
+          "SELECT count(*) FROM Fn_StanMagazynuNaDzien(NULL, '2025-06-30')",
+          "SELECT count(*) FROM Fn_StanMagazynuNaDzien(1, '2025-06-30')",
+          "SELECT count(*) FROM wi_RuchIndeksu('R2025', 1, 1, 't000038')",
+          "SELECT count(*) FROM wi_RuchIndeksuDok(1, 1, 't000038', 6, 2025)",
+          "SELECT * FROM vDokumentSprzedazy_Szcz WHERE UID_MainTab = '{WYDR-WZ}' ORDER BY WK, Indeks, LP",
+          "SELECT * FROM vDokumentSprzedazy_VAT WHERE UID_MainTab = '{WYDR-WZ}' ORDER BY UID_MainTab, VAT"}) {
+        std::printf("-- %s\n", sql);
+        db.exec(QString::fromLatin1(sql));
+    }
+    db.execScript(QStringLiteral("SET auto_explain.log_min_duration = -1"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_lines = std::max(8000, QString::fromLocal8Bit(argv[1]).toInt());
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_stock_item"), "three years of one warehouse through the engine", build,
+        [](DbConnection& db) {
+            // A look at the data by hand before measuring: BENCH_PAUSE=<seconds>.
+            if (const int pause = qEnvironmentVariableIntValue("BENCH_PAUSE"); pause > 0) {
+                std::printf("database %s kept for %d s\n", qPrintable(db.databaseName()), pause);
+                std::fflush(stdout);
+                std::this_thread::sleep_for(std::chrono::seconds(pause));
+            }
+            std::printf("%d document lines, %d allocation rows, %d deliveries\n",
+                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(),
+                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy")).toInt(),
+                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt());
+            int rc = oneItem(db);
+            rc |= allItems(db);
+            rc |= movement(db);
+            rc |= printouts(db);
+            if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
+                explainPlans(db);
+            return rc;
+        });
+}
