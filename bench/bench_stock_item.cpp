@@ -15,17 +15,21 @@
 // a. Fn_StanMagazynuNaDzien for one item (card file and code given), for warehouse 1 and for every warehouse,
 //    against the indexed sum of the item's rows grouped as the routine groups them. 50 items in turn after 50 calls
 //    to warm up, so each session has made far more than five calls: a plan turned generic would show. Goal: 2.
-// b. Fn_StanMagazynuNaDzien for every item, against the bare GROUP BY of the same rows (planned freely), both without
-//    parallel workers, then both with the server's default workers; the client gets one summary row either way
-//    (rows, quantity and value), checked equal. Goal: 2.
+// b. Fn_StanMagazynuNaDzien for every item, against the bare GROUP BY of the same rows, both without parallel workers,
+//    then both with the server's default workers; the client gets one summary row either way (rows, quantity and
+//    value), checked equal. The bare query runs as planned and with sorted grouping (enable_hashagg off, which reads
+//    the stock index in order), and the better of the two counts. Goal: 2.
 // c. wi_RuchIndeksu (the 12 months of 2025 of one item) against one indexed read of the item's rows summed by month
-//    with each month's opening stock; wi_RuchIndeksuDok (June 2025's documents of one item) against the same join
-//    of its rows to their lines, documents and codes starting from the index. 20 items each. Goal: 2.
+//    with each month's opening stock; wi_RuchIndeksuDok (one month's documents of one item, the month of its last
+//    movement in 2025) against the same join of its rows to their lines, documents and codes starting from the
+//    index. 20 items each. Goal: 2.
 // d. The stock printouts' lines (vDokumentSprzedazy_Szcz / vDokumentZakupu_Szcz: every stock printout's line view is
-//    vDokumentMag_Szcz) and VAT table (vDokumentSprzedazy_VAT) of a 3-line issue and a 3-line receipt, read as the
-//    printout reads them (every column), against the lines with their card data, document values and purchase values
-//    written by hand, the purchase values summed from the line's allocation rows found through their index on the
-//    line's key. The checked columns are compared. Goal: 2.
+//    vDokumentMag_Szcz) and VAT table (vDokumentSprzedazy_VAT / vDokumentZakupu_VAT) of a 3-line issue and a 3-line
+//    receipt, read as the printout reads them (every column), against a hand-written query giving every one of those
+//    columns: the lines by their document's index, the card, units and batch by key, the client's own code, and the
+//    purchase values summed from the line's allocation rows through their index on the line's key. Every column is
+//    compared. Goal: 2. The purchase values alone (three columns of the view against the bare look-up of the
+//    allocation rows) are printed beside them without a goal: the view still joins what its other columns need.
 // Exits 1 when a goal is missed or two sides differ.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines]
@@ -169,8 +173,7 @@ void build(DbConnection& db) {
 }
 
 // Runs a statement with bound values; its rows as text (amounts as numbers: 12.5 and 12.5000 are one amount).
-QStringList rowsOf(DbConnection& db, const QString& sql, const QVariantList& args, double& ms,
-                   const QStringList& columns = {}) {
+QStringList rowsOf(DbConnection& db, const QString& sql, const QVariantList& args, double& ms) {
     QElapsedTimer t;
     t.start();
     const DbRows rows = db.exec(sql, args);
@@ -179,10 +182,8 @@ QStringList rowsOf(DbConnection& db, const QString& sql, const QVariantList& arg
     QStringList out;
     for (const DbRow& r : rows) {
         QStringList cells;
-        const int n = columns.isEmpty() ? r.count() : int(columns.size());
-        for (int i = 0; i < n; ++i) {
-            const QString v =
-                columns.isEmpty() ? r.record().value(i).toString() : r.record().value(columns[i]).toString();
+        for (int i = 0; i < r.count(); ++i) {
+            const QString v = r.record().value(i).toString();
             cells << (v.contains(QLatin1Char('.')) ? QString(v).remove(trailingZeros) : v);
         }
         out << cells.join(QLatin1Char('|'));
@@ -196,41 +197,67 @@ struct Call {
     QVariantList bare;
 };
 
-// Both sides for each call in turn: `warm` passes first, then `runs` timed passes; medians compared. `columns`: the
-// columns of the routine's rows compared with the bare query's, in its order (empty: all).
+struct Options {
+    int warm = 1;     // untimed passes over the calls first
+    int runs = 1;     // timed passes
+    bool goal = true; // false: printed for information only
+    // The bare query is also run under each of these settings ("enable_hashagg = off"), untimed SET and RESET around
+    // it; its best median counts.
+    QStringList bareSettings;
+};
+
+// Both sides for each call in turn; medians compared and rows checked equal.
 int compare(DbConnection& db, const QString& name, const QString& ours, const QString& bare,
-            const std::vector<Call>& calls, int warm = 1, int runs = 1, const QStringList& columns = {}) {
-    std::vector<double> a, b;
+            const std::vector<Call>& calls, const Options& o = {}) {
+    const QStringList settings = QStringList{QString()} + o.bareSettings;
+    std::vector<double> a;
+    std::vector<std::vector<double>> b(settings.size());
     bool same = true;
     QString differs;
     qsizetype rowsCompared = 0;
-    for (int pass = 0; pass < warm + runs; ++pass)
+    for (int pass = 0; pass < o.warm + o.runs; ++pass)
         for (const Call& c : calls) {
-            double ma = 0, mb = 0;
-            const QStringList ra = rowsOf(db, ours, c.ours, ma, columns);
-            const QStringList rb = rowsOf(db, bare, c.bare, mb);
+            double ma = 0;
+            const QStringList ra = rowsOf(db, ours, c.ours, ma);
             rowsCompared += ra.size();
-            if (ra != rb && same) {
-                same = false;
-                differs = ra.mid(0, 3).join(QLatin1Char(' ')) + QStringLiteral("\n  bare: ") +
-                          rb.mid(0, 3).join(QLatin1Char(' '));
-            }
-            if (pass >= warm) {
+            if (pass >= o.warm)
                 a.push_back(ma);
-                b.push_back(mb);
+            for (qsizetype k = 0; k < settings.size(); ++k) {
+                if (!settings[k].isEmpty())
+                    db.exec(QStringLiteral("SET ") + settings[k]);
+                double mb = 0;
+                const QStringList rb = rowsOf(db, bare, c.bare, mb);
+                if (!settings[k].isEmpty())
+                    db.exec(QStringLiteral("RESET ") + settings[k].section(QLatin1Char(' '), 0, 0));
+                if (ra != rb && same) {
+                    same = false;
+                    differs = ra.mid(0, 3).join(QLatin1Char(' ')) + QStringLiteral("\n  bare: ") +
+                              rb.mid(0, 3).join(QLatin1Char(' '));
+                }
+                if (pass >= o.warm)
+                    b[k].push_back(mb);
             }
         }
     if (rowsCompared == 0) {
         same = false;
         differs = QStringLiteral("no rows to compare");
     }
-    const double ma = median(a), mb = median(b);
-    std::printf("  %-46s %9.3f ms   bare %9.3f ms   ratio %5.2f (goal <= 2)   %s\n", qPrintable(name), ma, mb, ma / mb,
-                same ? "equal" : "DIFFER");
+    const double ma = median(a);
+    qsizetype best = 0;
+    for (qsizetype k = 1; k < settings.size(); ++k)
+        if (median(b[k]) < median(b[best]))
+            best = k;
+    const double mb = median(b[best]);
+    std::printf("  %-46s %9.3f ms   bare %9.3f ms   ratio %5.2f %s   %s%s\n", qPrintable(name), ma, mb, ma / mb,
+                o.goal ? "(goal <= 2)" : "(no goal) ", same ? "equal" : "DIFFER",
+                settings.size() > 1 ? qPrintable(QStringLiteral("   best bare: %1 (as planned: %2 ms)")
+                                                     .arg(best ? settings[best] : QStringLiteral("as planned"))
+                                                     .arg(median(b[0]), 0, 'f', 3))
+                                    : "");
     std::fflush(stdout);
     if (!same)
         std::fprintf(stderr, "  %s\n", qPrintable(differs));
-    return same && ma <= 2 * mb ? 0 : 1;
+    return same && (!o.goal || ma <= 2 * mb) ? 0 : 1;
 }
 
 // The codes of `count` items spread over all four writers' ranges, the same on every run.
@@ -274,6 +301,9 @@ int allItems(DbConnection& db) {
         "SELECT count(*), sum(x.il), sum(x.w) FROM (SELECT sum(a.Ilosc) AS il, round(sum(a.Ilosc * a.CenaZakupu), 4) "
         "AS w FROM tblDokTransSzczDostawy a WHERE a.Data <= ?::date %1 GROUP BY a.Nr_Mag, a.WK, a.IndeksC "
         "HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x");
+    Options agg;
+    agg.runs = kRuns;
+    agg.bareSettings = QStringList{QStringLiteral("enable_hashagg = off")};
     for (const bool parallel : {false, true}) {
         db.exec(parallel ? QStringLiteral("RESET max_parallel_workers_per_gather")
                          : QStringLiteral("SET max_parallel_workers_per_gather = 0"));
@@ -281,9 +311,9 @@ int allItems(DbConnection& db) {
             const QString d = QString::fromLatin1(day);
             const char* mode = parallel ? "with workers" : "no workers";
             rc |= compare(db, QStringLiteral("every warehouse, %1, %2").arg(d, QLatin1String(mode)),
-                          ours.arg(QStringLiteral("NULL")), bare.arg(QString()), {{{d}, {d}}}, 1, kRuns);
+                          ours.arg(QStringLiteral("NULL")), bare.arg(QString()), {{{d}, {d}}}, agg);
             rc |= compare(db, QStringLiteral("warehouse 1, %1, %2").arg(d, QLatin1String(mode)), ours.arg(1),
-                          bare.arg(QStringLiteral("AND a.Nr_Mag = 1")), {{{d}, {d}}}, 1, kRuns);
+                          bare.arg(QStringLiteral("AND a.Nr_Mag = 1")), {{{d}, {d}}}, agg);
         }
     }
     db.exec(QStringLiteral("RESET max_parallel_workers_per_gather"));
@@ -337,27 +367,68 @@ int movement(DbConnection& db) {
     return rc;
 }
 
-// The purchase cost of each line summed from its allocation rows through their index on the line's key.
+// Every column the printout reads, written directly: the document's lines by their index, the card by its key, the
+// unit's precision and the batch by key, the client's own item code by (client, item), the VAT rate once per line,
+// and the purchase cost of each line summed from its allocation rows through their index on the line's key.
 const char* const kLinieRecznie = R"(
-    SELECT s.UID, s.Indeks, k.Nazwa, k.JM, abs(s.IloscBrutto), c.netto, round(c.netto * abs(s.IloscBrutto), 2),
-           CASE WHEN a.koszt IS NOT NULL AND s.IloscBrutto <> 0 THEN round(a.koszt / abs(s.IloscBrutto), 4)
-                ELSE coalesce(s.CenaZakupu, s.Cena) END,
+    SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, abs(s.IloscBrutto), abs(s.IloscNetto), ko.JM,
+           c.netto, c.netto, round(c.netto * abs(s.IloscBrutto), 2), s.VAT, c.brutto, c.brutto,
+           round(c.netto * abs(s.IloscBrutto), 2) + round(round(c.netto * abs(s.IloscBrutto), 2) * v.st / 100, 2),
+           round(c.brutto * abs(s.IloscBrutto), 2), coalesce(s.UpustProcent, 0), dt.Waluta,
+           least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer, z.cena, z.netto,
+           round(z.cena * (100 + v.st) / 100, 2), z.netto + round(z.netto * v.st / 100, 2),
+           round(round(z.cena * (100 + v.st) / 100, 2) * abs(s.IloscBrutto), 2),
+           s.Kolor, s.TerminPrzydDoSpoz, s.NrZlecenia, s.NrZezwSanepidu, ko.KodKreskowy, s.Regal,
+           row_number() OVER (ORDER BY s.Aktualizacja, s.UID) AS lp, s.Aktualizacja,
+           coalesce(nullif(s.IndeksKlienta, ''), oi.ObcyIndeks::varchar), coalesce(oi.ObcyIndeksNazwa, ko.Nazwa),
+           coalesce(oi.ObcyIndeksJM, ko.JM),
+           coalesce(abs(s.IloscKlienta), CASE WHEN oi.ObcyPrzelicznikJM > 0 AND oi.ObcyMianownikJM > 0
+                    THEN round(abs(s.IloscBrutto) * oi.ObcyPrzelicznikJM / oi.ObcyMianownikJM, 3) END, abs(s.IloscBrutto)),
+           least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer,
+           least(greatest(coalesce(jmo.Precyzja, CASE WHEN oi.ObcyPrzelicznikJM > 0 THEN 3 END, jm.Precyzja, 0), 0),
+                 3)::integer,
+           coalesce(kb.NrPartii, s.NrPartiiWpr)
+      FROM tblDokTransSzcz s
+      JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
+      JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+      LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
+      LEFT JOIN LATERAL (SELECT o.ObcyIndeks, o.ObcyIndeksNazwa, o.ObcyIndeksJM, o.ObcyPrzelicznikJM, o.ObcyMianownikJM
+                           FROM tslObceIndeksy o
+                          WHERE o.IDOdbiorcy = dt.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks AND o.Aktualny
+                          ORDER BY o.ID DESC LIMIT 1) oi ON true
+      LEFT JOIN tslJednostkaMiary jmo ON jmo.JM = oi.ObcyIndeksJM
+      LEFT JOIN tblKartStanB kb ON kb.UID_MainTab = s.WybranaDostawaUID
+     CROSS JOIN LATERAL (SELECT Fn_StawkaVAT(s.VAT) AS st OFFSET 0) v
+     CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS netto,
+                                round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS brutto) c
+     CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
+                          WHERE a.LiniaC = s.UID::text) a
+     CROSS JOIN LATERAL (SELECT CASE WHEN a.koszt IS NOT NULL AND s.IloscBrutto <> 0
+                                     THEN round(a.koszt / abs(s.IloscBrutto), 4)
+                                     ELSE coalesce(s.CenaZakupu, s.Cena) END AS cena,
+                                round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2) AS netto) z
+     WHERE s.UID_MainTab = ? ORDER BY s.WK, s.Indeks, lp)";
+// The purchase values alone, through the same index.
+const char* const kZakupRecznie = R"(
+    SELECT s.UID, CASE WHEN a.koszt IS NOT NULL AND s.IloscBrutto <> 0 THEN round(a.koszt / abs(s.IloscBrutto), 4)
+                       ELSE coalesce(s.CenaZakupu, s.Cena) END,
            round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2)
       FROM tblDokTransSzcz s
-      JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
-     CROSS JOIN LATERAL (SELECT round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) AS netto) c
      CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
                           WHERE a.LiniaC = s.UID::text) a
      WHERE s.UID_MainTab = ? ORDER BY s.WK, s.Indeks)";
+// The VAT table: the document's and the purchase net sums per rate and their gross sums.
 const char* const kVatRecznie = R"(
-    SELECT x.VAT, sum(x.netto), sum(x.zakup)
-      FROM (SELECT s.VAT, round(round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) * abs(s.IloscBrutto), 2)
-                   AS netto, round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2) AS zakup
-              FROM tblDokTransSzcz s
-             CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
-                                  WHERE a.LiniaC = s.UID::text) a
-             WHERE s.UID_MainTab = ?) x
-     GROUP BY x.VAT ORDER BY x.VAT)";
+    SELECT s.UID_MainTab, s.VAT, sum(x.netto), sum(x.netto) + round(sum(x.netto) * Fn_StawkaVAT(s.VAT) / 100, 2),
+           sum(x.zakup), sum(x.zakup) + round(sum(x.zakup) * Fn_StawkaVAT(s.VAT) / 100, 2)
+      FROM tblDokTransSzcz s
+     CROSS JOIN LATERAL (SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS koszt FROM tblDokTransSzczDostawy a
+                          WHERE a.LiniaC = s.UID::text) a
+     CROSS JOIN LATERAL (SELECT round(round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) * abs(s.IloscBrutto),
+                                      2) AS netto,
+                                round(coalesce(a.koszt, coalesce(s.CenaZakupu, s.Cena) * abs(s.IloscBrutto)), 2) AS zakup) x
+     WHERE s.UID_MainTab = ?
+     GROUP BY s.UID_MainTab, s.VAT ORDER BY s.UID_MainTab, s.VAT)";
 
 int printouts(DbConnection& db) {
     std::printf("d. the stock printouts' line views, a 3-line document (20 reads after 20)\n");
@@ -370,18 +441,23 @@ int printouts(DbConnection& db) {
     for (const Case& c : {Case{"{WYDR-WZ}", "vDokumentSprzedazy_Szcz", "vDokumentSprzedazy_VAT"},
                           Case{"{WYDR-PZ}", "vDokumentZakupu_Szcz", "vDokumentZakupu_VAT"}}) {
         const std::vector<Call> calls(20, Call{{QString::fromLatin1(c.doc)}, {QString::fromLatin1(c.doc)}});
-        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.lines), QLatin1String(c.doc)),
+        const QString doc = QString::fromLatin1(c.doc);
+        // The printout reads every column; the purchase values alone show what their look-up costs.
+        Options info;
+        info.goal = false;
+        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.lines), doc),
                       QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY WK, Indeks, LP")
                           .arg(QLatin1String(c.lines)),
-                      QString::fromUtf8(kLinieRecznie), calls, 1, 1,
-                      {QStringLiteral("UID"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
-                       QStringLiteral("IloscBrutto"), QStringLiteral("Cena"), QStringLiteral("WartoscTowaruNetto"),
-                       QStringLiteral("CenaZakupu"), QStringLiteral("WartoscZakupuNetto")});
-        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.vat), QLatin1String(c.doc)),
+                      QString::fromUtf8(kLinieRecznie), calls);
+        rc |= compare(db, QStringLiteral("  its purchase values, %1").arg(doc),
+                      QStringLiteral("SELECT UID, CenaZakupu, WartoscZakupuNetto FROM %1 WHERE UID_MainTab = ? "
+                                     "ORDER BY WK, Indeks, LP")
+                          .arg(QLatin1String(c.lines)),
+                      QString::fromUtf8(kZakupRecznie), calls, info);
+        rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.vat), doc),
                       QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY UID_MainTab, VAT")
                           .arg(QLatin1String(c.vat)),
-                      QString::fromUtf8(kVatRecznie), calls, 1, 1,
-                      {QStringLiteral("VAT"), QStringLiteral("SumaTowaruNetto"), QStringLiteral("SumaZakupuNetto")});
+                      QString::fromUtf8(kVatRecznie), calls);
     }
     return rc;
 }

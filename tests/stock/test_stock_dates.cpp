@@ -288,3 +288,40 @@ TEST_F(StockTest, ItemMovementByMonthWhateverCaseTheCodeIsTypedIn) {
         EXPECT_TRUE(stanNaDzien(mag, QStringLiteral("2026-02-10"))
                         .contains(jeden(mag, QStringLiteral("2026-02-10"), QStringLiteral("kawa")).value(0)));
 }
+
+// A stock document's printed lines: the cost of the stock each line moved (else its own purchase price), the
+// client's current own code of the item with the quantity in the client's unit, and the VAT table summing them.
+TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('op', 'opakowanie', 2);
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM, Aktualny) VALUES
+            (1, 1, 'A', 'STARY-A', 'Dawne A', 'szt', 1, 1, true),
+            (1, 1, 'A', 'KL-A', 'Ich A', 'op', 1, 6, true),
+            (1, 1, 'A', 'WYCOF-A', 'Wycofane A', 'szt', 1, 1, false),
+            (2, 1, 'A', 'INNY-A', 'Innego klienta', 'szt', 1, 1, true);
+    )"));
+    receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    receipt(1, QStringLiteral("2026-01-20"), QStringLiteral("10"), QStringLiteral("7"));
+    const QString wz = doc(1, 201, QStringLiteral("2026-02-01"));
+    line(wz, QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("20"));
+    line(wz, QStringLiteral("USL"), QStringLiteral("1"), QStringLiteral("50"), 1, {}, QStringLiteral("30"));
+
+    QStringList lines;
+    for (const DbRow& r : db().exec(
+             QStringLiteral("SELECT LP || ' ' || Indeks || ' ' || coalesce(ObcyIndeks, '-') || ' ' || NazwaTowaruObca "
+                            "|| ' ' || trim_scale(IloscKlienta) || ' ' || JednostkaObca || '/' || PrecObca || ' ' || "
+                            "trim_scale(WartoscTowaruNetto) || ' cost ' || trim_scale(CenaZakupu) || ' ' || "
+                            "WartoscZakupuNetto || ' ' || WartoscZakupuBrutto AS s "
+                            "FROM vDokumentSprzedazy_Szcz WHERE UID_MainTab = ? ORDER BY WK, Indeks, LP"),
+             {wz}))
+        lines << r.str(QStringLiteral("s"));
+    EXPECT_EQ(lines, (QStringList{"1 A KL-A Ich A 2 op/2 240 cost 5.3333 64.00 78.72",
+                                  "2 USL - Usługa 1 szt/0 50 cost 30 30.00 36.90"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT VAT || ': ' || SumaTowaruNetto || ' ' || SumaTowaruBrutto || ' ' || "
+                                         "SumaZakupuNetto || ' ' || SumaZakupuBrutto FROM vDokumentSprzedazy_VAT "
+                                         "WHERE UID_MainTab = ?"),
+                          {wz})
+                  .toString(),
+              QStringLiteral("23: 290.00 356.70 94.00 115.62"));
+}
