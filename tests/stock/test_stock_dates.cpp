@@ -325,3 +325,23 @@ TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
                   .toString(),
               QStringLiteral("23: 290.00 356.70 94.00 115.62"));
 }
+
+// A period that starts after the item's first movements: they make the first month's opening stock; movements after
+// the period's end and in another warehouse count nowhere.
+TEST_F(StockTest, ItemMovementOpensWithWhatCameBeforeThePeriod) {
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('LM26', '2026-02-01', "
+                             "'2026-03-31')"));
+    receipt(1, QStringLiteral("2025-12-20"), QStringLiteral("10"), QStringLiteral("5"));
+    line(doc(1, 201, QStringLiteral("2026-01-15")), QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("9"));
+    receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("4"), QStringLiteral("5"));
+    receipt(2, QStringLiteral("2026-02-11"), QStringLiteral("100"), QStringLiteral("1"));
+    line(doc(1, 201, QStringLiteral("2026-03-05")), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("9"));
+    receipt(1, QStringLiteral("2026-04-02"), QStringLiteral("7"), QStringLiteral("5"));
+
+    QStringList months;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Lp || ' ' || Miesiac || ': ' || trim_scale(Poczatek) || "
+                                                   "' +' || trim_scale(Przychod) || ' -' || trim_scale(Rozchod) AS s "
+                                                   "FROM wi_RuchIndeksu('LM26', 1, 1, 'a')")))
+        months << r.str(QStringLiteral("s"));
+    EXPECT_EQ(months, (QStringList{"1 luty 2026: 7 +4 -0", "2 marzec 2026: 11 +0 -5"}));
+}
