@@ -6,8 +6,8 @@
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
 -- quantity come from the line or the client's item codes; LP numbers the lines in the order they were written.
 -- The header and the card are outer joins on their keys (every line has both) and the client's item code is one row
--- at most, as an aggregate: a reader that wants only some columns (the VAT table, the purchase values) then reads only
--- the lines and their delivery movements, and the statement is planned without the joins it does not use.
+-- at most, as an aggregate: a reader that wants only some columns (the purchase values, say) then reads only the
+-- lines and their delivery movements, without the joins it does not use.
 DROP VIEW IF EXISTS vDokumentSprzedazy_Szcz, vDokumentZakupu_Szcz, vDokumentRW_MM_Szcz, vDokumentPW_PMM_Szcz,
     vRozchodWgObcych_Szcz, vDokumentSprzedazy_VAT, vDokumentZakupu_VAT, vDokumentMM_VAT, vDokumentPMM_VAT;
 DROP VIEW IF EXISTS vDokumentMag_VAT;

@@ -324,6 +324,13 @@ TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
                           {wz})
                   .toString(),
               QStringLiteral("23: 290.00 356.70 94.00 115.62"));
+    // The VAT table reckons the lines' values on its own: they must be the printed lines' values.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT (SELECT sum(WartoscTowaruNetto) || '/' || sum(WartoscZakupuNetto) "
+                                         "FROM vDokumentMag_Szcz WHERE UID_MainTab = ?) = (SELECT SumaTowaruNetto || "
+                                         "'/' || SumaZakupuNetto FROM vDokumentMag_VAT WHERE UID_MainTab = ?)"),
+                          {wz, wz})
+                  .toBool(),
+              true);
 }
 
 // A period that starts after the item's first movements: they make the first month's opening stock; movements after
