@@ -34,6 +34,7 @@
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
+#include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
@@ -41,7 +42,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -172,25 +172,6 @@ void build(DbConnection& db) {
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
-// Runs a statement with bound values; its rows as text (amounts as numbers: 12.5 and 12.5000 are one amount).
-QStringList rowsOf(DbConnection& db, const QString& sql, const QVariantList& args, double& ms) {
-    QElapsedTimer t;
-    t.start();
-    const DbRows rows = db.exec(sql, args);
-    ms = t.nsecsElapsed() / 1e6;
-    static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
-    QStringList out;
-    for (const DbRow& r : rows) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) {
-            const QString v = r.record().value(i).toString();
-            cells << (v.contains(QLatin1Char('.')) ? QString(v).remove(trailingZeros) : v);
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 // The arguments of one call on each side.
 struct Call {
     QVariantList ours;
@@ -218,7 +199,7 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
     for (int pass = 0; pass < o.warm + o.runs; ++pass)
         for (const Call& c : calls) {
             double ma = 0;
-            const QStringList ra = rowsOf(db, ours, c.ours, ma);
+            const QStringList ra = bench::RowsOf(db, ours, ma, c.ours);
             rowsCompared += ra.size();
             if (pass >= o.warm)
                 a.push_back(ma);
@@ -226,7 +207,7 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
                 if (!settings[k].isEmpty())
                     db.exec(QStringLiteral("SET ") + settings[k]);
                 double mb = 0;
-                const QStringList rb = rowsOf(db, bare, c.bare, mb);
+                const QStringList rb = bench::RowsOf(db, bare, mb, c.bare);
                 if (!settings[k].isEmpty())
                     db.exec(QStringLiteral("RESET ") + settings[k].section(QLatin1Char(' '), 0, 0));
                 if (ra != rb && same) {
