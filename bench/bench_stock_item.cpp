@@ -29,11 +29,63 @@
 //    columns: the lines by their document's index, the card, units and batch by key, the client's own code, and the
 //    purchase values summed from the line's allocation rows through their index on the line's key. Every column is
 //    compared. Goal: 2. The purchase values alone (three columns of the view against the bare look-up of the
-//    allocation rows) are printed beside them without a goal: the view still joins what its other columns need.
-// Exits 1 when a goal is missed or two sides differ.
+//    allocation rows) are printed beside them without a goal: the printout never reads them alone, and the view's
+//    planning (every join of the line view considered, then the unused ones dropped) is most of their time.
+// Times are taken at the client: statement sent, every row received. Exits 1 when a goal is missed or two sides
+// differ. BENCH_EXPLAIN=1 prints the plans of the routines' own statements (auto_explain) at the end.
+//
+// Figures (medians, routine / bare = ratio; a and b on 30 June 2025 and 31 December 2026; 8 cores shared with other
+// builders, load from `uptime` at the start of each run). Every goal met at every size, every result equal.
+//   100,000 lines (load 1.9; built in 21 s, 4,759 lines/s):
+//     a. warehouse 1 1.53/1.21 ms = 1.26, 1.29/0.93 = 1.39; every warehouse 1.88/1.50 = 1.26, 1.42/1.22 = 1.16
+//     b. no workers 33.5/30.2 ms = 1.11, 46.6/43.4 = 1.07; with workers 32.1/29.4 = 1.09, 45.2/44.4 = 1.02
+//     c. wi_RuchIndeksu 1.91/1.47 ms = 1.30; wi_RuchIndeksuDok 3.82/3.58 = 1.06
+//     d. lines 5.49/4.60 ms = 1.19 (receipt 7.71/6.62 = 1.16); VAT 1.32/1.22 = 1.08 (1.69/1.69 = 1.00);
+//        purchase values alone 4.17/1.32 = 3.16 (no goal)
+//   1,000,000 lines (load 7.8; built in 309 s, 3,234 lines/s):
+//     a. warehouse 1 1.21/0.98 ms = 1.24, 1.51/1.08 = 1.39; every warehouse 1.33/1.04 = 1.28, 1.94/1.53 = 1.27
+//     b. no workers 229/226 ms = 1.01, 349/346 = 1.01; with workers 238/265 = 0.90, 310/347 = 0.89
+//     c. wi_RuchIndeksu 2.62/2.08 ms = 1.26 (1.65 before the change below); wi_RuchIndeksuDok 3.21/3.29 = 0.97
+//     d. lines 15.3/13.8 ms = 1.11 (receipt 14.9/13.5 = 1.10); VAT 2.19/2.18 = 1.00 (1.75/1.86 = 0.94; 5.6 before);
+//        purchase values alone 5.21/2.00 = 2.61 (no goal; 10.0 before)
+//   5,000,000 lines (load 5.8; built in 2,188 s, 2,285 lines/s):
+//     a. warehouse 1 1.43/1.11 ms = 1.28, 2.19/1.50 = 1.46; every warehouse 1.48/1.17 = 1.27, 2.13/1.74 = 1.23
+//     b. no workers 1,352/1,494 ms = 0.90, 1,904/2,447 = 0.78; with workers 1,674/1,167 = 1.43, 2,001/1,818 = 1.10
+//        (with workers the bare query's own plan, parallel hash aggregation, is the better one; warehouse 1 1.55)
+//     c. wi_RuchIndeksu 1.46/1.14 ms = 1.28; wi_RuchIndeksuDok 3.42/3.38 = 1.01
+//     d. lines 14.5/13.3 ms = 1.09 (receipt 8.54/8.00 = 1.07); VAT 1.17/1.07 = 1.09 (0.84/1.05 = 0.79);
+//        purchase values alone 3.25/0.98 = 3.31 (no goal)
+// What changed for these goals:
+// - Item movement (wi_RuchIndeksu) read all the item's rows, to the end of its history, once per month three times
+//   over (a CTE scanned 36 times); it now reads the rows up to the period's end once and sums them by month:
+//     CTE r -> HashAggregate -> Index Only Scan using tbldoktransszczdostawy_stan
+//        Index Cond: ((nr_mag = $2) AND (wk = $3) AND (indeksc = fn_kodkartoteki($3, $4)) AND (data < $3))
+//     then a Merge Left Join of the months with r, and each month's opening stock summed from r.
+// - The VAT table of the stock printouts was an aggregate over the whole line view (2.2-5.7 times its hand-written
+//   sum at 100,000 and 1,000,000 lines, the planning of the line view's joins); it now sums the lines' values from
+//   the lines and their allocation rows:
+//     GroupAggregate -> Nested Loop
+//        -> Bitmap Heap Scan on tbldoktransszcz s (Bitmap Index Scan on tbldoktransszcz_uid_maintab)
+//        -> Aggregate -> Index Scan using tbldoktransszczdostawy_linia  Index Cond: (liniac = (s.uid)::text)
+//   The line view joins the header and the card as outer joins on their keys and the client's code as one
+//   aggregated row, so a reader of a few columns reads only what those need (purchase values alone: 10 times the
+//   hand-written look-up at 1,000,000 lines before, 2.4-3.6 times now, the rest being the view's planning).
+// - The plans the earlier changes made, as EXPLAIN shows them at 5,000,000 lines:
+//   one item:  GroupAggregate -> Nested Loop -> Seq Scan on tslmagazyn, Index Only Scan using
+//              tbldoktransszczdostawy_stan  Index Cond: ((nr_mag = 1) AND (wk = 1) AND (indeksc = 'T000038'::text)
+//              AND (data <= '2025-06-30'::date))  (0.73 ms inside the routine)
+//   every item (server's default workers): Finalize GroupAggregate -> Gather Merge -> Partial GroupAggregate ->
+//              Parallel Index Only Scan using tbldoktransszczdostawy_stan  Index Cond: (data <= '2025-06-30'::date)
+//   the month's documents: Index Scan using tbldoktransszczdostawy_stan (nr_mag, wk, indeksc = fn_kodkartoteki(..),
+//              data range), then the lines, documents and codes by their keys.
+//   the lines view: the line's cost by Index Scan using tbldoktransszczdostawy_linia  Index Cond: (liniac =
+//              (s.uid)::text). At 1,000,000 and 5,000,000 lines, where every other document has 1,000 lines, both
+//              the view and the hand-written query are planned for such a document (a hash join of the catalogue),
+//              which a 3-line document does not need: both sides pay it alike.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines]
-// It works in a database of its own, made from the cluster's template and dropped at the end.
+// It works in a database of its own, made from the cluster's template and dropped at the end. The 5,000,000-line
+// database takes about 8 GB while it lives.
 #include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"
