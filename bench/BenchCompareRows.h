@@ -13,10 +13,10 @@
 
 namespace kalvero::bench {
 
-inline QStringList RowsOf(DbConnection& db, const QString& sql, double& ms) {
+inline QStringList RowsOf(DbConnection& db, const QString& sql, double& ms, const QVariantList& args = {}) {
     QElapsedTimer t;
     t.start();
-    const DbRows rows = db.exec(sql);
+    const DbRows rows = db.exec(sql, args);
     ms = t.nsecsElapsed() / 1e6;
     static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
     QStringList out;

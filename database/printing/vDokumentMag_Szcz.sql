@@ -5,6 +5,9 @@
 -- (found by the line's key byte for byte, which their index serves: a case-insensitive look-up would read them all),
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
 -- quantity come from the line or the client's item codes; LP numbers the lines in the order they were written.
+-- The header and the card are outer joins on their keys (every line has both) and the client's item code is one row
+-- at most, as an aggregate: a reader that wants only some columns (the purchase values, say) then reads only the
+-- lines and their delivery movements, without the joins it does not use.
 DROP VIEW IF EXISTS vDokumentSprzedazy_Szcz, vDokumentZakupu_Szcz, vDokumentRW_MM_Szcz, vDokumentPW_PMM_Szcz,
     vRozchodWgObcych_Szcz, vDokumentSprzedazy_VAT, vDokumentZakupu_VAT, vDokumentMM_VAT, vDokumentPMM_VAT;
 DROP VIEW IF EXISTS vDokumentMag_VAT;
@@ -35,13 +38,17 @@ SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS Ilosc
              3)::integer AS PrecObca,
        coalesce(kb.NrPartii, s.NrPartiiWpr) AS NrSerii
 FROM tblDokTransSzcz s
-JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
-JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+LEFT JOIN tblDokTrans dt ON dt.UID = s.UID_MainTab
+LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
 LEFT JOIN tslJednostkaMiary jm ON jm.JM = ko.JM
-LEFT JOIN LATERAL (SELECT o.ObcyIndeks, o.ObcyIndeksNazwa, o.ObcyIndeksJM, o.ObcyPrzelicznikJM, o.ObcyMianownikJM
-                   FROM tslObceIndeksy o
-                   WHERE o.IDOdbiorcy = dt.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks AND o.Aktualny
-                   ORDER BY o.ID DESC LIMIT 1) oi ON true
+LEFT JOIN LATERAL (SELECT max(o.ObcyIndeks) AS ObcyIndeks, max(o.ObcyIndeksNazwa) AS ObcyIndeksNazwa,
+                          max(o.ObcyIndeksJM) AS ObcyIndeksJM, max(o.ObcyPrzelicznikJM) AS ObcyPrzelicznikJM,
+                          max(o.ObcyMianownikJM) AS ObcyMianownikJM
+                   FROM (SELECT o.ObcyIndeks, o.ObcyIndeksNazwa, o.ObcyIndeksJM, o.ObcyPrzelicznikJM, o.ObcyMianownikJM
+                           FROM tslObceIndeksy o
+                          WHERE o.IDOdbiorcy = dt.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks
+                            AND o.Aktualny
+                          ORDER BY o.ID DESC LIMIT 1) o) oi ON true
 LEFT JOIN tslJednostkaMiary jmo ON jmo.JM = oi.ObcyIndeksJM
 LEFT JOIN tblKartStanB kb ON kb.UID_MainTab = s.WybranaDostawaUID
 CROSS JOIN LATERAL (SELECT abs(s.IloscBrutto) AS ilosc) q

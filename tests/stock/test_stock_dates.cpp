@@ -288,3 +288,67 @@ TEST_F(StockTest, ItemMovementByMonthWhateverCaseTheCodeIsTypedIn) {
         EXPECT_TRUE(stanNaDzien(mag, QStringLiteral("2026-02-10"))
                         .contains(jeden(mag, QStringLiteral("2026-02-10"), QStringLiteral("kawa")).value(0)));
 }
+
+// A stock document's printed lines: the cost of the stock each line moved (else its own purchase price), the
+// client's current own code of the item with the quantity in the client's unit, and the VAT table summing them.
+TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('op', 'opakowanie', 2);
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM, Aktualny) VALUES
+            (1, 1, 'A', 'STARY-A', 'Dawne A', 'szt', 1, 1, true),
+            (1, 1, 'A', 'KL-A', 'Ich A', 'op', 1, 6, true),
+            (1, 1, 'A', 'WYCOF-A', 'Wycofane A', 'szt', 1, 1, false),
+            (2, 1, 'A', 'INNY-A', 'Innego klienta', 'szt', 1, 1, true);
+    )"));
+    receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    receipt(1, QStringLiteral("2026-01-20"), QStringLiteral("10"), QStringLiteral("7"));
+    const QString wz = doc(1, 201, QStringLiteral("2026-02-01"));
+    line(wz, QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("20"));
+    line(wz, QStringLiteral("USL"), QStringLiteral("1"), QStringLiteral("50"), 1, {}, QStringLiteral("30"));
+
+    QStringList lines;
+    for (const DbRow& r : db().exec(
+             QStringLiteral("SELECT LP || ' ' || Indeks || ' ' || coalesce(ObcyIndeks, '-') || ' ' || NazwaTowaruObca "
+                            "|| ' ' || trim_scale(IloscKlienta) || ' ' || JednostkaObca || '/' || PrecObca || ' ' || "
+                            "trim_scale(WartoscTowaruNetto) || ' cost ' || trim_scale(CenaZakupu) || ' ' || "
+                            "WartoscZakupuNetto || ' ' || WartoscZakupuBrutto AS s "
+                            "FROM vDokumentSprzedazy_Szcz WHERE UID_MainTab = ? ORDER BY WK, Indeks, LP"),
+             {wz}))
+        lines << r.str(QStringLiteral("s"));
+    EXPECT_EQ(lines, (QStringList{"1 A KL-A Ich A 2 op/2 240 cost 5.3333 64.00 78.72",
+                                  "2 USL - Usługa 1 szt/0 50 cost 30 30.00 36.90"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT VAT || ': ' || SumaTowaruNetto || ' ' || SumaTowaruBrutto || ' ' || "
+                                         "SumaZakupuNetto || ' ' || SumaZakupuBrutto FROM vDokumentSprzedazy_VAT "
+                                         "WHERE UID_MainTab = ?"),
+                          {wz})
+                  .toString(),
+              QStringLiteral("23: 290.00 356.70 94.00 115.62"));
+    // The VAT table reckons the lines' values on its own: they must be the printed lines' values.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT (SELECT sum(WartoscTowaruNetto) || '/' || sum(WartoscZakupuNetto) "
+                                         "FROM vDokumentMag_Szcz WHERE UID_MainTab = ?) = (SELECT SumaTowaruNetto || "
+                                         "'/' || SumaZakupuNetto FROM vDokumentMag_VAT WHERE UID_MainTab = ?)"),
+                          {wz, wz})
+                  .toBool(),
+              true);
+}
+
+// A period that starts after the item's first movements: they make the first month's opening stock; movements after
+// the period's end and in another warehouse count nowhere.
+TEST_F(StockTest, ItemMovementOpensWithWhatCameBeforeThePeriod) {
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('LM26', '2026-02-01', "
+                             "'2026-03-31')"));
+    receipt(1, QStringLiteral("2025-12-20"), QStringLiteral("10"), QStringLiteral("5"));
+    line(doc(1, 201, QStringLiteral("2026-01-15")), QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("9"));
+    receipt(1, QStringLiteral("2026-02-10"), QStringLiteral("4"), QStringLiteral("5"));
+    receipt(2, QStringLiteral("2026-02-11"), QStringLiteral("100"), QStringLiteral("1"));
+    line(doc(1, 201, QStringLiteral("2026-03-05")), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("9"));
+    receipt(1, QStringLiteral("2026-04-02"), QStringLiteral("7"), QStringLiteral("5"));
+
+    QStringList months;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Lp || ' ' || Miesiac || ': ' || trim_scale(Poczatek) || "
+                                                   "' +' || trim_scale(Przychod) || ' -' || trim_scale(Rozchod) AS s "
+                                                   "FROM wi_RuchIndeksu('LM26', 1, 1, 'a')")))
+        months << r.str(QStringLiteral("s"));
+    EXPECT_EQ(months, (QStringList{"1 luty 2026: 7 +4 -0", "2 marzec 2026: 11 +0 -5"}));
+}
