@@ -40,11 +40,12 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kInvoices = 500000;
+int g_invoices = 500000;
 constexpr int kRuns = 9;
 constexpr int kClient = 7;
 
 void build(DbConnection& db) {
+    const int n = g_invoices;
     db.execScript(bench::Slowniki(bench::kVat23i8) + QStringLiteral(R"(
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true),
             ('2025', '2025-01-01', '2025-12-31', false), ('2026-03', '2026-03-01', '2026-03-31', false);
@@ -60,25 +61,29 @@ void build(DbConnection& db) {
         INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
                                      DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
             SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026',
-                   timestamp '2025-01-01' + make_interval(secs => i * 63072000.0 / 500000),
-                   date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'przelew',
-                   date '2025-01-15' + (i * 729 / 500000)
-              FROM generate_series(1, 500000) i;
+                   timestamp '2025-01-01' + make_interval(secs => i * 63072000.0 / %1),
+                   date '2025-01-01' + (i::bigint * 729 / %1)::int, 1 + i % 1000, 'przelew',
+                   date '2025-01-15' + (i::bigint * 729 / %1)::int
+              FROM generate_series(1, %1) i;
         INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, UID_DokSprzedazy)
-            SELECT '{D-' || i || '}', 1, 201, i, date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'ZŁ',
+            SELECT '{D-' || i || '}', 1, 201, i, date '2025-01-01' + (i::bigint * 729 / %1)::int, 1 + i % 1000, 'ZŁ',
                    '{S-' || i || '}'
-              FROM generate_series(1, 500000) i WHERE 1 + i % 1000 <= 10;
+              FROM generate_series(1, %1) i WHERE 1 + i % 1000 <= 10;
         INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
             SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
               FROM tblDokTrans h, generate_series(1, 2) j;
-)") + bench::Wyzwalacze(false, {"tblWplatySzcz"}) +
+)")
+                      .arg(n) +
+                  bench::Wyzwalacze(false, {"tblWplatySzcz"}) +
                   QStringLiteral(R"(
         INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
             SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
         INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
             SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
-              FROM generate_series(1, 500000) i;
-)") + bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplatySzcz"}) +
+              FROM generate_series(1, %1) i;
+)")
+                      .arg(n) +
+                  bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplatySzcz"}) +
                   QStringLiteral(R"(
         -- ... and, as after such a load, the documents' kept states (paid amounts among them) counted again.
         SELECT sp_OdswiezStanDokSprz();
@@ -168,9 +173,11 @@ int benchUnpaidMonth(DbConnection& db) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), "500,000 invoices with their payments", build,
-                                       [](DbConnection& db) {
-                                           const int client = benchBrowser(db);
-                                           return benchUnpaidMonth(db) | client;
-                                       });
+    if (argc > 1)
+        g_invoices = std::max(10000, QString::fromLatin1(argv[1]).toInt());
+    const QByteArray what = QStringLiteral("%1 invoices with their payments").arg(g_invoices).toUtf8();
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), what.constData(), build, [](DbConnection& db) {
+        const int client = benchBrowser(db);
+        return benchUnpaidMonth(db) | client;
+    });
 }

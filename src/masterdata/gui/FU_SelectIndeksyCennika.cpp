@@ -2,6 +2,7 @@
 
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_DbConnection.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
@@ -20,7 +21,10 @@ namespace kalvero {
 
 namespace {
 constexpr int kUidColumn = 6;
-}
+// Price rows per call of the change: large enough that the calls cost nothing beside the UPDATE, small enough
+// that the lines show the progress.
+constexpr int kCzescZmiany = 5000;
+} // namespace
 
 TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     : TDataWindow(QStringLiteral("F_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"), parent) {
@@ -158,20 +162,36 @@ void TF_SelectIndeksyCennika::Wykonaj() {
     const Currency procent = ProcentZmiany(m_procent->text());
     const Currency procentTyp = ProcentZmiany(m_procentTyp->text());
     const QString typ = m_typ->currentData().toString();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_list->topLevelItem(i);
-        if (it->checkState(0) != Qt::Checked)
-            continue;
-        const QString uid = it->text(kUidColumn);
-        for (int c = 1; c < kUidColumn; ++c)
-            it->setText(c, QString());
-        it->setText(0, QStringLiteral("..."));
-        QApplication::processEvents();
-        if (!Guarded([&] { ZmianaCenyIndeksowCennika(Conn(), {uid}, procent, procentTyp, typ); }))
-            break;
-        it->setText(0, QStringLiteral("Ok"));
-        QApplication::processEvents();
-    }
+    QList<QTreeWidgetItem*> zaznaczone;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            zaznaczone << m_list->topLevelItem(i);
+    auto oznacz = [](const QList<QTreeWidgetItem*>& linie, const QString& tekst) {
+        for (QTreeWidgetItem* it : linie) {
+            for (int c = 1; c < kUidColumn; ++c)
+                it->setText(c, QString());
+            it->setText(0, tekst);
+        }
+    };
+    // The whole selection changes in one transaction, all or nothing; it is sent in parts so that the lines can
+    // show how far it went. Only paint and timer events run meanwhile: a click elsewhere must not write through
+    // this connection into the open transaction.
+    Guarded([&] {
+        DbTransaction tx(Conn());
+        for (qsizetype od = 0; od < zaznaczone.size(); od += kCzescZmiany) {
+            const QList<QTreeWidgetItem*> czesc = zaznaczone.mid(od, kCzescZmiany);
+            QStringList uids;
+            uids.reserve(czesc.size());
+            for (QTreeWidgetItem* it : czesc)
+                uids << it->text(kUidColumn);
+            oznacz(czesc, QStringLiteral("..."));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ZmianaCenyIndeksowCennika(Conn(), uids, procent, procentTyp, typ);
+            oznacz(czesc, QStringLiteral("Ok"));
+        }
+        tx.commit();
+    });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (m_poZmianie)
         m_poZmianie();
     WczytajPozycje();

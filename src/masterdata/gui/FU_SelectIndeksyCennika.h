@@ -24,7 +24,8 @@ public:
     // after a change.
     void PokazZmianeCen(const FiltrCennika& filtr, std::function<void()> poZmianie = {});
     void WczytajPozycje();
-    // Changes the ticked rows; every processed line reads "Ok" until the list is loaded again.
+    // Changes the ticked rows in one transaction, all or nothing; every processed line reads "Ok" until the list is
+    // loaded again.
     void Wykonaj();
     void WybierzWszystko();
     void Odwroc();
