@@ -54,7 +54,6 @@ INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc)
 INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc)
     SELECT 'R-' || (ARRAY['P', 'S1', 'S2', 'S3', 'S4', 'S5'])[least((g - 1) / 333, 5) + 1], 0, 1,
            'T' || lpad(g::text, 7, '0'), 0.125 FROM generate_series(1, 2000) g;
-VACUUM ANALYZE;
 )")
         .arg(n);
 }
@@ -66,8 +65,9 @@ double Ms(const QElapsedTimer& t) {
 // The sum of the net prices, and what it must be after a change of 12.5 %: every row's own price rounded.
 QString Suma(DbConnection& db, bool poZmianie) {
     return db
-        .scalar(poZmianie ? QStringLiteral("SELECT sum(round(CenaZbytuNetto * 1.125, 2))::text FROM tblCennik")
-                          : QStringLiteral("SELECT sum(CenaZbytuNetto)::text FROM tblCennik"))
+        .scalar(poZmianie
+                    ? QStringLiteral("SELECT round(sum(round(CenaZbytuNetto * 1.125, 2)), 2)::text FROM tblCennik")
+                    : QStringLiteral("SELECT round(sum(CenaZbytuNetto), 2)::text FROM tblCennik"))
         .toString();
 }
 
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
             db.execScript(bench::Slowniki(bench::kVat23, bench::kMagazynGlowny,
                                           "(JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0), ('kg', 'kilogram', 3)") +
                           Data(n));
+            db.execScript(QStringLiteral("VACUUM ANALYZE"));
         },
         [n](DbConnection& db) { return PriceChange(db, n) | Explosion(db); });
 }

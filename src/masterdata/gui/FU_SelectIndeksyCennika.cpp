@@ -32,6 +32,9 @@ TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvPozycje"));
     m_list->setRootIsDecorated(false);
+    // Every line is one text line high; with heights taken as uniform, marking a line does not measure the lines
+    // above it (a whole card file's picker has hundreds of thousands of lines).
+    m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({QStringLiteral("Wybierz"), QStringLiteral("Cennik"), QStringLiteral("Nazwa"),
                              QStringLiteral("Indeks"), QStringLiteral("Cena zbytu netto"),
                              QStringLiteral("Cena zbytu brutto"), QStringLiteral("UID")});
@@ -120,15 +123,16 @@ void TF_SelectIndeksyCennika::PokazZmianeCen(const FiltrCennika& filtr, std::fun
 
 void TF_SelectIndeksyCennika::WczytajPozycje() {
     Guarded([&] {
-        DbRows rows = Conn().exec(TabelaCennikaSql(), TabelaCennikaParams(m_filtr));
-        rows.erase(
-            std::remove_if(rows.begin(), rows.end(), [](const DbRow& r) { return r.isNull(QStringLiteral("UID")); }),
-            rows.end());
+        const DbRows rows = Conn().exec(PozycjeZmianyCenSql(), PozycjeZmianyCenParams(m_filtr));
         if (rows.isEmpty())
             return;
         m_list->clear();
+        // Added at once: one insertion for the view, not one per line.
+        QList<QTreeWidgetItem*> linie;
+        linie.reserve(rows.size());
         for (const DbRow& r : rows) {
-            auto* it = new QTreeWidgetItem(m_list);
+            auto* it = new QTreeWidgetItem;
+            linie << it;
             it->setCheckState(0, Qt::Unchecked);
             it->setText(1, r.str(QStringLiteral("Cennik")));
             it->setText(2, r.str(QStringLiteral("Nazwa")));
@@ -137,6 +141,7 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
             it->setText(5, r.money(QStringLiteral("CenaZbytuBrutto")).value_or(Currency()).toFixed(2));
             it->setText(kUidColumn, r.str(QStringLiteral("UID")));
         }
+        m_list->addTopLevelItems(linie);
     });
 }
 
