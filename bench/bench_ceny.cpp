@@ -32,7 +32,6 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kRuns = 5;
 
 // `n` items each with one price row; a product P whose recipe holds S1 and 333 materials; S1..S4 each hold the next
 // semi-product and 333 materials; S5 holds 335: six levels, 2,000 materials.
@@ -98,7 +97,9 @@ int PriceChange(DbConnection& db, int n) {
     w->Procent()->setText(QStringLiteral("12,5"));
     std::vector<double> window, update, reload;
     bool right = listed == n;
-    for (int run = 0; run < kRuns; ++run) {
+    // Each round changes every row twice; at a million rows three rounds take a quarter of an hour.
+    const int runs = n > 200000 ? 3 : 5;
+    for (int run = 0; run < runs; ++run) {
         w->WybierzWszystko();
         QApplication::processEvents();
         const QString expected = Suma(c, true);

@@ -25,13 +25,16 @@ BEGIN
     END IF;
     IF v_typ IS NULL THEN
         -- Each row's own price: the rows are found by their keys and changed in one pass, without reading the
-        -- price rows twice (the window sends a large selection in parts, each part read through the key).
+        -- price rows twice (the window sends a large selection in parts, each part read through the key). The
+        -- gross is Fn_BruttoZNetto's, with each VAT symbol's rate read once instead of once a row.
+        WITH stawki AS MATERIALIZED (SELECT v.VAT, Fn_StawkaVAT(v.VAT) AS Stawka FROM tslVAT v)
         UPDATE tblCennik c
            SET CenaZbytuNetto = round(round(c.CenaZbytuNetto, 2) * (100 + coalesce(p_Procent, 0)) / 100, 2),
-               CenaZbytuBrutto = Fn_BruttoZNetto(round(round(c.CenaZbytuNetto, 2) * (100 + coalesce(p_Procent, 0))
-                                                       / 100, 2), ko.VAT),
+               CenaZbytuBrutto = round(round(round(c.CenaZbytuNetto, 2) * (100 + coalesce(p_Procent, 0)) / 100, 2)
+                                       * (100 + s.Stawka) / 100, 2),
                Aktualizacja = localtimestamp(3), Uzytkownik = session_user
           FROM tblKartOp ko
+          JOIN stawki s ON s.VAT = ko.VAT
          WHERE ko.WK = c.WK AND ko.Indeks = c.Indeks AND c.UID = ANY (p_UIDs::citext[])
            AND c.CenaZbytuNetto IS NOT NULL;
         GET DIAGNOSTICS v_ile = ROW_COUNT;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -145,16 +146,32 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
     });
 }
 
+void TF_SelectIndeksyCennika::naWszystkichLiniach(const std::function<void(QTreeWidgetItem*)>& zmiana,
+                                                  const QList<QTreeWidgetItem*>& linie) {
+    // The list's model tells the view of every changed cell by finding the line's row, which a line never told
+    // before costs a search of the whole list: changed line by line, a million lines take hours. The lines change
+    // unannounced and the view paints them again once.
+    {
+        const QSignalBlocker cisza(m_list->model());
+        if (linie.isEmpty()) {
+            for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+                zmiana(m_list->topLevelItem(i));
+        } else {
+            for (QTreeWidgetItem* it : linie)
+                zmiana(it);
+        }
+    }
+    m_list->viewport()->update();
+}
+
 void TF_SelectIndeksyCennika::WybierzWszystko() {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        m_list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    naWszystkichLiniach([](QTreeWidgetItem* it) { it->setCheckState(0, Qt::Checked); });
 }
 
 void TF_SelectIndeksyCennika::Odwroc() {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_list->topLevelItem(i);
+    naWszystkichLiniach([](QTreeWidgetItem* it) {
         it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    });
 }
 
 void TF_SelectIndeksyCennika::Wykonaj() {
@@ -171,12 +188,14 @@ void TF_SelectIndeksyCennika::Wykonaj() {
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
             zaznaczone << m_list->topLevelItem(i);
-    auto oznacz = [](const QList<QTreeWidgetItem*>& linie, const QString& tekst) {
-        for (QTreeWidgetItem* it : linie) {
-            for (int c = 1; c < kUidColumn; ++c)
-                it->setText(c, QString());
-            it->setText(0, tekst);
-        }
+    auto oznacz = [this](const QList<QTreeWidgetItem*>& linie, const QString& tekst) {
+        naWszystkichLiniach(
+            [&tekst](QTreeWidgetItem* it) {
+                for (int c = 1; c < kUidColumn; ++c)
+                    it->setText(c, QString());
+                it->setText(0, tekst);
+            },
+            linie);
     };
     // The whole selection changes in one transaction, all or nothing; it is sent in parts so that the lines can
     // show how far it went. Only paint and timer events run meanwhile: a click elsewhere must not write through

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kalvero {
 
@@ -37,6 +38,9 @@ public:
 
 private:
     void normalizuj(QLineEdit* e);
+    // Applies `zmiana` to `linie` (to every line when empty) and repaints the list once.
+    void naWszystkichLiniach(const std::function<void(QTreeWidgetItem*)>& zmiana,
+                             const QList<QTreeWidgetItem*>& linie = {});
 
     FiltrCennika m_filtr;
     std::function<void()> m_poZmianie;
