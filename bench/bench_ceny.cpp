@@ -8,6 +8,28 @@
 //     the UPDATE alone) is printed beside it.
 // (2) The explosion of a 6-level recipe with 2,000 materials through sp_ListaPozDlaRecTree against a bare recursive
 //     walk of the same lines (goal: well under a second).
+// A missed goal, or a price the window set differently from the UPDATE, exits 1.
+//
+// Recorded 14 Dec 2026 (medians; load average 12-25 on 8 cores while other helpers built and benchmarked):
+//                      picker, whole   UPDATE + list read   ratio   picker's change   UPDATE    ratio   explosion
+//   100,000 rows (5)       13.8 s        4.86 s + 3.93 s     1.57        9.90 s        4.86 s    2.04     283 ms
+//   1,000,000 rows (3)      145 s        48.9 s + 38.7 s     1.65         106 s        48.9 s    2.17     829 ms
+// Before, the picker called the routine once a row in a transaction of its own (720 s for 100,000 rows, 93 times
+// the UPDATE). What made the difference: one transaction in parts of 5,000 rows; the own-price change reading each
+// chosen row once by its key (the parts were joined back to the table by a hash over all of it) with each VAT
+// symbol's rate read once, not once a row; the picker's list reading only its six columns with the price-list types'
+// codes joined once (the per-line look-up cost 7 s of 7.5 s at 100,000 rows), and its lines marked and ticked
+// without the list model's search for each line's row (quadratic: ticking a million lines took hours), with
+// uniform line heights. The new plan of a part (EXPLAIN ANALYZE at 100,000 rows, 5,000 keys, 487 ms):
+//   Update on tblcennik c
+//     CTE stawki -> Seq Scan on tslvat v
+//     -> Nested Loop  Join Filter: ((ko.vat)::text = (s.vat)::text)
+//          -> CTE Scan on stawki s
+//          -> Nested Loop
+//               -> Index Scan using tblcennik_pkey on tblcennik c  Index Cond: (uid = ANY (($1)::citext[]))
+//                    Filter: (cenazbytunetto IS NOT NULL)
+//               -> Index Scan using tblkartop_pkey on tblkartop ko  Index Cond: ((wk = c.wk) AND (indeks = c.indeks))
+// The picker's list keeps its memory in proportion: 314 MB of peak at 100,000 rows, 2.8 GB at 1,000,000.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
@@ -31,7 +53,6 @@ using namespace kalvero;
 using kalvero::bench::median;
 
 namespace {
-
 
 // `n` items each with one price row; a product P whose recipe holds S1 and 333 materials; S1..S4 each hold the next
 // semi-product and 333 materials; S5 holds 335: six levels, 2,000 materials.

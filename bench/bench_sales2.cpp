@@ -1,6 +1,7 @@
-// The sales browser on years of data: 500,000 invoices of one warehouse spread over 1,000 clients and one year, every
-// one of them paid in part through the payments register (500,000 payment lines), the invoices of the first ten
-// clients bound to stock documents with two lines each, so that amounts due have lines to be reckoned from.
+// The sales browser on years of data: N invoices (the first argument, default 500,000; the size counts invoices) of
+// one warehouse spread over 1,000 clients and the two years 2025 and 2026, every one of them paid in part through the
+// payments register (N payment lines), the invoices of the first ten clients bound to stock documents with two lines
+// each, so that amounts due have lines to be reckoned from.
 //
 // 1. The browser's list of one client for one accounting period as the window loads it (its procedure with each
 //    invoice's paid amount, the client's name and town, the corrected document and the currency, put into the
@@ -10,15 +11,16 @@
 //    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
 // 2. The browser's "unpaid" filter against its unfiltered list, both as the window loads them (the procedure, its
 //    rows put into the same grid), in turn in every round: one client over the year 2026 and all clients over one
-//    month (March 2026, about 20,800 invoices). Both sides read the same invoices through the same index and probe
+//    month (March 2026, about N / 24 invoices). Both sides read the same invoices through the same index and probe
 //    each one's kept state; the filtered side also compares the kept amount due with the kept paid amount, where it
 //    used to reckon every invoice's amount due from its lines (0.9 s against 9 ms for one client's year, 62 s against
 //    0.66 s for all clients' month). Goal: within 2 times the unfiltered list. Measured on 500,000 invoices: one
 //    client's year 250 rows, unfiltered 17.1 ms, unpaid 15.1 ms (0.88); all clients' March 21,233 rows in 634 ms,
 //    the 210 unpaid in 182 ms (0.29). No index was added for it: the filter is served by the kept row's primary key,
 //    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
+// A missed goal exits 1. Medians of 9 rounds.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
 #include "BenchData.h"
