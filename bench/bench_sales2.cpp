@@ -20,6 +20,14 @@
 //    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
 // A missed goal exits 1. Medians of 9 rounds.
 //
+// Recorded 14 Dec 2026 (load average 6-8 on 8 cores, other helpers' builds and benchmarks running):
+//                     one client's 2026: rows  browser    bare   ratio  unpaid  ratio   March, all clients: rows
+//   100,000 invoices                      50   5.63 ms  3.59 ms  1.57  5.16 ms  0.92   4,246 in 139 ms, 40 unpaid
+//                                                                                      in 53 ms (0.38)
+//   1,000,000 invoices                   500   50.4 ms  27.4 ms  1.84  43.1 ms  0.85   42,466 in 1,548 ms, 430 unpaid
+//                                                                                      in 512 ms (0.33)
+// Every goal is met at both sizes; the statements alone (without the grid) take 4.69 / 2.01 ms and 20.7 / 10.3 ms.
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
