@@ -29,6 +29,11 @@
 //               -> Index Scan using tblcennik_pkey on tblcennik c  Index Cond: (uid = ANY (($1)::citext[]))
 //                    Filter: (cenazbytunetto IS NOT NULL)
 //               -> Index Scan using tblkartop_pkey on tblkartop ko  Index Cond: ((wk = c.wk) AND (indeks = c.indeks))
+// The explosion's 829 ms at 1,000,000 items grew with the catalogue, not with the recipe: the materials' cards were
+// joined by a hash over the whole catalogue, and the recursion's estimate of 318,164 rows (2,005 come) priced the
+// statement for compiling (1.1 s of the first call). Each card is now probed by its key and the routine does not
+// compile; the same call on the same 1,000,000 items (psql, three calls, load 1-3): 1.5-1.7 s before, 0.19-0.22 s
+// after; the card join alone left 1.0-1.1 s.
 // The picker's list keeps its memory in proportion: 314 MB of peak at 100,000 rows, 2.8 GB at 1,000,000.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
