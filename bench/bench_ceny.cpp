@@ -33,7 +33,8 @@
 // joined by a hash over the whole catalogue, and the recursion's estimate of 318,164 rows (2,005 come) priced the
 // statement for compiling (1.1 s of the first call). Each card is now probed by its key and the routine does not
 // compile; the same call on the same 1,000,000 items (psql, three calls, load 1-3): 1.5-1.7 s before, 0.19-0.22 s
-// after; the card join alone left 1.0-1.1 s.
+// after; the card join alone left 1.0-1.1 s. The whole benchmark again at 100,000 rows after it (load 2-5): picker
+// 14.4 s, UPDATE 5.02 s + list 4.20 s, ratio 1.56; change alone 10.2 s / 5.02 s, 2.03; explosion 184 ms.
 // The picker's list keeps its memory in proportion: 314 MB of peak at 100,000 rows, 2.8 GB at 1,000,000.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
