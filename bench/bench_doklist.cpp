@@ -5,6 +5,11 @@
 // - saving a 1,000-line issue through the window's line dataset (rows appended through the fields, one batch),
 //   against the same 1,000 lines written by one INSERT ... SELECT in one transaction, so the engine books the same
 //   lines in both (goal: within 3 times).
+// Medians of 5 and 4 rounds (the first rounds warm the cache); a missed goal or a short first page exits 1. Run it
+// with QT_QPA_PLATFORM=offscreen where no display is open.
+// Recorded 14 Dec 2026 at 1,000,000 headers (load average 1-4 on 8 cores; built in 318 s): level 2 window 24.75 ms
+// (200 rows held), by hand 11.36 ms, ratio 2.18 - the goal of 2 MISSED, exit 1; 1,000-line issue through the
+// window's dataset 5,205 ms, by hand 1,996 ms, ratio 2.61 (goal 3, met).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"

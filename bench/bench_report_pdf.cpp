@@ -2,7 +2,10 @@
 // minimal QPdfWriter loop. Both sides draw the same texts (same formatting, fonts, page size and page breaks
 // of the same number of lines) in the same process after the same warm-up, so the ratio is the engine's
 // own cost: bands, groups, aggregates, the page list and its replay. The hand-written loop sets a font only when the
-// next text needs another one. Peak resident memory is read after both.
+// next text needs another one. Peak resident memory is read after both (goals: within 3 times, under 300 MB; a miss
+// exits 1).
+// Recorded 14 Dec 2026 (load average 12 on 8 cores, other builds running): 654 pages each; hand-written loop 3.26 s,
+// band engine 3.75 s, ratio 1.15; peak resident memory 91 MB.
 #include "BenchMeasure.h"
 #include "U_DisplayMask.h"
 #include "U_ReportEngine.h"

@@ -1,6 +1,7 @@
-// The sales browser on years of data: 500,000 invoices of one warehouse spread over 1,000 clients and one year, every
-// one of them paid in part through the payments register (500,000 payment lines), the invoices of the first ten
-// clients bound to stock documents with two lines each, so that amounts due have lines to be reckoned from.
+// The sales browser on years of data: N invoices (the first argument, default 500,000; the size counts invoices) of
+// one warehouse spread over 1,000 clients and the two years 2025 and 2026, every one of them paid in part through the
+// payments register (N payment lines), the invoices of the first ten clients bound to stock documents with two lines
+// each, so that amounts due have lines to be reckoned from.
 //
 // 1. The browser's list of one client for one accounting period as the window loads it (its procedure with each
 //    invoice's paid amount, the client's name and town, the corrected document and the currency, put into the
@@ -10,15 +11,24 @@
 //    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
 // 2. The browser's "unpaid" filter against its unfiltered list, both as the window loads them (the procedure, its
 //    rows put into the same grid), in turn in every round: one client over the year 2026 and all clients over one
-//    month (March 2026, about 20,800 invoices). Both sides read the same invoices through the same index and probe
+//    month (March 2026, about N / 24 invoices). Both sides read the same invoices through the same index and probe
 //    each one's kept state; the filtered side also compares the kept amount due with the kept paid amount, where it
 //    used to reckon every invoice's amount due from its lines (0.9 s against 9 ms for one client's year, 62 s against
 //    0.66 s for all clients' month). Goal: within 2 times the unfiltered list. Measured on 500,000 invoices: one
 //    client's year 250 rows, unfiltered 17.1 ms, unpaid 15.1 ms (0.88); all clients' March 21,233 rows in 634 ms,
 //    the 210 unpaid in 182 ms (0.29). No index was added for it: the filter is served by the kept row's primary key,
 //    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
+// A missed goal exits 1. Medians of 9 rounds.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2
+// Recorded 14 Dec 2026 (load average 6-8 on 8 cores, other helpers' builds and benchmarks running):
+//                     one client's 2026: rows  browser    bare   ratio  unpaid  ratio   March, all clients: rows
+//   100,000 invoices                      50   5.63 ms  3.59 ms  1.57  5.16 ms  0.92   4,246 in 139 ms, 40 unpaid
+//                                                                                      in 53 ms (0.38)
+//   1,000,000 invoices                   500   50.4 ms  27.4 ms  1.84  43.1 ms  0.85   42,466 in 1,548 ms, 430 unpaid
+//                                                                                      in 512 ms (0.33)
+// Every goal is met at both sizes; the statements alone (without the grid) take 4.69 / 2.01 ms and 20.7 / 10.3 ms.
+//
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
 #include "BenchData.h"
@@ -40,11 +50,12 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kInvoices = 500000;
+int g_invoices = 500000;
 constexpr int kRuns = 9;
 constexpr int kClient = 7;
 
 void build(DbConnection& db) {
+    const int n = g_invoices;
     db.execScript(bench::Slowniki(bench::kVat23i8) + QStringLiteral(R"(
         INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2026-01-01', '2026-12-31', true),
             ('2025', '2025-01-01', '2025-12-31', false), ('2026-03', '2026-03-01', '2026-03-31', false);
@@ -60,25 +71,29 @@ void build(DbConnection& db) {
         INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
                                      DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
             SELECT '{S-' || i || '}', 1, 'FaVat', 'FV', i, '2026', '2026',
-                   timestamp '2025-01-01' + make_interval(secs => i * 63072000.0 / 500000),
-                   date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'przelew',
-                   date '2025-01-15' + (i * 729 / 500000)
-              FROM generate_series(1, 500000) i;
+                   timestamp '2025-01-01' + make_interval(secs => i * 63072000.0 / %1),
+                   date '2025-01-01' + (i::bigint * 729 / %1)::int, 1 + i % 1000, 'przelew',
+                   date '2025-01-15' + (i::bigint * 729 / %1)::int
+              FROM generate_series(1, %1) i;
         INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, UID_DokSprzedazy)
-            SELECT '{D-' || i || '}', 1, 201, i, date '2025-01-01' + (i * 729 / 500000), 1 + i % 1000, 'ZŁ',
+            SELECT '{D-' || i || '}', 1, 201, i, date '2025-01-01' + (i::bigint * 729 / %1)::int, 1 + i % 1000, 'ZŁ',
                    '{S-' || i || '}'
-              FROM generate_series(1, 500000) i WHERE 1 + i % 1000 <= 10;
+              FROM generate_series(1, %1) i WHERE 1 + i % 1000 <= 10;
         INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID)
             SELECT h.UID, 1, 'T' || (1 + j * 7 % 100), j, 10 + j, 12.3 + j, '23', 'x'
               FROM tblDokTrans h, generate_series(1, 2) j;
-)") + bench::Wyzwalacze(false, {"tblWplatySzcz"}) +
+)")
+                      .arg(n) +
+                  bench::Wyzwalacze(false, {"tblWplatySzcz"}) +
                   QStringLiteral(R"(
         INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NR)
             SELECT '{W-' || k || '}', 'W', 1, date '2025-01-01' + k / 7, 'WB/' || k FROM generate_series(0, 4999) k;
         INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono, Zatwierdzone)
             SELECT '{W-' || (i % 5000) || '}', '{S-' || i || '}', 10 + i % 30, i % 3 <> 0
-              FROM generate_series(1, 500000) i;
-)") + bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplatySzcz"}) +
+              FROM generate_series(1, %1) i;
+)")
+                      .arg(n) +
+                  bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblWplatySzcz"}) +
                   QStringLiteral(R"(
         -- ... and, as after such a load, the documents' kept states (paid amounts among them) counted again.
         SELECT sp_OdswiezStanDokSprz();
@@ -168,9 +183,11 @@ int benchUnpaidMonth(DbConnection& db) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), "500,000 invoices with their payments", build,
-                                       [](DbConnection& db) {
-                                           const int client = benchBrowser(db);
-                                           return benchUnpaidMonth(db) | client;
-                                       });
+    if (argc > 1)
+        g_invoices = std::max(10000, QString::fromLatin1(argv[1]).toInt());
+    const QByteArray what = QStringLiteral("%1 invoices with their payments").arg(g_invoices).toUtf8();
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales2"), what.constData(), build, [](DbConnection& db) {
+        const int client = benchBrowser(db);
+        return benchUnpaidMonth(db) | client;
+    });
 }

@@ -3,8 +3,11 @@
 // dataset, against the best queries written by hand for the same rows and columns: the stock and the ordered
 // quantity computed per found item in a subquery, or both summed for the whole warehouse first and joined. Both
 // sides run on the same connection, data and warm cache, read the same way, and the faster hand-written query
-// of each search is the one compared. Prints the median times and their ratio (goal: within 1.5). Needs the
-// test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+// of each search is the one compared. Prints the median times and their ratio (goal: within 1.5; a miss, like a
+// wrong result, exits 1). Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+// Recorded 14 Dec 2026 (load average 3-6 on 8 cores, other helpers' work running), medians against the faster
+// hand-written query: selective 19 rows 9.41 / 9.72 ms (0.97), medium 258 rows 28.4 / 26.9 ms (1.06), broad
+// 25,000 rows 1,157 / 799 ms (1.45, the joined form); trigram index used; worst 1.45, goal met.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"

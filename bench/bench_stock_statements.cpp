@@ -23,6 +23,18 @@
 //    query that sums the allocation rows per item into opening, receipts and issues through the documents' codes.
 //    Both return the same per-item totals (checked). Goal: within 2 times.
 //
+// Both checks compare medians of 5 rounds; a missed goal or totals that differ exit 1.
+//
+// Recorded 14 Dec 2026, 2,000 items (medians; load average in brackets, other helpers' builds and benchmarks on the
+// same 8 cores):
+//                                stock value at a date          warehouse turnover
+//   100,000 lines (load 10)     550 ms / bare 271 ms  2.03       430 ms / bare 395 ms  1.09   (goal missed by 1 %)
+//   100,000 lines (load 2-3)    386 ms / bare 209 ms  1.85       310 ms / bare 262 ms  1.18
+//   1,000,000 lines (load 4-7)  5,010 ms / bare 4,492 ms  1.12   1,910 ms / bare 1,708 ms  1.12
+// At 100,000 lines the statement's extra is its print order (25,125 deliveries sorted by group, name and folded
+// code; the bare query orders 2,000 summed items) and an aggregate the planner sorts for (external merge of 50,250
+// allocation rows at the default work_mem); at 1,000,000 the reading of the allocation rows dominates both sides.
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_statements [lines]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
 #include "BenchData.h"

@@ -11,6 +11,9 @@ RETURNS TABLE (Poziom integer, Wk smallint, Indeks citext, WKMat smallint, Indek
                Zam numeric, Rec varchar, TypJM smallint, Kolejnosc text)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
+-- The recursion's row estimate is far above what a recipe holds; on a large catalogue it priced the statement high
+-- enough to be compiled first, which took a second for a walk of milliseconds.
+SET jit = off
 AS $$
     WITH RECURSIVE drzewo AS (
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
@@ -48,6 +51,9 @@ AS $$
            CASE WHEN Fn_RecepturaGlowna(d.WKMat, d.IndeksMat) IS NULL THEN '' ELSE 'R' END::varchar,
            d.TypJM::smallint, d.Kolejnosc
       FROM drzewo d
-      LEFT JOIN tblKartOp ko ON ko.WK = d.WKMat AND ko.Indeks = d.IndeksMat
+      -- Each material's card is probed by its key: joined as a whole, a catalogue of a million items was read
+      -- through for a recipe of two thousand lines.
+      LEFT JOIN LATERAL (SELECT k.JM, k.JM_ilosc, k.JM_sprzedazy, k.JM_sp_przelicznik FROM tblKartOp k
+                          WHERE k.WK = d.WKMat AND k.Indeks = d.IndeksMat LIMIT 1) ko ON true
      ORDER BY d.Kolejnosc COLLATE "C";
 $$;

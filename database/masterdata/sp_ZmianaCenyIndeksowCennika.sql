@@ -23,15 +23,31 @@ BEGIN
             RAISE EXCEPTION USING ERRCODE = 'KV112', MESSAGE = format('Nieznany typ cennika %s.', p_TypCennika);
         END IF;
     END IF;
+    IF v_typ IS NULL THEN
+        -- Each row's own price: the rows are found by their keys and changed in one pass, without reading the
+        -- price rows twice (the window sends a large selection in parts, each part read through the key). The
+        -- gross is Fn_BruttoZNetto's, with each VAT symbol's rate read once instead of once a row.
+        WITH stawki AS MATERIALIZED (SELECT v.VAT, Fn_StawkaVAT(v.VAT) AS Stawka FROM tslVAT v)
+        UPDATE tblCennik c
+           SET CenaZbytuNetto = round(round(c.CenaZbytuNetto, 2) * (100 + coalesce(p_Procent, 0)) / 100, 2),
+               CenaZbytuBrutto = round(round(round(c.CenaZbytuNetto, 2) * (100 + coalesce(p_Procent, 0)) / 100, 2)
+                                       * (100 + s.Stawka) / 100, 2),
+               Aktualizacja = localtimestamp(3), Uzytkownik = session_user
+          FROM tblKartOp ko
+          JOIN stawki s ON s.VAT = ko.VAT
+         WHERE ko.WK = c.WK AND ko.Indeks = c.Indeks AND c.UID = ANY (p_UIDs::citext[])
+           AND c.CenaZbytuNetto IS NOT NULL;
+        GET DIAGNOSTICS v_ile = ROW_COUNT;
+        RETURN v_ile;
+    END IF;
     WITH nowe AS (
         SELECT c.UID,
-               round(round(CASE WHEN v_typ IS NULL THEN c.CenaZbytuNetto
-                                ELSE (SELECT w.CenaZbytuNetto FROM tblCennik w
-                                       WHERE w.WK = c.WK AND w.Indeks = c.Indeks AND w.Typ = v_typ
-                                         AND w.WazneOd <= localtimestamp
-                                         AND (w.WazneDo IS NULL OR w.WazneDo >= localtimestamp::date)
-                                       ORDER BY w.WazneOd DESC, w.Aktualizacja DESC LIMIT 1)
-                                     * (100 + coalesce(p_ProcentWgTypu, 0)) / 100 END, 2)
+               round(round((SELECT w.CenaZbytuNetto FROM tblCennik w
+                             WHERE w.WK = c.WK AND w.Indeks = c.Indeks AND w.Typ = v_typ
+                               AND w.WazneOd <= localtimestamp
+                               AND (w.WazneDo IS NULL OR w.WazneDo >= localtimestamp::date)
+                             ORDER BY w.WazneOd DESC, w.Aktualizacja DESC LIMIT 1)
+                           * (100 + coalesce(p_ProcentWgTypu, 0)) / 100, 2)
                      * (100 + coalesce(p_Procent, 0)) / 100, 2) AS Netto,
                ko.VAT
           FROM tblCennik c

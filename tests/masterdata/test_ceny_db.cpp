@@ -148,7 +148,7 @@ TEST_F(CenyDbTest, PercentageBoxes) {
 }
 
 // A percentage over chosen price rows, alone and relative to another price-list type; gross follows at the item's
-// VAT rate, "zw" included; rows not chosen keep their prices.
+// VAT rate, "zw" included; rows not chosen, and a chosen row without a price, keep their prices.
 TEST_F(CenyDbTest, PercentageChangeOverAPriceList) {
     db().execScript(QStringLiteral(R"(
         INSERT INTO tblCennik (UID, Typ, WK, Indeks, WazneOd, CenaZbytuNetto, CenaZbytuBrutto) VALUES
@@ -156,10 +156,12 @@ TEST_F(CenyDbTest, PercentageChangeOverAPriceList) {
             ('C2', 'Dla klienta', 1, 'CHLEB', '2026-01-01', 11.00, 13.53),
             ('C3', 'Centralny', 1, 'WODA', '2026-01-01', 9.99, 9.99),
             ('C4', 'Centralny', 1, 'MAKA', '2026-01-01', 3.33, 3.51),
-            ('C5', 'Dla klienta', 1, 'MAKA', '2026-01-01', 4.00, 4.22);
+            ('C5', 'Dla klienta', 1, 'MAKA', '2026-01-01', 4.00, 4.22),
+            ('C6', 'Centralny', 1, 'WODA', '2026-02-01', NULL, NULL);
     )"));
-    EXPECT_EQ(ZmianaCenyIndeksowCennika(db(), {QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("c4")},
-                                        C("12.5"), Currency(), QString()),
+    EXPECT_EQ(ZmianaCenyIndeksowCennika(
+                  db(), {QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("c4"), QStringLiteral("C6")},
+                  C("12.5"), Currency(), QString()),
               3);
     // Relative to the central price (10.00 + 12.5 % = 11.25) plus 10 % of it, then nothing more.
     EXPECT_EQ(ZmianaCenyIndeksowCennika(db(), {QStringLiteral("C2")}, Currency(), C("10"), QStringLiteral("CY")), 1);
@@ -170,7 +172,7 @@ TEST_F(CenyDbTest, PercentageChangeOverAPriceList) {
         got << w.str(QStringLiteral("UID")) + QLatin1Char(':') + w.str(QStringLiteral("n")) + QLatin1Char('/') +
                    w.str(QStringLiteral("b"));
     EXPECT_EQ(got, (QStringList{"C1:11.2500/13.8400", "C2:12.3800/15.2300", "C3:11.2400/11.2400", "C4:3.7500/3.9600",
-                                "C5:4.0000/4.2200"}));
+                                "C5:4.0000/4.2200", "C6:/"}));
     EXPECT_FALSE(refused([&] { ZmianaCenyIndeksowCennika(db(), {QStringLiteral("C1")}, C("150"), {}, {}); }).isEmpty());
 }
 

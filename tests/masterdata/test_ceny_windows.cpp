@@ -161,6 +161,51 @@ TEST_F(CenyWindowsTest, PriceListEditorAndPicker) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblCennik WHERE UID = '{C-2}' AND CenaZbytuNetto = 3.50")), 1);
 }
 
+// A change of more rows than one call takes is still one transaction: a row refused in a later part (its price
+// would overflow) leaves every price as it was, and is shown; without it every row changes by the percentage,
+// rounded to the grosz, net and gross.
+TEST_F(CenyWindowsTest, PriceChangeOfManyRowsIsAllOrNothing) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+            SELECT 1, 'Z' || lpad(g::text, 5, '0'), 'zmiana ' || g, 1, '', 'szt', '23' FROM generate_series(1, 5200) g;
+        INSERT INTO tblCennik (UID, Typ, WK, Indeks, WazneOd, CenaZbytuNetto, CenaZbytuBrutto, Waluta)
+            SELECT '{Z-' || g || '}', 'Centralny', 1, 'Z' || lpad(g::text, 5, '0'), '2026-01-01',
+                   CASE WHEN g = 5200 THEN 600000000000000 ELSE g % 97 + 0.05 END, 0, 'ZŁ'
+              FROM generate_series(1, 5200) g;
+    )"));
+    const QString unchanged =
+        QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks LIKE 'Z%' AND Indeks <> 'Z05200' "
+                       "AND CenaZbytuNetto = substr(Indeks, 2)::int % 97 + 0.05 AND CenaZbytuBrutto = 0");
+    TF_SelectIndeksyCennika picker;
+    picker.show();
+    FiltrCennika f;
+    f.nrMag = 1;
+    f.wk = 1;
+    f.wzorzec = QStringLiteral("Z%");
+    picker.PokazZmianeCen(f);
+    ASSERT_EQ(picker.Lista()->topLevelItemCount(), 5200);
+    picker.Procent()->setText(QStringLiteral("100"));
+    picker.WybierzWszystko();
+    picker.Wykonaj();
+    EXPECT_EQ(dialogs.size(), 1) << "the refusal is shown";
+    EXPECT_EQ(count(unchanged), 5199);
+    ASSERT_EQ(picker.Lista()->topLevelItemCount(), 5200) << "the list is read again";
+    EXPECT_EQ(picker.Lista()->topLevelItem(0)->text(4), QStringLiteral("1.05"));
+
+    picker.Procent()->setText(QStringLiteral("12,5"));
+    picker.WybierzWszystko();
+    picker.Lista()->topLevelItem(5199)->setCheckState(0, Qt::Unchecked);
+    picker.Wykonaj();
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks LIKE 'Z%' "
+                                   "AND CenaZbytuNetto = round((substr(Indeks, 2)::int % 97 + 0.05) * 1.125, 2) "
+                                   "AND CenaZbytuBrutto = round(CenaZbytuNetto * 1.23, 2)")),
+              5199);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks = 'Z05200' "
+                                   "AND CenaZbytuNetto = 600000000000000")),
+              1);
+}
+
 // Promotions: a new promotion belongs to the current warehouse; an item's price after its discount is exact to the
 // grosz and a new item counts its discount as summed with the client's other discounts.
 TEST_F(CenyWindowsTest, PromotionsWindow) {

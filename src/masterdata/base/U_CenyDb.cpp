@@ -236,29 +236,61 @@ std::optional<ListaTypuCeny> ListaDlaTypuCeny(const QString& kod, int nrMag) {
     return std::nullopt;
 }
 
-QString TabelaCennikaSql() {
-    // Item columns come first; the price row's columns keep their table, so edits are written to tblCennik.
-    return QStringLiteral(
-        "SELECT coalesce((SELECT VAR_Name::text FROM toolSysVars WHERE VAR_Group = 'TC' AND VAR_ValueT = cn.Typ), '') "
-        "|| coalesce(' ' || coalesce(cn.IDOdbiorcy::text, cn.Nr_Mag::text, cn.SymbolRynku, cn.Promocja::text), '') "
-        "AS Cennik, ko.WK AS KartaWK, ko.Indeks AS KartaIndeks, ko.Nazwa, ko.Opis, ko.JM AS Jm, ko.VAT AS Vat, "
-        "ko.AsortymentNazwa AS Asortyment, Fn_IndeksIlosc(CAST(? AS integer), ko.WK, ko.Indeks) AS Stan, "
-        "cn.UID, cn.Typ, cn.WK, cn.Indeks, cn.IDOdbiorcy, cn.Nr_Mag, cn.SymbolRynku, cn.Promocja, "
-        "cn.WazneOd, cn.WazneDo, cn.CenaZbytuNetto, cn.CenaZbytuBrutto, cn.Waluta, "
-        "(Fn_LiczycWStu(CAST(? AS integer)) = 1) AS LiczycWStu, cn.IDBazy, cn.Aktualizacja, cn.Uzytkownik "
-        "FROM tblKartOp ko LEFT JOIN tblCennik cn ON cn.WK = ko.WK AND cn.Indeks = ko.Indeks "
-        "WHERE ko.WK = CAST(? AS integer) "
-        "AND (CAST(? AS text) IS NULL OR ko.Indeks = CAST(? AS text)::citext) "
-        "AND (CAST(? AS text) IS NULL OR ko.Indeks ILIKE CAST(? AS text) OR ko.Nazwa ILIKE CAST(? AS text)) "
-        "ORDER BY ko.Indeks, cn.Typ, cn.WazneOd DESC");
-}
+namespace {
 
-QVariantList TabelaCennikaParams(const FiltrCennika& f) {
+// The price row's list name: the type's code, then the client, warehouse, segment or promotion it is for.
+const char* const kKodTypuCennika =
+    "coalesce((SELECT VAR_Name::text FROM toolSysVars WHERE VAR_Group = 'TC' AND VAR_ValueT = cn.Typ), '') ";
+const char* const kNazwaCennika =
+    "|| coalesce(' ' || coalesce(cn.IDOdbiorcy::text, cn.Nr_Mag::text, cn.SymbolRynku, cn.Promocja::text), '') "
+    "AS Cennik, ";
+// The editor's filter (card file, one item, a pattern over index and name) and order.
+const char* const kFiltrCennika = "WHERE ko.WK = CAST(? AS integer) "
+                                  "AND (CAST(? AS text) IS NULL OR ko.Indeks = CAST(? AS text)::citext) "
+                                  "AND (CAST(? AS text) IS NULL OR ko.Indeks ILIKE CAST(? AS text) "
+                                  "OR ko.Nazwa ILIKE CAST(? AS text)) "
+                                  "ORDER BY ko.Indeks, cn.Typ, cn.WazneOd DESC";
+
+QVariantList FiltrCennikaParams(const FiltrCennika& f) {
     const QVariant noInt(QMetaType(QMetaType::Int));
     const QVariant noText(QMetaType(QMetaType::QString));
     const QVariant ind = f.indeks ? QVariant(*f.indeks) : noText;
     const QVariant wz = f.wzorzec ? QVariant(*f.wzorzec) : noText;
-    return {f.nrMag, f.nrMag, f.wk ? QVariant(*f.wk) : noInt, ind, ind, wz, wz, wz};
+    return {f.wk ? QVariant(*f.wk) : noInt, ind, ind, wz, wz, wz};
+}
+
+} // namespace
+
+QString TabelaCennikaSql() {
+    // Item columns come first; the price row's columns keep their table, so edits are written to tblCennik.
+    return QStringLiteral("SELECT ") + QLatin1String(kKodTypuCennika) + QLatin1String(kNazwaCennika) +
+           QStringLiteral(
+               "ko.WK AS KartaWK, ko.Indeks AS KartaIndeks, ko.Nazwa, ko.Opis, ko.JM AS Jm, ko.VAT AS Vat, "
+               "ko.AsortymentNazwa AS Asortyment, Fn_IndeksIlosc(CAST(? AS integer), ko.WK, ko.Indeks) AS Stan, "
+               "cn.UID, cn.Typ, cn.WK, cn.Indeks, cn.IDOdbiorcy, cn.Nr_Mag, cn.SymbolRynku, cn.Promocja, "
+               "cn.WazneOd, cn.WazneDo, cn.CenaZbytuNetto, cn.CenaZbytuBrutto, cn.Waluta, "
+               "(Fn_LiczycWStu(CAST(? AS integer)) = 1) AS LiczycWStu, cn.IDBazy, cn.Aktualizacja, cn.Uzytkownik "
+               "FROM tblKartOp ko LEFT JOIN tblCennik cn ON cn.WK = ko.WK AND cn.Indeks = ko.Indeks ") +
+           QLatin1String(kFiltrCennika);
+}
+
+QVariantList TabelaCennikaParams(const FiltrCennika& f) {
+    return QVariantList{f.nrMag, f.nrMag} + FiltrCennikaParams(f);
+}
+
+QString PozycjeZmianyCenSql() {
+    // The types' codes are joined once, not looked up for every line: over a whole card file the look-ups cost
+    // fifteen times the rest of the statement.
+    return QStringLiteral("SELECT coalesce(tc.Kod, '') ") + QLatin1String(kNazwaCennika) +
+           QStringLiteral("ko.Indeks AS KartaIndeks, ko.Nazwa, cn.CenaZbytuNetto, cn.CenaZbytuBrutto, cn.UID "
+                          "FROM tblKartOp ko JOIN tblCennik cn ON cn.WK = ko.WK AND cn.Indeks = ko.Indeks "
+                          "LEFT JOIN (SELECT VAR_ValueT::text AS Typ, min(VAR_Name::text) AS Kod FROM toolSysVars "
+                          "WHERE VAR_Group = 'TC' GROUP BY VAR_ValueT::text) tc ON tc.Typ = cn.Typ::text ") +
+           QLatin1String(kFiltrCennika);
+}
+
+QVariantList PozycjeZmianyCenParams(const FiltrCennika& f) {
+    return FiltrCennikaParams(f);
 }
 
 QStringList IndeksyKartyCennika(DbConnection& c, int wk, bool bezCeny) {

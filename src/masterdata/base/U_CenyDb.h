@@ -80,6 +80,11 @@ struct FiltrCennika {
 // The statement and its values: every item of the card with its price rows (items without any price row too).
 QString TabelaCennikaSql();
 QVariantList TabelaCennikaParams(const FiltrCennika& f);
+// The price-change picker's lines: the price rows among the editor's rows under the same filter and order, with
+// only what the picker shows (Cennik, KartaIndeks, Nazwa, CenaZbytuNetto, CenaZbytuBrutto, UID): the picker of a
+// whole card file reads no stock and no column it does not show.
+QString PozycjeZmianyCenSql();
+QVariantList PozycjeZmianyCenParams(const FiltrCennika& f);
 // The price rows of one item (WK, Indeks bound), by type and newest first; and no rows, while nothing is chosen.
 QString CennikIndeksuSql();
 QString CennikPustySql();

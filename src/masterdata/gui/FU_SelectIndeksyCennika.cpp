@@ -2,6 +2,7 @@
 
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_DbConnection.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,7 +22,10 @@ namespace kalvero {
 
 namespace {
 constexpr int kUidColumn = 6;
-}
+// Price rows per call of the change: large enough that the calls cost nothing beside the UPDATE, small enough
+// that the lines show the progress.
+constexpr int kCzescZmiany = 5000;
+} // namespace
 
 TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     : TDataWindow(QStringLiteral("F_SelectIndeksyCennika"), QStringLiteral("Wybierz pozycje cennika"), parent) {
@@ -28,6 +33,9 @@ TF_SelectIndeksyCennika::TF_SelectIndeksyCennika(QWidget* parent)
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvPozycje"));
     m_list->setRootIsDecorated(false);
+    // Every line is one text line high; with heights taken as uniform, marking a line does not measure the lines
+    // above it (a whole card file's picker has hundreds of thousands of lines).
+    m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({QStringLiteral("Wybierz"), QStringLiteral("Cennik"), QStringLiteral("Nazwa"),
                              QStringLiteral("Indeks"), QStringLiteral("Cena zbytu netto"),
                              QStringLiteral("Cena zbytu brutto"), QStringLiteral("UID")});
@@ -116,15 +124,16 @@ void TF_SelectIndeksyCennika::PokazZmianeCen(const FiltrCennika& filtr, std::fun
 
 void TF_SelectIndeksyCennika::WczytajPozycje() {
     Guarded([&] {
-        DbRows rows = Conn().exec(TabelaCennikaSql(), TabelaCennikaParams(m_filtr));
-        rows.erase(
-            std::remove_if(rows.begin(), rows.end(), [](const DbRow& r) { return r.isNull(QStringLiteral("UID")); }),
-            rows.end());
+        const DbRows rows = Conn().exec(PozycjeZmianyCenSql(), PozycjeZmianyCenParams(m_filtr));
         if (rows.isEmpty())
             return;
         m_list->clear();
+        // Added at once: one insertion for the view, not one per line.
+        QList<QTreeWidgetItem*> linie;
+        linie.reserve(rows.size());
         for (const DbRow& r : rows) {
-            auto* it = new QTreeWidgetItem(m_list);
+            auto* it = new QTreeWidgetItem;
+            linie << it;
             it->setCheckState(0, Qt::Unchecked);
             it->setText(1, r.str(QStringLiteral("Cennik")));
             it->setText(2, r.str(QStringLiteral("Nazwa")));
@@ -133,19 +142,36 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
             it->setText(5, r.money(QStringLiteral("CenaZbytuBrutto")).value_or(Currency()).toFixed(2));
             it->setText(kUidColumn, r.str(QStringLiteral("UID")));
         }
+        m_list->addTopLevelItems(linie);
     });
 }
 
+void TF_SelectIndeksyCennika::naWszystkichLiniach(const std::function<void(QTreeWidgetItem*)>& zmiana,
+                                                  const QList<QTreeWidgetItem*>& linie) {
+    // The list's model tells the view of every changed cell by finding the line's row, which a line never told
+    // before costs a search of the whole list: changed line by line, a million lines take hours. The lines change
+    // unannounced and the view paints them again once.
+    {
+        const QSignalBlocker cisza(m_list->model());
+        if (linie.isEmpty()) {
+            for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+                zmiana(m_list->topLevelItem(i));
+        } else {
+            for (QTreeWidgetItem* it : linie)
+                zmiana(it);
+        }
+    }
+    m_list->viewport()->update();
+}
+
 void TF_SelectIndeksyCennika::WybierzWszystko() {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        m_list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    naWszystkichLiniach([](QTreeWidgetItem* it) { it->setCheckState(0, Qt::Checked); });
 }
 
 void TF_SelectIndeksyCennika::Odwroc() {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_list->topLevelItem(i);
+    naWszystkichLiniach([](QTreeWidgetItem* it) {
         it->setCheckState(0, it->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    });
 }
 
 void TF_SelectIndeksyCennika::Wykonaj() {
@@ -158,20 +184,38 @@ void TF_SelectIndeksyCennika::Wykonaj() {
     const Currency procent = ProcentZmiany(m_procent->text());
     const Currency procentTyp = ProcentZmiany(m_procentTyp->text());
     const QString typ = m_typ->currentData().toString();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = m_list->topLevelItem(i);
-        if (it->checkState(0) != Qt::Checked)
-            continue;
-        const QString uid = it->text(kUidColumn);
-        for (int c = 1; c < kUidColumn; ++c)
-            it->setText(c, QString());
-        it->setText(0, QStringLiteral("..."));
-        QApplication::processEvents();
-        if (!Guarded([&] { ZmianaCenyIndeksowCennika(Conn(), {uid}, procent, procentTyp, typ); }))
-            break;
-        it->setText(0, QStringLiteral("Ok"));
-        QApplication::processEvents();
-    }
+    QList<QTreeWidgetItem*> zaznaczone;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            zaznaczone << m_list->topLevelItem(i);
+    auto oznacz = [this](const QList<QTreeWidgetItem*>& linie, const QString& tekst) {
+        naWszystkichLiniach(
+            [&tekst](QTreeWidgetItem* it) {
+                for (int c = 1; c < kUidColumn; ++c)
+                    it->setText(c, QString());
+                it->setText(0, tekst);
+            },
+            linie);
+    };
+    // The whole selection changes in one transaction, all or nothing; it is sent in parts so that the lines can
+    // show how far it went. Only paint and timer events run meanwhile: a click elsewhere must not write through
+    // this connection into the open transaction.
+    Guarded([&] {
+        DbTransaction tx(Conn());
+        for (qsizetype od = 0; od < zaznaczone.size(); od += kCzescZmiany) {
+            const QList<QTreeWidgetItem*> czesc = zaznaczone.mid(od, kCzescZmiany);
+            QStringList uids;
+            uids.reserve(czesc.size());
+            for (QTreeWidgetItem* it : czesc)
+                uids << it->text(kUidColumn);
+            oznacz(czesc, QStringLiteral("..."));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ZmianaCenyIndeksowCennika(Conn(), uids, procent, procentTyp, typ);
+            oznacz(czesc, QStringLiteral("Ok"));
+        }
+        tx.commit();
+    });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (m_poZmianie)
         m_poZmianie();
     WczytajPozycje();

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kalvero {
 
@@ -24,7 +25,8 @@ public:
     // after a change.
     void PokazZmianeCen(const FiltrCennika& filtr, std::function<void()> poZmianie = {});
     void WczytajPozycje();
-    // Changes the ticked rows; every processed line reads "Ok" until the list is loaded again.
+    // Changes the ticked rows in one transaction, all or nothing; every processed line reads "Ok" until the list is
+    // loaded again.
     void Wykonaj();
     void WybierzWszystko();
     void Odwroc();
@@ -36,6 +38,9 @@ public:
 
 private:
     void normalizuj(QLineEdit* e);
+    // Applies `zmiana` to `linie` (to every line when empty) and repaints the list once.
+    void naWszystkichLiniach(const std::function<void(QTreeWidgetItem*)>& zmiana,
+                             const QList<QTreeWidgetItem*>& linie = {});
 
     FiltrCennika m_filtr;
     std::function<void()> m_poZmianie;
