@@ -198,8 +198,8 @@ void TF_SelectIndeksyCennika::Wykonaj() {
             linie);
     };
     // The whole selection changes in one transaction, all or nothing; it is sent in parts so that the lines can
-    // show how far it went. Only paint and timer events run meanwhile: a click elsewhere must not write through
-    // this connection into the open transaction.
+    // show how far it went. The list is repainted without an event-loop pass: no click or timer elsewhere may
+    // write through this connection into the open transaction.
     Guarded([&] {
         DbTransaction tx(Conn());
         for (qsizetype od = 0; od < zaznaczone.size(); od += kCzescZmiany) {
@@ -209,7 +209,7 @@ void TF_SelectIndeksyCennika::Wykonaj() {
             for (QTreeWidgetItem* it : czesc)
                 uids << it->text(kUidColumn);
             oznacz(czesc, QStringLiteral("..."));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_list->viewport()->repaint();
             ZmianaCenyIndeksowCennika(Conn(), uids, procent, procentTyp, typ);
             oznacz(czesc, QStringLiteral("Ok"));
         }
