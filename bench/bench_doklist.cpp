@@ -20,9 +20,11 @@
 #include "U_StockDb.h"
 #include "U_SysVars.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTableView>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,34 @@ INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny) VALUES ('2026', '2
 double Ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// The level-2 list written by hand: the rows read with LIMIT 200 shown in a plain table view over them, with the
+// statement's own columns, so that the hand side paints the same page of rows as the window does.
+class HandRows : public QAbstractTableModel {
+public:
+    void show(DbRows rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || m_rows.isEmpty() ? 0 : m_rows.first().count();
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_rows[i.row()].record().value(i.column()).toString();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && !m_rows.isEmpty())
+            return m_rows.first().record().fieldName(section);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+private:
+    DbRows m_rows;
+};
 
 } // namespace
 
@@ -108,14 +138,23 @@ int main(int argc, char** argv) {
                 delete w;
                 for (const char* ds : {"q_DokTrans", "q_KodyDok"})
                     module.DataSet(QString::fromLatin1(ds))->close();
+                QTableView handView;
+                HandRows handRows;
+                handView.setModel(&handRows);
+                handView.resize(1000, 700);
+                handView.show();
+                QApplication::processEvents();
                 t.restart();
-                const DbRows first = module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params);
+                DbRows first = module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params);
+                const qsizetype firstRows = first.size();
+                handRows.show(std::move(first));
+                QApplication::processEvents();
                 const double b = Ms(t);
                 if (run >= 2) {
                     window.push_back(a);
                     hand.push_back(b);
                 }
-                if (first.size() != 200)
+                if (firstRows != 200)
                     rc = 1;
             }
             const double ratio = median(window) / median(hand);

@@ -302,6 +302,10 @@ void ReopenQueryEnd(TDataSet* q, const QString& uid) {
         q->close();
     try {
         q->open();
+        q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
+        // As in ReopenQuery: the kept row is found before the controls are told, and no events run mid re-read.
+        if (!uid.isEmpty() && q->findField(QStringLiteral("UID")))
+            q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
     } catch (...) {
         q->enableControls();
         q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
@@ -309,10 +313,6 @@ void ReopenQueryEnd(TDataSet* q, const QString& uid) {
         throw;
     }
     q->enableControls();
-    q->Tag = ClearBit(q->Tag, DataSetTag::Requerying);
-    QCoreApplication::processEvents();
-    if (!uid.isEmpty() && q->findField(QStringLiteral("UID")))
-        q->locate({QStringLiteral("UID")}, {uid}, loCaseInsensitive);
     State(0);
 }
 
