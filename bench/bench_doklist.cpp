@@ -7,9 +7,18 @@
 //   lines in both (goal: within 3 times).
 // Medians of 5 and 4 rounds (the first rounds warm the cache); a missed goal or a short first page exits 1. Run it
 // with QT_QPA_PLATFORM=offscreen where no display is open.
-// Recorded 14 Dec 2026 at 1,000,000 headers (load average 1-4 on 8 cores; built in 318 s): level 2 window 24.75 ms
-// (200 rows held), by hand 11.36 ms, ratio 2.18 - the goal of 2 MISSED, exit 1; 1,000-line issue through the
-// window's dataset 5,205 ms, by hand 1,996 ms, ratio 2.61 (goal 3, met).
+// The hand side of level 2 shows the rows it read in a plain table view and paints them, as the window paints its
+// grid (both include one pass of the event loop after the list is read).
+// Recorded 14 Dec 2026 at 1,000,000 headers (load average 1-4 on 8 cores; built in 318 s), before the hand side
+// painted and before the re-read list stopped letting events through: level 2 window 24.75 ms, by hand 11.36 ms
+// (2.18, missed); 1,000-line issue 5,205 ms against 1,996 ms (2.61).
+// Recorded again the same day (load average 3-6), after both: level 2 window 24.09 ms against 23.72 ms at 100,000
+// headers (1.02) and 39.26 ms against 29.10 ms at 1,000,000 (1.35). The 1,000-line issue 3,289 ms against 698 ms
+// at 100,000 (4.71) and 3,653 ms against 663 ms at 1,000,000 (5.51): MISSED. Both sides got faster when the engine
+// began booking a whole queue's issue lines at once, the hand side four times (its one INSERT ... SELECT is the
+// one-statement form), the window's dataset 1.5 times: it still sends each new line as a statement of its own, and
+// each statement pays the engine's per-statement work (the rights check, the queue entry, the document's kept line
+// count). Sending a batch's new lines in one statement is what is left.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
