@@ -14,11 +14,11 @@
 // (2.18, missed); 1,000-line issue 5,205 ms against 1,996 ms (2.61).
 // Recorded again the same day (load average 3-6), after both: level 2 window 24.09 ms against 23.72 ms at 100,000
 // headers (1.02) and 39.26 ms against 29.10 ms at 1,000,000 (1.35). The 1,000-line issue 3,289 ms against 698 ms
-// at 100,000 (4.71) and 3,653 ms against 663 ms at 1,000,000 (5.51): MISSED. Both sides got faster when the engine
-// began booking a whole queue's issue lines at once, the hand side four times (its one INSERT ... SELECT is the
-// one-statement form), the window's dataset 1.5 times: it still sends each new line as a statement of its own, and
-// each statement pays the engine's per-statement work (the rights check, the queue entry, the document's kept line
-// count). Sending a batch's new lines in one statement is what is left.
+// at 100,000 (4.71) and 3,653 ms against 663 ms at 1,000,000 (5.51), missed: the hand side's one INSERT ... SELECT
+// had become four times faster when the engine began booking a whole queue's issue lines at once, while the
+// window's dataset still sent each new line as a statement of its own, each paying the engine's per-statement work
+// (the rights check, the queue entry, the document's kept line count). Now the dataset sends new rows that give the
+// same columns as one statement: 710 ms against 819 ms at 100,000 headers (0.87; load average 3-6).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"

@@ -785,3 +785,53 @@ TEST_F(DataSetTest, ReReadBehindDisabledControlsTellsOfNewFieldsOnlyWhenThereAre
         other->exec(QStringLiteral("ALTER TABLE tblProba DROP COLUMN IF EXISTS Nowa"));
     }
 }
+
+// New rows that give the same columns are written by one statement and each takes back what the server stored for
+// it; a refusal of such a statement is named on the row it is about, with nothing written, as a one-row save is.
+TEST_F(DataSetTest, NewRowsGoInOneStatementAndARefusalNamesItsRow) {
+    db().execScript(QStringLiteral(R"(
+        CREATE TABLE tblWiele (UID citext PRIMARY KEY, Nazwa varchar(20) NOT NULL CHECK (Nazwa <> 'zła'),
+                               Dl integer, Nr serial);
+        CREATE FUNCTION wiele_dl() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN NEW.Dl := length(NEW.Nazwa); RETURN NEW; END $$;
+        CREATE TRIGGER wiele_dl BEFORE INSERT ON tblWiele FOR EACH ROW EXECUTE FUNCTION wiele_dl();
+        CREATE TABLE wiele_instrukcje (n integer);
+        CREATE FUNCTION wiele_licz() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN INSERT INTO wiele_instrukcje VALUES (1); RETURN NULL; END $$;
+        CREATE TRIGGER wiele_licz AFTER INSERT ON tblWiele FOR EACH STATEMENT EXECUTE FUNCTION wiele_licz();
+    )"));
+    auto ds = openProba(db(), QStringLiteral("SELECT * FROM tblWiele ORDER BY Nr"));
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("bbbb"), QStringLiteral("cc"), QStringLiteral("zła"),
+                               QStringLiteral("eeeee")};
+    for (int i = 0; i < names.size(); ++i) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("UID")).setValue(QStringLiteral("W-%1").arg(i));
+        ds->fieldByName(QStringLiteral("Nazwa")).setValue(names[i]);
+        ds->post();
+    }
+    EXPECT_THROW(ds->updateBatch(), EDatabaseError);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), QStringLiteral("W-3")) << "the refused row is shown";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblWiele")).toInt(), 0);
+    EXPECT_EQ(ds->pendingCount(), 5);
+
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("dddddd"));
+    ds->post();
+    db().exec(QStringLiteral("DELETE FROM wiele_instrukcje"));
+    ds->updateBatch();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM wiele_instrukcje")).toInt(), 1) << "one statement";
+    EXPECT_FALSE(ds->updatesPending());
+    // Every row holds what the server stored for that row: its own length and its number in the order added.
+    int nr = 0;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        const QString uid = ds->fieldByName(QStringLiteral("UID")).asString();
+        const DbRows stored = db().exec(QStringLiteral("SELECT Nazwa, Dl, Nr FROM tblWiele WHERE UID = ?"), {uid});
+        ASSERT_EQ(stored.size(), 1) << uid.toStdString();
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Dl")).asInteger(), stored[0].integer(QStringLiteral("Dl")));
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Dl")).asInteger(),
+                  ds->fieldByName(QStringLiteral("Nazwa")).asString().size());
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("Nr")).asInteger(), stored[0].integer(QStringLiteral("Nr")));
+        EXPECT_GT(ds->fieldByName(QStringLiteral("Nr")).asInteger(), nr) << "numbers follow the order added";
+        nr = ds->fieldByName(QStringLiteral("Nr")).asInteger();
+    }
+}

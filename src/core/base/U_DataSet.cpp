@@ -170,16 +170,16 @@ bool IsTransientSaveFailure(const EDatabaseError& e) {
     throw EDatabaseError(ErrorsFromSqlError(e));
 }
 
-// The first row of a write statement's RETURNING list, as text.
+// A write statement's RETURNING list, as text: the first row, or every row when asked for.
 struct DirectResult {
     int rows = 0;
     QHash<QString, int> index; // lower-cased column name -> position
-    std::vector<QByteArray> texts;
-    std::vector<bool> nulls;
+    std::vector<std::vector<QByteArray>> texts;
+    std::vector<std::vector<bool>> nulls;
 };
 
 // Runs one statement with its values bound, in a single round trip (writes of a batch go row by row).
-DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args) {
+DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args, bool allRows = false) {
     RefuseNulCharacters(args);
     conn.finishPendingReader();
     PGconn* c = conn.nativeHandle();
@@ -208,12 +208,18 @@ DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantLi
     out.rows = PQntuples(r);
     if (out.rows > 0) {
         const int cols = PQnfields(r);
-        out.texts.resize(size_t(cols));
-        out.nulls.resize(size_t(cols));
-        for (int i = 0; i < cols; ++i) {
+        for (int i = 0; i < cols; ++i)
             out.index.insert(QString::fromUtf8(PQfname(r, i)).toLower(), i);
-            out.nulls[size_t(i)] = PQgetisnull(r, 0, i);
-            out.texts[size_t(i)] = QByteArray(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
+        const int taken = allRows ? out.rows : 1;
+        out.texts.resize(size_t(taken));
+        out.nulls.resize(size_t(taken));
+        for (int row = 0; row < taken; ++row) {
+            out.texts[size_t(row)].resize(size_t(cols));
+            out.nulls[size_t(row)].resize(size_t(cols));
+            for (int i = 0; i < cols; ++i) {
+                out.nulls[size_t(row)][size_t(i)] = PQgetisnull(r, row, i);
+                out.texts[size_t(row)][size_t(i)] = QByteArray(PQgetvalue(r, row, i), PQgetlength(r, row, i));
+            }
         }
     }
     PQclear(r);
@@ -1662,16 +1668,21 @@ void TDataSet::writeRow(Row& r) {
     const DirectResult res = ExecDirect(*m_conn, sql, args);
     if (res.rows == 0)
         raiseChanged(false);
-    // The stored values, as text, become the row's new originals.
+    takeStored(r, res.index, res.texts[0], res.nulls[0]);
+}
+
+// The stored values, as text, become the row's new originals.
+void TDataSet::takeStored(Row& r, const QHash<QString, int>& index, const std::vector<QByteArray>& stored,
+                          const std::vector<bool>& storedNulls) {
     const int n = fieldCount();
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<bool> nulls(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TField& f = *m_fields[size_t(i)];
-        const int col = f.m_baseColumn.isEmpty() ? -1 : res.index.value(f.m_baseColumn.toLower(), -1);
+        const int col = f.m_baseColumn.isEmpty() ? -1 : index.value(f.m_baseColumn.toLower(), -1);
         if (col >= 0) {
-            nulls[size_t(i)] = res.nulls[size_t(col)];
-            texts[size_t(i)] = res.texts[size_t(col)];
+            nulls[size_t(i)] = storedNulls[size_t(col)];
+            texts[size_t(i)] = stored[size_t(col)];
         } else {
             bool null = false;
             texts[size_t(i)] = ValueText(rowValue(r, i), &null);
@@ -1683,6 +1694,60 @@ void TDataSet::writeRow(Row& r) {
     r.status = Row::Unchanged;
 }
 
+// New rows that give the same columns go to the server as one statement: the lines of a document typed in a window
+// are then written, checked and queued as one statement writes them, not one round trip and one statement's work
+// each. The rows come back in the order they were given.
+void TDataSet::writeNewRows(const std::vector<Row*>& rows) {
+    QStringList returning;
+    for (const auto& f : m_fields)
+        if (!f->m_baseColumn.isEmpty())
+            returning << QStringLiteral("CAST(%1 AS text) AS %1").arg(QuoteIdentifier(f->m_baseColumn));
+    if (returning.isEmpty())
+        returning << QStringLiteral("1 AS dummy");
+    const bool tableHasAkt = m_targetColumns.contains(QStringLiteral("aktualizacja"));
+    QStringList cols, marks;
+    std::vector<int> given;
+    bool aktSet = false;
+    for (const auto& f : m_fields) {
+        if (f->m_baseColumn.isEmpty() || rows.front()->current->value(f->m_index).isNull())
+            continue;
+        cols << QuoteIdentifier(f->m_baseColumn);
+        marks << QStringLiteral("CAST(? AS %1)").arg(f->m_baseType);
+        given.push_back(f->m_index);
+        if (f->m_index == m_aktualizacja)
+            aktSet = true;
+    }
+    if (tableHasAkt && !aktSet) {
+        cols << QStringLiteral("aktualizacja");
+        marks << QStringLiteral("clock_timestamp()");
+    }
+    const QString tuple = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList tuples;
+    QVariantList args;
+    for (Row* r : rows) {
+        tuples << tuple;
+        for (const int i : given)
+            args << r->current->value(i);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
+                            .arg(m_targetTable, cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")),
+                                 returning.join(QStringLiteral(", ")));
+    const DirectResult res = ExecDirect(*m_conn, sql, args, true);
+    if (res.rows != int(rows.size()))
+        raiseChanged(false);
+    for (size_t k = 0; k < rows.size(); ++k)
+        takeStored(*rows[k], res.index, res.texts[k], res.nulls[k]);
+}
+
+// Which columns a new row gives: rows that give the same ones can share a statement.
+std::vector<int> TDataSet::newRowShape(const Row& r) const {
+    std::vector<int> shape;
+    for (const auto& f : m_fields)
+        if (!f->m_baseColumn.isEmpty() && !r.current->value(f->m_index).isNull())
+            shape.push_back(f->m_index);
+    return shape;
+}
+
 // A save the server refuses for a deadlock or a serialization failure is tried again a few times: the other
 // transaction has finished by then and nothing of the failed attempt was kept (a failed attempt puts every row back
 // as it was). Only a save that owns its transaction can be tried again.
@@ -1691,9 +1756,24 @@ void TDataSet::updateBatch() {
     const bool ownTransaction = !m_conn || !m_conn->inTransaction();
     for (int attempt = 1;; ++attempt) {
         try {
+            m_newRowsFailed = false;
             updateBatchOnce();
             return;
         } catch (const EDatabaseError& e) {
+            if (m_newRowsFailed && ownTransaction && !IsTransientSaveFailure(e)) {
+                // New rows sent together were refused: the save is tried again a row at a time, so the refusal
+                // names the row it is about and the window shows that row, as a save of one row would.
+                m_newRowsFailed = false;
+                m_newRowsOneByOne = true;
+                try {
+                    updateBatchOnce();
+                } catch (...) {
+                    m_newRowsOneByOne = false;
+                    throw;
+                }
+                m_newRowsOneByOne = false;
+                return;
+            }
             if (!ownTransaction || attempt == kSaveAttempts || !IsTransientSaveFailure(e))
                 throw;
         }
@@ -1779,14 +1859,39 @@ void TDataSet::updateBatchOnce() {
                     .rows == 0)
                 raiseChanged(true);
         }
-        for (int pass = 0; pass < 2; ++pass)
-            for (auto& r : m_rows) {
-                const bool wanted = pass == 0 ? r->status == Row::Modified : r->status == Row::Inserted;
-                if (!wanted)
-                    continue;
+        for (auto& r : m_rows)
+            if (r->status == Row::Modified) {
                 failing = r.get();
                 writeRow(*r);
             }
+        // New rows in the order they were added; neighbours that give the same columns share one statement,
+        // unless a statement of several rows was refused and this attempt is to name the row it was refused for.
+        std::vector<Row*> group;
+        std::vector<int> shape;
+        const auto flush = [&] {
+            if (group.size() == 1) {
+                failing = group.front();
+                writeRow(*group.front());
+            } else if (!group.empty()) {
+                failing = group.front();
+                m_newRowsFailed = true;
+                writeNewRows(group);
+                m_newRowsFailed = false;
+            }
+            group.clear();
+        };
+        // Bound values stay well under the protocol's 65,535 a statement.
+        const size_t perStatement = std::max<size_t>(1, std::min<size_t>(1000, 30000 / std::max(1, fieldCount())));
+        for (auto& r : m_rows) {
+            if (r->status != Row::Inserted)
+                continue;
+            std::vector<int> s = newRowShape(*r);
+            if (m_newRowsOneByOne || s != shape || group.size() >= perStatement)
+                flush();
+            shape = std::move(s);
+            group.push_back(r.get());
+        }
+        flush();
         failing = nullptr;
         tx.commit();
     } catch (...) {

@@ -288,7 +288,11 @@ private:
     bool rowPasses(const Row& r) const;
     void sortView();
     int viewPosOf(Bookmark b) const;
-    void writeRow(Row& r);  // one row, immediately
+    void writeRow(Row& r);                            // one row, immediately
+    void writeNewRows(const std::vector<Row*>& rows); // new rows giving the same columns, in one statement
+    std::vector<int> newRowShape(const Row& r) const;
+    void takeStored(Row& r, const QHash<QString, int>& index, const std::vector<QByteArray>& stored,
+                    const std::vector<bool>& storedNulls);
     void updateBatchOnce(); // one attempt of updateBatch()
     QString lockKey(const Row& r) const;
     QStringList pendingValues(int fieldIndex) const;
@@ -361,6 +365,8 @@ private:
 
     int m_disableCount = 0;
     bool m_activeChangedWhileDisabled = false;
+    bool m_newRowsFailed = false;   // the statement refused held several new rows
+    bool m_newRowsOneByOne = false; // an attempt that names the new row a refusal is about
     // Whether the dataset was open, and which description its fields had, when the controls were disabled: a
     // dataset closed and opened again meanwhile with the same fields has changed its rows only.
     bool m_activeWhenDisabled = false;
