@@ -178,7 +178,7 @@ struct DirectResult {
     std::vector<std::vector<bool>> nulls;
 };
 
-// Runs one statement with its values bound, in a single round trip (writes of a batch go row by row).
+// Runs one statement with its values bound, in a single round trip; allRows takes back every row it returns.
 DirectResult ExecDirect(DbConnection& conn, const QString& sql, const QVariantList& args, bool allRows = false) {
     RefuseNulCharacters(args);
     conn.finishPendingReader();
@@ -1585,86 +1585,61 @@ void TDataSet::raiseChanged(bool deleting) const {
 void TDataSet::writeRow(Row& r) {
     if (m_targetTable.isEmpty())
         throw EDataSetError("Tego zbioru danych nie można zapisać: brak tabeli do zapisu");
-    QStringList returning;
-    for (const auto& f : m_fields)
-        if (!f->m_baseColumn.isEmpty())
-            returning << QStringLiteral("CAST(%1 AS text) AS %1").arg(QuoteIdentifier(f->m_baseColumn));
-    if (returning.isEmpty())
-        returning << QStringLiteral("1 AS dummy");
+    if (r.status == Row::Inserted) {
+        writeNewRows({&r});
+        return;
+    }
+    const QString returning = returningList();
     const bool tableHasAkt = m_targetColumns.contains(QStringLiteral("aktualizacja"));
     QVariantList args;
-    QString sql;
-    if (r.status == Row::Inserted) {
-        QStringList cols, marks;
-        bool aktSet = false;
-        for (const auto& f : m_fields) {
-            if (f->m_baseColumn.isEmpty() || r.current->value(f->m_index).isNull())
-                continue;
-            cols << QuoteIdentifier(f->m_baseColumn);
-            marks << QStringLiteral("CAST(? AS %1)").arg(f->m_baseType);
-            args << r.current->value(f->m_index);
-            if (f->m_index == m_aktualizacja)
-                aktSet = true;
-        }
-        if (tableHasAkt && !aktSet) {
-            cols << QStringLiteral("aktualizacja");
-            marks << QStringLiteral("clock_timestamp()");
-        }
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
-                                   .arg(m_targetTable, returning.join(QStringLiteral(", ")))
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                   .arg(m_targetTable, cols.join(QStringLiteral(", ")),
-                                        marks.join(QStringLiteral(", ")), returning.join(QStringLiteral(", ")));
-    } else {
-        if (m_keyFields.isEmpty())
-            throw EDataSetError("Tej pozycji nie można zapisać: zbiór danych nie ma klucza");
-        QStringList sets;
-        bool aktSet = false;
-        for (const auto& f : m_fields) {
-            if (f->m_baseColumn.isEmpty())
-                continue;
-            const QVariant now = r.current->value(f->m_index);
-            const QVariant was = originalValue(r, f->m_index);
-            if (now == was && now.isNull() == was.isNull())
-                continue;
-            sets << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
-            args << now;
-            if (f->m_index == m_aktualizacja)
-                aktSet = true;
-        }
-        if (sets.isEmpty()) {
-            r.status = Row::Unchanged;
-            r.current.reset();
-            return;
-        }
-        // Our own writes move the change time on, so the next reader's check sees them.
-        if (tableHasAkt && !aktSet)
-            sets << QStringLiteral("aktualizacja = clock_timestamp()");
-        QStringList where;
-        for (const QString& k : m_keyFields) {
-            const TField& f = fieldByName(k);
-            bool null = false;
-            where << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f.m_baseColumn), f.m_baseType);
-            args << originalText(r, f.index(), &null);
-        }
-        // The row must still be as it was read: its Aktualizacja when the dataset reads it, else every
-        // column read from the table.
-        for (const auto& f : m_fields) {
-            if (f->m_baseColumn.isEmpty() || (m_aktualizacja >= 0 && f->m_index != m_aktualizacja))
-                continue;
-            const QString typeBase = f->m_baseType.section(QLatin1Char('('), 0, 0).trimmed();
-            if (TypesWithoutEquality().contains(typeBase) || m_keyFields.contains(f->FieldName))
-                continue;
-            bool null = false;
-            const QString t = originalText(r, f->m_index, &null);
-            where << QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS %2)")
-                         .arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
-            args << (null ? QVariant() : QVariant(t));
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                  .arg(m_targetTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
-                       returning.join(QStringLiteral(", ")));
+    if (m_keyFields.isEmpty())
+        throw EDataSetError("Tej pozycji nie można zapisać: zbiór danych nie ma klucza");
+    QStringList sets;
+    bool aktSet = false;
+    for (const auto& f : m_fields) {
+        if (f->m_baseColumn.isEmpty())
+            continue;
+        const QVariant now = r.current->value(f->m_index);
+        const QVariant was = originalValue(r, f->m_index);
+        if (now == was && now.isNull() == was.isNull())
+            continue;
+        sets << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
+        args << now;
+        if (f->m_index == m_aktualizacja)
+            aktSet = true;
     }
+    if (sets.isEmpty()) {
+        r.status = Row::Unchanged;
+        r.current.reset();
+        return;
+    }
+    // Our own writes move the change time on, so the next reader's check sees them.
+    if (tableHasAkt && !aktSet)
+        sets << QStringLiteral("aktualizacja = clock_timestamp()");
+    QStringList where;
+    for (const QString& k : m_keyFields) {
+        const TField& f = fieldByName(k);
+        bool null = false;
+        where << QStringLiteral("%1 = CAST(? AS %2)").arg(QuoteIdentifier(f.m_baseColumn), f.m_baseType);
+        args << originalText(r, f.index(), &null);
+    }
+    // The row must still be as it was read: its Aktualizacja when the dataset reads it, else every
+    // column read from the table.
+    for (const auto& f : m_fields) {
+        if (f->m_baseColumn.isEmpty() || (m_aktualizacja >= 0 && f->m_index != m_aktualizacja))
+            continue;
+        const QString typeBase = f->m_baseType.section(QLatin1Char('('), 0, 0).trimmed();
+        if (TypesWithoutEquality().contains(typeBase) || m_keyFields.contains(f->FieldName))
+            continue;
+        bool null = false;
+        const QString t = originalText(r, f->m_index, &null);
+        where << QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS %2)")
+                     .arg(QuoteIdentifier(f->m_baseColumn), f->m_baseType);
+        args << (null ? QVariant() : QVariant(t));
+    }
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+            .arg(m_targetTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")), returning);
     const DirectResult res = ExecDirect(*m_conn, sql, args);
     if (res.rows == 0)
         raiseChanged(false);
@@ -1698,12 +1673,7 @@ void TDataSet::takeStored(Row& r, const QHash<QString, int>& index, const std::v
 // are then written, checked and queued as one statement writes them, not one round trip and one statement's work
 // each. The rows come back in the order they were given.
 void TDataSet::writeNewRows(const std::vector<Row*>& rows) {
-    QStringList returning;
-    for (const auto& f : m_fields)
-        if (!f->m_baseColumn.isEmpty())
-            returning << QStringLiteral("CAST(%1 AS text) AS %1").arg(QuoteIdentifier(f->m_baseColumn));
-    if (returning.isEmpty())
-        returning << QStringLiteral("1 AS dummy");
+    const QString returning = returningList();
     const bool tableHasAkt = m_targetColumns.contains(QStringLiteral("aktualizacja"));
     QStringList cols, marks;
     std::vector<int> given;
@@ -1721,6 +1691,18 @@ void TDataSet::writeNewRows(const std::vector<Row*>& rows) {
         cols << QStringLiteral("aktualizacja");
         marks << QStringLiteral("clock_timestamp()");
     }
+    if (cols.isEmpty()) {
+        // Nothing given: each row takes the table's defaults, one statement a row.
+        for (Row* r : rows) {
+            const DirectResult res = ExecDirect(
+                *m_conn, QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_targetTable, returning),
+                {});
+            if (res.rows == 0)
+                raiseChanged(false);
+            takeStored(*r, res.index, res.texts[0], res.nulls[0]);
+        }
+        return;
+    }
     const QString tuple = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     QStringList tuples;
     QVariantList args;
@@ -1729,14 +1711,25 @@ void TDataSet::writeNewRows(const std::vector<Row*>& rows) {
         for (const int i : given)
             args << r->current->value(i);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
-                            .arg(m_targetTable, cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")),
-                                 returning.join(QStringLiteral(", ")));
-    const DirectResult res = ExecDirect(*m_conn, sql, args, true);
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
+            .arg(m_targetTable, cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), returning);
+    const DirectResult res = ExecDirect(*m_conn, sql, args, rows.size() > 1);
     if (res.rows != int(rows.size()))
         raiseChanged(false);
     for (size_t k = 0; k < rows.size(); ++k)
         takeStored(*rows[k], res.index, res.texts[k], res.nulls[k]);
+}
+
+// Every column the dataset reads from its table, as text, for a write's RETURNING list.
+QString TDataSet::returningList() const {
+    QStringList returning;
+    for (const auto& f : m_fields)
+        if (!f->m_baseColumn.isEmpty())
+            returning << QStringLiteral("CAST(%1 AS text) AS %1").arg(QuoteIdentifier(f->m_baseColumn));
+    if (returning.isEmpty())
+        returning << QStringLiteral("1 AS dummy");
+    return returning.join(QStringLiteral(", "));
 }
 
 // Which columns a new row gives: rows that give the same ones can share a statement.
@@ -1869,15 +1862,12 @@ void TDataSet::updateBatchOnce() {
         std::vector<Row*> group;
         std::vector<int> shape;
         const auto flush = [&] {
-            if (group.size() == 1) {
-                failing = group.front();
-                writeRow(*group.front());
-            } else if (!group.empty()) {
-                failing = group.front();
-                m_newRowsFailed = true;
-                writeNewRows(group);
-                m_newRowsFailed = false;
-            }
+            if (group.empty())
+                return;
+            failing = group.front();
+            m_newRowsFailed = group.size() > 1;
+            writeNewRows(group);
+            m_newRowsFailed = false;
             group.clear();
         };
         // Bound values stay well under the protocol's 65,535 a statement.

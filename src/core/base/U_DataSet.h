@@ -291,6 +291,7 @@ private:
     void writeRow(Row& r);                            // one row, immediately
     void writeNewRows(const std::vector<Row*>& rows); // new rows giving the same columns, in one statement
     std::vector<int> newRowShape(const Row& r) const;
+    QString returningList() const;
     void takeStored(Row& r, const QHash<QString, int>& index, const std::vector<QByteArray>& stored,
                     const std::vector<bool>& storedNulls);
     void updateBatchOnce(); // one attempt of updateBatch()
