@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a lower layer of the source tree includes a header of a higher one.
 
-The core (src/core) is the bottom layer: its files may include only the core's own headers, never the controls
-library, the windows built on it or any subsystem. Each offending include line is printed.
+The folders under src stand on floors in the order the program is built. A file may include the headers of its own
+folder and of any folder on a lower floor; never one on its own floor beside it or above it. main.cpp, on top, may
+include anything. Each offending include line is printed, as is a header name that two folders both hold (an
+include of it would resolve by the include path's order, not by the floor).
 """
 import os
 import re
@@ -10,9 +12,22 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
+# The floors, bottom first; folders on one floor are independent of each other.
+FLOORS = [
+    ["core"],
+    ["controls"],
+    ["masterdata", "windows"],
+    ["stock"],
+    ["sales", "printing"],
+    ["exchange", "production"],
+    ["orders", "statements"],
+]
+
 # Folders under src, each with the folders its files may include from (besides their own).
 LAYERS = {
-    "core": [],
+    folder: [lower for below in FLOORS[:floor] for lower in below]
+    for floor, folders in enumerate(FLOORS)
+    for folder in folders
 }
 
 
@@ -31,7 +46,9 @@ def headers_by_folder(root):
 
 def main(root):
     owner = headers_by_folder(root)
-    bad = []
+    bad = [f"{name} stands in {', '.join(sorted(tops))}" for name, tops in sorted(owner.items()) if len(tops) > 1]
+    unknown = [top for top in os.listdir(root) if os.path.isdir(os.path.join(root, top)) and top not in LAYERS]
+    bad += [f"the folder {top} stands on no floor" for top in sorted(unknown)]
     for layer, allowed in LAYERS.items():
         permitted = set(allowed) | {layer}
         for folder, _, names in os.walk(os.path.join(root, layer)):

@@ -2,8 +2,8 @@
 
 #include "RU_AnObr.h"
 #include "RU_Pozostale.h"
-#include "RU_Produkcja.h"
-#include "RU_Zamowienia.h"
+#include "RU_ZestProdukcja.h"
+#include "RU_ZestZamowienia.h"
 #include "RU_ZestDokumenty.h"
 
 namespace kalvero {

@@ -6,7 +6,7 @@
 #include "RU_ZestDokKod.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
-#include "U_StockDb.h"
+#include "U_StockStatementsDb.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
 

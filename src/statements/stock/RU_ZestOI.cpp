@@ -3,7 +3,7 @@
 #include "U_Globals.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-#include "U_StockDb.h"
+#include "U_StockStatementsDb.h"
 #include "U_StockForm.h"
 #include "U_StockMechanisms.h"
 

@@ -1,4 +1,4 @@
-#include "RU_Zamowienia.h"
+#include "RU_ZestZamowienia.h"
 
 #include "U_Globals.h"
 #include "U_SalesFilter.h"

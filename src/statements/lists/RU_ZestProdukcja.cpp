@@ -1,4 +1,4 @@
-#include "RU_Produkcja.h"
+#include "RU_ZestProdukcja.h"
 
 #include "U_Globals.h"
 #include "U_RegPrefs.h"

@@ -1,4 +1,4 @@
-#include "U_StockDb.h"
+#include "U_StockStatementsDb.h"
 
 namespace kalvero::statements {
 
