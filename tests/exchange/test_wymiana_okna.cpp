@@ -225,7 +225,7 @@ TEST_F(WymianaOkna, CollectorImportOntoAStocktakingSheet) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(EncodeAnsi(QStringLiteral("Towar A,5900000000017,2.5,1.10\r\nNieznany,XYZ,1,0\r\nTowar B,b,3,\r\n")));
     f.close();
-    // Set up as the stocktaking window does, through the properties.
+    // Set up through its properties.
     TF_ImportKolektor w;
     w.show();
     w.setProperty("Mode", 2);

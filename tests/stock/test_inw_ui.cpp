@@ -6,6 +6,7 @@
 #include "StockFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_StockOpsDb.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 using namespace kalvero;
 using kalvero::test::ProgramHarness;
@@ -205,35 +207,41 @@ TEST_F(InwUiTest, AFailedFinalSettlementSaysWhyAndLeavesTheStocktakingOpen) {
 
 TEST_F(InwUiTest, TheCollectorCommandOpensTheCollectorImportOnTheSheet) {
     nowaInwentaryzacja();
-    // A stand-in for the exchange library's window, which this library does not link: the command reaches it by
-    // its class name and sets what it needs as properties.
-    harness->MainWindow();
-    QPointer<QWidget> okno;
-    InstallFormClass(
-        QStringLiteral("TF_ImportKolektor"), QStringLiteral("Import z pliku tekstowego"),
-        [&] { return okno = new QWidget; }, QStringLiteral("miTB_Inw"));
+    // A stand-in for the exchange library, which this library does not link: the command reaches it through the
+    // typed hook with the sheet to import into.
+    std::optional<TImportKolektoraArkusza> zadanie;
+    QObject* odbiorca = nullptr;
+    std::function<void()> poImporcie;
+    ImportKolektoraArkuszaHook() = [&](const TImportKolektoraArkusza& a, QObject* o, std::function<void()> f) {
+        zadanie = a;
+        odbiorca = o;
+        poImporcie = std::move(f);
+    };
+    struct Reset {
+        ~Reset() { ImportKolektoraArkuszaHook() = nullptr; }
+    } reset;
     w->Strony()->setCurrentIndex(2);
     wpisz("edNrArkuszaGen", QStringLiteral("K1"));
     wpisz("edPoczLp", QStringLiteral("x"));
     kliknij("btnImport");
     ASSERT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("'x' nie jest poprawną liczbą całkowitą")));
-    EXPECT_TRUE(okno.isNull());
+    EXPECT_FALSE(zadanie);
     struct Case {
         const char* lp;
         int startLp;
     };
     for (const Case& c : {Case{"", 0}, Case{"7", 7}}) {
+        zadanie.reset();
         w->findChild<QLineEdit*>(QStringLiteral("edPoczLp"))->setText(QString::fromLatin1(c.lp));
         kliknij("btnImport");
-        ASSERT_FALSE(okno.isNull()) << c.lp << harness->dialogs.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(okno->property("Mode").toInt(), 2);
-        EXPECT_EQ(okno->property("InwID").toInt(), w->InwID());
-        EXPECT_EQ(okno->property("SheetNo").toString(), "K1");
-        EXPECT_EQ(okno->property("StartLp").toInt(), c.startLp);
-        EXPECT_EQ(okno->property("FileName").toString(), "InwNr1Mag1.txt");
-        EXPECT_EQ(okno->property("lblDest").toString(), "Akrusz inwentaryzacji");
-        CloseMyForm(okno);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return okno.isNull(); })) << c.lp;
+        ASSERT_TRUE(zadanie) << c.lp << harness->dialogs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zadanie->inwId, w->InwID());
+        EXPECT_EQ(zadanie->nrArkusza, "K1");
+        EXPECT_EQ(zadanie->startLp, c.startLp);
+        EXPECT_EQ(zadanie->nazwaPliku, "InwNr1Mag1.txt");
+        EXPECT_EQ(odbiorca, static_cast<QObject*>(w));
+        ASSERT_TRUE(poImporcie);
+        poImporcie();
     }
 }

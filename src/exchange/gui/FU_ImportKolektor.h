@@ -12,7 +12,7 @@ namespace kalvero {
 // picks one), and its lines are issued into the current stock document or counted on a stocktaking sheet.
 class TF_ImportKolektor : public TDataWindow {
     Q_OBJECT
-    // Set by the windows that open it by class (the stocktaking window cannot see this class).
+    // What it imports into, also readable as properties.
     Q_PROPERTY(int Mode MEMBER Mode)
     Q_PROPERTY(QString DocUID MEMBER DocUID)
     Q_PROPERTY(int InwID MEMBER InwID)

@@ -144,6 +144,22 @@ void ImportKolektor(QWidget* window, const QString& docUid) {
     OdswiezPozycje(window);
 }
 
+// The counts of a stocktaking sheet, read from the collector's file into the sheet.
+void ImportKolektoraArkusza(const TImportKolektoraArkusza& arkusz, QObject* odbiorca, std::function<void()> poImporcie) {
+    auto* w = qobject_cast<TF_ImportKolektor*>(ShowMyForm(QStringLiteral("TF_ImportKolektor")));
+    if (!w)
+        return;
+    w->Mode = 2;
+    w->InwID = arkusz.inwId;
+    w->SheetNo = arkusz.nrArkusza;
+    w->StartLp = arkusz.startLp;
+    w->UstawNazwePliku(arkusz.nazwaPliku);
+    w->UstawCel(QStringLiteral("Akrusz inwentaryzacji"));
+    // The window is one per class and may be opened again: the window asking now is told once per import.
+    QObject::disconnect(w, &TF_ImportKolektor::Zaimportowano, odbiorca, nullptr);
+    QObject::connect(w, &TF_ImportKolektor::Zaimportowano, odbiorca, std::move(poImporcie));
+}
+
 void InstallExchangeWindows() {
     RegisterImportKolektorProt();
     InstallFormClass(QStringLiteral("TF_ImportIndeks"), QStringLiteral("Import z pliku tekstowego"),
@@ -164,6 +180,7 @@ void InstallExchangeWindows() {
     ops.insert(QStringLiteral("miImportDokumentu"), [](QWidget* w, const QString& uid) { ImportXML(w, uid); });
     ops.insert(QStringLiteral("miImportDokumentuTXT"), [](QWidget* w, const QString& uid) { ImportTXT(w, uid); });
     ops.insert(QStringLiteral("miImportKolektor"), [](QWidget* w, const QString& uid) { ImportKolektor(w, uid); });
+    ImportKolektoraArkuszaHook() = ImportKolektoraArkusza;
 }
 
 } // namespace kalvero

@@ -221,6 +221,11 @@ QHash<QString, std::function<void(QWidget*, const QString&)>>& OperacjeDokumentu
     return operacje;
 }
 
+std::function<void(const TImportKolektoraArkusza&, QObject*, std::function<void()>)>& ImportKolektoraArkuszaHook() {
+    static std::function<void(const TImportKolektoraArkusza&, QObject*, std::function<void()>)> hook;
+    return hook;
+}
+
 std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook() {
     static std::function<void()> hook;
     return hook;

@@ -10,6 +10,7 @@
 #include "U_NavDispatch.h"
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
+#include "U_StockOpsDb.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
@@ -836,19 +837,16 @@ void TF_Inw::ImportZKolektora() {
             return;
         }
     }
-    // The collector import is a window of the exchange library, known here only by its class name.
-    QWidget* f = ShowMyForm(QStringLiteral("TF_ImportKolektor"));
-    if (!f)
+    const auto& hook = ImportKolektoraArkuszaHook();
+    if (!hook)
         return;
-    f->setProperty("Mode", 2);
-    f->setProperty("InwID", m_inwId);
-    f->setProperty("SheetNo", m_nrArk->text());
-    f->setProperty("StartLp", lp);
-    f->setProperty("FileName",
-                   InwDb::NazwaPlikuKolektora(int(m_inw->fieldByName(QStringLiteral("NrInw")).asInteger()),
-                                              int(m_inw->fieldByName(QStringLiteral("NrMag")).asInteger())));
-    f->setProperty("lblDest", QStringLiteral("Akrusz inwentaryzacji"));
-    connect(f, SIGNAL(Zaimportowano()), this, SLOT(PoImporcieZKolektora()), Qt::UniqueConnection);
+    TImportKolektoraArkusza arkusz;
+    arkusz.inwId = m_inwId;
+    arkusz.nrArkusza = m_nrArk->text();
+    arkusz.startLp = lp;
+    arkusz.nazwaPliku = InwDb::NazwaPlikuKolektora(int(m_inw->fieldByName(QStringLiteral("NrInw")).asInteger()),
+                                                   int(m_inw->fieldByName(QStringLiteral("NrMag")).asInteger()));
+    hook(arkusz, this, [this] { PoImporcieZKolektora(); });
 }
 
 void TF_Inw::PoImporcieZKolektora() {

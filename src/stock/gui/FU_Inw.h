@@ -46,7 +46,6 @@ public:
     // Shows one stocktaking printout of the current stocktaking (the printing library sets it).
     static std::function<void(const QString& formClass, int inwId)>& PodgladRaportu();
 
-public slots:
     // The collector import has booked lines onto a sheet of this stocktaking.
     void PoImporcieZKolektora();
 
