@@ -8,6 +8,98 @@ int PrawoDoMenu(DbConnection& c, const QString& menuItem) {
     return c.scalar(QStringLiteral("SELECT Fn_PrawoDoMenu(?)"), {menuItem}).toInt();
 }
 
+QString TypyDokSprzedazySql() {
+    return QStringLiteral("SELECT VAR_Name, VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'DokSp' ORDER BY VAR_ValueI");
+}
+
+QString GminyWidoczneSql() {
+    return QStringLiteral("SELECT Symbol, repeat(' ', 2 * COALESCE(Poziom, 0)) || Nazwa AS NazwaP "
+                          "FROM tslGminy WHERE Widoczny ORDER BY Symbol");
+}
+
+QString TabelaGlownaSql(const QString& tabela, bool tylkoOstatni) {
+    return tylkoOstatni ? QStringLiteral("SELECT * FROM %1 ORDER BY Aktualizacja DESC LIMIT 1").arg(tabela)
+                        : QStringLiteral("SELECT * FROM %1 ORDER BY Aktualizacja ASC").arg(tabela);
+}
+
+QString LinieRecepturySql() {
+    return QStringLiteral(
+        "SELECT RS.*, Fn_NazwaIndeksu(RS.WK, RS.Indeks) AS NazwaIndeksu, Fn_IndeksIlosc(?, RS.WK, RS.Indeks) AS Stan, "
+        "(SELECT JM FROM tblKartOp KO WHERE KO.WK = RS.WK AND KO.Indeks = RS.Indeks) AS JM, "
+        "CASE WHEN EXISTS (SELECT 1 FROM tblReceptury RE WHERE RE.WK = RS.WK AND RE.Indeks = RS.Indeks) "
+        "THEN 'R' ELSE '' END AS Rec FROM tblRecepturySzcz RS WHERE RS.UID_MainTab = ? AND RS.Typ = ?");
+}
+
+QString RecepturyIndeksuSql() {
+    return QStringLiteral("SELECT * FROM tblReceptury WHERE WK = ? AND Indeks = ? ORDER BY Nr, Nazwa");
+}
+
+QString ZamiennikiIndeksuSql() {
+    return QStringLiteral("SELECT Z.*, Fn_NazwaIndeksu(Z.WK, Z.Indeks) AS NazwaIndeksu FROM tblZamienniki Z "
+                          "WHERE Z.keyWK = ? AND Z.keyIndeks = ? ORDER BY Z.Indeks");
+}
+
+QString NazwyObceIndeksuSql() {
+    return QStringLiteral("SELECT * FROM tslNazwyIndeksow WHERE uidKartOp = ? ORDER BY IDJezyka");
+}
+
+QString KrajeListaSql() {
+    return QStringLiteral("SELECT IDKraju, Nazwa FROM tslKraje ORDER BY Nazwa");
+}
+
+QString JednostkiRecepturySql() {
+    return QStringLiteral("SELECT 0 AS TypJM, 'JM wyrobu' AS Nazwa UNION ALL SELECT 1, 'kg wyrobu' ORDER BY 1");
+}
+
+QString PrognozySql() {
+    return QStringLiteral("SELECT P.*, Fn_NazwaIndeksu(P.WK, P.Indeks) AS Nazwa FROM tblPM_Prognoza P "
+                          "WHERE P.WK = ? ORDER BY Nazwa, P.Data");
+}
+
+QString SerieLiniiSql() {
+    return QStringLiteral("SELECT * FROM tblKartSeria WHERE UID_DokTransSzcz = ? ORDER BY Aktualizacja");
+}
+
+QString KoloryZeStanemSql() {
+    return QStringLiteral(
+        "SELECT K.*, (SELECT SUM(Ilosc) FROM tblKartPom P WHERE P.WKP = 'K' AND P.Symbol = K.NrKoloru) AS Stan "
+        "FROM tslKolory K WHERE (CAST(? AS text) IS NULL OR K.NrKoloru ILIKE '%' || CAST(? AS text) || '%' "
+        "OR K.Nazwa ILIKE '%' || CAST(? AS text) || '%') ORDER BY K.NrKoloru");
+}
+
+QString PoleFormatuIndeksuSql() {
+    return QStringLiteral("SELECT * FROM tblFormatIndeksu WHERE ID = ?");
+}
+
+QString WartosciFormatuIndeksuSql(bool grupy) {
+    return grupy ? QStringLiteral("SELECT * FROM tblFormatIndeksuZSLPLista WHERE Grupa = ?")
+                 : QStringLiteral("SELECT * FROM tblFormatIndeksuLista WHERE IDPole = ?");
+}
+
+QString PoleFormatuIndeksuDeklaracjaSql() {
+    return QStringLiteral("SELECT * FROM tblFormatIndeksu WHERE ID = 1");
+}
+
+QString WartosciFormatuIndeksuDeklaracjaSql(bool grupy) {
+    return grupy ? QStringLiteral("SELECT * FROM tblFormatIndeksuZSLPLista WHERE Grupa = ''")
+                 : QStringLiteral("SELECT * FROM tblFormatIndeksuLista WHERE IDPole = 1");
+}
+
+QString KodyRozchoduMagazynuSql() {
+    return QStringLiteral("SELECT KodDok, Symbol || ' ' || Nazwa AS Nazwa FROM tslKodyDok "
+                          "WHERE Rodzaj = 2 AND Nr_Mag = ? ORDER BY KodDok");
+}
+
+QString MagazynyPoNumerzeSql() {
+    return QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag");
+}
+
+std::optional<int> AutoNumeracjaIndeksow(DbConnection& c) {
+    const QVariant v = c.scalar(
+        QStringLiteral("SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'KartOp' AND VAR_Name = 'AutoNumIndeks'"));
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
 QString GetLastIndeks(DbConnection& c) {
     const QVariant v = c.scalar(QStringLiteral("SELECT Indeks FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1"));
     return v.isNull() ? QString() : IncTrailingNumber(v.toString());

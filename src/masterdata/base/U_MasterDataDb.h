@@ -16,6 +16,44 @@ namespace kalvero {
 // The right of this connection's login to a menu item, as the database decides it: 1 full, 2 read-only, 0 none.
 int PrawoDoMenu(DbConnection& c, const QString& menuItem);
 
+// The statements of the master-data windows' datasets and look-up lists, each with its values bound ("?").
+// Market segments by symbol (SymbolRynku, Nazwa) are in the price unit (SegmentyListaSql).
+// The kinds of sales documents a client may default to (VAR_Name, VAR_ValueT), in the settings' order.
+QString TypyDokSprzedazySql();
+// The visible communes (Symbol, NazwaP), each name indented by its level.
+QString GminyWidoczneSql();
+// A whole main table by its change time, or only its most recently changed row; `tabela` is one of the windows'
+// own table names, never input.
+QString TabelaGlownaSql(const QString& tabela, bool tylkoOstatni);
+// The lines of a recipe (warehouse for the stock, recipe UID, line kind) with the item's name, stock, unit and
+// whether it has a recipe of its own (Rec 'R').
+QString LinieRecepturySql();
+// The item's recipes (WK, Indeks); its substitutes with their names (WK, Indeks); its names in other languages
+// (the item's UID); the countries as languages (IDKraju, Nazwa); the units a recipe is given for (TypJM, Nazwa).
+QString RecepturyIndeksuSql();
+QString ZamiennikiIndeksuSql();
+QString NazwyObceIndeksuSql();
+QString KrajeListaSql();
+QString JednostkiRecepturySql();
+// A card file's forecast rows with the items' names (WK).
+QString PrognozySql();
+// The serial numbers of a document line (the line's UID).
+QString SerieLiniiSql();
+// The colours with their stock, filtered by a fragment of the number or the name (the fragment three times; NULL
+// for all).
+QString KoloryZeStanemSql();
+// The item-code format: the position's row (ID), and the values of a position (IDPole) or of a group (Grupa).
+QString PoleFormatuIndeksuSql();
+QString WartosciFormatuIndeksuSql(bool grupy);
+// The statements the format windows' datasets are declared with: the first position and its values, or no group.
+QString PoleFormatuIndeksuDeklaracjaSql();
+QString WartosciFormatuIndeksuDeklaracjaSql(bool grupy);
+// The warehouse's issue codes (Nr_Mag) with symbol and name; the warehouses by number (Nr_Mag, Nazwa).
+QString KodyRozchoduMagazynuSql();
+QString MagazynyPoNumerzeSql();
+// The database-wide "KartOp"/"AutoNumIndeks" setting as stored; nullopt when it is not set.
+std::optional<int> AutoNumeracjaIndeksow(DbConnection& c);
+
 // Items.
 // The code of the most recently changed item over all catalogues with its trailing number incremented; empty
 // when there is no item.

@@ -153,14 +153,12 @@ TF_tbl_FormatIndeksu::TF_tbl_FormatIndeksu(QWidget* parent)
 TF_tbl_FormatIndeksu::TF_tbl_FormatIndeksu(const TFormatIndeksuDef& def, QWidget* parent)
     : TMDWindow(QString::fromLatin1(def.klasa).mid(1), QString::fromUtf8(def.tytul), parent), m_def(def) {
     const QString lista = QString::fromLatin1(def.lista);
-    const QString tabela = QString::fromLatin1(def.listaTabela);
-    const QString klucz = QString::fromLatin1(def.poleKlucza);
+    // Declared on the first position, or on no group.
     if (def.klucz == TFormatKlucz::Pozycja) {
-        m_pole =
-            declared(QStringLiteral("q_FormatIndeksu"), QStringLiteral("SELECT * FROM tblFormatIndeksu WHERE ID = 1"));
-        declared(lista, QStringLiteral("SELECT * FROM %1 WHERE %2 = 1").arg(tabela, klucz));
+        m_pole = declared(QStringLiteral("q_FormatIndeksu"), PoleFormatuIndeksuDeklaracjaSql());
+        declared(lista, WartosciFormatuIndeksuDeklaracjaSql(false));
     } else {
-        declared(lista, QStringLiteral("SELECT * FROM %1 WHERE %2 = ''").arg(tabela, klucz));
+        declared(lista, WartosciFormatuIndeksuDeklaracjaSql(true));
     }
     m_panelPola = new QWidget(this);
     m_panelPola->setObjectName(QStringLiteral("panPole"));
@@ -276,7 +274,7 @@ void TF_tbl_FormatIndeksu::WybierzPole(int pozycja) {
     m_pozycja = pozycja;
     m_group->button(pozycja)->setChecked(true);
     if (m_pole && !IsEditing(m_pole))
-        ReopenQuery(m_pole, QStringLiteral("SELECT * FROM tblFormatIndeksu WHERE ID = ?"), {pozycja});
+        ReopenQuery(m_pole, PoleFormatuIndeksuSql(), {pozycja});
     loadPosition();
 }
 
@@ -287,7 +285,7 @@ void TF_tbl_FormatIndeksu::loadPosition() {
     m_szer->setText(w > 0 ? QString::number(w) : QString());
     m_wczytane = {m_nazwa->text(), m_szer->text()};
     if (DataSet() && !IsEditing(DataSet()))
-        ReopenQuery(DataSet(), QStringLiteral("SELECT * FROM tblFormatIndeksuLista WHERE IDPole = ?"), {m_pozycja});
+        ReopenQuery(DataSet(), WartosciFormatuIndeksuSql(false), {m_pozycja});
     // Values can be kept only for a position that has its row.
     Navigator()->setButtons(has ? AllNavButtons : TZorvNavButtons(1u << navbEXIT));
 }
@@ -307,7 +305,7 @@ void TF_tbl_FormatIndeksu::WybierzGrupe(const QString& grupa) {
         Navigator()->setButtons(TZorvNavButtons(1u << navbEXIT));
         return;
     }
-    ReopenQuery(ds, QStringLiteral("SELECT * FROM tblFormatIndeksuZSLPLista WHERE Grupa = ?"), {m_grupa});
+    ReopenQuery(ds, WartosciFormatuIndeksuSql(true), {m_grupa});
     Navigator()->setButtons(AllNavButtons);
 }
 

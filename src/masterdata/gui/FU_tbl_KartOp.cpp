@@ -430,11 +430,8 @@ void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {
     QString code;
     // The database-wide setting, from the settings object of the session or, without one, from its table.
     int autoNum = SysVars ? SysVars->GetValueI(QStringLiteral("KartOp"), QStringLiteral("AutoNumIndeks")) : -1;
-    if (!SysVars && MyDB) {
-        const QVariant v = MyDB->AdoConn1().scalar(QStringLiteral(
-            "SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'KartOp' AND VAR_Name = 'AutoNumIndeks'"));
-        autoNum = v.isNull() ? -1 : v.toInt();
-    }
+    if (!SysVars && MyDB)
+        autoNum = AutoNumeracjaIndeksow(MyDB->AdoConn1()).value_or(-1);
     if (!m_formatted && autoNum != 0 && autoNum != -1 && MyDB) {
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_18")));
         code = GetLastIndeks(MyDB->AdoConn1());

@@ -30,7 +30,6 @@ namespace kalvero {
 
 namespace {
 const QString kSection = QStringLiteral("F_tbl_KartSeria");
-const QString kSerie = QStringLiteral("SELECT * FROM tblKartSeria WHERE UID_DokTransSzcz = ? ORDER BY Aktualizacja");
 
 // A serial edit in its own colour while it has the focus, so fast entry shows which of the two numbers is typed;
 // leaving it restores white and, while the row is edited, trims the field's value.
@@ -270,7 +269,7 @@ void TF_tbl_KartSeria::zaladujSerie() {
     if (ds->isEditing())
         return;
     Guarded([&] {
-        ds->setSQL(kSerie, {m_linia});
+        ds->setSQL(SerieLiniiSql(), {m_linia});
         if (ds->active())
             ds->close();
         ds->open();

@@ -137,8 +137,7 @@ TF_tbl_Klienci::TF_tbl_Klienci(QWidget* parent)
                     QStringLiteral("NIP")});
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_dokSp = new TDataSet(c, this);
-    m_dokSp->setSQL(QStringLiteral("SELECT VAR_Name, VAR_ValueT FROM toolSysVars WHERE VAR_Group = 'DokSp' "
-                                   "ORDER BY VAR_ValueI"));
+    m_dokSp->setSQL(TypyDokSprzedazySql());
     m_banki = MyDB ? MyDB->DataSet(QStringLiteral("tsl_Banki")) : nullptr;
     buildPages();
     if (TDataSet* ds = DataSet()) {
@@ -380,8 +379,7 @@ void TF_tbl_Klienci::buildPages() {
     MDRow(g2, 8, 1, QStringLiteral("Nr na trasie"), nrTr);
     // The visible communes, each name indented by its level; F2 opens the communes window.
     m_gminy = new TDataSet(MyDB ? &MyDB->AdoConn1() : nullptr, this);
-    m_gminy->setSQL(QStringLiteral("SELECT Symbol, repeat(' ', 2 * COALESCE(Poziom, 0)) || Nazwa AS NazwaP "
-                                   "FROM tslGminy WHERE Widoczny ORDER BY Symbol"));
+    m_gminy->setSQL(GminyWidoczneSql());
     MDRow(g2, 9, 0, QStringLiteral("Symbol gminy"),
           MDLookup(m_tab2, QStringLiteral("IDGminy"), src, new TDataSource(m_gminy, this), QStringLiteral("Symbol"),
                    QStringLiteral("NazwaP"), QStringLiteral("TfGminy")));

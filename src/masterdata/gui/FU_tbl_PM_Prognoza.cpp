@@ -4,6 +4,7 @@
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_SessionDb.h"
 #include "U_SysExceptions.h"
@@ -20,8 +21,6 @@ namespace kalvero {
 namespace {
 constexpr int kWkRole = Qt::UserRole;
 constexpr int kUidRole = Qt::UserRole + 1;
-const QString kSelect = QStringLiteral("SELECT P.*, Fn_NazwaIndeksu(P.WK, P.Indeks) AS Nazwa FROM tblPM_Prognoza P "
-                                       "WHERE P.WK = ? ORDER BY Nazwa, P.Data");
 } // namespace
 
 TF_tbl_PM_Prognoza::TF_tbl_PM_Prognoza(QWidget* parent)
@@ -93,7 +92,7 @@ void TF_tbl_PM_Prognoza::RozwinKarte(QTreeWidgetItem* node) {
         return;
     m_wk = node->data(0, kWkRole).toInt();
     Guarded([&] {
-        ds->setSQL(kSelect, {m_wk});
+        ds->setSQL(PrognozySql(), {m_wk});
         if (ds->active())
             ds->close();
         ds->open();

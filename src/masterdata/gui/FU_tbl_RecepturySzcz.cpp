@@ -8,6 +8,7 @@
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_RecepturyDb.h"
 #include "U_RegPrefs.h"
@@ -31,11 +32,6 @@ namespace kalvero {
 
 namespace {
 const QString kSection = QStringLiteral("WinPrefs\\F_tbl_RecepturySzcz");
-const QString kSelect = QStringLiteral(
-    "SELECT RS.*, Fn_NazwaIndeksu(RS.WK, RS.Indeks) AS NazwaIndeksu, Fn_IndeksIlosc(?, RS.WK, RS.Indeks) AS Stan, "
-    "(SELECT JM FROM tblKartOp KO WHERE KO.WK = RS.WK AND KO.Indeks = RS.Indeks) AS JM, "
-    "CASE WHEN EXISTS (SELECT 1 FROM tblReceptury RE WHERE RE.WK = RS.WK AND RE.Indeks = RS.Indeks) "
-    "THEN 'R' ELSE '' END AS Rec FROM tblRecepturySzcz RS WHERE RS.UID_MainTab = ? AND RS.Typ = ?");
 // Lines whose material is out of stock in the warehouse stand out.
 class TKolorStanu : public QStyledItemDelegate {
 public:
@@ -180,7 +176,7 @@ void TF_tbl_RecepturySzcz::Wczytaj() {
     if (ds->isEditing())
         return;
     Guarded([&] {
-        ds->setSQL(kSelect, {G().CurrentMag, m_uid, m_typ->currentIndex()});
+        ds->setSQL(LinieRecepturySql(), {G().CurrentMag, m_uid, m_typ->currentIndex()});
         ds->setUpdateTable(QStringLiteral("tblRecepturySzcz"));
         if (ds->active())
             ds->close();

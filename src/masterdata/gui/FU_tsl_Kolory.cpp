@@ -19,12 +19,6 @@
 
 namespace kalvero {
 
-namespace {
-const QString kSelect = QStringLiteral(
-    "SELECT K.*, (SELECT SUM(Ilosc) FROM tblKartPom P WHERE P.WKP = 'K' AND P.Symbol = K.NrKoloru) AS Stan "
-    "FROM tslKolory K WHERE (CAST(? AS text) IS NULL OR K.NrKoloru ILIKE '%' || CAST(? AS text) || '%' "
-    "OR K.Nazwa ILIKE '%' || CAST(? AS text) || '%') ORDER BY K.NrKoloru");
-}
 
 TF_tsl_Kolory::TF_tsl_Kolory(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tsl_Kolory"), QStringLiteral("KOLORY"), parent) {
@@ -83,7 +77,7 @@ void TF_tsl_Kolory::Filtruj() {
     const QString t = m_filtr->text().trimmed();
     const QVariant v = t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
     Guarded([&] {
-        ds->setSQL(kSelect, {v, v, v});
+        ds->setSQL(KoloryZeStanemSql(), {v, v, v});
         ds->setUpdateTable(QStringLiteral("tslKolory"));
         if (ds->active())
             ds->close();

@@ -64,7 +64,7 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
     seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
     seg->setDataSource(s1);
     seg->setDataField(QStringLiteral("SymbolRynku"));
-    seg->setListSource(MakeListSource(this, QStringLiteral("SELECT SymbolRynku, Nazwa FROM tslSegmenty ORDER BY 1")),
+    seg->setListSource(MakeListSource(this, SegmentyListaSql()),
                        QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
     put(g1, 3, 2, QStringLiteral("Segment rynku"), seg);
     put(g1, 4, 0, QStringLiteral("Opłata"), MakeDBEdit(e1, QStringLiteral("edOplata"), s1, QStringLiteral("Oplata")));

@@ -5,6 +5,7 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
+#include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
 #include "U_RecepturyDb.h"
@@ -20,10 +21,6 @@
 
 namespace kalvero {
 
-namespace {
-const QString kKodyMagazynu = QStringLiteral(
-    "SELECT KodDok, Symbol || ' ' || Nazwa AS Nazwa FROM tslKodyDok WHERE Rodzaj = 2 AND Nr_Mag = ? ORDER BY KodDok");
-} // namespace
 
 bool& TF_tsl_SkladoweIndeksu::TrybSkladowych() {
     static bool mode = false;
@@ -91,11 +88,11 @@ TF_tsl_SkladoweIndeksu::TF_tsl_SkladoweIndeksu(QWidget* parent)
     mag->setObjectName(QStringLiteral("dblcNrMag"));
     mag->setDataSource(s2);
     mag->setDataField(QStringLiteral("Nr_mag"));
-    mag->setListSource(MakeListSource(this, QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag")),
+    mag->setListSource(MakeListSource(this, MagazynyPoNumerzeSql()),
                        QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
     auto* magLabel = new QLabel(QStringLiteral("Magazyn"), e2);
     f2->addRow(magLabel, mag);
-    m_kody = MakeListSource(this, kKodyMagazynu, {-1});
+    m_kody = MakeListSource(this, KodyRozchoduMagazynuSql(), {-1});
     auto* kod = new TZorv_DBLookupComboBox(e2);
     kod->setObjectName(QStringLiteral("dblcKodDok"));
     kod->setDataSource(s2);
@@ -205,7 +202,7 @@ void TF_tsl_SkladoweIndeksu::ograniczKody() {
     Guarded([&] {
         TDataSet* kody = m_kody->dataSet();
         kody->close();
-        kody->setSQL(kKodyMagazynu, {mag});
+        kody->setSQL(KodyRozchoduMagazynuSql(), {mag});
         kody->open();
     });
 }

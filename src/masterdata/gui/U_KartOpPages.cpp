@@ -13,6 +13,7 @@
 #include "U_DataWindow.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
+#include "U_MasterDataDb.h"
 #include "U_MyDB.h"
 #include "U_RecepturyDb.h"
 #include "U_SessionDb.h"
@@ -518,8 +519,7 @@ QWidget* TKartOpPages::recipePage() {
         typJM->setObjectName(QStringLiteral("dblcTypJM"));
         typJM->setDataSource(src);
         typJM->setDataField(QStringLiteral("TypJM"));
-        typJM->setListSource(MakeListSource(this, QStringLiteral("SELECT 0 AS TypJM, 'JM wyrobu' AS Nazwa UNION ALL "
-                                                                 "SELECT 1, 'kg wyrobu' ORDER BY 1")),
+        typJM->setListSource(MakeListSource(this, JednostkiRecepturySql()),
                              QStringLiteral("TypJM"), QStringLiteral("Nazwa"));
         ph->addWidget(typJM);
         ph->addWidget(new QLabel(QStringLiteral("Opis"), panel));
@@ -564,7 +564,7 @@ QWidget* TKartOpPages::recipePage() {
 
 void TKartOpPages::WczytajReceptury() {
     RunOptional(QStringLiteral("TKartOpPages.Receptury"), [&] {
-        reopen(m_rec, QStringLiteral("SELECT * FROM tblReceptury WHERE WK = ? AND Indeks = ? ORDER BY Nr, Nazwa"),
+        reopen(m_rec, RecepturyIndeksuSql(),
                {WK(), Indeks()});
     });
 }
@@ -660,10 +660,7 @@ void TKartOpPages::SprawdzZamiennik() {
 
 void TKartOpPages::WczytajZamienniki() {
     RunOptional(QStringLiteral("TKartOpPages.Zamienniki"), [&] {
-        reopen(m_subst,
-               QStringLiteral("SELECT Z.*, Fn_NazwaIndeksu(Z.WK, Z.Indeks) AS NazwaIndeksu FROM tblZamienniki Z "
-                              "WHERE Z.keyWK = ? AND Z.keyIndeks = ? ORDER BY Z.Indeks"),
-               {WK(), Indeks()});
+        reopen(m_subst, ZamiennikiIndeksuSql(), {WK(), Indeks()});
         if (m_subst)
             m_subst->setUpdateTable(QStringLiteral("tblZamienniki"));
     });
@@ -685,7 +682,7 @@ QWidget* TKartOpPages::namesPage() {
         jezyk->setObjectName(QStringLiteral("dblcIDJezyka"));
         jezyk->setDataSource(src);
         jezyk->setDataField(QStringLiteral("IDJezyka"));
-        jezyk->setListSource(MakeListSource(this, QStringLiteral("SELECT IDKraju, Nazwa FROM tslKraje ORDER BY Nazwa")),
+        jezyk->setListSource(MakeListSource(this, KrajeListaSql()),
                              QStringLiteral("IDKraju"), QStringLiteral("Nazwa"));
         ph->addWidget(new QLabel(QStringLiteral("Język"), panel));
         ph->addWidget(jezyk);
@@ -711,7 +708,7 @@ QWidget* TKartOpPages::namesPage() {
 
 void TKartOpPages::WczytajNazwyObce() {
     RunOptional(QStringLiteral("TKartOpPages.NazwyObce"), [&] {
-        reopen(m_names, QStringLiteral("SELECT * FROM tslNazwyIndeksow WHERE uidKartOp = ? ORDER BY IDJezyka"),
+        reopen(m_names, NazwyObceIndeksuSql(),
                {UID()});
     });
 }

@@ -1,5 +1,6 @@
 #include "U_MainTabLoader.h"
 
+#include "U_MasterDataDb.h"
 #include "U_NavDispatch.h"
 
 namespace kalvero {
@@ -14,8 +15,7 @@ bool TMainTabLoader::LoadMainTab(const QString& sql, bool allRows, const QVarian
 
 TMainTabLoader TMainTabLoader::ForTable(const QString& table) {
     // The table name comes from the window's own code, never from input.
-    return TMainTabLoader(QStringLiteral("SELECT * FROM %1 ORDER BY Aktualizacja ASC").arg(table),
-                          QStringLiteral("SELECT * FROM %1 ORDER BY Aktualizacja DESC LIMIT 1").arg(table));
+    return TMainTabLoader(TabelaGlownaSql(table, false), TabelaGlownaSql(table, true));
 }
 
 } // namespace kalvero
