@@ -304,12 +304,6 @@ QString maskForPrecision(int precision) {
     return masks[std::clamp(precision, 0, int(masks.size()) - 1)];
 }
 
-QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 Currency moneyOf(const QVariant& v) {
     return Currency::fromVariant(v).value_or(Currency());
 }
@@ -564,7 +558,7 @@ private:
     QString titleLine(const TReportContext& c) const {
         return c.text(QStringLiteral("Symbol")) + QStringLiteral(" (") + c.text(QStringLiteral("KODDok")) +
                QStringLiteral(") nr: ") + c.text(QStringLiteral("Nr_Dokum")) + c.text(QStringLiteral("Suffix")) +
-               QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("Data_Wystawienia")));
+               QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("Data_Wystawienia")));
     }
 
     void layout() {
@@ -635,7 +629,7 @@ private:
         if (m_dotyczyFa) {
             head.add(Expr([](const TReportContext& c) {
                          return QStringLiteral("(Dotyczy faktury nr: ") + c.text(QStringLiteral("NR_FAKTURY")) +
-                                QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("Data_Faktury"))) +
+                                QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("Data_Faktury"))) +
                                 QLatin1Char(')');
                      })
                          .at(0, y, w, 13)
@@ -645,7 +639,7 @@ private:
         if (m_zgodnieZam) {
             head.add(Expr([](const TReportContext& c) {
                          return QStringLiteral("(Zgodnie z zamówieniem: ") + c.text(QStringLiteral("ZAMOWIENIE")) +
-                                QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("ZamowienieZDnia"))) +
+                                QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("ZamowienieZDnia"))) +
                                 QLatin1Char(')');
                      })
                          .at(0, y, w, 13)
@@ -706,7 +700,7 @@ private:
                                 QStringLiteral(", ") +
                                 FormatValue(c.field(QStringLiteral("Kurs")), QStringLiteral("# ##0.000")) +
                                 QStringLiteral(", tabela: ") + c.text(QStringLiteral("NrTabeli")) +
-                                QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("DzienTabeli")));
+                                QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("DzienTabeli")));
                      }).at(w / 2, y + 12, w / 2, 13));
             break;
         }

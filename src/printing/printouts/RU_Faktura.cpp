@@ -62,12 +62,6 @@ QString maskForPrecision(int precision) {
     return masks[std::clamp(precision, 0, int(masks.size()) - 1)];
 }
 
-QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 // "%.2f" with the program's decimal comma.
 QString fixed(const Currency& c, int decimals = 2) {
     return c.toFixed(decimals).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
@@ -159,7 +153,7 @@ private:
                 if (!dup.isEmpty())
                     m_duplicate = QStringLiteral("DUPLIKAT nr %1 z dnia %2 ")
                                       .arg(dup.first().integer(QStringLiteral("NrDuplikatu")))
-                                      .arg(dateText(dup.first().value(QStringLiteral("Data"))));
+                                      .arg(DateText(dup.first().value(QStringLiteral("Data"))));
             }
         } catch (const EDatabaseError& e) {
             LogCaughtError(QStringLiteral("TR_Faktura.FormCreate"), std::current_exception());
@@ -191,15 +185,15 @@ private:
             word = QString::fromUtf8(m_v.correctionTitleWord);
             if (m_v.periodCorrection && c.field(QStringLiteral("TypKorekty")).toInt() == 2) {
                 m_faKor = QStringLiteral("Korygowany okres od ") +
-                          dateText(c.field(QStringLiteral("DataWystawieniaK"))) + QStringLiteral(" do ") +
-                          dateText(c.field(QStringLiteral("DataSprzedazyK")));
+                          DateText(c.field(QStringLiteral("DataWystawieniaK"))) + QStringLiteral(" do ") +
+                          DateText(c.field(QStringLiteral("DataSprzedazyK")));
             } else {
                 m_faKor = (SalesKindLetter(c.text(QStringLiteral("DokSprz_typ"))) == QLatin1String("K")
                                ? QStringLiteral("Do faktury korekty nr ")
                                : QStringLiteral("Do faktury nr ")) +
                           c.text(QStringLiteral("NrDokumentuK")) + QStringLiteral(" z dnia ") +
-                          dateText(c.field(QStringLiteral("DataWystawieniaK"))) + saleWord +
-                          dateText(c.field(QStringLiteral("DataSprzedazyK")));
+                          DateText(c.field(QStringLiteral("DataWystawieniaK"))) + saleWord +
+                          DateText(c.field(QStringLiteral("DataSprzedazyK")));
             }
         }
         m_title = word + QStringLiteral(" nr ") + c.text(QStringLiteral("Prefix")) +
@@ -210,17 +204,17 @@ private:
         m_order.clear();
         if (!order.isEmpty()) {
             m_order = QStringLiteral("Zamówienie: ") + order;
-            const QString day = dateText(c.field(QStringLiteral("ZamowienieNaDzien")));
+            const QString day = DateText(c.field(QStringLiteral("ZamowienieNaDzien")));
             if (!day.isEmpty())
                 m_order += QStringLiteral(" z dnia ") + day;
         }
         if (m_v.advanceDateLine && moneyOf(c.field(QStringLiteral("KwotaZaliczki"))) > Currency())
-            m_dateLine = QStringLiteral("Data zaliczki: ") + dateText(c.field(QStringLiteral("DataZaliczki")));
+            m_dateLine = QStringLiteral("Data zaliczki: ") + DateText(c.field(QStringLiteral("DataZaliczki")));
         else if (m_v.advanceDateLine)
             m_dateLine =
-                QStringLiteral("Data dostawy/wykonania usługi: ") + dateText(c.field(QStringLiteral("DataSprzedazy")));
+                QStringLiteral("Data dostawy/wykonania usługi: ") + DateText(c.field(QStringLiteral("DataSprzedazy")));
         else
-            m_dateLine = QStringLiteral("Data sprz.: ") + dateText(c.field(QStringLiteral("DataSprzedazy")));
+            m_dateLine = QStringLiteral("Data sprz.: ") + DateText(c.field(QStringLiteral("DataSprzedazy")));
     }
 
     QString partyName(const TReportContext& c, const char* id, const char* name) const {
@@ -384,7 +378,7 @@ private:
                      .right()
                      .font(Bold, 9));
         head.add(Expr([](const TReportContext& c) {
-                     return QStringLiteral("Data wyst.: ") + dateText(c.field(QStringLiteral("DataWystawienia")));
+                     return QStringLiteral("Data wyst.: ") + DateText(c.field(QStringLiteral("DataWystawienia")));
                  })
                      .at(half, 32, half, 13)
                      .right());
@@ -450,7 +444,7 @@ private:
         head.add(Expr([this](const TReportContext& c) {
                      QString s = QStringLiteral("Płatność: ") + c.text(QStringLiteral("SposobZaplaty")) +
                                  QStringLiteral(" w terminie do ") +
-                                 dateText(c.field(QStringLiteral("TerminZaplaty"))) + QStringLiteral(" (tj. ") +
+                                 DateText(c.field(QStringLiteral("TerminZaplaty"))) + QStringLiteral(" (tj. ") +
                                  c.text(QStringLiteral("LiczbaDniZapl")) + QStringLiteral(" dni)");
                      if (m_v.splitPaymentNote && c.field(QStringLiteral("PP")).toBool())
                          s += QStringLiteral("   MECHANIZM PODZIELONEJ PŁATNOŚCI");
@@ -550,7 +544,7 @@ private:
             m_maxPrecision = std::max(m_maxPrecision, prec);
             m_lineCurrency = e.ctx.text(QStringLiteral("Waluta"));
             m_lastRate = moneyOf(e.ctx.field(QStringLiteral("Kurs")));
-            m_lastTableDay = dateText(e.ctx.field(QStringLiteral("DzienTabeli")));
+            m_lastTableDay = DateText(e.ctx.field(QStringLiteral("DzienTabeli")));
             m_lastTableNo = e.ctx.text(QStringLiteral("NrTabeli"));
             e.band.control(QStringLiteral("Ilosc")).mask(maskForPrecision(prec));
             if (m_v.lines == TInvoiceLines::TwoRows)

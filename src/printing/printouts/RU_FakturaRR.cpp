@@ -26,10 +26,6 @@ QString quantityMask(int precision) {
     return precision >= 0 && precision < masks.size() ? masks[precision] : masks.first();
 }
 
-QString dateText(const QVariant& v) {
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 QString amount(Currency c) {
     return FormatNumber(c, 2);
 }
@@ -134,13 +130,13 @@ private:
                    return c.text(QStringLiteral("RodzajDokumentu")) + QStringLiteral(" nr ") +
                           c.text(QStringLiteral("DokToz_nr")) + QStringLiteral(" wydany przez ") +
                           c.text(QStringLiteral("DokToz_WydanyPrzez")) + QStringLiteral(" dnia ") +
-                          dateText(c.field(QStringLiteral("DokToz_DataWydania")));
+                          DateText(c.field(QStringLiteral("DokToz_DataWydania")));
                }).at(0, 136, w, 14));
         hb.add(Expr([](const TReportContext& c) {
-                   return QStringLiteral("Data wystawienia: ") + dateText(c.field(QStringLiteral("Data_Wystawienia")));
+                   return QStringLiteral("Data wystawienia: ") + DateText(c.field(QStringLiteral("Data_Wystawienia")));
                }).at(w - 260, 44, 260, 14));
         hb.add(Expr([](const TReportContext& c) {
-                   return QStringLiteral("Data sprzedaży: ") + dateText(c.field(QStringLiteral("Data_Faktury")));
+                   return QStringLiteral("Data sprzedaży: ") + DateText(c.field(QStringLiteral("Data_Faktury")));
                }).at(w - 260, 58, 260, 14));
         hb.add(Label(QStringLiteral("NABYWCA:")).at(380, 80, 340, 14).font(Bold));
         hb.add(Expr([this](const TReportContext&) { return m_buyer; })
@@ -241,7 +237,7 @@ private:
             m_toPay = QStringLiteral("%1: %2 %3 (%4)")
                           .arg(QStringLiteral("Do zapłaty"), amount(m_total < Currency() ? -m_total : m_total),
                                homeCurrency(), Digits2Words(true, m_total));
-            m_due = dateText(e.ctx.field(QStringLiteral("ADOQ1"), QStringLiteral("Termin_Zaplaty")));
+            m_due = DateText(e.ctx.field(QStringLiteral("ADOQ1"), QStringLiteral("Termin_Zaplaty")));
             m_bank = e.ctx.field(QStringLiteral("ADOQ1"), QStringLiteral("NazwaBankuRolnika")).toString().trimmed();
             m_account = e.ctx.field(QStringLiteral("ADOQ1"), QStringLiteral("KontoRolnika")).toString().trimmed();
             m_farmer = e.ctx.field(QStringLiteral("ADOQ1"), QStringLiteral("Nazwa_Firmy")).toString().trimmed();

@@ -14,10 +14,6 @@ using namespace report;
 
 namespace {
 
-QString dateText(const QVariant& v) {
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 // The firm's block of a printout, from the warehouse's row; the design captions stay without one.
 struct FirmBlock {
     QString name = QStringLiteral("Nazwa firmy");
@@ -112,7 +108,7 @@ private:
                    return QStringLiteral("na podstawie dokumentu: ") + c.text(QStringLiteral("Symbol")) +
                           QStringLiteral(" (") + c.text(QStringLiteral("KODDok")) + QStringLiteral(") nr: ") +
                           c.text(QStringLiteral("Nr_Dokum")) + c.text(QStringLiteral("Suffix")) +
-                          QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("Data_Wystawienia")));
+                          QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("Data_Wystawienia")));
                })
                    .at(0, 68, w, 14)
                    .center());
@@ -137,7 +133,7 @@ private:
                    .right());
         hb.add(Expr([](const TReportContext& c) {
                    return QStringLiteral("(Zgodnie z zamówieniem: ") + c.text(QStringLiteral("ZAMOWIENIE")) +
-                          QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("ZamowienieNaDzien"))) +
+                          QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("ZamowienieNaDzien"))) +
                           QLatin1Char(')');
                })
                    .named(QStringLiteral("QREZamowienie"))
@@ -207,7 +203,7 @@ public:
             if (!rows.isEmpty())
                 m_invoice = QStringLiteral("do faktury numer ") + rows.first().str(QStringLiteral("NrDokumentu")) +
                             QStringLiteral(" z dnia ") +
-                            dateText(rows.first().value(QStringLiteral("DataWystawienia")));
+                            DateText(rows.first().value(QStringLiteral("DataWystawienia")));
         }
         layout();
     }
@@ -255,8 +251,8 @@ private:
                              c.text(QStringLiteral("Suffix"));
                   }),
                   Field(QStringLiteral("Typ")),
-                  Expr([](const TReportContext& c) { return dateText(c.field(QStringLiteral("DataWystawienia"))); }),
-                  Expr([](const TReportContext& c) { return dateText(c.field(QStringLiteral("DataSprzedazy"))); })});
+                  Expr([](const TReportContext& c) { return DateText(c.field(QStringLiteral("DataWystawienia"))); }),
+                  Expr([](const TReportContext& c) { return DateText(c.field(QStringLiteral("DataSprzedazy"))); })});
         TReportBand& pf = m_layout.PageFooter();
         pf.height(16).font(Regular, 7);
         pf.add(Label(QStringLiteral("drukowano dn:")).at(0, 0, 60, 13));

@@ -11,12 +11,6 @@ using namespace report;
 
 namespace {
 
-QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 class TR_Nota : public TGraphicReportForm {
 public:
     explicit TR_Nota(TMyReport& report) {
@@ -89,7 +83,7 @@ private:
         const QString number = QStringLiteral("Nr %1").arg(note("NrKolejny"));
         head.add(Label(number).named(QStringLiteral("QRLNumer")).at(0, 37, w / 2, 14).font(Bold, 11));
         head.add(Label(firm("Miasto") + QStringLiteral(", ") +
-                       dateText(m_found ? m_note.value(QStringLiteral("DataWystawienia")) : QVariant()))
+                       DateText(m_found ? m_note.value(QStringLiteral("DataWystawienia")) : QVariant()))
                      .at(w / 2, 22, w / 2, 13)
                      .right()
                      .font(Regular, 9));
@@ -100,7 +94,7 @@ private:
         head.add(Label(QStringLiteral("Nota dotyczy:")).at(0, 138, 96, 12).font(Bold, 8));
         head.add(Label(note("Typ") + QStringLiteral(" numer ") + note("Prefix") + note("NrDokumentu") + note("Suffix") +
                        QStringLiteral(" z dnia ") +
-                       dateText(m_found ? m_note.value(QStringLiteral("DataWystawieniaFa")) : QVariant()))
+                       DateText(m_found ? m_note.value(QStringLiteral("DataWystawieniaFa")) : QVariant()))
                      .at(100, 138, w - 100, 12)
                      .font(Bold, 9));
         head.add(Label(QStringLiteral("wystawionej dla:")).at(0, 153, 96, 12));

@@ -36,12 +36,6 @@ const TTextMember kTextMembers[] = {
     {"TR_PR_DokumentPW_1", "Faktura", 80, TTextData::InternalReceipt, TTextBuiltIn::None},
 };
 
-QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 Currency moneyOf(const QVariant& v) {
     return Currency::fromVariant(v).value_or(Currency());
 }
@@ -207,8 +201,8 @@ private:
                 t << literal(left.leftJustified(w - r.size(), QLatin1Char(' ')) + r);
             };
             right(QStringLiteral("SPRZEDAWCA:"),
-                  QStringLiteral("Data wystaw.: ") + dateText(c.field(QStringLiteral("DataWystawienia"))));
-            right(QString(), QStringLiteral("Data sprzed.: ") + dateText(c.field(QStringLiteral("DataSprzedazy"))));
+                  QStringLiteral("Data wystaw.: ") + DateText(c.field(QStringLiteral("DataWystawienia"))));
+            right(QString(), QStringLiteral("Data sprzed.: ") + DateText(c.field(QStringLiteral("DataSprzedazy"))));
             t << QStringLiteral("{B}") + literal(firm("Nazwa_Firmy")) + QStringLiteral("{/B}");
             t << literal(AdresFirmy(firm("Kod_Pocztowy"), firm("Miasto"), firm("Ulica"), false));
             t << literal(QStringLiteral("NIP: ") + firm("NIP"));
@@ -228,8 +222,8 @@ private:
                 t << literal(QStringLiteral("na podst. WZ nr ") + m_stockDocs.join(QStringLiteral(", ")));
             if (korekta)
                 t << literal(QStringLiteral("do faktury VAT nr ") + c.text(QStringLiteral("NrDokumentuK")) +
-                             QStringLiteral(" z dnia ") + dateText(c.field(QStringLiteral("DataWystawieniaK"))) +
-                             QStringLiteral(" data sprzedaży: ") + dateText(c.field(QStringLiteral("DataSprzedazyK"))));
+                             QStringLiteral(" z dnia ") + DateText(c.field(QStringLiteral("DataWystawieniaK"))) +
+                             QStringLiteral(" data sprzedaży: ") + DateText(c.field(QStringLiteral("DataSprzedazyK"))));
             t << QString();
             t << QStringLiteral("Płatnik:");
             t << literal(QLatin1Char('(') + c.text(QStringLiteral("IDPlatnika")) + QStringLiteral(") ") +
@@ -244,7 +238,7 @@ private:
             t << literal(c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') + c.text(QStringLiteral("Miasto")) +
                          QStringLiteral(", ") + c.text(QStringLiteral("Ulica")));
             t << literal(QStringLiteral("Płatność: ") + c.text(QStringLiteral("SposobZaplaty")) +
-                         QStringLiteral(" w terminie do ") + dateText(c.field(QStringLiteral("TerminZaplaty"))) +
+                         QStringLiteral(" w terminie do ") + DateText(c.field(QStringLiteral("TerminZaplaty"))) +
                          QStringLiteral(" (tj. ") + c.text(QStringLiteral("LiczbaDniZapl")) + QStringLiteral(" dni)"));
             const QString transport = c.text(QStringLiteral("RodzajTransportu"));
             if (!transport.isEmpty())
@@ -311,7 +305,7 @@ private:
                 m_rateText = QStringLiteral("(wg kursu: ") +
                              rate.toFixed(4).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" tabela ") +
                              c.text(QStringLiteral("NrTabeli")) + QLatin1Char('/') +
-                             dateText(c.field(QStringLiteral("DzienTabeli"))) + QStringLiteral(" )");
+                             DateText(c.field(QStringLiteral("DzienTabeli"))) + QStringLiteral(" )");
         });
         TTextBand& lf = lines.Footer(QStringLiteral("StopkaPozycji"));
         lf.line(dash).line(QStringLiteral("wg stawek VAT:"));
@@ -405,7 +399,7 @@ private:
                     QStringLiteral("{/W}"),
                 literal(c.text(QStringLiteral("Symbol")) + QStringLiteral(" (") + c.text(QStringLiteral("KODDok")) +
                         QStringLiteral(") nr: ") + c.text(QStringLiteral("Nr_Dokum")) + QStringLiteral(" z dnia ") +
-                        dateText(c.field(QStringLiteral("Data_Wystawienia")))),
+                        DateText(c.field(QStringLiteral("Data_Wystawienia")))),
                 QStringLiteral("ODBIORCA:"),
                 QStringLiteral("{B}") +
                     literal(QLatin1Char('(') + c.text(QStringLiteral("IDOdbiorcy")) + QStringLiteral(") ") +

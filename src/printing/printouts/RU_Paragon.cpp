@@ -21,10 +21,6 @@ QString maskForPrecision(int precision) {
     return precision < 0 ? masks.first() : QStringLiteral("###,###,##0.0000");
 }
 
-QString dateText(const QVariant& v) {
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 // One form for both receipts: the named one adds the buyer's block under the caption.
 class TR_Paragon : public TGraphicReportForm {
 public:
@@ -65,7 +61,7 @@ private:
     QString stockDocumentLine(const TReportContext& c) const {
         return c.text(QStringLiteral("Symbol")) + QStringLiteral(" (") + c.text(QStringLiteral("KODDok")) +
                QStringLiteral(") nr: ") + c.text(QStringLiteral("Nr_Dokum")) + c.text(QStringLiteral("Suffix")) +
-               QStringLiteral(" z dnia: ") + dateText(c.field(QStringLiteral("Data_Wystawienia")));
+               QStringLiteral(" z dnia: ") + DateText(c.field(QStringLiteral("Data_Wystawienia")));
     }
 
     QString receiptCaption(const TReportContext& c) const {
@@ -77,7 +73,7 @@ private:
         const QString suffix = c.text(QStringLiteral("SP_Suffix"));
         if (!suffix.isEmpty())
             s += QLatin1Char('/') + suffix;
-        return s + QStringLiteral(" z dnia ") + dateText(c.field(QStringLiteral("SP_DataWystawienia")));
+        return s + QStringLiteral(" z dnia ") + DateText(c.field(QStringLiteral("SP_DataWystawienia")));
     }
 
     TColumns columns() const {

@@ -13,12 +13,6 @@ using namespace report;
 
 namespace {
 
-QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    return FormatValue(v.typeId() == QMetaType::QDateTime ? QVariant(v.toDate()) : v, QString());
-}
-
 Currency moneyOf(const QVariant& v) {
     return Currency::fromVariant(v).value_or(Currency());
 }
@@ -78,7 +72,7 @@ private:
         const QString number =
             QStringLiteral("KP nr %1 z dnia %2")
                 .arg(first("NrKP"),
-                     dateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("DataDok")) : QVariant()));
+                     DateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("DataDok")) : QVariant()));
         head.add(Box().at(0, 0, w, 104));
         head.add(Label(QStringLiteral("Nazwa firmy:")).at(6, 6, 70, 12));
         head.add(Label(first("NazwaFirmy")).at(76, 6, w / 2 - 80, 12).font(Bold));
@@ -174,7 +168,7 @@ private:
         ph.add(Label(first("Nazwa")).at(0, 0, w, 14).font(Bold | Italic, 10));
         ph.add(Label(title).at(0, 18, w, 18).center().font(Bold, 13));
         ph.add(Label(QStringLiteral("z dnia ") +
-                     dateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("Data")) : QVariant()))
+                     DateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("Data")) : QVariant()))
                    .at(0, 36, w, 13)
                    .center());
         TColumns k;
