@@ -76,7 +76,7 @@ RETURN QUERY
     l AS NOT MATERIALIZED (
         SELECT d.dk, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, d.brutto, st.st, d.IDOdbiorcy,
                d.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy,
-               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = kr.w
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
                s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
                s.WskaznikZmiany * s.IloscBrutto
@@ -91,7 +91,6 @@ RETURN QUERY
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN st ON st.VAT = s.VAT
-          CROSS JOIN kr
           -- Every line's item is in the catalogue (a foreign key): a left join finds the same rows.
           LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
          WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (

@@ -21,14 +21,13 @@ AS $$
     l AS (
         -- Grouped by the codes' bytes: sorting the case-blind type by its collation is the slowest step.
         SELECT d.UID::text COLLATE "C" AS UID, s.VAT::text COLLATE "C" AS VAT, bt.brutto,
-               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = kr.w
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS wartosc
           FROM dd d
           JOIN bt ON bt.Typ = d.Typ
-          CROSS JOIN kr
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
     ),
