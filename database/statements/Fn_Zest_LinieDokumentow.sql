@@ -1,7 +1,9 @@
 -- The stock document lines of a period as the statements by document code sum them: the code with its name,
 -- direction and function, the document's department, order and sales document, the item's account, assortment and
 -- groups, the quantity and the value at stock prices that the engine's allocation rows give the line (signed as
--- they move the stock) and the line's value at its own price (signed by the line). Warehouse NULL or below 0:
+-- they move the stock) and the line's value as its document states it (quantity × the price after the line's
+-- discount, to the grosz; signed by the line), in the home currency (times the document's rate, to the grosz), so
+-- that documents of several currencies add up. Warehouse NULL or below 0:
 -- every warehouse; card file NULL or 0: every file.
 CREATE OR REPLACE FUNCTION Fn_Zest_LinieDokumentow(p_DataOd date, p_DataDo date, p_NrMag integer, p_WK integer)
 RETURNS TABLE (KodDok smallint, NazwaK varchar, Rodzaj smallint, FnDok smallint, IDOdbWew integer,
@@ -11,7 +13,9 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT h.KodDok, kd.Nazwa, kd.Rodzaj, kd.FnDok, h.IDOdbWew, h.Zamowienie, h.UID_DokSprzedazy, l.WK, k.Konto_Mat,
-           k.Asortyment, k.Grupy, coalesce(a.il, 0), coalesce(a.w, 0), l.WskaznikZmiany * l.IloscBrutto * l.Cena
+           k.Asortyment, k.Grupy, coalesce(a.il, 0), coalesce(a.w, 0),
+           l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
+                                    * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs), 2)
       FROM tblDokTrans h
       JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
       JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

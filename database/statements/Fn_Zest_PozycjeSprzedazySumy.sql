@@ -3,8 +3,10 @@
 -- takes them here, in the one query that shares the totals out, and not by summing every line a routine returned.
 -- Each document's net and gross of a VAT rate (as sp_DokSprzedazySuma states them) are shared out over that rate's
 -- lines in proportion to the lines' values, rounded along the running sum, so that any sum of lines agrees to the
--- grosz with the documents. The cost (WartZakupu) is what the stock engine booked for the line. The filters are typed
--- values: a NULL (or an empty array) does not filter. Ranges come as two arrays of ends (NULL: open end).
+-- grosz with the documents. The values are in the home currency: a document in another currency shares out its
+-- rate's totals times its rate, each rounded to the grosz, so documents of several currencies add up. The cost
+-- (WartZakupu) is what the stock engine booked for the line. The filters are typed values: a NULL (or an empty
+-- array) does not filter. Ranges come as two arrays of ends (NULL: open end).
 -- p_TypD: the date that places a document in the period (0 issue, 1 fiscalisation, 2 delivery);
 -- p_Co: 1 all invoices, 2 invoices without receipts, 3 retail receipts only, other all documents.
 CREATE OR REPLACE FUNCTION Fn_Zest_PozycjeSprzedazySumy(
@@ -67,12 +69,15 @@ RETURN QUERY
     ),
     -- Kept, so that each rate is looked up once and not once for every use in every line.
     st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
     -- The lines, read once; the keys as their bytes (sorting or hashing the case-blind keys of a year of lines costs
     -- more than the rest). The documents' own columns join at the end, and only when lines are asked: carrying them
     -- through the sort costs more than the join.
     l AS NOT MATERIALIZED (
         SELECT d.dk, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, d.brutto, st.st, d.IDOdbiorcy,
                d.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy,
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
+                         OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
                s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
                s.WskaznikZmiany * s.IloscBrutto
                    * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
@@ -102,7 +107,8 @@ RETURN QUERY
                    AS podatek
           FROM (SELECT l.*,
                        sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS sw,
-                       sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw
+                       sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw,
+                       max(l.kurs) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS k
                   FROM l
                 WINDOW w AS (PARTITION BY l.dk, l.vk ORDER BY l.lk)) ws
         OFFSET 0
@@ -117,18 +123,20 @@ RETURN QUERY
          GROUP BY a.LiniaC
     ),
     -- Each line takes the rounded share of the totals up to it less the rounded share up to the line before, so the
-    -- shares of a rate add up to its totals exactly. The total the lines are priced in is their own sum, so there a
-    -- line's share is its value.
+    -- shares of a rate add up to its totals exactly. The total the lines are priced in, in the home currency, is
+    -- their own sum, so there a line's share is its value.
     c AS NOT MATERIALIZED (
         SELECT t.dk, t.lk, t.IDOdbiorcy, t.IDPlatnika, t.KodDok, t.WK, t.Indeks, t.Asortyment, t.vk, t.Ilosc, t.Waga,
-               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto THEN round(t.w, 2)
-                    ELSE round((t.sw - t.podatek) * t.cw / t.sw, 2) - round((t.sw - t.podatek) * (t.cw - t.w) / t.sw, 2)
+               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto AND t.k = 1 THEN round(t.w, 2)
+                    ELSE round(t.tn * t.cw / t.sw, 2) - round(t.tn * (t.cw - t.w) / t.sw, 2)
                END AS n,
-               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto THEN round(t.w, 2)
-                    ELSE round((t.sw + t.podatek) * t.cw / t.sw, 2) - round((t.sw + t.podatek) * (t.cw - t.w) / t.sw, 2)
+               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto AND t.k = 1 THEN round(t.w, 2)
+                    ELSE round(t.tg * t.cw / t.sw, 2) - round(t.tg * (t.cw - t.w) / t.sw, 2)
                END AS g,
-               coalesce(z.zakup, 0) AS zakup, t.przed, t.w
-          FROM t
+               coalesce(z.zakup, 0) AS zakup, round(t.przed * t.k, 2) AS przed, round(t.w * t.k, 2) AS w
+          FROM (SELECT t.*, round(CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END * t.k, 2) AS tn,
+                       round(CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END * t.k, 2) AS tg
+                  FROM t) t
           LEFT JOIN z ON z.LiniaC = t.lk
          WHERE (p_WK IS NULL OR t.WK = p_WK)
            AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(t.Grupy, 0) & p_Grupy) <> 0)

@@ -1,6 +1,8 @@
 -- The totals per VAT rate of many sales documents at once, reckoned as each document states them
 -- (sp_DokSprzedazySuma: the lines' values to the grosz after discount, the VAT once per rate, out of the gross for
 -- gross-priced kinds), in one pass instead of one call per document. The statements' tests hold the two equal.
+-- The sums are in the home currency: a document in another currency gives each rate's net and gross times its
+-- rate, rounded to the grosz as the invoice rounds its home-currency total, so documents of several currencies add up.
 CREATE OR REPLACE FUNCTION Fn_Zest_SumyDokSprzedazy(p_UID citext[])
 RETURNS TABLE (UID citext, VAT varchar, WartoscNetto numeric, WartoscBrutto numeric)
 LANGUAGE sql STABLE
@@ -14,10 +16,13 @@ AS $$
     -- The documents found by hashing: "= ANY" would compare every row with the whole list, and sorting the
     -- case-blind codes to drop repeats costs more than the rest together.
     WITH dd AS (SELECT d.* FROM tblDokSprzedazy d WHERE d.UID IN (SELECT unnest(p_UID))),
+    kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
     bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT dd.Typ FROM dd) t),
     l AS (
         -- Grouped by the codes' bytes: sorting the case-blind type by its collation is the slowest step.
         SELECT d.UID::text COLLATE "C" AS UID, s.VAT::text COLLATE "C" AS VAT, bt.brutto,
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
+                         OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS wartosc
@@ -29,14 +34,16 @@ AS $$
     -- The rate of each code once, from the dictionary every line's code refers to.
     st AS (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
     r AS (
-        SELECT l.UID, l.VAT, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc FROM l GROUP BY l.UID, l.VAT
+        SELECT l.UID, l.VAT, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc, max(l.kurs) AS kurs
+          FROM l GROUP BY l.UID, l.VAT
     ),
     v AS (
         SELECT r.*, CASE WHEN r.brutto THEN round(r.wartosc * st.st / (100 + st.st), 2)
                          ELSE round(r.wartosc * st.st / 100, 2) END AS podatek
           FROM r JOIN st ON st.VAT::text = r.VAT
     )
-    SELECT v.UID::citext, v.VAT::varchar, CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END,
-           CASE WHEN v.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END
+    SELECT v.UID::citext, v.VAT::varchar,
+           round(CASE WHEN v.brutto THEN v.wartosc - v.podatek ELSE v.wartosc END * v.kurs, 2),
+           round(CASE WHEN v.brutto THEN v.wartosc ELSE v.wartosc + v.podatek END * v.kurs, 2)
       FROM v;
 $$;

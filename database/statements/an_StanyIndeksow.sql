@@ -6,6 +6,7 @@ RETURNS TABLE (WK smallint, Indeks citext, Nazwa varchar, JM varchar, Ilosc nume
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT k.WK, k.Indeks, k.Nazwa, k.JM, sum(s.Ilosc)
       FROM Fn_StanMagazynuNaDzien(p_NrMag, p_Data) s
       JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks

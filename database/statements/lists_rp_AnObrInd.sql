@@ -12,10 +12,11 @@ RETURNS TABLE (Odbiorca integer, NazwaO varchar, WK smallint, Indeks citext, Naz
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT CASE WHEN p_Uklad = 2 THEN coalesce(kl.IDPlatnika, h.IDOdbiorcy) ELSE h.IDOdbiorcy END AS odb,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm, k.Rodzaj,
-               s.WskaznikZmiany * s.IloscBrutto AS il, s.Cena, h.KodDok,
+               s.WskaznikZmiany * s.IloscBrutto AS il, Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena, h.KodDok,
                (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar AS nr,
                h.Data_wystawienia AS dw, h.Nr_dokum AS nrn
           FROM tblDokTrans h

@@ -10,6 +10,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, Asort
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT a.Symbol, a.Nazwa, a.Adres, a.NIPa, a.AsortNamePath, a.AsortymentNazwa, a.Asortyment, a.WartBrutto,
            a.WartNetto, a.IloscKg, a.Ilosc
       FROM rp_SprzAsort1(p_DataOd, p_DataDo, p_Uklad, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo,

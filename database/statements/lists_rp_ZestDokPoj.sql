@@ -6,6 +6,7 @@ RETURNS TABLE (Dokument varchar, Data_wystawienia date, Pojazd varchar, Naczepa 
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT (k.Symbol || ' ' || coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar,
            h.Data_wystawienia::date, coalesce(h.Pojazd, '')::varchar, coalesce(h.Naczepa, '')::varchar,
            coalesce(h.Zamowienie, '')::varchar, coalesce(kl.Nazwa_Firmy, '')::varchar, ko.Nazwa::varchar,

@@ -1,5 +1,6 @@
 -- Stock documents of a period by document code: one row per document (p_Jak 1) or per document line (other), with
--- the quantity, the value at the realisation price (net, gross when p_CenaR is 1) and the value at the stock price
+-- the quantity, the value at the realisation price after the line's discount (net, gross when p_CenaR is 1), as the
+-- document states it, in the home currency (times the document's rate), and the value at the stock price
 -- the stock engine booked for the line. The filters are typed values: a NULL (or an empty array) does not filter;
 -- ranges come as two arrays of ends (NULL: open end). p_Uklad 3 keys the inner group by the line's account instead
 -- of its document; p_Cena 1 shows the stock price of the line instead of its realisation price.
@@ -14,6 +15,7 @@ RETURNS TABLE (KodDok smallint, NazwaK varchar, Nr_dokum varchar, Data_wystawien
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT h.UID, h.KodDok, k.Nazwa::varchar AS NazwaK, k.Rodzaj,
                (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar AS nr,
@@ -24,7 +26,8 @@ AS $$
                          nullif(kl.Ulica, ''))::varchar AS adres,
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm,
                s.WskaznikZmiany * s.IloscBrutto AS il,
-               CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END AS cr,
+               Fn_CenaPoRabacie(CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent) AS cr,
+               Fn_Zest_KursDokumentu(h.Waluta, h.Kurs) AS kurs,
                coalesce(s.Konto, '')::varchar AS konto, coalesce(s.NrPartiiWpr, '')::varchar AS partia,
                s.VAT::varchar AS vat, coalesce(s.NrZlecenia, h.NrZlecenia, '')::varchar AS zl, s.Zatwierdzone
           FROM tblDokTrans h
@@ -52,14 +55,15 @@ AS $$
          GROUP BY a.UID_Linii
     ),
     v AS (
-        SELECT l.*, round(l.il * l.cr, 2) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
+        SELECT l.*, round(round(l.il * l.cr, 2) * l.kurs, 2) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
           FROM l LEFT JOIN z ON z.UID_Linii = l.luid
     ),
     r AS (
         SELECT v.KodDok, v.NazwaK, v.nr, v.nrn, v.dw, v.fakt, v.IDOdbiorcy, v.adres, v.firma,
                (CASE WHEN p_Uklad = 3 THEN v.konto ELSE v.UID::text END)::varchar AS symb, v.WK, v.Indeks,
                v.nazwa, v.jm,
-               CASE WHEN p_Cena = 1 THEN CASE WHEN v.il = 0 THEN 0 ELSE round(v.wz / v.il, 2) END ELSE v.cr END
+               CASE WHEN p_Cena = 1 THEN CASE WHEN v.il = 0 THEN 0 ELSE round(v.wz / v.il, 2) END
+                    ELSE round(v.cr * v.kurs, 2) END
                    AS cena,
                v.il, v.wr, v.wz, v.Rodzaj, v.konto, v.partia, v.vat, v.zl,
                CASE WHEN v.Zatwierdzone THEN 1 ELSE 0 END AS zatw, v.luid::text AS ord

@@ -11,6 +11,7 @@ RETURNS TABLE (KodDok smallint, NazwaK varchar, WK smallint, Indeks varchar, Naz
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT h.KodDok, k.Nazwa::varchar AS nazwak, k.Rodzaj,
                CASE WHEN p_Co = 1 THEN NULL ELSE s.WK END AS wk,

@@ -7,6 +7,7 @@ RETURNS TABLE (KodDok smallint, NazwaK1 varchar, lp1 varchar, NazwaUz varchar, N
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT h.KodDok, (h.KodDok::text || ' - ' || k.Nazwa)::varchar, h.UID::varchar,
            coalesce(h.Uzytkownik, '')::varchar,
            (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar,

@@ -10,6 +10,7 @@ RETURNS TABLE (IDOdbiorcy integer, NazwaO varchar, AdresO varchar, NrZlecenia va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataPOd, p_DataPDo, p_DataKOd, p_DataKDo, p_DataROd, p_DataRDo);
     SELECT z.IDOdbiorcy, coalesce(k.Nazwa_Firmy, '')::varchar,
            concat_ws(', ', nullif(trim(coalesce(k.Kod_Pocztowy, '') || ' ' || coalesce(k.Miasto, '')), ''),
                      nullif(k.Ulica, ''))::varchar,

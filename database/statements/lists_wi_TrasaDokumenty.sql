@@ -7,6 +7,7 @@ RETURNS TABLE (NazwaTrasy varchar, IDODbiorcy integer, NrNaTrasie integer, Nazwa
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT (t.Nr::text || ' - ' || coalesce(t.Nazwa, ''))::varchar, kl.IDOdbiorcy, kl.NrNaTrasie,
            kl.Nazwa_Firmy::varchar, coalesce(kl.Ulica, '')::varchar, coalesce(kl.Miasto, '')::varchar, h.Nr_Mag,
            h.KodDok, (coalesce(h.Prefix, '') || h.Nr_dokum::text || coalesce(h.Suffix, ''))::varchar,

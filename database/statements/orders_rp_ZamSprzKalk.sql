@@ -16,6 +16,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, WK sm
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH s AS (
         SELECT x.Symbol, x.Nazwa, x.Adres, x.NIPa, x.WK, x.Indeks, x.Il, x.WartNetto, x.WartBrutto
           FROM rp_SprzIndKalk(0, p_DataOd::timestamp, p_DataDo::timestamp, p_Uklad, 0, p_NrMag, p_WK, p_OdbOd,

@@ -10,6 +10,7 @@ RETURNS TABLE (NrZam integer, DataZam date, Status varchar, Nazwa varchar, Symbo
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT l.Nr, l.DataZam,
            (CASE l.Status WHEN 1 THEN 'oczekujące' ELSE 'w trakcie realizacji' END)::varchar,
            coalesce(k.Nazwa_Firmy, '')::varchar, l.IDOdbiorcy, l.DataD, l.NrMag, l.WK, l.RW, l.Indeks,

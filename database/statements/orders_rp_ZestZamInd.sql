@@ -7,6 +7,7 @@ RETURNS TABLE (Nr integer, Data date, Status varchar, Nazwa_Firmy varchar, IDOdb
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT z.* FROM rp_ZestZamowienia(p_NrMag, p_DataOd, p_DataDo, 1, p_Status, p_WK, p_As, p_IDOdbiorcy,
                                       p_NrZamowienia, p_Grupy) z
      ORDER BY z.NrMag, z.WK, z.Indeks, z.DataD, z.Nr;

@@ -7,6 +7,7 @@ RETURNS TABLE (Nr integer, DataZ date, Nazwa_Firmy varchar, IDOdbiorcy integer, 
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH z AS (
         SELECT z.Nr, z.Data::date AS dz, z.IDOdbiorcy, coalesce(k.Nazwa_Firmy, '')::varchar AS firma,
                (z.Data + make_interval(days => z.TerminRealizacji))::date AS dd,

@@ -11,6 +11,7 @@ RETURNS TABLE (Nr integer, Data date, Status varchar, Nazwa_Firmy varchar, IDOdb
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT z.Nr, z.Data::date AS dz,
                (CASE z.Status WHEN 0 THEN 'odrzucone' WHEN 1 THEN 'oczekujące' WHEN 2 THEN 'w trakcie realizacji'

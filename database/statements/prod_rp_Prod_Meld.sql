@@ -9,6 +9,7 @@ RETURNS TABLE (WK smallint, Indeks citext, Nazwa varchar, KWiU varchar, Jm varch
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (
         SELECT s.WK, s.Indeks, h.Data_wystawienia::date AS dt, s.WskaznikZmiany * s.IloscBrutto AS il,
                kd.Rodzaj = 1 AND (CASE WHEN coalesce(p_KodWGp, 0) = 0 THEN kd.FnDok = 8 ELSE h.KodDok = p_KodWGp END)

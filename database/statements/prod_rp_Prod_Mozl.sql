@@ -10,6 +10,7 @@ RETURNS TABLE (NrZlecenia varchar, Nazwa varchar, NazwaFirmy varchar, IDOdbiorcy
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     WITH l AS (
         SELECT z.NrZlecenia::varchar AS nr, z.Nazwa::varchar AS nazwa, coalesce(k.Nazwa_Firmy, '')::varchar AS firma,
                z.IDOdbiorcy, z.NrMag, s.WK, s.Indeks, coalesce(s.Ilosc, 0) AS il,

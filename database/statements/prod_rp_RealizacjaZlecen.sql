@@ -9,6 +9,7 @@ RETURNS TABLE (IDOdbiorcy integer, NazwaOdb varchar, Adres varchar, NrZlecenia v
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     WITH z AS (
         SELECT z.*,
                coalesce((SELECT sum(round(coalesce(s.Cena, 0) * coalesce(s.Ilosc, 0), 2)) FROM tslNryZlecenSzcz s

@@ -14,6 +14,7 @@ RETURNS TABLE (WKW smallint, IndeksW citext, Nazwa varchar, Jm varchar, IloscW n
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (
         SELECT h.Nr_Mag, kd.Rodzaj, kd.FnDok, h.KodDok, s.UID AS luid, s.WK, s.Indeks,
                s.WskaznikZmiany * s.IloscBrutto AS il

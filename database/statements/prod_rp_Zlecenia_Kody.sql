@@ -12,6 +12,7 @@ RETURNS TABLE (NrZlecenia varchar, Nazwa varchar, WK smallint, Indeks citext, Jm
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT coalesce(s.NrZlecenia, h.NrZlecenia)::varchar AS nr, h.KodDok, kd.Symbol, kd.Rodzaj, s.UID AS luid,
                s.WK, s.Indeks, s.WskaznikZmiany * s.IloscBrutto AS il

@@ -2,7 +2,9 @@
 -- purchase price, the sales that took goods from each delivery (one row per invoice line, valued as the invoice
 -- states it, in proportion to the quantity taken from this delivery), the margin over the purchase cost, and the
 -- stock left. A delivery without sales gives one row with empty invoice columns. p_DataOd, p_DataDo (NULL: open)
--- bound the deliveries' dates.
+-- bound the deliveries' dates. Movements count by their document's direction, not by their sign: what a receipt (or
+-- its correction) moved is delivered, what an invoice's issue moved is sold, so a sales correction's return lowers
+-- the sales and is no delivery.
 CREATE OR REPLACE FUNCTION rp_AnalizaDostaw(p_Co integer, p_NrMag integer, p_WK integer, p_IDDostawcy integer,
     p_DataOd timestamp, p_DataDo timestamp, p_As integer, p_Indeks text, p_UID text)
 RETURNS TABLE (IDDostawcy integer, Nazwa_Firmy varchar, KodMiasto varchar, Ulica varchar, NIP varchar, WK integer,
@@ -15,6 +17,7 @@ RETURNS TABLE (IDDostawcy integer, Nazwa_Firmy varchar, KodMiasto varchar, Ulica
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH b AS (
         SELECT b.*, h.IDOdbiorcy AS dostawca
           FROM tblKartStanB b
@@ -32,14 +35,14 @@ AS $$
     ),
     ruch AS (SELECT m.* FROM tblDokTransSzczDostawy m WHERE m.UID_Dostawy IN (SELECT b.UID_MainTab FROM b)),
     dost AS (
-        SELECT r.UID_Dostawy, sum(r.Ilosc) AS il FROM ruch r WHERE r.Ilosc > 0 GROUP BY r.UID_Dostawy
+        SELECT r.UID_Dostawy, sum(r.Ilosc) AS il FROM ruch r WHERE NOT r.Rozchod GROUP BY r.UID_Dostawy
     ),
     -- The invoice lines that took goods from the deliveries, valued as their invoices state them.
     linie AS (
         SELECT p.* FROM Fn_Zest_PozycjeSprzedazy(0, '1900-01-01', '3000-01-01', 0, p_NrMag, NULL, NULL, NULL, NULL,
                                                  NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                                                  NULL, NULL) p
-         WHERE p.LiniaUID IN (SELECT r.UID_Linii FROM ruch r WHERE r.Ilosc < 0)
+         WHERE p.LiniaUID IN (SELECT r.UID_Linii FROM ruch r WHERE r.Rozchod)
     ),
     sp AS (
         SELECT r.UID_Dostawy, l.NrFaktury, l.Typ, l.DataWystawienia, l.DataSprzedazy, l.IDOdbiorcy,
@@ -47,7 +50,7 @@ AS $$
                CASE WHEN l.Ilosc = 0 THEN 0 ELSE round(l.WartNetto * (-r.Ilosc) / l.Ilosc, 2) END AS wart,
                round(-r.Ilosc * r.CenaZakupu, 2) AS koszt
           FROM ruch r JOIN linie l ON l.LiniaUID = r.UID_Linii
-         WHERE r.Ilosc < 0
+         WHERE r.Rozchod
     ),
     sumy AS (
         SELECT sp.UID_Dostawy, sum(sp.il) AS il, sum(sp.wart) AS wart, sum(sp.koszt) AS koszt

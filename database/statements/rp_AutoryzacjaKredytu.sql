@@ -6,6 +6,7 @@ RETURNS TABLE (Kontrahent varchar, Uz varchar, KwotaMax numeric, DniMax integer,
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT ('(' || a.IDOdbiorcy || ') ' || k.Nazwa_Firmy)::varchar, a.Uzytkownik, a.KwotaMax, a.DniMax,
            a.TerminWaznosci, CASE WHEN a.UID_DokTrans IS NULL THEN 'N' ELSE 'T' END::varchar
       FROM tblAutoryzacjaKredytu a

@@ -8,6 +8,7 @@ RETURNS TABLE (WK smallint, Indeks citext, Nazwa varchar, Jm varchar, DataDostaw
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_StanNa);
     WITH s AS (SELECT * FROM Fn_Zest_StanDostaw(p_StanNa, p_NrMag, p_WK, p_As, NULL)),
          t AS (SELECT sum(s.Wartosc) AS w FROM s),
          r AS (SELECT s.*, (SELECT max(a.Data) FROM tblDokTransSzczDostawy a

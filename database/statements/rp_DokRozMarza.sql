@@ -1,7 +1,8 @@
--- The margin of the issues of a period, each issue line split by the deliveries it was drawn from: the quantity,
+-- The margin of the sales of a period (issues of the sale function or bound to a sales document; internal issues
+-- and transfers sell nothing), each issue line split by the deliveries it was drawn from: the quantity,
 -- the purchase value at the delivery's cost (home currency, and in the issue document's currency at its rate),
--- the issue value at the line's price (likewise) and the margin in both. A line that drew on no delivery (a
--- service) has no purchase value. Filters are typed: document codes as ranges of two arrays of ends (NULL: open
+-- the issue value at the line's price after its discount (likewise) and the margin in both. A line that drew on
+-- no delivery (a service) has no purchase value. Filters are typed: document codes as ranges of two arrays of ends (NULL: open
 -- end), warehouse, card index and item (NULL: all). p_Jak 1 sums each item's rows per currency, prices as value
 -- over quantity.
 CREATE OR REPLACE FUNCTION rp_DokRozMarza(p_DataOd timestamp, p_DataDo timestamp, p_KodOd bigint[],
@@ -13,12 +14,13 @@ RETURNS TABLE (WK integer, Indeks varchar, Nazwa varchar, Jm varchar, NrMag inte
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH r AS (
         SELECT s.WK, s.Indeks, ko.Nazwa, ko.JM, d.Nr_Mag, d.Data_wystawienia, d.Nr_dokum, s.UID AS linia,
                coalesce(nullif(btrim(d.Waluta), ''), Fn_WalutaKrajowa()) AS waluta,
                CASE WHEN coalesce(d.Kurs, 0) = 0 THEN 1 ELSE d.Kurs END AS kurs,
                coalesce(-a.Ilosc, abs(s.IloscBrutto) * s.WskaznikZmiany) AS il, coalesce(a.CenaZakupu, 0) AS cz,
-               s.Cena, b.Data_wystawienia AS dz, a.ID AS aid
+               Fn_CenaPoRabacie(s.Cena, s.UpustProcent) AS Cena, b.Data_wystawienia AS dz, a.ID AS aid
           FROM tblDokTrans d
           JOIN tslKodyDok kd ON kd.Nr_Mag = d.Nr_Mag AND kd.KodDok = d.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
@@ -27,6 +29,7 @@ AS $$
           LEFT JOIN tblKartStanB b ON b.UID_MainTab = a.UID_Dostawy
          WHERE d.Data_wystawienia >= p_DataOd::date AND d.Data_wystawienia < p_DataDo::date + 1
            AND Fn_KierunekDok(kd.Rodzaj) = 'R'
+           AND (kd.FnDok = 2 OR d.UID_DokSprzedazy IS NOT NULL)
            AND (p_NrMag IS NULL OR d.Nr_Mag = p_NrMag)
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)

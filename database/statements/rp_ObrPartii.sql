@@ -7,6 +7,7 @@ RETURNS TABLE (Nr_Mag smallint, WK smallint, Indeks citext, Nazwa varchar, Kieru
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT dt.Nr_Mag, ds.WK, ds.Indeks, ko.Nazwa,
            CASE WHEN kd.Rodzaj = 1 THEN 'Przychód' ELSE 'Rozchód' END, sum(a.Ilosc),
            dt.KodDok, dt.Nr_dokum, dt.Data_wystawienia::date, kl.IDOdbiorcy, kl.Nazwa_Firmy

@@ -9,6 +9,7 @@ RETURNS TABLE (StanP numeric, SymbolKod varchar, Nr_dokum integer, Data_wystawie
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH k AS (SELECT o.WK, o.Indeks, o.JM, Fn_KodKartoteki(o.WK, o.Indeks) AS kod FROM tblKartOp o
                 WHERE o.WK = p_WK AND o.Indeks = p_Indeks::citext),
          p AS (SELECT coalesce((SELECT sum(s.Ilosc) FROM Fn_StanMagazynuNaDzien(p_NrMag, p_DataOd - 1, p_WK, p_Indeks) s),

@@ -9,6 +9,7 @@ RETURNS TABLE (Nr_Mag smallint, NazwaM varchar, WK smallint, Indeks citext, Nazw
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT o.Nr_Mag, m.Nazwa, o.WK, o.Indeks, o.Nazwa, o.Jm, o.IBO, o.WBO, o.IP, o.WP, o.IR, o.WR,
            CASE WHEN o.IKo <> 0 THEN round(o.WKo / o.IKo, 2) END, o.IKo, o.WKo
       FROM Fn_Zest_ObrotyIndeksow(date_trunc('year', p_WData)::date, p_WData, p_NrMag, p_WK, p_As, p_Grupy, p_MaskaI,

@@ -9,6 +9,7 @@ RETURNS TABLE (NazwaAS varchar, Indeks citext, WK smallint, Nr_Mag smallint, Naz
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT CASE WHEN p_Co IN (1, 3) THEN ''::varchar ELSE o.NazwaAS END, o.Indeks, o.WK, o.Nr_Mag, o.Nazwa, o.Jm,
            o.IKo - o.IPM + o.IRM, o.IPM, o.IP, o.IRM, o.IR, o.IKo, o.Precyzja
       FROM Fn_Zest_ObrotyIndeksow(date_trunc('year', p_WData)::date, p_WData, p_NrMag, p_WK, p_As, p_Grupy) o

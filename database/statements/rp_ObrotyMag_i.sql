@@ -12,6 +12,7 @@ RETURNS TABLE (NazwaAS varchar, WK smallint, Indeks citext, WybranaDostawaUID ci
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     WITH a AS (
         SELECT x.*, x.Data >= date_trunc('month', p_WData)::date AS mies
           FROM tblDokTransSzczDostawy x

@@ -5,6 +5,7 @@ RETURNS TABLE (Log1 varchar, NazwaL varchar, SposobZaplaty varchar, NazwaT varch
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0)
                 WHERE coalesce(trim(p_Login), '') = '' OR lower(Uzytkownik) = lower(trim(p_Login))),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),

@@ -4,6 +4,7 @@ RETURNS TABLE (NrMag smallint, Nazwa varchar, NazwaT varchar, VAT varchar, Netto
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0)),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d)))
     SELECT d.NrMag, m.Nazwa, Fn_Zest_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)

@@ -8,6 +8,7 @@ RETURNS TABLE (UID citext, NrDuplikatu integer, DataDuplikatu date, NrFaktury va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT d.UID, x.NrDuplikatu, x.Data,
            (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar,
            d.DataWystawienia, d.DataSprzedazy, d.SposobZaplaty, d.TerminZaplaty,

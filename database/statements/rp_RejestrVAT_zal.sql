@@ -6,6 +6,7 @@ RETURNS TABLE (VAT varchar, Netto numeric, Brutto numeric, ZalNetto numeric, Zal
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (SELECT x.UID FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, p_Co, p_Co1, p_TypD) x),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),
     z AS (SELECT z.UID_DokSprz, z.UID_DokSprzItem FROM tblRozliczenieZaliczek z JOIN d ON d.UID = z.UID_DokSprz

@@ -7,6 +7,7 @@ RETURNS TABLE (UID citext, NrFaktury varchar, DataWplywu timestamp, DataWystawie
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd1, p_DataDo1, p_DataOd2, p_DataDo2);
     SELECT z.UID, z.NrFaktury, z.DataWplywu, z.DataWystawienia, coalesce(k.NIP, '')::varchar,
            coalesce(k.REGON, '')::varchar, k.Nazwa_Firmy::varchar, z.GrupaPod, z.VAT, z.Netto, z.Podatek, z.Brutto
       FROM Fn_Zest_RejestrZakupu(p_NrMag, p_DataOd1, p_DataDo1, p_DataOd2, p_DataDo2, p_Mies, p_IDPlatnika, p_Typ) z

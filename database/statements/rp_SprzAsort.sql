@@ -10,6 +10,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, Asort
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     -- Summed first (the lines' shares summed where they are reckoned); the group's client is named once per row of
     -- the result.
     SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, coalesce(s.AsortNamePath, '')::varchar,

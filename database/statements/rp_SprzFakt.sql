@@ -10,6 +10,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, IDOdb
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT g.Symbol, g.Nazwa, g.Adres, g.NIPa, x.IDOdbiorcy, x.NrFaktury, x.DataSprzedazy, x.TerminZaplaty,
            (x.TerminZaplaty::date - x.DataSprzedazy::date), x.b, x.n, x.z, x.u
       FROM (SELECT CASE p_Uklad WHEN 1 THEN p.IDOdbiorcy WHEN 2 THEN p.IDPlatnika END AS gid, p.UID, p.IDOdbiorcy,

@@ -15,6 +15,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, WK sm
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH p AS (
         SELECT x.*, coalesce(z.keyWK, x.WK) AS gWK, coalesce(z.keyIndeks, x.Indeks) AS gIndeks
           FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,

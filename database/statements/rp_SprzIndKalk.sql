@@ -14,6 +14,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, WK sm
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH r AS (
         SELECT s.*, row_number() OVER (ORDER BY CASE WHEN p_Kryterium = 0 THEN s.Il ELSE s.WartNetto END DESC,
                                                  s.WK, s.Indeks) AS miejsce

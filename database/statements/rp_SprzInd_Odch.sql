@@ -11,6 +11,7 @@ RETURNS TABLE (Symbol varchar, Nazwa varchar, Adres varchar, NIPa varchar, WK sm
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH q AS (
         SELECT x.*,
                round(x.Ilosc * Fn_CenaEwidencyjna(x.NrMag, x.WK, x.Indeks, x.DataWystawienia), 2) AS ewid,

@@ -7,6 +7,7 @@ RETURNS TABLE (SposobZaplaty varchar, WartBrutto numeric, WartNetto numeric, War
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT p.SposobZaplaty, sum(p.WartBrutto), sum(p.WartNetto), sum(p.WartZakupu), sum(p.WartUpustu)
       FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,
                                        p_Segment, p_Dostawca, p_Akwizytorzy, p_Trasa, p_Region, p_Grupy, p_Maska, p_BezMag) p

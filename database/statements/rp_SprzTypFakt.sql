@@ -7,6 +7,7 @@ RETURNS TABLE (WartBrutto numeric, WartNetto numeric, WartZakupu numeric, WartUp
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT coalesce(sum(p.WartBrutto), 0), coalesce(sum(p.WartNetto), 0), coalesce(sum(p.WartZakupu), 0),
            coalesce(sum(p.WartUpustu), 0)
       FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, p_Co, p_NrMag, p_WK, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_KodOd, p_KodDo, p_NIP, p_Status,

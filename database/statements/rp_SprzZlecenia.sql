@@ -8,6 +8,7 @@ RETURNS TABLE (Zlec varchar, Zlecenie varchar, WK integer, Indeks varchar, Nazwa
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH p AS (
         SELECT coalesce(nullif(btrim(s.NrZlecenia), ''), nullif(btrim(h.NrZlecenia), ''), '') AS zl, x.WK, x.Indeks,
                x.NazwaInd, x.JM, x.Ilosc, x.WartNetto

@@ -6,6 +6,7 @@ RETURNS TABLE (ID_CentraSprz integer, Nazwa varchar, AsortNamePath varchar, Asor
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT x.ID_CentraSprz, coalesce(c.Nazwa, '')::varchar, coalesce(a.AsortNamePath, '')::varchar,
            coalesce(a.Nazwa, '')::varchar, x.Asortyment, x.il,
            CASE WHEN x.il = 0 THEN NULL ELSE round(x.wn / x.il, 2) END, x.wn,

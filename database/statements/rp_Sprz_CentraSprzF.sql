@@ -7,6 +7,7 @@ RETURNS TABLE (ID_CentraSprz integer, NazwaC varchar, IDOdbiorcy integer, Kontra
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT x.ID_CentraSprz, coalesce(c.Nazwa, '')::varchar, x.IDOdbiorcy, coalesce(k.Nazwa_Firmy, '')::varchar,
            x.NrFaktury, x.DataWystawienia, x.il, CASE WHEN x.il = 0 THEN NULL ELSE round(x.wn / x.il, 2) END, x.wn,
            CASE WHEN x.wsz = 0 THEN NULL ELSE round(x.wn * 100 / x.wsz, 2) END, x.wsz

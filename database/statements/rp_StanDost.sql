@@ -10,6 +10,7 @@ RETURNS TABLE (NazwaAS varchar, WK smallint, Indeks citext, Nazwa varchar, Jm va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     WITH s AS (
         SELECT f.WK, f.Indeks::text AS kod, sum(f.Ilosc) AS il
           FROM Fn_StanMagazynuNaDzien(CASE WHEN p_WNrMag > 0 THEN p_WNrMag END, p_WData) f

@@ -8,6 +8,7 @@ RETURNS TABLE (Dzien date, Il numeric, Zakup numeric, Sprz numeric)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH k AS (SELECT o.WK, o.Indeks::text AS kod FROM tblKartOp o
                 WHERE (p_WK IS NULL OR p_WK = 0 OR o.WK = p_WK)
                   AND (p_As IS NULL OR o.Asortyment = p_As)
@@ -16,7 +17,9 @@ AS $$
          a AS (SELECT x.Data, x.Ilosc, x.Ilosc * x.CenaZakupu AS w
                  FROM tblDokTransSzczDostawy x JOIN k ON k.WK = x.WK AND k.kod = x.IndeksC
                 WHERE x.Data <= p_DataDo AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)),
-         s AS (SELECT h.Data_wystawienia::date AS Data, l.WskaznikZmiany * l.IloscBrutto * l.Cena AS v
+         s AS (SELECT h.Data_wystawienia::date AS Data,
+                       l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
+                                                * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs), 2) AS v
                  FROM tblDokTrans h
                  JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok AND kd.FnDok = 2
                  JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

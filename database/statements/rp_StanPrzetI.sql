@@ -8,6 +8,7 @@ RETURNS TABLE (NazwaAS varchar, Indeks citext, WK smallint, Nazwa varchar, Jm va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT CASE WHEN p_Co IN (1, 3) THEN ''::varchar ELSE s.NazwaAS END, s.Indeks, s.WK, s.Nazwa, s.Jm, s.CenaZak,
            s.NrPartii, s.IDKrajuPochTowaru, s.Ilosc, s.Wartosc, s.TerminWaznosci, p_WData - s.TerminWaznosci
       FROM Fn_Zest_StanDostaw(p_WData, p_NrMag, p_WK, p_As, p_Grupy) s

@@ -6,6 +6,7 @@ RETURNS TABLE (Asortyment integer, AsortNamePath varchar, AsortymentNazwa varcha
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT k.Asortyment, coalesce(s.AsortNamePath, k.AsortNamePath)::varchar,
            coalesce(s.Nazwa, k.AsortymentNazwa)::varchar, k.WK, k.Indeks, coalesce(sum(x.p), 0), coalesce(sum(x.k), 0)
       FROM (SELECT a.WK, a.Indeks, a.Wartosc AS p, 0::numeric AS k

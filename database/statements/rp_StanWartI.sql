@@ -11,6 +11,7 @@ RETURNS TABLE (NazwaAS varchar, Indeks citext, WK smallint, Nr_Mag smallint, Naz
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT CASE WHEN p_Co IN (1, 3) THEN ''::varchar ELSE s.NazwaAS END, s.Indeks, s.WK, s.Nr_Mag, s.Nazwa, s.Jm,
            s.CenaZak, s.NrPartii, s.IDKrajuPochTowaru, s.Ilosc, s.IloscKg, s.Wartosc, s.DataDostawy,
            s.TerminWaznosci, ''::varchar, s.Precyzja

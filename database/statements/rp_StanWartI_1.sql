@@ -6,6 +6,7 @@ RETURNS TABLE (NazwaAS varchar, WK smallint, Indeks citext, Nazwa varchar, Jm va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     SELECT CASE WHEN p_Co IN (1, 3) THEN ''::varchar ELSE min(s.NazwaAS)::varchar END, s.WK, s.Indeks,
            min(s.Nazwa)::varchar, min(s.Jm)::varchar, sum(s.Ilosc), count(*)::numeric
       FROM Fn_Zest_StanDostaw(p_WData, p_NrMag, p_WK, p_As, p_Grupy) s

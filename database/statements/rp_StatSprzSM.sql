@@ -9,6 +9,7 @@ RETURNS TABLE (SymbolRynku varchar, NazwaRynku varchar, NrMag integer, NazwaMag 
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH p AS (
         SELECT coalesce(k.SymbolRynku, '') AS sym, x.NrMag, x.Ilosc, x.WartNetto
           FROM Fn_Zest_PozycjeSprzedazy(p_TypD, p_DataOd, p_DataDo, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL,

@@ -12,6 +12,7 @@ RETURNS TABLE (Napis varchar, IloscKontrhentow integer, ProcentKontrahentow nume
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH sprz AS (
         SELECT x.IDOdbiorcy AS odb, x.NrMag AS mag, x.WK, x.Indeks, x.NazwaInd AS nazwa, x.Asortyment AS asort,
                x.Ilosc AS il, x.WartNetto AS wa
@@ -23,7 +24,7 @@ AS $$
     zak AS (
         SELECT h.IDOdbiorcy AS odb, h.Nr_Mag AS mag, s.WK, s.Indeks, ko.Nazwa AS nazwa, ko.Asortyment AS asort,
                s.WskaznikZmiany * s.IloscBrutto AS il,
-               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena * CASE WHEN coalesce(h.Kurs, 0) = 0 THEN 1
+               s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent) * CASE WHEN coalesce(h.Kurs, 0) = 0 THEN 1
                                                                       ELSE h.Kurs END, 2) AS wa
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok

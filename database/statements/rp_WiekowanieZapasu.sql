@@ -6,6 +6,7 @@ RETURNS TABLE (WK smallint, Indeks citext, Nazwa varchar, Jm varchar, Do30 numer
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_NaDzien);
     SELECT s.WK, s.Indeks, min(s.Nazwa)::varchar, min(s.Jm)::varchar,
            coalesce(sum(s.Ilosc) FILTER (WHERE p_NaDzien - s.DataDostawy <= 30), 0),
            coalesce(sum(s.Ilosc) FILTER (WHERE p_NaDzien - s.DataDostawy BETWEEN 31 AND 60), 0),

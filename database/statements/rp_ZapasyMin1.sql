@@ -9,6 +9,7 @@ RETURNS TABLE (WK smallint, Indeks citext, Nazwa varchar, Jm varchar, IloscO num
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     WITH s AS (
         SELECT f.WK, f.Indeks::text AS kod, sum(f.Ilosc) AS il
           FROM Fn_StanMagazynuNaDzien(p_WNrMag, p_WData) f

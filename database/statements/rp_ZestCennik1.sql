@@ -12,6 +12,7 @@ RETURNS TABLE (WK integer, Indeks varchar, Nazwa varchar, KWiU varchar, Jm varch
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_WData);
     WITH kurs AS (
         SELECT CASE WHEN coalesce(btrim(p_Waluta), '') = ''
                       OR upper(btrim(p_Waluta)) = upper(btrim(Fn_WalutaKrajowa())) THEN 1::numeric

@@ -9,6 +9,7 @@ RETURNS TABLE (PR text, KodDok smallint, Nazwa varchar, Ilosc numeric, Wartosc n
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT l.KodDok, l.NazwaK AS nk, l.Rodzaj, l.FnDok,
                CASE coalesce(p_KontoZlec, 2)

@@ -8,6 +8,7 @@ RETURNS TABLE (IloscPoczatek numeric, Poczatek numeric, IloscPrzychod numeric, P
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT coalesce(sum(a.Ilosc) FILTER (WHERE a.Data < p_DataOd), 0),
            coalesce(sum(a.Ilosc * a.CenaZakupu) FILTER (WHERE a.Data < p_DataOd), 0),
            coalesce(sum(a.Ilosc) FILTER (WHERE a.Data >= p_DataOd AND NOT a.Rozchod), 0),

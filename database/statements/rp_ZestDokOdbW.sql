@@ -9,6 +9,7 @@ RETURNS TABLE (KodDok smallint, NazwaK varchar, IDOdbWew integer, Nazwa varchar,
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     -- Issues print their quantities and stock values as positive figures, like receipts.
     SELECT l.KodDok, min(l.NazwaK)::varchar, l.IDOdbWew, coalesce(min(w.Nazwa), '')::varchar,
            coalesce(l.Konto_Mat, '')::varchar,

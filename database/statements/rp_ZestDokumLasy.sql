@@ -12,6 +12,7 @@ RETURNS TABLE (KodDok integer, NazwaK varchar, KierunekRozchodu varchar, Symbol 
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (SELECT * FROM Fn_Zest_LinieDrewna(p_DataOd, p_DataDo, p_NrMag, p_WK, p_Maska, p_KodOd, p_KodDo)),
     y AS (SELECT l.*, (CASE p_Uklad WHEN 1 THEN coalesce(l.idZSLPNadLesnictwo::text, '')
                          WHEN 2 THEN lpad(l.Nr_dokum::text, 10, '0') || '/' || l.huid

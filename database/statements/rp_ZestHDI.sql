@@ -5,6 +5,7 @@ RETURNS TABLE (Typ varchar, NumerPelnyDokumentu varchar, DataWystawienia timesta
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT sp.Typ,
            (CASE WHEN coalesce(sp.Prefix, '') = '' THEN '' ELSE sp.Prefix || '/' END || sp.NrDokumentu::text
             || CASE WHEN coalesce(sp.Suffix, '') = '' THEN '' ELSE '/' || sp.Suffix END)::varchar,

@@ -11,6 +11,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, Ulica varchar, Kod_Po
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     WITH r AS (
         SELECT n.Odb, n.UID::varchar AS UID, n.Typ, n.NrFaktury, n.DataWystawienia, n.TerminZaplaty,
                n.SposobZaplaty, n.PoTerminie, n.PozDoZaplaty

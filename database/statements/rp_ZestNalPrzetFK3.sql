@@ -8,6 +8,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, Typ varchar, NrFaktur
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT f.Odb, k.Nazwa_Firmy::varchar, coalesce(k.NIP, '')::varchar, 'FK'::varchar, f.NrFaktury,
            f.DataWystawienia, f.TerminZaplaty, ''::varchar, x.dni, f.PozDoZaplaty, f.Wplata
       FROM Fn_Zest_NaleznosciFK(p_Data) f

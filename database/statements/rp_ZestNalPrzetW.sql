@@ -10,6 +10,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, UID varchar, Lp integ
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     WITH n AS (
         SELECT n.* FROM Fn_Zest_Naleznosci(p_Data, p_WMag, p_IDOdbiorcy, p_Typ) n
          WHERE (coalesce(p_Co, 0) = 1 OR n.PoTerminie > 0)

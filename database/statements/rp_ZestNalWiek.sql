@@ -8,6 +8,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, NrFaktury varchar, Da
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT n.Odb, k.Nazwa_Firmy::varchar, coalesce(k.NIP, '')::varchar, n.NrFaktury, n.DataWystawienia,
            n.TerminZaplaty, n.PoTerminie, n.PozDoZaplaty,
            CASE WHEN n.PoTerminie <= 0 THEN n.PozDoZaplaty ELSE 0 END,

@@ -8,6 +8,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, Faktura varchar, Data
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT x.Odb, x.NazwaOdb, x.NIP, x.Faktura, x.DataWystawienia, x.TerminZaplaty, x.PrzetDni, x.Nal, x.Zob,
            x.Nal, x.Zob
       FROM (SELECT n.Odb, n.NazwaOdb, n.NIP, n.NrFaktury AS Faktura, n.DataWystawienia, n.TerminZaplaty,

@@ -9,6 +9,7 @@ RETURNS TABLE (Symbol varchar, NazwaS varchar, WK integer, Indeks varchar, Nazwa
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (SELECT * FROM Fn_Zest_LinieDrewna(p_DataOd, p_DataDo, p_NrMag, p_WK, p_Maska, p_KodOd, p_KodDo)),
     g AS (
         SELECT CASE p_Jak WHEN 1 THEN coalesce(l.idZSLPNadLesnictwo::text, '')

@@ -12,6 +12,7 @@ RETURNS TABLE (NazwaAS varchar, WK smallint, Indeks citext, Nazwa varchar, Jm va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH m AS (
         SELECT a.WK, a.IndeksC, a.Data < p_DataOd AS przed, a.Rozchod, a.Ilosc AS il,
                a.Ilosc * a.CenaZakupu AS w, h.KodDok

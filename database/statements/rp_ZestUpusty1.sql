@@ -5,6 +5,7 @@ RETURNS TABLE (IDOdbiorcy integer, NazwOdb varchar, NazwaUp varchar, Wykorzystan
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT d.IDOdbiorcy, k.Nazwa_Firmy::varchar, coalesce(t.Nazwa, 'Upust ' || g.IDUpustu)::varchar,
            sum(g.KwotaUpustu)
       FROM tslUdzieloneUpusty g

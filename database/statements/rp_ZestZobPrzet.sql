@@ -7,6 +7,7 @@ RETURNS TABLE (Odb integer, NazwaOdb varchar, NIP varchar, NrFaktury varchar, Da
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_Data);
     SELECT z.IDOdbiorcy, k.Nazwa_Firmy::varchar, coalesce(k.NIP, '')::varchar, z.NrFaktury::varchar,
            z.DataWystawienia, z.termin, (p_Data::date - z.termin::date)::integer, z.Kwota - z.Zaplacono
       FROM (SELECT r.*, r.DataWystawienia + make_interval(days => r.TerminDni) AS termin FROM tblRejZakupu r

@@ -11,6 +11,7 @@ RETURNS TABLE (Kontrahent text, Nazwa_Firmy varchar, IDOdbiorcy integer, WK smal
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH l AS (
         SELECT h.IDOdbiorcy, l.WK, k.Indeks, k.Nazwa, k.JM,
                CASE WHEN p_Jak = 1 THEN kd.Symbol END AS symbol,
@@ -18,7 +19,7 @@ AS $$
                CASE WHEN p_Jak = 1 THEN h.Nr_Mag END AS mag,
                CASE WHEN p_Jak = 1 THEN extract(year FROM h.Data_wystawienia)::integer END AS rok,
                kd.Rodzaj = 1 AS przychod,
-               l.WskaznikZmiany * l.IloscBrutto AS il, l.WskaznikZmiany * l.IloscBrutto * l.Cena AS w
+               l.WskaznikZmiany * l.IloscBrutto AS il, l.WskaznikZmiany * round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2) AS w
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
           JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

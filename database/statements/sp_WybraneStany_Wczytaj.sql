@@ -7,6 +7,7 @@ LANGUAGE plpgsql VOLATILE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_Zest_SprawdzDaty(p_Data);
     CREATE TEMP TABLE IF NOT EXISTS tmpAnalizaStanow (
         ID integer GENERATED ALWAYS AS IDENTITY,
         Drukowac boolean NOT NULL DEFAULT true,

@@ -10,6 +10,7 @@ RETURNS TABLE (IDOdbiorcy integer, Nazwa_Firmy varchar, Ulica varchar, Miasto va
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT d.IDOdbiorcy, k.Nazwa_Firmy::varchar, coalesce(k.Ulica, '')::varchar, coalesce(k.Miasto, '')::varchar,
            coalesce(k.NIP, '')::varchar, d.Typ,
            (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar, d.DataSprzedazy,

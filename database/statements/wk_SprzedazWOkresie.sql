@@ -8,6 +8,7 @@ RETURNS TABLE (IDOdbiorcy integer, Nazwa_Firmy varchar, NIP varchar, Rok integer
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_Zest_SprawdzDaty(p_dDataP);
     WITH k AS (
         SELECT CASE upper(coalesce(p_nTypWyk, '')) WHEN 'D' THEN interval '1 day' WHEN 'T' THEN interval '7 days'
                     WHEN 'M' THEN interval '1 month' WHEN 'K' THEN interval '3 months' ELSE interval '1 year' END AS krok

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -434,15 +435,36 @@ TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {
     QMenu zest;
     zest.addAction(QStringLiteral("stare"));
     BuildReportMenu(&zest);
-    const QList<QAction*> groups = zest.actions();
-    ASSERT_EQ(groups.size(), 8);
+    const QList<QAction*> top = zest.actions();
+    // The seven named groups, the dash group's separator line with its two statements after it.
+    ASSERT_EQ(top.size(), 10);
+    const QList<QAction*> groups = {top[0], top[1], top[2], top[3], top[4], top[5], top[6], top[9]};
     EXPECT_EQ(groups[0]->objectName(), QStringLiteral("mmiR_1"));
     EXPECT_EQ(groups[0]->menu()->actions().size(), 29);
     EXPECT_EQ(groups[0]->menu()->actions()[0]->text(), QStringLiteral("1. Stan wartościowy magazynu"));
     EXPECT_EQ(groups[0]->menu()->actions()[0]->objectName(), QStringLiteral("miR_StanWart"));
-    EXPECT_EQ(groups[1]->menu()->actions().size(), 9);
-    EXPECT_EQ(groups[1]->menu()->actions()[8]->text(), QStringLiteral("9. Rejestr duplikatów szczegółowy"));
-    EXPECT_TRUE(groups[6]->menu()->actions().isEmpty()) << "group 7 has no position 1";
-    EXPECT_TRUE(groups[6]->isSeparator());
+    // Two rows share the ninth place of the registers: both are shown, in registry order.
+    const QList<QAction*> registers = groups[1]->menu()->actions();
+    ASSERT_EQ(registers.size(), 10);
+    EXPECT_EQ(registers[8]->text(), QStringLiteral("9. Rejestr duplikatów szczegółowy"));
+    EXPECT_EQ(registers[9]->text(), QStringLiteral("10. Sprzedaż użytkownikami"));
+    EXPECT_EQ(registers[9]->property("Tag").toInt(), 102);
+    // The dash group starts at its third place and has no name: a separator line, then its statements.
+    EXPECT_TRUE(top[6]->isSeparator());
+    EXPECT_EQ(top[6]->objectName(), QStringLiteral("mmiR_7"));
+    EXPECT_EQ(top[7]->text(), QStringLiteral("1. Zestawienie dokumentów transakcyjnych"));
+    EXPECT_EQ(top[8]->text(), QStringLiteral("2. Zestawienie obrotów indeksami"));
+    EXPECT_EQ(top[8]->property("Tag").toInt(), 131);
     EXPECT_EQ(groups[7]->menu()->actions().size(), 1);
+
+    // Every statement of the registry is reachable from the menu.
+    QSet<int> reached;
+    for (QAction* a : top)
+        for (QAction* item : a->menu() && !a->isSeparator() ? a->menu()->actions() : QList<QAction*>{a})
+            if (item->property("Tag").toInt() > 0)
+                reached.insert(item->property("Tag").toInt());
+    int statements = 0;
+    for (const TReportItem& r : ReportRegistry())
+        statements += r.Grupa > 0 ? 1 : 0;
+    EXPECT_EQ(reached.size(), statements);
 }

@@ -233,6 +233,8 @@ TEST_F(ReceivablesTest, TheAgeingSpreadsTheReceivablesOverBrackets) {
     for (const char* caption : {"1 - 10", "11 - 20", "21 - 45", "46 - 60", "powyżej 60"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
     EXPECT_TRUE(text.contains(QStringLiteral("Razem kontrahent 187,00 41,00 _ _ 146,00 _ _")));
+    // The issue and due dates stand apart in their columns.
+    EXPECT_TRUE(text.contains(QStringLiteral("FV/1/2024 05-03-2024 19-03-2024"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("OGÓŁEM 617,00 41,00 _ _ 146,00 _ 430,00")));
 
     const QString totals = statement(QStringLiteral("Struktura wiekowa należności"), QStringLiteral("TR_ZestNalWiek"),

@@ -114,6 +114,21 @@ TEST(StatementFrame, HeaderTexts) {
     EXPECT_EQ(MoneyText(QStringLiteral("-12.3")), QStringLiteral("-12,30"));
 }
 
+// Shares are reckoned exactly and a tie goes to the even hundredth.
+TEST(StatementFrame, SharesRoundTiesToEven) {
+    struct Case {
+        const char *part, *total, *shown;
+    };
+    const Case cases[] = {{"1", "800", "0,12"},          {"3", "800", "0,38"}, {"-1", "800", "-0,12"},
+                          {"1.0001", "800", "0,13"},     {"1", "3", "33,33"},  {"2", "3", "66,67"},
+                          {"299.99", "999.99", "30,00"}, {"5", "0", ""},       {"10000", "1", "1 000 000,00"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SharePercentText(Currency::parse(QString::fromLatin1(c.part)),
+                                   Currency::parse(QString::fromLatin1(c.total))),
+                  QString::fromUtf8(c.shown))
+            << c.part << "/" << c.total;
+}
+
 TEST(StatementFrame, GroupLinesBreakAfterTheLimit) {
     std::vector<std::pair<int, QString>> groups;
     for (int b = 0; b < 10; ++b)

@@ -261,6 +261,10 @@ TReportBand& TGroup::Footer(const QString& n) {
     footer = std::make_unique<TReportBand>(n);
     return *footer;
 }
+TGroup& TGroup::onStart(TStartHandler h) {
+    starts.push_back(std::move(h));
+    return *this;
+}
 
 TDataLevel::TDataLevel(const QString& ds, Provider p) : dataset(ds), provider(std::move(p)) {}
 
@@ -844,8 +848,11 @@ void TReportRenderer::renderLevel(TDataLevel& level) {
     for (int r = 0; r < rows; ++r) {
         m_ctx.m_levels.back().row = r;
         const size_t from = m_ctx.groupsStarting(fns, keys, r == 0);
-        for (size_t g = from; g < ng; ++g)
+        for (size_t g = from; g < ng; ++g) {
+            for (const TGroup::TStartHandler& h : level.groups[g]->starts)
+                h(m_ctx);
             placeBand(level.groups[g]->header.get());
+        }
         placeBand(&level.detail);
         for (auto& sub : level.subDetails)
             renderLevel(*sub);

@@ -169,11 +169,16 @@ private:
 };
 
 struct TGroup {
+    using TStartHandler = std::function<void(const TReportContext&)>;
     QString name;
     TValueFn key;
     std::unique_ptr<TReportBand> header, footer;
+    // Run when a new key starts, before its header and whether or not the header is enabled or printed: what a
+    // group counts (its sums) starts here, since the events of a disabled band never run.
+    std::vector<TStartHandler> starts;
     TReportBand& Header(const QString& name = QString());
     TReportBand& Footer(const QString& name = QString());
+    TGroup& onStart(TStartHandler h);
 };
 
 // A level of data: the master rows, or a sub-detail over a dataset linked to the current row above it.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kalvero {
 
 namespace {
@@ -514,6 +516,16 @@ const TReportItem* ReportRowByMenuPos(int group, int position) {
         if (r.Grupa == group && r.Pozycja == position)
             return &r;
     return nullptr;
+}
+
+QList<const TReportItem*> ReportRowsOfGroup(int group) {
+    QList<const TReportItem*> rows;
+    for (const TReportItem& r : ReportRegistry())
+        if (group > 0 && r.Grupa == group)
+            rows << &r;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TReportItem* a, const TReportItem* b) { return a->Pozycja < b->Pozycja; });
+    return rows;
 }
 
 TReportItem ReportRowByClass(const QString& className) {

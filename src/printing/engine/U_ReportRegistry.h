@@ -52,6 +52,9 @@ int FindReportRow(const QString& name, const QString& className, int position, i
 int ReportRowByName(const QString& name);
 // The row at a menu place, nullptr when none.
 const TReportItem* ReportRowByMenuPos(int group, int position);
+// Every row of a menu group in menu order: by position, rows sharing a place in registry order. Positions need not
+// start at 1 nor follow on without gaps.
+QList<const TReportItem*> ReportRowsOfGroup(int group);
 // A copy of the row whose graphic or text class is the class name; an empty row owned by "TForm" when none.
 TReportItem ReportRowByClass(const QString& className);
 QString ReportNameOfClass(const QString& className);

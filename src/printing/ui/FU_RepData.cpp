@@ -1,6 +1,8 @@
 #include "FU_RepData.h"
 
 #include "FU_Search.h"
+#include "FU_tsl_Grupy.h"
+#include "U_AsortTreeUi.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -372,6 +375,18 @@ TParamPanel::TParamPanel(const TParamPanelDef& def, QWidget* parent) : QFrame(pa
         m_button->setObjectName(QStringLiteral("btnParam_%1").arg(def.index));
         row->addWidget(m_button);
     }
+    if (def.index == 25) {
+        m_list = new QComboBox(this);
+        m_list->setObjectName(QStringLiteral("lbParam_25"));
+        m_list->setMinimumWidth(160);
+        row->addWidget(m_list);
+    }
+}
+
+void TParamPanel::setAssortment(int id, const QString& name) {
+    m_hiddenValue = QString::number(id);
+    if (m_display)
+        m_display->setText(name.isEmpty() ? m_hiddenValue : name);
 }
 
 QString TParamPanel::caption() const {
@@ -668,7 +683,17 @@ void TF_RepData::buildPanels() {
                 });
                 p->edit()->installEventFilter(this);
             }
+            if (d.index == 36)
+                connect(b, &QPushButton::clicked, this, &TF_RepData::showAssortmentTree);
+            if (d.index == 89 || d.index == 90)
+                connect(b, &QPushButton::clicked, this, [this, i = d.index] { chooseGroups(i); });
         }
+        if (QComboBox* reps = p->list())
+            connect(reps, &QComboBox::activated, this, [p, reps](int row) {
+                const QString id = reps->itemData(row).toString().trimmed();
+                if (!id.isEmpty())
+                    p->edit()->setText(AddUniqueToList(p->edit()->text(), id, QStringLiteral(",")));
+            });
     }
 }
 
@@ -809,6 +834,18 @@ void TF_RepData::runLoaders() {
             load(i, QString::fromLatin1(q), {});
     if (shown(30))
         load(30, QStringLiteral("PobierzWK"), {}, 2);
+    if (shown(25)) {
+        QComboBox* reps = panel(25)->list();
+        reps->clear();
+        try {
+            for (const DbRow& r : ParamListRows(c, QStringLiteral("PobierzAkwizytorow"), {}))
+                reps->addItem(r.record().value(1).toString().trimmed(), r.record().value(0).toString().trimmed());
+        } catch (const std::exception& e) {
+            SysExceptions().LogLocalError(QStringLiteral("F_RepData\\PobierzAkwizytorow"), QStringLiteral("exception"),
+                                          QString::fromUtf8(e.what()));
+        }
+        reps->setCurrentIndex(-1);
+    }
     if (shown(74))
         load(74, QStringLiteral("PobierzListaNrArkSpis"), {MyReport->Params.GetInteger(QStringLiteral("Inw_ID"), 0)});
     if (shown(124))
@@ -1052,8 +1089,45 @@ void TF_RepData::putParams() {
         MyReport->Params.SetValue(ReportParamName(p->index()), p->value());
 }
 
+void TF_RepData::showAssortmentTree() {
+    TMyAsortTree* t = TMyAsortTree::Instance();
+    QPointer<TParamPanel> target(panel(36));
+    t->OnSelect = [target](TMyAsortTree*, const TNodeData& n) {
+        if (target)
+            target->setAssortment(n.Asortyment, n.AsortNamePath + n.Nazwa);
+    };
+    t->ShowTree(nullptr, 36);
+    m_treeShown = true;
+}
+
+void TF_RepData::chooseGroups(int index) {
+    TParamPanel* p = panel(index);
+    if (!p)
+        return;
+    bool ok = false;
+    qint64 mask = p->value().trimmed().toLongLong(&ok);
+    if (!ok)
+        mask = 0;
+    const QString table = index == 89 ? QStringLiteral("tblKartOp") : QStringLiteral("tblKlienci");
+    // The mask comes back to the panel, never into a dataset's field.
+    if (TF_SelectGrupy* w = PokazWybierzGrupy(table, nullptr, false, mask)) {
+        QPointer<TParamPanel> target(p);
+        w->OnResult = [target](const QString&, qint64 chosen) {
+            if (target)
+                target->setValue(QString::number(chosen));
+        };
+    }
+}
+
 void TF_RepData::finish() {
     m_finished = true;
+    if (m_treeShown) {
+        // The tree was shown for this window only.
+        TMyAsortTree* t = TMyAsortTree::Instance();
+        t->OnSelect = nullptr;
+        t->HidePanel();
+        m_treeShown = false;
+    }
     if (SubWindowOf(this))
         CloseMyForm(this);
     else

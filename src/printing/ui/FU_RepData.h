@@ -69,6 +69,10 @@ public:
     QComboBox* combo() const { return m_combo; }
     QLineEdit* edit() const { return m_edit; }
     QPushButton* button() const { return m_button; }
+    // The representatives beside "Przedstawiciele": choosing one appends its number to the edit's list.
+    QComboBox* list() const { return m_list; }
+    // An assortment node chosen in the tree: its number is the value, its path and name are shown.
+    void setAssortment(int id, const QString& name);
 
 private:
     TParamPanelDef m_def;
@@ -81,6 +85,7 @@ private:
     TZorv_FormatedEdit* m_mask = nullptr;
     QLabel* m_display = nullptr;
     QPushButton* m_button = nullptr;
+    QComboBox* m_list = nullptr;
     QString m_hiddenValue; // the value behind a display panel (assortment id, group mask, employee UID)
 };
 
@@ -115,6 +120,10 @@ public:
     // The checks when an edit is left (copies, discount, rate, supplier, client, month, year).
     void checkEdit(int index);
     void checkCopies();
+    // "..." of "Asortyment": the main window's assortment tree, whose chosen node fills the panel.
+    void showAssortmentTree();
+    // "&Wybierz" of "Grupy indeksu" (89) and "Grupy klienta" (90): the group picker over the panel's mask.
+    void chooseGroups(int index);
 
     // Template lists of the chosen report (panel 100) and of the chosen sales kind (panel 101).
     QStringList textTemplates() const;
@@ -157,6 +166,7 @@ private:
     bool m_statement = false;
     bool m_templatePanelWithdrawn = false;
     bool m_finished = false;
+    bool m_treeShown = false;
 };
 
 // Registers the window with the window manager (class "TF_RepData", object "F_RepData").

@@ -186,19 +186,27 @@ void BuildReportMenu(QMenu* zestawienia) {
         const QString groupName = MyReport->GroupName(g);
         const QString groupCaption = GetText(QStringLiteral("F_MDI_") + groupName);
         QMenu* group = zestawienia->addMenu(groupCaption);
-        // A caption of a single dash is a separator line, as menus have always drawn it.
-        group->menuAction()->setSeparator(groupCaption == QLatin1String("-"));
         group->setObjectName(groupName);
         group->menuAction()->setObjectName(groupName);
-        for (int p = 1; !MyReport->MenuClassName(g, p).isEmpty(); ++p) {
-            const QString itemName = MyReport->MenuItemName(g, p);
+        // A group captioned by a single dash has no name to show: it is drawn as a separator line and its
+        // statements follow it in "Zestawienia" itself, so that none of them is out of reach.
+        QMenu* target = group;
+        if (groupCaption == QLatin1String("-")) {
+            group->menuAction()->setSeparator(true);
+            target = zestawienia;
+        }
+        // Every row of the group gets its item, in menu order, numbered as shown: rows may share a position or
+        // leave positions out, and a statement must not be hidden by either.
+        int shown = 0;
+        for (const TReportItem* row : ReportRowsOfGroup(g)) {
+            const int rowNo = int(row - &ReportRegistry()[0]) + 1;
+            ++shown;
+            const QString itemName = row->MenuName;
             QString caption = GetText(QStringLiteral("F_MDI_") + itemName);
             if (caption.trimmed().isEmpty())
-                caption = QStringLiteral("%1. %2").arg(p).arg(MyReport->ReportNameOf(MyReport->MenuClassName(g, p)));
-            QAction* a = group->addAction(caption);
+                caption = QStringLiteral("%1. %2").arg(shown).arg(row->Nazwa);
+            QAction* a = target->addAction(caption);
             a->setObjectName(itemName);
-            const TReportItem* row = MyReport->RowByMenuPos(g, p);
-            const int rowNo = row ? int(row - &ReportRegistry()[0]) + 1 : -1;
             a->setProperty("Tag", rowNo);
             QObject::connect(a, &QAction::triggered, a, [rowNo] {
                 // Statements are always previewed first and printed from the preview.

@@ -19,7 +19,7 @@ void TBandSums::reset() {
 
 TBandSumsPtr GroupSums(TGroup& group, std::vector<TReportBand*> rowBands, std::vector<TValueFn> values) {
     auto sums = std::make_shared<TBandSums>(std::move(values));
-    group.header->beforePrint([sums](TBandEvent&) { sums->reset(); });
+    group.onStart([sums](const TReportContext&) { sums->reset(); });
     for (TReportBand* b : rowBands)
         b->afterPrint([sums](TBandEvent& e) { sums->add(e.ctx); });
     group.footer->beforePrint([sums](TBandEvent& e) { e.print = sums->rows() >= 2; });

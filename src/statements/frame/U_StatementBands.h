@@ -27,8 +27,9 @@ private:
 };
 using TBandSumsPtr = std::shared_ptr<TBandSums>;
 
-// The sums of a group's rows: they start at the group header and take each row band as it prints. The footer
-// prints only for a group of at least two rows ("Razem" under a single row says nothing new).
+// The sums of a group's rows: they start with each new key of the group (its header shown or not) and take each row
+// band as it prints. The footer prints only for a group of at least two rows ("Razem" under a single row says nothing
+// new).
 TBandSumsPtr GroupSums(report::TGroup& group, std::vector<report::TReportBand*> rowBands,
                        std::vector<report::TValueFn> values);
 

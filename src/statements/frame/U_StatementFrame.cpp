@@ -136,6 +136,27 @@ QString MoneyText(const QVariant& value, const QString& zeroText, int decimals) 
     return FormatNumberText(c->toString(), mask).replace(QLatin1Char('.'), QLatin1Char(' '));
 }
 
+QString SharePercentText(Currency part, Currency total) {
+    if (total.isZero())
+        return QString();
+    // Hundredths of a per cent: part × 10000 / total, exact in 128 bits, then the tie to the even hundredth.
+    __int128 num = __int128(part.raw()) * 10000;
+    __int128 den = total.raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) {
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0))
+        ++q;
+    return MoneyText(Currency::fromRaw(int64_t(q) * 100).toString());
+}
+
 // ---- the form ----
 
 TStatement::TStatement(TMyReport& report) : m_report(report) {

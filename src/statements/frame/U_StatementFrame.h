@@ -58,6 +58,9 @@ QStringList GroupMemoLines(const std::vector<std::pair<int, QString>>& groups, q
                            int limit);
 // Money in the statements' mask "### ### ##0.00" and its zero sections (";;_" prints "_", ";; " a blank).
 QString MoneyText(const QVariant& value, const QString& zeroText = QString(), int decimals = 2);
+// A share in per cent, part × 100 / total, reckoned exactly and rounded to two decimals with ties to even; empty
+// when the total is 0.
+QString SharePercentText(Currency part, Currency total);
 
 // A statement form: reads its parameters, writes its header, runs its routines and lays itself out. When its
 // parameters, look-ups or routines fail it has shown the error once and is Failed(): the dispatcher then

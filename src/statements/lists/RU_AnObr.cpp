@@ -199,7 +199,7 @@ private:
         }
 
         auto groupSums = std::make_shared<TBandSums>(v);
-        oh.beforePrint([groupSums](TBandEvent&) { groupSums->reset(); });
+        outer.onStart([groupSums](const TReportContext&) { groupSums->reset(); });
         d.afterPrint([groupSums](TBandEvent& e) { groupSums->add(e.ctx); });
         TReportBand& of = outer.Footer(QStringLiteral("QR_Kod"));
         if (shown) {

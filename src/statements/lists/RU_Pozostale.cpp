@@ -380,7 +380,7 @@ private:
         sumRow(of, orderSums, [](const TReportContext&) { return QStringLiteral("Razem "); });
         order.footer->child().height(6);
         auto clientSums = std::make_shared<TBandSums>(values);
-        client.header->beforePrint([clientSums](TBandEvent&) { clientSums->reset(); });
+        client.onStart([clientSums](const TReportContext&) { clientSums->reset(); });
         d.afterPrint([clientSums](TBandEvent& e) { clientSums->add(e.ctx); });
         sumRow(client.Footer(QStringLiteral("QR_Klient")), clientSums, [](const TReportContext& c) {
             return QStringLiteral("Razem: ") + c.text(QStringLiteral("IDOdbiorcy"));

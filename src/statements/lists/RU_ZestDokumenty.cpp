@@ -362,7 +362,7 @@ private:
                 f.add(HLine().at(0, 1, w, 0.5).pen(0.5));
                 // Always printed, one row or many.
                 auto sums = std::make_shared<TBandSums>(amounts);
-                code->header->beforePrint([sums](TBandEvent&) { sums->reset(); });
+                code->onStart([sums](const TReportContext&) { sums->reset(); });
                 d.afterPrint([sums](TBandEvent& e) { sums->add(e.ctx); });
                 const int jak = kind == TDocListKind::Items ? m_jak : 0;
                 f.add(Expr([jak](const TReportContext& c) {

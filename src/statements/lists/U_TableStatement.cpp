@@ -127,7 +127,7 @@ void TTableStatement::layTable(const TTableLayout& t) {
     }
     auto lp = std::make_shared<int>(0);
     if (g && t.numberPerGroup)
-        g->header->beforePrint([lp](TBandEvent&) { *lp = 0; });
+        g->onStart([lp](const TReportContext&) { *lp = 0; });
     TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
     bool second = false;
     for (const TTableColumn& c : t.columns)

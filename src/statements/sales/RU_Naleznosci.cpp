@@ -427,7 +427,7 @@ private:
         TDataLevel& m = m_l.Master(QStringLiteral("SP_ZestNal"), m_rows);
         TGroup& g = m.Group(QStringLiteral("QRGroupOdb"), fieldOf("Odb"));
         TReportBand& gh = g.Header();
-        gh.beforePrint([counter](TBandEvent&) { *counter = 0; });
+        g.onStart([counter](const TReportContext&) { *counter = 0; });
         if (letters()) {
             // One letter per client: its head from the template, filled from the client's first document.
             firstRows();
@@ -521,8 +521,9 @@ private:
         const QStringList captions = AgeBracketCaptions(m_limits);
         std::vector<THead> heads{{QStringLiteral("Lp"), 22, Qt::AlignRight},
                                  {QStringLiteral("Dokument"), 90},
-                                 {QStringLiteral("Data|wystawienia"), 58},
-                                 {QStringLiteral("Termin|zapłaty"), 58},
+                                 // A date of eight points takes about 65 units: its column leaves room after it.
+                                 {QStringLiteral("Data|wystawienia"), 70},
+                                 {QStringLiteral("Termin|zapłaty"), 70},
                                  {QStringLiteral("Dni|przeterm."), 40, Qt::AlignRight},
                                  {QStringLiteral("Należności|ogółem"), 74, Qt::AlignRight},
                                  {QStringLiteral("w tym:|BIEŻĄCE"), 70, Qt::AlignRight}};
@@ -548,7 +549,7 @@ private:
         gh.height(m_detail == 2 ? 0 : 15).font(Bold, 8);
         if (m_detail != 2)
             gh.add(Expr([](const TReportContext& c) { return clientLine(c); }).at(0, 2, w, 12));
-        gh.beforePrint([counter](TBandEvent&) { *counter = 0; });
+        g.onStart([counter](const TReportContext&) { *counter = 0; });
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         const bool lines = m_detail == 0;
         d.height(lines ? 13 : 0).font(Regular, 8);
@@ -655,8 +656,8 @@ private:
         auto clientSums = std::make_shared<TBandSums>(values);
         auto total = std::make_shared<TBandSums>(values);
         auto clientDocs = std::make_shared<int>(0);
-        dh.beforePrint([docSums](TBandEvent&) { docSums->reset(); });
-        gh.beforePrint([clientSums, clientDocs](TBandEvent&) {
+        dg.onStart([docSums](const TReportContext&) { docSums->reset(); });
+        g.onStart([clientSums, clientDocs](const TReportContext&) {
             clientSums->reset();
             *clientDocs = 0;
         });

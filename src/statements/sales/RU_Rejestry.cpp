@@ -350,20 +350,23 @@ private:
         l.page(QPageSize::A4, true).margins(Mm(10), Mm(10), Mm(10), Mm(10));
         l.printIfEmpty(true);
         header(l, w);
+        // Nine amounts share the landscape page with the document's columns: the advances' lines are a point
+        // smaller, so that each date and amount fits its column and each block its title.
+        const int size = adv ? 7 : 8;
         TColumns k;
-        k.col(QStringLiteral("Lp"), 30, Qt::AlignRight, 6)
-            .col(QStringLiteral("Nr faktury"), adv ? 88 : 96, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Data wystaw."), adv ? 58 : 66, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Data sprzedaży"), adv ? 58 : 66, Qt::AlignLeft, 6)
-            .col(QStringLiteral("Rodzaj i termin zapłaty"), adv ? 66 : 110, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Płatnik"), adv ? 110 : 274, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Stawka VAT"), 40, Qt::AlignRight, 4);
+        k.col(QStringLiteral("Lp"), adv ? 24 : 30, Qt::AlignRight, adv ? 4 : 6)
+            .col(QStringLiteral("Nr faktury"), adv ? 84 : 96, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Data wystaw."), adv ? 62 : 66, Qt::AlignLeft, adv ? 4 : 6)
+            .col(QStringLiteral("Data sprzedaży"), adv ? 62 : 66, Qt::AlignLeft, adv ? 4 : 6)
+            .col(QStringLiteral("Rodzaj i termin zapłaty"), adv ? 60 : 110, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Płatnik"), adv ? 108 : 274, Qt::AlignLeft, 4)
+            .col(QStringLiteral("Stawka VAT"), adv ? 36 : 40, Qt::AlignRight, 4);
         const int firstAmount = k.count();
         const int blocks = adv ? 3 : 1;
         for (int b = 0; b < blocks; ++b)
-            k.col(QStringLiteral("NETTO"), adv ? 58 : 100, Qt::AlignRight, 3)
-                .col(QStringLiteral("VAT"), adv ? 52 : 90, Qt::AlignRight, 3)
-                .col(QStringLiteral("BRUTTO"), adv ? 58 : 100, Qt::AlignRight, 3);
+            k.col(QStringLiteral("NETTO"), adv ? 64 : 100, Qt::AlignRight, 3)
+                .col(QStringLiteral("VAT"), adv ? 56 : 90, Qt::AlignRight, 3)
+                .col(QStringLiteral("BRUTTO"), adv ? 64 : 100, Qt::AlignRight, adv ? 6 : 3);
 
         TReportBand& ch = l.ColumnHeader();
         ch.height(adv ? 49 : 37).font(Bold, 7);
@@ -374,7 +377,10 @@ private:
                                       QStringLiteral("P o z o s t a ł o   d o   r o z l i c z e n i a")};
             for (int b = 0; b < 3; ++b) {
                 const int c0 = firstAmount + 3 * b;
-                ch.add(Label(titles[b]).at(k.left(c0), 0, k.left(c0 + 2) + k.width(c0 + 2) - k.left(c0), 11).center());
+                ch.add(Label(titles[b])
+                           .at(k.left(c0), 0, k.left(c0 + 2) + k.width(c0 + 2) - k.left(c0), 11)
+                           .center()
+                           .font(Bold, 6));
             }
         }
         // Titles wider than their columns wrap there.
@@ -394,7 +400,7 @@ private:
 
         // The sums brought from the page before, under the column head.
         TReportBand& carried = ch.child(QStringLiteral("zPrzeniesienia"));
-        carried.height(14).font(Italic, 8);
+        carried.height(14).font(Italic, size);
         carried.add(
             Label(adv ? QStringLiteral("z przenies..") : QStringLiteral("z przeniesienia")).at(k.left(5), 1, 150, 12));
 
@@ -408,7 +414,7 @@ private:
         g.header->afterPrint([lp](TBandEvent&) { ++*lp; });
 
         TReportBand& d = m.Detail(QStringLiteral("DetailRej"));
-        d.font(Regular, 8);
+        d.font(Regular, size);
         QStringList firstOnly;
         auto once = [&](TReportControl c, const QString& name) {
             firstOnly << name;
@@ -421,7 +427,8 @@ private:
         once(dateCell(QStringLiteral("DataWystawienia")).at(k.left(2), 0, k.width(2), 12), QStringLiteral("DataWyst"));
         once(dateCell(QStringLiteral("DataSprzedazy")).at(k.left(3), 0, k.width(3), 12), QStringLiteral("DataSprz"));
         once(Field(QStringLiteral("SposobZaplaty")).at(k.left(4), 0, k.width(4), 12), QStringLiteral("Sposob"));
-        once(Field(QStringLiteral("NazwaPl")).at(k.left(5), 0, k.width(5), 12), QStringLiteral("NazwaPl"));
+        // A long name is cut at its column and never prints over the rate and the amounts.
+        once(Field(QStringLiteral("NazwaPl")).at(k.left(5), 0, k.width(5), 12).clipped(), QStringLiteral("NazwaPl"));
         if (dup) {
             once(Field(QStringLiteral("NrDuplikatu")).at(k.left(1), 12, k.width(1), 12), QStringLiteral("NrDup"));
             once(dateCell(QStringLiteral("DataDuplikatu")).at(k.left(2), 12, k.width(2), 12),
@@ -444,7 +451,7 @@ private:
         FirstLineOnly(d, firstOnly, {g.header.get(), &ch}, adv ? 38 : 26, 13);
 
         TReportBand& f = g.Footer(QStringLiteral("QRFooterDok"));
-        f.height(15).font(Bold, 8);
+        f.height(15).font(Bold, size);
         auto sums = GroupSums(g, {&d}, v);
         f.add(HLine().at(k.left(firstAmount), 1, w - k.left(firstAmount), 0.5).pen(0.5));
         f.add(Label(QStringLiteral("RAZEM")).at(k.left(5), 2, 100, 12));
@@ -453,7 +460,7 @@ private:
         auto total = std::make_shared<TBandSums>(v);
         d.afterPrint([total](TBandEvent& e) { total->add(e.ctx); });
         TReportBand& s = l.Summary();
-        s.height(18).font(Bold, 8);
+        s.height(18).font(Bold, size);
         s.add(HLine().at(0, 1, w, 0.8));
         s.add(Label(QStringLiteral("OGÓŁEM")).at(k.left(5), 4, 100, 12));
         amountRow(s, 4, [&](size_t i) { return sumCell(total, i); });
@@ -775,7 +782,7 @@ private:
         taxGroup(m, l.ColumnHeader(), k, 2, QStringLiteral("Podatek"), QStringLiteral("Typ"), d);
         const auto v = amounts(QStringLiteral("Podatek"));
         auto kind = std::make_shared<TBandSums>(v);
-        gt.header->beforePrint([kind](TBandEvent&) { kind->reset(); });
+        gt.onStart([kind](const TReportContext&) { kind->reset(); });
         d->afterPrint([kind](TBandEvent& e) { kind->add(e.ctx); });
         TReportBand& ft = gt.Footer(QStringLiteral("QRFooterTyp"));
         ft.height(17).font(Bold, 8);

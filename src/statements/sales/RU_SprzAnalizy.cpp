@@ -303,7 +303,6 @@ private:
         TDataLevel& m = l.Master(QStringLiteral("SP_Sprz"), m_rows);
         const bool grouped = m_filter.uklad != 0;
         TGroup& g = ClientGroup(m, grouped, w);
-        TReportBand& gh = *g.header;
         TReportBand& d = m.Detail(QStringLiteral("D_Symbol"));
         d.height(m_jak == 1 ? 0 : 13).font(Regular, 8);
         d.enabled = m_jak != 1;
@@ -336,7 +335,7 @@ private:
         gf.height(grouped ? 17 : 0).font(Bold, 8);
         gf.enabled = grouped;
         auto groupSums = std::make_shared<TBandSums>(values);
-        gh.beforePrint([groupSums](TBandEvent&) { groupSums->reset(); });
+        g.onStart([groupSums](const TReportContext&) { groupSums->reset(); });
         m.detail.afterPrint([groupSums](TBandEvent& e) { groupSums->add(e.ctx); });
         totals(gf, groupSums, QStringLiteral("Razem"));
         // With the totals only, the rows are still summed though not printed.

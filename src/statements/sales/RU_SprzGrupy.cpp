@@ -24,13 +24,6 @@ QString dateText(const TReportContext& c, const char* name) {
     return v.isNull() ? QString() : FixedDate(v.toDate());
 }
 
-// The share of a group in the grand total, in per cent with two decimals; nothing when the total is 0.
-QString ShareText(Currency part, Currency total) {
-    if (total == Currency())
-        return QString();
-    return MoneyText((part / total * int64_t(100)).toString());
-}
-
 // Average price of a group: its net value over its quantity, nothing without a quantity.
 QString AveragePrice(Currency net, Currency qty) {
     if (qty <= Currency())
@@ -230,12 +223,12 @@ private:
                 {q, [s] { return MoneyText(s->value(0), {}, 3); }},
                 {q + 1, [s] { return AveragePrice(s->at(1), s->at(0)); }},
                 {q + 2, [s] { return MoneyText(s->value(1)); }},
-                {q + 3, [s, total] { return ShareText(s->at(1), total); }}};
+                {q + 3, [s, total] { return SharePercentText(s->at(1), total); }}};
         };
         // The centre's footer counts its lines (or its clients); a client's footer its invoices.
         auto centreSums = std::make_shared<TBandSums>(values);
         auto centreMembers = std::make_shared<int>(0);
-        cgh.beforePrint([centreSums, centreMembers](TBandEvent&) {
+        cg.onStart([centreSums, centreMembers](const TReportContext&) {
             centreSums->reset();
             *centreMembers = 0;
         });

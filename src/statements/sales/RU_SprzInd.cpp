@@ -443,7 +443,6 @@ private:
         TDataLevel& m = m_l.Master(QStringLiteral("SP_SprzAsort"), m_rows);
         const bool grouped = m_uklad != 0;
         TGroup& g = ClientGroup(m, grouped, w);
-        TReportBand& gh = *g.header;
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(25).font(Regular, 8);
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -481,7 +480,7 @@ private:
         if (m_kind == TItemKind::Deviations) {
             // Every group closes with its totals.
             groupSums = std::make_shared<TBandSums>(fns);
-            gh.beforePrint([groupSums](TBandEvent&) { groupSums->reset(); });
+            g.onStart([groupSums](const TReportContext&) { groupSums->reset(); });
         } else {
             // A group of a single row says nothing new in "Razem".
             groupSums = GroupSums(g, {}, fns);
@@ -490,7 +489,7 @@ private:
         if (m_kind == TItemKind::Composite) {
             gf.add(Expr([groupSums](const TReportContext& c) {
                        const Currency og = amountOf(c, QStringLiteral("kwotaOG"));
-                       return share(groupSums->at(3), og, 2);
+                       return SharePercentText(groupSums->at(3), og);
                    })
                        .named(QStringLiteral("L_Proc"))
                        .at(k.left(9), 3, k.width(9), 12)

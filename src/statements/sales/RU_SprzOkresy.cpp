@@ -218,7 +218,7 @@ private:
         if (!twelve()) {
             // Every client closes with the values of its sales, one item or many.
             auto client = std::make_shared<TBandSums>(values);
-            gh.beforePrint([client](TBandEvent&) { client->reset(); });
+            g.onStart([client](const TReportContext&) { client->reset(); });
             d.afterPrint([client](TBandEvent& e) { client->add(e.ctx); });
             gf.height(28).font(Bold, 7);
             sumLine(gf, QStringLiteral("Sprzedaż zł"), client);

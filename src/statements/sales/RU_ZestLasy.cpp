@@ -274,18 +274,17 @@ private:
         gkh.add(Expr([](const TReportContext& c) {
                     return c.text(QStringLiteral("KodDok")) + QStringLiteral(" - ") + c.text(QStringLiteral("NazwaK"));
                 }).at(0, 1, w, 12));
-        gkh.beforePrint([kod, issue3, codeCaption](TBandEvent& e) {
-            kod->reset();
+        gk.onStart([kod](const TReportContext&) { kod->reset(); });
+        gkh.beforePrint([issue3, codeCaption](TBandEvent& e) {
             *issue3 = e.ctx.text(QStringLiteral("KierunekRozchodu")) == QLatin1String("3");
             *codeCaption = QStringLiteral("Razem kod: ") + e.ctx.text(QStringLiteral("KodDok"));
         });
         TGroup& gd = m.Group(QStringLiteral("QRGroupDok"), [](const TReportContext& c) {
             return QVariant(c.text(QStringLiteral("KodDok")) + QLatin1Char('|') + c.text(QStringLiteral("Symbol")));
         });
-        gd.Header().height(0).beforePrint([dok, docCaption](TBandEvent& e) {
-            dok->reset();
-            *docCaption = e.ctx.text(QStringLiteral("NazwaS"));
-        });
+        gd.onStart([dok](const TReportContext&) { dok->reset(); });
+        gd.Header().height(0).beforePrint(
+            [docCaption](TBandEvent& e) { *docCaption = e.ctx.text(QStringLiteral("NazwaS")); });
 
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
         d.height(12).font(Regular, 7);

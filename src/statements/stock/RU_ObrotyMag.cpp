@@ -182,7 +182,7 @@ private:
             groupSums->add(e.ctx);
             all->add(e.ctx);
         });
-        gh.beforePrint([groupSums](TBandEvent&) { groupSums->reset(); });
+        g.onStart([groupSums](const TReportContext&) { groupSums->reset(); });
         gf.beforePrint([groupSums, grouped](TBandEvent& e) { e.print = grouped && groupSums->rows() >= 2; });
         d.add(Expr([lp](const TReportContext&) { return QString::number(*lp); })
                   .named(QStringLiteral("L_lp"))

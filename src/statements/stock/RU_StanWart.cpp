@@ -474,7 +474,7 @@ private:
             TReportBand& gf = g.Footer(QStringLiteral("K_Mag"));
             gf.height(17).font(Bold, 8);
             magSums = std::make_shared<TBandSums>(values);
-            gh.beforePrint([magSums](TBandEvent&) { magSums->reset(); });
+            g.onStart([magSums](const TReportContext&) { magSums->reset(); });
             totals(
                 gf, magSums,
                 [](const TReportContext& c) {
@@ -498,7 +498,7 @@ private:
             gf.height(shown || m_spec.valueOnly ? 17 : 0).font(Bold, 8);
             gf.enabled = shown || m_spec.valueOnly;
             assortSums = std::make_shared<TBandSums>(values);
-            gh.beforePrint([assortSums, run](TBandEvent&) {
+            assort->onStart([assortSums, run](const TReportContext&) {
                 assortSums->reset();
                 run->groupPrec = 0;
             });

@@ -176,7 +176,7 @@ private:
         auto itemSums = GroupSums(gi, {&dost}, values);
         totals(gif, itemSums, [](const TReportContext&) { return QString(); });
         auto assortSums = std::make_shared<TBandSums>(values);
-        gsh.beforePrint([assortSums](TBandEvent&) { assortSums->reset(); });
+        gs.onStart([assortSums](const TReportContext&) { assortSums->reset(); });
         dost.afterPrint([assortSums](TBandEvent& e) { assortSums->add(e.ctx); });
         totals(gsf, assortSums,
                [](const TReportContext& c) { return QStringLiteral("Razem: ") + c.text(QStringLiteral("NazwaAS")); });

@@ -172,8 +172,8 @@ private:
         if (gd) {
             // A code of a single department prints no footer of its own: the department's carries the same sums.
             auto departments = std::make_shared<int>(0);
-            gk.header->beforePrint([departments](TBandEvent&) { *departments = 0; });
-            gd->header->beforePrint([departments](TBandEvent&) { ++*departments; });
+            gk.onStart([departments](const TReportContext&) { *departments = 0; });
+            gd->onStart([departments](const TReportContext&) { ++*departments; });
             rKod.beforePrint([departments](TBandEvent& e) { e.print = *departments >= 2; });
         }
 

@@ -130,8 +130,8 @@ private:
         });
         // A code of a single recipient prints no footer of its own: the recipient's carries the same sums.
         auto recipients = std::make_shared<int>(0);
-        gk.header->beforePrint([recipients](TBandEvent&) { *recipients = 0; });
-        gr.header->beforePrint([recipients](TBandEvent&) { ++*recipients; });
+        gk.onStart([recipients](const TReportContext&) { *recipients = 0; });
+        gr.onStart([recipients](const TReportContext&) { ++*recipients; });
         qrKod.beforePrint([recipients](TBandEvent& e) { e.print = *recipients >= 2; });
         qrKod.child(QStringLiteral("ChildBand1")).height(6);
 

@@ -1,0 +1,116 @@
+// The statement filters' pickers of the parameter window, clicked as a user clicks them in the running program: the
+// group picker, the assortment tree and the representatives' list.
+#include "FU_RepData.h"
+#include "FU_tsl_Grupy.h"
+#include "ProgramHarness.h"
+#include "TestDb.h"
+#include "U_AsortTreeUi.h"
+#include "U_Globals.h"
+#include "U_MasterWindows.h"
+#include "U_MyReport.h"
+#include "U_WinManager.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kalvero;
+
+namespace {
+
+class RepDataPickersTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslMagazyn (Nr_Mag, Nazwa, Miasto) VALUES (1, 'Główny', 'Łódź');
+            INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary'), (2, 'GŁÓWNY', 'Kawy');
+            INSERT INTO tslAkwizytorzy (IDAkwizytora, Imie, Nazwisko) VALUES ('AB', 'Anna', 'Bąk'),
+                                                                            ('CD', 'Cezary', 'Dąb');
+        )"));
+        harness = std::make_unique<test::ProgramHarness>();
+        harness->Login(params(), 1);
+        harness->MainWindow(true);
+        InstallMasterDataWindows();
+        rep.Conn = &db();
+        MyReport = &rep;
+        rep.Params.Clear();
+        rep.ReportName = QStringLiteral("Analiza sprzedaży fakturowanej");
+        rep.BuildReportList();
+    }
+    void TearDown() override {
+        MyReport = nullptr;
+        harness.reset();
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<test::ProgramHarness> harness;
+    TMyReport rep;
+};
+
+TEST_F(RepDataPickersTest, GroupsAssortmentAndRepresentativesArePicked) {
+    auto* w = new TF_RepData;
+    w->show();
+    TParamPanel* groups = w->panel(89);
+    ASSERT_TRUE(w->shownPanels().contains(groups));
+    EXPECT_EQ(groups->editor()->property("text").toString(), QStringLiteral("Nie wybrane"));
+
+    // "&Wybierz": the picker over the panel's mask; bits 0 and 2 checked give 5, and the label says so.
+    QTest::mouseClick(groups->button(), Qt::LeftButton);
+    auto* picker = qobject_cast<TF_SelectGrupy*>(FindOpenForm(QStringLiteral("TF_SelectGrupy")));
+    ASSERT_NE(picker, nullptr) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(picker->Lista()->topLevelItemCount(), 64);
+    picker->Lista()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    picker->Lista()->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnZamknij")), Qt::LeftButton);
+    EXPECT_EQ(groups->value(), QStringLiteral("5"));
+    EXPECT_EQ(groups->editor()->property("text").toString(), QStringLiteral("Wybrane"));
+    // Opened again it shows the mask chosen; nothing checked is "Nie wybrane".
+    QTest::mouseClick(groups->button(), Qt::LeftButton);
+    picker = qobject_cast<TF_SelectGrupy*>(FindOpenForm(QStringLiteral("TF_SelectGrupy")));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Lista()->topLevelItem(2)->checkState(0), Qt::Checked);
+    picker->Lista()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    picker->Lista()->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    picker->Zamknij();
+    EXPECT_EQ(groups->value(), QStringLiteral("0"));
+    EXPECT_EQ(groups->editor()->property("text").toString(), QStringLiteral("Nie wybrane"));
+
+    // "...": the assortment tree; the chosen node is the panel's value, its name shown.
+    TParamPanel* assort = w->panel(36);
+    ASSERT_TRUE(w->shownPanels().contains(assort));
+    TMyAsortTree* tree = TMyAsortTree::Instance();
+    tree->HidePanel();
+    QTest::mouseClick(assort->button(), Qt::LeftButton);
+    EXPECT_TRUE(tree->PanelVisible());
+    tree->SelectById(2);
+    QTest::keyClick(tree->Tree(), Qt::Key_Return);
+    EXPECT_EQ(assort->value(), QStringLiteral("2"));
+    EXPECT_EQ(assort->editor()->property("text").toString(), QStringLiteral("Kawy"));
+
+    // The representatives beside "Przedstawiciele": each chosen one is appended once.
+    TParamPanel* reps = w->panel(25);
+    ASSERT_NE(reps->list(), nullptr);
+    ASSERT_EQ(reps->list()->count(), 2);
+    for (const char* chosen : {"Cezary Dąb", "Anna Bąk", "Cezary Dąb"}) {
+        const int row = reps->list()->findText(QString::fromUtf8(chosen));
+        ASSERT_GE(row, 0) << chosen;
+        reps->list()->setCurrentIndex(row);
+        emit reps->list()->activated(row);
+    }
+    EXPECT_EQ(reps->value(), QStringLiteral("CD,AB"));
+
+    // OK hands the picked values to the statement and hides the tree shown for the window.
+    w->ok();
+    EXPECT_FALSE(tree->PanelVisible());
+    EXPECT_EQ(rep.Params.GetString(QStringLiteral("StanWart_Asort"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(rep.Params.GetString(QStringLiteral("Grupy_tblKartOp"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(rep.Params.GetString(QStringLiteral("SprzAsort_Akwizytorzy"), QString()), QStringLiteral("CD,AB"));
+}
+
+} // namespace
