@@ -1,12 +1,17 @@
--- Checks a direct write of a table against the login's rights (sp_PrawoZapisu), once per statement. A write made by
--- a trigger (a cascade of keys, the engine's booking) follows from a statement that was checked itself.
+-- Checks a write of a table against the login's rights (sp_PrawoZapisu), once per statement, however deep in
+-- triggers the statement runs: a login's own trigger (on a temporary table, say) writes with the login's rights. What
+-- decides is who writes: the engine's role, which the engine's routines and triggers run as and which checks its
+-- callers itself, and the table's owner, which the cascades of foreign keys run as, pass; every other writer is
+-- checked.
 CREATE OR REPLACE FUNCTION tr_PrawoZapisu()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    IF pg_trigger_depth() <= 1 THEN
+    IF current_user <> 'kalvero_silnik'
+       AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+                        WHERE c.oid = TG_RELID AND r.rolname = current_user) THEN
         PERFORM sp_PrawoZapisu(TG_TABLE_NAME::text);
     END IF;
     RETURN NULL;
@@ -31,20 +36,26 @@ BEGIN
 END;
 $$;
 
--- Likewise a login draws numbers only from the sequences of tables it may insert into and sets none, whatever a
--- later grant on all sequences said.
+-- Likewise a login draws numbers only where every login may write (its own notes and trace, numbered by their
+-- column defaults): a read-only login shares the logins' role with the others, so a grant to that role cannot tell
+-- them apart. Identity columns number the rows of any writer the table lets in without a grant on the sequence, and
+-- other numbers are drawn by the engine's routines that check the writer first. Reading where a sequence stands is
+-- left to all.
 DO $$
 DECLARE
     r record;
 BEGIN
-    FOR r IN SELECT s.oid::regclass AS seq, has_table_privilege('kalvero_uzytkownicy', d.refobjid, 'INSERT') AS wolno
+    FOR r IN SELECT s.oid::regclass AS seq,
+                    EXISTS (SELECT 1 FROM pg_depend d JOIN pg_class t ON t.oid = d.refobjid
+                                     JOIN toolPrawaTabel p ON p.Tabela = t.relname::citext AND p.Name = '*'
+                             WHERE d.classid = 'pg_class'::regclass AND d.objid = s.oid
+                               AND d.refclassid = 'pg_class'::regclass AND d.deptype = 'a') AS kazdy
                FROM pg_class s
                JOIN pg_namespace n ON n.oid = s.relnamespace
-               JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.oid
-                              AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
               WHERE s.relkind = 'S' AND n.nspname = 'public' LOOP
         EXECUTE format('REVOKE %s ON SEQUENCE %s FROM kalvero_uzytkownicy, PUBLIC',
-                       CASE WHEN r.wolno THEN 'UPDATE' ELSE 'ALL' END, r.seq);
+                       CASE WHEN r.kazdy THEN 'UPDATE' ELSE 'USAGE, UPDATE' END, r.seq);
+        EXECUTE format('GRANT SELECT ON SEQUENCE %s TO kalvero_uzytkownicy', r.seq);
     END LOOP;
 END;
 $$;

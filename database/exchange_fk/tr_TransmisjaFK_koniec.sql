@@ -1,12 +1,18 @@
 -- Marks the documents of a warehouse's last selection as sent; the selection stays for a repeat. Called only once
--- every file of the run was written.
+-- every file of the run was written, by a login with the right to the document transfer (the right to write its
+-- rows); the marks themselves are written as the engine's role, which alone may set them.
 CREATE OR REPLACE FUNCTION tr_TransmisjaFK_koniec(p_NrMag smallint)
 RETURNS void
-LANGUAGE sql
+LANGUAGE plpgsql
+SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT sp_PrawoZapisu('tblDokTrans');
+BEGIN
+    PERFORM sp_PrawoZapisu('tblTransmisjaFK_D');
     UPDATE tblDokTrans h SET TransmisjaFK = localtimestamp(0)
       FROM tblTransmisjaFK_Wybor w
      WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'D' AND h.UID = w.UIDDok AND h.TransmisjaFK IS NULL;
+END;
 $$;
+
+ALTER FUNCTION tr_TransmisjaFK_koniec(smallint) OWNER TO kalvero_silnik;

@@ -29,7 +29,7 @@ BEGIN
     JOIN (SELECT v_wezel AS Wezel, 1000000 AS Glebokosc
           UNION ALL
           SELECT ('x' || lpad(p.czesc, 8, '0'))::bit(32)::integer, p.poz::integer
-          FROM unnest(string_to_array(rtrim(COALESCE(v_sciezka, ''), '\'), '\')) WITH ORDINALITY AS p (czesc, poz)
+          FROM unnest(string_to_array(rtrim(COALESCE(v_sciezka, ''), E'\\'), E'\\')) WITH ORDINALITY AS p (czesc, poz)
           WHERE p.czesc <> '') w ON w.Wezel = u.Asortyment
     WHERE u.IDOdbiorcy = p_IDOdbiorcy
     ORDER BY w.Glebokosc DESC

@@ -5,6 +5,6 @@ RETURNS numeric
 LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT CASE WHEN replace(trim(coalesce(p_VAT, '')), ',', '.') ~ '^[0-9]{1,3}(\.[0-9]+)?$'
+    SELECT CASE WHEN replace(trim(coalesce(p_VAT, '')), ',', '.') ~ '^[0-9]{1,3}([.][0-9]+)?$'
                 THEN replace(trim(p_VAT), ',', '.')::numeric ELSE 0 END;
 $$;

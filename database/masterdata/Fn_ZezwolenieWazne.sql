@@ -11,7 +11,7 @@ SET search_path = pg_catalog, public, pg_temp AS $$
         JOIN tslAsortyment a ON a.Asortyment = k.Asortyment
         JOIN tslZezwoleniaKlienta z ON z.IDOdbiorcy = p_IDOdbiorcy
              AND (z.Asortyment = a.Asortyment
-                  OR position(upper(lpad(to_hex(z.Asortyment), 8, '0')) || '\' IN a.AsortRecPath) > 0)
+                  OR position(upper(lpad(to_hex(z.Asortyment), 8, '0')) || E'\\' IN a.AsortRecPath) > 0)
         WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext
           AND (z.DataWydania IS NULL OR z.DataWydania::date <= p_Data::date)
           AND (z.DataWaznosci IS NULL OR z.DataWaznosci::date >= p_Data::date)) THEN 1 ELSE 0 END;

@@ -7,10 +7,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
     IF TG_OP = 'INSERT' AND COALESCE(NEW.IDOdbiorcy, 0) <= 0 THEN
-        LOOP
-            NEW.IDOdbiorcy := nextval('tblKlienci_IDOdbiorcy_seq');
-            EXIT WHEN NOT EXISTS (SELECT 1 FROM tblKlienci k WHERE k.IDOdbiorcy = NEW.IDOdbiorcy);
-        END LOOP;
+        NEW.IDOdbiorcy := Fn_NowyIDOdbiorcy();
     END IF;
     NEW.NIP_BEZ := NULLIF(replace(btrim(COALESCE(NEW.NIP, '')), '-', ''), '');
     RETURN NEW;

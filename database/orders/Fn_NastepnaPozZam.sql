@@ -8,5 +8,5 @@ AS $$
     SELECT CASE WHEN n < 10000 THEN lpad(n::text, 4, '0') ELSE n::text END
       FROM (SELECT coalesce(max(s.PozZam::bigint), 0) + 1 AS n
               FROM tblZamowieniaSzcz s
-     WHERE s.MainUID = p_MainUID::citext AND s.PozZam ~ '^\s*[0-9]{1,9}\s*$') m;
+     WHERE s.MainUID = p_MainUID::citext AND s.PozZam ~ '^[[:space:]]*[0-9]{1,9}[[:space:]]*$') m;
 $$;

@@ -10,9 +10,9 @@ AS $$
       JOIN tblKartOp k ON true
       JOIN tslKartMag m ON m.WK = k.WK AND m.TypKartoteki <> 2
      WHERE h.ID = p_ID
-       AND k.WK = coalesce(CASE WHEN trim(p_WWK) ~ '^\d{1,2}$' THEN trim(p_WWK)::smallint END, h.WK, k.WK)
+       AND k.WK = coalesce(CASE WHEN trim(p_WWK) ~ '^[0-9]{1,2}$' THEN trim(p_WWK)::smallint END, h.WK, k.WK)
        AND Fn_WAsortymencie(k.Asortyment,
-                            coalesce(CASE WHEN trim(p_WAs) ~ '^\d{1,9}$' THEN trim(p_WAs)::integer END, h.Asortyment))
+                            coalesce(CASE WHEN trim(p_WAs) ~ '^[0-9]{1,9}$' THEN trim(p_WAs)::integer END, h.Asortyment))
        AND (p_Co1 <> 1 OR EXISTS (SELECT 1 FROM tblKartStanB b WHERE b.Nr_Mag = h.NrMag AND b.WK = k.WK
                                      AND b.Indeks = k.Indeks AND b.BO + b.PR <> 0))
      ORDER BY CASE WHEN p_Uklad = 1 THEN '' ELSE k.Nazwa END, k.Indeks, k.WK;

@@ -35,7 +35,7 @@ SET search_path = pg_catalog, public, pg_temp AS $$
       -- A node takes the discounts on itself and on the nodes and items below it.
       AND (n.asort IS NULL
            OR coalesce(a.Asortyment, ka.Asortyment) = n.asortNr
-           OR position(upper(lpad(to_hex(n.asortNr), 8, '0')) || '\' IN
+           OR position(upper(lpad(to_hex(n.asortNr), 8, '0')) || E'\\' IN
                        coalesce(a.AsortRecPath, ka.AsortRecPath, '')) > 0)
     ORDER BY u.IDOdbiorcy, (u.Asortyment IS NULL), 3, u.WK, u.Indeks;
 $$;

@@ -14,9 +14,9 @@ BEGIN
     IF v = '' THEN
         RETURN NULL;
     END IF;
-    m := regexp_match(v, '^(\d{1,2})[-.](\d{1,2})[-.](\d{4})$');
+    m := regexp_match(v, '^([0-9]{1,2})[-.]([0-9]{1,2})[-.]([0-9]{4})$');
     IF m IS NULL THEN
-        m := regexp_match(v, '^(\d{4})-(\d{1,2})-(\d{1,2})$');
+        m := regexp_match(v, '^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$');
         IF m IS NOT NULL THEN
             m := ARRAY[m[3], m[2], m[1]];
         END IF;

@@ -17,7 +17,7 @@ BEGIN
           JOIN tslAsortyment a ON a.Asortyment = k.Asortyment
           JOIN tslZezwoleniaKlienta z
             ON z.Asortyment = a.Asortyment
-            OR position(upper(lpad(to_hex(z.Asortyment), 8, '0')) || '\' IN a.AsortRecPath) > 0
+            OR position(upper(lpad(to_hex(z.Asortyment), 8, '0')) || E'\\' IN a.AsortRecPath) > 0
          WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext);
 END;
 $$;

@@ -1,44 +1,68 @@
 -- Counts every kept state again from the documents themselves: for history loaded with the triggers off, and once
--- when the kept tables are new. Writers wait for it.
+-- when the kept tables are new. It locks no table: each kept row is compared with a count of its document, and only
+-- a row that differs (or is missing, or outlived its document) is mended, after its lock is taken and its document
+-- counted again. A save of a document whose kept state is right therefore never waits for it, and one whose state
+-- it mends waits for that one document only. A server administrator's tool: logins cannot run it.
 CREATE OR REPLACE FUNCTION sp_OdswiezStanDokSprz()
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+DECLARE
+    v_uid text;
 BEGIN
-    LOCK TABLE tblDokSprzedazy, tblDokTrans, tblDokTransSzcz, tblWplatySzcz, tblDokSprzedazy_Korekty IN SHARE MODE;
-    DELETE FROM tblDokTransStan;
-    INSERT INTO tblDokTransStan (UID, UID_DokSprzedazy, Pozycji, Zatwierdzonych, Zafiskalizowanych)
-    SELECT h.UID, h.UID_DokSprzedazy, coalesce(l.poz, 0), coalesce(l.zatw, 0), coalesce(l.fisk, 0)
-      FROM tblDokTrans h
-      LEFT JOIN (SELECT s.UID_MainTab, count(*) AS poz, count(*) FILTER (WHERE s.Zatwierdzone) AS zatw,
-                        count(*) FILTER (WHERE coalesce(s.DrukarkaFiskalna, false)) AS fisk
-                   FROM tblDokTransSzcz s GROUP BY s.UID_MainTab) l ON l.UID_MainTab = h.UID;
-    DELETE FROM tblDokSprzedazyStan;
-    -- A document without bound stock documents has no lines: its amount due is its interest alone.
-    INSERT INTO tblDokSprzedazyStan (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
-                                     Waluta, DoZaplaty)
-    SELECT d.UID::text, coalesce(t.poz, 0), coalesce(t.zatw, 0), coalesce(t.fisk, 0),
-           coalesce(k.n, 0) + coalesce(kk.n, 0), coalesce(w.kwota, 0), o.dotyczy, o.waluta,
-           CASE WHEN t.UID_DokSprzedazy IS NULL THEN coalesce(d.OdsNaDzienWart, 0)
-                ELSE Fn_DoZaplatyDokSprz(d.UID) END
-      FROM tblDokSprzedazy d
-      LEFT JOIN (SELECT s.UID_DokSprzedazy, sum(s.Pozycji) AS poz, sum(s.Zatwierdzonych) AS zatw,
-                        sum(s.Zafiskalizowanych) AS fisk
-                   FROM tblDokTransStan s WHERE s.UID_DokSprzedazy IS NOT NULL GROUP BY s.UID_DokSprzedazy) t
-             ON t.UID_DokSprzedazy = d.UID
-      LEFT JOIN (SELECT h.DokSprz_UID, count(*) AS n FROM tblDokTrans h WHERE h.DokSprz_UID IS NOT NULL
-                  GROUP BY h.DokSprz_UID) k ON k.DokSprz_UID = d.UID
-      LEFT JOIN (SELECT x.UID_DokSprzedazy_K, count(*) AS n FROM tblDokSprzedazy_Korekty x
-                  GROUP BY x.UID_DokSprzedazy_K) kk ON kk.UID_DokSprzedazy_K = d.UID
-      LEFT JOIN (SELECT p.UID_DokSprzedazy, sum(p.Zaplacono) AS kwota FROM tblWplatySzcz p
-                  GROUP BY p.UID_DokSprzedazy) w ON w.UID_DokSprzedazy = d.UID
-      LEFT JOIN (SELECT h.UID_DokSprzedazy, min(h.DokSprz_Typ || ' ' || h.DokSprz_NrDok) AS dotyczy,
-                        min(h.Waluta) AS waluta
-                   FROM tblDokTrans h WHERE h.UID_DokSprzedazy IS NOT NULL GROUP BY h.UID_DokSprzedazy) o
-             ON o.UID_DokSprzedazy = d.UID;
+    FOR v_uid IN
+        SELECT coalesce(h.UID, s.UID)::text
+          FROM (SELECT h.UID, h.UID_DokSprzedazy, count(l.UID) AS poz, count(*) FILTER (WHERE l.Zatwierdzone) AS zatw,
+                       count(*) FILTER (WHERE coalesce(l.DrukarkaFiskalna, false)) AS fisk
+                  FROM tblDokTrans h LEFT JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
+                 GROUP BY h.UID) h
+          FULL JOIN tblDokTransStan s ON s.UID = h.UID
+         WHERE (h.UID::text, h.UID_DokSprzedazy::text, h.poz, h.zatw, h.fisk) IS DISTINCT FROM
+               (s.UID::text, s.UID_DokSprzedazy::text, s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych)
+    LOOP
+        PERFORM 1 FROM tblDokTransStan s WHERE s.UID = v_uid::citext FOR UPDATE;
+        DELETE FROM tblDokTransStan s
+         WHERE s.UID = v_uid::citext AND NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = s.UID);
+        INSERT INTO tblDokTransStan AS s (UID, UID_DokSprzedazy, Pozycji, Zatwierdzonych, Zafiskalizowanych)
+        SELECT h.UID, h.UID_DokSprzedazy, count(l.UID), count(*) FILTER (WHERE l.Zatwierdzone),
+               count(*) FILTER (WHERE coalesce(l.DrukarkaFiskalna, false))
+          FROM tblDokTrans h LEFT JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
+         WHERE h.UID = v_uid::citext
+         GROUP BY h.UID
+        ON CONFLICT (UID) DO UPDATE
+           SET UID_DokSprzedazy = excluded.UID_DokSprzedazy, Pozycji = excluded.Pozycji,
+               Zatwierdzonych = excluded.Zatwierdzonych, Zafiskalizowanych = excluded.Zafiskalizowanych
+         WHERE (s.UID_DokSprzedazy::text, s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych) IS DISTINCT FROM
+               (excluded.UID_DokSprzedazy::text, excluded.Pozycji, excluded.Zatwierdzonych,
+                excluded.Zafiskalizowanych);
+    END LOOP;
+
+    FOR v_uid IN
+        SELECT coalesce(n.UID, s.UID)
+          FROM (SELECT * FROM Fn_StanDokSprzLiczony(NULL)) n
+          FULL JOIN tblDokSprzedazyStan s ON s.UID = n.UID
+         WHERE (n.UID, n.Pozycji, n.Zatwierdzonych, n.Zafiskalizowanych, n.Korekt, n.Zaplacono, n.Dotyczy, n.Waluta,
+                n.DoZaplaty) IS DISTINCT FROM
+               (s.UID, s.Pozycji, s.Zatwierdzonych, s.Zafiskalizowanych, s.Korekt, s.Zaplacono, s.Dotyczy, s.Waluta,
+                s.DoZaplaty)
+    LOOP
+        PERFORM 1 FROM tblDokSprzedazyStan s WHERE s.UID = v_uid FOR UPDATE;
+        DELETE FROM tblDokSprzedazyStan s
+         WHERE s.UID = v_uid AND NOT EXISTS (SELECT 1 FROM tblDokSprzedazy d WHERE d.UID::text = s.UID);
+        INSERT INTO tblDokSprzedazyStan AS s (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono,
+                                             Dotyczy, Waluta, DoZaplaty)
+        SELECT * FROM Fn_StanDokSprzLiczony(v_uid)
+        ON CONFLICT (UID) DO UPDATE
+           SET Pozycji = excluded.Pozycji, Zatwierdzonych = excluded.Zatwierdzonych,
+               Zafiskalizowanych = excluded.Zafiskalizowanych, Korekt = excluded.Korekt,
+               Zaplacono = excluded.Zaplacono, Dotyczy = excluded.Dotyczy, Waluta = excluded.Waluta,
+               DoZaplaty = excluded.DoZaplaty;
+    END LOOP;
 END;
 $$;
+
+REVOKE ALL ON FUNCTION sp_OdswiezStanDokSprz() FROM PUBLIC;
 
 -- The kept tables are filled once, in the same transaction that puts their triggers in place.
 DO $$

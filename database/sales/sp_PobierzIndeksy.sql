@@ -13,7 +13,7 @@ AS $$
 #variable_conflict use_column
 DECLARE
     v_tekst text := trim(coalesce(p_Tekst, ''));
-    v_wzor text := replace(replace(replace(trim(coalesce(p_Tekst, '')), '\', '\\'), '%', '\%'), '_', '\_');
+    v_wzor text := replace(replace(replace(trim(coalesce(p_Tekst, '')), E'\\', E'\\\\'), '%', E'\\%'), '_', E'\\_');
 BEGIN
     IF v_tekst = '' THEN
         RETURN;

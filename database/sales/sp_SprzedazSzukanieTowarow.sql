@@ -8,7 +8,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_wzor text := '%' || replace(replace(replace(trim(coalesce(p_Tekst, '')), '\', '\\'), '%', '\%'), '_', '\_')
+    v_wzor text := '%' || replace(replace(replace(trim(coalesce(p_Tekst, '')), E'\\', E'\\\\'), '%', E'\\%'), '_', E'\\_')
                    || '%';
     v_ile integer;
 BEGIN

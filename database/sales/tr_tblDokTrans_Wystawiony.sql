@@ -1,6 +1,8 @@
--- A stock document whose money is issued (Fn_DokTransWystawiony) keeps its sales document, currency and rate; it is
--- bound to another invoice or freed only when the approval is taken back. A correction naming no sales document
--- leaves the column empty, so the key to the corrected document holds.
+-- A stock document whose money is issued (Fn_DokTransWystawiony) keeps its sales document, currency and rate, and its
+-- warehouse, code and number; it is bound to another invoice, freed or moved only when the approval is taken back.
+-- An invoiced document that is not issued yet is moved to another code or number by an administrator only: its
+-- invoice names it. A correction naming no sales document leaves the column empty, so the key to the corrected
+-- document holds.
 CREATE OR REPLACE FUNCTION tblDokTrans_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -12,11 +14,20 @@ BEGIN
     END IF;
     IF TG_OP = 'UPDATE' AND OLD.UID::text = NEW.UID::text
        AND ((OLD.UID_DokSprzedazy IS NOT NULL AND OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy)
-            OR (OLD.Waluta, OLD.Kurs) IS DISTINCT FROM (NEW.Waluta, NEW.Kurs))
+            OR (OLD.Waluta, OLD.Kurs) IS DISTINCT FROM (NEW.Waluta, NEW.Kurs)
+            OR (OLD.UID_DokSprzedazy IS NOT NULL
+                AND (OLD.Nr_Mag, OLD.KodDok, OLD.Nr_dokum) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok, NEW.Nr_dokum)))
        AND Fn_DokTransWystawiony(OLD.UID) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV331',
             MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: nie można zmienić jego dokumentu sprzedaży, '
-                      'waluty ani kursu.',
+                      'waluty, kursu, kodu ani numeru.',
+            DETAIL = format('Dokument %s.', OLD.UID);
+    END IF;
+    IF TG_OP = 'UPDATE' AND OLD.UID_DokSprzedazy IS NOT NULL
+       AND (OLD.Nr_Mag, OLD.KodDok, OLD.Nr_dokum) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok, NEW.Nr_dokum)
+       AND NOT Fn_IsSysAdmin() THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Dokument z wystawionym dokumentem sprzedaży może przenieść do innego kodu tylko administrator.',
             DETAIL = format('Dokument %s.', OLD.UID);
     END IF;
     RETURN NEW;

@@ -29,6 +29,6 @@ AS $$
        AND (coalesce(p_NrPartii, '') = '' OR coalesce(b.NrPartii, s.NrPartiiWpr) = p_NrPartii)
        AND (p_Asortyment IS NULL OR ko.Asortyment = p_Asortyment
             OR (coalesce(p_AsortPodgrupy, false)
-                AND position(lpad(upper(to_hex(p_Asortyment)), 8, '0') || '\' IN coalesce(a.AsortRecPath, '')) > 0))
+                AND position(lpad(upper(to_hex(p_Asortyment)), 8, '0') || E'\\' IN coalesce(a.AsortRecPath, '')) > 0))
      ORDER BY k.Nazwa_Firmy, d.IDOdbiorcy, d.DataSprzedazy, d.NrDokumentu, s.Indeks;
 $$;

@@ -15,7 +15,7 @@ AS $$
            CROSS JOIN LATERAL (SELECT a.Asortyment AS Wezel, 1000000 AS Glebokosc
                                UNION ALL
                                SELECT ('x' || lpad(p.czesc, 8, '0'))::bit(32)::integer, p.poz::integer
-                                 FROM unnest(string_to_array(rtrim(a.AsortRecPath, '\'), '\'))
+                                 FROM unnest(string_to_array(rtrim(a.AsortRecPath, E'\\'), E'\\'))
                                       WITH ORDINALITY AS p (czesc, poz)
                                 WHERE p.czesc <> '') w
            JOIN tblLimityWaznosciTowaru l ON l.Asortyment = w.Wezel AND l.IDOdbiorcy = p_IDOdbiorcy

@@ -31,8 +31,8 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV202',
             MESSAGE = format('Dokumenty rozliczenia inwentaryzacji nr %s zostały już utworzone.', h.NrInw);
     END IF;
-    IF h.DataDok IS NULL OR h.KodDokPrz IS NULL OR h.KodDokRoz IS NULL OR coalesce(trim(h.NrDokPrz), '') !~ '^\d{1,9}$'
-       OR coalesce(trim(h.NrDokRoz), '') !~ '^\d{1,9}$' THEN
+    IF h.DataDok IS NULL OR h.KodDokPrz IS NULL OR h.KodDokRoz IS NULL OR coalesce(trim(h.NrDokPrz), '') !~ '^[0-9]{1,9}$'
+       OR coalesce(trim(h.NrDokRoz), '') !~ '^[0-9]{1,9}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV205',
             MESSAGE = 'Rozliczenie wymaga daty oraz kodów i numerów dokumentu przychodu i rozchodu.';
     END IF;

@@ -22,13 +22,13 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
     END IF;
     IF nullif(trim(p_WK), '') IS NOT NULL THEN
-        IF trim(p_WK) !~ '^\d{1,2}$' THEN
+        IF trim(p_WK) !~ '^[0-9]{1,2}$' THEN
             RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = format('Niepoprawna kartoteka: %s.', p_WK);
         END IF;
         v_wk := trim(p_WK)::smallint;
     END IF;
     IF nullif(trim(p_Asortyment), '') IS NOT NULL THEN
-        IF trim(p_Asortyment) !~ '^\d{1,9}$' THEN
+        IF trim(p_Asortyment) !~ '^[0-9]{1,9}$' THEN
             RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = format('Niepoprawny asortyment: %s.', p_Asortyment);
         END IF;
         v_as := trim(p_Asortyment)::integer;

@@ -10,8 +10,8 @@ AS $$
       FROM (SELECT k.NrKoloru, k.Nazwa, Fn_StanKoloru(p_NrMag, p_WK, p_Indeks, k.NrKoloru::text) AS Stan
               FROM tslKolory k
              WHERE coalesce(k.Aktualny, true)
-               AND k.NrKoloru LIKE replace(replace(replace(trim(coalesce(p_Tekst, '')), '\', '\\'), '%', '\%'),
-                                           '_', '\_') || '%') c
+               AND k.NrKoloru LIKE replace(replace(replace(trim(coalesce(p_Tekst, '')), E'\\', E'\\\\'), '%', E'\\%'),
+                                           '_', E'\\_') || '%') c
      WHERE Fn_KierunekDok(p_Rodzaj) IS DISTINCT FROM 'R' OR c.Stan > 0
      ORDER BY c.NrKoloru;
 $$;

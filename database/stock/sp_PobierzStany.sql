@@ -11,7 +11,7 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     WITH w AS (
-        SELECT '%' || replace(replace(replace(trim(coalesce(p_Tekst, '')), '\', '\\'), '%', '\%'), '_', '\_')
+        SELECT '%' || replace(replace(replace(trim(coalesce(p_Tekst, '')), E'\\', E'\\\\'), '%', E'\\%'), '_', E'\\_')
                || '%' AS wzor, trim(coalesce(p_Tekst, '')) AS tekst)
     SELECT k.Indeks, k.Nazwa, coalesce(s.Stan, 0), k.JM, coalesce(s.Dost, 0)::integer,
            coalesce(z.ZamAll, 0), coalesce(z.ZamWaiting, 0)

@@ -19,7 +19,7 @@ BEGIN
     IF NOT FOUND OR v_kierunek IS DISTINCT FROM 'R' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV032', MESSAGE = 'Rozchód całego stanu dotyczy tylko dokumentów rozchodu';
     END IF;
-    SELECT a.AsortRecPath || lpad(upper(to_hex(a.Asortyment)), 8, '0') || '\' INTO v_sciezka
+    SELECT a.AsortRecPath || lpad(upper(to_hex(a.Asortyment)), 8, '0') || E'\\' INTO v_sciezka
       FROM tslAsortyment a WHERE a.Asortyment = p_Asortyment;
     IF NOT FOUND THEN
         RETURN 0;
@@ -31,7 +31,7 @@ BEGIN
           LEFT JOIN tslAsortyment a ON a.Asortyment = o.Asortyment
          WHERE s.Nr_Mag = v_mag AND s.BO + s.PR > 0
            AND (o.Asortyment = p_Asortyment
-                OR (p_Podrzedne = 1 AND a.AsortRecPath LIKE replace(v_sciezka, '\', '\\') || '%'))
+                OR (p_Podrzedne = 1 AND a.AsortRecPath LIKE replace(v_sciezka, E'\\', E'\\\\') || '%'))
            AND NOT EXISTS (SELECT 1 FROM tblDokTransSzcz d
                             WHERE d.UID_MainTab = p_UID_Dok::citext AND d.WK = s.WK AND d.Indeks = s.Indeks)
          GROUP BY s.WK, s.Indeks),

@@ -16,7 +16,7 @@ BEGIN
     PERFORM sp_PrawoZapisu('tblInwWykaz');
     h := sp_Inw_Naglowek(p_ID, 'ponowne rozliczenie');
     IF p_DataDok IS NULL OR p_KodDokPrz IS NULL OR p_KodDokRoz IS NULL
-       OR coalesce(trim(p_NrDokPrz), '') !~ '^\d{1,9}$' OR coalesce(trim(p_NrDokRoz), '') !~ '^\d{1,9}$' THEN
+       OR coalesce(trim(p_NrDokPrz), '') !~ '^[0-9]{1,9}$' OR coalesce(trim(p_NrDokRoz), '') !~ '^[0-9]{1,9}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'KV205',
             MESSAGE = 'Rozliczenie wymaga daty oraz kodów i numerów dokumentu przychodu i rozchodu.';
     END IF;

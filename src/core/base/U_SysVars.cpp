@@ -3,7 +3,7 @@
 #include "U_Globals.h"
 #include "U_MyDB.h"
 
-#include <optional>
+#include <QHash>
 
 namespace kalvero {
 
@@ -169,18 +169,20 @@ void TZorv_SysVars::LoadAll() {
 
 bool TZorv_SysVars::InsertMissingDefaults() {
     bool missing = false;
-    std::optional<bool> admin;
-    QStringList adminGroups;
+    // Per group: whether this login may write it (the database refuses the others).
+    QHash<QString, bool> writable;
     for (const SysVarDefault& d : BuiltInSysVars()) {
         if (IndexOfVar(QString::fromUtf8(d.group), QString::fromUtf8(d.name)) >= 0)
             continue;
         missing = true;
-        if (!admin) {
-            admin = conn().scalar(QStringLiteral("SELECT Fn_IsSysAdmin()")).toBool();
-            for (const DbRow& r : conn().exec(QStringLiteral("SELECT VAR_Group FROM toolSysVarsAdmin")))
-                adminGroups << r.str(QStringLiteral("VAR_Group")).toUpper();
-        }
-        if (!*admin && adminGroups.contains(QString::fromUtf8(d.group).toUpper()))
+        const QString group = QString::fromUtf8(d.group).toUpper();
+        auto it = writable.find(group);
+        if (it == writable.end())
+            it = writable.insert(
+                group, conn()
+                           .scalar(QStringLiteral("SELECT Fn_UstawienieDoZapisu(?)"), {QString::fromUtf8(d.group)})
+                           .toBool());
+        if (!*it)
             continue;
         if (InsertVar(d))
             ++m_inserted;
