@@ -22,13 +22,16 @@ SET search_path = pg_catalog, public, pg_temp
 -- A month of documents is grouped and sorted in memory rather than on disk.
 SET work_mem = '64MB'
 AS $$
-DECLARE
-    v_krajowa varchar := Fn_WalutaKrajowa();
 BEGIN
     PERFORM sp_PrawoZapisu('tblTransmisjaFK_Wybor', 'tblTransmisjaFK_D', 'tblTransmisjaFK_R', 'tblTransmisjaFK_Z',
                            'tblTransmisjaFK_K', 'tblTransmisjaFK_W');
     IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
+    END IF;
+    -- One new transfer of a warehouse at a time: the lock lasts until the caller's transaction ends with the
+    -- documents marked, so a second run meets it and says so instead of choosing documents being sent.
+    IF NOT pg_try_advisory_xact_lock(hashtext('tr_TransmisjaFK'), p_NrMag) THEN
+        RAISE EXCEPTION 'Transmisja dokumentów tego magazynu jest właśnie wykonywana' USING ERRCODE = 'KV057';
     END IF;
     DELETE FROM tblTransmisjaFK_Wybor WHERE NrMag = p_NrMag AND Rodzaj = 'D';
     DELETE FROM tblTransmisjaFK_D WHERE NrMag = p_NrMag;
@@ -60,30 +63,7 @@ BEGIN
         Data timestamp(0), NrDok integer
     ) ON COMMIT DROP;
     TRUNCATE tr_Dok;
-    INSERT INTO tr_Dok
-    SELECT h.UID, row_number() OVER (ORDER BY h.UID)::integer, h.KodDok, kd.Nazwa,
-           left(trim(coalesce(kd.Symbol, '')) || ' ' || h.Nr_dokum::text || coalesce('/' || nullif(h.Suffix, ''), ''),
-                60),
-           coalesce(coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu::text || '/' || coalesce(ds.Suffix, ''),
-                    rz.NrFaktury, h.Nr_Faktury),
-           coalesce(ds.Typ, rz.Typ, kd.Symbol),
-           coalesce(ds.DataWystawienia, rz.DataWystawienia, h.Data_Faktury, h.Data_wystawienia),
-           coalesce(ds.DataSprzedazy, rz.DataWplywu, h.Data_wystawienia),
-           coalesce(ds.TerminZaplaty, rz.DataWystawienia + rz.TerminDni * interval '1 day', h.Termin_Zaplaty),
-           h.DokSprz_NrDok, h.DokSprz_DataWyst, h.DokSprz_DataSprz,
-           coalesce(h.Kurs, 1), coalesce(nullif(trim(h.Waluta), ''), v_krajowa),
-           coalesce(nullif(trim(h.Waluta), ''), v_krajowa) <> v_krajowa,
-           h.NrTabeli, h.DzienTabeli, h.IDOdbiorcy, coalesce(kl.IDPlatnika, h.IDOdbiorcy), kl.StatusKlienta,
-           coalesce(ds.SposobZaplaty, rz.SposobZaplaty, h.SposobZaplaty), ds.UID, coalesce(ds.KwotaZaliczki, 0),
-           h.Data_wystawienia, h.Nr_dokum
-      FROM tblTransmisjaFK_Wybor w
-      JOIN tblDokTrans h ON h.UID = w.UIDDok
-      LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
-      LEFT JOIN tblDokSprzedazy ds ON ds.UID = h.UID_DokSprzedazy
-      LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
-      LEFT JOIN LATERAL (SELECT r.* FROM tblRejZakupu r WHERE r.DokTransUID = h.UID
-                          ORDER BY r.DataWystawienia, r.UID LIMIT 1) rz ON true
-     WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'D';
+    INSERT INTO tr_Dok SELECT * FROM tr_TransmisjaFK_Dok(p_NrMag);
     -- The planner needs the new table's size: without it every join over it is taken for one row.
     ANALYZE tr_Dok;
 

@@ -224,6 +224,9 @@ TEST(Common, SqlTextHelpers) {
     EXPECT_EQ(UnquoteStr(QStringLiteral(" ' abc ' ")), QStringLiteral("abc"));
     EXPECT_EQ(UnquoteStr(QStringLiteral("''")), QStringLiteral("''"));
     EXPECT_EQ(UnquoteStr(QStringLiteral("abc")), QStringLiteral("abc"));
+    // Unquoting undoes the doubling: what AddQuotes wrote reads back as it was.
+    EXPECT_EQ(UnquoteStr(QStringLiteral("'a''b'")), QStringLiteral("a'b"));
+    EXPECT_EQ(UnquoteStr(AddQuotes(QStringLiteral("O'Neil''s"))), QStringLiteral("O'Neil''s"));
 }
 
 TEST(Common, TextHelpers) {

@@ -185,6 +185,11 @@ TEST(FuzzExchange, CollectorFile) {
             EXPECT_FALSE(l.kod.isEmpty());
             EXPECT_LE(l.kod.size(), 18);
             EXPECT_TRUE(l.blad.isEmpty());
+            // No line end is left inside a record, and no control character inside a code.
+            for (QChar c : l.nazwa + l.kod)
+                EXPECT_TRUE(c != u'\r' && c != u'\n');
+            for (QChar c : l.kod)
+                EXPECT_GE(c.unicode(), 0x20);
         }
     });
 }

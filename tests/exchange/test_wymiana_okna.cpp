@@ -252,6 +252,35 @@ TEST_F(WymianaOkna, CollectorImportOntoAStocktakingSheet) {
     EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
 }
 
+// A line whose code holds a NUL byte (a damaged transfer from the device) goes to the protocol and the run goes on;
+// the file then counts as imported, so the lines booked before it are never booked again.
+TEST_F(WymianaOkna, ADamagedCollectorLineIsListedAndTheFileNeverBookedTwice) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    QFile f(file(QStringLiteral("DokWZ2nr1.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("Towar A,5900000000017,2,5.00\r\nZepsuty,5900") + '\0' +
+            QByteArray("17,1,0\r\nTowar A,A,1,0\r\n"));
+    f.close();
+    TF_ImportKolektor w;
+    w.show();
+    w.Mode = 1;
+    w.DocUID = dok;
+    odpowiedz = f.fileName();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Indeks || ' ' || trim_scale(IloscBrutto), ',' ORDER BY "
+                                         "IloscBrutto) FROM tblDokTransSzcz WHERE UID_MainTab = ?"),
+                          {dok})
+                  .toString(),
+              QStringLiteral("A 1,A 2"));
+    EXPECT_FALSE(QFile::exists(f.fileName()));
+    EXPECT_TRUE(QFile::exists(f.fileName() + QStringLiteral(".zaimportowany")));
+    ASSERT_EQ(previews.size(), 1) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Zepsuty 5900 17 1 0"))) << previews[0].join('|').toStdString();
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
+}
+
 TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {
     addPeriod();
     SysVars->PobierzOkresSpraw(QString::number(QDate::currentDate().year()));

@@ -62,6 +62,16 @@ TEST(TekstIndeksow, FieldsAreCutPreparedAndChecked) {
     EXPECT_FALSE(l[2].blad.isEmpty());
 }
 
+// A file with lone CR line ends (as older systems write them) gives each of its records, not one run-on line.
+TEST(TekstIndeksow, ALoneCrEndsALine) {
+    const QList<TLiniaIndeksu> l = CzytajPlikIndeksow(
+        QByteArray("naglowek\r1;Towary;1;A;;A;szt;1\r1;Towary;1;B;;B;szt;2\r"), QLatin1Char(';'), true);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].pola[3], QStringLiteral("A"));
+    EXPECT_EQ(l[1].pola[3], QStringLiteral("B"));
+    EXPECT_EQ(l[1].pola[7], QStringLiteral("2"));
+}
+
 class TekstIndeksowDb : public StockTest {};
 
 TEST_F(TekstIndeksowDb, GoodLinesStoredBadOnesInTheProtocol) {

@@ -140,5 +140,23 @@ TEST_F(WymianaUi, XmlExportAndImportThroughTheWindowCommands) {
     EXPECT_EQ(pytania.size(), 4);
 }
 
+// A refusal of the database during the import is told in the program's own words; the server's wording goes to
+// the log only.
+TEST_F(WymianaUi, ADatabaseRefusalOfTheXmlImportIsToldInTheProgramsWords) {
+    odpowiedz = file(QStringLiteral("wydanie.xml"));
+    EksportXML(&okno, wydanie, 0);
+    const QString cel = doc(1, 213, QStringLiteral("2024-03-07"));
+    db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz ADD CONSTRAINT odmowa_testu CHECK (IloscBrutto < 0)"));
+    harness->dialogs.clear();
+    ImportXML(&okno, cel);
+    const QString shown = harness->dialogs.join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Import dokumentu nie został wykonany, nic nie zapisano.")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("odmowa_testu")) || shown.contains(QStringLiteral("violates")))
+        << shown.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {cel}).toInt(),
+              0);
+}
+
 } // namespace
 } // namespace kalvero::test

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <barrier>
+#include <thread>
 
 namespace kalvero::test {
 namespace {
@@ -91,6 +94,53 @@ TEST_F(EdiImportTest, SecondImportOfTheSameOrderIsRefused) {
     EXPECT_EQ(ImportOrderFile(db(), write(order), ctx, log), QStringLiteral("Zamówienie o takim numerze już istnieje"));
     EXPECT_EQ(log.at(log.size() - 2), QStringLiteral("Błąd !: Zamówienie o takim numerze już istnieje"));
     EXPECT_EQ(orders(), 1);
+}
+
+// An order number longer than the column is refused, not cut: cut, two different numbers would become one stored
+// number and the second file would still not count as a repeat.
+TEST_F(EdiImportTest, AnOverLongOrderNumberIsRefusedNotCut) {
+    const QByteArray number = QByteArray(50, 'N');
+    for (const QByteArray& end : {QByteArray("-1"), QByteArray("-2")}) {
+        QStringList log;
+        const QString error =
+            ImportOrderFile(db(), write(QByteArray(order).replace("ZK/2026/15", number + end)), ctx, log);
+        EXPECT_TRUE(error.contains(QStringLiteral("dłuższy niż 50 znaków"))) << error.toStdString();
+    }
+    EXPECT_EQ(orders(), 0);
+}
+
+// Users importing the same order at the same moment store it once: the others are told it exists.
+TEST_F(EdiImportTest, TheSameOrderImportedAtOnceIsStoredOnce) {
+    constexpr int users = 4;
+    const QString path = write(order);
+    for (int round = 0; round < 3; ++round) {
+        db().exec(QStringLiteral("DELETE FROM tblZamowienia"));
+        std::barrier sync(users);
+        std::atomic<int> written{0}, exists{0};
+        auto user = [&] {
+            DbConnection c;
+            c.open(params());
+            TOrderImportContext own;
+            own.nrMag = 1;
+            own.kodDok = 201;
+            own.askRounding = [](const QString& q, const QString&, const QString&) { return q; };
+            QStringList log;
+            sync.arrive_and_wait();
+            const QString error = ImportOrderFile(c, path, own, log);
+            if (error.isEmpty())
+                ++written;
+            else if (error == QStringLiteral("Zamówienie o takim numerze już istnieje"))
+                ++exists;
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < users; ++i)
+            threads.emplace_back(user);
+        for (auto& t : threads)
+            t.join();
+        EXPECT_EQ(written.load(), 1) << "round " << round;
+        EXPECT_EQ(exists.load(), users - 1) << "round " << round;
+        EXPECT_EQ(orders(), 1) << "round " << round;
+    }
 }
 
 TEST_F(EdiImportTest, BrokenFilesLeaveNothingStored) {

@@ -6,6 +6,7 @@
 
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace kalvero {
@@ -36,9 +37,9 @@ TIntrastatParams params(const QString& od, int typ, const QString& wersja, int p
 
 const DbRow suma = row({{"WartoscFo", "300"}, {"WartoscSo", "310"}, {"Ilosc", "2"}});
 
-DbRow towar(const QString& lp, const QString& jm, const QString& s) {
+DbRow towar(const QString& lp, const QString& jm, const QString& s, const QString& opis = QStringLiteral("Opis")) {
     return row({{"lp", lp},
-                {"Opis", "Opis"},
+                {"Opis", opis},
                 {"KodKraju", "DE"},
                 {"KodWarunkowDostaw", "EXW"},
                 {"KodTransakcjiWew", "11"},
@@ -141,6 +142,31 @@ TEST(IntrastatLines, FirmValuesAreEscapedTrimmedAndTheNipStripped) {
     EXPECT_EQ(l[4], QStringLiteral("<Wypelniajacy NazwiskoImie=\"O&apos;Hara &amp; Syn\" Telefon=\"61 1\"/>"));
     EXPECT_EQ(l[5], QStringLiteral("</Deklaracja>"));
     EXPECT_EQ(l[6], QStringLiteral("</IST>"));
+}
+
+// A control character XML 1.0 cannot carry (a vertical tab pasted into a name, a NUL) is left out of every value,
+// so the file stays well-formed.
+TEST(IntrastatLines, ControlCharactersAreLeftOut) {
+    const DbRow firma = row({{"NazwaFirmy", QStringLiteral("Hurt\x0bownia")},
+                             {"Ulica", ""},
+                             {"Kod_Pocztowy", "60-001"},
+                             {"Miasto", QStringLiteral("Pozna") + QChar(0) + QStringLiteral("ń")},
+                             {"NIP", "111"},
+                             {"Regon", ""},
+                             {"Telefon", ""},
+                             {"Fax", ""},
+                             {"EMAIL", ""}});
+    const DbRow pozycja = towar("0", "2", "160", QStringLiteral("Śruby\x01\x1f M8\tocynk"));
+    const QStringList l = IntrastatLines(params(QStringLiteral("01-03-2010"), 1, QStringLiteral("1")), firma, suma,
+                                         {pozycja}, IntrastatNamespaceDefault);
+    QXmlStreamReader xml(l.join(QStringLiteral("\r\n")));
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << l.join('\n').toStdString();
+    const QString text = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nazwa=\"Hurtownia\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Miejscowosc=\"Poznań\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Śruby M8\tocynk\""))) << text.toStdString();
 }
 
 TEST(IntrastatLines, BytesAreCodePage1250WithCrLfAfterEveryLine) {

@@ -59,6 +59,29 @@ TEST(FkFormat, FixedWidthFieldsAreCutAndListed) {
     EXPECT_TRUE(remarks.lines()[1].contains(QStringLiteral("NIPPl")));
 }
 
+// A line break inside a fixed-width field (CR LF, LF or a lone CR) would split the record: it becomes a blank and
+// is listed, and the line keeps its width.
+TEST(FkFormat, FixedWidthLineBreaksBecomeBlanksAndAreListed) {
+    const DbRow r = row({{QStringLiteral("SOdbiorcy"), QStringLiteral("5")},
+                         {QStringLiteral("SPlatnika"), QStringLiteral("5")},
+                         {QStringLiteral("NIPPl"), QStringLiteral("1")},
+                         {QStringLiteral("REGONPl"), QString()},
+                         {QStringLiteral("NazwaPl"), QStringLiteral("Piekarnia\r\nKłos")},
+                         {QStringLiteral("KodPocztowyPl"), QStringLiteral("00-001")},
+                         {QStringLiteral("MiastoPl"), QStringLiteral("Nowa\nWieś")},
+                         {QStringLiteral("UlicaPl"), QStringLiteral("Polna\r5")}});
+    TFkRemarks remarks;
+    const QString line = FkFixedLine(FkFixedContractors(), r, 2, QDate(2026, 1, 2), remarks);
+    ASSERT_EQ(line.size(), 427);
+    EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')));
+    EXPECT_EQ(line.mid(72, 14), QStringLiteral("Piekarnia Kłos"));
+    EXPECT_EQ(line.mid(337, 9), QStringLiteral("Nowa Wieś"));
+    EXPECT_EQ(line.mid(377, 7), QStringLiteral("Polna 5"));
+    ASSERT_EQ(remarks.lines().size(), 3);
+    EXPECT_EQ(remarks.lines()[0],
+              QStringLiteral("Plik kontrahentów, wiersz 2: koniec wiersza w polu NazwaPl zastąpiony spacją"));
+}
+
 // A ';' or a line break inside a text field of the ';' file stays as it is and is listed.
 TEST(FkFormat, SeparatorsInsideFieldsAreListed) {
     const DbRow r = row({{QStringLiteral("SOdbiorcy"), QStringLiteral("5")},

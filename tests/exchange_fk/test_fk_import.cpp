@@ -4,6 +4,8 @@
 #include "U_FkImport.h"
 #include "U_SysExceptions.h"
 
+#include <QFile>
+
 namespace kalvero::test {
 namespace {
 
@@ -45,6 +47,25 @@ TEST_F(FkImportTest, ReceivablesReplaceTheTable) {
     EXPECT_EQ(ImportNaleznosciFK(db(), lines, {}), 2);
     EXPECT_EQ(rows(), "2222222222|P5|201-5|L1|FV/1|2026-03-10|14|2026-03-24|12.50|Wn|D1|[ p 1 ]|FV|A|N\n"
                       "2222222222||||FV/3|~|0|~|-7.50|Ma||[]|||");
+}
+
+// An empty line, or one without a tax number, matches no client, not even one without a tax number: the good lines
+// are imported. A blank line of the payment file is no payment. A file with lone CR line ends gives every record.
+TEST_F(FkImportTest, EmptyLinesMatchNoClientAndLoneCrEndsALine) {
+    db().exec(QStringLiteral("UPDATE tblKlienci SET NIP_BEZ = NULL WHERE IDOdbiorcy = 6"));
+    const QString good = QStringLiteral("2222222222;;;;FV/3;;0;;1;;;;;;;");
+    EXPECT_EQ(ImportNaleznosciFK(db(), {good, QString(), QStringLiteral(" "), QStringLiteral(";;;;FV/4;;x;")}, {}), 1);
+    EXPECT_EQ(rows(), "2222222222||||FV/3|~|0|~|1.00|||[]|||");
+    EXPECT_EQ(ImportWplatyFK(db(), {line("WB/7", "0320", "", faNumber, "10;0;;0;;"), QString()}, 1, 0, {}).size(), 1);
+
+    QFile f(dir.filePath(QStringLiteral("nal.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2222222222;;;;FV/5;;0;;1;;;;;;;\r2222222222;;;;FV/6;;0;;2;;;;;;;\r");
+    f.close();
+    QStringList lines;
+    ASSERT_TRUE(ReadFkFile(f.fileName(), lines));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("2222222222;;;;FV/5;;0;;1;;;;;;;"),
+                                  QStringLiteral("2222222222;;;;FV/6;;0;;2;;;;;;;")}));
 }
 
 // Any line of a known client that cannot be read undoes the whole import: the table keeps what it had.

@@ -6,6 +6,8 @@
 #include "U_TranFKRun.h"
 
 #include <QDate>
+#include <QDir>
+#include <QRegularExpression>
 
 namespace kalvero::test {
 namespace {
@@ -118,7 +120,6 @@ TEST_F(FkTest, SeparatedFileIsWrittenByteForByteAndRepeatable) {
     EXPECT_TRUE(r.marked);
     EXPECT_EQ(marked(db()), 3);
     EXPECT_TRUE(r.remarks.isEmpty());
-    EXPECT_EQ(r.protokol.size(), 10);
 
     QFile::remove(r.pathAlg);
     const TTranFKResult again = RunTranFK(db(), runParams(dir.path(), 1), {});
@@ -256,8 +257,9 @@ TEST_F(FkTest, ScopeAndForeignCurrency) {
     p.co = FkScopeCode(QStringLiteral("Pozostałe dokumenty"));
     const TTranFKResult r = RunTranFK(db(), p, {});
     ASSERT_TRUE(r.ok) << r.detail.toStdString();
-    ASSERT_EQ(r.protokol.size(), 3); // the correction only: the invoice's stock document belongs to "Sprzedaż"
     const QStringList lines = QString::fromLatin1(bytes(r.pathAlg)).split(QStringLiteral("\r\n"));
+    // The correction only: the invoice's stock document belongs to "Sprzedaż".
+    ASSERT_EQ(lines.filter(QRegularExpression(QStringLiteral("^D;"))).size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("D;201-5;1;\"Sprzeda")));
     EXPECT_TRUE(lines[0].contains(QStringLiteral(";243.00;54.00;WZ 2;"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral(";4.5000;EUR;51/A;14-03-") + year() + QLatin1Char(';')))
@@ -324,6 +326,62 @@ TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     EXPECT_EQ(text.count(QStringLiteral("WB/3")), 2);
 }
 
+// A new transfer that fails after its selection (here its file cannot be written) leaves the last transfer as it
+// was: a repeat writes that transfer's documents again, and the failed run's documents go out once, with the next
+// new transfer. With no transfer yet a repeat says so and writes nothing.
+TEST_F(FkTest, AFailedNewTransferLeavesTheLastOneForARepeat) {
+    const TTranFKResult none = RunTranFK(db(), runParams(dir.path(), 1), {});
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message, QStringLiteral("Brak ostatniej transmisji do powtórzenia !!!"));
+    EXPECT_FALSE(QFile::exists(none.pathAlg));
+
+    TTranFKParams zakup = runParams(dir.path());
+    zakup.co = FkScopeCode(QStringLiteral("Zakup"));
+    const TTranFKResult first = RunTranFK(db(), zakup, {});
+    ASSERT_TRUE(first.ok) << first.message.toStdString() << first.detail.toStdString();
+    const QByteArray firstFile = bytes(first.pathAlg);
+    ASSERT_TRUE(firstFile.startsWith("D;330;1;\"Zakup PZ 6\""));
+
+    // The file's name is taken by a folder: the run fails after choosing WZ 1 and WZ 2.
+    const QString blocked = dir.filePath(QStringLiteral("zajete"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/D033126.txt")));
+    const TTranFKResult failed = RunTranFK(db(), runParams(blocked), {});
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.marked);
+    EXPECT_EQ(marked(db()), 1);
+
+    QFile::remove(first.pathAlg);
+    const TTranFKResult repeat = RunTranFK(db(), runParams(dir.path(), 1), {});
+    ASSERT_TRUE(repeat.ok) << repeat.message.toStdString();
+    EXPECT_EQ(bytes(repeat.pathAlg), firstFile);
+
+    const TTranFKResult next = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(next.ok) << next.message.toStdString() << next.detail.toStdString();
+    const QString sent = DecodeAnsi(bytes(next.pathAlg));
+    EXPECT_TRUE(sent.contains(QStringLiteral("\"Sprzedaż WZ 1\"")) &&
+                sent.contains(QStringLiteral("\"Sprzedaż WZ 2\"")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("PZ 6")));
+    EXPECT_EQ(marked(db()), 3);
+}
+
+// Two new transfers of one warehouse at once: the second is told another one is running, and chooses and marks
+// nothing; once the first has ended, a new transfer finds what is left.
+TEST_F(FkTest, ASecondNewTransferMeetingTheFirstSaysSo) {
+    auto other = openSecond();
+    other->beginTransaction();
+    TransmisjaFK(*other, QDate(QDate::currentDate().year(), 3, 31), 1, dir.path(), QStringLiteral("D"), QString(),
+                 QString(), QString(), FkScopeCode(QStringLiteral("Zakup")));
+    const TTranFKResult second = RunTranFK(db(), runParams(dir.path()), {});
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, QStringLiteral("Inny użytkownik wykonuje właśnie transmisję z tego magazynu !!!"));
+    EXPECT_EQ(marked(db()), 0);
+    TransmisjaFKKoniec(*other, 1);
+    other->commit();
+    const TTranFKResult after = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(after.ok) << after.message.toStdString() << after.detail.toStdString();
+    EXPECT_EQ(marked(db()), 3);
+}
+
 QString pdfOf(const TFkListReport& r, const QString& file) {
     report::TReportLayout layout;
     BuildFkListReport(layout, r);
@@ -344,7 +402,7 @@ TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
     run.now = QTime(12, 30);
     run.sciezka = dir.path();
     run.alg = QStringLiteral("D033126");
-    const QString text = pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot.pdf")));
+    const QString text = pdfOf(TranFKProt(db(), run), dir.filePath(QStringLiteral("prot.pdf")));
     for (const QString& s :
          {QStringLiteral("Protokół z wykonania transmisji"), QStringLiteral("Magazyn nr: 0001. Magazyn 1"),
           QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year(), QStringLiteral("NOWA TRANSMISJA"),
@@ -356,9 +414,9 @@ TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
 
     run.tryb = 1;
     run.dataDo = QDate(2000, 1, 1);
-    EXPECT_TRUE(pdfOf(TranFKProt(db(), run, r.protokol), dir.filePath(QStringLiteral("prot2.pdf")))
+    EXPECT_TRUE(pdfOf(TranFKProt(db(), run), dir.filePath(QStringLiteral("prot2.pdf")))
                     .contains(QStringLiteral("POWTÓRZENIE OSTATNIEJ TRANSMISJI")));
-    EXPECT_EQ(TranFKProt(db(), run, r.protokol).header.value(3),
+    EXPECT_EQ(TranFKProt(db(), run).header.value(3),
               QStringLiteral("za okres od początku miesiąca do dnia 31-03-") + year());
 
     db().exec(QStringLiteral("UPDATE tblTransmisjaFK SET Algorytm = 'NCS(23) + NCS(8) + VCS(23) + VCS(8) - "
@@ -371,6 +429,27 @@ TEST_F(FkTest, ProtocolAndRulePrintoutRenderToPdf) {
     EXPECT_TRUE(rules.contains(QStringLiteral("330 Wn NRZ()")));
     EXPECT_TRUE(rules.contains(QStringLiteral("12345.67"))) << "a long formula is printed whole\n"
                                                             << rules.toStdString();
+}
+
+// The protocol lists and counts the documents sent, also when no posting rule gave them a posting line: the file
+// then holds only their registers and contractors.
+TEST_F(FkTest, ProtocolCountsTheDocumentsSentWithoutPostingRules) {
+    db().exec(QStringLiteral("DELETE FROM tblTransmisjaFK"));
+    const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
+    ASSERT_TRUE(r.ok) << r.message.toStdString() << r.detail.toStdString();
+    const QByteArray file = bytes(r.pathAlg);
+    EXPECT_TRUE(file.startsWith("R;") && !file.contains("\nD;")) << file.constData();
+    TFkProtokolRun run;
+    run.nrMag = 1;
+    run.dataDo = r.dataDo;
+    run.today = QDate(QDate::currentDate().year(), 4, 2);
+    run.sciezka = dir.path();
+    run.alg = QStringLiteral("D033126");
+    const TFkListReport prot = TranFKProt(db(), run);
+    EXPECT_EQ(prot.summary, QStringLiteral("Ogółem ilość dokumentów: 3"));
+    const QString text = pdfOf(prot, dir.filePath(QStringLiteral("bez_regul.pdf")));
+    for (const QString& s : {QStringLiteral("Sprzedaż WZ 1"), QStringLiteral("Zakup PZ 6"), QStringLiteral("WZ 2")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace

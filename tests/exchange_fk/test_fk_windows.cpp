@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +84,12 @@ TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
     child<QCheckBox>(w, "xPoprz")->setChecked(false);
     EXPECT_TRUE(btnDo->isEnabled());
     EXPECT_EQ(child<QComboBox>(w, "WMag")->currentData().toInt(), 1);
+    QLabel* suffixLabel = nullptr;
+    for (QFormLayout* form : w->findChildren<QFormLayout*>())
+        if (auto* l = qobject_cast<QLabel*>(form->labelForField(child<QLineEdit>(w, "wPrzyrostek"))))
+            suffixLabel = l;
+    ASSERT_TRUE(suffixLabel);
+    EXPECT_EQ(suffixLabel->text(), QStringLiteral("Przyrostek plików"));
     SaveScreenshot(w, QStringLiteral("TF_TranFK"));
     QTest::mouseClick(btnDo, Qt::LeftButton);
     ASSERT_EQ(previews.size(), 1);

@@ -136,5 +136,19 @@ TEST_F(FkWordTest, WarehouseTemplateAndMarkers) {
     EXPECT_TRUE(text(r.path).contains(QStringLiteral("Piekarnia Kłos")));
 }
 
+// A value holding a character XML 1.0 cannot carry (a vertical tab pasted into a name) is written without it, so
+// the document stays readable.
+TEST_F(FkWordTest, CharactersXmlCannotCarryAreLeftOut) {
+    const QByteArray xml = paragraphs(
+        {QStringLiteral("<DATASET_ListaTow>"), QStringLiteral("<FIELD_Nazwa>"), QStringLiteral("</DATASET_ListaTow>")});
+    const QByteArray filled = FillWordDocumentXml(
+        xml, {{QStringLiteral("ListaTow"),
+               db().exec(QStringLiteral("SELECT 'Śruby' || chr(11) || ' M8' || chr(1) AS Nazwa"))}});
+    QDomDocument d;
+    QString err;
+    ASSERT_TRUE(d.setContent(filled, true, &err)) << err.toStdString();
+    EXPECT_EQ(d.documentElement().text(), QStringLiteral("Śruby M8"));
+}
+
 } // namespace
 } // namespace kalvero::test

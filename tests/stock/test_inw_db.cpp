@@ -253,6 +253,32 @@ TEST(InwKolektor, ReadsGoodLinesAndReportsBadOnes) {
     EXPECT_EQ(InwDb::NazwaPlikuKolektora(5, 2), "InwNr5Mag2.txt");
 }
 
+// Every line end a system writes (CR LF, LF, a lone CR) ends a count; a code holding a control character is no
+// code any table holds, so its line is reported.
+TEST(InwKolektor, AnyLineEndEndsACountAndAControlCharacterSpoilsACode) {
+    struct Case {
+        QByteArray data;
+        QStringList kody;
+        QStringList bledy;
+    };
+    const Case cases[] = {
+        {"A,X1,1,0\rB,X2,2,0\r", {"X1", "X2"}, {}},
+        {"A,X1,1,0\r\nB,X2,2,0\nC,X3,3,0\r\rD,X4,4,0", {"X1", "X2", "X3", "X4"}, {}},
+        {QByteArray("A,X1,1,0\r\nB,X") + '\0' + QByteArray("2,1,0\r\nC,X\x0b" "3,1,0\r\n"),
+         {"X1"},
+         {QStringLiteral("linia 2: niepoprawny indeks \"X") + QChar(0) + QStringLiteral("2\""),
+          QStringLiteral("linia 3: niepoprawny indeks \"X\x0b") + QStringLiteral("3\"")}},
+    };
+    for (const Case& c : cases) {
+        const TPlikKolektora p = CzytajPlikKolektora(c.data);
+        QStringList kody;
+        for (const TLiniaKolektora& l : p.linie)
+            kody << l.kod;
+        EXPECT_EQ(kody, c.kody) << c.data.toPercentEncoding().constData();
+        EXPECT_EQ(p.bledy, c.bledy) << c.data.toPercentEncoding().constData();
+    }
+}
+
 TEST_F(InwTest, ACollectorFileLoadsWholeOrNotAtAll) {
     const int id = inwentaryzacja();
     db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'B'"));

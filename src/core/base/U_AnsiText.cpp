@@ -1,5 +1,7 @@
 #include "U_AnsiText.h"
 
+#include "U_TextLines.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -128,14 +130,7 @@ bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error) {
             *error = f.errorString();
         return false;
     }
-    lines = text.split(QLatin1Char('\n'));
-    for (QString& l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    }
-    // A final line end does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    lines = SplitTextLines(text);
     return true;
 }
 

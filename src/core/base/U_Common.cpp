@@ -301,7 +301,7 @@ QString EscapeQuotes(const QString& text) {
 QString UnquoteStr(const QString& text) {
     QString t = text.trimmed();
     if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
-        t = t.mid(1, t.size() - 2).trimmed();
+        t = t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
     return t.isEmpty() ? text : t;
 }
 

@@ -1,5 +1,7 @@
 #include "U_ExportToXML.h"
 
+#include "U_TextLines.h"
+
 #include <QSaveFile>
 
 namespace kalvero {
@@ -7,11 +9,6 @@ namespace kalvero {
 namespace {
 
 const char* const Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n";
-
-bool XmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 QStringList Steps(const QString& path) {
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -47,7 +44,7 @@ QString XmlEscape(QStringView text, bool attribute) {
                 out += QChar(c);
             break;
         default:
-            if (XmlChar(c))
+            if (IsXmlChar(c))
                 out += QString::fromUcs4(&c, 1);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "U_AnsiText.h"
 #include "U_Currency.h"
+#include "U_TextLines.h"
 
 #include <QUuid>
 #include <limits>
@@ -102,11 +103,9 @@ Currency CzytajKwote(const QString& s) {
 
 QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek) {
     QList<TLiniaIndeksu> out;
-    const QStringList lines = DecodeAnsi(data).split(QLatin1Char('\n'));
+    const QStringList lines = SplitTextLines(DecodeAnsi(data));
     for (int i = naglowek ? 1 : 0; i < lines.size(); ++i) {
         QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
         int start = 0;
         while (start < line.size() && (line[start] == QLatin1Char(' ') || line[start] == QLatin1Char('\t')))
             ++start;

@@ -2,6 +2,7 @@
 
 #include "U_AnsiText.h"
 #include "U_Currency.h"
+#include "U_SysExceptions.h"
 
 #include <QFile>
 #include <QUuid>
@@ -46,8 +47,10 @@ DbRows TZorv_ImportDokMagKolektorTXT::Bledy(DbConnection& c) {
 
 void TZorv_ImportDokMagKolektorTXT::AddError(const TLiniaKolektora& l) {
     // Values longer than the protocol's columns are cut: the protocol shows what it can.
+    // A control character (a NUL the server refuses in text) is shown as a blank.
     m_c.exec(QStringLiteral("INSERT INTO pg_temp.ImportErrors (Nazwa, KodKreskowy, Ilosc, Cena) VALUES (?, ?, ?, ?)"),
-             {l.nazwa.left(50), l.kod.left(18), l.ilosc.left(15), l.cena.left(15)});
+             {WithoutControls(l.nazwa).left(50), WithoutControls(l.kod).left(18), WithoutControls(l.ilosc).left(15),
+              WithoutControls(l.cena).left(15)});
 }
 
 bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int kind, QString& why) {
@@ -68,6 +71,19 @@ bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int ki
     }
 }
 
+bool TZorv_ImportDokMagKolektorTXT::KodRozpoznany(const TLiniaKolektora& l, int& kind, QString& why) {
+    // A code the database cannot even look up is one bad line, not the end of the run: the lines before it stay
+    // booked and the file must still count as imported.
+    try {
+        kind = CodeKind(m_c, l.kod, Cel.prowadzicPartie, Cel.nrMag);
+        return true;
+    } catch (const EDatabaseError& e) {
+        LogCaughtError(QStringLiteral("TZorv_ImportDokMagKolektorTXT.CodeKind"), std::current_exception());
+        why = e.message();
+        return false;
+    }
+}
+
 void TZorv_ImportDokMagKolektorTXT::Run(const QByteArray& data) {
     Run(CzytajPlikKolektora(data));
 }
@@ -83,15 +99,20 @@ void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
     for (const TLiniaKolektora& l : linie) {
         QString tekst =
             QStringLiteral("Przetworzono %1 z %2 pozycji, dodano 0 nowych indeksów").arg(Przetworzone + 1).arg(razem);
+        int kind = 0;
+        QString why;
         if (!l.blad.isEmpty()) {
             AddError(l);
-        } else if (const int kind = CodeKind(m_c, l.kod, Cel.prowadzicPartie, Cel.nrMag); kind == 0) {
+        } else if (!KodRozpoznany(l, kind, why) || kind == 0) {
             AddError(l);
-        } else if (QString why; !IssueByCode(l, kind, why)) {
+        } else if (!IssueByCode(l, kind, why)) {
             AddError(l);
+        } else {
+            ++Zaksiegowane;
+        }
+        if (!why.isEmpty())
             tekst =
                 QStringLiteral("Nastąpił problem z indeksem: %1 %2, ilość: %3\n%4").arg(l.nazwa, l.kod, l.ilosc, why);
-        }
         ++Przetworzone;
         if (Postep)
             Postep(Przetworzone, razem, tekst);

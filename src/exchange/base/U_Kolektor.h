@@ -35,6 +35,8 @@ public:
     void Run(const QByteArray& data);
     void Run(const TPlikKolektora& plik);
     int Przetworzone = 0;
+    // Lines booked by the database: once one is, the file has been imported, whatever happens to the rest.
+    int Zaksiegowane = 0;
 
     // 3 an own serial number not yet issued, 2 a batch in stock here (only with batches), 1 a barcode of an item
     // with stock, 4 an item code of an item with stock, 0 none of them.
@@ -45,6 +47,7 @@ public:
 private:
     void AddError(const TLiniaKolektora& l);
     bool IssueByCode(const TLiniaKolektora& l, int kind, QString& why);
+    bool KodRozpoznany(const TLiniaKolektora& l, int& kind, QString& why);
 
     DbConnection& m_c;
 };

@@ -216,15 +216,7 @@ TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrder
     const qint64 termin = data->secsTo(*dostawa) / 86400;
     try {
         DbTransaction tx(c);
-        const int exists =
-            c.scalar(QStringLiteral("SELECT count(*) FROM tblZamowienia z JOIN tblKlienci k ON "
-                                    "k.IDOdbiorcy = z.IDOdbiorcy WHERE z.NrZamKlienta = ? AND k.ILN = ?"),
-                     {number, gln})
-                .toInt();
-        if (exists > 0) {
-            r.kind = TOrderSaveResult::Exists;
-            return r;
-        }
+        // The header's routine refuses a number already stored for the delivery point, under a lock.
         c.exec(QStringLiteral("SELECT sp_import_ZamDodajNaglowek(?, ?, ?, ?, ?, ?, ?, ?)"),
                {r.uid, number, gln, *data, int(termin), QStringLiteral("Import z pliku XML"), ctx.nrMag, ctx.kodDok});
         for (int i = 0; i < order.lines.size(); ++i) {
@@ -251,11 +243,17 @@ TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrder
         }
         tx.commit();
         r.kind = TOrderSaveResult::Written;
-    } catch (const EDatabaseError&) {
-        // The transaction was rolled back: nothing of the order stays; the log keeps the server's reason.
+    } catch (const EDatabaseError& e) {
+        // The transaction was rolled back: nothing of the order stays.
+        if (e.sqlState() == QLatin1String("KV056")) {
+            r.kind = TOrderSaveResult::Exists;
+            return r;
+        }
+        // The log keeps the server's reason.
         LogCaughtError(QStringLiteral("F_Import"), std::current_exception());
         r.kind = TOrderSaveResult::Error;
-        r.error = QStringLiteral("Błąd zapisu zamówienia do bazy");
+        r.error =
+            e.sqlState() == QLatin1String("KV055") ? e.message() : QStringLiteral("Błąd zapisu zamówienia do bazy");
     }
     return r;
 }

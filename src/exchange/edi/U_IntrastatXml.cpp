@@ -5,6 +5,7 @@
 #include "U_MyVarItems.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_TextLines.h"
 
 #include <QDate>
 
@@ -82,7 +83,8 @@ QString IntrastatNamespace() {
 }
 
 QString IntrastatEscape(const QString& value) {
-    QString v = value;
+    // What XML 1.0 cannot carry (a vertical tab pasted into a name, say) is left out, or the file is malformed.
+    QString v = WithoutNonXmlChars(value);
     v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     v.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     v.replace(QLatin1Char('\''), QLatin1String("&apos;"));

@@ -44,7 +44,7 @@ QString IntrastatNamespace();
 inline const QString IntrastatNamespaceDefault =
     QStringLiteral("http://www.mf.gov.pl/Intrastat/IST=XML/xsd/ISTw1r1.xsd");
 
-// The replacements of a value written into an attribute: & " ' < >.
+// The replacements of a value written into an attribute: & " ' < >; what XML 1.0 cannot carry is left out.
 QString IntrastatEscape(const QString& value);
 
 // The lines of the declaration file from the firm's warehouse row, the totals row and the position rows; the

@@ -49,7 +49,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     form->addRow(QStringLiteral("Do dnia"), m_WDataDo);
     m_wPrzyrostek = edit(QStringLiteral("wPrzyrostek"), 5);
     if (!platnosci)
-        form->addRow(QStringLiteral("Przyrostek pików"), m_wPrzyrostek);
+        form->addRow(QStringLiteral("Przyrostek plików"), m_wPrzyrostek);
     else
         m_wPrzyrostek->hide();
     m_WMag = new QComboBox;
@@ -282,7 +282,7 @@ void TF_TranFK::btnDoClick() {
         run.ww = m_W_ww->text();
         DbConnection& c = MyDB->AdoConn1();
         PokazRaportFK(m_platnosci ? QStringLiteral("TTranFK_Wyc_Prot") : QStringLiteral("TTranFK_Prot"),
-                      m_platnosci ? TranFKWycProt(c, run) : TranFKProt(c, run, m_result.protokol));
+                      m_platnosci ? TranFKWycProt(c, run) : TranFKProt(c, run));
     });
     // A finished run closes the window, unless its remarks list cut fields the user should read first.
     if (m_result.remarks.isEmpty())

@@ -134,7 +134,7 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
                .right());
 }
 
-TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRows& postings) {
+TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run) {
     TFkListReport r = runReport(c, run, QStringLiteral("Protokół z wykonania transmisji"), false);
     if (run.poprz)
         r.labels << qMakePair(QStringLiteral("plik rejestru sprzedaży:"), run.rej)
@@ -150,15 +150,8 @@ TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRow
                  {QStringLiteral("Kod dokumentu"), QStringLiteral("Opis"), 120}};
     r.rows = TReportTable({QStringLiteral("NrFaktury"), QStringLiteral("Typ"), QStringLiteral("NrDokumentu"),
                            QStringLiteral("DataWystawienia"), QStringLiteral("Kontrahent"), QStringLiteral("Opis")});
-    // One line per document: consecutive postings of the same invoice and document number are one document.
-    QString last;
-    bool any = false;
-    for (const DbRow& p : postings) {
-        const QString key = p.str(QStringLiteral("NrFaktury")) + p.str(QStringLiteral("NrDokumentu"));
-        if (any && key == last)
-            continue;
-        any = true;
-        last = key;
+    // One line per document sent, also when no posting rule gave it a posting line.
+    for (const DbRow& p : TransmisjaFKDokumenty(c, run.nrMag)) {
         const QString o = p.str(QStringLiteral("SOdbiorcy")), pl = p.str(QStringLiteral("SPlatnika"));
         r.rows.addRow({p.str(QStringLiteral("NrFaktury")), p.str(QStringLiteral("Typ")),
                        p.str(QStringLiteral("NrDokumentu")), dateOf(p.value(QStringLiteral("DataWystawienia"))),

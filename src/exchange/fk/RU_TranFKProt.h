@@ -50,9 +50,8 @@ struct TFkProtokolRun {
     QString sciezka, alg, rej, rejZ, odb, ww;
 };
 
-// The document transfer's protocol over the postings the run read: one line per document (consecutive postings
-// of one invoice and document number), counted in the summary.
-TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRows& postings);
+// The document transfer's protocol: one line per document of the transfer, counted in the summary.
+TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run);
 // The payment transfer's protocol over the kept payment postings.
 TFkListReport TranFKWycProt(DbConnection& c, const TFkProtokolRun& run);
 // The payment import's protocol over the payments booked.

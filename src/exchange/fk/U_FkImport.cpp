@@ -101,14 +101,17 @@ int ImportNaleznosciFK(DbConnection& c, const QStringList& lines, const TFkImpor
     DbTransaction tr(c);
     say(QStringLiteral("Usuwanie dotychczasowych danych z tabeli należności"));
     c.exec(QStringLiteral("DELETE FROM tblNaleznosciFK"));
+    // A client without a tax number matches no line: an empty tax number is no number.
     QSet<QString> nips;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT NIP_BEZ FROM tblKlienci")))
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT NIP_BEZ FROM tblKlienci WHERE btrim(NIP_BEZ) <> ''")))
         nips.insert(r.str(QStringLiteral("NIP_BEZ")));
     const int n = int(lines.size());
     int stored = 0;
     for (int i = 0; i < n; ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
         const QString nip = FkField(lines[i], 1).trimmed();
-        if (!nips.contains(nip)) {
+        if (nip.isEmpty() || !nips.contains(nip)) {
             say(QStringLiteral("!!!   Odrzucenie pozycji:  %1  z  %2").arg(i + 1).arg(n));
             continue;
         }
@@ -158,6 +161,9 @@ DbRows ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int 
     QString header, headerNr;
     bool any = false;
     for (int i = 0; i < n; ++i) {
+        // A blank line (a file ending in an empty line, say) holds no payment.
+        if (lines[i].trimmed().isEmpty())
+            continue;
         const TWplataFK w = ParseWplataFK(lines[i]);
         say(QStringLiteral("Faktura: %1 (%2/%3)").arg(w.nrFakt).arg(i + 1).arg(n));
         const DbRows found = c.exec(QStringLiteral("SELECT * FROM fk_ZaplNalWyc_UIDf(?::varchar, ?::varchar, "

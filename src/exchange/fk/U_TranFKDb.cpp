@@ -25,6 +25,22 @@ void TransmisjaFKKoniec(DbConnection& c, int nrMag) {
     c.exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec(?::smallint)"), {nrMag});
 }
 
+DbRows TransmisjaFKDokumenty(DbConnection& c, int nrMag) {
+    return c.exec(QStringLiteral("SELECT NrFaktury, Typ, NrDokumentu, DataWystawienia, IDOdbiorcy::text AS SOdbiorcy, "
+                                 "IDPlatnika::text AS SPlatnika, left(trim(coalesce(NazwaKodu, '')) || ' ' || "
+                                 "NrDokumentu, 200) AS Opis FROM tr_TransmisjaFK_Dok(?::smallint) "
+                                 "ORDER BY Data, KodDok, NrDok, UID"),
+                  {nrMag});
+}
+
+bool JestOstatniaTransmisja(DbConnection& c, int nrMag, bool platnosci) {
+    return c
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblTransmisjaFK_Wybor WHERE NrMag = ? AND Rodzaj = "
+                               "ANY (?::varchar[]))"),
+                {nrMag, platnosci ? QStringLiteral("{S,Z}") : QStringLiteral("{D}")})
+        .toBool();
+}
+
 DbRows TransmisjaAlgFK(DbConnection& c, int nrMag) {
     return rows(c, "tr_TransmisjaAlgFK", "varchar", nrMag);
 }

@@ -13,6 +13,13 @@ namespace kalvero {
 void TransmisjaFK(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
                   const QString& pRej, const QString& pKontr, const QString& pZak, int co);
 void TransmisjaFKKoniec(DbConnection& c, int nrMag);
+// The documents of the last document selection, one row each in the order of their postings (NrFaktury, Typ,
+// NrDokumentu, DataWystawienia, IDOdbiorcy, IDPlatnika, Opis).
+DbRows TransmisjaFKDokumenty(DbConnection& c, int nrMag);
+// Whether a warehouse has a last selection (of documents, or with `platnosci` of payments) to repeat.
+bool JestOstatniaTransmisja(DbConnection& c, int nrMag, bool platnosci);
+// The SQL state of the selection's refusal when another new transfer of the warehouse is running.
+inline const QString TransmisjaTrwaState = QStringLiteral("KV057");
 // The rows of the last document selection, by section.
 DbRows TransmisjaAlgFK(DbConnection& c, int nrMag);
 DbRows TransmisjaRejFK(DbConnection& c, int nrMag);

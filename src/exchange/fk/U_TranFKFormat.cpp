@@ -1,5 +1,7 @@
 #include "U_TranFKFormat.h"
 
+#include "U_TextLines.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -156,6 +158,14 @@ QString fixedLine(const TFkLayout& layout, const DbRow& row, const QList<int>* c
     for (qsizetype i = 0; i < layout.fields.size(); ++i) {
         const TFkField& f = layout.fields[i];
         QString v = formatted(f, fieldValue(f, row, columns, i), today);
+        // A line break inside a field would split the record in two: it becomes a blank, and is listed.
+        if (isText(f.form) && (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')))) {
+            v = SplitTextLines(v).join(QLatin1Char(' '));
+            remarks.add(QStringLiteral("Plik %1, wiersz %2: koniec wiersza w polu %3 zastąpiony spacją")
+                            .arg(layout.name)
+                            .arg(lineNo)
+                            .arg(f.column));
+        }
         if (v.size() > f.width) {
             remarks.add(QStringLiteral("Plik %1, wiersz %2: pole %3 obcięte do %4 znaków (\"%5\")")
                             .arg(layout.name)

@@ -5,6 +5,7 @@
 #include "U_TranFKDb.h"
 
 #include <QDir>
+#include <optional>
 
 namespace kalvero {
 
@@ -16,7 +17,6 @@ struct Section {
     QString name;
     std::function<DbRows(DbConnection&, int)> read;
     const TFkLayout* layout;
-    bool protocol = false; // the protocol lists these rows
 };
 
 // One file: its full path and its sections.
@@ -87,8 +87,6 @@ public:
                 say(s.status);
                 try {
                     const DbRows rows = s.read(m_c, m_p.nrMag);
-                    if (s.protocol)
-                        r.protokol = rows;
                     lines << FkLines(*s.layout, rows, f.fixed, m_p.today, m_remarks);
                 } catch (const std::exception& e) {
                     LogCaughtError(s.status, std::current_exception());
@@ -121,6 +119,7 @@ public:
             say(QStringLiteral("Proszę czekać - zatwierdzam dokumenty"));
             try {
                 mark();
+                m_tx->commit();
             } catch (const std::exception& e) {
                 LogCaughtError(QStringLiteral("tr_TransmisjaFK_koniec"), std::current_exception());
                 r.detail = QString::fromUtf8(e.what());
@@ -133,17 +132,28 @@ public:
         r.ok = true;
     }
 
-    // Runs the selection of a new transfer; false after "Brak danych do transmisji !!!".
-    bool select(const std::function<void()>& selection) {
-        if (m_p.tryb != 0)
-            return true;
+    // Runs the selection of a new transfer; false after the status says why there is nothing to send. A repeat
+    // needs a last transfer. A new transfer's selection, files and marks are one transaction, committed by
+    // finish(): a run that fails leaves the last transfer's selection (what a repeat writes) as it was.
+    bool select(const std::function<void()>& selection, bool platnosci) {
+        if (m_p.tryb != 0) {
+            if (JestOstatniaTransmisja(m_c, m_p.nrMag, platnosci))
+                return true;
+            say(QStringLiteral("Brak ostatniej transmisji do powtórzenia !!!"));
+            return false;
+        }
         say(QStringLiteral("Proszę czekać - wybieram dane do transmisji !!!"));
         try {
+            m_tx.emplace(m_c);
             selection();
         } catch (const std::exception& e) {
             LogCaughtError(QStringLiteral("tr_TransmisjaFK"), std::current_exception());
             r.detail = QString::fromUtf8(e.what());
-            say(QStringLiteral("Brak danych do transmisji !!!"));
+            m_tx.reset();
+            const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+            say(db && db->sqlState() == TransmisjaTrwaState
+                    ? QStringLiteral("Inny użytkownik wykonuje właśnie transmisję z tego magazynu !!!")
+                    : QStringLiteral("Brak danych do transmisji !!!"));
             return false;
         }
         return true;
@@ -156,6 +166,7 @@ public:
     QString m_folder;
     QString m_failed;
     TFkRemarks m_remarks;
+    std::optional<DbTransaction> m_tx; // a new transfer's, from its selection to its marks
 };
 
 } // namespace
@@ -208,9 +219,9 @@ TTranFKResult RunTranFK(DbConnection& c, const TTranFKParams& p, const TFkStatus
         if (!p.ww.trimmed().isEmpty())
             r.pathWW = run.path(p.ww);
     }
-    if (!run.select([&] { TransmisjaFK(c, r.dataDo, p.nrMag, p.sciezka, p.alg, p.rej, p.odb, p.rejZ, p.co); }))
+    if (!run.select([&] { TransmisjaFK(c, r.dataDo, p.nrMag, p.sciezka, p.alg, p.rej, p.odb, p.rejZ, p.co); }, false))
         return r;
-    const Section d{QString(), QStringLiteral("księgowania"), TransmisjaAlgFK, nullptr, true};
+    const Section d{QString(), QStringLiteral("księgowania"), TransmisjaAlgFK, nullptr};
     const Section rej{QString(), QStringLiteral("rejestr sprzedaży"), TransmisjaRejFK, nullptr};
     const Section zak{QString(), QStringLiteral("rejestr zakupu"), TransmisjaRejZakFK, nullptr};
     const Section odb{QString(), QStringLiteral("kontrahenci"), TransmisjaOdbFK, nullptr};
@@ -257,7 +268,7 @@ TTranFKResult RunTranFKWyc(DbConnection& c, const TTranFKParams& p, const TFkSta
     TTranFKResult& r = run.r;
     r.pathAlg = run.path(p.alg);
     r.pathOdb = run.path(p.odb);
-    if (!run.select([&] { TransmisjaFKWyc(c, r.dataDo, p.nrMag, p.sciezka, p.alg, p.odb); }))
+    if (!run.select([&] { TransmisjaFKWyc(c, r.dataDo, p.nrMag, p.sciezka, p.alg, p.odb); }, true))
         return r;
     run.build({File{r.pathAlg,
                     {Section{QStringLiteral("Proszę czekać - zapisuje plik księgowań"), QStringLiteral("księgowania"),

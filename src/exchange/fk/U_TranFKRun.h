@@ -37,8 +37,7 @@ struct TTranFKResult {
     QStringList remarks; // cut fields, separators inside fields
     QStringList written; // full paths of the files written
     bool marked = false;
-    QDate dataDo;    // the cut-off date read
-    DbRows protokol; // the postings the protocol lists
+    QDate dataDo; // the cut-off date read
     // Full paths of the files of the run, in the order the protocol names them.
     QString pathAlg, pathRej, pathRejZ, pathOdb, pathWW;
 };

@@ -4,6 +4,7 @@
 #include "U_Globals.h"
 #include "U_ReportHelpers.h"
 #include "U_SysExceptions.h"
+#include "U_TextLines.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -162,7 +163,7 @@ void replaceFields(const QDomElement& copy, const DbRow* row, bool rowless) {
             if (changed) {
                 while (t.hasChildNodes())
                     t.removeChild(t.firstChild());
-                t.appendChild(t.ownerDocument().createTextNode(r));
+                t.appendChild(t.ownerDocument().createTextNode(WithoutNonXmlChars(r)));
                 t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             }
         }
@@ -179,7 +180,7 @@ void replaceFields(const QDomElement& copy, const DbRow* row, bool rowless) {
             QDomElement t = ts[i];
             while (t.hasChildNodes())
                 t.removeChild(t.firstChild());
-            t.appendChild(t.ownerDocument().createTextNode(i == 0 ? r : QString()));
+            t.appendChild(t.ownerDocument().createTextNode(i == 0 ? WithoutNonXmlChars(r) : QString()));
             t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
         }
     }

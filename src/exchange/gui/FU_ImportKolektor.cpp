@@ -277,6 +277,9 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
             imp.Run(data);
         } catch (...) {
             UkryjPostep();
+            // Lines booked before the failure stay booked: the file must not be booked again.
+            if (imp.Zaksiegowane > 0)
+                OznaczZaimportowany(fileName);
             throw;
         }
         UkryjPostep();

@@ -79,6 +79,27 @@ void EksportXML(QWidget* window, const QString& docUid, int mode) {
     ZapiszPlik(plik, eksport.XmlText);
 }
 
+namespace {
+
+// What the user is told of a failed import: the file's fault in the import's words, a database refusal by the
+// program's table of server errors or in the words of the program's own routine, never the server's own wording.
+QString TekstBleduImportu(const std::exception& e) {
+    if (dynamic_cast<const EDokMagXmlError*>(&e))
+        return QString::fromStdString(e.what());
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e); db && !db->errors().isEmpty()) {
+        bool found = false;
+        QString text;
+        TSysExceptions::TranslateADOError(db->errors().first(), found, text);
+        if (found)
+            return text;
+        if (db->sqlState().startsWith(QLatin1String("KV")))
+            return db->message();
+    }
+    return QStringLiteral("Baza danych odrzuciła dane z pliku.");
+}
+
+} // namespace
+
 void ImportXML(QWidget* window, const QString& docUid) {
     if (docUid.isEmpty() || TylkoDoOdczytu(window))
         return;
@@ -103,8 +124,9 @@ void ImportXML(QWidget* window, const QString& docUid) {
     try {
         import.Run();
     } catch (const std::exception& e) {
-        ShowError(QStringLiteral("Import dokumentu nie został wykonany, nic nie zapisano.\n") +
-                  QString::fromStdString(e.what()));
+        // The user reads the program's own words; the server's wording goes to the log.
+        LogCaughtError(QStringLiteral("TZorv_ImportDokMagFromXml.Run"), std::current_exception());
+        ShowError(QStringLiteral("Import dokumentu nie został wykonany, nic nie zapisano.\n") + TekstBleduImportu(e));
     }
     OdswiezPozycje(window);
 }

@@ -1,6 +1,7 @@
 #include "U_InwDb.h"
 
 #include "U_MyDB.h"
+#include "U_TextLines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,9 +183,9 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {
     TPlikKolektora out;
     QStringDecoder dec("windows-1250");
     const QString text = dec.decode(data);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = SplitTextLines(text);
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString(lines[i]).remove(QLatin1Char('\r'));
+        const QString& line = lines[i];
         if (line.trimmed().isEmpty())
             continue;
         const int nr = i + 1;
@@ -207,7 +208,9 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {
         l.ilosc = f.takeLast().trimmed().replace(QLatin1Char(' '), QString());
         l.kod = f.takeLast().trimmed();
         l.nazwa = f.join(QLatin1Char(',')).trimmed();
-        if (l.kod.isEmpty() || l.kod.size() > 18) {
+        // A control character (a NUL from a damaged transfer, say) makes no code any table holds.
+        static const QRegularExpression kontrolny(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+        if (l.kod.isEmpty() || l.kod.size() > 18 || l.kod.contains(kontrolny)) {
             odrzuc(QStringLiteral("niepoprawny indeks \"%1\"").arg(l.kod));
             continue;
         }
