@@ -1,5 +1,7 @@
 -- Writes the header of a customer order read from a partner's file: the client is the one whose GLN is the delivery
--- point's; the order waits (status 1) in the warehouse under the chosen issue code. A GLN no client has is refused.
+-- point's; the order waits (status 1) in the warehouse under the chosen issue code. A GLN no client has is refused,
+-- and so are a warehouse that does not exist, a code that is not a sale issue code of it, a date outside the years
+-- 1900 to 9999, a term below 0 or above 9999 days and an order number longer than its column.
 CREATE OR REPLACE FUNCTION sp_import_ZamDodajNaglowek(p_UID text, p_NrZamKlienta text, p_ILN text, p_Data timestamp,
                                                       p_Termin integer, p_Uwagi text, p_NrMag integer, p_KodDok integer)
 RETURNS integer
@@ -9,9 +11,25 @@ AS $$
 DECLARE
     v_klient integer;
     v_nr integer;
+    v_data timestamp := Fn_SprawdzDate(p_Data);
+    v_nrZam text := Fn_TekstPola(p_NrZamKlienta, 50, 'Nr zam. klienta');
 BEGIN
     -- Only a login with full rights to the customer orders imports them.
     PERFORM sp_SprawdzPrawoZapisu('miTB_Zamowienia');
+    IF p_Termin IS NULL OR p_Termin NOT BETWEEN 0 AND 9999 THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV054',
+            MESSAGE = format('Termin realizacji musi mieścić się w granicach od 0 do 9999 dni (jest %s).',
+                             coalesce(p_Termin::text, 'pusty'));
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM tslMagazyn m WHERE m.Nr_Mag = p_NrMag) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('Nie ma magazynu nr %s.', coalesce(p_NrMag::text, ''));
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = p_NrMag AND k.KodDok = p_KodDok AND k.Rodzaj = 2
+                                                AND k.FnDok = 2) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV054',
+            MESSAGE = format('Kod %s nie jest kodem dokumentu rozchodu magazynu %s.', coalesce(p_KodDok::text, ''),
+                             p_NrMag);
+    END IF;
     SELECT k.IDOdbiorcy INTO v_klient FROM tblKlienci k
      WHERE k.ILN = btrim(p_ILN) ORDER BY k.Aktualny DESC, k.IDOdbiorcy LIMIT 1;
     IF v_klient IS NULL THEN
@@ -19,7 +37,7 @@ BEGIN
     END IF;
     INSERT INTO tblZamowienia (UID, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_KodDok, Dok_NrMag, Uwagi,
                                Zrodlo, Status)
-    VALUES (p_UID, left(p_NrZamKlienta, 50), v_klient, p_Data, least(greatest(coalesce(p_Termin, 0), 0), 9999),
+    VALUES (p_UID, v_nrZam, v_klient, v_data, p_Termin,
             p_KodDok, p_NrMag, p_Uwagi, 'EDI', 1)
     RETURNING Nr INTO v_nr;
     RETURN v_nr;
