@@ -14,6 +14,7 @@ DECLARE
     v_poz record;
     v_uid citext;
     v_nr integer;
+    v_data date := Fn_SprawdzDate(p_Data);
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowieniaWlasneSzcz');
     SELECT z.Nr, z.NrMagDostawy, z.IDDostawcy INTO v_zam
@@ -28,7 +29,7 @@ BEGIN
     END IF;
     INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
                              ZamNr)
-    VALUES (v_zam.NrMagDostawy, p_KodDok, 0, p_Data, v_zam.IDDostawcy, p_DokUID::citext, Fn_WalutaKrajowa(),
+    VALUES (v_zam.NrMagDostawy, p_KodDok, 0, v_data, v_zam.IDDostawcy, p_DokUID::citext, Fn_WalutaKrajowa(),
             'Zamowienie nr: ' || v_zam.Nr, NULL, v_zam.Nr);
     -- The chosen order lines with their quantities; lines of another order are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpPrzyjecieZZamWl (UID citext, WK smallint, Indeks citext, VAT varchar,
@@ -37,11 +38,11 @@ BEGIN
     TRUNCATE tmpPrzyjecieZZamWl;
     INSERT INTO tmpPrzyjecieZZamWl
     SELECT s.UID, s.WK, s.Indeks, coalesce(nullif(s.VAT, ''), k.VAT), nullif(s.NrZlec, ''),
-           (e.x ->> 'Ilosc')::numeric, coalesce((e.x ->> 'Cena')::numeric, 0), e.n
+           Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.Indeks::text, e.n::text), false),
+           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.Indeks::text, e.n::text), true), e.n
       FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaWlasneSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.UIDMain = p_ZamUID::citext
-      LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
-     WHERE (e.x ->> 'Ilosc')::numeric > 0;
+      LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks;
     IF EXISTS (SELECT 1 FROM tmpPrzyjecieZZamWl WHERE UID IS NULL) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;

@@ -1,10 +1,14 @@
 -- Issues chosen lines of a customer order in one go: an auto-numbered issue header with sale function under the
 -- given code, one line per chosen order line (its order line UID, the quantity and the net price in p_Linie, a JSON
--- array of {"UID", "Ilosc", "Cena", "Pozycja"}), booked by the stock engine before the end, the issued
+-- array of {"UID", "Ilosc", "Cena", "Pozycja", "Pozostalo"}), booked by the stock engine before the end, the issued
 -- quantities added to the order's lines, and the order marked realised (3) once nothing is left. A line the engine
 -- refuses aborts the whole issue, naming the line; nothing is written then. Returns the document's number.
+-- What is left of each line is read under the order's lock: a line issued above it (typed so, or taken meanwhile by
+-- another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms it.
+-- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
+DROP FUNCTION IF EXISTS sp_WydanieZZamowienia(text, text, integer, date, jsonb);
 CREATE OR REPLACE FUNCTION sp_WydanieZZamowienia(p_ZamUID text, p_DokUID text, p_KodDok integer, p_Data date,
-                                                 p_Linie jsonb)
+                                                 p_Linie jsonb, p_Ponad boolean DEFAULT false)
 RETURNS integer
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
@@ -14,6 +18,9 @@ DECLARE
     v_poz record;
     v_nr integer;
     v_ile bigint;
+    v_data date := Fn_SprawdzDate(p_Data);
+    v_reszta text;
+    v_ilosc text;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowienia', 'tblZamowieniaSzcz');
     SELECT z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji INTO v_zam
@@ -28,24 +35,46 @@ BEGIN
     END IF;
     INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
                              Zamowienie, ZamNr, ZamowienieZDnia, ZamowienieNaDzien)
-    VALUES (v_zam.Dok_NrMag, p_KodDok, 0, p_Data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
+    VALUES (v_zam.Dok_NrMag, p_KodDok, 0, v_data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
             'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
             v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
     -- The chosen order lines with their quantities; lines of another order are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpWydanieZZam (UID citext, WK smallint, Indeks citext, IndeksKlienta varchar,
-                                                    PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint)
+                                                    PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint,
+                                                    Widziane text)
         ON COMMIT DROP;
     TRUNCATE tmpWydanieZZam;
     INSERT INTO tmpWydanieZZam
     SELECT s.UID, s.WK, s.Indeks, s.IndeksKlienta, left(coalesce(nullif(e.x ->> 'Pozycja', ''), s.PozZam), 5),
-           (e.x ->> 'Ilosc')::numeric, coalesce((e.x ->> 'Cena')::numeric, 0), e.n
+           Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.PozZam, e.n::text), false),
+           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.PozZam, e.n::text), true), e.n, e.x ->> 'Pozostalo'
       FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
-      LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext
-     WHERE (e.x ->> 'Ilosc')::numeric > 0;
+      LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext;
     IF EXISTS (SELECT 1 FROM tmpWydanieZZam WHERE UID IS NULL) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;
-    PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID FOR UPDATE OF s;
+    PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
+    IF NOT coalesce(p_Ponad, false) THEN
+        SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,
+               t.Ilosc, t.Widziane INTO v_poz
+          FROM tblZamowieniaSzcz s
+          JOIN (SELECT UID, sum(Ilosc) AS Ilosc, min(Widziane) AS Widziane FROM tmpWydanieZZam GROUP BY UID) t
+            ON t.UID = s.UID
+         WHERE t.Ilosc > s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0)
+         ORDER BY s.PozZam, s.UID LIMIT 1;
+        IF FOUND THEN
+            v_reszta := replace(trim_scale(v_poz.Reszta)::text, '.', ',');
+            v_ilosc := replace(trim_scale(v_poz.Ilosc)::text, '.', ',');
+            IF v_poz.Widziane ~ '^[0-9]+(\.[0-9]+)?$' AND v_poz.Widziane::numeric > v_poz.Reszta THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV041',
+                    MESSAGE = format('Pozycję %s (%s) wydał w międzyczasie inny użytkownik: '
+                                     'do wydania pozostało %s, wydajesz %s.', coalesce(v_poz.PozZam, ''), v_poz.Indeks, v_reszta, v_ilosc);
+            END IF;
+            RAISE EXCEPTION USING ERRCODE = 'KV041',
+                MESSAGE = format('Pozycja %s (%s): wydajesz %s, a do wydania pozostało %s.',
+                                 coalesce(v_poz.PozZam, ''), v_poz.Indeks, v_ilosc, v_reszta);
+        END IF;
+    END IF;
     BEGIN
         -- All lines in one statement, booked by the engine together.
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,

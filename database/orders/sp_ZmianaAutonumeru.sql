@@ -30,6 +30,7 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_last bigint;
+    v_max bigint;
 BEGIN
     IF NOT Fn_IsSysAdmin() THEN
         RAISE EXCEPTION USING ERRCODE = '42501',
@@ -40,6 +41,13 @@ BEGIN
     v_last := Fn_OstatniNumerZam(p_Tabela);
     IF p_Nowy IS NULL OR p_Nowy <= v_last THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Zbyt mały nowy numer ID';
+    END IF;
+    -- The order numbers are integers: a start beyond them would leave no number to give.
+    SELECT s.seqmax INTO v_max FROM pg_sequence s
+     WHERE s.seqrelid = pg_get_serial_sequence(lower(p_Tabela), 'nr')::regclass;
+    IF p_Nowy >= v_max THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030',
+            MESSAGE = format('Zbyt duży nowy numer ID (największy możliwy: %s)', v_max - 1);
     END IF;
     PERFORM setval(pg_get_serial_sequence(lower(p_Tabela), 'nr'), p_Nowy, true);
     RETURN p_Nowy;

@@ -1,6 +1,7 @@
 -- The next production-order number by a mask: the warehouse, date and code markers of the stock masks
 -- (Fn_RozwinMaske), and one run of N's in angle brackets for the running number, one above the highest number the
--- orders of that prefix and suffix already carry. A mask without a running number expands as it stands.
+-- orders of that prefix and suffix already carry; past the run's width the number grows wider rather than being cut
+-- back to a number already taken. A mask without a running number expands as it stands.
 CREATE OR REPLACE FUNCTION Fn_GenNrZam(p_Maska text, p_NrMag integer, p_Data text)
 RETURNS varchar
 LANGUAGE plpgsql STABLE
@@ -12,7 +13,8 @@ DECLARE
     v_n text := substring(v_maska FROM '<(N+)>');
     v_pre text;
     v_post text;
-    v_max integer;
+    v_max numeric;
+    v_nast text;
 BEGIN
     IF v_n IS NULL THEN
         RETURN left(Fn_RozwinMaske(v_maska, p_NrMag, v_data, 0, '', 0), 20);
@@ -20,12 +22,18 @@ BEGIN
     v_pre := Fn_RozwinMaske(split_part(v_maska, '<' || v_n || '>', 1), p_NrMag, v_data, 0, '', 0);
     v_post := Fn_RozwinMaske(substr(v_maska, position('<' || v_n || '>' IN v_maska) + length(v_n) + 2),
                              p_NrMag, v_data, 0, '', 0);
-    SELECT max(substr(z.NrZlecenia::text, length(v_pre) + 1, length(v_n))::integer) INTO v_max
+    SELECT max(substr(z.NrZlecenia::text, length(v_pre) + 1,
+                      length(z.NrZlecenia) - length(v_pre) - length(v_post))::numeric) INTO v_max
       FROM tslNryZlecen z
-     WHERE length(z.NrZlecenia) = length(v_pre) + length(v_n) + length(v_post)
+     WHERE length(z.NrZlecenia) >= length(v_pre) + length(v_n) + length(v_post)
        AND left(z.NrZlecenia::text, length(v_pre)) = v_pre
        AND right(z.NrZlecenia::text, length(v_post)) = v_post
-       AND substr(z.NrZlecenia::text, length(v_pre) + 1, length(v_n)) ~ '^[0-9]+$';
-    RETURN left(v_pre || lpad((coalesce(v_max, 0) + 1)::text, length(v_n), '0') || v_post, 20);
+       AND substr(z.NrZlecenia::text, length(v_pre) + 1,
+                  length(z.NrZlecenia) - length(v_pre) - length(v_post)) ~ '^[0-9]+$';
+    v_nast := (coalesce(v_max, 0) + 1)::text;
+    IF length(v_nast) < length(v_n) THEN
+        v_nast := lpad(v_nast, length(v_n), '0');
+    END IF;
+    RETURN left(v_pre || v_nast || v_post, 20);
 END;
 $$;

@@ -12,7 +12,7 @@ DECLARE
     v_s record;
 BEGIN
     PERFORM sp_PrawoZapisu('tblKalkC');
-    SELECT c.Nr, c.Zatw, coalesce(c.TypKalkulacji, 1) AS typ, coalesce(c.Gramatura, 0) AS g INTO v_k
+    SELECT c.Nr, c.Zatw, coalesce(c.TypKalkulacji, 0) AS typ, coalesce(c.Gramatura, 0) AS g INTO v_k
       FROM tblKalkC c WHERE c.Nr = p_Nr FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma kalkulacji nr %s.', p_Nr);

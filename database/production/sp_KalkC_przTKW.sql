@@ -23,9 +23,9 @@ BEGIN
         SELECT row_number() OVER (ORDER BY s.WK, s.Indeks, s.UID) AS lp, s.WK, s.Indeks, left(k.Nazwa, 100) AS Nazwa,
                k.JM,
                round(s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100 / coalesce(nullif(s.Wydajnosc, 0), 100)
-                     * CASE WHEN coalesce(r.TypJM, 0) = 0 AND coalesce(v_k.TypKalkulacji, 1) = 1
+                     * CASE WHEN coalesce(r.TypJM, 0) = 0 AND coalesce(v_k.TypKalkulacji, 0) = 1
                             THEN CASE WHEN coalesce(v_k.Gramatura, 0) = 0 THEN 0 ELSE 1 / v_k.Gramatura END
-                            WHEN coalesce(r.TypJM, 0) <> 0 AND coalesce(v_k.TypKalkulacji, 1) <> 1
+                            WHEN coalesce(r.TypJM, 0) <> 0 AND coalesce(v_k.TypKalkulacji, 0) <> 1
                             THEN coalesce(v_k.Gramatura, 0)
                             ELSE 1 END, 4) AS ilosc,
                coalesce((SELECT b.CenaZakupu FROM tblKartStanB b WHERE b.WK = s.WK AND b.Indeks = s.Indeks

@@ -83,6 +83,40 @@ TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 1);
 }
 
+namespace {
+QStringList g_ostrzezenia;
+void zbierzOstrzezenia(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtWarningMsg)
+        g_ostrzezenia << msg;
+}
+} // namespace
+
+// A statement refused inside a transaction, then the line-by-line fallback's savepoint rolled back: the refused
+// statement is freed once the transaction can take it, with no warning and nothing left prepared on the server.
+TEST_F(DbTest, ARefusedStatementIsFreedAfterItsSavepointIsRolledBack) {
+    db().execScript(QStringLiteral("CREATE TABLE tblProba (ID int CHECK (ID > 0))"));
+    g_ostrzezenia.clear();
+    const QtMessageHandler poprzedni = qInstallMessageHandler(zbierzOstrzezenia);
+    {
+        DbTransaction tx(db());
+        for (int id : {1, -1, 2}) {
+            db().exec(QStringLiteral("SAVEPOINT pozycja"));
+            try {
+                db().exec(QStringLiteral("INSERT INTO tblProba VALUES (?)"), {id});
+                db().exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
+            } catch (const EDatabaseError&) {
+                db().exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));
+            }
+        }
+        tx.commit();
+    }
+    qInstallMessageHandler(poprzedni);
+    EXPECT_TRUE(g_ostrzezenia.isEmpty()) << g_ostrzezenia.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(statement, ' | ') FROM pg_prepared_statements")).toString(),
+              QString());
+}
+
 TEST_F(DbTest, SessionTableAndTimeout) {
     db().createSessionTable();
     db().setSessionVar(QStringLiteral("Magazyn"), QStringLiteral("3"));

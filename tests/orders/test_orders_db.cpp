@@ -4,6 +4,7 @@
 #include "U_ZamowieniaDb.h"
 
 #include <QThread>
+#include <thread>
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -235,4 +236,116 @@ TEST_F(OrdersDb, OrderNumberReseedIsForAdministratorsAndGoesOnlyUp) {
                                           "VALUES (5, current_date, 1) RETURNING Nr"))
                   .toInt(),
               20260001);
+}
+
+// Bad input reaching the routines that store orders, production orders and documents from them: each refused with
+// the program's own text (or the date rule's), and nothing of it is saved.
+TEST_F(OrdersDb, BadInputIsRefusedAndNothingIsSaved) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKlienci SET ILN = '5900000000005' WHERE IDOdbiorcy = 5;
+        INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)
+            VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date);
+        INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal) VALUES
+            ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 0, '23', 4.00);
+    )"));
+    const QString zlec = QStringLiteral("SELECT * FROM sp_AutoCreateDokZlec(1, '{ZAM-1}', '{ZL-X}', ?, ?, ?::date, "
+                                        "NULL, NULL, ?)");
+    const QString nagl = QStringLiteral("SELECT sp_import_ZamDodajNaglowek('{EDI-X}', ?, '5900000000005', "
+                                        "?::timestamp, ?, 'x', ?, ?)");
+    const QString wyd = QStringLiteral("SELECT sp_WydanieZZamowienia('{ZAM-1}', '{WZ-X}', 201, ?::date, "
+                                       "jsonb_build_array(jsonb_build_object('UID', ?::text, 'Ilosc', ?::text, "
+                                       "'Cena', '1')))");
+    const QString przyj = QStringLiteral("SELECT sp_PrzyjecieZZamowieniaWlasnego('{ZW-1}', '{PZ-X}', 101, ?::date, "
+                                         "jsonb_build_array(jsonb_build_object('UID', '{ZW-1-A}', 'Ilosc', ?::text, "
+                                         "'Cena', '1')))");
+    const QString dzis = QDate::currentDate().toString(Qt::ISODate);
+    const QString a = pozycja(QStringLiteral("0001"));
+    const QString dlugi = QString(5000, QLatin1Char('9'));
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantList args;
+        const char* state;
+        const char* msg;
+    } cases[] = {
+        {"production order starting at infinity", zlec, {"ZP/X", "", "infinity", "n"}, "22007", "infinity"},
+        {"production order starting in 1899", zlec, {"ZP/X", "", "1899-12-31", "n"}, "22007", "od roku 1900"},
+        {"production order starting BC", zlec, {"ZP/X", "", "4713-01-01 BC", "n"}, "22007", "p.n.e."},
+        {"production order without a number", zlec, {"  ", "", dzis, "n"}, "KV030", "Podaj numer zlecenia"},
+        {"production order name of 31", zlec, {"ZP/X", "", dzis, QString(31, 'n')}, "22001", "Nazwa zlec."},
+        {"production order contract of 51", zlec, {"ZP/X", QString(51, 'k'), dzis, "n"}, "22001", "Nr kontraktu"},
+        {"imported order at infinity", nagl, {"E/1", "infinity", 1, 1, 201}, "22007", "infinity"},
+        {"imported order BC", nagl, {"E/1", "0200-01-01 BC", 1, 1, 201}, "22007", "p.n.e."},
+        {"imported order number of 5000", nagl, {dlugi, dzis, 1, 1, 201}, "22001", "Nr zam. klienta"},
+        {"imported order due before it is made", nagl, {"E/1", dzis, -3, 1, 201}, "KV054", "od 0 do 9999"},
+        {"imported order in warehouse 99", nagl, {"E/1", dzis, 1, 99, 201}, "KV054", "magazynu nr 99"},
+        {"imported order under code 999", nagl, {"E/1", dzis, 1, 1, 999}, "KV054", "Kod 999"},
+        {"imported line at a price of -2",
+         QStringLiteral("SELECT sp_import_ZamDodajPozycje('{ZAM-1}', 'A', '', -2, 1)"),
+         {},
+         "KV054",
+         "cena"},
+        {"issue of -5", wyd, {dzis, a, "-5"}, "KV030", "Pozycja 0001: nieprawidłowa ilość"},
+        {"issue of 0.0001", wyd, {dzis, a, "0.0001"}, "KV030", "Pozycja 0001: nieprawidłowa ilość"},
+        {"issue of infinity", wyd, {dzis, a, "Infinity"}, "KV030", "Pozycja 0001: nieprawidłowa ilość"},
+        {"issue dated infinity", wyd, {"infinity", a, "1"}, "22007", "infinity"},
+        {"receipt of -5", przyj, {dzis, "-5"}, "KV030", "Pozycja A: nieprawidłowa ilość"},
+        {"receipt of 0.0001", przyj, {dzis, "0.0001"}, "KV030", "Pozycja A: nieprawidłowa ilość"},
+        {"receipt dated 1899", przyj, {"1899-12-31", "1"}, "22007", "od roku 1900"},
+    };
+    const QString stan = QStringLiteral(
+        "SELECT (SELECT count(*) FROM tblDokTrans) || '/' || (SELECT count(*) FROM tblDokTransSzcz) || '/' || "
+        "(SELECT count(*) FROM tslNryZlecen) || '/' || (SELECT count(*) FROM tblZamowienia) || '/' || "
+        "(SELECT count(*) FROM tblZamowieniaSzcz) || '/' || "
+        "(SELECT sum(coalesce(IloscZrealizowana, 0)) FROM tblZamowieniaSzcz) || '/' || "
+        "(SELECT sum(coalesce(IlZreal, 0)) FROM tblZamowieniaWlasneSzcz)");
+    const QString przed = db().scalar(stan).toString();
+    for (const auto& c : cases) {
+        const QString m = refused([&] { db().exec(c.sql, c.args); }, QString::fromLatin1(c.state));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.msg))) << c.what << ": " << m.toStdString();
+        EXPECT_EQ(db().scalar(stan).toString(), przed) << c.what;
+    }
+}
+
+// Two users issue the whole remainder of one order at once: the second waits for the first and, the remainder gone
+// meanwhile, is told so and writes nothing until confirmed.
+TEST_F(OrdersDb, TwoUsersIssuingOneOrderAtOnceDoNotBothTakeTheRemainder) {
+    const QList<ZamowieniaDb::TPozycjaWydania> calosc{{pozycja(QStringLiteral("0001")), QStringLiteral("10"),
+                                                       QStringLiteral("12.50"), QStringLiteral("0001"),
+                                                       QStringLiteral("10")}};
+    auto a = login();
+    a->beginTransaction();
+    ZamowieniaDb::WydajZZamowienia(*a, zamowienieUID(), QStringLiteral("{WZ-A}"), 201, day(2, 1), calosc);
+    const ConnectParams p = params();
+    QString stanB, opisB;
+    std::thread drugi([&] {
+        DbConnection b;
+        b.open(p);
+        try {
+            ZamowieniaDb::WydajZZamowienia(b, zamowienieUID(), QStringLiteral("{WZ-B}"), 201, day(2, 1), calosc);
+        } catch (const EDatabaseError& e) {
+            stanB = e.sqlState();
+            opisB = e.message();
+        }
+    });
+    QThread::msleep(300); // the second issue is waiting for the order by now
+    a->commit();
+    drugi.join();
+    EXPECT_EQ(stanB, QLatin1String(ZamowieniaDb::kPonadZamowienie)) << opisB.toStdString();
+    EXPECT_TRUE(opisB.contains(QStringLiteral("w międzyczasie inny użytkownik"))) << opisB.toStdString();
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("10"));
+    EXPECT_EQ(dokumenty(), 1);
+    // Issuing above what is left is the user's choice, once confirmed.
+    EXPECT_TRUE(refused(
+                    [&] {
+                        ZamowieniaDb::WydajZZamowienia(
+                            db(), zamowienieUID(), QStringLiteral("{WZ-C}"), 201, day(2, 1),
+                            {{calosc[0].uid, QStringLiteral("2"), QStringLiteral("12.50"), QStringLiteral("0001")}});
+                    },
+                    QLatin1String(ZamowieniaDb::kPonadZamowienie))
+                    .contains(QStringLiteral("do wydania pozostało 0")));
+    ZamowieniaDb::WydajZZamowienia(
+        db(), zamowienieUID(), QStringLiteral("{WZ-C}"), 201, day(2, 1),
+        {{calosc[0].uid, QStringLiteral("2"), QStringLiteral("12.50"), QStringLiteral("0001")}}, true);
+    EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("12"));
 }

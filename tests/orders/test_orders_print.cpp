@@ -120,6 +120,24 @@ TEST_F(OrdersPrint, TheProFormaPrintsPayerVatByRateSubtotalsAndTheAmountInWords)
     EXPECT_EQ(m_messages, QStringList{ParamsErrorText});
 }
 
+// Exempt and 0 % are two rows of the VAT summary, as on the invoice; the column titles stand apart; amounts group
+// their thousands.
+TEST_F(OrdersPrint, TheProFormaKeepsExemptApartFromZeroAndItsTitlesApart) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslVAT (VAT) VALUES ('zw'), ('0') ON CONFLICT DO NOTHING;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) VALUES
+            (1, 'D', 'Towar D', 1, 'Towary', 'szt', 'zw'), (1, 'E', 'Towar E', 1, 'Towary', 'szt', '0');
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto) VALUES
+            ('{ZAM-1}', '0003', 1, 1, 'D', 1, 10, 10), ('{ZAM-1}', '0004', 1, 1, 'E', 1, 1234.50, 1234.50);
+    )"));
+    const QString t = pdf(QStringLiteral("TR_ProForma_1"));
+    EXPECT_TRUE(t.contains(QStringLiteral("zw 10,00 0,00 10,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("\n0 1 234,50 0,00 1 234,50"))) << t.toStdString();
+    for (const char* sklejone : {"Up%Cena", "VATWartość", "nettoWartość", "nettoUp%"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(sklejone))) << sklejone << "\n" << t.toStdString();
+}
+
 TEST_F(OrdersPrint, TheTextFormsReadTheirOrderFromTheParameters) {
     db().execScript(QStringLiteral(R"(
         INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty, TerminZaplaty)

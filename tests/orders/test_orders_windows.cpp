@@ -1,6 +1,7 @@
 // The customer-order windows as widgets against the real server: the list with its filters, a line typed with the
 // net and gross prices in step and the totals to the grosz, and the issue picker's proposal and save.
 #include "FU_DBNav.h"
+#include "FU_PP_ZamToZlec.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "FU_tbl_Zamowienia.h"
@@ -9,7 +10,11 @@
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_OrdersWindows.h"
+#include "U_ProductionWindows.h"
 #include "U_RegPrefs.h"
+#include "U_SysVars.h"
+#include "U_WinManager.h"
+#include "ZorvEditors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -106,17 +112,32 @@ TEST_F(OrdersWindows, ThePickerIssuesChosenLinesAndTheOrderFollows) {
     EXPECT_FALSE(w->Zapisz());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
 
-    // Choosing B too: the engine refuses it, so nothing is written and the picker stays.
+    // More than is left of a line: the user is asked, and "Nie" writes nothing and keeps the picker.
+    w->Grid()->item(0, 9)->setText(QStringLiteral("12"));
+    harness->answer = [](int, const QString&, int) { return 7; };
+    EXPECT_FALSE(w->Zapisz());
+    EXPECT_TRUE(harness->dialogs.join('|').contains(
+        QStringLiteral("Pozycja 0001 (A): wydajesz 12, a do wydania pozostało 10.\nCzy wydać mimo to?")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(w->isVisible());
+    harness->answer = {};
+
+    // Choosing B too: the engine refuses it, so nothing is written; the user reads why and the picker closes.
     w->Grid()->item(0, 9)->setText(QStringLiteral("4,5"));
     w->Grid()->item(1, 0)->setCheckState(Qt::Checked);
     w->Grid()->item(1, 9)->setText(QStringLiteral("1"));
     EXPECT_FALSE(w->Zapisz());
-    EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Pozycja 0002 (B)")))
+    EXPECT_TRUE(harness->dialogs.join('|').contains(
+        QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację\nPozycja 0002 (B)")))
         << harness->dialogs.join('|').toStdString();
+    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
 
-    w->Grid()->item(1, 0)->setCheckState(Qt::Unchecked);
+    w = new TF_SelectPozDoDok;
+    show(w, 900, 360);
+    w->UstawZamowienie(zamowienieUID(), 7, 1, 5, QStringLiteral("K/15"), day(3, 1), day(3, 15));
+    w->Grid()->item(0, 9)->setText(QStringLiteral("4,5"));
     ASSERT_TRUE(w->Zapisz());
     const QString dok = w->DokUID();
     EXPECT_EQ(pokazany, dok + QStringLiteral("/201"));
@@ -160,6 +181,13 @@ TEST_F(OrdersWindows, TheReseedWindowProposesTheNextNumberAndRefusesALowerOne) {
     EXPECT_FALSE(w->Zmien());
     EXPECT_TRUE(harness->dialogs.contains(QStringLiteral("Zbyt mały nowy numer ID")))
         << harness->dialogs.join('|').toStdString();
+    // Beyond what an order number holds: the box takes ten digits, and the program says why it refuses.
+    w->EdNewId()->clear();
+    QTest::keyClicks(w->EdNewId(), QStringLiteral("300000000012345678"));
+    EXPECT_EQ(w->EdNewId()->text(), QStringLiteral("3000000000"));
+    EXPECT_FALSE(w->Zmien());
+    EXPECT_TRUE(harness->dialogs.last().startsWith(QStringLiteral("Zbyt duży nowy numer ID")))
+        << harness->dialogs.join('|').toStdString();
     w->EdNewId()->setText(QStringLiteral("20260000"));
     EXPECT_TRUE(w->Zmien());
     EXPECT_EQ(db().scalar(QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
@@ -167,5 +195,105 @@ TEST_F(OrdersWindows, TheReseedWindowProposesTheNextNumberAndRefusesALowerOne) {
                   .toInt(),
               20260001);
     G().IsSysAdmin = false;
+    delete w;
+}
+
+// The settings the line reads, as the settings window saves them (integers): no numbering when switched off; with
+// the client's dictionary (the built-in 0) the client's code is looked up and chosen from a list, and the client's
+// quantity follows the code's units; with codes typed freely the client's quantity is the ordered one.
+TEST_F(OrdersWindows, TheLineFollowsTheNumberingAndClientCodeSettings) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE toolSysVars SET VAR_ValueI = 0, VAR_ValueT = '' WHERE VAR_Group = 'Zamow' AND VAR_Name = 'AutoNumPoz';
+        INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM) VALUES
+            (5, 1, 'C', 'KC-6', 'Towar C w szóstkach', 'op', 6, 1),
+            (5, 1, 'C', 'KC-1', 'Towar C', 'szt', 1, 1);
+    )"));
+    start();
+    auto* w = new TF_tbl_Zamowienia;
+    show(w);
+    ASSERT_TRUE(w->SlownikIndeksowKlienta());
+    EXPECT_FALSE(w->EdIndeksKlienta()->isVisibleTo(w));
+    w->Strony()->setCurrentIndex(1);
+    TDataSet* s = w->SzczDataSet();
+    s->append();
+    EXPECT_TRUE(s->fieldByName(QStringLiteral("PozZam")).asString().isEmpty()) << "numbering switched off";
+    EXPECT_TRUE(w->DbcbIndeksKlienta()->isVisible());
+    s->fieldByName(QStringLiteral("WK")).setValue(1);
+    EXPECT_EQ(w->SzukajIndeksu()->Szukaj(QStringLiteral("C")), 1);
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("12"));
+    // The first current code is proposed; the list offers both, and choosing one gives its quantity.
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IndeksKlienta")).asString(), QStringLiteral("KC-1"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("12.000"));
+    ASSERT_EQ(w->DbcbIndeksKlienta()->count(), 2);
+    w->DbcbIndeksKlienta()->choose(w->DbcbIndeksKlienta()->indexOfKey(QStringLiteral("KC-6")));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IndeksKlienta")).asString(), QStringLiteral("KC-6"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("2.000"));
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("18"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("3.000"));
+    SaveScreenshot(w, QStringLiteral("zamowienia_indeks_klienta"));
+    s->cancel();
+    delete w;
+
+    // Codes typed freely: the plain box, and the client's quantity is the ordered one.
+    db().exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueI = 1 WHERE VAR_Group = 'Config' "
+                             "AND VAR_Name = 'IndeksKlienta'"));
+    SysVars->ReloadGroup(QStringLiteral("Config"));
+    w = new TF_tbl_Zamowienia;
+    show(w);
+    EXPECT_FALSE(w->SlownikIndeksowKlienta());
+    EXPECT_FALSE(w->DbcbIndeksKlienta()->isVisibleTo(w));
+    w->Strony()->setCurrentIndex(1);
+    s = w->SzczDataSet();
+    s->append();
+    s->fieldByName(QStringLiteral("WK")).setValue(1);
+    EXPECT_EQ(w->SzukajIndeksu()->Szukaj(QStringLiteral("C")), 1);
+    EXPECT_TRUE(s->fieldByName(QStringLiteral("IndeksKlienta")).asString().isEmpty());
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("18"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("18.000"));
+    s->cancel();
+    delete w;
+}
+
+// The list shows each order's e-mail state; the sorted column stands out and gives its colour back when another is
+// sorted; a production order made from the order re-reads the list.
+TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductionOrder) {
+    db().exec(
+        QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status, EmailStatus) "
+                       "VALUES ('{ZAM-E}', 8, 5, current_date, 1, 1, 3), ('{ZAM-W}', 9, 5, current_date, 1, 1, 0)"));
+    db().exec(QStringLiteral("UPDATE tblZamowienia SET EmailStatus = 100 WHERE UID = '{ZAM-1}'"));
+    start();
+    auto* w = new TF_tbl_Zamowienia;
+    show(w, 1200);
+    QStringList stany;
+    for (int r = 0; r < w->ZamDataSet()->recordCount(); ++r) {
+        w->ZamDataSet()->moveTo(r);
+        stany << w->ZamDataSet()->fieldByName(QStringLiteral("StanEmail")).asString();
+    }
+    EXPECT_EQ(stany, (QStringList{QStringLiteral("Wysłany"), QStringLiteral("Błąd wysłania - email jest pusty"),
+                                  QStringLiteral("Do wysłania")}));
+
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("dbGridMain"));
+    ASSERT_TRUE(grid);
+    const QColor info = grid->palette().color(QPalette::ToolTipBase);
+    auto kolor = [&](int c) { return grid->model()->index(0, c).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    w->SortujWg(1);
+    EXPECT_EQ(kolor(1), info);
+    w->SortujWg(0);
+    EXPECT_EQ(kolor(0), info);
+    EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::BackgroundRole).isValid()) << "the window colour again";
+    SaveScreenshot(w, QStringLiteral("zamowienia_sort"));
+
+    // "Generuj zlecenie" for order 7: the list of waiting orders no longer holds it once it is in production.
+    InstallProductionWindows();
+    w->ZamDataSet()->moveTo(w->ZamDataSet()->recordCount() - 1);
+    ASSERT_EQ(w->ZamUID(), zamowienieUID());
+    w->GenerujZlecenie();
+    auto* z = qobject_cast<TF_PP_ZamToZlec*>(FindOpenForm(QStringLiteral("TF_PP_ZamToZlec")));
+    ASSERT_TRUE(z);
+    z->findChild<QLineEdit*>(QStringLiteral("edNrZlecenia"))->setText(QStringLiteral("ZP/7"));
+    ASSERT_TRUE(z->Przeksztalc());
+    EXPECT_EQ(status(), 5);
+    EXPECT_EQ(w->ZamDataSet()->recordCount(), 2);
     delete w;
 }

@@ -5,6 +5,9 @@
 #include "U_KosztyFK.h"
 #include "U_ProdukcjaDb.h"
 
+#include <QThread>
+#include <thread>
+
 using namespace kalvero;
 using namespace kalvero::test;
 
@@ -48,6 +51,34 @@ TEST_F(ProductionDb, CustomerOrderBecomesAProductionOrderOneToOne) {
         QStringLiteral("KV030"));
     EXPECT_EQ(msg, QStringLiteral("Numer zamówienia już został zajęty"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(), 1);
+}
+
+// Another user saves the same production-order number while this one is being made: the number is told taken.
+TEST_F(ProductionDb, ANumberTakenMeanwhileByAnotherUserIsRefusedByName) {
+    auto a = login();
+    a->beginTransaction();
+    a->exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, "
+                           "Waluta) VALUES ('{ZL-A}', 1, 'ZP/R', 'Chleb', current_date, 5, 'ZŁ')"));
+    const ConnectParams p = params();
+    QString stan, opis;
+    std::thread drugi([&] {
+        DbConnection b;
+        b.open(p);
+        try {
+            ProdukcjaDb::AutoCreateDokZlec(b, 1, zamowienieUID(), QStringLiteral("{ZL-B}"), QStringLiteral("ZP/R"), {},
+                                           day(3, 1), {}, {}, QStringLiteral("x"));
+        } catch (const EDatabaseError& e) {
+            stan = e.sqlState();
+            opis = e.message();
+        }
+    });
+    QThread::msleep(300); // the second save is waiting for the number by now
+    a->commit();
+    drugi.join();
+    EXPECT_EQ(stan, QStringLiteral("KV030")) << opis.toStdString();
+    EXPECT_EQ(opis, QStringLiteral("Numer zamówienia już został zajęty"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecenSzcz WHERE UID_MainTab = '{ZL-B}'")).toInt(),
+              0);
 }
 
 TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
@@ -165,6 +196,12 @@ TEST_F(ProductionDb, OrderNumbersFollowTheMaskOrTheLastOrder) {
               QStringLiteral("ZP/2026/011"));
     EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), QStringLiteral("Z<MAG2>/<R2><MC>/<NN>"), 1, QDate(2026, 3, 5)),
               QStringLiteral("Z01/2603/01"));
+    // Past the mask's width the number grows rather than being cut back to one already taken.
+    const QString maska = QStringLiteral("Z/<NNNN>");
+    zlecenie(QStringLiteral("Z/9999"));
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), maska, 1, day(3, 5)), QStringLiteral("Z/10000"));
+    zlecenie(QStringLiteral("Z/10000"));
+    EXPECT_EQ(ProdukcjaDb::NowyNrZlecenia(db(), maska, 1, day(3, 5)), QStringLiteral("Z/10001"));
 }
 
 TEST_F(ProductionDb, AttachmentRowsHoldOnlyBareFileNames) {
@@ -291,6 +328,34 @@ TEST_F(ProductionCosts, TotalsPerKilogramRoundTiesToEven) {
     db().exec(QStringLiteral("UPDATE tblKalkC SET TypKalkulacji = 0, Gramatura = 0 WHERE Nr = 1"));
     ProdukcjaDb::KalkC_Sumy(db(), 1);
     EXPECT_EQ(txt(db().scalar(QStringLiteral("SELECT TKW_k FROM tblKalkC WHERE Nr = 1"))), QStringLiteral("0.000"));
+}
+
+TEST_F(ProductionCosts, TotalsFollowTheCalculationTypeAndAnEmptyTypeIsPerUnit) {
+    // T 1.00 and F 1.50 at 0.4 kg per unit.
+    db().exec(QStringLiteral("DELETE FROM tblKalkCszcz WHERE Nr = 1"));
+    db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
+                             "(1, 1, 1, 'x', 1, 1, 1), (1, 9, 1, 'y', 1, 0.5, 0.5)"));
+    const struct {
+        QVariant typ;
+        const char *tkwM, *cenaM, *tkwK, *cenaK;
+    } cases[] = {
+        {QVariant(), "1.00", "1.50", "2.50", "3.75"},
+        {0, "1.00", "1.50", "2.50", "3.75"},
+        {1, "0.40", "0.60", "1.00", "1.50"},
+    };
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("UPDATE tblKalkC SET TypKalkulacji = ?::smallint, Gramatura = 0.4 WHERE Nr = 1"),
+                  {c.typ});
+        ProdukcjaDb::KalkC_Sumy(db(), 1);
+        const DbRows r = db().exec(QStringLiteral("SELECT round(TKW_m, 2)::text AS a, round(Cena_m, 2)::text AS b, "
+                                                  "round(TKW_k, 2)::text AS c, round(Cena_k, 2)::text AS d "
+                                                  "FROM tblKalkC WHERE Nr = 1"));
+        const QString got = QStringList{r[0].str(QStringLiteral("a")), r[0].str(QStringLiteral("b")),
+                                        r[0].str(QStringLiteral("c")), r[0].str(QStringLiteral("d"))}
+                                .join(QLatin1Char(' '));
+        EXPECT_EQ(got, QStringList({c.tkwM, c.cenaM, c.tkwK, c.cenaK}).join(QLatin1Char(' ')))
+            << c.typ.toString().toStdString();
+    }
 }
 
 TEST_F(ProductionDb, ProductionStatisticsGiveTheIndicators) {

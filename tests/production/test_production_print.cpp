@@ -153,8 +153,9 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Wykaz składników")));
     EXPECT_TRUE(t.contains(QStringLiteral("Koszty zmienne całkowite")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Techniczny koszt wytworzenia 10,00"))) << "Null type counts as kilograms";
-    EXPECT_TRUE(t.contains(QStringLiteral("Całkowity koszt jednostkowy 12,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Techniczny koszt wytworzenia 5,00"))) << "no type is per unit\n"
+                                                                                 << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Całkowity koszt jednostkowy 6,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("Gramatura (Kg/szt)")));
     // Types 1, 5, 7 and 9: the variable total after type 5, the technical cost after type 7.
     db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
@@ -169,4 +170,5 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
     EXPECT_LT(tkw, int(t.indexOf(QStringLiteral("Pozostałe koszty"))));
     EXPECT_EQ(t.count(QStringLiteral("Koszty zmienne całkowite")), 1);
     EXPECT_TRUE(t.contains(QStringLiteral("Koszty zmienne całkowite 9,35"))) << "9.10 of raw materials and 0.25";
+    EXPECT_TRUE(t.contains(QStringLiteral("Wydział 1,00 1 000,00 1,00"))) << "thousands apart\n" << t.toStdString();
 }

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     ASSERT_EQ(w.ZlecDataSet()->recordCount(), 1);
     EXPECT_EQ(w.ZlecenieUID(), uid);
     QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
-                 QStringLiteral("Ogółem: Przych.: 0.000. Rozch.: 22.500. Sprzedaż: 0.000"));
+                 QStringLiteral("Ogółem: Przych.: 0,000. Rozch.: 22,500. Sprzedaż: 0,000"));
     SaveScreenshot(&w, QStringLiteral("zlecenia_1"));
     // The foreman is shown by name; Delete in his edit takes him off the order being edited.
     QLineEdit* majster = w.findChild<QLineEdit*>(QStringLiteral("edMajster"));
@@ -131,7 +132,10 @@ TEST_F(ProductionWindows, TheRegisterShowsItsPagesSummaryAndAttachedFiles) {
     w.PageCtrl()->setCurrentIndex(1);
     ASSERT_EQ(w.SzczDataSet()->recordCount(), 1);
     QTRY_COMPARE(w.LabPodsumowanieInfo()->text(),
-                 QStringLiteral("Bieżący indeks: Przych.: 0.000. Rozch.: 0.000. Sprzedaż: 0.000"));
+                 QStringLiteral("Bieżący indeks: Przych.: 0,000. Rozch.: 0,000. Sprzedaż: 0,000"));
+    const QString jednostkowa = w.findChild<QLabel*>(QStringLiteral("lblDivInfo"))->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ilość jednostkowa: \\d+,\\d{3}$")).match(jednostkowa).hasMatch())
+        << jednostkowa.toStdString();
     EXPECT_EQ(w.ListReceptura()->currentData().toString(), recepturaUID());
     SaveScreenshot(&w, QStringLiteral("zlecenia_2"));
     // Enter in the item edit finds the one item whose code holds the text.
@@ -275,6 +279,26 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
                                          "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'B'"))
                   .toInt(),
               0);
+    QTRY_VERIFY(!w->isVisible());
+    delete w;
+}
+
+// A header the database refuses: the user reads the reason under the dialog's sentence, and the dialog closes.
+TEST_F(ProductionWindows, TheIssueDialogTellsWhyTheHeaderWasRefused) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    db().exec(QStringLiteral("UPDATE tslKodyDok SET Symbol = 'ROZCHOD' WHERE Nr_Mag = 1"));
+    db().exec(QStringLiteral("UPDATE tslMagazyn SET Prefix = '<SD><SD><SD><SD><SD>' WHERE Nr_Mag = 1"));
+    start();
+    auto* w = new TF_TworzDokumentRozch;
+    show(w);
+    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    w->ListView()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::keyClick(w->ListView(), Qt::Key_Return);
+    EXPECT_TRUE(harness->dialogs.join('|').contains(
+        QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację\nMaska prefiksu")))
+        << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Opis LIKE 'Zlecenie:%'")).toInt(), 0);
     QTRY_VERIFY(!w->isVisible());
     delete w;
 }

@@ -627,6 +627,16 @@ TEST_F(RegisterTest, AdvancesDuplicatesAndSalesByUser) {
     EXPECT_FALSE(u.contains(QStringLiteral("Razem: Ogółem")));
 }
 
+TEST_F(RegisterTest, PiecesPrintWithTheDecimalComma) {
+    const QString par = sale(QStringLiteral("Paragon"), 1, QStringLiteral("2024-03-08"));
+    saleLine(boundIssue(par, QStringLiteral("2024-03-08")), QStringLiteral("B"), QStringLiteral("0.5"),
+             QStringLiteral("12.30"), QStringLiteral("23"));
+    const QString q = Squeeze(
+        statement(QStringLiteral("Sprzedaż asortymentowa (ilości)"), QStringLiteral("TR_SprzAsort1"), salesParams()));
+    EXPECT_TRUE(q.contains(QRegularExpression(QStringLiteral("Towary \\(1\\) [^\\n]* 5,5\\n")))) << q.toStdString();
+    EXPECT_FALSE(q.contains(QStringLiteral("5.5"))) << q.toStdString();
+}
+
 TEST_F(RegisterTest, QuantitiesAndHiddenCostColumns) {
     const QString q = Squeeze(
         statement(QStringLiteral("Sprzedaż asortymentowa (ilości)"), QStringLiteral("TR_SprzAsort1"), salesParams()));

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace kalvero {
@@ -496,6 +497,19 @@ bool SortujWgTytulu(QTableView* grid, TDataSet* ds, int kolumna) {
     QHeaderView* naglowek = grid->horizontalHeader();
     naglowek->setSortIndicatorShown(true);
     naglowek->setSortIndicator(kolumna, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The sorted column stands out in the tooltip colour; the one sorted before gets the window colour back.
+    const char* const kPoprzednia = "kalveroKolumnaSortu";
+    const QString poprzednia = grid->property(kPoprzednia).toString();
+    if (!poprzednia.isEmpty() && poprzednia.compare(pole->FieldName, Qt::CaseInsensitive) != 0)
+        model->setColumnBackground(poprzednia, QVariant());
+    model->setColumnBackground(pole->FieldName, QBrush(grid->palette().color(QPalette::ToolTipBase)));
+    grid->setProperty(kPoprzednia, pole->FieldName);
+    // Wide enough for its title and the sort mark.
+    const QString tytul = model->headerData(kolumna, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int potrzeba = naglowek->fontMetrics().horizontalAdvance(tytul) +
+                         naglowek->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, naglowek) + 8;
+    if (grid->columnWidth(kolumna) < potrzeba)
+        grid->setColumnWidth(kolumna, potrzeba);
     return true;
 }
 

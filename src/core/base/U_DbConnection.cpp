@@ -6,12 +6,14 @@
 
 #include <QAtomicInt>
 #include <QMap>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <libpq-fe.h>
 
 namespace kalvero {
@@ -208,8 +210,47 @@ void DbConnection::finishPendingReader() {
     finish();
 }
 
+namespace {
+// A failed prepared statement cannot be freed while the transaction it failed in is aborted (the server refuses the
+// DEALLOCATE and the driver warns "Unable to free statement"): it is kept, by its connection, until the connection is
+// idle or in a live transaction again (its transaction or savepoint rolled back), and freed then. Right after a
+// statement the driver may still be reading its results, so the state is judged before the next one.
+QMutex g_failedMutex;
+QHash<const DbConnection*, std::vector<QSqlQuery>> g_failed;
+std::atomic<int> g_failedCount{0};
+
+// The refused statement's error; the statement itself is kept.
+QSqlError holdFailed(const DbConnection* owner, QSqlQuery& q, PGconn* c) {
+    const QSqlError error = q.lastError();
+    if (c) {
+        const QMutexLocker lock(&g_failedMutex);
+        g_failed[owner].push_back(std::move(q));
+        ++g_failedCount;
+    }
+    return error;
+}
+
+// Frees the kept statements once the connection can take it (always when `c` is null: the connection is closing).
+void freeFailedStatements(const DbConnection* owner, PGconn* c) {
+    if (g_failedCount.load() == 0)
+        return;
+    std::vector<QSqlQuery> freed;
+    {
+        const QMutexLocker lock(&g_failedMutex);
+        auto it = g_failed.find(owner);
+        if (it == g_failed.end() ||
+            (c && PQtransactionStatus(c) != PQTRANS_IDLE && PQtransactionStatus(c) != PQTRANS_INTRANS))
+            return;
+        freed = std::move(it.value());
+        g_failed.erase(it);
+        g_failedCount -= int(freed.size());
+    }
+}
+} // namespace
+
 void DbConnection::close() {
     finishPendingReader();
+    freeFailedStatements(this, nullptr);
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
@@ -273,6 +314,7 @@ bool DbConnection::mayTryAgain(const QString& sql, const EDatabaseError& e) {
 
 DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
     finishPendingReader();
+    freeFailedStatements(this, pgHandle(m_db));
     if (ChangesSchema(sql))
         forgetCatalogue();
     QSqlQuery q(m_db);
@@ -283,13 +325,13 @@ DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
         ok = q.exec(sql);
     } else {
         if (!q.prepare(sql))
-            raise(q.lastError());
+            raise(holdFailed(this, q, pgHandle(m_db)));
         for (int i = 0; i < args.size(); ++i)
             q.bindValue(i, args[i]);
         ok = q.exec();
     }
     if (!ok)
-        raise(q.lastError());
+        raise(holdFailed(this, q, pgHandle(m_db)));
     DbRows rows;
     if (q.isSelect()) {
         while (q.next())
@@ -297,7 +339,7 @@ DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
         // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the
         // statement's own commit) comes only at the end of the reading, and must not be taken for success.
         if (q.lastError().isValid())
-            raise(q.lastError());
+            raise(holdFailed(this, q, pgHandle(m_db)));
     }
     return rows;
 }
@@ -335,14 +377,15 @@ void DbConnection::execScript(const QString& sql) {
 int DbConnection::execAffected(const QString& sql, const QVariantList& args) {
     RefuseNulCharacters(args);
     finishPendingReader();
+    freeFailedStatements(this, pgHandle(m_db));
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        raise(q.lastError());
+        raise(holdFailed(this, q, pgHandle(m_db)));
     for (int i = 0; i < args.size(); ++i)
         q.bindValue(i, args[i]);
     if (!q.exec())
-        raise(q.lastError());
+        raise(holdFailed(this, q, pgHandle(m_db)));
     return q.numRowsAffected();
 }
 

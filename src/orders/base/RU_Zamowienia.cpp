@@ -224,18 +224,19 @@ public:
         TReportBand& t = m_layout.Title();
         t.font(Regular, 8);
         const double top = naglowek(t, tytul, linie);
-        t.height(top + 18);
+        // Titles wider than their column go onto two lines within it rather than into the next one.
+        t.height(top + 24);
         std::vector<TReportControl> tytuly = k.titles();
         for (TReportControl& c : tytuly)
-            c.font(Bold, 6);
-        t.row(k, tytuly, top, 13);
-        t.add(HLine().at(0, top + 15, kWidth, 1));
+            c.font(Bold, 6).stretch();
+        t.row(k, tytuly, top, 20);
+        t.add(HLine().at(0, top + 21, kWidth, 1));
         TReportBand& ph = m_layout.PageHeader();
-        ph.height(48).font(Regular, 7);
+        ph.height(54).font(Regular, 7);
         ph.add(Label(QStringLiteral("Kontynuacja dokumentu...")).at(0, 0, kWidth, 12).font(Italic, 8));
         ph.add(Label(tytul).at(0, 13, kWidth, 14).center().font(Bold, 10));
-        ph.row(k, tytuly, 30, 13);
-        ph.add(HLine().at(0, 45, kWidth, 1));
+        ph.row(k, tytuly, 30, 20);
+        ph.add(HLine().at(0, 51, kWidth, 1));
         TReportBand& pf = m_layout.PageFooter();
         pf.height(14).font(Italic, 8);
         pf.add(Label(QStringLiteral("Dokończenie dokumentu na następnej stronie...")).at(0, 2, kWidth, 12).right());

@@ -16,11 +16,15 @@ QString text(const QVariant& v) {
 
 QString linieJson(const QList<TPozycjaWydania>& linie) {
     QJsonArray a;
-    for (const TPozycjaWydania& l : linie)
-        a.append(QJsonObject{{QStringLiteral("UID"), l.uid},
-                             {QStringLiteral("Ilosc"), l.ilosc},
-                             {QStringLiteral("Cena"), l.cena},
-                             {QStringLiteral("Pozycja"), l.pozycja}});
+    for (const TPozycjaWydania& l : linie) {
+        QJsonObject o{{QStringLiteral("UID"), l.uid},
+                      {QStringLiteral("Ilosc"), l.ilosc},
+                      {QStringLiteral("Cena"), l.cena},
+                      {QStringLiteral("Pozycja"), l.pozycja}};
+        if (!l.pozostalo.isEmpty())
+            o.insert(QStringLiteral("Pozostalo"), l.pozostalo);
+        a.append(o);
+    }
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
@@ -33,7 +37,15 @@ QString ZPrzecinkiem(const QString& liczba) {
 
 TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
     // Joins rather than a look-up per row: the list holds every order of the warehouse.
-    return {QStringLiteral("SELECT z.*, st.VAR_ValueT AS Stan, k.Nazwa_Firmy::varchar AS NazwaFirmy "
+    // The e-mail state is the code the database's e-mailing writes (100 until it has sent the order).
+    return {QStringLiteral("SELECT z.*, st.VAR_ValueT AS Stan, k.Nazwa_Firmy::varchar AS NazwaFirmy, "
+                           "(CASE z.EmailStatus WHEN 0 THEN 'Wysłany' "
+                           "WHEN 1 THEN 'Błąd wysłania - nie podano adresu źródłowego ''FROM''' "
+                           "WHEN 2 THEN 'Błąd wysłania - nie podano adresu docelowego ''TO''' "
+                           "WHEN 3 THEN 'Błąd wysłania - email jest pusty' "
+                           "WHEN 10 THEN 'Błąd wysłania SMTP - nie można utworzyć obiektu ''CDONTS.NewMail''' "
+                           "WHEN 20 THEN 'Błąd wysłania SMTP - nie można wykonać metody ''Send''' "
+                           "WHEN 100 THEN 'Do wysłania' END)::varchar(100) AS StanEmail "
                            "FROM tblZamowienia z "
                            "LEFT JOIN (SELECT DISTINCT ON (v.VAR_ValueI) v.VAR_ValueI, v.VAR_ValueT FROM toolSysVars v "
                            "WHERE v.VAR_Group = 'ZamState' ORDER BY v.VAR_ValueI, v.VAR_Name) st "
@@ -173,8 +185,9 @@ std::optional<QString> UpustKlienta(DbConnection& c, int idOdbiorcy, int wk, con
 QString IndeksKlienta(DbConnection& c, int idOdbiorcy, int wk, const QString& indeks) {
     return c
         .scalar(
+            // The first of the codes the line's list offers.
             QStringLiteral("SELECT ObcyIndeks FROM tslObceIndeksy WHERE IDOdbiorcy = ? AND WK = ? AND NaszIndeks = ? "
-                           "AND Aktualny LIMIT 1"),
+                           "AND Aktualny ORDER BY ObcyIndeks, ID LIMIT 1"),
             {idOdbiorcy, wk, indeks.trimmed()})
         .toString();
 }
@@ -211,10 +224,10 @@ DbRows PozycjeDoWydania(DbConnection& c, const QString& zamUID, int metodaRozcho
 }
 
 int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
-                     const QList<TPozycjaWydania>& linie) {
+                     const QList<TPozycjaWydania>& linie, bool ponad) {
     return c
-        .scalar(QStringLiteral("SELECT sp_WydanieZZamowienia(?, ?, ?, ?, ?::jsonb)"),
-                {zamUID, dokUID, kodDok, data, linieJson(linie)})
+        .scalar(QStringLiteral("SELECT sp_WydanieZZamowienia(?, ?, ?, ?, ?::jsonb, ?)"),
+                {zamUID, dokUID, kodDok, data, linieJson(linie), ponad})
         .toInt();
 }
 

@@ -79,15 +79,18 @@ DbRows KodyWydania(DbConnection& c, int nrMag);
 DbRows PozycjeDoWydania(DbConnection& c, const QString& zamUID, int metodaRozchodu);
 
 struct TPozycjaWydania {
-    QString uid;     // the order line
-    QString ilosc;   // exact decimal
-    QString cena;    // exact decimal
-    QString pozycja; // line number to carry onto the document
+    QString uid;            // the order line
+    QString ilosc;          // exact decimal
+    QString cena;           // exact decimal
+    QString pozycja;        // line number to carry onto the document
+    QString pozostalo = {}; // what the user saw left of the order line (exact decimal), empty when not shown
 };
 // Issues the lines in one transaction: header, lines booked by the engine, realised quantities, the order's state.
 // Throws the engine's refusal (naming the line) and writes nothing then. Returns the new document's number.
+// A line above what is left of it under the order's lock is refused with kPonadZamowienie unless `ponad`.
+inline constexpr const char* kPonadZamowienie = "KV041";
 int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokUID, int kodDok, const QDate& data,
-                     const QList<TPozycjaWydania>& linie);
+                     const QList<TPozycjaWydania>& linie, bool ponad = false);
 
 // --- own orders to suppliers ---
 // Current or archived own orders, newest first, with the supplier's name, what is still to be received and the

@@ -372,6 +372,7 @@ bool TF_SelectPozDoDok::Zapisz() {
     }
     const int cIl = Kolumna(QStringLiteral("DoPrzyjecia")), cCena = Kolumna(QStringLiteral("CenaReal"));
     const int cPoz = Kolumna(QStringLiteral("Pozycja")), cIndeks = Kolumna(QStringLiteral("Indeks"));
+    const int cPozostalo = Kolumna(QStringLiteral("Pozostalo"));
     QList<ZamowieniaDb::TPozycjaWydania> linie;
     QList<ZamowieniaDb::TPozycjaZlecenia> linieZlec;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -390,28 +391,46 @@ bool TF_SelectPozDoDok::Zapisz() {
             linieZlec.append({m_grid->item(r, Kolumna(QStringLiteral("WK")))->text().toInt(),
                               m_grid->item(r, cIndeks)->text(), ilosc->toString(), cena->toString(),
                               m_grid->item(r, Kolumna(QStringLiteral("NrZlecenia")))->text()});
-        else
+        else {
+            const auto pozostalo = m_tryb == 1 && cPozostalo >= 0 ? liczba(m_grid->item(r, cPozostalo)) : std::nullopt;
             linie.append({m_grid->item(r, 0)->data(Qt::UserRole).toString(), ilosc->toString(), cena->toString(),
-                          cPoz >= 0 ? m_grid->item(r, cPoz)->text().trimmed() : QString()});
+                          cPoz >= 0 ? m_grid->item(r, cPoz)->text().trimmed() : QString(),
+                          pozostalo ? pozostalo->toString() : QString()});
+        }
     }
     const int kod = m_tryb == 2 ? m_kodDokZlec : m_kod->currentData().toInt();
     if (m_tryb != 2)
         m_dokUID = QUuid::createUuid().toString().toUpper();
-    try {
-        if (m_tryb == 0)
-            m_nrDokumentu =
-                ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie);
-        else if (m_tryb == 1)
-            m_nrDokumentu = ZamowieniaDb::WydajZZamowienia(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie);
-        else
-            ZamowieniaDb::PozycjeZleceniaDoDokumentu(conn(), m_dokUID, linieZlec);
-    } catch (const EDatabaseError& e) {
-        m_nrDokumentu = -1;
-        ShowInformation((m_tryb == 2
-                             ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację.\n")
-                             : QStringLiteral("Nie udało się założyć dokumentu magazynowego, anulowano operację.\n")) +
-                        e.message());
-        return false;
+    bool ponad = false;
+    for (;;) {
+        try {
+            if (m_tryb == 0)
+                m_nrDokumentu = ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(conn(), m_zrodloUID, m_dokUID, kod,
+                                                                          m_data->date(), linie);
+            else if (m_tryb == 1)
+                m_nrDokumentu =
+                    ZamowieniaDb::WydajZZamowienia(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie, ponad);
+            else
+                ZamowieniaDb::PozycjeZleceniaDoDokumentu(conn(), m_dokUID, linieZlec);
+            break;
+        } catch (const EDatabaseError& e) {
+            m_nrDokumentu = -1;
+            // More than is left of a line (typed so, or issued meanwhile by another user): the user decides.
+            if (!ponad && e.sqlState() == QLatin1String(ZamowieniaDb::kPonadZamowienie)) {
+                if (AskYesNo(e.message() + QStringLiteral("\nCzy wydać mimo to?"), mrNo) == mrYes) {
+                    ponad = true;
+                    continue;
+                }
+                Odswiez();
+                return false;
+            }
+            ShowInformation((m_tryb == 2 ? QStringLiteral("Nie udało się dopisać pozycji zlecenia, anulowano operację")
+                                         : QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, "
+                                                          "anulowano operację")) +
+                            QLatin1Char('\n') + e.message());
+            CloseWindow();
+            return false;
+        }
     }
     if (m_tryb != 2)
         WriteRegInteger(kSekcja, kKodWZ, kod);

@@ -28,8 +28,8 @@ TF_ZmianaAutonumeru::TF_ZmianaAutonumeru(QWidget* parent)
     m_old->setReadOnly(true);
     m_new = new QLineEdit(QStringLiteral("0"));
     m_new->setObjectName(QStringLiteral("edNewID"));
-    // Digits only.
-    m_new->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), m_new));
+    // Digits only, as many as an order number can have.
+    m_new->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_new));
     f->addRow(QStringLiteral("Ostatni numer:"), m_old);
     f->addRow(QStringLiteral("Nowy numer:"), m_new);
     v->addLayout(f);

@@ -71,6 +71,7 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
                 {QStringLiteral("TerminRealizacji"), QStringLiteral("Termin"), 5},
                 {QStringLiteral("Stan"), QStringLiteral("Stan"), 16},
                 {QStringLiteral("KontaktowyEmail"), QStringLiteral("Kontaktowy adres e-mail"), 20},
+                {QStringLiteral("StanEmail"), QStringLiteral("Stan e-mail"), 16},
                 {QStringLiteral("Dok_KodDok"), QStringLiteral("Kod dok."), 5},
                 {QStringLiteral("Dok_NrMag"), QStringLiteral("Nr mag."), 4},
                 {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
@@ -285,9 +286,25 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         g->addWidget(new QLabel(QStringLiteral("Upust %")), 3, 0);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdUpust"), dsSzcz, QStringLiteral("UpustProcent")), 3, 1);
         g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 3, 2);
-        m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta"));
+        // The client's code typed freely, or chosen from the client's dictionary (the built-in setting 0); both
+        // lie at the same place and only one is shown.
+        m_slownikKlienta =
+            !SysVars || SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) == 0;
+        m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), m_slownikKlienta ? nullptr : dsSzcz,
+                                       QStringLiteral("IndeksKlienta"));
         m_edIndeksKlienta->installEventFilter(this);
+        m_edIndeksKlienta->setVisible(!m_slownikKlienta);
         g->addWidget(m_edIndeksKlienta, 3, 3);
+        m_dbcbIndeksKlienta = new TZorv_DBKeyList(ed);
+        m_dbcbIndeksKlienta->setObjectName(QStringLiteral("dbcbIndeksKlienta"));
+        m_dbcbIndeksKlienta->setToolTip(QStringLiteral("F2 - indeksy klienta"));
+        if (m_slownikKlienta) {
+            m_dbcbIndeksKlienta->setDataField(QStringLiteral("IndeksKlienta"));
+            m_dbcbIndeksKlienta->setDataSource(dsSzcz);
+        }
+        m_dbcbIndeksKlienta->installEventFilter(this);
+        m_dbcbIndeksKlienta->setVisible(m_slownikKlienta);
+        g->addWidget(m_dbcbIndeksKlienta, 3, 3);
         g->addWidget(new QLabel(QStringLiteral("Ilość klienta")), 3, 4);
         g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
         g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
@@ -363,6 +380,10 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
             n->OnChange = [this](TField&) { cenaZmieniona(true); };
         if (TField* b = ds.findField(QStringLiteral("CenaZbytuBrutto")))
             b->OnChange = [this](TField&) { cenaZmieniona(false); };
+        if (TField* k = ds.findField(QStringLiteral("IndeksKlienta")))
+            k->OnChange = [this](TField&) { indeksKlientaZmieniony(); };
+        if (TField* i = ds.findField(QStringLiteral("IloscZamawiana")))
+            i->OnChange = [this](TField&) { Guarded([this] { PobierzIloscKlienta(); }); };
     });
     // The posted row reaches the database when the navigator saves the batch, right after: the totals follow then.
     auto poZapisie = [this](TDataSet&) {
@@ -508,6 +529,7 @@ void TF_tbl_Zamowienia::pozycjaScrolled() {
                                    : QString());
     m_edWK->setCurrentIndex(m_edWK->findData(m_szcz->value(QStringLiteral("WK"))));
     pokazMarze();
+    PobierzIloscKlienta();
 }
 
 void TF_tbl_Zamowienia::pokazDateRealizacji() {
@@ -541,7 +563,8 @@ void TF_tbl_Zamowienia::nowaPozycja() {
     m_szcz->fieldByName(QStringLiteral("NrMag")).setValue(G().CurrentMag);
     m_szcz->fieldByName(QStringLiteral("Zrealizowane")).setValue(false);
     m_szcz->fieldByName(QStringLiteral("IloscZrealizowana")).setValue(0);
-    if (!SysVars || SysVars->GetValueT(QStringLiteral("Zamow"), QStringLiteral("AutoNumPoz")).trimmed() != "0")
+    // Saved by the settings window as an integer; a missing setting (-1) numbers the lines.
+    if (!SysVars || SysVars->GetValueI(QStringLiteral("Zamow"), QStringLiteral("AutoNumPoz")) != 0)
         m_szcz->fieldByName(QStringLiteral("PozZam")).setValue(ZamowieniaDb::NastepnaPozZam(Conn(), m_zamUID));
     const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
     if (data.isValid() && m_szcz->fieldByName(QStringLiteral("DataReal")).isNull())
@@ -601,9 +624,9 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
     bool okKlient = false;
     const int idKlienta = int(m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&okKlient));
     // With the client-code dictionary in use, the client's own code of the item.
-    if (okKlient && SysVars && SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) != 0)
+    if (m_slownikKlienta)
         m_szcz->fieldByName(QStringLiteral("IndeksKlienta"))
-            .setValue(ZamowieniaDb::IndeksKlienta(Conn(), idKlienta, wk, i->indeks));
+            .setValue(okKlient ? QVariant(ZamowieniaDb::IndeksKlienta(Conn(), idKlienta, wk, i->indeks)) : QVariant());
     if (okKlient)
         if (const std::optional<QString> cena = ZamowieniaDb::CenaKlienta(Conn(), idKlienta, wk, i->indeks))
             m_szcz->fieldByName(QStringLiteral("CenaZbytuNetto")).setValue(*cena);
@@ -616,6 +639,48 @@ void TF_tbl_Zamowienia::SprawdzIndeks() {
         if (const std::optional<QString> u = ZamowieniaDb::UpustKlienta(Conn(), klient, wk, i->indeks))
             m_szcz->fieldByName(QStringLiteral("UpustProcent")).setValue(*u);
     pokazMarze();
+    PobierzIloscKlienta();
+}
+
+void TF_tbl_Zamowienia::PobierzIloscKlienta() {
+    if (!MyDB || !m_szcz->active())
+        return;
+    const bool edycja = m_szcz->isEditing();
+    TField& ilosc = m_szcz->fieldByName(QStringLiteral("IloscZamawiana"));
+    if (!m_slownikKlienta) {
+        if (edycja)
+            m_szcz->fieldByName(QStringLiteral("IloscKlienta")).setValue(ilosc.value());
+        return;
+    }
+    QList<QPair<QVariant, QString>> pozycje;
+    if ((!Pusty(m_szcz) || edycja) && !ilosc.isNull()) {
+        bool ok = false;
+        const int klient = m_zam->fieldByName(QStringLiteral("IDOdbiorcy")).asString().toInt(&ok);
+        const QList<TIndeksKlientaLinii>& kody = m_linia.ZaladujIndeksyKlientaOdbiorcy(
+            G().CurrentMag, ok ? klient : -1, int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+            m_szcz->fieldByName(QStringLiteral("Indeks")).asString(), ilosc.asString(), Currency());
+        for (const TIndeksKlientaLinii& k : kody)
+            pozycje.append({k.indeks, QStringLiteral("%1; %2").arg(k.indeks, k.nazwa)});
+        if (edycja) {
+            const int i = m_linia.IndeksKlienta(m_szcz->fieldByName(QStringLiteral("IndeksKlienta")).asString());
+            m_szcz->fieldByName(QStringLiteral("IloscKlienta"))
+                .setValue(kody.isEmpty() ? ilosc.value() : QVariant(kody.at(qMax(0, i)).iloscKlienta));
+        }
+    } else {
+        m_linia.WyczyscIndeksyKlienta();
+    }
+    m_dbcbIndeksKlienta->setItems(pozycje);
+}
+
+void TF_tbl_Zamowienia::indeksKlientaZmieniony() {
+    if (!m_szcz->isEditing())
+        return;
+    // A chosen code gives the ordered quantity in its unit; no code (or a code typed freely) the ordered quantity.
+    const QString kod = m_szcz->fieldByName(QStringLiteral("IndeksKlienta")).asString();
+    const int i = m_slownikKlienta && !kod.isEmpty() ? m_linia.IndeksKlienta(kod) : -1;
+    m_szcz->fieldByName(QStringLiteral("IloscKlienta"))
+        .setValue(i >= 0 ? QVariant(m_linia.IndeksyKlienta().at(i).iloscKlienta)
+                         : m_szcz->fieldByName(QStringLiteral("IloscZamawiana")).value());
 }
 
 void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
@@ -711,7 +776,8 @@ void TF_tbl_Zamowienia::ZamowienieTowMat() {
 
 bool TF_tbl_Zamowienia::eventFilter(QObject* o, QEvent* e) {
     // F2 in the client's item code opens the client item-code dictionary.
-    if (o == m_edIndeksKlienta && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+    if ((o == m_edIndeksKlienta || o == m_dbcbIndeksKlienta) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
         ShowMyForm(QStringLiteral("TF_tsl_ObceIndeksy"));
         return true;
     }

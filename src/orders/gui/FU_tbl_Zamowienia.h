@@ -18,6 +18,7 @@ class QTableView;
 namespace kalvero {
 
 class TIndeksSzukaj;
+class TZorv_DBKeyList;
 class TZorv_DBNav;
 
 // Customer orders ("ZAMÓWIENIA") of the current warehouse: the list filtered by state and client, the header and
@@ -39,6 +40,9 @@ public:
     void SprawdzKlienta();
     void SprawdzIndeks();
     void PokazPodsumowanie();
+    // The client's codes of the line's item and the client's quantity (the ordered quantity in the client's unit of
+    // the chosen code) while the line is edited; with the codes typed freely, the ordered quantity.
+    void PobierzIloscKlienta();
     // A click on a column title of the list: ascending, then descending on the same column.
     void SortujWg(int kolumna);
 
@@ -67,6 +71,9 @@ public:
     QLabel* LabStanFakt() const { return m_labStanFakt; }
     QLabel* LabMarza() const { return m_labMarza; }
     QLineEdit* EdIndeksKlienta() const { return m_edIndeksKlienta; }
+    TZorv_DBKeyList* DbcbIndeksKlienta() const { return m_dbcbIndeksKlienta; }
+    // "Config"/"IndeksKlienta" 0: the client's codes are chosen from the client's dictionary.
+    bool SlownikIndeksowKlienta() const { return m_slownikKlienta; }
     TIndeksSzukaj* SzukajIndeksu() const { return m_szukajIndeksu; }
     QTabWidget* Strony() const { return m_pages; }
     TZorv_DBNav* NavMain() const { return m_navMain; }
@@ -84,6 +91,7 @@ private:
     void nowaPozycja();
     void pokazDateRealizacji();
     void cenaZmieniona(bool netto);
+    void indeksKlientaZmieniony();
     void pokazMarze();
     bool brakZamowienia();
 
@@ -116,6 +124,8 @@ private:
     QTableView* m_gridDetail;
     QWidget* m_panKlawisze;
     QLineEdit* m_edIndeksKlienta;
+    TZorv_DBKeyList* m_dbcbIndeksKlienta;
+    bool m_slownikKlienta = true;
     TIndeksSzukaj* m_szukajIndeksu;
     TZorv_DBNav* m_navMain;
     TZorv_DBNav* m_navDetail;

@@ -1,6 +1,7 @@
 #include "U_OrdersWindows.h"
 
 #include "FU_Dialog.h"
+#include "FU_PP_ZamToZlec.h"
 #include "FU_SelectPozDoDok.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZamowieniaWlasne.h"
@@ -24,10 +25,13 @@ void InstallOrdersWindows() {
         QStringLiteral("TF_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"),
         [] { return new TF_SelectPozDoDok; }, QString(), true);
     RegisterOrdersPrintouts();
-    TF_SelectPozDoDok::PoWydaniu() = [] {
+    // After an issue and after a production order made from an order, the orders window shows the new state.
+    const auto pobierzZamowienia = [] {
         if (auto* z = qobject_cast<TF_tbl_Zamowienia*>(FindOpenForm(QStringLiteral("TF_tbl_Zamowienia"))))
             z->Guarded([z] { z->PobierzZamowienia(); });
     };
+    TF_SelectPozDoDok::PoWydaniu() = pobierzZamowienia;
+    TF_PP_ZamToZlec::PobierzZamowienia() = pobierzZamowienia;
     InstallFormClass(QStringLiteral("Tf_ZamowieniaWlasne"), QStringLiteral("Zamówienia własne"),
                      [] { return new Tf_ZamowieniaWlasne; });
     TF_SelectPozDoDok::PoPrzyjeciu() = [] {

@@ -13,8 +13,9 @@ namespace {
 struct NumberMask {
     QString prefix, suffix;
     bool grouping = false;
-    int minInt = 0;   // zeros before the decimal point
-    int decimals = 0; // places after it
+    QChar groupSeparator; // ',' in the mask groups by the program's separator, a blank by a blank
+    int minInt = 0;       // zeros before the decimal point
+    int decimals = 0;     // places after it
     int minDecimals = 0;
     bool valid = false;
 };
@@ -37,7 +38,9 @@ NumberMask parseMask(const QString& mask) {
     const qsizetype dot = pat.indexOf(QLatin1Char('.'));
     const QString intPart = dot < 0 ? pat : pat.left(dot);
     const QString fracPart = dot < 0 ? QString() : pat.mid(dot + 1);
-    m.grouping = intPart.contains(QLatin1Char(','));
+    // "#,##0.00" groups by the program's thousands separator; "### ### ##0.00" by the blanks it shows.
+    m.grouping = intPart.contains(QLatin1Char(',')) || intPart.contains(QLatin1Char(' '));
+    m.groupSeparator = intPart.contains(QLatin1Char(',')) ? G().Fmt.ThousandSeparator : QLatin1Char(' ');
     m.minInt = int(intPart.count(QLatin1Char('0')));
     m.decimals = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
     m.minDecimals = int(fracPart.count(QLatin1Char('0')));
@@ -101,11 +104,11 @@ QString FormatNumberText(const QString& decimalText, const QString& mask) {
     while (ip.size() < m.minInt)
         ip.prepend(QLatin1Char('0'));
     if (m.grouping && ip.size() > 3) {
-        const QChar sep = G().Fmt.ThousandSeparator;
+        const QChar sep = m.groupSeparator;
         for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
             ip.insert(i, sep);
     }
-    if (negative && ip.count(QLatin1Char('0')) + ip.count(G().Fmt.ThousandSeparator) == ip.size() &&
+    if (negative && ip.count(QLatin1Char('0')) + ip.count(m.groupSeparator) == ip.size() &&
         fp.count(QLatin1Char('0')) == fp.size())
         negative = false; // no "-0,00"
     QString out = ip;

@@ -1,5 +1,6 @@
 #include "U_KosztyFK.h"
 #include "U_Globals.h"
+#include "U_SysExceptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -204,6 +205,7 @@ QStringList TBazaFK::ListaBaz(DbConnection& glowna) {
             if (c.scalar(QStringLiteral("SELECT to_regclass('public.fkobrotykont') IS NOT NULL")).toBool())
                 out << nazwa;
         } catch (const EDatabaseError&) {
+            LogCaughtError(QStringLiteral("KosztyFK.BazyFK"), std::current_exception());
             continue; // a database the login cannot open is simply not offered
         }
     }

@@ -1,4 +1,5 @@
 #include "U_ProdukcjaDb.h"
+#include "U_SysExceptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -244,6 +245,8 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
                {dokUID, nrZlecenia, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))});
         tx.commit();
     } catch (const EDatabaseError&) {
+        // Not shown: the line-by-line attempt below names each refused line.
+        LogCaughtError(QStringLiteral("ProdukcjaDb.DodajTowaryZlecenia"), std::current_exception());
         razem = false;
     }
     if (!razem) {
@@ -319,7 +322,7 @@ TSql KalkulacjeWykaz(const TFiltrKalkulacji& f) {
     const QString naz = f.maskaNazwy.trimmed().isEmpty() ? QString() : WzorzecLike(f.maskaNazwy);
     return {
         QStringLiteral("SELECT c.*, (CASE WHEN c.Zatw THEN 'Z' ELSE '' END)::varchar(1) AS Zatw1, "
-                       "(CASE WHEN coalesce(c.TypKalkulacji, 1) = 1 THEN 'KG' ELSE 'JM' END)::varchar(2) AS TypKalk "
+                       "(CASE WHEN coalesce(c.TypKalkulacji, 0) = 1 THEN 'KG' ELSE 'JM' END)::varchar(2) AS TypKalk "
                        "FROM tblKalkC c WHERE (?::integer IS NULL OR c.WK = ?::integer) "
                        "AND (? = '' OR c.Indeks = ?::citext) "
                        "AND (? = '' OR c.Indeks::text ILIKE ?) AND (? = '' OR c.Nazwa ILIKE ?) ORDER BY c.Nr DESC"),
@@ -457,7 +460,7 @@ DbRows RecepturaNaglowek(DbConnection& c, const QString& uid) {
 
 DbRows KalkulacjaNaglowek(DbConnection& c, int nr) {
     return c.exec(
-        QStringLiteral("SELECT coalesce(c.TypKalkulacji, 1) AS TypK, c.*, "
+        QStringLiteral("SELECT coalesce(c.TypKalkulacji, 0) AS TypK, c.*, "
                        "(SELECT coalesce(sum(s.Koszt), 0) FROM tblKalkCszcz s WHERE s.Nr = c.Nr AND s.Typ < 7) "
                        "AS KZ FROM tblKalkC c WHERE c.Nr = ?"),
         {nr});

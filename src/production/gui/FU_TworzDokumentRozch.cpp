@@ -5,6 +5,7 @@
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
@@ -365,15 +366,19 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
     try {
         n.opisIndeksu = ProdukcjaDb::OpisIndeksu(conn(), m_wk, m_indeks);
     } catch (const EDatabaseError&) {
+        LogCaughtError(QStringLiteral("TF_TworzDokumentRozch.OpisIndeksu"), std::current_exception());
         n.opisIndeksu.clear(); // the description only decorates the header
     }
     bool ok = false;
     const int odb = m_idOdbWew.toInt(&ok);
     if (ok)
         n.idOdbWew = odb;
+    m_bladNaglowka.clear();
     try {
         m_nrDokumentu = ProdukcjaDb::ZalozNaglowekRozchodu(conn(), n);
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        LogCaughtError(QStringLiteral("TF_TworzDokumentRozch.zalozNaglowek"), std::current_exception());
+        m_bladNaglowka = e.message();
         m_nrDokumentu = -1;
     }
     if (m_nrDokumentu < 0)
@@ -384,7 +389,8 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
 
 void TF_TworzDokumentRozch::Zapisz() {
     if (!zalozNaglowek()) {
-        ShowInformation(QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację"));
+        ShowInformation(QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację") +
+                        (m_bladNaglowka.isEmpty() ? QString() : QLatin1Char('\n') + m_bladNaglowka));
         CloseWindow();
         return;
     }

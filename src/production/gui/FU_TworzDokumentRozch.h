@@ -55,11 +55,13 @@ private:
     void wypelnij(const DbRows& rows, bool zlecenie);
     void zaznaczony();
     void rozchodZmieniony();
+    // The reason is kept in m_bladNaglowka when the header could not be made.
     bool zalozNaglowek();
 
     QString m_dokUID;
     QString m_zrodloUID; // the caller's document in raw-materials mode
     int m_nrDokumentu = -1;
+    QString m_bladNaglowka;
     int m_idOdbiorcy = -1;
     QString m_idOdbWew = QStringLiteral("Null");
     QString m_nrZlecenia, m_indeks;

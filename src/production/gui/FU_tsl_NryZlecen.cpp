@@ -12,6 +12,7 @@
 #include "U_ProdukcjaDb.h"
 #include "U_RegPrefs.h"
 #include "U_Sounds.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WheelAsArrows.h"
 #include "U_WinManager.h"
@@ -52,6 +53,11 @@ QString nowyUID() {
 
 QString sekcja() {
     return QStringLiteral("WinPrefs\\F_tsl_NryZlecen");
+}
+
+// A quantity with three decimals and the program's decimal comma.
+QString liczba3(const Currency& c) {
+    return c.toFixed(3).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
 }
 
 void info(const QString& text) {
@@ -583,6 +589,7 @@ void TF_tsl_NryZlecen::SprawdzOdbiorce() {
             m_idOdbiorcy = id;
         }
     } catch (const EDatabaseError&) {
+        LogCaughtError(QStringLiteral("TF_tsl_NryZlecen.SprawdzKlienta"), std::current_exception());
         m_labFirma->clear(); // the check is a convenience: a failure leaves every client shown
     }
 }
@@ -671,7 +678,7 @@ void TF_tsl_NryZlecen::pozycjaScrolled() {
         m_lblJM->setText(m_szcz->fieldByName(QStringLiteral("JM")).asString());
         m_labNazwaIndeksu->setText(QLatin1Char(' ') + m_szcz->fieldByName(QStringLiteral("Nazwa")).asString());
         const std::optional<Currency> w = m_szcz->fieldByName(QStringLiteral("WartoscPodzialu")).asCurrency();
-        m_lblDivInfo->setText(QStringLiteral("Ilość jednostkowa: %1").arg(w.value_or(Currency()).toFixed(3)));
+        m_lblDivInfo->setText(QStringLiteral("Ilość jednostkowa: %1").arg(liczba3(w.value_or(Currency()))));
         const int wk = m_edWK->findData(m_szcz->value(QStringLiteral("WK")));
         m_edWK->setCurrentIndex(wk);
     }
@@ -757,9 +764,10 @@ void TF_tsl_NryZlecen::pokazIloscJednostkowa() {
                                           m_szcz->fieldByName(QStringLiteral("Indeks")).asString(),
                                           m_szcz->fieldByName(QStringLiteral("Ilosc")).asString());
         m_lblDivInfo->setText(
-            p ? QStringLiteral("Ilość jednostkowa: %1").arg(Currency::tryParse(*p).value_or(Currency()).toFixed(3))
+            p ? QStringLiteral("Ilość jednostkowa: %1").arg(liczba3(Currency::tryParse(*p).value_or(Currency())))
               : QStringLiteral("... Nie pobrano ilości jednostkowej"));
     } catch (const EDatabaseError&) {
+        LogCaughtError(QStringLiteral("TF_tsl_NryZlecen.Ilosc"), std::current_exception());
         return; // an unreadable quantity keeps the text as it was
     }
 }
@@ -808,7 +816,7 @@ void TF_tsl_NryZlecen::PokazPodsumowanie() {
         m_labPodsumowanie->clear();
         return;
     }
-    auto q = [](const QString& s) { return Currency::tryParse(s).value_or(Currency()).toFixed(3); };
+    auto q = [](const QString& s) { return liczba3(Currency::tryParse(s).value_or(Currency())); };
     m_labPodsumowanie->setText(QStringLiteral("%1 Przych.: %2. Rozch.: %3. Sprzedaż: %4")
                                    .arg(pozycje ? QStringLiteral("Bieżący indeks:") : QStringLiteral("Ogółem:"),
                                         q(p->przychod), q(p->rozchod), q(p->sprzedaz)));

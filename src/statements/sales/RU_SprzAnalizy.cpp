@@ -1,5 +1,6 @@
 #include "RU_SprzAnalizy.h"
 
+#include "U_DisplayMask.h"
 #include "U_Languages.h"
 #include "U_RegPrefs.h"
 #include "U_SalesFilter.h"
@@ -52,6 +53,11 @@ struct TColumnSpec {
     bool cost = false;
     bool stretch = false;
 };
+
+// Pieces print as they are, with the decimal comma: "19,5".
+QString sztuki(Currency c) {
+    return report::FormatNumberText(c.toString(), QStringLiteral("0.####"));
+}
 
 // Quantities: in the items' units, kilograms and pieces beside the cost; StockQuantities: kilograms and stock units
 // in place of the cost.
@@ -242,12 +248,12 @@ private:
         if (m_spec.rows == TRowKind::Quantities) {
             c.push_back(titled(value("Ilosc", Ilosc), QStringLiteral("jm")));
             c.push_back(titled(value("IloscKg", Kg), QStringLiteral("kg")));
-            c.push_back(
-                {QStringLiteral("sztuki"), 60,
-                 [](const TReportContext& x) {
-                     return Currency::fromVariant(x.field(QStringLiteral("IloscSzt"))).value_or(Currency()).toString();
-                 },
-                 [](const TBandSums& t) { return t.at(Szt).toString(); }});
+            c.push_back({QStringLiteral("sztuki"), 60,
+                         [](const TReportContext& x) {
+                             return sztuki(
+                                 Currency::fromVariant(x.field(QStringLiteral("IloscSzt"))).value_or(Currency()));
+                         },
+                         [](const TBandSums& t) { return sztuki(t.at(Szt)); }});
             return c;
         }
         c.push_back(titled(computed(Marza, true), QStringLiteral("wartość")));

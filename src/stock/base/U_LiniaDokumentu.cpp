@@ -130,6 +130,14 @@ const QList<TIndeksKlientaLinii>& TLiniaDokumentu::ZaladujIndeksyKlienta(const Q
     return m_indeksyKlienta;
 }
 
+const QList<TIndeksKlientaLinii>& TLiniaDokumentu::ZaladujIndeksyKlientaOdbiorcy(int nrMag, int idOdbiorcy, int wk,
+                                                                                 const QString& indeks,
+                                                                                 const QString& ilosc,
+                                                                                 std::optional<Currency> cena) {
+    m_indeksyKlienta = StockLinesDb::IndeksyKlientaOdbiorcy(db(), nrMag, idOdbiorcy, wk, indeks, ilosc, cena);
+    return m_indeksyKlienta;
+}
+
 int TLiniaDokumentu::IndeksKlienta(const QString& kod) const {
     // Of codes listed twice the last one counts.
     for (int i = int(m_indeksyKlienta.size()) - 1; i >= 0; --i)

@@ -105,6 +105,10 @@ public:
     // The codes of the document's client for the item, with the quantity and price converted.
     const QList<TIndeksKlientaLinii>& ZaladujIndeksyKlienta(const QString& dokUid, int wk, const QString& indeks,
                                                             const QString& ilosc, std::optional<Currency> cena);
+    // The codes of a given client for the item (a customer order's line, which belongs to no document).
+    const QList<TIndeksKlientaLinii>& ZaladujIndeksyKlientaOdbiorcy(int nrMag, int idOdbiorcy, int wk,
+                                                                    const QString& indeks, const QString& ilosc,
+                                                                    std::optional<Currency> cena);
     void WyczyscIndeksyKlienta() { m_indeksyKlienta.clear(); }
     const QList<TIndeksKlientaLinii>& IndeksyKlienta() const { return m_indeksyKlienta; }
     // The place of a code among the loaded ones (without regard to case, the last of equal ones); -1 when it is not

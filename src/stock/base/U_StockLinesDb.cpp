@@ -219,16 +219,9 @@ std::optional<Currency> CenaBruttoCennika(DbConnection& c, int nrMag, int wk, co
                  {nrMag, wk, indeks, dokUid, vat}));
 }
 
-QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
-                                          const QString& ilosc, std::optional<Currency> cena) {
+namespace {
+QList<TIndeksKlientaLinii> indeksyKlienta(const DbRows& rows) {
     QList<TIndeksKlientaLinii> out;
-    const DbRows rows =
-        c.exec(QStringLiteral("SELECT IndeksKlienta, trim_scale(IloscKlienta)::text AS IloscKlienta, "
-                              "CenaKlienta::text AS CenaKlienta, ObcyIndeksJM, Przelicznik::text AS Przelicznik, "
-                              "Mianownik::text AS Mianownik, Nazwa "
-                              "FROM sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, ?::numeric, ?::numeric)"),
-               {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
-                cena ? QVariant(cena->toString()) : QVariant()});
     for (const DbRow& r : rows) {
         TIndeksKlientaLinii k;
         k.indeks = r.str(QStringLiteral("IndeksKlienta"));
@@ -241,6 +234,30 @@ QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid
         out.append(k);
     }
     return out;
+}
+const char* const kKolumnyIndeksowKlienta =
+    "SELECT IndeksKlienta, trim_scale(IloscKlienta)::text AS IloscKlienta, CenaKlienta::text AS CenaKlienta, "
+    "ObcyIndeksJM, Przelicznik::text AS Przelicznik, Mianownik::text AS Mianownik, Nazwa FROM ";
+} // namespace
+
+QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
+                                          const QString& ilosc, std::optional<Currency> cena) {
+    return indeksyKlienta(
+        c.exec(QLatin1String(kKolumnyIndeksowKlienta) +
+                   QStringLiteral("sp_ListaIndeksyKlienta(?::text, ?::integer, ?::text, ?::numeric, ?::numeric)"),
+               {dokUid, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
+                cena ? QVariant(cena->toString()) : QVariant()}));
+}
+
+QList<TIndeksKlientaLinii> IndeksyKlientaOdbiorcy(DbConnection& c, int nrMag, int idOdbiorcy, int wk,
+                                                  const QString& indeks, const QString& ilosc,
+                                                  std::optional<Currency> cena) {
+    return indeksyKlienta(
+        c.exec(QLatin1String(kKolumnyIndeksowKlienta) +
+                   QStringLiteral("sp_ListaIndeksyKlientaSzcz(?::integer, ?::integer, ?::integer, "
+                                  "?::text, ?::numeric, ?::numeric)"),
+               {nrMag, idOdbiorcy, wk, indeks.trimmed(), ilosc.isEmpty() ? QVariant() : QVariant(ilosc),
+                cena ? QVariant(cena->toString()) : QVariant()}));
 }
 
 QString DostawaSerii(DbConnection& c, const QString& uidKartSeria) {

@@ -139,6 +139,10 @@ QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks)
 // quantity or no price converts to nothing).
 QList<TIndeksKlientaLinii> IndeksyKlienta(DbConnection& c, const QString& dokUid, int wk, const QString& indeks,
                                           const QString& ilosc, std::optional<Currency> cena);
+// The same for a line of a customer order: the codes of the order's client.
+QList<TIndeksKlientaLinii> IndeksyKlientaOdbiorcy(DbConnection& c, int nrMag, int idOdbiorcy, int wk,
+                                                  const QString& indeks, const QString& ilosc,
+                                                  std::optional<Currency> cena);
 
 // The lines of a stock document with their item name, unit and margin, newest change first, for a lines dataset.
 TZapytanie PozycjeZMarza(const QString& dokUid);
