@@ -11,7 +11,7 @@ SET search_path = pg_catalog, public, pg_temp AS $$
                (SELECT a.IDFunduszuRozwoju FROM tslAsortyment a
                  WHERE a.IDFunduszuRozwoju IS NOT NULL
                    AND (a.Asortyment = n.Asortyment
-                        OR n.AsortRecPath LIKE '%' || lpad(upper(to_hex(a.Asortyment)), 8, '0') || '\%')
+                        OR strpos(n.AsortRecPath, lpad(upper(to_hex(a.Asortyment)), 8, '0') || '\') > 0)
                  ORDER BY length(a.AsortRecPath) DESC LIMIT 1) AS IDFunduszu
           FROM sp_DokMag_szcz(p_UID, false, false) l
           JOIN tblKartOp ko ON ko.WK = l.WK AND ko.Indeks = l.Indeks::citext
