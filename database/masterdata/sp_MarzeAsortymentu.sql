@@ -9,12 +9,12 @@ AS $$
     SELECT coalesce((SELECT a.MarzaHurt FROM tslAsortyment a
                       WHERE a.MarzaHurt IS NOT NULL
                         AND (a.Asortyment = n.Asortyment
-                             OR n.AsortRecPath LIKE '%' || lpad(upper(to_hex(a.Asortyment)), 8, '0') || E'\\%')
+                             OR strpos(n.AsortRecPath, lpad(upper(to_hex(a.Asortyment)), 8, '0') || E'\\') > 0)
                       ORDER BY length(a.AsortRecPath) DESC LIMIT 1), 0),
            coalesce((SELECT a.MarzaDetal FROM tslAsortyment a
                       WHERE a.MarzaDetal IS NOT NULL
                         AND (a.Asortyment = n.Asortyment
-                             OR n.AsortRecPath LIKE '%' || lpad(upper(to_hex(a.Asortyment)), 8, '0') || E'\\%')
+                             OR strpos(n.AsortRecPath, lpad(upper(to_hex(a.Asortyment)), 8, '0') || E'\\') > 0)
                       ORDER BY length(a.AsortRecPath) DESC LIMIT 1), 0)
       FROM tblKartOp ko
       JOIN tslAsortyment n ON n.Asortyment = ko.Asortyment

@@ -6,5 +6,5 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT p_Wezel IS NULL OR p_Asortyment = p_Wezel
         OR EXISTS (SELECT 1 FROM tslAsortyment a WHERE a.Asortyment = p_Asortyment
-                      AND a.AsortRecPath LIKE '%' || lpad(upper(to_hex(p_Wezel)), 8, '0') || E'\\%');
+                      AND strpos(a.AsortRecPath, lpad(upper(to_hex(p_Wezel)), 8, '0') || E'\\') > 0);
 $$;

@@ -119,6 +119,17 @@ TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
     setText("edAdoTimeOut", QStringLiteral("45"));
     child<QComboBox>("cbOkresSpraw")->setCurrentText(QStringLiteral("2001"));
     child<QComboBox>("cbZrodNal")->setCurrentIndex(child<QComboBox>("cbZrodNal")->findText(QStringLiteral("Veltrum")));
+    // The accounting unit is taken as soon as it is picked; the desk's default operation with the rest.
+    auto* jednFK = child<QComboBox>("cbJednFK");
+    const int jk = jednFK->findText(QStringLiteral("1 - Jednostka główna"));
+    ASSERT_GE(jk, 0);
+    jednFK->setCurrentIndex(jk);
+    emit jednFK->activated(jk);
+    auto* typOp = child<QComboBox>("cbKasaDefTypOp");
+    EXPECT_EQ(typOp->findText(QStringLiteral("Odprowadzenie do banku")), -1) << "a payout is no default operation";
+    const int wplata = typOp->findText(QStringLiteral("Wpłata od kontrahenta"));
+    ASSERT_GE(wplata, 0);
+    typOp->setCurrentIndex(wplata);
     QTest::mouseClick(child<QPushButton>("btnZachowaj"), Qt::LeftButton);
     EXPECT_FALSE(F_Config->isVisible());
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
@@ -159,6 +170,9 @@ TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
     EXPECT_EQ(child<QLineEdit>("edAdoTimeOut")->text(), QStringLiteral("45"));
     EXPECT_EQ(child<QComboBox>("cbOkresSpraw")->currentText(), QStringLiteral("2001"));
     EXPECT_EQ(child<QComboBox>("cbZrodNal")->currentText(), QStringLiteral("Veltrum"));
+    EXPECT_EQ(child<QComboBox>("cbJednFK")->currentText(), QStringLiteral("1 - Jednostka główna"));
+    EXPECT_EQ(child<QComboBox>("cbKasaDefTypOp")->currentText(), QStringLiteral("Wpłata od kontrahenta"));
+    EXPECT_EQ(G().JednFK, 1);
     EXPECT_EQ(G().NewNoteAction, 1);
     EXPECT_TRUE(G().ShowCalendarOnDesktop);
     EXPECT_EQ(G().DF_ComPort, 2);

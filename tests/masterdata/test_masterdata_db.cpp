@@ -81,6 +81,31 @@ TEST_F(MasterDb, TreePathsFollowRenamesAndMovesDownToTheItems) {
     db().exec(QStringLiteral("DELETE FROM tslAsortyment WHERE Asortyment = ?"), {flour});
 }
 
+// What a node says holds for the nodes below it: an item two levels down takes the nearest ancestor's margins and
+// counts as lying under each of its ancestors, never under a sibling.
+TEST_F(MasterDb, AncestorsReachTheItemsOfTheirSubtree) {
+    const int food = node(QStringLiteral("Spożywcze"));
+    const int flour = node(QStringLiteral("Mąki"), food);
+    const int rye = node(QStringLiteral("Żytnie"), flour);
+    const int groats = node(QStringLiteral("Kasze"), food);
+    db().exec(QStringLiteral("UPDATE tslAsortyment SET MarzaHurt = 12.5, MarzaDetal = 30 WHERE Asortyment = ?"),
+              {food});
+    db().exec(QStringLiteral("UPDATE tslAsortyment SET MarzaHurt = 8 WHERE Asortyment = ?"), {flour});
+    item(QStringLiteral("MAKA"), rye);
+    const DbRow m = db().exec(QStringLiteral("SELECT MarzaHurt::text AS h, MarzaDetal::text AS d FROM "
+                                             "sp_MarzeAsortymentu(1, 'MAKA')"))
+                        .first();
+    EXPECT_EQ(m.str(QStringLiteral("h")), QStringLiteral("8.00"));
+    EXPECT_EQ(m.str(QStringLiteral("d")), QStringLiteral("30.00"));
+    struct Case {
+        int wezel;
+        bool pod;
+    } cases[] = {{rye, true}, {flour, true}, {food, true}, {groats, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_WAsortymencie(?, ?)"), {rye, c.wezel}).toBool(), c.pod)
+            << c.wezel;
+}
+
 TEST_F(MasterDb, GroupMaskRoundTripsEveryBit) {
     UtworzListeBitow(db(), QStringLiteral("tblKartOp"));
     UtworzListeBitow(db(), QStringLiteral("tblKartOp")); // a second run keeps the rows and their names

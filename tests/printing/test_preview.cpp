@@ -8,6 +8,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
+#include "U_ReportExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QXmlStreamReader>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <quazip.h>
+#include <quazipfile.h>
 
 using namespace kalvero;
 using namespace kalvero::report;
@@ -121,6 +126,246 @@ TEST_F(PreviewTest, PagingZoomSaveAndLoad) {
     SetPreviewPrintHook([&] { ++printed; });
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     EXPECT_EQ(printed, 1) << "the preview prints through the dispatcher";
+}
+
+namespace {
+
+// Readers of the exported files, each giving back the printed lines as cells.
+using Rows = QList<QStringList>;
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Rows readCsv(const QString& file) {
+    Rows rows;
+    const QString text = QString::fromUtf8(readAll(file));
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                cell += text[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            cells << cell;
+            cell.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            cells << cell;
+            rows << cells;
+            cells.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+// Rows of the cells named `cellTag` inside `rowTag`, text of every element within a cell.
+Rows readXmlRows(QXmlStreamReader& x, const QString& rowTag, const QString& cellTag, bool* numbers = nullptr) {
+    Rows rows;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == rowTag) {
+            rows << QStringList();
+        } else if (x.isStartElement() && x.name() == cellTag) {
+            QString text;
+            int depth = 1;
+            while (depth > 0 && !x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement()) {
+                    ++depth;
+                    if (numbers && x.name() == QLatin1String("v"))
+                        *numbers = true;
+                } else if (x.isEndElement()) {
+                    --depth;
+                } else if (x.isCharacters()) {
+                    text += x.text();
+                }
+            }
+            rows.last() << text;
+        }
+    }
+    return rows;
+}
+
+Rows readXlsx(const QString& file, bool* numbers) {
+    QuaZip zip(file);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    QStringList parts = zip.getFileNameList();
+    EXPECT_TRUE(parts.contains(QStringLiteral("[Content_Types].xml")) &&
+                parts.contains(QStringLiteral("_rels/.rels")) && parts.contains(QStringLiteral("xl/workbook.xml")) &&
+                parts.contains(QStringLiteral("xl/_rels/workbook.xml.rels")))
+        << parts.join(QLatin1Char(' ')).toStdString();
+    if (!zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")))
+        return {};
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader x(f.readAll());
+    Rows rows = readXmlRows(x, QStringLiteral("row"), QStringLiteral("c"), numbers);
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return rows;
+}
+
+// The RTF as the exporter writes it: a header group, then lines ending in \par, cells parted by \tab, pages by
+// \page; escaped braces and backslashes, other characters as \uN?.
+Rows readRtf(const QString& file) {
+    const QByteArray rtf = readAll(file);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.left(20).toStdString();
+    Rows rows;
+    QStringList cells;
+    QString cell;
+    const int start = rtf.indexOf("\\fs18");
+    for (int i = start + 5; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c == '}')
+            break;
+        if (c != '\\') {
+            cell += QLatin1Char(c);
+            continue;
+        }
+        const char n = rtf[i + 1];
+        if (n == '\\' || n == '{' || n == '}') {
+            cell += QLatin1Char(n);
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < rtf.size() && std::isalpha(uchar(rtf[j])))
+            ++j;
+        const QByteArray word = rtf.mid(i + 1, j - i - 1);
+        int k = j;
+        while (k < rtf.size() && (std::isdigit(uchar(rtf[k])) || rtf[k] == '-'))
+            ++k;
+        const int arg = rtf.mid(j, k - j).toInt();
+        if (k < rtf.size() && rtf[k] == ' ')
+            ++k;
+        if (word == "u") {
+            cell += QChar(char16_t(arg));
+            if (k < rtf.size() && rtf[k] == '?')
+                ++k;
+        } else if (word == "tab") {
+            cells << cell;
+            cell.clear();
+        } else if (word == "par") {
+            cells << cell;
+            rows << cells;
+            cells.clear();
+            cell.clear();
+        }
+        i = k - 1;
+    }
+    return rows;
+}
+
+} // namespace
+
+// The preview's save offers the page file, PDF and five exports; each export, chosen by its kind, gets its ending and
+// reads back as the lines and texts the report prints (the spreadsheet with amounts as numbers).
+TEST_F(PreviewTest, SavesTheFiveExportKindsAndEachReadsBack) {
+    TPreparedReport two = prepared(false);
+    two.pages.append(two.pages.first());
+    two.title = QStringLiteral("Paragon {1}");
+    Rows printed;
+    for (int p = 0; p < two.pageCount(); ++p)
+        printed << two.pageRows(p);
+    ASSERT_GT(printed.size(), 5);
+    TF_Preview w(two);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList offered;
+    auto saveAs = [&](const QString& kind) {
+        DesktopAnswerHooks().chooseFile = [&](const FileQuestion& q, QString* selected) {
+            offered = q.filter.split(QStringLiteral(";;"));
+            *selected = kind;
+            return m_dir.filePath(QStringLiteral("raport"));
+        };
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        DesktopAnswerHooks().chooseFile = {};
+    };
+    struct Case {
+        QString kind, suffix;
+    } cases[] = {{QStringLiteral("Plik tekstowy (*.txt)"), QStringLiteral("txt")},
+                 {QStringLiteral("Plik CSV (*.csv)"), QStringLiteral("csv")},
+                 {QStringLiteral("Strona HTML (*.html *.htm)"), QStringLiteral("html")},
+                 {QStringLiteral("Skoroszyt programu Excel (*.xlsx)"), QStringLiteral("xlsx")},
+                 {QStringLiteral("Dokument RTF (*.rtf)"), QStringLiteral("rtf")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix.toStdString());
+        saveAs(c.kind);
+        EXPECT_EQ(offered.mid(0, 2),
+                  QStringList({QStringLiteral("Zbiór raportu (*.QRP)"), QStringLiteral("Dokument PDF (*.pdf)")}));
+        EXPECT_TRUE(offered.contains(c.kind));
+        const QString file = m_dir.filePath(QStringLiteral("raport.") + c.suffix);
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(w.savedFile(), file);
+        Rows back;
+        Rows expected = printed;
+        if (c.suffix == QLatin1String("txt")) {
+            const QStringList pages = QString::fromUtf8(readAll(file)).split(QStringLiteral("\n\f\n"));
+            EXPECT_EQ(pages.size(), 2);
+            QStringList expectedLines;
+            for (const QStringList& r : printed)
+                expectedLines << r.join(QLatin1Char(' '));
+            EXPECT_EQ(pages.join(QLatin1Char('\n')).trimmed().split(QLatin1Char('\n')), expectedLines);
+            continue;
+        }
+        if (c.suffix == QLatin1String("csv"))
+            back = readCsv(file);
+        if (c.suffix == QLatin1String("html")) {
+            QXmlStreamReader x(readAll(file));
+            back = readXmlRows(x, QStringLiteral("tr"), QStringLiteral("td"));
+            EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+            EXPECT_TRUE(readAll(file).contains("<title>Paragon {1}</title>"));
+        }
+        if (c.suffix == QLatin1String("xlsx")) {
+            bool numbers = false;
+            back = readXlsx(file, &numbers);
+            EXPECT_TRUE(numbers);
+            for (QStringList& r : expected)
+                for (QString& cell : r)
+                    if (!LiczbaArkusza(cell).isEmpty())
+                        cell = LiczbaArkusza(cell);
+        }
+        if (c.suffix == QLatin1String("rtf"))
+            back = readRtf(file);
+        EXPECT_EQ(back, expected);
+    }
+}
+
+// Amounts and numbers as the printouts show them go to the spreadsheet as numbers, anything else stays text.
+TEST(ReportExport, PrintedNumbersBecomeSpreadsheetNumbers) {
+    struct Case {
+        const char* text;
+        const char* number;
+    } cases[] = {{"12,30", "12.30"},
+                 {"1 234,50", "1234.50"},
+                 {"-3", "-3"},
+                 {"0,25", "0.25"},
+                 {"1\u00a0000", "1000"},
+                 {"0012", ""},
+                 {"12.30", ""},
+                 {"1 23", ""},
+                 {"ABC", ""},
+                 {"", ""},
+                 {"2024-03-05", ""},
+                 {"12,", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LiczbaArkusza(QString::fromUtf8(c.text)), QString::fromLatin1(c.number)) << c.text;
 }
 
 // Pictures of the preview with a receipt, the parameter window and a PDF page, when asked for.

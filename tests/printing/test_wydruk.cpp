@@ -143,6 +143,47 @@ TEST_F(WydrukTest, StockDocumentThroughTheGraphicAndTheTextTemplate) {
     EXPECT_EQ(QFileInfo(again.ChosenTemplatePath()).fileName(), QStringLiteral("Dokument.DTd"));
 }
 
+// The development-fund charges under a stock document: each line pays into its assortment node's fund or the nearest
+// ancestor's, per fund its lines' net value times the fund's percentage, printed by both shipped templates.
+TEST_F(WydrukTest, FundChargesUnderAStockDocument) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslFunduszeRozwoju (ID, NazwaFunduszu, Procent) VALUES (1, 'Fundusz promocji', 2.5),
+            (2, 'Fundusz jakości', 1.25);
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa, IDFunduszuRozwoju) VALUES (1, 'GŁÓWNY', 'Towary', 1);
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa, AsortRecPath) VALUES (2, 'PODRZĘDNY', 'Mąki', '00000001\');
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa, AsortRecPath, IDFunduszuRozwoju)
+            VALUES (3, 'PODRZĘDNY', 'Kasze', '00000001\', 2);
+        UPDATE tblKartOp SET Asortyment = 2 WHERE Indeks = 'A';
+        UPDATE tblKartOp SET Asortyment = 3 WHERE Indeks = 'B';
+    )"));
+    line(m_doc, QStringLiteral("B"), QStringLiteral("4"), QStringLiteral("10.10"));
+    QStringList rows;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT * FROM sp_DokMag_Fundusz(?)"), {m_doc}))
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r.str(QStringLiteral("NazwaFunduszu")), r.str(QStringLiteral("Procent")),
+                         r.str(QStringLiteral("Wartosc")), r.str(QStringLiteral("Kwota")));
+    // A (12 x 2,50) under "Mąki" pays into its parent's fund; B (4 x 10,10) into its own node's.
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Fundusz promocji 2.50 30.00 0.75"),
+                                 QStringLiteral("Fundusz jakości 1.25 40.40 0.51")}));
+
+    TF_Wydruk w(stockContext(), false);
+    w.FirstShow();
+    w.SelectKind(QStringLiteral("Dokumenty"));
+    for (int type : {1, 0}) {
+        w.SelectType(type);
+        ASSERT_TRUE(w.SelectTemplate(QStringLiteral("Dokument")));
+        w.SetCopies(1);
+        w.btnPrintClick();
+    }
+    ASSERT_EQ(graphic.size(), 1);
+    ASSERT_EQ(text.size(), 1);
+    for (const QString& page : {allText(graphic[0]), text[0].pages.join(QLatin1Char('\n'))})
+        for (const QString& expected :
+             {QStringLiteral("Fundusz promocji"), QStringLiteral("0,75"), QStringLiteral("Fundusz jakości"),
+              QStringLiteral("40,40"), QStringLiteral("0,51")})
+            EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
+}
+
 TEST_F(WydrukTest, ContextKindsAndFittingTemplates) {
     QString warning;
     TDokListDocument codes;

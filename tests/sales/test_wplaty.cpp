@@ -6,9 +6,11 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_Wplaty.h"
 #include "SalesWindowFixture.h"
+#include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_SalesWindows.h"
+#include "U_SessionDb.h"
 #include "U_StockDb.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
@@ -130,6 +132,51 @@ TEST_F(Wplaty, RemainingDebtAndReportNumbers) {
     for (const Case& c : cases)
         EXPECT_EQ(NastepnyNrRaportu(db(), c.typ, 1, c.id), c.expected) << c.typ.toStdString();
     EXPECT_EQ(NastepnyNrRaportu(db(), QStringLiteral("O"), 2, std::nullopt), 1) << "another warehouse";
+}
+
+// A receipt sold for cash and paid into desk 1: the desk holds its opening state, its cash documents in and out and
+// the payment; the day's takings are the warehouse's sales of that day, of the login or of a sales centre.
+TEST_F(Wplaty, ACashSaleReachesTheDesksStateAndTheDaysTakings) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslKasa (NrKasy, Nazwa, StanPoczatkowy) VALUES (1, 'Kasa główna', 200.00)
+            ON CONFLICT (NrKasy) DO UPDATE SET StanPoczatkowy = EXCLUDED.StanPoczatkowy;
+        INSERT INTO tslCentraSprzedazy (ID, Nazwa) VALUES (3, 'Sklep');
+        INSERT INTO tblKasaDok (NrKasy, UID_KasaTyp, Kwota) VALUES
+            (1, '6b0f3c61-5a44-4e0b-9d6e-0c1a2f000003', 50.00), (1, '6b0f3c61-5a44-4e0b-9d6e-0c1a2f000005', 80.00);
+    )"));
+    const QString wz = issue(5, day(3, 10));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("10"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    choose(QStringLiteral("{PA}"), QStringLiteral("Paragon"), 5, {wz});
+    saveHeader(QStringLiteral("{PA}"), QStringLiteral("Paragon"), 5, day(3, 10)); // 123,00 gross
+    faktura(QStringLiteral("{FA}"), 5, QStringLiteral("1"), day(3, 11));          // 12,30 the next day
+    wplata(naglowek(QStringLiteral("K"), 1, 1), QStringLiteral("{PA}"), QStringLiteral("123.00"));
+    wplata(naglowek(QStringLiteral("K"), 2, 1), QStringLiteral("{FA}"), QStringLiteral("12.30")); // another desk
+    EXPECT_EQ(StanKasy(db(), 1).toFixed(2), QStringLiteral("293.00"));                            // 200 + 50 - 80 + 123
+    EXPECT_EQ(StanKasy(db(), 9).toFixed(2), QStringLiteral("0.00"));                              // no such desk
+
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET ID_CentraSprz = 3 WHERE UID = '{PA}'"));
+    const QString login = db().scalar(QStringLiteral("SELECT current_user::text")).toString();
+    const QDate d = QDate::fromString(day(3, 10), Qt::ISODate);
+    struct Case {
+        QDate day;
+        QString login;
+        int centrum;
+        QString expected;
+    } cases[] = {{d, login, 0, QStringLiteral("123.00")},
+                 {d, login.toUpper(), 0, QStringLiteral("123.00")},
+                 {d, QStringLiteral("inny"), 0, QStringLiteral("0.00")},
+                 {d.addDays(1), login, 0, QStringLiteral("12.30")},
+                 {d, QStringLiteral("inny"), 3, QStringLiteral("123.00")},
+                 {d, login, 4, QStringLiteral("0.00")}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UtargDzienny(db(), 1, c.day, c.login, c.centrum).toFixed(2), c.expected)
+            << c.day.toString().toStdString() << " " << c.login.toStdString() << " " << c.centrum;
+    EXPECT_EQ(UtargDzienny(db(), 2, d, login, 0).toFixed(2), QStringLiteral("0.00")) << "another warehouse";
+
+    // A read that fails is an error, never a state of 0.
+    db().exec(QStringLiteral("DROP FUNCTION Fn_KasaStan(integer)"));
+    EXPECT_THROW(StanKasy(db(), 1), EDatabaseError);
 }
 
 // Paying part of an invoice and then the rest through the register's keys: each new line proposes what is left, the

@@ -1,10 +1,12 @@
 // The stock-document window as a clerk uses it: receipts, issues, transfers and corrections typed into it and
 // saved through its navigator, with the stock and costs the engine keeps afterwards.
 #include "DokListWindowFixture.h"
+#include "FU_DokPoprawKursyWalut.h"
 #include "FU_TraceChanges.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
+#include "U_KursDokumentu.h"
 #include "U_MyDB.h"
 #include "U_StockOpsDb.h"
 #include "U_SysVars.h"
@@ -422,6 +424,54 @@ TEST_F(DokListTest, AForeignCurrencyHeaderNeedsItsRateAndNothingIsSavedWithout) 
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Kurs FROM tblDokTrans")).isNull());
 }
 
+// "Popraw kurs" of a foreign-currency document opens the rate window at the document and waits for the user's
+// choice; the rate chosen is the document's from then on.
+TEST_F(DokListTest, CorrectingTheRateOpensTheRateWindowAndTheChosenRateReachesTheDocument) {
+    SetPoprawKursDokumentu(PokazPoprawKursuDokumentu);
+    // Rates up to the document's day, so the window downloads nothing.
+    for (int d = 2; d <= 10; ++d)
+        db().exec(QStringLiteral("INSERT INTO tslKursyWalut (IDWaluty, Kurs, Przelicznik, Dzien, Rok, NrTabeli) "
+                                 "VALUES ('EUR', ?::numeric, 1, ?::date, ?, ?)"),
+                  {QStringLiteral("4.30%1").arg(d, 2, 10, QLatin1Char('0')), dzien(3, d), dzis().year(),
+                   QStringLiteral("%1/A/NBP").arg(d)});
+    const QString doc =
+        db().scalar(QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                                   "Waluta, Kurs, DzienTabeli, NrTabeli) VALUES (1, 101, 0, ?::date, 5, 'EUR', "
+                                   "4.2512, ?::date, 'STARY') RETURNING UID"),
+                    {dzien(3, 10), dzien(3, 1)})
+            .toString();
+    otworz(1);
+    kod(false, 101);
+    auto* btn = w->findChild<QPushButton*>("btnPoprawKurs");
+    ASSERT_TRUE(btn->isEnabled());
+    std::optional<int> chosen;
+    bool shown = false;
+    TF_DokPoprawKursyWalut* rates = DokPoprawKursyWalut();
+    QTimer::singleShot(0, rates, [&] {
+        QTRY_VERIFY(rates->Gotowy());
+        shown = rates->isVisible();
+        chosen = rates->WybranyKurs();
+        rates->btnZmien()->click();
+    });
+    harness->dialogs.clear();
+    QTest::mouseClick(btn, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(chosen.has_value());
+    const DbRow kurs = db().exec(QStringLiteral("SELECT Kurs::text AS Kurs, Dzien, NrTabeli FROM tslKursyWalut "
+                                                "WHERE ID = ?"),
+                                 {*chosen})
+                           .first();
+    const DbRow h = db().exec(QStringLiteral("SELECT Kurs::text AS Kurs, DzienTabeli, NrTabeli FROM tblDokTrans "
+                                             "WHERE UID = ?"),
+                              {doc})
+                        .first();
+    EXPECT_EQ(h.str(QStringLiteral("Kurs")), kurs.str(QStringLiteral("Kurs")));
+    EXPECT_EQ(h.date(QStringLiteral("DzienTabeli")), kurs.date(QStringLiteral("Dzien")));
+    EXPECT_EQ(h.str(QStringLiteral("NrTabeli")), kurs.str(QStringLiteral("NrTabeli")));
+    EXPECT_EQ(pole(w->DokDataSet(), "Kurs"), kurs.str(QStringLiteral("Kurs"))) << "the list shows the new rate";
+}
+
 TEST_F(DokListTest, TheCreditLimitShowsWhatTheDocumentLeavesAndAnAuthorisationRaisesIt) {
     db().exec(QStringLiteral("UPDATE tblKlienci SET LimitKredytowy = 100 WHERE IDOdbiorcy = 5"));
     receipt(1, dzien(1, 10), QStringLiteral("20"), QStringLiteral("5"));
@@ -494,11 +544,6 @@ TEST_F(DokListTest, TheSalesDocumentButtonCallsTheSalesLibraryWhenItIsThere) {
     kod(true, 201);
     naglowek();
     QTest::keyClick(w, Qt::Key_Escape);
-    harness->dialogs.clear();
-    WystawDokSprzedazyHook() = nullptr;
-    QTest::mouseClick(w->findChild<QPushButton*>("btnDokSprz"), Qt::LeftButton);
-    ASSERT_EQ(harness->dialogs.size(), 1);
-    EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("nie jest dostępne")));
     QString called;
     WystawDokSprzedazyHook() = [&called](const QString& uid) {
         called = uid;

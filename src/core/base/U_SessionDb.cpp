@@ -177,11 +177,8 @@ QString BiezacyOkresSpraw(DbConnection& c) {
 }
 
 namespace {
-QList<CodeName> codeNames(DbConnection& c, const QString& table, const QString& sql, const QVariantList& params,
-                          const QString& codeField) {
+QList<CodeName> codeNames(DbConnection& c, const QString& sql, const QVariantList& params, const QString& codeField) {
     QList<CodeName> out;
-    if (!TableExists(c, table))
-        return out;
     for (const DbRow& r : c.exec(sql, params))
         out << CodeName{r.value(codeField), r.str(QStringLiteral("Nazwa"))};
     return out;
@@ -189,19 +186,17 @@ QList<CodeName> codeNames(DbConnection& c, const QString& table, const QString& 
 } // namespace
 
 QList<CodeName> ListJednostkiKalk(DbConnection& c) {
-    return codeNames(c, QStringLiteral("fksJednKalk"), QStringLiteral("SELECT JK, Nazwa FROM fksJednKalk ORDER BY JK"),
-                     {}, QStringLiteral("JK"));
+    return codeNames(c, QStringLiteral("SELECT JK, Nazwa FROM fksJednKalk ORDER BY JK"), {}, QStringLiteral("JK"));
 }
 
 QList<CodeName> ListKasaTypy(DbConnection& c, int strona) {
-    return codeNames(c, QStringLiteral("tslKasaTyp"),
+    return codeNames(c,
                      QStringLiteral("SELECT UID::text AS UID, Nazwa FROM tslKasaTyp WHERE Strona = ? ORDER BY Nazwa"),
                      {strona}, QStringLiteral("UID"));
 }
 
 QList<CodeName> ListCentraSprzedazy(DbConnection& c) {
-    return codeNames(c, QStringLiteral("tslCentraSprzedazy"),
-                     QStringLiteral("SELECT ID, Nazwa FROM tslCentraSprzedazy ORDER BY Nazwa"), {},
+    return codeNames(c, QStringLiteral("SELECT ID, Nazwa FROM tslCentraSprzedazy ORDER BY Nazwa"), {},
                      QStringLiteral("ID"));
 }
 
@@ -252,22 +247,12 @@ QString NazwaKasy(DbConnection& c, int nrKasy) {
     return c.scalar(QStringLiteral("SELECT Nazwa FROM tslKasa WHERE NrKasy = ?"), {nrKasy}).toString();
 }
 
-namespace {
-bool routineExists(DbConnection& c, const QString& name) {
-    return !c.scalar(QStringLiteral("SELECT to_regproc(?)::text"), {name}).isNull();
-}
-} // namespace
-
 Currency StanKasy(DbConnection& c, int nrKasy) {
-    if (!routineExists(c, QStringLiteral("fn_kasastan")))
-        return Currency();
     const DbRows rows = c.exec(QStringLiteral("SELECT Fn_KasaStan(?) AS Stan"), {nrKasy});
     return rows.isEmpty() ? Currency() : rows.first().money(QStringLiteral("Stan")).value_or(Currency());
 }
 
 Currency UtargDzienny(DbConnection& c, int nrMag, const QDate& day, const QString& login, int centrumSprzedazy) {
-    if (!routineExists(c, QStringLiteral("fn_sumautargudziennegowgvat")))
-        return Currency();
     const DbRows rows =
         centrumSprzedazy <= 0
             ? c.exec(QStringLiteral("SELECT SUM(WartoscBrutto) AS Stan FROM Fn_SumaUtarguDziennegoWgVAT(?, ?) "

@@ -78,8 +78,7 @@ std::optional<OkresSprawDaty> ReadOkresSprawDaty(DbConnection& c, const QString&
 // The symbol of the current period (Fn_BiezacyOkresSpraw).
 QString BiezacyOkresSpraw(DbConnection& c);
 
-// --- The lists of the settings window: a code and its name. Each list is empty while its table does not exist
-// (the part of the program that brings it is not installed yet).
+// --- The lists of the settings window: a code and its name.
 struct CodeName {
     QVariant code;
     QString name;
@@ -115,10 +114,10 @@ DbRows MagazynyRows(DbConnection& c);
 // --- The cash desk.
 // The desk's name; empty for an unknown desk.
 QString NazwaKasy(DbConnection& c, int nrKasy);
-// The cash in the desk (Fn_KasaStan); 0 while the sales part's function is not installed.
+// The cash in the desk (Fn_KasaStan); 0 for an unknown desk. A failed read throws.
 Currency StanKasy(DbConnection& c, int nrKasy);
 // The day's gross takings of a warehouse: of a sales centre when `centrumSprzedazy` > 0, else of the login;
-// 0 while the sales part's function is not installed.
+// 0 without sales. A failed read throws.
 Currency UtargDzienny(DbConnection& c, int nrMag, const QDate& day, const QString& login, int centrumSprzedazy);
 
 // --- The program's menu as stored for the rights editor (toolSysMenu).

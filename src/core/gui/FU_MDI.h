@@ -108,6 +108,8 @@ public:
     bool KasaNieWybrana(QWidget* owner);
     Currency StanKasy;
     Currency UtargDzienny;
+    // False after a failed read: the figures are then not shown, as a 0 would pass for a true state.
+    bool StanKasyOdczytany = false;
     QLabel* statKasa() const { return m_kasa; }
     QLabel* panStanKasy() const { return m_stanKasy; }
     QMenu* pmenuListaKas() const { return m_listaKas; }

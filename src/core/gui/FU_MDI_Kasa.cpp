@@ -83,7 +83,6 @@ QString TF_MDI::GetNazwaKasy() {
 }
 
 Currency TF_MDI::GetStanKasy(int nrKasy) {
-    // The cash state comes from the sales part's function; until it is installed the state reads 0.
     return kalvero::StanKasy(conn(), nrKasy);
 }
 
@@ -100,10 +99,17 @@ void TF_MDI::RefreshStanKasy() {
         return;
     }
     try {
+        StanKasyOdczytany = false;
         StanKasy = GetStanKasy(SysVars ? SysVars->NrKasy : -1);
         UtargDzienny = GetUtargDzienny();
+        StanKasyOdczytany = true;
     } catch (...) {
+        m_stanKasy->setText(QStringLiteral(" Nie można odczytać stanu kasy "));
+        m_stanKasy->repaint();
+        if (G().StanKasyNaPulpicie)
+            RepaintBackground();
         HandleException(this, std::current_exception());
+        return;
     }
     if (G().StanKasyNaPulpicie) {
         RepaintBackground();
@@ -126,8 +132,7 @@ bool TF_MDI::KasaNieWybrana(QWidget* owner) {
 void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
     if (m_selDB->currentIndex() < 0 || m_selMag->currentIndex() < 0 || !G().StanKasyNaPulpicie)
         return;
-    const bool allowed = kasaDozwolona();
-    if (!allowed)
+    if (!StanKasyOdczytany || !kasaDozwolona())
         return;
     const int smallLine = QFontMetrics(mdi::desktopFont(8)).height();
     int lines = 0;

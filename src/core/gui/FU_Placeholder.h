@@ -4,21 +4,6 @@
 
 namespace kalvero {
 
-// Stands for a long-lived window whose own unit is not written yet, so start-up keeps its order.
-class TF_Placeholder : public QWidget {
-    Q_OBJECT
-public:
-    TF_Placeholder(const QString& globalName, const QString& className, QWidget* parent = nullptr);
-    QString className() const { return m_className; }
-
-private:
-    QString m_className;
-};
-
-} // namespace kalvero
-
-namespace kalvero {
-
 // Stands for a work window whose own unit is not written yet, so the menu already reaches it.
 class TF_WorkPlaceholder : public QWidget {
     Q_OBJECT

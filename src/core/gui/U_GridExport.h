@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_Csv.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -10,9 +12,6 @@ class QWidget;
 
 namespace kalvero {
 
-// One CSV line: values holding the separator, a quote or a line break are quoted (quotes doubled); the others
-// are written as they are.
-QString CsvLine(const QStringList& values, QChar separator);
 // Writes the visible columns of a grid (selected rows in selection order, else all rows) to a CSV file the user
 // picks. `chooseFile` stands for the save dialog in tests.
 void ExportGridToCSV(QTableView* grid, const QString& fileName, QWidget* owner,

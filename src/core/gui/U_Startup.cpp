@@ -7,7 +7,6 @@
 #include "FU_DialogForm.h"
 #include "FU_Help.h"
 #include "FU_MDI.h"
-#include "FU_Placeholder.h"
 #include "FU_Progress.h"
 #include "FU_SPLASH.h"
 #include "FU_ServerLogin.h"
@@ -39,7 +38,8 @@ public:
     void pause(int ms) override { Delay(ms); }
 };
 
-QWidget* g_placeholders[16] = {};
+// The windows of other libraries made at start and kept for the whole run.
+QWidget* g_longLived[3] = {};
 
 } // namespace
 
@@ -71,12 +71,10 @@ QHash<QString, std::function<QWidget*()>>& longLivedFactories() {
     return factories;
 }
 
-// The window of a later subsystem when the program joined it in, else a placeholder.
-QWidget* makeLongLived(const char* global, const char* cls) {
+// The window of another library when the program joined it in; none without.
+QWidget* makeLongLived(const char* global) {
     const auto f = longLivedFactories().constFind(QString::fromLatin1(global));
-    if (f != longLivedFactories().constEnd() && *f)
-        return (*f)();
-    return new TF_Placeholder(QString::fromLatin1(global), QString::fromLatin1(cls));
+    return f != longLivedFactories().constEnd() && *f ? (*f)() : nullptr;
 }
 } // namespace
 
@@ -138,41 +136,20 @@ void CreateLongLivedObjects() {
     F_Config = new TF_Config;
     SplashIncProgress();
     // The search window comes from the controls library, which the program joins in before start.
-    g_placeholders[3] = searchFactory() ? searchFactory()()
-                                        : new TF_Placeholder(QStringLiteral("F_Search"), QStringLiteral("TF_Search"));
+    g_longLived[0] = searchFactory() ? searchFactory()() : nullptr;
     SplashIncProgress();
     F_Help = new TF_Help;
     SplashIncProgress();
     F_Benchmark = new TF_Benchmark;
-    const struct {
-        const char* global;
-        const char* cls;
-    } rest[] = {
-        {"f_KopiujPozycjePrzychodu", "Tf_KopiujPozycjePrzychodu"},
-        {"F_DokPoprawKursyWalut", "TF_DokPoprawKursyWalut"},
-        {"F_DrukParagon", "TF_DrukParagon"},
-    };
-    int i = 4;
-    for (const auto& r : rest)
-        g_placeholders[i++] = makeLongLived(r.global, r.cls);
+    g_longLived[1] = makeLongLived("F_DokPoprawKursyWalut");
+    g_longLived[2] = makeLongLived("F_DrukParagon");
     F_StatusWindow = new TF_StatusWindow;
-    const struct {
-        const char* global;
-        const char* cls;
-    } tail[] = {
-        {"f_KopiujNotatkeFaktury", "Tf_KopiujNotatkeFaktury"},
-        {"f_KopiujIndeks", "Tf_KopiujIndeks"},
-        {"f_RozbijKwoteNaPozycje", "Tf_RozbijKwoteNaPozycje"},
-        {"f_KopiujPaleteRegal", "Tf_KopiujPaleteRegal"},
-    };
-    for (const auto& r : tail)
-        g_placeholders[i++] = makeLongLived(r.global, r.cls);
 }
 
 void DestroyLongLivedObjects() {
     delete F_Config;
     F_Config = nullptr;
-    for (QWidget*& w : g_placeholders) {
+    for (QWidget*& w : g_longLived) {
         delete w;
         w = nullptr;
     }

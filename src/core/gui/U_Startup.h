@@ -19,13 +19,13 @@ bool VersionAtLeast(const QString& found, const QString& required);
 // Reports the check on the splash window; false when the program cannot run.
 bool CheckADOVersion();
 
-// Work that joins the later subsystems to the core, run once right after the long-lived objects exist.
+// Work that joins the other libraries to the core, run once right after the long-lived objects exist.
 void SetAfterCreateHook(std::function<void()> hook);
-// Makes the search window when the long-lived objects are created (after the data module); without it a
-// placeholder stands in.
+// Makes the search window when the long-lived objects are created (after the data module); without it there is
+// none (a program built without the controls library).
 void SetSearchWindowFactory(std::function<QWidget*()> factory);
-// Makes one of the long-lived windows of a later subsystem (by its global's name, such as "F_DrukParagon") in
-// place of its placeholder.
+// Makes one of the long-lived windows of another library (by its global's name: "F_DrukParagon",
+// "F_DokPoprawKursyWalut") at start.
 void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory);
 
 // Qt's own texts (calendar, colour dialog, context menus) in Polish from the system's Qt translations, and the

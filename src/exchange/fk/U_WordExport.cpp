@@ -5,6 +5,7 @@
 #include "U_ReportHelpers.h"
 #include "U_SysExceptions.h"
 #include "U_TextLines.h"
+#include "U_ZipPart.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -244,15 +245,6 @@ bool buildBlocks(QDomElement container, const QList<TWordDataSet>& sets) {
     return true;
 }
 
-bool addZipPart(QuaZip& zip, const QString& name, const QByteArray& data) {
-    QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
-        return false;
-    const bool ok = out.write(data) == data.size();
-    out.close();
-    return ok && out.getZipError() == UNZ_OK;
-}
-
 QByteArray resource(const char* name) {
     QFile f(QStringLiteral(":/WzorceWord/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -318,9 +310,9 @@ bool WriteDefaultWordTemplate(const QString& path) {
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
         return false;
-    const bool ok = addZipPart(zip, QStringLiteral("[Content_Types].xml"), resource("Content_Types.xml")) &&
-                    addZipPart(zip, QStringLiteral("_rels/.rels"), resource("rels.xml")) &&
-                    addZipPart(zip, QStringLiteral("word/document.xml"), resource("document.xml"));
+    const bool ok = AddZipPart(zip, QStringLiteral("[Content_Types].xml"), resource("Content_Types.xml")) &&
+                    AddZipPart(zip, QStringLiteral("_rels/.rels"), resource("rels.xml")) &&
+                    AddZipPart(zip, QStringLiteral("word/document.xml"), resource("document.xml"));
     zip.close();
     return ok && zip.getZipError() == UNZ_OK;
 }
@@ -429,7 +421,7 @@ TWordExportResult TZorvWordExportData::Execute(int kind, int warehouse) {
                     throw EConvertError(QStringLiteral("Błąd odczytu %1").arg(name).toStdString());
                 data = in.readAll();
             }
-            if (!addZipPart(dst, name, data))
+            if (!AddZipPart(dst, name, data))
                 throw EConvertError(QStringLiteral("Nie można zapisać pliku %1").arg(out).toStdString());
         }
         dst.close();

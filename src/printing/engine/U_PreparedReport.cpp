@@ -129,9 +129,10 @@ bool TPreparedReport::paintTo(QPagedPaintDevice& device, int first, int last) co
     return p.end();
 }
 
-QString TPreparedReport::pageText(int page) const {
+QList<QStringList> TPreparedReport::pageRows(int page) const {
+    QList<QStringList> rows;
     if (page < 0 || page >= pages.size())
-        return QString();
+        return rows;
     // Items whose vertical middles lie within half a line of each other share a line.
     std::vector<const TPageItem*> texts;
     for (const TPageItem& it : pages[page].items)
@@ -140,7 +141,6 @@ QString TPreparedReport::pageText(int page) const {
     std::stable_sort(texts.begin(), texts.end(), [](const TPageItem* a, const TPageItem* b) {
         return a->rect.center().y() < b->rect.center().y();
     });
-    QStringList lines;
     size_t i = 0;
     while (i < texts.size()) {
         const double y = texts[i]->rect.center().y();
@@ -149,11 +149,18 @@ QString TPreparedReport::pageText(int page) const {
             line.push_back(texts[i++]);
         std::stable_sort(line.begin(), line.end(),
                          [](const TPageItem* a, const TPageItem* b) { return a->rect.x() < b->rect.x(); });
-        QStringList parts;
+        QStringList cells;
         for (const TPageItem* it : line)
-            parts << itemText(*it, page);
-        lines << parts.join(QLatin1Char(' '));
+            cells << itemText(*it, page);
+        rows << cells;
     }
+    return rows;
+}
+
+QString TPreparedReport::pageText(int page) const {
+    QStringList lines;
+    for (const QStringList& cells : pageRows(page))
+        lines << cells.join(QLatin1Char(' '));
     return lines.join(QLatin1Char('\n'));
 }
 

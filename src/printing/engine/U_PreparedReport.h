@@ -69,7 +69,9 @@ public:
     void paintPage(QPainter& painter, int page, double scale) const;
     // Draws pages first..last (0-based, inclusive; -1 for the last) onto a paged device, one device page each.
     bool paintTo(QPagedPaintDevice& device, int first = 0, int last = -1) const;
-    // The text of a page: its text items line by line, top to bottom and left to right.
+    // The text items of a page line by line, top to bottom, each line's items left to right.
+    QList<QStringList> pageRows(int page) const;
+    // The text of a page: its lines, each line's items joined by a space.
     QString pageText(int page) const;
 
     // Our own page file: "KVRP", a version and the pages.

@@ -1,6 +1,8 @@
 #include "FU_Preview.h"
 
 #include "FU_Dialog.h"
+#include "U_Globals.h"
+#include "U_ReportExport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTextStream>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,7 +28,34 @@ std::function<void()>& printHook() {
 
 const QString kFilterPages = QStringLiteral("Zbiór raportu (*.QRP)");
 const QString kFilterPdf = QStringLiteral("Dokument PDF (*.pdf)");
-const QString kFilterText = QStringLiteral("Plik tekstowy (*.txt)");
+
+// The export kinds offered after the page file and PDF, by their filters.
+struct EksportFilter {
+    QString filter;
+    report::TEksport kind;
+};
+const QList<EksportFilter>& eksportFilters() {
+    static const QList<EksportFilter> f = {
+        {QStringLiteral("Plik tekstowy (*.txt)"), report::TEksport::Tekst},
+        {QStringLiteral("Plik CSV (*.csv)"), report::TEksport::Csv},
+        {QStringLiteral("Strona HTML (*.html *.htm)"), report::TEksport::Html},
+        {QStringLiteral("Skoroszyt programu Excel (*.xlsx)"), report::TEksport::Excel},
+        {QStringLiteral("Dokument RTF (*.rtf)"), report::TEksport::Rtf},
+    };
+    return f;
+}
+// The export kind of a filter, else of the file's ending.
+const EksportFilter* eksportOf(const QString& filter, const QString& file) {
+    for (const EksportFilter& e : eksportFilters())
+        if (e.filter == filter)
+            return &e;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    for (const EksportFilter& e : eksportFilters())
+        if (suffix == report::EksportSuffix(e.kind) ||
+            (suffix == QLatin1String("htm") && e.kind == report::TEksport::Html))
+            return &e;
+    return nullptr;
+}
 
 QToolButton* button(QToolBar* bar, const char* name, const QString& text, const QString& hint) {
     auto* b = new QToolButton(bar);
@@ -217,16 +245,11 @@ bool TF_Preview::saveTo(const QString& chosen, const QString& filter) {
         m_savedFile = file;
         return report::WritePdf(m_report, file);
     }
-    if (filter == kFilterText || file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
-        file = withSuffix(QStringLiteral("txt"));
+    if (const EksportFilter* e = eksportOf(filter, file)) {
+        if (eksportOf(QString(), file) != e)
+            file = withSuffix(report::EksportSuffix(e->kind));
         m_savedFile = file;
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        QTextStream s(&f);
-        for (int i = 0; i < m_report.pageCount(); ++i)
-            s << m_report.pageText(i) << (i + 1 < m_report.pageCount() ? "\n\f\n" : "\n");
-        return true;
+        return report::WriteEksport(m_report, file, e->kind, G().SeparatorCSV);
     }
     m_savedFile = file;
     return m_report.save(file);
@@ -250,16 +273,20 @@ bool TF_Preview::loadFrom(const QString& file) {
 
 void TF_Preview::onSave() {
     QString selected = kFilterPages;
-    const QString filters = QStringList{kFilterPages, kFilterPdf, kFilterText}.join(QStringLiteral(";;"));
+    QStringList filterList{kFilterPages, kFilterPdf};
+    for (const EksportFilter& e : eksportFilters())
+        filterList << e.filter;
+    const QString filters = filterList.join(QStringLiteral(";;"));
     FileQuestion q{TPytanieOPlik::Zapisz,
                    QStringLiteral("Zapisz raport"),
                    QString(),
                    filters,
                    QStringLiteral("QRP"),
                    [](const QString& f) {
-                       return f == kFilterPdf    ? QStringLiteral("pdf")
-                              : f == kFilterText ? QStringLiteral("txt")
-                                                 : QStringLiteral("QRP");
+                       if (f == kFilterPdf)
+                           return QStringLiteral("pdf");
+                       const EksportFilter* e = eksportOf(f, QString());
+                       return e ? report::EksportSuffix(e->kind) : QStringLiteral("QRP");
                    }};
     const QString file = ChooseFile(this, q, &selected);
     if (file.isEmpty())

@@ -20,7 +20,7 @@ void SetPreviewPrintHook(std::function<void()> hook);
 bool PrintFromPreviewHook();
 
 // The preview of a laid-out report: whole page or page width, zoom 15 to 300 %, paging by buttons and keys,
-// printing, saving as a page file (or PDF or text) and loading a saved page file.
+// printing, saving as a page file (or PDF, text, CSV, HTML, Excel or RTF) and loading a saved page file.
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:
@@ -31,8 +31,8 @@ public:
     int zoom() const;
     void setZoom(int percent);
     void goToPage(int page);
-    // Saves by the filter's kind: the page file, PDF or text, the name ending as the kind does. False when the
-    // file cannot be written.
+    // Saves by the filter's kind (else by the name's ending): the page file, PDF or an export, the name ending as
+    // the kind does. False when the file cannot be written.
     bool saveTo(const QString& file, const QString& filter);
     // The file the last save wrote (its name with the kind's ending).
     QString savedFile() const { return m_savedFile; }

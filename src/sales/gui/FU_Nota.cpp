@@ -213,9 +213,6 @@ int TF_Nota::Wystaw() {
         return 0;
     if (DrukujNote)
         DrukujNote(m_idNoty);
-    else
-        ShowInformation(QStringLiteral("Nota została zapisana. Wydruk noty nie jest jeszcze dostępny w tej wersji "
-                                       "programu."));
     const int id2 = m_idNoty;
     CloseWindow();
     return id2;

@@ -23,7 +23,7 @@ public:
     TReportDocument CurrentDocument() const override;
     int IDNoty() const { return m_idNoty; }
 
-    // Printing the note belongs to the report engine; until its printout is there the caller is told.
+    // Prints an issued note (the report engine sets it).
     static std::function<void(int idNoty)> DrukujNote;
 
     QLabel* LblInfoOFa() const { return m_lblInfo; }

@@ -1596,9 +1596,8 @@ void TF_SzybkaFaktura::btnWplataClick() {
     // The same checks as the sales-documents window: a user working with a cash desk must have one chosen.
     if (F_MDI && F_MDI->KasaNieWybrana(this))
         return;
-    if (TF_tbl_DokSprzedazy::OtworzWplate && TF_tbl_DokSprzedazy::OtworzWplate(m_dokSprzUID, m_typDokSprz, m_faNrDok))
-        return;
-    ShowInformation(QStringLiteral("Rejestr wpłat nie jest jeszcze dostępny w tej wersji programu."));
+    if (TF_tbl_DokSprzedazy::OtworzWplate)
+        TF_tbl_DokSprzedazy::OtworzWplate(m_dokSprzUID, m_typDokSprz, m_faNrDok);
 }
 
 void TF_SzybkaFaktura::PrzygotujEksport() {
@@ -1606,8 +1605,8 @@ void TF_SzybkaFaktura::PrzygotujEksport() {
     TF_tbl_DokSprzedazy::TEksportDokumentu holder;
     holder.klasa = QStringLiteral("TF_SzybkaFaktura");
     holder.uid = m_dokSprzUID;
-    if (!(TF_tbl_DokSprzedazy::OtworzEksport && TF_tbl_DokSprzedazy::OtworzEksport(holder)))
-        ShowInformation(QStringLiteral("Eksport dokumentu nie jest jeszcze dostępny w tej wersji programu."));
+    if (TF_tbl_DokSprzedazy::OtworzEksport)
+        TF_tbl_DokSprzedazy::OtworzEksport(holder);
 }
 
 bool TF_SzybkaFaktura::ImportEksportDokumentu() {
@@ -1619,8 +1618,8 @@ bool TF_SzybkaFaktura::EksportDoWorda() {
     // The same export as the sales-documents window's, of the document shown; nothing before one is saved.
     if (m_dokSprzUID.isEmpty())
         return true;
-    if (!(TF_tbl_DokSprzedazy::EksportujDoWorda && TF_tbl_DokSprzedazy::EksportujDoWorda(m_dokSprzUID, G().CurrentMag)))
-        ShowInformation(QStringLiteral("Eksport do programu Word nie jest jeszcze dostępny w tej wersji programu."));
+    if (TF_tbl_DokSprzedazy::EksportujDoWorda)
+        TF_tbl_DokSprzedazy::EksportujDoWorda(m_dokSprzUID, G().CurrentMag);
     return true;
 }
 

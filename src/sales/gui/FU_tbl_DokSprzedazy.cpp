@@ -1446,10 +1446,8 @@ void TF_tbl_DokSprzedazy::Wplata() {
     if (F_MDI && F_MDI->KasaNieWybrana(this))
         return;
     const int nr = int(m_dok->fieldByName(QStringLiteral("NrDokumentu")).asInteger());
-    if (OtworzWplate && OtworzWplate(m_dokUID, GetTypDok(), nr))
-        return;
-    // The payments register is a later part of the program; until it is there the button says so.
-    ShowInformation(QStringLiteral("Rejestr wpłat nie jest jeszcze dostępny w tej wersji programu."));
+    if (OtworzWplate)
+        OtworzWplate(m_dokUID, GetTypDok(), nr);
 }
 
 void TF_tbl_DokSprzedazy::Nota() {

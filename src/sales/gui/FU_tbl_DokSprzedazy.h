@@ -74,12 +74,11 @@ public:
     // Ticks or unticks a candidate row as the user's click does; false when refused.
     bool ZaznaczWiersz(int row, bool on);
 
-    // The payment seam: the payments register is not built yet; the button says so unless a handler is set.
+    // Opens the payments register at a document (the payments library sets it).
     static std::function<bool(const QString& uid, const QString& typ, int nr)> OtworzWplate;
 
     // The document exports. The export holder takes the window's class name and its document dataset, whose current
-    // row is the document; the Word export takes the current document. Until an exporter sets its seam, both
-    // commands say the export is not available.
+    // row is the document; the Word export takes the current document. The exchange libraries set both seams.
     struct TEksportDokumentu {
         QString klasa;
         TDataSet* dane = nullptr;

@@ -1,5 +1,4 @@
 // The export commands of the sales-documents window.
-#include "FU_Dialog.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Globals.h"
 
@@ -16,15 +15,15 @@ void TF_tbl_DokSprzedazy::PrzygotujEksport(TEksportDokumentu& holder) const {
 bool TF_tbl_DokSprzedazy::ImportEksportDokumentu() {
     TEksportDokumentu holder;
     PrzygotujEksport(holder);
-    if (!(OtworzEksport && OtworzEksport(holder)))
-        ShowInformation(QStringLiteral("Eksport dokumentów nie jest jeszcze dostępny w tej wersji programu."));
+    if (OtworzEksport)
+        OtworzEksport(holder);
     return true;
 }
 
 bool TF_tbl_DokSprzedazy::EksportDoWorda() {
     const QString uid = DokUID();
-    if (!(EksportujDoWorda && EksportujDoWorda(uid, G().CurrentMag)))
-        ShowInformation(QStringLiteral("Eksport do programu Word nie jest jeszcze dostępny w tej wersji programu."));
+    if (EksportujDoWorda)
+        EksportujDoWorda(uid, G().CurrentMag);
     return true;
 }
 

@@ -244,6 +244,10 @@ std::optional<DbRow> Naglowek(DbConnection& c, const QString& uid) {
     return rows.first();
 }
 
+bool ZastosujKursDokMag(DbConnection& c, const QString& dokUid) {
+    return c.scalar(QStringLiteral("SELECT sp_ZastosujKursDokMag(?)"), {dokUid}).toBool();
+}
+
 QVariant LimitDokumentu(DbConnection& c, const QString& dokUid, const QString& okres, int jednFK) {
     return c.scalar(QStringLiteral("SELECT Fn_LimitKredytowy(?, ?, ?)"), {dokUid, okres, jednFK});
 }
@@ -367,11 +371,6 @@ std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const Q
 }
 
 std::function<bool(const QString&)>& WystawDokSprzedazyHook() {
-    static std::function<bool(const QString&)> hook;
-    return hook;
-}
-
-std::function<bool(const QString&)>& PoprawKursDokumentuHook() {
     static std::function<bool(const QString&)> hook;
     return hook;
 }

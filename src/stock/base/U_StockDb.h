@@ -106,6 +106,8 @@ QString ZatwierdzenieSql();
 std::optional<std::pair<Currency, Currency>> WartoscDokSprzedazy(DbConnection& c, const QString& dokSprzUid);
 // The kind (Typ) of a sales document; empty when there is none.
 QString TypDokSprzedazy(DbConnection& c, const QString& dokSprzUid);
+// Gives a document the exchange rate chosen for it in the rate window; true when the document took it.
+bool ZastosujKursDokMag(DbConnection& c, const QString& dokUid);
 
 } // namespace StockDb
 
@@ -130,12 +132,10 @@ std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const Q
 
 // --- seams set by other libraries ---
 
-// Makes the sales document of a stock document (the sales library sets it). Unset: not available.
+// Makes the sales document of a stock document (the sales library sets it).
 std::function<bool(const QString& dokTransUid)>& WystawDokSprzedazyHook();
-// Corrects the exchange rate of a document (the exchange-rate library sets it). Unset: not available.
-std::function<bool(const QString& dokTransUid)>& PoprawKursDokumentuHook();
 // Opens the receivables (tryb 1) or liabilities (tryb 2) of a client, `wWalucie` 1 for a foreign-currency document
-// (the sales library sets it). Unset: not available.
+// (the sales library sets it).
 std::function<void(int tryb, int idOdbiorcy, int wWalucie)>& PokazNaleznosciHook();
 // Opens the sales-documents window at one document; false when it could not (the sales library sets it).
 std::function<bool(const QString& dokSprzUid)>& PokazDokumentSprzedazyHook();

@@ -59,7 +59,7 @@ QString FiltrOdbiorcyZTekstu(const QString& tekst);
 // The pallet registrations of a stock-document line, as a widget put on the lines' side panel (the printing
 // library sets it). Unset: the page stays empty.
 std::function<QWidget*(const QString& dokUid, const QString& pozUid, QWidget* parent)>& RejestracjaPaletHook();
-// Opens the label window for a stock-document line (the printing library sets it). Unset: not available.
+// Opens the label window for a stock-document line (the printing library sets it).
 std::function<void(const QString& dokUid, const QString& pozUid)>& EtykietaPozycjiHook();
 
 } // namespace kalvero

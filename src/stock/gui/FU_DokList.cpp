@@ -7,6 +7,7 @@
 #include "U_DbError.h"
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
+#include "U_KursDokumentu.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
@@ -456,13 +457,9 @@ void TF_DokList::PokazRejestrZakupu() {
         PlaySoundCode(QStringLiteral("8"));
         return;
     }
-    auto& hook = PokazRejestrZakupuHook();
-    if (!hook) {
-        ShowInformation(QStringLiteral("Rejestr zakupu nie jest dostępny."));
-        return;
-    }
-    hook(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), m_dokUid,
-         m_dok->fieldByName(QStringLiteral("Nr_Faktury")).asString());
+    if (auto& hook = PokazRejestrZakupuHook())
+        hook(int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger()), m_dokUid,
+             m_dok->fieldByName(QStringLiteral("Nr_Faktury")).asString());
 }
 
 void TF_DokList::PokazDokumentSprzedazy() {
@@ -475,11 +472,7 @@ void TF_DokList::PokazDokumentSprzedazy() {
         return;
     }
     auto& hook = PokazDokumentSprzedazyHook();
-    if (!hook) {
-        ShowInformation(QStringLiteral("Okno dokumentów sprzedaży nie jest dostępne."));
-        return;
-    }
-    if (!hook(uid))
+    if (hook && !hook(uid))
         PlaySoundCode(QStringLiteral("2"));
 }
 
@@ -1957,23 +1950,16 @@ void TF_DokList::WystawDokumentSprzedazy() {
         return;
     }
     auto& hook = WystawDokSprzedazyHook();
-    if (!hook) {
-        ShowInformation(QStringLiteral("Wystawianie dokumentu sprzedaży nie jest dostępne."));
-        return;
-    }
-    if (hook(m_dokUid))
+    if (hook && hook(m_dokUid))
         RequeryKeepRow(m_dok);
 }
 
 void TF_DokList::PoprawKurs() {
     if (m_dokUid.isEmpty() || IsHomeCurrency(waluta()) || m_dok->isEditing())
         return;
-    auto& hook = PoprawKursDokumentuHook();
-    if (!hook) {
-        ShowInformation(QStringLiteral("Poprawianie kursu dokumentu nie jest dostępne."));
-        return;
-    }
-    if (hook(m_dokUid))
+    // The window returns once the user has chosen; the rate chosen goes to the document at once.
+    PoprawKursDokumentu(waluta(), m_dokUid, true, m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate());
+    if (StockDb::ZastosujKursDokMag(Conn(), m_dokUid))
         RequeryKeepRow(m_dok);
 }
 

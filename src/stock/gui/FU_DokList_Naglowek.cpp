@@ -575,10 +575,8 @@ bool TDokListDodatki::DrukujEtykiete() {
         return false;
     }
     auto& hook = EtykietaPozycjiHook();
-    if (!hook) {
-        ShowInformation(QStringLiteral("Drukowanie etykiet nie jest dostępne."));
+    if (!hook)
         return false;
-    }
     hook(w->m_dokUid, p->fieldByName(QStringLiteral("UID")).asString());
     return true;
 }
