@@ -430,3 +430,30 @@ TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
 }
 
 } // namespace
+
+namespace {
+
+// Asked for a value only (the payments window's "Szukaj"), a double-click takes the row under the mouse, as Enter
+// does: the window goes and the caller reads that row; the column titles are the fields' captions, not their names.
+TEST_F(SearchWindow, ADoubleClickHandsTheRowToTheWindowThatAsked) {
+    search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
+    search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(true);
+    type("Nazwa_Firmy", QStringLiteral("a"));
+    go();
+    ASSERT_GE(grid()->model()->rowCount(), 2) << status().toStdString();
+    QStringList titles;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        if (!grid()->isColumnHidden(c))
+            titles << grid()->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char* raw : {"IDOdbiorcy", "NIP_BEZ", "Nazwa_Firmy", "Typ_Klienta"})
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(raw))) << raw << " in " << titles.join(u'|').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Nazwa firmy"))) << titles.join(u'|').toStdString();
+    const int idCol = grid()->dataModel()->columnOfField(QStringLiteral("IDOdbiorcy"));
+    const int second = grid()->model()->index(1, idCol).data().toInt();
+    const QRect cell = grid()->visualRect(grid()->model()->index(1, 0));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(search->GetResultValue(QStringLiteral("IDOdbiorcy")).toInt(), second);
+}
+
+} // namespace
