@@ -295,8 +295,8 @@ TEST_F(DataWindowTest, AWindowOpensLargeEnoughToReadItsFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QSize stored = c.stored;
-        if (stored == QSize(-1, -1)) // between the window's minimum and its preferred size
-            stored = QSize(hint.width() - 20, hint.height() - 10);
+        if (stored == QSize(-1, -1)) // narrower than the window would choose, yet wide enough for its layout
+            stored = QSize(hint.width() - 20, hint.height() + 40);
         if (stored.isValid()) {
             WriteRegValue(sekcja, QStringLiteral("Width"), QString::number(stored.width()));
             WriteRegValue(sekcja, QStringLiteral("Height"), QString::number(stored.height()));

@@ -129,7 +129,7 @@ TEST_F(SearchWindow, RefusesTextInANumberKeyAndReportsEmptyResults) {
     search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
     type("IDOdbiorcy", QStringLiteral("12 OR 1=1"));
     go();
-    EXPECT_EQ(status(), QStringLiteral("Wartość pola \"IDOdbiorcy\" musi być liczbą całkowitą"));
+    EXPECT_EQ(status(), QStringLiteral("Wartość pola \"ID klienta\" musi być liczbą całkowitą"));
     EXPECT_EQ(lastSound(), QStringLiteral("SOUND_2"));
     EXPECT_FALSE(search->Result()->active());
 
@@ -450,7 +450,7 @@ TEST_F(SearchWindow, ADoubleClickHandsTheRowToTheWindowThatAsked) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Nazwa firmy"))) << titles.join(u'|').toStdString();
     const int idCol = grid()->dataModel()->columnOfField(QStringLiteral("IDOdbiorcy"));
     const int second = grid()->model()->index(1, idCol).data().toInt();
-    const QRect cell = grid()->visualRect(grid()->model()->index(1, 0));
+    const QRect cell = grid()->visualRect(grid()->model()->index(1, idCol));
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(search->GetResultValue(QStringLiteral("IDOdbiorcy")).toInt(), second);

@@ -169,7 +169,9 @@ TEST_F(SessionUiTest, AdministratorLogsInPicksDatabaseAndWarehouse) {
     // server and login and waits for the password, which is never kept.
     MyDB->AdoConn1().close();
     harness->RestartMainWindow().show();
-    F_ServerLogin->hide();
+    delete F_ServerLogin;
+    F_ServerLogin = new TF_ServerLogin;
+    F_ServerLogin->setLocalBaseDir(TestServer::clusterDir());
     F_ServerLogin->show();
     EXPECT_EQ(child<QComboBox>(F_ServerLogin, "edServer")->currentText(), QStringLiteral("(LOCAL)"));
     EXPECT_EQ(child<QLineEdit>(F_ServerLogin, "edUSER")->text(), admin.user.toUpper());

@@ -118,6 +118,11 @@ TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     });
     connect(listOkresySpraw, &QComboBox::currentTextChanged, this, [this](const QString& t) { m_okres = t; });
     connect(dbGRID, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { SelectResult(); });
+    // A double-click takes the row as a click does; when its first click took it already, the window is gone.
+    connect(dbGRID, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (isVisible())
+            SelectResult();
+    });
     connect(dbGRID->horizontalHeader(), &QHeaderView::sectionClicked, this, &TF_Search::TitleClick);
     dbGRID->installEventFilter(this);
     dbGRID->viewport()->installEventFilter(this);
