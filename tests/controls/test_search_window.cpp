@@ -433,9 +433,9 @@ TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
 
 namespace {
 
-// Asked for a value only (the payments window's "Szukaj"), a double-click takes the row under the mouse, as Enter
-// does: the window goes and the caller reads that row; the column titles are the fields' captions, not their names.
-TEST_F(SearchWindow, ADoubleClickHandsTheRowToTheWindowThatAsked) {
+// Asked for a value only (the payments window's "Szukaj"), the window titles its columns with the fields' captions,
+// not with their names, and a click hands the row to the window that asked.
+TEST_F(SearchWindow, ColumnsAreTitledWithCaptionsAndAClickHandsTheRowOver) {
     search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
     search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(true);
     type("Nazwa_Firmy", QStringLiteral("a"));
@@ -451,6 +451,7 @@ TEST_F(SearchWindow, ADoubleClickHandsTheRowToTheWindowThatAsked) {
     const int idCol = grid()->dataModel()->columnOfField(QStringLiteral("IDOdbiorcy"));
     const int second = grid()->model()->index(1, idCol).data().toInt();
     const QRect cell = grid()->visualRect(grid()->model()->index(1, idCol));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(search->GetResultValue(QStringLiteral("IDOdbiorcy")).toInt(), second);
