@@ -39,6 +39,15 @@ CROSS JOIN (VALUES (101, 'PZ', 'Przyjęcie zewnętrzne', 1, 1, false, NULL),
 WHERE m.Nr_Mag = 1 AND NOT EXISTS (SELECT 1 FROM tslKodyDok d WHERE d.Nr_Mag = m.Nr_Mag)
 ON CONFLICT DO NOTHING;
 
+-- Production from the first day: the receipt of finished goods (PW) and the issue of raw materials (RW).
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok)
+SELECT m.Nr_Mag, k.KodDok, k.Symbol, k.Nazwa, k.Rodzaj, k.FnDok
+FROM tslMagazyn m
+CROSS JOIN (VALUES (114, 'PW', 'Przychód wewnętrzny', 1, 14),
+                   (213, 'RW', 'Rozchód wewnętrzny', 2, 13)) AS k(KodDok, Symbol, Nazwa, Rodzaj, FnDok)
+WHERE m.Nr_Mag = 1
+ON CONFLICT DO NOTHING;
+
 INSERT INTO tslKasa (NrKasy, Nazwa) VALUES (1, 'Kasa główna') ON CONFLICT DO NOTHING;
 
 INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Akronim, Nazwa_Firmy, IDKraju)

@@ -7,9 +7,11 @@
 #include "U_DataWindow.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
+#include "U_RegPrefs.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -254,6 +256,69 @@ TEST_F(DataWindowTest, TheSearchPresetsKeysAndLoadsItsResultThroughTheWindow) {
     EXPECT_FALSE(search.isVisible());
     EXPECT_FALSE(w->loadedSql.isEmpty()) << "the window reloaded its list";
     EXPECT_EQ(w->ds->fieldByName(QStringLiteral("NrZlecenia")).asString(), QStringLiteral("Z/2/2026"));
+}
+
+} // namespace
+
+namespace {
+
+// A window of many captioned fields whose own default size is far too small for them.
+class TF_Formularz : public TDataWindow {
+public:
+    TF_Formularz() : TDataWindow(QStringLiteral("F_Formularz"), QStringLiteral("FORMULARZ")) {
+        auto* f = new QFormLayout(this);
+        for (int i = 1; i <= 12; ++i)
+            f->addRow(QStringLiteral("Pole opisane długim podpisem nr %1").arg(i), new QLineEdit(this));
+        RememberSize(200, 120);
+    }
+};
+
+// A window opens large enough to be read: its default grows to what its fields ask for, a size the user chose is
+// kept, and the main window's area bounds both.
+TEST_F(DataWindowTest, AWindowOpensLargeEnoughToReadItsFields) {
+    harness->MainWindow(true);
+    F_MDI->resize(1366, 768);
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
+    G().CurrentMag = 1;
+    RegisterFormClass({QStringLiteral("TF_Formularz"), QStringLiteral("F_Formularz"), QStringLiteral("FORMULARZ"),
+                       QString(), false, true, [] { return new TF_Formularz(); }});
+    const QString sekcja = QStringLiteral("WinPrefs\\F_Formularz");
+    struct Case {
+        const char* what;
+        QSize stored; // invalid: nothing remembered yet
+        bool fitsHint;
+    } cases[] = {{"nothing remembered", QSize(), true},
+                 {"the user's own smaller size", QSize(-1, -1), false},
+                 {"a size from a larger screen", QSize(4000, 3000), false}};
+    QSize hint;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSize stored = c.stored;
+        if (stored == QSize(-1, -1)) // narrower than the window would choose, yet wide enough for its layout
+            stored = QSize(hint.width() - 20, hint.height() + 40);
+        if (stored.isValid()) {
+            WriteRegValue(sekcja, QStringLiteral("Width"), QString::number(stored.width()));
+            WriteRegValue(sekcja, QStringLiteral("Height"), QString::number(stored.height()));
+        }
+        QWidget* w = ShowMyForm(QStringLiteral("TF_Formularz"));
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = SubWindowOf(w);
+        const QSize area = F_MDI->mdiArea()->viewport()->size();
+        hint = sub->sizeHint();
+        EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
+        EXPECT_GE(sub->height(), sub->minimumSizeHint().height());
+        EXPECT_LE(sub->width(), area.width());
+        EXPECT_LE(sub->height(), area.height());
+        if (c.fitsHint) {
+            EXPECT_EQ(sub->size(), hint.boundedTo(area));
+        } else if (stored.width() < area.width()) {
+            EXPECT_EQ(sub->size(), stored);
+        }
+        CloseMyForm(w);
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(SearchWindow, RefusesTextInANumberKeyAndReportsEmptyResults) {
     search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
     type("IDOdbiorcy", QStringLiteral("12 OR 1=1"));
     go();
-    EXPECT_EQ(status(), QStringLiteral("Wartość pola \"IDOdbiorcy\" musi być liczbą całkowitą"));
+    EXPECT_EQ(status(), QStringLiteral("Wartość pola \"ID klienta\" musi być liczbą całkowitą"));
     EXPECT_EQ(lastSound(), QStringLiteral("SOUND_2"));
     EXPECT_FALSE(search->Result()->active());
 
@@ -427,6 +427,34 @@ TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
     EXPECT_FALSE(search->isVisible());
     ASSERT_TRUE(owner->active());
     EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), second);
+}
+
+} // namespace
+
+namespace {
+
+// Asked for a value only (the payments window's "Szukaj"), the window titles its columns with the fields' captions,
+// not with their names, and a click hands the row to the window that asked.
+TEST_F(SearchWindow, ColumnsAreTitledWithCaptionsAndAClickHandsTheRowOver) {
+    search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
+    search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(true);
+    type("Nazwa_Firmy", QStringLiteral("a"));
+    go();
+    ASSERT_GE(grid()->model()->rowCount(), 2) << status().toStdString();
+    QStringList titles;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        if (!grid()->isColumnHidden(c))
+            titles << grid()->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char* raw : {"IDOdbiorcy", "NIP_BEZ", "Nazwa_Firmy", "Typ_Klienta"})
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(raw))) << raw << " in " << titles.join(u'|').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Nazwa firmy"))) << titles.join(u'|').toStdString();
+    const int idCol = grid()->dataModel()->columnOfField(QStringLiteral("IDOdbiorcy"));
+    const int second = grid()->model()->index(1, idCol).data().toInt();
+    const QRect cell = grid()->visualRect(grid()->model()->index(1, idCol));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(search->GetResultValue(QStringLiteral("IDOdbiorcy")).toInt(), second);
 }
 
 } // namespace

@@ -165,10 +165,17 @@ TEST_F(SessionUiTest, AdministratorLogsInPicksDatabaseAndWarehouse) {
     QApplication::processEvents();
     EXPECT_TRUE(F_MDI->SelCurrDB()->isEnabled());
 
-    // The next start re-selects the database and the warehouse by itself.
+    // The next start re-selects the database and the warehouse by itself; the login window offers the last
+    // server and login and waits for the password, which is never kept.
     MyDB->AdoConn1().close();
     harness->RestartMainWindow().show();
+    delete F_ServerLogin;
+    F_ServerLogin = new TF_ServerLogin;
+    F_ServerLogin->setLocalBaseDir(TestServer::clusterDir());
     F_ServerLogin->show();
+    EXPECT_EQ(child<QComboBox>(F_ServerLogin, "edServer")->currentText(), QStringLiteral("(LOCAL)"));
+    EXPECT_EQ(child<QLineEdit>(F_ServerLogin, "edUSER")->text(), admin.user.toUpper());
+    EXPECT_TRUE(child<QLineEdit>(F_ServerLogin, "edPWD")->text().isEmpty());
     login(admin.user, admin.password);
     EXPECT_EQ(G().CurrentDB, dbName());
     EXPECT_EQ(G().CurrentMag, 1);

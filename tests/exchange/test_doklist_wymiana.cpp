@@ -58,11 +58,14 @@ TEST_F(DokListWymiana, TheMenusOpenTheExchange) {
         ASSERT_TRUE(a) << n;
         EXPECT_TRUE(a->isEnabled()) << n;
     }
-    for (const char* n : {"miEksportDokumentu", "miEksportDokumentuBezCenZakupu", "miExportDokumentuTXTkomplet"}) {
-        QAction* a = akcja("pmenuPokazDokumenty", n);
-        ASSERT_TRUE(a) << n;
-        EXPECT_TRUE(a->isEnabled()) << n;
-    }
+    // The exports stand in the period button's menu and again beside the imports in the options menu.
+    for (const auto& [menu, suffix] : {std::pair{"pmenuPokazDokumenty", ""}, {"pmenuDTSZOptions", "_Opcje"}})
+        for (const char* n : {"miEksportDokumentu", "miEksportDokumentuBezCenZakupu", "miExportDokumentuTXTkomplet"}) {
+            const QByteArray name = QByteArray(n) + suffix;
+            QAction* a = akcja(menu, name.constData());
+            ASSERT_TRUE(a) << name.constData();
+            EXPECT_TRUE(a->isEnabled()) << name.constData();
+        }
     for (const char* menu : {"pmenuDTSZOptions", "pmenuPokazDokumenty"}) {
         auto* m = w->findChild<QMenu*>(QString::fromLatin1(menu));
         m->popup(w->mapToGlobal(QPoint(0, 0)));
@@ -74,6 +77,10 @@ TEST_F(DokListWymiana, TheMenusOpenTheExchange) {
     QFile f(m_dir.filePath(QStringLiteral("dokument.xml")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("<KodDok type=\"2\">'101'</KodDok>"));
+    f.close();
+    ASSERT_TRUE(f.remove());
+    akcja("pmenuDTSZOptions", "miEksportDokumentu_Opcje")->trigger();
+    EXPECT_TRUE(f.exists()) << "the options menu's entry exports the same document";
 
     akcja("pmenuDTSZOptions", "miImportKolektor")->trigger();
     auto* kolektor = qobject_cast<TF_ImportKolektor*>(FindOpenForm(QStringLiteral("TF_ImportKolektor")));

@@ -61,8 +61,19 @@ TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
     nav->BtnClick(navbADD);
     // A new item proposes the last changed code with its number incremented.
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-008"));
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("JM_sprzedazy")).asString(), QStringLiteral("KG"));
     EXPECT_TRUE(ds->fieldByName(QStringLiteral("BezPartii")).asBoolean());
+    // The new item's sales unit is its own unit until the user names another one.
+    struct UnitStep {
+        const char* field;
+        const char* value;
+        const char* salesUnit;
+    } steps[] = {{"JM", "szt", "szt"},  {"JM", "kg", "kg"},       {"JM_sprzedazy", "opak", "opak"},
+                 {"JM", "szt", "opak"}, {"JM_sprzedazy", "", ""}, {"JM", "kg", "kg"}};
+    for (const UnitStep& u : steps) {
+        set(ds, u.field, QString::fromUtf8(u.value));
+        EXPECT_EQ(ds->fieldByName(QStringLiteral("JM_sprzedazy")).asString(), QString::fromUtf8(u.salesUnit))
+            << u.field << "=" << u.value;
+    }
     EXPECT_TRUE(ds->fieldByName(QStringLiteral("UID")).asString().startsWith(QLatin1Char('{')));
     set(ds, "WK", 1);
     set(ds, "Indeks", QStringLiteral("MAKA-001"));
@@ -99,6 +110,9 @@ TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
     EXPECT_FALSE(w->findChild<TZorv_DBLookupComboBox*>(QStringLiteral("lkpWK"))->isEnabled());
     EXPECT_FALSE(w->CodeEdit()->isEnabled());
     set(ds, "Nazwa", QStringLiteral("Mąka razowa typ 2000"));
+    set(ds, "JM", QStringLiteral("szt"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("JM_sprzedazy")).asString(), QStringLiteral("kg")) << "a saved item";
+    set(ds, "JM", QStringLiteral("kg"));
     nav->BtnClick(navbUPDATE);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Nazwa = 'Mąka razowa typ 2000'")), 1);
 

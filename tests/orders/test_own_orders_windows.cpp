@@ -103,6 +103,7 @@ TEST_F(OwnOrdersWindows, ANewOrderTakesTheSupplierTermsAndALineItsLastPurchasePr
     s->fieldByName(QStringLiteral("IlZam")).setValue(QStringLiteral("12"));
     w->NavDetail()->BtnClick(navbUPDATE);
     ASSERT_FALSE(s->isEditing());
+    EXPECT_EQ(w->Strony()->tabText(1), QStringLiteral("Szczegóły (pozycji: 1)")) << "the saved line is counted";
     w->PobierzPozycje();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(IlZam)::text || '@' || trim_scale(CenaReal)::text "
                                          "FROM tblZamowieniaWlasneSzcz WHERE UIDMain = ?"),

@@ -233,11 +233,18 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
     ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
     EXPECT_TRUE(w->BtnSave()->isEnabled());
+    auto* info = w->findChild<QLabel*>(QStringLiteral("labInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->isVisible());
     SaveScreenshot(w, QStringLiteral("rozchod_zlecenie"));
 
-    // The same dialog entered again for an order without materials: no earlier rows, no target document.
+    // The same dialog entered again for an order without materials: no earlier rows, no target document, and a
+    // sentence that says why the list is empty and where recipes are entered.
     w->UstawDlaZlecenia(QStringLiteral("{ZL-PUSTE}"), 1, QStringLiteral("P"), true);
     EXPECT_EQ(w->ListView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(info->text().contains(QStringLiteral("nie mają receptur"))) << info->text().toStdString();
+    SaveScreenshot(w, QStringLiteral("rozchod_zlecenie_bez_receptury"));
     EXPECT_TRUE(w->DokUID().isEmpty());
     EXPECT_FALSE(w->BtnSave()->isEnabled());
     QTest::keyClick(w->ListView(), Qt::Key_Return);

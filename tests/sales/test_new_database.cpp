@@ -6,9 +6,12 @@
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
+#include "U_MyDB.h"
 #include "U_NavButtons.h"
+#include "U_SalesDb.h"
 #include "U_SalesWindows.h"
 #include "U_Schema.h"
+#include "U_StockDb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,4 +176,78 @@ TEST_F(NewDatabaseSale, AReceiptTypedByItemCodeShowsItsNameAndTotals) {
             << cell << " in " << row.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w.findChild<QLabel*>("labIlosc")->text(), QStringLiteral("20"));
     EXPECT_EQ(w.findChild<QLabel*>("labNetto")->text(), QStringLiteral("323,40"));
+}
+
+// The seller's block of an invoice comes from client 1; until the firm fills it in, the quick invoice says what is
+// missing and where to fill it in, and says nothing once it is complete.
+TEST_F(NewDatabaseSale, TheInvoiceWindowSaysWhatTheFirmsOwnDataLacks) {
+    struct Case {
+        const char* sql;
+        const char* missing; // empty: the notice is hidden
+    } cases[] = {
+        {"SELECT 1", "brak: ulica, kod pocztowy, miasto, NIP."},
+        {"UPDATE tblKlienci SET Ulica = 'ul. Lipowa 5', Miasto = 'Kalisz' WHERE IDOdbiorcy = 1",
+         "brak: kod pocztowy, NIP."},
+        {"UPDATE tblKlienci SET Kod_Pocztowy = '62-800', NIP = '618-000-00-01' WHERE IDOdbiorcy = 1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db().exec(QString::fromUtf8(c.sql));
+        TF_SzybkaFaktura w;
+        w.resize(1300, 740);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto* notice = w.findChild<QLabel*>(QStringLiteral("labDaneFirmy"));
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->isVisible(), *c.missing != 0);
+        if (*c.missing) {
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8(c.missing))) << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("\"Kontrahenci\""))) << notice->text().toStdString();
+            if (const QString dir = qEnvironmentVariable("KALVERO_SCREENSHOTS"); !dir.isEmpty())
+                w.grab().save(dir + QStringLiteral("/szybka_faktura_dane_firmy.png"));
+        }
+    }
+}
+
+// The rates read as numbers in every list of them: the look-ups of the windows, the dictionary and the lists the
+// sales and stock windows fill their rate boxes from.
+TEST_F(NewDatabaseSale, VatRatesAreListedInNumericOrder) {
+    const QStringList expected = {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("23"),
+                                  QStringLiteral("zw")};
+    auto kolumna = [](const DbRows& rows) {
+        QStringList out;
+        for (const DbRow& r : rows)
+            out << r.str(QStringLiteral("VAT"));
+        return out;
+    };
+    TDataSet* slownik = MyDB->DataSet(QStringLiteral("tsl_Vat"));
+    ASSERT_TRUE(slownik);
+    slownik->open();
+    QStringList zeSlownika;
+    for (slownik->first(); !slownik->eof(); slownik->next())
+        zeSlownika << slownik->fieldByName(QStringLiteral("VAT")).asString();
+    EXPECT_EQ(zeSlownika, expected);
+    EXPECT_EQ(StawkiVAT(db()), expected);
+    EXPECT_EQ(kolumna(StockDb::StawkiVat(db())), expected);
+    // A rate added later takes its place among the numbers, a new word goes after them.
+    db().exec(QStringLiteral("INSERT INTO tslVAT (VAT) VALUES ('np'), ('7,5')"));
+    EXPECT_EQ(StawkiVAT(db()),
+              (QStringList{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("7,5"), QStringLiteral("8"),
+                           QStringLiteral("23"), QStringLiteral("np"), QStringLiteral("zw")}));
+}
+
+// Production works on a new database: its issue dialog offers an auto-numbered internal issue (RW) beside the sale
+// issue, and the finished goods have their receipt (PW).
+TEST_F(NewDatabaseSale, ProductionHasItsDocumentCodesFromTheFirstDay) {
+    struct Case {
+        int rodzaj;
+        int fnDok;
+        const char* symbol;
+    } cases[] = {{2, 13, "RW"}, {1, 14, "PW"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Symbol, ',') FROM tslKodyDok WHERE Nr_Mag = 1 AND "
+                                             "Rodzaj = ? AND FnDok = ? AND AutoNum"),
+                              {c.rodzaj, c.fnDok})
+                      .toString(),
+                  QString::fromLatin1(c.symbol));
 }

@@ -845,3 +845,27 @@ TEST_F(QuickSale, PriceListButtonOpensThePriceListAtTheLinesItem) {
     ASSERT_GE(cennik->Lista()->recordCount(), 1);
     EXPECT_EQ(cennik->Lista()->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("V8"));
 }
+
+// Closed on a correction, the window opens again on that kind with a code of that kind in use, never with the
+// first code of the list (an invoice's code would number a correction as an invoice).
+TEST_F(QuickSale, ReopensOnTheLastKindWithItsCode) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET TypDokSprz = 'FaVat' WHERE KodDok = 201;
+        INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura, TypDokSprz)
+            VALUES (1, 205, 'FK', 'Korekta faktury', 2, 2, true, 'FaKor');
+    )"));
+    for (const auto& [typ, kod] : {std::pair{"FaKor", 205}, {"FaVat", 201}}) {
+        SCOPED_TRACE(typ);
+        {
+            TF_SzybkaFaktura w;
+            auto* cb = w.findChild<QComboBox*>(QStringLiteral("cbTypDok"));
+            cb->setCurrentIndex(cb->findData(QString::fromLatin1(typ)));
+            w.cbTypDokChange();
+            w.listKodDokClick();
+        }
+        TF_SzybkaFaktura w;
+        EXPECT_EQ(w.TypDokSprz(), QString::fromLatin1(typ));
+        EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("listKodDok"))->currentData().toInt(), kod);
+        EXPECT_EQ(w.KodDok(), kod);
+    }
+}

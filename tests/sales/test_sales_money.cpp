@@ -8,6 +8,7 @@
 #include "U_StockDb.h"
 
 #include <QDate>
+#include <algorithm>
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
@@ -402,7 +403,18 @@ TEST_F(DemoSaleTest, TheDemonstrationDatabaseSellsOutOfTheBox) {
                   .toInt(),
               0);
     EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE KodKreskowy IS NOT NULL")).toInt(), 0);
-    EXPECT_GE(QuickSaleDb::KodyDok(db(), 1, false).size(), 2);
+    // The quick sale offers, for each kind, the first code of that kind (in code order): a code meant for it, never
+    // the plain issue.
+    const DbRows kody = QuickSaleDb::KodyDok(db(), 1, false);
+    for (const auto& [typ, symbol] : {std::pair{"FaVat", "FV"}, {"Paragon", "PA"}, {"FaKor", "FK"}}) {
+        const auto first = std::find_if(kody.begin(), kody.end(), [t = QString::fromLatin1(typ)](const DbRow& r) {
+            return r.str(QStringLiteral("TypDokSprz")).compare(t, Qt::CaseInsensitive) == 0;
+        });
+        ASSERT_NE(first, kody.end()) << typ;
+        EXPECT_EQ(first->str(QStringLiteral("Symbol")), QString::fromLatin1(symbol)) << typ;
+    }
+    for (const DbRow& r : kody)
+        EXPECT_NE(r.str(QStringLiteral("Symbol")), QStringLiteral("WZ"));
     const QString cena = db().scalar(QStringLiteral("SELECT Fn_SzFa_CenaCennika(1, 1, 'MAKA-TORTOWA', 3, "
                                                     "current_date)::text"))
                              .toString();

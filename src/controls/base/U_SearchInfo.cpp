@@ -1,5 +1,8 @@
 #include "U_SearchInfo.h"
 
+#include <QHash>
+#include <utility>
+
 namespace kalvero {
 
 QStringList TZorv_SearchInfoItem::split(const QString& list) {
@@ -100,6 +103,68 @@ const TZorv_SearchInfoItem* FindSearchInfo(const QString& formClass, const QStri
 bool IsSearchMacro(const QString& entry) {
     return entry == QLatin1String("^[STAN]^") || entry == QLatin1String("^[STANZAM]^") ||
            entry == QLatin1String("^[WYMIAR]^") || entry == QLatin1String("^[RECEPTURA]^");
+}
+
+QString SearchFieldCaption(const QString& field) {
+    static const QHash<QString, QString> captions = [] {
+        const std::pair<const char*, const char*> rows[] = {
+            {"wk", "WK"},
+            {"indeks", "Indeks"},
+            {"nazwa", "Nazwa"},
+            {"opis", "Opis"},
+            {"kodkreskowy", "Kod kreskowy"},
+            {"nr_katalog", "Nr katalogowy"},
+            {"asortymentnazwa", "Asortyment"},
+            {"asortnamepath", "Ścieżka asortymentu"},
+            {"asortyment", "Asortyment"},
+            {"jm", "JM"},
+            {"vat", "VAT"},
+            {"idodbiorcy", "ID klienta"},
+            {"idplatnika", "ID płatnika"},
+            {"nip_bez", "NIP"},
+            {"nazwa_firmy", "Nazwa firmy"},
+            {"miasto", "Miasto"},
+            {"ulica", "Ulica"},
+            {"typ_klienta", "Typ klienta"},
+            {"typ", "Typ"},
+            {"wazneod", "Ważne od"},
+            {"waznedo", "Ważne do"},
+            {"cenazbytunetto", "Cena zbytu netto"},
+            {"marza", "Marża"},
+            {"naszindeks", "Nasz indeks"},
+            {"obcyindeks", "Obcy indeks"},
+            {"obcyindeksnazwa", "Nazwa obcego indeksu"},
+            {"nrmag", "Nr mag."},
+            {"dok_nrmag", "Nr mag."},
+            {"prefix", "Prefix"},
+            {"nrdokumentu", "Nr dokumentu"},
+            {"suffix", "Suffix"},
+            {"datawystawienia", "Data wystawienia"},
+            {"datasprzedazy", "Data sprzedaży"},
+            {"sposobzaplaty", "Sposób zapłaty"},
+            {"terminzaplaty", "Termin zapłaty"},
+            {"upustprocent", "Upust (%)"},
+            {"nrzlecenia", "Nr zlecenia"},
+            {"nrkontraktu", "Nr kontraktu"},
+            {"datarozpoczecia", "Data rozpoczęcia"},
+            {"datazakonczenia", "Data zakończenia"},
+            {"datarealizacji", "Data realizacji"},
+            {"rodzajwydruku", "Rodzaj wydruku"},
+            {"status", "Status"},
+            {"nr", "Nr"},
+            {"nrzamklienta", "Nr zam. klienta"},
+            {"data", "Data"},
+            {"nrkoloru", "Nr koloru"},
+            {"nreto", "Nr ETO"},
+            {"nazwisko", "Nazwisko"},
+            {"imie", "Imię"},
+        };
+        QHash<QString, QString> h;
+        for (const auto& [name, caption] : rows)
+            h.insert(QString::fromLatin1(name), QString::fromUtf8(caption));
+        return h;
+    }();
+    return captions.value(field.toLower(), field);
 }
 
 } // namespace kalvero

@@ -47,4 +47,8 @@ const TZorv_SearchInfoItem* FindSearchInfo(const QString& formClass, const QStri
 // The four result-column macros and whether an entry is exactly one of them.
 bool IsSearchMacro(const QString& entry);
 
+// The caption a user reads for a key or result field of the searched tables when the target window gives the field
+// none of its own (it is not open, or shows no such column); the field's name when there is no caption.
+QString SearchFieldCaption(const QString& field);
+
 } // namespace kalvero

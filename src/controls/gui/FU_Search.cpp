@@ -118,6 +118,11 @@ TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     });
     connect(listOkresySpraw, &QComboBox::currentTextChanged, this, [this](const QString& t) { m_okres = t; });
     connect(dbGRID, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { SelectResult(); });
+    // A double-click takes the row as a click does; when its first click took it already, the window is gone.
+    connect(dbGRID, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (isVisible())
+            SelectResult();
+    });
     connect(dbGRID->horizontalHeader(), &QHeaderView::sectionClicked, this, &TF_Search::TitleClick);
     dbGRID->installEventFilter(this);
     dbGRID->viewport()->installEventFilter(this);
@@ -232,9 +237,9 @@ bool TF_Search::LoadDefinition(const QString& className, const QString& tableNam
 
 QString TF_Search::FieldLabel(const QString& field) const {
     if (m_ownerDs && m_ownerDs->active())
-        if (TField* f = m_ownerDs->findField(field))
-            return f->label();
-    return field;
+        if (TField* f = m_ownerDs->findField(field); f && !f->DisplayLabel.isEmpty())
+            return f->DisplayLabel;
+    return SearchFieldCaption(field);
 }
 
 bool TF_Search::IsFixedKey(const QString& fieldOrLabel) const {
@@ -598,7 +603,7 @@ void TF_Search::setResultColumns() {
             continue;
         TField* f = show(name);
         if (f && f->DisplayLabel.isEmpty())
-            f->DisplayLabel = name; // the server folds names to lower case; titles keep the program's spelling
+            f->DisplayLabel = SearchFieldCaption(name); // the server folds names to lower case
         // The result takes the titles and formats the target window gives its own fields.
         if (f && m_ownerDs && m_ownerDs->active())
             if (TField* o = m_ownerDs->findField(name)) {
@@ -626,6 +631,13 @@ void TF_Search::setResultColumns() {
         f->DisplayLabel = m_joinLabels.value(j, f->FieldName);
         f->Alignment = m_joinTypes.value(j) == QLatin1String("T") ? Qt::AlignLeft : Qt::AlignRight;
     }
+    // A sales document's kind is read by its name ("Faktura VAT"), as the sales windows show it, not by its code.
+    if (m_def && m_def->Table.compare(QLatin1String("tblDokSprzedazy"), Qt::CaseInsensitive) == 0 && SysVars)
+        if (TField* typ = q->findField(QStringLiteral("Typ")))
+            typ->OnGetText = [](const TField& f) {
+                const QString nazwa = SysVars ? SysVars->DokSpNazwa(f.asString()) : QString();
+                return nazwa.isEmpty() ? f.asString() : nazwa;
+            };
     emit q->layoutChanged();
 }
 

@@ -105,6 +105,14 @@ void SaveServerToRegistry(const QString& server) {
     }
 }
 
+QString LastUser() {
+    return prefs::Read(QStringLiteral("LoginPrefs"), QStringLiteral("UserName"));
+}
+
+void SaveUserToRegistry(const QString& user) {
+    prefs::Write(QStringLiteral("LoginPrefs"), QStringLiteral("UserName"), user.toUpper());
+}
+
 namespace {
 struct SwitchPasswordStore {
     bool read = false;

@@ -47,6 +47,10 @@ constexpr int ServerListSlots = 32;
 QString LastServer();
 QStringList ReadServerList();
 void SaveServerToRegistry(const QString& server);
+// The login that last connected, "LoginPrefs"/"UserName", so the next start asks only for the password.
+// The password itself is never kept.
+QString LastUser();
+void SaveUserToRegistry(const QString& user);
 
 // The password handed over by the "/p" switch: never its command-line value, but the environment variable
 // KALVERO_PASSWORD (removed once read) or the first line of standard input when that is not a terminal.

@@ -94,7 +94,8 @@ QList<DataSetDef> coreRows() {
     };
 
     return {
-        withFields(row("tsl_Vat", "tslVAT", nullptr, kDict, "Aktualny DESC, VAT"), {{"VAT", "VAT", 6}}, false),
+        withFields(row("tsl_Vat", "tslVAT", nullptr, kDict, "Aktualny DESC, Kolejnosc, VAT"),
+                   {{"VAT", "VAT", 6}, {"Kolejnosc", {}, 0, {}, true}}, false),
         row("tsl_Kraje", "tslKraje", nullptr, kDict, "IDKraju"),
         row("tsl_KartMag", "tslKartMag", nullptr, kDict, "WK"),
         row("tsl_Magazyn", "tslMagazyn", nullptr, kDict, "Nazwa"),

@@ -133,8 +133,13 @@ void TF_ServerLogin::FormShow() {
         edServer->setEditText(last);
         focus = edUSER;
     }
-    if (HasSwitch(QStringLiteral("/l")))
+    if (HasSwitch(QStringLiteral("/l"))) {
         edUSER->setText(GetSwitchValue(QStringLiteral("/l")).toUpper());
+    } else if (const QString user = LastUser(); !user.isEmpty()) {
+        edUSER->setText(user);
+        if (!last.isEmpty())
+            focus = edPWD;
+    }
     if (HasSwitch(QStringLiteral("/p")))
         edPWD->setText(SwitchPassword());
     if (HasSwitch(QStringLiteral("/l")) && HasSwitch(QStringLiteral("/p")))
@@ -239,6 +244,7 @@ void TF_ServerLogin::btnCONNECTClick() {
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_6")) + QStringLiteral(" '") + server + QLatin1Char('\''));
         Trace(QStringLiteral("TF_ServerLogin.btnCONNECTClick: Save server to reg"));
         SaveServerToRegistry(server);
+        SaveUserToRegistry(login);
         Trace(QStringLiteral("TF_ServerLogin.btnCONNECTClick: Server saved to reg"));
         G().CurrentUser = login;
         edPWD->clear();

@@ -59,8 +59,14 @@ void SaveFormPosition(QWidget* form, const QString& section) {
 void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHeight) {
     const QString sec = prefsSection(form, section);
     QWidget* f = frameOf(form);
-    f->resize(prefs::ReadInt(sec, QStringLiteral("Width"), defWidth),
-              prefs::ReadInt(sec, QStringLiteral("Height"), defHeight));
+    const int width = prefs::ReadInt(sec, QStringLiteral("Width"), -1);
+    const int height = prefs::ReadInt(sec, QStringLiteral("Height"), -1);
+    const bool remembered = width > 0 && height > 0;
+    QSize size = remembered ? QSize(width, height) : QSize(defWidth, defHeight);
+    // A window opens large enough to read what it holds: a default size grows to what its layout asks for, and a
+    // size the user chose is kept down to what the layout cannot do without. The area it stands in bounds both.
+    size = size.expandedTo(remembered ? f->minimumSizeHint() : f->sizeHint());
+    f->resize(size);
     keepInside(f);
 }
 

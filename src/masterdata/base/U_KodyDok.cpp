@@ -149,7 +149,7 @@ QString TypyDokSprzedazySql() {
 }
 
 QString StawkiVatSql() {
-    return QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT");
+    return QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Kolejnosc, VAT");
 }
 
 QString KodyMagazynuSql(bool wycofane) {

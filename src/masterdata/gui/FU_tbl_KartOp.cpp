@@ -100,6 +100,10 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
             if (!d.isEditing())
                 afterScroll();
         });
+        connect(ds, &TDataSet::recordChanged, this, [this, ds](TField* f) {
+            if (f && f->FieldName.compare(QLatin1String("JM"), Qt::CaseInsensitive) == 0)
+                salesUnitFollowsUnit(*ds);
+        });
     }
     ShowGroupsOfRow(m_grupy, [this] { afterScroll(); });
     CheckBeforeUpdate([this] { return CheckBeforeSave(); });
@@ -424,7 +428,9 @@ void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {
     d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
     const QVariant wk = LoadFieldValue(objectName(), QStringLiteral("WK"));
     d.fieldByName(QStringLiteral("WK")).setValue(wk.isValid() && !wk.toString().isEmpty() ? wk : QVariant());
-    d.fieldByName(QStringLiteral("JM_sprzedazy")).setValue(QStringLiteral("KG"));
+    // The item is sold in its own unit until the user names another sales unit.
+    m_followedUnit.clear();
+    d.fieldByName(QStringLiteral("JM_sprzedazy")).setValue(QVariant());
     d.fieldByName(QStringLiteral("JM_ilosc")).setValue(QStringLiteral("1"));
     d.fieldByName(QStringLiteral("Grupy")).setValue(0);
     QString code;
@@ -443,6 +449,17 @@ void TF_tbl_KartOp::newItemDefaults(TDataSet& d) {
     m_showingCode = true;
     m_fmtEdit->setText(code);
     m_showingCode = false;
+}
+
+void TF_tbl_KartOp::salesUnitFollowsUnit(TDataSet& d) {
+    if (d.state() != DataSetState::Insert)
+        return;
+    TField& sales = d.fieldByName(QStringLiteral("JM_sprzedazy"));
+    const QString current = sales.asString().trimmed();
+    if (!current.isEmpty() && current != m_followedUnit)
+        return;
+    m_followedUnit = d.fieldByName(QStringLiteral("JM")).asString().trimmed();
+    sales.setValue(m_followedUnit.isEmpty() ? QVariant() : QVariant(m_followedUnit));
 }
 
 QString TF_tbl_KartOp::codeTyped() const {

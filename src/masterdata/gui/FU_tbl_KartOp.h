@@ -66,6 +66,7 @@ private:
     void buildPages();
     void afterScroll();
     void newItemDefaults(TDataSet& d);
+    void salesUnitFollowsUnit(TDataSet& d);
     void refreshKWiURequired();
     void attachmentsCleanUp();
     QString codeTyped() const;
@@ -91,6 +92,7 @@ private:
     TDataSet* m_normy = nullptr;
     TF_DBObject* m_files = nullptr;
     bool m_showingCode = false;
+    QString m_followedUnit; // the unit the new item's sales unit was last set to by itself
 };
 
 } // namespace kalvero

@@ -421,6 +421,11 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
             cont = false;
         }
     };
+    // Lines saved or deleted change the count the page's title shows.
+    m_navDetail->OnAfterClick = [this](QObject*, int b) {
+        if (b == navbUPDATE || b == navbDELETE || b == navbCANCEL)
+            pokazLiczbePozycji();
+    };
     m_navMain->OnAfterClick = [this](QObject*, int b) {
         if ((b == navbUPDATE || b == navbCANCEL) && !m_zam->isEditing() && m_zam->active() && !m_zam->isEmpty()) {
             m_zam->first();
@@ -506,16 +511,20 @@ void Tf_ZamowieniaWlasne::PobierzZamowieniaWlasne() {
     zamowienieScrolled();
 }
 
+void Tf_ZamowieniaWlasne::pokazLiczbePozycji() {
+    const int n = m_szcz->active() ? m_szcz->recordCount() : -1;
+    m_pages->setTabText(1, n < 0    ? QStringLiteral("Szczegóły")
+                           : n == 0 ? QStringLiteral("Szczegóły (brak pozycji)")
+                                    : QStringLiteral("Szczegóły (pozycji: %1)").arg(n));
+}
+
 void Tf_ZamowieniaWlasne::PobierzPozycje() {
     if (!m_szcz->isEditing()) {
         const ZamowieniaDb::TSql q =
             ZamowieniaDb::PozycjeZamowieniaWlasnego(Pusty(m_zam) || m_zamWlUID == kZeroUID ? QString() : m_zamWlUID);
         ReopenQuery(m_szcz, q.sql, q.params);
     }
-    const int n = m_szcz->active() ? m_szcz->recordCount() : -1;
-    m_pages->setTabText(1, n < 0    ? QStringLiteral("Szczegóły")
-                           : n == 0 ? QStringLiteral("Szczegóły (brak pozycji)")
-                                    : QStringLiteral("Szczegóły (pozycji: %1)").arg(n));
+    pokazLiczbePozycji();
     m_link->hide();
     pozycjaScrolled();
 }

@@ -67,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void pokazLiczbePozycji();
     void zamowienieScrolled();
     void pozycjaScrolled();
     void nowyNaglowek();

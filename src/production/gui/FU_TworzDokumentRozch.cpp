@@ -110,6 +110,12 @@ TF_TworzDokumentRozch::TF_TworzDokumentRozch(QWidget* parent)
     m_list->hideColumn(kWK);
     m_list->hideColumn(kLimit);
     v->addWidget(m_list, 1);
+    // Says why the list is empty, so an order without recipes is not taken for a fault.
+    m_labInfo = new QLabel;
+    m_labInfo->setObjectName(QStringLiteral("labInfo"));
+    m_labInfo->setWordWrap(true);
+    m_labInfo->hide();
+    v->addWidget(m_labInfo);
 
     auto* dol = new QHBoxLayout;
     m_panEditRozchod = new QWidget;
@@ -200,7 +206,13 @@ bool TF_TworzDokumentRozch::eventFilter(QObject* o, QEvent* e) {
     return TDataWindow::eventFilter(o, e);
 }
 
+void TF_TworzDokumentRozch::pokazInfo(const QString& tekst) {
+    m_labInfo->setText(tekst);
+    m_labInfo->setVisible(!tekst.isEmpty());
+}
+
 void TF_TworzDokumentRozch::wyczysc() {
+    pokazInfo(QString());
     m_dokUID.clear();
     m_zrodloUID.clear();
     m_nrDokumentu = -1;
@@ -255,6 +267,9 @@ void TF_TworzDokumentRozch::UstawDlaZlecenia(const QString& zlecenieUID, int wk,
         m_idOdbWew = r.isNull(QStringLiteral("IDODbWew")) ? QStringLiteral("Null") : r.str(QStringLiteral("IDODbWew"));
     }
     wypelnij(rows, true);
+    if (rows.isEmpty())
+        pokazInfo(QStringLiteral("Brak pozycji do rozchodu: wyroby tego zlecenia nie mają receptur. Recepturę wyrobu "
+                                 "wpisuje się w oknie \"Indeksy własne\", na stronie \"6. Receptury\"."));
     m_list->setFocus();
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));

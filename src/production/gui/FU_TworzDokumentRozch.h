@@ -52,6 +52,7 @@ protected:
 
 private:
     void wyczysc();
+    void pokazInfo(const QString& tekst);
     void wypelnij(const DbRows& rows, bool zlecenie);
     void zaznaczony();
     void rozchodZmieniony();
@@ -75,6 +76,7 @@ private:
     QWidget* m_panHeaderMag;
     QWidget* m_panDaty;
     QLabel* m_lblDaty;
+    QLabel* m_labInfo = nullptr;
     QLabel* m_lblDoDnia;
     QComboBox* m_listKodDok;
     QCheckBox* m_cbTypDok;

@@ -182,7 +182,7 @@ DbRows DokTransDoWystawienia(DbConnection& c, const QString& dokTransUid) {
 
 QStringList StawkiVAT(DbConnection& c) {
     QStringList out;
-    for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY VAT")))
+    for (const DbRow& r : c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Kolejnosc, VAT")))
         out << r.str(QStringLiteral("VAT"));
     return out;
 }
@@ -197,6 +197,28 @@ QString TypDokSprzKodu(DbConnection& c, int nrMag, const QVariant& kodDok) {
     return c
         .scalar(QStringLiteral("SELECT TypDokSprz FROM tslKodyDok WHERE Nr_Mag = ? AND KodDok = ?"), {nrMag, kodDok})
         .toString();
+}
+
+QStringList BrakiDanychFirmy(DbConnection& c) {
+    const std::optional<TKlientSprz> f = KlientSprz(c, 1);
+    const TKlientSprz k = f.value_or(TKlientSprz{});
+    QStringList braki;
+    for (const auto& [value, name] : {std::pair{k.nazwa, "nazwa firmy"},
+                                      {k.ulica, "ulica"},
+                                      {k.kodPocztowy, "kod pocztowy"},
+                                      {k.miasto, "miasto"},
+                                      {k.nip, "NIP"}})
+        if (value.trimmed().isEmpty())
+            braki << QString::fromUtf8(name);
+    return braki;
+}
+
+QString KomunikatBrakowDanychFirmy(const QStringList& braki) {
+    if (braki.isEmpty())
+        return {};
+    return QStringLiteral("Dane własnej firmy (klient nr 1) są niepełne, brak: %1. Faktura drukuje je jako dane "
+                          "sprzedawcy - uzupełnij je w menu Kartoteki, \"Kontrahenci\".")
+        .arg(braki.join(QStringLiteral(", ")));
 }
 
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj) {

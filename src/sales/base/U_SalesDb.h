@@ -116,6 +116,11 @@ struct TKlientSprz {
     int platnik = 0;
 };
 std::optional<TKlientSprz> KlientSprz(DbConnection& c, int idOdbiorcy);
+// What the seller's block of a printed invoice still lacks in the firm's own record (client 1), named as the client
+// window names the fields; empty when nothing is missing.
+QStringList BrakiDanychFirmy(DbConnection& c);
+// The sentence that tells the user what to fill in and where; empty when nothing is missing.
+QString KomunikatBrakowDanychFirmy(const QStringList& braki);
 QStringList OsobyUprawnione(DbConnection& c, int idOdbiorcy, QChar rodzaj = QChar());
 QStringList PojazdyUprawnione(DbConnection& c, int idOdbiorcy);
 bool MaUpustyKlienta(DbConnection& c, int idOdbiorcy);

@@ -143,6 +143,13 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     m_pages->addTab(ts1, QStringLiteral("&1. Lista"));
     m_pages->addTab(ts2, QStringLiteral("&2. Dokument"));
     m_pages->addTab(ts3, QStringLiteral("&3. Faktura"));
+    // Shown while the firm's own data an invoice prints as the seller is not filled in.
+    m_labDaneFirmy = new QLabel(this);
+    m_labDaneFirmy->setObjectName(QStringLiteral("labDaneFirmy"));
+    m_labDaneFirmy->setWordWrap(true);
+    m_labDaneFirmy->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    m_labDaneFirmy->hide();
+    root->addWidget(m_labDaneFirmy);
     root->addWidget(m_pages);
     buildPage1(ts1);
     buildPage2(ts2);
@@ -212,7 +219,9 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
         m_listSposobZaplaty->clear();
         m_listSposobZaplaty->addItem(QString());
         m_listSposobZaplaty->addItems(QuickSaleDb::SposobyZaplaty(conn()));
+        // Reopened on the remembered kind, the window works with a code of that kind, not with the first code.
         m_typDokSprz = kodTypu(m_cbTypDok->currentText());
+        pokazPierwszyKodTypu();
         listKodDokClick();
     });
     m_tworzenie = false;
@@ -449,7 +458,11 @@ void TF_SzybkaFaktura::cbTypDokChange() {
     m_typDokSprz = kodTypu(m_cbTypDok->currentText());
     WriteRegString(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("TypDokSprz"), m_typDokSprz);
     pelnePrzeladowanie();
-    // The box shows the first code of the kind; the code in use changes only when the box is clicked.
+    pokazPierwszyKodTypu();
+}
+
+// The box shows the first code of the kind; the code in use changes only when the box is clicked.
+void TF_SzybkaFaktura::pokazPierwszyKodTypu() {
     m_listKodDok->setCurrentIndex(-1);
     for (int i = 0; i < m_listKodDok->count(); ++i)
         if (m_listKodDok->itemData(i, Qt::UserRole + 3).toString().compare(m_typDokSprz, Qt::CaseInsensitive) == 0) {
@@ -1642,7 +1655,14 @@ TReportDocument TF_SzybkaFaktura::CurrentDocument() const {
     return d;
 }
 
+void TF_SzybkaFaktura::pokazBrakiDanychFirmy() {
+    const QString tekst = KomunikatBrakowDanychFirmy(BrakiDanychFirmy(conn()));
+    m_labDaneFirmy->setText(tekst);
+    m_labDaneFirmy->setVisible(!tekst.isEmpty());
+}
+
 void TF_SzybkaFaktura::AfterShowData() {
+    Guarded([this] { pokazBrakiDanychFirmy(); });
     if (F_MDI)
         RunOptional(QStringLiteral("TF_SzybkaFaktura.KasaInfo"), [this] { F_MDI->ShowKasaStatus(); });
     m_pages->setCurrentIndex(0);
@@ -1658,6 +1678,9 @@ void TF_SzybkaFaktura::Activated() {
         });
     if (!m_pierwszaAktywacja && m_pages->currentIndex() == 0 && !edytowana(m_dok))
         Guarded([this] { ladujListe(); });
+    // The user may come back from filling in the firm's data.
+    if (!m_pierwszaAktywacja)
+        Guarded([this] { pokazBrakiDanychFirmy(); });
     m_pierwszaAktywacja = false;
 }
 

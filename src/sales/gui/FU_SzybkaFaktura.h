@@ -105,6 +105,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void pokazPierwszyKodTypu();
+    void pokazBrakiDanychFirmy();
     void buildPage1(QWidget* host);
     void buildPage2(QWidget* host);
     void buildPage3(QWidget* host);
@@ -228,6 +230,7 @@ private:
     QLabel* m_panKlientDane = nullptr;
     QComboBox* m_listShowItems = nullptr;
     QLineEdit* m_edFindNrDokSprz = nullptr;
+    QLabel* m_labDaneFirmy = nullptr;
     QLabel* m_labListInfo = nullptr;
     QTableView* m_gridLista = nullptr;
     QWidget* m_panFilter = nullptr;

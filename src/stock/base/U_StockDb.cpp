@@ -226,7 +226,7 @@ DbRows Waluty(DbConnection& c) {
 }
 
 DbRows StawkiVat(DbConnection& c) {
-    return c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, VAT"));
+    return c.exec(QStringLiteral("SELECT VAT FROM tslVAT ORDER BY Aktualny DESC, Kolejnosc, VAT"));
 }
 
 DbRows Kartoteki(DbConnection& c) {

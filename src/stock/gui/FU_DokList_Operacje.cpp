@@ -129,31 +129,43 @@ QString TF_DokList::InfoLine() const {
 }
 
 void TF_DokList::budujEksporty() {
-    // The document's exports in the period button's menu, done by the exchange library when it is there.
-    QMenu* menu = m_btnOkres->menu();
-    menu->addSeparator();
+    // The document's exports, done by the exchange library when it is there: in the period button's menu, and
+    // again beside the imports in the options menu, where a user looks for what is done with the document.
     const std::pair<const char*, const char*> pozycje[] = {
         {"miEksportDokumentu", "Eksport dokumentu"},
         {"miEksportDokumentuBezCenZakupu", "Eksport dokumentu bez cen zakupu"},
         {"miExportDokumentuTXTkomplet", "Eksport dokumentu - txt komplet"},
     };
-    QList<QAction*> eksporty;
-    for (const auto& [nazwa, tytul] : pozycje) {
-        QAction* a = menu->addAction(QString::fromUtf8(tytul));
-        a->setObjectName(QString::fromLatin1(nazwa));
-        eksporty << a;
-        const QString n = a->objectName();
-        connect(a, &QAction::triggered, this, [this, n] {
-            Guarded([this, n] {
-                if (const auto& op = OperacjeDokumentuZewnetrzne().value(n); op && !m_dokUid.isEmpty())
-                    op(this, m_dokUid);
+    auto dodaj = [this, &pozycje](QMenu* menu, QAction* przed, const QString& przyrostek) {
+        QList<QAction*> eksporty;
+        for (const auto& [nazwa, tytul] : pozycje) {
+            const QString n = QString::fromLatin1(nazwa);
+            auto* a = new QAction(QString::fromUtf8(tytul), menu);
+            a->setObjectName(n + przyrostek);
+            menu->insertAction(przed, a);
+            eksporty << a;
+            connect(a, &QAction::triggered, this, [this, n] {
+                Guarded([this, n] {
+                    if (const auto& op = OperacjeDokumentuZewnetrzne().value(n); op && !m_dokUid.isEmpty())
+                        op(this, m_dokUid);
+                });
             });
+        }
+        // Connected after the menu's own handler, so these entries follow the current document each time.
+        connect(menu, &QMenu::aboutToShow, this, [this, eksporty, przyrostek] {
+            for (QAction* a : eksporty)
+                a->setEnabled(!m_dokUid.isEmpty() &&
+                              OperacjeDokumentuZewnetrzne().value(a->objectName().chopped(przyrostek.size())));
         });
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, eksporty] {
-        for (QAction* a : eksporty)
-            a->setEnabled(!m_dokUid.isEmpty() && OperacjeDokumentuZewnetrzne().value(a->objectName()));
-    });
+    };
+    m_btnOkres->menu()->addSeparator();
+    dodaj(m_btnOkres->menu(), nullptr, QString());
+    QAction* poImportach = nullptr;
+    const QList<QAction*> opcje = m_pmOpcje->actions();
+    for (qsizetype i = 0; i + 1 < opcje.size(); ++i)
+        if (opcje[i]->objectName() == QLatin1String("miImportKolektor"))
+            poImportach = opcje[i + 1];
+    dodaj(m_pmOpcje, poImportach, QStringLiteral("_Opcje"));
 }
 
 void TF_DokList::pmenuDTSZOptionsPopup() {
