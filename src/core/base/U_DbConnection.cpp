@@ -1,5 +1,6 @@
 #include "U_DbConnection.h"
 
+#include "U_DbRowStream.h"
 #include "U_Globals.h"
 #include "U_SysExceptions.h"
 #include "U_Trace.h"
@@ -275,30 +276,8 @@ DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
     finishPendingReader();
     if (ChangesSchema(sql))
         forgetCatalogue();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (args.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        if (!q.prepare(sql))
-            raise(q.lastError());
-        for (int i = 0; i < args.size(); ++i)
-            q.bindValue(i, args[i]);
-        ok = q.exec();
-    }
-    if (!ok)
-        raise(q.lastError());
     DbRows rows;
-    if (q.isSelect()) {
-        while (q.next())
-            rows.append(DbRow(q.record()));
-        // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the
-        // statement's own commit) comes only at the end of the reading, and must not be taken for success.
-        if (q.lastError().isValid())
-            raise(q.lastError());
-    }
+    ForEachRow(*this, sql, args, [&rows](const DbRow& r) { rows.append(r); });
     return rows;
 }
 

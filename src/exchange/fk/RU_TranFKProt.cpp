@@ -4,6 +4,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_TranFKDb.h"
+#include "U_TranFKRun.h"
 
 namespace kalvero {
 
@@ -154,7 +155,7 @@ TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run, const DbRow
     QString last;
     bool any = false;
     for (const DbRow& p : postings) {
-        const QString key = p.str(QStringLiteral("NrFaktury")) + p.str(QStringLiteral("NrDokumentu"));
+        const QString key = FkDocumentKey(p);
         if (any && key == last)
             continue;
         any = true;

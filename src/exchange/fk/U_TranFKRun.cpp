@@ -1,10 +1,13 @@
 #include "U_TranFKRun.h"
 
+#include "U_AnsiLineWriter.h"
 #include "U_AnsiText.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"
 
 #include <QDir>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace kalvero {
 
@@ -14,7 +17,7 @@ namespace {
 struct Section {
     QString status;
     QString name;
-    std::function<DbRows(DbConnection&, int)> read;
+    void (*read)(DbConnection&, int, const FkRowSink&);
     const TFkLayout* layout;
     bool protocol = false; // the protocol lists these rows
 };
@@ -78,18 +81,30 @@ public:
     QString path(const QString& name) const { return FkFilePath(m_folder, name); }
 
     // Reads every section of every file and writes each file whose sections were all read whole. The first
-    // section or file that failed is kept; nothing is marked after one.
+    // section or file that failed is kept; nothing is marked after one. A section's rows are written to the file as
+    // they arrive and none is kept, so a year of documents takes the memory of a few rows (and of the protocol's
+    // one line per document); a file takes its name only when it was written whole.
     void build(const QList<File>& files) {
         for (const File& f : files) {
-            QStringList lines;
+            TAnsiLineWriter out(f.path);
+            QString error;
+            const bool opened = out.open(&error);
             bool whole = true;
             for (const Section& s : f.sections) {
                 say(s.status);
+                TFkRemarks remarks; // kept only when the section was read whole
+                TFkLineMaker lines(*s.layout, f.fixed, m_p.today, remarks);
+                if (s.protocol)
+                    r.protokol.clear();
                 try {
-                    const DbRows rows = s.read(m_c, m_p.nrMag);
-                    if (s.protocol)
-                        r.protokol = rows;
-                    lines << FkLines(*s.layout, rows, f.fixed, m_p.today, m_remarks);
+                    s.read(m_c, m_p.nrMag, [&](const DbRow& row) {
+                        if (s.protocol)
+                            keepForProtocol(row);
+                        const QString line = lines.line(row);
+                        if (opened)
+                            out.add(line);
+                    });
+                    m_remarks.add(remarks);
                 } catch (const std::exception& e) {
                     LogCaughtError(s.status, std::current_exception());
                     r.detail = QString::fromUtf8(e.what());
@@ -100,14 +115,28 @@ public:
             }
             if (!whole)
                 continue;
-            QString error;
-            if (!WriteAnsiLines(f.path, lines, &error)) {
+            if (!opened || !out.commit(&error)) {
                 if (m_failed.isEmpty())
                     m_failed = QStringLiteral("Nie mogę zapisać pliku %1 - powtórz transmisję !!!").arg(f.path);
                 continue;
             }
             r.written << f.path;
         }
+    }
+
+    // The protocol lists each document once, from its first posting, and reads only these columns of it.
+    void keepForProtocol(const DbRow& posting) {
+        const QString key = FkDocumentKey(posting);
+        if (!r.protokol.isEmpty() && key == m_lastDocument)
+            return;
+        m_lastDocument = key;
+        static const char* const kColumns[] = {"NrFaktury", "Typ",       "NrDokumentu", "DataWystawienia",
+                                               "SOdbiorcy", "SPlatnika", "Opis"};
+        QSqlRecord kept;
+        for (const char* name : kColumns)
+            if (const int i = posting.record().indexOf(QLatin1String(name)); i >= 0)
+                kept.append(posting.record().field(i));
+        r.protokol.append(DbRow(kept));
     }
 
     // Marks what was sent when everything was written; the run's end.
@@ -156,9 +185,14 @@ public:
     QString m_folder;
     QString m_failed;
     TFkRemarks m_remarks;
+    QString m_lastDocument;
 };
 
 } // namespace
+
+QString FkDocumentKey(const DbRow& posting) {
+    return posting.str(QStringLiteral("NrFaktury")) + posting.str(QStringLiteral("NrDokumentu"));
+}
 
 int FkScopeCode(const QString& text) {
     if (text == QStringLiteral("Sprzedaż"))

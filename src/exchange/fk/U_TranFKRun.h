@@ -38,12 +38,16 @@ struct TTranFKResult {
     QStringList written; // full paths of the files written
     bool marked = false;
     QDate dataDo;    // the cut-off date read
-    DbRows protokol; // the postings the protocol lists
+    DbRows protokol; // the protocol's lines: each document's first posting (its key, date, parties and code)
     // Full paths of the files of the run, in the order the protocol names them.
     QString pathAlg, pathRej, pathRejZ, pathOdb, pathWW;
 };
 
 using TFkStatus = std::function<void(const QString&)>;
+
+// What makes a posting one document's: its invoice and document numbers (consecutive postings with the same key
+// belong to one document).
+QString FkDocumentKey(const DbRow& posting);
 
 // The document transfer in either layout.
 TTranFKResult RunTranFK(DbConnection& c, const TTranFKParams& p, const TFkStatus& status);
