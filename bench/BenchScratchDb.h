@@ -5,6 +5,7 @@
 #include "BenchMeasure.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
+#include "U_Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,45 @@ inline int RunOnScratchDatabase(const QString& prefix, const char* what,
     }
     try {
         drop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}
+
+// The database `name`, built by `build` the first time and left in place; a later run reuses it, upgraded to the
+// program's current schema and routines as any program database is, and calls `reuse` first (to undo what a run cut
+// short left behind). Returns what `measure` returns, or 2 when anything failed.
+inline int RunOnKeptDatabase(const QString& name, const char* what, const std::function<void(DbConnection&)>& build,
+                             const std::function<void(DbConnection&)>& reuse,
+                             const std::function<int(DbConnection&)>& measure) {
+    try {
+        bool built = false;
+        {
+            DbConnection admin;
+            admin.open(test::TestServer::adminParams());
+            if (!Schema::databaseExists(admin, name)) {
+                admin.exec(
+                    QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+                built = true;
+            }
+        }
+        DbConnection db;
+        db.open(test::TestServer::adminParams(name));
+        // The cluster's template may be older than this program.
+        Schema::upgrade(db);
+        if (built) {
+            QElapsedTimer t;
+            t.start();
+            build(db);
+            std::printf("built %s in %.1f s (kept as %s)\n", what, t.elapsed() / 1000.0, qPrintable(name));
+        } else {
+            reuse(db);
+            std::printf("reusing %s, upgraded to the program's schema and routines\n", qPrintable(name));
+        }
+        return measure(db);
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

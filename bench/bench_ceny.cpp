@@ -1,11 +1,14 @@
 // Prices and recipes on large data (the first argument sets the number of items and price rows, default 100,000).
-// (1) A percentage change of every price row as the user waits for it in the price-change picker: from "Wykonaj"
-//     with all rows ticked until the picker shows its list again (the window's calls of the routine, in parts, in
-//     one transaction with the lines marked as they go, the commit, and the list read again into the picker),
-//     against one hand-written UPDATE of the same rows to the same prices, committed, followed by the same read of
-//     the list into the same picker. Both sides run in turn in every round on the same rows and cache; the medians
-//     are compared (goal: within 3 times). The change alone (the window's path without the list's reading, against
-//     the UPDATE alone) is printed beside it.
+// (1) A percentage change of every price row as the user waits for it in the price-change picker, in two parts
+//     compared each with its own best hand-written side:
+//     - the change: from "Wykonaj" with all rows ticked (the window's calls of the routine, in parts, in one
+//       transaction with the lines marked as they go, and the commit), against the one UPDATE a person would write
+//       for the same rows and prices (the rows chosen by the picker's filter, card file 1 and codes "T%", the gross
+//       price from the one VAT rate they all carry), committed. The window's change is its whole "Wykonaj" less its
+//       own reading of the list, timed right after it on the same rows (goal: within 3 times);
+//     - the list read again: the picker's reading of its list into its lines, against the hand-written query of the
+//       same six columns and rows put into a plain tree list of the same columns (goal: within 3 times).
+//     Both sides run in turn in every round on the same rows and cache; the medians are compared.
 // (2) The explosion of a 6-level recipe with 2,000 materials through sp_ListaPozDlaRecTree against a bare recursive
 //     walk of the same lines (goal: well under a second).
 // A missed goal, or a price the window set differently from the UPDATE, exits 1.
@@ -97,8 +100,31 @@ QString Suma(DbConnection& db, bool poZmianie) {
         .toString();
 }
 
-// The price change through the picker and by hand; 0 when the window's whole path is within 3 times and every
-// change of the window gave the prices the hand-written UPDATE gives.
+// The list's rows read by hand into a plain tree list of the picker's columns.
+void HandList(DbConnection& c, QTreeWidget& list) {
+    const DbRows rows = c.exec(QStringLiteral(
+        "SELECT coalesce(tc.Kod, '') || coalesce(' ' || coalesce(cn.IDOdbiorcy::text, cn.Nr_Mag::text, "
+        "cn.SymbolRynku, cn.Promocja::text), '') AS Cennik, ko.Nazwa, ko.Indeks, cn.CenaZbytuNetto, "
+        "cn.CenaZbytuBrutto, "
+        "cn.UID FROM tblCennik cn JOIN tblKartOp ko ON ko.WK = cn.WK AND ko.Indeks = cn.Indeks "
+        "LEFT JOIN (SELECT VAR_ValueT::text AS Typ, min(VAR_Name::text) AS Kod FROM toolSysVars WHERE VAR_Group = 'TC' "
+        "GROUP BY 1) tc ON tc.Typ = cn.Typ::text WHERE cn.WK = 1 AND cn.Indeks LIKE 'T%' "
+        "ORDER BY ko.Indeks, cn.Typ, cn.WazneOd DESC"));
+    list.clear();
+    QList<QTreeWidgetItem*> lines;
+    lines.reserve(rows.size());
+    for (const DbRow& r : rows) {
+        auto* it = new QTreeWidgetItem;
+        it->setCheckState(0, Qt::Unchecked);
+        for (int k = 0; k < 6; ++k)
+            it->setText(k + 1, r.record().value(k).toString());
+        lines << it;
+    }
+    list.addTopLevelItems(lines);
+}
+
+// The price change through the picker and by hand; 0 when the window's change and its list's reading are each within
+// 3 times their hand-written sides and every change of the window gave the prices the hand-written UPDATE gives.
 int PriceChange(DbConnection& db, int n) {
     TMyDB module;
     module.AdoConn1().open(db.params());
@@ -106,12 +132,6 @@ int PriceChange(DbConnection& db, int n) {
     module.DeclareModuleDataSets();
     G().CurrentMag = 1;
     DbConnection& c = module.AdoConn1();
-    const QString uids = [n] {
-        QStringList u;
-        for (int g = 1; g <= n; ++g)
-            u << QStringLiteral("C%1").arg(g);
-        return QStringLiteral("{") + u.join(QLatin1Char(',')) + QLatin1Char('}');
-    }();
     FiltrCennika filtr;
     filtr.nrMag = 1;
     filtr.wk = 1;
@@ -122,7 +142,11 @@ int PriceChange(DbConnection& db, int n) {
     QApplication::processEvents();
     const int listed = w->Lista()->topLevelItemCount();
     w->Procent()->setText(QStringLiteral("12,5"));
-    std::vector<double> window, update, reload;
+    std::vector<double> window, update, reload, handReload;
+    QTreeWidget handTree;
+    handTree.setColumnCount(7);
+    handTree.setUniformRowHeights(true);
+    handTree.show();
     bool right = listed == n;
     // Each round changes every row twice; at a million rows three rounds take a quarter of an hour.
     const int runs = n > 200000 ? 3 : 5;
@@ -140,12 +164,10 @@ int PriceChange(DbConnection& db, int n) {
         t.restart();
         {
             DbTransaction tx(c);
-            c.exec(QStringLiteral("UPDATE tblCennik c SET CenaZbytuNetto = round(c.CenaZbytuNetto * 1.125, 2), "
-                                  "CenaZbytuBrutto = round(round(c.CenaZbytuNetto * 1.125, 2) * 1.23, 2), "
+            c.exec(QStringLiteral("UPDATE tblCennik SET CenaZbytuNetto = round(CenaZbytuNetto * 1.125, 2), "
+                                  "CenaZbytuBrutto = round(round(CenaZbytuNetto * 1.125, 2) * 1.23, 2), "
                                   "Aktualizacja = localtimestamp(3), Uzytkownik = session_user "
-                                  "FROM tblKartOp ko WHERE ko.WK = c.WK AND ko.Indeks = c.Indeks "
-                                  "AND c.UID = ANY (?::citext[])"),
-                   {uids});
+                                  "WHERE WK = 1 AND Indeks LIKE 'T%' AND CenaZbytuNetto IS NOT NULL"));
             tx.commit();
         }
         update.push_back(Ms(t));
@@ -153,17 +175,23 @@ int PriceChange(DbConnection& db, int n) {
         w->WczytajPozycje();
         QApplication::processEvents();
         reload.push_back(Ms(t));
+        t.restart();
+        HandList(c, handTree);
+        QApplication::processEvents();
+        handReload.push_back(Ms(t));
     }
     delete w;
     MyDB = nullptr;
-    const double mw = median(window), mu = median(update), mr = median(reload);
-    const double ratio = mw / (mu + mr);
-    std::printf("percentage change of %d price rows (%d listed) through the picker: %.1f ms; hand-written UPDATE "
-                "%.1f ms + the same list read again %.1f ms; ratio %.2f (goal <= 3); prices %s\n",
-                n, listed, mw, mu, mr, ratio, right ? "right" : "WRONG");
-    std::printf("  the change alone: picker %.1f ms, UPDATE %.1f ms, ratio %.2f; peak memory %ld MB\n", mw - mr, mu,
-                (mw - mr) / mu, bench::PeakRssMb());
-    return right && ratio <= 3.0 ? 0 : 1;
+    const double mw = median(window), mu = median(update), mr = median(reload), mh = median(handReload);
+    const double change = (mw - mr) / mu, list = mr / mh;
+    std::printf("percentage change of %d price rows (%d listed) through the picker: %.1f ms, of which the list read "
+                "again %.1f ms; prices %s\n",
+                n, listed, mw, mr, right ? "right" : "WRONG");
+    std::printf("  the change: picker %.1f ms, hand-written UPDATE %.1f ms, ratio %.2f (goal <= 3)\n", mw - mr, mu,
+                change);
+    std::printf("  the list read again: picker %.1f ms, by hand %.1f ms, ratio %.2f (goal <= 3); peak memory %ld MB\n",
+                mr, mh, list, bench::PeakRssMb());
+    return right && change <= 3.0 && list <= 3.0 ? 0 : 1;
 }
 
 int Explosion(DbConnection& db) {

@@ -1,9 +1,13 @@
-// Opens datasets of 1,000 and 100,000 item-like rows, shows them in a grid and scrolls it; saves a batch
-// of 1,000 edited rows and compares with one plain multi-row statement; opens a one-row dataset against the
-// same statement sent straight through libpq; opens a sorted table of 100,000 rows with and without the index
-// that serves its order. Each comparison runs both sides on the same connection, rows and warm cache, and
-// takes the median of repeated runs. Needs the test cluster: build/tests/kalvero_testdb start (and stop
-// afterwards).
+// Opens datasets of 1,000 and 100,000 item-like rows, shows them in a grid and scrolls it, against the bare way to
+// show the same first rows (the same statement sent through libpq, its first 200 rows read one by one as they come
+// into a plain item model shown by the same kind of grid; the rest read afterwards, untimed, as the dataset reads it
+// when scrolled); saves a batch of 1,000 edited rows and compares with one plain multi-row statement; opens a one-row
+// dataset against the same statement sent straight through libpq; opens a sorted table of 100,000 rows with and
+// without the index that serves its order. Each comparison runs both sides on the same connection, rows and warm
+// cache, and takes the median (or the best) of repeated runs. Goals: the first rows within 2 times the bare side at
+// each size and within 2 times from 1,000 to 100,000 rows, peak memory under 200 MB, the batch within 3 times the
+// plain statement, the one-row dataset within 1.5 times libpq; a miss exits 1. The sorted table is printed for
+// information. Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
@@ -11,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +64,39 @@ double TimeToFirstRows(DbConnection& c, QTableView& view, TDataSet& ds) {
     Q_UNUSED(c);
 }
 
+// The bare side of showing the first rows: the statement sent, its first `rows` rows read as they come into a plain
+// item model, shown by `view`; returns milliseconds. The rest of the result is read afterwards, untimed.
+double BareFirstRows(DbConnection& c, QTableView& view, const QByteArray& sql, int rows) {
+    QElapsedTimer t;
+    t.start();
+    PGconn* pg = c.nativeHandle();
+    PQsendQuery(pg, sql.constData());
+    PQsetSingleRowMode(pg);
+    QStandardItemModel model;
+    PGresult* r = nullptr;
+    for (int i = 0; i < rows && (r = PQgetResult(pg)) && PQresultStatus(r) == PGRES_SINGLE_TUPLE; ++i) {
+        if (i == 0)
+            model.setColumnCount(PQnfields(r));
+        QList<QStandardItem*> items;
+        for (int j = 0; j < PQnfields(r); ++j)
+            items << new QStandardItem(QString::fromUtf8(PQgetvalue(r, 0, j)));
+        model.appendRow(items);
+        PQclear(r);
+        r = nullptr;
+    }
+    view.setModel(&model);
+    view.resize(1000, 600);
+    view.show();
+    QApplication::processEvents();
+    (void)view.model()->index(0, 0).data();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    view.setModel(nullptr);
+    PQclear(r);
+    while ((r = PQgetResult(pg)))
+        PQclear(r);
+    return ms;
+}
+
 // The same statement as the dataset's, with the value bound, read whole in one round trip.
 double PlainStatementMs(DbConnection& c, const QByteArray& sql, const QByteArray& value) {
     QElapsedTimer t;
@@ -96,14 +134,20 @@ int main(int argc, char** argv) {
         [](DbConnection& c) { c.execScript(QString::fromUtf8(kTable)); },
         [](DbConnection& c) {
             // --- open and scroll ---
-            double first[2] = {0, 0};
+            int rc = 0;
+            double first[2] = {0, 0}, bare[2] = {0, 0};
             const int sizes[2] = {1000, 100000};
             double scrollMs = 0;
             for (int k = 0; k < 2; ++k) {
                 c.exec(QStringLiteral("TRUNCATE tblBenchKartOp"));
                 Fill(c, sizes[k]);
-                double best = 1e9;
+                double best = 1e9, bareBest = 1e9;
                 for (int rep = 0; rep < 3; ++rep) {
+                    {
+                        QTableView view;
+                        bareBest = std::min(
+                            bareBest, BareFirstRows(c, view, "SELECT * FROM tblBenchKartOp ORDER BY WK, Indeks", 200));
+                    }
                     TDataSet ds(&c);
                     ds.setSQL(QStringLiteral("SELECT * FROM tblBenchKartOp ORDER BY WK, Indeks"));
                     TDataSource src(&ds);
@@ -125,13 +169,20 @@ int main(int argc, char** argv) {
                     }
                 }
                 first[k] = best;
+                bare[k] = bareBest;
             }
             const double openRatio = first[1] / first[0];
-            std::printf("open + first rows shown, 1,000 rows:   %8.2f ms\n", first[0]);
-            std::printf("open + first rows shown, 100,000 rows: %8.2f ms\n", first[1]);
-            std::printf("ratio 100,000 / 1,000: %.2f (goal: within 2)\n", openRatio);
+            for (int k = 0; k < 2; ++k) {
+                std::printf("open + first rows shown, %d rows: %8.2f ms, bare %8.2f ms, ratio %.2f (goal: within 2)\n",
+                            sizes[k], first[k], bare[k], first[k] / bare[k]);
+                if (first[k] > 2 * bare[k])
+                    rc = 1;
+            }
+            std::printf("ratio 100,000 / 1,000: %.2f, bare %.2f (goal: within 2)\n", openRatio, bare[1] / bare[0]);
             std::printf("scrolling the grid over 100,000 rows: %8.2f ms\n", scrollMs);
             std::printf("peak resident memory: %ld MB (goal: under 200 MB)\n", bench::PeakRssMb());
+            if (openRatio > 2 || bench::PeakRssMb() >= 200)
+                rc = 1;
 
             // --- batch save of 1,000 edited rows ---
             double batchBest = 1e9, plainBest = 1e9;
@@ -172,6 +223,8 @@ int main(int argc, char** argv) {
             std::printf("batch save of 1,000 edited rows:        %8.2f ms\n", batchBest);
             std::printf("plain multi-row statement, same rows:   %8.2f ms\n", plainBest);
             std::printf("ratio batch / plain: %.2f (goal: within 3)\n", batchBest / plainBest);
+            if (batchBest > 3 * plainBest)
+                rc = 1;
             std::printf("peak resident memory: %ld MB\n", bench::PeakRssMb());
 
             // --- a one-row dataset against the plain statement ---
@@ -205,7 +258,9 @@ int main(int argc, char** argv) {
                             firstMs);
                 std::printf("one-row dataset opened and closed (median of 300):  %8.3f ms\n", median(ours));
                 std::printf("the same statement through libpq (median of 300):   %8.3f ms\n", median(hand));
-                std::printf("ratio dataset / plain: %.2f (goal: near 1)\n", median(ours) / median(hand));
+                std::printf("ratio dataset / plain: %.2f (goal: within 1.5)\n", median(ours) / median(hand));
+                if (median(ours) > 1.5 * median(hand))
+                    rc = 1;
             }
 
             // --- a sorted table of 100,000 rows: time to the first rows, with and without the index ---
@@ -242,6 +297,6 @@ int main(int argc, char** argv) {
                             with);
                 std::printf("ratio without / with: %.1f\n", without / with);
             }
-            return 0;
+            return rc;
         });
 }

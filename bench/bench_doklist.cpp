@@ -1,7 +1,9 @@
 // The stock-document window on a large document table. Like with like, in one run and one cache state:
 // - level 2 (the documents of one code, period "all") over N headers (default 1,000,000; the first argument sets
-//   it): from pressing "next list" on the code until the grid has its first rows, against the same statement
-//   written by hand with LIMIT 200 (goal: within 2 times);
+//   it): from pressing "next list" on the code until the grid has its first rows, against the statement a person
+//   would write for the same first page (the client's name joined, the purchase-register mark and the approved
+//   mark as existence probes by the documents' keys, the code, warehouse and period, newest number first, LIMIT 200;
+//   the same columns) (goal: within 2 times);
 // - saving a 1,000-line issue through the window's line dataset (rows appended through the fields, one batch),
 //   against the same 1,000 lines written by one INSERT ... SELECT in one transaction, so the engine books the same
 //   lines in both (goal: within 3 times).
@@ -86,6 +88,14 @@ private:
     DbRows m_rows;
 };
 
+// The first page of level 2 as a person writes it.
+const QString kLevel2ByHand = QStringLiteral(
+    "SELECT k.Nazwa_Firmy AS Nazwa, DT.*, EXISTS (SELECT 1 FROM tblRejZakupu RZ WHERE RZ.DokTransUID = DT.UID) "
+    "AS RejZakupu, EXISTS (SELECT 1 FROM tblDokTransSzcz DS WHERE DS.UID_MainTab = DT.UID AND DS.Zatwierdzone) AS Zatw "
+    "FROM tblDokTrans DT LEFT JOIN tblKlienci k ON k.IDOdbiorcy = DT.IDOdbiorcy "
+    "WHERE DT.KodDok = 213 AND DT.Nr_Mag = 1 AND DT.Data_wystawienia >= ? AND DT.Data_wystawienia < ? "
+    "ORDER BY DT.Nr_dokum DESC LIMIT 200");
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +138,21 @@ int main(int argc, char** argv) {
             f.okresDo = QDate(2026, 12, 31);
             f.dzis = QDate(2026, 12, 30);
             f.okresListy = 3;
-            const TZapytanie q = StockDb::Dokumenty(f);
+            // The hand-written page gives the window's statement's first rows.
+            {
+                const TZapytanie q = StockDb::Dokumenty(f);
+                QStringList ours, byHand;
+                for (const DbRow& r : module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params))
+                    ours << r.str(QStringLiteral("UID")) + r.str(QStringLiteral("Nazwa")) +
+                                r.str(QStringLiteral("Zatw"));
+                for (const DbRow& r : module.AdoConn1().exec(kLevel2ByHand, {QDate(2026, 1, 1), QDate(2027, 1, 1)}))
+                    byHand << r.str(QStringLiteral("UID")) + r.str(QStringLiteral("Nazwa")) +
+                                  r.str(QStringLiteral("Zatw"));
+                if (ours != byHand) {
+                    std::printf("level 2: the hand-written page differs from the window's statement's\n");
+                    rc = 1;
+                }
+            }
 
             std::vector<double> window, hand;
             int rows = 0;
@@ -154,7 +178,7 @@ int main(int argc, char** argv) {
                 handView.show();
                 QApplication::processEvents();
                 t.restart();
-                DbRows first = module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params);
+                DbRows first = module.AdoConn1().exec(kLevel2ByHand, {QDate(2026, 1, 1), QDate(2027, 1, 1)});
                 const qsizetype firstRows = first.size();
                 handRows.show(std::move(first));
                 QApplication::processEvents();

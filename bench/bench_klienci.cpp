@@ -22,6 +22,9 @@
 // description is kept per statement, an editor finds its field where it was, unchanged texts and button states are
 // left alone, and no event pass runs inside the re-read. What is left is mostly the five statements' round trips,
 // the grids' model resets and the editors showing the new row, which the hand side does as well.
+// The hand-written searches compare the names and tax numbers as text (`Nazwa_Firmy::text ILIKE ?`), which the
+// trigram indexes serve, as a person who knows the schema writes them; compared as case-insensitive text the
+// column's own ILIKE reads every client (the selective search by name took 93-122 ms by hand so, figures below).
 // Bench: bench_klienci [case, from 0, or -1 for all] [timed runs, 11 by default; two more untimed runs first].
 // Figures, medians of 11 runs, ms, on a loaded machine (cores 2-7 shared with eight other builders, load average
 // 5.7-11.8 by uptime), four runs:
@@ -304,11 +307,11 @@ int main(int argc, char** argv) {
                 {"open (latest client)", nullptr, nullptr,
                  "SELECT * FROM tblKlienci ORDER BY Aktualizacja DESC LIMIT 1"},
                 {"name, selective", "Nazwa_Firmy", "Sokół nr 1234",
-                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy::text ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
                 {"name, broad", "Nazwa_Firmy", "Piekarnia",
-                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+                 "SELECT * FROM tblKlienci WHERE Nazwa_Firmy::text ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
                 {"tax number", "NIP_BEZ", nullptr,
-                 "SELECT * FROM tblKlienci WHERE NIP_BEZ ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
+                 "SELECT * FROM tblKlienci WHERE NIP_BEZ::text ILIKE ? AND Aktualny = 1 ORDER BY Nazwa_Firmy"},
             };
             std::printf("%-24s %8s %12s %12s %7s %14s %14s %7s\n", "client list", "rows", "list ms", "by hand ms",
                         "ratio", "whole window ms", "same by hand", "ratio");

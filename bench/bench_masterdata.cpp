@@ -1,7 +1,10 @@
 // The item window on a large catalogue and the assortment tree of 10,000 nodes in 12 levels. The item window
 // opens on its most recently changed item and fetches all items only on request; its first rows and a scroll
-// through the whole list are timed on 1,000 and 200,000 items in the same run and cache state (goal: the first
-// rows of 200,000 within 2 times those of 1,000). The tree is built from its table and shown in a view (goal:
+// through the whole list are timed on 1,000 and 200,000 items in the same run and cache state, beside the bare
+// query of the row it opens on (the most recently changed item, read whole over the same connection, median of 7
+// after 2). Goal: the window's growth from 1,000 to 200,000 items within 2 times
+// the bare query's growth, and within 2 when the bare query does not grow (its index keeps it flat): what the
+// window adds may not grow with the catalogue. The tree is built from its table and shown in a view (goal:
 // no visible wait, well under 300 ms). Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
@@ -67,18 +70,19 @@ ANALYZE;
 struct ItemTimes {
     double firstRows = 0;
     double scrollAll = 0;
+    double bare = 0; // the bare query of the row the window opens on
     int rows = 0;
 };
 
 // Opens the item window as the program does and scrolls its grid through every item after "fetch all".
-ItemTimes TimeItems(const DbConnection& c) {
+ItemTimes TimeItems(DbConnection& c) {
     TMyDB module;
     module.AdoConn1().open(c.params());
     MyDB = &module;
     module.DeclareModuleDataSets();
     InstallMasterDataWindows();
     G().CurrentMag = 1;
-    std::vector<double> first, scroll;
+    std::vector<double> first, scroll, bare;
     ItemTimes out;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer t;
@@ -100,14 +104,19 @@ ItemTimes TimeItems(const DbConnection& c) {
         const double b = double(t.nsecsElapsed()) / 1e6;
         delete w;
         module.DataSet(QStringLiteral("q_KartOp"))->close();
+        t.restart();
+        (void)c.exec(QStringLiteral("SELECT * FROM tblKartOp ORDER BY Aktualizacja DESC LIMIT 1"));
+        const double q = double(t.nsecsElapsed()) / 1e6;
         if (run >= 2) {
             first.push_back(a);
             scroll.push_back(b);
+            bare.push_back(q);
         }
     }
     MyDB = nullptr;
     out.firstRows = median(first);
     out.scrollAll = median(scroll);
+    out.bare = median(bare);
     return out;
 }
 
@@ -133,12 +142,14 @@ int main(int argc, char** argv) {
     ItemTimes s, l;
     if (!TimeItemsOf(1000, s) || !TimeItemsOf(200000, l))
         return 2;
-    std::printf("%-22s %10s %14s %16s\n", "items", "rows", "first rows ms", "fetch+scroll ms");
-    std::printf("%-22s %10d %14.2f %16.2f\n", "1,000", s.rows, s.firstRows, s.scrollAll);
-    std::printf("%-22s %10d %14.2f %16.2f\n", "200,000", l.rows, l.firstRows, l.scrollAll);
-    const double ratio = l.firstRows / s.firstRows;
-    std::printf("first rows ratio 200,000 / 1,000: %.2f (goal 2.00)\n", ratio);
-    const int rc = ratio > 2.0 ? 1 : 0;
+    std::printf("%-22s %10s %14s %16s %10s\n", "items", "rows", "first rows ms", "fetch+scroll ms", "bare ms");
+    std::printf("%-22s %10d %14.2f %16.2f %10.3f\n", "1,000", s.rows, s.firstRows, s.scrollAll, s.bare);
+    std::printf("%-22s %10d %14.2f %16.2f %10.3f\n", "200,000", l.rows, l.firstRows, l.scrollAll, l.bare);
+    const double ratio = l.firstRows / s.firstRows, bareRatio = l.bare / s.bare;
+    std::printf("first rows ratio 200,000 / 1,000: %.2f bare %.2f (goal: within 2 times the bare growth, "
+                "and within 2 when the bare query does not grow)\n",
+                ratio, bareRatio);
+    const int rc = ratio > 2.0 * std::max(1.0, bareRatio) ? 1 : 0;
 
     return rc |
            bench::RunOnScratchDatabase(

@@ -9,15 +9,14 @@
 //    the same grid. Like with like: one connection, one grid, the rows of one client in one period, both statements
 //    run in turn in every round so they meet the same cache. The bare query reads the invoices through the same
 //    (NrMag, IDOdbiorcy, DataWystawienia) index as the procedure and asks for nothing more. Goal: within 2 times.
-// 2. The browser's "unpaid" filter against its unfiltered list, both as the window loads them (the procedure, its
-//    rows put into the same grid), in turn in every round: one client over the year 2026 and all clients over one
-//    month (March 2026, about N / 24 invoices). Both sides read the same invoices through the same index and probe
-//    each one's kept state; the filtered side also compares the kept amount due with the kept paid amount, where it
-//    used to reckon every invoice's amount due from its lines (0.9 s against 9 ms for one client's year, 62 s against
-//    0.66 s for all clients' month). Goal: within 2 times the unfiltered list. Measured on 500,000 invoices: one
-//    client's year 250 rows, unfiltered 17.1 ms, unpaid 15.1 ms (0.88); all clients' March 21,233 rows in 634 ms,
-//    the 210 unpaid in 182 ms (0.29). No index was added for it: the filter is served by the kept row's primary key,
-//    which both sides already probe once per invoice for the paid amount; the amount due comes in the same row.
+// 2. The browser's "unpaid" filter as the window loads it (the procedure, its rows put into the grid), against the
+//    best query written by hand for the same unpaid rows and columns (the invoices of the period through the same
+//    index, each one's kept state joined by its key's bytes, the kept paid amount compared with the kept amount due,
+//    the client's name and town), put into the same grid; in turn in every round: one client over the year 2026 and
+//    all clients over one month (March 2026, about N / 24 invoices). The rows are checked equal. Goal: within 2
+//    times. (It used to be held to the browser's own unfiltered list, a hundred times more rows in the grid: 0.29.)
+//    The filter used to reckon every invoice's amount due from its lines (0.9 s against 9 ms for one client's year,
+//    62 s against 0.66 s for all clients' month); the amount due is kept beside the paid amount now.
 // A missed goal exits 1. Medians of 9 rounds.
 //
 // Recorded 14 Dec 2026 (load average 6-8 on 8 cores, other helpers' builds and benchmarks running):
@@ -43,6 +42,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace kalvero;
@@ -101,6 +101,29 @@ void build(DbConnection& db) {
     )"));
 }
 
+// The unpaid invoices of the period [od, do) of one client (or all) written by hand, with the browser's columns.
+DbRows HandUnpaid(DbConnection& db, std::optional<int> klient, const QDate& od, const QDate& doDnia) {
+    return db.exec(
+        QStringLiteral("SELECT ds.Typ, ds.UID, coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu || '/' || "
+                       "coalesce(ds.Suffix, '') AS NrFaktury, ds.DataWystawienia, ds.TerminZaplaty, ds.IDOdbiorcy, "
+                       "k.Nazwa_Firmy AS NazwaFirmy, k.Miasto AS Miejscowosc, ds.SposobZaplaty, st.Dotyczy, st.Waluta, "
+                       "coalesce(st.Zaplacono, 0) AS Zaplacono FROM tblDokSprzedazy ds "
+                       "JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE \"C\" "
+                       "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = ds.IDOdbiorcy "
+                       "WHERE ds.NrMag = 1 AND ds.DataWystawienia >= ? AND ds.DataWystawienia < ? %1 "
+                       "AND ds.Typ NOT IN ('Paragon', 'KorPar') AND coalesce(st.Zaplacono, 0) < st.DoZaplaty "
+                       "ORDER BY ds.DataWystawienia DESC, ds.NrDokumentu DESC")
+            .arg(klient ? QStringLiteral("AND ds.IDOdbiorcy = %1").arg(*klient) : QString()),
+        {od, doDnia});
+}
+
+QStringList Uids(const DbRows& rows) {
+    QStringList out;
+    for (const DbRow& r : rows)
+        out << r.str(QStringLiteral("UID")) + QLatin1Char('|') + r.str(QStringLiteral("Zaplacono"));
+    return out;
+}
+
 int benchBrowser(DbConnection& db) {
     QTableWidget grid;
     QList<TKolumna> cols;
@@ -112,8 +135,9 @@ int benchBrowser(DbConnection& db) {
         "FROM tblDokSprzedazy WHERE NrMag = ? AND IDOdbiorcy = ? AND DataWystawienia >= ? AND DataWystawienia < ? "
         "ORDER BY DataWystawienia DESC, NrDokumentu DESC");
     const QVariantList bareArgs{1, kClient, QDate(2026, 1, 1), QDate(2027, 1, 1)};
-    std::vector<double> tBrowser, tUnpaid, tBare, qBrowser, qBare;
+    std::vector<double> tBrowser, tUnpaid, tHandUnpaid, tBare, qBrowser, qBare;
     int rows = 0, unpaid = 0;
+    bool same = true;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
@@ -126,6 +150,11 @@ int benchBrowser(DbConnection& db) {
         WypelnijSiatke(&grid, u, cols);
         tUnpaid.push_back(t.nsecsElapsed() / 1e6);
         unpaid = int(u.size());
+        t.restart();
+        const DbRows h = HandUnpaid(db, kClient, QDate(2026, 1, 1), QDate(2027, 1, 1));
+        WypelnijSiatke(&grid, h, cols);
+        tHandUnpaid.push_back(t.nsecsElapsed() / 1e6);
+        same = same && Uids(u) == Uids(h);
         t.restart();
         const DbRows b = db.exec(bare, bareArgs);
         WypelnijSiatke(&grid, b, cols);
@@ -143,20 +172,22 @@ int benchBrowser(DbConnection& db) {
         "sales browser, client %d, period 2026: %d rows in %.2f ms; bare query %.2f ms; ratio %.2f (goal <= 2)\n",
         kClient, rows, median(tBrowser), median(tBare), ratio);
     std::printf("  statements alone: browser %.2f ms, bare %.2f ms\n", median(qBrowser), median(qBare));
-    const double unpaidRatio = median(tUnpaid) / median(tBrowser);
-    std::printf("  unpaid only: %d rows in %.2f ms; %.2f x the unfiltered list (goal <= 2)\n", unpaid, median(tUnpaid),
-                unpaidRatio);
-    return ratio <= 2.0 && unpaidRatio <= 2.0 ? 0 : 1;
+    const double unpaidRatio = median(tUnpaid) / median(tHandUnpaid);
+    std::printf("  unpaid only: %d rows in %.2f ms; by hand %.2f ms; ratio %.2f (goal <= 2); rows %s\n", unpaid,
+                median(tUnpaid), median(tHandUnpaid), unpaidRatio, same ? "equal" : "DIFFER");
+    return ratio <= 2.0 && unpaidRatio <= 2.0 && same ? 0 : 1;
 }
 
-// All clients over one month: the unpaid filter against the unfiltered list, both into the same grid.
+// All clients over one month: the unpaid filter against the same rows by hand, both into the same grid; the
+// unfiltered list is printed beside them.
 int benchUnpaidMonth(DbConnection& db) {
     QTableWidget grid;
     QList<TKolumna> cols;
     for (const char* f : {"Typ", "NrFaktury", "DataWystawienia", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
         cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
-    std::vector<double> tAll, tUnpaid;
+    std::vector<double> tAll, tUnpaid, tHand;
     int rows = 0, unpaid = 0;
+    bool same = true;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
@@ -170,12 +201,17 @@ int benchUnpaidMonth(DbConnection& db) {
         WypelnijSiatke(&grid, u, cols);
         tUnpaid.push_back(t.nsecsElapsed() / 1e6);
         unpaid = int(u.size());
+        t.restart();
+        const DbRows h = HandUnpaid(db, std::nullopt, QDate(2026, 3, 1), QDate(2026, 4, 1));
+        WypelnijSiatke(&grid, h, cols);
+        tHand.push_back(t.nsecsElapsed() / 1e6);
+        same = same && Uids(u) == Uids(h);
     }
-    const double ratio = median(tUnpaid) / median(tAll);
-    std::printf("all clients, period 2026-03: unfiltered %d rows in %.2f ms; unpaid %d rows in %.2f ms; ratio %.2f "
-                "(goal <= 2)\n",
-                rows, median(tAll), unpaid, median(tUnpaid), ratio);
-    return ratio <= 2.0 ? 0 : 1;
+    const double ratio = median(tUnpaid) / median(tHand);
+    std::printf("all clients, period 2026-03: unfiltered %d rows in %.2f ms; unpaid %d rows in %.2f ms, by hand %.2f "
+                "ms; ratio %.2f (goal <= 2); rows %s\n",
+                rows, median(tAll), unpaid, median(tUnpaid), median(tHand), ratio, same ? "equal" : "DIFFER");
+    return ratio <= 2.0 && same ? 0 : 1;
 }
 
 } // namespace

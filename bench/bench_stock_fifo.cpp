@@ -73,7 +73,6 @@
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
-#include "U_Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -463,46 +462,6 @@ int benchItemAtDate(DbConnection& db) {
     return ratio <= 2.0 ? 0 : 1;
 }
 
-// The database of a run with --keep: built once, then reused by later runs with the program's current schema and
-// routines (upgraded as any program database is), and left in place.
-int RunOnKeptDatabase(const std::function<int(DbConnection&)>& measure) {
-    const QString name = QStringLiteral("bench_stock_kept_%1").arg(g_items * kDeliveriesPerItem);
-    try {
-        bool built = false;
-        {
-            DbConnection admin;
-            admin.open(test::TestServer::adminParams());
-            if (!Schema::databaseExists(admin, name)) {
-                admin.exec(
-                    QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
-                built = true;
-            }
-        }
-        DbConnection db;
-        db.open(test::TestServer::adminParams(name));
-        // The cluster's template may be older than this program.
-        Schema::upgrade(db);
-        if (built) {
-            QElapsedTimer t;
-            t.start();
-            build(db);
-            std::printf("built a year of stock through the engine in %.1f s (kept as %s)\n", t.elapsed() / 1000.0,
-                        qPrintable(name));
-        } else {
-            // A run cut short leaves its engine save behind: deleting it gives the stock back.
-            db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%'"));
-            db.execScript(QStringLiteral("VACUUM ANALYZE"));
-            std::printf("reusing %s, upgraded to the program's schema and routines\n", qPrintable(name));
-        }
-        return measure(db);
-    } catch (const EDatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 2;
-}
-
 } // namespace
 
 // Arguments: --lines N the issue lines of the year's data (100,000; rounded to ten thousands), --builders N the
@@ -534,7 +493,15 @@ int main(int argc, char** argv) {
         return rc;
     };
     if (args.contains(QStringLiteral("--keep")))
-        return RunOnKeptDatabase(measure);
+        return bench::RunOnKeptDatabase(
+            QStringLiteral("bench_stock_kept_%1").arg(g_items * kDeliveriesPerItem),
+            "a year of stock through the engine", build,
+            [](DbConnection& db) {
+                // A run cut short leaves its engine save behind: deleting it gives the stock back.
+                db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%'"));
+                db.execScript(QStringLiteral("VACUUM ANALYZE"));
+            },
+            measure);
     return bench::RunOnScratchDatabase(QStringLiteral("bench_stock"), "a year of stock through the engine", build,
                                        measure);
 }

@@ -18,7 +18,7 @@
 // b. Fn_StanMagazynuNaDzien for every item, against the bare GROUP BY of the same rows, both without parallel workers,
 //    then both with the server's default workers; the client gets one summary row either way (rows, quantity and
 //    value), checked equal. The bare query runs as planned and with sorted grouping (enable_hashagg off, which reads
-//    the stock index in order), and the better of the two counts. Goal: 2.
+//    the stock index in order), and the better of the two counts. Goal: 1.5.
 // c. wi_RuchIndeksu (the 12 months of 2025 of one item) against one indexed read of the item's rows summed by month
 //    with each month's opening stock; wi_RuchIndeksuDok (one month's documents of one item, the month of its last
 //    movement in 2025) against the same join of its rows to their lines, documents and codes starting from the
@@ -55,6 +55,19 @@
 //     c. wi_RuchIndeksu 1.46/1.14 ms = 1.28; wi_RuchIndeksuDok 3.42/3.38 = 1.01
 //     d. lines 14.5/13.3 ms = 1.09 (receipt 8.54/8.00 = 1.07); VAT 1.17/1.07 = 1.09 (0.84/1.05 = 0.79);
 //        purchase values alone 3.25/0.98 = 3.31 (no goal)
+// Stock of every item at a date, held to 1.5 since: the routine ran with sorted grouping only (enable_hashagg off)
+// but let the planner split its ordered scan among workers (Gather Merge over a parallel index-only scan with partial
+// GroupAggregate: each worker grouped its share, the leader merged and grouped again), 1.8 times the bare query at
+// 1,000,000 lines. The every-item statements now run in one process, reading the stock index in order. Two runs at
+// 1,000,000 lines on the kept database (a lightly optimised build, load average 40-80 from eight other builds):
+//     b. no workers 318/344 ms = 0.92, 568/567 = 1.00, 500/485 = 1.03, 586/592 = 0.99;
+//        477/440 = 1.09, 460/500 = 0.92, 455/420 = 1.08, 613/554 = 1.11
+//        with workers 364/1,206 = 0.30, 485/1,289 = 0.38, 596/1,344 = 0.44, 595/1,405 = 0.42;
+//        443/1,270 = 0.35, 387/1,411 = 0.27, 724/1,550 = 0.47, 843/1,695 = 0.50 (the bare query's best plan with
+//        workers is its own parallel hash aggregation)
+//   The sub-millisecond parts swung with the load: the second run missed a. warehouse 1 at 2026-12-31 (1.74/0.85 ms =
+//   2.04; 1.53 in the first) and c. wi_RuchIndeksu (8.37/2.55 ms = 3.28; 1.81 in the first). The 5,000,000-line size
+//   was not run again for this change (its database takes 36 minutes to build).
 // What changed for these goals:
 // - Item movement (wi_RuchIndeksu) read all the item's rows, to the end of its history, once per month three times
 //   over (a CTE scanned 36 times); it now reads the rows up to the period's end once and sums them by month:
@@ -83,9 +96,10 @@
 //              the view and the hand-written query are planned for such a document (a hash join of the catalogue),
 //              which a 3-line document does not need: both sides pay it alike.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines]
-// It works in a database of its own, made from the cluster's template and dropped at the end. The 5,000,000-line
-// database takes about 8 GB while it lives.
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines] [--keep]
+// It works in a database of its own, made from the cluster's template and dropped at the end; with --keep the data
+// are built once into a database left in place (bench_stock_item_kept_<lines>) and reused by later runs, upgraded to
+// the program's current schema and routines. The 5,000,000-line database takes about 8 GB.
 #include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"
@@ -231,9 +245,9 @@ struct Call {
 };
 
 struct Options {
-    int warm = 1;     // untimed passes over the calls first
-    int runs = 1;     // timed passes
-    bool goal = true; // false: printed for information only
+    int warm = 1;    // untimed passes over the calls first
+    int runs = 1;    // timed passes
+    double goal = 2; // the ratio not to exceed; 0: printed for information only
     // The bare query is also run under each of these settings ("enable_hashagg = off"), untimed SET and RESET around
     // it; its best median counts.
     QStringList bareSettings;
@@ -282,7 +296,8 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
             best = k;
     const double mb = median(b[best]);
     std::printf("  %-46s %9.3f ms   bare %9.3f ms   ratio %5.2f %s   %s%s\n", qPrintable(name), ma, mb, ma / mb,
-                o.goal ? "(goal <= 2)" : "(no goal) ", same ? "equal" : "DIFFER",
+                o.goal > 0 ? qPrintable(QStringLiteral("(goal <= %1)").arg(o.goal)) : "(no goal) ",
+                same ? "equal" : "DIFFER",
                 settings.size() > 1 ? qPrintable(QStringLiteral("   best bare: %1 (as planned: %2 ms)")
                                                      .arg(best ? settings[best] : QStringLiteral("as planned"))
                                                      .arg(median(b[0]), 0, 'f', 3))
@@ -290,7 +305,7 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
     std::fflush(stdout);
     if (!same)
         std::fprintf(stderr, "  %s\n", qPrintable(differs));
-    return same && (!o.goal || ma <= 2 * mb) ? 0 : 1;
+    return same && (o.goal <= 0 || ma <= o.goal * mb) ? 0 : 1;
 }
 
 // The codes of `count` items spread over all four writers' ranges, the same on every run.
@@ -336,6 +351,7 @@ int allItems(DbConnection& db) {
         "HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0) x");
     Options agg;
     agg.runs = kRuns;
+    agg.goal = 1.5;
     agg.bareSettings = QStringList{QStringLiteral("enable_hashagg = off")};
     for (const bool parallel : {false, true}) {
         db.exec(parallel ? QStringLiteral("RESET max_parallel_workers_per_gather")
@@ -477,7 +493,7 @@ int printouts(DbConnection& db) {
         const QString doc = QString::fromLatin1(c.doc);
         // The printout reads every column; the purchase values alone show what their look-up costs.
         Options info;
-        info.goal = false;
+        info.goal = 0;
         rc |= compare(db, QStringLiteral("%1, %2").arg(QLatin1String(c.lines), doc),
                       QStringLiteral("SELECT * FROM %1 WHERE UID_MainTab = ? ORDER BY WK, Indeks, LP")
                           .arg(QLatin1String(c.lines)),
@@ -521,27 +537,33 @@ void explainPlans(DbConnection& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc > 1)
-        g_lines = std::max(8000, QString::fromLocal8Bit(argv[1]).toInt());
-    return bench::RunOnScratchDatabase(
-        QStringLiteral("bench_stock_item"), "three years of one warehouse through the engine", build,
-        [](DbConnection& db) {
-            // A look at the data by hand before measuring: BENCH_PAUSE=<seconds>.
-            if (const int pause = qEnvironmentVariableIntValue("BENCH_PAUSE"); pause > 0) {
-                std::printf("database %s kept for %d s\n", qPrintable(db.databaseName()), pause);
-                std::fflush(stdout);
-                std::this_thread::sleep_for(std::chrono::seconds(pause));
-            }
-            std::printf("%d document lines, %d allocation rows, %d deliveries\n",
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(),
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy")).toInt(),
-                        db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt());
-            int rc = oneItem(db);
-            rc |= allItems(db);
-            rc |= movement(db);
-            rc |= printouts(db);
-            if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
-                explainPlans(db);
-            return rc;
-        });
+    const QStringList args = app.arguments().mid(1);
+    for (const QString& a : args)
+        if (a != QStringLiteral("--keep"))
+            g_lines = std::max(8000, a.toInt());
+    const auto measure = [](DbConnection& db) {
+        // A look at the data by hand before measuring: BENCH_PAUSE=<seconds>.
+        if (const int pause = qEnvironmentVariableIntValue("BENCH_PAUSE"); pause > 0) {
+            std::printf("database %s kept for %d s\n", qPrintable(db.databaseName()), pause);
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::seconds(pause));
+        }
+        std::printf("%d document lines, %d allocation rows, %d deliveries\n",
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(),
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzczDostawy")).toInt(),
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt());
+        int rc = oneItem(db);
+        rc |= allItems(db);
+        rc |= movement(db);
+        rc |= printouts(db);
+        if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
+            explainPlans(db);
+        return rc;
+    };
+    if (args.contains(QStringLiteral("--keep")))
+        return bench::RunOnKeptDatabase(
+            QStringLiteral("bench_stock_item_kept_%1").arg(g_lines), "three years of one warehouse through the engine",
+            build, [](DbConnection& db) { db.execScript(QStringLiteral("VACUUM ANALYZE")); }, measure);
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_stock_item"),
+                                       "three years of one warehouse through the engine", build, measure);
 }

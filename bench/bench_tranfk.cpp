@@ -1,19 +1,26 @@
-// The document transfer to the accounting program over a month of a busy firm: 20,000 issue documents of 10 lines
-// each (200,000 lines), every one made into an invoice, posted by four rules (gross, net and the VAT of two rates).
+// The document transfer to the accounting program over a year of a busy firm: 200,000 issue documents of 10 lines
+// each (2,000,000 lines; the first argument sets the documents), every one made into an invoice, posted by four rules
+// (gross, net and the VAT of two rates).
 //
 // The transfer: a new run as the window starts it (the selection with its posting formulas, the five sections read,
 // the ';' file written, the documents marked), against the bare queries that read the same rows (the documents with
-// their invoices and clients, and their 200,000 lines) through the same connection class, plus writing a file of as
-// many lines as the transfer writes. Like with like: both read every row into memory over one connection and write
-// one windows-1250 file with CR LF ends. The marks are taken off again between runs (not timed). Goal: within 3
-// times.
+// their invoices and clients, and their lines) through the same connection class, writing a windows-1250 file with
+// CR LF ends of as many lines as the transfer writes. Like with like: both read their rows as they arrive over one
+// connection, keep none, and write the file as they go. The marks are taken off again between runs (not timed).
+// Goals: within 3 times; the program's peak memory (taken after its runs, before the bare side runs) bounded, under
+// 300 MB whatever the year holds (it holds the protocol's one line per document, no section's rows).
+// Before the sections were streamed the transfer read each section whole and built the whole file in memory: 3.4 GB
+// of peak at 20,000 documents. Now (a lightly optimised build, load average 40-80 from eight other builds), 20,000
+// documents, 121,000 file lines: transfer 156.7 s, bare 78.9 s, ratio 1.99; peak 123 MB.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents]
+// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents [runs]]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
+#include "U_AnsiLineWriter.h"
 #include "U_AnsiText.h"
+#include "U_DbRowStream.h"
 #include "U_TranFKRun.h"
 
 #include <QCoreApplication>
@@ -28,8 +35,9 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kRuns = 3;
-int g_docs = 20000;
+int g_runs = 3;
+constexpr long kPeakGoalMb = 300;
+int g_docs = 200000;
 
 void build(DbConnection& db) {
     db.execScript(bench::Slowniki(bench::kVat23i8) + bench::KodyDok({bench::kKodPZ, bench::kKodWZ}) + QStringLiteral(R"(
@@ -74,7 +82,7 @@ int measure(DbConnection& db) {
     p.today = QDate(2026, 4, 1);
     std::vector<double> transfer, bare;
     int lines = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < g_runs; ++i) {
         db.exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL"));
         QElapsedTimer t;
         t.start();
@@ -84,34 +92,47 @@ int measure(DbConnection& db) {
             std::fprintf(stderr, "transfer failed: %s %s\n", qPrintable(r.message), qPrintable(r.detail));
             return 1;
         }
-        QStringList written;
-        ReadAnsiLines(r.pathAlg, written);
-        lines = int(written.size());
-
-        t.restart();
-        const DbRows docs = db.exec(
+        if (i == 0) {
+            QStringList written;
+            ReadAnsiLines(r.pathAlg, written);
+            lines = int(written.size());
+        }
+    }
+    const long peak = bench::PeakRssMb();
+    for (int i = 0; i < g_runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        // One line per document and per document line read, up to as many as the transfer wrote.
+        TAnsiLineWriter out(dir.filePath(QStringLiteral("bare.txt")));
+        out.open();
+        int n = 0;
+        ForEachRow(
+            db,
             QStringLiteral(
                 "SELECT h.*, d.*, k.* FROM tblDokTrans h JOIN tblDokSprzedazy d ON d.UID = h.UID_DokSprzedazy "
                 "JOIN tblKlienci k ON k.IDOdbiorcy = h.IDOdbiorcy WHERE h.Nr_Mag = 1 AND h.Data_wystawienia < ?"),
-            {QDate(2026, 4, 1)});
-        const DbRows rows = db.exec(QStringLiteral("SELECT s.* FROM tblDokTrans h JOIN tblDokTransSzcz s ON "
-                                                   "s.UID_MainTab = h.UID WHERE h.Nr_Mag = 1"));
-        QStringList out;
-        out.reserve(lines);
-        for (int k = 0; k < lines; ++k) {
-            const DbRow& d = docs[k % docs.size()];
-            out << QStringLiteral("D;%1;%2;%3")
-                       .arg(d.str(QStringLiteral("Nr_dokum")), d.str(QStringLiteral("Typ")),
-                            rows[k % rows.size()].str(QStringLiteral("Cena")));
-        }
-        WriteAnsiLines(dir.filePath(QStringLiteral("bare.txt")), out);
+            {QDate(2026, 4, 1)}, [&](const DbRow& d) {
+                if (n++ < lines)
+                    out.add(
+                        QStringLiteral("D;%1;%2").arg(d.str(QStringLiteral("Nr_dokum")), d.str(QStringLiteral("Typ"))));
+            });
+        ForEachRow(db,
+                   QStringLiteral("SELECT s.* FROM tblDokTrans h JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID "
+                                  "WHERE h.Nr_Mag = 1"),
+                   {}, [&](const DbRow& l) {
+                       if (n++ < lines)
+                           out.add(QStringLiteral("D;%1;%2").arg(l.str(QStringLiteral("Indeks")),
+                                                                 l.str(QStringLiteral("Cena"))));
+                   });
+        out.commit();
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     const double ratio = median(transfer) / median(bare);
-    std::printf("transfer of %d documents (%d lines, %d file lines): %.0f ms, bare %.0f ms, ratio %.2f (goal 3), "
-                "peak %ld MB\n",
-                g_docs, g_docs * 10, lines, median(transfer), median(bare), ratio, bench::PeakRssMb());
-    return ratio <= 3.0 ? 0 : 1;
+    std::printf("transfer of %d documents (%d lines, %d file lines): %.0f ms, bare %.0f ms, ratio %.2f (goal 3)\n",
+                g_docs, g_docs * 10, lines, median(transfer), median(bare), ratio);
+    std::printf("peak memory: the transfer %ld MB (goal under %ld MB), with the bare side after it %ld MB\n", peak,
+                kPeakGoalMb, bench::PeakRssMb());
+    return ratio <= 3.0 && peak < kPeakGoalMb ? 0 : 1;
 }
 
 } // namespace
@@ -120,5 +141,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc > 1)
         g_docs = std::max(1, atoi(argv[1]));
+    if (argc > 2)
+        g_runs = std::max(1, atoi(argv[2]));
     return bench::RunOnScratchDatabase(QStringLiteral("bench_tranfk"), "a month of documents", build, measure);
 }

@@ -2,7 +2,9 @@
 -- value, from the engine's allocation rows up to that day (a delivery's receipt is one of them), so quantity and
 -- value are those the documents dated up to then left. Items with nothing left are not listed. The rows are read in
 -- the order of the index on warehouse, item (its code byte for byte, IndeksC) and day and summed item by item as they
--- come, which is cheaper than hashing ten thousand item codes or folding their letter case.
+-- come, which is cheaper than hashing ten thousand item codes or folding their letter case. One process reads them:
+-- with sorted grouping the planner would split the scan among workers, each grouping its share and the leader merging
+-- and grouping again, which costs more than twice the single ordered read (and more than parallel hashing).
 -- With an item (p_WK and p_Indeks, the code in any case) only that item is read, through the same index: one item's
 -- stock costs its own rows, not the warehouse's. Each call is planned for its own arguments, since a plan made once
 -- for every warehouse and item would read far more than one item needs.
@@ -13,6 +15,7 @@ RETURNS TABLE (Nr_Mag smallint, WK smallint, Indeks citext, Ilosc numeric, Warto
 LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 SET enable_hashagg = off
+SET max_parallel_workers_per_gather = 0
 SET plan_cache_mode = force_custom_plan
 AS $$
 DECLARE

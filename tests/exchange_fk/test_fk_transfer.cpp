@@ -207,20 +207,24 @@ TEST_F(FkTest, PreviousLayoutWritesFiveFixedWidthFiles) {
     EXPECT_EQ(bytes(r.pathWW), EncodeAnsi(w + QStringLiteral("\r\n")));
 }
 
-// A section that cannot be read leaves the file unwritten and the documents unmarked, and says which one failed.
+// A section that cannot be read leaves the file unwritten and the documents unmarked, and says which one failed. The
+// postings before it were already written out as they came: a file of that name from before stays as it was.
 TEST_F(FkTest, FailingSectionMarksNothing) {
     db().execScript(QStringLiteral(R"(
         CREATE OR REPLACE FUNCTION tr_TransmisjaRejFK(p_NrMag smallint) RETURNS SETOF tblTransmisjaFK_R
         LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
         AS $$ BEGIN RAISE EXCEPTION 'rejestr niedostępny'; END; $$;
     )"));
+    const QString earlier = dir.filePath(QStringLiteral("D033126.txt"));
+    ASSERT_TRUE(WriteAnsiLines(earlier, {QStringLiteral("poprzedni")}));
     const TTranFKResult r = RunTranFK(db(), runParams(dir.path()), {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.marked);
     EXPECT_EQ(r.message, QStringLiteral("Błąd odczytu danych: rejestr sprzedaży - powtórz transmisję !!!"))
         << r.message.toStdString() << r.detail.toStdString();
     EXPECT_EQ(marked(db()), 0);
-    EXPECT_FALSE(QFile::exists(r.pathAlg));
+    EXPECT_EQ(r.pathAlg, earlier);
+    EXPECT_EQ(bytes(earlier), QByteArray("poprzedni\r\n"));
 }
 
 // The run's checks, in order, stop before anything is selected.

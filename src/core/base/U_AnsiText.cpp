@@ -1,5 +1,6 @@
 #include "U_AnsiText.h"
 
+#include "U_AnsiLineWriter.h"
 #include "U_TextLines.h"
 
 #include <QFile>
@@ -135,22 +136,12 @@ bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error) {
 }
 
 bool WriteAnsiLines(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    TAnsiLineWriter out(path);
+    if (!out.open(error))
         return false;
-    }
-    QString text;
     for (const QString& l : lines)
-        text += l + QLatin1String("\r\n");
-    f.write(EncodeAnsi(text));
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+        out.add(l);
+    return out.commit(error);
 }
 
 bool AppendAnsiText(const QString& path, const QString& text, QString* error) {

@@ -4,6 +4,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_TranFKDb.h"
+#include "U_TranFKRun.h"
 
 namespace kalvero {
 

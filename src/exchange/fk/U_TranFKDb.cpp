@@ -1,15 +1,23 @@
 #include "U_TranFKDb.h"
 
+#include "U_DbRowStream.h"
 #include "U_SessionDb.h"
 
 namespace kalvero {
 
 namespace {
 
-DbRows rows(DbConnection& c, const char* function, const char* type, int nrMag) {
+QString call(const char* function, const char* type) {
     // The routine and its parameter's type come from this unit's own calls; the warehouse number is bound.
-    return c.exec(QStringLiteral("SELECT * FROM %1(?::%2)").arg(QLatin1String(function), QLatin1String(type)),
-                  {QString::number(nrMag)});
+    return QStringLiteral("SELECT * FROM %1(?::%2)").arg(QLatin1String(function), QLatin1String(type));
+}
+
+DbRows rows(DbConnection& c, const char* function, const char* type, int nrMag) {
+    return c.exec(call(function, type), {QString::number(nrMag)});
+}
+
+void rows(DbConnection& c, const char* function, const char* type, int nrMag, const FkRowSink& row) {
+    ForEachRow(c, call(function, type), {QString::number(nrMag)}, row);
 }
 
 } // namespace
@@ -41,20 +49,20 @@ bool JestOstatniaTransmisja(DbConnection& c, int nrMag, bool platnosci) {
         .toBool();
 }
 
-DbRows TransmisjaAlgFK(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaAlgFK", "varchar", nrMag);
+void TransmisjaAlgFK(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaAlgFK", "varchar", nrMag, row);
 }
-DbRows TransmisjaRejFK(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaRejFK", "smallint", nrMag);
+void TransmisjaRejFK(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaRejFK", "smallint", nrMag, row);
 }
-DbRows TransmisjaRejZakFK(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaRejZakFK", "smallint", nrMag);
+void TransmisjaRejZakFK(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaRejZakFK", "smallint", nrMag, row);
 }
-DbRows TransmisjaOdbFK(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaOdbFK", "smallint", nrMag);
+void TransmisjaOdbFK(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaOdbFK", "smallint", nrMag, row);
 }
-DbRows TransmisjaFkWW(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaFk_WW", "smallint", nrMag);
+void TransmisjaFkWW(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaFk_WW", "smallint", nrMag, row);
 }
 
 void TransmisjaFKWyc(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
@@ -67,14 +75,14 @@ void TransmisjaFKKoniecWyc(DbConnection& c, int nrMag) {
     c.exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec_Wyc(?::smallint)"), {nrMag});
 }
 
-DbRows TransmisjaAlgFKWyc(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaAlgFK_Wyc", "varchar", nrMag);
+void TransmisjaAlgFKWyc(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaAlgFK_Wyc", "varchar", nrMag, row);
 }
 DbRows TransmisjaAlgFKWycProt(DbConnection& c, int nrMag) {
     return rows(c, "tr_TransmisjaAlgFK_Wyc_Prot", "smallint", nrMag);
 }
-DbRows TransmisjaOdbFKWyc(DbConnection& c, int nrMag) {
-    return rows(c, "tr_TransmisjaOdbFK_Wyc", "smallint", nrMag);
+void TransmisjaOdbFKWyc(DbConnection& c, int nrMag, const FkRowSink& row) {
+    rows(c, "tr_TransmisjaOdbFK_Wyc", "smallint", nrMag, row);
 }
 
 QDate OstatniaDataDoTransmisji(DbConnection& c, int nrMag, bool platnosci) {

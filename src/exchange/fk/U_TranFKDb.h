@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace kalvero {
 
@@ -20,20 +21,21 @@ DbRows TransmisjaFKDokumenty(DbConnection& c, int nrMag);
 bool JestOstatniaTransmisja(DbConnection& c, int nrMag, bool platnosci);
 // The SQL state of the selection's refusal when another new transfer of the warehouse is running.
 inline const QString TransmisjaTrwaState = QStringLiteral("KV057");
-// The rows of the last document selection, by section.
-DbRows TransmisjaAlgFK(DbConnection& c, int nrMag);
-DbRows TransmisjaRejFK(DbConnection& c, int nrMag);
-DbRows TransmisjaRejZakFK(DbConnection& c, int nrMag);
-DbRows TransmisjaOdbFK(DbConnection& c, int nrMag);
-DbRows TransmisjaFkWW(DbConnection& c, int nrMag);
+// The rows of the last document selection, by section, handed to `row` one by one as they arrive.
+using FkRowSink = std::function<void(const DbRow&)>;
+void TransmisjaAlgFK(DbConnection& c, int nrMag, const FkRowSink& row);
+void TransmisjaRejFK(DbConnection& c, int nrMag, const FkRowSink& row);
+void TransmisjaRejZakFK(DbConnection& c, int nrMag, const FkRowSink& row);
+void TransmisjaOdbFK(DbConnection& c, int nrMag, const FkRowSink& row);
+void TransmisjaFkWW(DbConnection& c, int nrMag, const FkRowSink& row);
 
 // The payment selection of a warehouse, its marking and its rows.
 void TransmisjaFKWyc(DbConnection& c, const QDate& dataDo, int nrMag, const QString& sciezka, const QString& pKs,
                      const QString& pKontr);
 void TransmisjaFKKoniecWyc(DbConnection& c, int nrMag);
-DbRows TransmisjaAlgFKWyc(DbConnection& c, int nrMag);
+void TransmisjaAlgFKWyc(DbConnection& c, int nrMag, const FkRowSink& row);
 DbRows TransmisjaAlgFKWycProt(DbConnection& c, int nrMag);
-DbRows TransmisjaOdbFKWyc(DbConnection& c, int nrMag);
+void TransmisjaOdbFKWyc(DbConnection& c, int nrMag, const FkRowSink& row);
 
 // The newest cut-off date logged for a warehouse: of document runs (`platnosci` false) or payment runs; invalid
 // when none.

@@ -190,25 +190,27 @@ QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const
     return fixedLine(layout, row, nullptr, lineNo, today, remarks);
 }
 
+QString TFkLineMaker::line(const DbRow& row) {
+    // Every row of a result has the same columns: their positions are looked up at the first.
+    if (m_lineNo == 0) {
+        for (const TFkField& f : m_layout.fields) {
+            const int i = f.form == TFkForm::Today ? -1 : row.record().indexOf(f.column);
+            if (i < 0 && f.form != TFkForm::Today)
+                row.value(f.column); // names the missing column in its error
+            m_columns << i;
+        }
+    }
+    ++m_lineNo;
+    return m_fixed ? fixedLine(m_layout, row, &m_columns, m_lineNo, m_today, m_remarks)
+                   : separatedLine(m_layout, row, &m_columns, m_lineNo, m_remarks);
+}
+
 QStringList FkLines(const TFkLayout& layout, const DbRows& rows, bool fixed, const QDate& today, TFkRemarks& remarks) {
+    TFkLineMaker maker(layout, fixed, today, remarks);
     QStringList lines;
-    if (rows.isEmpty())
-        return lines;
-    // Every row of a result has the same columns: their positions are looked up once.
-    QList<int> columns;
-    for (const TFkField& f : layout.fields) {
-        const int i = f.form == TFkForm::Today ? -1 : rows[0].record().indexOf(f.column);
-        if (i < 0 && f.form != TFkForm::Today)
-            rows[0].value(f.column); // names the missing column in its error
-        columns << i;
-    }
     lines.reserve(rows.size());
-    int n = 0;
-    for (const DbRow& row : rows) {
-        ++n;
-        lines << (fixed ? fixedLine(layout, row, &columns, n, today, remarks)
-                        : separatedLine(layout, row, &columns, n, remarks));
-    }
+    for (const DbRow& row : rows)
+        lines << maker.line(row);
     return lines;
 }
 

@@ -22,6 +22,7 @@ QString FkDate(const QVariant& value);
 class TFkRemarks {
 public:
     void add(const QString& text) { m_lines << text; }
+    void add(const TFkRemarks& other) { m_lines << other.m_lines; }
     const QStringList& lines() const { return m_lines; }
     bool isEmpty() const { return m_lines.isEmpty(); }
 
@@ -77,6 +78,21 @@ QString FkSeparatedLine(const TFkLayout& layout, const DbRow& row, int lineNo, T
 // One fixed-width line: every field padded to its width; a value longer than its width is cut to it, so no later
 // field moves, and the cut is listed in the remarks.
 QString FkFixedLine(const TFkLayout& layout, const DbRow& row, int lineNo, const QDate& today, TFkRemarks& remarks);
+// The lines of one result made row by row as its rows arrive, fixed-width or ';'-separated, numbered from 1.
+class TFkLineMaker {
+public:
+    TFkLineMaker(const TFkLayout& layout, bool fixed, const QDate& today, TFkRemarks& remarks)
+        : m_layout(layout), m_fixed(fixed), m_today(today), m_remarks(remarks) {}
+    QString line(const DbRow& row);
+
+private:
+    const TFkLayout& m_layout;
+    bool m_fixed;
+    QDate m_today;
+    TFkRemarks& m_remarks;
+    QList<int> m_columns; // the fields' column positions, from the first row
+    int m_lineNo = 0;
+};
 // The lines of a whole result, fixed-width or ';'-separated.
 QStringList FkLines(const TFkLayout& layout, const DbRows& rows, bool fixed, const QDate& today, TFkRemarks& remarks);
 

@@ -1,5 +1,6 @@
 #include "U_TranFKRun.h"
 
+#include "U_AnsiLineWriter.h"
 #include "U_AnsiText.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"
@@ -15,7 +16,7 @@ namespace {
 struct Section {
     QString status;
     QString name;
-    std::function<DbRows(DbConnection&, int)> read;
+    void (*read)(DbConnection&, int, const FkRowSink&);
     const TFkLayout* layout;
 };
 
@@ -78,16 +79,26 @@ public:
     QString path(const QString& name) const { return FkFilePath(m_folder, name); }
 
     // Reads every section of every file and writes each file whose sections were all read whole. The first
-    // section or file that failed is kept; nothing is marked after one.
+    // section or file that failed is kept; nothing is marked after one. A section's rows are written to the file as
+    // they arrive and none is kept, so a year of documents takes the memory of a few rows; a file takes its name only
+    // when it was written whole.
     void build(const QList<File>& files) {
         for (const File& f : files) {
-            QStringList lines;
+            TAnsiLineWriter out(f.path);
+            QString error;
+            const bool opened = out.open(&error);
             bool whole = true;
             for (const Section& s : f.sections) {
                 say(s.status);
+                TFkRemarks remarks; // kept only when the section was read whole
+                TFkLineMaker lines(*s.layout, f.fixed, m_p.today, remarks);
                 try {
-                    const DbRows rows = s.read(m_c, m_p.nrMag);
-                    lines << FkLines(*s.layout, rows, f.fixed, m_p.today, m_remarks);
+                    s.read(m_c, m_p.nrMag, [&](const DbRow& row) {
+                        const QString line = lines.line(row);
+                        if (opened)
+                            out.add(line);
+                    });
+                    m_remarks.add(remarks);
                 } catch (const std::exception& e) {
                     LogCaughtError(s.status, std::current_exception());
                     r.detail = QString::fromUtf8(e.what());
@@ -98,8 +109,7 @@ public:
             }
             if (!whole)
                 continue;
-            QString error;
-            if (!WriteAnsiLines(f.path, lines, &error)) {
+            if (!opened || !out.commit(&error)) {
                 if (m_failed.isEmpty())
                     m_failed = QStringLiteral("Nie mogę zapisać pliku %1 - powtórz transmisję !!!").arg(f.path);
                 continue;
