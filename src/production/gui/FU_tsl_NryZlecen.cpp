@@ -1,4 +1,5 @@
 #include "FU_tsl_NryZlecen.h"
+#include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -671,7 +672,7 @@ void TF_tsl_NryZlecen::pozycjaScrolled() {
         m_lblJM->setText(m_szcz->fieldByName(QStringLiteral("JM")).asString());
         m_labNazwaIndeksu->setText(QLatin1Char(' ') + m_szcz->fieldByName(QStringLiteral("Nazwa")).asString());
         const std::optional<Currency> w = m_szcz->fieldByName(QStringLiteral("WartoscPodzialu")).asCurrency();
-        m_lblDivInfo->setText(QStringLiteral("Ilość jednostkowa: %1").arg(w.value_or(Currency()).toFixed(3)));
+        m_lblDivInfo->setText(QStringLiteral("Ilość jednostkowa: %1").arg(FormatDecimal(w.value_or(Currency()), 3)));
         const int wk = m_edWK->findData(m_szcz->value(QStringLiteral("WK")));
         m_edWK->setCurrentIndex(wk);
     }

@@ -166,6 +166,7 @@ private:
     void dniZmienione();
     void pokazDniTerminu();
     void pokazDoZaplaty();
+    void liniaBiezacegoWiersza();
     void etykietaPozycji();
     void pokazIndeks();
     void indeksWpisany();
