@@ -224,6 +224,8 @@ TEST_F(MasterTest, ARefusedNewItemIsCorrectedInEveryFieldOrGivenUp) {
         put(ds, "Indeks", QStringLiteral("NOWY-1"));
         put(ds, "Nazwa", QStringLiteral("Nowy towar"));
         put(ds, "VAT", QStringLiteral("23"));
+        put(ds, "Asortyment", db().scalar(QStringLiteral("SELECT min(Asortyment) FROM tslAsortyment")));
+        put(ds, "JM", db().scalar(QStringLiteral("SELECT min(JM) FROM tslJednostkaMiary")));
         nav->BtnClick(navbUPDATE);
         ASSERT_TRUE(ds->isEditing()) << "the refused row comes back to correct";
         EXPECT_EQ(dialogs.size(), 1) << dialogs.join(u'|').toStdString();

@@ -8,8 +8,10 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
+#include "U_NavDispatch.h"
 #include "U_SysVars.h"
 #include "U_WplatyWindows.h"
+#include "ZorvEditors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +136,7 @@ TEST_F(NewFirmSales, TheLineShowsTheStockTheDatabaseHoldsNow) {
                                      WybranaDostawaUID)
             VALUES ('{WZ-9-1}', '{WZ-9}', 1, 'KAWA', 2.5, 20, 24.6, '23', 1, '{WZ-9-1}');
     )"));
-    w->PozDataSet()->first();
+    RequeryKeepRow(w->PozDataSet()); // as when the window is activated again
     EXPECT_TRUE(info->text().endsWith(QStringLiteral("Stan: 90,5 szt"))) << info->text().toStdString();
 }
 
