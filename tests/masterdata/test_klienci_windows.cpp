@@ -254,7 +254,7 @@ TEST_F(MasterTest, DetailTabsFollowTheClientAndStartWithTheirDefaults) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKlienciLimityKredytowe WHERE IDOdbiorcy = 5 AND "
                                    "LimitKredytowy = 1500.5")),
               1);
-    EXPECT_EQ(lk->fieldByName(QStringLiteral("LimitKredytowy")).displayText(), QStringLiteral("1500.50 PLN"));
+    EXPECT_EQ(lk->fieldByName(QStringLiteral("LimitKredytowy")).displayText(), QStringLiteral("1500,50 PLN"));
     MasterTest::Shot(w.get(), QStringLiteral("klienci_tab7"));
 
     // A row posted on tab 7 but not saved is not dropped silently when the client changes.

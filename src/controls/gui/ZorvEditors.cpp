@@ -205,7 +205,8 @@ void TZorv_DBEdit::writeValue() {
     TField* f = m_link->field();
     if (!f || !m_link->editing() || m_showing)
         return;
-    if (tekstEdycji(*f) == text())
+    // A number shown in its format's places ("12,50") is still written when the value holds fewer ("12.5").
+    if (tekstEdycji(*f) == text() && (!f->isNumeric() || DecimalComma(f->asString()) == text()))
         return;
     // A date being typed keeps the field's date until it is a whole date; a date-and-time shown as a date takes
     // midnight.
