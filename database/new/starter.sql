@@ -11,7 +11,7 @@ SELECT to_char(current_date, 'YYYY'), date_trunc('year', current_date)::date,
 WHERE NOT EXISTS (SELECT 1 FROM tblOkresySpraw);
 
 -- What selling needs from the first day: card files, units, VAT rates, the assortment root, document codes for a
--- receipt, an issue and an invoice, a cash desk, and the own firm as client 1 (the firm's documents and receipts
+-- receipt, an issue, an invoice, a till receipt and the corrections of both, a cash desk, and the own firm as client 1 (the firm's documents and receipts
 -- point to client 1). The administrator renames and fills them in in their windows.
 INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2) ON CONFLICT DO NOTHING;
 UPDATE tslMagazyn SET WK = 1 WHERE Nr_Mag = 1 AND WK IS NULL;
@@ -34,8 +34,11 @@ CROSS JOIN (VALUES (101, 'PZ', 'Przyjęcie zewnętrzne', 1, 1, false, NULL),
                    (112, 'BO', 'Bilans otwarcia', 1, 12, false, NULL),
                    (201, 'WZ', 'Wydanie zewnętrzne', 2, 2, false, NULL),
                    (202, 'FV', 'Sprzedaż - faktura VAT', 2, 2, true, 'FaVat'),
-                   (203, 'PA', 'Sprzedaż - paragon', 2, 2, true, 'Paragon')) AS k(KodDok, Symbol, Nazwa, Rodzaj, FnDok,
-                                                                                  SzybkaFaktura, TypDokSprz)
+                   (203, 'PA', 'Sprzedaż - paragon', 2, 2, true, 'Paragon'),
+                   (204, 'FK', 'Sprzedaż - faktura korygująca', 2, 2, true, 'FaKor'),
+                   (205, 'KP', 'Sprzedaż - korekta paragonu', 2, 2, true, 'KorPar')) AS k(KodDok, Symbol, Nazwa,
+                                                                                        Rodzaj, FnDok, SzybkaFaktura,
+                                                                                        TypDokSprz)
 WHERE m.Nr_Mag = 1 AND NOT EXISTS (SELECT 1 FROM tslKodyDok d WHERE d.Nr_Mag = m.Nr_Mag)
 ON CONFLICT DO NOTHING;
 

@@ -252,6 +252,43 @@ TEST_F(EditorsTest, ANegativeNumberIsTypedSignFirst) {
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("-"));
 }
 
+// A number in a row being edited is shown with the decimal comma, in the places of its field's format where they hide
+// no digit; one worked out by the program (another field's change) is shown so at once; it is never grouped, so it is
+// typed over as it stands, and what is typed keeps its value.
+TEST_F(EditorsTest, NumbersBeingEditedShowTheDecimalComma) {
+    db().execScript(
+        QStringLiteral("CREATE TABLE tblEdKwoty (UID text PRIMARY KEY, Brutto numeric(19,4), Ilosc numeric);"
+                       "INSERT INTO tblEdKwoty VALUES ('1', 1234.5, 2)"));
+    TDataSet kwoty(&db());
+    kwoty.setSQL(QStringLiteral("SELECT * FROM tblEdKwoty"));
+    TDataSource zrodlo(&kwoty);
+    kwoty.open();
+    kwoty.fieldByName(QStringLiteral("Brutto")).DisplayFormat = QStringLiteral("#,##0.00");
+    TZorv_DBEdit brutto, ilosc;
+    for (auto [ed, f] : {std::pair{&brutto, "Brutto"}, {&ilosc, "Ilosc"}}) {
+        ed->setDataSource(&zrodlo);
+        ed->setDataField(QString::fromLatin1(f));
+    }
+    kwoty.edit();
+    const struct {
+        const char* pole;
+        const char* wartosc;
+        const char* pokazana;
+    } cases[] = {{"Brutto", "26.4600", "26,46"}, {"Brutto", "1234.5", "1234,50"}, {"Brutto", "0.1234", "0,1234"},
+                 {"Ilosc", "24.5", "24,5"},      {"Ilosc", "24.50", "24,50"},     {"Ilosc", "-3", "-3"}};
+    for (const auto& c : cases) {
+        kwoty.fieldByName(QString::fromLatin1(c.pole)).setValue(QString::fromLatin1(c.wartosc));
+        EXPECT_EQ((QString::fromLatin1(c.pole) == QLatin1String("Brutto") ? brutto : ilosc).text(),
+                  QString::fromLatin1(c.pokazana))
+            << c.pole << " " << c.wartosc;
+    }
+    ilosc.selectAll();
+    QTest::keyClicks(&ilosc, QStringLiteral("7,25"));
+    EXPECT_EQ(kwoty.fieldByName(QStringLiteral("Ilosc")).asString(), QStringLiteral("7.25"));
+    EXPECT_EQ(ilosc.text(), QStringLiteral("7,25"));
+    kwoty.cancel();
+}
+
 // The field-bound list shows the item of the field's key (numbers as numbers, codes without regard to case) and
 // writes a picked key only into a row being edited, or starting the edit when asked to.
 TEST_F(EditorsTest, KeyListShowsTheFieldsItemAndWritesOnlyIntoAnEditedRow) {

@@ -190,7 +190,7 @@ TEST_F(CenyWindowsTest, PriceChangeOfManyRowsIsAllOrNothing) {
     EXPECT_EQ(dialogs.size(), 1) << "the refusal is shown";
     EXPECT_EQ(count(unchanged), 5199);
     ASSERT_EQ(picker.Lista()->topLevelItemCount(), 5200) << "the list is read again";
-    EXPECT_EQ(picker.Lista()->topLevelItem(0)->text(4), QStringLiteral("1.05"));
+    EXPECT_EQ(picker.Lista()->topLevelItem(0)->text(4), QStringLiteral("1,05"));
 
     picker.Procent()->setText(QStringLiteral("12,5"));
     picker.WybierzWszystko();
@@ -322,7 +322,7 @@ TEST_F(CenyWindowsTest, StandardPriceChangeRunsEachWarehouseOnce) {
     w->IndeksEdit()->setText(QStringLiteral("MAKA-001"));
     w->CenaEdit()->setText(QStringLiteral("3.456"));
     w->NormalizujCene();
-    EXPECT_EQ(w->CenaEdit()->text(), QStringLiteral("3.46"));
+    EXPECT_EQ(w->CenaEdit()->text(), QStringLiteral("3,46"));
     w->Magazyny()->setChecked(true);
     w->Zmien();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE KodDok = 116 AND Nr_Mag = 1")), 1);

@@ -203,3 +203,47 @@ TEST_F(MasterTest, TheStockDetailSaveSaysWhyItWroteNothing) {
         }
     }
 }
+
+// A new item the database refuses stays whole to correct: the refused row comes back in edit with its key open to
+// typing, so the corrected row saves; or Porzuć gives up that row alone, asking nothing about other rows, for there
+// are none.
+TEST_F(MasterTest, ARefusedNewItemIsCorrectedInEveryFieldOrGivenUp) {
+    auto w = open<TF_tbl_KartOp>();
+    w->LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'MAKA-001'"), false);
+    TDataSet* ds = w->KartOpDataSet();
+    TZorv_DBNav* nav = w->Navigator();
+    auto* wk = w->findChild<QWidget*>(QStringLiteral("lkpWK"));
+    auto* indeks = w->findChild<QWidget*>(QStringLiteral("edIndeks"));
+    ASSERT_TRUE(wk && indeks);
+    for (const bool poprawia : {true, false}) {
+        SCOPED_TRACE(poprawia ? "corrected" : "given up");
+        dialogs.clear();
+        nav->BtnClick(navbADD);
+        ASSERT_EQ(ds->state(), DataSetState::Insert);
+        put(ds, "WK", QVariant());
+        put(ds, "Indeks", QStringLiteral("NOWY-1"));
+        put(ds, "Nazwa", QStringLiteral("Nowy towar"));
+        put(ds, "VAT", QStringLiteral("23"));
+        put(ds, "Asortyment", db().scalar(QStringLiteral("SELECT min(Asortyment) FROM tslAsortyment")));
+        put(ds, "JM", db().scalar(QStringLiteral("SELECT min(JM) FROM tslJednostkaMiary")));
+        nav->BtnClick(navbUPDATE);
+        ASSERT_TRUE(ds->isEditing()) << "the refused row comes back to correct";
+        EXPECT_EQ(dialogs.size(), 1) << dialogs.join(u'|').toStdString();
+        EXPECT_TRUE(wk->isEnabled());
+        EXPECT_TRUE(indeks->isEnabled());
+        Shot(w.get(), QStringLiteral("indeks_odrzucony_nowy"));
+        dialogs.clear();
+        if (poprawia) {
+            put(ds, "WK", 1);
+            nav->BtnClick(navbUPDATE);
+            EXPECT_FALSE(ds->isEditing()) << dialogs.join(u'|').toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE WK = 1 AND Indeks = 'NOWY-1'")), 1);
+        } else {
+            nav->BtnClick(navbCANCEL);
+            EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+            EXPECT_FALSE(ds->isEditing());
+            EXPECT_FALSE(ds->updatesPending());
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'NOWY-1'")), 1);
+        }
+    }
+}

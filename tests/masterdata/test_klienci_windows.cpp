@@ -117,6 +117,30 @@ TEST_F(MasterTest, ClientAddedWithItsDefaultsNumberPayerAndTown) {
     MasterTest::Shot(w.get(), QStringLiteral("klienci_tab1"));
 }
 
+// The address keeps what was typed: a street starts with its lower-case "ul.", while the firm's name and the town
+// get their capital first letter.
+TEST_F(MasterTest, TheStreetKeepsWhatWasTypedAndTheNameAndTownAreCapitalised) {
+    auto w = openClients();
+    TDataSet* ds = w->KlienciDataSet();
+    w->Navigator()->BtnClick(navbADD);
+    const struct {
+        const char* pole;
+        const char* wpisane;
+        const char* zapisane;
+    } cases[] = {{"Ulica", "ul. Lipowa 5", "ul. Lipowa 5"},
+                 {"Nazwa_Firmy", "piekarnia", "Piekarnia"},
+                 {"Miasto", "gniezno", "Gniezno"}};
+    for (const auto& c : cases) {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("ed") + QString::fromLatin1(c.pole));
+        ASSERT_TRUE(e) << c.pole;
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromUtf8(c.wpisane));
+        emit ds->updateRecordRequested();
+        EXPECT_EQ(field(ds, c.pole), QString::fromUtf8(c.zapisane)) << c.pole;
+    }
+    w->Navigator()->BtnClick(navbCANCEL);
+}
+
 TEST_F(MasterTest, ChangingATaxNumberWithPostingsAsksFirst) {
     const QString okres = SysVars && !SysVars->BiezacyOkres.isEmpty() ? SysVars->BiezacyOkres : QStringLiteral("");
     db().exec(QStringLiteral("CREATE TABLE fktPlanKont (UID varchar(40) PRIMARY KEY, RokObr varchar(10));"
@@ -230,7 +254,7 @@ TEST_F(MasterTest, DetailTabsFollowTheClientAndStartWithTheirDefaults) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKlienciLimityKredytowe WHERE IDOdbiorcy = 5 AND "
                                    "LimitKredytowy = 1500.5")),
               1);
-    EXPECT_EQ(lk->fieldByName(QStringLiteral("LimitKredytowy")).displayText(), QStringLiteral("1500.50 PLN"));
+    EXPECT_EQ(lk->fieldByName(QStringLiteral("LimitKredytowy")).displayText(), QStringLiteral("1500,50 PLN"));
     MasterTest::Shot(w.get(), QStringLiteral("klienci_tab7"));
 
     // A row posted on tab 7 but not saved is not dropped silently when the client changes.

@@ -23,7 +23,7 @@ const WordsCase kWords[] = {
     {"0", false, "zero", "zero"},
     {"1", false, " jeden", " one"},
     {"11", false, " jedenaście", " eleven"},
-    {"15.20", true, " piętnascie 20/100 ", " fifteen 20/100 "},
+    {"15.20", true, " piętnaście 20/100 ", " fifteen 20/100 "},
     {"12", true, " dwanaście 00/100 ", " twelve 00/100 "},
     {"10", true, " dziesięć 00/100 ", " ten 00/100 "},
     {"100", false, " sto", " one hundred"},
@@ -49,8 +49,8 @@ const WordsCase kWords[] = {
     // A fraction that rounds to a whole unit is carried, not printed as 100/100.
     {"1.9951", true, " dwa 00/100 ", " two 00/100 "},
     {"1.9951", false, " jeden", " one"},
-    {"40", false, " czterdzieści", " fourty"},
-    {"80", false, " osiemdziesiąt", " eigthy"},
+    {"40", false, " czterdzieści", " forty"},
+    {"80", false, " osiemdziesiąt", " eighty"},
 };
 } // namespace
 
@@ -149,6 +149,30 @@ TEST(ReportHelpers, TemplateFileNamesKeepUnderscoresOfTheName) {
     EXPECT_TRUE(header);
     EXPECT_EQ(name, QStringLiteral("Naglowek_firmy"));
     EXPECT_FALSE(ParseRtfTemplateFile(QStringLiteral("FaVat_H.rtf"), type, header, name));
+}
+
+// A street typed with its own prefix is printed once with it; a bare street gets the printout's "ul. ".
+TEST(ReportHelpers, TheStreetPrefixIsNeverPrintedTwice) {
+    struct Case {
+        const char* przed;
+        const char* ulica;
+        const char* wynik;
+    } cases[] = {{", ul. ", "Lipowa 5", ", ul. Lipowa 5"},
+                 {", ul. ", "ul. Lipowa 5", ", ul. Lipowa 5"},
+                 {", ul. ", "Ul. Lipowa 5", ", Ul. Lipowa 5"},
+                 {"Ul. ", "ul Lipowa 5", "ul Lipowa 5"},
+                 {"ul. ", "al. Róż 2", "al. Róż 2"},
+                 {"ul. ", "Os. Słoneczne 4", "Os. Słoneczne 4"},
+                 {"ul. ", "Plac Wolności 1", "Plac Wolności 1"},
+                 {"ul. ", "Ulańska 3", "ul. Ulańska 3"},
+                 {"ul. ", "Plater 3", "ul. Plater 3"},
+                 {"ul. ", "", "ul. "},
+                 {", ", "ul. Lipowa 5", ", ul. Lipowa 5"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZUlica(QString::fromUtf8(c.przed), QString::fromUtf8(c.ulica)), QString::fromUtf8(c.wynik))
+            << c.przed << "|" << c.ulica;
+    EXPECT_EQ(AdresFirmy(QStringLiteral("90-001"), QStringLiteral("Łódź"), QStringLiteral("ul. Lipowa 5")),
+              QStringLiteral("90-001 Łódź, ul. Lipowa 5"));
 }
 
 TEST(ReportHelpers, TemplateNamesArePlainNamesAndTheFirmsBankLineNeedsABankOrAnAccount) {

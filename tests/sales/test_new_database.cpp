@@ -2,8 +2,7 @@
 #include "FU_DBNav.h"
 #include "FU_DokList.h"
 #include "FU_SzybkaFaktura.h"
-#include "ProgramHarness.h"
-#include "TestDb.h"
+#include "NewDatabaseFixture.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -25,30 +24,9 @@
 #include <QToolButton>
 
 using namespace kalvero;
-using kalvero::test::DbTest;
-using kalvero::test::ProgramHarness;
+using kalvero::test::NewDatabaseSale;
 
 namespace {
-
-class NewDatabaseSale : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        // What --create-database leaves without --demo.
-        Schema::loadStarterData(db());
-        harness = std::make_unique<ProgramHarness>();
-        harness->Login(params(), 1);
-        harness->ProgramHooks();
-        InstallSalesWindows();
-        TF_SzybkaFaktura::Drukuj = [] {};
-    }
-    void TearDown() override {
-        TF_SzybkaFaktura::Drukuj = {};
-        harness.reset();
-        DbTest::TearDown();
-    }
-    std::unique_ptr<ProgramHarness> harness;
-};
 
 TEST_F(NewDatabaseSale, TheStartingRowsAreThereAndTheFirmIsClientOne) {
     EXPECT_EQ(

@@ -134,6 +134,24 @@ TEST_F(StockOpsUiTest, TheOptionsMenuFollowsTheDirectionAndTheMoveMenuMovesTheDo
         EXPECT_FALSE(akcja(m, n)->isEnabled()) << n;
 }
 
+// Opened while no document is current, the options menu greys the document's items; once a document is added, the
+// next opening offers them.
+TEST_F(StockOpsUiTest, TheOptionsMenuOffersTheDocumentItemsOnceADocumentIsCurrent) {
+    otworz(false, 101);
+    ASSERT_TRUE(w->CurrDokUID().isEmpty());
+    QMenu* m = w->OpcjeMenu();
+    const char* const pozycje[] = {"miStaleIndeksy", "miKopiujzprzychodu", "miROzbijKWoteNaPozycje"};
+    emit m->aboutToShow();
+    for (const char* n : pozycje)
+        EXPECT_FALSE(akcja(m, n)->isEnabled()) << n;
+    naglowek();
+    ASSERT_FALSE(w->CurrDokUID().isEmpty());
+    emit m->aboutToShow();
+    for (const char* n : pozycje)
+        EXPECT_TRUE(akcja(m, n)->isEnabled()) << n;
+    EXPECT_FALSE(akcja(m, "miPobierzZPaletyRegalu")->isEnabled()) << "an issue's item on a receipt";
+}
+
 TEST_F(StockOpsUiTest, TheAmountIsTypedWithTheDecimalCommaAndSpreadThroughTheWindow) {
     Tf_RozbijKwoteNaPozycje dlg;
     QStringList podane;

@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
+#include "U_NewRow.h"
 #include "U_QMListTAB.h"
 #include "U_SysExceptions.h"
 
@@ -80,6 +81,7 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
             break;
         case navbUPDATE:
             State(1);
+            PostNewRowBeforeSave(ds);
             ds->updateBatch();
             RequeryKeepRow(ds);
             break;
@@ -91,12 +93,22 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
             break;
         case navbCANCEL: {
             State(2);
+            const bool poprawiany = ds->state() == DataSetState::Edit;
             ds->cancel();
-            // Cancel drops the current edit; other rows posted earlier in the batch are dropped only
-            // when the user says so.
-            if (!ConfirmDropPendingRows(ds, QStringLiteral("\r\nW tabeli są jeszcze niezapisane zmiany innych "
-                                                           "pozycji (%1).\r\nCzy porzucić również te zmiany?")))
+            // Cancel gives up the current row: its edit, and what was posted of it and not saved yet (a row a save
+            // refused comes back in edit; Porzuć gives it up). Other rows posted earlier in the batch are dropped only
+            // when the user says so, and the question counts those rows alone.
+            const bool biezacyCzeka = poprawiany && ds->active() && ds->recNo() >= 1 && ds->rowPending(ds->recNo() - 1);
+            const int inne = ds->active() ? ds->pendingCount() - (biezacyCzeka ? 1 : 0) : 0;
+            if (inne > 0 &&
+                ShowDialog(dkUwaga,
+                           QStringLiteral("\r\nW tabeli są jeszcze niezapisane zmiany innych pozycji (%1).\r\n"
+                                          "Czy porzucić również te zmiany?")
+                               .arg(inne),
+                           dbTak | dbNie, nullptr, 3, QStringLiteral("NO BEEP"), true) != 6)
                 break; // they stay pending; Zapisz writes them
+            if (ds->active() && ds->updatesPending())
+                ds->cancelBatch();
             RequeryKeepRow(ds);
             break;
         }

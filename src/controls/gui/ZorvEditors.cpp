@@ -1,4 +1,5 @@
 #include "ZorvEditors.h"
+#include "U_DecimalText.h"
 
 #include "U_DataSetModel.h"
 #include "U_Globals.h"
@@ -93,9 +94,34 @@ bool poleDaty(const TField& f) {
     return !czas.match(f.DisplayFormat).hasMatch();
 }
 
-// The text an edited field shows: a date in the program's own form, anything else as its plain value.
+// The edit text of a number: the decimal comma, and the places of the field's format where they hide no digit of
+// the value (an amount worked out as "26.4600" shows "26,46", a quantity typed "24,50" shows so again); never grouped,
+// so it can be typed over as it stands.
+QString tekstLiczby(const TField& f) {
+    const QString plain = f.asString();
+    const QString format = f.DisplayFormat.section(QLatin1Char(';'), 0, 0);
+    const int kropka = format.indexOf(QLatin1Char('.'));
+    const auto wartosc = Currency::tryParse(plain);
+    if (f.Kind != FieldKind::Decimal || format.isEmpty() || !wartosc)
+        return DecimalComma(plain);
+    int miejsca = 0;
+    while (kropka >= 0 && kropka + 1 + miejsca < format.size() &&
+           (format[kropka + 1 + miejsca] == QLatin1Char('0') || format[kropka + 1 + miejsca] == QLatin1Char('#')))
+        ++miejsca;
+    miejsca = qMin(miejsca, 4);
+    if (Currency::tryParse(wartosc->toFixed(miejsca)) != wartosc || plain.section(QLatin1Char('.'), 1).size() > 4)
+        return DecimalComma(plain);
+    return FormatDecimal(*wartosc, miejsca);
+}
+
+// The text an edited field shows: a date in the program's own form, a number with the decimal comma, anything else
+// as its plain value.
 QString tekstEdycji(const TField& f) {
-    if (!poleDaty(f) || f.isNull())
+    if (f.isNull())
+        return f.asString();
+    if (f.Kind == FieldKind::Decimal || f.Kind == FieldKind::Float)
+        return tekstLiczby(f);
+    if (!poleDaty(f))
         return f.asString();
     return (f.Kind == FieldKind::Date ? f.asDate() : f.asDateTime().date()).toString(kFormatDaty);
 }
@@ -179,7 +205,8 @@ void TZorv_DBEdit::writeValue() {
     TField* f = m_link->field();
     if (!f || !m_link->editing() || m_showing)
         return;
-    if (tekstEdycji(*f) == text())
+    // A number shown in its format's places ("12,50") is still written when the value holds fewer ("12.5").
+    if (tekstEdycji(*f) == text() && (!f->isNumeric() || DecimalComma(f->asString()) == text()))
         return;
     // A date being typed keeps the field's date until it is a whole date; a date-and-time shown as a date takes
     // midnight.

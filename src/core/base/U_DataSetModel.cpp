@@ -1,4 +1,5 @@
 #include "U_DataSetModel.h"
+#include "U_DecimalText.h"
 
 #include <algorithm>
 
@@ -107,8 +108,13 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return d->displayTextAt(index.row(), f->index());
-    case Qt::EditRole:
-        return d->valueAt(index.row(), f->index());
+    case Qt::EditRole: {
+        // A number is edited with the decimal comma it is shown and typed with.
+        const QVariant v = d->valueAt(index.row(), f->index());
+        if ((f->Kind == FieldKind::Decimal || f->Kind == FieldKind::Float) && !v.isNull())
+            return DecimalComma(v.toString());
+        return v;
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(f->Alignment | Qt::AlignVCenter);
     case Qt::BackgroundRole:

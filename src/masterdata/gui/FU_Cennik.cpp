@@ -1,4 +1,6 @@
 #include "FU_Cennik.h"
+#include "U_DecimalText.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -37,7 +39,7 @@ namespace kalvero {
 namespace {
 const QString kSection = QStringLiteral("WinPrefs\\F_Cennik");
 QString amount(Currency c) {
-    return c.toFixed(2);
+    return FormatDecimal(c, 2);
 }
 } // namespace
 
@@ -418,7 +420,7 @@ void TF_Cennik::PobierzDetale() {
                    {QStringLiteral("BilansOtwarcia"), QStringLiteral("Bilans otwarcia"), QStringLiteral("0.000")}});
         const Currency p = SredniProcentMarzy(Conn(), m_ds->fieldByName(QStringLiteral("LiczycWStu")).asBoolean(), wk,
                                               indeks, m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency());
-        m_procent->setText(p.toFixed(2));
+        m_procent->setText(FormatDecimal(p, 2));
         m_procent->setEnabled(true);
         m_aktualizujProcent->setEnabled(true);
     });
@@ -525,11 +527,11 @@ void TF_Cennik::zmianaTypu(bool clearFields) {
 void TF_Cennik::setEditing(bool editing) {
     m_filtrPanel->setEnabled(!editing);
     m_editPanel->setEnabled(editing);
-    m_indeksEdit->setEnabled(editing && m_ds->state() == DataSetState::Insert);
-    m_typ->setEnabled(editing && m_ds->state() == DataSetState::Insert);
+    m_indeksEdit->setEnabled(editing && IsNewRow(m_ds));
+    m_typ->setEnabled(editing && IsNewRow(m_ds));
     m_nazwa->setVisible(editing);
     m_vatLabel->setVisible(editing);
-    if (editing && m_ds->state() == DataSetState::Insert) {
+    if (editing && IsNewRow(m_ds)) {
         m_indeksEdit->clear();
         Guarded([&] {
             if (m_karta->currentIndex() >= 0)

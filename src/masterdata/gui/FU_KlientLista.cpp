@@ -1,5 +1,6 @@
 #include "FU_KlientLista.h"
 #include "U_Globals.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -460,7 +461,7 @@ void TF_KlientLista::stateChanged(bool inEdit) {
     m_panel->setEnabled(inEdit);
     if (Grid())
         Grid()->setEnabled(!inEdit);
-    const bool inserting = ds && ds->state() == DataSetState::Insert;
+    const bool inserting = ds && IsNewRow(ds);
     for (const QString& f : m_def.stale)
         if (QWidget* w = m_editors->Editor(f))
             w->setEnabled(!inEdit || inserting);

@@ -1,4 +1,5 @@
 #include "FU_SelectIndeksyCennika.h"
+#include "U_DecimalText.h"
 
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
@@ -138,8 +139,8 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
             it->setText(1, r.str(QStringLiteral("Cennik")));
             it->setText(2, r.str(QStringLiteral("Nazwa")));
             it->setText(3, r.str(QStringLiteral("KartaIndeks")));
-            it->setText(4, r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2));
-            it->setText(5, r.money(QStringLiteral("CenaZbytuBrutto")).value_or(Currency()).toFixed(2));
+            it->setText(4, FormatDecimal(r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()), 2));
+            it->setText(5, FormatDecimal(r.money(QStringLiteral("CenaZbytuBrutto")).value_or(Currency()), 2));
             it->setText(kUidColumn, r.str(QStringLiteral("UID")));
         }
         m_list->addTopLevelItems(linie);

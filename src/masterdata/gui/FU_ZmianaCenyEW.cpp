@@ -1,4 +1,5 @@
 #include "FU_ZmianaCenyEW.h"
+#include "U_DecimalText.h"
 
 #include "FU_Dialog.h"
 #include "U_CenyDb.h"
@@ -157,7 +158,7 @@ void TF_ZmianaCenyEW::UstawPrzyciski() {
 
 void TF_ZmianaCenyEW::NormalizujCene() {
     const auto c = Currency::tryParse(m_cena->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-    m_cena->setText(c ? RoundCurr(*c).toFixed(2) : QString());
+    m_cena->setText(c ? FormatDecimal(RoundCurr(*c), 2) : QString());
     UstawPrzyciski();
 }
 
@@ -179,7 +180,7 @@ void TF_ZmianaCenyEW::OdswiezInformacje() {
         } else {
             PlaySoundCode(QStringLiteral("3"));
             m_nrDok->setText(ost->str(QStringLiteral("Nr_Dokum")) + ost->str(QStringLiteral("Suffix")));
-            m_ostCena->setText(ost->money(QStringLiteral("Cena")).value_or(Currency()).toFixed(2));
+            m_ostCena->setText(FormatDecimal(ost->money(QStringLiteral("Cena")).value_or(Currency()), 2));
             m_ostData->setText(ost->date(QStringLiteral("Data_Wystawienia")).toString(QStringLiteral("dd-MM-yyyy")));
         }
         FillTable(m_historia, HistoriaCenIndeksu(Conn(), G().CurrentMag, wk, indeks),
@@ -246,7 +247,8 @@ bool TF_ZmianaCenyEW::wykonaj(int nrMag, bool pominTest) {
     };
     try {
         ZmianaCenyEW(Conn(), nrMag, m_kod->currentData().toInt(), m_wk->currentData().toInt(), m_indeks->text(),
-                     QDateTime(m_data->date(), QTime()), Currency::parse(m_cena->text()), pominTest);
+                     QDateTime(m_data->date(), QTime()),
+                     Currency::parse(m_cena->text().replace(QLatin1Char(','), QLatin1Char('.'))), pominTest);
         log(QStringLiteral("- zmieniono w magazynie %1").arg(nrMag));
     } catch (const EDatabaseError& e) {
         if (!e.message().contains(QLatin1String("MSG_TEST_1"))) {

@@ -1,4 +1,6 @@
 #include "FU_tbl_Cennik.h"
+#include "U_DecimalText.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -389,12 +391,12 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
             if (r.isNull(QStringLiteral("Cena")))
                 continue;
             const Currency cena = r.money(QStringLiteral("Cena")).value_or(Currency());
-            it->setText(1, cena.toFixed(2));
-            it->setText(2, r.money(QStringLiteral("Marza")).value_or(Currency()).toFixed(2));
+            it->setText(1, FormatDecimal(cena, 2));
+            it->setText(2, FormatDecimal(r.money(QStringLiteral("Marza")).value_or(Currency()), 2));
             it->setText(3, r.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd-MM-yyyy")));
             it->setText(4, r.str(QStringLiteral("IDDostawcy")));
             if (r.integer(QStringLiteral("ID")) == 2)
-                m_zakup->setText(cena.toFixed(2));
+                m_zakup->setText(FormatDecimal(cena, 2));
         }
         m_info->headerItem()->setText(0, QStringLiteral(" Indeks: %1").arg(indeks));
     });
@@ -418,7 +420,7 @@ void TF_tbl_Cennik::pokazTypy(bool chosenByUser) {
     }
     if (!m_ds->active())
         return;
-    const bool inserting = m_ds->state() == DataSetState::Insert;
+    const bool inserting = IsNewRow(m_ds);
     if (inserting && chosenByUser)
         for (const auto& tf : kTypFields)
             m_ds->fieldByName(tf.second).clear();
@@ -432,7 +434,7 @@ void TF_tbl_Cennik::pokazTypy(bool chosenByUser) {
         RunOptional(QStringLiteral("TF_tbl_Cennik.MarzeIndeksu"), [&] {
             const auto m = PobierzMarzeAsortymentu(Conn(), chosenWK(), m_indeks->text().trimmed());
             if (m) {
-                m_marza->setText((kod == QLatin1String("CY") ? m->detal : m->hurt).toString());
+                m_marza->setText(DecimalComma((kod == QLatin1String("CY") ? m->detal : m->hurt).toString()));
                 CenaZMarzy();
             }
         });
@@ -464,11 +466,11 @@ void TF_tbl_Cennik::PrzeliczMarze() {
     }
     const Currency n = m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency().value_or(Currency());
     const Currency p = LiczbaZTekstu(m_zakup->text());
-    m_marza->setText(MarzaZCen(liczycWStu(), p, n).toString());
+    m_marza->setText(DecimalComma(MarzaZCen(liczycWStu(), p, n).toString()));
 }
 
 void TF_tbl_Cennik::UstawCeneZakupu(Currency cena) {
-    m_zakup->setText(cena.toFixed(2));
+    m_zakup->setText(FormatDecimal(cena, 2));
     PrzeliczMarze();
 }
 
@@ -537,7 +539,7 @@ void TF_tbl_Cennik::setEditing(bool editing) {
     m_marza->setEnabled(editing);
     m_zakup->setEnabled(editing);
     // The type of a saved row stays.
-    m_typ->setEnabled(editing && m_ds->state() == DataSetState::Insert);
+    m_typ->setEnabled(editing && IsNewRow(m_ds));
     if (!editing)
         m_klient->hide();
 }

@@ -1,4 +1,5 @@
 #include "FU_tbl_KartOp.h"
+#include "U_NewRow.h"
 
 #include "U_KartOpPages.h"
 
@@ -172,7 +173,7 @@ void TF_tbl_KartOp::buildPages() {
         const int pos = cell + 1;
         lines = FormatIndeksu::OpisListyPola(m_format, pos).split(QStringLiteral("\r\n"));
         if (pos >= 1 && pos <= FormatIndeksu::Pozycje && m_format.Pola[pos].AutoNumPrecyzja > 0 && DataSet() &&
-            DataSet()->state() == DataSetState::Insert)
+            IsNewRow(DataSet()))
             Try([this, pos] { NumerGrupy(pos); });
     };
     m_fmtEdit->OnChange = [this](QObject*) {
@@ -494,7 +495,7 @@ bool TF_tbl_KartOp::CheckBeforeSave() {
         m_kwiu->setFocus();
         return false;
     }
-    if (ds->state() == DataSetState::Insert) {
+    if (IsNewRow(ds)) {
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_20")));
         const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
         const int wk = wkField.isNull() ? -1 : int(wkField.asInteger());
@@ -584,7 +585,7 @@ void TF_tbl_KartOp::EditStateChanged(bool inEdit) {
         m_pages->widget(i)->setEnabled(inEdit);
     TDataSet* ds = DataSet();
     // The key of a saved item is never changed here.
-    const bool inserting = ds && ds->state() == DataSetState::Insert;
+    const bool inserting = ds && IsNewRow(ds);
     m_wk->setEnabled(inserting);
     m_indeks->setEnabled(inserting);
     m_fmtEdit->setEnabled(inserting);

@@ -1,4 +1,5 @@
 #include "FU_tbl_KartSeria.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "U_CenyUi.h"
@@ -301,7 +302,7 @@ void TF_tbl_KartSeria::ZapiszIDalej() {
     TDataSet* ds = MainDataSet();
     if (!ds->isEditing())
         return;
-    const bool nowy = ds->state() == DataSetState::Insert;
+    const bool nowy = IsNewRow(ds);
     try {
         ds->post();
         ds->updateBatch();

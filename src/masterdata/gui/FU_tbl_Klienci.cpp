@@ -1,4 +1,5 @@
 #include "FU_tbl_Klienci.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_DBObject.h"
@@ -260,7 +261,7 @@ void TF_tbl_Klienci::buildPages() {
                    QStringLiteral("Symbol"), QStringLiteral("Opis"), QStringLiteral("TF_tsl_StatusKlienta")));
     MDRow(g, 3, 0, QStringLiteral("Akronim"), MDEdit(m_tab1, QStringLiteral("Akronim"), src, 15));
     MDRow(g, 4, 0, QStringLiteral("Firma"), MDEdit(m_tab1, QStringLiteral("Nazwa_Firmy"), src, 255, true), 2);
-    MDRow(g, 5, 0, QStringLiteral("Ulica"), MDEdit(m_tab1, QStringLiteral("Ulica"), src, 50, true), 2);
+    MDRow(g, 5, 0, QStringLiteral("Ulica"), MDEdit(m_tab1, QStringLiteral("Ulica"), src, 50), 2);
     TZorv_DBEdit* kod = MDEdit(m_tab1, QStringLiteral("Kod_Pocztowy"), src, 10);
     connect(kod, &QLineEdit::editingFinished, this, [this] { Try([this] { PostalCodeLeft(); }); });
     MDRow(g, 6, 0, QStringLiteral("Kod pocztowy"), kod);
@@ -658,7 +659,7 @@ void TF_tbl_Klienci::PayerLeft() {
     if (!ds || !MyDB || m_platnik->text().trimmed().isEmpty())
         return;
     const auto info = PobierzInfoDlaOdbiorcy(MyDB->AdoConn1(), m_platnik->text());
-    if (!info || ds->state() != DataSetState::Insert)
+    if (!info || !IsNewRow(ds))
         return;
     ds->fieldByName(QStringLiteral("NIP")).setValue(info->NIP.isEmpty() ? QVariant() : QVariant(info->NIP));
     ds->fieldByName(QStringLiteral("Nazwa_Firmy")).setValue(info->Nazwa_Firmy);
@@ -667,7 +668,7 @@ void TF_tbl_Klienci::PayerLeft() {
 void TF_tbl_Klienci::PostalCodeLeft() {
     TDataSet* ds = DataSet();
     TField* kod = ds ? ds->findField(QStringLiteral("Kod_Pocztowy")) : nullptr;
-    if (!kod || !MyDB || ds->state() != DataSetState::Insert)
+    if (!kod || !MyDB || !IsNewRow(ds))
         return;
     emit ds->updateRecordRequested();
     if (kod->asString().trimmed().isEmpty())
@@ -701,7 +702,7 @@ void TF_tbl_Klienci::readNote() {
     m_memo->setEnabled(false);
     m_zapisz->setEnabled(false);
     m_anuluj->setEnabled(false);
-    m_popraw->setEnabled(DataSet() && DataSet()->state() != DataSetState::Insert && m_idOdbiorcy > 0);
+    m_popraw->setEnabled(DataSet() && !IsNewRow(DataSet()) && m_idOdbiorcy > 0);
 }
 
 void TF_tbl_Klienci::NotatkaPopraw() {
@@ -777,7 +778,7 @@ void TF_tbl_Klienci::EditStateChanged(bool inEdit) {
     m_details.value(0)->SetLocked(inEdit);
     m_details.value(1)->SetLocked(inEdit);
     TDataSet* ds = DataSet();
-    const bool inserting = ds && ds->state() == DataSetState::Insert;
+    const bool inserting = ds && IsNewRow(ds);
     m_id->setEnabled(inserting);
     m_id->setStyleSheet(inserting ? QStringLiteral("QLineEdit { background: #80FFC0; }") : QString());
     m_popraw->setEnabled(!inserting && m_idOdbiorcy > 0);
@@ -823,8 +824,7 @@ bool TF_tbl_Klienci::eventFilter(QObject* o, QEvent* e) {
         clearEmployee();
         return true;
     }
-    if (o == m_platnik && e->type() == QEvent::FocusIn && F_Search && DataSet() &&
-        DataSet()->state() == DataSetState::Insert)
+    if (o == m_platnik && e->type() == QEvent::FocusIn && F_Search && DataSet() && IsNewRow(DataSet()))
         RunOptional(QStringLiteral("TF_tbl_Klienci.AssignResultToField"), [this] {
             F_Search->AssignResultToField(DataSet()->findField(QStringLiteral("IDPlatnika")),
                                           QStringLiteral("IDOdbiorcy"));

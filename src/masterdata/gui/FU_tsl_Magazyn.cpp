@@ -151,7 +151,7 @@ void TF_tsl_Magazyn::buildPages() {
     // Page 2: address and contact.
     auto* p2 = new QWidget(m_pages);
     auto* g2 = new QGridLayout(p2);
-    MDRow(g2, 0, 0, QStringLiteral("Ulica"), MDEdit(p2, QStringLiteral("Ulica"), src, 40, true));
+    MDRow(g2, 0, 0, QStringLiteral("Ulica"), MDEdit(p2, QStringLiteral("Ulica"), src, 40));
     MDRow(g2, 0, 1, QStringLiteral("Nr domu / lokalu"), MDEdit(p2, QStringLiteral("NrDomu"), src, 10));
     MDRow(g2, 1, 1, QString(), MDEdit(p2, QStringLiteral("NrLokalu"), src, 10));
     MDRow(g2, 1, 0, QStringLiteral("Miasto"), MDEdit(p2, QStringLiteral("Miasto"), src, 40, true));

@@ -1,4 +1,5 @@
 #include "U_KlientDetail.h"
+#include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
 #include "U_DataSet.h"
@@ -32,7 +33,9 @@ void ShowWithCurrency(TDataSet* ds, const QString& field, const QString& currenc
                 const QString cur = x.dataSet().findField(currencyField)
                                         ? x.dataSet().findField(currencyField)->asString().toUpper()
                                         : QString();
-                return QStringLiteral("%1 %2").arg(c ? c->toFixed(2) : x.asString(), cur).trimmed();
+                return QStringLiteral("%1 %2")
+                    .arg(c ? FormatDecimal(*c, 2) : DecimalComma(x.asString()), cur)
+                    .trimmed();
             };
     });
 }

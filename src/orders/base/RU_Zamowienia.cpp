@@ -1,4 +1,5 @@
 #include "RU_Zamowienia.h"
+#include "U_FirmaWydruku.h"
 
 #include "U_Currency.h"
 #include "U_Globals.h"
@@ -67,8 +68,8 @@ protected:
         if (s.rowCount() > 0) {
             m_sprzedawca[0] = s.value(0, QStringLiteral("NazwaFirmy")).toString();
             m_sprzedawca[1] = s.value(0, QStringLiteral("Kod_Pocztowy")).toString() + QLatin1Char(' ') +
-                              s.value(0, QStringLiteral("Miasto")).toString() + QStringLiteral(", ul. ") +
-                              s.value(0, QStringLiteral("Ulica")).toString();
+                              ZUlica(s.value(0, QStringLiteral("Miasto")).toString() + QStringLiteral(", ul. "),
+                                     s.value(0, QStringLiteral("Ulica")).toString());
             m_sprzedawca[2] = QStringLiteral("NIP: ") + s.value(0, QStringLiteral("NIP")).toString();
             // Without a default own bank the bank line stays empty.
             m_sprzedawca[3] = s.value(0, QStringLiteral("Konto")).isNull()
@@ -146,8 +147,8 @@ public:
             tytul = QStringLiteral("Zamówienie Nr %1 z dnia %2")
                         .arg(h("Nr"), dzien(m_naglowek.value(0, QStringLiteral("Data"))));
             linie << QStringLiteral("ODBIORCA: (%1) %2").arg(h("IDOdbiorcy"), h("NazwaFirmy"))
-                  << QStringLiteral("Ul. ") + h("Ulica") + QStringLiteral(", ") + h("KodPocztowy") + QLatin1Char(' ') +
-                         h("Miasto")
+                  << ZUlica(QStringLiteral("Ul. "), h("Ulica")) + QStringLiteral(", ") + h("KodPocztowy") +
+                         QLatin1Char(' ') + h("Miasto")
                   << QStringLiteral("Termin realizacji do: ") +
                          dzien(m_naglowek.value(0, QStringLiteral("DataRealizacji")))
                   << QStringLiteral("Waga netto: %1   Waga brutto: %2   Ilość palet: %3")
@@ -199,10 +200,10 @@ public:
             tytul = QStringLiteral("Faktura Pro-Forma Nr %1 z dnia %2")
                         .arg(h("Nr"), dzien(m_naglowek.value(0, QStringLiteral("Data"))));
             linie << QStringLiteral("ODBIORCA: (%1) %2").arg(h("IDOdbiorcy"), h("NazwaFirmy"))
-                  << QStringLiteral("Ul. ") + h("Ulica") << h("KodPocztowy") + QLatin1Char(' ') + h("Miasto")
+                  << ZUlica(QStringLiteral("Ul. "), h("Ulica")) << h("KodPocztowy") + QLatin1Char(' ') + h("Miasto")
                   << QStringLiteral("PŁATNIK: (%1) %2").arg(h("IDPlatnika"), h("NazwaPlat"))
-                  << QStringLiteral("Ul. ") + h("UlicaPlat") << h("KodPocztPlat") + QLatin1Char(' ') + h("MiastoPlat")
-                  << QStringLiteral("NIP:") + h("NipPlat")
+                  << ZUlica(QStringLiteral("Ul. "), h("UlicaPlat"))
+                  << h("KodPocztPlat") + QLatin1Char(' ') + h("MiastoPlat") << QStringLiteral("NIP:") + h("NipPlat")
                   << QStringLiteral("Termin realizacji do: ") + dzien(m_naglowek.value(0, QStringLiteral("Termin")));
         }
         m_layout.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10)).titled(tytul);

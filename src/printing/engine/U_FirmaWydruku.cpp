@@ -2,6 +2,8 @@
 
 #include "U_PrintingDb.h"
 
+#include <QRegularExpression>
+
 namespace kalvero {
 
 TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag) {
@@ -22,7 +24,21 @@ TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag) {
 
 QString AdresFirmy(const QString& kod, const QString& miasto, const QString& ulica, bool ul) {
     return kod.trimmed() + QLatin1Char(' ') + miasto.trimmed() +
-           (ul ? QStringLiteral(", ul. ") : QStringLiteral(", ")) + ulica.trimmed();
+           ZUlica(ul ? QStringLiteral(", ul. ") : QStringLiteral(", "), ulica.trimmed());
+}
+
+bool UlicaMaPrzedrostek(const QString& ulica) {
+    static const QRegularExpression przedrostek(
+        QStringLiteral("^\\s*(?:(?:ul|al|pl|os)(?:\\.|\\s)|(?:aleja|aleje|plac|osiedle)\\s)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return przedrostek.match(ulica).hasMatch();
+}
+
+QString ZUlica(const QString& przed, const QString& ulica) {
+    static const QString ul = QStringLiteral("ul. ");
+    if (przed.endsWith(ul, Qt::CaseInsensitive) && UlicaMaPrzedrostek(ulica))
+        return przed.chopped(ul.size()) + ulica.trimmed();
+    return przed + ulica;
 }
 
 QString BankIKonto(const QString& bank, const QString& konto, const QString& separator) {

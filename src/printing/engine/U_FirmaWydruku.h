@@ -15,8 +15,14 @@ struct TFirmaWydruku {
 
 // The firm of a warehouse; not `jest` (all texts empty) when the warehouse has no row.
 TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag);
-// "kod miasto, ul. ulica" from the trimmed parts; without "ul. " when `ul` is false.
+// "kod miasto, ul. ulica" from the trimmed parts; without "ul. " when `ul` is false or the street carries its own.
 QString AdresFirmy(const QString& kod, const QString& miasto, const QString& ulica, bool ul = true);
+// Whether a street as typed begins with its own prefix ("ul. Lipowa 5", "al. Róż 2", "os. Słoneczne 4", "pl.
+// Wolności").
+bool UlicaMaPrzedrostek(const QString& ulica);
+// `przed` followed by the street, where `przed` ends with the street prefix "ul. " (in any letter case): the prefix is
+// left out when the street carries one of its own, so it is never printed twice.
+QString ZUlica(const QString& przed, const QString& ulica);
 // "Bank: nazwa, Konto: numer"; empty when there is neither a bank nor an account to print.
 QString BankIKonto(const QString& bank, const QString& konto, const QString& separator = QStringLiteral(", "));
 

@@ -5,10 +5,9 @@
 namespace kalvero {
 
 const TNumberWords& PolishNumberWords() {
-    // The spelling "piętnascie" is the one the printouts have always carried.
     static const TNumberWords w{
         {"jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"},
-        {"jedenaście", "dwanaście", "trzynaście", "czternaście", "piętnascie", "szesnaście", "siedemnaście",
+        {"jedenaście", "dwanaście", "trzynaście", "czternaście", "piętnaście", "szesnaście", "siedemnaście",
          "osiemnaście", "dziewiętnaście"},
         {"dziesięć", "dwadzieścia", "trzydzieści", "czterdzieści", "pięćdziesiąt", "sześćdziesiąt", "siedemdziesiąt",
          "osiemdziesiąt", "dziewięćdziesiąt"},
@@ -22,7 +21,7 @@ const TNumberWords& EnglishNumberWords() {
     static const TNumberWords w{
         {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"},
         {"eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"},
-        {"ten", "twenty", "thirty", "fourty", "fifty", "sixty", "seventy", "eigthy", "ninety"},
+        {"ten", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"},
         {"one hundred", "two hundred", "three hundred", "four hundred", "five hundred", "six hundred", "seven hundred",
          "eight hundred", "nine hundred"},
         "thousand",

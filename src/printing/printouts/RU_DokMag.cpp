@@ -665,7 +665,8 @@ private:
             return [parts](const TReportContext& x) {
                 QString s;
                 for (const auto& [before, col] : parts)
-                    s += QString::fromUtf8(before) + (col ? x.text(QLatin1String(col)) : QString());
+                    s = col ? ZUlica(s + QString::fromUtf8(before), x.text(QLatin1String(col)))
+                            : s + QString::fromUtf8(before);
                 return QVariant(s);
             };
         };

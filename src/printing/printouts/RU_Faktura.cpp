@@ -412,11 +412,11 @@ private:
                          .font(Bold, 9));
             head.add(Expr([this, payer](const TReportContext& c) {
                          QString s = payer ? c.text(QStringLiteral("KodPocztPlat")) + QLatin1Char(' ') +
-                                                 c.text(QStringLiteral("MiastoPlat")) + QStringLiteral(", ul. ") +
-                                                 c.text(QStringLiteral("UlicaPlat"))
+                                                 ZUlica(c.text(QStringLiteral("MiastoPlat")) + QStringLiteral(", ul. "),
+                                                        c.text(QStringLiteral("UlicaPlat")))
                                            : c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') +
-                                                 c.text(QStringLiteral("Miasto")) + QStringLiteral(", ul. ") +
-                                                 c.text(QStringLiteral("Ulica"));
+                                                 ZUlica(c.text(QStringLiteral("Miasto")) + QStringLiteral(", ul. "),
+                                                        c.text(QStringLiteral("Ulica")));
                          if (m_v.euParties)
                              s += QLatin1Char(' ') +
                                   c.text(payer ? QStringLiteral("NazwaKrajuPL") : QStringLiteral("NazwaKraju"));

@@ -117,7 +117,7 @@ private:
                           c.text(QStringLiteral("Nazwa_Firmy"));
                }).at(0, 60, 340, 14));
         hb.add(Expr([](const TReportContext& c) {
-                   return QStringLiteral("Ul. ") + c.text(QStringLiteral("Ulica"));
+                   return ZUlica(QStringLiteral("Ul. "), c.text(QStringLiteral("Ulica")));
                }).at(0, 74, 340, 14));
         hb.add(Expr([](const TReportContext& c) {
                    return c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') + c.text(QStringLiteral("Miasto"));

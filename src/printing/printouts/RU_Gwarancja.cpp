@@ -118,8 +118,9 @@ private:
                           c.text(QStringLiteral("Nazwa_Firmy"));
                }).at(100, 88, 400, 14));
         hb.add(Expr([](const TReportContext& c) {
-                   return c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') + c.text(QStringLiteral("Miasto")) +
-                          QStringLiteral(", ul. ") + c.text(QStringLiteral("Ulica"));
+                   return c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') +
+                          ZUlica(c.text(QStringLiteral("Miasto")) + QStringLiteral(", ul. "),
+                                 c.text(QStringLiteral("Ulica")));
                }).at(100, 102, 400, 14));
         hb.add(Expr([](const TReportContext& c) {
                    return QStringLiteral("NIP: ") + c.text(QStringLiteral("NIP"));

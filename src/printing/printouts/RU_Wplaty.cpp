@@ -1,4 +1,5 @@
 #include "RU_Wplaty.h"
+#include "U_FirmaWydruku.h"
 
 #include "U_DisplayMask.h"
 #include "U_DokumentyDb.h"
@@ -77,7 +78,7 @@ private:
         head.add(Label(QStringLiteral("Nazwa firmy:")).at(6, 6, 70, 12));
         head.add(Label(first("NazwaFirmy")).at(76, 6, w / 2 - 80, 12).font(Bold));
         head.add(Label(QStringLiteral("Adres:")).at(6, 19, 70, 12));
-        head.add(Label(QStringLiteral("ul. ") + first("Ulica")).at(76, 19, w / 2 - 80, 12));
+        head.add(Label(ZUlica(QStringLiteral("ul. "), first("Ulica"))).at(76, 19, w / 2 - 80, 12));
         head.add(Label(first("Kod") + QLatin1Char(' ') + first("Miasto")).at(76, 31, w / 2 - 80, 12));
         head.add(Label(QStringLiteral("NIP:")).at(6, 44, 70, 12));
         head.add(Label(first("NIP")).at(76, 44, w / 2 - 80, 12));

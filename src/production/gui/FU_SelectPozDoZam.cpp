@@ -1,4 +1,5 @@
 #include "FU_SelectPozDoZam.h"
+#include "U_DecimalText.h"
 
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -143,11 +144,11 @@ void TF_SelectPozDoZam::Odswiez() {
                 it->setCheckState(row.boolean(QStringLiteral("Zam")) ? Qt::Checked : Qt::Unchecked);
                 it->setData(Qt::UserRole, rec);
             } else if (pole == QLatin1String("IloscJM") || pole == QLatin1String("Stan")) {
-                it->setText(row.money(pole).value_or(Currency()).toFixed(3));
+                it->setText(FormatDecimal(row.money(pole).value_or(Currency()), 3));
                 it->setData(Qt::UserRole, row.str(pole));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else if (pole == QLatin1String("CenaZakupu")) {
-                it->setText(row.money(pole).value_or(Currency()).toFixed(2));
+                it->setText(FormatDecimal(row.money(pole).value_or(Currency()), 2));
                 it->setData(Qt::UserRole, row.str(pole));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             } else {

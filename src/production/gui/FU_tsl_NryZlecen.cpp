@@ -1,4 +1,5 @@
 #include "FU_tsl_NryZlecen.h"
+#include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"

@@ -1,4 +1,5 @@
 #include "FU_AnalizaKlienta.h"
+#include "U_DecimalText.h"
 
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -145,11 +146,13 @@ void TF_AnalizaKlienta::Wczytaj() {
                     f.setBold(true);
                     it->setFont(f);
                 }
-    m_doZaplaty->setText(suma(nal, [](const DbRow& r) {
-                             return r.str(QStringLiteral("Napis")) == QLatin1String("Razem")
-                                        ? std::nullopt
-                                        : r.money(QStringLiteral("Pozostalo"));
-                         }).toFixed(2));
+    m_doZaplaty->setText(FormatDecimal(suma(nal,
+                                            [](const DbRow& r) {
+                                                return r.str(QStringLiteral("Napis")) == QLatin1String("Razem")
+                                                           ? std::nullopt
+                                                           : r.money(QStringLiteral("Pozostalo"));
+                                            }),
+                                       2));
     const DbRows zam = ZamowieniaOdbiorcy(c, G().CurrentMag, IDOdbiorcy);
     WypelnijSiatke(m_zam, zam,
                    {{QStringLiteral("Nr"), QStringLiteral("Numer zamówienia"), 20},
@@ -157,7 +160,8 @@ void TF_AnalizaKlienta::Wczytaj() {
                     {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, Qt::AlignHCenter, TKolumna::Date},
                     {QStringLiteral("SumaZamowien"), QStringLiteral("Wartość"), 16, Qt::AlignRight, TKolumna::Money},
                     {QStringLiteral("WalutaZamowien"), QStringLiteral("Wal"), 4}});
-    m_wartoscZam->setText(suma(zam, [](const DbRow& r) { return r.money(QStringLiteral("SumaZamowien")); }).toFixed(2));
+    m_wartoscZam->setText(
+        FormatDecimal(suma(zam, [](const DbRow& r) { return r.money(QStringLiteral("SumaZamowien")); }), 2));
     const DbRows zlec = ZleceniaOdbiorcy(c, G().CurrentMag, IDOdbiorcy);
     auto kw = [](const char* f, const char* l) {
         return TKolumna{QString::fromLatin1(f), QString::fromUtf8(l), 16, Qt::AlignRight, TKolumna::Money};
@@ -175,10 +179,13 @@ void TF_AnalizaKlienta::Wczytaj() {
          kw("WartoscWZBezFV", "Wart. WZ do zafakt."),
          kw("WartoscWZzFV", "Wart. zafakt. WZ wg zlec."),
          kw("WartoscWZzFVWgCenZFV", "Wart. zafakt. WZ")});
-    m_zlecDoReal->setText(suma(zlec, [](const DbRow& r) -> std::optional<Currency> {
-                              return r.money(QStringLiteral("WartoscZlecenia")).value_or(Currency()) -
-                                     r.money(QStringLiteral("WartoscWZzFV")).value_or(Currency());
-                          }).toFixed(2));
+    m_zlecDoReal->setText(
+        FormatDecimal(suma(zlec,
+                           [](const DbRow& r) -> std::optional<Currency> {
+                               return r.money(QStringLiteral("WartoscZlecenia")).value_or(Currency()) -
+                                      r.money(QStringLiteral("WartoscWZzFV")).value_or(Currency());
+                           }),
+                      2));
     SetDBState(0);
 }
 

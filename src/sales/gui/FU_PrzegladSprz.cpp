@@ -1,4 +1,5 @@
 #include "FU_PrzegladSprz.h"
+#include "U_DecimalText.h"
 
 #include "FU_AnalizaKlienta.h"
 #include "FU_Dialog.h"
@@ -300,11 +301,11 @@ void TF_PrzegladSprz::Podsumowanie() {
             details = details.mid(2);
         details = details.left(100);
     }
-    m_labBrutto->setText(
-        QStringLiteral(" Brutto: %1. Zapłacono: %2. Pozostało: %3 ")
-            .arg(s.brutto.toFixed(2), (s.zaplacono + s.nieZaksFK).toFixed(2), (s.pozostalo - s.nieZaksFK).toFixed(2)));
+    m_labBrutto->setText(QStringLiteral(" Brutto: %1. Zapłacono: %2. Pozostało: %3 ")
+                             .arg(FormatDecimal(s.brutto, 2), FormatDecimal(s.zaplacono + s.nieZaksFK, 2),
+                                  FormatDecimal(s.pozostalo - s.nieZaksFK, 2)));
     if (!s.nieZaksFK.isZero()) {
-        m_labNiezaks->setText(QStringLiteral(" (*w tym nie rozliczono w FK: %1)").arg(s.nieZaksFK.toFixed(2)));
+        m_labNiezaks->setText(QStringLiteral(" (*w tym nie rozliczono w FK: %1)").arg(FormatDecimal(s.nieZaksFK, 2)));
         m_labNiezaks->show();
     }
     m_labDetails->setText(QStringLiteral(" %1 ").arg(details));

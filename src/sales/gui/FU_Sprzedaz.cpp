@@ -1,4 +1,5 @@
 #include "FU_Sprzedaz.h"
+#include "U_DecimalText.h"
 
 #include "FU_Dialog.h"
 #include "FU_SzybkaFaktura.h"
@@ -259,8 +260,8 @@ void TF_Sprzedaz::wczytajListe() {
             m_grid->setItem(r, col, it);
             return it;
         };
-        item(kIlosc, ObetnijIlosc(t.ilosc, 3), true);
-        item(kCena, t.cena ? t.cena->toFixed(2) : QString(), true);
+        item(kIlosc, DecimalComma(ObetnijIlosc(t.ilosc, 3)), true);
+        item(kCena, t.cena ? FormatDecimal(*t.cena, 2) : QString(), true);
         QTableWidgetItem* n = item(kNazwa, t.nazwa, false);
         n->setData(Qt::UserRole, t.wk);
         n->setData(Qt::UserRole + 1, t.indeks);
@@ -321,7 +322,7 @@ void TF_Sprzedaz::podsumowanie() {
     const QString wyb = p.brutto != Currency()
                             ? QStringLiteral("Wybranych towarów: %1, wartość netto: %2, wartość brutto: %3")
                                   .arg(p.wybrane)
-                                  .arg(p.netto.toFixed(2), p.brutto.toFixed(2))
+                                  .arg(FormatDecimal(p.netto, 2), FormatDecimal(p.brutto, 2))
                             : QStringLiteral("Nie wybrano towarów");
     m_labSearchInfo->setText(QStringLiteral(" %1 %2 ").arg(ile, wyb));
 }

@@ -1,4 +1,5 @@
 #include "FU_SzybkaFaktura.h"
+#include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -222,7 +223,6 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
         // Reopened on the remembered kind, the window works with a code of that kind, not with the first code.
         m_typDokSprz = kodTypu(m_cbTypDok->currentText());
         pokazPierwszyKodTypu();
-        listKodDokClick();
     });
     m_tworzenie = false;
     SetEscAction([this] {
@@ -457,11 +457,11 @@ void TF_SzybkaFaktura::ladujKody() {
 void TF_SzybkaFaktura::cbTypDokChange() {
     m_typDokSprz = kodTypu(m_cbTypDok->currentText());
     WriteRegString(QStringLiteral("WinPrefs\\") + kWinName, QStringLiteral("TypDokSprz"), m_typDokSprz);
-    pelnePrzeladowanie();
     pokazPierwszyKodTypu();
 }
 
-// The box shows the first code of the kind; the code in use changes only when the box is clicked.
+// The box shows the first code of the kind, and that code is the one in use: a kind without a code of its own
+// leaves none, so nothing is issued under the code of another kind.
 void TF_SzybkaFaktura::pokazPierwszyKodTypu() {
     m_listKodDok->setCurrentIndex(-1);
     for (int i = 0; i < m_listKodDok->count(); ++i)
@@ -469,6 +469,7 @@ void TF_SzybkaFaktura::pokazPierwszyKodTypu() {
             m_listKodDok->setCurrentIndex(i);
             break;
         }
+    listKodDokClick();
 }
 
 void TF_SzybkaFaktura::cbTypDokExit() {
@@ -672,7 +673,9 @@ void TF_SzybkaFaktura::ustawPrzyciskiDok() {
         brak = m_listKodDok->count() == 0
                    ? QStringLiteral("Brak kodu dokumentu do szybkiej faktury w tym magazynie - dodaj go w oknie "
                                     "\"Kody dokumentów\" (znacznik \"Szybka faktura\")")
-                   : QStringLiteral("Wybierz kod dokumentu");
+                   : QStringLiteral("Rodzaj \"%1\" nie ma kodu dokumentu - dodaj go w oknie \"Kody dokumentów\" "
+                                    "(kod rozchodowy, znacznik \"Szybka faktura\", typ dok. sprz. \"%1\")")
+                         .arg(m_cbTypDok->currentText().trimmed());
     else if (m_idOdbiorcy == -1)
         brak = QStringLiteral("Wpisz numer odbiorcy");
     m_navDok->Frame()->button(navbADD)->setToolTip(brak.isEmpty() ? QStringLiteral("Dodaj nową pozycję") : brak);
@@ -1020,8 +1023,25 @@ void TF_SzybkaFaktura::pozycjaPrzewinieta() {
     if (m_poz->active() && !m_poz->isEmpty() && !m_poz->isEditing())
         m_labBW->setText(m_poz->fieldByName(QStringLiteral("WskaznikZmiany")).asInteger() == -1 ? QStringLiteral("B")
                                                                                                 : QStringLiteral("W"));
+    liniaBiezacegoWiersza();
     etykietaPozycji();
     ustawPrzyciskiFa();
+}
+
+void TF_SzybkaFaktura::liniaBiezacegoWiersza() {
+    if (!m_poz->active() || m_poz->isEditing())
+        return;
+    // The row shown tells its own item and that item's stock as the database holds it now, not what was read when
+    // some line was typed (a sale saved since has lowered it).
+    m_linia.Dane().Nazwa.clear();
+    if (m_poz->isEmpty())
+        return;
+    const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
+    const QString indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
+    m_linia.Dane().WK = wk;
+    m_linia.Dane().Indeks = indeks;
+    m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(wk, true);
+    m_linia.PobierzDane(wk, indeks, m_dokTransUID, m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
 }
 
 void TF_SzybkaFaktura::etykietaPozycji() {
@@ -1031,7 +1051,8 @@ void TF_SzybkaFaktura::etykietaPozycji() {
     if (!m_linia.Dane().Nazwa.isEmpty()) {
         t += QStringLiteral(". Indeks: ") + m_linia.Dane().Nazwa;
         if (m_linia.Dane().Magazynowy)
-            t += QStringLiteral(". Stan: %1 %2").arg(ObetnijIlosc(m_linia.Dane().Stan, 3), m_linia.Dane().Jm);
+            t += QStringLiteral(". Stan: %1 %2")
+                     .arg(DecimalComma(ObetnijIlosc(m_linia.Dane().Stan, 3)), m_linia.Dane().Jm);
     }
     m_labPozInfo->setText(t);
 }
@@ -1118,7 +1139,7 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
     if (inEdit) {
         if (m_poz->state() == DataSetState::Edit) {
             m_labJM->setText(m_poz->fieldByName(QStringLiteral("JM")).asString());
-            m_edMarzaR->setText(m_poz->fieldByName(QStringLiteral("Marza")).asString());
+            m_edMarzaR->setText(DecimalComma(m_poz->fieldByName(QStringLiteral("Marza")).asString()));
             m_linia.Dane().WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
             m_linia.Dane().Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
             // The item's name, unit, precision and stock become the line's.
@@ -1260,7 +1281,7 @@ void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
     if (zmieniona)
         QTimer::singleShot(0, this, [this] {
             if (edytowana(m_poz))
-                m_edIlosc->setText(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString());
+                m_edIlosc->setText(DecimalComma(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString()));
         });
     if (TField* k = f.dataSet().findField(QStringLiteral("IloscKlienta")))
         k->setValue(q);
@@ -1323,11 +1344,11 @@ void TF_SzybkaFaktura::MarzaWpisana() {
     const auto m = Currency::tryParse(t);
     if (!m) {
         m_edMarzaR->setStyleSheet(QStringLiteral("background-color: white;"));
-        m_edMarzaR->setText(Currency::tryParse(m_linia.Dane().Marza).value_or(Currency()).toFixed(2));
+        m_edMarzaR->setText(FormatDecimal(Currency::tryParse(m_linia.Dane().Marza).value_or(Currency()), 2));
         return;
     }
     m_linia.Dane().Marza = m->toString();
-    m_edMarzaR->setText(m->toFixed(2));
+    m_edMarzaR->setText(FormatDecimal(*m, 2));
     m_linia.Dane().MarzaTekst = m_edMarzaR->text();
     m_edMarzaR->setStyleSheet(*m < Currency() ? QStringLiteral("background-color: rgb(255, 196, 225);")
                                               : QStringLiteral("background-color: white;"));

@@ -168,6 +168,7 @@ private:
     void dniZmienione();
     void pokazDniTerminu();
     void pokazDoZaplaty();
+    void liniaBiezacegoWiersza();
     void etykietaPozycji();
     void pokazIndeks();
     void indeksWpisany();

@@ -1,4 +1,6 @@
 #include "FU_tbl_RejZakupu.h"
+#include "U_DecimalText.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_Search.h"
@@ -252,7 +254,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         m_pages->setTabEnabled(0, !s && !w);
         m_pages->setTabEnabled(1, !h && !w);
         m_pages->setTabEnabled(2, !h && !s);
-        m_dbEdIDOdbiorcy->setEnabled(m_rej->state() == DataSetState::Insert && m_filtrIDOdbiorcy <= 0);
+        m_dbEdIDOdbiorcy->setEnabled(IsNewRow(m_rej) && m_filtrIDOdbiorcy <= 0);
     };
     for (TDataSet* ds : {m_rej, m_szcz, m_wplaty})
         connect(ds, &TDataSet::editingChanged, this, editing);
@@ -463,7 +465,7 @@ void TF_tbl_RejZakupu::SprawdzSzczegoly() {
     const Currency suma = SumaSzczegolowRejZakupu(conn(), m_rejUID).value_or(Currency());
     const Currency kwota = m_rej->fieldByName(QStringLiteral("Kwota")).asCurrency().value_or(Currency());
     m_lblNiezgodne->setText(NiezgodnoscRejZakupu(suma, kwota));
-    m_labSumaSzcz->setText(RoundCurr(suma).toFixed(2));
+    m_labSumaSzcz->setText(FormatDecimal(RoundCurr(suma), 2));
 }
 
 void TF_tbl_RejZakupu::PokazPozostalo() {
@@ -474,10 +476,10 @@ void TF_tbl_RejZakupu::PokazPozostalo() {
     }
     const auto s = SumaWplatRejZakupu(conn(), m_rejUID);
     m_sumaWplat = s.value_or(Currency());
-    m_labSumaWplaty->setText(s ? s->toFixed(2) : QString());
+    m_labSumaWplaty->setText(s ? FormatDecimal(*s, 2) : QString());
     const Currency kwota = m_rej->fieldByName(QStringLiteral("Kwota")).asCurrency().value_or(Currency());
     const Currency zapl = m_rej->fieldByName(QStringLiteral("Zaplacono")).asCurrency().value_or(Currency());
-    m_labSumaPoz->setText((kwota - (zapl + m_sumaWplat)).toFixed(2));
+    m_labSumaPoz->setText(FormatDecimal(kwota - (zapl + m_sumaWplat), 2));
 }
 
 bool TF_tbl_RejZakupu::PokazNaleznosciKontrahenta() {

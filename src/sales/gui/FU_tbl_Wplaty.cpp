@@ -1,4 +1,6 @@
 #include "FU_tbl_Wplaty.h"
+#include "U_DecimalText.h"
+#include "U_NewRow.h"
 
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
@@ -213,7 +215,7 @@ QWidget* TF_tbl_Wplaty::buildPage1() {
     auto* info = new QHBoxLayout;
     m_labWplataInfo = new QLabel;
     m_labWplataInfo->setObjectName(QStringLiteral("labWplataInfo"));
-    m_labSumaZapl = new QLabel(QStringLiteral("0.00"));
+    m_labSumaZapl = new QLabel(QStringLiteral("0,00"));
     m_labSumaZapl->setObjectName(QStringLiteral("labSumaZapl"));
     QFont bold = m_labSumaZapl->font();
     bold.setBold(true);
@@ -426,7 +428,7 @@ Currency TF_tbl_Wplaty::SumaZaplacono() const {
 }
 
 void TF_tbl_Wplaty::showTotal() {
-    m_labSumaZapl->setText(SumaZaplacono().toFixed(2));
+    m_labSumaZapl->setText(FormatDecimal(SumaZaplacono(), 2));
 }
 
 void TF_tbl_Wplaty::headerScrolled() {
@@ -436,7 +438,7 @@ void TF_tbl_Wplaty::headerScrolled() {
         if (m_wpl->isEmpty())
             m_wplUID.clear();
         m_labWplataInfo->clear();
-        m_labSumaZapl->setText(QStringLiteral("0.00"));
+        m_labSumaZapl->setText(QStringLiteral("0,00"));
         return;
     }
     m_wplUID = m_wpl->fieldByName(QStringLiteral("UID")).asString();
@@ -535,7 +537,7 @@ void TF_tbl_Wplaty::mainStateChanged(bool inEdit) {
 }
 
 void TF_tbl_Wplaty::detailStateChanged(bool inEdit) {
-    const bool inserting = m_szcz->state() == DataSetState::Insert;
+    const bool inserting = IsNewRow(m_szcz);
     m_panSzcz->setEnabled(inEdit);
     m_gridDetail->setEnabled(!inEdit);
     m_pages->setTabEnabled(0, !inEdit);
@@ -597,9 +599,15 @@ void TF_tbl_Wplaty::leaveDokNr() {
     TField& f = m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy"));
     if (uid.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
+        // The number goes, and the line says what was looked for, so the user knows why.
+        const QString wpisany = m_edDokNr->text().trimmed();
         m_edDokNr->clear();
         f.clear();
-        m_labDokInfo->clear();
+        m_labDokInfo->setText(wpisany.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("Brak dokumentu \"%1\" nr %2 w okresie %3 w magazynie %4")
+                                        .arg(m_cbTypDok->currentText(), wpisany, m_okresDokSprz)
+                                        .arg(G().CurrentMag));
         return;
     }
     ustawDokument(uid);

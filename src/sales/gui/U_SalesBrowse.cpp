@@ -1,4 +1,5 @@
 #include "U_SalesBrowse.h"
+#include "U_DecimalText.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,7 +14,7 @@ QString shown(const QVariant& v, TKolumna::Format f) {
     switch (f) {
     case TKolumna::Money: {
         const auto c = Currency::fromVariant(v);
-        return c ? c->toFixed(2) : v.toString();
+        return c ? FormatDecimal(*c, 2) : v.toString();
     }
     case TKolumna::Date:
         return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));

@@ -1,4 +1,5 @@
 #include "FU_DokList_Naglowek.h"
+#include "U_DecimalText.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -545,7 +546,7 @@ void TDokListDodatki::pokazInfoIndeksu() {
                     .arg(f("WK").asString(), f("Indeks").asString(), r->str(QStringLiteral("Opis")).trimmed(),
                          r->str(QStringLiteral("Asortyment")).trimmed(), r->str(QStringLiteral("NrKat")).trimmed(),
                          r->str(QStringLiteral("IDKrajuPochTowaru")).trimmed(),
-                         r->money(QStringLiteral("Stan")).value_or(Currency()).toFixed(3),
+                         FormatDecimal(r->money(QStringLiteral("Stan")).value_or(Currency()), 3),
                          r->str(QStringLiteral("JM")).trimmed(), r->str(QStringLiteral("NrPartii")).trimmed());
     }
     m_infoIndeks->setText(t);

@@ -171,22 +171,33 @@ void TF_DokList::budujEksporty() {
 void TF_DokList::pmenuDTSZOptionsPopup() {
     const bool rozchod = Rozchod(m_rodzaj);
     const bool jest = !m_dokUid.isEmpty();
-    auto item = [this](const char* name) { return m_pmOpcje->findChild<QAction*>(QString::fromLatin1(name)); };
-    item("miKopiujzprzychodu")
+    m_pmOpcje->findChild<QAction*>(QStringLiteral("miKopiujzprzychodu"))
         ->setText(rozchod ? QStringLiteral("5. Kopiuj z przychodu") : QStringLiteral("5. Klonuj przychód"));
-    for (const char* n : {"miIndeksySkojarzone", "miRozchodSurowcowDoPW", "miPobierzZPaletyRegalu", "miRozliczWode"})
-        item(n)->setEnabled(rozchod);
-    item("miPozycjeDoKorekty")->setEnabled(m_jestKorekta);
-    item("miOpakowaniaDoRozliczenia")->setEnabled(rozchod);
-    item("miStanyMagazynowe")->setEnabled(IsFormClassBuilt(QStringLiteral("TF_StanyMag")));
+    // Every item is set from the state of this moment, both ways: a menu first opened with no document must offer
+    // its items once a document is current.
+    static const QStringList tylkoRozchod = {QStringLiteral("miIndeksySkojarzone"),
+                                             QStringLiteral("miRozchodSurowcowDoPW"),
+                                             QStringLiteral("miPobierzZPaletyRegalu"), QStringLiteral("miRozliczWode"),
+                                             QStringLiteral("miOpakowaniaDoRozliczenia")};
     // Operations of subsystems not present in this program stay disabled.
-    for (const char* n : {"miPozycjeZlecenia", "miRozchodSurowcowDoPW", "miImportDokumentu", "miImportDokumentuTXT",
-                          "miImportKolektor"})
-        if (!OperacjeDokumentuZewnetrzne().value(QString::fromLatin1(n)))
-            item(n)->setEnabled(false);
-    for (QAction* a : m_pmOpcje->actions())
-        if (!a->isSeparator() && a->objectName() != QLatin1String("miStanyMagazynowe") && !jest)
-            a->setEnabled(false);
+    static const QStringList zewnetrzne = {QStringLiteral("miPozycjeZlecenia"), QStringLiteral("miRozchodSurowcowDoPW"),
+                                           QStringLiteral("miImportDokumentu"), QStringLiteral("miImportDokumentuTXT"),
+                                           QStringLiteral("miImportKolektor")};
+    for (QAction* a : m_pmOpcje->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString n = a->objectName();
+        bool wlaczona = jest;
+        if (n == QLatin1String("miStanyMagazynowe"))
+            wlaczona = IsFormClassBuilt(QStringLiteral("TF_StanyMag"));
+        else if (n == QLatin1String("miPozycjeDoKorekty"))
+            wlaczona = jest && m_jestKorekta;
+        else if (tylkoRozchod.contains(n))
+            wlaczona = jest && rozchod;
+        if (zewnetrzne.contains(n) && !OperacjeDokumentuZewnetrzne().value(n))
+            wlaczona = false;
+        a->setEnabled(wlaczona);
+    }
 }
 
 void TF_DokList::MenuPrzeniesDokument(QMenu* menu) {

@@ -8,6 +8,7 @@
 #include "U_AsortTree.h"
 #include "U_AsortTreeUi.h"
 #include "U_DbError.h"
+#include "U_DecimalText.h"
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -504,7 +505,7 @@ void TF_DokList::budujPozycjeDodatki() {
         Guarded([this] {
             TPozycjeDodatki& px = *m_px;
             const Currency marza = LiczbaWpisana(px.edMarzaR->text());
-            px.edMarzaR->setText(marza.toFixed(2));
+            px.edMarzaR->setText(FormatDecimal(marza, 2));
             if (marza == px.marzaPrzyWejsciu || !pozycjaEdytowana())
                 return;
             px.marzaPrzyWejsciu = marza;
@@ -877,7 +878,7 @@ void TF_DokList::cenaDodatki() {
     if (!cena || m_poz->fieldByName(QStringLiteral("Indeks")).isNull())
         return;
     const Currency marza = marzaRozchodu(*cena);
-    m_px->edMarzaR->setText(marza.toFixed(2));
+    m_px->edMarzaR->setText(FormatDecimal(marza, 2));
     m_px->marzaPrzyWejsciu = marza;
     if (marza < Currency())
         PlaySoundCode(QStringLiteral("8"));
@@ -1321,7 +1322,7 @@ void TF_DokList::PokazCenePoUpuscie() {
     p.panCenaNettoPoUpuscie->setText(Liczba(cena));
     p.panMarzaPoUpuscie->clear();
     if (c0 && marzaDozwolona() && !m_poz->fieldByName(QStringLiteral("Indeks")).isNull())
-        p.panMarzaPoUpuscie->setText(marzaRozchodu(cena).toFixed(2));
+        p.panMarzaPoUpuscie->setText(FormatDecimal(marzaRozchodu(cena), 2));
 }
 
 // ------------------------------------------------------------------------------------------------ packaging

@@ -1,0 +1,193 @@
+// A new firm's database on its first days of selling: the quick invoice offers a code for each kind it issues and
+// refuses a kind without one, its line tells the stock the database holds when shown, and the payments register
+// finds the invoice by its number, or says that the number finds nothing.
+#include "FU_DBNav.h"
+#include "FU_SzybkaFaktura.h"
+#include "FU_tbl_Wplaty.h"
+#include "NewDatabaseFixture.h"
+#include "U_DataSet.h"
+#include "U_Globals.h"
+#include "U_NavButtons.h"
+#include "U_NavDispatch.h"
+#include "U_SysVars.h"
+#include "U_WplatyWindows.h"
+#include "ZorvEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kalvero;
+using kalvero::test::NewDatabaseSale;
+using kalvero::test::SaveScreenshot;
+
+namespace {
+
+class NewFirmSales : public NewDatabaseSale {
+protected:
+    void SetUp() override {
+        NewDatabaseSale::SetUp();
+        // A buyer and an item with 100 pieces received.
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblKlienci (IDOdbiorcy, Nr_Mag, Nazwa_Firmy, IDKraju, SposobZaplaty, IloscDniDoZaplaty)
+                VALUES (2, 1, 'Piekarnia Kłos', 'PL', 'przelew', 7);
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+                VALUES (1, 'KAWA', 'Kawa mielona', 1, 'Towary i usługi', 'szt', '23');
+            INSERT INTO tblCennik (Typ, WK, Indeks, WazneOd, CenaZbytuNetto) VALUES ('Centralny', 1, 'KAWA', '2000-01-01', 20);
+            INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
+                VALUES ('{PZ-1}', 1, 101, 0, current_date, 1, 'ZŁ');
+            INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WskaznikZmiany,
+                                         WybranaDostawaUID)
+                VALUES ('{PZ-1-1}', '{PZ-1}', 1, 'KAWA', 100, 12, 12, '23', 1, '{PZ-1-1}');
+        )"));
+    }
+    std::unique_ptr<TF_SzybkaFaktura> szybkaFaktura() {
+        auto w = std::make_unique<TF_SzybkaFaktura>();
+        w->resize(1300, 740);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    static void rodzaj(TF_SzybkaFaktura& w, const char* typ) {
+        auto* cb = w.findChild<QComboBox*>(QStringLiteral("cbTypDok"));
+        cb->setCurrentIndex(cb->findData(QString::fromLatin1(typ)));
+        w.cbTypDokChange();
+    }
+    static void klient(TF_SzybkaFaktura& w, int id) {
+        auto* e = w.findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
+        e->setText(QString::number(id));
+        w.edIDOdbiorcyExit();
+    }
+    // A document of the kind for client 2 with one line of `ilosc` coffees, the line saved; `faktura` saves the
+    // invoice too.
+    void sprzedaj(TF_SzybkaFaktura& w, const QString& ilosc, bool faktura) {
+        rodzaj(w, "FaVat");
+        klient(w, 2);
+        w.NavDok()->BtnClick(navbADD);
+        w.NavDok()->BtnClick(navbUPDATE);
+        ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Insert) << harness->dialogs.join(u'|').toStdString();
+        w.findChild<QAction*>(QStringLiteral("miIndeks"))->trigger();
+        auto* ind = w.findChild<QLineEdit*>(QStringLiteral("edIndeks"));
+        QTest::keyClicks(ind, QStringLiteral("KAWA"));
+        QTest::keyClick(ind, Qt::Key_Return);
+        auto* il = w.findChild<QLineEdit*>(QStringLiteral("edIlosc"));
+        il->selectAll();
+        QTest::keyClicks(il, ilosc);
+        QApplication::processEvents();
+        w.NavPoz()->BtnClick(navbUPDATE);
+        ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+        if (!faktura)
+            return;
+        w.PageCtrl()->setCurrentIndex(2);
+        w.NavFa()->BtnClick(navbADD);
+        w.NavFa()->BtnClick(navbUPDATE);
+        ASSERT_EQ(w.FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    }
+};
+
+} // namespace
+
+// Each kind the quick invoice issues has its code on a new database; a kind left without one (its codes removed)
+// takes no other kind's code: Dodaj stays greyed and says what to set up.
+TEST_F(NewFirmSales, EachKindIssuesUnderItsOwnCodeAndAKindWithoutOneSaysWhatToSetUp) {
+    for (const bool bezKodu : {false, true}) {
+        SCOPED_TRACE(bezKodu ? "codes removed" : "new database");
+        if (bezKodu)
+            db().exec(QStringLiteral("DELETE FROM tslKodyDok WHERE TypDokSprz IN ('FaKor', 'KorPar')"));
+        auto w = szybkaFaktura();
+        klient(*w, 2);
+        rodzaj(*w, "FaVat");
+        auto* kod = w->findChild<QComboBox*>(QStringLiteral("listKodDok"));
+        EXPECT_EQ(kod->currentData().toInt(), 202);
+        for (const char* typ : {"FaKor", "KorPar"}) {
+            rodzaj(*w, typ);
+            QPushButton* dodaj = w->NavDok()->Frame()->button(navbADD);
+            EXPECT_EQ(dodaj->isEnabled(), !bezKodu) << typ;
+            if (!bezKodu) {
+                EXPECT_EQ(kod->currentData(Qt::UserRole + 3).toString(), QString::fromLatin1(typ));
+                continue;
+            }
+            EXPECT_EQ(kod->currentIndex(), -1) << typ;
+            EXPECT_TRUE(dodaj->toolTip().contains(QStringLiteral("nie ma kodu dokumentu")) &&
+                        dodaj->toolTip().contains(QStringLiteral("Kody dokumentów")))
+                << dodaj->toolTip().toStdString();
+            SaveScreenshot(w.get(), QStringLiteral("szybka_faktura_rodzaj_bez_kodu"));
+        }
+    }
+}
+
+// The line shown tells the item's stock as the database holds it when shown: after the sale is saved, and after
+// another user's sale.
+TEST_F(NewFirmSales, TheLineShowsTheStockTheDatabaseHoldsNow) {
+    auto w = szybkaFaktura();
+    sprzedaj(*w, QStringLiteral("7"), false);
+    auto* info = w->findChild<QLabel*>(QStringLiteral("labDokTransSzczListInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->text().endsWith(QStringLiteral("Stan: 93 szt"))) << info->text().toStdString();
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
+            VALUES ('{WZ-9}', 1, 201, 0, current_date, 2, 'ZŁ');
+        INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WskaznikZmiany,
+                                     WybranaDostawaUID)
+            VALUES ('{WZ-9-1}', '{WZ-9}', 1, 'KAWA', 2.5, 20, 24.6, '23', 1, '{WZ-9-1}');
+    )"));
+    RequeryKeepRow(w->PozDataSet()); // as when the window is activated again
+    EXPECT_TRUE(info->text().endsWith(QStringLiteral("Stan: 90,5 szt"))) << info->text().toStdString();
+}
+
+// An invoice issued through the quick invoice is paid in the payments register by its kind and number; a number that
+// finds no document says so.
+TEST_F(NewFirmSales, APaymentFindsTheInvoiceByItsNumber) {
+    {
+        auto fa = szybkaFaktura();
+        sprzedaj(*fa, QStringLiteral("5"), true);
+    }
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT NrDokumentu FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toInt(), 1);
+    const QString fv = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
+    InstallWplatyWindows();
+    TF_tbl_Wplaty w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.NavMain()->BtnClick(navbADD);
+    w.NavMain()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(w.WplDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+    w.PageCtrl()->setCurrentIndex(1);
+    ASSERT_EQ(w.PageCtrl()->currentIndex(), 1);
+    TDataSet* s = w.SzczDataSet();
+    const struct {
+        const char* nr;
+        bool found;
+    } cases[] = {{"77", false}, {"1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nr);
+        w.NavDetail()->BtnClick(navbADD);
+        ASSERT_EQ(s->state(), DataSetState::Insert);
+        w.CbTypDok()->setCurrentIndex(w.CbTypDok()->findText(QStringLiteral("Faktura Vat")));
+        ASSERT_EQ(w.KodDokSprz(), QStringLiteral("FaVat"));
+        w.EdDokNr()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(w.EdDokNr(), QString::fromLatin1(c.nr));
+        w.EdZaplacono()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), c.found ? fv : QString());
+        if (c.found) {
+            EXPECT_EQ(w.LabDokInfo()->text(), QStringLiteral("Piekarnia Kłos"));
+            EXPECT_EQ(s->fieldByName(QStringLiteral("Zaplacono")).asCurrency()->toFixed(2), QStringLiteral("123.00"));
+        } else {
+            EXPECT_TRUE(w.EdDokNr()->text().isEmpty());
+            EXPECT_TRUE(w.LabDokInfo()->text().contains(QStringLiteral("nr 77")))
+                << w.LabDokInfo()->text().toStdString();
+            SaveScreenshot(&w, QStringLiteral("wplaty_brak_dokumentu"));
+            w.NavDetail()->BtnClick(navbCANCEL);
+        }
+    }
+    w.NavDetail()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(s->isEditing()) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123,00"));
+}
