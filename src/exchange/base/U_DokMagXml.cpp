@@ -1,7 +1,6 @@
 #include "U_DokMagXml.h"
 
 #include "U_ColumnNames.h"
-#include "U_Common.h"
 #include "U_Currency.h"
 
 #include <QRegularExpression>
@@ -111,10 +110,11 @@ QString Hex8(int id) {
     return QStringLiteral("%1").arg(uint(id), 8, 16, QLatin1Char('0')).toUpper();
 }
 
-// A value of the file unquoted; the empty literal (two apostrophes) is the empty text.
 QString Unquote(const QString& text) {
-    const QString t = UnquoteStr(text);
-    return t.trimmed() == QLatin1String("''") ? QString() : t.trimmed();
+    const QString t = text.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
+    return t;
 }
 
 } // namespace
@@ -360,7 +360,9 @@ TZorv_ImportDokMagFromXml::TZorv_ImportDokMagFromXml(DbConnection& c, const QStr
 QVariant TZorv_ImportDokMagFromXml::TextToValue(const QString& text, const QString& typeCode) {
     if (text.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return {};
-    const QString t = Unquote(text);
+    QString t = Unquote(text);
+    if (t == QLatin1String("''"))
+        t.clear();
     bool ok = false;
     int code = typeCode.trimmed().toInt(&ok);
     if (!ok)
