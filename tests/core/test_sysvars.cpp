@@ -126,7 +126,10 @@ TEST_F(SysVarsTest, AdministratorSettingsAreRefusedToOtherLogins) {
     const QString role = createLogin(QStringLiteral("clerk"), pw);
     DbConnection clerk;
     clerk.open(loginParams(role, pw));
-    // An ordinary setting may be changed by every login...
+    // An ordinary setting may be changed by a login with full rights to the window it belongs to...
+    db().exec(
+        QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, 'miTB_DokSprzedazy', 1)"),
+        {role});
     EXPECT_EQ(clerk.execAffected(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = 'X' WHERE VAR_Group = 'FaRR'")),
               1);
     // ...the administrator's are refused by the database, whoever asks.
