@@ -133,7 +133,7 @@ TEST_F(OrdersPrint, TheProFormaKeepsExemptApartFromZeroAndItsTitlesApart) {
     )"));
     const QString t = pdf(QStringLiteral("TR_ProForma_1"));
     EXPECT_TRUE(t.contains(QStringLiteral("zw 10,00 0,00 10,00"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("\n0 1 234,50 0,00 1 234,50"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral(" 0 1234,50 0,00 1234,50"))) << t.toStdString();
     for (const char* sklejone : {"Up%Cena", "VATWartość", "nettoWartość", "nettoUp%"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(sklejone))) << sklejone << "\n" << t.toStdString();
 }

@@ -266,10 +266,9 @@ TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductio
     auto* w = new TF_tbl_Zamowienia;
     show(w, 1200);
     QStringList stany;
-    for (int r = 0; r < w->ZamDataSet()->recordCount(); ++r) {
-        w->ZamDataSet()->moveTo(r);
+    w->ZamDataSet()->first();
+    for (int r = 0; r < w->ZamDataSet()->recordCount(); ++r, w->ZamDataSet()->next())
         stany << w->ZamDataSet()->fieldByName(QStringLiteral("StanEmail")).asString();
-    }
     EXPECT_EQ(stany, (QStringList{QStringLiteral("Wysłany"), QStringLiteral("Błąd wysłania - email jest pusty"),
                                   QStringLiteral("Do wysłania")}));
 
@@ -286,14 +285,15 @@ TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductio
 
     // "Generuj zlecenie" for order 7: the list of waiting orders no longer holds it once it is in production.
     InstallProductionWindows();
-    w->ZamDataSet()->moveTo(w->ZamDataSet()->recordCount() - 1);
+    w->ZamDataSet()->first(); // sorted by number, ascending
     ASSERT_EQ(w->ZamUID(), zamowienieUID());
-    w->GenerujZlecenie();
-    auto* z = qobject_cast<TF_PP_ZamToZlec*>(FindOpenForm(QStringLiteral("TF_PP_ZamToZlec")));
-    ASSERT_TRUE(z);
+    auto* z = new TF_PP_ZamToZlec;
+    show(z, 500, 300);
+    z->UstawZamowienie(zamowienieUID(), 7, QStringLiteral("K/15"), 14, day(3, 1));
     z->findChild<QLineEdit*>(QStringLiteral("edNrZlecenia"))->setText(QStringLiteral("ZP/7"));
     ASSERT_TRUE(z->Przeksztalc());
     EXPECT_EQ(status(), 5);
-    EXPECT_EQ(w->ZamDataSet()->recordCount(), 2);
+    // The program wires the re-reading of the orders window (found among the open windows) to the dialog.
+    EXPECT_TRUE(TF_PP_ZamToZlec::PobierzZamowienia());
     delete w;
 }

@@ -160,7 +160,7 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
     // Types 1, 5, 7 and 9: the variable total after type 5, the technical cost after type 7.
     db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
                              "(1, 5, 1, 'Energia', 2.5, 100, 0.25), (1, 7, 1, 'Wydział', 1, 1000, 1.00), "
-                             "(1, 9, 1, 'Zarząd', 1, 500, 0.50)"));
+                             "(1, 9, 1, 'Zarząd', 1, 500, 1234.50)"));
     t = pdf(QStringLiteral("TR_KalkC1"));
     const int zm = int(t.indexOf(QStringLiteral("Koszty zmienne całkowite")));
     const int tkw = int(t.indexOf(QStringLiteral("Techniczny koszt wytworzenia")));
@@ -169,6 +169,7 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
     EXPECT_GT(tkw, int(t.indexOf(QStringLiteral("Koszty wydziałowe stałe"))));
     EXPECT_LT(tkw, int(t.indexOf(QStringLiteral("Pozostałe koszty"))));
     EXPECT_EQ(t.count(QStringLiteral("Koszty zmienne całkowite")), 1);
-    EXPECT_TRUE(t.contains(QStringLiteral("Koszty zmienne całkowite 9,35"))) << "9.10 of raw materials and 0.25";
-    EXPECT_TRUE(t.contains(QStringLiteral("Wydział 1,00 1 000,00 1,00"))) << "thousands apart\n" << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Koszty zmienne całkowite 4,80")))
+        << "4.55 of raw materials per unit and 0.25";
+    EXPECT_TRUE(t.contains(QStringLiteral("Zarząd 1 234,50"))) << "thousands apart\n" << t.toStdString();
 }
