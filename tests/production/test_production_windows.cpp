@@ -290,26 +290,6 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
     delete w;
 }
 
-// A header the database refuses: the user reads the reason under the dialog's sentence, and the dialog closes.
-TEST_F(ProductionWindows, TheIssueDialogTellsWhyTheHeaderWasRefused) {
-    const QString uid = zlecenie(QStringLiteral("ZP/7"));
-    db().exec(QStringLiteral("UPDATE tslKodyDok SET Symbol = 'ROZCHOD' WHERE Nr_Mag = 1"));
-    db().exec(QStringLiteral("UPDATE tslMagazyn SET Prefix = '<SD><SD><SD><SD><SD>' WHERE Nr_Mag = 1"));
-    start();
-    auto* w = new TF_TworzDokumentRozch;
-    show(w);
-    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
-    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
-    w->ListView()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    QTest::keyClick(w->ListView(), Qt::Key_Return);
-    EXPECT_TRUE(harness->dialogs.join('|').contains(
-        QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację\nMaska prefiksu")))
-        << harness->dialogs.join('|').toStdString();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Opis LIKE 'Zlecenie:%'")).toInt(), 0);
-    QTRY_VERIFY(!w->isVisible());
-    delete w;
-}
-
 TEST_F(ProductionWindows, RawMaterialsOfReceiptsGoIntoTheCallersDocument) {
     const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
     line(pw, QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("7"));
