@@ -14,7 +14,7 @@ BEGIN
     IF p_Cena AND v_t = '' THEN
         RETURN 0;
     END IF;
-    IF v_t ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
+    IF v_t ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN
         v := v_t::numeric;
         IF p_Cena AND v >= 0 AND v < 1e15 THEN
             RETURN round(v, 4);

@@ -65,7 +65,7 @@ BEGIN
         IF FOUND THEN
             v_reszta := replace(trim_scale(v_poz.Reszta)::text, '.', ',');
             v_ilosc := replace(trim_scale(v_poz.Ilosc)::text, '.', ',');
-            IF v_poz.Widziane ~ '^[0-9]+(\.[0-9]+)?$' AND v_poz.Widziane::numeric > v_poz.Reszta THEN
+            IF v_poz.Widziane ~ '^[0-9]+([.][0-9]+)?$' AND v_poz.Widziane::numeric > v_poz.Reszta THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV041',
                     MESSAGE = format('Pozycję %s (%s) wydał w międzyczasie inny użytkownik: '
                                      'do wydania pozostało %s, wydajesz %s.', coalesce(v_poz.PozZam, ''), v_poz.Indeks, v_reszta, v_ilosc);
