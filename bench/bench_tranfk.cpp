@@ -18,7 +18,6 @@
 // the cluster's template and dropped at the end.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
-#include "U_AnsiLineWriter.h"
 #include "U_AnsiText.h"
 #include "U_DbRowStream.h"
 #include "U_TranFKRun.h"

@@ -39,6 +39,8 @@ CREATE TABLE tblKasaDok (
     IDBazy integer
 );
 CREATE INDEX tblKasaDok_NrKasy ON tblKasaDok (NrKasy);
+-- Written, like the desk's payments, only with full rights to the payments register.
+INSERT INTO toolPrawaTabel (Tabela, Name) VALUES ('tblKasaDok', 'miTB_Wplaty') ON CONFLICT DO NOTHING;
 -- The cash payments of a desk are its payment headers of kind K.
 CREATE INDEX IF NOT EXISTS tblWplaty_Kasa ON tblWplaty (ID) WHERE Typ = 'K';
 

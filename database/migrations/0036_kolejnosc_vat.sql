@@ -7,3 +7,7 @@ ALTER TABLE tslVAT
                                   THEN replace(btrim(VAT), ',', '.')::numeric
                                   ELSE 1000 END) STORED
         CHECK (Kolejnosc > '-Infinity' AND Kolejnosc < 'Infinity');
+
+-- The shared rates list reads in that order straight from an index.
+DROP INDEX IF EXISTS tslVAT_Aktualny;
+CREATE INDEX IF NOT EXISTS tslVAT_Aktualny ON tslVAT (Aktualny DESC, Kolejnosc, VAT);

@@ -82,7 +82,7 @@ TEST_F(MyDBTest, NamesSortsAndKnownFields) {
     EXPECT_EQ(TMyDB::DataSourceNameFor(QStringLiteral("q_KodyDok")), QStringLiteral("ds_QKodDok"));
     EXPECT_EQ(TMyDB::DataSourceNameFor(QStringLiteral("qSearch")), QStringLiteral("ds_Search"));
     EXPECT_EQ(TMyDB::DataSourceNameFor(QStringLiteral("tslTypPrzestoju")), QStringLiteral("ds_tslTypPrzestoju"));
-    EXPECT_EQ(TMyDB::SortOrderFor(QStringLiteral("tsl_Vat")), QStringLiteral("Aktualny DESC, VAT"));
+    EXPECT_EQ(TMyDB::SortOrderFor(QStringLiteral("tsl_Vat")), QStringLiteral("Aktualny DESC, Kolejnosc, VAT"));
     EXPECT_EQ(TMyDB::LockTypeFor(QStringLiteral("q_SzFa_DokTransSzcz")), LockType::Pessimistic);
 
     TDataSet* k = declare(QStringLiteral("q_Klienci"), SetBit(0, DataSetTag::MainData));

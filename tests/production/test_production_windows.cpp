@@ -363,7 +363,7 @@ TEST_F(ProductionWindows, TheMaterialsListKeepsMadeMaterialsTicked) {
     w->UstawZamowienie(zamowienieUID(), 7);
     ASSERT_EQ(w->Grid()->rowCount(), 3);
     EXPECT_EQ(w->Grid()->item(0, 3)->text(), QStringLiteral("A"));
-    EXPECT_EQ(w->Grid()->item(0, 5)->text(), QStringLiteral("20.000"));
+    EXPECT_EQ(w->Grid()->item(0, 5)->text(), QStringLiteral("20,000"));
     w->WybierzWszystko(true);
     EXPECT_EQ(w->Grid()->item(0, 0)->checkState(), Qt::Unchecked);
     SaveScreenshot(w, QStringLiteral("materialy_zamowienia"));

@@ -200,8 +200,8 @@ TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
     EXPECT_EQ(w.CurrentUID(), fa);
     EXPECT_EQ(column(w.GridDetails(), QStringLiteral("Indeks")), QStringList{QStringLiteral("V23")});
     w.Podsumowanie();
-    EXPECT_EQ(w.LabBrutto()->text(), QStringLiteral(" Brutto: 1000.00. Zapłacono: 1000.00. Pozostało: 0.00 "));
-    EXPECT_EQ(w.LabNiezaks()->text(), QStringLiteral(" (*w tym nie rozliczono w FK: 200.00)"));
+    EXPECT_EQ(w.LabBrutto()->text(), QStringLiteral(" Brutto: 1000,00. Zapłacono: 1000,00. Pozostało: 0,00 "));
+    EXPECT_EQ(w.LabNiezaks()->text(), QStringLiteral(" (*w tym nie rozliczono w FK: 200,00)"));
     EXPECT_EQ(w.LabDetails()->text(),
               QStringLiteral(" skorygowane przez: %1, pozycji: 1, nie zatwierdzone ").arg(nrKor));
     EXPECT_EQ(w.LabListTitle()->text(), QStringLiteral(" Faktura (1/1): /1/ "));
@@ -326,10 +326,10 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     EXPECT_EQ(w->DaneFirmy()->text(), QStringLiteral("NIP: 222-222-22-22. Adres: Polna 5. 61-100 Poznań"));
     EXPECT_TRUE(w->CbWaluta()->isChecked()) << "EUR against the home currency";
     // 2 × 100.00 at 23% and 5 × 100.00 at 8%: 246.00 + 540.00.
-    EXPECT_EQ(w->LblDoZaplaty()->text(), QStringLiteral("786.00"));
-    EXPECT_EQ(w->LblWartoscZam()->text(), QStringLiteral("100.00"));
-    // 1000.00 less 200.00 invoiced, 500.00 less 500.00.
-    EXPECT_EQ(w->LblZlecDoReal()->text(), QStringLiteral("800.00"));
+    EXPECT_EQ(w->LblDoZaplaty()->text(), QStringLiteral("786,00"));
+    EXPECT_EQ(w->LblWartoscZam()->text(), QStringLiteral("100,00"));
+    // 1000,00 less 200,00 invoiced, 500,00 less 500,00.
+    EXPECT_EQ(w->LblZlecDoReal()->text(), QStringLiteral("800,00"));
     SaveScreenshot(w, QStringLiteral("analiza_klienta_1"));
     w->Pages()->setCurrentIndex(2);
     SaveScreenshot(w, QStringLiteral("analiza_klienta_3"));
@@ -371,9 +371,9 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     EXPECT_EQ(w.RejUID(), QStringLiteral("{RZ-1}"));
     EXPECT_EQ(w.MeTerminRealizacji()->text(), d(3, 15).toString(QStringLiteral("dd-MM-yyyy")));
     EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: 0.01"));
-    EXPECT_EQ(w.LabSumaSzcz()->text(), QStringLiteral("1230.01"));
-    EXPECT_EQ(w.LabSumaWplaty()->text(), QStringLiteral("200.00"));
-    EXPECT_EQ(w.LabSumaPoz()->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(w.LabSumaSzcz()->text(), QStringLiteral("1230,01"));
+    EXPECT_EQ(w.LabSumaWplaty()->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(w.LabSumaPoz()->text(), QStringLiteral("1000,00"));
     SaveScreenshot(&w, QStringLiteral("rejestr_zakupu_1"));
 
     // "Zobowiązania" lists what is still owed to the row's supplier.

@@ -224,7 +224,7 @@ TEST_F(Wplaty, PartOfAnInvoiceThenTheRest) {
         EXPECT_EQ(zostalo(QStringLiteral("{FA}")), kwota.isEmpty() ? QStringLiteral("0.00") : QStringLiteral("23.00"));
     }
     EXPECT_EQ(s->recordCount(), 2);
-    EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123.00"));
+    EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123,00"));
     SaveScreenshot(&w, QStringLiteral("wplaty_szczegoly"));
 
     // A number that finds no document clears the line's document; the save is refused by the database.

@@ -203,7 +203,7 @@ TEST_F(DokLinesTest, ClientPricesPriceListAndTheClientDiscountReachTheLine) {
     EXPECT_EQ(pole("UpustProcent"), QStringLiteral("10"));
     EXPECT_EQ(w->findChild<QLabel*>("panCenaNettoPoUpuscie")->text(), QStringLiteral("7,2"));
     // The margin that price leaves over the delivery's 5.00 (margins on the selling price).
-    EXPECT_EQ(w->findChild<QLabel*>("panMarzaPoUpuscie")->text(), QStringLiteral("30.56"));
+    EXPECT_EQ(w->findChild<QLabel*>("panMarzaPoUpuscie")->text(), QStringLiteral("30,56"));
 
     // A discount typed and left is remembered as the client's discount on the item.
     wpiszDo(QStringLiteral("edUpustProcent"), QStringLiteral("15"));
@@ -264,7 +264,7 @@ TEST_F(DokLinesTest, TheMarginTypedOnAnIssueLineSetsThePriceToTheGrosz) {
     wpiszDo(QStringLiteral("edIndeks"), QStringLiteral("M1"));
     wpiszDo(QStringLiteral("edIloscBrutto"), QStringLiteral("1"));
     wpiszDo(QStringLiteral("edCena"), QStringLiteral("10"));
-    EXPECT_EQ(edit(QStringLiteral("edMarzaR"))->text(), QStringLiteral("26.70"));
+    EXPECT_EQ(edit(QStringLiteral("edMarzaR"))->text(), QStringLiteral("26,70"));
     Shot(w, QStringLiteral("doklist_pozycja_marza"));
     nav(navbCANCEL);
 
@@ -645,7 +645,7 @@ TEST_F(DokLinesTest, TheOldPriceListOpensAtTheLinesItemWithAReceiptsPriceAsPurch
     EXPECT_EQ(ReadRegValue(QStringLiteral("WinPrefs\\F_tbl_Cennik"), QStringLiteral("WK")), QStringLiteral("1"));
     EXPECT_EQ(cennik->IndeksEdit()->text(), QStringLiteral("B"));
     EXPECT_EQ(cennik->KartaBox()->currentData().toInt(), 1);
-    EXPECT_EQ(cennik->CenaZakupuEdit()->text(), QStringLiteral("5.50"));
+    EXPECT_EQ(cennik->CenaZakupuEdit()->text(), QStringLiteral("5,50"));
     // No central price row is made on this path.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks = 'B'")).toInt(), 0);
     nav(navbCANCEL);

@@ -264,7 +264,9 @@ TEST(InwKolektor, AnyLineEndEndsACountAndAControlCharacterSpoilsACode) {
     const Case cases[] = {
         {"A,X1,1,0\rB,X2,2,0\r", {"X1", "X2"}, {}},
         {"A,X1,1,0\r\nB,X2,2,0\nC,X3,3,0\r\rD,X4,4,0", {"X1", "X2", "X3", "X4"}, {}},
-        {QByteArray("A,X1,1,0\r\nB,X") + '\0' + QByteArray("2,1,0\r\nC,X\x0b" "3,1,0\r\n"),
+        {QByteArray("A,X1,1,0\r\nB,X") + '\0' +
+             QByteArray("2,1,0\r\nC,X\x0b"
+                        "3,1,0\r\n"),
          {"X1"},
          {QStringLiteral("linia 2: niepoprawny indeks \"X") + QChar(0) + QStringLiteral("2\""),
           QStringLiteral("linia 3: niepoprawny indeks \"X\x0b") + QStringLiteral("3\"")}},

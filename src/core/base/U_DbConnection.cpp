@@ -1,6 +1,5 @@
 #include "U_DbConnection.h"
 
-#include "U_DbRowStream.h"
 #include "U_Globals.h"
 #include "U_SysExceptions.h"
 #include "U_Trace.h"

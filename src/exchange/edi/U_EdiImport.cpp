@@ -252,10 +252,9 @@ TOrderSaveResult SaveOrder(DbConnection& c, const TEdiOrder& order, const TOrder
         // The log keeps the server's reason.
         LogCaughtError(QStringLiteral("F_Import"), std::current_exception());
         r.kind = TOrderSaveResult::Error;
-        // The program's own refusals (an over-long number, a bad warehouse, code or term) are shown as worded.
-        const bool wlasna = e.sqlState().startsWith(QLatin1String("KV")) || e.sqlState() == QLatin1String("22001") ||
-                            e.sqlState() == QLatin1String("22007");
-        r.error = wlasna ? e.message() : QStringLiteral("Błąd zapisu zamówienia do bazy");
+        // An over-long order number is told as the routine words it.
+        r.error =
+            e.sqlState() == QLatin1String("22001") ? e.message() : QStringLiteral("Błąd zapisu zamówienia do bazy");
     }
     return r;
 }

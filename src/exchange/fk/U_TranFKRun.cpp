@@ -1,6 +1,5 @@
 #include "U_TranFKRun.h"
 
-#include "U_AnsiLineWriter.h"
 #include "U_AnsiText.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"

@@ -167,7 +167,8 @@ void ImportKolektor(QWidget* window, const QString& docUid) {
 }
 
 // The counts of a stocktaking sheet, read from the collector's file into the sheet.
-void ImportKolektoraArkusza(const TImportKolektoraArkusza& arkusz, QObject* odbiorca, std::function<void()> poImporcie) {
+void ImportKolektoraArkusza(const TImportKolektoraArkusza& arkusz, QObject* odbiorca,
+                            std::function<void()> poImporcie) {
     auto* w = qobject_cast<TF_ImportKolektor*>(ShowMyForm(QStringLiteral("TF_ImportKolektor")));
     if (!w)
         return;

@@ -19,7 +19,6 @@
 
 namespace kalvero {
 
-
 TF_tsl_Kolory::TF_tsl_Kolory(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tsl_Kolory"), QStringLiteral("KOLORY"), parent) {
     TDataSet* ds = UseDataSet(QStringLiteral("q_Kolory"), Refresh::None);

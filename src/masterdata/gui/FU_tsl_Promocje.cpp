@@ -64,8 +64,8 @@ TF_tsl_Promocje::TF_tsl_Promocje(QWidget* parent)
     seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
     seg->setDataSource(s1);
     seg->setDataField(QStringLiteral("SymbolRynku"));
-    seg->setListSource(MakeListSource(this, SegmentyListaSql()),
-                       QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
+    seg->setListSource(MakeListSource(this, SegmentyListaSql()), QStringLiteral("SymbolRynku"),
+                       QStringLiteral("Nazwa"));
     put(g1, 3, 2, QStringLiteral("Segment rynku"), seg);
     put(g1, 4, 0, QStringLiteral("Opłata"), MakeDBEdit(e1, QStringLiteral("edOplata"), s1, QStringLiteral("Oplata")));
     put(g1, 4, 2, QStringLiteral("koszty"), MakeDBEdit(e1, QStringLiteral("edKoszty"), s1, QStringLiteral("Koszty")));

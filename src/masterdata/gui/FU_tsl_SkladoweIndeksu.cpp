@@ -21,7 +21,6 @@
 
 namespace kalvero {
 
-
 bool& TF_tsl_SkladoweIndeksu::TrybSkladowych() {
     static bool mode = false;
     return mode;
@@ -88,8 +87,7 @@ TF_tsl_SkladoweIndeksu::TF_tsl_SkladoweIndeksu(QWidget* parent)
     mag->setObjectName(QStringLiteral("dblcNrMag"));
     mag->setDataSource(s2);
     mag->setDataField(QStringLiteral("Nr_mag"));
-    mag->setListSource(MakeListSource(this, MagazynyPoNumerzeSql()),
-                       QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    mag->setListSource(MakeListSource(this, MagazynyPoNumerzeSql()), QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
     auto* magLabel = new QLabel(QStringLiteral("Magazyn"), e2);
     f2->addRow(magLabel, mag);
     m_kody = MakeListSource(this, KodyRozchoduMagazynuSql(), {-1});

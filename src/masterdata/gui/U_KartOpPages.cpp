@@ -519,8 +519,8 @@ QWidget* TKartOpPages::recipePage() {
         typJM->setObjectName(QStringLiteral("dblcTypJM"));
         typJM->setDataSource(src);
         typJM->setDataField(QStringLiteral("TypJM"));
-        typJM->setListSource(MakeListSource(this, JednostkiRecepturySql()),
-                             QStringLiteral("TypJM"), QStringLiteral("Nazwa"));
+        typJM->setListSource(MakeListSource(this, JednostkiRecepturySql()), QStringLiteral("TypJM"),
+                             QStringLiteral("Nazwa"));
         ph->addWidget(typJM);
         ph->addWidget(new QLabel(QStringLiteral("Opis"), panel));
         ph->addWidget(MakeDBEdit(panel, QStringLiteral("edOpisReceptury"), src, QStringLiteral("Opis")), 2);
@@ -564,8 +564,7 @@ QWidget* TKartOpPages::recipePage() {
 
 void TKartOpPages::WczytajReceptury() {
     RunOptional(QStringLiteral("TKartOpPages.Receptury"), [&] {
-        reopen(m_rec, RecepturyIndeksuSql(),
-               {WK(), Indeks()});
+        reopen(m_rec, RecepturyIndeksuSql(), {WK(), Indeks()});
     });
 }
 
@@ -682,8 +681,7 @@ QWidget* TKartOpPages::namesPage() {
         jezyk->setObjectName(QStringLiteral("dblcIDJezyka"));
         jezyk->setDataSource(src);
         jezyk->setDataField(QStringLiteral("IDJezyka"));
-        jezyk->setListSource(MakeListSource(this, KrajeListaSql()),
-                             QStringLiteral("IDKraju"), QStringLiteral("Nazwa"));
+        jezyk->setListSource(MakeListSource(this, KrajeListaSql()), QStringLiteral("IDKraju"), QStringLiteral("Nazwa"));
         ph->addWidget(new QLabel(QStringLiteral("Język"), panel));
         ph->addWidget(jezyk);
         ph->addWidget(new QLabel(QStringLiteral("Nazwa"), panel));
@@ -707,10 +705,7 @@ QWidget* TKartOpPages::namesPage() {
 }
 
 void TKartOpPages::WczytajNazwyObce() {
-    RunOptional(QStringLiteral("TKartOpPages.NazwyObce"), [&] {
-        reopen(m_names, NazwyObceIndeksuSql(),
-               {UID()});
-    });
+    RunOptional(QStringLiteral("TKartOpPages.NazwyObce"), [&] { reopen(m_names, NazwyObceIndeksuSql(), {UID()}); });
 }
 
 // --- tools ---

@@ -2,9 +2,9 @@
 
 #include "RU_AnObr.h"
 #include "RU_Pozostale.h"
+#include "RU_ZestDokumenty.h"
 #include "RU_ZestProdukcja.h"
 #include "RU_ZestZamowienia.h"
-#include "RU_ZestDokumenty.h"
 
 namespace kalvero {
 

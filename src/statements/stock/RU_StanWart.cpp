@@ -6,9 +6,9 @@
 #include "RU_ZestDokKod.h"
 #include "RU_ZestOI.h"
 #include "U_SalesFilter.h"
-#include "U_StockStatementsDb.h"
 #include "U_StockMechanisms.h"
 #include "U_StockStatements.h"
+#include "U_StockStatementsDb.h"
 
 #include "U_Globals.h"
 #include "U_SessionDb.h"

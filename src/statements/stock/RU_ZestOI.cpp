@@ -3,9 +3,9 @@
 #include "U_Globals.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
-#include "U_StockStatementsDb.h"
 #include "U_StockForm.h"
 #include "U_StockMechanisms.h"
+#include "U_StockStatementsDb.h"
 
 namespace kalvero::statements {
 
