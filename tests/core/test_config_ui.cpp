@@ -181,6 +181,9 @@ TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
 
 TEST_F(ConfigUiTest, ASaveTheDatabaseRefusesWritesNothingAndKeepsTheWindowOpen) {
     const QString clerk = createLogin(QStringLiteral("kasjer"), QStringLiteral("k1"));
+    // The client limit belongs to the clients' window: the clerk has full rights to it.
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, 'miTB_Klienci', 1)"),
+              {clerk});
     MyDB->AdoConn1().close();
     connectAs(loginParams(clerk, QStringLiteral("k1")));
     ASSERT_FALSE(G().IsSysAdmin);
@@ -200,7 +203,7 @@ TEST_F(ConfigUiTest, ASaveTheDatabaseRefusesWritesNothingAndKeepsTheWindowOpen) 
 
     // Without the administrator's setting the clerk's save goes through.
     child<QComboBox>("cbZrodNal")->setCurrentIndex(child<QComboBox>("cbZrodNal")->findText(QStringLiteral("Kalvero")));
-    EXPECT_TRUE(F_Config->Save());
+    EXPECT_TRUE(F_Config->Save()) << dialogs.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'LmtWKlnt'")).toInt(),
               700);
 }

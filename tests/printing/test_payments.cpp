@@ -41,7 +41,7 @@ TEST_F(PaymentPrintTest, ACashReceiptPrintsTwoCopiesOnOnePage) {
     EXPECT_EQ(t.count(QStringLiteral("KP nr KP/5/2024 z dnia 20-03-2024")), 2);
     EXPECT_EQ(t.count(QStringLiteral("Wpłacający: Zakłady Żółć GmbH")), 2) << "the client's payer pays";
     // The paid documents in number order on each copy, the total and its words.
-    const int a = t.indexOf(QStringLiteral("FaVat FV/12/2024 z 05-03-2024 1234,00"));
+    const int a = t.indexOf(QStringLiteral("FaVat FV/12/2024 z 05-03-2024 1 234,00"));
     const int b = t.indexOf(QStringLiteral("FaVat FV/13/2024 z 05-03-2024 ,99"));
     const int c = t.indexOf(QStringLiteral("FaVat FV/14/2024 z 05-03-2024 100,50"));
     EXPECT_TRUE(a >= 0 && a < b && b < c) << a << " " << b << " " << c;
@@ -65,9 +65,9 @@ TEST_F(PaymentPrintTest, AStatementListNamesItsKind) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.title))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("z dnia 20-03-2024")));
         EXPECT_TRUE(t.contains(QStringLiteral("Lp Nr faktury Data Kwota wpłaty Kontrahent")));
-        EXPECT_TRUE(t.contains(QStringLiteral("1 FV/12/2024 05-03-2024 1234,00 7-Sklep Pod Świerkiem")));
+        EXPECT_TRUE(t.contains(QStringLiteral("1 FV/12/2024 05-03-2024 1 234,00 7-Sklep Pod Świerkiem")));
         EXPECT_TRUE(t.contains(QStringLiteral("3 FV/14/2024 05-03-2024 100,50")));
-        EXPECT_TRUE(t.contains(QStringLiteral("Razem 1335,49"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Razem 1 335,49"))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("drukowano dn:")) && t.contains(QStringLiteral("str. 1")));
     }
     print(QStringLiteral("TR_KP"), {});

@@ -221,7 +221,7 @@ TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
     ASSERT_TRUE(f);
     QStringList kwoty = column(f->Grid(), QStringLiteral("Kwota"));
     kwoty.sort();
-    EXPECT_EQ(kwoty, (QStringList{"200.00", "800.00"}));
+    EXPECT_EQ(kwoty, (QStringList{"200,00", "800,00"}));
     SaveScreenshot(&w, QStringLiteral("przeglad_sprzedazy"));
     SaveScreenshot(f, QStringLiteral("przeglad_sprzedazy_wplaty"));
     CloseMyForm(f);

@@ -302,6 +302,7 @@ void TF_Config::showUserConfig(const TUserConfig& c) {
     m_wszystkieIndeksy->setChecked(c.PokazWszystkieIndeksy);
     m_stanKasy->setChecked(c.StanKasyNaPulpicie);
     m_kalendarz->setChecked(c.ShowCalendarOnDesktop);
+    selectData(m_jednFK, c.JednFK);
 }
 
 void TF_Config::showDbConfig(const TDbConfig& c) {
