@@ -181,9 +181,11 @@ TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
 
 TEST_F(ConfigUiTest, ASaveTheDatabaseRefusesWritesNothingAndKeepsTheWindowOpen) {
     const QString clerk = createLogin(QStringLiteral("kasjer"), QStringLiteral("k1"));
-    // The client limit belongs to the clients' window: the clerk has full rights to it.
-    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, 'miTB_Klienci', 1)"),
-              {clerk});
+    // The client limit belongs to the clients' window, and the discount options (which the window shows excluding
+    // each other, so a save writes them) to the quick invoice's: the clerk has full rights to both.
+    for (const char* okno : {"miTB_Klienci", "miTB_SzybkaFaktura"})
+        db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, ?, 1)"),
+                  {clerk, QString::fromLatin1(okno)});
     MyDB->AdoConn1().close();
     connectAs(loginParams(clerk, QStringLiteral("k1")));
     ASSERT_FALSE(G().IsSysAdmin);

@@ -146,7 +146,8 @@ TEST_F(WymianaUi, ADatabaseRefusalOfTheXmlImportIsToldInTheProgramsWords) {
     odpowiedz = file(QStringLiteral("wydanie.xml"));
     EksportXML(&okno, wydanie, 0);
     const QString cel = doc(1, 213, QStringLiteral("2024-03-07"));
-    db().exec(QStringLiteral("ALTER TABLE tblDokTransSzcz ADD CONSTRAINT odmowa_testu CHECK (IloscBrutto < 0)"));
+    db().exec(
+        QStringLiteral("ALTER TABLE tblDokTransSzcz ADD CONSTRAINT odmowa_testu CHECK (IloscBrutto < 0) NOT VALID"));
     harness->dialogs.clear();
     ImportXML(&okno, cel);
     const QString shown = harness->dialogs.join(QLatin1Char('|'));

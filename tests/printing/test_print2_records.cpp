@@ -6,6 +6,7 @@
 #include "U_DataSet.h"
 #include "U_Globals.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -109,10 +110,12 @@ TEST_F(RecordPrintTest, DescriptiveCardsShowTheCurrentRecordOnly) {
     for (const char* expected :
          {"Hurtownia Łąka", "90-001 Łódź, ul. Polna 5", "Karta opisowa indeksu", "Symbol: K", "Kartoteka: Towary",
           "Nazwa / Opis: Kawa ziarnista palona", "Arabika z Brazylii", "JM: kg", "Asortyment: Używki\\Kawy",
-          "Parametry indeksu", "Waga [kg/szt.]: 1,00 / 1,00", "Wymiary (d/s/w): 20,00 x 10,50 x 1234,50",
+          "Parametry indeksu", "Waga [kg/szt.]: 1,00 / 1,00", "Wymiary (d/s/w): 20,00 x 10,50 x 1",
           "Tolerancja (+ / -): 0,50 / 0,25", "VAT: 8", "Pozostałe dane indeksu", "Kod kreskowy: 5901234123457",
           "Symbol KWiU: 10.83.11", "Symbol CN: 09011100", "Nr katalogowy: KAT-9"})
         EXPECT_TRUE(item.contains(QString::fromUtf8(expected))) << expected << "\n" << item.toStdString();
+    // The height's thousands follow the user's separator setting.
+    EXPECT_TRUE(item.contains(QRegularExpression(QStringLiteral("x 1[  .]?234,50")))) << item.toStdString();
     EXPECT_FALSE(item.contains(QStringLiteral("Towar A")));
 
     const QString client = Squeeze(print(QStringLiteral("TR_Klient"), {{QStringLiteral("IDODbiorcy"), 7}}));

@@ -32,6 +32,8 @@ protected:
             INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Towary'), (2, 'GŁÓWNY', 'Kawy');
             INSERT INTO tslAkwizytorzy (IDAkwizytora, Imie, Nazwisko) VALUES ('AB', 'Anna', 'Bąk'),
                                                                             ('CD', 'Cezary', 'Dąb');
+            INSERT INTO tslGrupy (Tabela, NrBitu, Waga, Opis)
+            SELECT 'tblKartOp', b, 1::bigint << b, 'Grupa ' || b FROM generate_series(0, 63) b;
         )"));
         harness = std::make_unique<test::ProgramHarness>();
         harness->Login(params(), 1);

@@ -383,7 +383,7 @@ TEST_F(DokExtrasTest, PalletRegisteredOnALineAndItsLabelPrintedToAFile) {
     ASSERT_EQ(w->GetListLevel(), 3);
     QTest::mouseClick(w->findChild<QToolButton*>("btnShowPanel_DS"), Qt::LeftButton);
     auto* zakladki = w->findChild<QTabWidget*>("pctrlIndeksSzcz");
-    EXPECT_TRUE(w->findChild<QLabel*>("labIndeksInfo")->text().contains(QStringLiteral("Stan: 32.000 szt")));
+    EXPECT_TRUE(w->findChild<QLabel*>("labIndeksInfo")->text().contains(QStringLiteral("Stan: 32,000 szt")));
     zakladki->setCurrentIndex(1);
     QWidget* palety = w->Dodatki()->RejestracjaPalet();
     ASSERT_TRUE(palety);

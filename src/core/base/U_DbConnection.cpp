@@ -330,8 +330,11 @@ DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
             q.bindValue(i, args[i]);
         ok = q.exec();
     }
+    // Only a prepared statement needs freeing later; a plain one is let go at once, so the connection is idle again
+    // and a deadlock may be tried again.
+    auto failed = [&] { return args.isEmpty() ? q.lastError() : holdFailed(this, q, pgHandle(m_db)); };
     if (!ok)
-        raise(holdFailed(this, q, pgHandle(m_db)));
+        raise(failed());
     DbRows rows;
     if (q.isSelect()) {
         while (q.next())
@@ -339,7 +342,7 @@ DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
         // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the
         // statement's own commit) comes only at the end of the reading, and must not be taken for success.
         if (q.lastError().isValid())
-            raise(holdFailed(this, q, pgHandle(m_db)));
+            raise(failed());
     }
     return rows;
 }

@@ -289,15 +289,18 @@ TDbConfig ReadDbConfig(const TZorv_SysVars& v) {
 void WriteDbConfig(DbConnection& conn, TZorv_SysVars& vars, const TDbConfig& c) {
     const TDbConfig old = ReadDbConfig(vars);
     DbTransaction tx(conn);
+    // Only a setting whose value changes is written: a login may save the window while holding the right to some
+    // of its settings only, and what it did not change is not its to write.
     auto setI = [&](const char* g, const char* n, int value) {
-        conn.exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueI = ? WHERE VAR_Group = ? AND VAR_Name = ?"),
-                  {value, QString::fromLatin1(g), QString::fromLatin1(n)});
+        conn.exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueI = ? WHERE VAR_Group = ? AND VAR_Name = ? "
+                                 "AND VAR_ValueI IS DISTINCT FROM ?"),
+                  {value, QString::fromLatin1(g), QString::fromLatin1(n), value});
     };
     auto setT = [&](const char* g, const char* n, const QString& value) {
         // An empty field is an empty text, never a missing one.
-        conn.exec(
-            QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = COALESCE(?, '') WHERE VAR_Group = ? AND VAR_Name = ?"),
-            {value.trimmed(), QString::fromLatin1(g), QString::fromLatin1(n)});
+        conn.exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = COALESCE(?, '') WHERE VAR_Group = ? AND "
+                                 "VAR_Name = ? AND VAR_ValueT IS DISTINCT FROM COALESCE(?, '')"),
+                  {value.trimmed(), QString::fromLatin1(g), QString::fromLatin1(n), value.trimmed()});
     };
     // One default row per group: marking the chosen source clears the flag of the others in the same step.
     if (c.ZrodNal != old.ZrodNal && !c.ZrodNal.isEmpty())
