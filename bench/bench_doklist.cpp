@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             f.okresListy = 3;
             // The hand-written page gives the window's statement's first rows.
             {
-                const TZapytanie q = StockDb::Dokumenty(f);
+                const TBoundSql q = StockDb::Dokumenty(f);
                 QStringList ours, byHand;
                 for (const DbRow& r : module.AdoConn1().exec(q.sql + QStringLiteral(" LIMIT 200"), q.params))
                     ours << r.str(QStringLiteral("UID")) + r.str(QStringLiteral("Nazwa")) +
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
                     c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
                                           "IDOdbiorcy, Waluta) VALUES (?, 1, 201, 0, '2026-06-01', 1, 'ZŁ')"),
                            {u});
-                const TZapytanie pq = StockDb::Pozycje(uidA, QString());
+                const TBoundSql pq = StockDb::Pozycje(uidA, QString());
                 poz->setSQL(pq.sql, pq.params);
                 poz->open();
                 QElapsedTimer t;

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             const TWynik st = porownaj(
                 db, false,
                 [&] {
-                    const TZapytanie q = StanyMagDb::Stany(f);
+                    const TBoundSql q = StanyMagDb::Stany(f);
                     lp = db.exec(q.sql, q.params);
                 },
                 [&] { lh = db.exec(QString::fromUtf8(kStanyRecznie)); }, [&] { return QString::number(lp.size()); });

@@ -162,7 +162,7 @@ int benchList(DbConnection& db) {
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const ZamowieniaDb::TSql q = ZamowieniaDb::ListaZamowien(1, -1, -1);
+        const TBoundSql q = ZamowieniaDb::ListaZamowien(1, -1, -1);
         db.exec(q.sql, q.params);
         l.push_back(t.nsecsElapsed() / 1e6);
         t.restart();

@@ -136,7 +136,7 @@ int benchRegister(DbConnection& db) {
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const ProdukcjaDb::TSql q = ProdukcjaDb::ListaZlecen(-1, 1, false);
+        const TBoundSql q = ProdukcjaDb::ListaZlecen(-1, 1, false);
         const DbRows lista = db.exec(q.sql, q.params);
         ProdukcjaDb::Podsumowanie(db, lista.first().str(QStringLiteral("NrZlecenia")), false);
         r.push_back(t.nsecsElapsed() / 1e6);

@@ -134,7 +134,7 @@ double openScrollClose(DbConnection& db, const QString& sql, const QVariantList&
 }
 
 int benchList(DbConnection& db) {
-    const TSqlZParametrami w = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), kYear, QString());
+    const TBoundSql w = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), kYear, QString());
     const QString bare = QStringLiteral("SELECT TAB.* FROM tblDokSprzedazy TAB WHERE TAB.NrMag = ? AND TAB.Typ = ? AND "
                                         "TAB.OkresNumeracji = ? ORDER BY TAB.NrMag, TAB.Typ, TAB.NrDokumentu DESC");
     std::vector<double> win, base;

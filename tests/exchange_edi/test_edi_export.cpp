@@ -331,10 +331,10 @@ TEST(EdiPlaceholders, ValuesAreBoundNeverWrittenIntoTheText) {
     const TBoundSql q = ApplyPlaceholders(
         QStringLiteral("a <NrMag> b <UID_DokSprzedazy> c <DeliveryDateFrom> d <UID_DokSprzedazy>"), d);
     EXPECT_EQ(q.sql, QStringLiteral("a ?::integer b ?::text c ?::integer d ?::text"));
-    ASSERT_EQ(q.args.size(), 4);
-    EXPECT_TRUE(q.args[0].isNull()) << "a warehouse that is no number";
-    EXPECT_EQ(q.args[1].toString(), QStringLiteral("x'); DROP TABLE t; --"));
-    EXPECT_EQ(q.args[2].toLongLong(), 1);
+    ASSERT_EQ(q.params.size(), 4);
+    EXPECT_TRUE(q.params[0].isNull()) << "a warehouse that is no number";
+    EXPECT_EQ(q.params[1].toString(), QStringLiteral("x'); DROP TABLE t; --"));
+    EXPECT_EQ(q.params[2].toLongLong(), 1);
 }
 
 class EdiWindowTest : public EdiTest {

@@ -150,7 +150,7 @@ TEST_F(OwnOrdersDb, ArchiveTakesOnlyFullyReceivedOrders) {
             << c.uid;
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT Archiwum FROM tblZamowieniaWlasne WHERE UID = '{ZW-1}'")).toBool());
     // The list shows current and archived orders apart, with what is left and the value.
-    const ZamowieniaDb::TSql q = ZamowieniaDb::ListaZamowienWlasnych(false);
+    const TBoundSql q = ZamowieniaDb::ListaZamowienWlasnych(false);
     const DbRows lista = db().exec(q.sql, q.params);
     ASSERT_EQ(lista.size(), 4);
     EXPECT_EQ(lista.last().str(QStringLiteral("Firma")), QStringLiteral("Hurtownia Łąka"));

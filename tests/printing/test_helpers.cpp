@@ -103,9 +103,9 @@ TEST(ReportHelpers, ListsRefuseAnythingButNumbersAndRanges) {
 }
 
 TEST(ReportHelpers, QuotedListsBindEveryItem) {
-    const TSqlFilter f = QuotedListFilter(QStringLiteral("Indeks"), QStringLiteral("A1, B2 ,x' OR '1'='1"));
+    const TBoundSql f = QuotedListFilter(QStringLiteral("Indeks"), QStringLiteral("A1, B2 ,x' OR '1'='1"));
     EXPECT_EQ(f.sql, QStringLiteral("Indeks = ? OR Indeks = ? OR Indeks = ?"));
-    EXPECT_EQ(f.args, (QVariantList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("x' OR '1'='1")}));
+    EXPECT_EQ(f.params, (QVariantList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("x' OR '1'='1")}));
     EXPECT_TRUE(QuotedListFilter(QStringLiteral("Indeks"), QStringLiteral(" , ")).isEmpty());
 }
 

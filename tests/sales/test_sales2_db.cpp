@@ -236,7 +236,7 @@ TEST_F(SalesToolsTest, PurchaseInvoiceShowsVatLinesMismatch) {
                              "VALUES ('{RZ-2}', ?, 'przelew', 60.00)"),
               {d(3, 5)});
     auto listed = [&](int klient, int filtr) {
-        const TSqlZParametrami q = ListaRejZakupu(1, klient, filtr);
+        const TBoundSql q = ListaRejZakupu(1, klient, filtr);
         QStringList out;
         for (const DbRow& r : db().exec(q.sql, q.params))
             out << r.str(QStringLiteral("NrFaktury")) + QLatin1Char(':') +

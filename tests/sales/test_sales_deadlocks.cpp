@@ -41,7 +41,7 @@ int backendPid(DbConnection& c) {
 // Pays `kwota` on each document in the given order through the payments register's dataset of lines.
 void pay(DbConnection& c, const QString& header, const QStringList& docs, const QString& kwota) {
     TDataSet ds(&c);
-    const TSqlZParametrami q = ListaWplatSzcz(header);
+    const TBoundSql q = ListaWplatSzcz(header);
     ds.setSQL(q.sql, q.params);
     ds.setUpdateTable(QStringLiteral("tblWplatySzcz"));
     BlokujDokumentyPrzedZapisem(ds);

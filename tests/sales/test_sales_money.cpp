@@ -382,7 +382,7 @@ TEST_F(MoneyTest, InvoicedIssueMovesOnlyForAnAdministratorAndTheRegisterMarkIsRe
     TFiltrDokumentow f;
     f.nrMag = 1;
     f.kodDok = db().scalar(QStringLiteral("SELECT KodDok FROM tblDokTrans WHERE UID = ?"), {pz}).toInt();
-    const TZapytanie q = StockDb::Dokumenty(f);
+    const TBoundSql q = StockDb::Dokumenty(f);
     QStringList w;
     for (const DbRow& r : db().exec(q.sql, q.params))
         w << (r.boolean(QStringLiteral("RejZakupu")) ? QStringLiteral("R") : QStringLiteral("-"));

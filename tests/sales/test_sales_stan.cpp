@@ -21,7 +21,7 @@ protected:
     void expectStan(const QString& uid, const char* faZatw, const char* faZaf, const char* dokKor, const char* zapl,
                     const char* step) {
         SCOPED_TRACE(step);
-        const TSqlZParametrami l = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), year(), uid);
+        const TBoundSql l = ListaDokSprzedazy(false, 1, QStringLiteral("FaVat"), year(), uid);
         const DbRows rows = db().exec(l.sql, l.params);
         ASSERT_EQ(rows.size(), 1);
         const DbRow& r = rows.first();

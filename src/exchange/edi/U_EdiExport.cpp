@@ -304,13 +304,13 @@ TBoundSql ApplyPlaceholders(const QString& text, const TF_DocToExport& doc) {
         const QString value = doc.Value(QLatin1String(found->name)).trimmed();
         if (found->text) {
             out.sql += QStringLiteral("?::text");
-            out.args << value;
+            out.params << value;
         } else {
             // A number that does not read as one binds as NULL: the template then finds nothing.
             bool ok = false;
             const qint64 n = value.toLongLong(&ok);
             out.sql += QStringLiteral("?::integer");
-            out.args << (ok ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)));
+            out.params << (ok ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong)));
         }
         pos = best + int(qstrlen(found->token));
     }
@@ -359,7 +359,7 @@ void BuildEdiDocument(DbConnection& c, const TF_DocToExport& doc, TZorv_ExportTo
             .toBool();
     for (const TEdiTemplate& t : EdiTemplates()) {
         const TBoundSql q = ApplyPlaceholders(korekta ? t.korekta : t.faktura, doc);
-        ExportRows(xml, c.exec(q.sql, q.args));
+        ExportRows(xml, c.exec(q.sql, q.params));
     }
 }
 

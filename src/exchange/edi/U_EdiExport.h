@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_DbConnection.h"
 
 #include <QMap>
@@ -47,10 +48,6 @@ const QList<TEdiTemplate>& EdiTemplates();
 
 // A template with its placeholders ("<UID_DokSprzedazy>", "<NrMag>", "<DeliveryDateFrom>") turned into bound
 // parameters, in the order they stand in the text: no value of a document ever becomes SQL text.
-struct TBoundSql {
-    QString sql;
-    QVariantList args;
-};
 TBoundSql ApplyPlaceholders(const QString& text, const TF_DocToExport& doc);
 
 // Writes the rows of one template below the root: one row straight below its "XmlRow", several rows each in a new

@@ -35,7 +35,7 @@ QString ZPrzecinkiem(const QString& liczba) {
     return out.replace(QLatin1Char('.'), G().Fmt.DecimalSeparator);
 }
 
-TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
+TBoundSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
     // Joins rather than a look-up per row: the list holds every order of the warehouse.
     // The e-mail state is the code the database's e-mailing writes (100 until it has sent the order).
     return {QStringLiteral("SELECT z.*, st.VAR_ValueT AS Stan, k.Nazwa_Firmy::varchar AS NazwaFirmy, "
@@ -56,7 +56,7 @@ TSql ListaZamowien(int nrMag, int status, int idOdbiorcy) {
             {nrMag, status, status, idOdbiorcy, idOdbiorcy}};
 }
 
-TSql PozycjeZamowienia(const QString& zamUID) {
+TBoundSql PozycjeZamowienia(const QString& zamUID) {
     return {QStringLiteral("SELECT s.*, (SELECT m.Nazwa FROM tslMagazyn m WHERE m.Nr_Mag = s.NrMag) AS NazwaMag, "
                            "Fn_NazwaIndeksu(s.WK, s.Indeks) AS "
                            "NazwaIndeksu FROM tblZamowieniaSzcz s WHERE s.MainUID = ? ORDER BY s.Aktualizacja"),
@@ -231,7 +231,7 @@ int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokU
         .toInt();
 }
 
-TSql ListaZamowienWlasnych(bool archiwalne) {
+TBoundSql ListaZamowienWlasnych(bool archiwalne) {
     return {QStringLiteral("SELECT z.*, Fn_NazwaFirmy(z.IDDostawcy)::varchar AS Firma, "
                            "(SELECT sum(s.IlZam - coalesce(s.IlZreal, 0)) FROM tblZamowieniaWlasneSzcz s "
                            "WHERE s.UIDMain = z.UID) AS DoZreal, "
@@ -241,7 +241,7 @@ TSql ListaZamowienWlasnych(bool archiwalne) {
             {archiwalne}};
 }
 
-TSql PozycjeZamowieniaWlasnego(const QString& zamUID) {
+TBoundSql PozycjeZamowieniaWlasnego(const QString& zamUID) {
     return {QStringLiteral("SELECT s.*, Fn_NazwaIndeksu(s.WK, s.Indeks)::varchar AS Nazwa, "
                            "(SELECT k.JM FROM tblKartOp k WHERE k.WK = s.WK AND k.Indeks = s.Indeks) AS JM "
                            "FROM tblZamowieniaWlasneSzcz s WHERE s.UIDMain = ? ORDER BY s.Aktualizacja, s.UID"),

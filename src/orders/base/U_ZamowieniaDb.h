@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_DbConnection.h"
 #include "U_MyDB.h"
 
@@ -22,15 +23,10 @@ QString ZPrzecinkiem(const QString& liczba);
 // The datasets the orders windows fill with the statements below: order lines, own orders and their lines.
 QList<DataSetDef> ZbioryDanych();
 
-struct TSql {
-    QString sql;
-    QVariantList params;
-};
-
 // Orders of a warehouse, newest first, with the status text and the client's name; status and client -1: any.
-TSql ListaZamowien(int nrMag, int status, int idOdbiorcy);
+TBoundSql ListaZamowien(int nrMag, int status, int idOdbiorcy);
 // Lines of an order with the warehouse's and the item's names.
-TSql PozycjeZamowienia(const QString& zamUID);
+TBoundSql PozycjeZamowienia(const QString& zamUID);
 
 // Texts of the order states, by code from 0, up to the first missing code.
 QStringList StanyZamowien(DbConnection& c);
@@ -95,9 +91,9 @@ int WydajZZamowienia(DbConnection& c, const QString& zamUID, const QString& dokU
 // --- own orders to suppliers ---
 // Current or archived own orders, newest first, with the supplier's name, what is still to be received and the
 // order's value.
-TSql ListaZamowienWlasnych(bool archiwalne);
+TBoundSql ListaZamowienWlasnych(bool archiwalne);
 // Lines of an own order with the item's name and unit; an empty UID lists none.
-TSql PozycjeZamowieniaWlasnego(const QString& zamUID);
+TBoundSql PozycjeZamowieniaWlasnego(const QString& zamUID);
 // Receipt codes of a warehouse for the generator: KodDok, Nazwa.
 DbRows KodyPrzychodu(DbConnection& c, int nrMag);
 // Auto-numbered, not withdrawn receipt codes with purchase function of a warehouse: KodDok, Nazwa.

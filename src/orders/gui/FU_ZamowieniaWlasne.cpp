@@ -497,7 +497,7 @@ void Tf_ZamowieniaWlasne::PobierzZamowieniaWlasne() {
     if (!MyDB)
         return;
     if (!m_zam->isEditing()) {
-        const ZamowieniaDb::TSql q = ZamowieniaDb::ListaZamowienWlasnych(m_cbArchiwalne->isChecked());
+        const TBoundSql q = ZamowieniaDb::ListaZamowienWlasnych(m_cbArchiwalne->isChecked());
         m_wczytywanie = true;
         try {
             ReopenQuery(m_zam, q.sql, q.params);
@@ -520,7 +520,7 @@ void Tf_ZamowieniaWlasne::pokazLiczbePozycji() {
 
 void Tf_ZamowieniaWlasne::PobierzPozycje() {
     if (!m_szcz->isEditing()) {
-        const ZamowieniaDb::TSql q =
+        const TBoundSql q =
             ZamowieniaDb::PozycjeZamowieniaWlasnego(Pusty(m_zam) || m_zamWlUID == kZeroUID ? QString() : m_zamWlUID);
         ReopenQuery(m_szcz, q.sql, q.params);
     }

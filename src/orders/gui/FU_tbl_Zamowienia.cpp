@@ -476,7 +476,7 @@ void TF_tbl_Zamowienia::PobierzZamowienia() {
     if (!MyDB)
         return;
     if (!m_zam->isEditing()) {
-        const ZamowieniaDb::TSql q = ZamowieniaDb::ListaZamowien(G().CurrentMag, m_filtrStatus, m_filtrIDOdbiorcy);
+        const TBoundSql q = ZamowieniaDb::ListaZamowien(G().CurrentMag, m_filtrStatus, m_filtrIDOdbiorcy);
         ReopenQuery(m_zam, q.sql, q.params);
     }
     zamowienieScrolled();
@@ -484,7 +484,7 @@ void TF_tbl_Zamowienia::PobierzZamowienia() {
 
 void TF_tbl_Zamowienia::PobierzPozycje() {
     if (!m_szcz->isEditing()) {
-        const ZamowieniaDb::TSql q = ZamowieniaDb::PozycjeZamowienia(m_zamUID);
+        const TBoundSql q = ZamowieniaDb::PozycjeZamowienia(m_zamUID);
         ReopenQuery(m_szcz, q.sql, q.params);
     }
     pozycjaScrolled();

@@ -194,12 +194,12 @@ QString ExcludeListFilter(const QString& column, const QString& list) {
     return c;
 }
 
-TSqlFilter QuotedListFilter(const QString& column, const QString& list) {
-    TSqlFilter f;
+TBoundSql QuotedListFilter(const QString& column, const QString& list) {
+    TBoundSql f;
     QStringList terms;
     for (const QString& item : listItems(list)) {
         terms << column + QStringLiteral(" = ?");
-        f.args << item;
+        f.params << item;
     }
     f.sql = terms.join(QStringLiteral(" OR "));
     return f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_Currency.h"
 
 #include <QString>
@@ -38,14 +39,8 @@ QString ExcludeListFilter(const QString& column, const QString& list);
 bool TryRangeListFilter(const QString& column, const QString& list, QString& condition, QString& error);
 bool TryExcludeListFilter(const QString& column, const QString& list, QString& condition, QString& error);
 
-// A condition with '?' placeholders and the values to bind to them, in order.
-struct TSqlFilter {
-    QString sql;
-    QVariantList args;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
-// "column = ? OR column = ?" with every item bound as text: any text may be typed, none becomes SQL.
-TSqlFilter QuotedListFilter(const QString& column, const QString& list);
+// A condition "column = ? OR column = ?" with every item bound as text: any text may be typed, none becomes SQL.
+TBoundSql QuotedListFilter(const QString& column, const QString& list);
 
 // Splits a text template's file name "<type>_<P|R>_<code>_<name>.prt". The first three parts are fixed; the
 // rest up to the extension is the template's name, which may itself hold "_". False for fewer parts.

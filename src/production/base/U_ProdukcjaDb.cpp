@@ -21,7 +21,7 @@ QString decimalText(const QVariant& v) {
 
 } // namespace
 
-TSql ListaZlecen(int idOdbiorcy, int nrMag, bool arch) {
+TBoundSql ListaZlecen(int idOdbiorcy, int nrMag, bool arch) {
     return {QStringLiteral("SELECT ZL.*, KL.Nazwa_Firmy FROM tslNryZlecen ZL "
                            "LEFT JOIN tblKlienci KL ON KL.IDOdbiorcy = ZL.IDOdbiorcy "
                            "WHERE (? = -1 OR ZL.IDOdbiorcy = ?) AND (? = -1 OR ZL.NrMag = ?) "
@@ -29,7 +29,7 @@ TSql ListaZlecen(int idOdbiorcy, int nrMag, bool arch) {
             {idOdbiorcy, idOdbiorcy, nrMag, nrMag, arch}};
 }
 
-TSql PozycjeZlecenia(const QString& zlecenieUID) {
+TBoundSql PozycjeZlecenia(const QString& zlecenieUID) {
     return {QStringLiteral("SELECT ZS.*, Fn_NazwaIndeksu(ZS.WK, ZS.Indeks) AS Nazwa, "
                            "(SELECT KO.JM FROM tblKartOp KO WHERE KO.WK = ZS.WK AND KO.Indeks = ZS.Indeks) AS JM, "
                            "Fn_IndeksNaWymiar(ZS.WK, ZS.Indeks, ZS.Ilosc) AS WartoscPodzialu "
@@ -37,12 +37,12 @@ TSql PozycjeZlecenia(const QString& zlecenieUID) {
             {uidOrZero(zlecenieUID)}};
 }
 
-TSql PrzestojeZlecenia(const QString& zlecenieUID) {
+TBoundSql PrzestojeZlecenia(const QString& zlecenieUID) {
     return {QStringLiteral("SELECT * FROM tslNryZlecenPrzestoje WHERE UID_MainTab = ? ORDER BY DataOd DESC"),
             {uidOrZero(zlecenieUID)}};
 }
 
-TSql DokumentyPozycji(const QString& zlecenieUID, int wk, const QString& indeks) {
+TBoundSql DokumentyPozycji(const QString& zlecenieUID, int wk, const QString& indeks) {
     return {QStringLiteral("SELECT * FROM tslNryZlecenDok WHERE UID_MainTab = ? AND WK = ? AND Indeks = ? "
                            "ORDER BY DataDodania DESC"),
             {uidOrZero(zlecenieUID), wk, indeks}};
@@ -145,7 +145,7 @@ DbRows MagazynyUzytkownika(DbConnection& c, const QString& login, bool admin, in
     return c.callProc(QStringLiteral("sp_ListMags"), {login, admin ? 1 : 0, idMod});
 }
 
-TSql PodsumowanieSql(const QString& nrZlecenia, bool wNaglowku, std::optional<int> wk, const QString& indeks) {
+TBoundSql PodsumowanieSql(const QString& nrZlecenia, bool wNaglowku, std::optional<int> wk, const QString& indeks) {
     QString sql = QStringLiteral(
         "SELECT coalesce(sum(CASE WHEN kd.Rodzaj = 1 THEN dtsz.WskaznikZmiany * dtsz.IloscBrutto ELSE 0 END), 0) AS P, "
         "coalesce(sum(CASE WHEN kd.Rodzaj = 2 THEN dtsz.WskaznikZmiany * dtsz.IloscBrutto ELSE 0 END), 0) AS R, "
@@ -164,7 +164,7 @@ TSql PodsumowanieSql(const QString& nrZlecenia, bool wNaglowku, std::optional<in
 
 std::optional<TPodsumowanie> Podsumowanie(DbConnection& c, const QString& nrZlecenia, bool wNaglowku,
                                           std::optional<int> wk, const QString& indeks) {
-    const TSql q = PodsumowanieSql(nrZlecenia, wNaglowku, wk, indeks);
+    const TBoundSql q = PodsumowanieSql(nrZlecenia, wNaglowku, wk, indeks);
     const DbRows r = c.exec(q.sql, q.params);
     if (r.isEmpty())
         return std::nullopt;
@@ -290,11 +290,11 @@ DbRows ListaPozDoZamZRec(DbConnection& c, const QString& zamUID, int nrMag) {
     return c.exec(QStringLiteral("SELECT * FROM pg_temp.tmpZamZRec"));
 }
 
-TSql SzablonyReceptur() {
+TBoundSql SzablonyReceptur() {
     return {QStringLiteral("SELECT * FROM tslSzablonReceptury ORDER BY Nazwa"), {}};
 }
 
-TSql SzablonReceptury(const QString& uid) {
+TBoundSql SzablonReceptury(const QString& uid) {
     return {QStringLiteral("SELECT RS.*, Fn_NazwaIndeksu(RS.WK, RS.Indeks) AS NazwaIndeksu, "
                            "(SELECT KO.JM FROM tblKartOp KO WHERE KO.WK = RS.WK AND KO.Indeks = RS.Indeks) AS JM "
                            "FROM tslSzablonReceptury_Szcz RS WHERE RS.UID_MainTab = ? ORDER BY RS.WK, RS.Indeks"),
@@ -316,7 +316,7 @@ QString WzorzecLike(const QString& maska) {
     return w;
 }
 
-TSql KalkulacjeWykaz(const TFiltrKalkulacji& f) {
+TBoundSql KalkulacjeWykaz(const TFiltrKalkulacji& f) {
     const QVariant wk = f.wk ? QVariant(*f.wk) : QVariant();
     const QString ind = f.maskaIndeksu.trimmed().isEmpty() ? QString() : WzorzecLike(f.maskaIndeksu);
     const QString naz = f.maskaNazwy.trimmed().isEmpty() ? QString() : WzorzecLike(f.maskaNazwy);
@@ -329,7 +329,7 @@ TSql KalkulacjeWykaz(const TFiltrKalkulacji& f) {
         {wk, wk, f.indeks, f.indeks, ind, ind, naz, naz}};
 }
 
-TSql KalkulacjaSzcz(int nr, int typ) {
+TBoundSql KalkulacjaSzcz(int nr, int typ) {
     return {QStringLiteral("SELECT * FROM tblKalkCszcz WHERE Typ = ? AND Nr = ? ORDER BY Lp"), {typ, nr}};
 }
 
@@ -357,11 +357,11 @@ TSumyKalkulacji KalkC_Sumy(DbConnection& c, int nr) {
     return s;
 }
 
-TSql AlgorytmyFK() {
+TBoundSql AlgorytmyFK() {
     return {QStringLiteral("SELECT * FROM tblKalkC_aFK ORDER BY Nazwa"), {}};
 }
 
-TSql AlgorytmyFKLinie(int nr) {
+TBoundSql AlgorytmyFKLinie(int nr) {
     return {QStringLiteral("SELECT *, CASE WHEN Typ = 5 THEN 'bezp.zmienne' WHEN Typ = 7 THEN 'bezp.stałe' "
                            "WHEN Typ = 9 THEN 'pozostałe' ELSE ' ' END AS Typ1 FROM tblKalkC_aFK1 WHERE Nr = ? "
                            "ORDER BY Typ, Lp"),
@@ -423,7 +423,7 @@ QList<DataSetDef> ZbioryKalkulacji() {
 }
 
 DbRows ListaAlgorytmowFK(DbConnection& c) {
-    const TSql q = AlgorytmyFK();
+    const TBoundSql q = AlgorytmyFK();
     return c.exec(q.sql, q.params);
 }
 

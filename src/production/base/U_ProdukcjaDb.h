@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_DbConnection.h"
 #include "U_MyDB.h"
 #include "U_SessionDb.h"
@@ -23,17 +24,12 @@ namespace ProdukcjaDb {
 QList<DataSetDef> ZbioryZlecen();
 QList<DataSetDef> ZbioryKalkulacji();
 
-struct TSql {
-    QString sql;
-    QVariantList params;
-};
-
 // --- the production-order register ---
 // Orders of a client and a warehouse (-1: all), current (arch false) or archived only, newest first.
-TSql ListaZlecen(int idOdbiorcy, int nrMag, bool arch);
-TSql PozycjeZlecenia(const QString& zlecenieUID);
-TSql PrzestojeZlecenia(const QString& zlecenieUID);
-TSql DokumentyPozycji(const QString& zlecenieUID, int wk, const QString& indeks);
+TBoundSql ListaZlecen(int idOdbiorcy, int nrMag, bool arch);
+TBoundSql PozycjeZlecenia(const QString& zlecenieUID);
+TBoundSql PrzestojeZlecenia(const QString& zlecenieUID);
+TBoundSql DokumentyPozycji(const QString& zlecenieUID, int wk, const QString& indeks);
 // The next number: by the mask when one is set, else the number of the order changed last; "Nr 1" without either.
 QString NowyNrZlecenia(DbConnection& c, const QString& maska, int nrMag, const QDate& dzis);
 bool NrZleceniaZajety(DbConnection& c, const QString& nr);
@@ -62,7 +58,7 @@ struct TPodsumowanie {
     QString przychod, rozchod, sprzedaz;
 };
 // The statement of the summary, for the benchmark to compare with its bare form.
-TSql PodsumowanieSql(const QString& nrZlecenia, bool wNaglowku, std::optional<int> wk, const QString& indeks);
+TBoundSql PodsumowanieSql(const QString& nrZlecenia, bool wNaglowku, std::optional<int> wk, const QString& indeks);
 std::optional<TPodsumowanie> Podsumowanie(DbConnection& c, const QString& nrZlecenia, bool wNaglowku,
                                           std::optional<int> wk = std::nullopt, const QString& indeks = {});
 // Rows of other attachments naming the same file (the row itself excluded).
@@ -107,8 +103,8 @@ void AutoCreateDokZlec(DbConnection& c, int nrMag, const QString& zamUID, const 
 DbRows ListaPozDoZamZRec(DbConnection& c, const QString& zamUID, int nrMag);
 
 // --- recipe templates ---
-TSql SzablonyReceptur();
-TSql SzablonReceptury(const QString& uid);
+TBoundSql SzablonyReceptur();
+TBoundSql SzablonReceptury(const QString& uid);
 
 // --- cost calculations ---
 // The calculations, newest first: all, one item's (wk and indeks), or by index and name masks ("*" and "?").
@@ -117,19 +113,19 @@ struct TFiltrKalkulacji {
     QString indeks;
     QString maskaIndeksu, maskaNazwy;
 };
-TSql KalkulacjeWykaz(const TFiltrKalkulacji& f = {});
+TBoundSql KalkulacjeWykaz(const TFiltrKalkulacji& f = {});
 // A mask with "*" and "?" as a LIKE pattern (other LIKE characters taken literally).
 QString WzorzecLike(const QString& maska);
-TSql KalkulacjaSzcz(int nr, int typ);
+TBoundSql KalkulacjaSzcz(int nr, int typ);
 int NrKalkulacji(DbConnection& c, const QString& uid);
 void KalkC_przTKW(DbConnection& c, int nr, bool tylkoNowy);
 struct TSumyKalkulacji {
     QString tkw, fk, s1, s5, s7, s9;
 };
 TSumyKalkulacji KalkC_Sumy(DbConnection& c, int nr);
-TSql AlgorytmyFK();
+TBoundSql AlgorytmyFK();
 DbRows ListaAlgorytmowFK(DbConnection& c); // the rows of AlgorytmyFK
-TSql AlgorytmyFKLinie(int nr);
+TBoundSql AlgorytmyFKLinie(int nr);
 DbRows Receptury(DbConnection& c, std::optional<int> wk, const QString& indeksPrefix); // UID, Nazwa, WK, Indeks, TypJM
 DbRows OkresySpraw(DbConnection& c);
 // Production statistics of an item for a calculation (sp_KalkC_prod): OkrP, OkrA and the totals and indicators.

@@ -549,7 +549,7 @@ TBazaFK* TF_KalkC::bazaFK() {
 void TF_KalkC::PobierzWykaz() {
     if (m_wykaz->isEditing())
         return;
-    const ProdukcjaDb::TSql q = ProdukcjaDb::KalkulacjeWykaz(m_filtr);
+    const TBoundSql q = ProdukcjaDb::KalkulacjeWykaz(m_filtr);
     ReopenQuery(m_wykaz, q.sql, q.params);
     ustawNawigatory();
 }
@@ -570,7 +570,7 @@ void TF_KalkC::PokazLinie(int strona) {
     if (m_linie[i]->isEditing())
         return;
     if (!m_linie[i]->active() || m_linieNr[i] != nr) {
-        const ProdukcjaDb::TSql q = ProdukcjaDb::KalkulacjaSzcz(nr, kTypy[i]);
+        const TBoundSql q = ProdukcjaDb::KalkulacjaSzcz(nr, kTypy[i]);
         ReopenQuery(m_linie[i], q.sql, q.params);
         m_linieNr[i] = nr;
         pokazSumy(ProdukcjaDb::KalkC_Sumy(conn(), nr));

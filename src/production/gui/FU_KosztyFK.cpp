@@ -138,7 +138,7 @@ TF_KosztyFK::TF_KosztyFK(QWidget* parent)
         Guarded([this] { PokazLinie(); });
     });
     Guarded([this] {
-        const ProdukcjaDb::TSql q = ProdukcjaDb::AlgorytmyFK();
+        const TBoundSql q = ProdukcjaDb::AlgorytmyFK();
         m_alg->setSQL(q.sql, q.params);
         m_alg->open();
     });
@@ -151,7 +151,7 @@ void TF_KosztyFK::PokazLinie() {
     m_nazwa->setText(m_alg->fieldByName(QStringLiteral("Nazwa")).asString());
     if (m_alg1->active() && nr == m_nrLinii)
         return;
-    const ProdukcjaDb::TSql q = ProdukcjaDb::AlgorytmyFKLinie(nr);
+    const TBoundSql q = ProdukcjaDb::AlgorytmyFKLinie(nr);
     ReopenQuery(m_alg1, q.sql, q.params);
     m_nrLinii = nr;
 }

@@ -597,7 +597,7 @@ void TF_tsl_NryZlecen::SprawdzOdbiorce() {
 
 void TF_tsl_NryZlecen::PobierzZlecenia() {
     if (!m_zlec->isEditing()) {
-        const ProdukcjaDb::TSql q = ProdukcjaDb::ListaZlecen(m_idOdbiorcy, m_nrMag, !m_tylkoBiezace->isChecked());
+        const TBoundSql q = ProdukcjaDb::ListaZlecen(m_idOdbiorcy, m_nrMag, !m_tylkoBiezace->isChecked());
         ReopenQuery(m_zlec, q.sql, q.params);
     }
     ustawPrzyciski();
@@ -620,7 +620,7 @@ void TF_tsl_NryZlecen::ustawPrzyciski() {
 
 void TF_tsl_NryZlecen::PobierzPozycje() {
     if (!m_szcz->isEditing()) {
-        const ProdukcjaDb::TSql q = ProdukcjaDb::PozycjeZlecenia(m_zlecenieUID);
+        const TBoundSql q = ProdukcjaDb::PozycjeZlecenia(m_zlecenieUID);
         ReopenQuery(m_szcz, q.sql, q.params);
     }
     ustawPrzyciski();
@@ -629,7 +629,7 @@ void TF_tsl_NryZlecen::PobierzPozycje() {
 void TF_tsl_NryZlecen::PobierzPrzestoje() {
     if (m_przest->isEditing())
         return;
-    const ProdukcjaDb::TSql q = ProdukcjaDb::PrzestojeZlecenia(m_zlecenieUID);
+    const TBoundSql q = ProdukcjaDb::PrzestojeZlecenia(m_zlecenieUID);
     ReopenQuery(m_przest, q.sql, q.params);
 }
 
@@ -637,7 +637,7 @@ void TF_tsl_NryZlecen::PobierzDokumenty() {
     if (m_dok->isEditing())
         return;
     const bool jest = !pusty(m_zlec) && !pusty(m_szcz);
-    const ProdukcjaDb::TSql q = ProdukcjaDb::DokumentyPozycji(
+    const TBoundSql q = ProdukcjaDb::DokumentyPozycji(
         m_zlecenieUID, jest ? int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()) : -1,
         jest ? m_szcz->fieldByName(QStringLiteral("Indeks")).asString() : QString());
     ReopenQuery(m_dok, q.sql, q.params);

@@ -184,7 +184,7 @@ void TF_tsl_SzablonReceptury::AfterShowData() {
 void TF_tsl_SzablonReceptury::PobierzSzablony() {
     if (m_sz->isEditing())
         return;
-    const ProdukcjaDb::TSql q = ProdukcjaDb::SzablonyReceptur();
+    const TBoundSql q = ProdukcjaDb::SzablonyReceptur();
     ReopenQuery(m_sz, q.sql, q.params);
     if (!m_sz->isEmpty())
         m_szablonUID = m_sz->fieldByName(QStringLiteral("UID")).asString();
@@ -194,7 +194,7 @@ void TF_tsl_SzablonReceptury::PobierzSzablony() {
 void TF_tsl_SzablonReceptury::PobierzPozycje() {
     if (m_poz->isEditing() || m_szablonUID.isEmpty())
         return;
-    const ProdukcjaDb::TSql q = ProdukcjaDb::SzablonReceptury(m_szablonUID);
+    const TBoundSql q = ProdukcjaDb::SzablonReceptury(m_szablonUID);
     ReopenQuery(m_poz, q.sql, q.params);
 }
 

@@ -30,17 +30,17 @@ DbRows SzukajKlienta(DbConnection& c, const QString& tekst) {
                   {wzor, wzor, wzor, wzor});
 }
 
-TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile) {
+TBoundSql ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile) {
     return {QStringLiteral("SELECT * FROM sp_SzFa_ListaDokSprzedazy(?::integer, ?::integer, ?::text, ?::integer, "
                            "?::text, ?::integer)"),
             {nrMag, kodDok, typ, idOdbiorcy, okres, ile}};
 }
 
-TZapytanie DokTrans(const QString& uid) {
+TBoundSql DokTrans(const QString& uid) {
     return {QStringLiteral("SELECT DT.* FROM tblDokTrans DT WHERE UID = ?::citext"), {uid}};
 }
 
-TZapytanie DokSprzedazy(const QString& uid) {
+TBoundSql DokSprzedazy(const QString& uid) {
     return {QStringLiteral("SELECT * FROM tblDokSprzedazy WHERE UID = ?::citext"), {uid}};
 }
 

@@ -29,10 +29,10 @@ DbRows TypyDokSprz(DbConnection& c);
 // Active clients whose name, town, street or NIP holds the text (IDOdbiorcy, Nazwa_Firmy, NIP, Ulica, Miasto).
 DbRows SzukajKlienta(DbConnection& c, const QString& tekst);
 // The document list of a client, code and kind in an accounting period, `ile` rows (-1 all), for the list grid.
-TZapytanie ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile);
+TBoundSql ListaDokumentow(int nrMag, int kodDok, const QString& typ, int idOdbiorcy, const QString& okres, int ile);
 // A stock-document header and a sales-document header read by UID, for the window's header datasets.
-TZapytanie DokTrans(const QString& uid);
-TZapytanie DokSprzedazy(const QString& uid);
+TBoundSql DokTrans(const QString& uid);
+TBoundSql DokSprzedazy(const QString& uid);
 
 // Lists the stock document for the sales document being added, so that the database binds it when the header is
 // saved. The list is not read back.

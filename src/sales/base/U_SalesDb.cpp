@@ -14,8 +14,7 @@ QVariant optText(const QString& s) {
 }
 } // namespace
 
-TSqlZParametrami ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres,
-                                   const QString& uid) {
+TBoundSql ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres, const QString& uid) {
     // The list reads the table itself, so that the rows stay writable. The status columns come from the document's
     // kept state (tblDokSprzedazyStan, kept by the database's triggers as lines, bindings and corrections change),
     // joined by the UID's exact bytes: one index probe per row, so the first page costs about what the bare rows do

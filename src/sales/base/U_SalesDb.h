@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_DbConnection.h"
 
 #include <QDate>
@@ -15,12 +16,7 @@ struct DataSetDef;
 
 // The list statement of the sales-documents window with its bound values: the headers of one warehouse, kind and
 // accounting period (all of them with `wszystkie`, else only `uid` when given), with the computed status columns.
-struct TSqlZParametrami {
-    QString sql;
-    QVariantList params;
-};
-TSqlZParametrami ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres,
-                                   const QString& uid);
+TBoundSql ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres, const QString& uid);
 // Documents of a warehouse in an accounting period (the status line's count).
 int LiczbaDokSprzedazy(DbConnection& c, int nrMag, const QString& okres);
 

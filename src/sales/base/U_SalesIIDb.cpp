@@ -258,7 +258,7 @@ QString DaneFirmy(const TKlientInfo& k) {
     return QStringLiteral("%1Adres: %2").arg(nip, adres);
 }
 
-TSqlZParametrami ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty) {
+TBoundSql ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty) {
     static const QString wplaty =
         QStringLiteral("coalesce((SELECT sum(W.Kwota) FROM tblRejZakupuWplaty W WHERE W.MainUID = R.UID), 0)");
     QString sql =

@@ -94,7 +94,7 @@ QString DaneFirmy(const TKlientInfo& k);
 
 // --- the purchase register ---
 // Payment filter: 1 unpaid, 2 paid, anything else all; client 0 is every supplier.
-TSqlZParametrami ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty);
+TBoundSql ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty);
 // The VAT of a line: net × rate / 100 to the grosz, half away from zero; a rate that is no number is 0.
 Currency PodatekVAT(Currency netto, const QString& vat);
 // Net plus VAT of an invoice's lines, and its payments; nullopt when there are none.

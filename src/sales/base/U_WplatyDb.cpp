@@ -34,7 +34,7 @@ QString NazwaTypuWplaty(const QString& code) {
     return i < 0 ? QString() : TZorv_TypyWplat()[i].nazwa;
 }
 
-TSqlZParametrami ListaWplat(int nrMag, const QString& typ, std::optional<int> id) {
+TBoundSql ListaWplat(int nrMag, const QString& typ, std::optional<int> id) {
     QString sql = QStringLiteral("SELECT * FROM tblWplaty WHERE NrMag = ? AND Typ = ?");
     QVariantList params{nrMag, typ};
     if (id) {
@@ -51,7 +51,7 @@ const QString kSzczKolumny = QStringLiteral(
     "Fn_Wplaty_OkresSpraw(S.UID_DokSprzedazy) AS OkresSpraw FROM tblWplatySzcz S ");
 } // namespace
 
-TSqlZParametrami ListaWplatSzcz(const QString& uidNaglowka) {
+TBoundSql ListaWplatSzcz(const QString& uidNaglowka) {
     return {kSzczKolumny + QStringLiteral("WHERE S.UID_MainTab = ? ORDER BY S.Aktualizacja, S.UID"),
             {uidNaglowka.trimmed()}};
 }
@@ -116,7 +116,7 @@ void BlokujDokumentyPrzedZapisem(TDataSet& szcz) {
     });
 }
 
-TSqlZParametrami ListaIdWplaty(const QString& typ, int nrMag) {
+TBoundSql ListaIdWplaty(const QString& typ, int nrMag) {
     if (typ == QLatin1String("K"))
         return {QStringLiteral("SELECT Nazwa, NrKasy AS ID FROM tslKasa ORDER BY Nazwa"), {}};
     if (typ == QLatin1String("W"))
@@ -165,19 +165,19 @@ QString NipPlatnika(DbConnection& c, int id) {
     return c.scalar(QStringLiteral("SELECT Fn_PobierzNipPlatnika(?)"), {id}).toString();
 }
 
-TSqlZParametrami NaleznosciKalvero(int id) {
+TBoundSql NaleznosciKalvero(int id) {
     return {QStringLiteral("SELECT * FROM wi_PrzeglFakturPlatnika(?)"), {id}};
 }
 
-TSqlZParametrami NaleznosciBrantel(int id, int jednFK, const QString& okres, int wWalucie) {
+TBoundSql NaleznosciBrantel(int id, int jednFK, const QString& okres, int wWalucie) {
     return {QStringLiteral("SELECT * FROM fk_NalZob_Kontr1(0, ?, ?, ?, ?)"), {id, jednFK, okres, wWalucie}};
 }
 
-TSqlZParametrami NaleznosciVeltrum(const QString& nip) {
+TBoundSql NaleznosciVeltrum(const QString& nip) {
     return {QStringLiteral("SELECT * FROM sp_NalezNIP(?)"), {nip}};
 }
 
-TSqlZParametrami Zobowiazania(int id) {
+TBoundSql Zobowiazania(int id) {
     return {QStringLiteral("SELECT * FROM wi_PrzeglZobowiPlatnika(?)"), {id}};
 }
 

@@ -26,9 +26,9 @@ int IndeksTypuWplaty(const QString& code);
 QString NazwaTypuWplaty(const QString& code);
 
 // The headers of one warehouse and kind, newest first; only those of one bank or cash desk when `id` is given.
-TSqlZParametrami ListaWplat(int nrMag, const QString& typ, std::optional<int> id);
+TBoundSql ListaWplat(int nrMag, const QString& typ, std::optional<int> id);
 // The lines of one header with the paid document's description, kind, payer, number and period.
-TSqlZParametrami ListaWplatSzcz(const QString& uidNaglowka);
+TBoundSql ListaWplatSzcz(const QString& uidNaglowka);
 // The empty shapes of both statements, for the datasets before a header is chosen.
 QString PustaListaWplat();
 QString PustaListaWplatSzcz();
@@ -53,7 +53,7 @@ void ProgramWplata(DbConnection& c, const QString& uidDok);
 // one fixed order, before its first line is written: saves paying the same documents in different orders queue.
 void BlokujDokumentyPrzedZapisem(TDataSet& szcz);
 // The banks (kind W) or cash desks (kind K) a header can name: ID and Nazwa; none for the other kinds.
-TSqlZParametrami ListaIdWplaty(const QString& typ, int nrMag);
+TBoundSql ListaIdWplaty(const QString& typ, int nrMag);
 // The currencies a foreign payment can be in: IDWaluty and Nazwa.
 DbRows WalutyWplat(DbConnection& c);
 // A foreign amount in the home currency: the product kept to four decimals, then rounded half-up to the grosz.
@@ -70,9 +70,9 @@ QString NazwaKlientaNaleznosci(DbConnection& c, int id);
 QString NazwaPlatnika(DbConnection& c, int id);
 QString NipPlatnika(DbConnection& c, int id);
 // The list statements of the receivables window by source, and of liabilities.
-TSqlZParametrami NaleznosciKalvero(int id);
-TSqlZParametrami NaleznosciBrantel(int id, int jednFK, const QString& okres, int wWalucie);
-TSqlZParametrami NaleznosciVeltrum(const QString& nip);
-TSqlZParametrami Zobowiazania(int id);
+TBoundSql NaleznosciKalvero(int id);
+TBoundSql NaleznosciBrantel(int id, int jednFK, const QString& okres, int wWalucie);
+TBoundSql NaleznosciVeltrum(const QString& nip);
+TBoundSql Zobowiazania(int id);
 
 } // namespace kalvero

@@ -214,7 +214,7 @@ int TF_Naleznosci::platnik(int id) {
     return wUzyciu;
 }
 
-void TF_Naleznosci::zaladuj(const TSqlZParametrami& q, Uklad uklad) {
+void TF_Naleznosci::zaladuj(const TBoundSql& q, Uklad uklad) {
     m_uklad = uklad;
     switch (uklad) {
     case Uklad::Kalvero:

@@ -41,7 +41,7 @@ protected:
 
 private:
     enum class Uklad { Kalvero, Brantel, Veltrum };
-    void zaladuj(const TSqlZParametrami& q, Uklad uklad);
+    void zaladuj(const TBoundSql& q, Uklad uklad);
     int platnik(int id);
     void eksportujCSV();
 

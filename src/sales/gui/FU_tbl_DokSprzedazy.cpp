@@ -766,7 +766,7 @@ void TF_tbl_DokSprzedazy::LoadMainTab(bool all, bool rebuild) {
     Q_UNUSED(rebuild);
     if (!m_dok || m_dok->isEditing() || !SysVars)
         return;
-    const TSqlZParametrami q =
+    const TBoundSql q =
         ListaDokSprzedazy(all, G().CurrentMag, GetTypDok(), SysVars->OkresSpraw.Symbol, all ? QString() : m_filtrUID);
     const QString keep =
         m_dok->active() && !m_dok->isEmpty() ? m_dok->fieldByName(QStringLiteral("UID")).asString() : QString();

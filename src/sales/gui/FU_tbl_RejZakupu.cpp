@@ -374,7 +374,7 @@ bool TF_tbl_RejZakupu::headerEditing() const {
 void TF_tbl_RejZakupu::Wczytaj() {
     if (m_rej->isEditing())
         return;
-    const TSqlZParametrami q = ListaRejZakupu(G().CurrentMag, m_filtrIDOdbiorcy, m_filtrZaplaty);
+    const TBoundSql q = ListaRejZakupu(G().CurrentMag, m_filtrIDOdbiorcy, m_filtrZaplaty);
     const QVariant keep = m_rej->active() && !m_rej->isEmpty() ? m_rej->value(QStringLiteral("UID")) : QVariant();
     m_rej->close();
     m_rej->setSQL(q.sql, q.params);

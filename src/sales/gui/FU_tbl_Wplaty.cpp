@@ -367,7 +367,7 @@ void TF_tbl_Wplaty::cbTypWplChange() {
 
 void TF_tbl_Wplaty::reloadListID() {
     m_cblistID->clear();
-    const TSqlZParametrami q = ListaIdWplaty(m_typ, G().CurrentMag);
+    const TBoundSql q = ListaIdWplaty(m_typ, G().CurrentMag);
     if (q.sql.isEmpty() || !MyDB)
         return;
     const DbRows rows = named([&] { return conn().exec(q.sql, q.params); });
@@ -400,7 +400,7 @@ void TF_tbl_Wplaty::LoadMainTab() {
     std::optional<int> id;
     if (!m_wybraneID.isEmpty())
         id = wybraneIDLiczba().value_or(-1);
-    const TSqlZParametrami q = ListaWplat(G().CurrentMag, m_typ, id);
+    const TBoundSql q = ListaWplat(G().CurrentMag, m_typ, id);
     ReopenQuery(m_wpl, q.sql, q.params);
     headerScrolled();
 }
@@ -416,7 +416,7 @@ void TF_tbl_Wplaty::LoadSzczegoly() {
         m_szcz->open();
         return;
     }
-    const TSqlZParametrami q = ListaWplatSzcz(m_wplUID);
+    const TBoundSql q = ListaWplatSzcz(m_wplUID);
     ReopenQuery(m_szcz, q.sql, q.params);
     lineScrolled();
 }

@@ -13,34 +13,34 @@ namespace kalvero {
 
 namespace InwDb {
 
-TZapytanie Wykaz(int nrMag, const QString& okres) {
+TBoundSql Wykaz(int nrMag, const QString& okres) {
     // The table itself (the view vInwWykaz shows the same rows), so that the window's edits are written back.
     return {QStringLiteral("SELECT * FROM tblInwWykaz WHERE NrMag = ? AND Symbol = ? ORDER BY NrInw"), {nrMag, okres}};
 }
 
-TZapytanie Spis(int id) {
+TBoundSql Spis(int id) {
     return {QStringLiteral("SELECT *, Fn_NazwaIndeksu(WK, Indeks) AS Nazwa FROM tblInwSpis WHERE ID = ? "
                            "ORDER BY NrArkusza, Lp"),
             {id}};
 }
 
-TZapytanie Rozliczenie(int nrMag, const QString& okres, int id) {
+TBoundSql Rozliczenie(int nrMag, const QString& okres, int id) {
     return {QStringLiteral("SELECT * FROM tblInwWykaz WHERE NrMag = ? AND Symbol = ? AND ID = ?"), {nrMag, okres, id}};
 }
 
-TZapytanie Arkusze(int id) {
+TBoundSql Arkusze(int id) {
     return {
         QStringLiteral("SELECT ID, NrArkusza FROM tblInwSpis WHERE ID = ? GROUP BY ID, NrArkusza ORDER BY NrArkusza"),
         {id}};
 }
 
-TZapytanie ZnajdzIndeks(int id, int wk, const QString& indeks) {
+TBoundSql ZnajdzIndeks(int id, int wk, const QString& indeks) {
     return {QStringLiteral("SELECT NrArkusza, Lp, Ilosc_fakt, Cena FROM tblInwSpis WHERE ID = ? AND WK = ? AND "
                            "Indeks = ? ORDER BY NrArkusza, Lp"),
             {id, wk, indeks.trimmed()}};
 }
 
-TZapytanie KodyDokInw(int nrMag, int rodzaj) {
+TBoundSql KodyDokInw(int nrMag, int rodzaj) {
     return {QStringLiteral("SELECT KodDok, Nazwa FROM tslKodyDok WHERE Rodzaj = ? AND FnDok = 9 AND Nr_Mag = ? "
                            "ORDER BY KodDok"),
             {rodzaj, nrMag}};
@@ -149,7 +149,7 @@ int ImportujKolektor(DbConnection& c, int id, const QString& nrArkusza, std::opt
 }
 
 namespace {
-DbRows odczytaj(DbConnection& c, const TZapytanie& q) {
+DbRows odczytaj(DbConnection& c, const TBoundSql& q) {
     return c.exec(q.sql, q.params);
 }
 } // namespace

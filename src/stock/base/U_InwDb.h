@@ -38,15 +38,15 @@ namespace InwDb {
 // The stocktaking window's two datasets and the stock window's detail, opened by the windows on their own
 // statements.
 QList<DataSetDef> ZbioryDanych();
-TZapytanie Wykaz(int nrMag, const QString& okres);
-TZapytanie Spis(int id);
-TZapytanie Rozliczenie(int nrMag, const QString& okres, int id);
+TBoundSql Wykaz(int nrMag, const QString& okres);
+TBoundSql Spis(int id);
+TBoundSql Rozliczenie(int nrMag, const QString& okres, int id);
 // The list of the sheets of a stocktaking (ID, NrArkusza).
-TZapytanie Arkusze(int id);
+TBoundSql Arkusze(int id);
 // The sheet lines of one item (NrArkusza, Lp, Ilosc_fakt, Cena).
-TZapytanie ZnajdzIndeks(int id, int wk, const QString& indeks);
+TBoundSql ZnajdzIndeks(int id, int wk, const QString& indeks);
 // Settlement document codes of a warehouse (KodDok, Nazwa) of direction 1 receipt or 2 issue.
-TZapytanie KodyDokInw(int nrMag, int rodzaj);
+TBoundSql KodyDokInw(int nrMag, int rodzaj);
 // The same three read at once.
 DbRows Arkusze(DbConnection& c, int id);
 DbRows ZnajdzIndeks(DbConnection& c, int id, int wk, const QString& indeks);

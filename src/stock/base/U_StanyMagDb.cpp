@@ -2,7 +2,7 @@
 
 namespace kalvero::StanyMagDb {
 
-TZapytanie Karty() {
+TBoundSql Karty() {
     return {QStringLiteral("SELECT WK, Nazwa FROM tslKartMag WHERE TypKartoteki <> 2 ORDER BY WK"), {}};
 }
 
@@ -16,13 +16,13 @@ std::optional<QString> IndeksSerii(DbConnection& c, const QString& nrSeryjny) {
     return rows.first().str(QStringLiteral("Indeks")).trimmed();
 }
 
-TZapytanie Stany(const TFiltrStanow& f) {
+TBoundSql Stany(const TFiltrStanow& f) {
     return {QStringLiteral("SELECT * FROM sp_PobierzStany(?, ?, ?, ?, ?, ?, ?)"),
             {f.nrMag, f.wk, f.szukajWg != 1, f.tekst.trimmed(), f.podobne, f.limit, f.stany}};
 }
 
-TZapytanie Szczegoly(TWidokStanow widok, int nrMag, int wk, const QString& indeks, bool szczegolyDostaw,
-                     const QString& okres, int miesiac, int rok) {
+TBoundSql Szczegoly(TWidokStanow widok, int nrMag, int wk, const QString& indeks, bool szczegolyDostaw,
+                    const QString& okres, int miesiac, int rok) {
     const QString ix = indeks.trimmed();
     switch (widok) {
     case TWidokStanow::WgDostaw:
@@ -83,12 +83,12 @@ void DodajKolor(DbConnection& c, int nrMag, int wk, const QString& indeks, const
 }
 
 DbRows Karty(DbConnection& c) {
-    const TZapytanie q = Karty();
+    const TBoundSql q = Karty();
     return c.exec(q.sql, q.params);
 }
 
 DbRows Stany(DbConnection& c, const TFiltrStanow& f) {
-    const TZapytanie q = Stany(f);
+    const TBoundSql q = Stany(f);
     return c.exec(q.sql, q.params);
 }
 

@@ -37,16 +37,16 @@ enum class TWidokStanow {
 // The stock-levels browser's calls to the database: each a fixed statement with bound values.
 namespace StanyMagDb {
 // Card files with stock (WK, Nazwa).
-TZapytanie Karty();
+TBoundSql Karty();
 // The item code of the line that carries the serial number; nullopt when none does.
 std::optional<QString> IndeksSerii(DbConnection& c, const QString& nrSeryjny);
-TZapytanie Stany(const TFiltrStanow& f);
+TBoundSql Stany(const TFiltrStanow& f);
 // The card files and the stock levels read at once.
 DbRows Karty(DbConnection& c);
 DbRows Stany(DbConnection& c, const TFiltrStanow& f);
 // The statement of a detail view; `miesiac`/`rok` > 0 pick one month of the turnover view.
-TZapytanie Szczegoly(TWidokStanow widok, int nrMag, int wk, const QString& indeks, bool szczegolyDostaw,
-                     const QString& okres, int miesiac = -1, int rok = -1);
+TBoundSql Szczegoly(TWidokStanow widok, int nrMag, int wk, const QString& indeks, bool szczegolyDostaw,
+                    const QString& okres, int miesiac = -1, int rok = -1);
 // The item's net price from the central price list today; null when it has none.
 QVariant CenaSprzedazy(DbConnection& c, int wk, const QString& indeks);
 // Auxiliary stock written by hand. Each returns the number of rows changed.

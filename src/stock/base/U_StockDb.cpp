@@ -69,13 +69,13 @@ int PorownajModuly(const Liczba& a, const Liczba& b) {
 
 namespace StockDb {
 
-TZapytanie KodyDok(int nrMag, int rodzaj, bool wycofane) {
+TBoundSql KodyDok(int nrMag, int rodzaj, bool wycofane) {
     return {QStringLiteral("SELECT * FROM tslKodyDok WHERE Nr_Mag = ? AND Rodzaj = ? AND coalesce(Wycofany, false) = ? "
                            "ORDER BY KodDok ASC"),
             {nrMag, rodzaj, wycofane}};
 }
 
-TZapytanie Dokumenty(const TFiltrDokumentow& f) {
+TBoundSql Dokumenty(const TFiltrDokumentow& f) {
     QString sql = QStringLiteral(
         "SELECT Fn_NazwaFirmy(DT.IDOdbiorcy) AS Nazwa, DT.*, "
         "EXISTS (SELECT 1 FROM tblRejZakupu RZ WHERE RZ.DokTransUID = DT.UID) AS RejZakupu, "
@@ -114,7 +114,7 @@ TZapytanie Dokumenty(const TFiltrDokumentow& f) {
     return {sql, p};
 }
 
-TZapytanie Pozycje(const QString& dokUid, const QString& filtr) {
+TBoundSql Pozycje(const QString& dokUid, const QString& filtr) {
     QString sql = QStringLiteral(
         "SELECT Fn_NazwaIndeksu(DTSZ.WK, DTSZ.Indeks) AS Nazwa, DTSZ.*, "
         "CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW, "
@@ -149,13 +149,13 @@ std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, 
     return i;
 }
 
-TZapytanie Dostawy(int nrMag, int wk, const QString& indeks) {
+TBoundSql Dostawy(int nrMag, int wk, const QString& indeks) {
     return {QStringLiteral("SELECT * FROM sp_PobierzDostawy(?, ?, ?)"), {nrMag, wk, indeks.trimmed()}};
 }
 
 QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks) {
     QList<TDostawa> out;
-    const TZapytanie q = Dostawy(nrMag, wk, indeks);
+    const TBoundSql q = Dostawy(nrMag, wk, indeks);
     for (const DbRow& r : c.exec(q.sql, q.params)) {
         TDostawa d;
         d.uid = r.str(QStringLiteral("UID_MainTab"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_Currency.h"
 #include "U_DbConnection.h"
 
@@ -12,12 +13,6 @@
 #include <optional>
 
 namespace kalvero {
-
-// A statement with its bound values, for a dataset the window opens.
-struct TZapytanie {
-    QString sql;
-    QVariantList params;
-};
 
 // What the level-2 list of the stock-document window shows.
 struct TFiltrDokumentow {
@@ -58,14 +53,14 @@ struct TPodsumowanieDok {
 
 // The stock-document window's calls to the database: each a fixed statement with bound values.
 namespace StockDb {
-TZapytanie KodyDok(int nrMag, int rodzaj, bool wycofane);
-TZapytanie Dokumenty(const TFiltrDokumentow& f);
-TZapytanie Pozycje(const QString& dokUid, const QString& filtr);
+TBoundSql KodyDok(int nrMag, int rodzaj, bool wycofane);
+TBoundSql Dokumenty(const TFiltrDokumentow& f);
+TBoundSql Pozycje(const QString& dokUid, const QString& filtr);
 
 std::optional<TIndeksPozycji> SprawdzIndeks(DbConnection& c, int nrMag, int wk, const QString& indeks);
 // The deliveries of an item that still hold stock, oldest first (UID_MainTab, CenaZakupu, BO, Stan,
 // Data_wystawienia, NrPartii, DataWaznosci), as a statement for a list dataset, and read as typed rows.
-TZapytanie Dostawy(int nrMag, int wk, const QString& indeks);
+TBoundSql Dostawy(int nrMag, int wk, const QString& indeks);
 QList<TDostawa> PobierzDostawy(DbConnection& c, int nrMag, int wk, const QString& indeks);
 std::optional<TPodsumowanieDok> Podsumowanie(DbConnection& c, const QString& dokUid);
 // The client's name; nullopt when there is no such client.

@@ -287,7 +287,7 @@ QList<TOpakowanie> ListaOpakowan(DbConnection& c, int wk, const QString& indeks)
     return out;
 }
 
-TZapytanie PozycjeZMarza(const QString& dokUid) {
+TBoundSql PozycjeZMarza(const QString& dokUid) {
     return {
         QStringLiteral(
             "SELECT DTSZ.*, CASE DTSZ.WskaznikZmiany WHEN 1 THEN 'W' WHEN -1 THEN 'B' END AS BW,\r\n"

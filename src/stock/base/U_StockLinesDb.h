@@ -145,7 +145,7 @@ QList<TIndeksKlientaLinii> IndeksyKlientaOdbiorcy(DbConnection& c, int nrMag, in
                                                   std::optional<Currency> cena);
 
 // The lines of a stock document with their item name, unit and margin, newest change first, for a lines dataset.
-TZapytanie PozycjeZMarza(const QString& dokUid);
+TBoundSql PozycjeZMarza(const QString& dokUid);
 // Items for a typed text in one of four search modes: 0 index, 1 name, 2 serial number, 3 barcode.
 QList<TIndeksZnaleziony> ListaIndeksow(DbConnection& c, int nrMag, int wk, const QString& tekst, int tryb);
 // An item's data for a line of the document; nullopt when there is no such item.

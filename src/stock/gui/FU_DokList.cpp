@@ -949,7 +949,7 @@ void TF_DokList::ShowList(int level) {
 void TF_DokList::SetFilter(int level) {
     UstawStatus(QStringLiteral("Pobieranie listy nr %1").arg(level));
     if (level == 1) {
-        const TZapytanie q = StockDb::KodyDok(G().CurrentMag, m_rodzaj, m_wycofane);
+        const TBoundSql q = StockDb::KodyDok(G().CurrentMag, m_rodzaj, m_wycofane);
         QString uid;
         ReopenQueryBegin(m_kody, q.sql, uid, q.params);
         ReopenQueryEnd(m_kody, uid);
@@ -975,14 +975,14 @@ void TF_DokList::SetFilter(int level) {
         f.uid = m_filtrDodatkowy;
         f.sortowanie = m_sortowanie;
         f.idOdbiorcy = dodatkiFiltrOdbiorcy();
-        const TZapytanie q = StockDb::Dokumenty(f);
+        const TBoundSql q = StockDb::Dokumenty(f);
         QString uid;
         ReopenQueryBegin(m_dok, q.sql, uid, q.params);
         const QList<FieldSetup> cols = dodatkiKolumny(f.wszystkieMagazyny);
         SetColumns(m_dok, cols, true);
         ReopenQueryEnd(m_dok, uid);
     } else {
-        const TZapytanie q = StockDb::Pozycje(m_dokUid, m_filtrPozycji);
+        const TBoundSql q = StockDb::Pozycje(m_dokUid, m_filtrPozycji);
         QString uid;
         ReopenQueryBegin(m_poz, q.sql, uid, q.params);
         QList<FieldSetup> cols = {{QStringLiteral("BW"), QStringLiteral("W/B"), 3},

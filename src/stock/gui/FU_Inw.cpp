@@ -622,7 +622,7 @@ void TF_Inw::wczytajWykaz() {
         return;
     SetDBState(10);
     Guarded([&] {
-        const TZapytanie q = InwDb::Wykaz(G().CurrentMag, okres());
+        const TBoundSql q = InwDb::Wykaz(G().CurrentMag, okres());
         ReopenQuery(m_inw, q.sql, q.params);
     });
     SetDBState(0);
@@ -664,7 +664,7 @@ void TF_Inw::wczytajSpis() {
         return;
     SetDBState(10);
     Guarded([&] {
-        const TZapytanie q = InwDb::Spis(m_inwId);
+        const TBoundSql q = InwDb::Spis(m_inwId);
         ReopenQuery(m_spis, q.sql, q.params);
     });
     SetDBState(0);

@@ -390,7 +390,7 @@ void TF_StanyMag::AfterShowData() {
     ustawStatus(QStringLiteral("Ładowanie listy WK..."));
     m_comboWK->clear();
     const bool ok = Guarded([&] {
-        const TZapytanie q = StanyMagDb::Karty();
+        const TBoundSql q = StanyMagDb::Karty();
         for (const DbRow& r : MyDB->AdoConn1().exec(q.sql, q.params))
             m_comboWK->addItem(QStringLiteral("%1. %2")
                                    .arg(r.integer(QStringLiteral("WK")), 2, 10, QLatin1Char('0'))
@@ -511,7 +511,7 @@ void TF_StanyMag::PobierzStany() {
         }
         f.tekst = m_edIndeks->text().trimmed();
         ustawStatus(QStringLiteral("Pobieranie stanów indeksów..."));
-        const TZapytanie q = StanyMagDb::Stany(f);
+        const TBoundSql q = StanyMagDb::Stany(f);
         rows = MyDB->AdoConn1().exec(q.sql, q.params);
     });
     SetDBState(0);
@@ -587,9 +587,9 @@ void TF_StanyMag::pokazCennik(const QString& indeks) {
 void TF_StanyMag::PobierzSzczegoly(TWidokStanow w, int karta, const QString& indeks, bool szczegolyDostaw) {
     ustawStatus(QStringLiteral("Pobieranie szczegółów indeksu..."));
     const bool miesiac = w == TWidokStanow::WOkresie && m_rozwiniety;
-    const TZapytanie q = StanyMagDb::Szczegoly(w, G().CurrentMag, karta, indeks, szczegolyDostaw,
-                                               SysVars ? SysVars->OkresSpraw.Symbol : QString(),
-                                               miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
+    const TBoundSql q = StanyMagDb::Szczegoly(w, G().CurrentMag, karta, indeks, szczegolyDostaw,
+                                              SysVars ? SysVars->OkresSpraw.Symbol : QString(),
+                                              miesiac ? m_miesiac : -1, miesiac ? m_rok : -1);
     SetColumns(m_szcz, kolumnyWidoku(w, miesiac), true);
     SetDBState(10);
     // A view that cannot be read is said; the stock list stays usable.
