@@ -27,10 +27,6 @@
 
 namespace kalvero {
 
-namespace {
-const QString kSelect = QStringLiteral("SELECT * FROM tblWzorce %1 ORDER BY Typ, Nazwa");
-}
-
 TF_tbl_Wzorce::TF_tbl_Wzorce(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Wzorce"), QStringLiteral("WZORCE"), parent) {
     // The filter opens and re-reads the rows.
@@ -193,10 +189,7 @@ void TF_tbl_Wzorce::ApplyFilter(const QString& type) {
     if (!m_ds || m_ds->isEditing())
         return;
     try {
-        if (type.isEmpty())
-            m_ds->setSQL(kSelect.arg(QString()));
-        else
-            m_ds->setSQL(kSelect.arg(QStringLiteral("WHERE Typ = ?::citext")), {type});
+        m_ds->setSQL(ListaWzorcow(type));
         if (m_ds->active())
             m_ds->requery();
         else

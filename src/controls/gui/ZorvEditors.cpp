@@ -2,6 +2,7 @@
 #include "U_DecimalText.h"
 
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
@@ -81,7 +82,7 @@ TField* TFieldLink::field() const {
 
 namespace {
 
-const QString kFormatDaty = QStringLiteral("dd-MM-yyyy");
+const QString kFormatDaty = QLatin1String(kDateFormat);
 
 // A field edited as a date: a date column, or a date-and-time column the window shows as a date only (a display
 // format without hours, minutes or seconds).

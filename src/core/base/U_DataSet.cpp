@@ -1,6 +1,7 @@
 #include "U_DataSet.h"
 
 #include "U_DataSetExpr.h"
+#include "U_DateText.h"
 #include "U_SysExceptions.h"
 
 #include <QCollator>
@@ -2065,7 +2066,7 @@ QString FormatFieldValue(const QVariant& value, FieldKind kind, const QString& f
     }
     case FieldKind::Date:
         return value.toDate().toString(format.isEmpty()
-                                           ? QStringLiteral("dd-MM-yyyy")
+                                           ? QLatin1String(kDateFormat)
                                            : QString(format).replace(QStringLiteral("mm"), QStringLiteral("MM")));
     case FieldKind::DateTime:
         return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd-MM-yyyy HH:mm:ss") : format);

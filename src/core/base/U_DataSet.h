@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_Currency.h"
 #include "U_DataSetTypes.h"
 #include "U_DbConnection.h"
@@ -112,6 +113,7 @@ public:
     DbConnection* connection() const { return m_conn; }
     // A query: fixed SQL text with '?' placeholders bound to `params`.
     void setSQL(const QString& sql, const QVariantList& params = {});
+    void setSQL(const TBoundSql& q) { setSQL(q.sql, q.params); }
     QString sql() const { return m_sql; }
     QVariantList params() const { return m_params; }
     // A table: every row of it. The name is resolved in the server's catalogue.

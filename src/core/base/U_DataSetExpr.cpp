@@ -1,6 +1,7 @@
 #include "U_DataSetExpr.h"
 
 #include "U_Currency.h"
+#include "U_DateText.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -50,7 +51,7 @@ QVariant CoerceValue(const QVariant& v, FieldKind kind) {
         if (v.typeId() == QMetaType::QString) {
             QDate d = QDate::fromString(v.toString(), Qt::ISODate);
             if (!d.isValid())
-                d = QDate::fromString(v.toString(), QStringLiteral("dd-MM-yyyy"));
+                d = DateFromText(v.toString());
             return QVariant(d);
         }
         return QVariant(v.toDate());
@@ -241,7 +242,7 @@ private:
             m_p = end + 1;
             QDate date = QDate::fromString(d, Qt::ISODate);
             if (!date.isValid())
-                date = QDate::fromString(d, QStringLiteral("dd-MM-yyyy"));
+                date = DateFromText(d);
             if (!date.isValid())
                 fail();
             return date;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DateText.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct Formats {
     QChar ThousandSeparator = QLatin1Char('.');
     QChar DecimalSeparator = QLatin1Char(',');
     QChar DateSeparator = QLatin1Char('-');
-    QString ShortDateFormat = QStringLiteral("dd-MM-yyyy");
+    QString ShortDateFormat = QLatin1String(kDateFormat);
     QString LongDateFormat = QStringLiteral("dddd MMMM yyyy");
     QChar TimeSeparator = QLatin1Char(':');
     QString ShortTimeFormat = QStringLiteral("HH:mm:ss");

@@ -200,6 +200,12 @@ QList<CodeName> ListCentraSprzedazy(DbConnection& c) {
                      QStringLiteral("ID"));
 }
 
+TBoundSql ListaWzorcow(const QString& typ) {
+    if (typ.isEmpty())
+        return {QStringLiteral("SELECT * FROM tblWzorce ORDER BY Typ, Nazwa"), {}};
+    return {QStringLiteral("SELECT * FROM tblWzorce WHERE Typ = ?::citext ORDER BY Typ, Nazwa"), {typ}};
+}
+
 QStringList TemplateKinds(DbConnection& c) {
     QStringList out;
     for (const DbRow& r : c.exec(QStringLiteral("SELECT DISTINCT Typ::text AS Typ FROM tblWzorce ORDER BY 1")))

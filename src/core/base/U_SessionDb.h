@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_BoundSql.h"
 #include "U_Currency.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
@@ -92,6 +93,8 @@ QList<CodeName> ListCentraSprzedazy(DbConnection& c);
 
 // --- The document templates' window: the kinds of templates in use and the e-mail actions the settings offer.
 QStringList TemplateKinds(DbConnection& c);
+// The templates of one kind, or of every kind for an empty one, by kind and name.
+TBoundSql ListaWzorcow(const QString& typ);
 QStringList EMailActions(DbConnection& c);
 
 // --- The stock card files (tslKartMag).

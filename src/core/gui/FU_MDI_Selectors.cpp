@@ -108,7 +108,7 @@ void TF_MDI::buildSelectorBar() {
     m_dataPracy = new QDateEdit(Clock::today(), m_selectors);
     m_dataPracy->setObjectName(QStringLiteral("dtDataPracy"));
     m_dataPracy->setCalendarPopup(true);
-    m_dataPracy->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_dataPracy->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_selectors->addWidget(m_dataPracy);
     connect(m_dataPracy, &QDateEdit::dateChanged, this, &TF_MDI::onWorkDateChanged);
 }

@@ -1,5 +1,6 @@
 #include "RU_ImportKolektor_Prot.h"
 
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Kolektor.h"
 #include "U_MyDB.h"
@@ -60,8 +61,8 @@ TImportKolektor_Prot::TImportKolektor_Prot(DbConnection& c, int nrMag, const QDa
     TReportBand& pf = m_layout.PageFooter();
     pf.height(14).font(Italic, 7);
     pf.add(HLine().at(0, 0, w, 0.5).pen(0.5));
-    pf.add(Label(QStringLiteral("drukowano dn: ") + printed.date().toString(QStringLiteral("dd-MM-yyyy")) +
-                 QStringLiteral(" o godz. ") + printed.time().toString(QStringLiteral("HH:mm")))
+    pf.add(Label(QStringLiteral("drukowano dn: ") + DateText(printed.date()) + QStringLiteral(" o godz. ") +
+                 printed.time().toString(QStringLiteral("HH:mm")))
                .at(0, 2, 200, 12));
     pf.add(Label(GetVersionText()).named(QStringLiteral("LVer")).at(200, 2, w - 280, 12).center());
     pf.add(Expr([](const TReportContext& x) { return QStringLiteral("str. ") + QString::number(x.pageNumber()); })

@@ -2,6 +2,7 @@
 
 #include "U_AnsiText.h"
 #include "U_Currency.h"
+#include "U_DateText.h"
 
 namespace kalvero {
 
@@ -60,7 +61,7 @@ std::optional<QByteArray> DokumentTXT(DbConnection& c, const QString& docUid, bo
         const QDate data = n.value(QStringLiteral("Data_Wystawienia")).toDate();
         out << QStringList{QStringLiteral("N"),
                            QString::number(n.integer(QStringLiteral("Nr_dokum"))),
-                           data.toString(QStringLiteral("dd-MM-yyyy")),
+                           DateText(data),
                            QString::number(n.integer(QStringLiteral("IDOdbiorcy"))),
                            Text(n, QStringLiteral("Nazwa_Firmy")),
                            Text(n, QStringLiteral("Ulica")),

@@ -2,6 +2,7 @@
 
 #include "U_ColumnNames.h"
 #include "U_Currency.h"
+#include "U_DateText.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -452,8 +453,7 @@ QString TZorv_ImportDokMagFromXml::ConfirmationText() const {
         }
         if (v.metaType().id() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd-MM-yyyy"))
-                                            : dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+            return dt.time() == QTime(0, 0) ? DateText(dt) : dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
         }
         return v.toString();
     };

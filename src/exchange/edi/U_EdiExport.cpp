@@ -2,6 +2,7 @@
 
 #include "U_Common.h"
 #include "U_DataSet.h"
+#include "U_DateText.h"
 #include "U_ExportToXML.h"
 #include "U_ReportHelpers.h"
 
@@ -43,9 +44,8 @@ QString textOf(const QVariant& v) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
+        return DateText(v);
     default:
         return v.toString();
     }
@@ -413,7 +413,7 @@ void EdiMarkExported(DbConnection& c, const QString& uid) {
 QString EdiListDescription(const DbRow& row) {
     QString d = row.str(QStringLiteral("Prefix")) + QLatin1Char('/') + row.str(QStringLiteral("NrDokumentu")) +
                 QLatin1Char('/') + row.str(QStringLiteral("Suffix")) + QStringLiteral(", ") +
-                row.value(QStringLiteral("DataWystawienia")).toDate().toString(QStringLiteral("dd-MM-yyyy"));
+                DateText(row.value(QStringLiteral("DataWystawienia")).toDate());
     if (row.isNull(QStringLiteral("ILN")))
         d += QStringLiteral(" (brak GLN !)");
     return d;

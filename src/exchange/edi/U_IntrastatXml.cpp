@@ -1,6 +1,7 @@
 #include "U_IntrastatXml.h"
 
 #include "U_AnsiText.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyVarItems.h"
 #include "U_SysExceptions.h"
@@ -66,12 +67,12 @@ bool ReadIntrastatParams(const TMyVarItems& vars, TIntrastatParams& p) {
     p.Miejsce = vars.GetString(QStringLiteral("Miejsce"), QString());
     p.Data = vars.GetString(QStringLiteral("Data"), QString());
     p.ProgSpecyficzny = vars.GetInteger(QStringLiteral("ProgSpecyficzny"), 1);
-    const QDate od = QDate::fromString(p.DataOd.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    const QDate od = DateFromText(p.DataOd.trimmed());
     if (!od.isValid())
         return false;
     p.Miesiac = QStringLiteral("%1").arg(od.month(), 2, 10, QLatin1Char('0'));
     p.Rok = QStringLiteral("%1").arg(od.year() % 100, 2, 10, QLatin1Char('0'));
-    const QString data = p.Data.trimmed().isEmpty() ? Clock::today().toString(QStringLiteral("dd-MM-yyyy")) : p.Data;
+    const QString data = p.Data.trimmed().isEmpty() ? DateText(Clock::today()) : p.Data;
     p.DataYmd = ymd(data);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
+#include "U_DateText.h"
 #include "U_FkWindowParts.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -113,7 +114,7 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
     connect(m_xCo, &QComboBox::currentTextChanged, this, [this] { UpdateState(); });
     connect(m_listTransmisja, &QComboBox::activated, this, [this](int i) {
         if (i == 1) {
-            m_WDataDo->setText(Clock::today().toString(QStringLiteral("dd-MM-yyyy")));
+            m_WDataDo->setText(DateText(Clock::today()));
             m_xCo->setEditText(QStringLiteral("Całość"));
             setDefaultNames(true);
         }
@@ -124,11 +125,11 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
         UpdateState();
     });
     connect(m_wPrzyrostek, &QLineEdit::textChanged, this, [this] {
-        if (QDate::fromString(m_WDataDo->text(), QStringLiteral("dd-MM-yyyy")).isValid())
+        if (DateFromText(m_WDataDo->text()).isValid())
             setDefaultNames(true);
     });
     connect(m_WDataDo, &QLineEdit::editingFinished, this, [this] {
-        if (QDate::fromString(m_WDataDo->text(), QStringLiteral("dd-MM-yyyy")).isValid())
+        if (DateFromText(m_WDataDo->text()).isValid())
             setDefaultNames(true);
         else if (m_WDataDo->text() != QStringLiteral("--"))
             m_WDataDo->clear();
@@ -166,7 +167,7 @@ void TF_TranFK::AfterShowData() {
     // The warehouse is chosen by its number; the first one (number 1 when there is one) to begin with.
     const int first = m_WMag->findData(1);
     m_WMag->setCurrentIndex(first >= 0 ? first : (m_WMag->count() ? 0 : -1));
-    m_WDataDo->setText(Clock::today().toString(QStringLiteral("dd-MM-yyyy")));
+    m_WDataDo->setText(DateText(Clock::today()));
     auto read = [this](const char* name) {
         const QString v = ReadRegValue(section(), QString::fromLatin1(name));
         return v == PrefsOperationError ? QString() : v;
@@ -191,7 +192,7 @@ void TF_TranFK::closeEvent(QCloseEvent* e) {
 }
 
 void TF_TranFK::setDefaultNames(bool replace) {
-    const QDate d = QDate::fromString(m_WDataDo->text(), QStringLiteral("dd-MM-yyyy"));
+    const QDate d = DateFromText(m_WDataDo->text());
     QList<QPair<QLineEdit*, QString>> names;
     if (m_platnosci)
         names = {{m_WAlg, QStringLiteral("WD")}, {m_WOdb, QStringLiteral("WK")}};

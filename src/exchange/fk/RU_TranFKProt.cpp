@@ -1,5 +1,6 @@
 #include "RU_TranFKProt.h"
 
+#include "U_DateText.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
@@ -12,12 +13,8 @@ using namespace report;
 
 namespace {
 
-QString dateText(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-}
-
 QString dateOf(const QVariant& v) {
-    return FkDate(v);
+    return DateText(v);
 }
 
 QStringList headerLines(DbConnection& c, int nrMag, const QString& title) {
@@ -43,8 +40,8 @@ TFkListReport runReport(DbConnection& c, const TFkProtokolRun& run, const QStrin
         if (last.isValid())
             okres = last;
     }
-    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + dateText(okres);
-    r.labels << qMakePair(QStringLiteral("data wykonania:"), dateText(run.today) + modeText(run.tryb))
+    r.header << QStringLiteral("za okres od początku miesiąca do dnia ") + DateText(okres);
+    r.labels << qMakePair(QStringLiteral("data wykonania:"), DateText(run.today) + modeText(run.tryb))
              << qMakePair(QStringLiteral("wykonawca:"), WykonawcaTransmisji(c))
              << qMakePair(QStringLiteral("Wyniki transmisji"), QString())
              << qMakePair(QStringLiteral("ścieżka:"), run.sciezka)
@@ -126,7 +123,7 @@ void BuildFkListReport(TReportLayout& layout, const TFkListReport& r) {
     TReportBand& pf = layout.PageFooter();
     pf.height(14).font(Italic, 7);
     pf.add(HLine().at(0, 0, w, 0.5).pen(0.5));
-    pf.add(Label(QStringLiteral("drukowano dn: ") + dateText(r.printedOn) + QStringLiteral(" o godz. ") +
+    pf.add(Label(QStringLiteral("drukowano dn: ") + DateText(r.printedOn) + QStringLiteral(" o godz. ") +
                  r.printedAt.toString(QStringLiteral("HH:mm")))
                .at(0, 2, 200, 12));
     pf.add(Label(GetVersionText()).at(200, 2, w - 280, 12).center());

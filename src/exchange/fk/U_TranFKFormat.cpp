@@ -1,5 +1,6 @@
 #include "U_TranFKFormat.h"
 
+#include "U_DateText.h"
 #include "U_TextLines.h"
 
 #include <QDateTime>
@@ -48,13 +49,13 @@ QString formatted(const TFkField& f, const QVariant& v, const QDate& today) {
     case TFkForm::Quantity:
         return FkDecimal(v, 3);
     case TFkForm::Date:
-        return FkDate(v);
+        return DateText(v);
     case TFkForm::Bool:
         return !v.isNull() && v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case TFkForm::Integer:
         return textOf(v).trimmed();
     case TFkForm::Today:
-        return today.toString(QStringLiteral("dd-MM-yyyy"));
+        return DateText(today);
     }
     return QString();
 }
@@ -113,13 +114,6 @@ QString FkDecimal(const QVariant& value, int decimals) {
     if (negative && !zero)
         out.prepend(QLatin1Char('-'));
     return out;
-}
-
-QString FkDate(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 
 namespace {

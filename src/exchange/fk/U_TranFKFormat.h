@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DateText.h"
+
 #include "U_DbConnection.h"
 
 #include <QDate>
@@ -15,8 +17,6 @@ namespace kalvero {
 // A decimal as "%.Nf" would print it, rounded half away from zero, with '.' as the point; null is 0. The value is
 // read from its exact text, never through binary floating point. Empty when it is no number.
 QString FkDecimal(const QVariant& value, int decimals);
-// dd-MM-yyyy; empty for null.
-QString FkDate(const QVariant& value);
 
 // What the writer noticed while building lines: fields cut to their width, separators inside a ';' field.
 class TFkRemarks {

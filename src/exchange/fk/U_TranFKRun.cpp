@@ -1,6 +1,7 @@
 #include "U_TranFKRun.h"
 
 #include "U_AnsiText.h"
+#include "U_DateText.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"
 
@@ -44,7 +45,7 @@ public:
     bool checks() {
         say(QString());
         if (m_p.tryb == 0) {
-            r.dataDo = QDate::fromString(m_p.dataDo.trimmed(), QStringLiteral("dd-MM-yyyy"));
+            r.dataDo = DateFromText(m_p.dataDo.trimmed());
             if (!r.dataDo.isValid()) {
                 say(QStringLiteral("Podaj prawidłowo datę !!!"));
                 return false;

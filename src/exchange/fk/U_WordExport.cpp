@@ -1,6 +1,7 @@
 #include "U_WordExport.h"
 
 #include "U_Currency.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_ReportHelpers.h"
 #include "U_SysExceptions.h"
@@ -257,9 +258,8 @@ QString WordFieldText(const QVariant& value) {
         return QString();
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     case QMetaType::QDateTime:
-        return value.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
+        return DateText(value);
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Tak") : QStringLiteral("Nie");
     default:

@@ -6,6 +6,7 @@
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
 #include "RU_ImportKolektor_Prot.h"
+#include "U_DateText.h"
 #include "U_DokMagTxt.h"
 #include "U_DokMagXml.h"
 #include "U_Languages.h"
@@ -37,9 +38,7 @@ bool TylkoDoOdczytu(const QWidget* window) {
 }
 
 QString ProponowanaNazwa(const TDokInfo& d, const QString& suffix) {
-    return QStringLiteral("Dokument magazynowy nr %1 z dnia %2.%3")
-        .arg(d.nrDokum)
-        .arg(d.data.toString(QStringLiteral("dd-MM-yyyy")), suffix);
+    return QStringLiteral("Dokument magazynowy nr %1 z dnia %2.%3").arg(d.nrDokum).arg(DateText(d.data), suffix);
 }
 
 QString Start(const QString& folder, const QString& name) {

@@ -1,4 +1,5 @@
 #include "U_RecepturyDb.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 
 #include <QDate>
@@ -60,8 +61,7 @@ QString KartSeriaRozchodInfo(DbConnection& c, const QString& nrSeryjny) {
         return QStringLiteral("Do rozchodu");
     return QStringLiteral("%1 / %2 / %3: %4")
         .arg(w.str(QStringLiteral("Kod")), w.str(QStringLiteral("NrDok")),
-             w.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
-             w.str(QStringLiteral("Nazwa")));
+             DateText(w.value(QStringLiteral("Data")).toDate()), w.str(QStringLiteral("Nazwa")));
 }
 
 QString IloscKartSeria(DbConnection& c, const QString& uidLinii) {

@@ -1,6 +1,7 @@
 #include "FU_DokPoprawKursyWalut.h"
 
 #include "FU_MDI.h"
+#include "U_DateText.h"
 #include "U_KursyDb.h"
 #include "U_KursyWalutUi.h"
 #include "U_MyDB.h"
@@ -110,8 +111,7 @@ void TF_DokPoprawKursyWalut::WczytajIWybierz() {
     const std::optional<int> wybrany = KursDlaDokumentu(conn(), m_waluta, m_data);
     QTreeWidgetItem* current = nullptr;
     for (const TKursWaluty& k : kursy) {
-        auto* it = new QTreeWidgetItem(
-            m_lista, {k.Dzien.toString(QStringLiteral("dd-MM-yyyy")), k.NrTabeli, KursOpis(k.Kurs, k.Przelicznik)});
+        auto* it = new QTreeWidgetItem(m_lista, {DateText(k.Dzien), k.NrTabeli, KursOpis(k.Kurs, k.Przelicznik)});
         it->setData(0, RoleID, k.ID);
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         if (wybrany && k.ID == *wybrany)

@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "U_CenyDb.h"
 #include "U_CenyUi.h"
+#include "U_DateText.h"
 #include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -52,7 +53,7 @@ TF_ZmianaCenyEW::TF_ZmianaCenyEW(QWidget* parent)
     m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
     m_data = new QDateEdit(this);
     m_data->setObjectName(QStringLiteral("dtData"));
-    m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_data->setCalendarPopup(true);
     m_cena = new QLineEdit(this);
     m_cena->setObjectName(QStringLiteral("edCena"));
@@ -181,7 +182,7 @@ void TF_ZmianaCenyEW::OdswiezInformacje() {
             PlaySoundCode(QStringLiteral("3"));
             m_nrDok->setText(ost->str(QStringLiteral("Nr_Dokum")) + ost->str(QStringLiteral("Suffix")));
             m_ostCena->setText(FormatDecimal(ost->money(QStringLiteral("Cena")).value_or(Currency()), 2));
-            m_ostData->setText(ost->date(QStringLiteral("Data_Wystawienia")).toString(QStringLiteral("dd-MM-yyyy")));
+            m_ostData->setText(DateText(ost->date(QStringLiteral("Data_Wystawienia"))));
         }
         FillTable(m_historia, HistoriaCenIndeksu(Conn(), G().CurrentMag, wk, indeks),
                   {{QStringLiteral("Data"), QStringLiteral("Data"), QStringLiteral("dd-mm-yyyy")},

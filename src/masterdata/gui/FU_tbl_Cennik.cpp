@@ -9,6 +9,7 @@
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
 #include "U_DataSetTypes.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KlienciDb.h"
 #include "U_NavButtons.h"
@@ -393,7 +394,7 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
             const Currency cena = r.money(QStringLiteral("Cena")).value_or(Currency());
             it->setText(1, FormatDecimal(cena, 2));
             it->setText(2, FormatDecimal(r.money(QStringLiteral("Marza")).value_or(Currency()), 2));
-            it->setText(3, r.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd-MM-yyyy")));
+            it->setText(3, DateText(r.value(QStringLiteral("Data")).toDate()));
             it->setText(4, r.str(QStringLiteral("IDDostawcy")));
             if (r.integer(QStringLiteral("ID")) == 2)
                 m_zakup->setText(FormatDecimal(cena, 2));

@@ -4,6 +4,7 @@
 #include "FU_DBNav.h"
 #include "U_CenyUi.h"
 #include "U_DataSet.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MasterDataDb.h"
 #include "U_NavButtons.h"
@@ -203,12 +204,11 @@ void TF_tbl_KartSeria::zaladujDokumenty(std::optional<int> nrDok, bool wszystkie
     Guarded([&] {
         const DbRows rows = KartSeriaDokumenty(Conn(), G().CurrentMag, kod, m_rodzaj, nrDok, wszystkie);
         for (const DbRow& r : rows)
-            m_dokumenty->addItem(
-                QStringLiteral("%1 / %2 %3")
-                    .arg(r.str(QStringLiteral("Nr_dokum")),
-                         r.date(QStringLiteral("Data_wystawienia")).toString(QStringLiteral("dd-MM-yyyy")),
-                         r.str(QStringLiteral("Firma"))),
-                r.str(QStringLiteral("UID")));
+            m_dokumenty->addItem(QStringLiteral("%1 / %2 %3")
+                                     .arg(r.str(QStringLiteral("Nr_dokum")),
+                                          DateText(r.date(QStringLiteral("Data_wystawienia"))),
+                                          r.str(QStringLiteral("Firma"))),
+                                 r.str(QStringLiteral("UID")));
     });
     m_dokumenty->setCurrentIndex(-1);
 }

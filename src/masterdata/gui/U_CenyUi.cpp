@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "U_DataSet.h"
 #include "U_DataWindow.h"
+#include "U_DateText.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_SysVars.h"
@@ -39,7 +40,7 @@ void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabel
             if (v.isNull())
                 text = QString();
             else if (k.format == QLatin1String("dd-mm-yyyy"))
-                text = v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
+                text = DateText(v.toDateTime().date());
             else if (k.format.startsWith(QLatin1String("0.")))
                 // The program's decimal comma, as every other number the windows show.
                 text = Currency::fromVariant(v)

@@ -11,6 +11,7 @@
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
 #include "U_DataWindow.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_MasterDataDb.h"
@@ -456,7 +457,7 @@ void TKartOpPages::ZapiszStan() {
     }
     QDate termin;
     if (m_linia == 7) {
-        termin = QDate::fromString(m_details->item(row, 0)->text(), QStringLiteral("dd-MM-yyyy"));
+        termin = DateFromText(m_details->item(row, 0)->text());
         if (!termin.isValid()) {
             ShowWarning(QStringLiteral("Wybrana pozycja nie ma terminu - nic nie zapisano."));
             return;

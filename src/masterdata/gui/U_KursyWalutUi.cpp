@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KursyDb.h"
 #include "U_Languages.h"
@@ -149,7 +150,7 @@ void RysujKursyWalut(QPainter& p, const QSize&) {
     const int h = fm.boundingRect(QStringLiteral("Ąy")).height();
     p.setPen(QColor(230, 230, 255));
     p.drawText(8, 8 + fm.ascent(), QStringLiteral("Kursy walut: ") + t.NrTabeli);
-    p.drawText(8, 8 + h + fm.ascent(), QStringLiteral("data: ") + t.Data.toString(QStringLiteral("dd-MM-yyyy")));
+    p.drawText(8, 8 + h + fm.ascent(), QStringLiteral("data: ") + DateText(t.Data));
     p.setPen(QColor(208, 208, 255));
     int y = 2 * h + 12;
     for (const TZorv_Waluta& w : t.Waluty) {

@@ -2,10 +2,12 @@
 #include "U_FirmaWydruku.h"
 
 #include "U_Currency.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportEngine.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_TextReport.h"
 #include "U_ZamowieniaDb.h"
@@ -19,23 +21,6 @@ namespace {
 const double kWidth = Mm(190);
 const QString kMaska = QStringLiteral("### ### ##0.00");
 const QString kMaskaIl = QStringLiteral("#0.000");
-
-TReportTable wiersze(TMyReport& report, const QString& step, const std::function<DbRows(DbConnection&)>& f) {
-    if (!report.Conn)
-        return {};
-    try {
-        return TReportTable::FromRows(f(*report.Conn));
-    } catch (const EDatabaseError& e) {
-        LogCaughtError(step, std::current_exception());
-        if (report.Hooks.message)
-            report.Hooks.message(1, e.message(), QStringLiteral("0"));
-    }
-    return {};
-}
-
-QString dzien(const QVariant& v) {
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
-}
 
 // An exact amount with `miejsca` decimals as the printouts show numbers ("1234,50").
 QString liczba(const Currency& c, int miejsca) {
@@ -63,8 +48,8 @@ protected:
             m_napisOrg = report.Params.GetValue(QStringLiteral("NapisOrg")).toString() == QLatin1String("Tak");
             m_uid = report.Params.GetValue(QStringLiteral("UID")).toString().trimmed();
         }
-        const TReportTable s = wiersze(report, nazwa + QStringLiteral(".Sprzedawca"),
-                                       [&](DbConnection& c) { return ZamowieniaDb::Sprzedawca(c, m_nrMag); });
+        const TReportTable s = ReadReportRows(report, nazwa + QStringLiteral(".Sprzedawca"),
+                                              [&](DbConnection& c) { return ZamowieniaDb::Sprzedawca(c, m_nrMag); });
         if (s.rowCount() > 0) {
             m_sprzedawca[0] = s.value(0, QStringLiteral("NazwaFirmy")).toString();
             m_sprzedawca[1] = s.value(0, QStringLiteral("Kod_Pocztowy")).toString() + QLatin1Char(' ') +
@@ -79,14 +64,14 @@ protected:
         }
         if (m_uid.isEmpty())
             return;
-        m_naglowek = wiersze(report, nazwa + QStringLiteral(".ADOQ1"),
-                             [&](DbConnection& c) { return ZamowieniaDb::Naglowek(c, m_uid); });
+        m_naglowek = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ1"),
+                                    [&](DbConnection& c) { return ZamowieniaDb::Naglowek(c, m_uid); });
         if (m_naglowek.rowCount() == 0)
             return;
-        m_linie = wiersze(report, nazwa + QStringLiteral(".ADOQ2"),
-                          [&](DbConnection& c) { return ZamowieniaDb::PozycjeWydruku(c, m_uid, wgIndeksu); });
-        m_vat = wiersze(report, nazwa + QStringLiteral(".ADOQ3"),
-                        [&](DbConnection& c) { return ZamowieniaDb::VatWydruku(c, m_uid); });
+        m_linie = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ2"),
+                                 [&](DbConnection& c) { return ZamowieniaDb::PozycjeWydruku(c, m_uid, wgIndeksu); });
+        m_vat = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ3"),
+                               [&](DbConnection& c) { return ZamowieniaDb::VatWydruku(c, m_uid); });
         for (int r = 0; r < m_vat.rowCount(); ++r) {
             m_netto += kwota(m_vat.value(r, QStringLiteral("Netto")));
             m_podatek += kwota(m_vat.value(r, QStringLiteral("WartoscVAT")));
@@ -145,12 +130,12 @@ public:
         QStringList linie;
         if (m_naglowek.rowCount()) {
             tytul = QStringLiteral("Zamówienie Nr %1 z dnia %2")
-                        .arg(h("Nr"), dzien(m_naglowek.value(0, QStringLiteral("Data"))));
+                        .arg(h("Nr"), DateText(m_naglowek.value(0, QStringLiteral("Data"))));
             linie << QStringLiteral("ODBIORCA: (%1) %2").arg(h("IDOdbiorcy"), h("NazwaFirmy"))
                   << ZUlica(QStringLiteral("Ul. "), h("Ulica")) + QStringLiteral(", ") + h("KodPocztowy") +
                          QLatin1Char(' ') + h("Miasto")
                   << QStringLiteral("Termin realizacji do: ") +
-                         dzien(m_naglowek.value(0, QStringLiteral("DataRealizacji")))
+                         DateText(m_naglowek.value(0, QStringLiteral("DataRealizacji")))
                   << QStringLiteral("Waga netto: %1   Waga brutto: %2   Ilość palet: %3")
                          .arg(liczba(netto, 3), liczba(brutto, 3), liczba(palety, 1));
         }
@@ -198,13 +183,13 @@ public:
         QStringList linie;
         if (m_naglowek.rowCount()) {
             tytul = QStringLiteral("Faktura Pro-Forma Nr %1 z dnia %2")
-                        .arg(h("Nr"), dzien(m_naglowek.value(0, QStringLiteral("Data"))));
+                        .arg(h("Nr"), DateText(m_naglowek.value(0, QStringLiteral("Data"))));
             linie << QStringLiteral("ODBIORCA: (%1) %2").arg(h("IDOdbiorcy"), h("NazwaFirmy"))
                   << ZUlica(QStringLiteral("Ul. "), h("Ulica")) << h("KodPocztowy") + QLatin1Char(' ') + h("Miasto")
                   << QStringLiteral("PŁATNIK: (%1) %2").arg(h("IDPlatnika"), h("NazwaPlat"))
                   << ZUlica(QStringLiteral("Ul. "), h("UlicaPlat"))
                   << h("KodPocztPlat") + QLatin1Char(' ') + h("MiastoPlat") << QStringLiteral("NIP:") + h("NipPlat")
-                  << QStringLiteral("Termin realizacji do: ") + dzien(m_naglowek.value(0, QStringLiteral("Termin")));
+                  << QStringLiteral("Termin realizacji do: ") + DateText(m_naglowek.value(0, QStringLiteral("Termin")));
         }
         m_layout.page(QPageSize::A4).margins(Mm(10), Mm(10), Mm(10), Mm(10)).titled(tytul);
         m_layout.printIfEmpty(true).firstPageHeader(false).lastPageFooter(false);
@@ -378,12 +363,12 @@ public:
                 report.Hooks.message(1, ParamsErrorText, QStringLiteral("0"));
         } else {
             const QString u = uid.toString().trimmed();
-            m_firma = wiersze(report, nazwa + QStringLiteral(".ADOQ0"),
-                              [](DbConnection& c) { return ZamowieniaDb::WlasnaFirma(c); });
-            m_naglowek = wiersze(report, nazwa + QStringLiteral(".ADOQ1"), [&](DbConnection& c) {
+            m_firma = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ0"),
+                                     [](DbConnection& c) { return ZamowieniaDb::WlasnaFirma(c); });
+            m_naglowek = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ1"), [&](DbConnection& c) {
                 return wlasne ? ZamowieniaDb::NaglowekZamWlasnego(c, u) : ZamowieniaDb::Naglowek(c, u);
             });
-            m_pozycje = wiersze(report, nazwa + QStringLiteral(".ADOQ2"), [&](DbConnection& c) {
+            m_pozycje = ReadReportRows(report, nazwa + QStringLiteral(".ADOQ2"), [&](DbConnection& c) {
                 return wlasne ? ZamowieniaDb::PozycjeZamWlasnegoWydruku(c, u) : ZamowieniaDb::PozycjeWydruku(c, u);
             });
         }

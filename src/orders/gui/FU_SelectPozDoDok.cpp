@@ -111,7 +111,7 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("Data")), 1, 2);
     m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
-    m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_data->setCalendarPopup(true);
     top->addWidget(m_data, 1, 3);
     auto* odswiezZam = new QPushButton(QStringLiteral("&Odśwież"));

@@ -139,8 +139,4 @@ QString FormatValue(const QVariant& value, const QString& mask) {
     return n.isEmpty() ? value.toString() : n;
 }
 
-QString DateText(const QVariant& value) {
-    return FormatValue(value.typeId() == QMetaType::QDateTime ? QVariant(value.toDate()) : value, QString());
-}
-
 } // namespace kalvero::report

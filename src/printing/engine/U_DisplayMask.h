@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DateText.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -12,8 +14,6 @@ namespace kalvero::report {
 // Dates and times take masks of letters d, m, y, h, n, s ("dd-mm-yyyy", "hh:nn").
 // Without a mask: dates as "dd-MM-yyyy", numbers and texts as they are.
 QString FormatValue(const QVariant& value, const QString& mask);
-// A date or date-time field as the printouts show a date without a mask; empty for NULL.
-QString DateText(const QVariant& value);
 // The number-pattern part of a mask applied to an exact decimal text; empty when the text is no number.
 QString FormatNumberText(const QString& decimalText, const QString& mask);
 

@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 
 #include <algorithm>
@@ -156,9 +157,7 @@ private:
                                       .arg(DateText(dup.first().value(QStringLiteral("Data"))));
             }
         } catch (const EDatabaseError& e) {
-            LogCaughtError(QStringLiteral("TR_Faktura.FormCreate"), std::current_exception());
-            if (m_report.Hooks.message)
-                m_report.Hooks.message(1, e.message(), QStringLiteral("0"));
+            ReportDbError(m_report, QStringLiteral("TR_Faktura.FormCreate"), e);
         }
     }
 

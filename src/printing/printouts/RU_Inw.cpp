@@ -4,6 +4,7 @@
 #include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 
 namespace kalvero {
@@ -136,9 +137,7 @@ TReportTable czytaj(TMyReport& r, const QString& krok, const QString& proc, cons
         SetStoredProcTimeOut(*r.Conn);
         return TReportTable::FromRows(r.Conn->callProc(proc, args));
     } catch (const EDatabaseError& e) {
-        LogCaughtError(krok, std::current_exception());
-        if (r.Hooks.message)
-            r.Hooks.message(1, e.message(), QStringLiteral("0"));
+        ReportDbError(r, krok, e);
     }
     return {};
 }
@@ -187,9 +186,7 @@ public:
                 m_h = czytajNaglowek(*r.Conn, m_p.id);
                 m_ograniczenia = ograniczenia(*r.Conn);
             } catch (const EDatabaseError& e) {
-                LogCaughtError(QStringLiteral("TR_Rozl.FormCreate"), std::current_exception());
-                if (r.Hooks.message)
-                    r.Hooks.message(1, e.message(), QStringLiteral("0"));
+                ReportDbError(r, QStringLiteral("TR_Rozl.FormCreate"), e);
             }
         }
         m_rows = bledy ? czytaj(r, QStringLiteral("TR_RozlBledy.FormCreate"), QStringLiteral("rp_Inw_rozlB"), {m_p.id})
@@ -373,9 +370,7 @@ public:
             try {
                 m_h = czytajNaglowek(*r.Conn, m_p.id);
             } catch (const EDatabaseError& e) {
-                LogCaughtError(QStringLiteral("TR_Arkusz.FormCreate"), std::current_exception());
-                if (r.Hooks.message)
-                    r.Hooks.message(1, e.message(), QStringLiteral("0"));
+                ReportDbError(r, QStringLiteral("TR_Arkusz.FormCreate"), e);
             }
         }
         m_rows = doLiczenia ? czytaj(r, QStringLiteral("TR_ArkuszDo.FormCreate"), QStringLiteral("rp_Inw_ark"),

@@ -2,6 +2,7 @@
 
 #include "U_DisplayMask.h"
 #include "U_MyReport.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_WydrukiDb.h"
 
@@ -32,9 +33,7 @@ public:
                     m_firm = firm.first();
                 m_hasFirm = !firm.isEmpty();
             } catch (const EDatabaseError& e) {
-                LogCaughtError(QStringLiteral("TR_Nota.FormCreate"), std::current_exception());
-                if (report.Hooks.message)
-                    report.Hooks.message(1, e.message(), QStringLiteral("0"));
+                ReportDbError(report, QStringLiteral("TR_Nota.FormCreate"), e);
             }
         }
         layout();

@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 
@@ -138,9 +139,7 @@ private:
             m_lines = TReportTable::FromRows(StockDocumentLines(c, views, uid, m_order));
             m_vat = TReportTable::FromRows(StockDocumentVat(c, views, uid));
         } catch (const EDatabaseError& e) {
-            LogCaughtError(QStringLiteral("TR_PR_Dokument.FormCreate"), std::current_exception());
-            if (m_report.Hooks.message)
-                m_report.Hooks.message(1, e.message(), QStringLiteral("0"));
+            ReportDbError(m_report, QStringLiteral("TR_PR_Dokument.FormCreate"), e);
         }
     }
 

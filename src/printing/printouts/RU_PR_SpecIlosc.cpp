@@ -4,6 +4,7 @@
 #include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_WydrukiDb.h"
 
@@ -79,9 +80,7 @@ private:
             m_lines = TReportTable::FromRows(QuantitySpecLines(c, uid));
             m_pack = TReportTable::FromRows(QuantitySpecPackaging(c, uid));
         } catch (const EDatabaseError& e) {
-            LogCaughtError(QStringLiteral("TR_PR_SpecIlosc.FormCreate"), std::current_exception());
-            if (m_report.Hooks.message)
-                m_report.Hooks.message(1, e.message(), QStringLiteral("0"));
+            ReportDbError(m_report, QStringLiteral("TR_PR_SpecIlosc.FormCreate"), e);
         }
     }
 

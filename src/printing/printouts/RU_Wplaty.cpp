@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 
 namespace kalvero {
@@ -29,19 +30,6 @@ QString paymentUid(TMyReport& report) {
     return uid.toString().trimmed();
 }
 
-TReportTable read(TMyReport& report, const QString& step, const std::function<DbRows(DbConnection&)>& query) {
-    if (!report.Conn)
-        return {};
-    try {
-        return TReportTable::FromRows(query(*report.Conn));
-    } catch (const EDatabaseError& e) {
-        LogCaughtError(step, std::current_exception());
-        if (report.Hooks.message)
-            report.Hooks.message(1, e.message(), QStringLiteral("0"));
-    }
-    return {};
-}
-
 // The cash receipt: two identical receipts, one under the other on one page, each with the paid documents, the
 // total and the total in words.
 class TR_KP : public TGraphicReportForm {
@@ -49,8 +37,8 @@ public:
     explicit TR_KP(TMyReport& report) {
         const QString uid = paymentUid(report);
         if (!uid.isEmpty())
-            m_rows = read(report, QStringLiteral("TR_KP.FormCreate"),
-                          [&uid](DbConnection& c) { return PaymentReceipt(c, uid); });
+            m_rows = ReadReportRows(report, QStringLiteral("TR_KP.FormCreate"),
+                                    [&uid](DbConnection& c) { return PaymentReceipt(c, uid); });
         layout();
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
@@ -144,8 +132,8 @@ public:
     explicit TR_WycBankowy(TMyReport& report) {
         const QString uid = paymentUid(report);
         if (!uid.isEmpty())
-            m_rows = read(report, QStringLiteral("TR_WycBankowy.FormCreate"),
-                          [&uid](DbConnection& c) { return PaymentList(c, uid); });
+            m_rows = ReadReportRows(report, QStringLiteral("TR_WycBankowy.FormCreate"),
+                                    [&uid](DbConnection& c) { return PaymentList(c, uid); });
         layout();
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }

@@ -3,6 +3,7 @@
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
+#include "U_DateText.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -240,7 +241,7 @@ QString QuantityPerPallet(const QString& quantity, int pallets, int precision) {
 }
 
 void SetWindowValues(TLabelValues& values, const TLabelInputs& in) {
-    const QDate d = QDate::fromString(in.expiry.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    const QDate d = DateFromText(in.expiry.trimmed());
     values.Set(QStringLiteral("DataPrzydDoSp"), d.isValid() ? in.expiry.trimmed() : QString());
     const int digits = in.digits > 0 ? in.digits : 3;
     values.Set(QStringLiteral("IloscOpak"),

@@ -1,4 +1,5 @@
 #include "U_ZorvRichEdit.h"
+#include "U_DateText.h"
 
 #include <QDate>
 #include <QFile>
@@ -335,9 +336,8 @@ void TZorv_RichEdit::FillFields() {
         QString value;
         if (col >= 0 && Row >= 0 && Row < DataSet->rowCount()) {
             const QVariant v = DataSet->at(Row, col);
-            value = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate
-                        ? v.toDate().toString(QStringLiteral("dd-MM-yyyy"))
-                        : v.toString();
+            value = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ? DateText(v.toDate())
+                                                                                         : v.toString();
         }
         const QTextCharFormat fmt = open.charFormat();
         sel.insertText(value, fmt);

@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "U_Common.h"
 #include "U_Currency.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_LabelsDb.h"
 #include "U_Languages.h"
@@ -254,8 +255,7 @@ void TF_DrukEtykiet::PobierzDane(const QString& uid, int source) {
             const QVariant v = rec.value(i);
             QString text = v.isNull() ? QString() : v.toString();
             if (name == QLatin1String("DataWaznosci"))
-                m_edTermin->setText(v.isNull() ? QStringLiteral("00-00-0000")
-                                               : v.toDate().toString(QStringLiteral("dd-MM-yyyy")));
+                m_edTermin->setText(v.isNull() ? QStringLiteral("00-00-0000") : DateText(v.toDate()));
             if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
                 text = v.isNull() ? QString() : v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
             if (name.contains(QLatin1String("Cena")) && !v.isNull())

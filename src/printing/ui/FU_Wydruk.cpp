@@ -364,7 +364,7 @@ void TF_Wydruk::rebuildParams() {
                 tick->setObjectName(QStringLiteral("tick"));
                 auto* date = new QDateEdit(Clock::today(), holder);
                 date->setObjectName(QStringLiteral("date"));
-                date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+                date->setDisplayFormat(G().Fmt.ShortDateFormat);
                 auto* hl = new QHBoxLayout(holder);
                 hl->setContentsMargins(0, 0, 0, 0);
                 hl->addWidget(tick);

@@ -1,11 +1,13 @@
 #include "RU_Produkcja.h"
 
 #include "U_Currency.h"
+#include "U_DateText.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
 #include "U_ProdukcjaDb.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 
 #include <QMap>
@@ -19,31 +21,14 @@ namespace {
 const double kWidth = Mm(190);
 const QString kMaska = QStringLiteral("### ### ##0.00");
 
-TReportTable guardedRows(TMyReport& report, const QString& step, const std::function<DbRows(DbConnection&)>& f) {
-    if (!report.Conn)
-        return {};
-    try {
-        return TReportTable::FromRows(f(*report.Conn));
-    } catch (const EDatabaseError& e) {
-        LogCaughtError(step, std::current_exception());
-        if (report.Hooks.message)
-            report.Hooks.message(1, e.message(), QStringLiteral("0"));
-    }
-    return {};
-}
-
-QString dzien(const QVariant& v) {
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
-}
-
 // "drukowano dn: <date> o godz. <time>", the program's version and the page number, under every page.
 void stopka(TReportLayout& l) {
     TReportBand& pf = l.PageFooter();
     pf.height(14).font(Italic, 7);
     pf.add(HLine().at(0, 0, kWidth, 0.5).pen(0.5));
     pf.add(Expr([](const TReportContext&) {
-               return QStringLiteral("drukowano dn: ") + Clock::today().toString(QStringLiteral("dd-MM-yyyy")) +
-                      QStringLiteral(" o godz. ") + Clock::now().time().toString(QStringLiteral("hh:mm"));
+               return QStringLiteral("drukowano dn: ") + DateText(Clock::today()) + QStringLiteral(" o godz. ") +
+                      Clock::now().time().toString(QStringLiteral("hh:mm"));
            }).at(0, 2, 240, 12));
     pf.add(Label(GetVersionText()).named(QStringLiteral("LVer")).at(240, 2, 240, 12).center());
     pf.add(Expr([](const TReportContext& c) { return QStringLiteral("str. ") + QString::number(c.pageNumber()); })
@@ -58,8 +43,8 @@ public:
 
 protected:
     void firma(TMyReport& report, int nrMag) {
-        const TReportTable t = guardedRows(report, QStringLiteral("Naglowek magazynu"),
-                                           [nrMag](DbConnection& c) { return PrintWarehouse(c, nrMag); });
+        const TReportTable t = ReadReportRows(report, QStringLiteral("Naglowek magazynu"),
+                                              [nrMag](DbConnection& c) { return PrintWarehouse(c, nrMag); });
         if (t.rowCount() == 0)
             return;
         m_firma = t.value(0, QStringLiteral("NazwaFirmy")).toString().trimmed();
@@ -132,18 +117,18 @@ public:
                 adres = QStringLiteral("Adres");
         TReportTable pozycje;
         if (!uid.isEmpty()) {
-            const TReportTable h = guardedRows(report, QStringLiteral("TR_Zlecenie.FormCreate"),
-                                               [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd(c, uid); });
+            const TReportTable h = ReadReportRows(report, QStringLiteral("TR_Zlecenie.FormCreate"),
+                                                  [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd(c, uid); });
             if (h.rowCount() > 0) {
                 nr = QStringLiteral("Zlecenie nr %1 na dzień %2")
                          .arg(h.value(0, QStringLiteral("NrZlecenia")).toString(),
-                              dzien(h.value(0, QStringLiteral("DataRozpoczecia"))));
+                              DateText(h.value(0, QStringLiteral("DataRozpoczecia"))));
                 nazwa = h.value(0, QStringLiteral("Nazwa")).toString();
                 firmaKlienta = h.value(0, QStringLiteral("Nazwa_Firmy")).toString();
                 adres = QStringLiteral("%1, %2").arg(h.value(0, QStringLiteral("Miasto")).toString(),
                                                      h.value(0, QStringLiteral("Ulica")).toString());
-                pozycje = guardedRows(report, QStringLiteral("TR_Zlecenie.Pozycje"),
-                                      [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Szcz(c, uid); });
+                pozycje = ReadReportRows(report, QStringLiteral("TR_Zlecenie.Pozycje"),
+                                         [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Szcz(c, uid); });
             }
         }
         Currency waga;
@@ -178,14 +163,14 @@ public:
                 report.Hooks.message(1, ParamsErrorText, QStringLiteral("0"));
         } else {
             const QString u = uid.toString().trimmed();
-            m_firma = guardedRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ0"),
-                                  [](DbConnection& c) { return ProdukcjaDb::WlasnaFirma(c); });
-            m_naglowek = guardedRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ1"),
-                                     [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd(c, u); });
-            m_pozycje = guardedRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ2"),
-                                    [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Szcz(c, u); });
-            m_receptury = guardedRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ3"),
-                                      [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Rec(c, u); });
+            m_firma = ReadReportRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ0"),
+                                     [](DbConnection& c) { return ProdukcjaDb::WlasnaFirma(c); });
+            m_naglowek = ReadReportRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ1"),
+                                        [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd(c, u); });
+            m_pozycje = ReadReportRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ2"),
+                                       [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Szcz(c, u); });
+            m_receptury = ReadReportRows(report, QStringLiteral("TR_PR_Zlecenia.ADOQ3"),
+                                         [&](DbConnection& c) { return ProdukcjaDb::ZleceniaProd_Rec(c, u); });
         }
         // The built-in bands: the user's template replaces their lines by the bands' names.
         m_layout.Title().line(m_firma.rowCount() ? m_firma.value(0, QStringLiteral("Nazwa_Firmy")).toString()
@@ -229,11 +214,8 @@ public:
             m_magazyn = QStringLiteral("Magazyn bieżący ") + QString::number(G().CurrentMag);
         }
         const QString okres =
-            dane.okres
-                ? QStringLiteral("za okres od dnia %1 do %2 dnia")
-                      .arg(dane.od.toString(QStringLiteral("dd-MM-yyyy")),
-                           dane.doDnia.toString(QStringLiteral("dd-MM-yyyy")))
-                : QStringLiteral("Data dokumentu %1").arg(dane.dataDokumentu.toString(QStringLiteral("dd-MM-yyyy")));
+            dane.okres ? QStringLiteral("za okres od dnia %1 do %2 dnia").arg(DateText(dane.od), DateText(dane.doDnia))
+                       : QStringLiteral("Data dokumentu %1").arg(DateText(dane.dataDokumentu));
         const QString kod = dane.kodDok.isEmpty() ? QStringLiteral("Kod dokumentu nie wybrany")
                                                   : QStringLiteral("Kod dokumentu: (") + dane.kodDok +
                                                         QStringLiteral(")") + dane.kodDokOpis;
@@ -262,15 +244,15 @@ public:
         QStringList linie{QStringLiteral("Receptura"), QStringLiteral("Wyrób"),
                           QStringLiteral("Receptura obliczona na"), QStringLiteral("Typ receptury")};
         const TReportTable h =
-            dane.uid.isEmpty() ? TReportTable()
-                               : guardedRows(report, QStringLiteral("TR_Receptura.FormCreate"), [&](DbConnection& c) {
-                                     return ProdukcjaDb::RecepturaNaglowek(c, dane.uid);
-                                 });
+            dane.uid.isEmpty()
+                ? TReportTable()
+                : ReadReportRows(report, QStringLiteral("TR_Receptura.FormCreate"),
+                                 [&](DbConnection& c) { return ProdukcjaDb::RecepturaNaglowek(c, dane.uid); });
         if (h.rowCount() > 0) {
             auto v = [&](const char* col) { return h.value(0, QLatin1String(col)); };
             const bool kg = v("TypJM").toInt() != 0;
             linie = {QStringLiteral("Receptura nr %1 z dnia %2 - %3")
-                         .arg(v("Nr").toString(), dzien(v("DataZalozenia")), v("NazwaReceptury").toString()),
+                         .arg(v("Nr").toString(), DateText(v("DataZalozenia")), v("NazwaReceptury").toString()),
                      QStringLiteral("Wyrób: %1 %2").arg(v("Indeks").toString(), v("NazwaWyrobu").toString()),
                      QStringLiteral("Receptura obliczona na: %1 %2 wyrobu")
                          .arg(Currency::fromVariant(v("NaIlosc"))
@@ -302,12 +284,12 @@ public:
     explicit TR_KalkC1(TMyReport& report) {
         const auto [nr, rodzaj] =
             ZrodlaWydrukowProdukcji().kalkulacja ? ZrodlaWydrukowProdukcji().kalkulacja() : std::pair<int, int>(0, 0);
-        m_h = guardedRows(report, QStringLiteral("TR_KalkC1.qZest1"),
-                          [nr](DbConnection& c) { return ProdukcjaDb::KalkulacjaNaglowek(c, nr); });
-        m_linie = guardedRows(report, QStringLiteral("TR_KalkC1.qZest"),
-                              [nr](DbConnection& c) { return ProdukcjaDb::KalkulacjaLinie(c, nr); });
-        const TReportTable f = guardedRows(report, QStringLiteral("TR_KalkC1.Firma"),
-                                           [](DbConnection& c) { return PrintWarehouse(c, G().CurrentMag); });
+        m_h = ReadReportRows(report, QStringLiteral("TR_KalkC1.qZest1"),
+                             [nr](DbConnection& c) { return ProdukcjaDb::KalkulacjaNaglowek(c, nr); });
+        m_linie = ReadReportRows(report, QStringLiteral("TR_KalkC1.qZest"),
+                                 [nr](DbConnection& c) { return ProdukcjaDb::KalkulacjaLinie(c, nr); });
+        const TReportTable f = ReadReportRows(report, QStringLiteral("TR_KalkC1.Firma"),
+                                              [](DbConnection& c) { return PrintWarehouse(c, G().CurrentMag); });
         if (f.rowCount()) {
             m_firma = f.value(0, QStringLiteral("NazwaFirmy")).toString().trimmed();
             m_magazyn = QStringLiteral("Magazyn nr: %1. ")
@@ -339,10 +321,10 @@ private:
         const bool kg = h("TypK").toInt() == 1;
         const bool kolKg = rodzaj == 0 || h("TypK").toInt() != 0;
         const bool kolJm = rodzaj == 0 || h("TypK").toInt() == 0;
-        const QString tytul = m_h.rowCount()
-                                  ? QStringLiteral("Kalkulacja cenowa wyrobu gotowego z dnia: ") + dzien(h("DataK")) +
-                                        QStringLiteral("  (") + QString::number(nr) + QStringLiteral(")")
-                                  : QStringLiteral("Kalkulacja kosztowa wyrobu gotowego  z dnia (nr)");
+        const QString tytul = m_h.rowCount() ? QStringLiteral("Kalkulacja cenowa wyrobu gotowego z dnia: ") +
+                                                   DateText(h("DataK")) + QStringLiteral("  (") + QString::number(nr) +
+                                                   QStringLiteral(")")
+                                             : QStringLiteral("Kalkulacja kosztowa wyrobu gotowego  z dnia (nr)");
         TReportBand& ph = m_layout.PageHeader();
         ph.height(128).font(Regular, 8);
         ph.add(Label(m_firma).named(QStringLiteral("LNazwaFirmy")).at(0, 0, kWidth, 14).font(Bold | Italic, 10));

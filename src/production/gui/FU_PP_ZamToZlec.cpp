@@ -1,6 +1,7 @@
 #include "FU_PP_ZamToZlec.h"
 
 #include "FU_Dialog.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
@@ -119,9 +120,7 @@ void TF_PP_ZamToZlec::UstawZamowienie(const QString& uid, int nr, const QString&
     m_edDataRozp->setValueAsVariant(data);
     m_edDataReal->setValueAsVariant(data.addDays(terminRealizacji));
     m_edNrKontraktu->setText(nrZamKlienta);
-    m_lblZamInfo->setText(QStringLiteral("%1 z dnia %2, zam. klienta: %3")
-                              .arg(nr)
-                              .arg(data.toString(QStringLiteral("dd-MM-yyyy")), nrZamKlienta));
+    m_lblZamInfo->setText(QStringLiteral("%1 z dnia %2, zam. klienta: %3").arg(nr).arg(DateText(data), nrZamKlienta));
     m_propozycja = proponowanyNumer();
     m_edNrZlecenia->setText(m_propozycja);
 }

@@ -77,13 +77,13 @@ TF_TworzDokumentRozch::TF_TworzDokumentRozch(QWidget* parent)
     m_lblDaty = new QLabel(QStringLiteral("Data dokumentu"));
     m_edData = new QDateEdit;
     m_edData->setObjectName(QStringLiteral("edData"));
-    m_edData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_edData->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_edData->setCalendarPopup(true);
     m_lblDoDnia = new QLabel(QStringLiteral("do dnia"));
     m_lblDoDnia->setObjectName(QStringLiteral("lblDoDnia"));
     m_edDataDo = new QDateEdit;
     m_edDataDo->setObjectName(QStringLiteral("edDataDo"));
-    m_edDataDo->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_edDataDo->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_edDataDo->setCalendarPopup(true);
     m_btnRefresh = new QPushButton(QStringLiteral("Odśwież"));
     m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));

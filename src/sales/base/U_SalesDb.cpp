@@ -1,5 +1,6 @@
 #include "U_SalesDb.h"
 
+#include "U_DateText.h"
 #include "U_MyDB.h"
 #include "U_SalesKinds.h"
 
@@ -36,6 +37,18 @@ TBoundSql ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const
                                       "ORDER BY TAB.NrMag, TAB.Typ, TAB.NrDokumentu DESC"),
                 {nrMag, typ, okres}};
     return {cols + QStringLiteral("WHERE TAB.UID = ?"), {uid}};
+}
+
+TBoundSql BankiWlasne(int nrMag) {
+    return {QStringLiteral("SELECT ID, Nazwa || ' ' || coalesce(Konto, '') AS Nazwa, Domyslny FROM tslBankiWlasne "
+                           "WHERE NrMag = ? ORDER BY Nazwa"),
+            {nrMag}};
+}
+
+TBoundSql RozliczeniaZaliczek(const QString& uidDokSprz) {
+    return {QStringLiteral("SELECT R.*, Fn_DokSprzedazyInfo(R.UID_DokSprzItem) AS Info "
+                           "FROM tblRozliczenieZaliczek R WHERE R.UID_DokSprz = ? ORDER BY R.Aktualizacja"),
+            {uidDokSprz}};
 }
 
 int LiczbaDokSprzedazy(DbConnection& c, int nrMag, const QString& okres) {
@@ -270,8 +283,7 @@ std::optional<TDokDoNoty> DokumentDoNoty(DbConnection& c, const QString& uid) {
                        int(r.integer(QStringLiteral("NrDokumentu"))), r.str(QStringLiteral("Suffix")));
     const QDate wyst = r.date(QStringLiteral("DataWystawienia"));
     const QDate term = r.date(QStringLiteral("TerminZaplaty"));
-    d.platnosc = r.str(QStringLiteral("SposobZaplaty")) + QLatin1Char(' ') +
-                 term.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("tj. (") +
+    d.platnosc = r.str(QStringLiteral("SposobZaplaty")) + QLatin1Char(' ') + DateText(term) + QStringLiteral("tj. (") +
                  QString::number(DniTerminu(wyst, term)) + QStringLiteral(" dni)");
     return d;
 }

@@ -17,6 +17,10 @@ struct DataSetDef;
 // The list statement of the sales-documents window with its bound values: the headers of one warehouse, kind and
 // accounting period (all of them with `wszystkie`, else only `uid` when given), with the computed status columns.
 TBoundSql ListaDokSprzedazy(bool wszystkie, int nrMag, const QString& typ, const QString& okres, const QString& uid);
+// The warehouse's own bank accounts for the document's bank list: ID, name with account number, default mark.
+TBoundSql BankiWlasne(int nrMag);
+// The advance settlements of a final invoice with a description of each advance invoice, oldest first.
+TBoundSql RozliczeniaZaliczek(const QString& uidDokSprz);
 // Documents of a warehouse in an accounting period (the status line's count).
 int LiczbaDokSprzedazy(DbConnection& c, int nrMag, const QString& okres);
 

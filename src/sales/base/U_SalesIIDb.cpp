@@ -258,6 +258,18 @@ QString DaneFirmy(const TKlientInfo& k) {
     return QStringLiteral("%1Adres: %2").arg(nip, adres);
 }
 
+TBoundSql PozycjeRejZakupu(const QString& uid) {
+    return {
+        QStringLiteral("SELECT * FROM tblRejZakupuSzcz WHERE MainUID = CAST(? AS citext) ORDER BY Aktualizacja, UID"),
+        {uid}};
+}
+
+TBoundSql WplatyRejZakupu(const QString& uid) {
+    return {QStringLiteral("SELECT * FROM tblRejZakupuWplaty WHERE MainUID = CAST(? AS citext) "
+                           "ORDER BY DataWplaty, Aktualizacja"),
+            {uid}};
+}
+
 TBoundSql ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty) {
     static const QString wplaty =
         QStringLiteral("coalesce((SELECT sum(W.Kwota) FROM tblRejZakupuWplaty W WHERE W.MainUID = R.UID), 0)");

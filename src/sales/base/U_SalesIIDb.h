@@ -95,6 +95,9 @@ QString DaneFirmy(const TKlientInfo& k);
 // --- the purchase register ---
 // Payment filter: 1 unpaid, 2 paid, anything else all; client 0 is every supplier.
 TBoundSql ListaRejZakupu(int nrMag, int idOdbiorcy, int filtrZaplaty);
+// The lines and the payments of one purchase-register entry, in the order they were entered and paid.
+TBoundSql PozycjeRejZakupu(const QString& uid);
+TBoundSql WplatyRejZakupu(const QString& uid);
 // The VAT of a line: net × rate / 100 to the grosz, half away from zero; a rate that is no number is 0.
 Currency PodatekVAT(Currency netto, const QString& vat);
 // Net plus VAT of an invoice's lines, and its payments; nullopt when there are none.

@@ -116,6 +116,14 @@ void BlokujDokumentyPrzedZapisem(TDataSet& szcz) {
     });
 }
 
+TBoundSql SposobyZaplat() {
+    return {QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa"), {}};
+}
+
+TBoundSql Waluty() {
+    return {QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY IDWaluty"), {}};
+}
+
 TBoundSql ListaIdWplaty(const QString& typ, int nrMag) {
     if (typ == QLatin1String("K"))
         return {QStringLiteral("SELECT Nazwa, NrKasy AS ID FROM tslKasa ORDER BY Nazwa"), {}};

@@ -54,6 +54,9 @@ void ProgramWplata(DbConnection& c, const QString& uidDok);
 void BlokujDokumentyPrzedZapisem(TDataSet& szcz);
 // The banks (kind W) or cash desks (kind K) a header can name: ID and Nazwa; none for the other kinds.
 TBoundSql ListaIdWplaty(const QString& typ, int nrMag);
+// The lists of the payment's fields: payment methods by name, currencies by code.
+TBoundSql SposobyZaplat();
+TBoundSql Waluty();
 // The currencies a foreign payment can be in: IDWaluty and Nazwa.
 DbRows WalutyWplat(DbConnection& c);
 // A foreign amount in the home currency: the product kept to four decimals, then rounded half-up to the grosz.

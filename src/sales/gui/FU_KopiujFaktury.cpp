@@ -36,7 +36,7 @@ DbConnection& conn() {
 QDateEdit* dateEdit(const QString& name) {
     auto* e = new QDateEdit(Clock::workDate());
     e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    e->setDisplayFormat(G().Fmt.ShortDateFormat);
     e->setCalendarPopup(true);
     return e;
 }

@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_Languages.h"
@@ -90,7 +91,7 @@ template <size_t N> QList<FieldSetup> setup(const Kolumna (&cols)[N]) {
         const bool date = QByteArray(k.field).startsWith("Data") || QByteArray(k.field) == "TerminZ" ||
                           QByteArray(k.field) == "TerminZaplaty";
         out.append(FieldSetup(QString::fromLatin1(k.field), QString::fromUtf8(k.title), k.width,
-                              k.money ? kMoney : (date ? QStringLiteral("dd-MM-yyyy") : QString()), k.hidden));
+                              k.money ? kMoney : (date ? QLatin1String(kDateFormat) : QString()), k.hidden));
     }
     return out;
 }

@@ -56,7 +56,7 @@ TF_Nota::TF_Nota(QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("Data wystawienia:")), 0, 0);
     m_data = new QDateEdit(Clock::workDate());
     m_data->setObjectName(QStringLiteral("dtpDataWystawienia"));
-    m_data->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_data->setCalendarPopup(true);
     g->addWidget(m_data, 0, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("Treść na fakturze:")), 1, 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "FU_PodgladFaktury.h"
 
+#include "U_DateText.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
@@ -57,8 +58,7 @@ void TF_PodgladFaktury::PokazFakture(const QString& uid) {
     setWindowTitle(QStringLiteral("Podgląd - %1 nr %2/%3/%4 z dnia %5")
                        .arg(nazwa, r.str(QStringLiteral("Prefix")))
                        .arg(r.integer(QStringLiteral("NrDokumentu")))
-                       .arg(r.str(QStringLiteral("Suffix")),
-                            r.date(QStringLiteral("DataWystawienia")).toString(QStringLiteral("dd-MM-yyyy"))));
+                       .arg(r.str(QStringLiteral("Suffix")), DateText(r.date(QStringLiteral("DataWystawienia")))));
     m_info->setPlainText(QStringLiteral("Odbiorca:\n%1\n%2\n%3 %4")
                              .arg(r.str(QStringLiteral("Nazwa_Firmy")), r.str(QStringLiteral("Ulica")),
                                   r.str(QStringLiteral("Kod_Pocztowy")), r.str(QStringLiteral("Miasto"))));

@@ -4,6 +4,7 @@
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
@@ -191,9 +192,9 @@ bool TF_PrzegladWystawionych::Usun() {
         return false;
     const TRodzajListy& o = opisListy(m_rodzaj);
     auto val = [&](const QString& f) { return WartoscWiersza(m_list, row, f); };
-    const QString opis = o.opis.arg(val(o.dataPole).toDate().toString(QStringLiteral("dd-MM-yyyy")),
-                                    val(QStringLiteral("Typ")).toString(), val(QStringLiteral("NrFaktury")).toString(),
-                                    val(o.kluczFaktury).toString(), val(QStringLiteral("IDOdbiorcy")).toString());
+    const QString opis = o.opis.arg(DateText(val(o.dataPole).toDate()), val(QStringLiteral("Typ")).toString(),
+                                    val(QStringLiteral("NrFaktury")).toString(), val(o.kluczFaktury).toString(),
+                                    val(QStringLiteral("IDOdbiorcy")).toString());
     const TZmianaStatusu z =
         m_rodzaj == Rodzaj::Duplikaty ? UsunieDuplikatu(val(o.klucz).toString()) : UsuniecieNoty(val(o.klucz).toInt());
     const int result = MakeTracedChanges(o.tabela, opis, z.sql, z.args);

@@ -5,6 +5,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_SalesBrowse.h"
@@ -269,9 +270,7 @@ void TF_PrzegladSprz::scrolled() {
     m_liczbaPozycji = int(lines.size());
     if (auto* f = qobject_cast<TF_PrzegladSprz_f*>(FindOpenForm(QStringLiteral("TF_PrzegladSprz_f"))))
         f->Odswiez(uid, CurrentValue(QStringLiteral("Typ")), CurrentValue(QStringLiteral("NrFaktury")),
-                   WartoscWiersza(m_list, m_list->currentRow(), QStringLiteral("DataWystawienia"))
-                       .toDate()
-                       .toString(QStringLiteral("dd-MM-yyyy")));
+                   DateText(WartoscWiersza(m_list, m_list->currentRow(), QStringLiteral("DataWystawienia")).toDate()));
 }
 
 void TF_PrzegladSprz::Podsumowanie() {

@@ -95,7 +95,7 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     m_listSposobZaplaty->setObjectName(QStringLiteral("listSposobZaplaty"));
     m_edTerminZaplaty = new QDateEdit;
     m_edTerminZaplaty->setObjectName(QStringLiteral("edTerminZaplaty"));
-    m_edTerminZaplaty->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_edTerminZaplaty->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_edTerminZaplaty->setCalendarPopup(true);
     m_edTerminDni = new QLineEdit;
     m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));

@@ -7,6 +7,7 @@
 #include "FU_SelectPozycje.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MyConfig.h"
@@ -163,7 +164,7 @@ TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
         if (auto* cb = qobject_cast<QComboBox*>(it.key()); cb && cb->lineEdit())
             cb->lineEdit()->installEventFilter(this);
     }
-    const QString data = QStringLiteral("dd-MM-yyyy");
+    const QString data = QLatin1String(kDateFormat);
     SetColumns(m_dok, {{QStringLiteral("Data_wystawienia"), QString(), 0, data},
                        {QStringLiteral("DokSprz_DataWyst"), QString(), 0, data},
                        {QStringLiteral("DokSprz_DataSprz"), QString(), 0, data}});
@@ -328,10 +329,10 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
     SetColumns(m_lista,
                {{QStringLiteral("Done"), QStringLiteral("Stan"), 12},
                 {QStringLiteral("NrDokText"), QStringLiteral("Nr dokumentu"), 16},
-                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 10, QLatin1String(kDateFormat)},
+                {QStringLiteral("DataSprzedazy"), QStringLiteral("Data sprz."), 10, QLatin1String(kDateFormat)},
                 {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 12},
-                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zap."), 10, QLatin1String(kDateFormat)},
                 {QStringLiteral("Suma"), QStringLiteral("Suma"), 10, QStringLiteral("0.00")},
                 {QStringLiteral("DrukarkaFiskalna"), QStringLiteral("DF"), 4},
                 {QStringLiteral("PP"), QStringLiteral("PP"), 4},
@@ -1534,10 +1535,10 @@ void TF_SzybkaFaktura::nowyDokSprz() {
     m_fa->fieldByName(QStringLiteral("DlaPlatnika")).setValue(false);
     if (!korekta())
         m_fa->fieldByName(QStringLiteral("FaktureOdebral"))
-            .setValue(m_klientDataOswiadczenia.isValid()
-                          ? QVariant(QStringLiteral("Wg oświadczenia z dnia: %1")
-                                         .arg(m_klientDataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy"))))
-                          : QVariant());
+            .setValue(
+                m_klientDataOswiadczenia.isValid()
+                    ? QVariant(QStringLiteral("Wg oświadczenia z dnia: %1").arg(DateText(m_klientDataOswiadczenia)))
+                    : QVariant());
     m_fa->fieldByName(QStringLiteral("OkresSprawVAT")).clear();
     QuickSaleDb::ZapiszDokumentDlaFaktury(conn(), m_nowyDokSprzUID, G().CurrentMag, m_typDokSprz, m_idOdbiorcy,
                                           m_dokTransUID);

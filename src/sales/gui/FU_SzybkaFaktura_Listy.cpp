@@ -6,6 +6,7 @@
 #include "FU_Search.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_UpOdbioru.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_LiniaDokumentuUi.h"
@@ -37,11 +38,6 @@ namespace kalvero {
 namespace {
 
 const QString kWybierzF2 = QStringLiteral("Wybierz pozycję, lub wciśnij F2 aby dodać");
-
-QString dataTekst(const QVariant& v) {
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-}
 
 QString walutaDomowa() {
     return SysVars && !SysVars->WAL.isEmpty() ? SysVars->WAL : QStringLiteral("ZŁ");
@@ -128,7 +124,7 @@ void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
     link->OnDataChange = [this, link] {
         const QSignalBlocker b(m_edWalutaDzien);
         TField* f = link->field();
-        const QString t = f ? dataTekst(f->value()) : QString();
+        const QString t = f ? DateText(f->value()) : QString();
         m_edWalutaDzien->setEditText(t);
         m_labDzienTabeli->setText(t);
     };
@@ -164,7 +160,7 @@ void TF_SzybkaFaktura::buildWaluta(QHBoxLayout* row, TDataSource* ds) {
             m_dok->fieldByName(QStringLiteral("DzienTabeli")).setValue(m_kursy.at(i).value(QStringLiteral("Dzien")));
             // The same day chosen again (another table of it) copies that table's rate too.
             dzienTabeliZmieniony(m_dok->fieldByName(QStringLiteral("DzienTabeli")));
-            m_edWalutaDzien->setEditText(dataTekst(m_kursy.at(i).value(QStringLiteral("Dzien"))));
+            m_edWalutaDzien->setEditText(DateText(m_kursy.at(i).value(QStringLiteral("Dzien"))));
         });
     });
     m_slownikiF2.insert(m_edWaluta, QStringLiteral("TF_tsl_Waluta"));
@@ -178,8 +174,7 @@ void TF_SzybkaFaktura::ladujKursy(const QString& waluta) {
     m_edWalutaDzien->clear();
     for (const DbRow& r : m_kursy)
         m_edWalutaDzien->addItem(QStringLiteral("%1; %2; %3")
-                                     .arg(dataTekst(r.value(QStringLiteral("Dzien"))),
-                                          r.str(QStringLiteral("NrTabeli")),
+                                     .arg(DateText(r.value(QStringLiteral("Dzien"))), r.str(QStringLiteral("NrTabeli")),
                                           r.money(QStringLiteral("Kurs")).value_or(Currency()).toFixed(4)));
     m_edWalutaDzien->setCurrentIndex(-1);
     m_edWalutaDzien->setEditText(keep);

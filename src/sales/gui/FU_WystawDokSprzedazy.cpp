@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Common.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
@@ -52,10 +53,10 @@ QString kindCode(const QString& text) {
 std::optional<QString> normDate(const QString& text) {
     if (QString(text).remove(QLatin1Char('-')).remove(QLatin1Char('_')).trimmed().isEmpty())
         return QString();
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    const QDate d = DateFromText(text.trimmed());
     if (!d.isValid() || d.year() < 1900)
         return std::nullopt;
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
+    return DateText(d);
 }
 
 QLineEdit* dateEdit(const QString& name) {
@@ -164,7 +165,7 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
         // A correction is dated by the sale of the document it corrects.
         const bool kor = m_cbTyp->currentText().contains(QLatin1String("kor"));
         const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
-        m_edSprz->setText(sprz.toString(QStringLiteral("dd-MM-yyyy")));
+        m_edSprz->setText(DateText(sprz));
     });
     connect(m_termin, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
@@ -199,8 +200,7 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
     m_dok.korekta = !r.isNull(QStringLiteral("DokSprz_NrDok")) || m_dok.typKorekty == 2;
     m_wkZaliczki = r.boolean(QStringLiteral("Zal"));
     m_info->setText(QStringLiteral("Dokument %1 nr %2 z dnia %3, odbiorca %4")
-                        .arg(r.str(QStringLiteral("Symbol")), r.str(QStringLiteral("Nr_dokum")),
-                             m_dataDok.toString(QStringLiteral("dd-MM-yyyy")))
+                        .arg(r.str(QStringLiteral("Symbol")), r.str(QStringLiteral("Nr_dokum")), DateText(m_dataDok))
                         .arg(m_klient));
     m_cbTyp->clear();
     if (!m_dokSprz.isEmpty()) {
@@ -222,10 +222,10 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
 void TF_WystawDokSprzedazy::fill() {
     const bool kor = m_cbTyp->currentText().contains(QLatin1String("kor"));
     const QDate sprz = kor && m_dataSprzKor.isValid() ? m_dataSprzKor : m_dataDok;
-    m_edSprz->setText(sprz.toString(QStringLiteral("dd-MM-yyyy")));
+    m_edSprz->setText(DateText(sprz));
     const QDate praca = Clock::workDate();
-    m_edWyst->setText((Clock::today() >= m_dataDok ? praca : m_dataDok).toString(QStringLiteral("dd-MM-yyyy")));
-    m_edZal->setText(m_wkZaliczki ? praca.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    m_edWyst->setText(DateText((Clock::today() >= m_dataDok ? praca : m_dataDok)));
+    m_edZal->setText(m_wkZaliczki ? DateText(praca) : QString());
     m_sposob->clear();
     m_sposob->addItems(QuickSaleDb::SposobyZaplaty(conn()));
     m_sposob->setCurrentIndex(-1);
@@ -237,8 +237,7 @@ void TF_WystawDokSprzedazy::fill() {
         m_fakt->clear();
         m_fakt->addItems(OsobyUprawnione(conn(), m_klient, QChar('F')));
         if (k->dataOswiadczenia.isValid())
-            m_fakt->addItem(QStringLiteral("Wg oświadczenia z dnia: ") +
-                            k->dataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy")));
+            m_fakt->addItem(QStringLiteral("Wg oświadczenia z dnia: ") + DateText(k->dataOswiadczenia));
         m_towar->clear();
         m_towar->addItems(OsobyUprawnione(conn(), m_klient, QChar('T')));
         m_pojazd->clear();
@@ -315,12 +314,12 @@ void TF_WystawDokSprzedazy::Wystaw() {
         if (QString(m_edSprz->text()).remove(QLatin1Char('-')).trimmed().isEmpty())
             return;
         // An issue dated in the month after the sale: the invoice is dated by the issue (not for corrections).
-        const QDate sprz = QDate::fromString(m_edSprz->text(), QStringLiteral("dd-MM-yyyy"));
+        const QDate sprz = DateFromText(m_edSprz->text());
         if (!m_cbTyp->currentText().contains(QLatin1String("kor")) && sprz.isValid() && IsNextMonth(sprz, m_dataDok))
-            m_edSprz->setText(m_dataDok.toString(QStringLiteral("dd-MM-yyyy")));
+            m_edSprz->setText(DateText(m_dataDok));
         // A foreign-currency document: the user confirms or changes the rate the sales document takes.
         if (!WalutaKrajowa(m_waluta, SysVars ? SysVars->WAL : QString())) {
-            const QDate wyst = QDate::fromString(m_edWyst->text(), QStringLiteral("dd-MM-yyyy"));
+            const QDate wyst = DateFromText(m_edWyst->text());
             if (wyst.isValid())
                 PoprawKursDokumentu(m_waluta, m_dokTrans, true, wyst);
             else

@@ -6,6 +6,7 @@
 #include "FU_MDI.h"
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
@@ -121,21 +122,21 @@ TF_tbl_DokSprzedazy::TF_tbl_DokSprzedazy(QWidget* parent)
                {{QStringLiteral("Prefix"), QStringLiteral("Prefix"), 8},
                 {QStringLiteral("NrDokumentu"), QStringLiteral("Numer"), 7},
                 {QStringLiteral("Suffix"), QStringLiteral("Suffix"), 8},
-                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 11, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("DataWystawienia"), QStringLiteral("Data wyst."), 11, QLatin1String(kDateFormat)},
                 {QStringLiteral("IDOdbiorcy"), QStringLiteral("Klient"), 7},
                 {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 12},
-                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin"), 11, QStringLiteral("dd-MM-yyyy")},
+                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin"), 11, QLatin1String(kDateFormat)},
                 {QStringLiteral("FaZatw"), QStringLiteral("Zatw."), 5},
                 {QStringLiteral("FaZaf"), QStringLiteral("Fisk."), 5},
                 {QStringLiteral("DokKor"), QStringLiteral("K"), 2},
                 {QStringLiteral("Opis"), QStringLiteral("Opis"), 20},
                 // Dates shown without their time in the editors too.
-                {QStringLiteral("DataSprzedazy"), {}, 11, QStringLiteral("dd-MM-yyyy"), true},
-                {QStringLiteral("DataFisk"), {}, 11, QStringLiteral("dd-MM-yyyy"), true},
-                {QStringLiteral("DataZaliczki"), {}, 11, QStringLiteral("dd-MM-yyyy"), true},
-                {QStringLiteral("DokHandDataWysylki"), {}, 11, QStringLiteral("dd-MM-yyyy"), true},
-                {QStringLiteral("A_DataSAD"), {}, 11, QStringLiteral("dd-MM-yyyy"), true},
-                {QStringLiteral("OdsNaDzien"), {}, 11, QStringLiteral("dd-MM-yyyy"), true}},
+                {QStringLiteral("DataSprzedazy"), {}, 11, QLatin1String(kDateFormat), true},
+                {QStringLiteral("DataFisk"), {}, 11, QLatin1String(kDateFormat), true},
+                {QStringLiteral("DataZaliczki"), {}, 11, QLatin1String(kDateFormat), true},
+                {QStringLiteral("DokHandDataWysylki"), {}, 11, QLatin1String(kDateFormat), true},
+                {QStringLiteral("A_DataSAD"), {}, 11, QLatin1String(kDateFormat), true},
+                {QStringLiteral("OdsNaDzien"), {}, 11, QLatin1String(kDateFormat), true}},
                true);
 
     auto* root = new QVBoxLayout(this);
@@ -317,10 +318,7 @@ QWidget* TF_tbl_DokSprzedazy::buildPage1() {
     m_bank->setMinimumWidth(260);
     m_bank->setToolTip(QStringLiteral("Wybierz pozycję, lub wciśnij F2 aby dodać"));
     auto* banki = new TDataSet(&conn(), this);
-    banki->setSQL(
-        QStringLiteral("SELECT ID, Nazwa || ' ' || coalesce(Konto, '') AS Nazwa, Domyslny FROM tslBankiWlasne "
-                       "WHERE NrMag = ? ORDER BY Nazwa"),
-        {G().CurrentMag});
+    banki->setSQL(BankiWlasne(G().CurrentMag));
     banki->setObjectName(QStringLiteral("PobierzListeBankow"));
     m_bank->setListSource(new TDataSource(banki, this), QStringLiteral("ID"), QStringLiteral("Nazwa"));
     auto* pp = MakeDBCheckBox(nullptr, QStringLiteral("cbPP"), src, QStringLiteral("pp"));
@@ -999,8 +997,7 @@ void TF_tbl_DokSprzedazy::pobierzInfoKlienta() {
     } else {
         m_dok->fieldByName(QStringLiteral("FaktureOdebral"))
             .setValue(k->dataOswiadczenia.isValid()
-                          ? QVariant(QStringLiteral("Wg oświadczenia z dnia: %1")
-                                         .arg(k->dataOswiadczenia.toString(QStringLiteral("dd-MM-yyyy"))))
+                          ? QVariant(QStringLiteral("Wg oświadczenia z dnia: %1").arg(DateText(k->dataOswiadczenia)))
                           : QVariant());
     }
     if (m_bankKlienta != 0) {
@@ -1174,7 +1171,7 @@ void TF_tbl_DokSprzedazy::fillStockGrid(const DbRows& rows, bool candidates) {
         m_gridDokTrans->setItem(r, 3, cell(d.str(QStringLiteral("Nr_dokum")), kRight));
         m_gridDokTrans->setItem(r, 4, cell(d.str(QStringLiteral("Suffix")), kCenter));
         const QDate date = d.date(QStringLiteral("Data_wystawienia"));
-        auto* dc = cell(date.toString(QStringLiteral("dd-MM-yyyy")), kCenter);
+        auto* dc = cell(DateText(date), kCenter);
         if (date == G().DataPracy)
             dc->setBackground(QColor(255, 220, 0));
         m_gridDokTrans->setItem(r, 5, dc);
@@ -1376,8 +1373,7 @@ void TF_tbl_DokSprzedazy::KliknijStatus(QChar status) {
     const QString uid = m_dok->fieldByName(QStringLiteral("UID")).asString();
     const QString typ = m_cbTypDok->currentText();
     const int nr = int(m_dok->fieldByName(QStringLiteral("NrDokumentu")).asInteger());
-    const QString data =
-        m_dok->fieldByName(QStringLiteral("DataWystawienia")).asDate().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString data = DateText(m_dok->fieldByName(QStringLiteral("DataWystawienia")).asDate());
     const int klient = int(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
     bool value = false;
     QString message;

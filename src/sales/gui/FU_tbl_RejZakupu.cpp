@@ -405,16 +405,12 @@ void TF_tbl_RejZakupu::headerScrolled() {
     const QString key = m_rejUID.isEmpty() ? zero() : m_rejUID;
     if (!m_szcz->isEditing()) {
         m_szcz->close();
-        m_szcz->setSQL(QStringLiteral("SELECT * FROM tblRejZakupuSzcz WHERE MainUID = CAST(? AS citext) "
-                                      "ORDER BY Aktualizacja, UID"),
-                       {key});
+        m_szcz->setSQL(PozycjeRejZakupu(key));
         m_szcz->open();
     }
     if (!m_wplaty->isEditing()) {
         m_wplaty->close();
-        m_wplaty->setSQL(QStringLiteral("SELECT * FROM tblRejZakupuWplaty WHERE MainUID = CAST(? AS citext) "
-                                        "ORDER BY DataWplaty, Aktualizacja"),
-                         {key});
+        m_wplaty->setSQL(WplatyRejZakupu(key));
         m_wplaty->open();
     }
     m_edGrupaPod->clear();

@@ -15,11 +15,6 @@
 
 namespace kalvero {
 
-namespace {
-const QString kSql = QStringLiteral("SELECT R.*, Fn_DokSprzedazyInfo(R.UID_DokSprzItem) AS Info "
-                                    "FROM tblRozliczenieZaliczek R WHERE R.UID_DokSprz = ? ORDER BY R.Aktualizacja");
-}
-
 TF_tbl_RozliczenieZaliczek::TF_tbl_RozliczenieZaliczek(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_RozliczenieZaliczek"), QStringLiteral("Rozliczenie zaliczek"), parent) {
     TDataSet* ds = UseDataSet(QStringLiteral("q_RozliczenieZaliczek"), Refresh::None, Refresh::None);
@@ -83,7 +78,7 @@ void TF_tbl_RozliczenieZaliczek::UstawDokument(const QString& uid) {
     TDataSet* ds = MainDataSet();
     if (!ds->isEditing()) {
         ds->close();
-        ds->setSQL(kSql, {uid});
+        ds->setSQL(RozliczeniaZaliczek(uid));
         ds->open();
     }
     if (Navigator())

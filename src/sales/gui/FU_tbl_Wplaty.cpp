@@ -5,6 +5,7 @@
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
@@ -295,7 +296,7 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
     m_sposoby->setMinimumWidth(150);
     m_sposobyDs = new TDataSet(&conn(), this);
     m_sposobyDs->setObjectName(QStringLiteral("tsl_SposobyZap"));
-    m_sposobyDs->setSQL(QStringLiteral("SELECT Nazwa FROM tslSposobyZaplat ORDER BY Nazwa"));
+    m_sposobyDs->setSQL(SposobyZaplat());
     m_sposoby->setListSource(new TDataSource(m_sposobyDs, this), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"));
     m_panSposob = row(QStringLiteral("Sposób zapłaty"), {m_sposoby});
     s->addWidget(m_panSposob);
@@ -345,7 +346,7 @@ void TF_tbl_Wplaty::cbTypWplChange() {
     SaveKeyValue(kSection, QStringLiteral("TypWpl"), m_typ);
     const KindLayout k = layoutOf(m_typ);
     SetColumns(m_wpl,
-               {{QStringLiteral("Data"), QStringLiteral("Data"), 11, QStringLiteral("dd-MM-yyyy")},
+               {{QStringLiteral("Data"), QStringLiteral("Data"), 11, QLatin1String(kDateFormat)},
                 {QStringLiteral("NrRap"), QString::fromUtf8(k.nrRap), 10},
                 {QStringLiteral("NR"), QString::fromUtf8(k.nr), 16, QString(), !k.nrShown},
                 {QStringLiteral("ID"), QString::fromUtf8(k.id), 6, QString(), true}},
@@ -645,7 +646,7 @@ void TF_tbl_Wplaty::convert() {
 void TF_tbl_Wplaty::loadCurrencies() {
     named([&] {
         m_waluty->close();
-        m_waluty->setSQL(QStringLiteral("SELECT IDWaluty, Nazwa FROM tslWaluta ORDER BY IDWaluty"));
+        m_waluty->setSQL(Waluty());
         m_waluty->open();
         return 0;
     });

@@ -1,4 +1,5 @@
 #include "U_SalesBrowse.h"
+#include "U_DateText.h"
 #include "U_DecimalText.h"
 
 #include <QFontMetrics>
@@ -17,7 +18,7 @@ QString shown(const QVariant& v, TKolumna::Format f) {
         return c ? FormatDecimal(*c, 2) : v.toString();
     }
     case TKolumna::Date:
-        return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        return DateText(v.toDate());
     case TKolumna::Text:
         break;
     }

@@ -1,5 +1,6 @@
 #include "U_StatementFrame.h"
 
+#include "U_DateText.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 #include "U_StatementsDb.h"
@@ -24,7 +25,7 @@ QDate TStatementParams::date(const QString& name, const QDate& fallback) {
     if (m_fallback)
         return fallback;
     const QString t = m_bag.GetValue(name).toString().trimmed();
-    const QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+    const QDate d = DateFromText(t);
     if (!d.isValid())
         throw EParamFailed(QStringLiteral("data %1: '%2'").arg(name, t).toStdString());
     return d;
@@ -76,14 +77,10 @@ QString TStatementParams::read(const std::function<void(TStatementParams&)>& blo
 
 // ---- texts ----
 
-QString FixedDate(const QDate& d) {
-    return d.toString(QStringLiteral("dd-MM-yyyy"));
-}
-
 QString PeriodCaption(const QDate& od, const QDate& do_) {
     if (od != do_)
-        return QStringLiteral("w okresie: ") + FixedDate(od) + QStringLiteral("  -  ") + FixedDate(do_);
-    return QStringLiteral("w dniu: ") + FixedDate(od);
+        return QStringLiteral("w okresie: ") + DateText(od) + QStringLiteral("  -  ") + DateText(do_);
+    return QStringLiteral("w dniu: ") + DateText(od);
 }
 
 QString WarehouseLine(int nrMag, const QString& nazwa) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_DateText.h"
+
 #include "U_MyReport.h"
 #include "U_ReportEngine.h"
 
@@ -46,7 +48,6 @@ private:
 inline const QDate FarDate{3000, 1, 1};
 
 // Texts of the header.
-QString FixedDate(const QDate& d);
 // "w okresie: " od "  -  " do, or "w dniu: " od.
 QString PeriodCaption(const QDate& od, const QDate& do_);
 // "Magazyn nr: 0007. " followed by the name.

@@ -49,9 +49,9 @@ private:
             m_odbiorcy = p.text(QStringLiteral("SprzAsort_Odbiorcy"));
             m_pomin = p.text(QStringLiteral("PominKodyDok"));
         });
-        m_period = (m_od != m_do ? QStringLiteral("dokumenty wystawione w okresie: ") + FixedDate(m_od) +
-                                       QStringLiteral("  -  ") + FixedDate(m_do)
-                                 : QStringLiteral("dokumenty wystawione w dniu: ") + FixedDate(m_od));
+        m_period = (m_od != m_do ? QStringLiteral("dokumenty wystawione w okresie: ") + DateText(m_od) +
+                                       QStringLiteral("  -  ") + DateText(m_do)
+                                 : QStringLiteral("dokumenty wystawione w dniu: ") + DateText(m_od));
         TTypedArgs a;
         const QVariant nrMag = a.number(m_nrMag, QStringLiteral("Numer magazynu"));
         const QVariant wk = a.number(m_wk, QStringLiteral("Kartoteka"));

@@ -215,7 +215,7 @@ private:
               {Field(QStringLiteral("NrNaTrasie")), Field(QStringLiteral("Nazwa_Firmy")),
                Field(QStringLiteral("Nr_Mag")), Field(QStringLiteral("KodDok")), Field(QStringLiteral("Nr_dokum")),
                Expr([](const TReportContext& c) {
-                   return FixedDate(c.field(QStringLiteral("Data_wystawienia")).toDate());
+                   return DateText(c.field(QStringLiteral("Data_wystawienia")).toDate());
                })},
               0, 12);
         d.add(Expr([](const TReportContext& c) {
@@ -249,7 +249,7 @@ public:
         // The dates reach the routine as dates; a text that is none refuses the statement.
         QVariantList dateArgs;
         for (const QString& d : dates) {
-            const QDate v = QDate::fromString(d, QStringLiteral("dd-MM-yyyy"));
+            const QDate v = DateFromText(d);
             if (!d.isEmpty() && !v.isValid())
                 refuse(QStringLiteral("\r\nNieprawidłowa data: ") + d);
             dateArgs << (d.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(v));
@@ -341,7 +341,7 @@ private:
         auto date = [](const char* n) {
             return [n](const TReportContext& c) {
                 const QVariant v = c.field(QLatin1String(n));
-                return v.isNull() ? QString() : FixedDate(v.toDate());
+                return v.isNull() ? QString() : DateText(v.toDate());
             };
         };
         const std::vector<std::pair<QString, std::function<QString(const TReportContext&)>>> head{
@@ -451,7 +451,7 @@ private:
                }),
                Expr([](const TReportContext& c) {
                    const QVariant v = c.field(QStringLiteral("DataStanu"));
-                   return v.isNull() ? QString() : FixedDate(v.toDate());
+                   return v.isNull() ? QString() : DateText(v.toDate());
                }),
                Label(QString())},
               0, 12);

@@ -51,7 +51,7 @@ std::function<QString(const TReportContext&)> amount(const char* name, int decim
 std::function<QString(const TReportContext&)> date(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
-        return v.isNull() ? QString() : FixedDate(v.toDate());
+        return v.isNull() ? QString() : DateText(v.toDate());
     };
 }
 TValueFn value(const char* name) {
@@ -152,9 +152,9 @@ private:
                 m_grupy = p.mask(QStringLiteral("Grupy_tblKartOp"));
             }
         });
-        m_period = (m_od != m_do ? QStringLiteral("wystawionych w okresie: ") + FixedDate(m_od) +
-                                       QStringLiteral("  -  ") + FixedDate(m_do)
-                                 : QStringLiteral("wystawionych w dniu: ") + FixedDate(m_od));
+        m_period = (m_od != m_do ? QStringLiteral("wystawionych w okresie: ") + DateText(m_od) +
+                                       QStringLiteral("  -  ") + DateText(m_do)
+                                 : QStringLiteral("wystawionych w dniu: ") + DateText(m_od));
         // Every filter reaches the routine as a typed value.
         TTypedArgs a;
         const QVariant nrMag = a.number(m_nrMag, QStringLiteral("Numer magazynu"));

@@ -1,5 +1,6 @@
 #include "RU_ZestProdukcja.h"
 
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_RegPrefs.h"
 #include "U_SalesFilter.h"
@@ -34,7 +35,7 @@ public:
             nr = p.text(QStringLiteral("ProdMozl_NrZlecenia"));
             uklad = p.integer(QStringLiteral("ProdMozl_Uklad"), 1);
         });
-        m_period = QStringLiteral("w dniu: ") + FixedDate(data);
+        m_period = QStringLiteral("w dniu: ") + DateText(data);
         TTypedArgs a;
         const QVariant wkArg = a.number(wk, QStringLiteral("Kartoteka"));
         const QVariant odbArg = a.number(odb, QStringLiteral("Numer odbiorcy"));
@@ -218,7 +219,7 @@ public:
             mag = p.fallingBack() ? 0 : p.integer(QStringLiteral("NrMag"), G().CurrentMag);
             odb = p.integer(QStringLiteral("SprzAsort_IDDostawcy"), 0);
         });
-        m_period = QStringLiteral("na dnień: ") + FixedDate(data);
+        m_period = QStringLiteral("na dnień: ") + DateText(data);
         run([&] {
             firmAndWarehouse(QString::number(mag));
             m_rows = RunRoutine(conn(), QStringLiteral("rp_RealizacjaZlecen"),
@@ -284,9 +285,9 @@ public:
             kodyW = p.text(QStringLiteral("KodyDokWyr"));
             typ = p.integer(QStringLiteral("ProdMozl_Uklad"), 0);
         });
-        const QString title = od != do_ ? QStringLiteral("Produkcja w toku w okresie: ") + FixedDate(od) +
-                                              QStringLiteral("  -  ") + FixedDate(do_)
-                                        : QStringLiteral("Produkcja w toku w dniu: ") + FixedDate(od);
+        const QString title = od != do_ ? QStringLiteral("Produkcja w toku w okresie: ") + DateText(od) +
+                                              QStringLiteral("  -  ") + DateText(do_)
+                                        : QStringLiteral("Produkcja w toku w dniu: ") + DateText(od);
         TTypedArgs a;
         const TRangeList s = a.ranges(kodyS);
         const TRangeList w = a.ranges(kodyW);

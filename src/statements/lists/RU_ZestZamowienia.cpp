@@ -1,5 +1,6 @@
 #include "RU_ZestZamowienia.h"
 
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_SalesFilter.h"
 #include "U_StatementsDb.h"
@@ -18,7 +19,7 @@ QVariant NullText() {
 
 // "dla okresu: od  -  do", or "dla dnia: od" for one day, after the title's stem.
 QString TitleOfPeriod(const QString& many, const QString& one, const QDate& od, const QDate& do_) {
-    return od != do_ ? many + FixedDate(od) + QStringLiteral("  -  ") + FixedDate(do_) : one + FixedDate(od);
+    return od != do_ ? many + DateText(od) + QStringLiteral("  -  ") + DateText(do_) : one + DateText(od);
 }
 
 // A comma list of items as a text array; each item quoted, so its own characters stay part of it.

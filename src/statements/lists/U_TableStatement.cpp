@@ -1,6 +1,7 @@
 #include "U_TableStatement.h"
 
 #include "U_Currency.h"
+#include "U_DateText.h"
 
 namespace kalvero::statements {
 
@@ -19,7 +20,7 @@ TCellText NumberOf(const char* column, int decimals, const QString& zero) {
 TCellText DateOf(const char* column) {
     return [column](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(column));
-        return v.isNull() ? QString() : FixedDate(v.toDate());
+        return v.isNull() ? QString() : DateText(v.toDate());
     };
 }
 

@@ -79,7 +79,7 @@ private:
         auto day = [this](const QString& t) {
             if (t.isEmpty())
                 return QVariant(QMetaType(QMetaType::QDate));
-            const QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+            const QDate d = DateFromText(t);
             if (!d.isValid())
                 refuse(QStringLiteral("\r\nNieprawidłowa data: ") + t);
             return QVariant(d);
@@ -182,7 +182,7 @@ private:
             k,
             {Expr([lp](const TReportContext&) { return QString::number(*lp); }), Field(QStringLiteral("WK")),
              Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")), Field(QStringLiteral("Jm")),
-             Expr([](const TReportContext& c) { return FixedDate(c.field(QStringLiteral("DataDostawy")).toDate()); }),
+             Expr([](const TReportContext& c) { return DateText(c.field(QStringLiteral("DataDostawy")).toDate()); }),
              m2("CenaZakupu"), q3("IloscZakupu"), m2("WartoscZakupu"), q3("IloscSprzedazy"), m2("WartoscSprzedazy"),
              m2("SrCenaSprzedazy"), m2("Marza"), m2("MarzaP"), q3("Stan")},
             0, 12);
@@ -195,10 +195,10 @@ private:
                 {2, Field(QStringLiteral("NrFaktury"))},
                 {3, Field(QStringLiteral("Typ"))},
                 {4, Expr([](const TReportContext& c) {
-                     return FixedDate(c.field(QStringLiteral("DataWystawienia")).toDate());
+                     return DateText(c.field(QStringLiteral("DataWystawienia")).toDate());
                  })},
                 {5, Expr([](const TReportContext& c) {
-                     return FixedDate(c.field(QStringLiteral("DataSprzedazy")).toDate());
+                     return DateText(c.field(QStringLiteral("DataSprzedazy")).toDate());
                  })},
                 {6, Field(QStringLiteral("IDOdbiorcy"))},
                 {9, q3("ILoscSprz")},

@@ -76,8 +76,8 @@ private:
             m_p.Data = p.text(QStringLiteral("Data"));
             m_p.ProgSpecyficzny = p.integer(QStringLiteral("ProgSpecyficzny"), 1);
         });
-        m_p.DataOd = FixedDate(od);
-        m_p.DataDo = FixedDate(do_);
+        m_p.DataOd = DateText(od);
+        m_p.DataDo = DateText(do_);
         m_p.Miesiac = QStringLiteral("%1").arg(od.month(), 2, 10, QLatin1Char('0'));
         m_p.Rok = QStringLiteral("%1").arg(od.year() % 100, 2, 10, QLatin1Char('0'));
         run([&] {

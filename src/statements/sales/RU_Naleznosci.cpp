@@ -95,10 +95,6 @@ QVariant nullText() {
     return QVariant(QMetaType(QMetaType::QString));
 }
 
-QString dateText(const TReportContext& c, const char* name) {
-    const QVariant v = c.field(QLatin1String(name));
-    return v.isNull() ? QString() : FixedDate(v.toDate());
-}
 std::function<QVariant(const TReportContext&)> fieldOf(const char* name) {
     return [name](const TReportContext& c) { return c.field(QLatin1String(name)); };
 }
@@ -188,7 +184,7 @@ private:
         }
         if (letters())
             nal = 0;
-        const QString dayText = FixedDate(day);
+        const QString dayText = DateText(day);
         if (ageing())
             m_title = QStringLiteral("Struktura wiekowa należności na dzień: ") + dayText;
         else if (kind(TNalKind::Payables) || kind(TNalKind::Both)) {
@@ -352,7 +348,9 @@ private:
 
     std::vector<TNalColumn> listColumns(const std::shared_ptr<int>& counter) const {
         auto text = [](const char* f) { return [f](const TReportContext& c) { return c.text(QLatin1String(f)); }; };
-        auto date = [](const char* f) { return [f](const TReportContext& c) { return dateText(c, f); }; };
+        auto date = [](const char* f) {
+            return [f](const TReportContext& c) { return DateText(c.field(QLatin1String(f))); };
+        };
         auto money = [this](const char* f) {
             const QString zero = kind(TNalKind::Both) ? QStringLiteral("_") : QString();
             return [f, zero](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f)), zero); };
@@ -557,8 +555,8 @@ private:
             std::vector<TReportControl> cells{
                 Expr([counter](const TReportContext&) { return QString::number(*counter); }),
                 Field(QStringLiteral("NrFaktury")),
-                Expr([](const TReportContext& c) { return dateText(c, "DataWystawienia"); }),
-                Expr([](const TReportContext& c) { return dateText(c, "TerminZaplaty"); }),
+                Expr([](const TReportContext& c) { return DateText(c.field(QLatin1String("DataWystawienia"))); }),
+                Expr([](const TReportContext& c) { return DateText(c.field(QLatin1String("TerminZaplaty"))); }),
                 Field(QStringLiteral("PoTerminie"))};
             for (const char* f : {"PozDoZaplaty", "Z0", "Z1", "Z2", "Z3", "Z4", "Z5"})
                 cells.push_back(
@@ -635,9 +633,10 @@ private:
               {byLp([docs](const TReportContext&) { return QString::number(*docs); },
                     [rowNo](const TReportContext&) { return QString::number(*rowNo); }),
                byLp(text("Typ"), none), byLp(text("NrFaktury"), none),
-               byLp([](const TReportContext& c) { return dateText(c, "DataWystawienia"); },
-                    [](const TReportContext& c) { return dateText(c, "DataWplaty"); }),
-               byLp([](const TReportContext& c) { return dateText(c, "TerminZaplaty"); }, text("Wplata")),
+               byLp([](const TReportContext& c) { return DateText(c.field(QLatin1String("DataWystawienia"))); },
+                    [](const TReportContext& c) { return DateText(c.field(QLatin1String("DataWplaty"))); }),
+               byLp([](const TReportContext& c) { return DateText(c.field(QLatin1String("TerminZaplaty"))); },
+                    text("Wplata")),
                byLp(text("PoTerminie"), none), byLp(text("SposobZaplaty"), none), byLp(text("PoTerminie"), none),
                money("BruttoW"), Field(QStringLiteral("Waluta")), money("BruttoZ")},
               0, 12);

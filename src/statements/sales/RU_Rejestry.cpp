@@ -53,11 +53,8 @@ TReportControl sumCell(const TBandSumsPtr& s, size_t i, const QString& zero = QS
 TReportControl carriedCell(const TCarriedSumsPtr& s, size_t i, const QString& zero = QString()) {
     return Expr([s, i, zero](const TReportContext&) { return MoneyText(s->sums.value(i), zero); }).right();
 }
-QString dateText(const QVariant& v) {
-    return v.isNull() ? QString() : FixedDate(v.toDate());
-}
 TReportControl dateCell(const QString& name) {
-    return Expr([name](const TReportContext& c) { return dateText(c.field(name)); });
+    return Expr([name](const TReportContext& c) { return DateText(c.field(name)); });
 }
 std::optional<int> intOrNone(const QString& t) {
     bool ok = false;
@@ -114,9 +111,9 @@ protected:
     }
 
     QString period(int suffixKind) const {
-        QString p = m_od != m_do ? QStringLiteral("analizowany okres: ") + FixedDate(m_od) + QStringLiteral("  -  ") +
-                                       FixedDate(m_do)
-                                 : QStringLiteral("analizowany dzień: ") + FixedDate(m_od);
+        QString p = m_od != m_do ? QStringLiteral("analizowany okres: ") + DateText(m_od) + QStringLiteral("  -  ") +
+                                       DateText(m_do)
+                                 : QStringLiteral("analizowany dzień: ") + DateText(m_od);
         if (suffixKind == 1)
             p += DateKindSuffix(m_typD);
         else if (suffixKind == 2)
@@ -583,7 +580,7 @@ public:
         auto limit = [&](const QString& t) -> QVariant {
             if (t.isEmpty())
                 return QVariant(QMetaType(QMetaType::QDate));
-            const QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+            const QDate d = DateFromText(t);
             if (!d.isValid())
                 refuse(QStringLiteral("\r\nNieprawidłowa data: ") + t);
             return d;

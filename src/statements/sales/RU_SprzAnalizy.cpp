@@ -210,12 +210,12 @@ private:
             c.push_back(
                 {QStringLiteral("Data dostawy"),
                  62,
-                 [](const TReportContext& x) { return FixedDate(x.field(QStringLiteral("DataSprzedazy")).toDate()); },
+                 [](const TReportContext& x) { return DateText(x.field(QStringLiteral("DataSprzedazy")).toDate()); },
                  {}});
             c.push_back(
                 {QStringLiteral("Termin zapłaty"),
                  62,
-                 [](const TReportContext& x) { return FixedDate(x.field(QStringLiteral("TerminZaplaty")).toDate()); },
+                 [](const TReportContext& x) { return DateText(x.field(QStringLiteral("TerminZaplaty")).toDate()); },
                  {}});
             c.push_back(
                 {QStringLiteral("Dni"), 30, [](const TReportContext& x) { return x.text(QStringLiteral("Dni")); }, {}});

@@ -19,10 +19,6 @@ Currency amountOf(const TReportContext& c, const char* column) {
 TValueFn fieldOf(const char* name) {
     return [name](const TReportContext& c) { return c.field(QLatin1String(name)); };
 }
-QString dateText(const TReportContext& c, const char* name) {
-    const QVariant v = c.field(QLatin1String(name));
-    return v.isNull() ? QString() : FixedDate(v.toDate());
-}
 
 // Average price of a group: its net value over its quantity, nothing without a quantity.
 QString AveragePrice(Currency net, Currency qty) {
@@ -200,7 +196,7 @@ private:
         std::vector<TReportControl> cells;
         if (clients)
             cells = {Label(QString()), Expr([lp](const TReportContext&) { return QString::number(*lp); }),
-                     Expr([](const TReportContext& c) { return dateText(c, "DataWystawienia"); }),
+                     Expr([](const TReportContext& c) { return DateText(c.field(QLatin1String("DataWystawienia"))); }),
                      Field(QStringLiteral("NrFaktury"))};
         else
             cells = {Expr([lp](const TReportContext&) { return QString::number(*lp); }),

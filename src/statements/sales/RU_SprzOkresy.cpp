@@ -81,7 +81,7 @@ private:
             const int k = kind >= 0 && kind <= 3 ? kind : 4;
             letter = QString(QLatin1Char("DTMKR"[k]));
             m_period = (k < 4 ? QString::fromUtf8(texts[k]) : QStringLiteral("kolejne lata od daty wystawienia: ")) +
-                       FixedDate(from);
+                       DateText(from);
         } else if (kind == 2) {
             letter = QStringLiteral("m");
             m_period = QStringLiteral("kolejne miesiące roku %1").arg(year);

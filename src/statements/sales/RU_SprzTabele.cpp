@@ -76,7 +76,7 @@ TCellFn amount(const char* name, int decimals = 2, const QString& zero = QString
 TCellFn date(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
-        return v.isNull() ? QString() : FixedDate(v.toDate());
+        return v.isNull() ? QString() : DateText(v.toDate());
     };
 }
 TValueFn value(const char* name) {
@@ -273,7 +273,7 @@ void prepareCennik(TTableStatement& s) {
         kodDok = p.text(QStringLiteral("KodDokP"));
         nrDok = p.text(QStringLiteral("NrDok"));
     });
-    s.title = QStringLiteral("Cennik obowiązujący w dniu: ") + FixedDate(day);
+    s.title = QStringLiteral("Cennik obowiązujący w dniu: ") + DateText(day);
     const QVariant nrWk = s.whole(wk, QStringLiteral("Wyróżnik kartoteki"));
     const QVariant idOdb = s.whole(odb, QStringLiteral("Numer kontrahenta"));
     const QVariant idAs = s.whole(asort, QStringLiteral("Numer asortymentu"));
@@ -372,8 +372,8 @@ void prepareSprzZlecenia(TTableStatement& s) {
         odb = v.isValid() ? v.toString().trimmed() : QStringLiteral("1");
     });
     s.title = QStringLiteral("Sprzeadż wg zleceń") +
-              (od != do_ ? QStringLiteral(" w okresie: ") + FixedDate(od) + QStringLiteral("  -  ") + FixedDate(do_)
-                         : QStringLiteral(" w dniu: ") + FixedDate(od));
+              (od != do_ ? QStringLiteral(" w okresie: ") + DateText(od) + QStringLiteral("  -  ") + DateText(do_)
+                         : QStringLiteral(" w dniu: ") + DateText(od));
     // One client: a list, a range or anything else is refused rather than read as the own firm.
     QVariant nrMag = s.whole(mag, QStringLiteral("Numer magazynu"));
     if (nrMag.isNull())

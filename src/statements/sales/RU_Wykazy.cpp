@@ -49,7 +49,7 @@ std::function<QString(const TReportContext&)> amount(const char* name, int decim
 std::function<QString(const TReportContext&)> date(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
-        return v.isNull() ? QString() : FixedDate(v.toDate());
+        return v.isNull() ? QString() : DateText(v.toDate());
     };
 }
 TValueFn value(const char* name) {
@@ -195,10 +195,10 @@ void prepareAnUpusty1(TListStatement& s) {
         segment = p.text(QStringLiteral("SprzAsort_SymbolRynku"));
         status = p.text(QStringLiteral("SprzAsort_StatusKlienta"));
     });
-    s.period() = od != do_ ? QStringLiteral("Udzielone upusty z okresu: ") + FixedDate(od) + QStringLiteral("  -  ") +
-                                 FixedDate(do_)
-                           : QStringLiteral("Udzielone upusty z dnia: ") + FixedDate(od);
-    s.printDate = QStringLiteral("Data wydruku: ") + FixedDate(Clock::today());
+    s.period() = od != do_ ? QStringLiteral("Udzielone upusty z okresu: ") + DateText(od) + QStringLiteral("  -  ") +
+                                 DateText(do_)
+                           : QStringLiteral("Udzielone upusty z dnia: ") + DateText(od);
+    s.printDate = QStringLiteral("Data wydruku: ") + DateText(Clock::today());
     const QVariant nrMag = s.number(mag, QStringLiteral("Numer magazynu"));
     const QVariant id = s.number(client, QStringLiteral("Numer odbiorcy"));
     s.run([&] {
@@ -278,7 +278,7 @@ void prepareAutoryzacja(TListStatement& s) {
     });
     QVariant day(QMetaType(QMetaType::QDate));
     if (!data.isEmpty()) {
-        const QDate d = QDate::fromString(data, QStringLiteral("dd-MM-yyyy"));
+        const QDate d = DateFromText(data);
         if (!d.isValid())
             s.refuse(QStringLiteral("\r\nNieprawidłowa data: ") + data);
         day = d;
@@ -306,8 +306,8 @@ void prepareOplatySkarbowe(TListStatement& s) {
         od = p.date(QStringLiteral("DataOd"), Clock::today());
         do_ = p.date(QStringLiteral("DataDo"), Clock::today());
     });
-    s.period() = od != do_ ? QStringLiteral("za okres od: ") + FixedDate(od) + QStringLiteral("  do: ") + FixedDate(do_)
-                           : QStringLiteral("za dzień: ") + FixedDate(od);
+    s.period() = od != do_ ? QStringLiteral("za okres od: ") + DateText(od) + QStringLiteral("  do: ") + DateText(do_)
+                           : QStringLiteral("za dzień: ") + DateText(od);
     s.run([&] {
         if (const auto w = Warehouse(s.conn(), mag)) {
             s.firm() = w->nazwaFirmy;

@@ -298,7 +298,7 @@ private:
               {Field(QStringLiteral("Zamowienie")), Field(QStringLiteral("Nr_dokum")),
                Expr([](const TReportContext& c) {
                    const QVariant v = c.field(QStringLiteral("Data_wystawienia"));
-                   return v.isNull() ? QString() : FixedDate(v.toDate());
+                   return v.isNull() ? QString() : DateText(v.toDate());
                }),
                Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
                Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),

@@ -20,8 +20,8 @@ public:
         readParams([&](TStatementParams& p) { m_partia = p.textOr(QStringLiteral("SQL_NrPartii"), QString()); });
         readParams([&](TStatementParams& p) { m_od = p.date(QStringLiteral("DataOd"), FarDate); });
         readParams([&](TStatementParams& p) { m_do = p.date(QStringLiteral("DataDo"), FarDate); });
-        m_period = QStringLiteral("Analizowana partia: ") + m_partia + QStringLiteral(" w okresie: ") +
-                   FixedDate(m_od) + QStringLiteral(" - ") + FixedDate(m_do);
+        m_period = QStringLiteral("Analizowana partia: ") + m_partia + QStringLiteral(" w okresie: ") + DateText(m_od) +
+                   QStringLiteral(" - ") + DateText(m_do);
         run([&] {
             m_firm = OwnFirmName(conn()).value_or(QString());
             m_rows = RunRoutine(conn(), QStringLiteral("rp_ObrPartii"), {m_partia, m_od, m_do});
@@ -59,7 +59,7 @@ private:
         d.row(k,
               {Field(QStringLiteral("Nr_Mag")), Field(QStringLiteral("Kierunek")), Field(QStringLiteral("KodDok")),
                Field(QStringLiteral("Nr_Dokum")), Expr([](const TReportContext& c) {
-                   return FixedDate(c.field(QStringLiteral("Data_Wystawienia")).toDate());
+                   return DateText(c.field(QStringLiteral("Data_Wystawienia")).toDate());
                }),
                Expr([](const TReportContext& c) { return MoneyText(c.field(QStringLiteral("Ilosc")), QString(), 3); }),
                Field(QStringLiteral("Nazwa_Firmy"))},

@@ -69,9 +69,9 @@ public:
                 m_names << p.textOr(QStringLiteral("ObrMag_") + QLatin1String(n), QString());
             m_grupy = p.fallingBack() ? 0 : StockGroupMask(p.textOr(QStringLiteral("Grupy_tblKartOp"), QString()));
         });
-        m_title = m_od != m_do ? QStringLiteral("Obroty magazynu w okresie: ") + FixedDate(m_od) +
-                                     QStringLiteral("  -  ") + FixedDate(m_do)
-                               : QStringLiteral("Obroty magazynu w dniu: ") + FixedDate(m_od);
+        m_title = m_od != m_do ? QStringLiteral("Obroty magazynu w okresie: ") + DateText(m_od) +
+                                     QStringLiteral("  -  ") + DateText(m_do)
+                               : QStringLiteral("Obroty magazynu w dniu: ") + DateText(m_od);
         m_period = QStringLiteral("(wg cen ewidencyjnych)");
         run([&] {
             const QVariant mag = FilterNumber(m_nrMag, QStringLiteral("Magazyn"));

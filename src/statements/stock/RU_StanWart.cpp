@@ -87,7 +87,7 @@ QString cellText(const TReportContext& c, const TStockColumn& col) {
     case TCell::Price:
         return MoneyText(v);
     case TCell::Date:
-        return v.isNull() ? QString() : FixedDate(v.toDate());
+        return v.isNull() ? QString() : DateText(v.toDate());
     case TCell::Whole:
         return v.isNull() ? QString() : QString::number(v.toLongLong());
     case TCell::Zero3:
@@ -141,7 +141,7 @@ public:
                 m_maskaB = p.textOr(QStringLiteral("IndeksyWykluczone"), QString());
             }
         });
-        m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
+        m_period = QStringLiteral("na dzień: ") + DateText(m_date);
         m_title = spec.title;
         run([&] {
             firmAndWarehouse(m_nrMag);
@@ -217,7 +217,7 @@ private:
             m_title += QStringLiteral("  (zakres miesiący zalegania: ") +
                        (od == do_ ? QString::number(od) : QStringLiteral("%1 - %2").arg(od).arg(do_)) +
                        QLatin1Char(')');
-        m_period = QStringLiteral("stan na:  ") + FixedDate(m_date);
+        m_period = QStringLiteral("stan na:  ") + DateText(m_date);
         if (!pomin.isEmpty())
             m_memo << QStringLiteral("- bez kodów dokumentów: ") + pomin;
         const QVariant none(QMetaType(QMetaType::Int));
@@ -275,8 +275,8 @@ private:
                 if (!okres)
                     throw std::runtime_error(QStringLiteral("Brak okresu sprawozdawczego").toStdString());
                 m_title = QStringLiteral("Bilans otwarcia  ") + symbol;
-                m_period = QStringLiteral("(rok obrotowy od  ") + FixedDate(okres->DataOd) + QStringLiteral("  do  ") +
-                           FixedDate(okres->DataDo) + QLatin1Char(')');
+                m_period = QStringLiteral("(rok obrotowy od  ") + DateText(okres->DataOd) + QStringLiteral("  do  ") +
+                           DateText(okres->DataDo) + QLatin1Char(')');
                 a << okres->DataOd;
             }
             a << FilterNumber(m_nrMag, QStringLiteral("NrMag"));

@@ -47,7 +47,7 @@ public:
             m_zerowe = p.integer(QStringLiteral("Cennik_Pokaz"), 1);
             m_dok = p.integer(QStringLiteral("PokazacDokument"), 0) == 1 ? 1 : 0;
         });
-        m_period = QStringLiteral("na dzień: ") + FixedDate(m_date);
+        m_period = QStringLiteral("na dzień: ") + DateText(m_date);
         run([&] {
             firmAndWarehouse(nrMag);
             const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));
@@ -144,7 +144,7 @@ private:
         d.add(Expr([](const TReportContext& c) {
                   return c.text(QStringLiteral("PR")) + QStringLiteral("  ") + c.text(QStringLiteral("KodDok")) +
                          QStringLiteral("  ") + c.text(QStringLiteral("NrMag")) + QStringLiteral("  ") +
-                         FixedDate(c.field(QStringLiteral("DataDok")).toDate()) + QStringLiteral("  ") +
+                         DateText(c.field(QStringLiteral("DataDok")).toDate()) + QStringLiteral("  ") +
                          c.text(QStringLiteral("NrDok"));
               }).at(k.left(3) + 10, 0, k.width(3) - 10, 10));
         d.add(Expr([](const TReportContext& c) {

@@ -31,8 +31,8 @@ public:
             numery = p.text(QStringLiteral("NumeryDok"));
             indeks = p.text(QStringLiteral("SprzInd_Indeks"));
         });
-        m_period = od == do_ ? QStringLiteral("okres: ") + FixedDate(od)
-                             : QStringLiteral("okres od: ") + FixedDate(od) + QStringLiteral("  od: ") + FixedDate(do_);
+        m_period = od == do_ ? QStringLiteral("okres: ") + DateText(od)
+                             : QStringLiteral("okres od: ") + DateText(od) + QStringLiteral("  od: ") + DateText(do_);
         if (!numery.isEmpty())
             m_memo << QStringLiteral("Dokumenty nr: ") + numery;
         if (!indeks.isEmpty())

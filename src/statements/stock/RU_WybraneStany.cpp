@@ -18,7 +18,7 @@ class TR_WybraneStany : public TStockForm {
 public:
     explicit TR_WybraneStany(TMyReport& r) : TStockForm(r) {
         const TWybraneStanyFiltr& f = WybraneStanyFiltr();
-        m_period = QStringLiteral("na dzień: ") + FixedDate(Clock::today());
+        m_period = QStringLiteral("na dzień: ") + DateText(Clock::today());
         run([&] {
             firmAndWarehouse(f.nrMag ? QString::number(*f.nrMag) : QString());
             m_wk = f.wk ? QStringLiteral("(%1)").arg(*f.wk) + f.wkNazwa : QStringLiteral("Wszystkie kartoteki");

@@ -30,7 +30,7 @@ public:
             tylko = p.integer(QStringLiteral("TylkoPonZap"), 0);
             as = p.text(QStringLiteral("StanWart_Asort"));
         });
-        m_period = QStringLiteral("na dzień: ") + FixedDate(date);
+        m_period = QStringLiteral("na dzień: ") + DateText(date);
         run([&] {
             firmAndWarehouse(nrMag);
             const QVariant asId = FilterNumber(as, QStringLiteral("Asortyment"));

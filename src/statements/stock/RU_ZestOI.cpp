@@ -118,7 +118,7 @@ private:
         });
         d.row(k,
               {Field(QStringLiteral("SymbolKod")), Field(QStringLiteral("Nr_dokum")), Expr([](const TReportContext& c) {
-                   return FixedDate(c.field(QStringLiteral("Data_wystawienia")).toDate());
+                   return DateText(c.field(QStringLiteral("Data_wystawienia")).toDate());
                }),
                Field(QStringLiteral("Adres")), Field(QStringLiteral("Jm")),
                Expr([prz](const TReportContext& c) { return journalQty(prz(c), true); }),

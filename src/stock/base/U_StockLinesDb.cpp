@@ -1,4 +1,5 @@
 #include "U_StockLinesDb.h"
+#include "U_DateText.h"
 
 namespace kalvero {
 
@@ -371,8 +372,7 @@ QStringList CennikIndeksu(DbConnection& c, int wk, const QString& indeks) {
                                  {wk, indeks}))
         out << QStringLiteral("%1: %2 od %3")
                    .arg(r.money(QStringLiteral("CenaZbytuNetto")).value_or(Currency()).toFixed(2),
-                        r.str(QStringLiteral("Typ")),
-                        r.date(QStringLiteral("WazneOd")).toString(QStringLiteral("dd-MM-yyyy")));
+                        r.str(QStringLiteral("Typ")), DateText(r.date(QStringLiteral("WazneOd"))));
     return out;
 }
 

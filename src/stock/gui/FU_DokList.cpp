@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "FU_TraceChanges.h"
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_DbError.h"
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
@@ -1937,8 +1938,7 @@ void TF_DokList::ZmienZatwierdzenie(bool odtwierdz) {
             .arg(1 - nowy)
             .arg(nowy)
             .arg(m_dok->fieldByName(QStringLiteral("Nr_dokum")).asInteger())
-            .arg(m_dokUid,
-                 m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate().toString(QStringLiteral("dd-MM-yyyy")))
+            .arg(m_dokUid, DateText(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).asDate()))
             .arg(m_dok->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger());
     MakeTracedChanges(QStringLiteral("tblDokTrans"), opis, StockDb::ZatwierdzenieSql(), {m_dokUid, nowy == 1});
     RequeryKeepRow(m_dok);

@@ -6,6 +6,7 @@
 #include "FU_DokList.h"
 #include "FU_Search.h"
 #include "FU_tbl_UpOdbioru.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
@@ -58,10 +59,6 @@ const char* const kRodzajeSzukania[5] = {"numeru dokumentu", "numeru archiwalneg
                                          "numer zamówienia system.", "numeru zlecenia"};
 const char* const kEtykietySzukania[5] = {"&Numer dokumentu", "&Numer archiwalny", "Zamówie&nie", "Zamówienie &syst.",
                                           "Numer zlecenia"};
-
-QString Data(const QVariant& v) {
-    return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
-}
 
 // The document grid's cells coloured by the state of their row: a sales document made from it (light yellow),
 // a purchase-register entry missing where the code keeps that register (light red, which wins).
@@ -297,7 +294,7 @@ QList<FieldSetup> TDokListDodatki::KolumnyDokumentow(bool wszystkieMagazyny) con
         const auto z = znane.value(n.toLower(), qMakePair(n, 12));
         cols << FieldSetup(n, z.first, z.second,
                            n.compare(QLatin1String("Data_wystawienia"), Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("dd-MM-yyyy")
+                               ? QLatin1String(kDateFormat)
                                : QString());
     }
     cols << FieldSetup(QStringLiteral("Zatw"), QStringLiteral("Zatw."), 5);
@@ -318,7 +315,7 @@ void TDokListDodatki::UstawInfo() {
         if (level >= 2 && d->active() && (!d->isEmpty() || d->isEditing()))
             t += QStringLiteral("Dokument nr %1 z dnia %2. ")
                      .arg(d->fieldByName(QStringLiteral("Nr_dokum")).asString(),
-                          Data(d->fieldByName(QStringLiteral("Data_wystawienia")).value()));
+                          DateText(d->fieldByName(QStringLiteral("Data_wystawienia")).value()));
         const TDataSet* p = w->m_poz;
         if (level == 3 && p->active() && (!p->isEmpty() || p->isEditing()))
             t += QStringLiteral("WK: %1, Indeks: %2")
@@ -517,8 +514,8 @@ void TDokListDodatki::pokazInfoDokumentu() {
             t = QStringLiteral("Dokument sprzedaży\n\nTyp: %1\nNumer: %2\nData wystawienia: %3\nData sprzedaży: %4\n"
                                "Sposób zapłaty: %5\nDrukarka fiskalna: %6\nTermin (dni): %7")
                     .arg(r->str(QStringLiteral("Typ")).trimmed(), r->str(QStringLiteral("NrDokumentuText")),
-                         Data(r->value(QStringLiteral("DataWystawienia"))),
-                         Data(r->value(QStringLiteral("DataSprzedazy"))),
+                         DateText(r->value(QStringLiteral("DataWystawienia"))),
+                         DateText(r->value(QStringLiteral("DataSprzedazy"))),
                          r->str(QStringLiteral("SposobZaplaty")).trimmed(),
                          r->boolean(QStringLiteral("DrukarkaFiskalna")) ? QStringLiteral("Tak") : QStringLiteral("Nie"),
                          r->str(QStringLiteral("TerminDni")));
@@ -614,7 +611,7 @@ void TDokListDodatki::buildHeaderRows() {
         m_cbDataZal->setObjectName(QStringLiteral("cbDataZaladunku"));
         m_edDataZal = new QDateEdit(r);
         m_edDataZal->setObjectName(QStringLiteral("edDataZaladunku_date"));
-        m_edDataZal->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        m_edDataZal->setDisplayFormat(G().Fmt.ShortDateFormat);
         m_edDataZal->setCalendarPopup(true);
         m_edCzasZal = new QTimeEdit(r);
         m_edCzasZal->setObjectName(QStringLiteral("edDataZaladunku_time"));

@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "U_AsortTreeUi.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_InwDb.h"
 #include "U_MyDB.h"
@@ -87,7 +88,7 @@ void ustawCombo(QComboBox* cb, const QVariant& v) {
 }
 
 QDate dataZTekstu(const QString& t) {
-    return QDate::fromString(t.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    return DateFromText(t.trimmed());
 }
 
 } // namespace
@@ -637,10 +638,7 @@ void TF_Inw::poPrzewinieciu() {
         m_biezaca->setText(QStringLiteral("%1/%2/%3")
                                .arg(m_inwId)
                                .arg(m_inw->fieldByName(QStringLiteral("NrInw")).asInteger())
-                               .arg(m_inw->fieldByName(QStringLiteral("DataInw"))
-                                        .asDateTime()
-                                        .date()
-                                        .toString(QStringLiteral("dd-MM-yyyy"))));
+                               .arg(DateText(m_inw->fieldByName(QStringLiteral("DataInw")).asDateTime().date())));
     else
         m_biezaca->clear();
     Guarded([&] {
@@ -692,7 +690,7 @@ void TF_Inw::wczytajRozliczenie() {
         return;
     }
     const QDate d = m_inw->fieldByName(QStringLiteral("DataDok")).asDateTime().date();
-    m_dataDok->setText(d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    m_dataDok->setText(d.isValid() ? DateText(d) : QString());
     m_kodPrz->setCurrentIndex(m_kodPrz->findData(m_inw->fieldByName(QStringLiteral("KodDokPrz")).value()));
     m_kodRoz->setCurrentIndex(m_kodRoz->findData(m_inw->fieldByName(QStringLiteral("KodDokRoz")).value()));
     m_nrPrz->setText(m_inw->fieldByName(QStringLiteral("NrDokPrz")).asString().trimmed());

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_Search.h"
+#include "U_DateText.h"
 #include "U_DialogKinds.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -208,9 +209,8 @@ void TF_RozliczWode::PobierzStany() {
     m_poprzednie = QDate();
     if (wiersze[Glowny]) {
         m_poprzednie = wiersze[Glowny]->date(QStringLiteral("DataStanu"));
-        m_okres->setText(QStringLiteral("Rozliczenie za okres: %1 do %2")
-                             .arg(m_poprzednie.toString(QStringLiteral("dd-MM-yyyy")),
-                                  DataDokumentu.toString(QStringLiteral("dd-MM-yyyy"))));
+        m_okres->setText(
+            QStringLiteral("Rozliczenie za okres: %1 do %2").arg(DateText(m_poprzednie), DateText(DataDokumentu)));
         m_btnRozlicz->setEnabled(true);
     }
     oznacz(m_wartosc[Glowny], true);
