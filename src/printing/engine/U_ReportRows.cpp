@@ -12,7 +12,7 @@ void ReportDbError(TMyReport& report, const QString& step, const EDatabaseError&
 }
 
 report::TReportTable ReadReportRows(TMyReport& report, const QString& step,
-                            const std::function<DbRows(DbConnection&)>& query) {
+                                    const std::function<DbRows(DbConnection&)>& query) {
     if (!report.Conn)
         return {};
     try {

@@ -17,6 +17,6 @@ void ReportDbError(TMyReport& report, const QString& step, const EDatabaseError&
 // The rows a printout reads with `query`; none without a connection, and none, with the refusal told, when the
 // database refuses.
 report::TReportTable ReadReportRows(TMyReport& report, const QString& step,
-                            const std::function<DbRows(DbConnection&)>& query);
+                                    const std::function<DbRows(DbConnection&)>& query);
 
 } // namespace kalvero
