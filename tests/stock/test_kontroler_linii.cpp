@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+namespace kalvero {
+// Amounts read in a failure's message.
+void PrintTo(const Currency& c, std::ostream* os) {
+    *os << c.toString().toStdString();
+}
+} // namespace kalvero
 
 using namespace kalvero;
 using namespace kalvero::test;
