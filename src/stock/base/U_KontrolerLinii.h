@@ -52,8 +52,9 @@ enum class TVatIndeksu {
 // up and taken with its name, price and VAT rate; a typed quantity is cut once; the net and gross prices follow each
 // other at the line's rate, rounded to the grosz. Each window binds its own events (leaving an edit, a field's change)
 // to these reactions and keeps its own steps around them (sounds, status, lists); the line's data in TLiniaDokumentu
-// is kept in step here. A price written from the other one is marked while it is written, so a window that reacts to
-// field changes does not turn it back (Przelicza, PiszeKod).
+// is kept in step here. A field the controller writes is marked while it is written (PiszeKod), so a net price made
+// from a typed gross one is not turned back into a gross price; a window that follows neither price while one is
+// written from the other asks Przelicza.
 class TKontrolerLinii {
 public:
     explicit TKontrolerLinii(TLiniaDokumentu& linia, TPolaLinii pola = {}, TOpcjeLinii opcje = {});
