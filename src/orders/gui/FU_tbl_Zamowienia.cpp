@@ -55,13 +55,23 @@ QString sekcja() {
 
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
-      m_linia([]() -> DbConnection& { return Conn(); }) {
+      m_linia([]() -> DbConnection& { return Conn(); }),
+      m_linie(m_linia, {.Ilosc = QStringLiteral("IloscZamawiana"),
+                        .Cena = QStringLiteral("CenaZbytuNetto"),
+                        .CenaBrutto = QStringLiteral("CenaZbytuBrutto"),
+                        .Vat = QString()}) {
     m_zam = UseDataSet(QStringLiteral("q_Zamowienia"), Refresh::None, Refresh::None);
     m_zam->setUpdateTable(QStringLiteral("tblZamowienia"));
     m_zam->setKeyFields({QStringLiteral("UID")});
     m_szcz = UseDataSet(QStringLiteral("q_ZamowieniaSzcz"), Refresh::None, Refresh::None);
     m_szcz->setUpdateTable(QStringLiteral("tblZamowieniaSzcz"));
     m_szcz->setKeyFields({QStringLiteral("UID")});
+    m_linie.Powiaz(*m_szcz);
+    // An order's line holds no rate: its prices follow the item's.
+    m_linie.Opcje().StawkaIndeksu = [this] {
+        return ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                       m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
+    };
     SetColumns(m_zam,
                {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
                 {QStringLiteral("NrZamKlienta"), QStringLiteral("Nr zam. klienta"), 14},
@@ -684,23 +694,10 @@ void TF_tbl_Zamowienia::indeksKlientaZmieniony() {
 }
 
 void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
-    if (m_przeliczanie || !m_szcz->isEditing() || !MyDB)
+    // A price the line writes from the other one is not followed back.
+    if (m_linie.Przelicza() || !m_szcz->isEditing() || !MyDB)
         return;
-    m_przeliczanie = true;
-    Guarded([&] {
-        const int stawka = ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                                   m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
-        const Currency czynnik = PercentToFactor(Currency::fromUnits(stawka));
-        TField& zrodlo =
-            m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuNetto") : QStringLiteral("CenaZbytuBrutto"));
-        TField& cel = m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuBrutto") : QStringLiteral("CenaZbytuNetto"));
-        const std::optional<Currency> c = zrodlo.asCurrency();
-        if (!c)
-            cel.clear();
-        else
-            cel.setCurrency(RoundCurr(netto ? *c * czynnik : *c / czynnik));
-    });
-    m_przeliczanie = false;
+    Guarded([&] { netto ? m_linie.CenaZmieniona() : m_linie.CenaBruttoZmieniona(); });
     if (netto)
         Guarded([this] { pokazMarze(); });
 }
