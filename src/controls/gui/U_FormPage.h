@@ -59,11 +59,14 @@ void BuildFormGrid(QWidget* panel, QGridLayout* grid, std::span<const TFormCell>
 QWidget* MakeFormPanel(const QString& name, std::span<const TFormCell> cells, TDataSource* source,
                        QObject* filter = nullptr);
 
-// A widget of a built page by its object name; a name the table does not hold is a programming error.
-template <class T> T* FormWidget(const QWidget* panel, const char* name) {
-    T* w = panel->findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT_X(w, "FormWidget", name);
+// A widget of a built page by its object name; a name the page does not hold is a programming error.
+template <class T> T* FormWidget(const QWidget* panel, const QString& name) {
+    T* w = panel->findChild<T*>(name);
+    Q_ASSERT_X(w, "FormWidget", qPrintable(name));
     return w;
+}
+template <class T> T* FormWidget(const QWidget* panel, const char* name) {
+    return FormWidget<T>(panel, QString::fromLatin1(name));
 }
 
 } // namespace kalvero
