@@ -86,6 +86,7 @@ QList<FieldSetup> kolumnyPozycji() {
             {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QStringLiteral("dd-MM-yyyy")},
             {QStringLiteral("Opis"), QStringLiteral("Opis pozycji"), 30}};
 }
+
 // The header editor, in the order the Tab key walks it.
 const TFormCell kNaglowek[] = {
     {TCell::Button, "panNr", "Nr [...]", 0, 0, 1, CellFlat},
