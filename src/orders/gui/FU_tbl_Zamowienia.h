@@ -94,6 +94,8 @@ private:
     void cenaZmieniona(bool netto);
     void indeksKlientaZmieniony();
     void pokazMarze();
+    void budujStroneZamowien(TDataSource* dsZam);
+    void budujStronePozycji(TDataSource* dsSzcz);
     bool brakZamowienia();
 
     TDataSet* m_zam;
