@@ -5,7 +5,8 @@
 //    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
 //    their precomputed stock (found by their numeric key) and the same allocation rows inserted, with the engine's
 //    triggers switched off (the foreign keys stay on). Both sides commit; each run is undone afterwards and the tables
-//    vacuumed, so every run starts from the same rows and cache state. Goal: within 2 times.
+//    vacuumed, so every run starts from the same rows and cache state. Goal: within 1.3 times; the window's form (one
+//    statement per line, below) within 2 times the same minimal writes sent one statement per line.
 //    Measured on a loaded 8-core machine (load 12-27), median of 7: before 2,319 ms against 600 ms (3.87); after
 //    the per-line path was thinned 1,725 ms against 690 ms (2.50). What went: reading every line of the document for
 //    each new line to learn whether it was issued (a partial index of the issued lines answers it: a 1,000-line
@@ -60,6 +61,34 @@
 //    which is what a window sending a statement per line costs before the engine does anything. Per statement the
 //    engine pays the rights check, the queue entry and the document's kept line count. The absolute aim of about
 //    0.5 s for the 1,000 lines (the peer-based goal) is not met: 0.92-1.10 s and 2.86-3.00 s.
+//    Goals tightened to 1.3 (one statement) and 2 (per line, against the minimal writes sent per line), 15 Dec 2026,
+//    100,000 lines, --keep, load 16-21 on 8 cores, median of 7, each line one run:
+//      before:  872 ms against 540 ms (1.62); per line 2,131 ms against 921 ms (2.31)
+//      after:   799 / 842 ms (0.95), 993 / 555 ms (1.79), 1,246 / 865 ms (1.44); per line 1,694 / 857 ms (1.98),
+//               1,902 / 1,071 ms (1.78), 2,336 / 1,220 ms (1.92)
+//    The minimal writes themselves moved from 540 to 865 ms between runs on the loaded machine: the spread is the
+//    machine's. The per-line goal is met; the one-statement goal of 1.3 is not (0.95-1.79).
+//    Where the one-statement save goes (psql, EXPLAIN ANALYZE and function statistics, one run): the line INSERT
+//    850 ms, of which the row triggers about 250 ms (reading the document: tblDokTransSzcz_Przed 60-100 ms,
+//    tblDokTransSzcz_Sprzedaz 80-110 ms with Fn_KierunekDok, tblDokTransSzcz_Wystawiony 40 ms with
+//    Fn_DokTransWystawiony), the foreign keys 230 ms (the document's key 130-150 ms: a scan of 200 documents under
+//    the case-insensitive collation; the item's 60-80 ms) and the index entries of the lines; at commit the booking's
+//    reading 375 ms (its deliveries by tblkartstanb_otwarte, 1,000 x 0.2 ms, 6 deliveries and 9 pages an item), the
+//    delivery UPDATE 495 ms and the allocation INSERT 600 ms, both of which the minimal writes make too (two thirds
+//    of the updated deliveries are emptied and leave the open-deliveries index, so their updates re-enter every index).
+//    Levers measured:
+//    - the lock key (Fn_KluczIndeksu, twice a line) folded into the queries that use it instead of a call: kept;
+//    - the kept amount due of the sales document a stock document is bound to, asked for on every line statement
+//      even when none is bound (sp_StanDokTransOpis, 146 ms over 1,000 statements): skipped when none is: kept;
+//    - byte-wise keys: the document, line, delivery and allocation keys of the four engine tables made citext
+//      COLLATE "C" (a copy of the kept database, views and triggers on those columns dropped and made again): 2.31
+//      and 2.68, worse. The document's foreign key went from 150 ms to 129 ms and the row triggers by about a
+//      quarter, but every comparison of those keys with a key of another table is then made byte-wise and misses
+//      that table's case-insensitive index (tblDokTransSzcz_StanDodane went from 10 ms to 1,024 ms): the keys of all
+//      the program's tables (112 columns) would have to change together, with the views and routines that compare
+//      them. Not kept;
+//    - a booking that reads each item's open deliveries once: built before (sp_KsiegujWydania); what it reads now
+//      is the deliveries themselves.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -365,8 +394,8 @@ int benchFifo(DbConnection& db) {
     std::printf("  minimal writes, same result (lines in one statement): %7.1f ms\n", b);
     const double bl = median(basePerLine);
     std::printf("  minimal writes, same result (one statement per line):   %7.1f ms\n", bl);
-    std::printf("  ratio, one statement: %.2f; one statement per line: %.2f (goal: both within 2, each against the "
-                "minimal writes sent the same way)\n",
+    std::printf("  ratio, one statement: %.2f (goal: within 1.3); one statement per line: %.2f (goal: within 2); "
+                "each against the minimal writes sent the same way\n",
                 e / b, l / bl);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
@@ -376,7 +405,7 @@ int benchFifo(DbConnection& db) {
                 "refill a delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    return e / b <= 2.0 && l / bl <= 2.0 ? 0 : 1;
+    return e / b <= 1.3 && l / bl <= 2.0 ? 0 : 1;
 }
 
 int benchStockAtDate(DbConnection& db) {

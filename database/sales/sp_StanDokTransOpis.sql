@@ -13,7 +13,10 @@ DECLARE
     v_sprz citext;
 BEGIN
     SELECT s.UID_DokSprzedazy INTO v_sprz FROM tblDokTransStan s WHERE s.UID = p_DokTrans FOR UPDATE;
-    PERFORM sp_StanDokSprzOpis(v_sprz);
+    -- Most stock documents are bound to no sales document: nothing to count again.
+    IF v_sprz IS NOT NULL THEN
+        PERFORM sp_StanDokSprzOpis(v_sprz);
+    END IF;
 END;
 $$;
 

@@ -63,11 +63,11 @@ AS $$
            round(coalesce(dost.il, 0) * b.CenaZakupu, 2), coalesce(su.il, 0), coalesce(su.wart, 0),
            CASE WHEN coalesce(su.il, 0) = 0 THEN 0 ELSE round(su.wart / su.il, 2) END,
            coalesce(su.wart - su.koszt, 0),
-           CASE WHEN coalesce(su.koszt, 0) = 0 THEN 0 ELSE round((su.wart - su.koszt) * 100 / su.koszt, 2) END,
+           CASE WHEN coalesce(su.koszt, 0) = 0 THEN 0 ELSE Fn_ZaokrParzyste((su.wart - su.koszt) * 100 / su.koszt, 2) END,
            b.BO + b.PR,
            sp.NrFaktury, sp.Typ, sp.DataWystawienia, sp.DataSprzedazy, sp.IDOdbiorcy, sp.il, sp.wart,
            CASE WHEN coalesce(sp.il, 0) = 0 THEN NULL ELSE round(sp.wart / sp.il, 2) END, sp.wart - sp.koszt,
-           CASE WHEN coalesce(sp.koszt, 0) = 0 THEN NULL ELSE round((sp.wart - sp.koszt) * 100 / sp.koszt, 2) END
+           CASE WHEN coalesce(sp.koszt, 0) = 0 THEN NULL ELSE Fn_ZaokrParzyste((sp.wart - sp.koszt) * 100 / sp.koszt, 2) END
       FROM b
       JOIN tblKartOp ko ON ko.WK = b.WK AND ko.Indeks = b.Indeks
       LEFT JOIN tblKlienci k ON k.IDOdbiorcy = b.dostawca

@@ -18,7 +18,7 @@ AS $$
                                AND NOT (h.KodDok = ANY (coalesce(p_PominKodyDok, '{}')))) AS ostatni
                  FROM s)
     SELECT r.WK, r.Indeks, r.Nazwa, r.Jm, r.DataDostawy, r.CenaZak, r.Ilosc, r.Wartosc,
-           CASE WHEN t.w <> 0 THEN round(100 * r.Wartosc / t.w, 2) ELSE 0 END
+           CASE WHEN t.w <> 0 THEN Fn_ZaokrParzyste(100 * r.Wartosc / t.w, 2) ELSE 0 END
       FROM r CROSS JOIN t
      WHERE coalesce(r.ostatni, r.DataDostawy) <= (p_StanNa - make_interval(months => coalesce(p_M_od, 0)))::date
        AND coalesce(r.ostatni, r.DataDostawy) > (p_StanNa - make_interval(months => coalesce(p_M_do, 0) + 1))::date

@@ -38,7 +38,7 @@ AS $$
                      nullif(k.Ulica, ''))::varchar,
            z.NrZlecenia::varchar, coalesce(rtrim(z.Obiekt), '')::varchar, z.Nazwa::varchar,
            coalesce(k.UbezpKontr, 0), n.nal, n.przet, z.wart, z.fakt, z.wart - z.fakt,
-           CASE WHEN z.wart = 0 THEN 0 ELSE round((z.wart - z.fakt) * 100 / z.wart, 2) END
+           CASE WHEN z.wart = 0 THEN 0 ELSE Fn_ZaokrParzyste((z.wart - z.fakt) * 100 / z.wart, 2) END
       FROM z
       JOIN n ON n.id = z.IDOdbiorcy
       LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy

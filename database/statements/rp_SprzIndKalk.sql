@@ -56,7 +56,7 @@ AS $$
     og AS (SELECT coalesce(sum(m.WartNetto), 0) AS v FROM m)
     SELECT w.Symbol, w.Nazwa, w.Adres, w.NIPa, w.WK, w.RW, w.Indeks, w.NazwaInd, w.JM, w.Il, w.Waga, w.WartBrutto,
            w.WartNetto, CASE WHEN w.Il = 0 THEN 0 ELSE round(w.WartNetto / w.Il, 2) END,
-           CASE WHEN og.v = 0 THEN 0 ELSE round(w.WartNetto * 100 / og.v, 2) END, og.v
+           CASE WHEN og.v = 0 THEN 0 ELSE Fn_ZaokrParzyste(w.WartNetto * 100 / og.v, 2) END, og.v
       FROM w CROSS JOIN og
      ORDER BY w.Nazwa, w.Symbol, w.miejsce, w.poziom, w.WK, w.Indeks;
 $$;

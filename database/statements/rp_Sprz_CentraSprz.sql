@@ -10,7 +10,7 @@ AS $$
     SELECT x.ID_CentraSprz, coalesce(c.Nazwa, '')::varchar, coalesce(a.AsortNamePath, '')::varchar,
            coalesce(a.Nazwa, '')::varchar, x.Asortyment, x.il,
            CASE WHEN x.il = 0 THEN NULL ELSE round(x.wn / x.il, 2) END, x.wn,
-           CASE WHEN x.wsz = 0 THEN NULL ELSE round(x.wn * 100 / x.wsz, 2) END, x.wsz
+           CASE WHEN x.wsz = 0 THEN NULL ELSE Fn_ZaokrParzyste(x.wn * 100 / x.wsz, 2) END, x.wsz
       FROM (SELECT s.ID_CentraSprz, s.Asortyment, sum(s.Ilosc) AS il, sum(s.WartNetto) AS wn, max(s.Wszystko) AS wsz
               FROM Fn_Zest_SprzedazCentrow(p_DataOd, p_DataDo, p_NrMag, p_WK) s
              GROUP BY s.ID_CentraSprz, s.Asortyment) x

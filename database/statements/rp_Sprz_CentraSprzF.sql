@@ -10,7 +10,7 @@ AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT x.ID_CentraSprz, coalesce(c.Nazwa, '')::varchar, x.IDOdbiorcy, coalesce(k.Nazwa_Firmy, '')::varchar,
            x.NrFaktury, x.DataWystawienia, x.il, CASE WHEN x.il = 0 THEN NULL ELSE round(x.wn / x.il, 2) END, x.wn,
-           CASE WHEN x.wsz = 0 THEN NULL ELSE round(x.wn * 100 / x.wsz, 2) END, x.wsz
+           CASE WHEN x.wsz = 0 THEN NULL ELSE Fn_ZaokrParzyste(x.wn * 100 / x.wsz, 2) END, x.wsz
       FROM (SELECT s.ID_CentraSprz, s.IDOdbiorcy, s.UID, min(s.NrFaktury) AS NrFaktury,
                    min(s.DataWystawienia) AS DataWystawienia, sum(s.Ilosc) AS il, sum(s.WartNetto) AS wn,
                    max(s.Wszystko) AS wsz

@@ -21,8 +21,8 @@ AS $$
     o AS (SELECT sum(g.il) AS il, sum(g.wa) AS wa FROM g)
     SELECT g.sym::varchar, coalesce((SELECT s.Nazwa FROM tslSegmenty s WHERE s.SymbolRynku = g.sym), '')::varchar,
            g.NrMag::integer, coalesce((SELECT m.Nazwa FROM tslMagazyn m WHERE m.Nr_Mag = g.NrMag), '')::varchar,
-           g.il, CASE WHEN o.il = 0 THEN 0 ELSE round(g.il * 100 / o.il, 2) END, g.wa,
-           CASE WHEN o.wa = 0 THEN 0 ELSE round(g.wa * 100 / o.wa, 2) END,
+           g.il, CASE WHEN o.il = 0 THEN 0 ELSE Fn_ZaokrParzyste(g.il * 100 / o.il, 2) END, g.wa,
+           CASE WHEN o.wa = 0 THEN 0 ELSE Fn_ZaokrParzyste(g.wa * 100 / o.wa, 2) END,
            CASE WHEN g.il = 0 THEN 0 ELSE round(g.wa / g.il, 2) END
       FROM g CROSS JOIN o
      ORDER BY g.sym COLLATE "C", g.NrMag;

@@ -67,8 +67,8 @@ AS $$
                count(DISTINCT l.odb)::integer, sum(l.il), sum(l.wa)
           FROM l WHERE coalesce(p_Jak, 0) = 0 GROUP BY l.klucz, l.WK, l.Indeks
     )
-    SELECT g.napis::varchar, g.kl, CASE WHEN o.kl = 0 THEN 0 ELSE round(g.kl * 100.0 / o.kl, 2) END, g.il, g.wa,
-           CASE WHEN o.wa = 0 THEN 0 ELSE round(g.wa * 100 / o.wa, 2) END,
+    SELECT g.napis::varchar, g.kl, CASE WHEN o.kl = 0 THEN 0 ELSE Fn_ZaokrParzyste(g.kl * 100.0 / o.kl, 2) END, g.il, g.wa,
+           CASE WHEN o.wa = 0 THEN 0 ELSE Fn_ZaokrParzyste(g.wa * 100 / o.wa, 2) END,
            CASE WHEN g.il = 0 THEN 0 ELSE round(g.wa / g.il, 2) END, o.il, o.wa
       FROM g CROSS JOIN o
      ORDER BY g.klucz COLLATE "C", g.poz, g.ind COLLATE "C";

@@ -1,6 +1,8 @@
 -- Monthly turnover of the item in the accounting period: stock at the start of each month, receipts and issues.
 -- The item's movements up to the period's end are read once, through the stock index by the card's own code
 -- (whatever case the caller typed), and summed by month; each month's opening stock is the sum of the months before.
+-- A movement counts by its document's direction, not by its sign: what a receipt (or its correction) moved is
+-- received, what an issue moved is issued, so a sales correction's return is a negative issue, not a receipt.
 CREATE OR REPLACE FUNCTION wi_RuchIndeksu(p_Okres text, p_NrMag integer, p_WK integer, p_Indeks text)
 RETURNS TABLE (Lp integer, Miesiac varchar, Poczatek numeric, Przychod numeric, Rozchod numeric, Mies integer,
                Rok integer)
@@ -12,7 +14,8 @@ AS $$
           FROM tblOkresySpraw o, generate_series(date_trunc('month', o.DataOd), o.DataDo, interval '1 month') g
          WHERE o.Symbol = p_Okres::citext),
     r AS (SELECT date_trunc('month', a.Data)::date AS mies, sum(a.Ilosc) AS zmiana,
-                 sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0) AS przychod, -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0) AS rozchod
+                 sum(a.Ilosc) FILTER (WHERE NOT a.Rozchod) AS przychod,
+                 -sum(a.Ilosc) FILTER (WHERE a.Rozchod) AS rozchod
             FROM tblDokTransSzczDostawy a
            WHERE a.Nr_Mag = p_NrMag AND a.WK = p_WK AND a.IndeksC = Fn_KodKartoteki(p_WK, p_Indeks)
              AND a.Data < (SELECT max(m.do_) FROM m)

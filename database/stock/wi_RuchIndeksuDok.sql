@@ -1,4 +1,5 @@
--- The documents of one month behind a row of wi_RuchIndeksu, read through the same index.
+-- The documents of one month behind a row of wi_RuchIndeksu, read through the same index and split the same way,
+-- by the document's direction.
 CREATE OR REPLACE FUNCTION wi_RuchIndeksuDok(p_NrMag integer, p_WK integer, p_Indeks text, p_Mies integer,
                                              p_Rok integer)
 RETURNS TABLE (UID citext, Symbol varchar, KodDok smallint, Data_wystawienia date, Przychod numeric,
@@ -7,8 +8,8 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT d.UID, (c.Symbol || ' ' || coalesce(d.Prefix, '') || d.Nr_dokum || coalesce(d.Suffix, ''))::varchar, d.KodDok,
-           d.Data_wystawienia::date, sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0),
-           -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0)
+           d.Data_wystawienia::date, sum(a.Ilosc) FILTER (WHERE NOT a.Rozchod),
+           -sum(a.Ilosc) FILTER (WHERE a.Rozchod)
       FROM tblDokTransSzczDostawy a
       JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii
       JOIN tblDokTrans d ON d.UID = l.UID_MainTab

@@ -1,9 +1,14 @@
 #include "TestDb.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_Sounds.h"
 #include "ZorvEditors.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <tuple>
 
 using namespace kalvero;
@@ -359,4 +364,46 @@ TEST_F(EditorsTest, EditFollowsItsColumnAcrossStatements) {
         ds->enableControls();
         EXPECT_EQ(name->text(), QString::fromLatin1(c.shown)) << c.sql;
     }
+}
+
+// A page table: Tab walks the cells in table order whatever their places, a row of widgets stands in its own order at
+// its cell, data editors are bound to the page's source, and the flags reach their widgets.
+TEST_F(EditorsTest, APageTableLaysItsCellsOutAndTabsInTableOrder) {
+    const TFormCell cells[] = {
+        {TCell::DBEdit, "edNazwa", "Nazwa", 1, 1, 1, CellBox | CellStretch | CellAsTyped, 1},
+        {TCell::Caption, nullptr, "Nazwa", 1, 0},
+        {TCell::Button, "btnSzukaj", "&Szukaj", 1, 1, 1, CellBox, 0},
+        {TCell::Edit, "edOpis", "stały", 0, 1, 2, CellReadOnly},
+        {TCell::Label, "labSuma", "", 0, 0, 1, CellBold},
+    };
+    QWidget okno;
+    QWidget* panel = MakeFormPanel(QStringLiteral("panEdycja"), cells, src.get());
+    auto* v = new QVBoxLayout(&okno);
+    v->addWidget(panel);
+    okno.resize(400, 100);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+
+    QStringList tab;
+    for (QWidget* w = okno.nextInFocusChain(); w != &okno; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            tab << w->objectName();
+    EXPECT_EQ(tab, QStringList({QStringLiteral("edNazwa"), QStringLiteral("btnSzukaj"), QStringLiteral("edOpis")}));
+
+    auto* nazwa = FormWidget<TZorv_DBEdit>(panel, "edNazwa");
+    auto* szukaj = FormWidget<QPushButton>(panel, "btnSzukaj");
+    auto* opis = FormWidget<QLineEdit>(panel, "edOpis");
+    EXPECT_LT(szukaj->geometry().right(), nazwa->geometry().left()) << "the button stands first in its row";
+    EXPECT_EQ(opis->geometry().top(), FormWidget<QLabel>(panel, "labSuma")->geometry().top());
+    EXPECT_LT(opis->geometry().bottom(), nazwa->geometry().top());
+    EXPECT_GT(opis->width(), nazwa->width()) << "two columns wide";
+    EXPECT_TRUE(opis->isReadOnly());
+    EXPECT_EQ(opis->text(), QStringLiteral("stały"));
+    EXPECT_EQ(szukaj->shortcut(), QKeySequence(QStringLiteral("Alt+S")));
+
+    EXPECT_EQ(nazwa->text(), QStringLiteral("abc"));
+    nazwa->selectAll();
+    QTest::keyClicks(nazwa, QStringLiteral("kosz"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("kosz")) << "kept as typed";
+    ds->cancel();
 }

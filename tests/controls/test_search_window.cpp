@@ -409,7 +409,8 @@ TEST_F(SearchWindow, RendersAnItemSearch) {
 
 namespace {
 
-// The row the user double-clicks is the one handed over, not the first of the list.
+// The row the user double-clicks is the one handed over, not the first of the list: the double-click itself takes
+// it, when its first click took nothing.
 TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
     TDataSet* owner = module->DataSet(QStringLiteral("q_Klienci"));
     owner->open();
@@ -422,8 +423,10 @@ TEST_F(SearchWindow, ADoubleClickedRowIsTheOneTaken) {
     ASSERT_GE(idCol, 0);
     const int second = grid()->model()->index(1, idCol).data().toInt();
     const QRect cell = grid()->visualRect(grid()->model()->index(1, 0));
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    // The second click of the double-click: press, double-click, release.
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(search->isVisible());
     ASSERT_TRUE(owner->active());
     EXPECT_EQ(owner->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger(), second);

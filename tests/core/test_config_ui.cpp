@@ -181,15 +181,17 @@ TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {
 
 TEST_F(ConfigUiTest, ASaveTheDatabaseRefusesWritesNothingAndKeepsTheWindowOpen) {
     const QString clerk = createLogin(QStringLiteral("kasjer"), QStringLiteral("k1"));
-    // The client limit belongs to the clients' window, and the discount options (which the window shows excluding
-    // each other, so a save writes them) to the quick invoice's: the clerk has full rights to both.
-    for (const char* okno : {"miTB_Klienci", "miTB_SzybkaFaktura"})
-        db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, ?, 1)"),
-                  {clerk, QString::fromLatin1(okno)});
+    // The client limit belongs to the clients' window: the clerk has full rights to it, and to no other window
+    // whose settings this one shows.
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) VALUES (-1, ?, 'miTB_Klienci', 1)"),
+              {clerk});
     MyDB->AdoConn1().close();
     connectAs(loginParams(clerk, QStringLiteral("k1")));
     ASSERT_FALSE(G().IsSysAdmin);
     openConfig();
+    // Both discount options are on, as a new database has them, and the window shows them so.
+    EXPECT_TRUE(child<QCheckBox>("cbUpust")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("cbZapUpustKlienta")->isChecked());
     // The receivables source is the administrator's; the window offers it greyed, a forced change is refused.
     EXPECT_FALSE(child<QComboBox>("cbZrodNal")->isEnabled());
     child<QComboBox>("cbZrodNal")->setCurrentIndex(child<QComboBox>("cbZrodNal")->findText(QStringLiteral("Brantel")));
@@ -208,6 +210,10 @@ TEST_F(ConfigUiTest, ASaveTheDatabaseRefusesWritesNothingAndKeepsTheWindowOpen) 
     EXPECT_TRUE(F_Config->Save()) << dialogs.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT VAR_ValueI FROM toolSysVars WHERE VAR_Group = 'LmtWKlnt'")).toInt(),
               700);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(VAR_ValueI::text, ',' ORDER BY VAR_Name) FROM toolSysVars "
+                                         "WHERE VAR_Group = 'SzFa' AND VAR_Name IN ('Upust', 'ZapUpustKlienta')"))
+                  .toString(),
+              QStringLiteral("1,1"));
 }
 
 TEST_F(ConfigUiTest, FieldsRefuseWhatTheirChecksDoNotAllow) {
@@ -254,9 +260,11 @@ TEST_F(ConfigUiTest, FieldsRefuseWhatTheirChecksDoNotAllow) {
     EXPECT_EQ(child<QLineEdit>("edAdoTimeOut")->text(), QStringLiteral("120"));
     EXPECT_EQ(G().AdoTimeOut, 120);
 
-    // The discount options exclude each other.
-    child<QCheckBox>("cbUpust")->setChecked(true);
-    child<QCheckBox>("cbZapUpustKlienta")->setChecked(true);
+    // Ticking one discount option clears the other.
+    child<QCheckBox>("cbUpust")->setChecked(false);
+    child<QCheckBox>("cbZapUpustKlienta")->setChecked(false);
+    child<QCheckBox>("cbUpust")->click();
+    child<QCheckBox>("cbZapUpustKlienta")->click();
     EXPECT_FALSE(child<QCheckBox>("cbUpust")->isChecked());
 
     // Limit texts.

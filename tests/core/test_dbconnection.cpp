@@ -1,6 +1,10 @@
 #include "TestDb.h"
+#include "U_DbRowStream.h"
 #include "U_Globals.h"
 #include "U_Schema.h"
+
+#include <functional>
+#include <vector>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -95,26 +99,39 @@ void zbierzOstrzezenia(QtMsgType type, const QMessageLogContext&, const QString&
 // statement is freed once the transaction can take it, with no warning and nothing left prepared on the server.
 TEST_F(DbTest, ARefusedStatementIsFreedAfterItsSavepointIsRolledBack) {
     db().execScript(QStringLiteral("CREATE TABLE tblProba (ID int CHECK (ID > 0))"));
-    g_ostrzezenia.clear();
-    const QtMessageHandler poprzedni = qInstallMessageHandler(zbierzOstrzezenia);
-    {
-        DbTransaction tx(db());
-        for (int id : {1, -1, 2}) {
-            db().exec(QStringLiteral("SAVEPOINT pozycja"));
-            try {
-                db().exec(QStringLiteral("INSERT INTO tblProba VALUES (?)"), {id});
-                db().exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
-            } catch (const EDatabaseError&) {
-                db().exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));
+    // Both readers of the connection: the one that keeps the rows and the one that streams them.
+    const std::vector<std::pair<const char*, std::function<void(int)>>> czytelnicy = {
+        {"exec", [&](int id) { db().exec(QStringLiteral("INSERT INTO tblProba VALUES (?)"), {id}); }},
+        {"ForEachRow",
+         [&](int id) {
+             ForEachRow(db(), QStringLiteral("INSERT INTO tblProba VALUES (?)"), {id}, [](const DbRow&) {});
+         }},
+    };
+    for (const auto& [nazwa, wstaw] : czytelnicy) {
+        SCOPED_TRACE(nazwa);
+        db().execScript(QStringLiteral("TRUNCATE tblProba"));
+        g_ostrzezenia.clear();
+        const QtMessageHandler poprzedni = qInstallMessageHandler(zbierzOstrzezenia);
+        {
+            DbTransaction tx(db());
+            for (int id : {1, -1, 2}) {
+                db().exec(QStringLiteral("SAVEPOINT pozycja"));
+                try {
+                    wstaw(id);
+                    db().exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
+                } catch (const EDatabaseError&) {
+                    db().exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));
+                }
             }
+            tx.commit();
         }
-        tx.commit();
+        qInstallMessageHandler(poprzedni);
+        EXPECT_TRUE(g_ostrzezenia.isEmpty()) << g_ostrzezenia.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 2);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT string_agg(statement, ' | ') FROM pg_prepared_statements")).toString(),
+            QString());
     }
-    qInstallMessageHandler(poprzedni);
-    EXPECT_TRUE(g_ostrzezenia.isEmpty()) << g_ostrzezenia.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblProba")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(statement, ' | ') FROM pg_prepared_statements")).toString(),
-              QString());
 }
 
 TEST_F(DbTest, SessionTableAndTimeout) {

@@ -283,17 +283,29 @@ TEST_F(OrdersWindows, TheListShowsEmailStatesTheSortedColumnAndFollowsAProductio
     EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::BackgroundRole).isValid()) << "the window colour again";
     SaveScreenshot(w, QStringLiteral("zamowienia_sort"));
 
-    // "Generuj zlecenie" for order 7: the list of waiting orders no longer holds it once it is in production.
+    delete w;
+
+    // "Generuj zlecenie" for order 7: the orders window open in the program re-reads its list at once, and the order,
+    // now in production, leaves the list of waiting orders.
     InstallProductionWindows();
-    w->ZamDataSet()->first(); // sorted by number, ascending
-    ASSERT_EQ(w->ZamUID(), zamowienieUID());
+    harness->MainWindow(true);
+    auto* lista = qobject_cast<TF_tbl_Zamowienia*>(ShowMyForm(QStringLiteral("TF_tbl_Zamowienia")));
+    ASSERT_TRUE(lista);
+    auto stanNaLiscie = [&] {
+        TDataSet* d = lista->ZamDataSet();
+        for (d->first(); !d->eof(); d->next())
+            if (d->fieldByName(QStringLiteral("UID")).asString() == zamowienieUID())
+                return int(d->fieldByName(QStringLiteral("Status")).asInteger());
+        return -1;
+    };
+    const int przed = stanNaLiscie();
+    ASSERT_GE(przed, 0) << "the order waits on the list";
+    ASSERT_NE(przed, 5);
     auto* z = new TF_PP_ZamToZlec;
     show(z, 500, 300);
     z->UstawZamowienie(zamowienieUID(), 7, QStringLiteral("K/15"), 14, day(3, 1));
     z->findChild<QLineEdit*>(QStringLiteral("edNrZlecenia"))->setText(QStringLiteral("ZP/7"));
     ASSERT_TRUE(z->Przeksztalc());
     EXPECT_EQ(status(), 5);
-    // The program wires the re-reading of the orders window (found among the open windows) to the dialog.
-    EXPECT_TRUE(TF_PP_ZamToZlec::PobierzZamowienia());
-    delete w;
+    EXPECT_EQ(stanNaLiscie(), -1) << "the list of waiting orders holds it no longer";
 }

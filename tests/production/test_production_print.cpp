@@ -157,6 +157,9 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
                                                                                  << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Całkowity koszt jednostkowy 6,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("Gramatura (Kg/szt)")));
+    // The header's amounts stand in their columns on one row per caption.
+    EXPECT_TRUE(t.contains(QStringLiteral("TKW: 10,00 5,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Całkowity koszt jednostkowy: 12,00 6,00")));
     // Types 1, 5, 7 and 9: the variable total after type 5, the technical cost after type 7.
     db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
                              "(1, 5, 1, 'Energia', 2.5, 100, 0.25), (1, 7, 1, 'Wydział', 1, 1000, 1.00), "

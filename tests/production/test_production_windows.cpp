@@ -16,6 +16,7 @@
 #include "U_ProductionWindows.h"
 #include "U_RegPrefs.h"
 #include "U_StockOpsDb.h"
+#include "U_SysVars.h"
 #include "ZorvEditors.h"
 
 #include <QApplication>
@@ -286,6 +287,28 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
                                          "l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%' AND l.Indeks = 'B'"))
                   .toInt(),
               0);
+    QTRY_VERIFY(!w->isVisible());
+    delete w;
+}
+
+// A header the database refuses: the dialog says so with the database's own reason, writes nothing and closes.
+TEST_F(ProductionWindows, TheIssueDialogSaysWhyTheDatabaseRefusedTheHeader) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    db().exec(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') ON CONFLICT DO NOTHING"));
+    start();
+    // The session's currency is one the document needs a rate for, and the dialog gives none.
+    SysVars->WAL = QStringLiteral("EUR");
+    auto* w = new TF_TworzDokumentRozch;
+    show(w);
+    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    w->ListView()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    harness->dialogs.clear();
+    QTest::keyClick(w->ListView(), Qt::Key_Return);
+    ASSERT_EQ(harness->dialogs.size(), 1) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(harness->dialogs.first(), QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano "
+                                                       "operację\nDokument w walucie EUR musi mieć kurs waluty."));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Opis LIKE 'Zlecenie:%'")).toInt(), 0);
     QTRY_VERIFY(!w->isVisible());
     delete w;
 }

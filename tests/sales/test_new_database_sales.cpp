@@ -2,6 +2,8 @@
 // refuses a kind without one, its line tells the stock the database holds when shown, and the payments register
 // finds the invoice by its number, or says that the number finds nothing.
 #include "FU_DBNav.h"
+#include "FU_MDI.h"
+#include "FU_Search.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_Wplaty.h"
 #include "NewDatabaseFixture.h"
@@ -10,9 +12,11 @@
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
 #include "U_SysVars.h"
+#include "U_WinManager.h"
 #include "U_WplatyWindows.h"
 #include "ZorvEditors.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -190,4 +194,45 @@ TEST_F(NewFirmSales, APaymentFindsTheInvoiceByItsNumber) {
     w.NavDetail()->BtnClick(navbUPDATE);
     ASSERT_FALSE(s->isEditing()) << harness->dialogs.join(u'|').toStdString();
     EXPECT_EQ(w.LabSumaZapl()->text(), QStringLiteral("123,00"));
+}
+
+// The invoice picked through "Szukaj" reaches the line: back from the search window the focus enters the number,
+// which takes the picked number, and leaving it binds the line to the invoice.
+TEST_F(NewFirmSales, AnInvoicePickedThroughTheSearchIsPaid) {
+    {
+        auto fa = szybkaFaktura();
+        sprzedaj(*fa, QStringLiteral("5"), true);
+    }
+    const QString fv = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
+    harness->MainWindow(true);
+    InstallWplatyWindows();
+    TF_Search& search = harness->Search();
+    auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")));
+    ASSERT_NE(w, nullptr);
+    harness->active = w;
+    w->NavMain()->BtnClick(navbADD);
+    w->NavMain()->BtnClick(navbUPDATE);
+    ASSERT_FALSE(w->WplDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+    w->PageCtrl()->setCurrentIndex(1);
+    w->NavDetail()->BtnClick(navbADD);
+    TDataSet* s = w->SzczDataSet();
+    ASSERT_EQ(s->state(), DataSetState::Insert);
+    w->CbTypDok()->setCurrentIndex(w->CbTypDok()->findText(QStringLiteral("Faktura Vat")));
+
+    auto* szukaj = w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch"));
+    szukaj->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(szukaj, Qt::LeftButton);
+    ASSERT_TRUE(search.isVisible());
+    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("btn_GO")), Qt::LeftButton);
+    auto* grid = search.findChild<QAbstractItemView*>(QStringLiteral("dbGRID"));
+    ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() == 1) << search.StatusText().toStdString();
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_FALSE(search.isVisible());
+    QTRY_COMPARE(w->EdDokNr()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->EdDokNr()->hasFocus());
+    QTest::keyClick(w->EdDokNr(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), fv);
+    EXPECT_EQ(w->LabDokInfo()->text(), QStringLiteral("Piekarnia Kłos"));
 }

@@ -100,6 +100,27 @@ TEST_F(GroupedSalesTest, SalesCentresAgreeWithTheDocuments) {
     EXPECT_FALSE(one.contains(QStringLiteral("Centrum Północ")));
 }
 
+// A share on the half grosz rounds to the even one, as the printed frame rounds: in April centre 1 sells 1,00 of
+// 800,00 (0,125 %), centre 2 the other 799,00 (99,875 %).
+TEST_F(GroupedSalesTest, ASharesTieRoundsToTheEvenGrosz) {
+    const struct {
+        int nr, centre;
+        const char* price;
+    } sales[] = {{21, 1, "1"}, {22, 2, "799"}};
+    for (const auto& s : sales) {
+        const QString uid = sale(QStringLiteral("FaVat"), s.nr, QStringLiteral("2024-04-10"));
+        saleLine(boundIssue(uid, QStringLiteral("2024-04-10")), QStringLiteral("A"), QStringLiteral("1"),
+                 QString::fromLatin1(s.price), QStringLiteral("23"));
+        db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET ID_CentraSprz = ? WHERE UID = ?"), {s.centre, uid});
+    }
+    for (const char* routine : {"rp_Sprz_CentraSprz", "rp_Sprz_CentraSprzF"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(ID_CentraSprz || ':' || Udzial, ' ' ORDER BY "
+                                        "ID_CentraSprz) FROM %1('2024-04-01', '2024-04-30', 1, NULL, NULL)")
+                             .arg(QString::fromLatin1(routine))),
+                  QStringLiteral("1:0.12 2:99.88"))
+            << routine;
+}
+
 TEST_F(GroupedSalesTest, SalesByPaymentMethodAndDocumentType) {
     // The routine's sums by method equal the documents' own totals.
     EXPECT_EQ(scalar(QStringLiteral(

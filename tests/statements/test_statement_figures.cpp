@@ -88,6 +88,28 @@ TEST_F(StatementFiguresTest, ACorrectionsReturnIsNoDelivery) {
               QStringLiteral("FV/1/2024:2/66.66 FV/2/2024:3/99.99 FV/3/2024:-2/-66.66 FV/3/2024:1/33.33"));
 }
 
+// The item window's monthly movement follows the documents' direction too. Item A: 100 000 received in January;
+// in March 50 received, 2 and 3 sold, and the correction brings 2 back and sells 1, a sale of -1: March receives 50
+// and sells 2 + 3 - 1 = 4, leaving 100 046.
+TEST_F(StatementFiguresTest, AnItemsMonthlyMovementCountsACorrectionsReturnAsANegativeSale) {
+    db().exec(QStringLiteral("INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo) VALUES ('LM24', '2024-02-01', "
+                             "'2024-03-31')"));
+    QStringList months;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT Miesiac || ': ' || trim_scale(Poczatek) || ' +' || "
+                                                   "trim_scale(Przychod) || ' -' || trim_scale(Rozchod) AS s "
+                                                   "FROM wi_RuchIndeksu('LM24', 1, 1, 'A') ORDER BY Lp")))
+        months << r.str(QStringLiteral("s"));
+    EXPECT_EQ(months, (QStringList{"luty 2024: 100000 +0 -0", "marzec 2024: 100000 +50 -4"}));
+
+    QStringList docs;
+    for (const DbRow& r : db().exec(QStringLiteral("SELECT to_char(Data_wystawienia, 'DD') || ' ' || KodDok || ' ' || "
+                                                   "trim_scale(coalesce(Przychod, 0)) || '/' || "
+                                                   "trim_scale(coalesce(Rozchod, 0)) AS s "
+                                                   "FROM wi_RuchIndeksuDok(1, 1, 'A', 3, 2024)")))
+        docs << r.str(QStringLiteral("s"));
+    EXPECT_EQ(docs, (QStringList{"01 101 50/0", "05 201 0/2", "06 201 0/3", "07 201 0/-1"}));
+}
+
 // A document's value is what the document states: the lines after their discounts, in złoty.
 TEST_F(StatementFiguresTest, DocumentValuesTakeTheLineDiscountAndTheRate) {
     // The discounted invoice's stock document states 109.75 net itself.

@@ -163,7 +163,8 @@ TEST_F(StockTest, LoginsWriteDocumentsAndOnlyTheEngineItsRecords) {
     EXPECT_EQ(stan(r), QStringLiteral("5"));
 }
 
-// Every routine of the database resolves names with a fixed search path, temporary objects last.
+// Every routine of the database resolves names with a fixed search path, temporary objects last, or has a standard SQL
+// body, whose names were bound when it was created.
 TEST_F(StockTest, EveryRoutineHasAFixedSearchPath) {
     const DbRows loose = db().exec(QStringLiteral(R"(
         SELECT p.oid::regprocedure::text AS nazwa
@@ -171,6 +172,7 @@ TEST_F(StockTest, EveryRoutineHasAFixedSearchPath) {
          WHERE n.nspname = 'public'
            AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                               AND d.deptype = 'e')
+           AND p.prosqlbody IS NULL
            AND NOT ('search_path=pg_catalog, public, pg_temp' = ANY (coalesce(p.proconfig, '{}')))
          ORDER BY 1)"));
     QStringList names;

@@ -1,4 +1,5 @@
 #include "U_DbConnection.h"
+#include "U_DbRowStream.h"
 
 #include "U_Globals.h"
 #include "U_SysExceptions.h"
@@ -286,7 +287,6 @@ void RefuseNulCharacters(const QVariantList& values) {
 }
 
 DbRows DbConnection::exec(const QString& sql, const QVariantList& args) {
-    RefuseNulCharacters(args);
     constexpr int kAttempts = 4;
     for (int attempt = 1;; ++attempt) {
         try {
@@ -313,38 +313,47 @@ bool DbConnection::mayTryAgain(const QString& sql, const EDatabaseError& e) {
 }
 
 DbRows DbConnection::execOnce(const QString& sql, const QVariantList& args) {
-    finishPendingReader();
-    freeFailedStatements(this, pgHandle(m_db));
+    DbRows rows;
+    ForEachRow(*this, sql, args, [&rows](const DbRow& r) { rows.append(r); });
+    return rows;
+}
+
+void ForEachRow(DbConnection& c, const QString& sql, const QVariantList& args,
+                const std::function<void(const DbRow&)>& row) {
+    RefuseNulCharacters(args);
+    c.finishPendingReader();
+    PGconn* handle = pgHandle(c.db());
+    freeFailedStatements(&c, handle);
     if (ChangesSchema(sql))
-        forgetCatalogue();
-    QSqlQuery q(m_db);
+        c.forgetCatalogue();
+    // Forward only: the driver reads the rows one at a time instead of the whole result first.
+    QSqlQuery q(c.db());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    auto raise = [](const QSqlError& e) { throw EDatabaseError(ErrorsFromSqlError(e)); };
     bool ok;
     if (args.isEmpty()) {
         ok = q.exec(sql);
     } else {
         if (!q.prepare(sql))
-            raise(holdFailed(this, q, pgHandle(m_db)));
+            raise(holdFailed(&c, q, handle));
         for (int i = 0; i < args.size(); ++i)
             q.bindValue(i, args[i]);
         ok = q.exec();
     }
     // Only a prepared statement needs freeing later; a plain one is let go at once, so the connection is idle again
     // and a deadlock may be tried again.
-    auto failed = [&] { return args.isEmpty() ? q.lastError() : holdFailed(this, q, pgHandle(m_db)); };
+    auto failed = [&] { return args.isEmpty() ? q.lastError() : holdFailed(&c, q, handle); };
     if (!ok)
         raise(failed());
-    DbRows rows;
-    if (q.isSelect()) {
-        while (q.next())
-            rows.append(DbRow(q.record()));
-        // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the
-        // statement's own commit) comes only at the end of the reading, and must not be taken for success.
-        if (q.lastError().isValid())
-            raise(failed());
-    }
-    return rows;
+    if (!q.isSelect())
+        return;
+    while (q.next())
+        row(DbRow(q.record()));
+    // Rows arrive one by one, so an error raised after the last of them (a deferred check refusing the statement's
+    // own commit) comes only at the end of the reading, and must not be taken for success.
+    if (q.lastError().isValid())
+        raise(failed());
 }
 
 void DbConnection::execScript(const QString& sql) {

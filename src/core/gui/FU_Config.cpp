@@ -197,12 +197,13 @@ void TF_Config::build() {
     m_pamietacIndeks = ui.cbPamietacIndeks;
     m_autoNumIndeks = ui.cbAutoNumIndeks;
     m_indeksKlienta = ui.cbIndeksKlienta;
-    // At most one of the two discount proposals is on.
-    connect(m_zapUpust, &QCheckBox::toggled, this, [this](bool on) {
+    // Ticking one discount proposal clears the other. Only the user's tick does: a database may hold both on (a new
+    // one does), and showing it must not change a setting the user did not touch, which a save would then write.
+    connect(m_zapUpust, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             m_upust->setChecked(false);
     });
-    connect(m_upust, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_upust, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
             m_zapUpust->setChecked(false);
     });

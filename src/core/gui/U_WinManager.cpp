@@ -397,8 +397,12 @@ bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button) {
         return false;
     QPointer<QAbstractButton> b(button);
     QTimer::singleShot(0, form, [b] {
-        if (b && b->nextInFocusChain())
-            b->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        // The next control the user could tab to: labels and the panels holding the controls take no focus.
+        for (QWidget* w = b ? b->nextInFocusChain() : nullptr; w && w != b; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
     });
     button->setProperty("Tag", 0);
     return true;

@@ -1,6 +1,7 @@
 #include "U_DokMagXml.h"
 
 #include "U_ColumnNames.h"
+#include "U_Common.h"
 #include "U_Currency.h"
 #include "U_DateText.h"
 
@@ -109,13 +110,6 @@ QString NewGuid() {
 
 QString Hex8(int id) {
     return QStringLiteral("%1").arg(uint(id), 8, 16, QLatin1Char('0')).toUpper();
-}
-
-QString Unquote(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
-        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).trimmed();
-    return t;
 }
 
 } // namespace
@@ -361,9 +355,10 @@ TZorv_ImportDokMagFromXml::TZorv_ImportDokMagFromXml(DbConnection& c, const QStr
 QVariant TZorv_ImportDokMagFromXml::TextToValue(const QString& text, const QString& typeCode) {
     if (text.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return {};
-    QString t = Unquote(text);
-    if (t == QLatin1String("''"))
-        t.clear();
+    QString t = UnquoteStr(text);
+    // Two apostrophes are an empty text: empty, not missing (a cleared QString would reach the database as NULL).
+    if (t.trimmed() == QLatin1String("''"))
+        t = QStringLiteral("");
     bool ok = false;
     int code = typeCode.trimmed().toInt(&ok);
     if (!ok)
@@ -449,7 +444,7 @@ QString TZorv_ImportDokMagFromXml::ConfirmationText() const {
             v = Value(header, column);
         } catch (const EDokMagXmlError&) {
             // The question shows what the file says, also when it is no valid value.
-            return Unquote(GetElementText(QStringLiteral("header/") + column));
+            return UnquoteStr(GetElementText(QStringLiteral("header/") + column));
         }
         if (v.metaType().id() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();

@@ -50,30 +50,7 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     TDataSource* src = MainSource();
     auto* root = new QVBoxLayout(this);
 
-    m_filtrPanel = new QWidget(this);
-    m_filtrPanel->setObjectName(QStringLiteral("panFiltr"));
-    auto* fl = new QHBoxLayout(m_filtrPanel);
-    fl->setContentsMargins(0, 0, 0, 0);
-    fl->addWidget(new QLabel(QStringLiteral("Karta"), m_filtrPanel));
-    m_karta = new QComboBox(m_filtrPanel);
-    m_karta->setObjectName(QStringLiteral("cbKarta"));
-    m_karta->setMinimumWidth(140);
-    fl->addWidget(m_karta);
-    fl->addWidget(new QLabel(QStringLiteral("Indeks"), m_filtrPanel));
-    m_indeks = new QComboBox(m_filtrPanel);
-    m_indeks->setObjectName(QStringLiteral("cbIndeks"));
-    m_indeks->setMinimumWidth(140);
-    fl->addWidget(m_indeks);
-    m_odPoczatku = new QCheckBox(QStringLiteral("Tekst (dowolny fragment)"), m_filtrPanel);
-    m_odPoczatku->setObjectName(QStringLiteral("cbJakSzukac"));
-    fl->addWidget(m_odPoczatku);
-    m_tekst = new QLineEdit(m_filtrPanel);
-    m_tekst->setObjectName(QStringLiteral("edTekst"));
-    fl->addWidget(m_tekst, 1);
-    auto* szukaj = new QPushButton(QStringLiteral("szukaj"), m_filtrPanel);
-    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
-    fl->addWidget(szukaj);
-    root->addWidget(m_filtrPanel);
+    budujFiltr(root);
 
     QTableView* grid = MakeGrid(QStringLiteral("dbgCennik"));
     grid->setToolTip(QStringLiteral("Podwójne kliknięcie na wybranej pozycji lub ENTER ustawia\n"
@@ -104,73 +81,9 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     detale->addLayout(srednia, 1);
     root->addLayout(detale);
 
-    // The row being edited.
-    m_editPanel = new QWidget(this);
-    m_editPanel->setObjectName(QStringLiteral("panEdycja"));
-    auto* eg = new QGridLayout(m_editPanel);
-    eg->setContentsMargins(0, 0, 0, 0);
-    m_indeksEdit = new QComboBox(m_editPanel);
-    m_indeksEdit->setObjectName(QStringLiteral("cbIndeksEdit"));
-    m_indeksEdit->setEditable(true);
-    m_typ = new QComboBox(m_editPanel);
-    m_typ->setObjectName(QStringLiteral("listCennikTyp"));
-    m_typWartosc = new TZorv_DBLookupComboBox(m_editPanel);
-    m_typWartosc->setObjectName(QStringLiteral("dblcDaneTypu"));
-    m_typWartosc->setDataSource(src);
-    m_nazwa = new QLabel(m_editPanel);
-    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
-    m_vatLabel = new QLabel(m_editPanel);
-    m_vatLabel->setObjectName(QStringLiteral("lbVat"));
-    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
-    waluta->setObjectName(QStringLiteral("dblcWaluta"));
-    waluta->setDataSource(src);
-    waluta->setDataField(QStringLiteral("Waluta"));
-    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
-                          QStringLiteral("IDWaluty"));
-    int col = 0;
-    auto put = [&](const QString& caption, QWidget* w, int row) {
-        eg->addWidget(new QLabel(caption, m_editPanel), row, col);
-        eg->addWidget(w, row, col + 1);
-    };
-    put(QStringLiteral("Indeks"), m_indeksEdit, 0);
-    put(QStringLiteral("Typ"), m_typ, 1);
-    put(QStringLiteral("Dane typu"), m_typWartosc, 2);
-    col = 2;
-    put(QStringLiteral("od"), MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd")), 0);
-    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
-    put(QStringLiteral("do"), doo, 1);
-    put(QStringLiteral("waluta"), waluta, 2);
-    col = 4;
-    put(QStringLiteral("netto"),
-        MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")), 0);
-    put(QStringLiteral("brutto"),
-        MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")), 1);
-    eg->addWidget(m_nazwa, 2, 4, 1, 1);
-    eg->addWidget(m_vatLabel, 2, 5, 1, 1);
-    root->addWidget(m_editPanel);
+    budujEdycje(root, src);
 
-    // The margin panel a stock document asks for.
-    m_panelMarzy = new QWidget(this);
-    m_panelMarzy->setObjectName(QStringLiteral("panMarza"));
-    auto* mp = new QHBoxLayout(m_panelMarzy);
-    mp->setContentsMargins(0, 0, 0, 0);
-    m_marzaPanelu = new QLineEdit(m_panelMarzy);
-    m_marzaPanelu->setObjectName(QStringLiteral("edMarza"));
-    m_nettoPanelu = new QLineEdit(m_panelMarzy);
-    m_nettoPanelu->setObjectName(QStringLiteral("edCenaZbytuNettoPanelu"));
-    m_bruttoPanelu = new QLineEdit(m_panelMarzy);
-    m_bruttoPanelu->setObjectName(QStringLiteral("edCenaZbytuBruttoPanelu"));
-    auto* aktualizuj = new QPushButton(QStringLiteral("aktualizuj"), m_panelMarzy);
-    aktualizuj->setObjectName(QStringLiteral("btnAktualizuj"));
-    mp->addWidget(new QLabel(QStringLiteral("Marża %"), m_panelMarzy));
-    mp->addWidget(m_marzaPanelu);
-    mp->addWidget(new QLabel(QStringLiteral("cena zbytu netto"), m_panelMarzy));
-    mp->addWidget(m_nettoPanelu);
-    mp->addWidget(new QLabel(QStringLiteral("cena zbytu brutto"), m_panelMarzy));
-    mp->addWidget(m_bruttoPanelu);
-    mp->addWidget(aktualizuj);
-    m_panelMarzy->hide();
-    root->addWidget(m_panelMarzy);
+    budujPanelMarzy(root);
     root->addWidget(MakeNavigator());
 
     m_timer = new QTimer(this);
@@ -189,24 +102,12 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     m_odPoczatku->setChecked(LoadKeyValue(kSection, QStringLiteral("JakSzukac")) == QLatin1String("1"));
     m_odPoczatku->setText(m_odPoczatku->isChecked() ? QStringLiteral("Tekst (od początku)")
                                                     : QStringLiteral("Tekst (dowolny fragment)"));
-
-    connect(m_karta, &QComboBox::activated, this, [this] {
-        SaveKeyValue(kSection, QStringLiteral("WK"), m_karta->currentData().toString());
-        m_indeks->setCurrentIndex(-1);
-        Filtruj(true);
-        wypelnijIndeksy();
-    });
-    connect(m_indeks, &QComboBox::activated, this, [this] { Filtruj(false); });
-    connect(szukaj, &QPushButton::clicked, this, [this] { Filtruj(false); });
-    connect(m_tekst, &QLineEdit::returnPressed, this, [this] { Filtruj(false); });
-    connect(m_tekst, &QLineEdit::textEdited, this, [this] {
-        if (m_ds->active() && !m_ds->isEmpty())
-            Filtruj(true);
-    });
+    // Connected after the remembered choice is shown, so showing it writes nothing back.
     connect(m_odPoczatku, &QCheckBox::toggled, this, [this](bool on) {
         m_odPoczatku->setText(on ? QStringLiteral("Tekst (od początku)") : QStringLiteral("Tekst (dowolny fragment)"));
         SaveKeyValue(kSection, QStringLiteral("JakSzukac"), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+
     connect(grid, &QTableView::doubleClicked, this, [this] {
         if (m_ds->isEditing() || m_ds->isEmpty() || m_ds->fieldByName(QStringLiteral("KartaWK")).isNull())
             return;
@@ -216,48 +117,6 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     connect(zmiana, &QAction::triggered, this, [this] { ZmianaCeny(); });
     connect(m_timer, &QTimer::timeout, this, [this] { PobierzDetale(); });
     connect(m_aktualizujProcent, &QPushButton::clicked, this, [this] { AktualizujProcent(); });
-    connect(m_typ, &QComboBox::activated, this, [this] {
-        if (m_ds->isEditing())
-            m_ds->fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentText());
-        zmianaTypu(true);
-    });
-    connect(m_indeksEdit, &QComboBox::textActivated, this, [this](const QString& t) {
-        if (m_ds->state() == DataSetState::Insert) {
-            m_ds->fieldByName(QStringLiteral("Indeks")).setValue(t.trimmed());
-            pokazDaneIndeksu();
-        }
-    });
-    connect(doo, &QLineEdit::editingFinished, this, [this] {
-        if (!m_ds->isEditing())
-            return;
-        const TField& a = m_ds->fieldByName(QStringLiteral("WazneOd"));
-        const TField& b = m_ds->fieldByName(QStringLiteral("WazneDo"));
-        if (!a.isNull() && !b.isNull() && b.asDateTime() < a.asDateTime())
-            ShowWarningBox(this, QStringLiteral("Uwaga"),
-                           QStringLiteral("Data końcowa musi być większa lub równa początkowej"));
-    });
-    connect(m_marzaPanelu, &QLineEdit::editingFinished, this, [this] { marzaPaneluExit(); });
-    connect(m_nettoPanelu, &QLineEdit::editingFinished, this, [this] { nettoPaneluExit(); });
-    connect(m_bruttoPanelu, &QLineEdit::editingFinished, this, [this] { bruttoPaneluExit(); });
-    connect(aktualizuj, &QPushButton::clicked, this, [this] {
-        if (m_ds->isEditing()) {
-            PlaySoundCode(QStringLiteral("8"));
-            return;
-        }
-        if (!m_ds->active() || m_ds->isEmpty() || m_ds->fieldByName(QStringLiteral("UID")).isNull()) {
-            PlaySoundCode(QStringLiteral("2"));
-            return;
-        }
-        if (!CheckWriteAccess(this))
-            return;
-        const QString uid = m_ds->fieldByName(QStringLiteral("UID")).asString();
-        if (Guarded([&] {
-                AktualizujCeneIndeksu(Conn(), uid, CenaNettoPanelu, CenaBruttoPanelu);
-                PobierzTabele();
-                m_ds->locate({QStringLiteral("UID")}, {uid});
-            }))
-            PlaySoundCode(QStringLiteral("3"));
-    });
 
     // Net and gross follow each other at the row's VAT rate.
     m_setup = m_ds->addFieldSetup([this](TDataSet& ds) {
@@ -308,6 +167,164 @@ TF_Cennik::TF_Cennik(QWidget* parent)
     Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     setEditing(false);
     RememberSize(760, 520);
+}
+
+// The filter above the list: card, item and text.
+void TF_Cennik::budujFiltr(QVBoxLayout* root) {
+    m_filtrPanel = new QWidget(this);
+    m_filtrPanel->setObjectName(QStringLiteral("panFiltr"));
+    auto* fl = new QHBoxLayout(m_filtrPanel);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(new QLabel(QStringLiteral("Karta"), m_filtrPanel));
+    m_karta = new QComboBox(m_filtrPanel);
+    m_karta->setObjectName(QStringLiteral("cbKarta"));
+    m_karta->setMinimumWidth(140);
+    fl->addWidget(m_karta);
+    fl->addWidget(new QLabel(QStringLiteral("Indeks"), m_filtrPanel));
+    m_indeks = new QComboBox(m_filtrPanel);
+    m_indeks->setObjectName(QStringLiteral("cbIndeks"));
+    m_indeks->setMinimumWidth(140);
+    fl->addWidget(m_indeks);
+    m_odPoczatku = new QCheckBox(QStringLiteral("Tekst (dowolny fragment)"), m_filtrPanel);
+    m_odPoczatku->setObjectName(QStringLiteral("cbJakSzukac"));
+    fl->addWidget(m_odPoczatku);
+    m_tekst = new QLineEdit(m_filtrPanel);
+    m_tekst->setObjectName(QStringLiteral("edTekst"));
+    fl->addWidget(m_tekst, 1);
+    auto* szukaj = new QPushButton(QStringLiteral("szukaj"), m_filtrPanel);
+    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
+    fl->addWidget(szukaj);
+    root->addWidget(m_filtrPanel);
+
+    connect(m_karta, &QComboBox::activated, this, [this] {
+        SaveKeyValue(kSection, QStringLiteral("WK"), m_karta->currentData().toString());
+        m_indeks->setCurrentIndex(-1);
+        Filtruj(true);
+        wypelnijIndeksy();
+    });
+    connect(m_indeks, &QComboBox::activated, this, [this] { Filtruj(false); });
+    connect(szukaj, &QPushButton::clicked, this, [this] { Filtruj(false); });
+    connect(m_tekst, &QLineEdit::returnPressed, this, [this] { Filtruj(false); });
+    connect(m_tekst, &QLineEdit::textEdited, this, [this] {
+        if (m_ds->active() && !m_ds->isEmpty())
+            Filtruj(true);
+    });
+}
+
+// The row being edited.
+void TF_Cennik::budujEdycje(QVBoxLayout* root, TDataSource* src) {
+    m_editPanel = new QWidget(this);
+    m_editPanel->setObjectName(QStringLiteral("panEdycja"));
+    auto* eg = new QGridLayout(m_editPanel);
+    eg->setContentsMargins(0, 0, 0, 0);
+    m_indeksEdit = new QComboBox(m_editPanel);
+    m_indeksEdit->setObjectName(QStringLiteral("cbIndeksEdit"));
+    m_indeksEdit->setEditable(true);
+    m_typ = new QComboBox(m_editPanel);
+    m_typ->setObjectName(QStringLiteral("listCennikTyp"));
+    m_typWartosc = new TZorv_DBLookupComboBox(m_editPanel);
+    m_typWartosc->setObjectName(QStringLiteral("dblcDaneTypu"));
+    m_typWartosc->setDataSource(src);
+    m_nazwa = new QLabel(m_editPanel);
+    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
+    m_vatLabel = new QLabel(m_editPanel);
+    m_vatLabel->setObjectName(QStringLiteral("lbVat"));
+    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
+    waluta->setObjectName(QStringLiteral("dblcWaluta"));
+    waluta->setDataSource(src);
+    waluta->setDataField(QStringLiteral("Waluta"));
+    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+                          QStringLiteral("IDWaluty"));
+    int col = 0;
+    auto put = [&](const QString& caption, QWidget* w, int row) {
+        eg->addWidget(new QLabel(caption, m_editPanel), row, col);
+        eg->addWidget(w, row, col + 1);
+    };
+    put(QStringLiteral("Indeks"), m_indeksEdit, 0);
+    put(QStringLiteral("Typ"), m_typ, 1);
+    put(QStringLiteral("Dane typu"), m_typWartosc, 2);
+    col = 2;
+    put(QStringLiteral("od"), MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd")), 0);
+    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
+    put(QStringLiteral("do"), doo, 1);
+    put(QStringLiteral("waluta"), waluta, 2);
+    col = 4;
+    put(QStringLiteral("netto"),
+        MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")), 0);
+    put(QStringLiteral("brutto"),
+        MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")), 1);
+    eg->addWidget(m_nazwa, 2, 4, 1, 1);
+    eg->addWidget(m_vatLabel, 2, 5, 1, 1);
+    root->addWidget(m_editPanel);
+
+    connect(m_typ, &QComboBox::activated, this, [this] {
+        if (m_ds->isEditing())
+            m_ds->fieldByName(QStringLiteral("Typ")).setValue(m_typ->currentText());
+        zmianaTypu(true);
+    });
+    connect(m_indeksEdit, &QComboBox::textActivated, this, [this](const QString& t) {
+        if (m_ds->state() == DataSetState::Insert) {
+            m_ds->fieldByName(QStringLiteral("Indeks")).setValue(t.trimmed());
+            pokazDaneIndeksu();
+        }
+    });
+    connect(doo, &QLineEdit::editingFinished, this, [this] {
+        if (!m_ds->isEditing())
+            return;
+        const TField& a = m_ds->fieldByName(QStringLiteral("WazneOd"));
+        const TField& b = m_ds->fieldByName(QStringLiteral("WazneDo"));
+        if (!a.isNull() && !b.isNull() && b.asDateTime() < a.asDateTime())
+            ShowWarningBox(this, QStringLiteral("Uwaga"),
+                           QStringLiteral("Data końcowa musi być większa lub równa początkowej"));
+    });
+}
+
+// The margin panel a stock document asks for.
+void TF_Cennik::budujPanelMarzy(QVBoxLayout* root) {
+    m_panelMarzy = new QWidget(this);
+    m_panelMarzy->setObjectName(QStringLiteral("panMarza"));
+    auto* mp = new QHBoxLayout(m_panelMarzy);
+    mp->setContentsMargins(0, 0, 0, 0);
+    m_marzaPanelu = new QLineEdit(m_panelMarzy);
+    m_marzaPanelu->setObjectName(QStringLiteral("edMarza"));
+    m_nettoPanelu = new QLineEdit(m_panelMarzy);
+    m_nettoPanelu->setObjectName(QStringLiteral("edCenaZbytuNettoPanelu"));
+    m_bruttoPanelu = new QLineEdit(m_panelMarzy);
+    m_bruttoPanelu->setObjectName(QStringLiteral("edCenaZbytuBruttoPanelu"));
+    auto* aktualizuj = new QPushButton(QStringLiteral("aktualizuj"), m_panelMarzy);
+    aktualizuj->setObjectName(QStringLiteral("btnAktualizuj"));
+    mp->addWidget(new QLabel(QStringLiteral("Marża %"), m_panelMarzy));
+    mp->addWidget(m_marzaPanelu);
+    mp->addWidget(new QLabel(QStringLiteral("cena zbytu netto"), m_panelMarzy));
+    mp->addWidget(m_nettoPanelu);
+    mp->addWidget(new QLabel(QStringLiteral("cena zbytu brutto"), m_panelMarzy));
+    mp->addWidget(m_bruttoPanelu);
+    mp->addWidget(aktualizuj);
+    m_panelMarzy->hide();
+    root->addWidget(m_panelMarzy);
+
+    connect(m_marzaPanelu, &QLineEdit::editingFinished, this, [this] { marzaPaneluExit(); });
+    connect(m_nettoPanelu, &QLineEdit::editingFinished, this, [this] { nettoPaneluExit(); });
+    connect(m_bruttoPanelu, &QLineEdit::editingFinished, this, [this] { bruttoPaneluExit(); });
+    connect(aktualizuj, &QPushButton::clicked, this, [this] {
+        if (m_ds->isEditing()) {
+            PlaySoundCode(QStringLiteral("8"));
+            return;
+        }
+        if (!m_ds->active() || m_ds->isEmpty() || m_ds->fieldByName(QStringLiteral("UID")).isNull()) {
+            PlaySoundCode(QStringLiteral("2"));
+            return;
+        }
+        if (!CheckWriteAccess(this))
+            return;
+        const QString uid = m_ds->fieldByName(QStringLiteral("UID")).asString();
+        if (Guarded([&] {
+                AktualizujCeneIndeksu(Conn(), uid, CenaNettoPanelu, CenaBruttoPanelu);
+                PobierzTabele();
+                m_ds->locate({QStringLiteral("UID")}, {uid});
+            }))
+            PlaySoundCode(QStringLiteral("3"));
+    });
 }
 
 TF_Cennik::~TF_Cennik() = default;

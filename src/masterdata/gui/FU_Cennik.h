@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace kalvero {
 
@@ -58,6 +59,9 @@ protected:
     void AfterShowData() override;
 
 private:
+    void budujFiltr(QVBoxLayout* root);
+    void budujEdycje(QVBoxLayout* root, TDataSource* src);
+    void budujPanelMarzy(QVBoxLayout* root);
     void wypelnijIndeksy();
     void setEditing(bool editing);
     void newRow(TDataSet& ds);

@@ -7,6 +7,7 @@
 #include "FU_ZmianaAutonumeru.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSetModel.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MyDB.h"
@@ -55,6 +56,100 @@ QString sekcja() {
     return QStringLiteral("WinPrefs\\f_ZamowieniaWlasne");
 }
 
+// The columns of the own orders list.
+QList<FieldSetup> kolumnyZamowien() {
+    return {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
+            {QStringLiteral("IDDostawcy"), QStringLiteral("ID dostawcy"), 6},
+            {QStringLiteral("Firma"), QStringLiteral("Dostawca"), 28},
+            {QStringLiteral("NrMagDostawy"), QStringLiteral("Mag. dostawy"), 4},
+            {QStringLiteral("DataZam"), QStringLiteral("Data zam."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
+            {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapł."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DoZreal"), QStringLiteral("Do zreal."), 10, QStringLiteral("#0.000")},
+            {QStringLiteral("WartoscZam"), QStringLiteral("Wartość zam."), 12, QStringLiteral("0.00")},
+            {QStringLiteral("Archiwum"), QStringLiteral("Archiwum"), 4},
+            {QStringLiteral("Uwagi"), QStringLiteral("Uwagi"), 20}};
+}
+
+// The columns of an own order's lines.
+QList<FieldSetup> kolumnyPozycji() {
+    return {{QStringLiteral("Wybrane"), QStringLiteral(" "), 5},
+            {QStringLiteral("WK"), QStringLiteral("WK"), 3},
+            {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 26},
+            {QStringLiteral("IlZam"), QStringLiteral("Ilość zam."), 10, QStringLiteral("0.000")},
+            {QStringLiteral("IlZreal"), QStringLiteral("Zrealizowano"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("ZapasMin"), QStringLiteral("Zapas min"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("JM"), QStringLiteral("JM"), 4},
+            {QStringLiteral("VAT"), QStringLiteral("VAT"), 3},
+            {QStringLiteral("CenaReal"), QStringLiteral("Cena realizacji"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("NrZam"), QStringLiteral("Do zamówienia nr"), 8},
+            {QStringLiteral("NrZlec"), QStringLiteral("Do zlecenia nr"), 12},
+            {QStringLiteral("NrMag"), QStringLiteral("Mag."), 3},
+            {QStringLiteral("Stan"), QStringLiteral("Stan"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("Opis"), QStringLiteral("Opis"), 30}};
+}
+
+// The header editor, in the order the Tab key walks it.
+const TFormCell kNaglowek[] = {
+    {TCell::DBEdit, "edIdDostawcy", "IDDostawcy", 0, 1, 1, CellBox | CellStretch | CellFilter, 1},
+    {TCell::Button, "btnIDDostawcy", "Szukaj", 0, 1, 1, CellBox, 0},
+    {TCell::Caption, nullptr, "ID dostawcy", 0, 0},
+    {TCell::Label, "labFirma", "", 0, 2, 4},
+    {TCell::Caption, nullptr, "Magazyn dostawy", 1, 0},
+    {TCell::Combo, "listMagazyn", nullptr, 1, 1},
+    {TCell::Caption, nullptr, "Data zam.", 1, 2},
+    {TCell::DBEdit, "edDataZam", "DataZam", 1, 3},
+    {TCell::DBEdit, "edDataDost", "DataDost", 1, 5},
+    {TCell::Caption, nullptr, "Data dost.", 1, 4},
+    {TCell::Caption, nullptr, "Sposób zapłaty", 2, 0},
+    {TCell::Combo, "listSposobyZaplat", nullptr, 2, 1},
+    {TCell::Caption, nullptr, "Dni", 2, 2},
+    {TCell::Edit, "EdTerminDni", "0", 2, 3},
+    {TCell::DBEdit, "edTerminZaplaty", "TerminZaplaty", 2, 5},
+    {TCell::Caption, nullptr, "Termin zapłaty", 2, 4},
+    {TCell::Caption, nullptr, "Zamaw. pracownik", 3, 0},
+    {TCell::Edit, "edObslPrac", nullptr, 3, 1, 3, CellBox | CellStretch | CellReadOnly | CellFilter, 0},
+    {TCell::Button, "btnSzukajPracownika", "&Szukaj", 3, 1, 3, CellBox, 1},
+    {TCell::DBCheck, "cbArchiwum", "Archiwum", 3, 5},
+    {TCell::Caption, nullptr, "archiwum", 3, 4, 1, CellRight},
+    {TCell::Caption, nullptr, "Uwagi", 4, 0},
+    {TCell::DBEdit, "dbMemoUwagi", "Uwagi", 4, 1, 5},
+};
+
+// The line editor, in the order the Tab key walks it.
+const TFormCell kPozycja[] = {
+    {TCell::DBEdit, "edIndeks", "Indeks", 1, 1, 1, CellBox | CellStretch | CellFilter, 1},
+    {TCell::Caption, nullptr, "WK", 0, 0},
+    {TCell::Combo, "listEdWk", nullptr, 0, 1},
+    {TCell::Button, "btnSzukajIndeks", "&Szukaj", 1, 1, 1, CellBox, 0},
+    {TCell::Caption, nullptr, "Indeks", 1, 0},
+    {TCell::Label, "labNazwa", "", 1, 2, 2},
+    {TCell::Label, "labJM", "", 1, 4},
+    {TCell::Caption, nullptr, "Ilość zam.", 2, 0},
+    {TCell::DBEdit, "edIlZam", "IlZam", 2, 1},
+    {TCell::Caption, nullptr, "Zrealizowano", 2, 2},
+    {TCell::DBEdit, "edIlZreal", "IlZreal", 2, 3},
+    {TCell::Caption, nullptr, "Stan", 2, 4},
+    {TCell::DBEdit, "edStan", "Stan", 2, 5, 1, CellReadOnly},
+    {TCell::Caption, nullptr, "Cena realizacji", 3, 0},
+    {TCell::DBEdit, "edCenaReal", "CenaReal", 3, 1},
+    {TCell::Caption, nullptr, "VAT", 3, 2},
+    {TCell::DBEdit, "edVAT", "VAT", 3, 3},
+    {TCell::Caption, nullptr, "Data dost.", 3, 4},
+    {TCell::DBEdit, "edDataDostPoz", "DataDost", 3, 5},
+    {TCell::Caption, nullptr, "Zapas min", 4, 0},
+    {TCell::DBEdit, "edZapasMin", "ZapasMin", 4, 1},
+    {TCell::Caption, nullptr, "Do zamówienia nr", 4, 2},
+    {TCell::DBEdit, "edNrZam", "NrZam", 4, 3},
+    {TCell::Caption, nullptr, "Do zlecenia nr", 4, 4},
+    {TCell::DBEdit, "edNrZlec", "NrZlec", 4, 5},
+    {TCell::Caption, nullptr, "Opis", 5, 0},
+    {TCell::DBEdit, "edOpis", "Opis", 5, 1, 3},
+};
+
 // Every cell of the line grid's "Wybrane" column shows the "usuń" link.
 class TLinkUsun : public QStyledItemDelegate {
 public:
@@ -82,38 +177,8 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     m_szcz = UseDataSet(QStringLiteral("q_ZamowieniaWlasneSzcz"), Refresh::None, Refresh::None);
     m_szcz->setUpdateTable(QStringLiteral("tblZamowieniaWlasneSzcz"));
     m_szcz->setKeyFields({QStringLiteral("UID")});
-    SetColumns(m_zam,
-               {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
-                {QStringLiteral("IDDostawcy"), QStringLiteral("ID dostawcy"), 6},
-                {QStringLiteral("Firma"), QStringLiteral("Dostawca"), 28},
-                {QStringLiteral("NrMagDostawy"), QStringLiteral("Mag. dostawy"), 4},
-                {QStringLiteral("DataZam"), QStringLiteral("Data zam."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
-                {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapł."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("DoZreal"), QStringLiteral("Do zreal."), 10, QStringLiteral("#0.000")},
-                {QStringLiteral("WartoscZam"), QStringLiteral("Wartość zam."), 12, QStringLiteral("0.00")},
-                {QStringLiteral("Archiwum"), QStringLiteral("Archiwum"), 4},
-                {QStringLiteral("Uwagi"), QStringLiteral("Uwagi"), 20}},
-               true);
-    SetColumns(m_szcz,
-               {{QStringLiteral("Wybrane"), QStringLiteral(" "), 5},
-                {QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
-                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 26},
-                {QStringLiteral("IlZam"), QStringLiteral("Ilość zam."), 10, QStringLiteral("0.000")},
-                {QStringLiteral("IlZreal"), QStringLiteral("Zrealizowano"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("ZapasMin"), QStringLiteral("Zapas min"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("JM"), QStringLiteral("JM"), 4},
-                {QStringLiteral("VAT"), QStringLiteral("VAT"), 3},
-                {QStringLiteral("CenaReal"), QStringLiteral("Cena realizacji"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("NrZam"), QStringLiteral("Do zamówienia nr"), 8},
-                {QStringLiteral("NrZlec"), QStringLiteral("Do zlecenia nr"), 12},
-                {QStringLiteral("NrMag"), QStringLiteral("Mag."), 3},
-                {QStringLiteral("Stan"), QStringLiteral("Stan"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("Opis"), QStringLiteral("Opis"), 30}},
-               true);
+    SetColumns(m_zam, kolumnyZamowien(), true);
+    SetColumns(m_szcz, kolumnyPozycji(), true);
     TDataSource* dsZam = SourceOf(m_zam);
     TDataSource* dsSzcz = SourceOf(m_szcz);
 
@@ -122,275 +187,8 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl"));
     v->addWidget(m_pages, 1);
 
-    // Page 1: the list, and the header editor with the generator.
-    {
-        auto* p = new QWidget;
-        auto* pv = new QVBoxLayout(p);
-        m_pagesMain = new QTabWidget;
-        m_pagesMain->setObjectName(QStringLiteral("PageControlMain"));
-        auto* lista = new QWidget;
-        auto* lv = new QVBoxLayout(lista);
-        m_cbArchiwalne = new QCheckBox(QStringLiteral("archiwalne"));
-        m_cbArchiwalne->setObjectName(QStringLiteral("cbArchiwalne"));
-        lv->addWidget(m_cbArchiwalne);
-        m_gridMain = MakeGrid(QStringLiteral("dbGridMain"), m_zam);
-        m_gridMain->installEventFilter(this);
-        lv->addWidget(m_gridMain, 1);
-        m_pagesMain->addTab(lista, QStringLiteral("&A. Lista"));
-
-        auto* edycja = new QWidget;
-        auto* ev = new QVBoxLayout(edycja);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("panNaglowek"));
-        auto* g = new QGridLayout(ed);
-        auto* btnDostawca = Przycisk(QStringLiteral("btnIDDostawcy"), QStringLiteral("Szukaj"));
-        TZorv_DBEdit* edDostawca = MakeDBEdit(ed, QStringLiteral("edIdDostawcy"), dsZam, QStringLiteral("IDDostawcy"));
-        edDostawca->installEventFilter(this);
-        m_labFirma = Etykieta(QStringLiteral("labFirma"));
-        auto* dost = new QHBoxLayout;
-        dost->addWidget(btnDostawca);
-        dost->addWidget(edDostawca, 1);
-        g->addWidget(new QLabel(QStringLiteral("ID dostawcy")), 0, 0);
-        g->addLayout(dost, 0, 1);
-        g->addWidget(m_labFirma, 0, 2, 1, 4);
-        m_listMagazyn = new QComboBox;
-        m_listMagazyn->setObjectName(QStringLiteral("listMagazyn"));
-        g->addWidget(new QLabel(QStringLiteral("Magazyn dostawy")), 1, 0);
-        g->addWidget(m_listMagazyn, 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Data zam.")), 1, 2);
-        TZorv_DBEdit* edDataZam = MakeDBEdit(ed, QStringLiteral("edDataZam"), dsZam, QStringLiteral("DataZam"));
-        g->addWidget(edDataZam, 1, 3);
-        TZorv_DBEdit* edDataDost = MakeDBEdit(ed, QStringLiteral("edDataDost"), dsZam, QStringLiteral("DataDost"));
-        g->addWidget(new QLabel(QStringLiteral("Data dost.")), 1, 4);
-        g->addWidget(edDataDost, 1, 5);
-        m_listSposobyZaplat = new QComboBox;
-        m_listSposobyZaplat->setObjectName(QStringLiteral("listSposobyZaplat"));
-        g->addWidget(new QLabel(QStringLiteral("Sposób zapłaty")), 2, 0);
-        g->addWidget(m_listSposobyZaplat, 2, 1);
-        m_edTerminDni = new QLineEdit(QStringLiteral("0"));
-        m_edTerminDni->setObjectName(QStringLiteral("EdTerminDni"));
-        g->addWidget(new QLabel(QStringLiteral("Dni")), 2, 2);
-        g->addWidget(m_edTerminDni, 2, 3);
-        TZorv_DBEdit* edTermin =
-            MakeDBEdit(ed, QStringLiteral("edTerminZaplaty"), dsZam, QStringLiteral("TerminZaplaty"));
-        g->addWidget(new QLabel(QStringLiteral("Termin zapłaty")), 2, 4);
-        g->addWidget(edTermin, 2, 5);
-        // Dates read whole however narrow the window.
-        for (QLineEdit* d : {static_cast<QLineEdit*>(edDataZam), static_cast<QLineEdit*>(edDataDost),
-                             static_cast<QLineEdit*>(edTermin)})
-            d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-        m_edObslPrac = new QLineEdit;
-        m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
-        m_edObslPrac->setReadOnly(true);
-        m_edObslPrac->installEventFilter(this);
-        auto* btnPrac = Przycisk(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
-        auto* prac = new QHBoxLayout;
-        prac->addWidget(m_edObslPrac, 1);
-        prac->addWidget(btnPrac);
-        g->addWidget(new QLabel(QStringLiteral("Zamaw. pracownik")), 3, 0);
-        g->addLayout(prac, 3, 1, 1, 3);
-        g->addWidget(MakeDBCheckBox(ed, QStringLiteral("cbArchiwum"), dsZam, QStringLiteral("Archiwum")), 3, 5);
-        g->addWidget(new QLabel(QStringLiteral("archiwum")), 3, 4, Qt::AlignRight);
-        g->addWidget(new QLabel(QStringLiteral("Uwagi")), 4, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbMemoUwagi"), dsZam, QStringLiteral("Uwagi")), 4, 1, 1, 5);
-        ev->addWidget(ed);
-
-        // The generator, in browse mode only.
-        m_panGenerowanie = new QGroupBox(QStringLiteral("Ustalenie parametrow do wygenerowania zamowienia:"));
-        m_panGenerowanie->setObjectName(QStringLiteral("panGenerowanie"));
-        auto* gv = new QVBoxLayout(m_panGenerowanie);
-        auto* zakladki = new QTabWidget;
-        auto* zMin = new QWidget;
-        auto* zg = new QGridLayout(zMin);
-        zg->addWidget(new QLabel(QStringLiteral("Dane do wygenerowania zamówienia na podstawie dokumentów i stanów "
-                                                "minimalnych")),
-                      0, 0, 1, 4);
-        m_listKodyDok = new QComboBox;
-        m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
-        m_edDataOd = new QDateEdit;
-        m_edDataOd->setObjectName(QStringLiteral("edDataOd"));
-        m_edDataOd->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        m_edDataOd->setSpecialValueText(QStringLiteral(" "));
-        m_edDataOd->setMinimumDate(QDate(1900, 1, 1));
-        m_edDataOd->setCalendarPopup(true);
-        m_labAsortyment = Etykieta(QStringLiteral("labAsortyment"));
-        auto* btnAsort = Przycisk(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
-        auto* btnGeneruj = Przycisk(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));
-        zg->addWidget(new QLabel(QStringLiteral("Kod dostawy")), 1, 0);
-        zg->addWidget(m_listKodyDok, 1, 1);
-        zg->addWidget(new QLabel(QStringLiteral("Od dnia dostawy")), 1, 2);
-        zg->addWidget(m_edDataOd, 1, 3);
-        zg->addWidget(new QLabel(QStringLiteral("Asortyment")), 2, 0);
-        zg->addWidget(btnAsort, 2, 1, Qt::AlignLeft);
-        zg->addWidget(m_labAsortyment, 2, 2, 1, 2);
-        zg->addWidget(btnGeneruj, 3, 3);
-        zakladki->addTab(zMin, QStringLiteral("Ze stanów minimalnych"));
-        zakladki->addTab(new QWidget, QStringLiteral("Do zlecenia"));
-        zakladki->addTab(new QWidget, QStringLiteral("Do zamówienia"));
-        gv->addWidget(zakladki);
-        ev->addWidget(m_panGenerowanie);
-        ev->addStretch(1);
-        m_pagesMain->addTab(edycja, QStringLiteral("&B. Edycja"));
-        pv->addWidget(m_pagesMain, 1);
-
-        auto* bar = new QHBoxLayout;
-        m_navMain = MakeNavigator(m_zam, QStringLiteral("dbNavMain"));
-        m_navMain->EditEnable = ed;
-        m_navMain->EditFocus = edDostawca;
-        m_navMain->BrowseFocus = m_gridMain;
-        bar->addWidget(m_navMain, 1);
-        auto* opcje = new QToolButton;
-        opcje->setObjectName(QStringLiteral("btnOpcje"));
-        opcje->setText(QStringLiteral("Opcje"));
-        opcje->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(opcje);
-        menu->setObjectName(QStringLiteral("pmOpcje"));
-        QAction* miAuto = menu->addAction(QStringLiteral("&1. Ustaw autonumerację"));
-        miAuto->setObjectName(QStringLiteral("miAutonumeracja"));
-        QAction* miArch = menu->addAction(QStringLiteral("&2. Przenieś do archiwum zrealizowane"));
-        miArch->setObjectName(QStringLiteral("miArchiwum"));
-        QAction* miPZ = menu->addAction(QStringLiteral("3. Wygeneruj PZ do zamówienia"));
-        miPZ->setObjectName(QStringLiteral("miGenerujPZ"));
-        opcje->setMenu(menu);
-        bar->addWidget(opcje);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&1. Zamówienia"));
-
-        connect(miAuto, &QAction::triggered, this,
-                [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowieniaWlasne")); }); });
-        connect(miArch, &QAction::triggered, this, [this] { Guarded([this] { ArchiwizujZrealizowane(); }); });
-        connect(miPZ, &QAction::triggered, this, [this] { Guarded([this] { WygenerujPZ(); }); });
-        connect(btnGeneruj, &QPushButton::clicked, this, [this] { Guarded([this] { Generuj(); }); });
-        connect(btnAsort, &QPushButton::clicked, this, [this] {
-            TMyAsortTree* t = TMyAsortTree::Instance();
-            t->OnSelect = [this](TMyAsortTree*, const TNodeData& n) {
-                Guarded([this, n] { UstawAsortyment(n.Asortyment); });
-            };
-            t->ShowTree(nullptr, -1);
-        });
-        connect(edDostawca, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzDostawce(); }); });
-        connect(btnDostawca, &QPushButton::clicked, this, [btnDostawca] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnDostawca);
-        });
-        connect(btnPrac, &QPushButton::clicked, this, [btnPrac] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, btnPrac);
-        });
-        connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { Guarded([this] { UstawTerminZDni(); }); });
-        connect(edTermin, &QLineEdit::editingFinished, this, [this] { pokazTerminDni(); });
-        connect(m_listMagazyn, &QComboBox::activated, this, [this] {
-            if (m_zam->isEditing())
-                m_zam->fieldByName(QStringLiteral("NrMagDostawy")).setValue(m_listMagazyn->currentData());
-        });
-        connect(m_listSposobyZaplat, &QComboBox::activated, this, [this] {
-            if (m_zam->isEditing())
-                m_zam->fieldByName(QStringLiteral("SposobZaplaty")).setValue(m_listSposobyZaplat->currentText());
-        });
-        connect(m_cbArchiwalne, &QCheckBox::toggled, this, [this] { Guarded([this] { PobierzZamowieniaWlasne(); }); });
-    }
-
-    // Page 2: the lines and the line editor.
-    {
-        auto* p = new QWidget;
-        auto* pv = new QVBoxLayout(p);
-        m_pagesDetail = new QTabWidget;
-        m_pagesDetail->setObjectName(QStringLiteral("PageControlDetail"));
-        m_gridDetail = MakeGrid(QStringLiteral("dbGridDetail"), m_szcz);
-        m_gridDetail->installEventFilter(this);
-        m_pagesDetail->addTab(m_gridDetail, QStringLiteral("&A. Lista"));
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("panPozycja"));
-        auto* g = new QGridLayout(ed);
-        m_listEdWk = new QComboBox;
-        m_listEdWk->setObjectName(QStringLiteral("listEdWk"));
-        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("edIndeks"), dsSzcz, QStringLiteral("Indeks"));
-        edIndeks->installEventFilter(this);
-        auto* btnSzukaj = Przycisk(QStringLiteral("btnSzukajIndeks"), QStringLiteral("&Szukaj"));
-        m_labNazwa = Etykieta(QStringLiteral("labNazwa"));
-        m_labJM = Etykieta(QStringLiteral("labJM"));
-        g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
-        g->addWidget(m_listEdWk, 0, 1);
-        auto* ind = new QHBoxLayout;
-        ind->addWidget(btnSzukaj);
-        ind->addWidget(edIndeks, 1);
-        g->addWidget(new QLabel(QStringLiteral("Indeks")), 1, 0);
-        g->addLayout(ind, 1, 1);
-        g->addWidget(m_labNazwa, 1, 2, 1, 2);
-        g->addWidget(m_labJM, 1, 4);
-        const struct {
-            const char* nazwa;
-            const char* pole;
-            const char* tytul;
-        } pola[] = {{"edIlZam", "IlZam", "Ilość zam."},
-                    {"edIlZreal", "IlZreal", "Zrealizowano"},
-                    {"edStan", "Stan", "Stan"},
-                    {"edCenaReal", "CenaReal", "Cena realizacji"},
-                    {"edVAT", "VAT", "VAT"},
-                    {"edDataDostPoz", "DataDost", "Data dost."},
-                    {"edZapasMin", "ZapasMin", "Zapas min"},
-                    {"edNrZam", "NrZam", "Do zamówienia nr"},
-                    {"edNrZlec", "NrZlec", "Do zlecenia nr"},
-                    {"edOpis", "Opis", "Opis"}};
-        int r = 2, c = 0;
-        QLineEdit* edNrZam = nullptr;
-        QLineEdit* edNrZlec = nullptr;
-        for (const auto& f : pola) {
-            TZorv_DBEdit* e = MakeDBEdit(ed, QString::fromLatin1(f.nazwa), dsSzcz, QString::fromLatin1(f.pole));
-            if (qstrcmp(f.pole, "Stan") == 0)
-                e->setReadOnly(true);
-            if (qstrcmp(f.pole, "NrZam") == 0)
-                edNrZam = e;
-            if (qstrcmp(f.pole, "NrZlec") == 0)
-                edNrZlec = e;
-            g->addWidget(new QLabel(QString::fromUtf8(f.tytul)), r, c);
-            g->addWidget(e, r, c + 1, 1, qstrcmp(f.pole, "Opis") == 0 ? 3 : 1);
-            c += 2;
-            if (c > 4) {
-                c = 0;
-                ++r;
-            }
-        }
-        m_pagesDetail->addTab(ed, QStringLiteral("&B. Edycja"));
-        pv->addWidget(m_pagesDetail, 1);
-        m_navDetail = MakeNavigator(m_szcz, QStringLiteral("dbNavDetail"));
-        m_navDetail->EditEnable = ed;
-        m_navDetail->EditFocus = edIndeks;
-        m_navDetail->BrowseFocus = m_gridDetail;
-        pv->addWidget(m_navDetail);
-        m_pages->addTab(p, QStringLiteral("Szczegóły"));
-
-        // The delete link of the current line, laid over its cell.
-        m_gridDetail->setItemDelegateForColumn(0, new TLinkUsun(m_gridDetail));
-        m_link = Etykieta(QStringLiteral("labDetailItemLink"), QStringLiteral("usuń"));
-        m_link->setParent(m_gridDetail->viewport());
-        m_link->setAlignment(Qt::AlignCenter);
-        m_link->setAutoFillBackground(true);
-        m_link->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; text-decoration: underline; }").arg(kKolorLinku.name()));
-        m_link->setCursor(Qt::PointingHandCursor);
-        m_link->installEventFilter(this);
-        m_link->hide();
-
-        connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
-        connect(edIndeks, &QLineEdit::returnPressed, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
-        connect(btnSzukaj, &QPushButton::clicked, this, [this, btnSzukaj] {
-            if (!F_Search)
-                return;
-            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
-            F_Search->SetKeyValue(QStringLiteral("WK"), m_listEdWk->currentData().toString(), true);
-        });
-        connect(m_listEdWk, &QComboBox::activated, this, [this] {
-            if (!m_szcz->isEditing())
-                return;
-            m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_listEdWk->currentData());
-            WriteRegString(sekcja(), QStringLiteral("WK"), m_listEdWk->currentData().toString());
-        });
-        connect(edNrZlec, &QLineEdit::editingFinished, this,
-                [this, edNrZlec] { m_ostatniNrZlec = edNrZlec->text().trimmed(); });
-        connect(edNrZam, &QLineEdit::editingFinished, this,
-                [this, edNrZam] { m_ostatniNrZam = edNrZam->text().trimmed().toInt(); });
-    }
+    budujStroneZamowien(dsZam);
+    budujStronePozycji(dsSzcz);
 
     // "Zapisz do CSV" of both grids.
     MenuCSV(this, m_gridMain, [] { return QStringLiteral("ListaZamowienWlasnych"); });
@@ -482,6 +280,187 @@ Tf_ZamowieniaWlasne::Tf_ZamowieniaWlasne(QWidget* parent)
     m_edDataOd->setDate(Clock::today());
     m_pagesMain->setCurrentIndex(0);
     RememberSize(600, 400);
+}
+
+// Page 1: the list, and the header editor with the generator.
+void Tf_ZamowieniaWlasne::budujStroneZamowien(TDataSource* dsZam) {
+    auto* p = new QWidget;
+    auto* pv = new QVBoxLayout(p);
+    m_pagesMain = new QTabWidget;
+    m_pagesMain->setObjectName(QStringLiteral("PageControlMain"));
+    auto* lista = new QWidget;
+    auto* lv = new QVBoxLayout(lista);
+    m_cbArchiwalne = new QCheckBox(QStringLiteral("archiwalne"));
+    m_cbArchiwalne->setObjectName(QStringLiteral("cbArchiwalne"));
+    lv->addWidget(m_cbArchiwalne);
+    m_gridMain = MakeGrid(QStringLiteral("dbGridMain"), m_zam);
+    m_gridMain->installEventFilter(this);
+    lv->addWidget(m_gridMain, 1);
+    m_pagesMain->addTab(lista, QStringLiteral("&A. Lista"));
+
+    auto* edycja = new QWidget;
+    auto* ev = new QVBoxLayout(edycja);
+    QWidget* ed = MakeFormPanel(QStringLiteral("panNaglowek"), kNaglowek, dsZam, this);
+    m_labFirma = FormWidget<QLabel>(ed, "labFirma");
+    m_listMagazyn = FormWidget<QComboBox>(ed, "listMagazyn");
+    m_listSposobyZaplat = FormWidget<QComboBox>(ed, "listSposobyZaplat");
+    m_edTerminDni = FormWidget<QLineEdit>(ed, "EdTerminDni");
+    m_edObslPrac = FormWidget<QLineEdit>(ed, "edObslPrac");
+    auto* btnDostawca = FormWidget<QPushButton>(ed, "btnIDDostawcy");
+    auto* edDostawca = FormWidget<TZorv_DBEdit>(ed, "edIdDostawcy");
+    auto* edTermin = FormWidget<TZorv_DBEdit>(ed, "edTerminZaplaty");
+    auto* btnPrac = FormWidget<QPushButton>(ed, "btnSzukajPracownika");
+    // Dates read whole however narrow the window.
+    for (const char* data : {"edDataZam", "edDataDost", "edTerminZaplaty"}) {
+        auto* d = FormWidget<QLineEdit>(ed, data);
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    }
+    ev->addWidget(ed);
+
+    // The generator, in browse mode only.
+    m_panGenerowanie = new QGroupBox(QStringLiteral("Ustalenie parametrow do wygenerowania zamowienia:"));
+    m_panGenerowanie->setObjectName(QStringLiteral("panGenerowanie"));
+    auto* gv = new QVBoxLayout(m_panGenerowanie);
+    auto* zakladki = new QTabWidget;
+    auto* zMin = new QWidget;
+    auto* zg = new QGridLayout(zMin);
+    zg->addWidget(new QLabel(QStringLiteral("Dane do wygenerowania zamówienia na podstawie dokumentów i stanów "
+                                            "minimalnych")),
+                  0, 0, 1, 4);
+    m_listKodyDok = new QComboBox;
+    m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
+    m_edDataOd = new QDateEdit;
+    m_edDataOd->setObjectName(QStringLiteral("edDataOd"));
+    m_edDataOd->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_edDataOd->setSpecialValueText(QStringLiteral(" "));
+    m_edDataOd->setMinimumDate(QDate(1900, 1, 1));
+    m_edDataOd->setCalendarPopup(true);
+    m_labAsortyment = Etykieta(QStringLiteral("labAsortyment"));
+    auto* btnAsort = Przycisk(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
+    auto* btnGeneruj = Przycisk(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));
+    zg->addWidget(new QLabel(QStringLiteral("Kod dostawy")), 1, 0);
+    zg->addWidget(m_listKodyDok, 1, 1);
+    zg->addWidget(new QLabel(QStringLiteral("Od dnia dostawy")), 1, 2);
+    zg->addWidget(m_edDataOd, 1, 3);
+    zg->addWidget(new QLabel(QStringLiteral("Asortyment")), 2, 0);
+    zg->addWidget(btnAsort, 2, 1, Qt::AlignLeft);
+    zg->addWidget(m_labAsortyment, 2, 2, 1, 2);
+    zg->addWidget(btnGeneruj, 3, 3);
+    zakladki->addTab(zMin, QStringLiteral("Ze stanów minimalnych"));
+    zakladki->addTab(new QWidget, QStringLiteral("Do zlecenia"));
+    zakladki->addTab(new QWidget, QStringLiteral("Do zamówienia"));
+    gv->addWidget(zakladki);
+    ev->addWidget(m_panGenerowanie);
+    ev->addStretch(1);
+    m_pagesMain->addTab(edycja, QStringLiteral("&B. Edycja"));
+    pv->addWidget(m_pagesMain, 1);
+
+    auto* bar = new QHBoxLayout;
+    m_navMain = Nawigator(this, m_zam, QStringLiteral("dbNavMain"), ed, edDostawca, m_gridMain);
+    bar->addWidget(m_navMain, 1);
+    auto* opcje = new QToolButton;
+    opcje->setObjectName(QStringLiteral("btnOpcje"));
+    opcje->setText(QStringLiteral("Opcje"));
+    opcje->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(opcje);
+    menu->setObjectName(QStringLiteral("pmOpcje"));
+    QAction* miAuto = menu->addAction(QStringLiteral("&1. Ustaw autonumerację"));
+    miAuto->setObjectName(QStringLiteral("miAutonumeracja"));
+    QAction* miArch = menu->addAction(QStringLiteral("&2. Przenieś do archiwum zrealizowane"));
+    miArch->setObjectName(QStringLiteral("miArchiwum"));
+    QAction* miPZ = menu->addAction(QStringLiteral("3. Wygeneruj PZ do zamówienia"));
+    miPZ->setObjectName(QStringLiteral("miGenerujPZ"));
+    opcje->setMenu(menu);
+    bar->addWidget(opcje);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&1. Zamówienia"));
+
+    connect(miAuto, &QAction::triggered, this,
+            [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowieniaWlasne")); }); });
+    connect(miArch, &QAction::triggered, this, [this] { Guarded([this] { ArchiwizujZrealizowane(); }); });
+    connect(miPZ, &QAction::triggered, this, [this] { Guarded([this] { WygenerujPZ(); }); });
+    connect(btnGeneruj, &QPushButton::clicked, this, [this] { Guarded([this] { Generuj(); }); });
+    connect(btnAsort, &QPushButton::clicked, this, [this] {
+        TMyAsortTree* t = TMyAsortTree::Instance();
+        t->OnSelect = [this](TMyAsortTree*, const TNodeData& n) {
+            Guarded([this, n] { UstawAsortyment(n.Asortyment); });
+        };
+        t->ShowTree(nullptr, -1);
+    });
+    connect(edDostawca, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzDostawce(); }); });
+    connect(btnDostawca, &QPushButton::clicked, this, [btnDostawca] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnDostawca);
+    });
+    connect(btnPrac, &QPushButton::clicked, this, [btnPrac] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, btnPrac);
+    });
+    connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { Guarded([this] { UstawTerminZDni(); }); });
+    connect(edTermin, &QLineEdit::editingFinished, this, [this] { pokazTerminDni(); });
+    connect(m_listMagazyn, &QComboBox::activated, this, [this] {
+        if (m_zam->isEditing())
+            m_zam->fieldByName(QStringLiteral("NrMagDostawy")).setValue(m_listMagazyn->currentData());
+    });
+    connect(m_listSposobyZaplat, &QComboBox::activated, this, [this] {
+        if (m_zam->isEditing())
+            m_zam->fieldByName(QStringLiteral("SposobZaplaty")).setValue(m_listSposobyZaplat->currentText());
+    });
+    connect(m_cbArchiwalne, &QCheckBox::toggled, this, [this] { Guarded([this] { PobierzZamowieniaWlasne(); }); });
+}
+
+// Page 2: the lines and the line editor.
+void Tf_ZamowieniaWlasne::budujStronePozycji(TDataSource* dsSzcz) {
+    auto* p = new QWidget;
+    auto* pv = new QVBoxLayout(p);
+    m_pagesDetail = new QTabWidget;
+    m_pagesDetail->setObjectName(QStringLiteral("PageControlDetail"));
+    m_gridDetail = MakeGrid(QStringLiteral("dbGridDetail"), m_szcz);
+    m_gridDetail->installEventFilter(this);
+    m_pagesDetail->addTab(m_gridDetail, QStringLiteral("&A. Lista"));
+    QWidget* ed = MakeFormPanel(QStringLiteral("panPozycja"), kPozycja, dsSzcz, this);
+    m_listEdWk = FormWidget<QComboBox>(ed, "listEdWk");
+    m_labNazwa = FormWidget<QLabel>(ed, "labNazwa");
+    m_labJM = FormWidget<QLabel>(ed, "labJM");
+    auto* edIndeks = FormWidget<TZorv_DBEdit>(ed, "edIndeks");
+    auto* btnSzukaj = FormWidget<QPushButton>(ed, "btnSzukajIndeks");
+    QLineEdit* edNrZam = FormWidget<QLineEdit>(ed, "edNrZam");
+    QLineEdit* edNrZlec = FormWidget<QLineEdit>(ed, "edNrZlec");
+    m_pagesDetail->addTab(ed, QStringLiteral("&B. Edycja"));
+    pv->addWidget(m_pagesDetail, 1);
+    m_navDetail = Nawigator(this, m_szcz, QStringLiteral("dbNavDetail"), ed, edIndeks, m_gridDetail);
+    pv->addWidget(m_navDetail);
+    m_pages->addTab(p, QStringLiteral("Szczegóły"));
+
+    // The delete link of the current line, laid over its cell.
+    m_gridDetail->setItemDelegateForColumn(0, new TLinkUsun(m_gridDetail));
+    m_link = Etykieta(QStringLiteral("labDetailItemLink"), QStringLiteral("usuń"));
+    m_link->setParent(m_gridDetail->viewport());
+    m_link->setAlignment(Qt::AlignCenter);
+    m_link->setAutoFillBackground(true);
+    m_link->setStyleSheet(QStringLiteral("QLabel { color: %1; text-decoration: underline; }").arg(kKolorLinku.name()));
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->installEventFilter(this);
+    m_link->hide();
+
+    connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+    connect(edIndeks, &QLineEdit::returnPressed, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+    connect(btnSzukaj, &QPushButton::clicked, this, [this, btnSzukaj] {
+        if (!F_Search)
+            return;
+        F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
+        F_Search->SetKeyValue(QStringLiteral("WK"), m_listEdWk->currentData().toString(), true);
+    });
+    connect(m_listEdWk, &QComboBox::activated, this, [this] {
+        if (!m_szcz->isEditing())
+            return;
+        m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_listEdWk->currentData());
+        WriteRegString(sekcja(), QStringLiteral("WK"), m_listEdWk->currentData().toString());
+    });
+    connect(edNrZlec, &QLineEdit::editingFinished, this,
+            [this, edNrZlec] { m_ostatniNrZlec = edNrZlec->text().trimmed(); });
+    connect(edNrZam, &QLineEdit::editingFinished, this,
+            [this, edNrZam] { m_ostatniNrZam = edNrZam->text().trimmed().toInt(); });
 }
 
 Tf_ZamowieniaWlasne::~Tf_ZamowieniaWlasne() {

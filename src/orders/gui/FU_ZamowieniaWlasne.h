@@ -74,6 +74,8 @@ private:
     void nowaPozycja();
     void pokazTerminDni();
     void polozLink();
+    void budujStroneZamowien(TDataSource* dsZam);
+    void budujStronePozycji(TDataSource* dsSzcz);
     bool brakZamowienia();
 
     TDataSet* m_zam;

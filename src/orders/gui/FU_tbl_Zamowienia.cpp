@@ -8,6 +8,7 @@
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "U_DataSetModel.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_IndeksSzukaj.h"
@@ -51,48 +52,124 @@ QString sekcja() {
     return QStringLiteral("WinPrefs\\F_tbl_Zamowienia");
 }
 
+// The columns of the orders list.
+QList<FieldSetup> kolumnyZamowien() {
+    return {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
+            {QStringLiteral("NrZamKlienta"), QStringLiteral("Nr zam. klienta"), 14},
+            {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
+            {QStringLiteral("NazwaFirmy"), QStringLiteral("Nazwa firmy"), 28},
+            {QStringLiteral("Data"), QStringLiteral("Data"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("TerminRealizacji"), QStringLiteral("Termin"), 5},
+            {QStringLiteral("Stan"), QStringLiteral("Stan"), 16},
+            {QStringLiteral("KontaktowyEmail"), QStringLiteral("Kontaktowy adres e-mail"), 20},
+            {QStringLiteral("StanEmail"), QStringLiteral("Stan e-mail"), 16},
+            {QStringLiteral("Dok_KodDok"), QStringLiteral("Kod dok."), 5},
+            {QStringLiteral("Dok_NrMag"), QStringLiteral("Nr mag."), 4},
+            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
+            {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
+            {QStringLiteral("TerminZaplDni"), QStringLiteral("Termin zapł."), 5}};
+}
+
+// The columns of an order's lines.
+QList<FieldSetup> kolumnyPozycji() {
+    return {{QStringLiteral("PozZam"), QStringLiteral("Poz zam."), 5},
+            {QStringLiteral("WK"), QStringLiteral("WK"), 3},
+            {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+            {QStringLiteral("NazwaIndeksu"), QStringLiteral("Nazwa"), 26},
+            {QStringLiteral("IloscZamawiana"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("IloscZrealizowana"), QStringLiteral("Zrealizowano"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("CenaZbytuNetto"), QStringLiteral("Cena netto"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("CenaZbytuBrutto"), QStringLiteral("Cena brutto"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("UpustProcent"), QStringLiteral("Upust %"), 6, QStringLiteral("0.00")},
+            {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 14},
+            {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("Opis"), QStringLiteral("Opis pozycji"), 30}};
+}
+
+// The header editor, in the order the Tab key walks it.
+const TFormCell kNaglowek[] = {
+    {TCell::Button, "panNr", "Nr [...]", 0, 0, 1, CellFlat},
+    {TCell::Label, "labNrZam", "", 0, 1, 1, CellBold},
+    {TCell::Label, "labNazwaFirmy", "", 0, 2, 4},
+    {TCell::DBEdit, "dbEdIDOdbiorcy", "IDOdbiorcy", 1, 1, 1, CellBox | CellStretch, 1},
+    {TCell::Caption, nullptr, "ID odbiorcy", 1, 0},
+    {TCell::Button, "btnIDOdbiorcy", "Szukaj", 1, 1, 1, CellBox, 0},
+    {TCell::Caption, nullptr, "Nr zam. klienta", 1, 2},
+    {TCell::DBEdit, "dbEdNrZamKlienta", "NrZamKlienta", 1, 3},
+    {TCell::Caption, nullptr, "Stan", 1, 4},
+    {TCell::Combo, "listStan", nullptr, 1, 5},
+    {TCell::DBEdit, "dbEdData", "Data", 2, 1},
+    {TCell::DBEdit, "dbEdTerminRealizacji", "TerminRealizacji", 2, 3},
+    {TCell::Caption, nullptr, "Data", 2, 0},
+    {TCell::Caption, nullptr, "Termin", 2, 2},
+    {TCell::Caption, nullptr, "Data realizacji", 2, 4},
+    {TCell::Edit, "meTerminRealizacji", nullptr, 2, 5},
+    {TCell::Caption, nullptr, "Waluta", 3, 0},
+    {TCell::DBEdit, "dbEdWaluta", "Waluta", 3, 1},
+    {TCell::Caption, nullptr, "Sposób zapł.", 3, 2},
+    {TCell::DBEdit, "dbEdSposobZaplaty", "SposobZaplaty", 3, 3},
+    {TCell::DBEdit, "dbEdTerminZaplDni", "TerminZaplDni", 3, 5},
+    {TCell::Caption, nullptr, "Termin zapł.", 3, 4},
+    {TCell::Caption, nullptr, "Kontaktowy adres e-mail", 4, 0},
+    {TCell::DBEdit, "dbEdEmail", "KontaktowyEmail", 4, 1, 3, CellAsTyped},
+    {TCell::Edit, "edObslPrac", nullptr, 4, 5, 1, CellBox | CellStretch | CellReadOnly | CellFilter, 0},
+    {TCell::Button, "btnSzukajPracownika", "&Szukaj", 4, 5, 1, CellBox, 1},
+    {TCell::Caption, nullptr, "Obsługuje", 4, 4},
+    {TCell::Caption, nullptr, "Uwagi", 5, 0},
+    {TCell::DBEdit, "dbMemoUwagi", "Uwagi", 5, 1, 5},
+};
+
+// The line editor up to the client's code, which the window places itself, and after it.
+const TFormCell kPozycja[] = {
+    {TCell::DBEdit, "EdIndeks", "Indeks", 1, 1, 1, CellBox | CellStretch, 1},
+    {TCell::Caption, nullptr, "Poz zam.", 0, 0},
+    {TCell::DBEdit, "dbEdPozZam", "PozZam", 0, 1},
+    {TCell::Caption, nullptr, "WK", 0, 2},
+    {TCell::Combo, "EdWK_Szcz", nullptr, 0, 3},
+    {TCell::Button, "btnSzukaj_Szcz", "Szukaj", 1, 1, 1, CellBox, 0},
+    {TCell::Caption, nullptr, "Indeks", 1, 0},
+    {TCell::Label, "labNazwaIndeksu", "", 1, 2, 4},
+    {TCell::DBEdit, "dbEdIlosc", "IloscZamawiana", 2, 1},
+    {TCell::DBEdit, "dbEdCenaNetto", "CenaZbytuNetto", 2, 3},
+    {TCell::DBEdit, "dbEdCenaBrutto", "CenaZbytuBrutto", 2, 5},
+    {TCell::Caption, nullptr, "Ilość", 2, 0},
+    {TCell::Caption, nullptr, "Cena netto", 2, 2},
+    {TCell::Caption, nullptr, "Cena brutto", 2, 4},
+    {TCell::Caption, nullptr, "Upust %", 3, 0},
+    {TCell::DBEdit, "dbEdUpust", "UpustProcent", 3, 1},
+    {TCell::Caption, nullptr, "Indeks klienta", 3, 2},
+};
+const TFormCell kPozycjaDalej[] = {
+    {TCell::Caption, nullptr, "Ilość klienta", 3, 4}, {TCell::DBEdit, "dbEdIloscKlienta", "IloscKlienta", 3, 5},
+    {TCell::Caption, nullptr, "Data real.", 4, 0},    {TCell::DBEdit, "dbEdDataReal", "DataReal", 4, 1},
+    {TCell::Caption, nullptr, "Zrealizowane", 4, 2},  {TCell::DBCheck, "dbcbZrealizowane", "Zrealizowane", 4, 3},
+    {TCell::Caption, nullptr, "Opis pozycji", 5, 0},  {TCell::DBEdit, "dbEdOpis", "Opis", 5, 1, 5},
+};
+
 } // namespace
 
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
-      m_linia([]() -> DbConnection& { return Conn(); }) {
+      m_linia([]() -> DbConnection& { return Conn(); }),
+      m_linie(m_linia, {.Ilosc = QStringLiteral("IloscZamawiana"),
+                        .Cena = QStringLiteral("CenaZbytuNetto"),
+                        .CenaBrutto = QStringLiteral("CenaZbytuBrutto"),
+                        .Vat = QString()}) {
     m_zam = UseDataSet(QStringLiteral("q_Zamowienia"), Refresh::None, Refresh::None);
     m_zam->setUpdateTable(QStringLiteral("tblZamowienia"));
     m_zam->setKeyFields({QStringLiteral("UID")});
     m_szcz = UseDataSet(QStringLiteral("q_ZamowieniaSzcz"), Refresh::None, Refresh::None);
     m_szcz->setUpdateTable(QStringLiteral("tblZamowieniaSzcz"));
     m_szcz->setKeyFields({QStringLiteral("UID")});
-    SetColumns(m_zam,
-               {{QStringLiteral("Nr"), QStringLiteral("Nr"), 6},
-                {QStringLiteral("NrZamKlienta"), QStringLiteral("Nr zam. klienta"), 14},
-                {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
-                {QStringLiteral("NazwaFirmy"), QStringLiteral("Nazwa firmy"), 28},
-                {QStringLiteral("Data"), QStringLiteral("Data"), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("TerminRealizacji"), QStringLiteral("Termin"), 5},
-                {QStringLiteral("Stan"), QStringLiteral("Stan"), 16},
-                {QStringLiteral("KontaktowyEmail"), QStringLiteral("Kontaktowy adres e-mail"), 20},
-                {QStringLiteral("StanEmail"), QStringLiteral("Stan e-mail"), 16},
-                {QStringLiteral("Dok_KodDok"), QStringLiteral("Kod dok."), 5},
-                {QStringLiteral("Dok_NrMag"), QStringLiteral("Nr mag."), 4},
-                {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
-                {QStringLiteral("TerminZaplDni"), QStringLiteral("Termin zapł."), 5}},
-               true);
-    SetColumns(m_szcz,
-               {{QStringLiteral("PozZam"), QStringLiteral("Poz zam."), 5},
-                {QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
-                {QStringLiteral("NazwaIndeksu"), QStringLiteral("Nazwa"), 26},
-                {QStringLiteral("IloscZamawiana"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("IloscZrealizowana"), QStringLiteral("Zrealizowano"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("CenaZbytuNetto"), QStringLiteral("Cena netto"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("CenaZbytuBrutto"), QStringLiteral("Cena brutto"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("UpustProcent"), QStringLiteral("Upust %"), 6, QStringLiteral("0.00")},
-                {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 14},
-                {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("Opis"), QStringLiteral("Opis pozycji"), 30}},
-               true);
+    m_linie.Powiaz(*m_szcz);
+    // An order's line holds no rate: its prices follow the item's.
+    m_linie.Opcje().StawkaIndeksu = [this] {
+        return ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+                                       m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
+    };
+    SetColumns(m_zam, kolumnyZamowien(), true);
+    SetColumns(m_szcz, kolumnyPozycji(), true);
     TDataSource* dsZam = SourceOf(m_zam);
     TDataSource* dsSzcz = SourceOf(m_szcz);
 
@@ -124,247 +201,9 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl"));
     v->addWidget(m_pages, 1);
 
-    // Page 1: the orders and the header editor.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("TabSheet1"));
-        auto* pv = new QVBoxLayout(p);
-        m_gridMain = MakeGrid(QStringLiteral("dbGridMain"), m_zam);
-        connect(m_gridMain->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this](int k) { Guarded([this, k] { SortujWg(k); }); });
-        pv->addWidget(m_gridMain, 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("CtrlPanel"));
-        auto* g = new QGridLayout(ed);
-        m_labNrZam = Etykieta(QStringLiteral("labNrZam"));
-        m_labNrZam->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        m_labNazwaFirmy = Etykieta(QStringLiteral("labNazwaFirmy"));
-        // The caption "Nr [...]" opens the reseed of the order numbers.
-        auto* nr = Przycisk(QStringLiteral("panNr"), QStringLiteral("Nr [...]"));
-        nr->setFlat(true);
-        connect(nr, &QPushButton::clicked, this,
-                [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowienia")); }); });
-        g->addWidget(nr, 0, 0);
-        g->addWidget(m_labNrZam, 0, 1);
-        g->addWidget(m_labNazwaFirmy, 0, 2, 1, 4);
-        auto* klient = new QHBoxLayout;
-        auto* btnKlient = Przycisk(QStringLiteral("btnIDOdbiorcy"), QStringLiteral("Szukaj"));
-        TZorv_DBEdit* edKlient = MakeDBEdit(ed, QStringLiteral("dbEdIDOdbiorcy"), dsZam, QStringLiteral("IDOdbiorcy"));
-        klient->addWidget(btnKlient);
-        klient->addWidget(edKlient, 1);
-        g->addWidget(new QLabel(QStringLiteral("ID odbiorcy")), 1, 0);
-        g->addLayout(klient, 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Nr zam. klienta")), 1, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdNrZamKlienta"), dsZam, QStringLiteral("NrZamKlienta")), 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("Stan")), 1, 4);
-        m_listStan = new QComboBox;
-        m_listStan->setObjectName(QStringLiteral("listStan"));
-        g->addWidget(m_listStan, 1, 5);
-        TZorv_DBEdit* edData = MakeDBEdit(ed, QStringLiteral("dbEdData"), dsZam, QStringLiteral("Data"));
-        TZorv_DBEdit* edTermin =
-            MakeDBEdit(ed, QStringLiteral("dbEdTerminRealizacji"), dsZam, QStringLiteral("TerminRealizacji"));
-        m_meTerminRealizacji = new QLineEdit;
-        m_meTerminRealizacji->setObjectName(QStringLiteral("meTerminRealizacji"));
-        m_meTerminRealizacji->setInputMask(QStringLiteral("00-00-0000;_"));
-        g->addWidget(new QLabel(QStringLiteral("Data")), 2, 0);
-        g->addWidget(edData, 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Termin")), 2, 2);
-        g->addWidget(edTermin, 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Data realizacji")), 2, 4);
-        g->addWidget(m_meTerminRealizacji, 2, 5);
-        g->addWidget(new QLabel(QStringLiteral("Waluta")), 3, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdWaluta"), dsZam, QStringLiteral("Waluta")), 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Sposób zapł.")), 3, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdSposobZaplaty"), dsZam, QStringLiteral("SposobZaplaty")), 3, 3);
-        TZorv_DBEdit* edTerminZapl =
-            MakeDBEdit(ed, QStringLiteral("dbEdTerminZaplDni"), dsZam, QStringLiteral("TerminZaplDni"));
-        g->addWidget(new QLabel(QStringLiteral("Termin zapł.")), 3, 4);
-        g->addWidget(edTerminZapl, 3, 5);
-        g->addWidget(new QLabel(QStringLiteral("Kontaktowy adres e-mail")), 4, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdEmail"), dsZam, QStringLiteral("KontaktowyEmail"),
-                                DBEditOptions{false, true}),
-                     4, 1, 1, 3);
-        m_edObslPrac = new QLineEdit;
-        m_edObslPrac->setObjectName(QStringLiteral("edObslPrac"));
-        m_edObslPrac->setReadOnly(true);
-        m_edObslPrac->installEventFilter(this);
-        auto* btnPrac = Przycisk(QStringLiteral("btnSzukajPracownika"), QStringLiteral("&Szukaj"));
-        auto* prac = new QHBoxLayout;
-        prac->addWidget(m_edObslPrac, 1);
-        prac->addWidget(btnPrac);
-        g->addWidget(new QLabel(QStringLiteral("Obsługuje")), 4, 4);
-        g->addLayout(prac, 4, 5);
-        g->addWidget(new QLabel(QStringLiteral("Uwagi")), 5, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbMemoUwagi"), dsZam, QStringLiteral("Uwagi")), 5, 1, 1, 5);
-        pv->addWidget(ed);
-        auto* bar = new QHBoxLayout;
-        m_navMain = MakeNavigator(m_zam, QStringLiteral("dbNavMain"));
-        m_navMain->EditEnable = ed;
-        m_navMain->EditFocus = btnKlient;
-        m_navMain->BrowseFocus = m_gridMain;
-        bar->addWidget(m_navMain, 1);
-        m_panKlawisze = new QWidget;
-        m_panKlawisze->setObjectName(QStringLiteral("panKlawisze"));
-        auto* kl = new QHBoxLayout(m_panKlawisze);
-        kl->setContentsMargins(0, 0, 0, 0);
-        auto* wz = Przycisk(QStringLiteral("btnWydanieWz"), QStringLiteral("Generuj wydanie WZ"));
-        auto* zlec = Przycisk(QStringLiteral("btnZlecenie"), QStringLiteral("Generuj zlecenie"));
-        auto* mat = Przycisk(QStringLiteral("btnZamTowMat"), QStringLiteral("Zamówienie tow./mater."));
-        kl->addWidget(wz);
-        kl->addWidget(zlec);
-        kl->addWidget(mat);
-        bar->addWidget(m_panKlawisze);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&1. Zamówienia"));
-        connect(wz, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujWydanie(); }); });
-        connect(zlec, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujZlecenie(); }); });
-        connect(mat, &QPushButton::clicked, this, [this] { Guarded([this] { ZamowienieTowMat(); }); });
-        connect(edKlient, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzKlienta(); }); });
-        connect(btnKlient, &QPushButton::clicked, this, [btnKlient] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnKlient);
-        });
-        connect(btnPrac, &QPushButton::clicked, this, [btnPrac] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, btnPrac);
-        });
-        for (QLineEdit* e : {static_cast<QLineEdit*>(edTermin), static_cast<QLineEdit*>(edTerminZapl),
-                             static_cast<QLineEdit*>(edData)})
-            connect(e, &QLineEdit::editingFinished, this, [this] { pokazDateRealizacji(); });
-        connect(m_meTerminRealizacji, &QLineEdit::editingFinished, this, [this] {
-            const QDate d = QDate::fromString(m_meTerminRealizacji->text(), QStringLiteral("dd-MM-yyyy"));
-            if (!d.isValid()) {
-                if (m_zam->isEditing())
-                    m_meTerminRealizacji->setFocus();
-                return;
-            }
-            const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
-            if (m_zam->isEditing() && data.isValid())
-                m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(data.daysTo(d));
-        });
-        connect(m_listStan, &QComboBox::activated, this, [this](int i) {
-            if (m_zam->isEditing())
-                m_zam->fieldByName(QStringLiteral("Status")).setValue(i);
-        });
-    }
-    // Page 2: the lines, their editor and the totals.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("TabSheet2"));
-        auto* pv = new QVBoxLayout(p);
-        m_gridDetail = MakeGrid(QStringLiteral("dbGridDetail"), m_szcz);
-        pv->addWidget(m_gridDetail, 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("tsCtrlDetail_Detail"));
-        auto* g = new QGridLayout(ed);
-        m_edWK = new QComboBox;
-        m_edWK->setObjectName(QStringLiteral("EdWK_Szcz"));
-        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
-        auto* btnSzukaj = Przycisk(QStringLiteral("btnSzukaj_Szcz"), QStringLiteral("Szukaj"));
-        m_labNazwaIndeksu = Etykieta(QStringLiteral("labNazwaIndeksu"));
-        g->addWidget(new QLabel(QStringLiteral("Poz zam.")), 0, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdPozZam"), dsSzcz, QStringLiteral("PozZam")), 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("WK")), 0, 2);
-        g->addWidget(m_edWK, 0, 3);
-        auto* ind = new QHBoxLayout;
-        ind->addWidget(btnSzukaj);
-        ind->addWidget(edIndeks, 1);
-        g->addWidget(new QLabel(QStringLiteral("Indeks")), 1, 0);
-        g->addLayout(ind, 1, 1);
-        g->addWidget(m_labNazwaIndeksu, 1, 2, 1, 4);
-        TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("dbEdIlosc"), dsSzcz, QStringLiteral("IloscZamawiana"));
-        TZorv_DBEdit* edNetto =
-            MakeDBEdit(ed, QStringLiteral("dbEdCenaNetto"), dsSzcz, QStringLiteral("CenaZbytuNetto"));
-        TZorv_DBEdit* edBrutto =
-            MakeDBEdit(ed, QStringLiteral("dbEdCenaBrutto"), dsSzcz, QStringLiteral("CenaZbytuBrutto"));
-        g->addWidget(new QLabel(QStringLiteral("Ilość")), 2, 0);
-        g->addWidget(edIlosc, 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Cena netto")), 2, 2);
-        g->addWidget(edNetto, 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Cena brutto")), 2, 4);
-        g->addWidget(edBrutto, 2, 5);
-        g->addWidget(new QLabel(QStringLiteral("Upust %")), 3, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdUpust"), dsSzcz, QStringLiteral("UpustProcent")), 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 3, 2);
-        // The client's code typed freely, or chosen from the client's dictionary (the built-in setting 0); both
-        // lie at the same place and only one is shown.
-        m_slownikKlienta =
-            !SysVars || SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) == 0;
-        m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), m_slownikKlienta ? nullptr : dsSzcz,
-                                       QStringLiteral("IndeksKlienta"));
-        m_edIndeksKlienta->installEventFilter(this);
-        m_edIndeksKlienta->setVisible(!m_slownikKlienta);
-        g->addWidget(m_edIndeksKlienta, 3, 3);
-        m_dbcbIndeksKlienta = new TZorv_DBKeyList(ed);
-        m_dbcbIndeksKlienta->setObjectName(QStringLiteral("dbcbIndeksKlienta"));
-        m_dbcbIndeksKlienta->setToolTip(QStringLiteral("F2 - indeksy klienta"));
-        if (m_slownikKlienta) {
-            m_dbcbIndeksKlienta->setDataField(QStringLiteral("IndeksKlienta"));
-            m_dbcbIndeksKlienta->setDataSource(dsSzcz);
-        }
-        m_dbcbIndeksKlienta->installEventFilter(this);
-        m_dbcbIndeksKlienta->setVisible(m_slownikKlienta);
-        g->addWidget(m_dbcbIndeksKlienta, 3, 3);
-        g->addWidget(new QLabel(QStringLiteral("Ilość klienta")), 3, 4);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdIloscKlienta"), dsSzcz, QStringLiteral("IloscKlienta")), 3, 5);
-        g->addWidget(new QLabel(QStringLiteral("Data real.")), 4, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdDataReal"), dsSzcz, QStringLiteral("DataReal")), 4, 1);
-        g->addWidget(new QLabel(QStringLiteral("Zrealizowane")), 4, 2);
-        g->addWidget(MakeDBCheckBox(ed, QStringLiteral("dbcbZrealizowane"), dsSzcz, QStringLiteral("Zrealizowane")), 4,
-                     3);
-        g->addWidget(new QLabel(QStringLiteral("Opis pozycji")), 5, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("dbEdOpis"), dsSzcz, QStringLiteral("Opis")), 5, 1, 1, 5);
-        pv->addWidget(ed);
-        // Stock and margin beside the line, totals of the order.
-        auto* info = new QHBoxLayout;
-        m_labStanZam = Etykieta(QStringLiteral("labStanZam"));
-        m_labStanFakt = Etykieta(QStringLiteral("labStanFakt"));
-        m_labMarza = Etykieta(QStringLiteral("labMarza"));
-        info->addWidget(new QLabel(QStringLiteral("stan zamówienia")));
-        info->addWidget(m_labStanZam);
-        info->addWidget(new QLabel(QStringLiteral("stan faktyczny")));
-        info->addWidget(m_labStanFakt);
-        info->addWidget(new QLabel(QStringLiteral("marża")));
-        info->addWidget(m_labMarza);
-        info->addStretch(1);
-        pv->addLayout(info);
-        auto* suma = new QGroupBox(QStringLiteral("Podsumowanie"));
-        suma->setObjectName(QStringLiteral("panPodsumowanie"));
-        auto* sl = new QHBoxLayout(suma);
-        const char* tytuly[] = {"netto", "VAT", "brutto", "waga", "brutto"};
-        const char* nazwy[] = {"labNetto", "labVat", "labBrutto", "labWaga", "labWagaBrutto"};
-        for (int i = 0; i < 5; ++i) {
-            sl->addWidget(new QLabel(QString::fromUtf8(tytuly[i])));
-            m_sumy[i] = Etykieta(QString::fromLatin1(nazwy[i]));
-            m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-            sl->addWidget(m_sumy[i]);
-            sl->addSpacing(10);
-        }
-        sl->addStretch(1);
-        pv->addWidget(suma);
-        auto* bar = new QHBoxLayout;
-        m_navDetail = MakeNavigator(m_szcz, QStringLiteral("dbNavDetail"));
-        m_navDetail->EditEnable = ed;
-        m_navDetail->EditFocus = btnSzukaj;
-        m_navDetail->BrowseFocus = m_gridDetail;
-        bar->addWidget(m_navDetail, 1);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&2. Pozycje"));
-        connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
-        // Enter in the item box searches by code or by name, as its right-click menu says.
-        m_szukajIndeksu = new TIndeksSzukaj(edIndeks, m_szcz, this, QStringLiteral("IndeksFindType"));
-        m_szukajIndeksu->OnTaken = [this] { Guarded([this] { SprawdzIndeks(); }); };
-        connect(btnSzukaj, &QPushButton::clicked, this, [btnSzukaj] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
-        });
-        connect(m_edWK, &QComboBox::activated, this, [this] {
-            if (m_szcz->isEditing())
-                m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
-            WriteRegString(sekcja(), QStringLiteral("WK"), m_edWK->currentData().toString());
-        });
-        connect(edNetto, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazMarze(); }); });
-    }
+    budujStroneZamowien(dsZam);
+    budujStronePozycji(dsSzcz);
+
     // "Zapisz do CSV" of both grids.
     MenuCSV(this, m_gridMain, [] { return QStringLiteral("ListaZamowien"); });
     MenuCSV(this, m_gridDetail,
@@ -442,6 +281,162 @@ TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
         cbStanListChange();
     });
     RememberSize(760, 560);
+}
+
+// Page 1: the orders and the header editor.
+void TF_tbl_Zamowienia::budujStroneZamowien(TDataSource* dsZam) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("TabSheet1"));
+    auto* pv = new QVBoxLayout(p);
+    m_gridMain = MakeGrid(QStringLiteral("dbGridMain"), m_zam);
+    connect(m_gridMain->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int k) { Guarded([this, k] { SortujWg(k); }); });
+    pv->addWidget(m_gridMain, 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("CtrlPanel"), kNaglowek, dsZam, this);
+    m_labNrZam = FormWidget<QLabel>(ed, "labNrZam");
+    m_labNazwaFirmy = FormWidget<QLabel>(ed, "labNazwaFirmy");
+    m_listStan = FormWidget<QComboBox>(ed, "listStan");
+    m_meTerminRealizacji = FormWidget<QLineEdit>(ed, "meTerminRealizacji");
+    m_meTerminRealizacji->setInputMask(QStringLiteral("00-00-0000;_"));
+    m_edObslPrac = FormWidget<QLineEdit>(ed, "edObslPrac");
+    auto* btnKlient = FormWidget<QPushButton>(ed, "btnIDOdbiorcy");
+    auto* edKlient = FormWidget<TZorv_DBEdit>(ed, "dbEdIDOdbiorcy");
+    auto* edData = FormWidget<TZorv_DBEdit>(ed, "dbEdData");
+    auto* edTermin = FormWidget<TZorv_DBEdit>(ed, "dbEdTerminRealizacji");
+    auto* edTerminZapl = FormWidget<TZorv_DBEdit>(ed, "dbEdTerminZaplDni");
+    auto* btnPrac = FormWidget<QPushButton>(ed, "btnSzukajPracownika");
+    // The caption "Nr [...]" opens the reseed of the order numbers.
+    connect(FormWidget<QPushButton>(ed, "panNr"), &QPushButton::clicked, this,
+            [this] { Guarded([] { PokazZmianeAutonumeru(QStringLiteral("tblZamowienia")); }); });
+    pv->addWidget(ed);
+    auto* bar = new QHBoxLayout;
+    m_navMain = Nawigator(this, m_zam, QStringLiteral("dbNavMain"), ed, btnKlient, m_gridMain);
+    bar->addWidget(m_navMain, 1);
+    m_panKlawisze = new QWidget;
+    m_panKlawisze->setObjectName(QStringLiteral("panKlawisze"));
+    auto* kl = new QHBoxLayout(m_panKlawisze);
+    kl->setContentsMargins(0, 0, 0, 0);
+    auto* wz = Przycisk(QStringLiteral("btnWydanieWz"), QStringLiteral("Generuj wydanie WZ"));
+    auto* zlec = Przycisk(QStringLiteral("btnZlecenie"), QStringLiteral("Generuj zlecenie"));
+    auto* mat = Przycisk(QStringLiteral("btnZamTowMat"), QStringLiteral("Zamówienie tow./mater."));
+    kl->addWidget(wz);
+    kl->addWidget(zlec);
+    kl->addWidget(mat);
+    bar->addWidget(m_panKlawisze);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&1. Zamówienia"));
+    connect(wz, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujWydanie(); }); });
+    connect(zlec, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujZlecenie(); }); });
+    connect(mat, &QPushButton::clicked, this, [this] { Guarded([this] { ZamowienieTowMat(); }); });
+    connect(edKlient, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzKlienta(); }); });
+    connect(btnKlient, &QPushButton::clicked, this, [btnKlient] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, btnKlient);
+    });
+    connect(btnPrac, &QPushButton::clicked, this, [btnPrac] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, btnPrac);
+    });
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(edTermin), static_cast<QLineEdit*>(edTerminZapl), static_cast<QLineEdit*>(edData)})
+        connect(e, &QLineEdit::editingFinished, this, [this] { pokazDateRealizacji(); });
+    connect(m_meTerminRealizacji, &QLineEdit::editingFinished, this, [this] {
+        const QDate d = QDate::fromString(m_meTerminRealizacji->text(), QStringLiteral("dd-MM-yyyy"));
+        if (!d.isValid()) {
+            if (m_zam->isEditing())
+                m_meTerminRealizacji->setFocus();
+            return;
+        }
+        const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
+        if (m_zam->isEditing() && data.isValid())
+            m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(data.daysTo(d));
+    });
+    connect(m_listStan, &QComboBox::activated, this, [this](int i) {
+        if (m_zam->isEditing())
+            m_zam->fieldByName(QStringLiteral("Status")).setValue(i);
+    });
+}
+
+// Page 2: the lines, their editor and the totals.
+void TF_tbl_Zamowienia::budujStronePozycji(TDataSource* dsSzcz) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("TabSheet2"));
+    auto* pv = new QVBoxLayout(p);
+    m_gridDetail = MakeGrid(QStringLiteral("dbGridDetail"), m_szcz);
+    pv->addWidget(m_gridDetail, 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("tsCtrlDetail_Detail"), kPozycja, dsSzcz);
+    auto* g = static_cast<QGridLayout*>(ed->layout());
+    // The client's code typed freely, or chosen from the client's dictionary (the built-in setting 0); both
+    // lie at the same place and only one is shown.
+    m_slownikKlienta = !SysVars || SysVars->GetValueI(QStringLiteral("Config"), QStringLiteral("IndeksKlienta")) == 0;
+    m_edIndeksKlienta = MakeDBEdit(ed, QStringLiteral("ed_IndeksKlienta"), m_slownikKlienta ? nullptr : dsSzcz,
+                                   QStringLiteral("IndeksKlienta"));
+    m_edIndeksKlienta->installEventFilter(this);
+    m_edIndeksKlienta->setVisible(!m_slownikKlienta);
+    g->addWidget(m_edIndeksKlienta, 3, 3);
+    m_dbcbIndeksKlienta = new TZorv_DBKeyList(ed);
+    m_dbcbIndeksKlienta->setObjectName(QStringLiteral("dbcbIndeksKlienta"));
+    m_dbcbIndeksKlienta->setToolTip(QStringLiteral("F2 - indeksy klienta"));
+    if (m_slownikKlienta) {
+        m_dbcbIndeksKlienta->setDataField(QStringLiteral("IndeksKlienta"));
+        m_dbcbIndeksKlienta->setDataSource(dsSzcz);
+    }
+    m_dbcbIndeksKlienta->installEventFilter(this);
+    m_dbcbIndeksKlienta->setVisible(m_slownikKlienta);
+    g->addWidget(m_dbcbIndeksKlienta, 3, 3);
+    BuildFormGrid(ed, g, kPozycjaDalej, dsSzcz);
+    m_edWK = FormWidget<QComboBox>(ed, "EdWK_Szcz");
+    m_labNazwaIndeksu = FormWidget<QLabel>(ed, "labNazwaIndeksu");
+    auto* edIndeks = FormWidget<TZorv_DBEdit>(ed, "EdIndeks");
+    auto* btnSzukaj = FormWidget<QPushButton>(ed, "btnSzukaj_Szcz");
+    auto* edNetto = FormWidget<TZorv_DBEdit>(ed, "dbEdCenaNetto");
+    pv->addWidget(ed);
+    // Stock and margin beside the line, totals of the order.
+    auto* info = new QHBoxLayout;
+    m_labStanZam = Etykieta(QStringLiteral("labStanZam"));
+    m_labStanFakt = Etykieta(QStringLiteral("labStanFakt"));
+    m_labMarza = Etykieta(QStringLiteral("labMarza"));
+    info->addWidget(new QLabel(QStringLiteral("stan zamówienia")));
+    info->addWidget(m_labStanZam);
+    info->addWidget(new QLabel(QStringLiteral("stan faktyczny")));
+    info->addWidget(m_labStanFakt);
+    info->addWidget(new QLabel(QStringLiteral("marża")));
+    info->addWidget(m_labMarza);
+    info->addStretch(1);
+    pv->addLayout(info);
+    auto* suma = new QGroupBox(QStringLiteral("Podsumowanie"));
+    suma->setObjectName(QStringLiteral("panPodsumowanie"));
+    auto* sl = new QHBoxLayout(suma);
+    const char* tytuly[] = {"netto", "VAT", "brutto", "waga", "brutto"};
+    const char* nazwy[] = {"labNetto", "labVat", "labBrutto", "labWaga", "labWagaBrutto"};
+    for (int i = 0; i < 5; ++i) {
+        sl->addWidget(new QLabel(QString::fromUtf8(tytuly[i])));
+        m_sumy[i] = Etykieta(QString::fromLatin1(nazwy[i]));
+        m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+        sl->addWidget(m_sumy[i]);
+        sl->addSpacing(10);
+    }
+    sl->addStretch(1);
+    pv->addWidget(suma);
+    auto* bar = new QHBoxLayout;
+    m_navDetail = Nawigator(this, m_szcz, QStringLiteral("dbNavDetail"), ed, btnSzukaj, m_gridDetail);
+    bar->addWidget(m_navDetail, 1);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&2. Pozycje"));
+    connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { SprawdzIndeks(); }); });
+    // Enter in the item box searches by code or by name, as its right-click menu says.
+    m_szukajIndeksu = new TIndeksSzukaj(edIndeks, m_szcz, this, QStringLiteral("IndeksFindType"));
+    m_szukajIndeksu->OnTaken = [this] { Guarded([this] { SprawdzIndeks(); }); };
+    connect(btnSzukaj, &QPushButton::clicked, this, [btnSzukaj] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, btnSzukaj);
+    });
+    connect(m_edWK, &QComboBox::activated, this, [this] {
+        if (m_szcz->isEditing())
+            m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
+        WriteRegString(sekcja(), QStringLiteral("WK"), m_edWK->currentData().toString());
+    });
+    connect(edNetto, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazMarze(); }); });
 }
 
 TF_tbl_Zamowienia::~TF_tbl_Zamowienia() = default;
@@ -684,23 +679,10 @@ void TF_tbl_Zamowienia::indeksKlientaZmieniony() {
 }
 
 void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
-    if (m_przeliczanie || !m_szcz->isEditing() || !MyDB)
+    // A price the line writes from the other one is not followed back.
+    if (m_linie.Przelicza() || !m_szcz->isEditing() || !MyDB)
         return;
-    m_przeliczanie = true;
-    Guarded([&] {
-        const int stawka = ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                                   m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
-        const Currency czynnik = PercentToFactor(Currency::fromUnits(stawka));
-        TField& zrodlo =
-            m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuNetto") : QStringLiteral("CenaZbytuBrutto"));
-        TField& cel = m_szcz->fieldByName(netto ? QStringLiteral("CenaZbytuBrutto") : QStringLiteral("CenaZbytuNetto"));
-        const std::optional<Currency> c = zrodlo.asCurrency();
-        if (!c)
-            cel.clear();
-        else
-            cel.setCurrency(RoundCurr(netto ? *c * czynnik : *c / czynnik));
-    });
-    m_przeliczanie = false;
+    Guarded([&] { netto ? m_linie.CenaZmieniona() : m_linie.CenaBruttoZmieniona(); });
     if (netto)
         Guarded([this] { pokazMarze(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataWindow.h"
+#include "U_KontrolerLinii.h"
 #include "U_LiniaDokumentu.h"
 #include "U_OrdersGui.h"
 
@@ -93,16 +94,18 @@ private:
     void cenaZmieniona(bool netto);
     void indeksKlientaZmieniony();
     void pokazMarze();
+    void budujStroneZamowien(TDataSource* dsZam);
+    void budujStronePozycji(TDataSource* dsSzcz);
     bool brakZamowienia();
 
     TDataSet* m_zam;
     TDataSet* m_szcz;
     TLiniaDokumentu m_linia;
+    TKontrolerLinii m_linie; // the net and gross prices following each other
     QString m_zamUID;
     int m_filtrStatus = -1;
     int m_filtrIDOdbiorcy = -1;
     int m_kolumnaSortu = -1;
-    bool m_przeliczanie = false;
     QTimer m_timer;
 
     QTabWidget* m_pages;

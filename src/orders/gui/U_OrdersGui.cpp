@@ -1,5 +1,6 @@
 #include "U_OrdersGui.h"
 
+#include "FU_DBNav.h"
 #include "U_DataWindow.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -53,6 +54,15 @@ QLabel* Etykieta(const QString& name, const QString& text) {
     auto* l = new QLabel(text);
     l->setObjectName(name);
     return l;
+}
+
+TZorv_DBNav* Nawigator(TDataWindow* window, TDataSet* ds, const QString& name, QWidget* edit, QWidget* editFocus,
+                       QWidget* grid) {
+    TZorv_DBNav* nav = window->MakeNavigator(ds, name);
+    nav->EditEnable = edit;
+    nav->EditFocus = editFocus;
+    nav->BrowseFocus = grid;
+    return nav;
 }
 
 void MenuCSV(TDataWindow* window, QTableView* grid, std::function<QString()> nazwa) {

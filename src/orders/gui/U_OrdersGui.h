@@ -16,6 +16,7 @@ namespace kalvero {
 class DbConnection;
 class TDataSet;
 class TDataWindow;
+class TZorv_DBNav;
 
 // What the two order windows build and check alike.
 namespace OrdersGui {
@@ -27,6 +28,10 @@ DbConnection& Conn();
 bool Pusty(const TDataSet* ds);
 QPushButton* Przycisk(const QString& name, const QString& text);
 QLabel* Etykieta(const QString& name, const QString& text = {});
+// The window's navigator over `ds`, enabling `edit` while a row is edited, with the focus on `editFocus` then and on
+// `grid` while browsing.
+TZorv_DBNav* Nawigator(TDataWindow* window, TDataSet* ds, const QString& name, QWidget* edit, QWidget* editFocus,
+                       QWidget* grid);
 // The grid's popup "Zapisz do CSV", under the name `nazwa` gives at that moment.
 void MenuCSV(TDataWindow* window, QTableView* grid, std::function<QString()> nazwa);
 

@@ -326,7 +326,7 @@ private:
                                                    QStringLiteral(")")
                                              : QStringLiteral("Kalkulacja kosztowa wyrobu gotowego  z dnia (nr)");
         TReportBand& ph = m_layout.PageHeader();
-        ph.height(128).font(Regular, 8);
+        ph.height(116).font(Regular, 8);
         ph.add(Label(m_firma).named(QStringLiteral("LNazwaFirmy")).at(0, 0, kWidth, 14).font(Bold | Italic, 10));
         ph.add(Label(m_magazyn).named(QStringLiteral("LNazwaMagazynu")).at(0, 15, kWidth, 12));
         ph.add(Label(tytul).named(QStringLiteral("lNaz")).at(0, 30, kWidth, 20).center().font(Bold, 12));
@@ -338,30 +338,32 @@ private:
             ph.add(Label(QStringLiteral("Gramatura (Kg/") + h("Jm").toString() + QStringLiteral("): ") +
                          FormatValue(h("Gramatura"), QStringLiteral("0.0000")))
                        .at(0, 70, 200, 13));
+        // The captions stand once, left of the columns, and each column holds its two amounts on their rows: the
+        // long caption repeated in each column ran into the next column's amounts.
+        if (kolKg || kolJm) {
+            ph.add(Label(QStringLiteral("TKW:")).at(160, 84, 190, 13).right());
+            ph.add(Label(QStringLiteral("Całkowity koszt jednostkowy:")).at(160, 98, 190, 13).right());
+        }
         double x = 360;
         if (kolKg) {
             ph.add(Label(QStringLiteral("Kg")).at(x, 70, 90, 13).right().font(Bold));
-            ph.add(Label(QStringLiteral("TKW: ") + kwota(h("TKW_k"))).at(x, 84, 90, 13).right());
-            ph.add(Label(QStringLiteral("Całkowity koszt jednostkowy: ") + kwota(h("Cena_k")))
-                       .at(x - 120, 98, 210, 13)
-                       .right());
+            ph.add(Label(kwota(h("TKW_k"))).at(x, 84, 90, 13).right());
+            ph.add(Label(kwota(h("Cena_k"))).at(x, 98, 90, 13).right());
             x += 100;
         }
         if (kolJm) {
             const double xm = kolKg ? x : 360;
             ph.add(Label(h("Jm").toString()).at(xm, 70, 90, 13).right().font(Bold));
-            ph.add(Label(QStringLiteral("TKW: ") + kwota(h("TKW_m"))).at(xm, 84, 90, 13).right());
-            ph.add(Label(QStringLiteral("Całkowity koszt jednostkowy: ") + kwota(h("Cena_m")))
-                       .at(xm - 120, 112, 210, 13)
-                       .right());
+            ph.add(Label(kwota(h("TKW_m"))).at(xm, 84, 90, 13).right());
+            ph.add(Label(kwota(h("Cena_m"))).at(xm, 98, 90, 13).right());
         }
-        ph.add(HLine().at(0, 126, kWidth, 1));
+        ph.add(HLine().at(0, 114, kWidth, 1));
         TColumns k;
         k.col(QStringLiteral("Lp"), 30, Qt::AlignRight, 6)
             .col(QStringLiteral("Nazwa"), 230)
-            .col(QStringLiteral("Ilość"), 90, Qt::AlignRight)
+            .col(QStringLiteral("Ilość"), 90, Qt::AlignRight, 6)
             .col(QStringLiteral("Jm"), 30)
-            .col(QStringLiteral("Cena"), 86, Qt::AlignRight)
+            .col(QStringLiteral("Cena"), 82, Qt::AlignRight)
             .col(QStringLiteral("Koszt"), 80, Qt::AlignRight);
         TReportBand& ch = m_layout.ColumnHeader();
         ch.height(16).font(Bold, 8);

@@ -1,4 +1,5 @@
 #include "FU_KalkC.h"
+#include "U_FormPage.h"
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
@@ -59,6 +60,72 @@ QString pref(const QString& name) {
     return v == PrefsOperationError ? QString() : v;
 }
 
+// The columns of the calculations list.
+QList<FieldSetup> kolumnyWykazu() {
+    return {{QStringLiteral("Nr"), QStringLiteral("Nr kalkulacji"), 6},
+            {QStringLiteral("Zatw1"), QStringLiteral(".."), 2},
+            {QStringLiteral("DataK"), QStringLiteral("Data kalk."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("TypKalk"), QStringLiteral("Typ"), 3},
+            {QStringLiteral("WK"), QStringLiteral("WK"), 3},
+            {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 24},
+            {QStringLiteral("Jm"), QStringLiteral("Jm"), 4},
+            {QStringLiteral("Gramatura"), QStringLiteral("Gramatura (Kg/Jm)"), 8, QStringLiteral("0.0000")},
+            {QStringLiteral("TKW_k"), QStringLiteral("TKW (Kg)"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("TKW_m"), QStringLiteral("TKW (Jm)"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("Cena_k"), QStringLiteral("Koszt jedn.(Kg)"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("Cena_m"), QStringLiteral("Koszt jedn.(Jm)"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("Wsk"), QStringLiteral("WskZ"), 6},
+            {QStringLiteral("Wsk1"), QStringLiteral("WskS"), 6},
+            {QStringLiteral("Wsk2"), QStringLiteral("WskP"), 6}};
+}
+
+// The columns of a page of lines: the raw materials (type 1) or a kind of costs.
+QList<FieldSetup> kolumnyLinii(int typ) {
+    return {{QStringLiteral("Lp"), QStringLiteral("Lp"), 4},
+            {QStringLiteral("WK"), QStringLiteral("WK"), 3},
+            {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 30},
+            {QStringLiteral("Ilosc"), typ == 1 ? QStringLiteral("Ilość") : QStringLiteral("Wskaźnik ‰"), 10,
+             QStringLiteral("0.0000")},
+            {QStringLiteral("Jm"), QStringLiteral("Jm"), 4},
+            {QStringLiteral("Cena"), typ == 1 ? QStringLiteral("Cena") : QStringLiteral("Koszt FK"), 12,
+             QStringLiteral("0.00")},
+            {QStringLiteral("Koszt"), QStringLiteral("Koszt"), 12, QStringLiteral("0.00")}};
+}
+
+// The calculation's header editor, in the order the Tab key walks it.
+const TFormCell kNaglowek[] = {
+    {TCell::DBEdit, "edIndeks", "Indeks", 0, 5},
+    {TCell::DBEdit, "edDataK", "DataK", 0, 1},
+    {TCell::Caption, nullptr, " Data kalkulacji", 0, 0},
+    {TCell::Caption, nullptr, "WK", 0, 2},
+    {TCell::Combo, "edWK", nullptr, 0, 3},
+    {TCell::Caption, nullptr, "Indeks", 0, 4},
+    {TCell::Caption, nullptr, "Nazwa", 1, 0},
+    {TCell::DBEdit, "edNazwa", "Nazwa", 1, 1},
+    {TCell::Caption, nullptr, "Jm", 1, 2},
+    {TCell::DBEdit, "edJm", "Jm", 1, 3},
+    {TCell::Caption, nullptr, "Gramatura (Kg/Jm)", 1, 4},
+    {TCell::DBEdit, "edGramatura", "Gramatura", 1, 5},
+    {TCell::Caption, nullptr, "WskZ", 2, 0},
+    {TCell::DBEdit, "edWsk", "Wsk", 2, 1},
+    {TCell::Caption, nullptr, "-> stałe", 2, 2},
+    {TCell::DBEdit, "edWsk1", "Wsk1", 2, 3},
+    {TCell::Caption, nullptr, "->pozostałe", 2, 4},
+    {TCell::DBEdit, "edWsk2", "Wsk2", 2, 5},
+    {TCell::Caption, nullptr, " Receptura (TKW)", 3, 0},
+    {TCell::Combo, "edReceptura", nullptr, 3, 1},
+    {TCell::Caption, nullptr, " Koszty z FK", 3, 2},
+    {TCell::Combo, "edKosztyFK", nullptr, 3, 3},
+    {TCell::Caption, nullptr, "Typ kalkulacji", 3, 4},
+    {TCell::Combo, "edTypKalkulacji", nullptr, 3, 5},
+    {TCell::Caption, nullptr, "Koszty z FK", 4, 0},
+    {TCell::Combo, "edTypFK", nullptr, 4, 1},
+    {TCell::Caption, nullptr, "Data do", 4, 2},
+    {TCell::DBEdit, "dFK", "DataFK", 4, 3},
+};
+
 } // namespace
 
 TF_KalkC::TF_KalkC(QWidget* parent)
@@ -70,233 +137,22 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         m_linie[i] = UseDataSet(QStringLiteral("q_KalkCszcz%1").arg(kTypy[i]), Refresh::None, Refresh::None);
         m_linie[i]->setUpdateTable(QStringLiteral("tblKalkCszcz"));
         m_linie[i]->setKeyFields({QStringLiteral("UID")});
-        SetColumns(m_linie[i],
-                   {{QStringLiteral("Lp"), QStringLiteral("Lp"), 4},
-                    {QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                    {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
-                    {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 30},
-                    {QStringLiteral("Ilosc"), kTypy[i] == 1 ? QStringLiteral("Ilość") : QStringLiteral("Wskaźnik ‰"),
-                     10, QStringLiteral("0.0000")},
-                    {QStringLiteral("Jm"), QStringLiteral("Jm"), 4},
-                    {QStringLiteral("Cena"), kTypy[i] == 1 ? QStringLiteral("Cena") : QStringLiteral("Koszt FK"), 12,
-                     QStringLiteral("0.00")},
-                    {QStringLiteral("Koszt"), QStringLiteral("Koszt"), 12, QStringLiteral("0.00")}},
-                   true);
+        SetColumns(m_linie[i], kolumnyLinii(kTypy[i]), true);
     }
-    SetColumns(m_wykaz,
-               {{QStringLiteral("Nr"), QStringLiteral("Nr kalkulacji"), 6},
-                {QStringLiteral("Zatw1"), QStringLiteral(".."), 2},
-                {QStringLiteral("DataK"), QStringLiteral("Data kalk."), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("TypKalk"), QStringLiteral("Typ"), 3},
-                {QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
-                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 24},
-                {QStringLiteral("Jm"), QStringLiteral("Jm"), 4},
-                {QStringLiteral("Gramatura"), QStringLiteral("Gramatura (Kg/Jm)"), 8, QStringLiteral("0.0000")},
-                {QStringLiteral("TKW_k"), QStringLiteral("TKW (Kg)"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("TKW_m"), QStringLiteral("TKW (Jm)"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("Cena_k"), QStringLiteral("Koszt jedn.(Kg)"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("Cena_m"), QStringLiteral("Koszt jedn.(Jm)"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("Wsk"), QStringLiteral("WskZ"), 6},
-                {QStringLiteral("Wsk1"), QStringLiteral("WskS"), 6},
-                {QStringLiteral("Wsk2"), QStringLiteral("WskP"), 6}},
-               true);
+    SetColumns(m_wykaz, kolumnyWykazu(), true);
     TDataSource* src = SourceOf(m_wykaz);
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_panNap = new QLabel(QStringLiteral("Wszystkie kalkulacje"));
-    m_panNap->setObjectName(QStringLiteral("panNap"));
-    m_panNap->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-    top->addWidget(m_panNap, 1);
-    top->addWidget(new QLabel(QStringLiteral("Koszty z FK -> baza")));
-    m_xBaza = new QComboBox;
-    m_xBaza->setObjectName(QStringLiteral("xBaza"));
-    m_xBaza->setMinimumWidth(140);
-    top->addWidget(m_xBaza);
-    top->addWidget(new QLabel(QStringLiteral("JK")));
-    m_xJK = new QComboBox;
-    m_xJK->setObjectName(QStringLiteral("xJK"));
-    top->addWidget(m_xJK);
-    auto* opcje = new QToolButton;
-    opcje->setObjectName(QStringLiteral("btnOpcje"));
-    opcje->setText(QStringLiteral("Opcje"));
-    opcje->setPopupMode(QToolButton::InstantPopup);
-    top->addWidget(opcje);
-    v->addLayout(top);
+    budujPasek(v);
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PC"));
     v->addWidget(m_pages, 1);
 
-    // The list and the header editor.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("Ts1"));
-        auto* pv = new QVBoxLayout(p);
-        QTableView* grid = MakeGrid(QStringLiteral("DBG1"), m_wykaz);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        pv->addWidget(grid, 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("panEd1"));
-        auto* g = new QGridLayout(ed);
-        m_edWK = new QComboBox;
-        m_edWK->setObjectName(QStringLiteral("edWK"));
-        m_edReceptura = new QComboBox;
-        m_edReceptura->setObjectName(QStringLiteral("edReceptura"));
-        m_edAlg = new QComboBox;
-        m_edAlg->setObjectName(QStringLiteral("edKosztyFK"));
-        m_edTyp = new QComboBox;
-        m_edTyp->setObjectName(QStringLiteral("edTypKalkulacji"));
-        m_edTyp->addItem(QStringLiteral("w jednostce miary wyrobu (JM)"), 0);
-        m_edTyp->addItem(QStringLiteral("w kilogrmach (KG)"), 1);
-        m_edTypFK = new QComboBox;
-        m_edTypFK->setObjectName(QStringLiteral("edTypFK"));
-        m_edTypFK->addItem(QStringLiteral("0 - poprzedni okres spr. "), 0);
-        m_edTypFK->addItem(QStringLiteral("1 - aktualny okres spr."), 1);
-        m_edTypFK->addItem(QStringLiteral("2 - narastająco do daty->"), 2);
-        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("edIndeks"), src, QStringLiteral("Indeks"));
-        int r = 0;
-        auto row = [&](const QString& caption, QWidget* w, int col) {
-            g->addWidget(new QLabel(caption), r, col);
-            g->addWidget(w, r, col + 1);
-        };
-        row(QStringLiteral(" Data kalkulacji"), MakeDBEdit(ed, QStringLiteral("edDataK"), src, QStringLiteral("DataK")),
-            0);
-        row(QStringLiteral("WK"), m_edWK, 2);
-        row(QStringLiteral("Indeks"), edIndeks, 4);
-        ++r;
-        row(QStringLiteral("Nazwa"), MakeDBEdit(ed, QStringLiteral("edNazwa"), src, QStringLiteral("Nazwa")), 0);
-        row(QStringLiteral("Jm"), MakeDBEdit(ed, QStringLiteral("edJm"), src, QStringLiteral("Jm")), 2);
-        row(QStringLiteral("Gramatura (Kg/Jm)"),
-            MakeDBEdit(ed, QStringLiteral("edGramatura"), src, QStringLiteral("Gramatura")), 4);
-        ++r;
-        row(QStringLiteral("WskZ"), MakeDBEdit(ed, QStringLiteral("edWsk"), src, QStringLiteral("Wsk")), 0);
-        row(QStringLiteral("-> stałe"), MakeDBEdit(ed, QStringLiteral("edWsk1"), src, QStringLiteral("Wsk1")), 2);
-        row(QStringLiteral("->pozostałe"), MakeDBEdit(ed, QStringLiteral("edWsk2"), src, QStringLiteral("Wsk2")), 4);
-        ++r;
-        row(QStringLiteral(" Receptura (TKW)"), m_edReceptura, 0);
-        row(QStringLiteral(" Koszty z FK"), m_edAlg, 2);
-        row(QStringLiteral("Typ kalkulacji"), m_edTyp, 4);
-        ++r;
-        row(QStringLiteral("Koszty z FK"), m_edTypFK, 0);
-        row(QStringLiteral("Data do"), MakeDBEdit(ed, QStringLiteral("dFK"), src, QStringLiteral("DataFK")), 2);
-        pv->addWidget(ed);
-        // The production of the item, shown while the header is worked on.
-        m_panProd = new QWidget;
-        m_panProd->setObjectName(QStringLiteral("panProd"));
-        auto* hp = new QHBoxLayout(m_panProd);
-        hp->setContentsMargins(0, 0, 0, 0);
-        m_wOkrP = new QComboBox;
-        m_wOkrP->setObjectName(QStringLiteral("wOkrP"));
-        m_lblProd = new QLabel;
-        m_lblProd->setObjectName(QStringLiteral("lblProd"));
-        auto* wsk = new QPushButton(QStringLiteral("&wskaźnik"));
-        wsk->setObjectName(QStringLiteral("btnWskaznik"));
-        wsk->setToolTip(QStringLiteral("1000/prod.ogółem"));
-        hp->addWidget(new QLabel(QStringLiteral("Okres")));
-        hp->addWidget(m_wOkrP);
-        hp->addWidget(m_lblProd, 1);
-        hp->addWidget(wsk);
-        pv->addWidget(m_panProd);
-        m_panProd->hide();
-        m_pmWsk = new QMenu(this);
-        m_pmWsk->setObjectName(QStringLiteral("pmWskaznik"));
-        connect(wsk, &QPushButton::clicked, this,
-                [this, wsk] { m_pmWsk->popup(wsk->mapToGlobal(QPoint(0, wsk->height()))); });
-        connect(m_wOkrP, &QComboBox::activated, this, [this] { Guarded([this] { PokazProdukcje(); }); });
-        m_nav = MakeNavigator(m_wykaz, QStringLiteral("dbNav"));
-        m_nav->EditEnable = ed;
-        pv->addWidget(m_nav);
-        m_pages->addTab(p, QStringLiteral("Wykaz kalkulacji"));
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint& pt) { m_pm1->popup(grid->viewport()->mapToGlobal(pt)); });
-        auto combo = [this](QComboBox* c, const char* pole) {
-            connect(c, &QComboBox::activated, this, [this, c, pole] {
-                if (m_wykaz->isEditing())
-                    m_wykaz->fieldByName(QString::fromLatin1(pole)).setValue(c->currentData());
-            });
-        };
-        combo(m_edWK, "WK");
-        combo(m_edAlg, "NrKosztyFK");
-        combo(m_edTyp, "TypKalkulacji");
-        combo(m_edTypFK, "TypFK");
-        connect(m_edReceptura, &QComboBox::activated, this, [this] {
-            if (!m_wykaz->isEditing())
-                return;
-            m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).setValue(m_edReceptura->currentData());
-            // The calculation follows the recipe's unit: per kilogram or per unit of the product.
-            const int typ = m_edReceptura->currentData(Qt::UserRole + 1).toInt();
-            m_wykaz->fieldByName(QStringLiteral("TypKalkulacji")).setValue(typ != 0 ? 1 : 0);
-            m_edTyp->setCurrentIndex(m_edTyp->findData(typ != 0 ? 1 : 0));
-        });
-        connect(edIndeks, &QLineEdit::editingFinished, this, [this] {
-            Guarded([this] {
-                if (!m_wykaz->isEditing())
-                    return;
-                TField& ind = m_wykaz->fieldByName(QStringLiteral("Indeks"));
-                const QString tekst = ind.asString().trimmed();
-                if (tekst.isEmpty() || m_wykaz->fieldByName(QStringLiteral("WK")).isNull()) {
-                    PlaySoundCode(QStringLiteral("2"));
-                    return;
-                }
-                const std::optional<DbRow> r = ProdukcjaDb::IndeksOdPrefiksu(
-                    conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst);
-                if (!r) {
-                    PlaySoundCode(QStringLiteral("2"));
-                    ind.clear();
-                    return;
-                }
-                PlaySoundCode(QStringLiteral("3"));
-                if (m_wykaz->state() == DataSetState::Insert) {
-                    m_wykaz->fieldByName(QStringLiteral("Nazwa")).setValue(r->str(QStringLiteral("Nazwa")));
-                    m_wykaz->fieldByName(QStringLiteral("Jm")).setValue(r->str(QStringLiteral("JM")));
-                    const std::optional<Currency> p = r->money(QStringLiteral("JM_sp_przelicznik"));
-                    const std::optional<Currency> i = r->money(QStringLiteral("JM_ilosc"));
-                    if (p && i && !i->isZero())
-                        m_wykaz->fieldByName(QStringLiteral("Gramatura")).setCurrency(*p / *i);
-                }
-                wczytajReceptury();
-                PokazProdukcje();
-            });
-        });
-    }
+    budujStroneWykazu(src);
     // The four line pages.
-    const char* tytuly[4] = {"Koszt surowców", "Koszty bezp.zmienne", "Koszty wydziałowe stałe", "Koszty pozostałe"};
-    const char* strony[4] = {"Ts2", "Ts3", "Ts5", "Ts4"};
-    const char* sumy[4] = {
-        "Koszt surowca:  ", "Koszty bezpośrednie zmienne:  ", "Koszty wydziałowe stałe:  ", "Koszty pozostałe:  "};
     for (int i = 0; i < 4; ++i) {
-        auto* p = new QWidget;
-        p->setObjectName(QString::fromLatin1(strony[i]));
-        auto* pv = new QVBoxLayout(p);
-        m_sumy[i] = new QLabel(QString::fromUtf8(sumy[i]));
-        m_sumy[i]->setObjectName(QStringLiteral("lSuma%1").arg(kTypy[i]));
-        m_sumy[i]->setProperty("prefix", QString::fromUtf8(sumy[i]));
-        m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        pv->addWidget(m_sumy[i]);
-        pv->addWidget(MakeGrid(QStringLiteral("DBG%1").arg(i + 2), m_linie[i]), 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("panEd%1").arg(i + 2));
-        auto* g = new QHBoxLayout(ed);
-        TDataSource* ls = SourceOf(m_linie[i]);
-        g->addWidget(new QLabel(QStringLiteral("Lp")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("xLp%1").arg(kTypy[i]), ls, QStringLiteral("Lp")));
-        if (kTypy[i] == 1) {
-            g->addWidget(new QLabel(QStringLiteral("Indeks")));
-            g->addWidget(MakeDBEdit(ed, QStringLiteral("edIndeks1"), ls, QStringLiteral("Indeks")));
-        }
-        g->addWidget(new QLabel(QStringLiteral("Nazwa")));
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("xNazwa%1").arg(kTypy[i]), ls, QStringLiteral("Nazwa")), 1);
-        g->addWidget(new QLabel(kTypy[i] == 1 ? QStringLiteral("Ilość") : QStringLiteral("Wskaźnik ‰")));
-        TZorv_DBEdit* ilosc = MakeDBEdit(ed, QStringLiteral("xIlosc%1").arg(kTypy[i]), ls, QStringLiteral("Ilosc"));
-        g->addWidget(ilosc);
-        g->addWidget(new QLabel(kTypy[i] == 1 ? QStringLiteral("Cena") : QStringLiteral("Koszt FK")));
-        TZorv_DBEdit* cena = MakeDBEdit(ed, QStringLiteral("xCena%1").arg(kTypy[i]), ls, QStringLiteral("Cena"));
-        g->addWidget(cena);
-        pv->addWidget(ed);
-        m_navLinie[i] = MakeNavigator(m_linie[i], QStringLiteral("dbNav%1").arg(i + 2));
-        m_navLinie[i]->EditEnable = ed;
-        pv->addWidget(m_navLinie[i]);
-        m_pages->addTab(p, QString::fromUtf8(tytuly[i]));
+        QWidget* ed = budujStroneLinii(i);
+        auto* ilosc = FormWidget<TZorv_DBEdit>(ed, QStringLiteral("xIlosc%1").arg(kTypy[i]));
+        auto* cena = FormWidget<TZorv_DBEdit>(ed, QStringLiteral("xCena%1").arg(kTypy[i]));
         const int typ = kTypy[i];
         TDataSet* ds = m_linie[i];
         auto liczKoszt = [ds, typ] {
@@ -369,7 +225,57 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         ustawNawigatory();
     });
 
-    // The menus.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { PokazLinie(i); }); });
+    connect(m_xBaza, &QComboBox::activated, this, [this] { Guarded([this] { wczytajJednostki(); }); });
+    connect(m_xJK, &QComboBox::activated, this, [this] { m_jk = m_xJK->currentData().toInt(); });
+
+    Guarded([this] {
+        if (!MyDB)
+            return;
+        for (const KartaMag& k : ListaKartMag(conn(), true))
+            m_edWK->addItem(k.nazwa, k.wk);
+        m_edAlg->addItem(QString(), QVariant());
+        for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(conn()))
+            m_edAlg->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr")));
+        m_wOkrP->addItem(QString());
+        for (const DbRow& r : ProdukcjaDb::OkresySpraw(conn()))
+            m_wOkrP->addItem(r.str(QStringLiteral("Symbol")));
+        m_xBaza->addItem(QString());
+        for (const QString& b : TBazaFK::ListaBaz(conn()))
+            m_xBaza->addItem(b);
+        const int i = m_xBaza->findText(pref(QStringLiteral("BazaFK")));
+        m_xBaza->setCurrentIndex(qMax(0, i));
+        m_jk = JednostkaFK(pref(QStringLiteral("BazaJednFK")), pref(QStringLiteral("JednFK")));
+        wczytajJednostki();
+        PobierzWykaz();
+    });
+    m_pages->setCurrentIndex(0);
+    RememberSize(760, 520);
+}
+
+// The caption, the accounting database and unit, and the options menu above the pages.
+void TF_KalkC::budujPasek(QVBoxLayout* v) {
+    auto* top = new QHBoxLayout;
+    m_panNap = new QLabel(QStringLiteral("Wszystkie kalkulacje"));
+    m_panNap->setObjectName(QStringLiteral("panNap"));
+    m_panNap->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    top->addWidget(m_panNap, 1);
+    top->addWidget(new QLabel(QStringLiteral("Koszty z FK -> baza")));
+    m_xBaza = new QComboBox;
+    m_xBaza->setObjectName(QStringLiteral("xBaza"));
+    m_xBaza->setMinimumWidth(140);
+    top->addWidget(m_xBaza);
+    top->addWidget(new QLabel(QStringLiteral("JK")));
+    m_xJK = new QComboBox;
+    m_xJK->setObjectName(QStringLiteral("xJK"));
+    top->addWidget(m_xJK);
+    auto* opcje = new QToolButton;
+    opcje->setObjectName(QStringLiteral("btnOpcje"));
+    opcje->setText(QStringLiteral("Opcje"));
+    opcje->setPopupMode(QToolButton::InstantPopup);
+    top->addWidget(opcje);
+    v->addLayout(top);
+
     m_pm1 = new QMenu(this);
     m_pm1->setObjectName(QStringLiteral("PM1"));
     auto item = [this](const QString& name, const QString& text, std::function<void()> f) {
@@ -399,33 +305,146 @@ TF_KalkC::TF_KalkC(QWidget* parent)
     m_pm1->addSeparator();
     item(QStringLiteral("miZatwierdz"), QStringLiteral("Zatwierdzenie kalkulacji"), [this] { Zatwierdz(); });
     opcje->setMenu(m_pm1);
+}
 
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { PokazLinie(i); }); });
-    connect(m_xBaza, &QComboBox::activated, this, [this] { Guarded([this] { wczytajJednostki(); }); });
-    connect(m_xJK, &QComboBox::activated, this, [this] { m_jk = m_xJK->currentData().toInt(); });
-
-    Guarded([this] {
-        if (!MyDB)
+// The list and the header editor.
+void TF_KalkC::budujStroneWykazu(TDataSource* src) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("Ts1"));
+    auto* pv = new QVBoxLayout(p);
+    QTableView* grid = MakeGrid(QStringLiteral("DBG1"), m_wykaz);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    pv->addWidget(grid, 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("panEd1"), kNaglowek, src);
+    m_edWK = FormWidget<QComboBox>(ed, "edWK");
+    m_edReceptura = FormWidget<QComboBox>(ed, "edReceptura");
+    m_edAlg = FormWidget<QComboBox>(ed, "edKosztyFK");
+    m_edTyp = FormWidget<QComboBox>(ed, "edTypKalkulacji");
+    m_edTyp->addItem(QStringLiteral("w jednostce miary wyrobu (JM)"), 0);
+    m_edTyp->addItem(QStringLiteral("w kilogrmach (KG)"), 1);
+    m_edTypFK = FormWidget<QComboBox>(ed, "edTypFK");
+    m_edTypFK->addItem(QStringLiteral("0 - poprzedni okres spr. "), 0);
+    m_edTypFK->addItem(QStringLiteral("1 - aktualny okres spr."), 1);
+    m_edTypFK->addItem(QStringLiteral("2 - narastająco do daty->"), 2);
+    auto* edIndeks = FormWidget<TZorv_DBEdit>(ed, "edIndeks");
+    pv->addWidget(ed);
+    // The production of the item, shown while the header is worked on.
+    m_panProd = new QWidget;
+    m_panProd->setObjectName(QStringLiteral("panProd"));
+    auto* hp = new QHBoxLayout(m_panProd);
+    hp->setContentsMargins(0, 0, 0, 0);
+    m_wOkrP = new QComboBox;
+    m_wOkrP->setObjectName(QStringLiteral("wOkrP"));
+    m_lblProd = new QLabel;
+    m_lblProd->setObjectName(QStringLiteral("lblProd"));
+    auto* wsk = new QPushButton(QStringLiteral("&wskaźnik"));
+    wsk->setObjectName(QStringLiteral("btnWskaznik"));
+    wsk->setToolTip(QStringLiteral("1000/prod.ogółem"));
+    hp->addWidget(new QLabel(QStringLiteral("Okres")));
+    hp->addWidget(m_wOkrP);
+    hp->addWidget(m_lblProd, 1);
+    hp->addWidget(wsk);
+    pv->addWidget(m_panProd);
+    m_panProd->hide();
+    m_pmWsk = new QMenu(this);
+    m_pmWsk->setObjectName(QStringLiteral("pmWskaznik"));
+    connect(wsk, &QPushButton::clicked, this,
+            [this, wsk] { m_pmWsk->popup(wsk->mapToGlobal(QPoint(0, wsk->height()))); });
+    connect(m_wOkrP, &QComboBox::activated, this, [this] { Guarded([this] { PokazProdukcje(); }); });
+    m_nav = MakeNavigator(m_wykaz, QStringLiteral("dbNav"));
+    m_nav->EditEnable = ed;
+    pv->addWidget(m_nav);
+    m_pages->addTab(p, QStringLiteral("Wykaz kalkulacji"));
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& pt) { m_pm1->popup(grid->viewport()->mapToGlobal(pt)); });
+    auto combo = [this](QComboBox* c, const char* pole) {
+        connect(c, &QComboBox::activated, this, [this, c, pole] {
+            if (m_wykaz->isEditing())
+                m_wykaz->fieldByName(QString::fromLatin1(pole)).setValue(c->currentData());
+        });
+    };
+    combo(m_edWK, "WK");
+    combo(m_edAlg, "NrKosztyFK");
+    combo(m_edTyp, "TypKalkulacji");
+    combo(m_edTypFK, "TypFK");
+    connect(m_edReceptura, &QComboBox::activated, this, [this] {
+        if (!m_wykaz->isEditing())
             return;
-        for (const KartaMag& k : ListaKartMag(conn(), true))
-            m_edWK->addItem(k.nazwa, k.wk);
-        m_edAlg->addItem(QString(), QVariant());
-        for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(conn()))
-            m_edAlg->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr")));
-        m_wOkrP->addItem(QString());
-        for (const DbRow& r : ProdukcjaDb::OkresySpraw(conn()))
-            m_wOkrP->addItem(r.str(QStringLiteral("Symbol")));
-        m_xBaza->addItem(QString());
-        for (const QString& b : TBazaFK::ListaBaz(conn()))
-            m_xBaza->addItem(b);
-        const int i = m_xBaza->findText(pref(QStringLiteral("BazaFK")));
-        m_xBaza->setCurrentIndex(qMax(0, i));
-        m_jk = JednostkaFK(pref(QStringLiteral("BazaJednFK")), pref(QStringLiteral("JednFK")));
-        wczytajJednostki();
-        PobierzWykaz();
+        m_wykaz->fieldByName(QStringLiteral("UID_tblReceptury")).setValue(m_edReceptura->currentData());
+        // The calculation follows the recipe's unit: per kilogram or per unit of the product.
+        const int typ = m_edReceptura->currentData(Qt::UserRole + 1).toInt();
+        m_wykaz->fieldByName(QStringLiteral("TypKalkulacji")).setValue(typ != 0 ? 1 : 0);
+        m_edTyp->setCurrentIndex(m_edTyp->findData(typ != 0 ? 1 : 0));
     });
-    m_pages->setCurrentIndex(0);
-    RememberSize(760, 520);
+    connect(edIndeks, &QLineEdit::editingFinished, this, [this] {
+        Guarded([this] {
+            if (!m_wykaz->isEditing())
+                return;
+            TField& ind = m_wykaz->fieldByName(QStringLiteral("Indeks"));
+            const QString tekst = ind.asString().trimmed();
+            if (tekst.isEmpty() || m_wykaz->fieldByName(QStringLiteral("WK")).isNull()) {
+                PlaySoundCode(QStringLiteral("2"));
+                return;
+            }
+            const std::optional<DbRow> r = ProdukcjaDb::IndeksOdPrefiksu(
+                conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst);
+            if (!r) {
+                PlaySoundCode(QStringLiteral("2"));
+                ind.clear();
+                return;
+            }
+            PlaySoundCode(QStringLiteral("3"));
+            if (m_wykaz->state() == DataSetState::Insert) {
+                m_wykaz->fieldByName(QStringLiteral("Nazwa")).setValue(r->str(QStringLiteral("Nazwa")));
+                m_wykaz->fieldByName(QStringLiteral("Jm")).setValue(r->str(QStringLiteral("JM")));
+                const std::optional<Currency> p = r->money(QStringLiteral("JM_sp_przelicznik"));
+                const std::optional<Currency> i = r->money(QStringLiteral("JM_ilosc"));
+                if (p && i && !i->isZero())
+                    m_wykaz->fieldByName(QStringLiteral("Gramatura")).setCurrency(*p / *i);
+            }
+            wczytajReceptury();
+            PokazProdukcje();
+        });
+    });
+}
+
+// A page of lines: their sum, grid, editor and navigator; the editor panel is returned.
+QWidget* TF_KalkC::budujStroneLinii(int i) {
+    const char* tytuly[4] = {"Koszt surowców", "Koszty bezp.zmienne", "Koszty wydziałowe stałe", "Koszty pozostałe"};
+    const char* strony[4] = {"Ts2", "Ts3", "Ts5", "Ts4"};
+    const char* sumy[4] = {
+        "Koszt surowca:  ", "Koszty bezpośrednie zmienne:  ", "Koszty wydziałowe stałe:  ", "Koszty pozostałe:  "};
+    auto* p = new QWidget;
+    p->setObjectName(QString::fromLatin1(strony[i]));
+    auto* pv = new QVBoxLayout(p);
+    m_sumy[i] = new QLabel(QString::fromUtf8(sumy[i]));
+    m_sumy[i]->setObjectName(QStringLiteral("lSuma%1").arg(kTypy[i]));
+    m_sumy[i]->setProperty("prefix", QString::fromUtf8(sumy[i]));
+    m_sumy[i]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    pv->addWidget(m_sumy[i]);
+    pv->addWidget(MakeGrid(QStringLiteral("DBG%1").arg(i + 2), m_linie[i]), 1);
+    auto* ed = new QWidget;
+    ed->setObjectName(QStringLiteral("panEd%1").arg(i + 2));
+    auto* g = new QHBoxLayout(ed);
+    TDataSource* ls = SourceOf(m_linie[i]);
+    g->addWidget(new QLabel(QStringLiteral("Lp")));
+    g->addWidget(MakeDBEdit(ed, QStringLiteral("xLp%1").arg(kTypy[i]), ls, QStringLiteral("Lp")));
+    if (kTypy[i] == 1) {
+        g->addWidget(new QLabel(QStringLiteral("Indeks")));
+        g->addWidget(MakeDBEdit(ed, QStringLiteral("edIndeks1"), ls, QStringLiteral("Indeks")));
+    }
+    g->addWidget(new QLabel(QStringLiteral("Nazwa")));
+    g->addWidget(MakeDBEdit(ed, QStringLiteral("xNazwa%1").arg(kTypy[i]), ls, QStringLiteral("Nazwa")), 1);
+    g->addWidget(new QLabel(kTypy[i] == 1 ? QStringLiteral("Ilość") : QStringLiteral("Wskaźnik ‰")));
+    g->addWidget(MakeDBEdit(ed, QStringLiteral("xIlosc%1").arg(kTypy[i]), ls, QStringLiteral("Ilosc")));
+    g->addWidget(new QLabel(kTypy[i] == 1 ? QStringLiteral("Cena") : QStringLiteral("Koszt FK")));
+    g->addWidget(MakeDBEdit(ed, QStringLiteral("xCena%1").arg(kTypy[i]), ls, QStringLiteral("Cena")));
+    pv->addWidget(ed);
+    m_navLinie[i] = MakeNavigator(m_linie[i], QStringLiteral("dbNav%1").arg(i + 2));
+    m_navLinie[i]->EditEnable = ed;
+    pv->addWidget(m_navLinie[i]);
+    m_pages->addTab(p, QString::fromUtf8(tytuly[i]));
+    return ed;
 }
 
 TF_KalkC::~TF_KalkC() = default;

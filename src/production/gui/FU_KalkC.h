@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace kalvero {
 
@@ -64,6 +65,9 @@ private:
     void wczytajReceptury();
     TBazaFK* bazaFK();
     void ustawNawigatory();
+    void budujPasek(QVBoxLayout* v);
+    void budujStroneWykazu(TDataSource* src);
+    QWidget* budujStroneLinii(int i);
 
     TDataSet* m_wykaz;
     TDataSet* m_linie[4];

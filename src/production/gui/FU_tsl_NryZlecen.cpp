@@ -6,6 +6,7 @@
 #include "FU_Search.h"
 #include "FU_TworzDokumentRozch.h"
 #include "U_DataSetModel.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MyDB.h"
@@ -81,6 +82,114 @@ bool pusty(const TDataSet* ds) {
     return !ds->active() || ds->isEmpty();
 }
 
+// The columns of the orders list.
+QList<FieldSetup> kolumnyZlecen() {
+    return {{QStringLiteral("NrMag"), QStringLiteral("Nr mag"), 5},
+            {QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 14},
+            {QStringLiteral("NrKontraktu"), QStringLiteral("Nr kontraktu"), 14},
+            {QStringLiteral("Nazwa_Firmy"), QStringLiteral("Nazwa odbiorcy"), 24},
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 20},
+            {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozpoczęcia"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zakończenia"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataRealizacji"), QStringLiteral("Data realizacji"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("Obiekt"), QStringLiteral("Obiekt"), 12},
+            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}};
+}
+
+// The columns of an order's items.
+QList<FieldSetup> kolumnyPozycji() {
+    return {{QStringLiteral("WK"), QStringLiteral("WK"), 3},
+            {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
+            {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 12},
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 24},
+            {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("JM"), QStringLiteral("JM"), 4},
+            {QStringLiteral("Cena"), QStringLiteral("Cena"), 10, QStringLiteral("0.00")},
+            {QStringLiteral("OczDataReal"), QStringLiteral("Ocz. data real"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("WartoscPodzialu"), QStringLiteral("Wartość podziału"), 10, QStringLiteral("0.000")},
+            {QStringLiteral("Opis"), QStringLiteral("Opis"), 40}};
+}
+
+// The columns of an order's downtimes.
+QList<FieldSetup> kolumnyPrzestojow() {
+    return {{QStringLiteral("Symbol"), QStringLiteral("Symbol"), 6},
+            {QStringLiteral("Opis"), QStringLiteral("Opis"), 30},
+            {QStringLiteral("DataOd"), QStringLiteral("Od"), 16, QStringLiteral("dd-MM-yyyy hh:mm")},
+            {QStringLiteral("DataDo"), QStringLiteral("Do"), 16, QStringLiteral("dd-MM-yyyy hh:mm")}};
+}
+
+// The columns of an item's files.
+QList<FieldSetup> kolumnyDokumentow() {
+    return {{QStringLiteral("DataDodania"), QStringLiteral("Data dodania"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("Opis"), QStringLiteral("Opis"), 24},
+            {QStringLiteral("FileName"), QStringLiteral("Nazwa pliku"), 40}};
+}
+
+// The order's editor, in the order the Tab key walks it.
+const TFormCell kZlecenie[] = {
+    {TCell::Caption, nullptr, "Nr zlecenia", 0, 0},
+    {TCell::DBEdit, "EdNrZlecenia", "NrZlecenia", 0, 1},
+    {TCell::Caption, nullptr, "Nr kontraktu", 0, 2},
+    {TCell::DBEdit, "edNrKontraktu", "NrKontraktu", 0, 3},
+    {TCell::Caption, nullptr, "Nazwa", 1, 0},
+    {TCell::DBEdit, "edNazwa", "Nazwa", 1, 1},
+    {TCell::Caption, nullptr, "Waluta", 1, 2},
+    {TCell::DBEdit, "edWaluta", "Waluta", 1, 3},
+    {TCell::DBEdit, "edData", "DataRozpoczecia", 2, 1},
+    {TCell::DBEdit, "edDataZak", "DataZakonczenia", 2, 3},
+    {TCell::Caption, nullptr, "Data rozpoczęcia", 2, 0},
+    {TCell::Caption, nullptr, "Data zakończenia", 2, 2},
+    {TCell::DBEdit, "edDataReal", "DataRealizacji", 3, 1},
+    {TCell::Caption, nullptr, "Data realizacji", 3, 0},
+    {TCell::DBCheck, "cbArch", "Arch", 3, 3},
+    {TCell::Caption, nullptr, "Archiwalne", 3, 2},
+    {TCell::Caption, nullptr, "Majster", 4, 0},
+    {TCell::Edit, "edMajster", nullptr, 4, 1, 1, CellBox | CellStretch | CellReadOnly | CellFilter, 0},
+    {TCell::Button, "btnSzukajPracownika", "...", 4, 1, 1, CellBox, 1},
+    {TCell::Caption, nullptr, "Kierownik zlec.:", 4, 2},
+    {TCell::Edit, "edKierZlec", nullptr, 4, 3, 1, CellBox | CellStretch | CellReadOnly | CellFilter, 0},
+    {TCell::Button, "btnEdKierZlec", "...", 4, 3, 1, CellBox, 1},
+    {TCell::Caption, nullptr, "Opis", 5, 0},
+    {TCell::DBEdit, "edOpis", "Opis", 5, 1},
+};
+
+// The item's editor, in the order the Tab key walks it.
+const TFormCell kPozycja[] = {
+    {TCell::DBEdit, "EdIndeks", "Indeks", 0, 3, 1, CellBox | CellStretch | CellFilter, 1},
+    {TCell::DBEdit, "EdIlosc", "Ilosc", 1, 1},
+    {TCell::Caption, nullptr, "WK", 0, 0},
+    {TCell::Combo, "EdWK", nullptr, 0, 1},
+    {TCell::Button, "btnSzukaj", "Szukaj", 0, 3, 1, CellBox, 0},
+    {TCell::Caption, nullptr, "Indeks", 0, 2},
+    {TCell::Label, "labNazwaIndeksu", "", 0, 4, 2},
+    {TCell::Caption, nullptr, "Ilość", 1, 0},
+    {TCell::Label, "lblJM", "", 1, 2},
+    {TCell::Label, "lblDivInfo", "", 1, 3},
+    {TCell::Caption, nullptr, "Cena", 1, 4},
+    {TCell::DBEdit, "edCena", "Cena", 1, 5},
+    {TCell::Caption, nullptr, "Indeks klienta", 2, 0},
+    {TCell::DBEdit, "edIndeksKlienta", "IndeksKlienta", 2, 1},
+    {TCell::Caption, nullptr, "Ocz. data real", 2, 2},
+    {TCell::DBEdit, "edOczDataReal", "OczDataReal", 2, 3},
+    {TCell::Caption, nullptr, "Receptura", 2, 4},
+    {TCell::Combo, "listReceptura", nullptr, 2, 5},
+    {TCell::Caption, nullptr, "Opis", 3, 0},
+    {TCell::DBEdit, "edOpisPoz", "Opis", 3, 1, 5},
+};
+
+// A downtime's editor, in the order the Tab key walks it.
+const TFormCell kPrzestoj[] = {
+    {TCell::Caption, nullptr, "Rodzaj", 0, 0},
+    {TCell::Combo, "edSymbol", nullptr, 0, 1},
+    {TCell::Caption, nullptr, "Opis", 0, 2},
+    {TCell::DBEdit, "edOpisPrzest", "Opis", 0, 3, 2},
+    {TCell::Caption, nullptr, "Od", 1, 0},
+    {TCell::DBEdit, "edDataOd", "DataOd", 1, 1},
+    {TCell::Caption, nullptr, "Do", 1, 2},
+    {TCell::DBEdit, "edDataDo", "DataDo", 1, 3},
+    {TCell::Button, "btnGenEndDate", "<- Wprowadź czas zakończenia", 1, 4},
+};
+
 } // namespace
 
 TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
@@ -101,314 +210,25 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     m_dok = UseDataSet(QStringLiteral("q_NryZlecenDokumenty"), Refresh::None, Refresh::None);
     m_dok->setUpdateTable(QStringLiteral("tslNryZlecenDok"));
     m_dok->setKeyFields({QStringLiteral("UID")});
-    SetColumns(
-        m_zlec,
-        {{QStringLiteral("NrMag"), QStringLiteral("Nr mag"), 5},
-         {QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 14},
-         {QStringLiteral("NrKontraktu"), QStringLiteral("Nr kontraktu"), 14},
-         {QStringLiteral("Nazwa_Firmy"), QStringLiteral("Nazwa odbiorcy"), 24},
-         {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 20},
-         {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozpoczęcia"), 10, QStringLiteral("dd-MM-yyyy")},
-         {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zakończenia"), 10, QStringLiteral("dd-MM-yyyy")},
-         {QStringLiteral("DataRealizacji"), QStringLiteral("Data realizacji"), 10, QStringLiteral("dd-MM-yyyy")},
-         {QStringLiteral("Obiekt"), QStringLiteral("Obiekt"), 12},
-         {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}},
-        true);
-    SetColumns(m_szcz,
-               {{QStringLiteral("WK"), QStringLiteral("WK"), 3},
-                {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},
-                {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 12},
-                {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 24},
-                {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("JM"), QStringLiteral("JM"), 4},
-                {QStringLiteral("Cena"), QStringLiteral("Cena"), 10, QStringLiteral("0.00")},
-                {QStringLiteral("OczDataReal"), QStringLiteral("Ocz. data real"), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("WartoscPodzialu"), QStringLiteral("Wartość podziału"), 10, QStringLiteral("0.000")},
-                {QStringLiteral("Opis"), QStringLiteral("Opis"), 40}},
-               true);
-    SetColumns(m_przest,
-               {{QStringLiteral("Symbol"), QStringLiteral("Symbol"), 6},
-                {QStringLiteral("Opis"), QStringLiteral("Opis"), 30},
-                {QStringLiteral("DataOd"), QStringLiteral("Od"), 16, QStringLiteral("dd-MM-yyyy hh:mm")},
-                {QStringLiteral("DataDo"), QStringLiteral("Do"), 16, QStringLiteral("dd-MM-yyyy hh:mm")}},
-               true);
-    SetColumns(m_dok,
-               {{QStringLiteral("DataDodania"), QStringLiteral("Data dodania"), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("Opis"), QStringLiteral("Opis"), 24},
-                {QStringLiteral("FileName"), QStringLiteral("Nazwa pliku"), 40}},
-               true);
+    SetColumns(m_zlec, kolumnyZlecen(), true);
+    SetColumns(m_szcz, kolumnyPozycji(), true);
+    SetColumns(m_przest, kolumnyPrzestojow(), true);
+    SetColumns(m_dok, kolumnyDokumentow(), true);
     TDataSource* dsZlec = SourceOf(m_zlec);
     TDataSource* dsSzcz = SourceOf(m_szcz);
     TDataSource* dsPrzest = SourceOf(m_przest);
     TDataSource* dsDok = SourceOf(m_dok);
 
     auto* v = new QVBoxLayout(this);
-    // Client, warehouse and summary above the pages.
-    auto* top = new QHBoxLayout;
-    auto* selectPan = new QWidget;
-    selectPan->setObjectName(QStringLiteral("SelectPan"));
-    auto* sp = new QHBoxLayout(selectPan);
-    sp->setContentsMargins(0, 0, 0, 0);
-    m_btnPlatnik = button(QStringLiteral("btnPlatnik"), QStringLiteral("Szukaj"));
-    m_edOdbiorca = new QLineEdit;
-    m_edOdbiorca->setObjectName(QStringLiteral("edOdbiorca"));
-    m_edOdbiorca->setMaximumWidth(70);
-    m_labFirma = label(QStringLiteral("labFirma"));
-    sp->addWidget(new QLabel(QStringLiteral("ID klienta")));
-    sp->addWidget(m_btnPlatnik);
-    sp->addWidget(m_edOdbiorca);
-    sp->addWidget(m_labFirma, 1);
-    top->addWidget(selectPan, 1);
-    auto* panMagazyn = new QWidget;
-    panMagazyn->setObjectName(QStringLiteral("panMagazyn"));
-    auto* pm = new QHBoxLayout(panMagazyn);
-    pm->setContentsMargins(0, 0, 0, 0);
-    m_magazyn = new QComboBox;
-    m_magazyn->setObjectName(QStringLiteral("dblcbMagazyn"));
-    m_tylkoBiezace = new QCheckBox(QStringLiteral("tylko bieżące"));
-    m_tylkoBiezace->setObjectName(QStringLiteral("chbTylkoBiezace"));
-    m_tylkoBiezace->setChecked(true);
-    pm->addWidget(new QLabel(QStringLiteral("Magazyn zleceń")));
-    pm->addWidget(m_magazyn);
-    pm->addWidget(m_tylkoBiezace);
-    top->addWidget(panMagazyn);
-    v->addLayout(top);
-    auto* panInfo = new QHBoxLayout;
-    m_cbPodsumowanie = new QCheckBox(QStringLiteral("Podsumowanie"));
-    m_cbPodsumowanie->setObjectName(QStringLiteral("cbPodsumowanie"));
-    m_cbPodsumowanie->setChecked(true);
-    m_labPodsumowanie = label(QStringLiteral("labPodsumowanieInfo"));
-    panInfo->addWidget(m_cbPodsumowanie);
-    panInfo->addWidget(m_labPodsumowanie, 1);
-    v->addLayout(panInfo);
-
+    budujFiltry(v);
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageCtrl"));
     v->addWidget(m_pages, 1);
 
-    // Page 1: the orders.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("tsMain"));
-        auto* pv = new QVBoxLayout(p);
-        QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
-        m_gridy << grid;
-        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this](int k) { Guarded([this, k] { SortujWg(k); }); });
-        pv->addWidget(grid, 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("EditPan"));
-        auto* g = new QGridLayout(ed);
-        int r = 0;
-        auto row = [&](const QString& caption, QWidget* w, int col = 0) {
-            g->addWidget(new QLabel(caption), r, col);
-            g->addWidget(w, r, col + 1);
-        };
-        row(QStringLiteral("Nr zlecenia"),
-            MakeDBEdit(ed, QStringLiteral("EdNrZlecenia"), dsZlec, QStringLiteral("NrZlecenia")));
-        row(QStringLiteral("Nr kontraktu"),
-            MakeDBEdit(ed, QStringLiteral("edNrKontraktu"), dsZlec, QStringLiteral("NrKontraktu")), 2);
-        ++r;
-        row(QStringLiteral("Nazwa"), MakeDBEdit(ed, QStringLiteral("edNazwa"), dsZlec, QStringLiteral("Nazwa")));
-        row(QStringLiteral("Waluta"), MakeDBEdit(ed, QStringLiteral("edWaluta"), dsZlec, QStringLiteral("Waluta")), 2);
-        ++r;
-        TZorv_DBEdit* edStart = MakeDBEdit(ed, QStringLiteral("edData"), dsZlec, QStringLiteral("DataRozpoczecia"));
-        TZorv_DBEdit* edEnd = MakeDBEdit(ed, QStringLiteral("edDataZak"), dsZlec, QStringLiteral("DataZakonczenia"));
-        row(QStringLiteral("Data rozpoczęcia"), edStart);
-        row(QStringLiteral("Data zakończenia"), edEnd, 2);
-        ++r;
-        TZorv_DBEdit* edReal = MakeDBEdit(ed, QStringLiteral("edDataReal"), dsZlec, QStringLiteral("DataRealizacji"));
-        row(QStringLiteral("Data realizacji"), edReal);
-        row(QStringLiteral("Archiwalne"), MakeDBCheckBox(ed, QStringLiteral("cbArch"), dsZlec, QStringLiteral("Arch")),
-            2);
-        ++r;
-        m_edMajster = new QLineEdit;
-        m_edMajster->setObjectName(QStringLiteral("edMajster"));
-        m_edMajster->setReadOnly(true);
-        m_edKierZlec = new QLineEdit;
-        m_edKierZlec->setObjectName(QStringLiteral("edKierZlec"));
-        m_edKierZlec->setReadOnly(true);
-        auto* majster = new QHBoxLayout;
-        auto* szukajMajstra = button(QStringLiteral("btnSzukajPracownika"), QStringLiteral("..."));
-        majster->addWidget(m_edMajster, 1);
-        majster->addWidget(szukajMajstra);
-        auto* kierownik = new QHBoxLayout;
-        auto* szukajKierownika = button(QStringLiteral("btnEdKierZlec"), QStringLiteral("..."));
-        kierownik->addWidget(m_edKierZlec, 1);
-        kierownik->addWidget(szukajKierownika);
-        g->addWidget(new QLabel(QStringLiteral("Majster")), r, 0);
-        g->addLayout(majster, r, 1);
-        g->addWidget(new QLabel(QStringLiteral("Kierownik zlec.:")), r, 2);
-        g->addLayout(kierownik, r, 3);
-        for (QPushButton* b : {szukajMajstra, szukajKierownika})
-            connect(b, &QPushButton::clicked, this, [b] {
-                if (F_Search)
-                    F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, b);
-            });
-        m_edMajster->installEventFilter(this);
-        m_edKierZlec->installEventFilter(this);
-        ++r;
-        row(QStringLiteral("Opis"), MakeDBEdit(ed, QStringLiteral("edOpis"), dsZlec, QStringLiteral("Opis")));
-        pv->addWidget(ed);
-        auto* bar = new QHBoxLayout;
-        m_navMain = MakeNavigator(m_zlec, QStringLiteral("navMain"));
-        m_navMain->EditEnable = ed;
-        m_navMain->BrowseFocus = grid;
-        bar->addWidget(m_navMain, 1);
-        m_btnGenRWDlaZlecenia =
-            button(QStringLiteral("btnGenRWDlaZlecenia"), QStringLiteral("Generuj RW na produkcję dla zlecenia"));
-        bar->addWidget(m_btnGenRWDlaZlecenia);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&1. Zlecenia"));
-        connect(edStart, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(true); });
-        connect(edEnd, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
-        connect(edReal, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
-    }
-    // Page 2: the items.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("tsDetail"));
-        auto* pv = new QVBoxLayout(p);
-        m_gridy << MakeGrid(QStringLiteral("DBGrid2"), m_szcz);
-        pv->addWidget(m_gridy.last(), 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("EditPan2"));
-        auto* g = new QGridLayout(ed);
-        m_edWK = new QComboBox;
-        m_edWK->setObjectName(QStringLiteral("EdWK"));
-        TZorv_DBEdit* edIndeks = MakeDBEdit(ed, QStringLiteral("EdIndeks"), dsSzcz, QStringLiteral("Indeks"));
-        m_edIndeks = edIndeks;
-        edIndeks->installEventFilter(this);
-        m_btnSzukaj = button(QStringLiteral("btnSzukaj"), QStringLiteral("Szukaj"));
-        m_labNazwaIndeksu = label(QStringLiteral("labNazwaIndeksu"));
-        m_lblJM = label(QStringLiteral("lblJM"));
-        m_lblDivInfo = label(QStringLiteral("lblDivInfo"));
-        m_listReceptura = new QComboBox;
-        m_listReceptura->setObjectName(QStringLiteral("listReceptura"));
-        TZorv_DBEdit* edIlosc = MakeDBEdit(ed, QStringLiteral("EdIlosc"), dsSzcz, QStringLiteral("Ilosc"));
-        g->addWidget(new QLabel(QStringLiteral("WK")), 0, 0);
-        g->addWidget(m_edWK, 0, 1);
-        auto* indeksy = new QHBoxLayout;
-        indeksy->addWidget(m_btnSzukaj);
-        indeksy->addWidget(edIndeks, 1);
-        g->addWidget(new QLabel(QStringLiteral("Indeks")), 0, 2);
-        g->addLayout(indeksy, 0, 3);
-        g->addWidget(m_labNazwaIndeksu, 0, 4, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Ilość")), 1, 0);
-        g->addWidget(edIlosc, 1, 1);
-        g->addWidget(m_lblJM, 1, 2);
-        g->addWidget(m_lblDivInfo, 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("Cena")), 1, 4);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edCena"), dsSzcz, QStringLiteral("Cena")), 1, 5);
-        g->addWidget(new QLabel(QStringLiteral("Indeks klienta")), 2, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edIndeksKlienta"), dsSzcz, QStringLiteral("IndeksKlienta")), 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Ocz. data real")), 2, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOczDataReal"), dsSzcz, QStringLiteral("OczDataReal")), 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Receptura")), 2, 4);
-        g->addWidget(m_listReceptura, 2, 5);
-        g->addWidget(new QLabel(QStringLiteral("Opis")), 3, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPoz"), dsSzcz, QStringLiteral("Opis")), 3, 1, 1, 5);
-        pv->addWidget(ed);
-        auto* bar = new QHBoxLayout;
-        m_navDetail = MakeNavigator(m_szcz, QStringLiteral("navDetail"));
-        m_navDetail->EditEnable = ed;
-        m_navDetail->EditFocus = m_edWK;
-        bar->addWidget(m_navDetail, 1);
-        m_btnGenerujRW = button(QStringLiteral("btnGenerujRW"), QStringLiteral("Generuj RW na produkcję"));
-        bar->addWidget(m_btnGenerujRW);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&2. Szczegóły"));
-        connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazIndeks(); }); });
-        connect(edIlosc, &QLineEdit::editingFinished, this, [this] { pokazIloscJednostkowa(); });
-        connect(m_btnSzukaj, &QPushButton::clicked, this, [this] {
-            if (!F_Search)
-                return;
-            F_Search->SetKeyValue(QStringLiteral("WK"),
-                                  m_szcz->active() ? m_szcz->fieldByName(QStringLiteral("WK")).asString() : QString(),
-                                  true);
-            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
-        });
-        connect(m_edWK, &QComboBox::activated, this, [this] {
-            if (m_szcz->isEditing()) {
-                m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
-                WriteRegValue(sekcja(), QStringLiteral("SavedValueOfKey_WK"), m_edWK->currentData().toString());
-            }
-        });
-        connect(m_listReceptura, &QComboBox::activated, this, [this] {
-            if (m_szcz->isEditing())
-                m_szcz->fieldByName(QStringLiteral("UID_Receptura")).setValue(m_listReceptura->currentData());
-        });
-    }
-    // Page 3: the downtimes.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("tsPrzestoje"));
-        auto* pv = new QVBoxLayout(p);
-        m_gridy << MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest);
-        pv->addWidget(m_gridy.last(), 1);
-        auto* ed = new QWidget;
-        ed->setObjectName(QStringLiteral("panPrzestoje"));
-        auto* g = new QGridLayout(ed);
-        m_edSymbol = new QComboBox;
-        m_edSymbol->setObjectName(QStringLiteral("edSymbol"));
-        auto* koniec = button(QStringLiteral("btnGenEndDate"), QStringLiteral("<- Wprowadź czas zakończenia"));
-        g->addWidget(new QLabel(QStringLiteral("Rodzaj")), 0, 0);
-        g->addWidget(m_edSymbol, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Opis")), 0, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edOpisPrzest"), dsPrzest, QStringLiteral("Opis")), 0, 3, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Od")), 1, 0);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataOd"), dsPrzest, QStringLiteral("DataOd")), 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Do")), 1, 2);
-        g->addWidget(MakeDBEdit(ed, QStringLiteral("edDataDo"), dsPrzest, QStringLiteral("DataDo")), 1, 3);
-        g->addWidget(koniec, 1, 4);
-        g->setColumnStretch(3, 1);
-        pv->addWidget(ed);
-        m_navPrzestoje = MakeNavigator(m_przest, QStringLiteral("navPrzestoje"));
-        m_navPrzestoje->EditEnable = ed;
-        m_navPrzestoje->EditFocus = m_edSymbol;
-        pv->addWidget(m_navPrzestoje);
-        m_pages->addTab(p, QStringLiteral("&3. Przestoje"));
-        connect(m_edSymbol, &QComboBox::activated, this, [this] {
-            if (m_przest->isEditing())
-                m_przest->fieldByName(QStringLiteral("Symbol")).setValue(m_edSymbol->currentData());
-        });
-        connect(koniec, &QPushButton::clicked, this, [this] {
-            if (m_przest->isEditing()) {
-                const QDateTime t = Clock::now();
-                m_przest->fieldByName(QStringLiteral("DataDo"))
-                    .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
-            }
-        });
-    }
-    // Page 4: the files of the current item.
-    {
-        auto* p = new QWidget;
-        p->setObjectName(QStringLiteral("tsDokumenty"));
-        auto* pv = new QVBoxLayout(p);
-        m_gridy << MakeGrid(QStringLiteral("dbgDokumenty"), m_dok);
-        pv->addWidget(m_gridy.last(), 1);
-        m_panEdDokOpis = new QWidget;
-        m_panEdDokOpis->setObjectName(QStringLiteral("panEdDokOpis"));
-        auto* g = new QHBoxLayout(m_panEdDokOpis);
-        TZorv_DBEdit* opis =
-            MakeDBEdit(m_panEdDokOpis, QStringLiteral("edDokumentyOpis"), dsDok, QStringLiteral("Opis"));
-        g->addWidget(new QLabel(QStringLiteral("Opis")));
-        g->addWidget(opis, 1);
-        g->addWidget(label(QStringLiteral("labPlik")));
-        pv->addWidget(m_panEdDokOpis);
-        auto* bar = new QHBoxLayout;
-        m_navDokumenty = MakeNavigator(m_dok, QStringLiteral("navDokumenty"));
-        m_navDokumenty->EditFocus = opis;
-        bar->addWidget(m_navDokumenty, 1);
-        m_btnLoad = button(QStringLiteral("btnLoad"), QStringLiteral("Załaduj"));
-        m_btnOpen = button(QStringLiteral("btnOpen"), QStringLiteral("Otwórz"));
-        bar->addWidget(m_btnLoad);
-        bar->addWidget(m_btnOpen);
-        pv->addLayout(bar);
-        m_pages->addTab(p, QStringLiteral("&4. Dokumenty"));
-        connect(m_btnLoad, &QPushButton::clicked, this, [this] { Guarded([this] { ZaladujPlik(); }); });
-        connect(m_btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OtworzPlik(); }); });
-    }
+    budujStroneZlecen(dsZlec);
+    budujStronePozycji(dsSzcz);
+    budujStronePrzestojow(dsPrzest);
+    budujStroneDokumentow(dsDok);
 
     for (int i = 0; i < m_gridy.size(); ++i) {
         QTableView* g = m_gridy[i];
@@ -456,6 +276,7 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     });
 
     // Navigators.
+    QWidget* selectPan = FormWidget<QWidget>(this, "SelectPan");
     m_navMain->OnChangeState = [this, selectPan](QObject*, bool inEdit) {
         selectPan->setEnabled(!inEdit);
         m_btnGenRWDlaZlecenia->setEnabled(!inEdit && !pusty(m_zlec));
@@ -491,35 +312,11 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
         if (n->OnChangeState)
             n->OnChangeState(n, false);
 
-    // Filters, summary and buttons.
-    connect(m_edOdbiorca, &QLineEdit::editingFinished, this, [this] {
-        SprawdzOdbiorce();
-        Guarded([this] { PobierzZlecenia(); });
-    });
-    connect(m_btnPlatnik, &QPushButton::clicked, this, [this] {
-        if (F_Search)
-            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, m_btnPlatnik);
-    });
-    connect(m_magazyn, &QComboBox::activated, this, [this] {
-        m_nrMag = m_magazyn->currentData().isNull() ? -1 : m_magazyn->currentData().toInt();
-        Guarded([this] { PobierzZlecenia(); });
-    });
-    connect(m_tylkoBiezace, &QCheckBox::clicked, this, [this] { Guarded([this] { PobierzZlecenia(); }); });
+    // Summary and pages.
     m_timer.setSingleShot(true);
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, [this] { Guarded([this] { PokazPodsumowanie(); }); });
-    connect(m_cbPodsumowanie, &QCheckBox::clicked, this, [this] {
-        if (m_cbPodsumowanie->isChecked()) {
-            UruchomPodsumowanie();
-        } else {
-            m_timer.stop();
-            m_labPodsumowanie->setText(QStringLiteral("... podsumowania wyłaczone ..."));
-        }
-    });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { zmianaStrony(i); }); });
-    connect(m_btnGenerujRW, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujRW(); }); });
-    connect(m_btnGenRWDlaZlecenia, &QPushButton::clicked, this,
-            [this] { Guarded([this] { GenerujRWDlaZlecenia(); }); });
 
     Guarded([this] {
         if (!MyDB)
@@ -539,6 +336,218 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     });
     m_btnGenerujRW->setEnabled(G().MetodaRozchodu != 3);
     RememberSize(600, 492);
+}
+
+// Client, warehouse and summary above the pages.
+void TF_tsl_NryZlecen::budujFiltry(QVBoxLayout* v) {
+    // Client, warehouse and summary above the pages.
+    auto* top = new QHBoxLayout;
+    auto* selectPan = new QWidget;
+    selectPan->setObjectName(QStringLiteral("SelectPan"));
+    auto* sp = new QHBoxLayout(selectPan);
+    sp->setContentsMargins(0, 0, 0, 0);
+    m_btnPlatnik = button(QStringLiteral("btnPlatnik"), QStringLiteral("Szukaj"));
+    m_edOdbiorca = new QLineEdit;
+    m_edOdbiorca->setObjectName(QStringLiteral("edOdbiorca"));
+    m_edOdbiorca->setMaximumWidth(70);
+    m_labFirma = label(QStringLiteral("labFirma"));
+    sp->addWidget(new QLabel(QStringLiteral("ID klienta")));
+    sp->addWidget(m_btnPlatnik);
+    sp->addWidget(m_edOdbiorca);
+    sp->addWidget(m_labFirma, 1);
+    top->addWidget(selectPan, 1);
+    auto* panMagazyn = new QWidget;
+    panMagazyn->setObjectName(QStringLiteral("panMagazyn"));
+    auto* pm = new QHBoxLayout(panMagazyn);
+    pm->setContentsMargins(0, 0, 0, 0);
+    m_magazyn = new QComboBox;
+    m_magazyn->setObjectName(QStringLiteral("dblcbMagazyn"));
+    m_tylkoBiezace = new QCheckBox(QStringLiteral("tylko bieżące"));
+    m_tylkoBiezace->setObjectName(QStringLiteral("chbTylkoBiezace"));
+    m_tylkoBiezace->setChecked(true);
+    pm->addWidget(new QLabel(QStringLiteral("Magazyn zleceń")));
+    pm->addWidget(m_magazyn);
+    pm->addWidget(m_tylkoBiezace);
+    top->addWidget(panMagazyn);
+    v->addLayout(top);
+    auto* panInfo = new QHBoxLayout;
+    m_cbPodsumowanie = new QCheckBox(QStringLiteral("Podsumowanie"));
+    m_cbPodsumowanie->setObjectName(QStringLiteral("cbPodsumowanie"));
+    m_cbPodsumowanie->setChecked(true);
+    m_labPodsumowanie = label(QStringLiteral("labPodsumowanieInfo"));
+    panInfo->addWidget(m_cbPodsumowanie);
+    panInfo->addWidget(m_labPodsumowanie, 1);
+    v->addLayout(panInfo);
+    connect(m_edOdbiorca, &QLineEdit::editingFinished, this, [this] {
+        SprawdzOdbiorce();
+        Guarded([this] { PobierzZlecenia(); });
+    });
+    connect(m_btnPlatnik, &QPushButton::clicked, this, [this] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, m_btnPlatnik);
+    });
+    connect(m_magazyn, &QComboBox::activated, this, [this] {
+        m_nrMag = m_magazyn->currentData().isNull() ? -1 : m_magazyn->currentData().toInt();
+        Guarded([this] { PobierzZlecenia(); });
+    });
+    connect(m_tylkoBiezace, &QCheckBox::clicked, this, [this] { Guarded([this] { PobierzZlecenia(); }); });
+    connect(m_cbPodsumowanie, &QCheckBox::clicked, this, [this] {
+        if (m_cbPodsumowanie->isChecked()) {
+            UruchomPodsumowanie();
+        } else {
+            m_timer.stop();
+            m_labPodsumowanie->setText(QStringLiteral("... podsumowania wyłaczone ..."));
+        }
+    });
+}
+
+// Page 1: the orders.
+void TF_tsl_NryZlecen::budujStroneZlecen(TDataSource* dsZlec) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("tsMain"));
+    auto* pv = new QVBoxLayout(p);
+    QTableView* grid = MakeGrid(QStringLiteral("DBGrid1"), m_zlec);
+    m_gridy << grid;
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int k) { Guarded([this, k] { SortujWg(k); }); });
+    pv->addWidget(grid, 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("EditPan"), kZlecenie, dsZlec, this);
+    auto* edStart = FormWidget<TZorv_DBEdit>(ed, "edData");
+    auto* edEnd = FormWidget<TZorv_DBEdit>(ed, "edDataZak");
+    auto* edReal = FormWidget<TZorv_DBEdit>(ed, "edDataReal");
+    m_edMajster = FormWidget<QLineEdit>(ed, "edMajster");
+    m_edKierZlec = FormWidget<QLineEdit>(ed, "edKierZlec");
+    for (QPushButton* b :
+         {FormWidget<QPushButton>(ed, "btnSzukajPracownika"), FormWidget<QPushButton>(ed, "btnEdKierZlec")})
+        connect(b, &QPushButton::clicked, this, [b] {
+            if (F_Search)
+                F_Search->ShowSearch(QStringLiteral("tblPracownicy"), false, b);
+        });
+    pv->addWidget(ed);
+    auto* bar = new QHBoxLayout;
+    m_navMain = MakeNavigator(m_zlec, QStringLiteral("navMain"));
+    m_navMain->EditEnable = ed;
+    m_navMain->BrowseFocus = grid;
+    bar->addWidget(m_navMain, 1);
+    m_btnGenRWDlaZlecenia =
+        button(QStringLiteral("btnGenRWDlaZlecenia"), QStringLiteral("Generuj RW na produkcję dla zlecenia"));
+    bar->addWidget(m_btnGenRWDlaZlecenia);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&1. Zlecenia"));
+    connect(m_btnGenRWDlaZlecenia, &QPushButton::clicked, this,
+            [this] { Guarded([this] { GenerujRWDlaZlecenia(); }); });
+    connect(edStart, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(true); });
+    connect(edEnd, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+    connect(edReal, &QLineEdit::editingFinished, this, [this] { sprawdzDaty(false); });
+}
+
+// Page 2: the items.
+void TF_tsl_NryZlecen::budujStronePozycji(TDataSource* dsSzcz) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("tsDetail"));
+    auto* pv = new QVBoxLayout(p);
+    m_gridy << MakeGrid(QStringLiteral("DBGrid2"), m_szcz);
+    pv->addWidget(m_gridy.last(), 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("EditPan2"), kPozycja, dsSzcz, this);
+    m_edWK = FormWidget<QComboBox>(ed, "EdWK");
+    TZorv_DBEdit* edIndeks = FormWidget<TZorv_DBEdit>(ed, "EdIndeks");
+    m_edIndeks = edIndeks;
+    m_btnSzukaj = FormWidget<QPushButton>(ed, "btnSzukaj");
+    m_labNazwaIndeksu = FormWidget<QLabel>(ed, "labNazwaIndeksu");
+    m_lblJM = FormWidget<QLabel>(ed, "lblJM");
+    m_lblDivInfo = FormWidget<QLabel>(ed, "lblDivInfo");
+    m_listReceptura = FormWidget<QComboBox>(ed, "listReceptura");
+    TZorv_DBEdit* edIlosc = FormWidget<TZorv_DBEdit>(ed, "EdIlosc");
+    pv->addWidget(ed);
+    auto* bar = new QHBoxLayout;
+    m_navDetail = MakeNavigator(m_szcz, QStringLiteral("navDetail"));
+    m_navDetail->EditEnable = ed;
+    m_navDetail->EditFocus = m_edWK;
+    bar->addWidget(m_navDetail, 1);
+    m_btnGenerujRW = button(QStringLiteral("btnGenerujRW"), QStringLiteral("Generuj RW na produkcję"));
+    bar->addWidget(m_btnGenerujRW);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&2. Szczegóły"));
+    connect(m_btnGenerujRW, &QPushButton::clicked, this, [this] { Guarded([this] { GenerujRW(); }); });
+    connect(edIndeks, &QLineEdit::editingFinished, this, [this] { Guarded([this] { pokazIndeks(); }); });
+    connect(edIlosc, &QLineEdit::editingFinished, this, [this] { pokazIloscJednostkowa(); });
+    connect(m_btnSzukaj, &QPushButton::clicked, this, [this] {
+        if (!F_Search)
+            return;
+        F_Search->SetKeyValue(QStringLiteral("WK"),
+                              m_szcz->active() ? m_szcz->fieldByName(QStringLiteral("WK")).asString() : QString(),
+                              true);
+        F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
+    });
+    connect(m_edWK, &QComboBox::activated, this, [this] {
+        if (m_szcz->isEditing()) {
+            m_szcz->fieldByName(QStringLiteral("WK")).setValue(m_edWK->currentData());
+            WriteRegValue(sekcja(), QStringLiteral("SavedValueOfKey_WK"), m_edWK->currentData().toString());
+        }
+    });
+    connect(m_listReceptura, &QComboBox::activated, this, [this] {
+        if (m_szcz->isEditing())
+            m_szcz->fieldByName(QStringLiteral("UID_Receptura")).setValue(m_listReceptura->currentData());
+    });
+}
+
+// Page 3: the downtimes.
+void TF_tsl_NryZlecen::budujStronePrzestojow(TDataSource* dsPrzest) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("tsPrzestoje"));
+    auto* pv = new QVBoxLayout(p);
+    m_gridy << MakeGrid(QStringLiteral("dbgPrzestoje"), m_przest);
+    pv->addWidget(m_gridy.last(), 1);
+    QWidget* ed = MakeFormPanel(QStringLiteral("panPrzestoje"), kPrzestoj, dsPrzest);
+    static_cast<QGridLayout*>(ed->layout())->setColumnStretch(3, 1);
+    m_edSymbol = FormWidget<QComboBox>(ed, "edSymbol");
+    auto* koniec = FormWidget<QPushButton>(ed, "btnGenEndDate");
+    pv->addWidget(ed);
+    m_navPrzestoje = MakeNavigator(m_przest, QStringLiteral("navPrzestoje"));
+    m_navPrzestoje->EditEnable = ed;
+    m_navPrzestoje->EditFocus = m_edSymbol;
+    pv->addWidget(m_navPrzestoje);
+    m_pages->addTab(p, QStringLiteral("&3. Przestoje"));
+    connect(m_edSymbol, &QComboBox::activated, this, [this] {
+        if (m_przest->isEditing())
+            m_przest->fieldByName(QStringLiteral("Symbol")).setValue(m_edSymbol->currentData());
+    });
+    connect(koniec, &QPushButton::clicked, this, [this] {
+        if (m_przest->isEditing()) {
+            const QDateTime t = Clock::now();
+            m_przest->fieldByName(QStringLiteral("DataDo"))
+                .setValue(QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())));
+        }
+    });
+}
+
+// Page 4: the files of the current item.
+void TF_tsl_NryZlecen::budujStroneDokumentow(TDataSource* dsDok) {
+    auto* p = new QWidget;
+    p->setObjectName(QStringLiteral("tsDokumenty"));
+    auto* pv = new QVBoxLayout(p);
+    m_gridy << MakeGrid(QStringLiteral("dbgDokumenty"), m_dok);
+    pv->addWidget(m_gridy.last(), 1);
+    m_panEdDokOpis = new QWidget;
+    m_panEdDokOpis->setObjectName(QStringLiteral("panEdDokOpis"));
+    auto* g = new QHBoxLayout(m_panEdDokOpis);
+    TZorv_DBEdit* opis = MakeDBEdit(m_panEdDokOpis, QStringLiteral("edDokumentyOpis"), dsDok, QStringLiteral("Opis"));
+    g->addWidget(new QLabel(QStringLiteral("Opis")));
+    g->addWidget(opis, 1);
+    g->addWidget(label(QStringLiteral("labPlik")));
+    pv->addWidget(m_panEdDokOpis);
+    auto* bar = new QHBoxLayout;
+    m_navDokumenty = MakeNavigator(m_dok, QStringLiteral("navDokumenty"));
+    m_navDokumenty->EditFocus = opis;
+    bar->addWidget(m_navDokumenty, 1);
+    m_btnLoad = button(QStringLiteral("btnLoad"), QStringLiteral("Załaduj"));
+    m_btnOpen = button(QStringLiteral("btnOpen"), QStringLiteral("Otwórz"));
+    bar->addWidget(m_btnLoad);
+    bar->addWidget(m_btnOpen);
+    pv->addLayout(bar);
+    m_pages->addTab(p, QStringLiteral("&4. Dokumenty"));
+    connect(m_btnLoad, &QPushButton::clicked, this, [this] { Guarded([this] { ZaladujPlik(); }); });
+    connect(m_btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OtworzPlik(); }); });
 }
 
 TF_tsl_NryZlecen::~TF_tsl_NryZlecen() = default;

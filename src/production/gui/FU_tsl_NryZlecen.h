@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 
 namespace kalvero {
 
@@ -93,6 +94,11 @@ private:
     void sprawdzDaty(bool start);
     void zmianaStrony(int index);
     void ustawPrzyciski();
+    void budujFiltry(QVBoxLayout* v);
+    void budujStroneZlecen(TDataSource* dsZlec);
+    void budujStronePozycji(TDataSource* dsSzcz);
+    void budujStronePrzestojow(TDataSource* dsPrzest);
+    void budujStroneDokumentow(TDataSource* dsDok);
     QString folderDokumentow() const;
     void poUsunieciuPliku(const QString& plik, const QString& uid);
 

@@ -100,19 +100,6 @@ private:
     T m_old;
 };
 
-// Marks a field as written by code while the scope lasts.
-class Znacznik {
-public:
-    Znacznik(QSet<QString>& set, const QString& key) : m_set(set), m_key(key) { m_set.insert(m_key); }
-    ~Znacznik() { m_set.remove(m_key); }
-    Znacznik(const Znacznik&) = delete;
-    Znacznik& operator=(const Znacznik&) = delete;
-
-private:
-    QSet<QString>& m_set;
-    QString m_key;
-};
-
 TField* d_findField(TField& f, const char* name) {
     return f.dataSet().findField(QString::fromLatin1(name));
 }
@@ -125,10 +112,13 @@ void kolory(QWidget* w, const QColor& tlo, const QColor& tekst) {
 
 TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     : TDataWindow(kWinName, QStringLiteral("Wystaw fakturę / paragon"), parent),
-      m_linia([]() -> DbConnection& { return MyDB->AdoConn1(); }) {
+      m_linia([]() -> DbConnection& { return MyDB->AdoConn1(); }), m_linie(m_linia) {
     m_lista = UseDataSet(QStringLiteral("q_SzFa_Lista"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_SzFa_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_SzFa_DokTransSzcz"), Refresh::None);
+    // A net price taken shows its margin before the gross follows it.
+    m_linie.Powiaz(*m_poz);
+    m_linie.Opcje().PoCenie = [this] { pobierzMarze(); };
     m_fa = UseDataSet(QStringLiteral("q_SzFa_DokSprzedazy"), Refresh::None);
     m_pamietajUpust = SysVars && SysVars->GetValueI(QStringLiteral("SzFa"), QStringLiteral("Upust")) > 0;
 
@@ -924,21 +914,20 @@ void TF_SzybkaFaktura::hookFields() {
                                       f->OnChange = std::move(fn);
                               };
                               hook("IloscBrutto", [this](TField& f) { iloscZmieniona(f); });
-                              hook("Cena", [this](TField& f) { cenaZmieniona(f); });
-                              hook("CenaBrutto", [this](TField& f) { cenaBruttoZmieniona(f); });
-                              hook("VAT", [this](TField& f) { vatZmieniony(f); });
+                              hook("Cena", [this](TField&) { m_linie.CenaZmieniona(); });
+                              hook("CenaBrutto", [this](TField&) { m_linie.CenaBruttoZmieniona(); });
+                              hook("VAT", [this](TField&) { m_linie.VatZmieniony(); });
                               hook("Indeks", [this](TField& f) {
                                   pokazIndeks();
                                   if (piszeKod(f.FieldName))
                                       return;
-                                  m_linia.Dane().Indeks = f.asString();
+                                  m_linie.IndeksZmieniony();
                                   if (!m_edIndeksList->isVisible())
                                       wczytajDanePozycji();
                               });
                               hook("WK", [this](TField& f) {
-                                  m_linia.Dane().WK = int(f.asInteger());
+                                  m_linie.KartotekaZmieniona();
                                   m_pamietanyWK = m_linia.Dane().WK;
-                                  m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(m_linia.Dane().WK, true);
                                   if (!piszeKod(f.FieldName))
                                       pisz(d_findField(f, "Indeks"), QVariant());
                                   // Items kept without quantities have no deliveries: the line is its own.
@@ -959,11 +948,7 @@ void TF_SzybkaFaktura::hookFields() {
 void TF_SzybkaFaktura::pisz(TField* f, const QVariant& v) {
     if (!f)
         return;
-    const QString key = f->FieldName.toLower();
-    if (m_pisane.contains(key))
-        return; // a field already being written by code is left alone
-    Znacznik z(m_pisane, key);
-    f->setValue(v);
+    m_linie.Pisz(f, v); // a field already being written by code is left alone
 }
 
 void TF_SzybkaFaktura::PrzeladujPozycje(const QString& dokUid) {
@@ -1034,15 +1019,11 @@ void TF_SzybkaFaktura::liniaBiezacegoWiersza() {
         return;
     // The row shown tells its own item and that item's stock as the database holds it now, not what was read when
     // some line was typed (a sale saved since has lowered it).
-    m_linia.Dane().Nazwa.clear();
+    m_linie.ZapomnijNazwe();
     if (m_poz->isEmpty())
         return;
-    const int wk = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-    const QString indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
-    m_linia.Dane().WK = wk;
-    m_linia.Dane().Indeks = indeks;
-    m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(wk, true);
-    m_linia.PobierzDane(wk, indeks, m_dokTransUID, m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    m_linie.KartotekaZmieniona();
+    m_linie.WczytajWiersz(m_dokTransUID);
 }
 
 void TF_SzybkaFaktura::etykietaPozycji() {
@@ -1095,8 +1076,7 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
         m_poz->fieldByName(QStringLiteral("WazneOd"))
             .setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value());
     m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).setValue(0);
-    m_linia.Dane().WK = wk;
-    m_linia.Dane().Magazynowy = m_linia.KartotekaIlosciowa(wk, true);
+    m_linie.Kartoteka(wk);
     pokazIndeks();
 }
 
@@ -1141,11 +1121,8 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
         if (m_poz->state() == DataSetState::Edit) {
             m_labJM->setText(m_poz->fieldByName(QStringLiteral("JM")).asString());
             m_edMarzaR->setText(DecimalComma(m_poz->fieldByName(QStringLiteral("Marza")).asString()));
-            m_linia.Dane().WK = int(m_poz->fieldByName(QStringLiteral("WK")).asInteger());
-            m_linia.Dane().Indeks = m_poz->fieldByName(QStringLiteral("Indeks")).asString();
             // The item's name, unit, precision and stock become the line's.
-            m_linia.PobierzDane(m_linia.Dane().WK, m_linia.Dane().Indeks, m_dokTransUID,
-                                m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+            m_linie.WczytajWiersz(m_dokTransUID);
             ladujDostawy();
         }
         m_edCenaZakupu->setEnabled(korekta());
@@ -1228,9 +1205,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         return;
     if (m_poz->state() == DataSetState::Edit && G().MetodaRozchodu == 3)
         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
-    const auto d = m_linia.PobierzDane(int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
-                                       m_poz->fieldByName(QStringLiteral("Indeks")).asString(), m_dokTransUID,
-                                       m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
+    const auto d = m_linie.PobierzDane(m_dokTransUID);
     if (d) {
         zastosujDanePozycji(*d);
         ladujDostawy();
@@ -1244,7 +1219,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         PlaySoundCode(QStringLiteral("2"));
         kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
-        m_linia.Dane().Nazwa.clear();
+        m_linie.ZapomnijNazwe();
         m_dostawy->close();
     }
     etykietaPozycji();
@@ -1259,65 +1234,27 @@ void TF_SzybkaFaktura::zastosujDanePozycji(const TDanePozycji& d) {
             m_pamietanyUpust = d.upust;
         m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(m_pamietanyUpust);
     }
-    m_poz->fieldByName(QStringLiteral("VAT")).setValue(d.vat);
-    m_poz->fieldByName(QStringLiteral("Cena")).setValue(d.cenaNetto.toString());
+    m_linie.PrzyjmijDane(d);
     // A quantity typed before the item was known is checked against its stock now.
     if (!m_poz->fieldByName(QStringLiteral("IloscBrutto")).isNull())
         iloscZmieniona(m_poz->fieldByName(QStringLiteral("IloscBrutto")));
 }
 
 void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
-    if (piszeKod(f.FieldName) || f.isNull())
+    const auto il = m_linie.IloscWpisana(G().MetodaRozchodu != 4);
+    if (!il || il->ilosc.ilosc.isEmpty())
         return;
-    const TIloscLinii il = m_linia.Ilosc(f.asString(), G().MetodaRozchodu != 4);
-    const QString q = il.ilosc;
-    if (q.isEmpty())
-        return;
-    if (il.ponadStan)
+    if (il->ilosc.ponadStan)
         PlaySoundCode(QStringLiteral("0"));
-    const bool zmieniona = PorownajIlosci(q, f.asString()).value_or(1) != 0;
-    pisz(&f, q);
-    m_linia.Dane().Ilosc = q;
     // The edit being typed in shows the quantity as it was cut once the keystroke is done.
-    if (zmieniona)
+    if (il->zmieniona)
         QTimer::singleShot(0, this, [this] {
             if (edytowana(m_poz))
                 m_edIlosc->setText(DecimalComma(m_poz->fieldByName(QStringLiteral("IloscBrutto")).asString()));
         });
     if (TField* k = f.dataSet().findField(QStringLiteral("IloscKlienta")))
-        k->setValue(q);
+        k->setValue(il->ilosc.ilosc);
     iloscKlientaPrzelicz();
-}
-
-void TF_SzybkaFaktura::cenaZmieniona(TField& f) {
-    if (piszeKod(QStringLiteral("IloscBrutto")))
-        return;
-    m_linia.Dane().Cena = f.asCurrency().value_or(Currency());
-    pobierzMarze();
-    // A net price made from the gross one is not turned back into a gross price.
-    if (piszeKod(QStringLiteral("CenaBrutto")))
-        return;
-    TDataSet& d = f.dataSet();
-    pisz(&d.fieldByName(QStringLiteral("CenaBrutto")), [&]() -> QVariant {
-        const auto b = CenaBruttoZNetto(f.asCurrency(), d.fieldByName(QStringLiteral("VAT")).asString());
-        return b ? QVariant(b->toString()) : QVariant();
-    }());
-}
-
-void TF_SzybkaFaktura::cenaBruttoZmieniona(TField& f) {
-    TDataSet& d = f.dataSet();
-    m_linia.Dane().CenaBrutto = f.asCurrency().value_or(Currency());
-    m_linia.Dane().StawkaVat = d.fieldByName(QStringLiteral("VAT")).asString();
-    const auto n = CenaNettoZBrutto(f.asCurrency(), m_linia.Dane().StawkaVat);
-    // Writing the net price from the gross one marks the gross price as written by code for that time.
-    Znacznik z(m_pisane, QStringLiteral("cenabrutto"));
-    pisz(&d.fieldByName(QStringLiteral("Cena")), n ? QVariant(n->toString()) : QVariant());
-}
-
-void TF_SzybkaFaktura::vatZmieniony(TField& f) {
-    TDataSet& d = f.dataSet();
-    const auto b = CenaBruttoZNetto(d.fieldByName(QStringLiteral("Cena")).asCurrency(), f.asString());
-    pisz(&d.fieldByName(QStringLiteral("CenaBrutto")), b ? QVariant(b->toString()) : QVariant());
 }
 
 void TF_SzybkaFaktura::pobierzMarze() {

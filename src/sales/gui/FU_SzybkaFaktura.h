@@ -2,6 +2,7 @@
 
 #include "U_Currency.h"
 #include "U_DataWindow.h"
+#include "U_KontrolerLinii.h"
 #include "U_LiniaDokumentu.h"
 #include "U_QuickSaleDb.h"
 #include "U_StockLinesDb.h"
@@ -154,9 +155,6 @@ private:
     void wczytajDanePozycji();
     void zastosujDanePozycji(const TDanePozycji& d);
     void iloscZmieniona(TField& f);
-    void cenaZmieniona(TField& f);
-    void cenaBruttoZmieniona(TField& f);
-    void vatZmieniony(TField& f);
     void pobierzMarze();
     // The deliveries of the line's item under the net and purchase prices.
     void buildDostawy(TDataSource* ds);
@@ -173,7 +171,7 @@ private:
     void pokazIndeks();
     void indeksWpisany();
     void pisz(TField* f, const QVariant& v); // writes a field "by code"
-    bool piszeKod(const QString& field) const { return m_pisane.contains(field.toLower()); }
+    bool piszeKod(const QString& field) const { return m_linie.PiszeKod(field); }
     bool korekta() const;
     bool edytowana(TDataSet* ds) const;
     DbConnection& conn() const;
@@ -212,11 +210,11 @@ private:
 
     // line entry
     TLiniaDokumentu m_linia; // the line being entered
+    TKontrolerLinii m_linie; // its reactions to the fields typed
     int m_trybSzukania = 0;
     int m_pamietanyWK = -1;
     bool m_pamietajUpust = false;
     QString m_pamietanyUpust;
-    QSet<QString> m_pisane;
     bool m_timerBusy = false;
 
     QTabWidget* m_pages = nullptr;

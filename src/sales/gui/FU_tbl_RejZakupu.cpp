@@ -1,5 +1,6 @@
 #include "FU_tbl_RejZakupu.h"
 #include "U_DecimalText.h"
+#include "U_FormPage.h"
 #include "U_NewRow.h"
 
 #include "FU_DBNav.h"
@@ -44,6 +45,63 @@ QLabel* label(const QString& name, const QString& text = {}) {
     return l;
 }
 
+// The columns of the register.
+QList<FieldSetup> kolumnyRejestru() {
+    return {{QStringLiteral("NrFaktury"), QStringLiteral("Nr faktury"), 16},
+            {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("TerminDni"), QStringLiteral("Termin dni"), 5},
+            {QStringLiteral("Zwloka"), QStringLiteral("Zwłoka"), 6},
+            {QStringLiteral("Kwota"), QStringLiteral("Do zapłaty"), 12, QStringLiteral("0.00")},
+            {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, QStringLiteral("0.00")},
+            {QStringLiteral("Wplaty"), QStringLiteral("Wpłaty"), 12, QStringLiteral("0.00")},
+            {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
+            {QStringLiteral("DokTransNr"), QStringLiteral("Dokument nr"), 14},
+            {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}};
+}
+
+// The columns of an invoice's VAT lines.
+QList<FieldSetup> kolumnySzczegolow() {
+    return {{QStringLiteral("GrupaPod"), QStringLiteral("Grupa podatku"), 6},
+            {QStringLiteral("VAT"), QStringLiteral("VAT"), 4},
+            {QStringLiteral("Netto"), QStringLiteral("Kwota netto"), 14, QStringLiteral("0.00")},
+            {QStringLiteral("PodatekVAT"), QStringLiteral("Podatek VAT"), 14, QStringLiteral("0.00")}};
+}
+
+// The columns of an invoice's payments.
+QList<FieldSetup> kolumnyWplat() {
+    return {{QStringLiteral("NrWyc"), QStringLiteral("Nr wyciągu"), 16},
+            {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 14},
+            {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 14, QStringLiteral("0.00")}};
+}
+
+// The invoice's header editor, in the order the Tab key walks it.
+const TFormCell kNaglowek[] = {
+    {TCell::DBEdit, "dbEdIDOdbiorcy", "IDOdbiorcy", 1, 1},
+    {TCell::DBEdit, "edTermin", "TerminDni", 3, 1},
+    {TCell::Caption, nullptr, "Typ", 0, 0},
+    {TCell::Combo, "listTypDok", nullptr, 0, 1},
+    {TCell::DBEdit, "edNrFaktury", "NrFaktury", 0, 3},
+    {TCell::Caption, nullptr, "Nr faktury", 0, 2},
+    {TCell::Caption, nullptr, "ID odbiorcy", 1, 0},
+    {TCell::Button, "btn_IDplatnik", "Szukaj", 1, 2},
+    {TCell::DBEdit, "edDataWyst", "DataWystawienia", 2, 1},
+    {TCell::Caption, nullptr, "Data wystawienia", 2, 0},
+    {TCell::DBEdit, "edDataWplywu", "DataWplywu", 2, 3},
+    {TCell::Caption, nullptr, "data wpływu", 2, 2},
+    {TCell::Caption, nullptr, "Termin dni", 3, 0},
+    {TCell::Caption, nullptr, "tj. do", 3, 2},
+    {TCell::Edit, "meTerminRealizacji", nullptr, 3, 3},
+    {TCell::DBEdit, "edPodatek", "Podatek", 4, 1},
+    {TCell::Caption, nullptr, "Podatek w m-cu", 4, 0},
+    {TCell::DBEdit, "edSposobZap", "SposobZaplaty", 4, 3},
+    {TCell::Caption, nullptr, "Sposób zapłaty", 4, 2},
+    {TCell::DBEdit, "edKwota", "Kwota", 5, 1},
+    {TCell::Caption, nullptr, "Do zapłaty", 5, 0},
+    {TCell::DBEdit, "edZaplacono", "Zaplacono", 5, 3},
+    {TCell::Caption, nullptr, "Zapłacono", 5, 2},
+};
+
 } // namespace
 
 TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
@@ -57,195 +115,22 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     m_wplaty = UseDataSet(QStringLiteral("q_RejZakupuWplaty"), Refresh::None, Refresh::None);
     m_wplaty->setUpdateTable(QStringLiteral("tblRejZakupuWplaty"));
     m_wplaty->setKeyFields({QStringLiteral("UID")});
-    SetColumns(
-        m_rej,
-        {{QStringLiteral("NrFaktury"), QStringLiteral("Nr faktury"), 16},
-         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QStringLiteral("dd-MM-yyyy")},
-         {QStringLiteral("TerminDni"), QStringLiteral("Termin dni"), 5},
-         {QStringLiteral("Zwloka"), QStringLiteral("Zwłoka"), 6},
-         {QStringLiteral("Kwota"), QStringLiteral("Do zapłaty"), 12, QStringLiteral("0.00")},
-         {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, QStringLiteral("0.00")},
-         {QStringLiteral("Wplaty"), QStringLiteral("Wpłaty"), 12, QStringLiteral("0.00")},
-         {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
-         {QStringLiteral("DokTransNr"), QStringLiteral("Dokument nr"), 14},
-         {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}},
-        true);
-    SetColumns(m_szcz,
-               {{QStringLiteral("GrupaPod"), QStringLiteral("Grupa podatku"), 6},
-                {QStringLiteral("VAT"), QStringLiteral("VAT"), 4},
-                {QStringLiteral("Netto"), QStringLiteral("Kwota netto"), 14, QStringLiteral("0.00")},
-                {QStringLiteral("PodatekVAT"), QStringLiteral("Podatek VAT"), 14, QStringLiteral("0.00")}},
-               true);
-    SetColumns(m_wplaty,
-               {{QStringLiteral("NrWyc"), QStringLiteral("Nr wyciągu"), 16},
-                {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QStringLiteral("dd-MM-yyyy")},
-                {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 14},
-                {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 14, QStringLiteral("0.00")}},
-               true);
+    SetColumns(m_rej, kolumnyRejestru(), true);
+    SetColumns(m_szcz, kolumnySzczegolow(), true);
+    SetColumns(m_wplaty, kolumnyWplat(), true);
     TDataSource* dsRej = SourceOf(m_rej);
     TDataSource* dsSzcz = SourceOf(m_szcz);
     TDataSource* dsWpl = SourceOf(m_wplaty);
 
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_listTyp = new QComboBox;
-    m_listTyp->setObjectName(QStringLiteral("listTyp"));
-    m_listTyp->addItems({QStringLiteral("wszystkie"), QStringLiteral("nie zapłacone"), QStringLiteral("zapłacone")});
-    m_edFiltr = new QLineEdit;
-    m_edFiltr->setObjectName(QStringLiteral("edIDOdbiorcy"));
-    m_edFiltr->setMaximumWidth(70);
-    auto* szukaj = new QPushButton(QStringLiteral("Szukaj"));
-    szukaj->setObjectName(QStringLiteral("btnIDOdbiorcy"));
-    auto* zobow = new QPushButton(QStringLiteral("Zobowiązania"));
-    zobow->setObjectName(QStringLiteral("btnZobowiazania"));
-    top->addWidget(new QLabel(QStringLiteral("Pokaż")));
-    top->addWidget(m_listTyp);
-    top->addWidget(new QLabel(QStringLiteral("Odbiorca")));
-    top->addWidget(m_edFiltr);
-    top->addWidget(szukaj);
-    top->addStretch(1);
-    top->addWidget(zobow);
-    v->addLayout(top);
-    auto* info = new QHBoxLayout;
-    m_labNrFa = label(QStringLiteral("labNrFa"));
-    m_labNrFa->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-    m_labNazwaFirmy = label(QStringLiteral("labNazwaFirmy"));
-    info->addWidget(m_labNrFa);
-    info->addWidget(m_labNazwaFirmy, 1);
-    v->addLayout(info);
-
+    budujFiltr(v);
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     v->addWidget(m_pages, 1);
 
-    // Page 1: the invoices and the header editor.
-    auto* p1 = new QWidget;
-    auto* v1 = new QVBoxLayout(p1);
-    QTableView* grid = MakeGrid(QStringLiteral("dbGridMain"), m_rej);
-    v1->addWidget(grid, 1);
-    m_panHeader = new QWidget;
-    m_panHeader->setObjectName(QStringLiteral("panHeader"));
-    auto* g = new QGridLayout(m_panHeader);
-    m_listTypDok = new QComboBox;
-    m_listTypDok->setObjectName(QStringLiteral("listTypDok"));
-    for (const QString& code : {QStringLiteral("FaVat"), QStringLiteral("FaKor")})
-        m_listTypDok->addItem(SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), code) : code, code);
-    m_listTypDok->setCurrentIndex(-1);
-    m_dbEdIDOdbiorcy = MakeDBEdit(m_panHeader, QStringLiteral("dbEdIDOdbiorcy"), dsRej, QStringLiteral("IDOdbiorcy"));
-    auto* szukajDost = new QPushButton(QStringLiteral("Szukaj"));
-    szukajDost->setObjectName(QStringLiteral("btn_IDplatnik"));
-    m_meTermin = new QLineEdit;
-    m_meTermin->setObjectName(QStringLiteral("meTerminRealizacji"));
-    m_meTermin->setInputMask(QStringLiteral("00-00-0000;_"));
-    TZorv_DBEdit* edTermin = MakeDBEdit(m_panHeader, QStringLiteral("edTermin"), dsRej, QStringLiteral("TerminDni"));
-    int r = 0;
-    auto row = [&](const QString& caption, QWidget* w, int col = 0) {
-        g->addWidget(new QLabel(caption), r, col);
-        g->addWidget(w, r, col + 1);
-    };
-    row(QStringLiteral("Typ"), m_listTypDok);
-    row(QStringLiteral("Nr faktury"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edNrFaktury"), dsRej, QStringLiteral("NrFaktury")), 2);
-    ++r;
-    row(QStringLiteral("ID odbiorcy"), m_dbEdIDOdbiorcy);
-    g->addWidget(szukajDost, r, 2);
-    ++r;
-    row(QStringLiteral("Data wystawienia"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edDataWyst"), dsRej, QStringLiteral("DataWystawienia")));
-    row(QStringLiteral("data wpływu"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edDataWplywu"), dsRej, QStringLiteral("DataWplywu")), 2);
-    ++r;
-    row(QStringLiteral("Termin dni"), edTermin);
-    row(QStringLiteral("tj. do"), m_meTermin, 2);
-    ++r;
-    row(QStringLiteral("Podatek w m-cu"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edPodatek"), dsRej, QStringLiteral("Podatek")));
-    row(QStringLiteral("Sposób zapłaty"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edSposobZap"), dsRej, QStringLiteral("SposobZaplaty")), 2);
-    ++r;
-    row(QStringLiteral("Do zapłaty"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edKwota"), dsRej, QStringLiteral("Kwota")));
-    row(QStringLiteral("Zapłacono"),
-        MakeDBEdit(m_panHeader, QStringLiteral("edZaplacono"), dsRej, QStringLiteral("Zaplacono")), 2);
-    v1->addWidget(m_panHeader);
-    TZorv_DBNav* navMain = MakeNavigator(m_rej, QStringLiteral("navMain"));
-    navMain->EditEnable = m_panHeader;
-    navMain->EditFocus = m_listTypDok;
-    navMain->BrowseFocus = grid;
-    v1->addWidget(navMain);
-    m_pages->addTab(p1, QStringLiteral("&1. Pozycje"));
-
-    // Page 2: the VAT lines.
-    auto* p2 = new QWidget;
-    auto* v2 = new QVBoxLayout(p2);
-    QTableView* gridSzcz = MakeGrid(QStringLiteral("dbGridSzcz"), m_szcz);
-    v2->addWidget(gridSzcz, 1);
-    m_panSzcz = new QWidget;
-    auto* f2 = new QHBoxLayout(m_panSzcz);
-    m_edGrupaPod = new QComboBox;
-    m_edGrupaPod->setObjectName(QStringLiteral("edGrupaPod"));
-    m_edVat = new QComboBox;
-    m_edVat->setObjectName(QStringLiteral("edVat"));
-    TZorv_DBEdit* edNetto = MakeDBEdit(m_panSzcz, QStringLiteral("edKwotaNetto"), dsSzcz, QStringLiteral("Netto"));
-    edNetto->setMinimumWidth(90);
-    f2->addWidget(new QLabel(QStringLiteral("Grupa podatku")));
-    f2->addWidget(m_edGrupaPod);
-    f2->addWidget(new QLabel(QStringLiteral("VAT")));
-    f2->addWidget(m_edVat);
-    f2->addWidget(new QLabel(QStringLiteral("Kwota netto")));
-    f2->addWidget(edNetto);
-    f2->addWidget(new QLabel(QStringLiteral("Podatek VAT")));
-    TZorv_DBEdit* edPodatek =
-        MakeDBEdit(m_panSzcz, QStringLiteral("edPodatekVAT"), dsSzcz, QStringLiteral("PodatekVAT"));
-    edPodatek->setMinimumWidth(90);
-    f2->addWidget(edPodatek);
-    v2->addWidget(m_panSzcz);
-    auto* sumy = new QHBoxLayout;
-    m_lblNiezgodne = label(QStringLiteral("lblNiezgodne"));
-    m_lblNiezgodne->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
-    m_labSumaSzcz = label(QStringLiteral("labSuma_Szcz"));
-    sumy->addWidget(m_lblNiezgodne, 1);
-    sumy->addWidget(new QLabel(QStringLiteral("szczegóły")));
-    sumy->addWidget(m_labSumaSzcz);
-    v2->addLayout(sumy);
-    TZorv_DBNav* navSzcz = MakeNavigator(m_szcz, QStringLiteral("navSzcz"));
-    navSzcz->EditEnable = m_panSzcz;
-    navSzcz->EditFocus = m_edGrupaPod;
-    navSzcz->BrowseFocus = gridSzcz;
-    v2->addWidget(navSzcz);
-    m_pages->addTab(p2, QStringLiteral("&2. Szczegóły"));
-
-    // Page 3: the payments.
-    auto* p3 = new QWidget;
-    auto* v3 = new QVBoxLayout(p3);
-    QTableView* gridWpl = MakeGrid(QStringLiteral("dbGridWplaty"), m_wplaty);
-    v3->addWidget(gridWpl, 1);
-    m_panWplaty = new QWidget;
-    auto* f3 = new QHBoxLayout(m_panWplaty);
-    f3->addWidget(new QLabel(QStringLiteral("Nr wyciągu")));
-    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edNrWyc"), dsWpl, QStringLiteral("NrWyc")));
-    f3->addWidget(new QLabel(QStringLiteral("Data wpłaty")));
-    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edDataWplaty"), dsWpl, QStringLiteral("DataWplaty")));
-    f3->addWidget(new QLabel(QStringLiteral("Sposób zapłaty")));
-    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("listSposobZapW"), dsWpl, QStringLiteral("SposobZaplaty")));
-    f3->addWidget(new QLabel(QStringLiteral("Kwota")));
-    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edKwotaW"), dsWpl, QStringLiteral("Kwota")));
-    v3->addWidget(m_panWplaty);
-    auto* sumyW = new QHBoxLayout;
-    m_labSumaWplaty = label(QStringLiteral("labSuma_Wplaty"));
-    m_labSumaPoz = label(QStringLiteral("labSumaPoz"));
-    m_labSumaPoz->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-    sumyW->addStretch(1);
-    sumyW->addWidget(new QLabel(QStringLiteral("wpłaty")));
-    sumyW->addWidget(m_labSumaWplaty);
-    sumyW->addWidget(new QLabel(QStringLiteral("pozostało")));
-    sumyW->addWidget(m_labSumaPoz);
-    v3->addLayout(sumyW);
-    TZorv_DBNav* navWpl = MakeNavigator(m_wplaty, QStringLiteral("navWplaty"));
-    navWpl->EditEnable = m_panWplaty;
-    navWpl->BrowseFocus = gridWpl;
-    v3->addWidget(navWpl);
-    m_pages->addTab(p3, QStringLiteral("&3. Wpłaty"));
+    QTableView* grid = budujStroneFaktur(dsRej);
+    budujStroneSzczegolow(dsSzcz);
+    budujStroneWplat(dsWpl);
 
     // While one dataset is edited, the other pages and the grid wait.
     auto editing = [this, grid] {
@@ -299,6 +184,157 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
     // The VAT follows the net amount while the line is edited; leaving the amount rounds it to the grosz.
     m_szcz->addFieldSetup(
         [this](TDataSet& d) { d.fieldByName(QStringLiteral("Netto")).OnChange = [this](TField&) { liczVat(); }; });
+
+    Guarded([this] {
+        m_edVat->clear();
+        m_edVat->addItems(StawkiVAT(conn()));
+        Wczytaj();
+    });
+    m_panHeader->setEnabled(false);
+    m_panSzcz->setEnabled(false);
+    m_panWplaty->setEnabled(false);
+    RememberSize(438, 464);
+}
+
+// The filter of the register and the current invoice above the pages.
+void TF_tbl_RejZakupu::budujFiltr(QVBoxLayout* v) {
+    auto* top = new QHBoxLayout;
+    m_listTyp = new QComboBox;
+    m_listTyp->setObjectName(QStringLiteral("listTyp"));
+    m_listTyp->addItems({QStringLiteral("wszystkie"), QStringLiteral("nie zapłacone"), QStringLiteral("zapłacone")});
+    m_edFiltr = new QLineEdit;
+    m_edFiltr->setObjectName(QStringLiteral("edIDOdbiorcy"));
+    m_edFiltr->setMaximumWidth(70);
+    auto* szukaj = new QPushButton(QStringLiteral("Szukaj"));
+    szukaj->setObjectName(QStringLiteral("btnIDOdbiorcy"));
+    auto* zobow = new QPushButton(QStringLiteral("Zobowiązania"));
+    zobow->setObjectName(QStringLiteral("btnZobowiazania"));
+    top->addWidget(new QLabel(QStringLiteral("Pokaż")));
+    top->addWidget(m_listTyp);
+    top->addWidget(new QLabel(QStringLiteral("Odbiorca")));
+    top->addWidget(m_edFiltr);
+    top->addWidget(szukaj);
+    top->addStretch(1);
+    top->addWidget(zobow);
+    v->addLayout(top);
+    auto* info = new QHBoxLayout;
+    m_labNrFa = label(QStringLiteral("labNrFa"));
+    m_labNrFa->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    m_labNazwaFirmy = label(QStringLiteral("labNazwaFirmy"));
+    info->addWidget(m_labNrFa);
+    info->addWidget(m_labNazwaFirmy, 1);
+    v->addLayout(info);
+
+    connect(m_listTyp, &QComboBox::activated, this, [this](int i) {
+        m_filtrZaplaty = i;
+        Guarded([this] { Wczytaj(); });
+    });
+    connect(m_edFiltr, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        m_filtrIDOdbiorcy = m_edFiltr->text().trimmed().toInt(&ok);
+        if (!ok) {
+            m_filtrIDOdbiorcy = 0;
+            m_edFiltr->clear();
+        }
+        PlaySoundCode(QStringLiteral("3"));
+        Guarded([this] { Wczytaj(); });
+    });
+    connect(szukaj, &QPushButton::clicked, this, [szukaj] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, szukaj);
+    });
+    connect(zobow, &QPushButton::clicked, this, [this] { PokazNaleznosciKontrahenta(); });
+}
+
+// Page 1: the invoices and the header editor; the grid is returned.
+QTableView* TF_tbl_RejZakupu::budujStroneFaktur(TDataSource* dsRej) {
+    auto* p1 = new QWidget;
+    auto* v1 = new QVBoxLayout(p1);
+    QTableView* grid = MakeGrid(QStringLiteral("dbGridMain"), m_rej);
+    v1->addWidget(grid, 1);
+    m_panHeader = MakeFormPanel(QStringLiteral("panHeader"), kNaglowek, dsRej);
+    m_listTypDok = FormWidget<QComboBox>(m_panHeader, "listTypDok");
+    for (const QString& code : {QStringLiteral("FaVat"), QStringLiteral("FaKor")})
+        m_listTypDok->addItem(SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), code) : code, code);
+    m_listTypDok->setCurrentIndex(-1);
+    m_dbEdIDOdbiorcy = FormWidget<TZorv_DBEdit>(m_panHeader, "dbEdIDOdbiorcy");
+    auto* szukajDost = FormWidget<QPushButton>(m_panHeader, "btn_IDplatnik");
+    m_meTermin = FormWidget<QLineEdit>(m_panHeader, "meTerminRealizacji");
+    m_meTermin->setInputMask(QStringLiteral("00-00-0000;_"));
+    auto* edTermin = FormWidget<TZorv_DBEdit>(m_panHeader, "edTermin");
+    v1->addWidget(m_panHeader);
+    TZorv_DBNav* navMain = MakeNavigator(m_rej, QStringLiteral("navMain"));
+    navMain->EditEnable = m_panHeader;
+    navMain->EditFocus = m_listTypDok;
+    navMain->BrowseFocus = grid;
+    v1->addWidget(navMain);
+    m_pages->addTab(p1, QStringLiteral("&1. Pozycje"));
+    connect(m_listTypDok, &QComboBox::activated, this, [this] {
+        if (headerEditing())
+            m_rej->fieldByName(QStringLiteral("Typ")).setValue(m_listTypDok->currentData());
+    });
+    connect(m_dbEdIDOdbiorcy, &QLineEdit::editingFinished, this, [this] {
+        if (!headerEditing())
+            return;
+        TField& f = m_rej->fieldByName(QStringLiteral("IDOdbiorcy"));
+        bool jest = false;
+        Guarded([&] { jest = !f.value().isNull() && KlientIstnieje(conn(), int(f.asInteger())); });
+        PlaySoundCode(jest ? QStringLiteral("3") : QStringLiteral("2"));
+        if (!jest)
+            f.setValue(QVariant());
+    });
+    connect(m_meTermin, &QLineEdit::editingFinished, this, [this] {
+        if (headerEditing() && !UstawTerminZDaty(m_meTermin->text()))
+            m_meTermin->setFocus();
+    });
+    connect(edTermin, &QLineEdit::editingFinished, this, [this] { pokazTermin(); });
+    connect(szukajDost, &QPushButton::clicked, this, [szukajDost] {
+        if (F_Search)
+            F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, szukajDost);
+    });
+    return grid;
+}
+
+// Page 2: the VAT lines.
+void TF_tbl_RejZakupu::budujStroneSzczegolow(TDataSource* dsSzcz) {
+    auto* p2 = new QWidget;
+    auto* v2 = new QVBoxLayout(p2);
+    QTableView* gridSzcz = MakeGrid(QStringLiteral("dbGridSzcz"), m_szcz);
+    v2->addWidget(gridSzcz, 1);
+    m_panSzcz = new QWidget;
+    auto* f2 = new QHBoxLayout(m_panSzcz);
+    m_edGrupaPod = new QComboBox;
+    m_edGrupaPod->setObjectName(QStringLiteral("edGrupaPod"));
+    m_edVat = new QComboBox;
+    m_edVat->setObjectName(QStringLiteral("edVat"));
+    TZorv_DBEdit* edNetto = MakeDBEdit(m_panSzcz, QStringLiteral("edKwotaNetto"), dsSzcz, QStringLiteral("Netto"));
+    edNetto->setMinimumWidth(90);
+    f2->addWidget(new QLabel(QStringLiteral("Grupa podatku")));
+    f2->addWidget(m_edGrupaPod);
+    f2->addWidget(new QLabel(QStringLiteral("VAT")));
+    f2->addWidget(m_edVat);
+    f2->addWidget(new QLabel(QStringLiteral("Kwota netto")));
+    f2->addWidget(edNetto);
+    f2->addWidget(new QLabel(QStringLiteral("Podatek VAT")));
+    TZorv_DBEdit* edPodatek =
+        MakeDBEdit(m_panSzcz, QStringLiteral("edPodatekVAT"), dsSzcz, QStringLiteral("PodatekVAT"));
+    edPodatek->setMinimumWidth(90);
+    f2->addWidget(edPodatek);
+    v2->addWidget(m_panSzcz);
+    auto* sumy = new QHBoxLayout;
+    m_lblNiezgodne = label(QStringLiteral("lblNiezgodne"));
+    m_lblNiezgodne->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    m_labSumaSzcz = label(QStringLiteral("labSuma_Szcz"));
+    sumy->addWidget(m_lblNiezgodne, 1);
+    sumy->addWidget(new QLabel(QStringLiteral("szczegóły")));
+    sumy->addWidget(m_labSumaSzcz);
+    v2->addLayout(sumy);
+    TZorv_DBNav* navSzcz = MakeNavigator(m_szcz, QStringLiteral("navSzcz"));
+    navSzcz->EditEnable = m_panSzcz;
+    navSzcz->EditFocus = m_edGrupaPod;
+    navSzcz->BrowseFocus = gridSzcz;
+    v2->addWidget(navSzcz);
+    m_pages->addTab(p2, QStringLiteral("&2. Szczegóły"));
     connect(edNetto, &QLineEdit::editingFinished, this, [this] {
         if (!m_szcz->isEditing())
             return;
@@ -316,55 +352,40 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         if (m_szcz->isEditing())
             m_szcz->fieldByName(QStringLiteral("GrupaPod")).setValue(m_edGrupaPod->currentData());
     });
-    connect(m_listTypDok, &QComboBox::activated, this, [this] {
-        if (headerEditing())
-            m_rej->fieldByName(QStringLiteral("Typ")).setValue(m_listTypDok->currentData());
-    });
-    connect(m_listTyp, &QComboBox::activated, this, [this](int i) {
-        m_filtrZaplaty = i;
-        Guarded([this] { Wczytaj(); });
-    });
-    connect(m_edFiltr, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        m_filtrIDOdbiorcy = m_edFiltr->text().trimmed().toInt(&ok);
-        if (!ok) {
-            m_filtrIDOdbiorcy = 0;
-            m_edFiltr->clear();
-        }
-        PlaySoundCode(QStringLiteral("3"));
-        Guarded([this] { Wczytaj(); });
-    });
-    connect(m_dbEdIDOdbiorcy, &QLineEdit::editingFinished, this, [this] {
-        if (!headerEditing())
-            return;
-        TField& f = m_rej->fieldByName(QStringLiteral("IDOdbiorcy"));
-        bool jest = false;
-        Guarded([&] { jest = !f.value().isNull() && KlientIstnieje(conn(), int(f.asInteger())); });
-        PlaySoundCode(jest ? QStringLiteral("3") : QStringLiteral("2"));
-        if (!jest)
-            f.setValue(QVariant());
-    });
-    connect(m_meTermin, &QLineEdit::editingFinished, this, [this] {
-        if (headerEditing() && !UstawTerminZDaty(m_meTermin->text()))
-            m_meTermin->setFocus();
-    });
-    connect(edTermin, &QLineEdit::editingFinished, this, [this] { pokazTermin(); });
-    for (QPushButton* b : {szukaj, szukajDost})
-        connect(b, &QPushButton::clicked, this, [b] {
-            if (F_Search)
-                F_Search->ShowSearch(QStringLiteral("tblKlienci"), false, b);
-        });
-    connect(zobow, &QPushButton::clicked, this, [this] { PokazNaleznosciKontrahenta(); });
+}
 
-    Guarded([this] {
-        m_edVat->clear();
-        m_edVat->addItems(StawkiVAT(conn()));
-        Wczytaj();
-    });
-    m_panHeader->setEnabled(false);
-    m_panSzcz->setEnabled(false);
-    m_panWplaty->setEnabled(false);
-    RememberSize(438, 464);
+// Page 3: the payments.
+void TF_tbl_RejZakupu::budujStroneWplat(TDataSource* dsWpl) {
+    auto* p3 = new QWidget;
+    auto* v3 = new QVBoxLayout(p3);
+    QTableView* gridWpl = MakeGrid(QStringLiteral("dbGridWplaty"), m_wplaty);
+    v3->addWidget(gridWpl, 1);
+    m_panWplaty = new QWidget;
+    auto* f3 = new QHBoxLayout(m_panWplaty);
+    f3->addWidget(new QLabel(QStringLiteral("Nr wyciągu")));
+    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edNrWyc"), dsWpl, QStringLiteral("NrWyc")));
+    f3->addWidget(new QLabel(QStringLiteral("Data wpłaty")));
+    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edDataWplaty"), dsWpl, QStringLiteral("DataWplaty")));
+    f3->addWidget(new QLabel(QStringLiteral("Sposób zapłaty")));
+    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("listSposobZapW"), dsWpl, QStringLiteral("SposobZaplaty")));
+    f3->addWidget(new QLabel(QStringLiteral("Kwota")));
+    f3->addWidget(MakeDBEdit(m_panWplaty, QStringLiteral("edKwotaW"), dsWpl, QStringLiteral("Kwota")));
+    v3->addWidget(m_panWplaty);
+    auto* sumyW = new QHBoxLayout;
+    m_labSumaWplaty = label(QStringLiteral("labSuma_Wplaty"));
+    m_labSumaPoz = label(QStringLiteral("labSumaPoz"));
+    m_labSumaPoz->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    sumyW->addStretch(1);
+    sumyW->addWidget(new QLabel(QStringLiteral("wpłaty")));
+    sumyW->addWidget(m_labSumaWplaty);
+    sumyW->addWidget(new QLabel(QStringLiteral("pozostało")));
+    sumyW->addWidget(m_labSumaPoz);
+    v3->addLayout(sumyW);
+    TZorv_DBNav* navWpl = MakeNavigator(m_wplaty, QStringLiteral("navWplaty"));
+    navWpl->EditEnable = m_panWplaty;
+    navWpl->BrowseFocus = gridWpl;
+    v3->addWidget(navWpl);
+    m_pages->addTab(p3, QStringLiteral("&3. Wpłaty"));
 }
 
 bool TF_tbl_RejZakupu::headerEditing() const {

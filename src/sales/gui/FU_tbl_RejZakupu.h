@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
+class QVBoxLayout;
 
 namespace kalvero {
 
@@ -53,6 +55,10 @@ private:
     void headerScrolled();
     void pokazTermin();
     void liczVat();
+    void budujFiltr(QVBoxLayout* v);
+    QTableView* budujStroneFaktur(TDataSource* dsRej);
+    void budujStroneSzczegolow(TDataSource* dsSzcz);
+    void budujStroneWplat(TDataSource* dsWpl);
     bool headerEditing() const;
 
     TDataSet* m_rej;

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -322,6 +324,9 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
         F_Search->ShowSearch(QStringLiteral("tblDokSprzedazy"), false, m_btnSzukaj);
         F_Search->SetKeyValue(QStringLiteral("Typ"), m_kodDokSprz, true);
         F_Search->SetKeyValue(QStringLiteral("NrMag"), QString::number(G().CurrentMag), true);
+        // The search window stands outside the window area: closing it activates the main window, not this one,
+        // so its closing is watched here.
+        F_Search->installEventFilter(this);
     });
     m_navDetail->OnBeforeClick = [this](QObject*, int button, bool& cont) {
         if (button == navbADD && refuseWithoutCashDesk())
@@ -553,6 +558,24 @@ void TF_tbl_Wplaty::detailStateChanged(bool inEdit) {
 // --- the document of a line and its amount --------------------------------------------------------------------
 
 bool TF_tbl_Wplaty::eventFilter(QObject* watched, QEvent* e) {
+    if (F_Search && watched == F_Search && e->type() == QEvent::Hide) {
+        F_Search->removeEventFilter(this);
+        if (m_btnSzukaj->property("Tag").toInt() == 1 && m_szcz->state() == DataSetState::Insert) {
+            m_btnSzukaj->setProperty("Tag", 0);
+            // Back from the search window the focus goes into the document number, which takes the number picked
+            // there (the control after the search button would skip it and the pick would be lost).
+            QTimer::singleShot(0, this, [this] {
+                if (QMdiSubWindow* sub = SubWindowOf(this); sub && sub->mdiArea())
+                    sub->mdiArea()->setActiveSubWindow(sub);
+                activateWindow();
+                if (m_edDokNr->hasFocus())
+                    enterDokNr();
+                else
+                    m_edDokNr->setFocus(Qt::TabFocusReason);
+            });
+        }
+        return false;
+    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == m_edDokNr)
             Guarded([this] { enterDokNr(); });

@@ -45,14 +45,15 @@ enum class TBlokadaLinii { Brak, DrukarkaFiskalna, Zatwierdzona, Odwracajaca };
 TBlokadaLinii BlokadaLinii(bool drukarkaFiskalna, bool zatwierdzona, int wskaznikZmiany, bool edycja,
                            bool odwracajaceZamkniete);
 
-// The line of a stock document being edited, apart from any widget: the item, the quantity cut to the unit's
-// precision and to the stock, the item's deliveries, the client's own codes of the item and its packagings. Each
-// window that types lines (the stock documents, the quick sale, the customer orders) keeps one and binds its own
-// controls to it (U_LiniaDokumentuUi shows its lists): a new row starts with ZacznijPozycje and Wyczysc, the item is
-// looked up with SprawdzIndeks or PobierzDane, a typed quantity is cut by Ilosc, and the deliveries, client codes
-// and packagings are loaded into the line and read from it. The item's deliveries and its card's kind are read once
-// while a line is edited, so the quantity and the price that follow the item ask for them again without a round
-// trip; ZapomnijOdczyty reads them afresh when the editing of a line begins or ends.
+// The line of a stock document being edited, apart from any widget: the item, the quantity cut to the unit's precision
+// and to the stock, the item's deliveries, the client's own codes of the item and its packagings. Each window that
+// types lines (the stock documents, the quick sale, the customer orders) keeps one, reacts to what is typed through a
+// TKontrolerLinii over it and binds its own controls to it (U_LiniaDokumentuUi shows its lists): a new row starts with
+// ZacznijPozycje and Wyczysc, the item is looked up with SprawdzIndeks or PobierzDane, a typed quantity is cut by
+// Ilosc, and the deliveries, client codes and packagings are loaded into the line and read from it. The item's
+// deliveries and its card's kind are read once while a line is edited, so the quantity and the price that follow the
+// item ask for them again without a round trip; ZapomnijOdczyty reads them afresh when the editing of a line begins or
+// ends.
 class TLiniaDokumentu {
 public:
     using Polaczenie = std::function<DbConnection&()>;

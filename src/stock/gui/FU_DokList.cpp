@@ -163,10 +163,17 @@ bool PoleListy(const QString& f) {
 
 TF_DokList::TF_DokList(QWidget* parent)
     : TDataWindow(QStringLiteral("F_DokList"), QStringLiteral("DOKUMENTY"), parent),
-      m_linia([]() -> DbConnection& { return Conn(); }) {
+      m_linia([]() -> DbConnection& { return Conn(); }), m_linie(m_linia) {
     m_kody = UseDataSet(QStringLiteral("q_KodyDok"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_DokTransSzcz"), Refresh::None);
+    // Lines are reacted to as their edits are left: an emptied gross price keeps the net one, a wrong quantity is
+    // emptied, and a typed net price first shows how it stands against the delivery's prices.
+    m_linie.Powiaz(*m_poz);
+    m_linie.Opcje().PustaBruttoZostawiaNetto = true;
+    m_linie.Opcje().ZlaIloscCzysci = true;
+    m_linie.Opcje().PrecyzjaBezIndeksu = 3;
+    m_linie.Opcje().PoCenie = [this] { cenyCeny(); };
     m_okresListy = qBound(
         0, prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"), 0), 3);
     m_magNowych = G().CurrentMag;
@@ -1543,38 +1550,26 @@ void TF_DokList::nowaPozycja() {
 void TF_DokList::IndeksWpisany() {
     if (!pozycjaEdytowana() || listaIndeksowOtwarta())
         return;
-    TField& ind = m_poz->fieldByName(QStringLiteral("Indeks"));
-    const QString text = ind.asString().trimmed();
-    if (text.isEmpty())
+    switch (m_linie.IndeksWpisany(G().CurrentMag)) {
+    case TWynikIndeksu::Pusty:
         return;
-    const auto& indeks =
-        m_linia.SprawdzIndeks(G().CurrentMag, int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()), text);
-    // The list's name column is computed by the server: a line not saved yet shows the name found here.
-    TField* nazwa = m_poz->findField(QStringLiteral("Nazwa"));
-    if (!indeks) {
-        ind.clear();
-        if (nazwa && nazwa->baseColumn().isEmpty())
-            nazwa->clear();
+    case TWynikIndeksu::Brak:
         m_nazwaIndeksu->setText(QString());
         m_jm->setText(QString());
         PlaySoundCode(QStringLiteral("2"));
         UstawStatus(QStringLiteral("Podany indeks nie istnieje"));
         return;
+    case TWynikIndeksu::Znaleziony:
+        break;
     }
     cenyIndeksu();
     UstawStatus(QStringLiteral("OK"));
-    if (ind.asString() != indeks->indeks)
-        ind.setValue(indeks->indeks);
-    m_nazwaIndeksu->setText(indeks->nazwa);
-    if (nazwa && nazwa->baseColumn().isEmpty())
-        nazwa->setValue(indeks->nazwa);
-    m_jm->setText(indeks->jm);
-    TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
     const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
-    if (m_vatRyczalt.isEmpty() && !dnw)
-        vat.setValue(indeks->vat);
-    else if (dnw && !(!vat.isNull() && StawkaVat(vat.asString()) == 0))
-        vat.setValue(StawkaVat(indeks->vat) == 0 ? indeks->vat : QStringLiteral("0"));
+    m_linie.PrzyjmijIndeks(dnw                      ? TVatIndeksu::Zerowa
+                           : m_vatRyczalt.isEmpty() ? TVatIndeksu::Indeksu
+                                                    : TVatIndeksu::Zostaw);
+    m_nazwaIndeksu->setText(m_linia.Indeks()->nazwa);
+    m_jm->setText(m_linia.Indeks()->jm);
     zaladujDostawy();
     if (m_jestKorekta)
         zaladujKorygowane();
@@ -1584,18 +1579,14 @@ void TF_DokList::IndeksWpisany() {
 void TF_DokList::IloscWpisana() {
     if (!pozycjaEdytowana())
         return;
-    TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
-    if (il.isNull())
+    const auto il = m_linie.IloscWpisana(false);
+    if (!il)
         return;
-    const QString cut = iloscLinii(il.asString());
-    if (cut.isEmpty()) {
-        il.clear();
+    if (il->ilosc.ilosc.isEmpty()) {
         PlaySoundCode(QStringLiteral("8"));
         UstawStatus(QStringLiteral("Podana ilość nie jest liczbą"));
         return;
     }
-    if (cut != il.asString())
-        il.setValue(cut);
     zaladujDostawy();
     iloscDodatki();
     cenyIlosci();
@@ -1603,10 +1594,7 @@ void TF_DokList::IloscWpisana() {
 }
 
 QString TF_DokList::iloscLinii(const QString& tekst) {
-    // The unit's precision of the item looked up for this line; 3 before one is.
-    if (!m_linia.Indeks())
-        m_linia.Dane().Precyzja = 3;
-    return m_linia.Ilosc(tekst, false).ilosc;
+    return m_linie.Ilosc(tekst, false).ilosc;
 }
 
 void TF_DokList::zaladujDostawy(bool zawsze) {
@@ -1680,24 +1668,12 @@ void TF_DokList::WybierzDostawe(int row) {
 void TF_DokList::CenaWpisana() {
     if (!pozycjaEdytowana())
         return;
-    cenyCeny();
-    TField& cena = m_poz->fieldByName(QStringLiteral("Cena"));
-    TField& vat = m_poz->fieldByName(QStringLiteral("VAT"));
-    const auto b = CenaBruttoZNetto(cena.asCurrency(), vat.asString());
-    if (b)
-        m_poz->fieldByName(QStringLiteral("CenaBrutto")).setCurrency(*b);
-    else
-        m_poz->fieldByName(QStringLiteral("CenaBrutto")).clear();
+    m_linie.CenaZmieniona();
     // Leaving the price: a new line's quantity is cut to the chosen delivery's stock when the rules say so.
-    if (m_poz->state() == DataSetState::Insert && regula(QStringLiteral("SprawdzIlosc")) && !cena.isNull()) {
-        TField& il = m_poz->fieldByName(QStringLiteral("IloscBrutto"));
-        if (const auto nowa = m_linia.IloscDoDostawy(
-                il.asString(), m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString())) {
-            il.setValue(*nowa);
-            PlaySoundCode(QStringLiteral("8"));
-            UstawStatus(
-                QStringLiteral("Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
-        }
+    if (m_poz->state() == DataSetState::Insert && regula(QStringLiteral("SprawdzIlosc")) &&
+        !m_poz->fieldByName(QStringLiteral("Cena")).isNull() && m_linie.IloscDoDostawy()) {
+        PlaySoundCode(QStringLiteral("8"));
+        UstawStatus(QStringLiteral("Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
     }
     cenaDodatki();
 }
@@ -1705,10 +1681,7 @@ void TF_DokList::CenaWpisana() {
 void TF_DokList::CenaBruttoWpisana() {
     if (!pozycjaEdytowana())
         return;
-    const auto n = CenaNettoZBrutto(m_poz->fieldByName(QStringLiteral("CenaBrutto")).asCurrency(),
-                                    m_poz->fieldByName(QStringLiteral("VAT")).asString());
-    if (n)
-        m_poz->fieldByName(QStringLiteral("Cena")).setCurrency(*n);
+    m_linie.CenaBruttoZmieniona();
 }
 
 void TF_DokList::VatZmieniony() {

@@ -1,4 +1,5 @@
--- Rounds to p_Miejsc decimals with a tie going to the even last digit, as the cost calculations round.
+-- Rounds to p_Miejsc decimals with a tie going to the even last digit, as the cost calculations and the statements'
+-- shares and percentages round.
 CREATE OR REPLACE FUNCTION Fn_ZaokrParzyste(p_Wartosc numeric, p_Miejsc integer)
 RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE
