@@ -17,6 +17,7 @@
 #include "U_MasterWindows.h"
 #include "U_OrdersWindows.h"
 #include "U_PrintEntry.h"
+#include "U_PrintService.h"
 #include "U_ProductionWindows.h"
 #include "U_ProgramHooks.h"
 #include "U_SalesStatements.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallMasterDataWindows();
         kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
+        kalvero::InstallPrintService();
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();

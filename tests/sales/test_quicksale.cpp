@@ -19,6 +19,7 @@
 #include "U_MyReport.h"
 #include "U_NavButtons.h"
 #include "U_PrintEntry.h"
+#include "U_PrintService.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
 #include "U_StockLinesDb.h"
@@ -267,6 +268,7 @@ TEST_F(QuickSale, TheReceiptsFiscalChoiceReachesTheFiscalPrinterThroughTheReques
     } restore;
     harness->MainWindow(true);
     InstallPrinting();
+    InstallPrintService();
     ASSERT_TRUE(MyReport);
     ASSERT_NE(PrintService(), static_cast<IPrintService*>(&printer)) << "the printing subsystem's service stands";
     PrintingSeams().checks = [] { return true; };

@@ -21,7 +21,6 @@
 #include "RU_Paragon.h"
 #include "RU_Wplaty.h"
 #include "U_Common.h"
-#include "U_DrukNoty.h"
 #include "U_FrameServices.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -289,14 +288,6 @@ TPrintServices& printServices() {
     return services;
 }
 
-// The printing the windows start through the core's print service.
-class TProgramPrintService : public IPrintService {
-public:
-    void Print(const TReportRequest& request) override { DoPrint(QString(), request); }
-    void PreviewNote(int idNoty) override { PokazWydrukNoty(idNoty); }
-    void PreviewStocktaking(const QString& formClass, int inwId) override { PodgladRaportuInw(formClass, inwId); }
-};
-
 } // namespace
 
 void InstallPrinting() {
@@ -352,8 +343,6 @@ void InstallPrinting() {
     h.printText = printText;
     h.designText = [](TMyReport_PR& pr) { ShowTemplateEditor(pr); };
     SetPreviewPrintHook(PrintFromPreview);
-    static TProgramPrintService service;
-    SetPrintService(&service);
 
     if (F_MDI) {
         if (QAction* z = F_MDI->menuItem(QStringLiteral("menuZestawienia")))
