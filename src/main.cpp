@@ -1,20 +1,15 @@
 #include "FU_DrukParagon.h"
 #include "FU_Import.h"
-#include "FU_Inw.h"
-#include "FU_Nota.h"
 #include "FU_SelectStanyMag.h"
-#include "FU_SzybkaFaktura.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_RejZakupu.h"
 #include "FU_tbl_Zamowienia.h"
-#include "RU_Inw.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
 #include "U_CoreWindows.h"
 #include "U_DokListPalety.h"
 #include "U_DravoltPrinter.h"
-#include "U_DrukNoty.h"
 #include "U_EdiWindows.h"
 #include "U_ExchangeWindows.h"
 #include "U_FkWindows.h"
@@ -22,6 +17,7 @@
 #include "U_MasterWindows.h"
 #include "U_OrdersWindows.h"
 #include "U_PrintEntry.h"
+#include "U_PrintService.h"
 #include "U_ProductionWindows.h"
 #include "U_ProgramHooks.h"
 #include "U_SalesStatements.h"
@@ -57,6 +53,7 @@ int main(int argc, char* argv[]) {
         kalvero::InstallMasterDataWindows();
         kalvero::InstallStockWindows();
         kalvero::InstallPrinting();
+        kalvero::InstallPrintService();
         kalvero::InstallSalesWindows();
         kalvero::InstallDokListPrinting();
         kalvero::InstallSalesStatements();
@@ -91,18 +88,6 @@ int main(int argc, char* argv[]) {
                 w->UstawDokument(idOdbiorcy, dokUid);
             }
         };
-        // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
-        kalvero::PrintingSeams().fiscalReceipt = [](const QString& uid) { return kalvero::DrukujParagonFiskalny(uid); };
-        // A correcting note is previewed as it is issued; a sales document made from a stock document is printed
-        // from the sales-documents window opened at it.
-        kalvero::TF_Nota::DrukujNote = [](int id) { kalvero::PokazWydrukNoty(id); };
-        kalvero::TF_WystawDokSprzedazy::DrukujDokSprzedazy = [](const QString& uid) {
-            if (kalvero::PokazDokumentSprzedazy(uid))
-                kalvero::DoPrint(QString(), QStringLiteral("TF_tbl_DokSprzedazy"));
-        };
-        // The stocktaking window previews its settlement printouts at once.
-        kalvero::TF_Inw::PodgladRaportu() = [](const QString& form, int id) { kalvero::PodgladRaportuInw(form, id); };
-        kalvero::TF_SzybkaFaktura::Drukuj = [] { kalvero::DoPrint(QString(), QStringLiteral("TF_SzybkaFaktura")); };
     });
     kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
     kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);

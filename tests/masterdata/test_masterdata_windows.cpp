@@ -53,9 +53,10 @@ TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {
     EXPECT_EQ(ds->recordCount(), 2);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("CUKIER-007")) << "row kept";
     // The item printouts read the current item.
-    const TReportDocument doc = w->CurrentDocument();
-    ASSERT_TRUE(std::holds_alternative<TKartOpDocument>(doc));
-    EXPECT_EQ(std::get<TKartOpDocument>(doc).KartOpUID, ds->fieldByName(QStringLiteral("UID")).asString());
+    TReportRequest request;
+    w->FillReportParams(request);
+    EXPECT_EQ(request.Params.GetValue(QStringLiteral("KartOp_UID")).toString(),
+              ds->fieldByName(QStringLiteral("UID")).asString());
 
     TZorv_DBNav* nav = w->Navigator();
     nav->BtnClick(navbADD);

@@ -166,20 +166,29 @@ TEST_F(OrdersPrint, TheTemplateKindsReadCustomerAndOwnOrders) {
         INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, VAT, CenaReal) VALUES
             ('{ZW-1}', 1, 'A', 10, '23', 4.00), ('{ZW-1}', 1, 'C', 3, '8', 1.25);
     )"));
+    TTemplateDocument zamowienie;
+    zamowienie.Dokument = QStringLiteral("Z");
+    zamowienie.CurrentMag = true;
+    zamowienie.UID = QStringLiteral("{ZAM-1}");
+    TTemplateDocument wlasne;
+    wlasne.Dokument = QStringLiteral("M");
+    wlasne.UID = QStringLiteral("{ZW-1}");
     const struct {
         const char* rodzaj;
         const char* okno;
-        TReportDocument dok;
+        TTemplateDocument dok;
         const char* nagl;
         int linie;
     } cases[] = {
-        {"Zamówienia klienta", "TF_tbl_Zamowienia", TZamowieniaDocument{false, QStringLiteral("{ZAM-1}")}, "7", 2},
-        {"Zamówienia własne", "Tf_ZamowieniaWlasne", TZamowieniaWlasneDocument{true, QStringLiteral("{ZW-1}")}, "3", 2},
+        {"Zamówienia klienta", "TF_tbl_Zamowienia", zamowienie, "7", 2},
+        {"Zamówienia własne", "Tf_ZamowieniaWlasne", wlasne, "3", 2},
     };
     for (const auto& c : cases) {
         QString ostrzezenie;
+        TReportRequest zadanie;
+        zadanie.Template = c.dok;
         const templates::TPrintContext ctx =
-            templates::KontekstWydruku(QString::fromLatin1(c.okno), c.dok, 1, {}, &ostrzezenie);
+            templates::KontekstWydruku(QString::fromLatin1(c.okno), zadanie, 1, {}, &ostrzezenie);
         ASSERT_FALSE(ctx.IsEmpty()) << c.okno << ostrzezenie.toStdString();
         const templates::TWydrukItem* kind = templates::FindKind(QString::fromUtf8(c.rodzaj));
         ASSERT_TRUE(kind) << c.rodzaj;

@@ -35,10 +35,13 @@ public:
 class FakeSource : public IReportSource {
 public:
     QString cls;
-    TReportDocument doc;
+    std::function<void(TReportRequest&)> fill;
     QString ReportOwnerClass() const override { return cls; }
     QString ReportCaption() const override { return QStringLiteral("Okno ") + cls; }
-    TReportDocument CurrentDocument() const override { return doc; }
+    void FillReportParams(TReportRequest& r) const override {
+        if (fill)
+            fill(r);
+    }
 };
 
 struct Job {
@@ -185,139 +188,69 @@ TEST_F(DispatcherTest, MissingFormsAndTemplatesAreReportedAndUnloaded) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("FaVat_R_4_Brak.prt"))) << messages[0].toStdString();
 }
 
-TEST_F(DispatcherTest, CurrentDocumentOfTheActiveWindow) {
+// The active window fills the request; the dispatcher hands it what was asked and takes the forms' parameters, the
+// kind of reports offered and any refusal from it.
+TEST_F(DispatcherTest, TheActiveWindowFillsTheRequest) {
+    TReportRequest seen;
+    auto window = [&seen](const char* param, int kierunek, const char* refusal) {
+        return [&seen, param, kierunek, refusal](TReportRequest& r) {
+            seen = r;
+            r.AddWindowParam();
+            r.Params.SetValue(QString::fromLatin1(param), r.OwnerClass);
+            r.Kierunek = kierunek;
+            r.Refusal = QString::fromUtf8(refusal);
+        };
+    };
     struct Case {
         const char* name;
         const char* cls;
-        TReportDocument doc;
         QString owner;
+        std::function<void(TReportRequest&)> fill;
         bool ok;
         int kierunek;
         std::vector<std::pair<const char*, QVariant>> params;
-        const char* message;
     };
-    TDokListDocument codes;
-    codes.ListLevel = 1;
-    TDokListDocument doc;
-    doc.ListLevel = 2;
-    doc.CurrRodzaj = 1;
-    doc.CurrKodDok = 5;
-    doc.CurrNrDok = 17;
-    doc.CurrNazwaRaportu = QStringLiteral("Przychód z zewnątrz");
-    doc.DokUID = QStringLiteral("{D}");
-    doc.DokUIDDokSprzedazy = QStringLiteral("{S}");
-    doc.DokSprzData = {QStringLiteral("{S2}"), 3, QStringLiteral("Paragon"), 9};
-    TDokSprzedazyDocument editing;
-    editing.Editing = true;
-    TSzybkaFakturaDocument quick;
-    quick.Page = 1;
-    quick.MaDokument = true;
-    quick.DokKodDok = 8;
-    quick.DokNrDok = 44;
-    TSzybkaFakturaDocument quickNothing;
-    quickNothing.Page = 2;
-    TWplatyDocument cash{QStringLiteral("{W}"), false, QStringLiteral("K"), QStringLiteral("{W}")};
-    TWplatyDocument retail{QStringLiteral("{W}"), false, QStringLiteral("D"), QStringLiteral("{W}")};
-    TWplatyDocument bank{QStringLiteral("{W}"), false, QStringLiteral("W"), QStringLiteral("{W}")};
-    TKlienciDocument client{false, 12};
     const Case cases[] = {
-        {"code list",
+        {"a document",
          "TF_DokList",
-         codes,
-         NoFormClass,
-         false,
-         0,
-         {{"ActiveWindow_ClassName", QStringLiteral("TF_DokList")}},
-         "Parametry do wydruku z okna dokumentów muszą być pobrane z bieżącego dokumentu !"},
-        {"stock document",
-         "TF_DokList",
-         doc,
-         NoFormClass,
+         QStringLiteral("TF_tbl_DokSprzedazy"),
+         window("Wlasciciel", 1, ""),
          true,
          1,
-         {{"NrMag", QStringLiteral("0007")},
-          {"KodDokP", 5},
-          {"KodDokR", 5},
-          {"NrDok", 17},
-          {"KodDok.NazwaRaportu", doc.CurrNazwaRaportu},
-          {"DokSprz_UID", QStringLiteral("{S}")},
-          {"DokTrans_UID", QStringLiteral("{D}")}},
-         nullptr},
-        {"its sales document",
-         "TF_DokList",
-         doc,
-         QStringLiteral("TF_tbl_DokSprzedazy"),
-         true,
-         2,
-         {{"ActiveWindow_ClassName", QStringLiteral("TF_tbl_DokSprzedazy")},
-          {"NrMag", QStringLiteral("0003")},
-          {"Faktura1_TypDok", QStringLiteral("Paragon")},
-          {"NrDok", 9},
-          {"DokSprz_UID", QStringLiteral("{S2}")}},
-         nullptr},
-        {"sales document being edited",
-         "TF_tbl_DokSprzedazy",
-         editing,
-         NoFormClass,
-         false,
-         2,
-         {{"NrMag", QVariant()}},
-         "Parametry do wydruku z okna dokumentu sprzedaży muszą być pobrane z bieżącego dokumentu !"},
-        {"quick sale, stock page",
-         "TF_SzybkaFaktura",
-         quick,
-         NoFormClass,
-         true,
-         2,
-         {{"SzFa_DrukujFa", false},
-          {"SzFa_DrukujDok", true},
-          {"KodDokP", -1},
-          {"KodDokR", 8},
-          {"NrDok", 44},
-          {"Rodzaj", 2}},
-         nullptr},
-        {"quick sale without invoice",
-         "TF_SzybkaFaktura",
-         quickNothing,
-         NoFormClass,
-         false,
-         2,
-         {},
-         "Brak dokumentu do druku / błąd pobrania parametrów."},
-        {"cash payment",
-         "TF_tbl_Wplaty",
-         cash,
-         NoFormClass,
-         true,
-         100,
-         {{"Wplaty_UID", QStringLiteral("{W}")}},
-         nullptr},
-        {"retail payment", "TF_tbl_Wplaty", retail, NoFormClass, true, 0, {}, nullptr},
-        {"bank statement", "TF_tbl_Wplaty", bank, NoFormClass, true, 101, {}, nullptr},
-        {"clients not browsing",
+         {{"ActiveWindow_ClassName", QStringLiteral("TF_DokList")},
+          {"Wlasciciel", QStringLiteral("TF_tbl_DokSprzedazy")}}},
+        {"a refusal", "TF_tbl_Wplaty", NoFormClass, window("Wlasciciel", 100, "Nie teraz !"), false, 100, {}},
+        {"a window printing nothing",
          "TF_tbl_Klienci",
-         client,
          NoFormClass,
+         {},
          true,
          0,
-         {{"IDOdbiorcy", QVariant()}, {"ActiveWindow_ClassName", QVariant()}},
-         nullptr},
+         {{"ActiveWindow_ClassName", QVariant()}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
+        seen = TReportRequest();
         src.cls = QString::fromLatin1(c.cls);
-        src.doc = c.doc;
+        src.fill = c.fill;
         rep.OwnerClass = c.owner;
         rep.ActiveClass = src.cls;
+        rep.Params.SetValue(QStringLiteral("Poprzedni"), 1);
         EXPECT_EQ(rep.CollectParams(), c.ok);
         EXPECT_EQ(rep.Kierunek, c.kierunek);
+        EXPECT_EQ(rep.Params.GetValue(QStringLiteral("Poprzedni")), QVariant()) << "each print starts afresh";
         for (const auto& [name, value] : c.params)
             EXPECT_EQ(rep.Params.GetValue(QString::fromLatin1(name)), value) << name;
-        if (c.message)
-            EXPECT_EQ(messages, QStringList{QStringLiteral("0:") + QString::fromUtf8(c.message)});
-        else
+        if (c.ok)
             EXPECT_TRUE(messages.isEmpty());
+        else
+            EXPECT_EQ(messages, QStringList{QStringLiteral("0:Nie teraz !")});
+        if (c.fill) {
+            EXPECT_EQ(seen.Window, src.cls);
+            EXPECT_EQ(seen.OwnerClass, c.owner);
+            EXPECT_EQ(seen.CurrentMag, 7);
+        }
     }
 }
 
@@ -363,7 +296,7 @@ TEST_F(DispatcherTest, ARunFromTheMenuToThePrintout) {
         rep.Cancelled = false;
     };
     bool fiscal = false;
-    rep.Hooks.printFiscalReceipt = [&] { return fiscal = true; };
+    rep.Hooks.printFiscalReceipt = [&](const TReportRequest&) { return fiscal = true; };
     G().UzyjDrukarkiFiskalnej = true;
     rep.Run(QStringLiteral("Podgląd wydruku"), QStringLiteral(" Paragon "), NoFormClass);
     EXPECT_EQ(windows, 1);

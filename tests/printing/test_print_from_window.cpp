@@ -22,11 +22,7 @@ class TF_ProbaDruku : public TDataWindow {
 public:
     TF_ProbaDruku(const QString& name, QString uid)
         : TDataWindow(name, QStringLiteral("PRÓBA DRUKU ") + uid), m_uid(std::move(uid)) {}
-    TReportDocument CurrentDocument() const override {
-        TKartOpDocument d;
-        d.KartOpUID = m_uid;
-        return d;
-    }
+    void FillReportParams(TReportRequest& r) const override { r.Params.SetValue(QStringLiteral("KartOp_UID"), m_uid); }
 
 private:
     QString m_uid;

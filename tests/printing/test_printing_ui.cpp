@@ -335,7 +335,7 @@ protected:
         MyReport = &rep;
         PrintFlags() = TPrintFlags();
         PrintingSeams().checks = [] { return true; };
-        PrintingSeams().templateWindow = [](bool) { return false; };
+        PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return false; };
         rep.Hooks.runParamWindow = [this](const QString&) {
             ++m_windows;
             rep.Cancelled = false;
@@ -398,7 +398,7 @@ TEST_F(EntryPointsTest, AStatementPreviewComesBackUntilClosed) {
     EXPECT_EQ(m_previews, 3);
     EXPECT_FALSE(PrintFlags().PreviewRunning);
     // With the template window taking the preview the dispatcher is never reached.
-    PrintingSeams().templateWindow = [](bool) { return true; };
+    PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return true; };
     DoPreviewReport(ReportRegistry()[35]);
     EXPECT_EQ(m_windows, 3);
 }
@@ -410,6 +410,14 @@ TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesWindows) {
         return true;
     };
     G().UzyjDrukarkiFiskalnej = true;
+    auto request = [](const char* window, const char* kind, bool fiscal = true) {
+        TReportRequest r;
+        r.Window = QString::fromLatin1(window);
+        r.SalesType = QString::fromLatin1(kind);
+        r.SalesUid = QStringLiteral("{U}");
+        r.Fiscal = fiscal;
+        return r;
+    };
     struct Case {
         const char* window;
         const char* kind;
@@ -417,18 +425,14 @@ TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesWindows) {
     };
     for (const Case& c : {Case{"TF_tbl_DokSprzedazy", "Paragon", true}, Case{"tf_szybkafaktura", "FaVatPar", true},
                           Case{"TF_DokList", "FaVat", false}, Case{"TF_tbl_Wplaty", "Paragon", false},
-                          Case{"TF_DokList", "paragon", false}}) {
-        rep.Params.Clear();
-        rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QString::fromLatin1(c.window));
-        rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QString::fromLatin1(c.kind));
-        rep.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{U}"));
-        EXPECT_EQ(PrintFiscalReceipt(), c.printed) << c.window << " " << c.kind;
-    }
-    EXPECT_EQ(printed.size(), 2);
+                          Case{"TF_DokList", "paragon", false}})
+        EXPECT_EQ(PrintFiscalReceipt(request(c.window, c.kind)), c.printed) << c.window << " " << c.kind;
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("{U}"), QStringLiteral("{U}")}));
+    // The caller may keep the fiscal printer out of one print; the settings keep it out of all.
+    EXPECT_FALSE(PrintFiscalReceipt(request("TF_tbl_DokSprzedazy", "Paragon", false)));
     G().UzyjDrukarkiFiskalnej = false;
-    rep.Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_tbl_DokSprzedazy"));
-    rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QStringLiteral("Paragon"));
-    EXPECT_FALSE(PrintFiscalReceipt());
+    EXPECT_FALSE(PrintFiscalReceipt(request("TF_tbl_DokSprzedazy", "Paragon")));
+    EXPECT_EQ(printed.size(), 2);
 }
 
 TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {

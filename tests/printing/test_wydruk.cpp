@@ -73,11 +73,11 @@ protected:
         StockTest::TearDown();
     }
     TPrintContext stockContext() {
-        TDokListDocument d;
-        d.ListLevel = 2;
-        d.CurrRodzaj = 1;
-        d.CurrKodDok = 101;
-        d.DokUID = m_doc;
+        TReportRequest d;
+        d.Template.Dokument = QStringLiteral("D");
+        d.Template.UID = m_doc;
+        d.Template.Typ = QStringLiteral("P");
+        d.Template.KodDokCenZak = 101;
         QString warning;
         return KontekstWydruku(QStringLiteral("TF_DokList"), d, 1, {}, &warning);
     }
@@ -186,19 +186,15 @@ TEST_F(WydrukTest, FundChargesUnderAStockDocument) {
 
 TEST_F(WydrukTest, ContextKindsAndFittingTemplates) {
     QString warning;
-    TDokListDocument codes;
-    codes.ListLevel = 1;
+    TReportRequest codes;
+    codes.Template.Dokument = QStringLiteral("D");
+    codes.Template.Refusal = TemplateRefusalPick;
     EXPECT_TRUE(KontekstWydruku(QStringLiteral("TF_DokList"), codes, 1, {}, &warning).IsEmpty());
     EXPECT_EQ(warning, QStringLiteral("Wybierz dokument do wydruku"));
-    TWplatyDocument noPayment;
+    TReportRequest noPayment;
     warning.clear();
     EXPECT_TRUE(KontekstWydruku(QStringLiteral("TF_tbl_Wplaty"), noPayment, 1, {}, &warning).IsEmpty());
     EXPECT_TRUE(warning.isEmpty());
-    TDokSprzedazyDocument editing;
-    editing.Editing = true;
-    editing.UID = QStringLiteral("{X}");
-    KontekstWydruku(QStringLiteral("TF_tbl_DokSprzedazy"), editing, 1, {}, &warning);
-    EXPECT_EQ(warning, QStringLiteral("Wybierz dokument do wydruku, który nie jest w stanie edycji"));
     const TPrintContext c = stockContext();
     EXPECT_EQ(c.Value(QStringLiteral("UID")), AddQuotes(m_doc));
     EXPECT_EQ(c.Value(QStringLiteral("Typ")), QStringLiteral("P"));
@@ -239,8 +235,11 @@ TEST_F(WydrukTest, InvoiceDuplicateAndPrintedMark) {
             VALUES ('{FA-1}', 1, 'FaVat', 7, '2026-03-05', '2026-03-05', 1, 'gotówka', '2026-03-19');
     )"));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FA-1}' WHERE UID = ?"), {m_doc});
-    TDokSprzedazyDocument d;
-    d.UID = QStringLiteral("{FA-1}");
+    TReportRequest d;
+    d.Template.Dokument = QStringLiteral("F");
+    d.Template.UID = QStringLiteral("{FA-1}");
+    d.Template.TypFa = QString();
+    d.Template.TypFaFromDocument = true;
     TContextLookup lookup;
     lookup.salesType = [](const QString&) { return QStringLiteral("FaVat"); };
     TF_Wydruk w(KontekstWydruku(QStringLiteral("TF_tbl_DokSprzedazy"), d, 1, lookup, nullptr), false);

@@ -21,10 +21,8 @@ protected:
         harness->Login(params(), 1);
         harness->ProgramHooks();
         InstallSalesWindows();
-        TF_SzybkaFaktura::Drukuj = [] {};
     }
     void TearDown() override {
-        TF_SzybkaFaktura::Drukuj = {};
         harness.reset();
         DbTest::TearDown();
     }

@@ -9,13 +9,17 @@
 #include "FU_Sprzedaz.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"
+#include "U_MyReport.h"
 #include "U_NavButtons.h"
+#include "U_PrintEntry.h"
+#include "U_PrintService.h"
 #include "U_QuickSaleDb.h"
 #include "U_SalesWindows.h"
 #include "U_StockLinesDb.h"
@@ -42,6 +46,7 @@
 #include <thread>
 
 using namespace kalvero;
+using kalvero::test::FakePrintService;
 using kalvero::test::ProgramHarness;
 using kalvero::test::SalesTest;
 
@@ -70,10 +75,9 @@ protected:
         InstallSalesWindows();
         G().MetodaRozchodu = 1;
         SetWarningBoxHook([this](const QString& caption, const QString& text) { boxes << caption + u'|' + text; });
-        TF_SzybkaFaktura::Drukuj = [this] { prints << G().UzyjDrukarkiFiskalnej; };
+        printer.onPrint = [this](const TReportRequest& r) { prints << r.UsesFiscalPrinter(); };
     }
     void TearDown() override {
-        TF_SzybkaFaktura::Drukuj = {};
         TF_tbl_DokSprzedazy::OtworzWplate = {};
         SetWarningBoxHook({});
         harness.reset();
@@ -128,6 +132,7 @@ protected:
     QString pole(TDataSet* ds, const char* f) { return ds->fieldByName(QString::fromLatin1(f)).asString(); }
     std::unique_ptr<ProgramHarness> harness;
     QStringList boxes;
+    FakePrintService printer;
     QList<bool> prints;
 };
 
@@ -248,6 +253,77 @@ TEST_F(QuickSale, ReceiptOfThreeLinesIsSavedPrintedAndPaid) {
     w.NavFa()->BtnClick(navbEDIT);
     w.NavFa()->BtnClick(navbCANCEL);
     EXPECT_EQ(prints.size(), 2);
+}
+
+// The receipt saved in the quick sale walks to the fiscal printer through the program's own print service and report
+// dispatcher: the first save sends it, a save after it was fiscalised leaves the fiscal printer out through the request
+// alone, with the settings untouched throughout.
+TEST_F(QuickSale, TheReceiptsFiscalChoiceReachesTheFiscalPrinterThroughTheRequest) {
+    struct Restore {
+        ~Restore() {
+            SetPrintService(nullptr);
+            PrintingSeams() = TPrintingSeams();
+            MyReport = nullptr;
+        }
+    } restore;
+    harness->MainWindow(true);
+    InstallPrinting();
+    InstallPrintService();
+    ASSERT_TRUE(MyReport);
+    ASSERT_NE(PrintService(), static_cast<IPrintService*>(&printer)) << "the printing subsystem's service stands";
+    PrintingSeams().checks = [] { return true; };
+    PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return false; };
+    QStringList paragony;
+    PrintingSeams().fiscalReceipt = [&paragony](const QString& uid) {
+        paragony << uid;
+        return true;
+    };
+    QList<std::pair<bool, bool>> wydruki; // the request's choice and the setting, as the dispatcher runs
+    MyReport->Hooks.runParamWindow = [&wydruki](const QString&) {
+        wydruki << std::pair{MyReport->Request.Fiscal, G().UzyjDrukarkiFiskalnej};
+        MyReport->Cancelled = false;
+    };
+    MyReport->Hooks.printGraphic = [](const report::TPreparedReport&, int) { return true; };
+    MyReport->Hooks.printText = [](const report::TTextOutput&, int) { return true; };
+    G().UzyjDrukarkiFiskalnej = true;
+
+    auto* w = qobject_cast<TF_SzybkaFaktura*>(ShowMyForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_TRUE(w);
+    wybierz(*w, QStringLiteral("Paragon"), 1);
+    w->NavDok()->BtnClick(navbADD);
+    w->NavDok()->BtnClick(navbUPDATE);
+    const QString dokUid = w->DokTransUID();
+    pozycja(*w, "miIndeks", QStringLiteral("V23"), QStringLiteral("1"));
+    w->NavPoz()->BtnClick(navbUPDATE);
+    w->PageCtrl()->setCurrentIndex(2);
+    w->NavFa()->BtnClick(navbADD);
+    w->NavFa()->BtnClick(navbUPDATE);
+    const QString faUid =
+        db().scalar(QStringLiteral("SELECT UID_DokSprzedazy FROM tblDokTrans WHERE UID = ?"), {dokUid}).toString();
+    ASSERT_FALSE(faUid.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_EQ(paragony, QStringList{faUid});
+    // Each page hands over its own document: the stock page its stock document, the invoice page the receipt.
+    w->PageCtrl()->setCurrentIndex(1);
+    const TReportRequest dok = kalvero::test::FilledRequest(*w);
+    EXPECT_TRUE(dok.Refusal.isEmpty());
+    EXPECT_TRUE(dok.Params.GetValue(QStringLiteral("SzFa_DrukujDok")).toBool());
+    EXPECT_EQ(dok.Params.GetInteger(QStringLiteral("KodDokR"), 0), 201);
+    EXPECT_TRUE(dok.SalesUid.isEmpty()) << "a stock document never goes to the fiscal printer";
+    EXPECT_EQ(dok.Template.UID, std::optional<QString>(dokUid));
+    w->PageCtrl()->setCurrentIndex(2);
+    const TReportRequest fa = kalvero::test::FilledRequest(*w);
+    EXPECT_EQ(fa.SalesUid, faUid);
+    EXPECT_EQ(fa.SalesType, QStringLiteral("Paragon"));
+
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET DrukarkaFiskalna = true WHERE UID_MainTab = ?"), {dokUid});
+    w->PageCtrl()->setCurrentIndex(2);
+    w->NavFa()->BtnClick(navbEDIT);
+    QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("edOpisFa")), QStringLiteral("Drugi wydruk"));
+    w->NavFa()->BtnClick(navbUPDATE);
+    EXPECT_EQ(paragony, QStringList{faUid}) << "the fiscal printer never gets the same receipt twice";
+    EXPECT_EQ(wydruki, (QList<std::pair<bool, bool>>{{true, true}, {false, true}}));
+    EXPECT_EQ(MyReport->Request.SalesUid, faUid);
+    EXPECT_EQ(MyReport->Request.Window, QStringLiteral("TF_SzybkaFaktura"));
 }
 
 // An invoice whose price the seller sets through the margin: 50 % on the unit cost of 1.00 gives 2.00 net and 2.46

@@ -7,6 +7,7 @@
 #include "FU_PrzegladDupl.h"
 #include "FU_PrzegladSprz.h"
 #include "FU_tbl_RejZakupu.h"
+#include "FakePrintService.h"
 #include "SalesWindowFixture.h"
 #include "U_Globals.h"
 #include "U_SalesDb.h"
@@ -273,7 +274,7 @@ TEST_F(SalesToolsWindows, DuplicateAndNoteBrowsersDeleteWithALoggedReason) {
     w.EdNrFa()->setText(QStringLiteral("1"));
     ASSERT_TRUE(w.Wczytaj());
     ASSERT_EQ(w.DbgList()->rowCount(), 1);
-    EXPECT_EQ(std::get<TPrzegladNotDocument>(w.CurrentDocument()).ID,
+    EXPECT_EQ(kalvero::test::FilledRequest(w).Params.GetInteger(QStringLiteral("IDNoty"), 0),
               db().scalar(QStringLiteral("SELECT ID FROM tblNoty")).toInt());
     SaveScreenshot(&w, QStringLiteral("przeglad_not"));
     G().IsSysAdmin = false;

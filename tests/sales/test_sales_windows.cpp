@@ -7,6 +7,7 @@
 #include "FU_PodgladFaktury.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "FakePrintService.h"
 #include "SalesWindowFixture.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
@@ -119,7 +120,7 @@ TEST_F(SalesWindows, NewInvoiceFromTwoStockDocumentsThroughTheWindow) {
     SaveScreenshot(&w, QStringLiteral("sprzedaz_5_handlowy"));
     w.PageCtrl()->setCurrentIndex(5);
     SaveScreenshot(&w, QStringLiteral("sprzedaz_6_notatka"));
-    EXPECT_EQ(std::get<TDokSprzedazyDocument>(w.CurrentDocument()).UID, w.DokUID());
+    EXPECT_EQ(kalvero::test::FilledRequest(w).SalesUid, w.DokUID());
 
     // A criterion that needs a client refuses without one.
     w.Navigator()->BtnClick(navbADD);

@@ -3,6 +3,7 @@
 #include "DokListWindowFixture.h"
 #include "FU_DokPoprawKursyWalut.h"
 #include "FU_TraceChanges.h"
+#include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
@@ -110,7 +111,7 @@ TEST_F(DokListTest, AReceiptThenAnIssueTypedIntoTheWindowMoveTheStock) {
     // The database numbered it and the list stays on it.
     EXPECT_EQ(pole(w->DokDataSet(), "Nr_dokum"), QStringLiteral("1"));
     const QString pz = w->CurrDokUID();
-    EXPECT_EQ(std::get<TDokListDocument>(w->CurrentDocument()).DokUID, pz);
+    EXPECT_EQ(kalvero::test::FilledRequest(*w).Params.GetString(QStringLiteral("DokTrans_UID"), QString()), pz);
     QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
     ASSERT_EQ(w->GetListLevel(), 3);
 

@@ -2,6 +2,7 @@
 // lines' navigator, trial-settled and finally settled into its documents; and a final settlement that fails.
 #include "FU_DBNav.h"
 #include "FU_Inw.h"
+#include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
@@ -23,6 +24,7 @@
 #include <optional>
 
 using namespace kalvero;
+using kalvero::test::FakePrintService;
 using kalvero::test::ProgramHarness;
 using kalvero::test::SaveScreenshot;
 using kalvero::test::StockTest;
@@ -48,9 +50,6 @@ protected:
         harness->Login(params(), 1);
         harness->ProgramHooks();
         InstallStanyMagIInw();
-        TF_Inw::PodgladRaportu() = [this](const QString& form, int id) {
-            m_podglady << QStringLiteral("%1:%2").arg(form).arg(id);
-        };
         G().CurrentMag = 1;
         w = new TF_Inw;
         w->resize(820, 600);
@@ -60,7 +59,6 @@ protected:
     }
     void TearDown() override {
         delete w;
-        TF_Inw::PodgladRaportu() = nullptr;
         harness.reset();
         Clock::setFixedNow({});
         StockTest::TearDown();
@@ -124,7 +122,7 @@ protected:
     std::unique_ptr<ProgramHarness> harness;
     TF_Inw* w = nullptr;
     int m_rok = 0;
-    QStringList m_podglady;
+    FakePrintService printer;
 };
 
 } // namespace
@@ -136,7 +134,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     EXPECT_TRUE(w->Strony()->isTabEnabled(3));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblBiezaca"))->text(),
               QStringLiteral("%1/1/10-03-%2").arg(w->InwID()).arg(m_rok));
-    EXPECT_EQ(std::get<TInwDocument>(w->CurrentDocument()).InwID, w->InwID());
+    EXPECT_EQ(kalvero::test::FilledRequest(*w).Params.GetInteger(QStringLiteral("Inw_ID"), 0), w->InwID());
     SaveScreenshot(w, QStringLiteral("inw_dane"));
 
     // A sheet number of blanks keeps generation and import off.
@@ -162,7 +160,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
 
     w->Strony()->setCurrentIndex(3);
     kliknij("btnRozliczenieProbne");
-    EXPECT_EQ(m_podglady, QStringList{QStringLiteral("TR_Rozl:%1").arg(w->InwID())});
+    EXPECT_EQ(printer.stocktakings, QStringList{QStringLiteral("TR_Rozl:%1").arg(w->InwID())});
     EXPECT_EQ(stan(QStringLiteral("A")), "10") << "a trial moves nothing";
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieOstateczne"))->isEnabled());
     wybierz("cbKodDokPrz", 109);
@@ -172,7 +170,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     SaveScreenshot(w, QStringLiteral("inw_rozliczenie"));
     kliknij("btnRozliczenieOstateczne");
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(m_podglady.last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
+    EXPECT_EQ(printer.stocktakings.last(), QStringLiteral("TR_RozlBledy:%1").arg(w->InwID()));
     EXPECT_EQ(stan(QStringLiteral("A")), "12");
     EXPECT_EQ(stan(QStringLiteral("B")), "3");
     EXPECT_TRUE(w->Rozliczona());

@@ -125,8 +125,9 @@ public:
     // The class the window manager opened the window as ("TF_DokList"); "T" and the object name otherwise.
     QString ReportOwnerClass() const override;
     QString ReportCaption() const override { return windowTitle(); }
-    // The document the window would print now; none by default.
-    TReportDocument CurrentDocument() const override { return {}; }
+    // A printable window fills the print request with its current document (the report forms' parameters, the
+    // template window's document, or why it cannot print now); the base prints nothing of its own.
+    void FillReportParams(TReportRequest&) const override {}
 
 protected:
     // Opens or re-reads the datasets as their Refresh says; `activation` tells which moment it is.

@@ -1,112 +1,73 @@
 #pragma once
 
+#include "U_MyVarItems.h"
+
 #include <QString>
-#include <variant>
+#include <optional>
 
 namespace kalvero {
 
-// The current document of a window that can print, as the print dispatcher reads it. Each window that
-// prints fills the one structure of its kind; the dispatcher tells the windows apart by it.
-
-// The sales document bound to the current stock document.
-struct TZorv_DokSprzData {
-    QString UID;
-    int NrMag = -1;
-    QString Typ;
-    int NrDok = 0;
+// The document the template print window prints, in the terms its queries read.
+struct TTemplateDocument {
+    // "D" stock document, "F" sales document, "W" payment, "I" stocktaking, "Z" customer order, "L" production
+    // order, "M" own order; empty when the window offers nothing to this window.
+    QString Dokument;
+    // Why the current document cannot be printed now; the window says it and prints nothing.
+    QString Refusal;
+    std::optional<int> ID;
+    // The session's warehouse goes along (as four digits).
+    bool CurrentMag = false;
+    std::optional<QString> UID;
+    std::optional<QString> Typ;
+    bool TypQuoted = false;
+    // The sales kind; read from the document itself where the reader can.
+    std::optional<QString> TypFa;
+    bool TypFaFromDocument = false;
+    // The stock code whose purchase-price setting decides the printout's prices.
+    std::optional<int> KodDokCenZak;
 };
 
-// The stock-documents window.
-struct TDokListDocument {
-    int ListLevel = -1; // 3 lines, 2 documents, 1 document codes, -1 none
-    int CurrRodzaj = 0; // 1 receipt, 2 issue
-    int CurrKodDok = -1;
-    int CurrNrDok = 0;
-    QString CurrTypDokSprz;
-    QString CurrNazwaRaportu;
-    QString DokUID;             // field UID of its document dataset
-    QString DokUIDDokSprzedazy; // field UID_DokSprzedazy
-    TZorv_DokSprzData DokSprzData;
+// One print of the active window's document. The caller says what it asks for (the report owner, whether the
+// fiscal printer may take part); the window fills in its current document; the report dispatcher, the template
+// print window and the fiscal printer then read only this.
+struct TReportRequest {
+    // Asked by the caller.
+    QString OwnerClass;
+    // This print may go to the fiscal printer (when the settings use one).
+    bool Fiscal = true;
+    int CurrentMag = 0;
+
+    // Filled by the window. `Window` is preset to the asking window's class; the report forms read it.
+    QString Window;
+    // The report forms' parameters, by the names the forms and the parameter window read.
+    TMyVarItems Params;
+    // Why the current document cannot be printed now; shown to the user, and nothing is printed.
+    QString Refusal;
+    // The reports offered: 1 receipts, 2 issues and sales, 100 cash and 101 bank documents; 0 any.
+    int Kierunek = 0;
+    // The sales document printed, as the fiscal printer and the receipt layouts know it.
+    QString SalesUid;
+    QString SalesType;
+    TTemplateDocument Template;
+
+    // A request for the reports of that owner.
+    static TReportRequest ForOwner(const QString& ownerClass) {
+        TReportRequest r;
+        r.OwnerClass = ownerClass;
+        return r;
+    }
+    // Whether the fiscal printer prints this one: the caller's choice within the settings.
+    bool UsesFiscalPrinter() const;
+    // Hands the window's name to the report forms.
+    void AddWindowParam() { Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), Window); }
+    // A warehouse number as the report forms read it, four digits.
+    static QString Mag4(int nrMag) { return QStringLiteral("%1").arg(nrMag, 4, 10, QLatin1Char('0')); }
 };
 
-// The sales-documents window.
-struct TDokSprzedazyDocument {
-    bool Editing = false; // its document dataset is being edited or inserted
-    QString TypDok;       // GetTypDok: the selected kind
-    int NrDokumentu = 0;
-    QString UID;
-    int NrMag = -1;
-};
-
-// The quick invoice and receipt window.
-struct TSzybkaFakturaDocument {
-    int Page = 0; // the active page of its page control
-    bool MaFakture = false;
-    bool MaDokument = false;
-    bool FaEditing = false;
-    bool DokEditing = false;
-    QString FaTyp;
-    int FaNrDok = 0;
-    QString FaUID;
-    int DokKodDok = -1;
-    int DokNrDok = 0;
-    QString DokNazwaRaportu;
-    QString DokUID; // the stock document's UID, for the template print window
-};
-
-// The payments register.
-struct TWplatyDocument {
-    QString WplUID; // blank when there is no current payment
-    bool Editing = false;
-    QString Typ; // "K", "O", "W", "C", "D"
-    QString UID; // field UID of its dataset
-};
-
-struct TInwDocument {
-    bool Editing = false;
-    int InwID = 0;
-};
-
-struct TZamowieniaDocument {
-    bool Editing = false;
-    QString UID;
-};
-
-struct TNryZlecenDocument {
-    bool Browsing = true;
-    QString ZlecenieUID;
-};
-
-struct TZamowieniaWlasneDocument {
-    bool Browsing = true;
-    QString ZamWlUID;
-};
-
-struct TUpustyKlientaDocument {
-    bool Browsing = true;
-    int IDOdbiorcy = 0;
-};
-
-struct TKartOpDocument {
-    bool Browsing = true;
-    QString KartOpUID;
-};
-
-struct TKlienciDocument {
-    bool Browsing = true;
-    int IDOdbiorcy = 0;
-};
-
-// The notes browser: the current note of its list.
-struct TPrzegladNotDocument {
-    bool HasRows = false;
-    int ID = 0;
-};
-
-using TReportDocument =
-    std::variant<std::monostate, TDokListDocument, TDokSprzedazyDocument, TSzybkaFakturaDocument, TWplatyDocument,
-                 TInwDocument, TZamowieniaDocument, TNryZlecenDocument, TZamowieniaWlasneDocument,
-                 TUpustyKlientaDocument, TKartOpDocument, TKlienciDocument, TPrzegladNotDocument>;
+// The refusals most windows give: a document being edited, for the report forms and for the template window.
+inline const QString ReportRefusalEditing =
+    QStringLiteral("Parametry do wydruku muszą być pobrane z bieżącego dokumentu !");
+inline const QString TemplateRefusalPick = QStringLiteral("Wybierz dokument do wydruku");
 
 // What a window offers the print dispatcher. The work windows implement it through their common base, so
 // the dispatcher asks the active window without knowing the windows, and the windows answer without
@@ -118,8 +79,27 @@ public:
     virtual QString ReportOwnerClass() const = 0;
     // The window's caption, the title of the parameter window.
     virtual QString ReportCaption() const = 0;
-    // The current document now; std::monostate when the window hands over nothing.
-    virtual TReportDocument CurrentDocument() const = 0;
+    // Fills the request with the current document, or with the reason there is none to print; a window that
+    // prints nothing of its own leaves it as it is.
+    virtual void FillReportParams(TReportRequest& request) const = 0;
 };
+
+// The printing the windows start. The printing subsystem registers the program's service at start; before that
+// (and in a program without it) nothing is printed.
+class IPrintService {
+public:
+    virtual ~IPrintService() = default;
+    // Prints the active window's current document as the print command does; `request` holds what the caller
+    // asks (the report owner, the fiscal printer), the window fills in the rest.
+    virtual void Print(const TReportRequest& request) = 0;
+    // Previews a correcting note's printout.
+    virtual void PreviewNote(int idNoty) = 0;
+    // Previews a stocktaking's settlement printout of that form.
+    virtual void PreviewStocktaking(const QString& formClass, int inwId) = 0;
+};
+
+IPrintService* PrintService();
+// Installs the program's print service; null takes it away.
+void SetPrintService(IPrintService* service);
 
 } // namespace kalvero

@@ -366,13 +366,12 @@ bool TF_tbl_KartOp::GetAllRecords() {
     return true;
 }
 
-TReportDocument TF_tbl_KartOp::CurrentDocument() const {
-    TKartOpDocument d;
+void TF_tbl_KartOp::FillReportParams(TReportRequest& r) const {
     TDataSet* ds = DataSet();
-    d.Browsing = ds && ds->active() && !ds->isEditing();
-    if (d.Browsing && !ds->isEmpty())
-        d.KartOpUID = ds->fieldByName(QStringLiteral("UID")).asString();
-    return d;
+    if (!ds || !ds->active() || ds->isEditing())
+        return;
+    r.Params.SetValue(QStringLiteral("KartOp_UID"),
+                      ds->isEmpty() ? QString() : ds->fieldByName(QStringLiteral("UID")).asString());
 }
 
 void TF_tbl_KartOp::FormCreateData() {

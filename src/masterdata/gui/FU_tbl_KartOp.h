@@ -54,7 +54,7 @@ public:
     // The main window's "Pobierz wszystkie pozycje".
     bool GetAllRecords() override;
     // The item printouts read the current item.
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     void FormCreateData() override;

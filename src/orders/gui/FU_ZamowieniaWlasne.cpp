@@ -468,8 +468,17 @@ Tf_ZamowieniaWlasne::~Tf_ZamowieniaWlasne() {
         TMyAsortTree::Instance()->OnSelect = nullptr;
 }
 
-TReportDocument Tf_ZamowieniaWlasne::CurrentDocument() const {
-    return TZamowieniaWlasneDocument{!m_zam->isEditing(), m_zamWlUID == kZeroUID ? QString() : m_zamWlUID};
+void Tf_ZamowieniaWlasne::FillReportParams(TReportRequest& r) const {
+    const QString uid = m_zamWlUID == kZeroUID ? QString() : m_zamWlUID;
+    r.AddWindowParam();
+    r.Template.Dokument = QStringLiteral("M");
+    if (m_zam->isEditing()) {
+        r.Refusal = ReportRefusalEditing;
+        r.Template.Refusal = TemplateRefusalPick;
+        return;
+    }
+    r.Params.SetValue(QStringLiteral("ZamWlasneUID"), uid);
+    r.Template.UID = uid;
 }
 
 void Tf_ZamowieniaWlasne::PobierzZamowieniaWlasne() {

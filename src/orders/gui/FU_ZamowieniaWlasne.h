@@ -42,7 +42,7 @@ public:
     void UsunPozycje();
     void SortujWg(QTableView* grid, int kolumna);
 
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
 
     QString ZamWlUID() const { return m_zamWlUID; }
     int WybranyAsortyment() const { return m_asortyment; }

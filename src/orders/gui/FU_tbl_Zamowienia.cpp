@@ -441,8 +441,19 @@ void TF_tbl_Zamowienia::budujStronePozycji(TDataSource* dsSzcz) {
 
 TF_tbl_Zamowienia::~TF_tbl_Zamowienia() = default;
 
-TReportDocument TF_tbl_Zamowienia::CurrentDocument() const {
-    return TZamowieniaDocument{m_zam->isEditing(), m_zamUID == kZeroUID ? QString() : m_zamUID};
+void TF_tbl_Zamowienia::FillReportParams(TReportRequest& r) const {
+    const QString uid = m_zamUID == kZeroUID ? QString() : m_zamUID;
+    r.AddWindowParam();
+    r.Template.Dokument = QStringLiteral("Z");
+    if (m_zam->isEditing()) {
+        r.Refusal = ReportRefusalEditing;
+        r.Template.Refusal = TemplateRefusalPick;
+        return;
+    }
+    r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
+    r.Params.SetValue(QStringLiteral("UID"), uid);
+    r.Template.CurrentMag = true;
+    r.Template.UID = uid;
 }
 
 void TF_tbl_Zamowienia::cbStanListChange() {

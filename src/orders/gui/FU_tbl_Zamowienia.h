@@ -51,7 +51,7 @@ public:
     void GenerujZlecenie();
     void ZamowienieTowMat();
 
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     // The import/export command of the main toolbar: the EDI order import, which the program wires at start.
     bool ImportEksportDokumentu() override { return ImportZamowien && ImportZamowien(); }
     static inline std::function<bool()> ImportZamowien;

@@ -22,10 +22,6 @@ QHash<QString, TReportFormFactory>& formFactories() {
     return f;
 }
 
-QString mag4(int n) {
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
 void logFailure(const QString& where, const std::exception& e) {
     SysExceptions().LogLocalError(QStringLiteral("MyReport\\") + where, QStringLiteral("exception"),
                                   QString::fromUtf8(e.what()));
@@ -300,6 +296,12 @@ void TMyReport::UnloadCurrent() {
 }
 
 void TMyReport::Run(const QString& caption, const QString& reportName, const QString& ownerClass) {
+    Run(caption, reportName, TReportRequest::ForOwner(ownerClass));
+}
+
+void TMyReport::Run(const QString& caption, const QString& reportName, const TReportRequest& asked) {
+    const QString ownerClass = asked.OwnerClass;
+    Request = asked;
     RaportXML = TReportItem();
     ReportName = reportName.trimmed();
     ActiveClass = Hooks.activeClassName ? Hooks.activeClassName() : QString();
@@ -319,169 +321,29 @@ void TMyReport::Run(const QString& caption, const QString& reportName, const QSt
     if (Hooks.runParamWindow)
         Hooks.runParamWindow(caption);
     if (!Cancelled) {
-        if (G().UzyjDrukarkiFiskalnej && Hooks.printFiscalReceipt)
-            Hooks.printFiscalReceipt();
+        if (Request.UsesFiscalPrinter() && Hooks.printFiscalReceipt)
+            Hooks.printFiscalReceipt(Request);
         PrintReport(ReportName, Copies);
     }
 }
 
 bool TMyReport::CollectParams() {
-    Params.Clear();
-    Kierunek = 0;
-    QString msg;
-    bool result = true;
-    const QString nrMag = mag4(G().CurrentMag);
+    TReportRequest r;
+    r.OwnerClass = OwnerClass;
+    r.Fiscal = Request.Fiscal;
+    r.CurrentMag = G().CurrentMag;
     IReportSource* src = Hooks.activeSource ? Hooks.activeSource() : nullptr;
-    const TReportDocument doc = src ? src->CurrentDocument() : TReportDocument();
-    const QString activeName = src ? src->ReportOwnerClass() : ActiveClass;
-    auto addWindow = [&] { Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), activeName); };
-    const QString editMsg = QStringLiteral("Parametry do wydruku muszą być pobrane z bieżącego dokumentu !");
-
-    if (const auto* d = std::get_if<TDokListDocument>(&doc)) {
-        addWindow();
-        if (d->ListLevel != 2 && d->ListLevel != 3) {
-            msg = QStringLiteral("Parametry do wydruku z okna dokumentów muszą być pobrane z bieżącego dokumentu !");
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("NrMag"), nrMag);
-            Params.SetValue(QStringLiteral("Rodzaj"), d->CurrRodzaj);
-            Params.SetValue(QStringLiteral("KodDokP"), d->CurrKodDok);
-            Params.SetValue(QStringLiteral("KodDokR"), d->CurrKodDok);
-            Params.SetValue(QStringLiteral("NrDok"), d->CurrNrDok);
-            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->CurrTypDokSprz);
-            Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), d->CurrNazwaRaportu);
-            Params.SetValue(QStringLiteral("DokSprz_UID"), d->DokUIDDokSprzedazy);
-            Params.SetValue(QStringLiteral("DokTrans_UID"), d->DokUID);
-            Kierunek = d->CurrRodzaj;
-            // Printing the sales document bound to the current stock document.
-            if (OwnerClass.compare(QLatin1String("TF_tbl_DokSprzedazy"), Qt::CaseInsensitive) == 0) {
-                Params.SetValue(QStringLiteral("ActiveWindow_ClassName"), QStringLiteral("TF_tbl_DokSprzedazy"));
-                Params.SetValue(QStringLiteral("NrMag"), mag4(d->DokSprzData.NrMag));
-                Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->DokSprzData.Typ);
-                Params.SetValue(QStringLiteral("NrDok"), d->DokSprzData.NrDok);
-                Params.SetValue(QStringLiteral("DokSprz_UID"), d->DokSprzData.UID);
-                Kierunek = 2;
-            }
-        }
-    } else if (const auto* d = std::get_if<TDokSprzedazyDocument>(&doc)) {
-        addWindow();
-        if (d->Editing) {
-            msg = QStringLiteral(
-                "Parametry do wydruku z okna dokumentu sprzedaży muszą być pobrane z bieżącego dokumentu !");
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("NrMag"), nrMag);
-            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->TypDok);
-            Params.SetValue(QStringLiteral("NrDok"), d->NrDokumentu);
-            Params.SetValue(QStringLiteral("DokSprz_UID"), d->UID);
-            Params.SetValue(QStringLiteral("DokSprz_NrMag"), d->NrMag);
-        }
-        Kierunek = 2;
-    } else if (const auto* d = std::get_if<TSzybkaFakturaDocument>(&doc)) {
-        addWindow();
-        msg = QStringLiteral("Brak dokumentu do druku / błąd pobrania parametrów.");
-        result = false;
-        bool drukujFa = false, drukujDok = false;
-        switch (d->Page) {
-        case 0:
-            drukujFa = d->MaFakture;
-            drukujDok = d->MaDokument && !d->MaFakture;
-            break;
-        case 1:
-            drukujDok = d->MaDokument;
-            break;
-        case 2:
-            drukujFa = d->MaFakture;
-            break;
-        default:
-            break;
-        }
-        Params.SetValue(QStringLiteral("SzFa_DrukujFa"), drukujFa);
-        Params.SetValue(QStringLiteral("SzFa_DrukujDok"), drukujDok);
-        if (drukujFa && !d->FaEditing) {
-            Params.SetValue(QStringLiteral("NrMag"), nrMag);
-            Params.SetValue(QStringLiteral("Faktura1_TypDok"), d->FaTyp);
-            Params.SetValue(QStringLiteral("NrDok"), d->FaNrDok);
-            Params.SetValue(QStringLiteral("DokSprz_UID"), d->FaUID);
-            msg.clear();
-            result = true;
-        }
-        if (drukujDok && !d->DokEditing) {
-            Params.SetValue(QStringLiteral("NrMag"), nrMag);
-            Params.SetValue(QStringLiteral("Rodzaj"), 2);
-            Params.SetValue(QStringLiteral("KodDokP"), -1);
-            Params.SetValue(QStringLiteral("KodDokR"), d->DokKodDok);
-            Params.SetValue(QStringLiteral("NrDok"), d->DokNrDok);
-            Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), d->DokNazwaRaportu);
-            msg.clear();
-            result = true;
-        }
-        Kierunek = 2;
-    } else if (const auto* d = std::get_if<TWplatyDocument>(&doc)) {
-        if (!d->WplUID.trimmed().isEmpty()) {
-            addWindow();
-            if (d->Editing) {
-                msg = editMsg;
-                result = false;
-            } else {
-                Params.SetValue(QStringLiteral("Wplaty_UID"), d->UID);
-            }
-            const QString t = d->Typ.trimmed().toUpper();
-            if (t == QLatin1String("K") || t == QLatin1String("O"))
-                Kierunek = 100;
-            else if (t == QLatin1String("W") || t == QLatin1String("C"))
-                Kierunek = 101;
-        }
-    } else if (const auto* d = std::get_if<TInwDocument>(&doc)) {
-        addWindow();
-        if (d->Editing) {
-            msg = editMsg;
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("Inw_ID"), d->InwID);
-            Params.SetValue(QStringLiteral("Inw_CurrMag"), nrMag);
-        }
-    } else if (const auto* d = std::get_if<TZamowieniaDocument>(&doc)) {
-        addWindow();
-        if (d->Editing) {
-            msg = editMsg;
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("NrMag"), nrMag);
-            Params.SetValue(QStringLiteral("UID"), d->UID);
-        }
-    } else if (const auto* d = std::get_if<TNryZlecenDocument>(&doc)) {
-        addWindow();
-        if (!d->Browsing) {
-            msg = editMsg;
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("ZlecenieUID"), d->ZlecenieUID);
-        }
-    } else if (const auto* d = std::get_if<TZamowieniaWlasneDocument>(&doc)) {
-        addWindow();
-        if (!d->Browsing) {
-            msg = editMsg;
-            result = false;
-        } else {
-            Params.SetValue(QStringLiteral("ZamWlasneUID"), d->ZamWlUID);
-        }
-    } else if (const auto* d = std::get_if<TUpustyKlientaDocument>(&doc)) {
-        if (d->Browsing && d->IDOdbiorcy > 0)
-            Params.SetValue(QStringLiteral("AnUpusty_Odbiorca"), d->IDOdbiorcy);
-    } else if (const auto* d = std::get_if<TKartOpDocument>(&doc)) {
-        if (d->Browsing)
-            Params.SetValue(QStringLiteral("KartOp_UID"), d->KartOpUID);
-    } else if (const auto* d = std::get_if<TKlienciDocument>(&doc)) {
-        if (d->Browsing)
-            Params.SetValue(QStringLiteral("IDOdbiorcy"), d->IDOdbiorcy);
-    } else if (const auto* d = std::get_if<TPrzegladNotDocument>(&doc)) {
-        if (d->HasRows)
-            Params.SetValue(QStringLiteral("IDNoty"), d->ID);
+    r.Window = src ? src->ReportOwnerClass() : ActiveClass;
+    if (src)
+        src->FillReportParams(r);
+    Request = std::move(r);
+    Params = Request.Params;
+    Kierunek = Request.Kierunek;
+    if (!Request.Refusal.isEmpty()) {
+        message(0, Request.Refusal, QStringLiteral("8"));
+        return false;
     }
-    if (!msg.isEmpty())
-        message(0, msg, QStringLiteral("8"));
-    return result;
+    return true;
 }
 
 bool TMyReport::BuildReportList() {

@@ -126,8 +126,8 @@ struct TMyReportHooks {
     std::function<void(const QString& text)> status;
     // Shows the parameter window with that caption and returns when it has closed.
     std::function<void(const QString& caption)> runParamWindow;
-    // Prints the fiscal receipt of the document in the parameters; true when one was printed.
-    std::function<bool()> printFiscalReceipt;
+    // Prints the fiscal receipt of the request's sales document; true when one was printed.
+    std::function<bool(const TReportRequest&)> printFiscalReceipt;
     // Outputs of the two engines.
     std::function<void(const report::TPreparedReport&)> previewGraphic;
     std::function<bool(const report::TPreparedReport&, int copies)> printGraphic;
@@ -158,6 +158,9 @@ public:
     QString OwnerClass = NoFormClass;
     QStringList ReportsP;
     QStringList ReportsR;
+    // The print under way: what was asked and what the active window filled in.
+    TReportRequest Request;
+    // The report forms' parameters: the window's, then the parameter window's.
     TMyVarItems Params;
     QStringList ReportList;
     bool Cancelled = false;
@@ -170,7 +173,10 @@ public:
     TMyVarItems ParametryXML;
 
     // One dispatch up to the loaded report; the caller then previews or prints and always calls UnloadCurrent.
+    // `asked` carries the report owner and the caller's fiscal-printer choice.
+    void Run(const QString& caption, const QString& reportName, const TReportRequest& asked);
     void Run(const QString& caption, const QString& reportName, const QString& ownerClass);
+    // Has the active window fill the request; false (after telling the user why) when it cannot print now.
     bool CollectParams();
     bool BuildReportList();
     void PrintReport(const QString& reportName, int copies);

@@ -167,79 +167,33 @@ QVariant TPrintContext::Bound(const QString& name) const {
     return v;
 }
 
-TPrintContext KontekstWydruku(const QString& windowClass, const TReportDocument& doc, int currentMag,
+TPrintContext KontekstWydruku(const QString& windowClass, const TReportRequest& request, int currentMag,
                               const TContextLookup& lookup, QString* warning) {
-    TPrintContext c;
-    const QString pick = QStringLiteral("Wybierz dokument do wydruku");
-    auto fail = [&](const QString& text) {
-        if (warning)
-            *warning = text;
+    const TTemplateDocument& d = request.Template;
+    if (d.Dokument.isEmpty())
         return TPrintContext();
-    };
-    auto start = [&](const QString& letter) {
-        c.Set(QStringLiteral("PrintActiveWindow"), windowClass);
-        c.Set(QStringLiteral("Dokument"), letter);
-    };
-    const QString mag4 = QString::number(currentMag).rightJustified(4, QLatin1Char('0'));
-    if (const auto* d = std::get_if<TDokListDocument>(&doc)) {
-        start(QStringLiteral("D"));
-        if ((d->ListLevel != 2 && d->ListLevel != 3) || d->DokUID.isEmpty())
-            return fail(pick);
-        c.Set(QStringLiteral("UID"), AddQuotes(d->DokUID));
-        c.Set(QStringLiteral("Typ"), d->CurrRodzaj == 2 ? QStringLiteral("R") : QStringLiteral("P"));
-        const bool fills = lookup.fillsPurchasePrices && lookup.fillsPurchasePrices(d->CurrKodDok);
+    if (!d.Refusal.isEmpty()) {
+        if (warning)
+            *warning = d.Refusal;
+        return TPrintContext();
+    }
+    TPrintContext c;
+    c.Set(QStringLiteral("PrintActiveWindow"), windowClass);
+    c.Set(QStringLiteral("Dokument"), d.Dokument);
+    if (d.ID)
+        c.Set(QStringLiteral("ID"), QString::number(*d.ID));
+    if (d.CurrentMag)
+        c.Set(QStringLiteral("CurrentMag"), QString::number(currentMag).rightJustified(4, QLatin1Char('0')));
+    if (d.UID)
+        c.Set(QStringLiteral("UID"), AddQuotes(*d.UID));
+    if (d.Typ)
+        c.Set(QStringLiteral("Typ"), d.TypQuoted ? AddQuotes(*d.Typ) : *d.Typ);
+    if (d.TypFa)
+        c.Set(QStringLiteral("TypFa"),
+              d.TypFaFromDocument && lookup.salesType && d.UID ? lookup.salesType(*d.UID) : *d.TypFa);
+    if (d.KodDokCenZak) {
+        const bool fills = lookup.fillsPurchasePrices && lookup.fillsPurchasePrices(*d.KodDokCenZak);
         c.Set(QStringLiteral("WgCenEw"), fills ? QStringLiteral("1") : QStringLiteral("0"));
-    } else if (const auto* s = std::get_if<TDokSprzedazyDocument>(&doc)) {
-        start(QStringLiteral("F"));
-        if (s->Editing || s->UID.isEmpty())
-            return fail(QStringLiteral("Wybierz dokument do wydruku, który nie jest w stanie edycji"));
-        c.Set(QStringLiteral("UID"), AddQuotes(s->UID));
-        c.Set(QStringLiteral("TypFa"), lookup.salesType ? lookup.salesType(s->UID) : s->TypDok);
-    } else if (const auto* q = std::get_if<TSzybkaFakturaDocument>(&doc)) {
-        // The list page prints the sales document when the row has one, else its stock document; the document
-        // page the stock document; the invoice page the sales document.
-        const bool fa = q->MaFakture && (q->Page == 0 || q->Page == 2);
-        const bool dok = !fa && q->MaDokument && (q->Page == 0 || q->Page == 1);
-        if (fa && !q->FaEditing && !q->FaUID.isEmpty()) {
-            start(QStringLiteral("F"));
-            c.Set(QStringLiteral("UID"), AddQuotes(q->FaUID));
-            c.Set(QStringLiteral("TypFa"), q->FaTyp);
-        } else if (dok && !q->DokEditing && !q->DokUID.isEmpty()) {
-            start(QStringLiteral("D"));
-            c.Set(QStringLiteral("UID"), AddQuotes(q->DokUID));
-        } else {
-            return fail(pick);
-        }
-    } else if (const auto* w = std::get_if<TWplatyDocument>(&doc)) {
-        if (w->WplUID.trimmed().isEmpty())
-            return TPrintContext();
-        start(QStringLiteral("W"));
-        if (w->Editing)
-            return fail(pick);
-        c.Set(QStringLiteral("UID"), AddQuotes(w->UID));
-        c.Set(QStringLiteral("Typ"), AddQuotes(w->Typ));
-    } else if (const auto* i = std::get_if<TInwDocument>(&doc)) {
-        start(QStringLiteral("I"));
-        if (i->Editing)
-            return fail(pick);
-        c.Set(QStringLiteral("ID"), QString::number(i->InwID));
-        c.Set(QStringLiteral("CurrentMag"), mag4);
-    } else if (const auto* z = std::get_if<TZamowieniaDocument>(&doc)) {
-        start(QStringLiteral("Z"));
-        if (z->Editing)
-            return fail(pick);
-        c.Set(QStringLiteral("CurrentMag"), mag4);
-        c.Set(QStringLiteral("UID"), AddQuotes(z->UID));
-    } else if (const auto* l = std::get_if<TNryZlecenDocument>(&doc)) {
-        start(QStringLiteral("L"));
-        if (!l->Browsing)
-            return fail(pick);
-        c.Set(QStringLiteral("UID"), AddQuotes(l->ZlecenieUID));
-    } else if (const auto* m = std::get_if<TZamowieniaWlasneDocument>(&doc)) {
-        start(QStringLiteral("M"));
-        if (!m->Browsing)
-            return fail(pick);
-        c.Set(QStringLiteral("UID"), AddQuotes(m->ZamWlUID));
     }
     return c;
 }

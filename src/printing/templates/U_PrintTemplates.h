@@ -73,14 +73,14 @@ private:
     QList<QPair<QString, QString>> m_items;
 };
 
-// Builds the print context of a window from its class name and current document; empty with `warning` set when
-// the window has no document to print, empty without a warning when it offers none. `lookup` answers what the
-// document structure does not carry (the stock code's purchase-price flag, the sales document's type).
+// Builds the print context of a window from its class name and the request it filled; empty with `warning` set
+// when the window has no document to print, empty without a warning when it offers none. `lookup` answers what the
+// request does not carry (the stock code's purchase-price flag, the sales document's type).
 struct TContextLookup {
     std::function<bool(int kodDok)> fillsPurchasePrices;
     std::function<QString(const QString& uid)> salesType;
 };
-TPrintContext KontekstWydruku(const QString& windowClass, const TReportDocument& doc, int currentMag,
+TPrintContext KontekstWydruku(const QString& windowClass, const TReportRequest& request, int currentMag,
                               const TContextLookup& lookup, QString* warning);
 
 // The template folders: <program>/WzorcePR/<warehouse as four digits>/ or <program>/WzorcePR/domyslne/, made when

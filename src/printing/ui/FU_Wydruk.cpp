@@ -548,7 +548,7 @@ void TF_Wydruk::btnPrintClick() {
     const QString dok = m_params.Value(QStringLiteral("Dokument"));
     const QString typFa = m_params.Value(QStringLiteral("TypFa"));
     const QString uid = m_params.Bound(QStringLiteral("UID")).toString();
-    if (G().UzyjDrukarkiFiskalnej) {
+    if (Zadanie.UsesFiscalPrinter()) {
         if ((dok == QLatin1String("F") || dok == QLatin1String("D")) &&
             (typFa == QLatin1String("Paragon") || typFa == QLatin1String("FaVatPar")) && WydrukOutputs().fiscalReceipt)
             WydrukOutputs().fiscalReceipt(uid);
@@ -706,7 +706,7 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
     show();
 }
 
-TPrintContext KontekstWydruku() {
+TPrintContext KontekstWydruku(TReportRequest& request) {
     if (!MyReport || !MyReport->Hooks.activeSource)
         return {};
     IReportSource* src = MyReport->Hooks.activeSource();
@@ -724,26 +724,31 @@ TPrintContext KontekstWydruku() {
         RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(conn(), uid); });
         return typ;
     };
+    request.CurrentMag = G().CurrentMag;
+    request.Window = src->ReportOwnerClass();
+    src->FillReportParams(request);
     QString warning;
     const TPrintContext c =
-        templates::KontekstWydruku(src->ReportOwnerClass(), src->CurrentDocument(), G().CurrentMag, lookup, &warning);
+        templates::KontekstWydruku(src->ReportOwnerClass(), request, G().CurrentMag, lookup, &warning);
     if (!warning.isEmpty())
         ShowWarningBox(nullptr, QString(), warning);
     Trace(QStringLiteral("KontekstWydruku: ") + c.Text());
     return c;
 }
 
-bool PokazOknoWydruku(bool podglad) {
+bool PokazOknoWydruku(bool podglad, const TReportRequest& asked) {
     if (!G().NoweOknoWydruku)
         return false;
     if (!CheckDatabaseSelected() || !CheckWarehouseSelected() || !CheckPrinterInstalled())
         return false;
-    const TPrintContext c = KontekstWydruku();
+    TReportRequest request = asked;
+    const TPrintContext c = KontekstWydruku(request);
     if (c.IsEmpty())
         return false;
     if (c.Value(QStringLiteral("PrintActiveWindow")) == QLatin1String("TF_Inw"))
         return false; // stocktakings always print through the report forms
     auto* w = new TF_Wydruk(c, podglad);
+    w->Zadanie = request;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

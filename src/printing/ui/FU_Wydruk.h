@@ -41,6 +41,8 @@ public:
     explicit TF_Wydruk(const templates::TPrintContext& context, bool podglad, QWidget* parent = nullptr);
 
     bool Podglad = false;
+    // The print request the window serves: whether the fiscal printer takes part.
+    TReportRequest Zadanie;
     // The window's Name=Value list: the context, the window's entries and the collected parameters.
     const templates::TPrintContext& Params() const { return m_params; }
 
@@ -104,9 +106,11 @@ private:
     QPlainTextEdit* m_paramsPreview;
 };
 
-// The entry of the print and preview commands: true when the template window took the request.
-bool PokazOknoWydruku(bool podglad);
-// The print context of the active window; empty (after a warning where one is due) when it has none.
-templates::TPrintContext KontekstWydruku();
+// The entry of the print and preview commands: true when the template window took the request. `asked` holds
+// what the caller asked for (the fiscal printer).
+bool PokazOknoWydruku(bool podglad, const TReportRequest& asked = {});
+// The print context of the active window, which fills `request`; empty (after a warning where one is due) when it
+// has none.
+templates::TPrintContext KontekstWydruku(TReportRequest& request);
 
 } // namespace kalvero

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_DrukEtykiet.h"
+#include "FU_DrukParagon.h"
 #include "FU_MDI.h"
 #include "FU_Preview.h"
 #include "FU_RepData.h"
@@ -65,8 +66,8 @@ bool runChecks() {
     return CheckDatabaseSelected() && CheckWarehouseSelected() && CheckPrinterInstalled();
 }
 
-bool templateWindowTook(bool preview) {
-    return PrintingSeams().templateWindow && PrintingSeams().templateWindow(preview);
+bool templateWindowTook(bool preview, const TReportRequest& asked = {}) {
+    return PrintingSeams().templateWindow && PrintingSeams().templateWindow(preview, asked);
 }
 
 void afterPreview() {
@@ -80,9 +81,9 @@ void afterPreview() {
 
 // The dispatch with its preview or print; the report is unloaded also after a failure, which then goes
 // to the program's error handler, so the next print starts clean.
-void dispatch(bool preview, const QString& caption, const QString& name, const QString& owner) {
+void dispatch(bool preview, const QString& caption, const QString& name, const TReportRequest& asked) {
     try {
-        MyReport->Run(caption, name, owner);
+        MyReport->Run(caption, name, asked);
         if (MyReport->Current && MyReport->Current->IsLoaded()) {
             if (preview)
                 MyReport->Current->Preview();
@@ -100,18 +101,22 @@ void dispatch(bool preview, const QString& caption, const QString& name, const Q
 } // namespace
 
 void DoPrint(const QString& reportName, const QString& ownerClass) {
+    DoPrint(reportName, TReportRequest::ForOwner(ownerClass));
+}
+
+void DoPrint(const QString& reportName, const TReportRequest& asked) {
     TPrintFlags& f = PrintFlags();
     if (f.PrintBusy || !MyReport)
         return;
     FlagGuard busy(f.PrintBusy);
     if (f.PrintRunning || f.PreviewRunning)
         return;
-    if (templateWindowTook(false))
+    if (templateWindowTook(false, asked))
         return;
     if (!runChecks())
         return;
     FlagGuard running(f.PrintRunning);
-    dispatch(false, QStringLiteral("Drukowanie"), reportName, ownerClass);
+    dispatch(false, QStringLiteral("Drukowanie"), reportName, asked);
 }
 
 void DoPreview(const QString& reportName) {
@@ -126,7 +131,7 @@ void DoPreview(const QString& reportName) {
         return;
     if (!templateWindowTook(true)) {
         FlagGuard running(f.PreviewRunning);
-        dispatch(true, QStringLiteral("Podgląd wydruku"), reportName, NoFormClass);
+        dispatch(true, QStringLiteral("Podgląd wydruku"), reportName, TReportRequest::ForOwner(NoFormClass));
     }
     afterPreview();
 }
@@ -146,7 +151,7 @@ void DoPreviewReport(const TReportItem& row) {
             break;
         {
             FlagGuard running(f.PreviewRunning);
-            dispatch(true, QStringLiteral("Podgląd wydruku"), row.Nazwa, NoFormClass);
+            dispatch(true, QStringLiteral("Podgląd wydruku"), row.Nazwa, TReportRequest::ForOwner(NoFormClass));
         }
         if (MyReport->RepDataZamknij)
             break;
@@ -159,10 +164,8 @@ void PrintFromPreview() {
         MyReport->Current->Print(MyReport->Copies);
 }
 
-bool PrintFiscalReceipt() {
-    if (!MyReport)
-        return false;
-    const QString window = MyReport->Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString());
+bool PrintFiscalReceipt(const TReportRequest& request) {
+    const QString& window = request.Window;
     static const QStringList sources = {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura"),
                                         QStringLiteral("TF_DokList")};
     bool known = false;
@@ -170,11 +173,10 @@ bool PrintFiscalReceipt() {
         known = known || s.compare(window, Qt::CaseInsensitive) == 0;
     if (!known)
         return false;
-    const QString uid = MyReport->Params.GetString(QStringLiteral("DokSprz_UID"), QString());
-    const QString type = MyReport->Params.GetString(QStringLiteral("Faktura1_TypDok"), QString());
-    if ((type == QLatin1String("Paragon") || type == QLatin1String("FaVatPar")) && G().UzyjDrukarkiFiskalnej &&
+    const QString& type = request.SalesType;
+    if ((type == QLatin1String("Paragon") || type == QLatin1String("FaVatPar")) && request.UsesFiscalPrinter() &&
         PrintingSeams().fiscalReceipt)
-        return PrintingSeams().fiscalReceipt(uid);
+        return PrintingSeams().fiscalReceipt(request.SalesUid);
     return false;
 }
 
@@ -303,7 +305,11 @@ void InstallPrinting() {
     RegisterInwPrintouts();
     RegisterRepDataWindow();
     RegisterDrukEtykietWindow();
-    PrintingSeams().templateWindow = [](bool preview) { return PokazOknoWydruku(preview); };
+    PrintingSeams().templateWindow = [](bool preview, const TReportRequest& asked) {
+        return PokazOknoWydruku(preview, asked);
+    };
+    // Sales documents of the receipt kinds go to the fiscal printer before their paper printout.
+    PrintingSeams().fiscalReceipt = [](const QString& uid) { return DrukujParagonFiskalny(uid); };
     WydrukOutputs().fiscalReceipt = [](const QString& uid) {
         return PrintingSeams().fiscalReceipt && PrintingSeams().fiscalReceipt(uid);
     };
@@ -319,17 +325,18 @@ void InstallPrinting() {
         auto* w = dynamic_cast<IReportSource*>(FindOpenForm(QStringLiteral("TF_tbl_DokSprzedazy")));
         if (!w)
             return std::nullopt;
-        const TReportDocument d = w->CurrentDocument();
-        if (const auto* s = std::get_if<TDokSprzedazyDocument>(&d))
-            return s->TypDok;
-        return std::nullopt;
+        TReportRequest r;
+        r.CurrentMag = G().CurrentMag;
+        r.Window = w->ReportOwnerClass();
+        w->FillReportParams(r);
+        return r.SalesType;
     };
     h.message = [](int kind, const QString& text, const QString& sound) {
         ShowDialog(kind, text, dbZamknij, nullptr, 0, sound, true);
     };
     h.status = [](const QString& text) { SetStatusText(text); };
     h.runParamWindow = [](const QString& caption) { RunRepData(caption); };
-    h.printFiscalReceipt = [] { return PrintFiscalReceipt(); };
+    h.printFiscalReceipt = PrintFiscalReceipt;
     h.previewGraphic = [](const report::TPreparedReport& p) { ShowPreview(p); };
     h.printGraphic = PrintGraphic;
     h.previewText = [](const report::TTextOutput& out) { ShowTextPreview(out); };

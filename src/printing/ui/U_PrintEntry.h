@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_ReportRegistry.h"
+#include "U_ReportSource.h"
 
 #include <QString>
 #include <functional>
@@ -17,6 +18,8 @@ namespace kalvero {
 // preview runs, checks the database, warehouse and printer, gives the template print window the first
 // chance, and otherwise runs the report dispatcher and previews or prints what it loaded.
 void DoPrint(const QString& reportName, const QString& ownerClass = NoFormClass);
+// The same with what the caller asks in `asked` (the report owner, the fiscal printer).
+void DoPrint(const QString& reportName, const TReportRequest& asked);
 void DoPreview(const QString& reportName = QString());
 void DoPreviewReport(const TReportItem& row);
 // The preview window's print button: the previewed report with the chosen copies and their marks.
@@ -24,8 +27,9 @@ void PrintFromPreview();
 // Prints a laid-out document on the system's printer; with no printer on the computer it is written as a PDF of the
 // session's "Wydruki" folder and the user is told where.
 bool PrintGraphic(const report::TPreparedReport& p, int copies);
-// Prints the fiscal receipt of the current sales document of a receipt kind; true when one was printed.
-bool PrintFiscalReceipt();
+// Prints the fiscal receipt of the request's sales document when it is of a receipt kind and the request lets the
+// fiscal printer take part; true when one was printed.
+bool PrintFiscalReceipt(const TReportRequest& request);
 
 struct TPrintFlags {
     bool PrintBusy = false;
@@ -37,7 +41,7 @@ TPrintFlags& PrintFlags();
 // The seams of the parts built elsewhere: the template print window (true when it took the request),
 // the fiscal receipt of a sales document, and the Intrastat window that reads the "Plik XML" hand-over.
 struct TPrintingSeams {
-    std::function<bool(bool preview)> templateWindow;
+    std::function<bool(bool preview, const TReportRequest& asked)> templateWindow;
     std::function<bool(const QString& uid)> fiscalReceipt;
     std::function<void()> showIntrastat;
     // The checks before a print; the program's own by default.

@@ -581,8 +581,16 @@ void TF_tsl_NryZlecen::closeEvent(QCloseEvent* e) {
     TDataWindow::closeEvent(e);
 }
 
-TReportDocument TF_tsl_NryZlecen::CurrentDocument() const {
-    return TNryZlecenDocument{!m_zlec->isEditing(), m_zlecenieUID};
+void TF_tsl_NryZlecen::FillReportParams(TReportRequest& r) const {
+    r.AddWindowParam();
+    r.Template.Dokument = QStringLiteral("L");
+    if (m_zlec->isEditing()) {
+        r.Refusal = ReportRefusalEditing;
+        r.Template.Refusal = TemplateRefusalPick;
+        return;
+    }
+    r.Params.SetValue(QStringLiteral("ZlecenieUID"), m_zlecenieUID);
+    r.Template.UID = m_zlecenieUID;
 }
 
 void TF_tsl_NryZlecen::SprawdzOdbiorce() {

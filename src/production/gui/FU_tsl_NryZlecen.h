@@ -57,7 +57,7 @@ public:
     void GenerujRW();
     void GenerujRWDlaZlecenia();
 
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
 
     QString ZlecenieUID() const { return m_zlecenieUID; }
     int IDOdbiorcy() const { return m_idOdbiorcy; }

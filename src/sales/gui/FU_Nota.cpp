@@ -23,8 +23,6 @@
 
 namespace kalvero {
 
-std::function<void(int)> TF_Nota::DrukujNote;
-
 namespace {
 constexpr int kMaxText = 500;
 
@@ -211,18 +209,16 @@ int TF_Nota::Wystaw() {
     m_idNoty = DodajNote(MyDB->AdoConn1(), m_data->date(), id, m_uid, m_przed->toPlainText(), m_po->toPlainText());
     if (m_idNoty <= 0)
         return 0;
-    if (DrukujNote)
-        DrukujNote(m_idNoty);
+    if (IPrintService* druk = PrintService())
+        druk->PreviewNote(m_idNoty);
     const int id2 = m_idNoty;
     CloseWindow();
     return id2;
 }
 
-TReportDocument TF_Nota::CurrentDocument() const {
-    TPrzegladNotDocument d;
-    d.HasRows = m_idNoty > 0;
-    d.ID = m_idNoty;
-    return d;
+void TF_Nota::FillReportParams(TReportRequest& r) const {
+    if (m_idNoty > 0)
+        r.Params.SetValue(QStringLiteral("IDNoty"), m_idNoty);
 }
 
 } // namespace kalvero

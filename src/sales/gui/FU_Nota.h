@@ -20,11 +20,8 @@ public:
     void UstawFakture(const QString& uid, int idOdbiorcy);
     // Issues the note; its ID, or 0 when nothing was stored.
     int Wystaw();
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     int IDNoty() const { return m_idNoty; }
-
-    // Prints an issued note (the report engine sets it).
-    static std::function<void(int idNoty)> DrukujNote;
 
     QLabel* LblInfoOFa() const { return m_lblInfo; }
     QLineEdit* DbEdIDOdbiorcy() const { return m_edOdb; }

@@ -1,5 +1,6 @@
 #include "FU_PodgladFaktury.h"
 
+#include "FU_tbl_DokSprzedazy.h"
 #include "U_DateText.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
@@ -82,10 +83,8 @@ void TF_PodgladFaktury::PokazFakture(const QString& uid) {
     }
 }
 
-TReportDocument TF_PodgladFaktury::CurrentDocument() const {
-    TDokSprzedazyDocument d;
-    d.UID = m_uid;
-    return d;
+void TF_PodgladFaktury::FillReportParams(TReportRequest& r) const {
+    FillSalesDocumentRequest(r, m_uid, QString(), 0, -1, false);
 }
 
 } // namespace kalvero

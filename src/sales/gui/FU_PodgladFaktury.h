@@ -13,7 +13,7 @@ class TF_PodgladFaktury : public TDataWindow {
 public:
     explicit TF_PodgladFaktury(QWidget* parent = nullptr);
     void PokazFakture(const QString& uid);
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     QPlainTextEdit* MemInfo() const { return m_info; }
     QTableWidget* Grid() const { return m_grid; }
 

@@ -209,13 +209,12 @@ void TF_PrzegladWystawionych::PokazFakture() {
     PokazDokumentSprzedazy(uid);
 }
 
-TReportDocument TF_PrzegladWystawionych::CurrentDocument() const {
-    if (m_rodzaj != Rodzaj::Noty)
-        return {};
-    TPrzegladNotDocument d;
-    d.HasRows = m_list->rowCount() > 0 && m_list->currentRow() >= 0;
-    d.ID = d.HasRows ? WartoscWiersza(m_list, m_list->currentRow(), QStringLiteral("ID")).toInt() : 0;
-    return d;
+void TF_PrzegladWystawionych::FillReportParams(TReportRequest& r) const {
+    // Only the notes browser prints its current note.
+    if (m_rodzaj != Rodzaj::Noty || m_list->rowCount() <= 0 || m_list->currentRow() < 0)
+        return;
+    r.Params.SetValue(QStringLiteral("IDNoty"),
+                      WartoscWiersza(m_list, m_list->currentRow(), QStringLiteral("ID")).toInt());
 }
 
 } // namespace kalvero

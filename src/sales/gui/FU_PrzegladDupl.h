@@ -24,7 +24,7 @@ public:
     // Deletes the current row after the traced-change dialog; false when refused or nothing was deleted.
     bool Usun();
     void PokazFakture();
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
 
     QLineEdit* WOdb() const { return m_odb; }
     QLineEdit* EdNrFa() const { return m_nrFa; }

@@ -45,8 +45,6 @@
 
 namespace kalvero {
 
-std::function<void()> TF_SzybkaFaktura::Drukuj;
-
 namespace {
 
 const QString kWinName = QStringLiteral("F_SzybkaFaktura");
@@ -1505,13 +1503,14 @@ void TF_SzybkaFaktura::dokSprzPoKliknieciu(int button) {
     }
     m_pages->setCurrentIndex(0);
     m_gridLista->setFocus();
-    if (button != navbUPDATE || typ != QLatin1String("Paragon") || !m_maFakture || !Drukuj)
+    IPrintService* druk = PrintService();
+    if (button != navbUPDATE || typ != QLatin1String("Paragon") || !m_maFakture || !druk)
         return;
     // A receipt already sent to the fiscal printer (any of its lines) is printed again on paper only: the fiscal
     // printer never gets the same receipt twice.
-    const bool fiskalny = !m_lista->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean();
-    Przywroc<bool> fisk(G().UzyjDrukarkiFiskalnej, G().UzyjDrukarkiFiskalnej && fiskalny);
-    Drukuj();
+    TReportRequest r = TReportRequest::ForOwner(QStringLiteral("TF_SzybkaFaktura"));
+    r.Fiscal = !m_lista->fieldByName(QStringLiteral("DrukarkaFiskalna")).asBoolean();
+    druk->Print(r);
 }
 
 void TF_SzybkaFaktura::pokazDniTerminu() {
@@ -1597,21 +1596,46 @@ bool TF_SzybkaFaktura::EksportDoWorda() {
 
 // --- window ----------------------------------------------------------------------------------------------------
 
-TReportDocument TF_SzybkaFaktura::CurrentDocument() const {
-    TSzybkaFakturaDocument d;
-    d.Page = m_pages->currentIndex();
-    d.MaFakture = m_maFakture;
-    d.MaDokument = m_maDokument;
-    d.FaEditing = edytowana(m_fa);
-    d.DokEditing = edytowana(m_dok) || edytowana(m_poz);
-    d.FaTyp = m_faTyp;
-    d.FaNrDok = m_faNrDok;
-    d.FaUID = m_faUID;
-    d.DokKodDok = m_kodDok;
-    d.DokNrDok = m_dokNrDok;
-    d.DokNazwaRaportu = m_dokNazwaRaportu;
-    d.DokUID = m_dokUID;
-    return d;
+void TF_SzybkaFaktura::FillReportParams(TReportRequest& r) const {
+    // The list page prints the row's sales document when it has one, else its stock document; the document page
+    // the stock document; the invoice page the sales document.
+    const int page = m_pages->currentIndex();
+    const bool drukujFa = m_maFakture && (page == 0 || page == 2);
+    const bool drukujDok = !drukujFa && m_maDokument && (page == 0 || page == 1);
+    const bool faEdytowana = edytowana(m_fa);
+    const bool dokEdytowany = edytowana(m_dok) || edytowana(m_poz);
+    r.AddWindowParam();
+    r.Kierunek = 2;
+    r.Params.SetValue(QStringLiteral("SzFa_DrukujFa"), drukujFa);
+    r.Params.SetValue(QStringLiteral("SzFa_DrukujDok"), drukujDok);
+    if (drukujFa && !faEdytowana) {
+        r.SalesUid = m_faUID;
+        r.SalesType = m_faTyp;
+        r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
+        r.Params.SetValue(QStringLiteral("Faktura1_TypDok"), m_faTyp);
+        r.Params.SetValue(QStringLiteral("NrDok"), m_faNrDok);
+        r.Params.SetValue(QStringLiteral("DokSprz_UID"), m_faUID);
+    } else if (drukujDok && !dokEdytowany) {
+        r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
+        r.Params.SetValue(QStringLiteral("Rodzaj"), 2);
+        r.Params.SetValue(QStringLiteral("KodDokP"), -1);
+        r.Params.SetValue(QStringLiteral("KodDokR"), m_kodDok);
+        r.Params.SetValue(QStringLiteral("NrDok"), m_dokNrDok);
+        r.Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), m_dokNazwaRaportu);
+    } else {
+        r.Refusal = QStringLiteral("Brak dokumentu do druku / błąd pobrania parametrów.");
+    }
+    if (drukujFa && !faEdytowana && !m_faUID.isEmpty()) {
+        r.Template.Dokument = QStringLiteral("F");
+        r.Template.UID = m_faUID;
+        r.Template.TypFa = m_faTyp;
+    } else if (drukujDok && !dokEdytowany && !m_dokUID.isEmpty()) {
+        r.Template.Dokument = QStringLiteral("D");
+        r.Template.UID = m_dokUID;
+    } else {
+        r.Template.Dokument = QStringLiteral("F");
+        r.Template.Refusal = TemplateRefusalPick;
+    }
 }
 
 void TF_SzybkaFaktura::pokazBrakiDanychFirmy() {

@@ -44,9 +44,6 @@ public:
     explicit TF_SzybkaFaktura(QWidget* parent = nullptr);
     ~TF_SzybkaFaktura() override;
 
-    // Prints the current document of the window (set by the program to its print entry point).
-    static std::function<void()> Drukuj;
-
     // --- entry points other windows call ---
     bool WskazDokumentSprzedazy(const QString& uid);
     // Shows page 1 on a kind, document code and client and makes the sales document `uid` the current row; false
@@ -82,7 +79,7 @@ public:
     void OdswiezPodsumowanie();
 
     // --- state read by printing, tests and the sales window ---
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     QTabWidget* PageCtrl() const { return m_pages; }
     TDataSet* ListaDataSet() const { return m_lista; }
     TDataSet* DokDataSet() const { return m_dok; }

@@ -29,8 +29,6 @@
 
 namespace kalvero {
 
-std::function<void(const QString&)> TF_WystawDokSprzedazy::DrukujDokSprzedazy;
-
 namespace {
 
 DbConnection& conn() {
@@ -329,17 +327,18 @@ void TF_WystawDokSprzedazy::Wystaw() {
         if (m_dokSprz.isEmpty())
             return;
     }
-    if (ReadRegBool(QStringLiteral("Config"), QStringLiteral("ShowDokSprzAfterAutoCreate"), false) ||
-        !DrukujDokSprzedazy)
+    IPrintService* druk = PrintService();
+    if (ReadRegBool(QStringLiteral("Config"), QStringLiteral("ShowDokSprzAfterAutoCreate"), false) || !druk) {
         PokazDokumentSprzedazy(m_dokSprz);
-    else
-        DrukujDokSprzedazy(m_dokSprz);
+        return;
+    }
+    // Printed from the sales-documents window opened at it.
+    if (PokazDokumentSprzedazy(m_dokSprz))
+        druk->Print(TReportRequest::ForOwner(QStringLiteral("TF_tbl_DokSprzedazy")));
 }
 
-TReportDocument TF_WystawDokSprzedazy::CurrentDocument() const {
-    TDokSprzedazyDocument d;
-    d.UID = m_dokSprz;
-    return d;
+void TF_WystawDokSprzedazy::FillReportParams(TReportRequest& r) const {
+    FillSalesDocumentRequest(r, m_dokSprz, QString(), 0, -1, false);
 }
 
 bool WystawDokSprzedazy(const QString& dokTransUid) {

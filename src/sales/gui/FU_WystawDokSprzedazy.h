@@ -24,11 +24,7 @@ public:
     QString UtworzDokSprzedazy();
     // The button: issues (when the stock document has no sales document yet), then opens or prints the document.
     void Wystaw();
-    TReportDocument CurrentDocument() const override;
-
-    // Printing of a sales document belongs to the report engine; the program wires it. Without it the document is
-    // opened in the sales-documents window.
-    static std::function<void(const QString& uid)> DrukujDokSprzedazy;
+    void FillReportParams(TReportRequest& request) const override;
 
     QComboBox* CbTypDok() const { return m_cbTyp; }
     QLineEdit* EdDataWystawienia() const { return m_edWyst; }

@@ -3,6 +3,7 @@
 #include "FU_AnalizaKlienta.h"
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_DokList.h"
 #include "FU_MDI.h"
 #include "FU_Search.h"
 #include "FU_TraceChanges.h"
@@ -781,18 +782,39 @@ bool TF_tbl_DokSprzedazy::GetAllRecords() {
     return true;
 }
 
-TReportDocument TF_tbl_DokSprzedazy::CurrentDocument() const {
-    TDokSprzedazyDocument d;
-    d.TypDok = GetTypDok();
-    d.NrMag = G().CurrentMag;
-    if (!m_dok || !m_dok->active() || m_dok->isEmpty())
-        return d;
-    d.Editing = m_dok->isEditing();
-    if (!d.Editing) {
-        d.UID = m_dok->fieldByName(QStringLiteral("UID")).asString();
-        d.NrDokumentu = m_dok->fieldByName(QStringLiteral("NrDokumentu")).asString().toInt();
+void FillSalesDocumentRequest(TReportRequest& r, const QString& uid, const QString& typ, int nrDok, int nrMag,
+                              bool editing) {
+    r.SalesType = typ;
+    r.AddWindowParam();
+    r.Kierunek = 2;
+    r.Template.Dokument = QStringLiteral("F");
+    if (editing || uid.isEmpty()) {
+        r.Template.Refusal = QStringLiteral("Wybierz dokument do wydruku, który nie jest w stanie edycji");
+    } else {
+        r.Template.UID = uid;
+        r.Template.TypFa = typ;
+        r.Template.TypFaFromDocument = true;
     }
-    return d;
+    if (editing) {
+        r.Refusal =
+            QStringLiteral("Parametry do wydruku z okna dokumentu sprzedaży muszą być pobrane z bieżącego dokumentu !");
+        return;
+    }
+    r.SalesUid = uid;
+    r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
+    r.Params.SetValue(QStringLiteral("Faktura1_TypDok"), typ);
+    r.Params.SetValue(QStringLiteral("NrDok"), nrDok);
+    r.Params.SetValue(QStringLiteral("DokSprz_UID"), uid);
+    r.Params.SetValue(QStringLiteral("DokSprz_NrMag"), nrMag);
+}
+
+void TF_tbl_DokSprzedazy::FillReportParams(TReportRequest& r) const {
+    const bool maDokument = m_dok && m_dok->active() && !m_dok->isEmpty();
+    const bool editing = maDokument && m_dok->isEditing();
+    const bool biezacy = maDokument && !editing;
+    FillSalesDocumentRequest(r, biezacy ? m_dok->fieldByName(QStringLiteral("UID")).asString() : QString(), GetTypDok(),
+                             biezacy ? m_dok->fieldByName(QStringLiteral("NrDokumentu")).asString().toInt() : 0,
+                             r.CurrentMag, editing);
 }
 
 void TF_tbl_DokSprzedazy::LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) {
@@ -1093,17 +1115,14 @@ void TF_tbl_DokSprzedazy::PobierzListeDokTrans() {
     }
     case 2:
     case 3: {
-        // The stock-documents window hands over its current document or code.
-        QWidget* w = FindOpenForm(QStringLiteral("TF_DokList"));
-        if (!w)
+        // The stock-documents window hands over its current document (from its documents level on) or code.
+        const auto* d = qobject_cast<const TF_DokList*>(FindOpenForm(QStringLiteral("TF_DokList")));
+        if (!d)
             return;
-        const auto* source = dynamic_cast<const IReportSource*>(w);
-        const TReportDocument doc = source ? source->CurrentDocument() : TReportDocument();
-        const auto* d = std::get_if<TDokListDocument>(&doc);
         if (k == 2) {
-            if (!d || d->DokUID.isEmpty())
+            if (d->GetListLevel() < 2 || d->CurrDokUID().isEmpty())
                 return;
-            q.uidDokTrans = d->DokUID;
+            q.uidDokTrans = d->CurrDokUID();
         } else {
             return;
         }

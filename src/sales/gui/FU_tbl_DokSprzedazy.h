@@ -25,6 +25,10 @@ class TZorv_DBLookupComboBox;
 // accounting period, the header of the current one on six pages (its stock documents, lines and totals among them),
 // conversion of a receipt to an invoice, the three status indicators switched with a traced reason, and the
 // payment, advance settlement, correcting note and note copy of the current document.
+// Fills a print request with a sales document: the sales reports' parameters and the template window's document.
+void FillSalesDocumentRequest(TReportRequest& r, const QString& uid, const QString& typ, int nrDok, int nrMag,
+                              bool editing);
+
 class TF_tbl_DokSprzedazy : public TDataWindow {
     Q_OBJECT
 public:
@@ -48,7 +52,7 @@ public:
 
     // Work-window commands.
     bool GetAllRecords() override;
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     void LoadSearchResult(TDataSet* target, const QString& sql, const QVariantList& params) override;
     void SetSearchDefaults(TF_Search& search) override;
     // The toolbar's "Należności kontrahenta": the client analysis of the current document's client.

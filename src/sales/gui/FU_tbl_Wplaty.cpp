@@ -727,14 +727,29 @@ void TF_tbl_Wplaty::ZaplacDokument(const QString& uid, const QString& typDok, in
     });
 }
 
-TReportDocument TF_tbl_Wplaty::CurrentDocument() const {
-    TWplatyDocument d;
-    d.WplUID = m_wplUID;
-    d.Typ = m_typ;
-    d.Editing = m_wpl->isEditing();
-    if (m_wpl->active() && !m_wpl->isEmpty() && !d.Editing)
-        d.UID = m_wpl->fieldByName(QStringLiteral("UID")).asString();
-    return d;
+void TF_tbl_Wplaty::FillReportParams(TReportRequest& r) const {
+    if (m_wplUID.trimmed().isEmpty())
+        return;
+    const bool editing = m_wpl->isEditing();
+    const QString uid = m_wpl->active() && !m_wpl->isEmpty() && !editing
+                            ? m_wpl->fieldByName(QStringLiteral("UID")).asString()
+                            : QString();
+    r.AddWindowParam();
+    r.Template.Dokument = QStringLiteral("W");
+    if (editing) {
+        r.Refusal = ReportRefusalEditing;
+        r.Template.Refusal = TemplateRefusalPick;
+    } else {
+        r.Params.SetValue(QStringLiteral("Wplaty_UID"), uid);
+        r.Template.UID = uid;
+        r.Template.Typ = m_typ;
+        r.Template.TypQuoted = true;
+    }
+    const QString t = m_typ.trimmed().toUpper();
+    if (t == QLatin1String("K") || t == QLatin1String("O"))
+        r.Kierunek = 100;
+    else if (t == QLatin1String("W") || t == QLatin1String("C"))
+        r.Kierunek = 101;
 }
 
 } // namespace kalvero

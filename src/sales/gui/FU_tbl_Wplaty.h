@@ -42,7 +42,7 @@ public:
     void LoadSzczegoly();
     Currency SumaZaplacono() const;
 
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
 
     // Widgets the tests reach.
     QTabWidget* PageCtrl() const { return m_pages; }

@@ -1866,18 +1866,44 @@ void TF_DokList::Szukaj(const QString& text) {
         PlaySoundCode(QStringLiteral("2"));
 }
 
-TReportDocument TF_DokList::CurrentDocument() const {
-    TDokListDocument d;
-    d.ListLevel = m_level;
-    d.CurrRodzaj = m_rodzaj;
-    d.CurrKodDok = m_kodDok;
-    d.CurrNazwaRaportu = m_nazwaRaportu;
+void TF_DokList::FillReportParams(TReportRequest& r) const {
     // A document is current only from the documents level on.
-    if (m_level >= 2 && !m_dokUid.isEmpty()) {
-        d.CurrNrDok = m_nrDok;
-        d.DokUID = m_dokUid;
+    const bool maDokument = m_level >= 2 && !m_dokUid.isEmpty();
+    r.Template.Dokument = QStringLiteral("D");
+    if (maDokument && m_level <= 3) {
+        r.Template.UID = m_dokUid;
+        r.Template.Typ = m_rodzaj == 2 ? QStringLiteral("R") : QStringLiteral("P");
+        r.Template.KodDokCenZak = m_kodDok;
+    } else {
+        r.Template.Refusal = TemplateRefusalPick;
     }
-    return d;
+    r.AddWindowParam();
+    if (m_level != 2 && m_level != 3) {
+        r.Refusal = QStringLiteral("Parametry do wydruku z okna dokumentów muszą być pobrane z bieżącego dokumentu !");
+        return;
+    }
+    r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
+    r.Params.SetValue(QStringLiteral("Rodzaj"), m_rodzaj);
+    r.Params.SetValue(QStringLiteral("KodDokP"), m_kodDok);
+    r.Params.SetValue(QStringLiteral("KodDokR"), m_kodDok);
+    r.Params.SetValue(QStringLiteral("NrDok"), maDokument ? m_nrDok : 0);
+    // The window keeps no sales document of its own: the sales-document keys go out blank.
+    r.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QString());
+    r.Params.SetValue(QStringLiteral("KodDok.NazwaRaportu"), m_nazwaRaportu);
+    r.Params.SetValue(QStringLiteral("DokSprz_UID"), QString());
+    r.Params.SetValue(QStringLiteral("DokTrans_UID"), maDokument ? m_dokUid : QString());
+    r.Kierunek = m_rodzaj;
+    // Asked for the sales reports, the window prints the sales document bound to its stock document, which it does
+    // not hold: those reports are handed blank keys.
+    if (r.OwnerClass.compare(QLatin1String("TF_tbl_DokSprzedazy"), Qt::CaseInsensitive) == 0) {
+        r.Window = QStringLiteral("TF_tbl_DokSprzedazy");
+        r.AddWindowParam();
+        r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(-1));
+        r.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QString());
+        r.Params.SetValue(QStringLiteral("NrDok"), 0);
+        r.Params.SetValue(QStringLiteral("DokSprz_UID"), QString());
+        r.Kierunek = 2;
+    }
 }
 
 bool TF_DokList::ShowDocument(const QString& uid, bool isIssue, int kodDok) {

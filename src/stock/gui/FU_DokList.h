@@ -62,7 +62,7 @@ public:
     // The information line over the lists (code, document, client).
     QString InfoLine() const;
     bool JestKorekta() const { return m_jestKorekta; }
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     bool ShowDocument(const QString& uid, bool isIssue, int kodDok) override;
 
     // --- operations outside the navigator ---

@@ -93,11 +93,6 @@ QDate dataZTekstu(const QString& t) {
 
 } // namespace
 
-std::function<void(const QString&, int)>& TF_Inw::PodgladRaportu() {
-    static std::function<void(const QString&, int)> hook;
-    return hook;
-}
-
 TF_Inw::TF_Inw(QWidget* parent) : TDataWindow(QStringLiteral("F_Inw"), QStringLiteral("Inwentaryzacja"), parent) {
     m_inw = UseDataSet(QStringLiteral("q_InwWykaz"), Refresh::None, Refresh::None);
     m_spis = UseDataSet(QStringLiteral("q_InwSpis"), Refresh::None, Refresh::None);
@@ -607,11 +602,18 @@ void TF_Inw::Activated() {
     FocusNextAfterSearch(this, od);
 }
 
-TReportDocument TF_Inw::CurrentDocument() const {
-    TInwDocument d;
-    d.Editing = m_inw && m_inw->isEditing();
-    d.InwID = m_inwId;
-    return d;
+void TF_Inw::FillReportParams(TReportRequest& r) const {
+    r.AddWindowParam();
+    r.Template.Dokument = QStringLiteral("I");
+    if (m_inw && m_inw->isEditing()) {
+        r.Refusal = ReportRefusalEditing;
+        r.Template.Refusal = TemplateRefusalPick;
+        return;
+    }
+    r.Params.SetValue(QStringLiteral("Inw_ID"), m_inwId);
+    r.Params.SetValue(QStringLiteral("Inw_CurrMag"), TReportRequest::Mag4(r.CurrentMag));
+    r.Template.ID = m_inwId;
+    r.Template.CurrentMag = true;
 }
 
 bool TF_Inw::Rozliczona() const {
@@ -861,8 +863,8 @@ void TF_Inw::RozliczenieProbne() {
     if (!Guarded([&] { InwDb::Rozlicz(MyDB->AdoConn1(), m_wgPartii, m_inwId); }))
         return;
     status(m_status4, QStringLiteral("OK"));
-    if (PodgladRaportu())
-        PodgladRaportu()(QStringLiteral("TR_Rozl"), m_inwId);
+    if (IPrintService* druk = PrintService())
+        druk->PreviewStocktaking(QStringLiteral("TR_Rozl"), m_inwId);
 }
 
 void TF_Inw::RozliczenieOstateczne() {
@@ -884,8 +886,8 @@ void TF_Inw::RozliczenieOstateczne() {
     poPrzewinieciu();
     status(m_status4, QStringLiteral("OK"));
     OcenPrzyciski();
-    if (PodgladRaportu())
-        PodgladRaportu()(QStringLiteral("TR_RozlBledy"), id);
+    if (IPrintService* druk = PrintService())
+        druk->PreviewStocktaking(QStringLiteral("TR_RozlBledy"), id);
 }
 
 } // namespace kalvero

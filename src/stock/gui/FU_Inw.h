@@ -32,7 +32,7 @@ public:
     TDataSet* InwDataSet() const { return m_inw; }
     TDataSet* SpisDataSet() const { return m_spis; }
     QTabWidget* Strony() const { return m_pages; }
-    TReportDocument CurrentDocument() const override;
+    void FillReportParams(TReportRequest& request) const override;
     // Whether the current stocktaking is settled (its lines are then read-only).
     bool Rozliczona() const;
 
@@ -43,8 +43,6 @@ public:
     void RozliczenieProbne();
     void RozliczenieOstateczne();
     void OcenPrzyciski();
-    // Shows one stocktaking printout of the current stocktaking (the printing library sets it).
-    static std::function<void(const QString& formClass, int inwId)>& PodgladRaportu();
 
     // The collector import has booked lines onto a sheet of this stocktaking.
     void PoImporcieZKolektora();

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kalvero {
+
+// Registers the program's print service, through which the windows print and preview their documents. Called once
+// at start, after the report dispatcher is installed.
+void InstallPrintService();
+
+} // namespace kalvero
