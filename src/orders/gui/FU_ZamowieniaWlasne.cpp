@@ -7,6 +7,7 @@
 #include "FU_ZmianaAutonumeru.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -62,10 +63,10 @@ QList<FieldSetup> kolumnyZamowien() {
             {QStringLiteral("IDDostawcy"), QStringLiteral("ID dostawcy"), 6},
             {QStringLiteral("Firma"), QStringLiteral("Dostawca"), 28},
             {QStringLiteral("NrMagDostawy"), QStringLiteral("Mag. dostawy"), 4},
-            {QStringLiteral("DataZam"), QStringLiteral("Data zam."), 10, QStringLiteral("dd-MM-yyyy")},
-            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataZam"), QStringLiteral("Data zam."), 10, QLatin1String(kDateFormat)},
+            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapł."), 12},
-            {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapł."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapł."), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("DoZreal"), QStringLiteral("Do zreal."), 10, QStringLiteral("#0.000")},
             {QStringLiteral("WartoscZam"), QStringLiteral("Wartość zam."), 12, QStringLiteral("0.00")},
             {QStringLiteral("Archiwum"), QStringLiteral("Archiwum"), 4},
@@ -84,7 +85,7 @@ QList<FieldSetup> kolumnyPozycji() {
             {QStringLiteral("JM"), QStringLiteral("JM"), 4},
             {QStringLiteral("VAT"), QStringLiteral("VAT"), 3},
             {QStringLiteral("CenaReal"), QStringLiteral("Cena realizacji"), 10, QStringLiteral("0.00")},
-            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataDost"), QStringLiteral("Data dost."), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("NrZam"), QStringLiteral("Do zamówienia nr"), 8},
             {QStringLiteral("NrZlec"), QStringLiteral("Do zlecenia nr"), 12},
             {QStringLiteral("NrMag"), QStringLiteral("Mag."), 3},
@@ -331,7 +332,7 @@ void Tf_ZamowieniaWlasne::budujStroneZamowien(TDataSource* dsZam) {
     m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
     m_edDataOd = new QDateEdit;
     m_edDataOd->setObjectName(QStringLiteral("edDataOd"));
-    m_edDataOd->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    m_edDataOd->setDisplayFormat(G().Fmt.ShortDateFormat);
     m_edDataOd->setSpecialValueText(QStringLiteral(" "));
     m_edDataOd->setMinimumDate(QDate(1900, 1, 1));
     m_edDataOd->setCalendarPopup(true);

@@ -8,6 +8,7 @@
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -58,7 +59,7 @@ QList<FieldSetup> kolumnyZamowien() {
             {QStringLiteral("NrZamKlienta"), QStringLiteral("Nr zam. klienta"), 14},
             {QStringLiteral("IDOdbiorcy"), QStringLiteral("ID odbiorcy"), 6},
             {QStringLiteral("NazwaFirmy"), QStringLiteral("Nazwa firmy"), 28},
-            {QStringLiteral("Data"), QStringLiteral("Data"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("Data"), QStringLiteral("Data"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("TerminRealizacji"), QStringLiteral("Termin"), 5},
             {QStringLiteral("Stan"), QStringLiteral("Stan"), 16},
             {QStringLiteral("KontaktowyEmail"), QStringLiteral("Kontaktowy adres e-mail"), 20},
@@ -83,7 +84,7 @@ QList<FieldSetup> kolumnyPozycji() {
             {QStringLiteral("UpustProcent"), QStringLiteral("Upust %"), 6, QStringLiteral("0.00")},
             {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 14},
             {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość klienta"), 10, QStringLiteral("0.000")},
-            {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("Opis"), QStringLiteral("Opis pozycji"), 30}};
 }
 
@@ -341,7 +342,7 @@ void TF_tbl_Zamowienia::budujStroneZamowien(TDataSource* dsZam) {
          {static_cast<QLineEdit*>(edTermin), static_cast<QLineEdit*>(edTerminZapl), static_cast<QLineEdit*>(edData)})
         connect(e, &QLineEdit::editingFinished, this, [this] { pokazDateRealizacji(); });
     connect(m_meTerminRealizacji, &QLineEdit::editingFinished, this, [this] {
-        const QDate d = QDate::fromString(m_meTerminRealizacji->text(), QStringLiteral("dd-MM-yyyy"));
+        const QDate d = DateFromText(m_meTerminRealizacji->text());
         if (!d.isValid()) {
             if (m_zam->isEditing())
                 m_meTerminRealizacji->setFocus();
@@ -502,10 +503,9 @@ void TF_tbl_Zamowienia::zamowienieScrolled() {
     const QString uid = jest ? m_zam->fieldByName(QStringLiteral("UID")).asString() : QString();
     m_zamUID = uid.isEmpty() ? kZeroUID : uid;
     const QString nr = jest ? m_zam->fieldByName(QStringLiteral("Nr")).asString() : QString();
-    m_labNrZam->setText(
-        nr.isEmpty() ? QString()
-                     : nr + QLatin1Char('/') +
-                           m_zam->fieldByName(QStringLiteral("Data")).asDate().toString(QStringLiteral("dd-MM-yyyy")));
+    m_labNrZam->setText(nr.isEmpty()
+                            ? QString()
+                            : nr + QLatin1Char('/') + DateText(m_zam->fieldByName(QStringLiteral("Data")).asDate()));
     m_labNazwaFirmy->setText(jest ? m_zam->fieldByName(QStringLiteral("NazwaFirmy")).asString() : QString());
     const bool maStan = jest && !m_zam->fieldByName(QStringLiteral("Status")).isNull();
     m_listStan->setCurrentIndex(maStan ? int(m_zam->fieldByName(QStringLiteral("Status")).asInteger()) : -1);
@@ -541,10 +541,9 @@ void TF_tbl_Zamowienia::pozycjaScrolled() {
 void TF_tbl_Zamowienia::pokazDateRealizacji() {
     const bool jest = !Pusty(m_zam) || m_zam->isEditing();
     const QDate data = jest ? m_zam->fieldByName(QStringLiteral("Data")).asDate() : QDate();
-    m_meTerminRealizacji->setText(data.isValid()
-                                      ? data.addDays(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger())
-                                            .toString(QStringLiteral("dd-MM-yyyy"))
-                                      : QString());
+    m_meTerminRealizacji->setText(
+        data.isValid() ? DateText(data.addDays(m_zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger()))
+                       : QString());
 }
 
 void TF_tbl_Zamowienia::nowyNaglowek() {

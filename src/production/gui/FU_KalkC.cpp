@@ -4,6 +4,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_Search.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KosztyFK.h"
 #include "U_MyDB.h"
@@ -64,7 +65,7 @@ QString pref(const QString& name) {
 QList<FieldSetup> kolumnyWykazu() {
     return {{QStringLiteral("Nr"), QStringLiteral("Nr kalkulacji"), 6},
             {QStringLiteral("Zatw1"), QStringLiteral(".."), 2},
-            {QStringLiteral("DataK"), QStringLiteral("Data kalk."), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataK"), QStringLiteral("Data kalk."), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("TypKalk"), QStringLiteral("Typ"), 3},
             {QStringLiteral("WK"), QStringLiteral("WK"), 3},
             {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 14},

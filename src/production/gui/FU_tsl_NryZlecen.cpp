@@ -6,6 +6,7 @@
 #include "FU_Search.h"
 #include "FU_TworzDokumentRozch.h"
 #include "U_DataSetModel.h"
+#include "U_DateText.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
@@ -89,9 +90,9 @@ QList<FieldSetup> kolumnyZlecen() {
             {QStringLiteral("NrKontraktu"), QStringLiteral("Nr kontraktu"), 14},
             {QStringLiteral("Nazwa_Firmy"), QStringLiteral("Nazwa odbiorcy"), 24},
             {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 20},
-            {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozpoczęcia"), 10, QStringLiteral("dd-MM-yyyy")},
-            {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zakończenia"), 10, QStringLiteral("dd-MM-yyyy")},
-            {QStringLiteral("DataRealizacji"), QStringLiteral("Data realizacji"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozpoczęcia"), 10, QLatin1String(kDateFormat)},
+            {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zakończenia"), 10, QLatin1String(kDateFormat)},
+            {QStringLiteral("DataRealizacji"), QStringLiteral("Data realizacji"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("Obiekt"), QStringLiteral("Obiekt"), 12},
             {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 4}};
 }
@@ -105,7 +106,7 @@ QList<FieldSetup> kolumnyPozycji() {
             {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 10, QStringLiteral("0.000")},
             {QStringLiteral("JM"), QStringLiteral("JM"), 4},
             {QStringLiteral("Cena"), QStringLiteral("Cena"), 10, QStringLiteral("0.00")},
-            {QStringLiteral("OczDataReal"), QStringLiteral("Ocz. data real"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("OczDataReal"), QStringLiteral("Ocz. data real"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("WartoscPodzialu"), QStringLiteral("Wartość podziału"), 10, QStringLiteral("0.000")},
             {QStringLiteral("Opis"), QStringLiteral("Opis"), 40}};
 }
@@ -120,7 +121,7 @@ QList<FieldSetup> kolumnyPrzestojow() {
 
 // The columns of an item's files.
 QList<FieldSetup> kolumnyDokumentow() {
-    return {{QStringLiteral("DataDodania"), QStringLiteral("Data dodania"), 10, QStringLiteral("dd-MM-yyyy")},
+    return {{QStringLiteral("DataDodania"), QStringLiteral("Data dodania"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("Opis"), QStringLiteral("Opis"), 24},
             {QStringLiteral("FileName"), QStringLiteral("Nazwa pliku"), 40}};
 }

@@ -2,6 +2,7 @@
 // price and under the purchase price. A delivery chosen under the net price gives the line its price, and under the
 // actual-price issue method also the delivery the stock is issued from.
 #include "FU_SzybkaFaktura.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_StockDb.h"
 #include "ZorvDBEditListBox.h"
@@ -31,7 +32,7 @@ void TF_SzybkaFaktura::buildDostawy(TDataSource* ds) {
         pole("CenaZakupu", "Cena zakupu", 11, "0.00");
         pole("BO", "BO", 10, "0.000");
         pole("Stan", "Stan", 10, "0.000");
-        pole("Data_wystawienia", "Data dostawy", 11, "dd-MM-yyyy");
+        pole("Data_wystawienia", "Data dostawy", 11, kDateFormat);
         pole("NrPartii", "Nr partii", 12, "");
         for (const char* ukryte : {"UID_MainTab", "DataWaznosci"})
             if (TField* f = d.findField(QString::fromLatin1(ukryte)))

@@ -5,6 +5,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_Search.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
@@ -48,7 +49,7 @@ QLabel* label(const QString& name, const QString& text = {}) {
 // The columns of the register.
 QList<FieldSetup> kolumnyRejestru() {
     return {{QStringLiteral("NrFaktury"), QStringLiteral("Nr faktury"), 16},
-            {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("TerminDni"), QStringLiteral("Termin dni"), 5},
             {QStringLiteral("Zwloka"), QStringLiteral("Zwłoka"), 6},
             {QStringLiteral("Kwota"), QStringLiteral("Do zapłaty"), 12, QStringLiteral("0.00")},
@@ -70,7 +71,7 @@ QList<FieldSetup> kolumnySzczegolow() {
 // The columns of an invoice's payments.
 QList<FieldSetup> kolumnyWplat() {
     return {{QStringLiteral("NrWyc"), QStringLiteral("Nr wyciągu"), 16},
-            {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QStringLiteral("dd-MM-yyyy")},
+            {QStringLiteral("DataWplaty"), QStringLiteral("Data wpłaty"), 10, QLatin1String(kDateFormat)},
             {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 14},
             {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 14, QStringLiteral("0.00")}};
 }
@@ -450,13 +451,13 @@ void TF_tbl_RejZakupu::pokazTermin() {
         return;
     }
     const QDate wyst = m_rej->fieldByName(QStringLiteral("DataWystawienia")).asDate();
-    m_meTermin->setText(wyst.isValid() ? wyst.addDays(m_rej->fieldByName(QStringLiteral("TerminDni")).asInteger())
-                                             .toString(QStringLiteral("dd-MM-yyyy"))
-                                       : QString());
+    m_meTermin->setText(wyst.isValid()
+                            ? DateText(wyst.addDays(m_rej->fieldByName(QStringLiteral("TerminDni")).asInteger()))
+                            : QString());
 }
 
 bool TF_tbl_RejZakupu::UstawTerminZDaty(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy"));
+    const QDate d = DateFromText(text.trimmed());
     if (!d.isValid())
         return false;
     const QDate wyst = m_rej->fieldByName(QStringLiteral("DataWystawienia")).asDate();
