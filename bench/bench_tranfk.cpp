@@ -19,7 +19,7 @@
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_AnsiText.h"
-#include "U_DbRowStream.h"
+#include "U_DbConnection.h"
 #include "U_TranFKRun.h"
 
 #include <QCoreApplication>

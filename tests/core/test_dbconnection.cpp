@@ -1,5 +1,5 @@
 #include "TestDb.h"
-#include "U_DbRowStream.h"
+#include "U_DbConnection.h"
 #include "U_Globals.h"
 #include "U_Schema.h"
 

@@ -1,5 +1,4 @@
 #include "U_DbConnection.h"
-#include "U_DbRowStream.h"
 
 #include "U_Globals.h"
 #include "U_SysExceptions.h"

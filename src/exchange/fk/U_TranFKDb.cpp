@@ -1,6 +1,6 @@
 #include "U_TranFKDb.h"
 
-#include "U_DbRowStream.h"
+#include "U_DbConnection.h"
 #include "U_SessionDb.h"
 
 namespace kalvero {
