@@ -3,6 +3,7 @@
 // finds the invoice by its number, or says that the number finds nothing.
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
+#include "FU_Naleznosci.h"
 #include "FU_Search.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_Wplaty.h"
@@ -91,6 +92,22 @@ protected:
         w.NavFa()->BtnClick(navbADD);
         w.NavFa()->BtnClick(navbUPDATE);
         ASSERT_EQ(w.FaDataSet()->state(), DataSetState::Browse) << harness->dialogs.join(u'|').toStdString();
+    }
+    // Opens the search window with a work window's "Szukaj", searches (by `key` when given) and clicks the one row
+    // found, which closes the search window.
+    void pickThroughSearch(QPushButton* szukaj, const QString& key = {}, const QString& value = {}) {
+        TF_Search& search = harness->Search();
+        szukaj->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(szukaj, Qt::LeftButton);
+        ASSERT_TRUE(search.isVisible());
+        if (!key.isEmpty())
+            search.SetKeyValue(key, value, false);
+        QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("btn_GO")), Qt::LeftButton);
+        auto* grid = search.findChild<QAbstractItemView*>(QStringLiteral("dbGRID"));
+        ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() == 1) << search.StatusText().toStdString();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_FALSE(search.isVisible());
     }
 };
 
@@ -206,7 +223,7 @@ TEST_F(NewFirmSales, AnInvoicePickedThroughTheSearchIsPaid) {
     const QString fv = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
     harness->MainWindow(true);
     InstallWplatyWindows();
-    TF_Search& search = harness->Search();
+    harness->Search();
     auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")));
     ASSERT_NE(w, nullptr);
     harness->active = w;
@@ -219,20 +236,35 @@ TEST_F(NewFirmSales, AnInvoicePickedThroughTheSearchIsPaid) {
     ASSERT_EQ(s->state(), DataSetState::Insert);
     w->CbTypDok()->setCurrentIndex(w->CbTypDok()->findText(QStringLiteral("Faktura Vat")));
 
-    auto* szukaj = w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch"));
-    szukaj->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(szukaj, Qt::LeftButton);
-    ASSERT_TRUE(search.isVisible());
-    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("btn_GO")), Qt::LeftButton);
-    auto* grid = search.findChild<QAbstractItemView*>(QStringLiteral("dbGRID"));
-    ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() == 1) << search.StatusText().toStdString();
-    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_FALSE(search.isVisible());
+    pickThroughSearch(w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch")));
     QTRY_COMPARE(w->EdDokNr()->text(), QStringLiteral("1"));
     EXPECT_TRUE(w->EdDokNr()->hasFocus());
     QTest::keyClick(w->EdDokNr(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(s->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString(), fv);
     EXPECT_EQ(w->LabDokInfo()->text(), QStringLiteral("Piekarnia Kłos"));
+}
+
+// The receivables window takes the client picked through "Szukaj": back from the search window the focus enters the
+// client's number, which takes the pick, and leaving it lists what the client owes.
+TEST_F(NewFirmSales, TheReceivablesTakeTheClientPickedThroughTheSearch) {
+    {
+        auto fa = szybkaFaktura();
+        sprzedaj(*fa, QStringLiteral("5"), true);
+    }
+    harness->MainWindow(true);
+    InstallWplatyWindows();
+    harness->Search();
+    PokazNaleznosci(1, 1, 0);
+    auto* w = qobject_cast<TF_Naleznosci*>(FindOpenForm(QStringLiteral("TF_Naleznosci")));
+    ASSERT_NE(w, nullptr);
+    harness->active = w;
+    pickThroughSearch(w->findChild<QPushButton*>(QStringLiteral("btn_IDplatnik")), QStringLiteral("IDOdbiorcy"),
+                      QStringLiteral("2"));
+    QTRY_COMPARE(w->EdIdOdbiorcy()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->EdIdOdbiorcy()->hasFocus());
+    QTest::keyClick(w->EdIdOdbiorcy(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w->LabNazwa()->text(), QStringLiteral("Piekarnia Kłos"));
+    EXPECT_EQ(w->Lista()->recordCount(), 1) << harness->dialogs.join(u'|').toStdString();
 }

@@ -2,6 +2,7 @@
 // lines' navigator, trial-settled and finally settled into its documents; and a final settlement that fails.
 #include "FU_DBNav.h"
 #include "FU_Inw.h"
+#include "FU_Search.h"
 #include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
@@ -12,6 +13,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -177,6 +179,33 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     EXPECT_FALSE(navSpis()->Frame()->button(navbADD)->isVisible() && navSpis()->Frame()->button(navbADD)->isEnabled())
         << "a settled stocktaking's lines are read-only";
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieProbne"))->isEnabled());
+}
+
+// A line being added takes the item picked through "Szukaj": the search window stands outside the window area, and
+// closing it brings the stocktaking window back, whose activation hands the pick to the line.
+TEST_F(InwUiTest, ANewLineTakesTheItemPickedThroughTheSearch) {
+    delete w;
+    harness->MainWindow(true);
+    TF_Search& search = harness->Search();
+    w = qobject_cast<TF_Inw*>(ShowMyForm(QStringLiteral("TF_Inw")));
+    ASSERT_TRUE(w);
+    harness->active = w;
+    nowaInwentaryzacja();
+    arkusz(QStringLiteral("1"));
+    nav(navSpis(), navbADD);
+    ASSERT_EQ(w->SpisDataSet()->state(), DataSetState::Insert);
+    auto* szukaj = w->findChild<QPushButton*>(QStringLiteral("btnSzukajIndeks"));
+    szukaj->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(szukaj, Qt::LeftButton);
+    ASSERT_TRUE(search.isVisible());
+    search.SetKeyValue(QStringLiteral("Indeks"), QStringLiteral("B"), false);
+    QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("btn_GO")), Qt::LeftButton);
+    auto* grid = search.findChild<QAbstractItemView*>(QStringLiteral("dbGRID"));
+    ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() == 1) << search.StatusText().toStdString();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    ASSERT_FALSE(search.isVisible());
+    QTRY_COMPARE(w->SpisDataSet()->fieldByName(QStringLiteral("Indeks")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(w->SpisDataSet()->state(), DataSetState::Insert);
 }
 
 TEST_F(InwUiTest, AFailedFinalSettlementSaysWhyAndLeavesTheStocktakingOpen) {

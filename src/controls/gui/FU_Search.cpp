@@ -14,6 +14,7 @@
 #include "ZorvGrids.h"
 #include "ui_FU_Search.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kalvero {
@@ -61,10 +63,70 @@ QString ResultGridHint() {
                           "Drugie kliknięcie tytułu kolumny, ustawia sortowanie rosnące.");
 }
 
+// The work window that opened the search window, and its search button, kept beside the search window until it
+// closes. The search window stands outside the window area: closing it gives the main window its focus back but
+// activates no work window, so the window that asked would never run its activation, where its search button passes
+// the focus on to the field that takes the pick. It is activated again here, as when the user switches back to it,
+// unless the user has gone on to another work window meanwhile.
+class TSearchCaller : public QObject {
+public:
+    explicit TSearchCaller(QWidget* search) : QObject(search) {
+        setObjectName(QStringLiteral("SearchCaller"));
+        search->installEventFilter(this);
+    }
+    static TSearchCaller* of(const QWidget* search) {
+        return static_cast<TSearchCaller*>(
+            search->findChild<QObject*>(QStringLiteral("SearchCaller"), Qt::FindDirectChildrenOnly));
+    }
+    void set(QWidget* caller, QAbstractButton* button) {
+        m_caller = caller;
+        m_button = button;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Hide && m_caller) {
+            QPointer<QWidget> caller = m_caller;
+            QPointer<QAbstractButton> button = m_button;
+            set(nullptr, nullptr);
+            QTimer::singleShot(0, caller, [caller, button] { activate(caller, button); });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static void activate(QWidget* caller, QAbstractButton* button) {
+        if (!caller || !caller->isVisible())
+            return;
+        // Where the focus was in the window; the window area may hand it elsewhere on activation.
+        QPointer<QWidget> focused = caller->window()->focusWidget();
+        if (focused && focused != caller && !caller->isAncestorOf(focused))
+            focused = nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(caller->parentWidget()); sub && sub->mdiArea()) {
+            QMdiArea* area = sub->mdiArea();
+            if (area->currentSubWindow() != sub)
+                return;
+            area->setActiveSubWindow(nullptr);
+            area->setActiveSubWindow(sub);
+        }
+        caller->activateWindow();
+        // When the window's activation has not passed the focus on from the search button, it is passed on here.
+        if (button && button->property("Tag").toInt() == 1) {
+            if (focused)
+                focused->setFocus(Qt::OtherFocusReason);
+            FocusNextAfterSearch(caller, button);
+        }
+    }
+
+    QPointer<QWidget> m_caller;
+    QPointer<QAbstractButton> m_button;
+};
+
 } // namespace
 
 TF_Search::TF_Search(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("F_Search"));
+    new TSearchCaller(this);
     // The layout and the fixed properties are in FU_Search.ui; what depends on the program is set here.
     Ui::TF_Search ui;
     ui.setupUi(this);
@@ -376,19 +438,27 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
     }
     m_okres = current;
 
+    QWidget* active = nullptr;
+    if (ActiveChild) {
+        active = ActiveChild();
+    } else if (TMainFrame* frame = MainFrame(); frame && frame->mdiArea()) {
+        // The main window's active child, even while this window (outside the MDI area) has the focus.
+        QMdiSubWindow* sub = frame->mdiArea()->currentSubWindow();
+        if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized())
+            active = sub->widget();
+    }
+    // The work window that asked: the one holding the search button, else the active one. It is activated again
+    // when this window closes.
+    QWidget* caller = nullptr;
+    for (QWidget* w = button; w && !caller; w = w->parentWidget())
+        caller = qobject_cast<TDataWindow*>(w);
+    if (!caller)
+        caller = active;
+
     bool loaded = false;
     if (!tableName.trimmed().isEmpty()) {
         loaded = LoadDefinition(QString(), tableName.trimmed());
     } else {
-        QWidget* active = nullptr;
-        if (ActiveChild) {
-            active = ActiveChild();
-        } else if (TMainFrame* frame = MainFrame(); frame && frame->mdiArea()) {
-            // The main window's active child, even while this window (outside the MDI area) has the focus.
-            QMdiSubWindow* sub = frame->mdiArea()->currentSubWindow();
-            if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized())
-                active = sub->widget();
-        }
         if (active)
             loaded = LoadDefinition(FormClassOf(active), QString());
         else
@@ -404,6 +474,7 @@ void TF_Search::ShowSearch(const QString& tableName, bool locateOnSelect, QAbstr
     m_locateOnSelect = locateOnSelect;
     FillKeyGrid();
     if (loaded && m_ownerDs) {
+        TSearchCaller::of(this)->set(caller, button);
         show();
         raise();
         activateWindow();
@@ -887,6 +958,8 @@ void TF_Search::ShowCennik() {
     QWidget* w = ShowMyForm(QStringLiteral("TF_tbl_Cennik"));
     const QVariant wk = GetResultValue(QStringLiteral("WK"));
     const QString indeks = GetResultValue(QStringLiteral("Indeks")).toString();
+    // The price list is where the user goes next, not back to the window that asked.
+    TSearchCaller::of(this)->set(nullptr, nullptr);
     hide();
     if (w && w->isVisible()) {
         w->raise();

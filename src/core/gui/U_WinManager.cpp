@@ -393,7 +393,9 @@ void RefreshWindowMenu(const QString& exceptCaption) {
 }
 
 bool FocusNextAfterSearch(QWidget* form, QAbstractButton* button) {
-    if (!form || !button || !button->hasFocus() || button->property("Tag").toInt() != 1)
+    // While the main window is being activated again the button is still only its window's focus widget.
+    if (!form || !button || button->property("Tag").toInt() != 1 ||
+        !(button->hasFocus() || button->window()->focusWidget() == button))
         return false;
     QPointer<QAbstractButton> b(button);
     QTimer::singleShot(0, form, [b] {

@@ -23,8 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -271,7 +269,9 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
     m_edDokNr->setFixedWidth(80);
     m_btnSzukaj = new QPushButton(QStringLiteral("Szukaj"));
     m_btnSzukaj->setObjectName(QStringLiteral("btnDokSprzSearch"));
-    m_panDokNr = row(QStringLiteral("Nr dokumentu"), {m_edDokNr, m_btnSzukaj});
+    // The search button comes before the number: back from the search window the focus passes on from it into the
+    // number, which takes the number picked there.
+    m_panDokNr = row(QStringLiteral("Nr dokumentu"), {m_btnSzukaj, m_edDokNr});
     s->addWidget(m_panDokNr);
     m_labDokInfo = new QLabel;
     m_labDokInfo->setObjectName(QStringLiteral("labDokInfo"));
@@ -324,9 +324,6 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
         F_Search->ShowSearch(QStringLiteral("tblDokSprzedazy"), false, m_btnSzukaj);
         F_Search->SetKeyValue(QStringLiteral("Typ"), m_kodDokSprz, true);
         F_Search->SetKeyValue(QStringLiteral("NrMag"), QString::number(G().CurrentMag), true);
-        // The search window stands outside the window area: closing it activates the main window, not this one,
-        // so its closing is watched here.
-        F_Search->installEventFilter(this);
     });
     m_navDetail->OnBeforeClick = [this](QObject*, int button, bool& cont) {
         if (button == navbADD && refuseWithoutCashDesk())
@@ -558,24 +555,6 @@ void TF_tbl_Wplaty::detailStateChanged(bool inEdit) {
 // --- the document of a line and its amount --------------------------------------------------------------------
 
 bool TF_tbl_Wplaty::eventFilter(QObject* watched, QEvent* e) {
-    if (F_Search && watched == F_Search && e->type() == QEvent::Hide) {
-        F_Search->removeEventFilter(this);
-        if (m_btnSzukaj->property("Tag").toInt() == 1 && m_szcz->state() == DataSetState::Insert) {
-            m_btnSzukaj->setProperty("Tag", 0);
-            // Back from the search window the focus goes into the document number, which takes the number picked
-            // there (the control after the search button would skip it and the pick would be lost).
-            QTimer::singleShot(0, this, [this] {
-                if (QMdiSubWindow* sub = SubWindowOf(this); sub && sub->mdiArea())
-                    sub->mdiArea()->setActiveSubWindow(sub);
-                activateWindow();
-                if (m_edDokNr->hasFocus())
-                    enterDokNr();
-                else
-                    m_edDokNr->setFocus(Qt::TabFocusReason);
-            });
-        }
-        return false;
-    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == m_edDokNr)
             Guarded([this] { enterDokNr(); });
