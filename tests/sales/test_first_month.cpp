@@ -1,20 +1,27 @@
 // A new firm's first month on a database made without the demonstration data, through the routines the windows
 // call: its items and clients, an own order and its receipt, a purchase receipt, a customer order and its issue, an
 // invoice, a production order with its issue by recipe and its receipt, a receipt for a private buyer, a payment tied
-// to the invoice and a correction. Every total is the one worked out by hand in the comments.
+// to the invoice and a correction, the month's stocktaking sheet and the accounting transfer file. Every total is the
+// one worked out by hand in the comments.
 #include "ProgramHarness.h"
 #include "TestDb.h"
+#include "U_AnsiText.h"
 #include "U_Currency.h"
 #include "U_DataSet.h"
 #include "U_DbConnection.h"
+#include "U_InwDb.h"
 #include "U_ProdukcjaDb.h"
 #include "U_SalesDb.h"
 #include "U_Schema.h"
+#include "U_SessionDb.h"
+#include "U_TranFKRun.h"
 #include "U_WplatyDb.h"
 #include "U_ZamowieniaDb.h"
 
 #include <QDate>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -244,4 +251,73 @@ TEST_F(FirstMonth, EveryTotalAgreesWithTheFiguresWorkedOutByHand) {
                           {day(31)})
                   .toString(),
               QStringLiteral("1434.00"));
+
+    // Day 31: the stocktaking finds coffee and bread as booked and 189 kg of flour, one short. The sheet prices each
+    // line at its book price: coffee 42 × 20,00 = 840,00, flour 189 × 3,00 = 567,00, bread 16 × 1,50 = 24,00;
+    // 1431,00 on the sheet, and the trial settlement finds the flour 1 kg (3,00) short.
+    const int inw = db().scalar(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) "
+                                               "VALUES (1, 1, ?, ?::date) RETURNING ID"),
+                                {BiezacyOkresSpraw(db()), day(31)})
+                        .toInt();
+    EXPECT_EQ(InwDb::Generuj(db(), false, inw, QStringLiteral("1"), 1, 1, {}, QString()), 3);
+    db().exec(QStringLiteral("UPDATE tblInwSpis SET Ilosc_fakt = CASE Indeks WHEN 'KAWA' THEN 42 WHEN 'MAKA' THEN 189 "
+                             "ELSE 16 END WHERE ID = ?"),
+              {inw});
+    InwDb::Rozlicz(db(), false, inw);
+    QStringList arkusz;
+    for (const DbRow& r :
+         db().exec(QStringLiteral("SELECT Indeks::text || ' ' || trim_scale(Ilosc) || ' x ' || "
+                                  "to_char(Cena, 'FM999990.00') || ' = ' || "
+                                  "to_char(Wartosc, 'FM999990.00') AS t FROM rp_Inw_arkR(?, '1', 0, 0)"),
+                   {inw}))
+        arkusz << r.str(QStringLiteral("t"));
+    arkusz.sort();
+    EXPECT_EQ(arkusz,
+              (QStringList{QStringLiteral("CHLEB 16 x 1.50 = 24.00"), QStringLiteral("KAWA 42 x 20.00 = 840.00"),
+                           QStringLiteral("MAKA 189 x 3.00 = 567.00")}));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT to_char(sum(Wartosc), 'FM999990.00') FROM rp_Inw_arkR(?, '1', 0, 0)"), {inw})
+            .toString(),
+        QStringLiteral("1431.00"));
+
+    // The month goes to the accounting program with rules for sales: receivable (201) Wn gross, sales (700) and
+    // output VAT (221) Ma. The invoice and its correction: 201: 369,00 - 73,80 = 295,20; 700: 300,00 - 60,00 =
+    // 240,00; 221: 69,00 - 13,80 = 55,20. The register lines hold the month's sales register: 23 %: 240,00 net and
+    // 55,20 VAT; 5 %: the receipt's 16,00 and 0,80.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblTransmisjaFK (ID, NrMag, KodDok, Konto, Strona, Algorytm) VALUES
+            (1, 1, 201, '201', true, 'BCS()'), (2, 1, 201, '700', false, 'NCS()'), (3, 1, 201, '221', false, 'VCS(23)');
+    )"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TTranFKParams transfer;
+    transfer.tryb = 0;
+    transfer.dataDo = polski(31);
+    transfer.nrMag = 1;
+    transfer.sciezka = folder.path() + QLatin1Char('/');
+    transfer.alg = QStringLiteral("D0331");
+    transfer.today = day(31).addDays(2);
+    const TTranFKResult wynik = RunTranFK(db(), transfer, {});
+    ASSERT_TRUE(wynik.ok) << wynik.message.toStdString() << wynik.detail.toStdString();
+    QFile plik(wynik.pathAlg);
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    QMap<QString, Currency> konta, rejestrFk;
+    for (const QString& l : DecodeAnsi(plik.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QStringList f = l.split(QLatin1Char(';'));
+        if (f[0] == QLatin1String("D") && f.size() > 4)
+            konta[f[1]] += Currency::parse(f[4]);
+        else if (f[0] == QLatin1String("R") && f.size() > 11) {
+            rejestrFk[f[9] + QStringLiteral(" netto")] += Currency::parse(f[10]);
+            rejestrFk[f[9] + QStringLiteral(" VAT")] += Currency::parse(f[11]);
+        }
+    }
+    QStringList naKontach, rf;
+    for (auto it = konta.cbegin(); it != konta.cend(); ++it)
+        naKontach << it.key() + QLatin1Char('=') + it.value().toFixed(2);
+    for (auto it = rejestrFk.cbegin(); it != rejestrFk.cend(); ++it)
+        rf << it.key() + QLatin1Char('=') + it.value().toFixed(2);
+    EXPECT_EQ(naKontach,
+              (QStringList{QStringLiteral("201=295.20"), QStringLiteral("221=55.20"), QStringLiteral("700=240.00")}));
+    EXPECT_EQ(rf, (QStringList{QStringLiteral("23 VAT=55.20"), QStringLiteral("23 netto=240.00"),
+                               QStringLiteral("5 VAT=0.80"), QStringLiteral("5 netto=16.00")}));
 }
