@@ -2,6 +2,7 @@
 #include "FU_Preview.h"
 #include "FU_RepData.h"
 #include "PdfText.h"
+#include "ProgramHarness.h"
 #include "RU_Paragon.h"
 #include "TestDb.h"
 #include "U_Common.h"
@@ -16,9 +17,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -471,4 +475,48 @@ TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {
     for (const TReportItem& r : ReportRegistry())
         statements += r.Grupa > 0 ? 1 : 0;
     EXPECT_EQ(reached.size(), statements);
+}
+
+// A statement's parameter window opens at a size a 1366×768 screen holds, showing every parameter of the chosen
+// statement as far as the screen allows, each caption and editor whole: no panel wider than the window, none cut by
+// its edge.
+TEST_F(RepDataTest, StatementParametersFitASmallScreen) {
+    const char* const statements[] = {"Stan wartościowy magazynu",
+                                      "Stany i obroty magazynu",
+                                      "Analiza obrotu towarowego z klientami",
+                                      "Analiza sprzedaży fakturowanej",
+                                      "Należności",
+                                      "Analiza dostaw",
+                                      "Rejestr sprzedaży zbiorczy",
+                                      "Sprzedaż asortymentowa"};
+    for (const char* name : statements) {
+        SCOPED_TRACE(name);
+        rep.Params.Clear();
+        rep.ActiveClass.clear();
+        rep.ReportName = QString::fromUtf8(name);
+        rep.BuildReportList();
+        auto* w = new TF_RepData;
+        w->fitTo(QRect(0, 0, 1366, 768 - 30)); // a 1366×768 screen with a panel
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_LE(w->width(), 1366);
+        EXPECT_LE(w->height() + 40, 768 - 30) << "the title bar stays in sight";
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("sbParams"));
+        ASSERT_TRUE(scroll);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "panels wider than the window";
+        if (scroll->verticalScrollBar()->isVisible()) {
+            EXPECT_EQ(w->height() + 40, 768 - 30) << "parameters below the window's edge while the screen has room";
+        }
+        for (TParamPanel* p : w->shownPanels()) {
+            const QLabel* caption = p->findChild<QLabel*>(QStringLiteral("labParam_%1").arg(p->index()));
+            ASSERT_TRUE(caption);
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+            if (QWidget* e = p->editor()) {
+                const int left = e->mapTo(w, QPoint()).x();
+                EXPECT_TRUE(left >= 0 && left + e->width() <= w->width()) << caption->text().toStdString();
+            }
+        }
+        test::SaveScreenshot(w, QStringLiteral("parametry_%1").arg(QString::fromUtf8(name)));
+        w->cancel();
+    }
 }

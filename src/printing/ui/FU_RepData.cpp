@@ -24,12 +24,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -629,7 +631,18 @@ TF_RepData::TF_RepData(QWidget* parent) : QWidget(parent) {
     m_reports->setCurrentIndex(m_reports->findText(initial, Qt::MatchFixedString));
     chooseReport(m_reports->currentText());
     connect(m_reports, &QComboBox::currentTextChanged, this, &TF_RepData::chooseReport);
-    resize(680, 560);
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    fitTo(s ? s->availableGeometry() : QRect(0, 0, 1366, 768));
+}
+
+void TF_RepData::fitTo(const QRect& available) {
+    // Room left for the title bar and the window frame, which the layout does not know.
+    constexpr int frame = 40;
+    const int others = sizeHint().height() - m_scroll->sizeHint().height();
+    const int wanted = others + m_visible->sizeHint().height() + 2 * m_scroll->frameWidth();
+    const int height = qMax(qMin(560, available.height() - frame), qMin(wanted, available.height() - frame));
+    const int width = qMin(qMax(680, minimumSizeHint().width()), available.width());
+    resize(width, height);
 }
 
 TF_RepData::~TF_RepData() {

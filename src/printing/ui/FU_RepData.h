@@ -115,6 +115,9 @@ public:
     void salesKindChanged();
     void ok();
     void cancel();
+    // Sizes the window to show every parameter of the chosen report without scrolling, as far as the screen's
+    // `available` area allows (the window opens so).
+    void fitTo(const QRect& available);
     void xmlFile();
     void clearValues();
     // The checks when an edit is left (copies, discount, rate, supplier, client, month, year).
