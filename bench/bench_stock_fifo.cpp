@@ -101,6 +101,12 @@
 //    - a trigger's fixed search path and planner setting cost 2-3 us a call (10,000 calls of an empty trigger): not
 //      where the line triggers' time goes. Each case-insensitive key look-up costs 13-14 us (ICU folding), against
 //      3 us for a byte-wise one.
+//    - the line's document and item looked up byte-wise first (expression indexes on the keys' bytes, the
+//      case-insensitive key as the fallback) in tblDokTransSzcz_Przed, the queue entries and the booking's reading:
+//      tblDokTransSzcz_Przed 56-101 ms (median 67) against 56-80 ms (median 65) without, five runs each side by
+//      side. Not kept. A profile of the line INSERT (perf, six saves) puts a fifth of it in the index entries of
+//      the new lines (the case-insensitive keys fold every compared key) and a fifth in the foreign keys and
+//      statement triggers, both of which the minimal writes pay too; the row triggers about a fifth.
 //    The goal is held to the median of the runs' paired ratios (each engine save measured right beside its minimal
 //    writes), 11 runs: 1.27, 1.28, 1.38 (the ratio of the medians 0.94, 1.56, 1.49); per line 1.60, 1.86, 1.79. The
 //    engine's save 626-1,022 ms against 539-686 ms.
