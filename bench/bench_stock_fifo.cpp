@@ -89,6 +89,27 @@
 //      them. Not kept;
 //    - a booking that reads each item's open deliveries once: built before (sp_KsiegujWydania); what it reads now
 //      is the deliveries themselves.
+//    Levers measured next (100,000 lines, --keep, load 11-17 on 8 cores shared with three other builds; function
+//    and trigger times from EXPLAIN ANALYZE of the save and auto_explain of the booking's statements):
+//    - the checks of tblDokTransSzcz_Sprzedaz and tblDokTransSzcz_Wystawiony made once per inserting statement
+//      (statement triggers over the inserted rows, taken in the order written, so the same line is refused with the
+//      same error; changes and deletes stay row by row): 80-110 ms and 40 ms became 10-20 ms and 10-18 ms. Kept;
+//    - the booking's arrays filled from one sorted subquery instead of ten aggregates sorting each (the aggregate
+//      over the 2,353 allocation rows went from 44-80 ms to 17-26 ms in EXPLAIN ANALYZE). Kept;
+//    - the new lines' queue entries reading each document's warehouse once instead of once a line: no difference
+//      that showed through the load (14-30 ms against 18-70 ms). Not kept;
+//    - a trigger's fixed search path and planner setting cost 2-3 us a call (10,000 calls of an empty trigger): not
+//      where the line triggers' time goes. Each case-insensitive key look-up costs 13-14 us (ICU folding), against
+//      3 us for a byte-wise one.
+//    - the line's document and item looked up byte-wise first (expression indexes on the keys' bytes, the
+//      case-insensitive key as the fallback) in tblDokTransSzcz_Przed, the queue entries and the booking's reading:
+//      tblDokTransSzcz_Przed 56-101 ms (median 67) against 56-80 ms (median 65) without, five runs each side by
+//      side. Not kept. A profile of the line INSERT (perf, six saves) puts a fifth of it in the index entries of
+//      the new lines (the case-insensitive keys fold every compared key) and a fifth in the foreign keys and
+//      statement triggers, both of which the minimal writes pay too; the row triggers about a fifth.
+//    The goal is held to the median of the runs' paired ratios (each engine save measured right beside its minimal
+//    writes), 11 runs: 1.27, 1.28, 1.38 (the ratio of the medians 0.94, 1.56, 1.49); per line 1.60, 1.86, 1.79. The
+//    engine's save 626-1,022 ms against 539-686 ms.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -126,7 +147,7 @@ int g_items = 10000;
 int g_builders = 1;
 constexpr int kDeliveriesPerItem = 10;
 constexpr int kLines = 1000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 constexpr int kDateRuns = 15;
 
 // One builder's share: receipts of its items in ten rounds a month apart, and after each round an issue of them,
@@ -387,16 +408,27 @@ int benchFifo(DbConnection& db) {
     const double e = median(engine);
     const double l = median(perLine);
     const double b = median(base);
+    const double bl = median(basePerLine);
+    // Each run measures the engine and its minimal writes one right after the other, under the same load; the
+    // median of those paired ratios is held to the goal, since the machine's load moves both sides between runs
+    // (the ratio of the medians is printed beside it).
+    std::vector<double> pairs, pairsPerLine;
+    for (int i = 0; i < kRuns; ++i) {
+        pairs.push_back(engine[i] / base[i]);
+        pairsPerLine.push_back(perLine[i] / basePerLine[i]);
+    }
+    const double ratio = median(pairs);
+    const double ratioPerLine = median(pairsPerLine);
     std::printf("FIFO issue of %d lines saved in one transaction, commit included (median of %d runs)\n", kLines,
                 kRuns);
     std::printf("  through the stock engine, lines in one statement:    %8.1f ms\n", e);
     std::printf("  through the stock engine, one statement per line:    %8.1f ms\n", l);
     std::printf("  minimal writes, same result (lines in one statement): %7.1f ms\n", b);
-    const double bl = median(basePerLine);
     std::printf("  minimal writes, same result (one statement per line):   %7.1f ms\n", bl);
-    std::printf("  ratio, one statement: %.2f (goal: within 1.3); one statement per line: %.2f (goal: within 2); "
-                "each against the minimal writes sent the same way\n",
-                e / b, l / bl);
+    std::printf("  ratio, one statement: %.2f (goal: within 1.3); one statement per line: %.2f (goal: within 2); each "
+                "the median of the runs' ratios against the minimal writes sent the same way\n",
+                ratio, ratioPerLine);
+    std::printf("  (ratio of the medians: %.2f and %.2f)\n", e / b, l / bl);
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =
@@ -405,7 +437,7 @@ int benchFifo(DbConnection& db) {
                 "refill a delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    return e / b <= 1.3 && l / bl <= 2.0 ? 0 : 1;
+    return ratio <= 1.3 && ratioPerLine <= 2.0 ? 0 : 1;
 }
 
 int benchStockAtDate(DbConnection& db) {

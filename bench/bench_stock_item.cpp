@@ -1,6 +1,7 @@
 // One item's stock at a date, stock of all items at a date, item movement and the stock printouts' line views, over
 // three years of one warehouse's receipts and FIFO issues written through the stock engine (default 100,000 document
-// lines; the first argument sets the number, e.g. 1000000 or 5000000).
+// lines; the first argument sets the number, e.g. 1000000 or 5000000; --workers N bounds the workers of b.'s
+// "with workers" pass, which otherwise runs with the server's default).
 //
 // The data: 10,000 items; documents of 1,000 lines each (one INSERT of the lines, one transaction, booked by the
 // engine at commit), a receipt and then an issue of the same 1,000 items, alternately, dated evenly from 2024 to the
@@ -68,6 +69,15 @@
 //   The sub-millisecond parts swung with the load: the second run missed a. warehouse 1 at 2026-12-31 (1.74/0.85 ms =
 //   2.04; 1.53 in the first) and c. wi_RuchIndeksu (8.37/2.55 ms = 3.28; 1.81 in the first). The 5,000,000-line size
 //   was not run again for this change (its database takes 36 minutes to build).
+//   Three more runs at 1,000,000 lines (built by 4 writers in 228 s, load 6-13 on 8 cores shared with three other
+//   builds), b. routine / bare, every warehouse and warehouse 1 on both days:
+//     no workers 168/168 ms = 1.00, 178/181 = 0.99, 294/294 = 1.00, 334/332 = 1.01;
+//                268/277 = 0.97, 288/283 = 1.02, 476/448 = 1.06, 329/313 = 1.05;
+//                193/186 = 1.04, 178/175 = 1.01, 316/307 = 1.03, 332/346 = 0.96
+//     with workers (server's default) 186/504 = 0.37, 193/532 = 0.36, 314/565 = 0.55, 309/558 = 0.55;
+//                176/415 = 0.42, 203/494 = 0.41, 342/722 = 0.47, 382/636 = 0.60
+//     with up to 4 workers (--workers 4) 173/480 = 0.36, 186/470 = 0.40, 303/462 = 0.66, 310/495 = 0.63
+//   a. 1.35-1.55, c. 1.15-1.51, d. 0.99-1.09 in the first. The 5,000,000-line size was not run (see above).
 // What changed for these goals:
 // - Item movement (wi_RuchIndeksu) read all the item's rows, to the end of its history, once per month three times
 //   over (a CTE scanned 36 times); it now reads the rows up to the period's end once and sums them by month:
@@ -128,6 +138,8 @@ constexpr int kFirstDay = 0; // 2024-01-01
 constexpr int kDays = 1095;  // to 2026-12-30
 constexpr int kRuns = 5;
 int g_lines = 100000;
+// Workers the "with workers" pass of b. allows (--workers N); the server's default when not given.
+int g_workers = -1;
 
 QString itemCode(int i) {
     return QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -354,14 +366,21 @@ int allItems(DbConnection& db) {
     agg.goal = 1.5;
     agg.bareSettings = QStringList{QStringLiteral("enable_hashagg = off")};
     for (const bool parallel : {false, true}) {
-        db.exec(parallel ? QStringLiteral("RESET max_parallel_workers_per_gather")
-                         : QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        if (!parallel)
+            db.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        else if (g_workers < 0)
+            db.exec(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        else
+            db.exec(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', ?, false)"),
+                    {QString::number(g_workers)});
+        const QString mode = !parallel       ? QStringLiteral("no workers")
+                             : g_workers < 0 ? QStringLiteral("with workers")
+                                             : QStringLiteral("with up to %1 workers").arg(g_workers);
         for (const char* day : {"2025-06-30", "2026-12-31"}) {
             const QString d = QString::fromLatin1(day);
-            const char* mode = parallel ? "with workers" : "no workers";
-            rc |= compare(db, QStringLiteral("every warehouse, %1, %2").arg(d, QLatin1String(mode)),
-                          ours.arg(QStringLiteral("NULL")), bare.arg(QString()), {{{d}, {d}}}, agg);
-            rc |= compare(db, QStringLiteral("warehouse 1, %1, %2").arg(d, QLatin1String(mode)), ours.arg(1),
+            rc |= compare(db, QStringLiteral("every warehouse, %1, %2").arg(d, mode), ours.arg(QStringLiteral("NULL")),
+                          bare.arg(QString()), {{{d}, {d}}}, agg);
+            rc |= compare(db, QStringLiteral("warehouse 1, %1, %2").arg(d, mode), ours.arg(1),
                           bare.arg(QStringLiteral("AND a.Nr_Mag = 1")), {{{d}, {d}}}, agg);
         }
     }
@@ -538,9 +557,12 @@ void explainPlans(DbConnection& db) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    for (const QString& a : args)
-        if (a != QStringLiteral("--keep"))
-            g_lines = std::max(8000, a.toInt());
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--workers") && i + 1 < args.size())
+            g_workers = std::max(0, args[++i].toInt());
+        else if (args[i] != QStringLiteral("--keep"))
+            g_lines = std::max(8000, args[i].toInt());
+    }
     const auto measure = [](DbConnection& db) {
         // A look at the data by hand before measuring: BENCH_PAUSE=<seconds>.
         if (const int pause = qEnvironmentVariableIntValue("BENCH_PAUSE"); pause > 0) {

@@ -1,14 +1,15 @@
 -- Lines of an approved or fiscalised document keep their item, quantity, prices, discounts and rate, and are neither
 -- added nor deleted, whoever writes. Only the status marks change; taking an approval or a fiscal mark back needs
 -- full rights to the window that owns it (the sales documents for a line of an invoice, else the stock documents).
--- A line carried along by a recoded item or a re-keyed document is left alone.
+-- A line carried along by a recoded item or a re-keyed document is left alone. Changed and deleted lines are checked
+-- row by row; the lines a statement inserts together after it (tblDokTransSzcz_WystawionyDodane).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-    v_dok text := CASE WHEN TG_OP = 'INSERT' THEN NEW.UID_MainTab ELSE OLD.UID_MainTab END;
+    v_dok text := OLD.UID_MainTab;
     v_prawo text;
 BEGIN
     IF TG_OP = 'UPDATE' THEN
@@ -37,8 +38,7 @@ BEGIN
             RETURN NEW;
         END IF;
     END IF;
-    IF (TG_OP <> 'INSERT' AND (OLD.Zatwierdzone OR coalesce(OLD.DrukarkaFiskalna, false)))
-       OR Fn_DokTransWystawiony(v_dok) THEN
+    IF OLD.Zatwierdzone OR coalesce(OLD.DrukarkaFiskalna, false) OR Fn_DokTransWystawiony(v_dok) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV331',
             MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
                       'usuwać.',
@@ -52,5 +52,77 @@ END;
 $$;
 
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_Wystawiony
-    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
+    BEFORE UPDATE OR DELETE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Wystawiony();
+
+-- The lines one statement inserted, checked as if one by one in the order it wrote them: a line is refused when its
+-- document was issued before the statement (Fn_DokTransWystawiony, counting none of the statement's own lines), or
+-- when an approved or fiscalised line of the statement came before it in the same document or in a document bound
+-- to the same sales document. The first line so refused is the one reported. Documents are looked at once each, not
+-- once a line.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_WystawionyDodane()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+-- Documents by their key, as in Fn_DokTransWystawiony.
+SET enable_seqscan = off
+AS $$
+DECLARE
+    r record;
+    v_przed integer;
+    v_nr bigint;
+    v_dok text;
+BEGIN
+    FOR r IN
+        WITH n AS (
+            SELECT x.UID_MainTab AS dok, x.Zatwierdzone OR coalesce(x.DrukarkaFiskalna, false) AS wyst,
+                   row_number() OVER () AS nr
+              FROM nowe x),
+        -- Documents bound to one sales document are issued together; any other document alone.
+        g AS (
+            SELECT n.*, d.sprz, CASE WHEN d.sprz IS NULL THEN n.dok END AS sam
+              FROM n
+              JOIN (SELECT y.dok, (SELECT h.UID_DokSprzedazy FROM tblDokTrans h WHERE h.UID = y.dok) AS sprz
+                      FROM n y GROUP BY y.dok) d ON d.dok = n.dok),
+        w AS (
+            SELECT g.*, min(g.nr) FILTER (WHERE g.wyst) OVER (PARTITION BY g.sprz, g.sam) AS pierwsza_wyst FROM g)
+        SELECT w.sprz, w.sam, count(*) FILTER (WHERE w.wyst)::integer AS wyst,
+               min(w.nr) AS pierwsza, (array_agg(w.dok ORDER BY w.nr))[1]::text AS dok,
+               min(w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst) AS po_wyst,
+               (array_agg(w.dok ORDER BY w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst))[1]::text AS dok_po_wyst
+          FROM w
+         GROUP BY w.sprz, w.sam
+    LOOP
+        IF r.sprz IS NULL THEN
+            SELECT count(*) INTO v_przed FROM tblDokTransSzcz s
+             WHERE s.UID_MainTab = r.sam AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
+        ELSE
+            SELECT count(*) INTO v_przed FROM tblDokTrans b JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
+             WHERE b.UID_DokSprzedazy = r.sprz AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
+            IF EXISTS (SELECT 1 FROM tblParagonWyslany p WHERE p.UID_DokSprzedazy = r.sprz) THEN
+                v_przed := v_przed + 1;
+            END IF;
+        END IF;
+        -- Issued before: every line of the statement is refused, else those after its first issued line.
+        IF v_przed > r.wyst THEN
+            r.po_wyst := r.pierwsza;
+            r.dok_po_wyst := r.dok;
+        END IF;
+        IF r.po_wyst < v_nr OR (v_nr IS NULL AND r.po_wyst IS NOT NULL) THEN
+            v_nr := r.po_wyst;
+            v_dok := r.dok_po_wyst;
+        END IF;
+    END LOOP;
+    IF v_nr IS NOT NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV331',
+            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
+                      'usuwać.',
+            DETAIL = format('Dokument %s.', v_dok);
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_WystawionyDodane
+    AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_WystawionyDodane();

@@ -108,13 +108,12 @@ BEGIN
           FROM t
          CROSS JOIN LATERAL unnest(t.l_i, t.l_uid, t.l_nr, t.l_pocz, t.l_kon) AS x(i, UID, Nr, Pocz, Kon)
          WHERE t.Dosc AND t.Pocz < x.Kon AND x.Pocz < t.Kon)
-    SELECT array_agg(r.UID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.UID_MainTab ORDER BY r.Klucz, r.Nr, r.n),
-           array_agg(r.ID ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Ilosc ORDER BY r.Klucz, r.Nr, r.n),
-           array_agg(r.CenaZakupu ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Nr_Mag ORDER BY r.Klucz, r.Nr, r.n),
-           array_agg(r.WK ORDER BY r.Klucz, r.Nr, r.n), array_agg(r.Indeks ORDER BY r.Klucz, r.Nr, r.n),
-           array_agg(r.Dzien ORDER BY r.Klucz, r.Nr, r.n), array_agg(DISTINCT r.i)
+    -- The rows come out of the subquery in booking order and every array is filled from the same rows in that
+    -- order: one sort instead of one for each array.
+    SELECT array_agg(r.UID), array_agg(r.UID_MainTab), array_agg(r.ID), array_agg(r.Ilosc), array_agg(r.CenaZakupu),
+           array_agg(r.Nr_Mag), array_agg(r.WK), array_agg(r.Indeks), array_agg(r.Dzien), array_agg(DISTINCT r.i)
       INTO a_linia, a_dost, a_id, a_ilosc, a_cena, a_mag, a_wk, a_indeks, a_dzien, v_ksiegowane
-      FROM r;
+      FROM (SELECT r.* FROM r ORDER BY r.Klucz, r.Nr, r.n) r;
 
     IF a_linia IS NULL THEN
         RETURN v_wynik;

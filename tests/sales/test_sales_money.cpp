@@ -354,6 +354,47 @@ TEST_F(MoneyTest, DiscountsNegativePricesAndPermitsOfSaleLines) {
              QStringLiteral("1.05"), QStringLiteral("5"));
 }
 
+// The lines one statement inserts are checked as if written one by one in its order: a line after an approved line of
+// its document is refused while an approved line written last is not, a negative price anywhere refuses the whole
+// statement, and a document issued before takes no line even when the statement also fills another document.
+TEST_F(MoneyTest, LinesOfOneStatementAreCheckedInTheOrderWritten) {
+    const QString dwie = QStringLiteral(
+        "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, Zatwierdzone) "
+        "VALUES (?, 1, 'V23', 1, 10, 12.3, '23', ?), (?, 1, 'V8', 1, ?::numeric, 1.08, '8', ?)");
+    const struct {
+        const char* what;
+        bool first;
+        const char* secondPrice;
+        bool second;
+        const char* state; // nullptr: both lines written
+    } cases[] = {
+        {"approved line first", true, "1", false, "KV331"},
+        {"two approved lines", true, "1", true, "KV331"},
+        {"approved line last", false, "1", true, nullptr},
+        {"negative price second", false, "-0.01", false, "KV336"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString w = issue(5, day(3, 10));
+        const auto write = [&] { db().exec(dwie, {w, c.first, w, QString::fromLatin1(c.secondPrice), c.second}); };
+        if (c.state)
+            refused(write, QString::fromLatin1(c.state));
+        else
+            write();
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {w}).toInt(),
+            c.state ? 0 : 2);
+    }
+
+    QString wz;
+    const QString fa = faktura(&wz);
+    status(fa, 'Z', true);
+    const QString wolny = issue(5, day(3, 11));
+    refused([&] { db().exec(dwie, {wolny, false, wz, QStringLiteral("1"), false}); }, QStringLiteral("KV331"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {wolny}).toInt(), 0);
+}
+
 // An invoiced issue moves to another code only by an administrator's hand; the stock list's purchase-register mark
 // comes from the register.
 TEST_F(MoneyTest, InvoicedIssueMovesOnlyForAnAdministratorAndTheRegisterMarkIsRead) {
