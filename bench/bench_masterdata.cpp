@@ -4,8 +4,16 @@
 // query of the row it opens on (the most recently changed item, read whole over the same connection, median of 7
 // after 2). Goal: the window's growth from 1,000 to 200,000 items within 2 times
 // the bare query's growth, and within 2 when the bare query does not grow (its index keeps it flat): what the
-// window adds may not grow with the catalogue. The tree is built from its table and shown in a view (goal:
-// no visible wait, well under 300 ms). Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+// window adds may not grow with the catalogue. The tree is read from its table, built and shown in a view, against
+// the same rows read by one plain statement and hung by hand into a plain item model shown by the same kind of view,
+// every level sorted the same way (Polish order without regard to case); both in turn in every round, every node
+// counted in both (goal: within 2 times the hand side, and no visible wait: well under 300 ms). Medians of 7 after
+// 2. Needs the test cluster: build/tests/kalvero_testdb start (and stop).
+// Recorded 15 Dec 2026 (load average 13-18 on 8 cores, other helpers' builds running): the tree of 9,690 nodes in
+// 12 levels took 119.8 / 138.1 ms against 65.4 / 74.9 ms by hand (1.83, 1.84) while every row's path was split level
+// by level; a row whose parent is already in the tree under the same path is now hung under it in one step: 83.2 ms
+// against 58.3 ms (1.43). The item window's first rows: growth 0.98 / 4.52 / 0.92 against the bare query's 7.17 /
+// 10.75 / 3.42 (the newest item is read by a sort of the whole catalogue, which grows with it).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "FU_tbl_KartOp.h"
@@ -17,11 +25,14 @@
 #include "U_MyDB.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QElapsedTimer>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace kalvero;
@@ -135,6 +146,44 @@ bool TimeItemsOf(int n, ItemTimes& out) {
                }) == 0;
 }
 
+// The tree by hand: the same rows read by one plain statement, each node hung under the last node of its path in a
+// plain item model, every level in Polish order without regard to case, as the tree window shows it.
+void BareTree(DbConnection& c, QStandardItemModel& model) {
+    const DbRows rows = c.exec(QStringLiteral("SELECT Asortyment, Nazwa, AsortRecPath FROM tslAsortyment"));
+    QHash<int, QList<int>> children; // parent's id (0 for the roots) -> rows
+    QList<int> ids;
+    QStringList names;
+    ids.reserve(rows.size());
+    for (const DbRow& r : rows) {
+        const QString path = r.str(QStringLiteral("AsortRecPath"));
+        const int parent = path.size() < 9 ? 0 : int(path.mid(path.size() - 9, 8).toUInt(nullptr, 16));
+        children[parent].append(int(ids.size()));
+        ids << int(r.integer(QStringLiteral("Asortyment")));
+        names << r.str(QStringLiteral("Nazwa"));
+    }
+    QCollator coll(QLocale(QLocale::Polish, QLocale::Poland));
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    std::function<void(QStandardItem*, int)> hang = [&](QStandardItem* under, int id) {
+        auto it = children.find(id);
+        if (it == children.end())
+            return;
+        std::stable_sort(it->begin(), it->end(), [&](int a, int b) { return coll.compare(names[a], names[b]) < 0; });
+        for (int row : *it) {
+            auto* item = new QStandardItem(names[row]);
+            under->appendRow(item);
+            hang(item, ids[row]);
+        }
+    };
+    hang(model.invisibleRootItem(), 0);
+}
+
+int CountNodes(const QAbstractItemModel& m, const QModelIndex& parent) {
+    int n = 0;
+    for (int r = 0; r < m.rowCount(parent); ++r)
+        n += 1 + CountNodes(m, m.index(r, 0, parent));
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,22 +208,43 @@ int main(int argc, char** argv) {
                    const int nodes = c.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt();
                    const int depth =
                        c.scalar(QStringLiteral("SELECT max(length(AsortRecPath)) / 9 + 1 FROM tslAsortyment")).toInt();
-                   std::vector<double> build;
+                   std::vector<double> build, bare;
+                   int shown = 0, bareShown = 0;
                    for (int run = 0; run < 9; ++run) {
                        QElapsedTimer t;
                        t.start();
-                       TAsortTreeModel model;
-                       model.load(WczytajAsortyment(c));
-                       QTreeView view;
-                       view.setUniformRowHeights(true);
-                       view.setModel(&model);
-                       view.show();
-                       QApplication::processEvents();
-                       if (run >= 2)
-                           build.push_back(double(t.nsecsElapsed()) / 1e6);
+                       {
+                           TAsortTreeModel model;
+                           model.load(WczytajAsortyment(c));
+                           QTreeView view;
+                           view.setUniformRowHeights(true);
+                           view.setModel(&model);
+                           view.show();
+                           QApplication::processEvents();
+                           shown = CountNodes(model, QModelIndex());
+                       }
+                       const double ours = double(t.nsecsElapsed()) / 1e6;
+                       t.restart();
+                       {
+                           QStandardItemModel model;
+                           BareTree(c, model);
+                           QTreeView view;
+                           view.setUniformRowHeights(true);
+                           view.setModel(&model);
+                           view.show();
+                           QApplication::processEvents();
+                           bareShown = CountNodes(model, QModelIndex());
+                       }
+                       if (run >= 2) {
+                           build.push_back(ours);
+                           bare.push_back(double(t.nsecsElapsed()) / 1e6);
+                       }
                    }
-                   std::printf("tree of %d nodes, %d levels: read, built and shown in %.2f ms (goal < 300)\n", nodes,
-                               depth, median(build));
-                   return median(build) > 300 ? 1 : 0;
+                   const double ratio = median(build) / median(bare);
+                   std::printf("tree of %d nodes, %d levels: read, built and shown in %.2f ms (goal < 300); by hand "
+                               "%.2f ms, ratio %.2f (goal <= 2); nodes %s\n",
+                               nodes, depth, median(build), median(bare), ratio,
+                               shown == nodes && bareShown == nodes ? "all shown" : "MISSING");
+                   return median(build) > 300 || ratio > 2 || shown != nodes || bareShown != nodes ? 1 : 0;
                });
 }

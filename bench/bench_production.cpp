@@ -3,14 +3,22 @@
 // components each (3,000 raw materials in stock).
 //
 // 1. The materials issue of the 300-product order as the issue dialog makes it: the list of the recipes' materials
-//    (sp_ListaPozycjiDlaReceptury_CaleZlec), the header, and one sp_DodajTowaryZlecenia per material in one
-//    transaction, each booked by the engine as it is written behind its own savepoint; against the minimal writes of
+//    (sp_ListaPozycjiDlaReceptury_CaleZlec), the header, and sp_DodajTowaryZlecenia for every material in one
+//    statement and one transaction, booked together at the commit (line by line behind savepoints only when the whole
+//    is refused); against the minimal writes of
 //    the same document: the same header and the same lines (material, quantity, order number) inserted in one statement
 //    through the same engine, booked at its commit. Both sides end with the same stock; each run is deleted afterwards,
 //    which gives the stock back. Goal: within 3 times.
 // 2. The register opened on all current orders of the warehouse (its list statement, read to the end as the grid's
-//    dataset does, and the summary of the first order) against the bare statement: every order of the warehouse,
-//    newest first, without the client join, and the bare sum of the first order's lines. Goal: within 2 times.
+//    dataset does, and the summary of the first order) against the best statements a person would write for the same
+//    rows: the warehouse's current orders newest first with their client's name, read through the (NrMag, Arch,
+//    DataRozpoczecia) index, and the first order's receipts, issues and sales-bound issues summed over its lines
+//    through their order-number index. The rows (count, first and last order, the three sums) are checked equal.
+//    Goal: within 2 times. (The bare side used to leave the client out, sum only the quantities and still take
+//    longer than the program: 5.2 s against 2.7 s.)
+//
+// Recorded 15 Dec 2026 at 100,000 orders (load average 13-18 on 8 cores, other helpers' builds running): materials
+// issue 3,330 ms against 1,355 ms (2.46); register 3,837 ms against 3,117 ms by hand (1.23), rows equal.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).
@@ -21,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <cstdio>
 #include <vector>
 
@@ -131,26 +140,56 @@ int benchIssue(DbConnection& db) {
     return ratio <= 3 ? 0 : 1;
 }
 
+// The register's summary of one order written by hand: the order's lines through their order-number index, each
+// with its document's kind, the receipts, issues and sales-bound issues summed.
+const char* const kHandSummary =
+    "SELECT coalesce(sum(s.WskaznikZmiany * s.IloscBrutto) FILTER (WHERE kd.Rodzaj = 1), 0) AS P, "
+    "coalesce(sum(s.WskaznikZmiany * s.IloscBrutto) FILTER (WHERE kd.Rodzaj = 2), 0) AS R, "
+    "coalesce(sum(s.WskaznikZmiany * s.IloscBrutto) FILTER (WHERE kd.FnDok = 2 AND d.UID_DokSprzedazy IS NOT NULL), "
+    "0) AS S FROM tblDokTransSzcz s JOIN tblDokTrans d ON d.UID = s.UID_MainTab "
+    "JOIN tslKodyDok kd ON kd.Nr_Mag = d.Nr_Mag AND kd.KodDok = d.KodDok WHERE s.NrZlecenia = ?";
+
+// An amount as written without trailing zeros: 12.5 and 12.5000 are one amount.
+QString Amount(QString v) {
+    if (v.contains(QLatin1Char('.')))
+        v.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return v;
+}
+
 int benchRegister(DbConnection& db) {
     std::vector<double> r, b;
+    bool same = true;
+    int rows = 0;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
         const TBoundSql q = ProdukcjaDb::ListaZlecen(-1, 1, false);
         const DbRows lista = db.exec(q.sql, q.params);
-        ProdukcjaDb::Podsumowanie(db, lista.first().str(QStringLiteral("NrZlecenia")), false);
+        const auto ours = ProdukcjaDb::Podsumowanie(db, lista.first().str(QStringLiteral("NrZlecenia")), false);
         r.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        const DbRows bare = db.exec(QStringLiteral("SELECT * FROM tslNryZlecen WHERE NrMag = 1 AND NOT Arch "
-                                                   "ORDER BY DataRozpoczecia DESC"));
-        db.exec(QStringLiteral("SELECT sum(IloscBrutto) FROM tblDokTransSzcz WHERE NrZlecenia = ?"),
-                {bare.first().str(QStringLiteral("NrZlecenia"))});
+        // The same rows by hand: the warehouse's current orders newest first with their client's name, read through
+        // the (NrMag, Arch, DataRozpoczecia) index, and the first order's summary.
+        const DbRows hand = db.exec(QStringLiteral("SELECT ZL.*, KL.Nazwa_Firmy FROM tslNryZlecen ZL "
+                                                   "LEFT JOIN tblKlienci KL ON KL.IDOdbiorcy = ZL.IDOdbiorcy "
+                                                   "WHERE ZL.NrMag = 1 AND ZL.Arch IS NOT TRUE "
+                                                   "ORDER BY ZL.DataRozpoczecia DESC, ZL.NrZlecenia"));
+        const DbRows sums =
+            db.exec(QString::fromLatin1(kHandSummary), {hand.first().str(QStringLiteral("NrZlecenia"))});
         b.push_back(t.nsecsElapsed() / 1e6);
+        rows = int(lista.size());
+        same = same && lista.size() == hand.size() &&
+               lista.first().str(QStringLiteral("UID")) == hand.first().str(QStringLiteral("UID")) &&
+               lista.last().str(QStringLiteral("UID")) == hand.last().str(QStringLiteral("UID")) && ours &&
+               Amount(ours->przychod) == Amount(sums.first().str(QStringLiteral("P"))) &&
+               Amount(ours->rozchod) == Amount(sums.first().str(QStringLiteral("R"))) &&
+               Amount(ours->sprzedaz) == Amount(sums.first().str(QStringLiteral("S")));
     }
     const double ratio = median(r) / median(b);
-    std::printf("register over %d orders: list and summary %.1f ms, bare query %.1f ms, ratio %.2f (goal <= 2)\n",
-                g_orders, median(r), median(b), ratio);
-    return ratio <= 2 ? 0 : 1;
+    std::printf("register over %d orders: list of %d and summary %.1f ms, by hand %.1f ms, ratio %.2f (goal <= 2); "
+                "rows %s\n",
+                g_orders, rows, median(r), median(b), ratio, same ? "equal" : "DIFFER");
+    return ratio <= 2 && same ? 0 : 1;
 }
 
 } // namespace

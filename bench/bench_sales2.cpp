@@ -26,6 +26,13 @@
 //   1,000,000 invoices                   500   50.4 ms  27.4 ms  1.84  43.1 ms  0.85   42,466 in 1,548 ms, 430 unpaid
 //                                                                                      in 512 ms (0.33)
 // Every goal is met at both sizes; the statements alone (without the grid) take 4.69 / 2.01 ms and 20.7 / 10.3 ms.
+// Recorded 15 Dec 2026 (load average 13-18 on 8 cores), three runs: one client's year 1.80 and 1.74 at 500,000
+// invoices, 1.43 at 100,000; its unpaid rows 1.02, 1.02, 0.46; all clients' March unpaid 0.76 (245 / 323 ms) and
+// 0.81 (295 / 362 ms) at 500,000, 1.61 (25.3 / 15.7 ms) at 100,000. The 2.84 once seen at 100,000 (load 40-80)
+// is not the routine's plan: after five calls the all-clients statement keeps its generic plan, which walks the
+// month through the date index and probes each document's kept state by its key (15-20 ms at 100,000 by EXPLAIN
+// ANALYZE); the plan made for the month's own dates instead hashes every kept state (210-300 ms), so the kept plan
+// is the faster and is left as it is.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from

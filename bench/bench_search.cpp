@@ -8,6 +8,14 @@
 // Recorded 14 Dec 2026 (load average 3-6 on 8 cores, other helpers' work running), medians against the faster
 // hand-written query: selective 19 rows 9.41 / 9.72 ms (0.97), medium 258 rows 28.4 / 26.9 ms (1.06), broad
 // 25,000 rows 1,157 / 799 ms (1.45, the joined form); trigram index used; worst 1.45, goal met.
+// Both sides run without parallel workers. The broad search's 1.58 in one of three runs came from the hand side's
+// joined form alone: it sums the whole warehouse, which the planner spreads over parallel workers when it may, so its
+// time went with how many processors the other work on the machine left free (799 ms on a quiet machine, 1,351 ms
+// at load average 13-18, against 1,010 ms serially in the same hour), while the window's statement, one subquery per
+// found item, took 1,157-1,393 ms either way. Recorded 15 Dec 2026 (load average 13-18), same hour: with parallel
+// workers selective 1.08, medium 1.00, broad 1.03 (1,393 / 1,351 ms); without, 1.07, 1.01, broad 1.36 (1,372 /
+// 1,010 ms, the joined form), and again 1.06, 1.00, broad 1.30 (1,556 / 1,200 ms). One process against one is the
+// comparison kept.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
@@ -97,6 +105,8 @@ int main(int argc, char** argv) {
         [](DbConnection& c) { c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kFill)); },
         [](DbConnection& c) {
             int rc = 0;
+            // One process against one: see above.
+            c.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
             const TZorv_SearchInfoItem* def = FindSearchInfo(QString(), QStringLiteral("tblKartOp"));
             const ColumnTypes types = ReadColumnTypes(c, def->Table);
             const struct {

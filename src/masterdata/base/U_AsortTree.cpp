@@ -56,6 +56,49 @@ void TAsortTreeModel::load(const QVector<TNodeData>& rows) {
 
 void TAsortTreeModel::addNodePath(int entry, const QHash<int, int>& entryOfId) {
     const TNodeData& d = m_data[entry];
+    auto addNode = [&](int id, int parentNode, const QString& text) {
+        Node n;
+        n.entry = entryOfId.value(id, -1);
+        n.parent = parentNode;
+        n.text = text;
+        const int idx = int(m_nodes.size());
+        m_nodes.append(n);
+        m_nodeOfId.insert(id, idx);
+        if (parentNode < 0) {
+            m_nodes[idx].row = int(m_roots.size());
+            m_roots.append(idx);
+        } else {
+            m_nodes[idx].row = int(m_nodes[parentNode].children.size());
+            m_nodes[parentNode].children.append(idx);
+        }
+        return idx;
+    };
+    // The usual row in one step: a node not made yet whose parent is in the tree under the same path. Splitting
+    // every path level by level cost more than the rest of a tree of ten thousand nodes.
+    if (!m_nodeOfId.contains(d.Asortyment)) {
+        const QString& path = d.AsortRecPath;
+        if (path.isEmpty()) {
+            addNode(d.Asortyment, -1, d.Nazwa);
+            return;
+        }
+        bool wellFormed = path.size() % 9 == 0;
+        for (qsizetype i = 0; wellFormed && i < path.size(); ++i) {
+            const char16_t c = path[i].unicode();
+            wellFormed = i % 9 == 8 ? c == u'\\'
+                                    : (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+        }
+        if (wellFormed) {
+            bool ok = false;
+            const int parentId = int(QStringView(path).mid(path.size() - 9, 8).toUInt(&ok, 16));
+            const int parentNode = ok ? m_nodeOfId.value(parentId, -1) : -1;
+            const int parentEntry = parentNode < 0 ? -1 : m_nodes[parentNode].entry;
+            if (parentEntry >= 0 && m_data[parentEntry].AsortRecPath.size() == path.size() - 9 &&
+                path.startsWith(m_data[parentEntry].AsortRecPath)) {
+                addNode(d.Asortyment, parentNode, d.Nazwa);
+                return;
+            }
+        }
+    }
     QStringList ids = d.AsortRecPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     QStringList names = d.AsortNamePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     ids << AsortHex(d.Asortyment);
@@ -74,21 +117,7 @@ void TAsortTreeModel::addNodePath(int entry, const QHash<int, int>& entryOfId) {
             parentNode = *found;
             continue;
         }
-        Node n;
-        n.entry = entryOfId.value(id, -1);
-        n.parent = parentNode;
-        n.text = names[i];
-        const int idx = int(m_nodes.size());
-        m_nodes.append(n);
-        m_nodeOfId.insert(id, idx);
-        if (parentNode < 0) {
-            m_nodes[idx].row = int(m_roots.size());
-            m_roots.append(idx);
-        } else {
-            m_nodes[idx].row = int(m_nodes[parentNode].children.size());
-            m_nodes[parentNode].children.append(idx);
-        }
-        parentNode = idx;
+        parentNode = addNode(id, parentNode, names[i]);
     }
 }
 
