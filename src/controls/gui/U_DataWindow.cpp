@@ -471,6 +471,14 @@ void TDataWindow::CloseWindow() {
         close();
 }
 
+bool TDataWindow::RefusePrintWhileEditing(TReportRequest& r, const TDataSet* document) {
+    if (!document || !document->isEditing())
+        return false;
+    r.Refusal = ReportRefusalEditing;
+    r.Template.Refusal = TemplateRefusalPick;
+    return true;
+}
+
 void TDataWindow::RememberSize(int defWidth, int defHeight) {
     m_rememberedSize = QSize(defWidth, defHeight);
 }

@@ -130,6 +130,9 @@ public:
     void FillReportParams(TReportRequest&) const override {}
 
 protected:
+    // A document being edited is not printed: its printout would not show what is typed. Gives the request the
+    // refusals for the report forms and the template window and returns true while `document` is edited.
+    static bool RefusePrintWhileEditing(TReportRequest& request, const TDataSet* document);
     // Opens or re-reads the datasets as their Refresh says; `activation` tells which moment it is.
     virtual void RefreshData(bool activation);
     // Called after the datasets were refreshed on show; the window's own steps (filters, lists).

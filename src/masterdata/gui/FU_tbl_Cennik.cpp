@@ -1,5 +1,6 @@
 #include "FU_tbl_Cennik.h"
 #include "U_DecimalText.h"
+#include "U_FormPage.h"
 #include "U_NewRow.h"
 
 #include "FU_DBNav.h"
@@ -54,136 +55,18 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     TDataSource* src = MainSource();
     auto* root = new QVBoxLayout(this);
 
-    // Information on the item: purchase prices with the margin of the row's price, and its deliveries.
-    auto* head = new QHBoxLayout;
-    m_info = new QTreeWidget(this);
-    m_info->setObjectName(QStringLiteral("lvInfo"));
-    m_info->setRootIsDecorated(false);
-    m_info->setHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Cena zakupu (netto)"),
-                             liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"),
-                             QStringLiteral("Data"), QStringLiteral("ID Dostawcy")});
-    m_info->setMaximumHeight(110);
-    m_info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    head->addWidget(m_info, 3);
-    auto* right = new QVBoxLayout;
-    m_allMags = new QCheckBox(QStringLiteral("Pobierz informację o indeksie we wszystkich magazynach"), this);
-    m_allMags->setObjectName(QStringLiteral("cbAllMags"));
-    right->addWidget(m_allMags);
-    right->addWidget(new QLabel(QStringLiteral("Bieżące dostawy"), this));
-    m_dostawy = new QTableWidget(this);
-    m_dostawy->setObjectName(QStringLiteral("dbgDostawy"));
-    m_dostawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dostawy->verticalHeader()->hide();
-    m_dostawy->setMaximumHeight(110);
-    right->addWidget(m_dostawy);
-    head->addLayout(right, 2);
-    root->addLayout(head);
+    root->addLayout(buildInfo());
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcCennik"));
     root->addWidget(m_pages, 1);
 
-    // Page 1: the item and its price rows.
-    auto* lista = new QWidget;
-    auto* lv = new QVBoxLayout(lista);
-    m_itemPanel = new QWidget(lista);
-    auto* item = new QHBoxLayout(m_itemPanel);
-    item->setContentsMargins(0, 0, 0, 0);
-    item->addWidget(new QLabel(QStringLiteral("WK"), m_itemPanel));
-    m_wk = new QComboBox(m_itemPanel);
-    m_wk->setObjectName(QStringLiteral("cbWK"));
-    m_wk->setMinimumWidth(140);
-    item->addWidget(m_wk);
-    item->addWidget(new QLabel(QStringLiteral("Indeks"), m_itemPanel));
-    m_indeks = new QLineEdit(m_itemPanel);
-    m_indeks->setObjectName(QStringLiteral("edIndeks"));
-    m_indeks->setMaxLength(18);
-    item->addWidget(m_indeks);
-    auto* szukaj = new QPushButton(QStringLiteral("&Szukaj"), m_itemPanel);
-    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
-    item->addWidget(szukaj);
-    m_vatLabel = new QLabel(m_itemPanel);
-    m_vatLabel->setObjectName(QStringLiteral("lbVAT"));
-    item->addWidget(m_vatLabel);
-    m_nazwa = new QLabel(m_itemPanel);
-    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
-    item->addWidget(m_nazwa, 1);
-    lv->addWidget(m_itemPanel);
-    m_infoTypu = new QLabel(lista);
-    m_infoTypu->setObjectName(QStringLiteral("lbInfoTypu"));
-    lv->addWidget(m_infoTypu);
-    lv->addWidget(MakeGrid(QStringLiteral("dbgCennik")), 1);
-    m_pages->addTab(lista, QStringLiteral("&1. Lista"));
-
-    // Page 2: the row.
-    auto* edycja = new QWidget;
-    auto* ev = new QVBoxLayout(edycja);
-    m_editPanel = new QWidget(edycja);
-    auto* f = new QFormLayout(m_editPanel);
-    m_typ = new QComboBox(m_editPanel);
-    m_typ->setObjectName(QStringLiteral("dbComboBoxTyp"));
-    f->addRow(QStringLiteral("Typ"), m_typ);
-    auto addTypRow = [&](const QString& kod, const QString& caption, QWidget* editor) {
-        auto* row = new QWidget(m_editPanel);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(editor, 1);
-        f->addRow(caption, row);
-        m_typRows.append({kod, row});
-        return h;
-    };
-    auto* promocja = new TZorv_DBLookupComboBox(m_editPanel);
-    promocja->setObjectName(QStringLiteral("dblcPromocja"));
-    promocja->setDataSource(src);
-    promocja->setDataField(QStringLiteral("Promocja"));
-    promocja->setListSource(MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}), QStringLiteral("ID"),
-                            QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("PR"), QStringLiteral("Promocja"), promocja);
-    auto* klient = MakeDBEdit(m_editPanel, QStringLiteral("edIDOdbiorcy"), src, QStringLiteral("IDOdbiorcy"));
-    klient->setMaxLength(10);
-    QHBoxLayout* kl = addTypRow(QStringLiteral("KL"), QStringLiteral("ID klienta"), klient);
-    m_klient = new QLabel(m_editPanel);
-    m_klient->setObjectName(QStringLiteral("lbKlient"));
-    kl->addWidget(m_klient, 2);
-    auto* mag = new TZorv_DBLookupComboBox(m_editPanel);
-    mag->setObjectName(QStringLiteral("dblcNrMag"));
-    mag->setDataSource(src);
-    mag->setDataField(QStringLiteral("Nr_Mag"));
-    mag->setListSource(MakeListSource(this, MagazynyPoNazwieSql()), QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("OD"), QStringLiteral("Nr magazynu (oddział)"), mag);
-    auto* seg = new TZorv_DBLookupComboBox(m_editPanel);
-    seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
-    seg->setDataSource(src);
-    seg->setDataField(QStringLiteral("SymbolRynku"));
-    seg->setListSource(MakeListSource(this, SegmentyListaSql()), QStringLiteral("SymbolRynku"),
-                       QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("SR"), QStringLiteral("Segment rynku"), seg);
-    auto* od = MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd"));
-    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
-    f->addRow(QStringLiteral("Ważne od"), od);
-    f->addRow(QStringLiteral("Ważne do"), doo);
-    f->addRow(QStringLiteral("Cena zbytu netto"),
-              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")));
-    f->addRow(QStringLiteral("Cena zbytu brutto"),
-              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")));
-    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
-    waluta->setObjectName(QStringLiteral("dblcWaluta"));
-    waluta->setDataSource(src);
-    waluta->setDataField(QStringLiteral("Waluta"));
-    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
-                          QStringLiteral("IDWaluty"));
-    f->addRow(QStringLiteral("waluta"), waluta);
-    ev->addWidget(m_editPanel);
-    auto* marze = new QFormLayout;
-    m_marza = new QLineEdit(edycja);
-    m_marza->setObjectName(QStringLiteral("edMarza"));
-    m_zakup = new QLineEdit(edycja);
-    m_zakup->setObjectName(QStringLiteral("edCenaZakupu"));
-    marze->addRow(liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"), m_marza);
-    marze->addRow(QStringLiteral("Cena ewid./zakupu"), m_zakup);
-    ev->addLayout(marze);
-    ev->addStretch();
-    m_pages->addTab(edycja, QStringLiteral("&2. Edycja"));
+    m_pages->addTab(buildListPage(), QStringLiteral("&1. Lista"));
+    m_pages->addTab(buildEditPage(src), QStringLiteral("&2. Edycja"));
+    auto* szukaj = FormWidget<QPushButton>(this, "btnSzukaj");
+    auto* od = FormWidget<QLineEdit>(this, "edWazneOd");
+    auto* doo = FormWidget<QLineEdit>(this, "edWazneDo");
+    auto* klient = FormWidget<QLineEdit>(this, "edIDOdbiorcy");
 
     root->addWidget(MakeNavigator());
     m_status = new QLabel(QStringLiteral("OK"), this);
@@ -284,6 +167,139 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     setEditing(false);
     RememberSize(640, 480);
+}
+
+// Information on the item: purchase prices with the margin of the row's price, and its deliveries.
+QHBoxLayout* TF_tbl_Cennik::buildInfo() {
+    auto* head = new QHBoxLayout;
+    m_info = new QTreeWidget(this);
+    m_info->setObjectName(QStringLiteral("lvInfo"));
+    m_info->setRootIsDecorated(false);
+    m_info->setHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Cena zakupu (netto)"),
+                             liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"),
+                             QStringLiteral("Data"), QStringLiteral("ID Dostawcy")});
+    m_info->setMaximumHeight(110);
+    m_info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->addWidget(m_info, 3);
+    auto* right = new QVBoxLayout;
+    m_allMags = new QCheckBox(QStringLiteral("Pobierz informację o indeksie we wszystkich magazynach"), this);
+    m_allMags->setObjectName(QStringLiteral("cbAllMags"));
+    right->addWidget(m_allMags);
+    right->addWidget(new QLabel(QStringLiteral("Bieżące dostawy"), this));
+    m_dostawy = new QTableWidget(this);
+    m_dostawy->setObjectName(QStringLiteral("dbgDostawy"));
+    m_dostawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dostawy->verticalHeader()->hide();
+    m_dostawy->setMaximumHeight(110);
+    right->addWidget(m_dostawy);
+    head->addLayout(right, 2);
+    return head;
+}
+
+// The item and its price rows.
+QWidget* TF_tbl_Cennik::buildListPage() {
+    auto* lista = new QWidget;
+    auto* lv = new QVBoxLayout(lista);
+    m_itemPanel = new QWidget(lista);
+    auto* item = new QHBoxLayout(m_itemPanel);
+    item->setContentsMargins(0, 0, 0, 0);
+    item->addWidget(new QLabel(QStringLiteral("WK"), m_itemPanel));
+    m_wk = new QComboBox(m_itemPanel);
+    m_wk->setObjectName(QStringLiteral("cbWK"));
+    m_wk->setMinimumWidth(140);
+    item->addWidget(m_wk);
+    item->addWidget(new QLabel(QStringLiteral("Indeks"), m_itemPanel));
+    m_indeks = new QLineEdit(m_itemPanel);
+    m_indeks->setObjectName(QStringLiteral("edIndeks"));
+    m_indeks->setMaxLength(18);
+    item->addWidget(m_indeks);
+    auto* szukaj = new QPushButton(QStringLiteral("&Szukaj"), m_itemPanel);
+    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
+    item->addWidget(szukaj);
+    m_vatLabel = new QLabel(m_itemPanel);
+    m_vatLabel->setObjectName(QStringLiteral("lbVAT"));
+    item->addWidget(m_vatLabel);
+    m_nazwa = new QLabel(m_itemPanel);
+    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
+    item->addWidget(m_nazwa, 1);
+    lv->addWidget(m_itemPanel);
+    m_infoTypu = new QLabel(lista);
+    m_infoTypu->setObjectName(QStringLiteral("lbInfoTypu"));
+    lv->addWidget(m_infoTypu);
+    lv->addWidget(MakeGrid(QStringLiteral("dbgCennik")), 1);
+    return lista;
+}
+
+// The row: its type and what the type names, its dates, prices and currency; the margin over a purchase price.
+QWidget* TF_tbl_Cennik::buildEditPage(TDataSource* src) {
+    auto* edycja = new QWidget;
+    auto* ev = new QVBoxLayout(edycja);
+    m_editPanel = new QWidget(edycja);
+    auto* f = new QFormLayout(m_editPanel);
+    m_typ = new QComboBox(m_editPanel);
+    m_typ->setObjectName(QStringLiteral("dbComboBoxTyp"));
+    f->addRow(QStringLiteral("Typ"), m_typ);
+    auto addTypRow = [&](const QString& kod, const QString& caption, QWidget* editor) {
+        auto* row = new QWidget(m_editPanel);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(editor, 1);
+        f->addRow(caption, row);
+        m_typRows.append({kod, row});
+        return h;
+    };
+    auto* promocja = new TZorv_DBLookupComboBox(m_editPanel);
+    promocja->setObjectName(QStringLiteral("dblcPromocja"));
+    promocja->setDataSource(src);
+    promocja->setDataField(QStringLiteral("Promocja"));
+    promocja->setListSource(MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}), QStringLiteral("ID"),
+                            QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("PR"), QStringLiteral("Promocja"), promocja);
+    auto* klient = MakeDBEdit(m_editPanel, QStringLiteral("edIDOdbiorcy"), src, QStringLiteral("IDOdbiorcy"));
+    klient->setMaxLength(10);
+    QHBoxLayout* kl = addTypRow(QStringLiteral("KL"), QStringLiteral("ID klienta"), klient);
+    m_klient = new QLabel(m_editPanel);
+    m_klient->setObjectName(QStringLiteral("lbKlient"));
+    kl->addWidget(m_klient, 2);
+    auto* mag = new TZorv_DBLookupComboBox(m_editPanel);
+    mag->setObjectName(QStringLiteral("dblcNrMag"));
+    mag->setDataSource(src);
+    mag->setDataField(QStringLiteral("Nr_Mag"));
+    mag->setListSource(MakeListSource(this, MagazynyPoNazwieSql()), QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("OD"), QStringLiteral("Nr magazynu (oddział)"), mag);
+    auto* seg = new TZorv_DBLookupComboBox(m_editPanel);
+    seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
+    seg->setDataSource(src);
+    seg->setDataField(QStringLiteral("SymbolRynku"));
+    seg->setListSource(MakeListSource(this, SegmentyListaSql()), QStringLiteral("SymbolRynku"),
+                       QStringLiteral("Nazwa"));
+    addTypRow(QStringLiteral("SR"), QStringLiteral("Segment rynku"), seg);
+    auto* od = MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd"));
+    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
+    f->addRow(QStringLiteral("Ważne od"), od);
+    f->addRow(QStringLiteral("Ważne do"), doo);
+    f->addRow(QStringLiteral("Cena zbytu netto"),
+              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")));
+    f->addRow(QStringLiteral("Cena zbytu brutto"),
+              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")));
+    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
+    waluta->setObjectName(QStringLiteral("dblcWaluta"));
+    waluta->setDataSource(src);
+    waluta->setDataField(QStringLiteral("Waluta"));
+    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+                          QStringLiteral("IDWaluty"));
+    f->addRow(QStringLiteral("waluta"), waluta);
+    ev->addWidget(m_editPanel);
+    auto* marze = new QFormLayout;
+    m_marza = new QLineEdit(edycja);
+    m_marza->setObjectName(QStringLiteral("edMarza"));
+    m_zakup = new QLineEdit(edycja);
+    m_zakup->setObjectName(QStringLiteral("edCenaZakupu"));
+    marze->addRow(liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"), m_marza);
+    marze->addRow(QStringLiteral("Cena ewid./zakupu"), m_zakup);
+    ev->addLayout(marze);
+    ev->addStretch();
+    return edycja;
 }
 
 TF_tbl_Cennik::~TF_tbl_Cennik() {

@@ -3,6 +3,7 @@
 #include "U_Currency.h"
 #include "U_DataWindow.h"
 
+class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -54,6 +55,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QHBoxLayout* buildInfo();
+    QWidget* buildListPage();
+    QWidget* buildEditPage(TDataSource* src);
     int chosenWK() const;
     void setStatus(const QString& text);
     void pokazInformacjeIndeksu();

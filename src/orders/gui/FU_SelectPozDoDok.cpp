@@ -17,10 +17,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUuid>
@@ -90,7 +88,7 @@ std::function<void()>& TF_SelectPozDoDok::PoPrzyjeciu() {
 }
 
 TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
-    : TDataWindow(QStringLiteral("F_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"), parent) {
+    : TPickerWindow(QStringLiteral("F_SelectPozDoDok"), QStringLiteral("Wybierz pozycje do dokumentu"), parent) {
     auto* v = new QVBoxLayout(this);
     // The order panel (modes 0 and 1).
     m_panZamowienie = new QWidget;
@@ -144,30 +142,13 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     v->addWidget(m_panZlecenie);
     m_panZlecenie->hide();
 
-    m_grid = new QTableWidget;
-    m_grid->setObjectName(QStringLiteral("grid"));
+    m_zapisz = PickerButton("btnSave", QStringLiteral("&Zapisz"));
+    m_zapisz->setEnabled(false);
+    m_grid = BuildPickerBody(v, {QStringLiteral("grid"), {}, {m_zapisz}, [this] {
+                                     ExportGridToCSV(m_grid, QStringLiteral("EksportDanych"), this);
+                                 }});
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->addWidget(m_grid, 1);
-
-    auto* bar = new QHBoxLayout;
-    auto* wszystko = new QPushButton(QStringLiteral("Wybierz wszystko"));
-    wszystko->setObjectName(QStringLiteral("btnWszystko"));
-    auto* odwroc = new QPushButton(QStringLiteral("Odwróć"));
-    odwroc->setObjectName(QStringLiteral("btnOdwroc"));
-    m_zapisz = new QPushButton(QStringLiteral("&Zapisz"));
-    m_zapisz->setObjectName(QStringLiteral("btnSave"));
-    m_zapisz->setEnabled(false);
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"));
-    anuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    bar->addWidget(wszystko);
-    bar->addWidget(odwroc);
-    bar->addStretch(1);
-    bar->addWidget(m_zapisz);
-    bar->addWidget(anuluj);
-    v->addLayout(bar);
     connect(odswiezZam, &QPushButton::clicked, this, [this] {
         if (m_tryb != 2)
             Guarded([this] { Odswiez(); });
@@ -187,17 +168,7 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
             w->setEnabled(!on);
         Guarded([this] { Odswiez(); });
     });
-    connect(wszystko, &QPushButton::clicked, this, [this] { WybierzWszystko(false); });
-    connect(odwroc, &QPushButton::clicked, this, [this] { WybierzWszystko(true); });
     connect(m_zapisz, &QPushButton::clicked, this, [this] { Guarded([this] { Zapisz(); }); });
-    connect(anuluj, &QPushButton::clicked, this, [this] { CloseWindow(); });
-    SetEscAction([this] { CloseWindow(); });
-    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu(this);
-        QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
-        if (menu.exec(m_grid->viewport()->mapToGlobal(p)) == csv)
-            Guarded([this] { ExportGridToCSV(m_grid, QStringLiteral("EksportDanych"), this); });
-    });
     RememberSize(545, 350);
 }
 
@@ -349,17 +320,6 @@ void TF_SelectPozDoDok::Odswiez() {
     }
     if (!rows.isEmpty())
         m_zapisz->setEnabled(!ReadOnly());
-}
-
-void TF_SelectPozDoDok::WybierzWszystko(bool odwroc) {
-    const int od = qMax(0, m_grid->currentRow());
-    m_grid->setUpdatesEnabled(false);
-    for (int r = od; r < m_grid->rowCount(); ++r) {
-        QTableWidgetItem* it = m_grid->item(r, 0);
-        it->setCheckState(odwroc ? (it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked) : Qt::Checked);
-    }
-    m_grid->setUpdatesEnabled(true);
-    m_grid->setCurrentCell(0, 0);
 }
 
 bool TF_SelectPozDoDok::Zapisz() {

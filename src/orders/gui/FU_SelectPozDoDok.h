@@ -1,6 +1,6 @@
 #pragma once
 
-#include "U_DataWindow.h"
+#include "U_PickerWindow.h"
 
 #include <QDate>
 #include <functional>
@@ -19,7 +19,7 @@ namespace kalvero {
 // modes: an own order's lines into a new receipt (0), a customer order's lines into a new issue (1), production-order
 // items into the caller's document (2). The ticked lines are written with the realised quantities (and the
 // customer order's state) in one transaction: all or nothing.
-class TF_SelectPozDoDok : public TDataWindow {
+class TF_SelectPozDoDok : public TPickerWindow {
     Q_OBJECT
 public:
     explicit TF_SelectPozDoDok(QWidget* parent = nullptr);
@@ -30,7 +30,6 @@ public:
     // rodzaj: 1 receipt, 2 issue.
     void UstawZlecenie(const QString& dokUID, int rodzaj, int idOdbiorcy, const QString& nrZlecenia);
     void Odswiez();
-    void WybierzWszystko(bool odwroc);
     // Writes the document; true when it was made (the picker then closes and the document is shown).
     bool Zapisz();
 

@@ -473,11 +473,8 @@ void Tf_ZamowieniaWlasne::FillReportParams(TReportRequest& r) const {
     const QString uid = m_zamWlUID == kZeroUID ? QString() : m_zamWlUID;
     r.AddWindowParam();
     r.Template.Dokument = QStringLiteral("M");
-    if (m_zam->isEditing()) {
-        r.Refusal = ReportRefusalEditing;
-        r.Template.Refusal = TemplateRefusalPick;
+    if (RefusePrintWhileEditing(r, m_zam))
         return;
-    }
     r.Params.SetValue(QStringLiteral("ZamWlasneUID"), uid);
     r.Template.UID = uid;
 }

@@ -446,11 +446,8 @@ void TF_tbl_Zamowienia::FillReportParams(TReportRequest& r) const {
     const QString uid = m_zamUID == kZeroUID ? QString() : m_zamUID;
     r.AddWindowParam();
     r.Template.Dokument = QStringLiteral("Z");
-    if (m_zam->isEditing()) {
-        r.Refusal = ReportRefusalEditing;
-        r.Template.Refusal = TemplateRefusalPick;
+    if (RefusePrintWhileEditing(r, m_zam))
         return;
-    }
     r.Params.SetValue(QStringLiteral("NrMag"), TReportRequest::Mag4(r.CurrentMag));
     r.Params.SetValue(QStringLiteral("UID"), uid);
     r.Template.CurrentMag = true;

@@ -9,9 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -43,7 +41,7 @@ const TKolumna kKolumny[] = {{"Zam", "", 24},
 } // namespace
 
 TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
-    : TDataWindow(QStringLiteral("F_SelectPozDoZam"), QStringLiteral("Wybierz pozycje do zamówienia"), parent) {
+    : TPickerWindow(QStringLiteral("F_SelectPozDoZam"), QStringLiteral("Wybierz pozycje do zamówienia"), parent) {
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Numer zamówienia:")));
@@ -57,8 +55,9 @@ TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
     m_magazyn->setObjectName(QStringLiteral("lcbMagazyn"));
     top->addWidget(m_magazyn);
     v->addLayout(top);
-    m_grid = new QTableWidget;
-    m_grid->setObjectName(QStringLiteral("dbgPozycje"));
+    auto* odswiez = PickerButton("btnOdswiez", QStringLiteral("&Odśwież"));
+    auto* zam = PickerButton("btnZamowienie", QStringLiteral("Zamówienie tow./mater."));
+    m_grid = BuildPickerBody(v, {QStringLiteral("dbgPozycje"), {odswiez}, {zam}, [this] { ZapiszDoCSV(); }});
     m_grid->setColumnCount(int(std::size(kKolumny)));
     QStringList tytuly;
     for (const TKolumna& k : kKolumny)
@@ -68,42 +67,12 @@ TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
         m_grid->setColumnWidth(i, kKolumny[i].szerokosc);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->addWidget(m_grid, 1);
-    auto* bar = new QHBoxLayout;
-    auto* odswiez = new QPushButton(QStringLiteral("&Odśwież"));
-    odswiez->setObjectName(QStringLiteral("btnOdswiez"));
-    auto* wszystko = new QPushButton(QStringLiteral("Wybierz wszystko"));
-    wszystko->setObjectName(QStringLiteral("btnWszystko"));
-    auto* odwroc = new QPushButton(QStringLiteral("Odwróć"));
-    odwroc->setObjectName(QStringLiteral("btnOdwroc"));
-    auto* zam = new QPushButton(QStringLiteral("Zamówienie tow./mater."));
-    zam->setObjectName(QStringLiteral("btnZamowienie"));
     zam->setEnabled(bool(ZamowTowary()));
     connect(zam, &QPushButton::clicked, this, [this] {
         if (ZamowTowary())
             Guarded([this] { ZamowTowary()(*this); });
     });
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"));
-    anuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    for (QPushButton* b : {odswiez, wszystko, odwroc})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    bar->addWidget(zam);
-    bar->addWidget(anuluj);
-    v->addLayout(bar);
     connect(odswiez, &QPushButton::clicked, this, [this] { Guarded([this] { Odswiez(); }); });
-    connect(wszystko, &QPushButton::clicked, this, [this] { WybierzWszystko(false); });
-    connect(odwroc, &QPushButton::clicked, this, [this] { WybierzWszystko(true); });
-    connect(anuluj, &QPushButton::clicked, this, [this] { CloseWindow(); });
-    SetEscAction([this] { CloseWindow(); });
-    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu(this);
-        QAction* csv = menu.addAction(QStringLiteral("Zapisz do CSV"));
-        if (menu.exec(m_grid->viewport()->mapToGlobal(p)) == csv)
-            Guarded([this] { ZapiszDoCSV(); });
-    });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         // A row with a recipe keeps its mark.
         if (it->column() == 0 && !it->data(Qt::UserRole).toString().isEmpty() && it->checkState() != Qt::Checked) {
@@ -185,16 +154,8 @@ QList<TPozycjaDoZamowienia> TF_SelectPozDoZam::Wybrane() const {
     return out;
 }
 
-void TF_SelectPozDoZam::WybierzWszystko(bool odwroc) {
-    const int od = qMax(0, m_grid->currentRow());
-    const QSignalBlocker b(m_grid);
-    for (int r = od; r < m_grid->rowCount(); ++r) {
-        QTableWidgetItem* it = m_grid->item(r, 0);
-        if (!it || !it->data(Qt::UserRole).toString().isEmpty())
-            continue;
-        it->setCheckState(odwroc ? (it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked) : Qt::Checked);
-    }
-    m_grid->setCurrentCell(0, 0);
+bool TF_SelectPozDoZam::StalyZnacznik(const QTableWidgetItem& it) const {
+    return !it.data(Qt::UserRole).toString().isEmpty();
 }
 
 QString TF_SelectPozDoZam::ZapiszDoCSV(const std::function<QString(const QString&, const QString&)>& wybierzPlik) {

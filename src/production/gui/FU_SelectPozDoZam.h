@@ -1,12 +1,13 @@
 #pragma once
 
-#include "U_DataWindow.h"
+#include "U_PickerWindow.h"
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace kalvero {
 
@@ -20,14 +21,13 @@ struct TPozycjaDoZamowienia {
 // "Wybierz pozycje do zamówienia": the goods and materials a customer order needs, exploded through the recipes,
 // with stock, last purchase price and supplier, for viewing and CSV export; "Zamówienie tow./mater." orders the
 // ticked rows from their suppliers. Rows of materials made by a recipe cannot be ticked.
-class TF_SelectPozDoZam : public TDataWindow {
+class TF_SelectPozDoZam : public TPickerWindow {
     Q_OBJECT
 public:
     explicit TF_SelectPozDoZam(QWidget* parent = nullptr);
 
     void UstawZamowienie(const QString& uid, int nr);
     void Odswiez();
-    void WybierzWszystko(bool odwroc);
     QString ZapiszDoCSV(const std::function<QString(const QString&, const QString&)>& wybierzPlik = {});
 
     QTableWidget* Grid() const { return m_grid; }
@@ -38,6 +38,10 @@ public:
     // Orders the ticked rows (set by the own orders when the program has them; the button stays disabled otherwise).
     static std::function<void(TF_SelectPozDoZam&)>& ZamowTowary();
     QComboBox* Magazyn() const { return m_magazyn; }
+
+protected:
+    // A row of a material made by a recipe keeps its mark.
+    bool StalyZnacznik(const QTableWidgetItem& it) const override;
 
 private:
     QString m_zrodloUID;

@@ -585,11 +585,8 @@ void TF_tsl_NryZlecen::closeEvent(QCloseEvent* e) {
 void TF_tsl_NryZlecen::FillReportParams(TReportRequest& r) const {
     r.AddWindowParam();
     r.Template.Dokument = QStringLiteral("L");
-    if (m_zlec->isEditing()) {
-        r.Refusal = ReportRefusalEditing;
-        r.Template.Refusal = TemplateRefusalPick;
+    if (RefusePrintWhileEditing(r, m_zlec))
         return;
-    }
     r.Params.SetValue(QStringLiteral("ZlecenieUID"), m_zlecenieUID);
     r.Template.UID = m_zlecenieUID;
 }

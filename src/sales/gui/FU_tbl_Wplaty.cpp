@@ -709,16 +709,11 @@ void TF_tbl_Wplaty::ZaplacDokument(const QString& uid, const QString& typDok, in
 void TF_tbl_Wplaty::FillReportParams(TReportRequest& r) const {
     if (m_wplUID.trimmed().isEmpty())
         return;
-    const bool editing = m_wpl->isEditing();
-    const QString uid = m_wpl->active() && !m_wpl->isEmpty() && !editing
-                            ? m_wpl->fieldByName(QStringLiteral("UID")).asString()
-                            : QString();
     r.AddWindowParam();
     r.Template.Dokument = QStringLiteral("W");
-    if (editing) {
-        r.Refusal = ReportRefusalEditing;
-        r.Template.Refusal = TemplateRefusalPick;
-    } else {
+    if (!RefusePrintWhileEditing(r, m_wpl)) {
+        const QString uid =
+            m_wpl->active() && !m_wpl->isEmpty() ? m_wpl->fieldByName(QStringLiteral("UID")).asString() : QString();
         r.Params.SetValue(QStringLiteral("Wplaty_UID"), uid);
         r.Template.UID = uid;
         r.Template.Typ = m_typ;

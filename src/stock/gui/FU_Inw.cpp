@@ -605,11 +605,8 @@ void TF_Inw::Activated() {
 void TF_Inw::FillReportParams(TReportRequest& r) const {
     r.AddWindowParam();
     r.Template.Dokument = QStringLiteral("I");
-    if (m_inw && m_inw->isEditing()) {
-        r.Refusal = ReportRefusalEditing;
-        r.Template.Refusal = TemplateRefusalPick;
+    if (RefusePrintWhileEditing(r, m_inw))
         return;
-    }
     r.Params.SetValue(QStringLiteral("Inw_ID"), m_inwId);
     r.Params.SetValue(QStringLiteral("Inw_CurrMag"), TReportRequest::Mag4(r.CurrentMag));
     r.Template.ID = m_inwId;
