@@ -28,10 +28,12 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -102,6 +104,28 @@ TEST_F(ConfigUiTest, NewUserGetsTheDefaultsAndTheSeparatorIsWrittenAtOnce) {
     auto* language = child<QComboBox>("cbLanguage");
     EXPECT_GE(language->findText(QStringLiteral("default.txt")), 0);
     EXPECT_EQ(language->currentText(), Languages().FileName);
+    // Each page as the user sees it; the "wstaw" buttons show their whole caption beside the arrow of their menu,
+    // which their plain size leaves out.
+    auto* pages = F_Config->findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    int wstaw = 0;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        SaveScreenshot(F_Config, QStringLiteral("ustawienia_%1").arg(i));
+        for (const char* name : {"btnWstawMaske", "btnWstawFaRR", "btnWstawNota"}) {
+            auto* b = child<QToolButton>(name);
+            if (!pages->widget(i)->isAncestorOf(b))
+                continue;
+            ++wstaw;
+            QToolButton plain;
+            plain.setText(b->text());
+            EXPECT_GE(b->width(),
+                      plain.sizeHint().width() + b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b))
+                << name;
+        }
+    }
+    EXPECT_EQ(wstaw, 3);
 }
 
 TEST_F(ConfigUiTest, SettingsAreSavedAndReadBackAfterARestart) {

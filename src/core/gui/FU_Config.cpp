@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -170,6 +171,9 @@ void TF_Config::build() {
     m_formatNoty = ui.edFormatNoty;
     formatMenu(m_formatRR, ui.btnWstawFaRR, false);
     formatMenu(m_formatNoty, ui.btnWstawNota, true);
+    // A tool button's size leaves out the arrow of its menu, which then covers the end of "wstaw".
+    for (QToolButton* b : {ui.btnWstawMaske, ui.btnWstawFaRR, ui.btnWstawNota})
+        b->setMinimumWidth(b->sizeHint().width() + b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b));
     m_opoznienie = ui.edOpoznienie;
     connect(m_opoznienie, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
