@@ -109,7 +109,11 @@
 //      statement triggers, both of which the minimal writes pay too; the row triggers about a fifth.
 //    The goal is held to the median of the runs' paired ratios (each engine save measured right beside its minimal
 //    writes), 11 runs: 1.27, 1.28, 1.38 (the ratio of the medians 0.94, 1.56, 1.49); per line 1.60, 1.86, 1.79. The
-//    engine's save 626-1,022 ms against 539-686 ms.
+//    engine's save 626-1,022 ms against 539-686 ms. A fourth run (load 6-8, after the sale-line checks were moved
+//    into one routine): 1.48 (ratio of the medians 1.24), per line 1.89; 635 ms against 512 ms. The per-line goal is
+//    met in every run; the one-statement goal of 1.3 in two of four: the engine's own work left in the save (the
+//    row trigger tblDokTransSzcz_Przed, the queue, the booking's reading of the lines and of about 6 open deliveries
+//    an item) is about 150-250 ms, as large as the swings of the minimal writes between runs.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
