@@ -24,7 +24,8 @@
 //
 // Recorded 15 Dec 2026 (load average 13-18 on 8 cores, other helpers' builds running), both sides serial: at 5,000
 // invoices the register 466 / 155 ms (3.00) and sales by assortment 690 / 148 ms (4.65); at 50,000 invoices 5,483 /
-// 2,045 ms (2.68) and 5,680 / 1,565 ms (3.63). Both miss, not yet mended. Beyond the bare queries, the routines
+// 2,045 ms (2.68) and 5,680 / 1,565 ms (3.63); at 250,000 invoices and 2,000,000 lines (built in 335 s) 30,958 /
+// 13,882 ms (2.23) and 50,869 / 11,428 ms (4.45). Both miss, not yet mended. Beyond the bare queries, the routines
 // find the register's documents through Fn_Zest_DokumentyRejestru and reckon each invoice's totals through the shared
 // Fn_Zest_SumyDokSprzedazy as the invoice states them (gross or net pricing by kind, currency and rate), which the
 // bare queries, written for this data's net-priced home-currency invoices, leave out; how much of the gap each step
