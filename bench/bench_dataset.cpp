@@ -8,6 +8,11 @@
 // each size and within 2 times from 1,000 to 100,000 rows, peak memory under 200 MB, the batch within 3 times the
 // plain statement, the one-row dataset within 1.5 times libpq; a miss exits 1. The sorted table is printed for
 // information. Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+// Recorded 15 Dec 2026 in the test command's lightly optimised build (load average 13-18 on 8 cores): the one-row
+// dataset 0.416 / 0.318 ms (1.31) and 0.420 / 0.337 ms (1.25) in two whole runs, 1.49 and 1.56 over 30,000 opens in
+// a loop (0.263 / 0.176 ms, 0.197 / 0.126 ms); the 1.70 seen once was at load average 40-80. Both sides wait for
+// the same round trip; what remains is the dataset's own work on the client, most of it describing the row's 27
+// columns anew for every new dataset and finding the table they come from, which the optimised build does faster.
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"

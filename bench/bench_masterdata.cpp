@@ -12,8 +12,9 @@
 // Recorded 15 Dec 2026 (load average 13-18 on 8 cores, other helpers' builds running): the tree of 9,690 nodes in
 // 12 levels took 119.8 / 138.1 ms against 65.4 / 74.9 ms by hand (1.83, 1.84) while every row's path was split level
 // by level; a row whose parent is already in the tree under the same path is now hung under it in one step: 83.2 ms
-// against 58.3 ms (1.43). The item window's first rows: growth 0.98 / 4.52 / 0.92 against the bare query's 7.17 /
-// 10.75 / 3.42 (the newest item is read by a sort of the whole catalogue, which grows with it).
+// against 58.3 ms (1.43) and 124.0 ms against 83.1 ms (1.49). The item window's first rows: growth 0.98 / 4.52 / 0.92
+// against the bare query's 7.17 / 10.75 / 3.42 (the newest item is read by a sort of the whole catalogue, which grows
+// with it).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "FU_tbl_KartOp.h"

@@ -17,8 +17,9 @@
 //    Goal: within 2 times. (The bare side used to leave the client out, sum only the quantities and still take
 //    longer than the program: 5.2 s against 2.7 s.)
 //
-// Recorded 15 Dec 2026 at 100,000 orders (load average 13-18 on 8 cores, other helpers' builds running): materials
-// issue 3,330 ms against 1,355 ms (2.46); register 3,837 ms against 3,117 ms by hand (1.23), rows equal.
+// Recorded 15 Dec 2026 at 100,000 orders (load average 13-18 on 8 cores, other helpers' builds running), three runs:
+// materials issue 3,330 / 1,355 ms (2.46), 3,106 / 1,211 ms (2.57), 3,396 / 1,265 ms (2.68); register 3,837 / 3,117
+// ms (1.23), 2,399 / 2,286 ms (1.05), 3,371 / 2,685 ms (1.26), rows equal in every run.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).

@@ -22,6 +22,15 @@
 // a rate is reckoned once per line, and a line priced as its document's total keeps its value as its share. The
 // margin is thin: the sort of a year of lines and the running sum are most of what is left.
 //
+// Recorded 15 Dec 2026 (load average 13-18 on 8 cores, other helpers' builds running), both sides serial: at 5,000
+// invoices the register 466 / 155 ms (3.00) and sales by assortment 690 / 148 ms (4.65); at 50,000 invoices 5,483 /
+// 2,045 ms (2.68) and 5,680 / 1,565 ms (3.63); at 250,000 invoices and 2,000,000 lines (built in 335 s) 30,958 /
+// 13,882 ms (2.23) and 50,869 / 11,428 ms (4.45). Both miss, not yet mended. Beyond the bare queries, the routines
+// find the register's documents through Fn_Zest_DokumentyRejestru and reckon each invoice's totals through the shared
+// Fn_Zest_SumyDokSprzedazy as the invoice states them (gross or net pricing by kind, currency and rate), which the
+// bare queries, written for this data's net-priced home-currency invoices, leave out; how much of the gap each step
+// takes is not yet measured.
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
 #include "BenchCompareRows.h"

@@ -834,6 +834,8 @@ void TDataSet::describeFields(const pg_result* desc) {
     std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
     m_fields.clear();
     m_fieldIndex.clear();
+    m_fields.reserve(size_t(n));
+    m_describedNames.reserve(size_t(n));
     QHash<QString, size_t> oldByName;
     for (size_t k = 0; k < old.size(); ++k)
         oldByName.insert(old[k]->FieldName.toLower(), k);
@@ -918,7 +920,8 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
     for (const auto& f : m_fields) {
         if (f->m_tableOid != facts->oid)
             continue;
-        const TableFacts::Column& c = facts->columns[f->m_tableColumn];
+        // Found by reference: indexing the shared facts would copy the column's name and type for every field.
+        const TableFacts::Column& c = *facts->columns.constFind(f->m_tableColumn);
         f->m_baseColumn = c.name;
         f->m_baseType = c.type;
     }
