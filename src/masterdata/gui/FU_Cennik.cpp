@@ -120,26 +120,8 @@ TF_Cennik::TF_Cennik(QWidget* parent)
 
     // Net and gross follow each other at the row's VAT rate.
     m_setup = m_ds->addFieldSetup([this](TDataSet& ds) {
-        auto couple = [this, &ds](const QString& from, const QString& to, bool toGross) {
-            if (TField* f = ds.findField(from))
-                f->OnChange = [this, to, toGross](TField& fld) {
-                    if (m_recalc || !fld.dataSet().isEditing())
-                        return;
-                    m_recalc = true;
-                    Guarded([&] {
-                        const auto v = fld.asCurrency();
-                        TField& other = fld.dataSet().fieldByName(to);
-                        if (!v || m_vat.isNull())
-                            other.clear();
-                        else
-                            other.setCurrency(toGross ? BruttoZNetto(*v, m_vat.toString())
-                                                      : NettoZBrutto(*v, m_vat.toString()));
-                    });
-                    m_recalc = false;
-                };
-        };
-        couple(QStringLiteral("CenaZbytuNetto"), QStringLiteral("CenaZbytuBrutto"), true);
-        couple(QStringLiteral("CenaZbytuBrutto"), QStringLiteral("CenaZbytuNetto"), false);
+        CoupleNetAndGross(ds, *this, m_recalc,
+                          [this] { return m_vat.isNull() ? std::nullopt : std::optional(m_vat.toString()); });
     });
     connect(this, &QObject::destroyed, m_ds, [ds = QPointer<TDataSet>(m_ds), id = m_setup] {
         if (ds)

@@ -115,26 +115,8 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
 
     // Net and gross follow each other at the item's rate; the flag keeps the two from calling each other.
     const int setup = m_ds->addFieldSetup([this](TDataSet& ds) {
-        auto couple = [this](const QString& from, const QString& to, bool toGross) {
-            if (TField* f = m_ds->findField(from))
-                f->OnChange = [this, to, toGross](TField& fld) {
-                    if (m_recalc || !fld.dataSet().isEditing())
-                        return;
-                    m_recalc = true;
-                    Guarded([&] {
-                        const auto v = fld.asCurrency();
-                        TField& other = fld.dataSet().fieldByName(to);
-                        if (!v)
-                            other.clear();
-                        else
-                            other.setCurrency(toGross ? BruttoZNetto(*v, m_vat) : NettoZBrutto(*v, m_vat));
-                    });
-                    m_recalc = false;
-                    PrzeliczMarze();
-                };
-        };
-        couple(QStringLiteral("CenaZbytuNetto"), QStringLiteral("CenaZbytuBrutto"), true);
-        couple(QStringLiteral("CenaZbytuBrutto"), QStringLiteral("CenaZbytuNetto"), false);
+        CoupleNetAndGross(
+            ds, *this, m_recalc, [this] { return std::optional(m_vat); }, [this] { PrzeliczMarze(); });
         if (TField* t = ds.findField(QStringLiteral("Typ")))
             t->OnChange = [this](TField& fld) {
                 if (fld.dataSet().isEditing())

@@ -1,6 +1,7 @@
 #include "U_CenyUi.h"
 
 #include "FU_Dialog.h"
+#include "U_CenyDb.h"
 #include "U_DataSet.h"
 #include "U_DataWindow.h"
 #include "U_DateText.h"
@@ -72,6 +73,32 @@ bool CheckWriteAccess(const QWidget* window) {
 
 DbConnection& Conn() {
     return MyDB->AdoConn1();
+}
+
+void CoupleNetAndGross(TDataSet& ds, TDataWindow& window, bool& recalc, std::function<std::optional<QString>()> vat,
+                       std::function<void()> after) {
+    auto couple = [&](const QString& from, const QString& to, bool toGross) {
+        if (TField* f = ds.findField(from))
+            f->OnChange = [&window, &recalc, vat, after, to, toGross](TField& fld) {
+                if (recalc || !fld.dataSet().isEditing())
+                    return;
+                recalc = true;
+                window.Guarded([&] {
+                    const auto v = fld.asCurrency();
+                    const std::optional<QString> rate = vat();
+                    TField& other = fld.dataSet().fieldByName(to);
+                    if (!v || !rate)
+                        other.clear();
+                    else
+                        other.setCurrency(toGross ? BruttoZNetto(*v, *rate) : NettoZBrutto(*v, *rate));
+                });
+                recalc = false;
+                if (after)
+                    after();
+            };
+    };
+    couple(QStringLiteral("CenaZbytuNetto"), QStringLiteral("CenaZbytuBrutto"), true);
+    couple(QStringLiteral("CenaZbytuBrutto"), QStringLiteral("CenaZbytuNetto"), false);
 }
 
 } // namespace kalvero

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 class QObject;
 class QTableWidget;
@@ -31,5 +33,10 @@ QString WalutaKrajowa();
 bool CheckWriteAccess(const QWidget* window);
 // The program's connection.
 DbConnection& Conn();
+// A price row's net and gross prices follow each other: a typed one sets the other at the rate `vat` gives (none:
+// the other is cleared), then `after` runs. `recalc` keeps the two from calling each other; a failure goes to the
+// window's exception handler.
+void CoupleNetAndGross(TDataSet& ds, TDataWindow& window, bool& recalc, std::function<std::optional<QString>()> vat,
+                       std::function<void()> after = {});
 
 } // namespace kalvero
