@@ -3,6 +3,9 @@
 // What every benchmark reports besides its timings' comparison: the median of repeated timings, so that one slow
 // run (a checkpoint, another process) does not decide it, and the process's peak resident memory.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <vector>
 
@@ -17,6 +20,28 @@ inline long PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+// The peak since the last ResetPeakRss(): Linux keeps a resettable high-water mark (VmHWM) beside the process's
+// lifetime peak, so one phase of a benchmark (the program's side, not the data it built before) can be measured
+// alone. Where the mark cannot be read, the lifetime peak stands in.
+inline void ResetPeakRss() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+inline long PhasePeakRssMb() {
+    long kb = -1;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kb = std::atol(line + 6);
+        std::fclose(f);
+    }
+    return kb < 0 ? PeakRssMb() : kb / 1024;
 }
 
 } // namespace kalvero::bench

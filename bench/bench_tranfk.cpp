@@ -7,11 +7,18 @@
 // their invoices and clients, and their lines) through the same connection class, writing a windows-1250 file with
 // CR LF ends of as many lines as the transfer writes. Like with like: both read their rows as they arrive over one
 // connection, keep none, and write the file as they go. The marks are taken off again between runs (not timed).
-// Goals: within 3 times; the program's peak memory (taken after its runs, before the bare side runs) bounded, under
+// Goals: within 3 times; the program's peak memory (over its runs alone, not the data built before) bounded, under
 // 300 MB whatever the year holds (it holds the protocol's one line per document, no section's rows).
 // Before the sections were streamed the transfer read each section whole and built the whole file in memory: 3.4 GB
 // of peak at 20,000 documents. Now (a lightly optimised build, load average 40-80 from eight other builds), 20,000
-// documents, 121,000 file lines: transfer 156.7 s, bare 78.9 s, ratio 1.99; peak 123 MB.
+// documents, 121,000 file lines: transfer 156.7 s, bare 78.9 s, ratio 1.99; peak 123 MB. That peak was mostly this
+// benchmark's own: it read the whole written file back to count its lines, and the peak counted the data built
+// before. The file's lines are now counted in pieces and the peak is taken over the transfer's runs alone.
+// A year (200,000 documents, 2,000,000 lines, 1,201,000 file lines; load average 5-17): transfer 252.8 s, bare
+// 64.8 s, ratio 3.90 (a miss); peak 21 MB, the same as at 20,000 documents (ratio 3.55 / 3.64 there): the memory
+// is bounded. Where a run's time goes at 20,000 documents (the first run prints it): the selection 10.1-10.4 s
+// (the postings' statement 6.0 s, the documents' 2.2 s, the sales register 1.9 s), writing the postings 5.3-5.6 s,
+// the sales register 2.0-2.2 s, marking the documents 2.9-3.1 s (the update's triggers 2.3 s for 20,000 rows).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents [runs]]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -25,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -70,6 +78,19 @@ void build(DbConnection& db) {
     db.exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
+// Counted in pieces, so that the count holds none of the file's lines.
+int countLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    while (!f.atEnd()) {
+        const QByteArray piece = f.read(1 << 16);
+        n += int(piece.count('\n'));
+    }
+    return n;
+}
+
 int measure(DbConnection& db) {
     QTemporaryDir dir;
     TTranFKParams p;
@@ -81,23 +102,30 @@ int measure(DbConnection& db) {
     p.today = QDate(2026, 4, 1);
     std::vector<double> transfer, bare;
     int lines = 0;
+    // The data built above is the benchmark's, not the program's: the peak is taken from here.
+    bench::ResetPeakRss();
     for (int i = 0; i < g_runs; ++i) {
         db.exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL"));
         QElapsedTimer t;
         t.start();
-        const TTranFKResult r = RunTranFK(db, p, {});
+        // The first run says where its time goes, phase by phase (the statuses the window shows).
+        qint64 last = 0;
+        const TTranFKResult r = RunTranFK(db, p, [&](const QString& status) {
+            if (i == 0 && !status.isEmpty()) {
+                std::printf("  %8lld ms  %s\n", t.elapsed() - last, qPrintable(status));
+                last = t.elapsed();
+            }
+        });
         transfer.push_back(t.nsecsElapsed() / 1e6);
         if (!r.ok) {
             std::fprintf(stderr, "transfer failed: %s %s\n", qPrintable(r.message), qPrintable(r.detail));
             return 1;
         }
-        if (i == 0) {
-            QStringList written;
-            ReadAnsiLines(r.pathAlg, written);
-            lines = int(written.size());
-        }
+        if (i == 0)
+            lines = countLines(r.pathAlg);
     }
-    const long peak = bench::PeakRssMb();
+    const long peak = bench::PhasePeakRssMb();
+    bench::ResetPeakRss();
     for (int i = 0; i < g_runs; ++i) {
         QElapsedTimer t;
         t.start();
@@ -129,8 +157,8 @@ int measure(DbConnection& db) {
     const double ratio = median(transfer) / median(bare);
     std::printf("transfer of %d documents (%d lines, %d file lines): %.0f ms, bare %.0f ms, ratio %.2f (goal 3)\n",
                 g_docs, g_docs * 10, lines, median(transfer), median(bare), ratio);
-    std::printf("peak memory: the transfer %ld MB (goal under %ld MB), with the bare side after it %ld MB\n", peak,
-                kPeakGoalMb, bench::PeakRssMb());
+    std::printf("peak memory: the transfer %ld MB (goal under %ld MB), the bare side %ld MB\n", peak, kPeakGoalMb,
+                bench::PhasePeakRssMb());
     return ratio <= 3.0 && peak < kPeakGoalMb ? 0 : 1;
 }
 
