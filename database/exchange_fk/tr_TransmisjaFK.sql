@@ -71,7 +71,9 @@ BEGIN
     -- the amounts of its document (by function and rate).
     INSERT INTO tblTransmisjaFK_D
     WITH reg AS (
-        SELECT r.UID AS reg, r.ID, r.KodDok AS rKod, r.StatusKlienta AS rStatus, r.SposobZaplaty AS rSposob, r.Konto,
+        -- The rule's key is only matched with itself inside this statement: as bytes it is grouped and hashed without
+        -- the case folding its column compares by (the selection 9.0 s against 10.6-11.8 s over 20,000 documents).
+        SELECT r.UID::text COLLATE "C" AS reg, r.ID, r.KodDok AS rKod, r.StatusKlienta AS rStatus, r.SposobZaplaty AS rSposob, r.Konto,
                r.Strona, r.IDKontrahenta, r.WK AS rWK, r.Asortyment AS rAsort, r.Algorytm
           FROM tblTransmisjaFK r
          WHERE r.NrMag = p_NrMag AND nullif(trim(r.Algorytm), '') IS NOT NULL
@@ -165,7 +167,7 @@ BEGIN
           LEFT JOIN dokkw b ON b.dok = pr.dok AND b.fn = t.Funkcja AND b.k = t.Stawka
          GROUP BY pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta
     )
-    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, w.ID, w.reg)::integer,
+    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, w.ID, w.reg::citext)::integer,
            w.Konto, w.Strona, left(trim(coalesce(d.NazwaKodu, '')) || ' ' || d.NrDokumentu, 200),
            CASE WHEN d.Obca THEN round(w.kwota * d.Kurs, 2) ELSE round(w.kwota, 2) END,
            CASE WHEN d.Obca THEN round(w.kwota, 2) ELSE 0 END,
