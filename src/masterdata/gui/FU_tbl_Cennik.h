@@ -3,7 +3,6 @@
 #include "U_Currency.h"
 #include "U_DataWindow.h"
 
-class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -55,9 +54,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QHBoxLayout* buildInfo();
-    QWidget* buildListPage();
-    QWidget* buildEditPage(TDataSource* src);
     int chosenWK() const;
     void setStatus(const QString& text);
     void pokazInformacjeIndeksu();
