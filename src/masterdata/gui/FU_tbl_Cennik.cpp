@@ -107,29 +107,7 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     ui.lv->addWidget(grid, 1);
     QWidget::setTabOrder(ui.btnSzukaj, grid);
 
-    for (TZorv_DBEdit* e : {ui.edIDOdbiorcy, ui.edWazneOd, ui.edWazneDo, ui.edCenaZbytuNetto, ui.edCenaZbytuBrutto}) {
-        e->NullFieldOnDeleteKey = true;
-        e->setDataSource(src);
-    }
-    ui.edIDOdbiorcy->setDataField(QStringLiteral("IDOdbiorcy"));
-    ui.edWazneOd->setDataField(QStringLiteral("WazneOd"));
-    ui.edWazneDo->setDataField(QStringLiteral("WazneDo"));
-    ui.edCenaZbytuNetto->setDataField(QStringLiteral("CenaZbytuNetto"));
-    ui.edCenaZbytuBrutto->setDataField(QStringLiteral("CenaZbytuBrutto"));
-    auto lookup = [&](TZorv_DBLookupComboBox* box, const QString& field, TDataSource* list, const QString& key,
-                      const QString& shown) {
-        box->setDataSource(src);
-        box->setDataField(field);
-        box->setListSource(list, key, shown);
-    };
-    lookup(ui.dblcPromocja, QStringLiteral("Promocja"), MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}),
-           QStringLiteral("ID"), QStringLiteral("Nazwa"));
-    lookup(ui.dblcNrMag, QStringLiteral("Nr_Mag"), MakeListSource(this, MagazynyPoNazwieSql()),
-           QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
-    lookup(ui.dblcSymbolRynku, QStringLiteral("SymbolRynku"), MakeListSource(this, SegmentyListaSql()),
-           QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
-    lookup(ui.dblcWaluta, QStringLiteral("Waluta"), MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
-           QStringLiteral("IDWaluty"));
+    bindEditPage(ui, src);
     auto* szukaj = ui.btnSzukaj;
     auto* od = ui.edWazneOd;
     auto* doo = ui.edWazneDo;
@@ -213,6 +191,33 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     Navigator()->OnChangeState = [this](QObject*, bool inEdit) { setEditing(inEdit); };
     setEditing(false);
     RememberSize(640, 480);
+}
+
+// The editing page's boxes on the row's fields; the lookups list their choices from the database.
+void TF_tbl_Cennik::bindEditPage(const Ui::TF_tbl_Cennik& ui, TDataSource* src) {
+    for (TZorv_DBEdit* e : {ui.edIDOdbiorcy, ui.edWazneOd, ui.edWazneDo, ui.edCenaZbytuNetto, ui.edCenaZbytuBrutto}) {
+        e->NullFieldOnDeleteKey = true;
+        e->setDataSource(src);
+    }
+    ui.edIDOdbiorcy->setDataField(QStringLiteral("IDOdbiorcy"));
+    ui.edWazneOd->setDataField(QStringLiteral("WazneOd"));
+    ui.edWazneDo->setDataField(QStringLiteral("WazneDo"));
+    ui.edCenaZbytuNetto->setDataField(QStringLiteral("CenaZbytuNetto"));
+    ui.edCenaZbytuBrutto->setDataField(QStringLiteral("CenaZbytuBrutto"));
+    auto lookup = [&](TZorv_DBLookupComboBox* box, const QString& field, TDataSource* list, const QString& key,
+                      const QString& shown) {
+        box->setDataSource(src);
+        box->setDataField(field);
+        box->setListSource(list, key, shown);
+    };
+    lookup(ui.dblcPromocja, QStringLiteral("Promocja"), MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}),
+           QStringLiteral("ID"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcNrMag, QStringLiteral("Nr_Mag"), MakeListSource(this, MagazynyPoNazwieSql()),
+           QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcSymbolRynku, QStringLiteral("SymbolRynku"), MakeListSource(this, SegmentyListaSql()),
+           QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcWaluta, QStringLiteral("Waluta"), MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+           QStringLiteral("IDWaluty"));
 }
 
 TF_tbl_Cennik::~TF_tbl_Cennik() {

@@ -11,6 +11,10 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 
+namespace Ui {
+class TF_tbl_Cennik;
+}
+
 namespace kalvero {
 
 class TZorv_DBEdit;
@@ -54,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void bindEditPage(const Ui::TF_tbl_Cennik& ui, TDataSource* src);
     int chosenWK() const;
     void setStatus(const QString& text);
     void pokazInformacjeIndeksu();
