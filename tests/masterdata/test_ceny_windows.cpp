@@ -18,6 +18,8 @@
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -108,6 +110,28 @@ TEST_F(CenyWindowsTest, PriceListOfOneItem) {
     EXPECT_EQ(w->Status(), QStringLiteral("Podany indeks nie istnieje"));
     EXPECT_FALSE(w->Navigator()->Buttons() & (1 << navbADD));
     Shot(w.get(), QStringLiteral("cennik_indeksu"));
+}
+
+// The price list names the margin column and box as the firm counts it (margin or mark-up), and Tab from the
+// search button goes on into the price rows, before the editing page's boxes.
+TEST_F(CenyWindowsTest, PriceListNamesTheMarginAsCountedAndTabsIntoTheRows) {
+    for (const bool wStu : {true, false}) {
+        SCOPED_TRACE(wStu);
+        G().LiczycWStu = wStu;
+        auto w = open<TF_tbl_Cennik>();
+        const QString marza = wStu ? QStringLiteral("Marża %") : QStringLiteral("Narzut %");
+        EXPECT_EQ(w->Informacje()->headerItem()->text(2), marza);
+        const QList<QLabel*> labels = w->findChildren<QLabel*>();
+        const auto label =
+            std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == w->MarzaEdit(); });
+        ASSERT_NE(label, labels.end());
+        EXPECT_EQ((*label)->text(), marza);
+
+        QWidget* next = w->findChild<QPushButton*>(QStringLiteral("btnSzukaj"))->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName(), QStringLiteral("dbgCennik"));
+    }
 }
 
 // The price-list editor: a card lists its items with their prices; Add needs a card; a "zw" item's gross equals its

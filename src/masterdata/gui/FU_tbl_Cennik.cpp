@@ -1,6 +1,5 @@
 #include "FU_tbl_Cennik.h"
 #include "U_DecimalText.h"
-#include "U_FormPage.h"
 #include "U_NewRow.h"
 
 #include "FU_DBNav.h"
@@ -21,12 +20,11 @@
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
 #include "ZorvEditors.h"
+#include "ui_FU_tbl_Cennik.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +33,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace kalvero {
 
@@ -53,25 +50,70 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     // The item choice opens the rows; showing only reads the lists.
     m_ds = UseDataSet(QStringLiteral("q_tblCennik"), Refresh::None);
     TDataSource* src = MainSource();
-    auto* root = new QVBoxLayout(this);
+    // The layout and the fixed captions are in FU_tbl_Cennik.ui; bindings, lists and the grid are made here.
+    Ui::TF_tbl_Cennik ui;
+    ui.setupUi(this);
+    m_info = ui.lvInfo;
+    m_allMags = ui.cbAllMags;
+    m_dostawy = ui.dbgDostawy;
+    m_pages = ui.pcCennik;
+    m_itemPanel = ui.itemPanel;
+    m_wk = ui.cbWK;
+    m_indeks = ui.edIndeks;
+    m_vatLabel = ui.lbVAT;
+    m_nazwa = ui.lbNazwa;
+    m_infoTypu = ui.lbInfoTypu;
+    m_editPanel = ui.editPanel;
+    m_typ = ui.dbComboBoxTyp;
+    m_klient = ui.lbKlient;
+    m_marza = ui.edMarza;
+    m_zakup = ui.edCenaZakupu;
+    m_status = ui.lbStatus;
+    m_typRows = {{QStringLiteral("PR"), ui.rowPR},
+                 {QStringLiteral("KL"), ui.rowKL},
+                 {QStringLiteral("OD"), ui.rowOD},
+                 {QStringLiteral("SR"), ui.rowSR}};
+    // The form's labels, pages and panels carry no name here, as the window always had them.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.labDostawy,
+                                                      ui.lista,
+                                                      ui.edycja,
+                                                      ui.itemPanel,
+                                                      ui.labWK,
+                                                      ui.labIndeks,
+                                                      ui.editPanel,
+                                                      ui.labTyp,
+                                                      ui.labPromocja,
+                                                      ui.labKlient,
+                                                      ui.labNrMag,
+                                                      ui.labSymbolRynku,
+                                                      ui.labWazneOd,
+                                                      ui.labWazneDo,
+                                                      ui.labCenaZbytuNetto,
+                                                      ui.labCenaZbytuBrutto,
+                                                      ui.labWaluta,
+                                                      ui.labMarza,
+                                                      ui.labCenaZakupu,
+                                                      ui.rowPR,
+                                                      ui.rowKL,
+                                                      ui.rowOD,
+                                                      ui.rowSR})
+        w->setObjectName(QString());
+    // Margin or mark-up, as the firm counts it.
+    const QString marza = liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %");
+    m_info->headerItem()->setText(2, marza);
+    ui.labMarza->setText(marza);
+    m_info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QTableView* grid = MakeGrid(QStringLiteral("dbgCennik"));
+    ui.lv->addWidget(grid, 1);
+    QWidget::setTabOrder(ui.btnSzukaj, grid);
 
-    root->addLayout(buildInfo());
+    bindEditPage(ui, src);
+    auto* szukaj = ui.btnSzukaj;
+    auto* od = ui.edWazneOd;
+    auto* doo = ui.edWazneDo;
+    auto* klient = ui.edIDOdbiorcy;
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("pcCennik"));
-    root->addWidget(m_pages, 1);
-
-    m_pages->addTab(buildListPage(), QStringLiteral("&1. Lista"));
-    m_pages->addTab(buildEditPage(src), QStringLiteral("&2. Edycja"));
-    auto* szukaj = FormWidget<QPushButton>(this, "btnSzukaj");
-    auto* od = FormWidget<QLineEdit>(this, "edWazneOd");
-    auto* doo = FormWidget<QLineEdit>(this, "edWazneDo");
-    auto* klient = FormWidget<QLineEdit>(this, "edIDOdbiorcy");
-
-    root->addWidget(MakeNavigator());
-    m_status = new QLabel(QStringLiteral("OK"), this);
-    m_status->setObjectName(QStringLiteral("lbStatus"));
-    root->addWidget(m_status);
+    ui.root->insertWidget(2, MakeNavigator());
 
     // Card entries "01. Towary"; the type box holds the five types' texts.
     // A list that cannot be read is said, not left empty without a word.
@@ -151,137 +193,31 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
     RememberSize(640, 480);
 }
 
-// Information on the item: purchase prices with the margin of the row's price, and its deliveries.
-QHBoxLayout* TF_tbl_Cennik::buildInfo() {
-    auto* head = new QHBoxLayout;
-    m_info = new QTreeWidget(this);
-    m_info->setObjectName(QStringLiteral("lvInfo"));
-    m_info->setRootIsDecorated(false);
-    m_info->setHeaderLabels({QStringLiteral("Opis"), QStringLiteral("Cena zakupu (netto)"),
-                             liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"),
-                             QStringLiteral("Data"), QStringLiteral("ID Dostawcy")});
-    m_info->setMaximumHeight(110);
-    m_info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    head->addWidget(m_info, 3);
-    auto* right = new QVBoxLayout;
-    m_allMags = new QCheckBox(QStringLiteral("Pobierz informację o indeksie we wszystkich magazynach"), this);
-    m_allMags->setObjectName(QStringLiteral("cbAllMags"));
-    right->addWidget(m_allMags);
-    right->addWidget(new QLabel(QStringLiteral("Bieżące dostawy"), this));
-    m_dostawy = new QTableWidget(this);
-    m_dostawy->setObjectName(QStringLiteral("dbgDostawy"));
-    m_dostawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dostawy->verticalHeader()->hide();
-    m_dostawy->setMaximumHeight(110);
-    right->addWidget(m_dostawy);
-    head->addLayout(right, 2);
-    return head;
-}
-
-// The item and its price rows.
-QWidget* TF_tbl_Cennik::buildListPage() {
-    auto* lista = new QWidget;
-    auto* lv = new QVBoxLayout(lista);
-    m_itemPanel = new QWidget(lista);
-    auto* item = new QHBoxLayout(m_itemPanel);
-    item->setContentsMargins(0, 0, 0, 0);
-    item->addWidget(new QLabel(QStringLiteral("WK"), m_itemPanel));
-    m_wk = new QComboBox(m_itemPanel);
-    m_wk->setObjectName(QStringLiteral("cbWK"));
-    m_wk->setMinimumWidth(140);
-    item->addWidget(m_wk);
-    item->addWidget(new QLabel(QStringLiteral("Indeks"), m_itemPanel));
-    m_indeks = new QLineEdit(m_itemPanel);
-    m_indeks->setObjectName(QStringLiteral("edIndeks"));
-    m_indeks->setMaxLength(18);
-    item->addWidget(m_indeks);
-    auto* szukaj = new QPushButton(QStringLiteral("&Szukaj"), m_itemPanel);
-    szukaj->setObjectName(QStringLiteral("btnSzukaj"));
-    item->addWidget(szukaj);
-    m_vatLabel = new QLabel(m_itemPanel);
-    m_vatLabel->setObjectName(QStringLiteral("lbVAT"));
-    item->addWidget(m_vatLabel);
-    m_nazwa = new QLabel(m_itemPanel);
-    m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
-    item->addWidget(m_nazwa, 1);
-    lv->addWidget(m_itemPanel);
-    m_infoTypu = new QLabel(lista);
-    m_infoTypu->setObjectName(QStringLiteral("lbInfoTypu"));
-    lv->addWidget(m_infoTypu);
-    lv->addWidget(MakeGrid(QStringLiteral("dbgCennik")), 1);
-    return lista;
-}
-
-// The row: its type and what the type names, its dates, prices and currency; the margin over a purchase price.
-QWidget* TF_tbl_Cennik::buildEditPage(TDataSource* src) {
-    auto* edycja = new QWidget;
-    auto* ev = new QVBoxLayout(edycja);
-    m_editPanel = new QWidget(edycja);
-    auto* f = new QFormLayout(m_editPanel);
-    m_typ = new QComboBox(m_editPanel);
-    m_typ->setObjectName(QStringLiteral("dbComboBoxTyp"));
-    f->addRow(QStringLiteral("Typ"), m_typ);
-    auto addTypRow = [&](const QString& kod, const QString& caption, QWidget* editor) {
-        auto* row = new QWidget(m_editPanel);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(editor, 1);
-        f->addRow(caption, row);
-        m_typRows.append({kod, row});
-        return h;
+// The editing page's boxes on the row's fields; the lookups list their choices from the database.
+void TF_tbl_Cennik::bindEditPage(const Ui::TF_tbl_Cennik& ui, TDataSource* src) {
+    for (TZorv_DBEdit* e : {ui.edIDOdbiorcy, ui.edWazneOd, ui.edWazneDo, ui.edCenaZbytuNetto, ui.edCenaZbytuBrutto}) {
+        e->NullFieldOnDeleteKey = true;
+        e->setDataSource(src);
+    }
+    ui.edIDOdbiorcy->setDataField(QStringLiteral("IDOdbiorcy"));
+    ui.edWazneOd->setDataField(QStringLiteral("WazneOd"));
+    ui.edWazneDo->setDataField(QStringLiteral("WazneDo"));
+    ui.edCenaZbytuNetto->setDataField(QStringLiteral("CenaZbytuNetto"));
+    ui.edCenaZbytuBrutto->setDataField(QStringLiteral("CenaZbytuBrutto"));
+    auto lookup = [&](TZorv_DBLookupComboBox* box, const QString& field, TDataSource* list, const QString& key,
+                      const QString& shown) {
+        box->setDataSource(src);
+        box->setDataField(field);
+        box->setListSource(list, key, shown);
     };
-    auto* promocja = new TZorv_DBLookupComboBox(m_editPanel);
-    promocja->setObjectName(QStringLiteral("dblcPromocja"));
-    promocja->setDataSource(src);
-    promocja->setDataField(QStringLiteral("Promocja"));
-    promocja->setListSource(MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}), QStringLiteral("ID"),
-                            QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("PR"), QStringLiteral("Promocja"), promocja);
-    auto* klient = MakeDBEdit(m_editPanel, QStringLiteral("edIDOdbiorcy"), src, QStringLiteral("IDOdbiorcy"));
-    klient->setMaxLength(10);
-    QHBoxLayout* kl = addTypRow(QStringLiteral("KL"), QStringLiteral("ID klienta"), klient);
-    m_klient = new QLabel(m_editPanel);
-    m_klient->setObjectName(QStringLiteral("lbKlient"));
-    kl->addWidget(m_klient, 2);
-    auto* mag = new TZorv_DBLookupComboBox(m_editPanel);
-    mag->setObjectName(QStringLiteral("dblcNrMag"));
-    mag->setDataSource(src);
-    mag->setDataField(QStringLiteral("Nr_Mag"));
-    mag->setListSource(MakeListSource(this, MagazynyPoNazwieSql()), QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("OD"), QStringLiteral("Nr magazynu (oddział)"), mag);
-    auto* seg = new TZorv_DBLookupComboBox(m_editPanel);
-    seg->setObjectName(QStringLiteral("dblcSymbolRynku"));
-    seg->setDataSource(src);
-    seg->setDataField(QStringLiteral("SymbolRynku"));
-    seg->setListSource(MakeListSource(this, SegmentyListaSql()), QStringLiteral("SymbolRynku"),
-                       QStringLiteral("Nazwa"));
-    addTypRow(QStringLiteral("SR"), QStringLiteral("Segment rynku"), seg);
-    auto* od = MakeDBEdit(m_editPanel, QStringLiteral("edWazneOd"), src, QStringLiteral("WazneOd"));
-    auto* doo = MakeDBEdit(m_editPanel, QStringLiteral("edWazneDo"), src, QStringLiteral("WazneDo"));
-    f->addRow(QStringLiteral("Ważne od"), od);
-    f->addRow(QStringLiteral("Ważne do"), doo);
-    f->addRow(QStringLiteral("Cena zbytu netto"),
-              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuNetto"), src, QStringLiteral("CenaZbytuNetto")));
-    f->addRow(QStringLiteral("Cena zbytu brutto"),
-              MakeDBEdit(m_editPanel, QStringLiteral("edCenaZbytuBrutto"), src, QStringLiteral("CenaZbytuBrutto")));
-    auto* waluta = new TZorv_DBLookupComboBox(m_editPanel);
-    waluta->setObjectName(QStringLiteral("dblcWaluta"));
-    waluta->setDataSource(src);
-    waluta->setDataField(QStringLiteral("Waluta"));
-    waluta->setListSource(MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
-                          QStringLiteral("IDWaluty"));
-    f->addRow(QStringLiteral("waluta"), waluta);
-    ev->addWidget(m_editPanel);
-    auto* marze = new QFormLayout;
-    m_marza = new QLineEdit(edycja);
-    m_marza->setObjectName(QStringLiteral("edMarza"));
-    m_zakup = new QLineEdit(edycja);
-    m_zakup->setObjectName(QStringLiteral("edCenaZakupu"));
-    marze->addRow(liczycWStu() ? QStringLiteral("Marża %") : QStringLiteral("Narzut %"), m_marza);
-    marze->addRow(QStringLiteral("Cena ewid./zakupu"), m_zakup);
-    ev->addLayout(marze);
-    ev->addStretch();
-    return edycja;
+    lookup(ui.dblcPromocja, QStringLiteral("Promocja"), MakeListSource(this, PromocjeAktywneSql(), {G().CurrentMag}),
+           QStringLiteral("ID"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcNrMag, QStringLiteral("Nr_Mag"), MakeListSource(this, MagazynyPoNazwieSql()),
+           QStringLiteral("Nr_Mag"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcSymbolRynku, QStringLiteral("SymbolRynku"), MakeListSource(this, SegmentyListaSql()),
+           QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"));
+    lookup(ui.dblcWaluta, QStringLiteral("Waluta"), MakeListSource(this, WalutyListaSql()), QStringLiteral("IDWaluty"),
+           QStringLiteral("IDWaluty"));
 }
 
 TF_tbl_Cennik::~TF_tbl_Cennik() {

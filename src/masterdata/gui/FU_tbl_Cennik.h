@@ -3,7 +3,6 @@
 #include "U_Currency.h"
 #include "U_DataWindow.h"
 
-class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -11,6 +10,10 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
+
+namespace Ui {
+class TF_tbl_Cennik;
+}
 
 namespace kalvero {
 
@@ -55,9 +58,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QHBoxLayout* buildInfo();
-    QWidget* buildListPage();
-    QWidget* buildEditPage(TDataSource* src);
+    void bindEditPage(const Ui::TF_tbl_Cennik& ui, TDataSource* src);
     int chosenWK() const;
     void setStatus(const QString& text);
     void pokazInformacjeIndeksu();

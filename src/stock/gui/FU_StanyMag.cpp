@@ -5,7 +5,6 @@
 #include "FU_tsl_Kolory.h"
 #include "U_Common.h"
 #include "U_DataSetModel.h"
-#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MyDB.h"
@@ -15,6 +14,7 @@
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
 #include "ZorvGrids.h"
+#include "ui_FU_StanyMag.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +35,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace kalvero {
 
@@ -44,16 +42,6 @@ namespace {
 
 const QString kSekcja = QStringLiteral("F_StanyMag");
 const QString kData = QStringLiteral("dd-mm-yyyy");
-
-const char* const kWidoki[] = {"wg dostaw",
-                               "wg wszystkich dokumentów",
-                               "w okresie",
-                               "w magazynach",
-                               "wg dok. w okresie",
-                               "wg kartoteki kolorów",
-                               "wg kartoteki terminów ważności",
-                               "wg kartoteki serii",
-                               "wg kartoteki lokacji"};
 
 QList<FieldSetup> kolumnyDokumentow(bool zslp) {
     QList<FieldSetup> k{{QStringLiteral("R"), QStringLiteral("R"), 2},
@@ -155,21 +143,46 @@ QString ilosc3(const QString& v) {
 TF_StanyMag::TF_StanyMag(QWidget* parent)
     : TDataWindow(QStringLiteral("F_StanyMag"), QStringLiteral("Stany magazynowe"), parent) {
     m_szcz = UseDataSet(QStringLiteral("q_StanyMagSzcz"), Refresh::None, Refresh::None);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(3);
+    // The layout and the fixed captions are in FU_StanyMag.ui; the details grid follows the window's dataset.
+    Ui::TF_StanyMag ui;
+    ui.setupUi(this);
+    // The form's labels, splitter and panes carry no name here, as the window always had them.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.labPozycji, ui.labSzczegoly, ui.labWK, ui.splitter, ui.top, ui.bottom})
+        w->setObjectName(QString());
+    m_btnGet = ui.btnGet;
+    m_btnCompare = ui.btnCompare;
+    m_btnSzczDostawy = ui.btnSzczDostawy;
+    m_spin = ui.SpinEd;
+    m_cboLista = ui.cboLista;
+    m_listStany = ui.listStany;
+    m_comboWK = ui.ComboBoxWK;
+    m_btnByField = ui.btnbyField;
+    m_edIndeks = ui.EdIndeks;
+    m_panStan = ui.panStanKoloru;
+    m_edStan = ui.edStanKoloru;
+    m_btnZapiszStan = ui.btnUstawStanKoloru;
+    m_btnDodaj = ui.btnAddItem;
+    m_labIndeks = ui.labListIndeks;
+    m_lista = ui.lviewIndeks;
+    m_splitter = ui.splitter;
+    m_labSzcz = ui.labListSzcz;
+    m_lblFiltr = ui.lblFiltrWg;
+    m_edSearch = ui.edSearch;
+    m_status = ui.StatusBar;
+    m_edIndeks->installEventFilter(this);
+    m_lista->installEventFilter(this);
+    m_grid = MakeGrid(QStringLiteral("dbgSzcz"), m_szcz);
+    m_grid->setToolTip(QStringLiteral("Aby wyeksportować dane, naciśnij prawy klawisz myszy\nAby posortować kolumnę - "
+                                      "naciśnij na tytule kolumny\nAby przejść do podświetlonego dokumentu - kliknij "
+                                      "2x na wybranym wierszu"));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->installEventFilter(this);
+    ui.bv->addWidget(m_grid, 1);
 
-    root->addLayout(buildNarzedzia());
-    buildSzukanie(root);
-    root->addWidget(buildListy(), 1);
-    m_status = new QLabel(QStringLiteral("OK"), this);
-    m_status->setObjectName(QStringLiteral("StatusBar"));
-    m_status->setFrameShape(QFrame::StyledPanel);
-    root->addWidget(m_status);
-
-    auto* close = FormWidget<QToolButton>(this, "btnExit");
-    auto* cennik = FormWidget<QPushButton>(this, "btnCennik");
-    auto* szukaj = FormWidget<QPushButton>(this, "btnSzukajIndeks");
+    auto* close = ui.btnExit;
+    auto* cennik = ui.btnCennik;
+    auto* szukaj = ui.btnSzukajIndeks;
     connect(m_btnGet, &QToolButton::clicked, this, [this] { PobierzStany(); });
     connect(m_btnCompare, &QToolButton::clicked, this, [this] { PobierzStany(); });
     connect(m_btnSzczDostawy, &QToolButton::clicked, this, [this] { wybranoPozycje(); });
@@ -239,143 +252,6 @@ TF_StanyMag::TF_StanyMag(QWidget* parent)
                                        [this] { OdswiezSzczegoly(); });
     });
     RememberSize(760, 560);
-}
-
-// The tool row: fetch, similar items, delivery details, how many rows, the details shown, which stocks, close.
-QHBoxLayout* TF_StanyMag::buildNarzedzia() {
-    auto* tools = new QHBoxLayout;
-    auto tool = [this](const QString& name, const QString& text, const QString& hint, bool toggle) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setCheckable(toggle);
-        b->setAutoRaise(true);
-        return b;
-    };
-    m_btnGet = tool(QStringLiteral("btnGet"), QStringLiteral("&Pobierz"), QStringLiteral("Pobierz"), false);
-    m_btnCompare = tool(QStringLiteral("btnCompare"), QStringLiteral("Podobne"), QStringLiteral("Podobne"), true);
-    m_btnSzczDostawy = tool(QStringLiteral("btnSzczDostawy"), QStringLiteral("Szczegóły dostawy"),
-                            QStringLiteral("Szczegóły dostawy"), true);
-    auto* close = tool(QStringLiteral("btnExit"), QStringLiteral("&Zamknij"), QStringLiteral("Zamknij"), false);
-    tools->addWidget(m_btnGet);
-    tools->addWidget(m_btnCompare);
-    tools->addWidget(m_btnSzczDostawy);
-    tools->addWidget(new QLabel(QStringLiteral("Pozycji"), this));
-    m_spin = new QSpinBox(this);
-    m_spin->setObjectName(QStringLiteral("SpinEd"));
-    m_spin->setRange(1, 999999);
-    m_spin->setValue(50);
-    tools->addWidget(m_spin);
-    tools->addWidget(new QLabel(QStringLiteral("Szczegóły"), this));
-    m_cboLista = new QComboBox(this);
-    m_cboLista->setObjectName(QStringLiteral("cboLista"));
-    for (const char* w : kWidoki)
-        m_cboLista->addItem(QString::fromUtf8(w));
-    tools->addWidget(m_cboLista, 1);
-    m_listStany = new QComboBox(this);
-    m_listStany->setObjectName(QStringLiteral("listStany"));
-    m_listStany->setToolTip(QStringLiteral("Stany"));
-    m_listStany->addItems({QStringLiteral("niezerowe"), QStringLiteral("zerowe"), QStringLiteral("ogółem")});
-    tools->addWidget(m_listStany);
-    tools->addWidget(close);
-    return tools;
-}
-
-// The card and the price list's button; the search row with the colour stock panel.
-void TF_StanyMag::buildSzukanie(QVBoxLayout* root) {
-    auto* rowWK = new QHBoxLayout;
-    rowWK->addWidget(new QLabel(QStringLiteral("WK"), this));
-    m_comboWK = new QComboBox(this);
-    m_comboWK->setObjectName(QStringLiteral("ComboBoxWK"));
-    rowWK->addWidget(m_comboWK, 1);
-    auto* cennik = new QPushButton(QStringLiteral("Cennik (lewy Alt + C)"), this);
-    cennik->setObjectName(QStringLiteral("btnCennik"));
-    cennik->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
-    rowWK->addWidget(cennik);
-    root->addLayout(rowWK);
-
-    auto* rowSz = new QHBoxLayout;
-    m_btnByField = new QPushButton(QStringLiteral("Nazwa"), this);
-    m_btnByField->setObjectName(QStringLiteral("btnbyField"));
-    m_btnByField->setToolTip(QStringLiteral("Indeks/Nazwa"));
-    m_edIndeks = new QLineEdit(this);
-    m_edIndeks->setObjectName(QStringLiteral("EdIndeks"));
-    m_edIndeks->installEventFilter(this);
-    auto* szukaj = new QPushButton(QStringLiteral("Szukaj"), this);
-    szukaj->setObjectName(QStringLiteral("btnSzukajIndeks"));
-    m_panStan = new QWidget(this);
-    m_panStan->setObjectName(QStringLiteral("panStanKoloru"));
-    auto* ps = new QHBoxLayout(m_panStan);
-    ps->setContentsMargins(0, 0, 0, 0);
-    m_edStan = new QLineEdit(m_panStan);
-    m_edStan->setObjectName(QStringLiteral("edStanKoloru"));
-    m_edStan->setMaximumWidth(110);
-    m_btnZapiszStan = new QPushButton(QStringLiteral("Zapisz stan"), m_panStan);
-    m_btnZapiszStan->setObjectName(QStringLiteral("btnUstawStanKoloru"));
-    m_btnZapiszStan->setEnabled(false);
-    m_btnDodaj = new QPushButton(QStringLiteral("Dodaj"), m_panStan);
-    m_btnDodaj->setObjectName(QStringLiteral("btnAddItem"));
-    ps->addWidget(m_edStan);
-    ps->addWidget(m_btnZapiszStan);
-    ps->addWidget(m_btnDodaj);
-    rowSz->addWidget(m_btnByField);
-    rowSz->addWidget(m_edIndeks, 1);
-    rowSz->addWidget(szukaj);
-    rowSz->addWidget(m_panStan);
-    root->addLayout(rowSz);
-}
-
-// The items over their details, split.
-QSplitter* TF_StanyMag::buildListy() {
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    auto* top = new QWidget(m_splitter);
-    auto* tv = new QVBoxLayout(top);
-    tv->setContentsMargins(0, 0, 0, 0);
-    m_labIndeks = new QLabel(top);
-    m_labIndeks->setObjectName(QStringLiteral("labListIndeks"));
-    tv->addWidget(m_labIndeks);
-    m_lista = new QTreeWidget(top);
-    m_lista->setObjectName(QStringLiteral("lviewIndeks"));
-    m_lista->setToolTip(QStringLiteral("Stany"));
-    m_lista->setRootIsDecorated(false);
-    m_lista->setUniformRowHeights(true);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setHeaderLabels({QStringLiteral("Indeks"), QStringLiteral("Nazwa indeksu"), QStringLiteral("Stan"),
-                              QStringLiteral("JM"), QStringLiteral("Ilość dostaw"), QStringLiteral("Zamówienie"),
-                              QStringLiteral("Oczekujące")});
-    const Qt::Alignment al[] = {Qt::AlignLeft,  Qt::AlignLeft,  Qt::AlignRight, Qt::AlignHCenter,
-                                Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
-    for (int i = 0; i < 7; ++i)
-        m_lista->headerItem()->setTextAlignment(i, al[i] | Qt::AlignVCenter);
-    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_lista->installEventFilter(this);
-    tv->addWidget(m_lista, 1);
-    auto* bottom = new QWidget(m_splitter);
-    auto* bv = new QVBoxLayout(bottom);
-    bv->setContentsMargins(0, 0, 0, 0);
-    auto* hs = new QHBoxLayout;
-    m_labSzcz = new QLabel(QStringLiteral("Szczegóły"), bottom);
-    m_labSzcz->setObjectName(QStringLiteral("labListSzcz"));
-    m_lblFiltr = new QLabel(QStringLiteral("&Filtruj wg ..."), bottom);
-    m_lblFiltr->setObjectName(QStringLiteral("lblFiltrWg"));
-    m_edSearch = new QLineEdit(bottom);
-    m_edSearch->setObjectName(QStringLiteral("edSearch"));
-    m_lblFiltr->setBuddy(m_edSearch);
-    hs->addWidget(m_labSzcz, 1);
-    hs->addWidget(m_lblFiltr);
-    hs->addWidget(m_edSearch);
-    bv->addLayout(hs);
-    m_grid = MakeGrid(QStringLiteral("dbgSzcz"), m_szcz);
-    m_grid->setToolTip(QStringLiteral("Aby wyeksportować dane, naciśnij prawy klawisz myszy\nAby posortować kolumnę - "
-                                      "naciśnij na tytule kolumny\nAby przejść do podświetlonego dokumentu - kliknij "
-                                      "2x na wybranym wierszu"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->installEventFilter(this);
-    bv->addWidget(m_grid, 1);
-    m_splitter->addWidget(top);
-    m_splitter->addWidget(bottom);
-    return m_splitter;
 }
 
 TF_StanyMag::~TF_StanyMag() {

@@ -6,8 +6,6 @@
 #include <functional>
 
 class QComboBox;
-class QHBoxLayout;
-class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,9 +53,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QHBoxLayout* buildNarzedzia();
-    void buildSzukanie(QVBoxLayout* root);
-    QSplitter* buildListy();
     int wk() const;
     TWidokStanow widok() const;
     void ustawStatus(const QString& text);
