@@ -36,7 +36,9 @@ BEGIN
 RETURN QUERY
     WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
     d AS MATERIALIZED (
-        SELECT x.UID, x.UID::text COLLATE "C" AS dk, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
+        -- dn numbers the documents: the lines are sorted by it rather than by the document's code.
+        SELECT x.UID, x.UID::text COLLATE "C" AS dk, row_number() OVER () AS dn, x.NrMag, x.Typ, x.IDOdbiorcy,
+               coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
                (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
                x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
           FROM tblDokSprzedazy x
@@ -68,7 +70,7 @@ RETURN QUERY
                    SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
     ),
     -- Kept, so that each rate is looked up once and not once for every use in every line.
-    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st, row_number() OVER () AS vn FROM tslVAT x),
     kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
     -- The lines, read once; the keys as their bytes (sorting or hashing the case-blind keys of a year of lines costs
     -- more than the rest). The documents' own columns join at the end, and only when lines are asked: carrying them
@@ -76,7 +78,7 @@ RETURN QUERY
     -- The documents' stock documents, each with its rate reckoned once here and not once for every line (comparing
     -- the currency's code takes a case-blind conversion).
     dh AS MATERIALIZED (
-        SELECT h.UID, h.KodDok, d.dk, d.brutto, d.IDOdbiorcy, d.IDPlatnika,
+        SELECT h.UID, h.KodDok, d.dk, d.dn, d.brutto, d.IDOdbiorcy, d.IDPlatnika,
                CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs
           FROM d
@@ -86,8 +88,8 @@ RETURN QUERY
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
     l AS NOT MATERIALIZED (
-        SELECT h.dk, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, h.brutto, st.st, h.IDOdbiorcy,
-               h.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy, h.kurs,
+        SELECT h.dk, h.dn, st.vn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, h.brutto, st.st,
+               h.IDOdbiorcy, h.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy, h.kurs,
                s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
                s.WskaznikZmiany * s.IloscBrutto
                    * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
@@ -118,7 +120,9 @@ RETURN QUERY
                        sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw,
                        max(l.kurs) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS k
                   FROM l
-                WINDOW w AS (PARTITION BY l.dk, l.vk ORDER BY l.lk)) ws
+                -- A document's rate by the numbers of both: sorting a year of lines by two short numbers first
+                -- leaves the codes to compare only within a document's rate.
+                WINDOW w AS (PARTITION BY l.dn, l.vn ORDER BY l.lk)) ws
         OFFSET 0
     ),
     -- What the stock engine booked for the lines, gathered in one pass over the keys the engine wrote of the lines
