@@ -25,14 +25,23 @@
 // Recorded 15 Dec 2026 (load average 13-18 on 8 cores, other helpers' builds running), both sides serial: at 5,000
 // invoices the register 466 / 155 ms (3.00) and sales by assortment 690 / 148 ms (4.65); at 50,000 invoices 5,483 /
 // 2,045 ms (2.68) and 5,680 / 1,565 ms (3.63); at 250,000 invoices and 2,000,000 lines (built in 335 s) 30,958 /
-// 13,882 ms (2.23) and 50,869 / 11,428 ms (4.45). Both miss, not yet mended. Beyond the bare queries, the routines
-// find the register's documents through Fn_Zest_DokumentyRejestru and reckon each invoice's totals through the shared
-// Fn_Zest_SumyDokSprzedazy as the invoice states them (gross or net pricing by kind, currency and rate), which the
-// bare queries, written for this data's net-priced home-currency invoices, leave out; how much of the gap each step
-// takes is not yet measured.
+// 13,882 ms (2.23) and 50,869 / 11,428 ms (4.45). Both missed.
+// Where the time went, by auto_explain of the nested statements and EXPLAIN ANALYZE of the routines' queries: the
+// register's totals called the kind's gross-pricing test twice for every line (the kinds' step was folded into the
+// lines, 80,000 calls at 5,000 invoices), now once per kind. Sales by assortment reckoned each line's value again in
+// every window that summed it, compared each line's currency code case-blind, and sorted a year of lines by the
+// documents' codes; now a line's value is one step, the rate is reckoned per stock document, the lines are sorted by
+// the documents' and rates' numbers, and values already in the home currency are not rounded again. What is left in
+// sales by assortment is the sort of a year of lines, the running sums and each line's share of its rate's totals.
+// Recorded 15 Dec 2026 (load average 5-7 on 8 cores, another helper's build running), both sides serial, after the
+// mending: at 5,000 invoices, three runs, the register 283 / 206 ms (1.38), 373 / 314 ms (1.19), 187 / 143 ms (1.31)
+// and sales by assortment 616 / 204 ms (3.02), 837 / 267 ms (3.13), 466 / 133 ms (3.50); at 50,000 invoices the
+// register 4,281 / 3,291 ms (1.30) and sales by assortment 5,145 / 2,305 ms (2.23). The register meets its goal;
+// sales by assortment still misses it.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
-// It works in a database of its own, made from the cluster's template and dropped at the end.
+// It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
+// routines of the kalvero_testdb that started the cluster: after changing a routine, stop and start the cluster.
 #include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"

@@ -36,7 +36,9 @@ BEGIN
 RETURN QUERY
     WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
     d AS MATERIALIZED (
-        SELECT x.UID, x.UID::text COLLATE "C" AS dk, x.NrMag, x.Typ, x.IDOdbiorcy, coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
+        -- dn numbers the documents: the lines are sorted by it rather than by the document's code.
+        SELECT x.UID, x.UID::text COLLATE "C" AS dk, row_number() OVER () AS dn, x.NrMag, x.Typ, x.IDOdbiorcy,
+               coalesce(k.IDPlatnika, x.IDOdbiorcy) AS IDPlatnika,
                (coalesce(x.Prefix, '') || x.NrDokumentu::text || coalesce(x.Suffix, ''))::varchar AS NrFaktury,
                x.DataWystawienia, x.DataSprzedazy, x.TerminZaplaty, x.SposobZaplaty, bt.brutto
           FROM tblDokSprzedazy x
@@ -68,34 +70,42 @@ RETURN QUERY
                    SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
     ),
     -- Kept, so that each rate is looked up once and not once for every use in every line.
-    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st FROM tslVAT x),
+    st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st, row_number() OVER () AS vn FROM tslVAT x),
     kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
     -- The lines, read once; the keys as their bytes (sorting or hashing the case-blind keys of a year of lines costs
     -- more than the rest). The documents' own columns join at the end, and only when lines are asked: carrying them
     -- through the sort costs more than the join.
-    l AS NOT MATERIALIZED (
-        SELECT d.dk, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, d.brutto, st.st, d.IDOdbiorcy,
-               d.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy,
+    -- The documents' stock documents, each with its rate reckoned once here and not once for every line (comparing
+    -- the currency's code takes a case-blind conversion).
+    dh AS MATERIALIZED (
+        SELECT h.UID, h.KodDok, d.dk, d.dn, d.brutto, d.IDOdbiorcy, d.IDPlatnika,
                CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
-                         OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
+                         OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs
+          FROM d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+         WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
+                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
+                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
+    ),
+    l AS NOT MATERIALIZED (
+        SELECT h.dk, h.dn, st.vn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, h.brutto, st.st,
+               h.IDOdbiorcy, h.IDPlatnika, h.KodDok, s.WK, s.Indeks, ko.Asortyment, ko.Grupy, h.kurs,
                s.WskaznikZmiany * s.IloscBrutto AS Ilosc,
                s.WskaznikZmiany * s.IloscBrutto
                    * CASE WHEN coalesce(ko.JM_ilosc, 0) = 0 THEN 0
                           ELSE round(10000 * coalesce(ko.JM_sp_przelicznik, 0) / ko.JM_ilosc) / 10000 END AS Waga,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)
                    ELSE round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2) END, 2) AS w,
-               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
+               s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN h.brutto THEN s.CenaBrutto ELSE s.Cena END, 2)
                    AS przed
-          FROM d
-          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          FROM dh h
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
           JOIN st ON st.VAT = s.VAT
           -- Every line's item is in the catalogue (a foreign key): a left join finds the same rows.
           LEFT JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
+        -- One step, so that each line's value is reckoned once and not again in every window that sums it.
+        OFFSET 0
     ),
     -- The rate's sum and the running sum of the lines before and with this one; then the document's VAT of the rate,
     -- reckoned from the sum of the rate's lines as the document states it (sp_DokSprzedazySuma): once per rate, out
@@ -110,7 +120,9 @@ RETURN QUERY
                        sum(l.w) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cw,
                        max(l.kurs) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS k
                   FROM l
-                WINDOW w AS (PARTITION BY l.dk, l.vk ORDER BY l.lk)) ws
+                -- A document's rate by the numbers of both: sorting a year of lines by two short numbers first
+                -- leaves the codes to compare only within a document's rate.
+                WINDOW w AS (PARTITION BY l.dn, l.vn ORDER BY l.lk)) ws
         OFFSET 0
     ),
     -- What the stock engine booked for the lines, gathered in one pass over the keys the engine wrote of the lines
@@ -127,13 +139,16 @@ RETURN QUERY
     -- their own sum, so there a line's share is its value.
     c AS NOT MATERIALIZED (
         SELECT t.dk, t.lk, t.IDOdbiorcy, t.IDPlatnika, t.KodDok, t.WK, t.Indeks, t.Asortyment, t.vk, t.Ilosc, t.Waga,
-               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto AND t.k = 1 THEN round(t.w, 2)
+               CASE WHEN t.sw = 0 THEN 0 WHEN NOT t.brutto AND t.k = 1 THEN t.w
                     ELSE round(t.tn * t.cw / t.sw, 2) - round(t.tn * (t.cw - t.w) / t.sw, 2)
                END AS n,
-               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto AND t.k = 1 THEN round(t.w, 2)
+               CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto AND t.k = 1 THEN t.w
                     ELSE round(t.tg * t.cw / t.sw, 2) - round(t.tg * (t.cw - t.w) / t.sw, 2)
                END AS g,
-               coalesce(z.zakup, 0) AS zakup, round(t.przed * t.k, 2) AS przed, round(t.w * t.k, 2) AS w
+               -- The values are to the grosz already: in the home currency they are kept as they are.
+               coalesce(z.zakup, 0) AS zakup,
+               CASE WHEN t.k = 1 THEN t.przed ELSE round(t.przed * t.k, 2) END AS przed,
+               CASE WHEN t.k = 1 THEN t.w ELSE round(t.w * t.k, 2) END AS w
           FROM (SELECT t.*, round(CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END * t.k, 2) AS tn,
                        round(CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END * t.k, 2) AS tg
                   FROM t) t

@@ -17,7 +17,8 @@ AS $$
     -- case-blind codes to drop repeats costs more than the rest together.
     WITH dd AS (SELECT d.* FROM tblDokSprzedazy d WHERE d.UID IN (SELECT unnest(p_UID))),
     kr AS MATERIALIZED (SELECT upper(btrim(Fn_WalutaKrajowa())) AS w),
-    bt AS (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT dd.Typ FROM dd) t),
+    -- Kept, so that each kind's pricing is looked up once and not again for every line of the kind.
+    bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT dd.Typ FROM dd) t),
     l AS (
         -- Grouped by the codes' bytes: sorting the case-blind type by its collation is the slowest step.
         SELECT d.UID::text COLLATE "C" AS UID, s.VAT::text COLLATE "C" AS VAT, bt.brutto,
