@@ -51,6 +51,11 @@ DECLARE
     r record;
     v_zezwolenia boolean := EXISTS (SELECT 1 FROM tslZezwoleniaKlienta);
 BEGIN
+    -- Where no line can ask for anything (no permits held, no negative price), no document is looked at: a statement
+    -- writing one line at a time would otherwise pay for the documents' look-up with every line.
+    IF NOT v_zezwolenia AND NOT EXISTS (SELECT 1 FROM nowe x WHERE x.Cena < 0 OR x.CenaBrutto < 0) THEN
+        RETURN NULL;
+    END IF;
     -- A line taken here either has a negative price or asks for a permit.
     FOR r IN
         SELECT n.UID, n.WK, n.Indeks, n.Cena, n.CenaBrutto, h.IDOdbiorcy, h.Data_wystawienia

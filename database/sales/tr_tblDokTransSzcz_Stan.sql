@@ -18,10 +18,14 @@ DECLARE
     v_znak integer := CASE WHEN TG_OP = 'DELETE' THEN -1 ELSE 1 END;
     r record;
 BEGIN
-    FOR r IN SELECT z.UID_MainTab AS dok, count(*)::integer AS poz,
-                    count(*) FILTER (WHERE z.Zatwierdzone)::integer AS zatw,
-                    count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false))::integer AS fisk
-               FROM zmienione z GROUP BY z.UID_MainTab ORDER BY 1
+    -- The lines are counted by their document's key as written (bytes, cheap to compare), then the few spellings of
+    -- one document are put together.
+    FOR r IN SELECT y.dok::citext AS dok, sum(y.poz)::integer AS poz, sum(y.zatw)::integer AS zatw,
+                    sum(y.fisk)::integer AS fisk
+               FROM (SELECT z.UID_MainTab::text AS dok, count(*) AS poz, count(*) FILTER (WHERE z.Zatwierdzone) AS zatw,
+                            count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false)) AS fisk
+                       FROM zmienione z GROUP BY 1) y
+              GROUP BY y.dok::citext ORDER BY 1
     LOOP
         PERFORM sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
         PERFORM sp_StanDokTransOpis(r.dok);

@@ -73,46 +73,60 @@ DECLARE
     v_nr bigint;
     v_dok text;
 BEGIN
-    FOR r IN
-        WITH n AS (
-            SELECT x.UID_MainTab AS dok, x.Zatwierdzone OR coalesce(x.DrukarkaFiskalna, false) AS wyst,
-                   row_number() OVER () AS nr
-              FROM nowe x),
-        -- Documents bound to one sales document are issued together; any other document alone.
-        g AS (
-            SELECT n.*, d.sprz, CASE WHEN d.sprz IS NULL THEN n.dok END AS sam
-              FROM n
-              JOIN (SELECT y.dok, (SELECT h.UID_DokSprzedazy FROM tblDokTrans h WHERE h.UID = y.dok) AS sprz
-                      FROM n y GROUP BY y.dok) d ON d.dok = n.dok),
-        w AS (
-            SELECT g.*, min(g.nr) FILTER (WHERE g.wyst) OVER (PARTITION BY g.sprz, g.sam) AS pierwsza_wyst FROM g)
-        SELECT w.sprz, w.sam, count(*) FILTER (WHERE w.wyst)::integer AS wyst,
-               min(w.nr) AS pierwsza, (array_agg(w.dok ORDER BY w.nr))[1]::text AS dok,
-               min(w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst) AS po_wyst,
-               (array_agg(w.dok ORDER BY w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst))[1]::text AS dok_po_wyst
-          FROM w
-         GROUP BY w.sprz, w.sam
-    LOOP
-        IF r.sprz IS NULL THEN
-            SELECT count(*) INTO v_przed FROM tblDokTransSzcz s
-             WHERE s.UID_MainTab = r.sam AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
-        ELSE
-            SELECT count(*) INTO v_przed FROM tblDokTrans b JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
-             WHERE b.UID_DokSprzedazy = r.sprz AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
-            IF EXISTS (SELECT 1 FROM tblParagonWyslany p WHERE p.UID_DokSprzedazy = r.sprz) THEN
-                v_przed := v_przed + 1;
+    -- Most statements bring no approved or fiscalised line: then a line is refused only when its document was issued
+    -- before, and the first such line is reported. Each document is asked once (the fence keeps the question from
+    -- being asked for every line), in the order of its first line.
+    IF NOT EXISTS (SELECT 1 FROM nowe x WHERE x.Zatwierdzone OR coalesce(x.DrukarkaFiskalna, false)) THEN
+        SELECT d.dok, d.nr INTO v_dok, v_nr
+          FROM (SELECT x.dok, min(x.nr) AS nr
+                  FROM (SELECT y.UID_MainTab::text AS dok, row_number() OVER () AS nr FROM nowe y) x
+                 GROUP BY x.dok
+                OFFSET 0) d
+         WHERE Fn_DokTransWystawiony(d.dok)
+         ORDER BY d.nr
+         LIMIT 1;
+    ELSE
+        FOR r IN
+            WITH n AS (
+                SELECT x.UID_MainTab AS dok, x.Zatwierdzone OR coalesce(x.DrukarkaFiskalna, false) AS wyst,
+                       row_number() OVER () AS nr
+                  FROM nowe x),
+            -- Documents bound to one sales document are issued together; any other document alone.
+            g AS (
+                SELECT n.*, d.sprz, CASE WHEN d.sprz IS NULL THEN n.dok END AS sam
+                  FROM n
+                  JOIN (SELECT y.dok, (SELECT h.UID_DokSprzedazy FROM tblDokTrans h WHERE h.UID = y.dok) AS sprz
+                          FROM n y GROUP BY y.dok) d ON d.dok = n.dok),
+            w AS (
+                SELECT g.*, min(g.nr) FILTER (WHERE g.wyst) OVER (PARTITION BY g.sprz, g.sam) AS pierwsza_wyst FROM g)
+            SELECT w.sprz, w.sam, count(*) FILTER (WHERE w.wyst)::integer AS wyst,
+                   min(w.nr) AS pierwsza, (array_agg(w.dok ORDER BY w.nr))[1]::text AS dok,
+                   min(w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst) AS po_wyst,
+                   (array_agg(w.dok ORDER BY w.nr) FILTER (WHERE w.nr > w.pierwsza_wyst))[1]::text AS dok_po_wyst
+              FROM w
+             GROUP BY w.sprz, w.sam
+        LOOP
+            IF r.sprz IS NULL THEN
+                SELECT count(*) INTO v_przed FROM tblDokTransSzcz s
+                 WHERE s.UID_MainTab = r.sam AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
+            ELSE
+                SELECT count(*) INTO v_przed FROM tblDokTrans b JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
+                 WHERE b.UID_DokSprzedazy = r.sprz AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false));
+                IF EXISTS (SELECT 1 FROM tblParagonWyslany p WHERE p.UID_DokSprzedazy = r.sprz) THEN
+                    v_przed := v_przed + 1;
+                END IF;
             END IF;
-        END IF;
-        -- Issued before: every line of the statement is refused, else those after its first issued line.
-        IF v_przed > r.wyst THEN
-            r.po_wyst := r.pierwsza;
-            r.dok_po_wyst := r.dok;
-        END IF;
-        IF r.po_wyst < v_nr OR (v_nr IS NULL AND r.po_wyst IS NOT NULL) THEN
-            v_nr := r.po_wyst;
-            v_dok := r.dok_po_wyst;
-        END IF;
-    END LOOP;
+            -- Issued before: every line of the statement is refused, else those after its first issued line.
+            IF v_przed > r.wyst THEN
+                r.po_wyst := r.pierwsza;
+                r.dok_po_wyst := r.dok;
+            END IF;
+            IF r.po_wyst < v_nr OR (v_nr IS NULL AND r.po_wyst IS NOT NULL) THEN
+                v_nr := r.po_wyst;
+                v_dok := r.dok_po_wyst;
+            END IF;
+        END LOOP;
+    END IF;
     IF v_nr IS NOT NULL THEN
         RAISE EXCEPTION USING ERRCODE = 'KV331',
             MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '

@@ -30,7 +30,7 @@ DECLARE
     a_cena numeric[];
     a_mag smallint[];
     a_wk smallint[];
-    a_indeks citext[];
+    a_indeks text[];
     a_dzien date[];
     v_ksiegowane integer[];
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
@@ -38,22 +38,33 @@ DECLARE
     v_ile integer;
     v_zmienione integer;
 BEGIN
-    WITH l AS MATERIALIZED (
-        SELECT u.i, u.UID, u.Nr, u.Klucz, h.Nr_Mag, x.WK, ko.Indeks, h.Data_wystawienia::date AS Dzien,
-               m.MetodaRozchodu AS Metoda, x.IloscBrutto AS Ilosc,
-               coalesce(coalesce(u.Pelne, false) AND x.UID IS NOT NULL AND ko.Indeks IS NOT NULL
-               AND k.Rodzaj = p_R AND k.FnDok IS DISTINCT FROM 12 AND m.MetodaRozchodu IN (1, 2)
-               AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL AND coalesce(km.TypKartoteki, 1) <> 2
-               AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = u.UID
-               AND x.UID_KartSeria IS NULL AND coalesce(trim(x.NrPartiiWpr), '') = ''
-               AND u.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks)
-               AND (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL, false)
-                   AS Zwykla
+    WITH lx AS MATERIALIZED (
+        SELECT u.i, u.UID, u.Pelne, u.Nr, u.Klucz, x.UID AS Linia, x.UID_MainTab::text AS Dok, x.WK, x.Indeks,
+               x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID, x.UID_KartSeria, x.NrPartiiWpr
           FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
-          LEFT JOIN tblDokTransSzcz x ON x.UID = u.UID
-          LEFT JOIN tblDokTrans h ON h.UID = x.UID_MainTab
+          LEFT JOIN tblDokTransSzcz x ON x.UID = u.UID),
+    -- Each document once, matched to its lines by its key as they hold it: bytes are cheap to compare, a
+    -- case-insensitive key is folded for every line.
+    hd AS (
+        SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, k.FnDok,
+               m.MetodaRozchodu
+          FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
+          JOIN tblDokTrans h ON h.UID = y.Dok::citext
           LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-          LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
+          LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
+    l AS MATERIALIZED (
+        SELECT x.i, x.UID, x.Nr, x.Klucz, h.Nr_Mag, x.WK, ko.Indeks::text COLLATE "C" AS Indeks,
+               h.Data_wystawienia::date AS Dzien, h.MetodaRozchodu AS Metoda, x.IloscBrutto AS Ilosc,
+               coalesce(coalesce(x.Pelne, false) AND x.Linia IS NOT NULL AND ko.Indeks IS NOT NULL
+               AND h.Rodzaj = p_R AND h.FnDok IS DISTINCT FROM 12 AND h.MetodaRozchodu IN (1, 2)
+               AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL AND coalesce(km.TypKartoteki, 1) <> 2
+               AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = x.UID
+               AND x.UID_KartSeria IS NULL AND coalesce(trim(x.NrPartiiWpr), '') = ''
+               AND x.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks)
+               AND (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = x.UID::text LIMIT 1) IS NULL, false)
+                   AS Zwykla
+          FROM lx x
+          LEFT JOIN hd h ON h.Dok = x.Dok
           LEFT JOIN tslKartMag km ON km.WK = x.WK
           LEFT JOIN tblKartOp ko ON ko.WK = x.WK AND ko.Indeks = x.Indeks),
     -- The plain lines of items no other line touches, with the running sums of their item's demand.
@@ -81,7 +92,7 @@ BEGIN
                (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
                        row_number() OVER (ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID) AS n
                   FROM tblKartStanB s
-                 WHERE g.Metoda = 1 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks::text
+                 WHERE g.Metoda = 1 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
                    AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
                  ORDER BY s.Data_wystawienia, s.Aktualizacja, s.ID
                  LIMIT 50)
@@ -89,7 +100,7 @@ BEGIN
                (SELECT s.ID, s.UID_MainTab, s.BO + s.PR AS Stan, s.CenaZakupu, s.OstatniRuch > g.Dzien AS Pozniej,
                        row_number() OVER (ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC) AS n
                   FROM tblKartStanB s
-                 WHERE g.Metoda = 2 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks::text
+                 WHERE g.Metoda = 2 AND s.Nr_Mag = g.Nr_Mag AND s.WK = g.WK AND s.IndeksC = g.Indeks
                    AND s.Otwarta AND s.Data_wystawienia < (g.Dzien + 1)::timestamp
                  ORDER BY s.Data_wystawienia DESC, s.Aktualizacja DESC, s.ID DESC
                  LIMIT 50)) s

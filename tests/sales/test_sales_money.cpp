@@ -393,6 +393,14 @@ TEST_F(MoneyTest, LinesOfOneStatementAreCheckedInTheOrderWritten) {
     refused([&] { db().exec(dwie, {wolny, false, wz, QStringLiteral("1"), false}); }, QStringLiteral("KV331"));
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {wolny}).toInt(), 0);
+    // A document named in other letters is the same document: issued, and counted once for both spellings.
+    refused(
+        [&] {
+            db().exec(dwie, {wolny, false, wz.toLower(), QStringLiteral("1"), false});
+        },
+        QStringLiteral("KV331"));
+    db().exec(dwie, {wolny, false, wolny.toLower(), QStringLiteral("1"), false});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Pozycji FROM tblDokTransStan WHERE UID = ?"), {wolny}).toInt(), 2);
 }
 
 // An invoiced issue moves to another code only by an administrator's hand; the stock list's purchase-register mark

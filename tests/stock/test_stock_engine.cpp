@@ -502,7 +502,8 @@ TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
         int doc;
         const char* item;
         const char* qty;
-        int named = 0; // the delivery R<n> the line names
+        int named = 0;          // the delivery R<n> the line names
+        bool otherCase = false; // the line names its document's key in small letters
     };
     struct Case {
         const char* name;
@@ -559,6 +560,12 @@ TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
          2,
          {"L2:-1@20 R1:-3@5", "L2:1@20"}},
         {"an issue of more than there is", {{1, 201, "2026-04-01"}}, {{0, "B", "10"}, {0, "B", "7"}}, 2, {}},
+        // One item and one document however the lines spell them.
+        {"lines spelling the item and the document in other letters",
+         {{1, 201, "2026-04-01"}},
+         {{0, "A", "4"}, {0, "a", "7", 0, true}, {0, "b", "9", 0, true}, {0, "B", "7"}},
+         0,
+         {"R1:-4@5", "R1:-1@5 R2:-6@7", "R4:-8@2 R5:-1@3", "R5:-7@3"}},
         {"a delivery moved after the day",
          {{1, 213, "2026-03-15"}},
          {{0, "A", "4"}, {0, "B", "1"}},
@@ -591,8 +598,8 @@ TEST_F(StockTest, IssueLinesBookedTogetherLeaveWhatBookingThemOneByOneLeaves) {
         for (const Doc& d : c.docs)
             docs << doc(d.mag, d.kod, QString::fromLatin1(d.date));
         for (const Line& l : c.lines)
-            lines << line(docs[l.doc], QString::fromLatin1(l.item), QString::fromLatin1(l.qty), QStringLiteral("20"), 1,
-                          l.named ? r[l.named - 1] : QString());
+            lines << line(l.otherCase ? docs[l.doc].toLower() : docs[l.doc], QString::fromLatin1(l.item),
+                          QString::fromLatin1(l.qty), QStringLiteral("20"), 1, l.named ? r[l.named - 1] : QString());
         if (taint)
             for (const Line& l : c.lines)
                 if (c.docs[l.doc].kod > 200)
