@@ -16,19 +16,19 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_znak integer := CASE WHEN TG_OP = 'DELETE' THEN -1 ELSE 1 END;
+    v_sprz citext;
     r record;
 BEGIN
-    -- The lines are counted by their document's key as written (bytes, cheap to compare), then the few spellings of
-    -- one document are put together.
-    FOR r IN SELECT y.dok::citext AS dok, sum(y.poz)::integer AS poz, sum(y.zatw)::integer AS zatw,
-                    sum(y.fisk)::integer AS fisk
-               FROM (SELECT z.UID_MainTab::text AS dok, count(*) AS poz, count(*) FILTER (WHERE z.Zatwierdzone) AS zatw,
-                            count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false)) AS fisk
-                       FROM zmienione z GROUP BY 1) y
-              GROUP BY y.dok::citext ORDER BY 1
+    FOR r IN SELECT z.UID_MainTab AS dok, count(*)::integer AS poz,
+                    count(*) FILTER (WHERE z.Zatwierdzone)::integer AS zatw,
+                    count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false))::integer AS fisk
+               FROM zmienione z GROUP BY z.UID_MainTab ORDER BY 1
     LOOP
-        PERFORM sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
-        PERFORM sp_StanDokTransOpis(r.dok);
+        -- The binding as the addition's lock found it: the sales document is counted again only when there is one.
+        v_sprz := sp_StanDokTransDodaj(r.dok, v_znak * r.poz, v_znak * r.zatw, v_znak * r.fisk);
+        IF v_sprz IS NOT NULL THEN
+            PERFORM sp_StanDokSprzOpis(v_sprz);
+        END IF;
     END LOOP;
     RETURN NULL;
 END;

@@ -150,13 +150,10 @@ AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
 BEGIN
-    -- Each document's warehouse is looked up once, not once a line.
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-    SELECT v_xid, 'L', n.UID, true, Fn_KluczIndeksu(d.Nr_Mag, n.WK, n.Indeks)
-      FROM (SELECT x.UID, x.UID_MainTab::text AS dok, x.WK, x.Indeks, row_number() OVER () AS nr FROM nowe x) n
-      LEFT JOIN (SELECT y.dok, (SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = y.dok::citext) AS Nr_Mag
-                   FROM (SELECT DISTINCT z.UID_MainTab::text AS dok FROM nowe z) y) d ON d.dok = n.dok
-     ORDER BY n.nr;
+    SELECT v_xid, 'L', n.UID, true,
+           Fn_KluczIndeksu((SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = n.UID_MainTab), n.WK, n.Indeks)
+      FROM nowe n;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
     RETURN NULL;
 END;
