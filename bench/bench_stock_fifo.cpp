@@ -2,11 +2,13 @@
 // written through the engine (--lines 1000000: 1,000,000 of each over 100,000 items).
 //
 // 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
-//    against the minimal writes of the same result: the same header and lines inserted, the same delivery rows set to
-//    their precomputed stock (found by their numeric key) and the same allocation rows inserted, with the engine's
-//    triggers switched off (the foreign keys stay on). Both sides commit; each run is undone afterwards and the tables
-//    vacuumed, so every run starts from the same rows and cache state. Goal: within 1.3 times; the window's form (one
-//    statement per line, below) within 2 times the same minimal writes sent one statement per line.
+//    against the minimal writes of the same result: every row the engine's save leaves, written directly with the
+//    engine's triggers switched off (the foreign keys stay on): the series' counter moved on for the number, the same
+//    header and lines, the document's kept line count, the same delivery rows set to their precomputed stock and day
+//    of last movement (found by their numeric key through its index) and the same allocation rows. Before the runs
+//    the rows both sides leave are compared, table by table. Both sides commit; each run is undone afterwards and the
+//    tables vacuumed, so every run starts from the same rows and cache state. Goal: within 1.3 times; the window's
+//    form (one statement per line, below) within 2 times the same minimal writes sent one statement per line.
 //    Measured on a loaded 8-core machine (load 12-27), median of 7: before 2,319 ms against 600 ms (3.87); after
 //    the per-line path was thinned 1,725 ms against 690 ms (2.50). What went: reading every line of the document for
 //    each new line to learn whether it was issued (a partial index of the issued lines answers it: a 1,000-line
@@ -114,6 +116,37 @@
 //    met in every run; the one-statement goal of 1.3 in two of four: the engine's own work left in the save (the
 //    row trigger tblDokTransSzcz_Przed, the queue, the booking's reading of the lines and of about 6 open deliveries
 //    an item) is about 150-250 ms, as large as the swings of the minimal writes between runs.
+//    The minimal writes made complete and minimal (15 Dec 2026): they left out the document's kept line count, the
+//    series' counter and the deliveries' day of last movement, which the engine writes; and the planner updated the
+//    2,353 deliveries by reading all 100,000 and hashing (162-357 ms against 115-290 ms through the key's index,
+//    eight runs each side by side). The rows both sides leave are now compared before the runs. The first run
+//    against the complete minimal writes, with none of the changes below but the booking's grouping: 1.31 and 2.08
+//    (one statement per line).
+//    Levers measured then (100,000 lines, --keep, load 8-25 on 8 cores shared with four other builds; function
+//    times from pg_stat_user_functions, statement times from auto_explain, and a perf profile of six saves):
+//    - a fifth to a half of the save's processor time folds case-insensitive keys under the Polish ICU collation
+//      (str_tolower in 45 % of the samples), most of it in index entries and foreign keys both sides pay;
+//    - the checks after an inserting statement look at no document when nothing can be refused (no permit held, no
+//      negative price; no approved or fiscalised line, then each document asked once whether it was issued):
+//      over 1,000 single-line statements 207 and 83 ms became 19 and 62 ms, over one statement of 1,000 lines
+//      9 and 17 ms about 1 ms each. Kept;
+//    - the FIFO booking groups the lines of an item by the catalogue's spelling of its code as bytes and joins the
+//      lines to their documents by the documents' keys as the lines hold them: its reading 85-104 ms against
+//      67-80 ms (median of 15, side by side, the same allocations to the byte). Kept;
+//    - the kept line count's addition hands back the binding it read under the row's lock, instead of a second
+//      locked read for every statement (29 ms over 1,000 single-line statements). Kept;
+//    - the queue entries and the kept line count grouping the lines by their document's key as bytes: 4 and 7 ms
+//      less for a statement of 1,000 lines, but a single-line statement paid about three times as much for the
+//      queue (246 against 82 ms over 1,000). Not kept;
+//    - the row trigger tblDokTransSzcz_Przed with the new line's work first and alone (no other branch's tests):
+//      207-469 ms against 196-445 ms for 1,000 lines, twenty runs each side by side. Not kept.
+//    Each pair is now measured back to back, the side that goes first taking turns from run to run. Three runs with
+//    the engine as kept (load 5-12): one statement 1.33, 1.29, 1.31 (ratio of the medians 1.30, 1.08, 1.14; the
+//    engine's save 508-786 ms against 390-688 ms); one statement per line 1.47, 1.78, 1.47 (ratio of the medians
+//    1.48, 1.88, 1.48). The per-line goal is met in every run; the one-statement goal of 1.3 in one of three and
+//    missed by 0.01-0.03 in the others: what the engine does beyond the minimal writes (the row trigger's look-ups
+//    of the item and the document, the queue, the booking's reading of the lines and of about 6 open deliveries an
+//    item) is about 100-120 ms, against complete minimal writes of 390-690 ms.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -284,6 +317,15 @@ int differences(DbConnection& db) {
         .toInt();
 }
 
+// Every row a save leaves, apart from the allocation rows (compared by differences()), without what differs by
+// nature between two saves of the same issue: the document's key and number and the times of writing.
+const char* kRowsWritten =
+    "SELECT 'dokument' AS t, to_jsonb(h) - 'uid' - 'nr_dokum' - 'aktualizacja' AS r FROM tblDokTrans h WHERE h.UID = ? "
+    "UNION ALL SELECT 'pozycja', to_jsonb(l) - 'uid_maintab' - 'aktualizacja' FROM tblDokTransSzcz l "
+    "  WHERE l.UID IN (SELECT UID FROM bench_plan) "
+    "UNION ALL SELECT 'stan dokumentu', to_jsonb(s) - 'uid' FROM tblDokTransStan s WHERE s.UID = ? "
+    "UNION ALL SELECT 'dostawa', to_jsonb(s) FROM tblKartStanB s WHERE s.ID IN (SELECT ID FROM bench_after)";
+
 // The engine's save: the header and the 1,000 lines in one transaction, committed; the engine books the lines at
 // commit. Deleting the document afterwards gives the stock back. `check`: the result is compared with the recorded
 // one first (outside the time).
@@ -298,6 +340,10 @@ double engineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine
     const double ms = t.nsecsElapsed() / 1e6;
     if (check && differences(db) != 0)
         throw std::runtime_error("the engine's save did not book the recorded result");
+    if (check && !perLine) {
+        db.execScript(QStringLiteral("CREATE TEMP TABLE bench_rows (t text, r jsonb)"));
+        db.exec(QStringLiteral("INSERT INTO bench_rows ") + QString::fromLatin1(kRowsWritten), {doc, doc});
+    }
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     return ms;
 }
@@ -305,7 +351,8 @@ double engineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine
 // Saves the issue once for good to learn its result (the stock of every delivery it drew on and its allocation
 // rows), then deletes it again, which gives the stock back.
 void recordResult(DbConnection& db) {
-    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.ID, s.BO, s.PR FROM tblKartStanB s "
+    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch "
+                                 "FROM tblKartStanB s "
                                  "WHERE (s.Nr_Mag, s.WK, s.Indeks) IN (SELECT 1, 1, Indeks FROM bench_plan)"));
     const QString doc = header(0, "WZ");
     db.beginTransaction();
@@ -315,7 +362,7 @@ void recordResult(DbConnection& db) {
     db.execScript(QStringLiteral(
         "CREATE TEMP TABLE bench_alloc AS SELECT a.* FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
         "a.UID_Linii; "
-        "CREATE TEMP TABLE bench_after AS SELECT s.ID, s.BO, s.PR FROM tblKartStanB s "
+        "CREATE TEMP TABLE bench_after AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch FROM tblKartStanB s "
         "WHERE s.UID_MainTab IN (SELECT UID_Dostawy FROM bench_alloc)"));
     std::printf("the issue draws on %d deliveries (%.2f a line), and empties %d of them\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM bench_alloc")).toInt(),
@@ -332,20 +379,28 @@ void engineTriggers(DbConnection& db, bool on) {
                                       "ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER"));
 }
 
-// The minimal writes of the same result, committed: the same header and lines without the engine, the same delivery
-// rows set to their precomputed stock and the same allocation rows. Switching the triggers off and on again is left
-// out of the time. Undone afterwards with the triggers off.
-// `perLine`: the lines sent one statement each, as the window's form sends them.
-double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr) {
+// The minimal writes of the same result, committed: every row the engine's save leaves, written directly without
+// the engine: the series' counter moved on for the document's number, the same header and lines, the document's kept
+// line count, the same delivery rows set to their precomputed stock and day of last movement (found by their key,
+// 2,353 of 100,000: left to itself the planner would read the whole table for them), and the same allocation rows.
+// Switching the triggers off and on again is left out of the time. Undone afterwards with the triggers off.
+// `perLine`: the lines sent one statement each, as the window's form sends them. `check`: the rows left are compared
+// with those of the engine's save first (bench_rows), so that neither side writes less than the other.
+double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr, bool check = false) {
     const QString doc = header(run, perLine ? "BASEL" : "BASE");
     db.beginTransaction();
     engineTriggers(db, false);
+    db.execScript(QStringLiteral("SET LOCAL enable_hashjoin = off; SET LOCAL enable_mergejoin = off"));
     QElapsedTimer t;
     t.start();
-    insertHeader(db, doc, (perLine ? 800000 : 900000) + run);
+    const int number = db.scalar(QStringLiteral("UPDATE toolNumeracjaDok SET OstatniNr = OstatniNr + 1 "
+                                                "WHERE Nr_Mag = 1 AND KodDok = 201 AND Rok = 2026 RETURNING OstatniNr"))
+                           .toInt();
+    insertHeader(db, doc, number);
     insertLines(db, doc, perLine);
-    db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = a.BO, PR = a.PR FROM bench_after a "
-                           "WHERE s.ID = a.ID"));
+    db.exec(QStringLiteral("INSERT INTO tblDokTransStan (UID, Pozycji) VALUES (?, ?)"), {doc, kLines});
+    db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = a.BO, PR = a.PR, OstatniRuch = a.OstatniRuch "
+                           "FROM bench_after a WHERE s.ID = a.ID"));
     db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, "
                            "CenaUstalona, Nr_Mag, WK, Indeks, Data, Rozchod) "
                            "SELECT UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK, Indeks, "
@@ -355,15 +410,34 @@ double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLi
     t.restart();
     db.commit();
     ms += t.nsecsElapsed() / 1e6;
+    QString differing;
+    if (check) {
+        const QString rows = QString::fromLatin1(kRowsWritten);
+        const DbRows diff = db.exec(
+            QStringLiteral("(SELECT t, r::text FROM bench_rows EXCEPT ALL SELECT t, r::text FROM (%1) x) "
+                           "UNION ALL (SELECT t, r::text FROM (%1) x EXCEPT ALL SELECT t, r::text FROM bench_rows) "
+                           "LIMIT 1")
+                .arg(rows),
+            {doc, doc, doc, doc});
+        if (!diff.empty())
+            differing = diff[0].str(QStringLiteral("t")) + QLatin1Char(' ') + diff[0].str(QStringLiteral("r"));
+        else
+            std::printf("the minimal writes leave the same %d rows as the engine's save (and its allocation rows)\n",
+                        db.scalar(QStringLiteral("SELECT count(*) FROM bench_rows")).toInt());
+    }
 
     db.beginTransaction();
     engineTriggers(db, false);
     db.exec(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE UID_Linii IN (SELECT UID FROM bench_plan)"));
-    db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = b.BO, PR = b.PR FROM bench_before b "
-                           "WHERE s.ID = b.ID"));
+    db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = b.BO, PR = b.PR, OstatniRuch = b.OstatniRuch "
+                           "FROM bench_before b WHERE s.ID = b.ID"));
+    db.exec(QStringLiteral("DELETE FROM tblDokTransStan WHERE UID = ?"), {doc});
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     engineTriggers(db, true);
     db.commit();
+    if (!differing.isEmpty())
+        throw std::runtime_error("the minimal writes leave other rows than the engine's save: " +
+                                 differing.toStdString());
     return ms;
 }
 
@@ -390,24 +464,38 @@ int benchFifo(DbConnection& db) {
     // Warms the caches; both forms must book what was recorded.
     engineRun(db, 0, nullptr, true);
     engineRun(db, 0, &lines, true);
-    baselineRun(db, 0);
+    baselineRun(db, 0, nullptr, true);
     baselineRun(db, 0, &lines);
     const char* vacuum = "VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans";
     std::vector<double> engine, perLine, base, basePerLine;
     qint64 updates = 0, hot = 0;
-    for (int run = 1; run <= kRuns; ++run) {
+    // Each pair (the engine's save and its minimal writes sent the same way) is measured back to back, the side that
+    // goes first taking turns from run to run, so that a change of the machine's load between the pair's two halves
+    // falls on either side alike.
+    auto engineOnce = [&](int run) {
         db.execScript(QString::fromLatin1(vacuum));
         const auto before = stockUpdates(db);
         engine.push_back(engineRun(db, run, nullptr));
         const auto after = stockUpdates(db);
         updates += after.first - before.first;
         hot += after.second - before.second;
+    };
+    auto measured = [&](std::vector<double>& out, const std::function<double()>& f) {
         db.execScript(QString::fromLatin1(vacuum));
-        perLine.push_back(engineRun(db, run, &lines));
-        db.execScript(QString::fromLatin1(vacuum));
-        base.push_back(baselineRun(db, run));
-        db.execScript(QString::fromLatin1(vacuum));
-        basePerLine.push_back(baselineRun(db, run, &lines));
+        out.push_back(f());
+    };
+    for (int run = 1; run <= kRuns; ++run) {
+        const bool engineFirst = run % 2 == 1;
+        if (engineFirst)
+            engineOnce(run);
+        measured(base, [&] { return baselineRun(db, run); });
+        if (!engineFirst)
+            engineOnce(run);
+        if (engineFirst)
+            measured(perLine, [&] { return engineRun(db, run, &lines); });
+        measured(basePerLine, [&] { return baselineRun(db, run, &lines); });
+        if (!engineFirst)
+            measured(perLine, [&] { return engineRun(db, run, &lines); });
     }
     const double e = median(engine);
     const double l = median(perLine);
@@ -562,8 +650,10 @@ int main(int argc, char** argv) {
             QStringLiteral("bench_stock_kept_%1").arg(g_items * kDeliveriesPerItem),
             "a year of stock through the engine", build,
             [](DbConnection& db) {
-                // A run cut short leaves its engine save behind: deleting it gives the stock back.
-                db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%'"));
+                // A run cut short leaves its engine save or its minimal writes behind: deleting either through the
+                // engine gives the stock back.
+                db.exec(
+                    QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%' OR UID LIKE '{BENCH-BASE%'"));
                 db.execScript(QStringLiteral("VACUUM ANALYZE"));
             },
             measure);
