@@ -5,8 +5,11 @@
 //
 // The data: 10,000 items; documents of 1,000 lines each (one INSERT of the lines, one transaction, booked by the
 // engine at commit), a receipt and then an issue of the same 1,000 items, alternately, dated evenly from 2024 to the
-// end of 2026. Four writers work at once, each over its own quarter of the catalogue and with its own typed document
-// numbers, as several clerks would; issues draw FIFO, often over two deliveries.
+// end of 2026. Eight writers work at once (--writers N: 1, 2, 4, 5, 8 or 10), each over its own share of the
+// catalogue and with its own typed document numbers, as several clerks would; issues draw FIFO, often over two
+// deliveries. Every item gets the same number of receipts and issues whatever the number of writers; more writers
+// only build it sooner (5,000,000 lines: 1,617 s with eight writers, 2,188 s with four; every line still written and
+// booked by the engine: the booking at commit is most of the time, not the round trips).
 //
 // Each measurement runs the program's routine or view and the best hand-written query over the same rows, in turn,
 // on one connection, and checks that both give the same rows. The routine side includes everything the program's
@@ -21,9 +24,10 @@
 //    value), checked equal. The bare query runs as planned and with sorted grouping (enable_hashagg off, which reads
 //    the stock index in order), and the better of the two counts. Goal: 1.5.
 // c. wi_RuchIndeksu (the 12 months of 2025 of one item) against one indexed read of the item's rows summed by month
-//    with each month's opening stock; wi_RuchIndeksuDok (one month's documents of one item, the month of its last
-//    movement in 2025) against the same join of its rows to their lines, documents and codes starting from the
-//    index. 20 items each. Goal: 2.
+//    with each month's opening stock, receipts and issues told apart by the row's direction as the routine tells them
+//    (a return on a sales correction is a negative issue, not a receipt); wi_RuchIndeksuDok (one month's documents of
+//    one item, the month of its last movement in 2025) against the same join of its rows to their lines, documents and
+//    codes starting from the index. 20 items each. Goal: 2.
 // d. The stock printouts' lines (vDokumentSprzedazy_Szcz / vDokumentZakupu_Szcz: every stock printout's line view is
 //    vDokumentMag_Szcz) and VAT table (vDokumentSprzedazy_VAT / vDokumentZakupu_VAT) of a 3-line issue and a 3-line
 //    receipt, read as the printout reads them (every column), against a hand-written query giving every one of those
@@ -132,7 +136,6 @@ using kalvero::bench::median;
 namespace {
 
 constexpr int kItems = 10000;
-constexpr int kWriters = 4;
 constexpr int kDocLines = 1000;
 constexpr int kFirstDay = 0; // 2024-01-01
 constexpr int kDays = 1095;  // to 2026-12-30
@@ -140,6 +143,8 @@ constexpr int kRuns = 5;
 int g_lines = 100000;
 // Workers the "with workers" pass of b. allows (--workers N); the server's default when not given.
 int g_workers = -1;
+// Writers of the data (--writers N).
+int g_writers = 8;
 
 QString itemCode(int i) {
     return QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -150,7 +155,7 @@ QString itemCode(int i) {
 void writeDocuments(const QString& database, int w, int docs, std::atomic<long long>& written) {
     DbConnection db;
     db.open(test::TestServer::adminParams(database));
-    const int range = kItems / kWriters;
+    const int range = kItems / g_writers;
     for (int j = 0; j < docs; ++j) {
         const bool receipt = j % 2 == 0;
         const QString uid = QStringLiteral("{B-%1-%2}").arg(w).arg(j);
@@ -182,7 +187,7 @@ void build(DbConnection& db) {
             SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 10000) i;
     )"));
-    const int docs = std::max(2, g_lines / kDocLines / kWriters);
+    const int docs = std::max(2, g_lines / kDocLines / g_writers);
     std::atomic<long long> written{0};
     std::mutex m;
     QString failure;
@@ -190,7 +195,7 @@ void build(DbConnection& db) {
     const QString database = db.databaseName();
     QElapsedTimer t;
     t.start();
-    for (int w = 0; w < kWriters; ++w)
+    for (int w = 0; w < g_writers; ++w)
         writers.emplace_back([&, w] {
             try {
                 writeDocuments(database, w, docs, written);
@@ -205,7 +210,7 @@ void build(DbConnection& db) {
     // Progress every minute, for the large builds.
     std::thread progress([&] {
         long long last = 0;
-        while (written < static_cast<long long>(docs) * kWriters * kDocLines) {
+        while (written < static_cast<long long>(docs) * g_writers * kDocLines) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             {
                 std::lock_guard<std::mutex> lock(m);
@@ -225,14 +230,14 @@ void build(DbConnection& db) {
     {
         std::lock_guard<std::mutex> lock(m);
         if (failure.isEmpty())
-            written = static_cast<long long>(docs) * kWriters * kDocLines; // lets the progress thread end
+            written = static_cast<long long>(docs) * g_writers * kDocLines; // lets the progress thread end
     }
     progress.join();
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
     std::printf("  %lld lines through the engine in %.1f s: %.0f lines/s with %d writers\n",
                 static_cast<long long>(written), t.elapsed() / 1000.0, written * 1000.0 / double(t.elapsed()),
-                kWriters);
+                g_writers);
 
     // The printouts' documents: an issue of 3 items drawing on older deliveries and a receipt of 3 items.
     DbTransaction tx(db);
@@ -320,7 +325,7 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
     return same && (o.goal <= 0 || ma <= o.goal * mb) ? 0 : 1;
 }
 
-// The codes of `count` items spread over all four writers' ranges, the same on every run.
+// The codes of `count` items spread over every writer's range, the same on every run.
 QStringList items(int count) {
     QStringList out;
     for (int k = 0; k < count; ++k)
@@ -406,7 +411,7 @@ int movement(DbConnection& db) {
                                     "ORDER BY Lp"),
                      QStringLiteral(R"(
         WITH r AS (SELECT date_trunc('month', a.Data)::date AS mies, sum(a.Ilosc) AS n,
-                          sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0) AS p, -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0) AS r
+                          sum(a.Ilosc) FILTER (WHERE NOT a.Rozchod) AS p, -sum(a.Ilosc) FILTER (WHERE a.Rozchod) AS r
                      FROM tblDokTransSzczDostawy a
                     WHERE a.Nr_Mag = 1 AND a.WK = 1 AND a.IndeksC = ? AND a.Data <= '2025-12-31'
                     GROUP BY 1)
@@ -560,7 +565,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--workers") && i + 1 < args.size())
             g_workers = std::max(0, args[++i].toInt());
-        else if (args[i] != QStringLiteral("--keep"))
+        else if (args[i] == QStringLiteral("--writers") && i + 1 < args.size()) {
+            // Each writer's share of the catalogue holds a whole document's items.
+            const int n = args[++i].toInt();
+            if (n < 1 || kItems % n != 0 || kItems / n < kDocLines) {
+                std::fprintf(stderr, "--writers: 1, 2, 4, 5, 8 or 10\n");
+                return 2;
+            }
+            g_writers = n;
+        } else if (args[i] != QStringLiteral("--keep"))
             g_lines = std::max(8000, args[i].toInt());
     }
     const auto measure = [](DbConnection& db) {
@@ -584,8 +597,9 @@ int main(int argc, char** argv) {
     };
     if (args.contains(QStringLiteral("--keep")))
         return bench::RunOnKeptDatabase(
-            QStringLiteral("bench_stock_item_kept_%1").arg(g_lines), "three years of one warehouse through the engine",
-            build, [](DbConnection& db) { db.execScript(QStringLiteral("VACUUM ANALYZE")); }, measure);
+            QStringLiteral("bench_stock_item_kept_%1_%2w").arg(g_lines).arg(g_writers),
+            "three years of one warehouse through the engine", build,
+            [](DbConnection& db) { db.execScript(QStringLiteral("VACUUM ANALYZE")); }, measure);
     return bench::RunOnScratchDatabase(QStringLiteral("bench_stock_item"),
                                        "three years of one warehouse through the engine", build, measure);
 }
