@@ -82,7 +82,27 @@
 //                176/415 = 0.42, 203/494 = 0.41, 342/722 = 0.47, 382/636 = 0.60
 //     with up to 4 workers (--workers 4) 173/480 = 0.36, 186/470 = 0.40, 303/462 = 0.66, 310/495 = 0.63
 //   a. 1.35-1.55, c. 1.15-1.51, d. 0.99-1.09 in the first. The 5,000,000-line size was not run (see above).
+// 5,000,000 lines again, built by 8 writers in 1,617 s (5,843,031 allocation rows). With every item read by one
+// process whatever the session allowed, the first run missed b. with the server's default workers: every warehouse
+// on 2026-12-31 2,961/1,748 ms = 1.69 (the bare query's parallel hash aggregation); and item movement, which since
+// counts rows by their direction and so fetched each of the item's rows from the table, swung with the load
+// (1.68, 0.97, 2.56 in three runs: 3.73/1.46 ms). What changed then is below; the runs on that code (load 5-13 on
+// 8 cores shared with four other builds), routine / bare, every warehouse and warehouse 1 on both days:
+//     default workers: no workers 1,492/1,484 ms = 1.01, 1,603/1,545 = 1.04, 2,646/2,528 = 1.05, 2,219/2,457 = 0.90
+//                      with workers 1,545/1,755 = 0.88, 1,070/1,219 = 0.88, 1,777/1,575 = 1.13, 1,276/1,353 = 0.94
+//                      a. 1.33-1.55, c. 1.27 and 1.01, d. 0.83-1.07
+//     --workers 4:     no workers 961/958 ms = 1.00, 1,182/987 = 1.20, 1,572/1,569 = 1.00, 1,622/1,785 = 0.91
+//                      with up to 4 workers 1,034/1,023 = 1.01, 1,060/1,082 = 0.98, 1,467/1,451 = 1.01,
+//                      2,666/2,488 = 1.07; a. 1.23-1.55, c. 1.33 and 1.10, d. 0.98-1.08
 // What changed for these goals:
+// - Stock of every item at a date: the ordered read by one process up to 3,000,000 allocation rows (at 1,000,000
+//   it is three times a parallel hash aggregation, whose workers' start and compilation cost more than they save);
+//   beyond that, when the session allows workers, the workers share the table's read and each sums its part by item
+//   in a hash table (5,843,031 rows: about 1.75 s against 2.2 s for the ordered read with two workers):
+//     Finalize GroupAggregate -> Gather Merge -> Sort -> Partial HashAggregate -> Parallel Seq Scan
+//   The caller's bound on workers is given back after the call.
+// - The stock index carries each allocation row's direction (INCLUDE Ilosc, CenaZakupu, Rozchod): item movement
+//   reads an item's months from the index alone again.
 // - Item movement (wi_RuchIndeksu) read all the item's rows, to the end of its history, once per month three times
 //   over (a CTE scanned 36 times); it now reads the rows up to the period's end once and sums them by month:
 //     CTE r -> HashAggregate -> Index Only Scan using tbldoktransszczdostawy_stan
@@ -110,10 +130,14 @@
 //              the view and the hand-written query are planned for such a document (a hash join of the catalogue),
 //              which a 3-line document does not need: both sides pay it alike.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines] [--keep]
+// Run it against the test cluster:  build/tests/kalvero_testdb start &&
+//     build/bench/bench_stock_item [lines] [--keep] [--writers N] [--workers N]
 // It works in a database of its own, made from the cluster's template and dropped at the end; with --keep the data
-// are built once into a database left in place (bench_stock_item_kept_<lines>) and reused by later runs, upgraded to
-// the program's current schema and routines. The 5,000,000-line database takes about 8 GB.
+// are built once into a database left in place (bench_stock_item_kept_<lines>_<writers>w) and reused by later runs,
+// upgraded to the program's current schema and routines (a build cut short is built again). `kalvero_testdb start`
+// throws the cluster away: to keep such a database while tests run, give the benchmark a cluster of its own
+// (KALVERO_TEST_CLUSTER_DIR=/tmp/<folder> for both commands). The 5,000,000-line database takes about 6 GB: drop it
+// when done.
 #include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"
