@@ -91,9 +91,21 @@
 //     default workers: no workers 1,492/1,484 ms = 1.01, 1,603/1,545 = 1.04, 2,646/2,528 = 1.05, 2,219/2,457 = 0.90
 //                      with workers 1,545/1,755 = 0.88, 1,070/1,219 = 0.88, 1,777/1,575 = 1.13, 1,276/1,353 = 0.94
 //                      a. 1.33-1.55, c. 1.27 and 1.01, d. 0.83-1.07
+//                      again: no workers 1,207/1,166 = 1.04, 1,060/996 = 1.06, 1,704/1,838 = 0.93, 1,902/1,844 = 1.03
+//                      with workers 1,376/1,375 = 1.00, 1,372/1,580 = 0.87, 2,482/2,247 = 1.10, 2,022/1,883 = 1.07
+//                      a. 1.36-1.55, c. 1.30 and 1.01, d. 0.83-1.07
 //     --workers 4:     no workers 961/958 ms = 1.00, 1,182/987 = 1.20, 1,572/1,569 = 1.00, 1,622/1,785 = 0.91
 //                      with up to 4 workers 1,034/1,023 = 1.01, 1,060/1,082 = 0.98, 1,467/1,451 = 1.01,
 //                      2,666/2,488 = 1.07; a. 1.23-1.55, c. 1.33 and 1.10, d. 0.98-1.08
+//                      again: no workers 919/899 = 1.02, 972/952 = 1.02, 1,593/1,595 = 1.00, 1,812/1,869 = 0.97
+//                      with up to 4 workers 911/961 = 0.95, 823/822 = 1.00, 1,065/1,066 = 1.00, 1,124/1,118 = 1.01
+//                      a. 1.29-1.50, c. 1.33 and 1.03, d. 1.01-1.08
+//   1,000,000 lines on the same code (built by 8 writers in 163 s; 228 s with four), load 7-10: every goal met,
+//   every result equal; b. no workers 200/194 ms = 1.03, 252/284 = 0.89, 519/471 = 1.10, 479/521 = 0.92; with the
+//   server's default workers (the ordered read by one process, below 3,000,000 rows) 282/509 = 0.55,
+//   282/384 = 0.73, 485/436 = 1.11, 286/434 = 0.66; a. 1.31-1.54, c. 1.31 and 1.00, d. 0.99-1.07.
+//   The plan of every item with workers, from auto_explain inside the routine: Finalize GroupAggregate -> Gather
+//   Merge (2 workers planned) -> Sort -> Partial HashAggregate -> Parallel Seq Scan on tbldoktransszczdostawy.
 // What changed for these goals:
 // - Stock of every item at a date: the ordered read by one process up to 3,000,000 allocation rows (at 1,000,000
 //   it is three times a parallel hash aggregation, whose workers' start and compilation cost more than they save);
