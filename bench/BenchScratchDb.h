@@ -59,15 +59,25 @@ inline int RunOnScratchDatabase(const QString& prefix, const char* what,
 
 // The database `name`, built by `build` the first time and left in place; a later run reuses it, upgraded to the
 // program's current schema and routines as any program database is, and calls `reuse` first (to undo what a run cut
-// short left behind). Returns what `measure` returns, or 2 when anything failed.
+// short left behind). A build that did not finish is not reused: the database is marked built only at its end, and
+// one without the mark is dropped and built again. Returns what `measure` returns, or 2 when anything failed.
 inline int RunOnKeptDatabase(const QString& name, const char* what, const std::function<void(DbConnection&)>& build,
                              const std::function<void(DbConnection&)>& reuse,
                              const std::function<int(DbConnection&)>& measure) {
+    const QString mark = QStringLiteral("built completely");
     try {
         bool built = false;
         {
             DbConnection admin;
             admin.open(test::TestServer::adminParams());
+            if (Schema::databaseExists(admin, name) &&
+                admin.scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                            "WHERE datname = ?"),
+                             {name})
+                        .toString() != mark) {
+                std::printf("%s was left half built: building it again\n", qPrintable(name));
+                admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+            }
             if (!Schema::databaseExists(admin, name)) {
                 admin.exec(
                     QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
@@ -82,6 +92,7 @@ inline int RunOnKeptDatabase(const QString& name, const char* what, const std::f
             QElapsedTimer t;
             t.start();
             build(db);
+            db.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(name, mark));
             std::printf("built %s in %.1f s (kept as %s)\n", what, t.elapsed() / 1000.0, qPrintable(name));
         } else {
             reuse(db);

@@ -5,8 +5,11 @@
 //
 // The data: 10,000 items; documents of 1,000 lines each (one INSERT of the lines, one transaction, booked by the
 // engine at commit), a receipt and then an issue of the same 1,000 items, alternately, dated evenly from 2024 to the
-// end of 2026. Four writers work at once, each over its own quarter of the catalogue and with its own typed document
-// numbers, as several clerks would; issues draw FIFO, often over two deliveries.
+// end of 2026. Eight writers work at once (--writers N: 1, 2, 4, 5, 8 or 10), each over its own share of the
+// catalogue and with its own typed document numbers, as several clerks would; issues draw FIFO, often over two
+// deliveries. Every item gets the same number of receipts and issues whatever the number of writers; more writers
+// only build it sooner (5,000,000 lines: 1,617 s with eight writers, 2,188 s with four; every line still written and
+// booked by the engine: the booking at commit is most of the time, not the round trips).
 //
 // Each measurement runs the program's routine or view and the best hand-written query over the same rows, in turn,
 // on one connection, and checks that both give the same rows. The routine side includes everything the program's
@@ -21,9 +24,10 @@
 //    value), checked equal. The bare query runs as planned and with sorted grouping (enable_hashagg off, which reads
 //    the stock index in order), and the better of the two counts. Goal: 1.5.
 // c. wi_RuchIndeksu (the 12 months of 2025 of one item) against one indexed read of the item's rows summed by month
-//    with each month's opening stock; wi_RuchIndeksuDok (one month's documents of one item, the month of its last
-//    movement in 2025) against the same join of its rows to their lines, documents and codes starting from the
-//    index. 20 items each. Goal: 2.
+//    with each month's opening stock, receipts and issues told apart by the row's direction as the routine tells them
+//    (a return on a sales correction is a negative issue, not a receipt); wi_RuchIndeksuDok (one month's documents of
+//    one item, the month of its last movement in 2025) against the same join of its rows to their lines, documents and
+//    codes starting from the index. 20 items each. Goal: 2.
 // d. The stock printouts' lines (vDokumentSprzedazy_Szcz / vDokumentZakupu_Szcz: every stock printout's line view is
 //    vDokumentMag_Szcz) and VAT table (vDokumentSprzedazy_VAT / vDokumentZakupu_VAT) of a 3-line issue and a 3-line
 //    receipt, read as the printout reads them (every column), against a hand-written query giving every one of those
@@ -78,7 +82,39 @@
 //                176/415 = 0.42, 203/494 = 0.41, 342/722 = 0.47, 382/636 = 0.60
 //     with up to 4 workers (--workers 4) 173/480 = 0.36, 186/470 = 0.40, 303/462 = 0.66, 310/495 = 0.63
 //   a. 1.35-1.55, c. 1.15-1.51, d. 0.99-1.09 in the first. The 5,000,000-line size was not run (see above).
+// 5,000,000 lines again, built by 8 writers in 1,617 s (5,843,031 allocation rows). With every item read by one
+// process whatever the session allowed, the first run missed b. with the server's default workers: every warehouse
+// on 2026-12-31 2,961/1,748 ms = 1.69 (the bare query's parallel hash aggregation); and item movement, which since
+// counts rows by their direction and so fetched each of the item's rows from the table, swung with the load
+// (1.68, 0.97, 2.56 in three runs: 3.73/1.46 ms). What changed then is below; the runs on that code (load 5-13 on
+// 8 cores shared with four other builds), routine / bare, every warehouse and warehouse 1 on both days:
+//     default workers: no workers 1,492/1,484 ms = 1.01, 1,603/1,545 = 1.04, 2,646/2,528 = 1.05, 2,219/2,457 = 0.90
+//                      with workers 1,545/1,755 = 0.88, 1,070/1,219 = 0.88, 1,777/1,575 = 1.13, 1,276/1,353 = 0.94
+//                      a. 1.33-1.55, c. 1.27 and 1.01, d. 0.83-1.07
+//                      again: no workers 1,207/1,166 = 1.04, 1,060/996 = 1.06, 1,704/1,838 = 0.93, 1,902/1,844 = 1.03
+//                      with workers 1,376/1,375 = 1.00, 1,372/1,580 = 0.87, 2,482/2,247 = 1.10, 2,022/1,883 = 1.07
+//                      a. 1.36-1.55, c. 1.30 and 1.01, d. 0.83-1.07
+//     --workers 4:     no workers 961/958 ms = 1.00, 1,182/987 = 1.20, 1,572/1,569 = 1.00, 1,622/1,785 = 0.91
+//                      with up to 4 workers 1,034/1,023 = 1.01, 1,060/1,082 = 0.98, 1,467/1,451 = 1.01,
+//                      2,666/2,488 = 1.07; a. 1.23-1.55, c. 1.33 and 1.10, d. 0.98-1.08
+//                      again: no workers 919/899 = 1.02, 972/952 = 1.02, 1,593/1,595 = 1.00, 1,812/1,869 = 0.97
+//                      with up to 4 workers 911/961 = 0.95, 823/822 = 1.00, 1,065/1,066 = 1.00, 1,124/1,118 = 1.01
+//                      a. 1.29-1.50, c. 1.33 and 1.03, d. 1.01-1.08
+//   1,000,000 lines on the same code (built by 8 writers in 163 s; 228 s with four), load 7-10: every goal met,
+//   every result equal; b. no workers 200/194 ms = 1.03, 252/284 = 0.89, 519/471 = 1.10, 479/521 = 0.92; with the
+//   server's default workers (the ordered read by one process, below 3,000,000 rows) 282/509 = 0.55,
+//   282/384 = 0.73, 485/436 = 1.11, 286/434 = 0.66; a. 1.31-1.54, c. 1.31 and 1.00, d. 0.99-1.07.
+//   The plan of every item with workers, from auto_explain inside the routine: Finalize GroupAggregate -> Gather
+//   Merge (2 workers planned) -> Sort -> Partial HashAggregate -> Parallel Seq Scan on tbldoktransszczdostawy.
 // What changed for these goals:
+// - Stock of every item at a date: the ordered read by one process up to 3,000,000 allocation rows (at 1,000,000
+//   it is three times a parallel hash aggregation, whose workers' start and compilation cost more than they save);
+//   beyond that, when the session allows workers, the workers share the table's read and each sums its part by item
+//   in a hash table (5,843,031 rows: about 1.75 s against 2.2 s for the ordered read with two workers):
+//     Finalize GroupAggregate -> Gather Merge -> Sort -> Partial HashAggregate -> Parallel Seq Scan
+//   The caller's bound on workers is given back after the call.
+// - The stock index carries each allocation row's direction (INCLUDE Ilosc, CenaZakupu, Rozchod): item movement
+//   reads an item's months from the index alone again.
 // - Item movement (wi_RuchIndeksu) read all the item's rows, to the end of its history, once per month three times
 //   over (a CTE scanned 36 times); it now reads the rows up to the period's end once and sums them by month:
 //     CTE r -> HashAggregate -> Index Only Scan using tbldoktransszczdostawy_stan
@@ -106,10 +142,14 @@
 //              the view and the hand-written query are planned for such a document (a hash join of the catalogue),
 //              which a 3-line document does not need: both sides pay it alike.
 //
-// Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_stock_item [lines] [--keep]
+// Run it against the test cluster:  build/tests/kalvero_testdb start &&
+//     build/bench/bench_stock_item [lines] [--keep] [--writers N] [--workers N]
 // It works in a database of its own, made from the cluster's template and dropped at the end; with --keep the data
-// are built once into a database left in place (bench_stock_item_kept_<lines>) and reused by later runs, upgraded to
-// the program's current schema and routines. The 5,000,000-line database takes about 8 GB.
+// are built once into a database left in place (bench_stock_item_kept_<lines>_<writers>w) and reused by later runs,
+// upgraded to the program's current schema and routines (a build cut short is built again). `kalvero_testdb start`
+// throws the cluster away: to keep such a database while tests run, give the benchmark a cluster of its own
+// (KALVERO_TEST_CLUSTER_DIR=/tmp/<folder> for both commands). The 5,000,000-line database takes about 6 GB: drop it
+// when done.
 #include "BenchCompareRows.h"
 #include "BenchData.h"
 #include "BenchScratchDb.h"
@@ -132,7 +172,6 @@ using kalvero::bench::median;
 namespace {
 
 constexpr int kItems = 10000;
-constexpr int kWriters = 4;
 constexpr int kDocLines = 1000;
 constexpr int kFirstDay = 0; // 2024-01-01
 constexpr int kDays = 1095;  // to 2026-12-30
@@ -140,6 +179,8 @@ constexpr int kRuns = 5;
 int g_lines = 100000;
 // Workers the "with workers" pass of b. allows (--workers N); the server's default when not given.
 int g_workers = -1;
+// Writers of the data (--writers N).
+int g_writers = 8;
 
 QString itemCode(int i) {
     return QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -150,7 +191,7 @@ QString itemCode(int i) {
 void writeDocuments(const QString& database, int w, int docs, std::atomic<long long>& written) {
     DbConnection db;
     db.open(test::TestServer::adminParams(database));
-    const int range = kItems / kWriters;
+    const int range = kItems / g_writers;
     for (int j = 0; j < docs; ++j) {
         const bool receipt = j % 2 == 0;
         const QString uid = QStringLiteral("{B-%1-%2}").arg(w).arg(j);
@@ -182,7 +223,7 @@ void build(DbConnection& db) {
             SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23'
               FROM generate_series(1, 10000) i;
     )"));
-    const int docs = std::max(2, g_lines / kDocLines / kWriters);
+    const int docs = std::max(2, g_lines / kDocLines / g_writers);
     std::atomic<long long> written{0};
     std::mutex m;
     QString failure;
@@ -190,7 +231,7 @@ void build(DbConnection& db) {
     const QString database = db.databaseName();
     QElapsedTimer t;
     t.start();
-    for (int w = 0; w < kWriters; ++w)
+    for (int w = 0; w < g_writers; ++w)
         writers.emplace_back([&, w] {
             try {
                 writeDocuments(database, w, docs, written);
@@ -205,7 +246,7 @@ void build(DbConnection& db) {
     // Progress every minute, for the large builds.
     std::thread progress([&] {
         long long last = 0;
-        while (written < static_cast<long long>(docs) * kWriters * kDocLines) {
+        while (written < static_cast<long long>(docs) * g_writers * kDocLines) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             {
                 std::lock_guard<std::mutex> lock(m);
@@ -225,14 +266,14 @@ void build(DbConnection& db) {
     {
         std::lock_guard<std::mutex> lock(m);
         if (failure.isEmpty())
-            written = static_cast<long long>(docs) * kWriters * kDocLines; // lets the progress thread end
+            written = static_cast<long long>(docs) * g_writers * kDocLines; // lets the progress thread end
     }
     progress.join();
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
     std::printf("  %lld lines through the engine in %.1f s: %.0f lines/s with %d writers\n",
                 static_cast<long long>(written), t.elapsed() / 1000.0, written * 1000.0 / double(t.elapsed()),
-                kWriters);
+                g_writers);
 
     // The printouts' documents: an issue of 3 items drawing on older deliveries and a receipt of 3 items.
     DbTransaction tx(db);
@@ -320,7 +361,7 @@ int compare(DbConnection& db, const QString& name, const QString& ours, const QS
     return same && (o.goal <= 0 || ma <= o.goal * mb) ? 0 : 1;
 }
 
-// The codes of `count` items spread over all four writers' ranges, the same on every run.
+// The codes of `count` items spread over every writer's range, the same on every run.
 QStringList items(int count) {
     QStringList out;
     for (int k = 0; k < count; ++k)
@@ -406,7 +447,7 @@ int movement(DbConnection& db) {
                                     "ORDER BY Lp"),
                      QStringLiteral(R"(
         WITH r AS (SELECT date_trunc('month', a.Data)::date AS mies, sum(a.Ilosc) AS n,
-                          sum(a.Ilosc) FILTER (WHERE a.Ilosc > 0) AS p, -sum(a.Ilosc) FILTER (WHERE a.Ilosc < 0) AS r
+                          sum(a.Ilosc) FILTER (WHERE NOT a.Rozchod) AS p, -sum(a.Ilosc) FILTER (WHERE a.Rozchod) AS r
                      FROM tblDokTransSzczDostawy a
                     WHERE a.Nr_Mag = 1 AND a.WK = 1 AND a.IndeksC = ? AND a.Data <= '2025-12-31'
                     GROUP BY 1)
@@ -560,7 +601,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--workers") && i + 1 < args.size())
             g_workers = std::max(0, args[++i].toInt());
-        else if (args[i] != QStringLiteral("--keep"))
+        else if (args[i] == QStringLiteral("--writers") && i + 1 < args.size()) {
+            // Each writer's share of the catalogue holds a whole document's items.
+            const int n = args[++i].toInt();
+            if (n < 1 || kItems % n != 0 || kItems / n < kDocLines) {
+                std::fprintf(stderr, "--writers: 1, 2, 4, 5, 8 or 10\n");
+                return 2;
+            }
+            g_writers = n;
+        } else if (args[i] != QStringLiteral("--keep"))
             g_lines = std::max(8000, args[i].toInt());
     }
     const auto measure = [](DbConnection& db) {
@@ -584,8 +633,9 @@ int main(int argc, char** argv) {
     };
     if (args.contains(QStringLiteral("--keep")))
         return bench::RunOnKeptDatabase(
-            QStringLiteral("bench_stock_item_kept_%1").arg(g_lines), "three years of one warehouse through the engine",
-            build, [](DbConnection& db) { db.execScript(QStringLiteral("VACUUM ANALYZE")); }, measure);
+            QStringLiteral("bench_stock_item_kept_%1_%2w").arg(g_lines).arg(g_writers),
+            "three years of one warehouse through the engine", build,
+            [](DbConnection& db) { db.execScript(QStringLiteral("VACUUM ANALYZE")); }, measure);
     return bench::RunOnScratchDatabase(QStringLiteral("bench_stock_item"),
                                        "three years of one warehouse through the engine", build, measure);
 }

@@ -1,10 +1,14 @@
 -- Stock at the end of a day: for a warehouse (p_NrMag NULL or below 0: every warehouse) each item's quantity and
 -- value, from the engine's allocation rows up to that day (a delivery's receipt is one of them), so quantity and
--- value are those the documents dated up to then left. Items with nothing left are not listed. The rows are read in
--- the order of the index on warehouse, item (its code byte for byte, IndeksC) and day and summed item by item as they
--- come, which is cheaper than hashing ten thousand item codes or folding their letter case. One process reads them:
--- with sorted grouping the planner would split the scan among workers, each grouping its share and the leader merging
--- and grouping again, which costs more than twice the single ordered read (and more than parallel hashing).
+-- value are those the documents dated up to then left. Items with nothing left are not listed.
+-- Every item: up to a few million allocation rows one process reads them in the order of the index on warehouse,
+-- item (its code byte for byte, IndeksC) and day and sums them item by item as they come, which is cheaper than
+-- hashing ten thousand item codes or folding their letter case, and cheaper than any split among workers (their
+-- start and compilation cost more than they save: three times the ordered read at a million rows). Beyond that,
+-- when the session allows workers, the index no longer stays in the server's buffers and the workers share the
+-- table's read, each summing its part by item in a hash table (1.75 s against 2.2 s for the ordered read at 5.8
+-- million rows with two workers). The planner is never left to split the ordered read: each worker would group its
+-- share and the leader merge and group again, several times the single ordered read.
 -- With an item (p_WK and p_Indeks, the code in any case) only that item is read, through the same index: one item's
 -- stock costs its own rows, not the warehouse's. Each call is planned for its own arguments, since a plan made once
 -- for every warehouse and item would read far more than one item needs.
@@ -15,26 +19,33 @@ RETURNS TABLE (Nr_Mag smallint, WK smallint, Indeks citext, Ilosc numeric, Warto
 LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 SET enable_hashagg = off
-SET max_parallel_workers_per_gather = 0
 SET plan_cache_mode = force_custom_plan
 AS $$
 DECLARE
     v_kod text;
+    -- The caller's bound on workers: a setting changed inside a routine outlasts it unless the routine's own
+    -- header sets it, so it is given back by hand after the read.
+    v_workers text := current_setting('max_parallel_workers_per_gather');
 BEGIN
+    IF p_Indeks IS NULL AND v_workers::integer > 0
+       AND (SELECT c.reltuples FROM pg_class c WHERE c.oid = 'public.tblDokTransSzczDostawy'::regclass) > 3000000 THEN
+        PERFORM set_config('enable_hashagg', 'on', true);
+    ELSE
+        PERFORM set_config('max_parallel_workers_per_gather', '0', true);
+    END IF;
     IF p_Indeks IS NOT NULL THEN
         v_kod := Fn_KodKartoteki(p_WK, p_Indeks);
-        IF v_kod IS NULL THEN
-            RETURN;
-        END IF;
         -- Warehouse by warehouse, so that each is one range of the index.
-        RETURN QUERY
-            SELECT a.Nr_Mag, a.WK, a.IndeksC::citext, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4)
-              FROM tslMagazyn m
-              JOIN tblDokTransSzczDostawy a ON a.Nr_Mag = m.Nr_Mag AND a.WK = p_WK AND a.IndeksC = v_kod
-                                           AND a.Data <= p_Data
-             WHERE p_NrMag IS NULL OR p_NrMag < 0 OR m.Nr_Mag = p_NrMag
-             GROUP BY a.Nr_Mag, a.WK, a.IndeksC
-            HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
+        IF v_kod IS NOT NULL THEN
+            RETURN QUERY
+                SELECT a.Nr_Mag, a.WK, a.IndeksC::citext, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4)
+                  FROM tslMagazyn m
+                  JOIN tblDokTransSzczDostawy a ON a.Nr_Mag = m.Nr_Mag AND a.WK = p_WK AND a.IndeksC = v_kod
+                                               AND a.Data <= p_Data
+                 WHERE p_NrMag IS NULL OR p_NrMag < 0 OR m.Nr_Mag = p_NrMag
+                 GROUP BY a.Nr_Mag, a.WK, a.IndeksC
+                HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
+        END IF;
     -- Two plain queries, so that each gets the plan that suits it.
     ELSIF p_NrMag IS NULL OR p_NrMag < 0 THEN
         RETURN QUERY
@@ -51,5 +62,6 @@ BEGIN
              GROUP BY a.Nr_Mag, a.WK, a.IndeksC
             HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
     END IF;
+    PERFORM set_config('max_parallel_workers_per_gather', v_workers, true);
 END;
 $$;

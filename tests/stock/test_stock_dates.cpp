@@ -289,6 +289,41 @@ TEST_F(StockTest, ItemMovementByMonthWhateverCaseTheCodeIsTypedIn) {
                         .contains(jeden(mag, QStringLiteral("2026-02-10"), QStringLiteral("kawa")).value(0)));
 }
 
+// Stock at a date chooses its own plan (its bound on workers, its way of grouping), but the caller's settings are
+// the caller's: after every kind of call, found item or not, set for the session or for the transaction only, the
+// statements that follow run as the caller set them.
+TEST_F(StockTest, StockAtADateLeavesTheCallersPlanSettingsAsTheyWere) {
+    receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+    const QStringList calls = {
+        QStringLiteral("SELECT count(*) FROM Fn_StanMagazynuNaDzien(NULL, '2026-02-01')"),
+        QStringLiteral("SELECT count(*) FROM Fn_StanMagazynuNaDzien(1, '2026-02-01')"),
+        QStringLiteral("SELECT count(*) FROM Fn_StanMagazynuNaDzien(1, '2026-02-01', 1, 'a')"),
+        QStringLiteral("SELECT count(*) FROM Fn_StanMagazynuNaDzien(-1, '2026-02-01', 1, 'nieznany')"),
+    };
+    const auto settings = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather') || ' ' || "
+                                   "current_setting('enable_hashagg')"))
+            .toString()
+            .toStdString();
+    };
+    for (const QString& call : calls) {
+        SCOPED_TRACE(call.toStdString());
+        db().exec(QStringLiteral("SET max_parallel_workers_per_gather = 3"));
+        {
+            DbTransaction tx(db());
+            db().exec(call);
+            EXPECT_EQ(settings(), "3 on");
+            db().exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 5"));
+            db().exec(call);
+            EXPECT_EQ(settings(), "5 on");
+            tx.commit();
+        }
+        EXPECT_EQ(settings(), "3 on");
+        db().exec(QStringLiteral("RESET max_parallel_workers_per_gather"));
+    }
+}
+
 // A stock document's printed lines: the cost of the stock each line moved (else its own purchase price), the
 // client's current own code of the item with the quantity in the client's unit, and the VAT table summing them.
 TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
