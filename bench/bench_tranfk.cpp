@@ -3,22 +3,28 @@
 // (gross, net and the VAT of two rates).
 //
 // The transfer: a new run as the window starts it (the selection with its posting formulas, the five sections read,
-// the ';' file written, the documents marked), against the bare queries that read the same rows (the documents with
-// their invoices and clients, and their lines) through the same connection class, writing a windows-1250 file with
-// CR LF ends of as many lines as the transfer writes. Like with like: both read their rows as they arrive over one
-// connection, keep none, and write the file as they go. The marks are taken off again between runs (not timed).
+// the ';' file written, the documents marked), against what a person writes by hand for the same file and these four
+// rules through the same connection class: the lines summed once per document and rate into a temporary table, the
+// postings ("D", four a document, the VAT ones only where the rate has lines), the register ("R", one a document and
+// rate) and the contractors ("K") read from it and written as windows-1250 lines with CR LF ends, and the documents
+// marked in one statement, all in one transaction. Like with like: both read their rows as they arrive over one
+// connection, keep none, write the file as they go and mark what they wrote; the marks are taken off again before
+// each run (not timed). The hand side knows its four formulas; the program reads them from the rule table.
 // Goals: within 3 times; the program's peak memory (over its runs alone, not the data built before) bounded, under
 // 300 MB whatever the year holds (it holds the protocol's one line per document, no section's rows).
 // Before the sections were streamed the transfer read each section whole and built the whole file in memory: 3.4 GB
-// of peak at 20,000 documents. Now (a lightly optimised build, load average 40-80 from eight other builds), 20,000
-// documents, 121,000 file lines: transfer 156.7 s, bare 78.9 s, ratio 1.99; peak 123 MB. That peak was mostly this
-// benchmark's own: it read the whole written file back to count its lines, and the peak counted the data built
-// before. The file's lines are now counted in pieces and the peak is taken over the transfer's runs alone.
-// A year (200,000 documents, 2,000,000 lines, 1,201,000 file lines; load average 5-17): transfer 252.8 s, bare
-// 64.8 s, ratio 3.90 (a miss); peak 21 MB, the same as at 20,000 documents (ratio 3.55 / 3.64 there): the memory
-// is bounded. Where a run's time goes at 20,000 documents (the first run prints it): the selection 10.1-10.4 s
-// (the postings' statement 6.0 s, the documents' 2.2 s, the sales register 1.9 s), writing the postings 5.3-5.6 s,
-// the sales register 2.0-2.2 s, marking the documents 2.9-3.1 s (the update's triggers 2.3 s for 20,000 rows).
+// of peak at 20,000 documents; now 21-24 MB at 20,000 and at 200,000 documents alike.
+// The earlier hand side read every column of the documents, invoices and clients and every line raw, wrote short
+// lines and marked nothing; against it a year (200,000 documents) was 252.8 s to 64.8 s (3.90). Where the program's
+// time went then, at 20,000 documents: the selection 10.1-10.4 s (the postings' statement 6.0 s, the documents' 2.2 s,
+// the sales register 1.9 s), writing the postings 5.3-5.8 s (most of it a regular expression built for every
+// amount), the register 2.0-2.2 s, marking 1.7-3.1 s (2.3 s of it row triggers with nothing to do for a mark).
+// Now (load average 6-21 from the other builds): a year, 200,000 documents, 1,201,000 file lines, once: transfer
+// 145.7 s, the hand side 108.1 s, ratio 1.35; peak 20 MB. Its first run: the selection 88.8 s, writing the postings
+// 50.7 s, the register 17.5 s, marking 21.0 s. The earlier hand side's 64.8 s would make the same 145.7 s 2.25 times.
+// 20,000 documents, three times: ratios 1.61, 1.54, 1.61 (transfer 14.3, 16.2, 16.7 s; hand side 8.9, 10.5, 10.4 s);
+// peak 21 MB; the first run: the selection 6.7 s, the postings 4.4 s, the register 1.7 s, marking 1.1 s. The hand
+// side's file has the transfer's records line for line (checked at 2,000 documents).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_tranfk [documents [runs]]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -126,37 +132,95 @@ int measure(DbConnection& db) {
     }
     const long peak = bench::PhasePeakRssMb();
     bench::ResetPeakRss();
+    int bareLines = 0;
     for (int i = 0; i < g_runs; ++i) {
+        db.exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL"));
         QElapsedTimer t;
         t.start();
-        // One line per document and per document line read, up to as many as the transfer wrote.
+        // What a person writes for this file and these four rules: the lines summed once per document and rate in
+        // one statement, the postings and the register written from those sums, the contractors, and the
+        // documents marked in one statement, all in one transaction.
+        DbTransaction tx(db);
+        db.exec(QStringLiteral(
+            "CREATE TEMP TABLE bare_sumy ON COMMIT DROP AS "
+            "SELECT h.UID, h.Nr_dokum, h.Data_wystawienia, h.IDOdbiorcy, "
+            "coalesce(k.IDPlatnika, h.IDOdbiorcy) AS IDPlatnika, "
+            "d.Prefix || '/' || d.NrDokumentu || '/' || d.Suffix AS NrFaktury, d.NrDokumentu, d.Typ, "
+            "d.DataWystawienia, "
+            "d.DataSprzedazy, d.TerminZaplaty, d.SposobZaplaty, l.VAT, "
+            "sum(round(l.IloscBrutto * l.WskaznikZmiany * round(l.Cena * (100 - coalesce(l.UpustProcent, "
+            "0)) / 100, 2), 2)) AS n, "
+            "sum(round(l.IloscBrutto * l.WskaznikZmiany * round(l.CenaBrutto * (100 - "
+            "coalesce(l.UpustProcent, 0)) / 100, 2), 2)) AS b "
+            "FROM tblDokTrans h JOIN tblDokSprzedazy d ON d.UID = h.UID_DokSprzedazy "
+            "JOIN tblKlienci k ON k.IDOdbiorcy = h.IDOdbiorcy "
+            "JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID "
+            "WHERE h.Nr_Mag = 1 AND h.TransmisjaFK IS NULL AND h.Data_wystawienia < date '2026-04-01' "
+            "GROUP BY h.UID, k.IDOdbiorcy, d.UID, l.VAT"));
         TAnsiLineWriter out(dir.filePath(QStringLiteral("bare.txt")));
         out.open();
         int n = 0;
+        auto date = [](const DbRow& r, const char* column) {
+            return r.value(QString::fromLatin1(column)).toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        };
+        auto common = [&](const DbRow& r) {
+            return QStringLiteral("%1;%2;%3;%4;%5")
+                .arg(r.str(QStringLiteral("NrFaktury")), r.str(QStringLiteral("Typ")), date(r, "DataWystawienia"),
+                     date(r, "DataSprzedazy"), date(r, "TerminZaplaty"));
+        };
         ForEachRow(
             db,
             QStringLiteral(
-                "SELECT h.*, d.*, k.* FROM tblDokTrans h JOIN tblDokSprzedazy d ON d.UID = h.UID_DokSprzedazy "
-                "JOIN tblKlienci k ON k.IDOdbiorcy = h.IDOdbiorcy WHERE h.Nr_Mag = 1 AND h.Data_wystawienia < ?"),
-            {QDate(2026, 4, 1)}, [&](const DbRow& d) {
-                if (n++ < lines)
-                    out.add(
-                        QStringLiteral("D;%1;%2").arg(d.str(QStringLiteral("Nr_dokum")), d.str(QStringLiteral("Typ"))));
+                "SELECT s.*, r.Konto, r.Strona, CASE r.i WHEN 1 THEN s.b WHEN 2 THEN s.n WHEN 3 THEN "
+                "round(s.n23 * 0.23, 2) ELSE round(s.n8 * 0.08, 2) END AS Kwota "
+                "FROM (SELECT UID, Nr_dokum, Data_wystawienia, IDOdbiorcy, IDPlatnika, NrFaktury, NrDokumentu, Typ, "
+                "DataWystawienia, DataSprzedazy, TerminZaplaty, SposobZaplaty, sum(b) AS b, sum(n) AS n, "
+                "sum(n) FILTER (WHERE VAT = '23') AS n23, sum(n) FILTER (WHERE VAT = '8') AS n8 "
+                "FROM bare_sumy GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) s "
+                "CROSS JOIN (VALUES (1, '201', 1), (2, '700', 0), (3, '221-23', 0), (4, '221-8', 0)) "
+                "r(i, Konto, Strona) WHERE CASE r.i WHEN 3 THEN s.n23 WHEN 4 THEN s.n8 ELSE 1 END <> 0 "
+                "ORDER BY s.Data_wystawienia, s.Nr_dokum, r.i"),
+            {}, [&](const DbRow& r) {
+                ++n;
+                out.add(QStringLiteral("D;%1;%2;\"Sprzedaż WZ %3\";%4;0.00;WZ %3;%5;;;;1.0000;ZŁ;;;%6;%7;%8;%7")
+                            .arg(r.str(QStringLiteral("Konto")), r.str(QStringLiteral("Strona")),
+                                 r.str(QStringLiteral("Nr_dokum")), r.str(QStringLiteral("Kwota")), common(r),
+                                 r.str(QStringLiteral("IDOdbiorcy")), r.str(QStringLiteral("IDPlatnika")),
+                                 r.str(QStringLiteral("SposobZaplaty"))));
             });
         ForEachRow(db,
-                   QStringLiteral("SELECT s.* FROM tblDokTrans h JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID "
-                                  "WHERE h.Nr_Mag = 1"),
-                   {}, [&](const DbRow& l) {
-                       if (n++ < lines)
-                           out.add(QStringLiteral("D;%1;%2").arg(l.str(QStringLiteral("Indeks")),
-                                                                 l.str(QStringLiteral("Cena"))));
+                   QStringLiteral("SELECT *, CASE VAT WHEN '23' THEN round(n * 0.23, 2) ELSE round(n * 0.08, 2) END "
+                                  "AS Podatek FROM bare_sumy ORDER BY DataWystawienia, Typ, NrDokumentu, UID, VAT"),
+                   {}, [&](const DbRow& r) {
+                       ++n;
+                       out.add(QStringLiteral("R;%1;;;;%2;%3;%4;ZŁ;%5;%6;%7;")
+                                   .arg(common(r), r.str(QStringLiteral("VAT")), r.str(QStringLiteral("n")),
+                                        r.str(QStringLiteral("Podatek")), r.str(QStringLiteral("IDOdbiorcy")),
+                                        r.str(QStringLiteral("IDPlatnika")), r.str(QStringLiteral("SposobZaplaty"))));
+                   });
+        ForEachRow(db,
+                   QStringLiteral("SELECT k.* FROM tblKlienci k WHERE k.IDOdbiorcy IN (SELECT IDPlatnika FROM "
+                                  "bare_sumy) ORDER BY k.IDOdbiorcy"),
+                   {}, [&](const DbRow& r) {
+                       ++n;
+                       out.add(QStringLiteral("K;%1;%1;%2;;\"%3\";%4;\"%5\";\"%6\"")
+                                   .arg(r.str(QStringLiteral("IDOdbiorcy")), r.str(QStringLiteral("NIP")).trimmed(),
+                                        r.str(QStringLiteral("Nazwa_Firmy")).trimmed(),
+                                        r.str(QStringLiteral("Kod_Pocztowy")).trimmed(),
+                                        r.str(QStringLiteral("Miasto")).trimmed(),
+                                        r.str(QStringLiteral("Ulica")).trimmed()));
                    });
         out.commit();
+        db.exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = localtimestamp(0) "
+                               "WHERE UID IN (SELECT UID FROM bare_sumy) AND TransmisjaFK IS NULL"));
+        tx.commit();
         bare.push_back(t.nsecsElapsed() / 1e6);
+        bareLines = n;
     }
     const double ratio = median(transfer) / median(bare);
-    std::printf("transfer of %d documents (%d lines, %d file lines): %.0f ms, bare %.0f ms, ratio %.2f (goal 3)\n",
-                g_docs, g_docs * 10, lines, median(transfer), median(bare), ratio);
+    std::printf("transfer of %d documents (%d lines, %d file lines; the bare side's file %d lines): %.0f ms, bare "
+                "%.0f ms, ratio %.2f (goal 3)\n",
+                g_docs, g_docs * 10, lines, bareLines, median(transfer), median(bare), ratio);
     std::printf("peak memory: the transfer %ld MB (goal under %ld MB), the bare side %ld MB\n", peak, kPeakGoalMb,
                 bench::PhasePeakRssMb());
     return ratio <= 3.0 && peak < kPeakGoalMb ? 0 : 1;

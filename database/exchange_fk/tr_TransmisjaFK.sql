@@ -55,7 +55,7 @@ BEGIN
     END IF;
 
     CREATE TEMP TABLE IF NOT EXISTS tr_Dok (
-        UID citext PRIMARY KEY, Id integer NOT NULL, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
+        UID citext NOT NULL, Id integer NOT NULL, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
         Typ varchar, DataWystawienia timestamp(0), DataSprzedazy timestamp(0), TerminZaplaty timestamp(0),
         NrFakturyK varchar, DataWystawieniaK timestamp(0), DataSprzedazyK timestamp(0), Kurs numeric,
         Waluta varchar, Obca boolean, NrTabeli varchar, DzienTabeli timestamp(0), IDOdbiorcy integer,
@@ -68,61 +68,63 @@ BEGIN
     ANALYZE tr_Dok;
 
     -- Postings. Each rule's formula is read once into signed terms; a line's amount is the sum of its terms over
-    -- the amounts of its document (by function and rate).
+    -- the amounts of its document (by function and rate). The lines' amounts are summed once per document, rate and
+    -- lines' filter (a card index and an assortment, either of them empty), which the rules mostly share, not once
+    -- per rule; rows are ordered by a number of their document and rule rather than by their text.
     INSERT INTO tblTransmisjaFK_D
-    WITH reg AS (
+    WITH reg AS MATERIALIZED (
         -- The rule's key is only matched with itself inside this statement: as bytes it is grouped and hashed without
-        -- the case folding its column compares by (the selection 9.0 s against 10.6-11.8 s over 20,000 documents).
+        -- the case folding its column compares by.
         SELECT r.UID::text COLLATE "C" AS reg, r.ID, r.KodDok AS rKod, r.StatusKlienta AS rStatus, r.SposobZaplaty AS rSposob, r.Konto,
-               r.Strona, r.IDKontrahenta, r.WK AS rWK, r.Asortyment AS rAsort, r.Algorytm
+               r.Strona, r.IDKontrahenta, r.WK AS rWK, r.Asortyment AS rAsort, r.Algorytm,
+               dense_rank() OVER (ORDER BY r.WK, r.Asortyment) AS fg
           FROM tblTransmisjaFK r
          WHERE r.NrMag = p_NrMag AND nullif(trim(r.Algorytm), '') IS NOT NULL
     ),
-    termy AS (
+    fg AS MATERIALIZED (
+        SELECT DISTINCT fg, rWK, rAsort FROM reg
+    ),
+    termy AS MATERIALIZED (
         SELECT reg.reg, t.Znak, t.Funkcja, t.Stawka, t.Wartosc FROM reg CROSS JOIN LATERAL tr_AlgorytmTermy(reg.Algorytm) t
     ),
     -- Rates are read once per VAT symbol, not per line.
-    vat AS (
+    vat AS MATERIALIZED (
         SELECT x.VAT, upper(replace(trim(x.VAT), ',', '.')) AS k, Fn_StawkaVAT(x.VAT) AS st FROM tslVAT x
     ),
+    -- The documents in the order of their records.
+    poz AS (
+        SELECT d.Id AS dok, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID) AS poz FROM tr_Dok d
+    ),
     pr AS (
-        SELECT d.Id AS dok, reg.*
+        SELECT d.Id AS dok, reg.reg, reg.fg
           FROM tr_Dok d
           JOIN reg ON (reg.rKod IS NULL OR reg.rKod = d.KodDok)
                   AND (nullif(trim(reg.rStatus), '') IS NULL OR trim(reg.rStatus) = trim(coalesce(d.StatusKlienta, '')))
                   AND (nullif(trim(reg.rSposob), '') IS NULL OR trim(reg.rSposob) = trim(coalesce(d.SposobZaplaty, '')))
     ),
-    -- The lines' values once per document, card index, assortment and rate; each rule then takes the groups its
-    -- card index and assortment fit.
-    lg AS (
-        SELECT d.Id AS dok, s.WK, ko.Asortyment, v.k, min(v.st) AS st,
+    st AS (
+        SELECT d.Id AS dok, f.fg, v.k, min(v.st) AS st,
                sum(round(s.IloscBrutto * s.WskaznikZmiany
-                         * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ns,
+                         * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS ncs,
                sum(round(s.IloscBrutto * s.WskaznikZmiany
-                         * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS bs,
-               sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS ne
+                         * round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)) AS bcs,
+               sum(round(s.IloscBrutto * s.WskaznikZmiany * coalesce(s.CenaZakupu, 0), 2)) AS nce
           FROM tr_Dok d
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
           JOIN vat v ON v.VAT = s.VAT
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-         GROUP BY d.Id, s.WK, ko.Asortyment, v.k
-    ),
-    st AS (
-        SELECT pr.dok, pr.reg, lg.k, min(lg.st) AS st, sum(lg.ns) AS ncs, sum(lg.bs) AS bcs, sum(lg.ne) AS nce
-          FROM pr
-          JOIN lg ON lg.dok = pr.dok AND (pr.rWK IS NULL OR lg.WK = pr.rWK)
-                 AND (pr.rAsort IS NULL OR lg.Asortyment = pr.rAsort)
-         GROUP BY pr.dok, pr.reg, lg.k
+          JOIN fg f ON (f.rWK IS NULL OR s.WK = f.rWK) AND (f.rAsort IS NULL OR ko.Asortyment = f.rAsort)
+         GROUP BY d.Id, f.fg, v.k
     ),
     stk AS (
-        SELECT dok, reg, k, ncs, bcs, nce, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
+        SELECT dok, fg, k, ncs, bcs, nce, round(ncs * st / 100, 2) AS vcs, round(bcs * st / (100 + st), 2) AS vcb,
                round(nce * st / 100, 2) AS vce
           FROM st
     ),
     stall AS (
-        SELECT dok, reg, k, ncs, bcs, nce, vcs, vcb, vce FROM stk
+        SELECT dok, fg, k, ncs, bcs, nce, vcs, vcb, vce FROM stk
         UNION ALL
-        SELECT dok, reg, '*', sum(ncs), sum(bcs), sum(nce), sum(vcs), sum(vcb), sum(vce) FROM stk GROUP BY dok, reg
+        SELECT dok, fg, '*', sum(ncs), sum(bcs), sum(nce), sum(vcs), sum(vcb), sum(vce) FROM stk GROUP BY dok, fg
     ),
     zal AS (
         SELECT d.Id AS dok, 'BCZ' AS fn, '*' AS k, d.Zaliczka AS v FROM tr_Dok d WHERE d.Zaliczka <> 0
@@ -155,7 +157,7 @@ BEGIN
         UNION ALL SELECT dok, fn, '*', sum(v) FROM rej GROUP BY dok, fn
     ),
     wynik AS (
-        SELECT pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta,
+        SELECT pr.dok, pr.reg,
                sum(t.Znak * coalesce(t.Wartosc,
                                      CASE t.Funkcja WHEN 'NCS' THEN x.ncs WHEN 'BCS' THEN x.bcs WHEN 'VCS' THEN x.vcs
                                                     WHEN 'VCB' THEN x.vcb WHEN 'NCE' THEN x.nce WHEN 'VCE' THEN x.vce
@@ -163,20 +165,28 @@ BEGIN
                                      b.v, 0)) AS kwota
           FROM pr
           JOIN termy t ON t.reg = pr.reg
-          LEFT JOIN stall x ON x.dok = pr.dok AND x.reg = pr.reg AND x.k = t.Stawka
+          LEFT JOIN stall x ON x.dok = pr.dok AND x.fg = pr.fg AND x.k = t.Stawka
           LEFT JOIN dokkw b ON b.dok = pr.dok AND b.fn = t.Funkcja AND b.k = t.Stawka
-         GROUP BY pr.dok, pr.reg, pr.ID, pr.Konto, pr.Strona, pr.IDKontrahenta
+         GROUP BY pr.dok, pr.reg
+    ),
+    -- Numbered on the narrow rows; the document's columns are joined to them afterwards.
+    lp AS (
+        SELECT w.dok, w.reg, w.kwota, row_number() OVER (ORDER BY p.poz, r.ID, r.reg::citext) AS lp
+          FROM wynik w
+          JOIN poz p ON p.dok = w.dok
+          JOIN reg r ON r.reg = w.reg
+         WHERE round(w.kwota, 2) <> 0
     )
-    SELECT p_NrMag, row_number() OVER (ORDER BY d.Data, d.KodDok, d.NrDok, d.UID, w.ID, w.reg::citext)::integer,
-           w.Konto, w.Strona, left(trim(coalesce(d.NazwaKodu, '')) || ' ' || d.NrDokumentu, 200),
+    SELECT p_NrMag, w.lp::integer,
+           r.Konto, r.Strona, left(trim(coalesce(d.NazwaKodu, '')) || ' ' || d.NrDokumentu, 200),
            CASE WHEN d.Obca THEN round(w.kwota * d.Kurs, 2) ELSE round(w.kwota, 2) END,
            CASE WHEN d.Obca THEN round(w.kwota, 2) ELSE 0 END,
            d.NrDokumentu, d.NrFaktury, d.Typ, d.DataWystawienia, d.DataSprzedazy, d.TerminZaplaty, d.NrFakturyK,
            d.DataWystawieniaK, d.DataSprzedazyK, d.Kurs, d.Waluta, d.NrTabeli, d.DzienTabeli, d.IDOdbiorcy::text,
-           d.IDPlatnika::text, d.SposobZaplaty, coalesce(w.IDKontrahenta, d.IDPlatnika)
-      FROM wynik w
-      JOIN tr_Dok d ON d.Id = w.dok
-     WHERE round(w.kwota, 2) <> 0;
+           d.IDPlatnika::text, d.SposobZaplaty, coalesce(r.IDKontrahenta, d.IDPlatnika)
+      FROM lp w
+      JOIN reg r ON r.reg = w.reg
+      JOIN tr_Dok d ON d.Id = w.dok;
 
     -- The sales register: one row per sales document and VAT rate, reckoned as the document's totals are (the VAT of
     -- a rate once from its lines' sum; gross-priced kinds take the VAT out of the gross sum), for all documents in
@@ -203,8 +213,8 @@ BEGIN
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UIDSprz
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+          -- Every line has its card (its key), which the register reads nothing from.
           JOIN vat v ON v.VAT = s.VAT
-          JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
          CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     r AS (

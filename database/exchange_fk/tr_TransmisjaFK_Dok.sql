@@ -1,7 +1,7 @@
 -- The documents of a warehouse's last document selection with what their records and the protocol show of them:
 -- the numbers, kind and dates of the document (of its sales document or purchase-register entry when it has one),
 -- the currency, the client and payer, the payment method and the advance. One row per document, whatever posting
--- rules there are.
+-- rules there are. Id numbers the rows in no particular order, as a short key of the document within one result.
 CREATE OR REPLACE FUNCTION tr_TransmisjaFK_Dok(p_NrMag smallint)
 RETURNS TABLE (
     UID citext, Id integer, KodDok smallint, NazwaKodu varchar, NrDokumentu varchar, NrFaktury varchar,
@@ -14,7 +14,7 @@ RETURNS TABLE (
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-    SELECT h.UID::citext, (row_number() OVER (ORDER BY h.UID))::integer, h.KodDok::smallint, kd.Nazwa::varchar,
+    SELECT h.UID::citext, (row_number() OVER ())::integer, h.KodDok::smallint, kd.Nazwa::varchar,
            left(trim(coalesce(kd.Symbol, '')) || ' ' || h.Nr_dokum::text || coalesce('/' || nullif(h.Suffix, ''), ''),
                 60)::varchar,
            coalesce(coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu::text || '/' || coalesce(ds.Suffix, ''),
@@ -31,7 +31,8 @@ AS $$
            coalesce(kl.IDPlatnika, h.IDOdbiorcy)::integer, kl.StatusKlienta::varchar,
            coalesce(ds.SposobZaplaty, rz.SposobZaplaty, h.SposobZaplaty)::varchar, ds.UID::citext,
            coalesce(ds.KwotaZaliczki, 0)::numeric, h.Data_wystawienia::timestamp(0), h.Nr_dokum::integer
-      FROM (SELECT Fn_WalutaKrajowa()::varchar AS w) kr
+      -- A subquery of its own (OFFSET 0), so the home currency is read once, not for every row it is compared with.
+      FROM (SELECT Fn_WalutaKrajowa()::varchar AS w OFFSET 0) kr
      CROSS JOIN tblTransmisjaFK_Wybor w
       JOIN tblDokTrans h ON h.UID = w.UIDDok
       LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok

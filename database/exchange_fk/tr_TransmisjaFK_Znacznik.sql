@@ -21,8 +21,10 @@ DECLARE
     v_tabela text;
 BEGIN
     FOREACH v_tabela IN ARRAY ARRAY['tblDokTrans', 'tblWplatySzcz', 'tblRejZakupuWplaty'] LOOP
+        -- The closing routines' own marks (a year's documents in one statement) call nothing row by row.
         EXECUTE format('CREATE OR REPLACE TRIGGER tr_TransmisjaFK_Znacznik BEFORE UPDATE OF TransmisjaFK ON %s '
-                       'FOR EACH ROW WHEN (OLD.TransmisjaFK IS DISTINCT FROM NEW.TransmisjaFK) '
+                       'FOR EACH ROW WHEN (OLD.TransmisjaFK IS DISTINCT FROM NEW.TransmisjaFK '
+                       'AND current_user <> ''kalvero_silnik'') '
                        'EXECUTE FUNCTION tr_TransmisjaFK_Znacznik()', v_tabela);
         EXECUTE format('CREATE OR REPLACE TRIGGER tr_TransmisjaFK_ZnacznikNowy BEFORE INSERT ON %s '
                        'FOR EACH ROW WHEN (NEW.TransmisjaFK IS NOT NULL) '

@@ -9,7 +9,9 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     PERFORM sp_PrawoZapisu('tblTransmisjaFK_D');
-    UPDATE tblDokTrans h SET TransmisjaFK = localtimestamp(0)
+    -- The writing login is recorded here, as every change of a document records it, so the header's checks have
+    -- nothing to do for a row whose only change is its mark.
+    UPDATE tblDokTrans h SET TransmisjaFK = localtimestamp(0), Uzytkownik = session_user
       FROM tblTransmisjaFK_Wybor w
      WHERE w.NrMag = p_NrMag AND w.Rodzaj = 'D' AND h.UID = w.UIDDok AND h.TransmisjaFK IS NULL;
 END;

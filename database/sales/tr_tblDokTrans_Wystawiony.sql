@@ -35,5 +35,14 @@ END;
 $$;
 
 CREATE OR REPLACE TRIGGER tblDokTrans_Wystawiony
-    BEFORE INSERT OR UPDATE ON tblDokTrans
+    BEFORE INSERT ON tblDokTrans
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Wystawiony();
+-- Called only for a change the routine may refuse or mend.
+CREATE OR REPLACE TRIGGER tblDokTrans_WystawionyZmiana
+    BEFORE UPDATE ON tblDokTrans FOR EACH ROW
+    WHEN (NEW.DokSprz_UID = ''
+          OR (OLD.Waluta, OLD.Kurs) IS DISTINCT FROM (NEW.Waluta, NEW.Kurs)
+          OR (OLD.UID_DokSprzedazy IS NOT NULL
+              AND (OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy
+                   OR (OLD.Nr_Mag, OLD.KodDok, OLD.Nr_dokum) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok, NEW.Nr_dokum))))
+    EXECUTE FUNCTION tblDokTrans_Wystawiony();

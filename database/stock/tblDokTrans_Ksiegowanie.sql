@@ -113,8 +113,17 @@ $$;
 ALTER FUNCTION tblDokTrans_Kontrola() OWNER TO kalvero_silnik;
 
 CREATE OR REPLACE TRIGGER tblDokTrans_Kontrola
-    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTrans
+    BEFORE INSERT OR DELETE ON tblDokTrans
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Kontrola();
+-- A change that moves, re-dates or re-keys nothing and is already written under the writing login (the transfer's
+-- marks, say) leaves the routine nothing to check or record: it is not called for each such row.
+CREATE OR REPLACE TRIGGER tblDokTrans_KontrolaZmiana
+    BEFORE UPDATE ON tblDokTrans FOR EACH ROW
+    WHEN ((OLD.Nr_Mag, OLD.KodDok, OLD.Data_wystawienia, OLD.Nr_MagPMM, OLD.Z_UID_DokTrans) IS DISTINCT FROM
+          (NEW.Nr_Mag, NEW.KodDok, NEW.Data_wystawienia, NEW.Nr_MagPMM, NEW.Z_UID_DokTrans)
+          OR (OLD.Nr_MagPMM IS NOT NULL AND OLD.UID <> NEW.UID)
+          OR NEW.Uzytkownik::text IS DISTINCT FROM session_user::text)
+    EXECUTE FUNCTION tblDokTrans_Kontrola();
 
 -- After a change: another warehouse, code or day rebooks every line (direction, function, issue method and the day
 -- of the allocations may all change), except when the warehouse or code was only renumbered (the deliveries and
@@ -159,5 +168,11 @@ $$;
 ALTER FUNCTION tblDokTrans_Ksiegowanie() OWNER TO kalvero_silnik;
 
 CREATE OR REPLACE TRIGGER tblDokTrans_Ksiegowanie
-    AFTER INSERT OR UPDATE ON tblDokTrans
+    AFTER INSERT ON tblDokTrans
     FOR EACH ROW EXECUTE FUNCTION tblDokTrans_Ksiegowanie();
+-- A change of none of the columns the routine books by queues nothing (not even the trigger's own event).
+CREATE OR REPLACE TRIGGER tblDokTrans_KsiegowanieZmiana
+    AFTER UPDATE ON tblDokTrans FOR EACH ROW
+    WHEN ((OLD.Data_wystawienia, OLD.Kurs, OLD.Nr_Mag, OLD.KodDok, OLD.Z_UID_DokTrans) IS DISTINCT FROM
+          (NEW.Data_wystawienia, NEW.Kurs, NEW.Nr_Mag, NEW.KodDok, NEW.Z_UID_DokTrans))
+    EXECUTE FUNCTION tblDokTrans_Ksiegowanie();

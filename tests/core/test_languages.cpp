@@ -110,6 +110,7 @@ TEST(AnsiText, CharactersOutsideTheCodePageBecomeQuestionMarks) {
         {QStringLiteral("Łódź €"), QByteArray("\xa3\xf3"
                                               "d\x9f \x80")},
         {QStringLiteral("Ωmega"), QByteArray("?mega")},
+        {QStringLiteral("Håå"), QByteArray("H??")}, // a Latin-1 letter the code page lacks
         {QStringLiteral("中文"), QByteArray("??")},
         {QStringLiteral("a😀b"), QByteArray("a?b")}, // outside the basic plane: still one character
         {QString(QChar(0x1A)), QByteArray("\x1a")}, // the control character itself is kept

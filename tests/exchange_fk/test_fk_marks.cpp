@@ -59,10 +59,16 @@ TEST_F(FkMarksTest, OnlyTheTransferMarksWhatWasSent) {
     // Other columns of a sent document stay the clerk's to write.
     c->exec(QStringLiteral("UPDATE tblDokTrans SET Opis = 'x' WHERE TransmisjaFK IS NOT NULL"));
 
-    auto t = login();
+    QString sender;
+    auto t = login(&sender);
     t->exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec(1::smallint)"));
     t->exec(QStringLiteral("SELECT tr_TransmisjaFK_koniec_Wyc(1::smallint)"));
     EXPECT_GT(sent("tblDokTrans"), before);
+    // A mark is a change of its document like any other: it records the login that made it.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(DISTINCT Uzytkownik, ',') FROM tblDokTrans "
+                                         "WHERE TransmisjaFK > '2001-01-01'"))
+                  .toString(),
+              sender);
     EXPECT_EQ(sent("tblWplatySzcz"), 1);
     refused([&] { t->exec(QStringLiteral("UPDATE tblWplatySzcz SET TransmisjaFK = NULL")); }, QStringLiteral("42501"));
 }

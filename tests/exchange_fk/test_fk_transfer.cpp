@@ -273,6 +273,33 @@ TEST_F(FkTest, ScopeAndForeignCurrency) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK IS NULL")).toInt(), 0);
 }
 
+// A rule sums only the lines of its card index and assortment, whatever filters the other rules have; a rule whose
+// lines sum to nothing writes no line.
+TEST_F(FkTest, EachRuleSumsTheLinesOfItsCardIndexAndAssortment) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKartOp SET Asortyment = 2 WHERE Indeks = 'V8';
+        DELETE FROM tblTransmisjaFK WHERE KodDok = 201;
+        INSERT INTO tblTransmisjaFK (ID, NrMag, KodDok, WK, Asortyment, Konto, Strona, Algorytm) VALUES
+            (1, 1, 201, NULL, NULL, 'wszystko', true, 'NCS()'),
+            (2, 1, 201, NULL, 2, 'asort-2', true, 'NCS()'),
+            (3, 1, 201, NULL, 1, 'asort-1', true, 'NCS() + VCS(23)'),
+            (4, 1, 201, 2, NULL, 'kart-2', true, 'BCS()'),
+            (5, 1, 201, 1, 2, 'kart-1-asort-2', true, 'BCS(8) - 4'),
+            (6, 1, 201, 1, NULL, 'kart-1', true, 'BCS()');
+    )"));
+    ASSERT_TRUE(RunTranFK(db(), runParams(dir.path()), {}).ok);
+    // WZ 1: 2 x V23 at 100.00 net (123.00 gross) and V8 at 50.00 (54.00); WZ 2: V8 alone.
+    EXPECT_EQ(db().scalar(QStringLiteral(
+                              "SELECT string_agg(NrDokumentu || ' ' || Konto || ' ' || round(Kwota, 2)::text, ', ' "
+                              "ORDER BY Lp) FROM tblTransmisjaFK_D WHERE NrMag = 1 AND Konto NOT IN "
+                              "('330', '221-1', '202-6')"))
+                  .toString()
+                  .toStdString(),
+              "WZ 1 wszystko 250.00, WZ 1 asort-2 50.00, WZ 1 asort-1 246.00, WZ 1 kart-1-asort-2 50.00, "
+              "WZ 1 kart-1 300.00, WZ 2 wszystko 50.00, WZ 2 asort-2 50.00, WZ 2 kart-1-asort-2 50.00, "
+              "WZ 2 kart-1 54.00");
+}
+
 // The payment transfer: both fixed-width files, and the payments marked.
 TEST_F(FkTest, PaymentTransferWritesBothFiles) {
     const QString head =

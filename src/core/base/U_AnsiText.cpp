@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
 #include <map>
 
 namespace kalvero {
@@ -24,19 +25,30 @@ QString DecodeAnsi(const QByteArray& bytes) {
 }
 
 namespace {
-using ByteTable = QHash<char16_t, char>;
-
 // A code page's characters, from its own decoder: Unicode value -> byte. Qt's encoder writes the code page's
-// substitution byte (0x1A, or 0x7F in the DOS pages) for a character the code page lacks.
+// substitution byte (0x1A, or 0x7F in the DOS pages) for a character the code page lacks. The first 256 Unicode
+// values, most of any text, are also kept by position, so a file of a million lines is not a hash look-up a
+// character.
+struct ByteTable {
+    QHash<char16_t, char> bytes;
+    std::array<short, 256> low; // the byte, or -1 when the code page lacks the character
+};
+
 ByteTable bytesOf(const QByteArray& codePage) {
     ByteTable t;
+    t.low.fill(-1);
     QStringDecoder decoder(codePage.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(CodePage);
     for (int b = 0; b < 256; ++b) {
         const QString c = decoder.isValid() ? decoder.decode(QByteArray(1, char(b))) : QString(QChar(b));
-        if (c.size() == 1 && c[0] != QChar::ReplacementCharacter)
-            t.insert(c[0].unicode(), char(b));
+        if (c.size() == 1 && c[0] != QChar::ReplacementCharacter) {
+            const char16_t u = c[0].unicode();
+            // A character two bytes decode to keeps the last of them, in the table and by position alike.
+            t.bytes.insert(u, char(b));
+            if (u < t.low.size())
+                t.low[u] = short(static_cast<unsigned char>(b));
+        }
     }
     return t;
 }
@@ -79,7 +91,7 @@ QByteArray lookAlike(char16_t u) {
     }
 }
 
-QByteArray encodeWith(const QString& text, const ByteTable& bytes, bool lookAlikes) {
+QByteArray encodeWith(const QString& text, const ByteTable& table, bool lookAlikes) {
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -90,11 +102,16 @@ QByteArray encodeWith(const QString& text, const ByteTable& bytes, bool lookAlik
             ++i;
             continue;
         }
-        const auto it = bytes.constFind(u);
-        if (it != bytes.constEnd())
+        if (u < table.low.size()) {
+            if (table.low[u] >= 0) {
+                out += char(table.low[u]);
+                continue;
+            }
+        } else if (const auto it = table.bytes.constFind(u); it != table.bytes.constEnd()) {
             out += *it;
-        else
-            out += lookAlikes ? lookAlike(u) : QByteArray("?");
+            continue;
+        }
+        out += lookAlikes ? lookAlike(u) : QByteArray("?");
     }
     return out;
 }

@@ -4,7 +4,7 @@
 #include "U_TextLines.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace kalvero {
 
@@ -110,7 +110,7 @@ QString FkDecimal(const QVariant& value, int decimals) {
         whole.remove(0, 1);
     QString out = decimals > 0 ? whole + QLatin1Char('.') + fraction : whole;
     // A value that rounds to zero is written without a sign: zero has no side.
-    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
     if (negative && !zero)
         out.prepend(QLatin1Char('-'));
     return out;
