@@ -101,7 +101,12 @@ const QString kLevel2ByHand = QStringLiteral(
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int headers = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-    const auto build = [headers](DbConnection& c) {
+    const int lines = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 0;
+    if (headers < 1000 || lines < 0) {
+        std::fprintf(stderr, "usage: bench_doklist [headers [lines of each]]\n");
+        return 2;
+    }
+    const auto build = [headers, lines](DbConnection& c) {
         c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kCommon));
         // Headers of the issue code spread over the year, numbered by hand; one delivery of every item.
         c.exec(
@@ -109,6 +114,23 @@ int main(int argc, char** argv) {
                            "SELECT 1, 213, g, TIMESTAMP '2026-01-01' + (g % 360) * INTERVAL '1 day', 1 + g % 500, "
                            "'ZŁ' FROM generate_series(1, ?) g"),
             {headers});
+        if (lines > 0) {
+            // Their lines loaded as a history is, straight into the table without the triggers or row-by-row key
+            // checks, and the documents' kept states counted again afterwards: three of every four documents
+            // approved.
+            c.execScript(bench::Wyzwalacze(false, {"tblDokTransSzcz"}) +
+                         QStringLiteral("SET session_replication_role = replica;"));
+            c.exec(
+                QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                               "VAT, WybranaDostawaUID, Zatwierdzone) SELECT DT.UID, 1, "
+                               "'T' || lpad((1 + (DT.Nr_dokum * 7 + j) % 1000)::text, 5, '0'), 1 + j, 5, 6.15, "
+                               "'23', 'x', DT.Nr_dokum % 4 <> 0 FROM tblDokTrans DT, generate_series(1, ?) j "
+                               "WHERE DT.KodDok = 213"),
+                {lines});
+            c.execScript(QStringLiteral("RESET session_replication_role;") +
+                         bench::Wyzwalacze(true, {"tblDokTransSzcz"}) +
+                         QStringLiteral("SELECT sp_OdswiezStanDokSprz();"));
+        }
         c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
                               "Waluta) VALUES ('{PZ}', 1, 101, 1, '2026-01-01', 1, 'ZŁ')"));
         c.exec(
@@ -116,7 +138,7 @@ int main(int argc, char** argv) {
                            "WybranaDostawaUID) SELECT '{PZ}', 1, Indeks, 100000, 5, 6.15, '23', '' FROM tblKartOp"));
         c.execScript(QStringLiteral("VACUUM ANALYZE"));
     };
-    const QByteArray what = QStringLiteral("%1 document headers").arg(headers).toUtf8();
+    const QByteArray what = QStringLiteral("%1 document headers of %2 lines each").arg(headers).arg(lines).toUtf8();
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_doklist"), what.constData(), build, [headers](DbConnection& c) {
             int rc = 0;

@@ -39,9 +39,15 @@ using kalvero::bench::median;
 
 namespace {
 
-constexpr int kHeaders = 500000;
-constexpr int kBound = 50000;
 constexpr int kRuns = 9;
+
+// The size: invoices, how many of the latest are bound to a stock document, and that document's lines.
+struct Size {
+    int headers = 500000;
+    int bound = 50000;
+    int lines = 3;
+};
+Size g_size;
 
 const QString kYear = QStringLiteral("2026");
 
@@ -60,24 +66,36 @@ void build(DbConnection& db) {
             SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1, 'Towary', 'szt', CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END
               FROM generate_series(1, 400) i;
         -- The history is loaded as a migration would load it: straight into the tables, without the triggers.
-)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) +
-                  QStringLiteral(R"(
-        INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, DataWystawienia,
-                                     DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty)
-            SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/2026', '2026', date '2026-01-01' + (i * 364 / 500000),
-                   date '2026-01-01' + (i * 364 / 500000), 1 + i % 1000, 'przelew', date '2026-01-15' + (i * 364 / 500000)
-              FROM generate_series(1, 500000) i;
-        INSERT INTO toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (1, 'FaVat', '2026', 500000);
-        INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, UID_DokSprzedazy)
-            SELECT '{D-' || i || '}', 1, 201, i, '2026-12-01', 1 + i % 1000, 'ZŁ', '{S-' || i || '}'
-              FROM generate_series(450001, 500000) i;
-        INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, WybranaDostawaUID,
-                                     Zatwierdzone)
-            SELECT '{D-' || i || '}', 1, 'T' || lpad((1 + (i * 7 + j) % 400)::text, 4, '0'), 1 + j, 10 + j, 12.3 + j,
-                   '23', 'x', i % 2 = 0
-              FROM generate_series(450001, 500000) i, generate_series(1, 3) j;
-)") + bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) +
-                  QStringLiteral(R"(
+)") + bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}));
+    // Invoice i is issued on day i * 364 / headers of the year; the latest `bound` of them each have a stock document
+    // of `lines` lines, every other one approved. The keys are not checked row by row either: the loaded rows name
+    // each other rightly by construction.
+    db.execScript(QStringLiteral("SET session_replication_role = replica"));
+    db.exec(QStringLiteral(
+                "INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, OkresNumeracji, "
+                "DataWystawienia, DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
+                "SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/2026', '2026', date '2026-01-01' + d, "
+                "date '2026-01-01' + d, 1 + i % 1000, 'przelew', date '2026-01-15' + d "
+                "FROM generate_series(1, ?::integer) i, LATERAL (SELECT (i::bigint * 364 / ?::integer)::integer) x(d)"),
+            {g_size.headers, g_size.headers});
+    db.exec(
+        QStringLiteral("INSERT INTO toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (1, 'FaVat', '2026', "
+                       "?)"),
+        {g_size.headers});
+    const int firstBound = g_size.headers - g_size.bound + 1;
+    db.exec(
+        QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, "
+                       "UID_DokSprzedazy) SELECT '{D-' || i || '}', 1, 201, i, '2026-12-01', 1 + i % 1000, 'ZŁ', "
+                       "'{S-' || i || '}' FROM generate_series(?::integer, ?::integer) i"),
+        {firstBound, g_size.headers});
+    db.exec(
+        QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                       "WybranaDostawaUID, Zatwierdzone) SELECT '{D-' || i || '}', 1, "
+                       "'T' || lpad((1 + (i * 7 + j) % 400)::text, 4, '0'), 1 + j, 10 + j, 12.3 + j, '23', 'x', "
+                       "i % 2 = 0 FROM generate_series(?::integer, ?::integer) i, generate_series(1, ?::integer) j"),
+        {firstBound, g_size.headers, g_size.lines});
+    db.execScript(QStringLiteral("RESET session_replication_role;") +
+                  bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) + QStringLiteral(R"(
         -- ... and, as after such a load, the documents' kept states counted again from what was loaded.
         SELECT sp_OdswiezStanDokSprz();
         -- Stock for the invoice of part 2, through the engine.
@@ -143,7 +161,7 @@ int benchList(DbConnection& db) {
         win.push_back(firstPage(db, w.sql, w.params));
     }
     const double ratio = median(win) / median(base);
-    std::printf("list of %d documents, first page: window %.2f ms, bare %.2f ms, ratio %.2f (goal 2)\n", kHeaders,
+    std::printf("list of %d documents, first page: window %.2f ms, bare %.2f ms, ratio %.2f (goal 2)\n", g_size.headers,
                 median(win), median(base), ratio);
     std::vector<double> win2, base2;
     for (int i = 0; i < kRuns; ++i) {
@@ -153,7 +171,7 @@ int benchList(DbConnection& db) {
     const double ratio2 = median(win2) / median(base2);
     std::printf("list of %d documents, first page + a statement + second page + close: window %.2f ms, bare %.2f ms, "
                 "ratio %.2f (goal 2)\n",
-                kHeaders, median(win2), median(base2), ratio2);
+                g_size.headers, median(win2), median(base2), ratio2);
     return ratio <= 2.0 && ratio2 <= 2.0 ? 0 : 1;
 }
 
@@ -212,7 +230,10 @@ double baselineRun(DbConnection& db, int run) {
 
 int benchSave(DbConnection& db) {
     std::vector<double> save, base;
-    saveRun(db, 0); // warm the plans of the routines
+    // The server plans a routine's statements afresh at each of their first five runs in a session and keeps one plan
+    // from then on: six saves first, so that the measured ones are those of a working session.
+    for (int i = 0; i < 6; ++i)
+        saveRun(db, -1 - i);
     for (int i = 1; i <= kRuns; ++i) {
         base.push_back(baselineRun(db, i));
         save.push_back(saveRun(db, i));
@@ -228,10 +249,21 @@ int benchSave(DbConnection& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales"), "500,000 sales documents", build,
-                                       [](DbConnection& db) {
-                                           int rc = benchList(db);
-                                           rc |= benchSave(db);
-                                           return rc;
-                                       });
+    int* const sizes[] = {&g_size.headers, &g_size.bound, &g_size.lines};
+    for (int i = 1; i < argc && i <= 3; ++i)
+        *sizes[i - 1] = QString::fromLatin1(argv[i]).toInt();
+    if (g_size.headers < 1000 || g_size.bound < 0 || g_size.bound > g_size.headers || g_size.lines < 1) {
+        std::fprintf(stderr, "usage: bench_sales [invoices [bound to stock documents [lines each]]]\n");
+        return 2;
+    }
+    const QByteArray what = QStringLiteral("%1 sales documents, %2 of them with a stock document of %3 lines")
+                                .arg(g_size.headers)
+                                .arg(g_size.bound)
+                                .arg(g_size.lines)
+                                .toUtf8();
+    return bench::RunOnScratchDatabase(QStringLiteral("bench_sales"), what.constData(), build, [](DbConnection& db) {
+        int rc = benchList(db);
+        rc |= benchSave(db);
+        return rc;
+    });
 }
