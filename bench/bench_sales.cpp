@@ -1,5 +1,8 @@
 // Sales documents on years of data: 500,000 invoice headers of one warehouse and kind, the latest 50,000 of them bound
-// to stock documents with lines, so the status columns have lines to read.
+// to stock documents with lines, so the status columns have lines to read. The arguments set the size: invoices,
+// how many of the latest are bound, the lines of each bound document (default 500000 50000 3; a busy firm's year with
+// 2,000,000 stock lines is 500000 50000 40). The history is loaded straight into the tables and its kept states
+// counted again, as after a migration.
 //
 // 1. The sales-documents list as the window opens it (the window's statement with its three computed status columns
 //    and the warehouse's prefix and suffix, read through the program's dataset until its first page of 200 rows is
@@ -13,9 +16,10 @@
 //    in pages, the window's own statement made the dataset read all 500,000 rows first.
 // 2. Saving a 200-line invoice from two stock documents of 100 lines each (already chosen in its list): the header
 //    inserted with number 0, numbered and bound by the database in the same transaction, committed; against the
-//    minimal writes of the same result: the same header with its number typed and the two stock documents' binding
-//    set by hand, with the sales triggers switched off. Both commit; each run is undone afterwards. Goal: within 3
-//    times.
+//    minimal writes of the same result: the same header with its number typed, the two stock documents' binding and
+//    the invoice's kept state (its counts and amount due, typed as the program's save left them) set by hand, with
+//    the sales triggers switched off. Both commit; each run is undone afterwards. Six saves warm the server's plans
+//    first, as in a working session. Goal: within 3 times.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -40,6 +44,7 @@ using kalvero::bench::median;
 namespace {
 
 constexpr int kRuns = 9;
+constexpr int kSaveRuns = 21; // a save takes a few milliseconds: more runs steady its median
 
 // The size: invoices, how many of the latest are bound to a stock document, and that document's lines.
 struct Size {
@@ -191,7 +196,11 @@ const char* kHeader = "INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, NrDokumentu
                       "IDOdbiorcy, SposobZaplaty, TerminZaplaty, OkresNumeracji) "
                       "VALUES (?, 1, 'FaVat', ?, '2026-12-14', '2026-12-10', 7, 'przelew', '2026-12-28', '2026')";
 
-double saveRun(DbConnection& db, int run) {
+// The kept state's columns the save writes besides the header and the binding.
+const char* kStan = "Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy, Waluta, DoZaplaty";
+
+// Saves an invoice as the window does; `kept`, when given, receives the kept state the database wrote for it.
+double saveRun(DbConnection& db, int run, QVariantList* kept = nullptr) {
     const QString uid = QStringLiteral("{SAVE-%1}").arg(run);
     choose(db, uid);
     QElapsedTimer t;
@@ -202,11 +211,17 @@ double saveRun(DbConnection& db, int run) {
     const double ms = t.nsecsElapsed() / 1e6;
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID_DokSprzedazy = ?"), {uid}).toInt() != 2)
         std::fprintf(stderr, "the save did not bind both documents\n");
+    if (kept) {
+        const DbRows r = db.exec(
+            QStringLiteral("SELECT %1 FROM tblDokSprzedazyStan WHERE UID = ?").arg(QString::fromLatin1(kStan)), {uid});
+        for (int i = 0; !r.isEmpty() && i < r.first().count(); ++i)
+            *kept << r.first().record().value(i);
+    }
     db.exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {uid});
     return ms;
 }
 
-double baselineRun(DbConnection& db, int run) {
+double baselineRun(DbConnection& db, int run, const QVariantList& kept) {
     const QString uid = QStringLiteral("{BASE-%1}").arg(run);
     db.beginTransaction();
     db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER"));
@@ -214,6 +229,9 @@ double baselineRun(DbConnection& db, int run) {
     t.start();
     db.exec(QString::fromLatin1(kHeader), {uid, 900000 + run});
     db.exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID IN ('{WZ-0}', '{WZ-1}')"), {uid});
+    db.exec(QStringLiteral("INSERT INTO tblDokSprzedazyStan (UID, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QString::fromLatin1(kStan)),
+            QVariantList{uid} + kept);
     double ms = t.nsecsElapsed() / 1e6;
     db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER"));
     t.restart();
@@ -222,6 +240,7 @@ double baselineRun(DbConnection& db, int run) {
     db.beginTransaction();
     db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy DISABLE TRIGGER USER"));
     db.exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID_DokSprzedazy = ?"), {uid});
+    db.exec(QStringLiteral("DELETE FROM tblDokSprzedazyStan WHERE UID = ?"), {uid});
     db.exec(QStringLiteral("DELETE FROM tblDokSprzedazy WHERE UID = ?"), {uid});
     db.execScript(QStringLiteral("ALTER TABLE tblDokSprzedazy ENABLE TRIGGER USER"));
     db.commit();
@@ -232,10 +251,15 @@ int benchSave(DbConnection& db) {
     std::vector<double> save, base;
     // The server plans a routine's statements afresh at each of their first five runs in a session and keeps one plan
     // from then on: six saves first, so that the measured ones are those of a working session.
+    QVariantList kept;
     for (int i = 0; i < 6; ++i)
-        saveRun(db, -1 - i);
-    for (int i = 1; i <= kRuns; ++i) {
-        base.push_back(baselineRun(db, i));
+        saveRun(db, -1 - i, i == 0 ? &kept : nullptr);
+    if (kept.size() != 8) {
+        std::fprintf(stderr, "the save kept no state\n");
+        return 1;
+    }
+    for (int i = 1; i <= kSaveRuns; ++i) {
+        base.push_back(baselineRun(db, i, kept));
         save.push_back(saveRun(db, i));
     }
     const double ratio = median(save) / median(base);
