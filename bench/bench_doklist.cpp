@@ -21,6 +21,13 @@
 // window's dataset still sent each new line as a statement of its own, each paying the engine's per-statement work
 // (the rights check, the queue entry, the document's kept line count). Now the dataset sends new rows that give the
 // same columns as one statement: 710 ms against 819 ms at 100,000 headers (0.87; load average 3-6).
+// The second argument gives each header lines (default none): 500000 4 is a busy firm's year, 500,000 documents with
+// 2,000,000 stock lines, loaded straight into the table with their kept states counted again, three documents in
+// four approved, so that the approved mark probes real lines. Recorded 15 Dec 2026 (load average 12-16 on 8 cores,
+// other benchmarks running alongside): at 500,000 headers of 4 lines, built in 795 s and 1,085 s, level 2 window
+// 76.62 ms against 59.49 ms by hand (1.29) and 44.47 ms against 59.80 ms (0.74), the 1,000-line issue 1,600 ms
+// against 754 ms (2.12) and 1,248 ms against 619 ms (2.02); at the default 1,000,000 headers without lines, built in
+// 507 s, level 2 17.13 ms against 20.32 ms (0.84), the issue 603 ms against 469 ms (1.29). Every goal met.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
