@@ -21,6 +21,14 @@
 //    the sales triggers switched off. Both commit; each run is undone afterwards. Six saves warm the server's plans
 //    first, as in a working session. Goal: within 3 times.
 //
+// Recorded 15 Dec 2026 at 500000 50000 40 (load average 9-16 on 8 cores, other benchmarks running alongside), built
+// in 384-625 s. Before the save's hand side wrote the kept state: list 0.87 and 0.94, list with a statement and a
+// scroll 0.68 and 1.41, save 9.43 ms against 2.67 ms (3.53) and 12.12 ms against 3.34 ms (3.63), missed. After: list
+// 3.90 ms against 3.58 ms (1.09) and 7.38 ms against 5.56 ms (1.33), with a statement and a scroll 8.77 ms against
+// 6.75 ms (1.30) and 11.27 ms against 9.89 ms (1.14), save 12.62 ms against 4.88 ms (2.59) and 8.74 ms against
+// 4.58 ms (1.91). In a save, most of the database's own work is the kept amount due: the invoice's totals per rate
+// read each line's item (a probe under the case-insensitive collation per line).
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
 // the cluster's template and dropped at the end.
