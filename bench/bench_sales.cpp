@@ -27,7 +27,10 @@
 // 3.90 ms against 3.58 ms (1.09) and 7.38 ms against 5.56 ms (1.33), with a statement and a scroll 8.77 ms against
 // 6.75 ms (1.30) and 11.27 ms against 9.89 ms (1.14), save 12.62 ms against 4.88 ms (2.59) and 8.74 ms against
 // 4.58 ms (1.91). In a save, most of the database's own work is the kept amount due: the invoice's totals per rate
-// read each line's item (a probe under the case-insensitive collation per line).
+// read each line's item (a probe under the case-insensitive collation per line). At the default size, built in 92 s
+// once the loaded tables' statistics are taken before their kept states are counted (without, the counting ran past
+// 13 minutes on plans made for empty tables): list 1.29, with a statement and a scroll 1.49, save 13.11 ms against
+// 7.30 ms (1.80).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -109,7 +112,9 @@ void build(DbConnection& db) {
         {firstBound, g_size.headers, g_size.lines});
     db.execScript(QStringLiteral("RESET session_replication_role;") +
                   bench::Wyzwalacze(true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz"}) + QStringLiteral(R"(
-        -- ... and, as after such a load, the documents' kept states counted again from what was loaded.
+        -- ... and, as after such a load, the tables' statistics taken and the documents' kept states counted again
+        -- from what was loaded.
+        ANALYZE tblDokSprzedazy, tblDokTrans, tblDokTransSzcz;
         SELECT sp_OdswiezStanDokSprz();
         -- Stock for the invoice of part 2, through the engine.
         INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta)
