@@ -26,11 +26,12 @@
 // scroll 0.68 and 1.41, save 9.43 ms against 2.67 ms (3.53) and 12.12 ms against 3.34 ms (3.63), missed. After: list
 // 3.90 ms against 3.58 ms (1.09) and 7.38 ms against 5.56 ms (1.33), with a statement and a scroll 8.77 ms against
 // 6.75 ms (1.30) and 11.27 ms against 9.89 ms (1.14), save 12.62 ms against 4.88 ms (2.59) and 8.74 ms against
-// 4.58 ms (1.91). In a save, most of the database's own work is the kept amount due: the invoice's totals per rate
-// read each line's item (a probe under the case-insensitive collation per line). At the default size, built in 92 s
-// once the loaded tables' statistics are taken before their kept states are counted (without, the counting ran past
-// 13 minutes on plans made for empty tables): list 1.29, with a statement and a scroll 1.49, save 13.11 ms against
-// 7.30 ms (1.80).
+// 4.58 ms (1.91); a third run, with the statistics taken before the counting (built in 395 s): list 1.18, with a
+// statement and a scroll 1.19, save 12.03 ms against 4.23 ms (2.84). In a save, most of the database's own work is the
+// kept amount due: the invoice's totals per rate read each line's item (a probe under the case-insensitive collation
+// per line). At the default size, built in 92 s once the loaded tables' statistics are taken before their kept states
+// are counted (without, the counting ran past 13 minutes on plans made for empty tables): list 1.29, with a statement
+// and a scroll 1.49, save 13.11 ms against 7.30 ms (1.80).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
