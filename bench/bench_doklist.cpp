@@ -21,6 +21,13 @@
 // window's dataset still sent each new line as a statement of its own, each paying the engine's per-statement work
 // (the rights check, the queue entry, the document's kept line count). Now the dataset sends new rows that give the
 // same columns as one statement: 710 ms against 819 ms at 100,000 headers (0.87; load average 3-6).
+// The second argument gives each header lines (default none): 500000 4 is a busy firm's year, 500,000 documents with
+// 2,000,000 stock lines, loaded straight into the table with their kept states counted again, three documents in
+// four approved, so that the approved mark probes real lines. Recorded 15 Dec 2026 (load average 12-16 on 8 cores,
+// other benchmarks running alongside): at 500,000 headers of 4 lines, built in 795 s and 1,085 s, level 2 window
+// 76.62 ms against 59.49 ms by hand (1.29) and 44.47 ms against 59.80 ms (0.74), the 1,000-line issue 1,600 ms
+// against 754 ms (2.12) and 1,248 ms against 619 ms (2.02); at the default 1,000,000 headers without lines, built in
+// 507 s, level 2 17.13 ms against 20.32 ms (0.84), the issue 603 ms against 469 ms (1.29). Every goal met.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
@@ -101,7 +108,12 @@ const QString kLevel2ByHand = QStringLiteral(
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int headers = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-    const auto build = [headers](DbConnection& c) {
+    const int lines = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 0;
+    if (headers < 1000 || lines < 0) {
+        std::fprintf(stderr, "usage: bench_doklist [headers [lines of each]]\n");
+        return 2;
+    }
+    const auto build = [headers, lines](DbConnection& c) {
         c.execScript(bench::SlownikiOkien() + QString::fromUtf8(kCommon));
         // Headers of the issue code spread over the year, numbered by hand; one delivery of every item.
         c.exec(
@@ -109,6 +121,23 @@ int main(int argc, char** argv) {
                            "SELECT 1, 213, g, TIMESTAMP '2026-01-01' + (g % 360) * INTERVAL '1 day', 1 + g % 500, "
                            "'ZŁ' FROM generate_series(1, ?) g"),
             {headers});
+        if (lines > 0) {
+            // Their lines loaded as a history is, straight into the table without the triggers or row-by-row key
+            // checks, and the documents' kept states counted again afterwards: three of every four documents
+            // approved.
+            c.execScript(bench::Wyzwalacze(false, {"tblDokTransSzcz"}) +
+                         QStringLiteral("SET session_replication_role = replica;"));
+            c.exec(
+                QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                               "VAT, WybranaDostawaUID, Zatwierdzone) SELECT DT.UID, 1, "
+                               "'T' || lpad((1 + (DT.Nr_dokum * 7 + j) % 1000)::text, 5, '0'), 1 + j, 5, 6.15, "
+                               "'23', 'x', DT.Nr_dokum % 4 <> 0 FROM tblDokTrans DT, generate_series(1, ?) j "
+                               "WHERE DT.KodDok = 213"),
+                {lines});
+            c.execScript(QStringLiteral("RESET session_replication_role;") +
+                         bench::Wyzwalacze(true, {"tblDokTransSzcz"}) +
+                         QStringLiteral("SELECT sp_OdswiezStanDokSprz();"));
+        }
         c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
                               "Waluta) VALUES ('{PZ}', 1, 101, 1, '2026-01-01', 1, 'ZŁ')"));
         c.exec(
@@ -116,7 +145,7 @@ int main(int argc, char** argv) {
                            "WybranaDostawaUID) SELECT '{PZ}', 1, Indeks, 100000, 5, 6.15, '23', '' FROM tblKartOp"));
         c.execScript(QStringLiteral("VACUUM ANALYZE"));
     };
-    const QByteArray what = QStringLiteral("%1 document headers").arg(headers).toUtf8();
+    const QByteArray what = QStringLiteral("%1 document headers of %2 lines each").arg(headers).arg(lines).toUtf8();
     return bench::RunOnScratchDatabase(
         QStringLiteral("bench_doklist"), what.constData(), build, [headers](DbConnection& c) {
             int rc = 0;

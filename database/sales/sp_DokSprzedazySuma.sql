@@ -5,14 +5,19 @@
 -- gross values and takes VAT = round(gross sum × rate / (100 + rate)) out of it, net = gross − VAT. A rate that is no
 -- number ("zw", "np") or 0 has no VAT. A correction's "było" lines count negative, so its totals are the differences.
 -- WagaTowaru: the signed weight of the goods in kg (quantity × the unit's weight), the same on every row.
+-- In PL/pgSQL, so that its statement is planned once per session instead of at every call (every save of a document
+-- reckons its amount due through it); a rate's percentage is read once per rate, not once per line.
 CREATE OR REPLACE FUNCTION sp_DokSprzedazySuma(p_UID text)
 RETURNS TABLE (VAT varchar, WartoscVAT numeric, WartoscNetto numeric, WartoscBrutto numeric, WagaTowaru numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
     WITH d AS (SELECT x.UID, Fn_TypDokSprzBrutto(x.Typ) AS brutto FROM tblDokSprzedazy x WHERE x.UID = p_UID::citext),
     l AS (
-        SELECT s.VAT, coalesce(Fn_StawkaVAT(s.VAT), 0) AS st,
+        SELECT s.VAT,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN d.brutto THEN round(s.CenaBrutto * f.f, 2)
                                                              ELSE round(s.Cena * f.f, 2) END, 2) AS wartosc,
                s.WskaznikZmiany * s.IloscBrutto
@@ -26,7 +31,7 @@ AS $$
           CROSS JOIN LATERAL (SELECT (100 - coalesce(s.UpustProcent, 0)) / 100 AS f) f
     ),
     r AS (
-        SELECT l.VAT, min(l.st) AS st, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc
+        SELECT l.VAT, coalesce(Fn_StawkaVAT(l.VAT), 0) AS st, bool_or(l.brutto) AS brutto, sum(l.wartosc) AS wartosc
           FROM l GROUP BY l.VAT
     ),
     v AS (
@@ -41,4 +46,5 @@ AS $$
            (SELECT round(coalesce(sum(l.waga), 0), 3) FROM l)
       FROM v
      ORDER BY (trim(v.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC NULLS LAST, Fn_StawkaVAT(v.VAT) DESC, v.VAT;
+END;
 $$;

@@ -11,6 +11,22 @@ AS $$
 DECLARE
     v_uid text;
 BEGIN
+    -- Documents with no kept row at all (a history just loaded, the kept tables new) get theirs in one statement per
+    -- table, counted in one pass over the documents: row by row, each would be counted twice and one by one, which
+    -- takes hours at a busy firm's year. What a concurrent save changes meanwhile is mended by the loops below.
+    INSERT INTO tblDokTransStan AS s (UID, UID_DokSprzedazy, Pozycji, Zatwierdzonych, Zafiskalizowanych)
+    SELECT h.UID, h.UID_DokSprzedazy, count(l.UID), count(*) FILTER (WHERE l.Zatwierdzone),
+           count(*) FILTER (WHERE coalesce(l.DrukarkaFiskalna, false))
+      FROM tblDokTrans h LEFT JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
+     WHERE NOT EXISTS (SELECT 1 FROM tblDokTransStan k WHERE k.UID = h.UID)
+     GROUP BY h.UID
+    ON CONFLICT (UID) DO NOTHING;
+    INSERT INTO tblDokSprzedazyStan AS s (UID, Pozycji, Zatwierdzonych, Zafiskalizowanych, Korekt, Zaplacono, Dotyczy,
+                                         Waluta, DoZaplaty)
+    SELECT n.* FROM Fn_StanDokSprzLiczony(NULL) n
+     WHERE NOT EXISTS (SELECT 1 FROM tblDokSprzedazyStan k WHERE k.UID = n.UID)
+    ON CONFLICT (UID) DO NOTHING;
+
     FOR v_uid IN
         SELECT coalesce(h.UID, s.UID)::text
           FROM (SELECT h.UID, h.UID_DokSprzedazy, count(l.UID) AS poz, count(*) FILTER (WHERE l.Zatwierdzone) AS zatw,

@@ -7,6 +7,7 @@
 #include "U_SalesIIDb.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace kalvero;
@@ -69,6 +70,15 @@ protected:
                   0);
     }
 
+    // The documents whose kept amount due differs from the one reckoned from the document now.
+    int keptAmountsDueAstray() {
+        return db()
+            .scalar(QStringLiteral(R"(
+                SELECT count(*) FROM tblDokSprzedazy d
+                  LEFT JOIN tblDokSprzedazyStan s ON s.UID = d.UID::text COLLATE "C"
+                 WHERE s.DoZaplaty IS DISTINCT FROM Fn_DoZaplatyDokSprz(d.UID))"))
+            .toInt();
+    }
     QString line(const QString& d) {
         return saleLine(d, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12.30"),
                         QStringLiteral("23"));
@@ -229,12 +239,7 @@ TEST_F(SalesStanTest, KeptAmountDueFollowsLinesKindsInterestAndBindings) {
     };
     auto expectDue = [&](const char* step, const char* expected) {
         SCOPED_TRACE(step);
-        EXPECT_EQ(db().scalar(QStringLiteral(R"(
-            SELECT count(*) FROM tblDokSprzedazy d
-              LEFT JOIN tblDokSprzedazyStan s ON s.UID = d.UID::text COLLATE "C"
-             WHERE s.DoZaplaty IS DISTINCT FROM Fn_DoZaplatyDokSprz(d.UID))"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(keptAmountsDueAstray(), 0);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_DoZaplatyDokSprz(?)::numeric(19, 2)::text"), {s}).toString(),
                   QString::fromLatin1(expected));
         // Paid 20 of each: unpaid and paid split by the kept amount.
@@ -284,4 +289,56 @@ TEST_F(SalesStanTest, KeptAmountDueFollowsLinesKindsInterestAndBindings) {
     // Counted again from the documents, the kept amounts stay.
     db().exec(QStringLiteral("SELECT sp_OdswiezStanDokSprz()"));
     expectDue("counted again", "1.25");
+}
+
+// A history loaded without the triggers, or kept tables new to a database full of documents: counting again gives
+// every document its kept row, mends the rows that differ and keeps the right ones.
+TEST_F(SalesStanTest, CountedAgainAfterALoadWithoutKeptRows) {
+    const QString d1 = issue(5, day(3, 1)), d2 = issue(5, day(3, 1)), d3 = issue(5, day(3, 1));
+    const QString approved = line(d1);
+    line(d1);
+    saleLine(d2, QStringLiteral("V8"), QStringLiteral("3"), QStringLiteral("4.99"), QStringLiteral("5.39"),
+             QStringLiteral("8"));
+    line(d3);
+    const QString s = sale(QStringLiteral("{SH-1}"), {d1});
+    const QString t = sale(QStringLiteral("{SH-2}"), {d2});
+    const QString u = sale(QStringLiteral("{SH-3}"), {});
+    approve(approved, true);
+    pay(QStringLiteral("{WH-1}"), t, QStringLiteral("7.50"));
+    db().exec(QStringLiteral("INSERT INTO tblDokSprzedazy_Korekty (UID_DokTrans, UID_DokSprzedazy_K) VALUES (?, ?)"),
+              {d3, s});
+    auto run = [&](const char* sql, const QVariantList& args = {}) { db().exec(QString::fromLatin1(sql), args); };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"every kept row missing",
+         [&] {
+             run("DELETE FROM tblDokTransStan");
+             run("DELETE FROM tblDokSprzedazyStan");
+         }},
+        {"some rows missing, some wrong",
+         [&] {
+             run("DELETE FROM tblDokTransStan WHERE UID = ?", {d1});
+             run("DELETE FROM tblDokSprzedazyStan WHERE UID = ?", {t});
+             run("UPDATE tblDokTransStan SET Pozycji = 9 WHERE UID = ?", {d2});
+             run("UPDATE tblDokSprzedazyStan SET Zatwierdzonych = 0, Zaplacono = 1, DoZaplaty = 0 WHERE UID = ?", {s});
+         }},
+    };
+    for (const auto& [what, load] : cases) {
+        SCOPED_TRACE(what);
+        load();
+        db().exec(QStringLiteral("SELECT sp_OdswiezStanDokSprz()"));
+        expectStan(s, "Częściowo", "nie", "K", "0", "the approved and corrected invoice");
+        expectStan(t, "nie", "nie", "", "7.5", "the paid invoice");
+        expectStan(u, "nie", "nie", "", "0", "the invoice without stock documents");
+        EXPECT_EQ(db().scalar(QStringLiteral(R"(
+            SELECT count(*) FROM tblDokTrans h
+              LEFT JOIN tblDokTransStan s ON s.UID = h.UID
+             WHERE (s.UID_DokSprzedazy::text, s.Pozycji, s.Zatwierdzonych)
+                   IS DISTINCT FROM (h.UID_DokSprzedazy::text,
+                                     (SELECT count(*)::int FROM tblDokTransSzcz l WHERE l.UID_MainTab = h.UID),
+                                     (SELECT count(*)::int FROM tblDokTransSzcz l
+                                       WHERE l.UID_MainTab = h.UID AND l.Zatwierdzone)))"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(keptAmountsDueAstray(), 0);
+    }
 }
