@@ -113,17 +113,39 @@ const char* const kBareRegister = R"(
 const char* const kRegister = "SELECT VAT, Netto::text AS n, Brutto::text AS b FROM rp_RejestrVAT_zal('2026-01-01', "
                               "'2026-12-31', 1, '', 0, 0) ORDER BY VAT";
 
+// Sales by assortment written by hand for these invoices (net-priced, in złoty, rates named by their numbers): the
+// statement's four values by branch. A line's net is its value after the discount and its discount the difference;
+// the gross shares each invoice's rate's VAT (reckoned once from the rate's net sum, as the invoice states it) out
+// over its lines by the running sum in the order of the lines' keys, as the statement does, so that the gross agrees
+// with the invoices to the grosz; the cost is what the stock engine booked for the lines. The invoices are numbered
+// in a step of their own, so that the lines are sorted by a number and not by the invoices' keys.
 const char* const kBareAsort = R"(
-    SELECT k.Asortyment, sum(round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
-                             * s.WskaznikZmiany)::text AS n
-      FROM tblDokSprzedazy d JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
-      JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
-     WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01'
-     GROUP BY k.Asortyment ORDER BY k.Asortyment)";
+    WITH l AS (
+        SELECT d.dn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, k.Asortyment, s.VAT::numeric AS st,
+               s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+                   AS w,
+               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena, 2) AS przed
+          FROM (SELECT d.UID, row_number() OVER () AS dn FROM tblDokSprzedazy d
+                 WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01') d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks),
+    r AS (
+        SELECT l.*, sum(l.w) OVER (PARTITION BY l.dn, l.vk) AS sw,
+               sum(l.w) OVER (PARTITION BY l.dn, l.vk ORDER BY l.lk ROWS UNBOUNDED PRECEDING) AS cw
+          FROM l),
+    z AS (SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup FROM tblDokTransSzczDostawy a
+           GROUP BY a.LiniaC)
+    SELECT r.Asortyment, sum(r.w)::text AS n,
+           sum(r.w + round(round(r.sw * r.st / 100, 2) * r.cw / r.sw, 2)
+                   - round(round(r.sw * r.st / 100, 2) * (r.cw - r.w) / r.sw, 2))::text AS b,
+           coalesce(sum(z.zakup), 0)::text AS z, sum(r.przed - r.w)::text AS u
+      FROM r LEFT JOIN z ON z.LiniaC = r.lk
+     GROUP BY r.Asortyment ORDER BY r.Asortyment)";
 
 QString asortSql() {
-    return QStringLiteral("SELECT Asortyment, WartNetto::text AS n FROM rp_SprzAsort(0, '2026-01-01', '2026-12-31', 0, "
-                          "0, %1) ORDER BY Asortyment")
+    return QStringLiteral("SELECT Asortyment, WartNetto::text AS n, WartBrutto::text AS b, WartZakupu::text AS z, "
+                          "WartUpustu::text AS u FROM rp_SprzAsort(0, '2026-01-01', '2026-12-31', 0, 0, %1) "
+                          "ORDER BY Asortyment")
         .arg(QString::fromLatin1(kNoFilters));
 }
 
