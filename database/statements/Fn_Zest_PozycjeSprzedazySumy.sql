@@ -75,7 +75,9 @@ RETURN QUERY
     -- hashes them to meet a year of lines, instead of hashing the lines.
     dh AS NOT MATERIALIZED (
         SELECT h.UID, h.KodDok, d.dk, d.dn, d.brutto, d.IDOdbiorcy, d.IDPlatnika,
-               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
+               -- The code as the home currency writes it is found without the case-blind conversion.
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR btrim(h.Waluta) = (SELECT kr.w FROM kr)
+                         OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
