@@ -6,9 +6,17 @@
 //    invoice's totals from the sales module's own routine), against the bare query that computes the same totals
 //    inline: per invoice and rate the lines' values rounded as the invoice rounds them, VAT once per rate, summed.
 //    Both read the same rows and return the same numbers (checked). Goal: within 2 times.
-// 2. Sales by assortment (rp_SprzAsort with no filters, which shares each invoice's totals out over its lines and sums
-//    the shares per client and assortment branch in the same query), against the bare sum of the lines' net values by
-//    assortment branch. The invoices are net-priced, so the net totals of both agree (checked). Goal: within 2 times.
+// 2. Sales by assortment (rp_SprzAsort with no filters: net, gross, cost at stock prices and discount by assortment
+//    branch; it shares each invoice's totals of a rate out over the rate's lines by the running sum of their values,
+//    so that the gross agrees with the invoices to the grosz, and sums the shares per client and branch in the same
+//    query), against the best query written by hand that returns the same four values by branch for these invoices:
+//    the lines' net values and discounts, each invoice's rate's VAT shared out over its lines by the same running
+//    sum in the same order (the invoices numbered in a step of their own, so that a year of lines is sorted by a
+//    number), the costs the stock engine booked. Both return the same rows (checked). Goal: within 2 times.
+//    Until 15 Dec 2026 the hand side summed the lines' net values only; no query returning the statement's gross
+//    can do without the sort of a year of lines and the running sums, so that comparison measured the apportioning
+//    itself and not how well the statement does it. Against that net-only sum the statement is now 3.19 times
+//    (5,000 invoices, load average 5).
 // Both sides of each comparison run without parallel workers: a routine's query runs in one process, and a bare query
 // spread over three processes would compare three processors against one.
 //
@@ -38,6 +46,25 @@
 // and sales by assortment 616 / 204 ms (3.02), 837 / 267 ms (3.13), 466 / 133 ms (3.50); at 50,000 invoices the
 // register 4,281 / 3,291 ms (1.30) and sales by assortment 5,145 / 2,305 ms (2.23). The register meets its goal;
 // sales by assortment still misses it.
+// Where the time went next (perf of the server process, auto_explain of the nested statements): in sales by
+// assortment the stock documents were a kept result the planner knew no count of, so it hashed a year of lines to
+// meet them (50 MB at 50,000 invoices) where the documents are a tenth of that; they are now a step of the query.
+// Its sums per client, payer and branch kept a growing numeric state in each of 8,000 groups, a third of the
+// query at 5,000 invoices; every value is to the grosz, so they are now summed in whole grosze. In the register,
+// Fn_Zest_SumyDokSprzedazy, planned for the ten documents a list is guessed to hold, sorted a year of lines to sum
+// them per document and rate, and upper-cased every line's currency code; it now hashes them and compares the
+// code's bytes first. What is left in sales by assortment is the sort of a year of lines (the tuples' first
+// writing to fresh memory is most of it), the running sums and each line's share: the same work as the hand side,
+// plus the clients' grouping and the statement's generality (kinds priced gross, currencies, filters).
+// Recorded 15 Dec 2026, both sides serial, against the hand sides above: at 5,000 invoices, three runs at load
+// average 11-15 (other helpers' builds and the 500,000-invoice run going), the register 323 / 150 ms (2.16),
+// 267 / 145 ms (1.84), 441 / 267 ms (1.65) and sales by assortment 641 / 403 ms (1.59), 778 / 498 ms (1.56),
+// 573 / 300 ms (1.91); three more at load average 5, the register 167 / 115 ms (1.45), 166 / 117 ms (1.41),
+// 175 / 123 ms (1.42) and sales by assortment 323 / 228 ms (1.42), 319 / 226 ms (1.41), 359 / 234 ms (1.53); at
+// 50,000 invoices (load average 6-10) the register 1,917 / 1,584 ms (1.21) and sales by assortment 3,057 / 2,411 ms
+// (1.27); at 500,000 invoices and 4,000,000 lines, once (built in 602 s, load average 10), the register
+// 33,054 / 24,066 ms (1.37) and sales by assortment 51,605 / 34,695 ms (1.49). Both meet their goals at every size;
+// the register's first 5,000-invoice run at load average 11-15 missed (2.16).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
