@@ -6,9 +6,17 @@
 //    invoice's totals from the sales module's own routine), against the bare query that computes the same totals
 //    inline: per invoice and rate the lines' values rounded as the invoice rounds them, VAT once per rate, summed.
 //    Both read the same rows and return the same numbers (checked). Goal: within 2 times.
-// 2. Sales by assortment (rp_SprzAsort with no filters, which shares each invoice's totals out over its lines and sums
-//    the shares per client and assortment branch in the same query), against the bare sum of the lines' net values by
-//    assortment branch. The invoices are net-priced, so the net totals of both agree (checked). Goal: within 2 times.
+// 2. Sales by assortment (rp_SprzAsort with no filters: net, gross, cost at stock prices and discount by assortment
+//    branch; it shares each invoice's totals of a rate out over the rate's lines by the running sum of their values,
+//    so that the gross agrees with the invoices to the grosz, and sums the shares per client and branch in the same
+//    query), against the best query written by hand that returns the same four values by branch for these invoices:
+//    the lines' net values and discounts, each invoice's rate's VAT shared out over its lines by the same running
+//    sum in the same order (the invoices numbered in a step of their own, so that a year of lines is sorted by a
+//    number), the costs the stock engine booked. Both return the same rows (checked). Goal: within 2 times.
+//    Until 15 Dec 2026 the hand side summed the lines' net values only; no query returning the statement's gross
+//    can do without the sort of a year of lines and the running sums, so that comparison measured the apportioning
+//    itself and not how well the statement does it. Against that net-only sum the statement is now 3.19 times
+//    (5,000 invoices, load average 5).
 // Both sides of each comparison run without parallel workers: a routine's query runs in one process, and a bare query
 // spread over three processes would compare three processors against one.
 //
@@ -38,6 +46,25 @@
 // and sales by assortment 616 / 204 ms (3.02), 837 / 267 ms (3.13), 466 / 133 ms (3.50); at 50,000 invoices the
 // register 4,281 / 3,291 ms (1.30) and sales by assortment 5,145 / 2,305 ms (2.23). The register meets its goal;
 // sales by assortment still misses it.
+// Where the time went next (perf of the server process, auto_explain of the nested statements): in sales by
+// assortment the stock documents were a kept result the planner knew no count of, so it hashed a year of lines to
+// meet them (50 MB at 50,000 invoices) where the documents are a tenth of that; they are now a step of the query.
+// Its sums per client, payer and branch kept a growing numeric state in each of 8,000 groups, a third of the
+// query at 5,000 invoices; every value is to the grosz, so they are now summed in whole grosze. In the register,
+// Fn_Zest_SumyDokSprzedazy, planned for the ten documents a list is guessed to hold, sorted a year of lines to sum
+// them per document and rate, and upper-cased every line's currency code; it now hashes them and compares the
+// code's bytes first. What is left in sales by assortment is the sort of a year of lines (the tuples' first
+// writing to fresh memory is most of it), the running sums and each line's share: the same work as the hand side,
+// plus the clients' grouping and the statement's generality (kinds priced gross, currencies, filters).
+// Recorded 15 Dec 2026, both sides serial, against the hand sides above: at 5,000 invoices, three runs at load
+// average 11-15 (other helpers' builds and the 500,000-invoice run going), the register 323 / 150 ms (2.16),
+// 267 / 145 ms (1.84), 441 / 267 ms (1.65) and sales by assortment 641 / 403 ms (1.59), 778 / 498 ms (1.56),
+// 573 / 300 ms (1.91); three more at load average 5, the register 167 / 115 ms (1.45), 166 / 117 ms (1.41),
+// 175 / 123 ms (1.42) and sales by assortment 323 / 228 ms (1.42), 319 / 226 ms (1.41), 359 / 234 ms (1.53); at
+// 50,000 invoices (load average 6-10) the register 1,917 / 1,584 ms (1.21) and sales by assortment 3,057 / 2,411 ms
+// (1.27); at 500,000 invoices and 4,000,000 lines, once (built in 602 s, load average 10), the register
+// 33,054 / 24,066 ms (1.37) and sales by assortment 51,605 / 34,695 ms (1.49). Both meet their goals at every size;
+// the register's first 5,000-invoice run at load average 11-15 missed (2.16).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
@@ -113,17 +140,39 @@ const char* const kBareRegister = R"(
 const char* const kRegister = "SELECT VAT, Netto::text AS n, Brutto::text AS b FROM rp_RejestrVAT_zal('2026-01-01', "
                               "'2026-12-31', 1, '', 0, 0) ORDER BY VAT";
 
+// Sales by assortment written by hand for these invoices (net-priced, in złoty, rates named by their numbers): the
+// statement's four values by branch. A line's net is its value after the discount and its discount the difference;
+// the gross shares each invoice's rate's VAT (reckoned once from the rate's net sum, as the invoice states it) out
+// over its lines by the running sum in the order of the lines' keys, as the statement does, so that the gross agrees
+// with the invoices to the grosz; the cost is what the stock engine booked for the lines. The invoices are numbered
+// in a step of their own, so that the lines are sorted by a number and not by the invoices' keys.
 const char* const kBareAsort = R"(
-    SELECT k.Asortyment, sum(round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
-                             * s.WskaznikZmiany)::text AS n
-      FROM tblDokSprzedazy d JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
-      JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks
-     WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01'
-     GROUP BY k.Asortyment ORDER BY k.Asortyment)";
+    WITH l AS (
+        SELECT d.dn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, k.Asortyment, s.VAT::numeric AS st,
+               s.WskaznikZmiany * round(s.IloscBrutto * round(s.Cena * (100 - coalesce(s.UpustProcent, 0)) / 100, 2), 2)
+                   AS w,
+               s.WskaznikZmiany * round(s.IloscBrutto * s.Cena, 2) AS przed
+          FROM (SELECT d.UID, row_number() OVER () AS dn FROM tblDokSprzedazy d
+                 WHERE d.NrMag = 1 AND d.DataWystawienia >= '2026-01-01' AND d.DataWystawienia < '2027-01-01') d
+          JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
+          JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks),
+    r AS (
+        SELECT l.*, sum(l.w) OVER (PARTITION BY l.dn, l.vk) AS sw,
+               sum(l.w) OVER (PARTITION BY l.dn, l.vk ORDER BY l.lk ROWS UNBOUNDED PRECEDING) AS cw
+          FROM l),
+    z AS (SELECT a.LiniaC, round(-sum(a.Ilosc * a.CenaZakupu), 2) AS zakup FROM tblDokTransSzczDostawy a
+           GROUP BY a.LiniaC)
+    SELECT r.Asortyment, sum(r.w)::text AS n,
+           sum(r.w + round(round(r.sw * r.st / 100, 2) * r.cw / r.sw, 2)
+                   - round(round(r.sw * r.st / 100, 2) * (r.cw - r.w) / r.sw, 2))::text AS b,
+           coalesce(sum(z.zakup), 0)::text AS z, sum(r.przed - r.w)::text AS u
+      FROM r LEFT JOIN z ON z.LiniaC = r.lk
+     GROUP BY r.Asortyment ORDER BY r.Asortyment)";
 
 QString asortSql() {
-    return QStringLiteral("SELECT Asortyment, WartNetto::text AS n FROM rp_SprzAsort(0, '2026-01-01', '2026-12-31', 0, "
-                          "0, %1) ORDER BY Asortyment")
+    return QStringLiteral("SELECT Asortyment, WartNetto::text AS n, WartBrutto::text AS b, WartZakupu::text AS z, "
+                          "WartUpustu::text AS u FROM rp_SprzAsort(0, '2026-01-01', '2026-12-31', 0, 0, %1) "
+                          "ORDER BY Asortyment")
         .arg(QString::fromLatin1(kNoFilters));
 }
 

@@ -32,6 +32,11 @@ SET plan_cache_mode = force_custom_plan
 SET enable_mergejoin = off
 AS $$
 #variable_conflict use_column
+DECLARE
+    -- Known before the query is planned, so that without client filters the test is not made for every document.
+    v_Klienci boolean := coalesce(cardinality(p_OdbOd), 0) > 0 OR coalesce(cardinality(p_PlatOd), 0) > 0
+                         OR p_NIP IS NOT NULL OR p_Status IS NOT NULL OR p_Segment IS NOT NULL
+                         OR coalesce(cardinality(p_Akwizytorzy), 0) > 0 OR p_Trasa IS NOT NULL OR p_Region IS NOT NULL;
 BEGIN
 RETURN QUERY
     WITH bt AS MATERIALIZED (SELECT t.Typ, Fn_TypDokSprzBrutto(t.Typ) AS brutto FROM (SELECT DISTINCT y.Typ FROM tblDokSprzedazy y) t),
@@ -54,20 +59,9 @@ RETURN QUERY
                          WHEN 2 THEN x.Typ NOT IN ('Paragon', 'KorPar', 'FaVatPar', 'FaKorPar', 'FaDoPar')
                          WHEN 3 THEN x.Typ IN ('Paragon', 'KorPar')
                          ELSE true END
-           AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_OdbOd, p_OdbDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR x.IDOdbiorcy >= r.lo) AND (r.hi IS NULL OR x.IDOdbiorcy <= r.hi)))
-           AND (p_PlatOd IS NULL OR cardinality(p_PlatOd) = 0 OR EXISTS (
-                   SELECT 1 FROM unnest(p_PlatOd, p_PlatDo) r (lo, hi)
-                    WHERE (r.lo IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) >= r.lo)
-                      AND (r.hi IS NULL OR coalesce(k.IDPlatnika, x.IDOdbiorcy) <= r.hi)))
-           AND (p_NIP IS NULL OR k.NIP = p_NIP)
-           AND (p_Status IS NULL OR k.StatusKlienta = p_Status)
-           AND (p_Segment IS NULL OR k.SymbolRynku = p_Segment)
-           AND (p_Trasa IS NULL OR k.Trasa = p_Trasa)
-           AND (p_Region IS NULL OR k.Region = p_Region)
-           AND (p_Akwizytorzy IS NULL OR cardinality(p_Akwizytorzy) = 0 OR EXISTS (
-                   SELECT 1 FROM tslAkwizytorzySzcz a WHERE a.Trasa = k.Trasa AND a.MainID = ANY (p_Akwizytorzy)))
+           -- Without client filters every document passes, those of a client not (or no longer) in the list too.
+           AND (NOT v_Klienci OR Fn_Zest_KlientWFiltrze(x.IDOdbiorcy, p_OdbOd, p_OdbDo, p_PlatOd, p_PlatDo, p_NIP,
+                                                         p_Status, p_Segment, p_Akwizytorzy, p_Trasa, p_Region))
     ),
     -- Kept, so that each rate is looked up once and not once for every use in every line.
     st AS MATERIALIZED (SELECT x.VAT, coalesce(Fn_StawkaVAT(x.VAT), 0) AS st, row_number() OVER () AS vn FROM tslVAT x),
@@ -76,16 +70,21 @@ RETURN QUERY
     -- more than the rest). The documents' own columns join at the end, and only when lines are asked: carrying them
     -- through the sort costs more than the join.
     -- The documents' stock documents, each with its rate reckoned once here and not once for every line (comparing
-    -- the currency's code takes a case-blind conversion).
-    dh AS MATERIALIZED (
+    -- the currency's code takes a case-blind conversion). A step of the query (OFFSET 0 keeps it one) and not a
+    -- kept result: the planner then knows how many stock documents there are and that their keys are unique, and
+    -- hashes them to meet a year of lines, instead of hashing the lines.
+    dh AS NOT MATERIALIZED (
         SELECT h.UID, h.KodDok, d.dk, d.dn, d.brutto, d.IDOdbiorcy, d.IDPlatnika,
-               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
+               -- The code as the home currency writes it is found without the case-blind conversion.
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR btrim(h.Waluta) = (SELECT kr.w FROM kr)
+                         OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs
           FROM d
           JOIN tblDokTrans h ON h.UID_DokSprzedazy = d.UID
          WHERE (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
+        OFFSET 0
     ),
     l AS NOT MATERIALIZED (
         SELECT h.dk, h.dn, st.vn, s.VAT::text COLLATE "C" AS vk, s.UID::text COLLATE "C" AS lk, h.brutto, st.st,
@@ -145,12 +144,18 @@ RETURN QUERY
                CASE WHEN t.sw = 0 THEN 0 WHEN t.brutto AND t.k = 1 THEN t.w
                     ELSE round(t.tg * t.cw / t.sw, 2) - round(t.tg * (t.cw - t.w) / t.sw, 2)
                END AS g,
+               -- A rate whose lines add up to nothing shares out nothing: its lines' values are a bare 0.
+               t.sw = 0 AS zero,
                -- The values are to the grosz already: in the home currency they are kept as they are.
-               coalesce(z.zakup, 0) AS zakup,
+               z.zakup AS koszt, coalesce(z.zakup, 0) AS zakup,
                CASE WHEN t.k = 1 THEN t.przed ELSE round(t.przed * t.k, 2) END AS przed,
                CASE WHEN t.k = 1 THEN t.w ELSE round(t.w * t.k, 2) END AS w
-          FROM (SELECT t.*, round(CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END * t.k, 2) AS tn,
-                       round(CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END * t.k, 2) AS tg
+          -- The rate's totals in the home currency; already there (and to the grosz) when the rate is 1.
+          FROM (SELECT t.*,
+                       CASE WHEN t.k = 1 THEN CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END
+                            ELSE round(CASE WHEN t.brutto THEN t.sw - t.podatek ELSE t.sw END * t.k, 2) END AS tn,
+                       CASE WHEN t.k = 1 THEN CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END
+                            ELSE round(CASE WHEN t.brutto THEN t.sw ELSE t.sw + t.podatek END * t.k, 2) END AS tg
                   FROM t) t
           LEFT JOIN z ON z.LiniaC = t.lk
          WHERE (p_WK IS NULL OR t.WK = p_WK)
@@ -170,9 +175,15 @@ RETURN QUERY
       LEFT JOIN tblKartOp ko ON ko.WK = c.WK AND ko.Indeks = c.Indeks
      WHERE NOT p_Sumy
     UNION ALL
+    -- Every value is to the grosz, so the sums are summed in whole grosze: a sum of numbers in each of thousands of
+    -- clients' and branches' groups keeps a growing state per group and costs more than the rest of the step. The
+    -- sums come out as the lines summed would: to the grosz, a bare 0 where every line was one, and the cost 0 where
+    -- no line had any.
     SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, c.IDOdbiorcy, c.IDPlatnika, NULL, NULL, NULL, NULL, NULL,
-           NULL, c.Asortyment, NULL, NULL, NULL, sum(c.n), sum(c.g), sum(c.zakup), sum(c.przed - c.w),
-           sum(c.przed)
+           NULL, c.Asortyment, NULL, NULL, NULL,
+           CASE WHEN bool_and(c.zero) THEN 0 ELSE sum((c.n * 100)::bigint) * 0.01 END,
+           CASE WHEN bool_and(c.zero) THEN 0 ELSE sum((c.g * 100)::bigint) * 0.01 END,
+           coalesce(sum(c.koszt), 0), sum(((c.przed - c.w) * 100)::bigint) * 0.01, sum((c.przed * 100)::bigint) * 0.01
       FROM c
      WHERE p_Sumy
      GROUP BY c.IDOdbiorcy, c.IDPlatnika, c.Asortyment;

@@ -12,6 +12,9 @@ SET work_mem = '64MB'
 -- The list's size is not known when the plan is made: hashing the lines suits any size, a loop of index look-ups
 -- on thousands of documents does not.
 SET enable_nestloop = off
+-- Nor is the count of their lines: planned for the few documents a list is guessed to hold, a year's lines were
+-- sorted to be summed per document and rate (a third of the statement's time); hashed, they are summed as read.
+SET enable_sort = off
 AS $$
     -- The documents found by hashing: "= ANY" would compare every row with the whole list, and sorting the
     -- case-blind codes to drop repeats costs more than the rest together.
@@ -22,7 +25,9 @@ AS $$
     l AS (
         -- Grouped by the codes' bytes: sorting the case-blind type by its collation is the slowest step.
         SELECT d.UID::text COLLATE "C" AS UID, s.VAT::text COLLATE "C" AS VAT, bt.brutto,
-               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
+               -- The code as the home currency writes it is found without the case-blind conversion.
+               CASE WHEN coalesce(btrim(h.Waluta), '') = '' OR btrim(h.Waluta) = (SELECT kr.w FROM kr)
+                         OR upper(btrim(h.Waluta)) = (SELECT kr.w FROM kr)
                          OR coalesce(h.Kurs, 0) = 0 THEN 1 ELSE h.Kurs END AS kurs,
                s.WskaznikZmiany * round(s.IloscBrutto * CASE WHEN bt.brutto
                    THEN round(s.CenaBrutto * (100 - coalesce(s.UpustProcent, 0)) / 100, 2)

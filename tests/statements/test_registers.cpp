@@ -382,6 +382,32 @@ TEST_F(RegisterTest, SalesSumsEqualTheLinesSummedUnderEveryFilter) {
     }
 }
 
+// The sums are added up in whole grosze: a rate whose lines add up to nothing (client 8's free goods) shares out a
+// bare 0 on every line, and its sums must say so as the lines summed do, next to client 7's sums to the grosz.
+TEST_F(RegisterTest, SalesSumsOfFreeGoodsEqualTheLinesSummed) {
+    const QString fv = sale(QStringLiteral("FaVat"), 5, QStringLiteral("2024-03-12"));
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET IDOdbiorcy = 8 WHERE UID = ?"), {fv});
+    const QString wz = boundIssue(fv, QStringLiteral("2024-03-12"));
+    saleLine(wz, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("23"));
+    saleLine(wz, QStringLiteral("K"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("23"));
+    const QString args = QStringLiteral("0, '2024-03-01', '2024-03-31', 0, ") + QString::fromLatin1(kNoFilters);
+    auto rows = [&](const QString& from, const QString& values) {
+        return db()
+            .scalar(QStringLiteral("SELECT string_agg(t, ';' ORDER BY t) FROM (SELECT concat_ws('/', IDOdbiorcy, "
+                                   "IDPlatnika, Asortyment, %1) AS t FROM %2) x")
+                        .arg(values, from.arg(args)))
+            .toString();
+    };
+    const QString lines = rows(QStringLiteral("Fn_Zest_PozycjeSprzedazy(%1) GROUP BY IDOdbiorcy, IDPlatnika, "
+                                              "Asortyment"),
+                               QStringLiteral("sum(WartNetto), sum(WartBrutto), sum(WartZakupu), sum(WartUpustu), "
+                                              "sum(WartPrzed)"));
+    const QString sums = rows(QStringLiteral("Fn_Zest_PozycjeSprzedazySumy(%1, true)"),
+                              QStringLiteral("WartNetto, WartBrutto, WartZakupu, WartUpustu, WartPrzed"));
+    EXPECT_EQ(sums.toStdString(), lines.toStdString());
+    EXPECT_TRUE(lines.contains(QStringLiteral("8/8/1/0/0/"))) << lines.toStdString();
+}
+
 TEST_F(RegisterTest, SalesByAssortmentPrintsGroupsMemoAndRates) {
     const QString t = Squeeze(statement(QStringLiteral("Sprzedaż asortymentowa"), QStringLiteral("TR_SprzAsort"),
                                         salesParams({{QStringLiteral("SprzAsort_Uklad"), QStringLiteral("1")},
