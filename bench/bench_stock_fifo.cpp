@@ -147,6 +147,9 @@
 //    missed by 0.01-0.03 in the others: what the engine does beyond the minimal writes (the row trigger's look-ups
 //    of the item and the document, the queue, the booking's reading of the lines and of about 6 open deliveries an
 //    item) is about 100-120 ms, against complete minimal writes of 390-690 ms.
+//    Three more runs of the merged tree on the quiet machine (load 0.7-2): one statement 1.30, 1.31, 1.31 (ratio of
+//    the medians 1.30, 1.49, 1.28; the engine's save 560-743 ms against 376-571 ms); one statement per line 1.60,
+//    1.56, 1.48. The quiet machine does not close the gap: the one-statement goal is met at its edge once in three.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
