@@ -42,7 +42,9 @@ BEGIN
         SELECT u.i, u.UID, u.Pelne, u.Nr, u.Klucz, x.UID AS Linia, x.UID_MainTab::text AS Dok, x.WK, x.Indeks,
                x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID, x.UID_KartSeria, x.NrPartiiWpr
           FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
-          LEFT JOIN tblDokTransSzcz x ON x.UID = u.UID),
+          -- The line by its key's bytes (tblDokTransSzcz_UIDC), as the queue holds them; a line not found so is
+          -- left to the line-by-line booking.
+          LEFT JOIN tblDokTransSzcz x ON x.UID::text COLLATE "C" = u.UID::text),
     -- Each document once, matched to its lines by its key as they hold it: bytes are cheap to compare, a
     -- case-insensitive key is folded for every line.
     hd AS (
@@ -53,7 +55,7 @@ BEGIN
           LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
           LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
     l AS MATERIALIZED (
-        SELECT x.i, x.UID, x.Nr, x.Klucz, h.Nr_Mag, x.WK, ko.Indeks::text COLLATE "C" AS Indeks,
+        SELECT x.i, x.UID, x.Nr, x.Klucz, h.Nr_Mag, x.WK, ko.Indeks,
                h.Data_wystawienia::date AS Dzien, h.MetodaRozchodu AS Metoda, x.IloscBrutto AS Ilosc,
                coalesce(coalesce(x.Pelne, false) AND x.Linia IS NOT NULL AND ko.Indeks IS NOT NULL
                AND h.Rodzaj = p_R AND h.FnDok IS DISTINCT FROM 12 AND h.MetodaRozchodu IN (1, 2)
@@ -66,7 +68,13 @@ BEGIN
           FROM lx x
           LEFT JOIN hd h ON h.Dok = x.Dok
           LEFT JOIN tslKartMag km ON km.WK = x.WK
-          LEFT JOIN tblKartOp ko ON ko.WK = x.WK AND ko.Indeks = x.Indeks),
+          -- The card file's spelling of the code: by the line's bytes first (tblKartOp_IndeksC), as nearly every
+          -- line spells it.
+          LEFT JOIN LATERAL (SELECT coalesce((SELECT k.Indeks::text FROM tblKartOp k
+                                               WHERE k.WK = x.WK AND k.Indeks::text COLLATE "C" = x.Indeks::text),
+                                             (SELECT k.Indeks::text FROM tblKartOp k
+                                               WHERE k.WK = x.WK AND k.Indeks = x.Indeks)) COLLATE "C" AS Indeks) ko
+                 ON true),
     -- The plain lines of items no other line touches, with the running sums of their item's demand.
     z AS (
         SELECT l.*, sum(l.Ilosc) OVER w - l.Ilosc AS Pocz, sum(l.Ilosc) OVER w AS Kon

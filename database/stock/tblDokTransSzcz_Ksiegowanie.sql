@@ -65,23 +65,33 @@ BEGIN
     END IF;
     IF TG_OP = 'INSERT' THEN
         NEW.DontFireTrigger := NULL;
-        -- The item and the document in one look-up; the statement's new lines are queued together after it
-        -- (tblDokTransSzcz_PoDodaniu).
-        SELECT EXISTS (SELECT 1 FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks) AS JestIndeks,
-               h.UID IS NOT NULL AS JestDok, h.Z_UID_DokTrans, h.Nr_MagPMM
-          INTO v_dok
-          FROM (VALUES (1)) AS x(x) LEFT JOIN tblDokTrans h ON h.UID = NEW.UID_MainTab;
-        IF NOT v_dok.JestIndeks THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV008',
-                MESSAGE = format('Nie ma indeksu %s (WK %s) w kartotece.', NEW.Indeks, NEW.WK);
+        -- The item by the code's bytes first (tblKartOp_IndeksC): a code written as the card file spells it, as
+        -- nearly every one is, is found without folding letters. The statement's new lines are queued together
+        -- after it (tblDokTransSzcz_PoDodaniu).
+        PERFORM FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks::text COLLATE "C" = NEW.Indeks::text;
+        IF NOT FOUND THEN
+            PERFORM FROM tblKartOp k WHERE k.WK = NEW.WK AND k.Indeks = NEW.Indeks;
+            IF NOT FOUND THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV008',
+                    MESSAGE = format('Nie ma indeksu %s (WK %s) w kartotece.', NEW.Indeks, NEW.WK);
+            END IF;
         END IF;
-        IF NOT v_dok.JestDok THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV008',
-                MESSAGE = format('Nie ma dokumentu %s, do którego ma należeć pozycja indeksu %s.', NEW.UID_MainTab,
-                                 NEW.Indeks);
-        END IF;
-        IF v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL THEN
-            PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
+        -- The lines of a statement nearly always belong to one document: it is read for the first of them and
+        -- remembered until the statement ends (tblDokTransSzcz_PrzedDodaniem forgets it when the next one starts),
+        -- unless it is a transfer, whose every line is looked at. What is remembered is a setting the writer could
+        -- change too: the statement's transfers are guarded once more after it (tblDokTransSzcz_PoDodaniu).
+        IF NEW.UID_MainTab::text IS DISTINCT FROM current_setting('kalvero.dokument_linii', true) THEN
+            SELECT h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = NEW.UID_MainTab;
+            IF NOT FOUND THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV008',
+                    MESSAGE = format('Nie ma dokumentu %s, do którego ma należeć pozycja indeksu %s.',
+                                     NEW.UID_MainTab, NEW.Indeks);
+            END IF;
+            IF v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL THEN
+                PERFORM sp_PrzesuniecieMM_Ochrona(NEW.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
+            ELSE
+                PERFORM set_config('kalvero.dokument_linii', NEW.UID_MainTab::text, true);
+            END IF;
         END IF;
         RETURN NEW;
     ELSE
@@ -138,7 +148,25 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
     BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
 
--- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking.
+-- Forgets the document tblDokTransSzcz_Przed remembered for the previous inserting statement's lines: between two
+-- statements it may have been deleted or made a transfer.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_PrzedDodaniem()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    PERFORM set_config('kalvero.dokument_linii', '', true);
+    RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_PrzedDodaniem
+    BEFORE INSERT ON tblDokTransSzcz
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PrzedDodaniem();
+
+-- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking. The halves
+-- of a transfer among the statement's documents are guarded once more, whatever tblDokTransSzcz_Przed remembered.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -150,6 +178,10 @@ AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
 BEGIN
+    PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
+       FROM (SELECT DISTINCT n.UID_MainTab::text AS Dok FROM nowe n) d
+       JOIN tblDokTrans h ON h.UID = d.Dok::citext
+      WHERE h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
     SELECT v_xid, 'L', n.UID, true,
            Fn_KluczIndeksu((SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = n.UID_MainTab), n.WK, n.Indeks)

@@ -121,6 +121,15 @@ TEST_F(StockTest, UnknownItemsDocumentsAndDeliveriesAreNamedInPolish) {
         const QString msg = refused([&] { db().exec(c.sql); }, QString::fromLatin1(c.state));
         EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
     }
+    // The document of a statement's lines is read once per statement: one deleted since the transaction's previous
+    // statement wrote a line into it is missed as any other.
+    db().beginTransaction();
+    const QString gone = doc(1, 201, QStringLiteral("2026-02-01"));
+    line(gone, QStringLiteral("A"), QStringLiteral("1"));
+    db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {gone});
+    const QString msg = refused([&] { line(gone, QStringLiteral("A"), QStringLiteral("1")); }, QStringLiteral("KV008"));
+    EXPECT_TRUE(msg.contains(QStringLiteral("Nie ma dokumentu"))) << msg.toStdString();
+    db().rollback();
 }
 
 // A login writes documents and the engine books them; the engine's own records are out of the login's reach, and

@@ -98,6 +98,17 @@ TEST_F(StockTest, NeitherHalfOfATransferStandsWithoutTheOther) {
          QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
                         "VALUES ('{PMM}', 1, 'A', 1, 1, 1, '23')"),
          "KV010"},
+        // The engine remembers the document of a statement's lines in a setting the writer can change as well.
+        {"a line added to the receipt, its document claimed as looked at",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+                        "SELECT '{PMM}', 1, 'A', 1, 1, 1, '23' "
+                        "FROM (SELECT set_config('kalvero.dokument_linii', '{PMM}', true)) x"),
+         "KV010"},
+        {"a line added to the issue after taking in, its document claimed as looked at",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+                        "SELECT '{MM}', 1, 'A', 1, 1, 1, '23' "
+                        "FROM (SELECT set_config('kalvero.dokument_linii', '{MM}', true)) x"),
+         "KV011"},
         {"a receipt line's quantity changed",
          QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID = '%1'").arg(received), "KV010"},
         {"a receipt line removed", QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = '%1'").arg(received),
