@@ -178,9 +178,11 @@ AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
 BEGIN
+    -- Each document by its key (not every transfer there is, compared with each).
     PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
        FROM (SELECT DISTINCT n.UID_MainTab::text AS Dok FROM nowe n) d
-       JOIN tblDokTrans h ON h.UID = d.Dok::citext
+      CROSS JOIN LATERAL (SELECT h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
+                           WHERE h.UID = d.Dok::citext OFFSET 0) h
       WHERE h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
     SELECT v_xid, 'L', n.UID, true,
