@@ -150,6 +150,26 @@
 //    Three more runs of the merged tree on the quiet machine (load 0.7-2): one statement 1.30, 1.31, 1.31 (ratio of
 //    the medians 1.30, 1.49, 1.28; the engine's save 560-743 ms against 376-571 ms); one statement per line 1.60,
 //    1.56, 1.48. The quiet machine does not close the gap: the one-statement goal is met at its edge once in three.
+//    Where the engine's own 100 ms went then (EXPLAIN ANALYZE, function statistics and perf of the save): the row
+//    trigger 26 ms (the item and the document looked up by their case-insensitive keys, 10 and 5 us a line: each
+//    comparison on the way down an index folds both keys under ICU), the booking's reading 69 ms (each queued line
+//    found again by its key, 14 us, and its item's spelling in the card file by a merge over all 10,000 items, 9 ms),
+//    the queue 8 ms. Levers measured (100,000 lines, --keep, load 1-4):
+//    - item codes and line keys found by their bytes first (indexes on the code's and the key's bytes; the
+//      case-insensitive key only when the bytes miss, which a code typed in other letters does): the row trigger
+//      26 -> 19 ms, the booking's reading 69 -> 52 ms (EXPLAIN ANALYZE). Kept;
+//    - the document of a statement's lines read for its first line and remembered for the statement (a setting a
+//      statement trigger clears; transfers are looked at line by line and guarded once more after the statement,
+//      since a writer can set it too): the row trigger 19 -> 9 ms. Kept;
+//    - the booking's lines joined to their deliveries' shares by a hash join instead of arrays carried per item:
+//      about 3 ms less in a session's first plans, but the plan kept for the session (its arrays counted as 10
+//      rows) made it a nested loop over every pair, 420 ms. Not kept; nor the arrays filled from sorted input
+//      instead of ordered aggregates (no difference through the spread);
+//    - the queue entries reading each document's warehouse once: the planner hashed every document to do it. Not
+//      kept.
+//    Three runs (load 1-4): one statement 1.21, 1.18, 1.25 (ratio of the medians 1.20, 1.13, 1.23; the engine's save
+//    426-575 ms against 354-511 ms); one statement per line 1.53, 1.54, 1.62. Both goals met in every run; a whole
+//    run with the stock at a date: 1.20 and 1.55, stock at a date 0.90 and 1.03, one item 1.76.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
