@@ -8,6 +8,9 @@ CREATE OR REPLACE FUNCTION sp_DodajTowarZeZlecenia(p_DokUID text, p_WK integer, 
 RETURNS citext
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
+-- The document by its key however few documents there are: a case-insensitive key compared row by row costs more
+-- than the planner counts, and this runs for every line an order hands over.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_vat varchar;

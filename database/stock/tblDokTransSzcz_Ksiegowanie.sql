@@ -177,17 +177,23 @@ SET enable_seqscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
+    v_przesuniecia citext[];
 BEGIN
-    -- Each document by its key (not every transfer there is, compared with each).
-    PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
-       FROM (SELECT DISTINCT n.UID_MainTab::text AS Dok FROM nowe n) d
-      CROSS JOIN LATERAL (SELECT h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
-                           WHERE h.UID = d.Dok::citext OFFSET 0) h
-      WHERE h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL;
-    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-    SELECT v_xid, 'L', n.UID, true,
-           Fn_KluczIndeksu((SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = n.UID_MainTab), n.WK, n.Indeks)
-      FROM nowe n;
+    -- The lines queued in the order written, each with its document's warehouse; the transfers among their
+    -- documents noted on the way (each document probed by its key, not compared with every transfer there is).
+    WITH q AS MATERIALIZED (
+        SELECT n.UID, n.WK, n.Indeks, h.UID AS Dok, h.Nr_Mag,
+               h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
+          FROM nowe n
+          LEFT JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
+                              WHERE h.UID = n.UID_MainTab OFFSET 0) h ON true),
+    k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
+          SELECT v_xid, 'L', q.UID, true, Fn_KluczIndeksu(q.Nr_Mag, q.WK, q.Indeks) FROM q)
+    SELECT array_agg(DISTINCT q.Dok) FILTER (WHERE q.Przesuniecie) INTO v_przesuniecia FROM q;
+    IF v_przesuniecia IS NOT NULL THEN
+        PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
+           FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
+    END IF;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
     RETURN NULL;
 END;

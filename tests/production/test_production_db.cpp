@@ -147,6 +147,58 @@ TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
     EXPECT_EQ(txt(p->rozchod), QStringLiteral("0.000"));
 }
 
+// The issue dialog writes an order's materials in one insert: the same lines the line-by-line writer makes (price,
+// gross price, VAT, order number), in the order given; with an unknown item among them the whole is refused and the
+// lines go one by one, only the unknown one reported.
+TEST_F(ProductionDb, MaterialsWrittenTogetherAreTheLinesWrittenOneByOne) {
+    auto header = [&](const QString& uid) {
+        ProdukcjaDb::TNaglowekRozchodu n;
+        n.uid = uid;
+        n.nrMag = 1;
+        n.kodDok = 213;
+        n.data = day(3, 2);
+        n.idOdbiorcy = 5;
+        n.waluta = QStringLiteral("ZŁ");
+        n.nrZlecenia = QStringLiteral("ZP/7");
+        ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
+        return n.nrZlecenia;
+    };
+    auto lines = [&](const QString& uid) {
+        QStringList out;
+        for (const DbRow& r : db().exec(
+                 QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) || ' @' || trim_scale(Cena) || '/' || "
+                                "trim_scale(CenaBrutto) || ' ' || VAT || ' ' || NrZlecenia AS s FROM tblDokTransSzcz "
+                                "WHERE UID_MainTab = ? ORDER BY Indeks, IloscBrutto"),
+                 {uid}))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    };
+    const QString nr = header(QStringLiteral("{RW-1}"));
+    ProdukcjaDb::DodajTowarZlecenia(db(), QStringLiteral("{RW-1}"), 1, QStringLiteral("B"), QStringLiteral("2"), nr);
+    ProdukcjaDb::DodajTowarZlecenia(db(), QStringLiteral("{RW-1}"), 1, QStringLiteral("A"), QStringLiteral("3.5"), nr);
+    header(QStringLiteral("{RW-2}"));
+    QStringList reported;
+    auto report = [&](int i, const QString& blad) {
+        if (!blad.isEmpty())
+            reported << QStringLiteral("%1: %2").arg(i).arg(blad);
+    };
+    ProdukcjaDb::DodajTowaryZlecenia(
+        db(), QStringLiteral("{RW-2}"),
+        {{1, QStringLiteral("B"), QStringLiteral("2")}, {1, QStringLiteral("A"), QStringLiteral("3.5")}}, nr, report);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(QStringLiteral("{RW-2}")), lines(QStringLiteral("{RW-1}")));
+    EXPECT_EQ(lines(QStringLiteral("{RW-2}")).size(), 2);
+
+    header(QStringLiteral("{RW-3}"));
+    ProdukcjaDb::DodajTowaryZlecenia(db(), QStringLiteral("{RW-3}"),
+                                     {{1, QStringLiteral("B"), QStringLiteral("2")},
+                                      {1, QStringLiteral("NIE-MA"), QStringLiteral("1")},
+                                      {1, QStringLiteral("A"), QStringLiteral("3.5")}},
+                                     nr, report);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("1: Nie ma indeksu NIE-MA w kartotece 1.")});
+    EXPECT_EQ(lines(QStringLiteral("{RW-3}")), lines(QStringLiteral("{RW-1}")));
+}
+
 TEST_F(ProductionDb, RawMaterialsOfAProductionReceiptAreTakenByRecipe) {
     const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
     line(pw, QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("7"));

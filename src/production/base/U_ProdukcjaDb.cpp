@@ -232,17 +232,15 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
         bledy << QString();
     bool razem = true;
     try {
-        // All lines in one statement, booked together at the commit as one save of the document.
+        // All lines in one insert, booked together at the commit as one save of the document.
         QJsonArray a;
         for (const TPozycjaRozchodu& l : linie)
             a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
                                  {QStringLiteral("Indeks"), l.indeks},
                                  {QStringLiteral("Ilosc"), l.ilosc}});
         DbTransaction tx(c);
-        c.exec(QStringLiteral("SELECT sp_DodajTowaryZlecenia(?, (x ->> 'WK')::integer, x ->> 'Indeks', "
-                              "(x ->> 'Ilosc')::numeric, ?) FROM jsonb_array_elements(?::jsonb) WITH ORDINALITY "
-                              "AS e(x, n) ORDER BY n"),
-               {dokUID, nrZlecenia, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact))});
+        c.exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, ?::jsonb, ?)"),
+               {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)), nrZlecenia});
         tx.commit();
     } catch (const EDatabaseError&) {
         // Not shown: the line-by-line attempt below names each refused line.
