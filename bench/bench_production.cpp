@@ -20,6 +20,13 @@
 // Recorded 15 Dec 2026 at 100,000 orders (load average 13-18 on 8 cores, other helpers' builds running), three runs:
 // materials issue 3,330 / 1,355 ms (2.46), 3,106 / 1,211 ms (2.57), 3,396 / 1,265 ms (2.68); register 3,837 / 3,117
 // ms (1.23), 2,399 / 2,286 ms (1.05), 3,371 / 2,685 ms (1.26), rows equal in every run.
+// On a quiet machine (load 1) the materials issue was at its goal's edge: 3.00, 2.93, 2.92 (2,520-2,670 ms against
+// 860-910 ms). The dialog wrote the 3,000 materials one line at a time inside its one statement: 3,000 inserting
+// statements, each with the rights check, the document and item look-ups, every statement trigger of the line table
+// (about 150 us a statement) and the document found by scanning all documents (at a few hundred the planner prefers
+// the scan, 70 us a line). The materials now go in one insert (sp_DodajTowaryZlecenia taking the lines as a JSON
+// array; line by line only when that is refused). Three runs (load 1): materials issue 851 / 747 ms (1.14), 880 /
+// 826 ms (1.07), 1,424 / 1,063 ms (1.34); register 1.18, 1.16, 1.02, rows equal in every run.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).

@@ -170,6 +170,11 @@
 //    Three runs (load 1-4): one statement 1.21, 1.18, 1.25 (ratio of the medians 1.20, 1.13, 1.23; the engine's save
 //    426-575 ms against 354-511 ms); one statement per line 1.53, 1.54, 1.62. Both goals met in every run; a whole
 //    run with the stock at a date: 1.20 and 1.55, stock at a date 0.90 and 1.03, one item 1.76.
+//    With the queue entries and the second transfer guard in one statement (a fresh cluster, the data built again):
+//    one statement 1.19 (a whole run), 1.21, 1.22, 1.21 at load 1-1.5 (the engine's save 394-434 ms against 321-367
+//    ms) and 1.38 in one run while the load rose to 4 (656 ms against 354 ms, ratio of the medians 1.85); one
+//    statement per line 1.49-1.66. A session's plans kept: fourteen saves in one session, each save 150 ms and its
+//    commit 250-260 ms from the second on.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
