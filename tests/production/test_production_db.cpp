@@ -17,6 +17,19 @@ QString txt(const QVariant& v) {
     return Currency::fromVariant(v).value_or(Currency()).toFixed(3);
 }
 
+// The header of an issue of production order ZP/7's materials in warehouse 1, as the issue dialog fills it.
+ProdukcjaDb::TNaglowekRozchodu rozchodZlecenia(const QString& uid, const QDate& data) {
+    ProdukcjaDb::TNaglowekRozchodu n;
+    n.uid = uid;
+    n.nrMag = 1;
+    n.kodDok = 213;
+    n.data = data;
+    n.idOdbiorcy = 5;
+    n.waluta = QStringLiteral("ZŁ");
+    n.nrZlecenia = QStringLiteral("ZP/7");
+    return n;
+}
+
 } // namespace
 
 class ProductionDb : public ProductionTest {};
@@ -97,14 +110,7 @@ TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
     EXPECT_TRUE(ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, 1, QStringLiteral("A"), false).isEmpty());
 
     // An issue of 20 A and 2 B: numbered and booked by the engine, the order number on the lines.
-    ProdukcjaDb::TNaglowekRozchodu n;
-    n.uid = QStringLiteral("{RW-1}");
-    n.nrMag = 1;
-    n.kodDok = 213;
-    n.data = day(3, 2);
-    n.idOdbiorcy = 5;
-    n.waluta = QStringLiteral("ZŁ");
-    n.nrZlecenia = QStringLiteral("ZP/7");
+    ProdukcjaDb::TNaglowekRozchodu n = rozchodZlecenia(QStringLiteral("{RW-1}"), day(3, 2));
     n.indeks = QStringLiteral("A");
     n.opisIndeksu = ProdukcjaDb::OpisIndeksu(db(), 1, QStringLiteral("A"));
     const int nr = ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
@@ -148,18 +154,11 @@ TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
 }
 
 // The issue dialog writes an order's materials in one insert: the same lines the line-by-line writer makes (price,
-// gross price, VAT, order number), in the order given; with an unknown item among them the whole is refused and the
-// lines go one by one, only the unknown one reported.
+// gross price, VAT, order number); with an unknown item among them the whole is refused and the lines go one by one,
+// only the unknown one reported.
 TEST_F(ProductionDb, MaterialsWrittenTogetherAreTheLinesWrittenOneByOne) {
     auto header = [&](const QString& uid) {
-        ProdukcjaDb::TNaglowekRozchodu n;
-        n.uid = uid;
-        n.nrMag = 1;
-        n.kodDok = 213;
-        n.data = day(3, 2);
-        n.idOdbiorcy = 5;
-        n.waluta = QStringLiteral("ZŁ");
-        n.nrZlecenia = QStringLiteral("ZP/7");
+        const ProdukcjaDb::TNaglowekRozchodu n = rozchodZlecenia(uid, day(3, 2));
         ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
         return n.nrZlecenia;
     };
