@@ -7,9 +7,7 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM tblDokTrans b JOIN tblDokTransSzcz s ON s.UID_MainTab = b.UID
-                WHERE b.UID_DokSprzedazy = OLD.UID AND (s.Zatwierdzone OR coalesce(s.DrukarkaFiskalna, false)))
-       OR EXISTS (SELECT 1 FROM tblParagonWyslany w WHERE w.UID_DokSprzedazy = OLD.UID) THEN
+    IF Fn_DokSprzWystawiony(OLD.UID) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV331',
             MESSAGE = 'Dokument sprzedaży jest zatwierdzony lub zafiskalizowany: nie można zmienić jego rodzaju, '
                       'numeru, odbiorcy, płatnika, dat ani warunków zapłaty.',

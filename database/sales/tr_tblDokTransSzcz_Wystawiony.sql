@@ -1,8 +1,10 @@
 -- Lines of an approved or fiscalised document keep their item, quantity, prices, discounts and rate, and are neither
 -- added nor deleted, whoever writes. Only the status marks change; taking an approval or a fiscal mark back needs
 -- full rights to the window that owns it (the sales documents for a line of an invoice, else the stock documents).
--- A line carried along by a recoded item or a re-keyed document is left alone. Changed and deleted lines are checked
--- row by row; the lines a statement inserts together after it (tblDokTransSzcz_WystawionyDodane).
+-- A line carried along by a recoded item or a re-keyed document is left alone; a line moved to another document is
+-- a line added there, so the document it moves to is asked as well as the one it leaves, whatever statement moves it
+-- (an update, an insert that updates on conflict, a merge). Changed and deleted lines are checked row by row; the
+-- lines a statement inserts together after it (tblDokTransSzcz_WystawionyDodane).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -38,7 +40,13 @@ BEGIN
             RETURN NEW;
         END IF;
     END IF;
-    IF OLD.Zatwierdzone OR coalesce(OLD.DrukarkaFiskalna, false) OR Fn_DokTransWystawiony(v_dok) THEN
+    IF TG_OP = 'UPDATE' AND OLD.UID_MainTab::text <> NEW.UID_MainTab::text
+       AND Fn_DokTransWystawiony(NEW.UID_MainTab) THEN
+        v_dok := NEW.UID_MainTab;
+    ELSIF NOT (OLD.Zatwierdzone OR coalesce(OLD.DrukarkaFiskalna, false) OR Fn_DokTransWystawiony(v_dok)) THEN
+        v_dok := NULL;
+    END IF;
+    IF v_dok IS NOT NULL THEN
         RAISE EXCEPTION USING ERRCODE = 'KV331',
             MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
                       'usuwać.',

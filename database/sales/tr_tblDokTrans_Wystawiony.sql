@@ -2,7 +2,9 @@
 -- warehouse, code and number; it is bound to another invoice, freed or moved only when the approval is taken back.
 -- An invoiced document that is not issued yet is moved to another code or number by an administrator only: its
 -- invoice names it. A correction naming no sales document leaves the column empty, so the key to the corrected
--- document holds.
+-- document holds. Nor is a document bound to a sales document that is issued already (Fn_DokSprzWystawiony), by a
+-- new header or a changed one, whatever statement writes it: its lines would join the issued money. The engine's
+-- binding of a new sales document to the documents chosen for it checks them itself.
 CREATE OR REPLACE FUNCTION tblDokTrans_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -11,6 +13,14 @@ AS $$
 BEGIN
     IF NEW.DokSprz_UID = '' THEN
         NEW.DokSprz_UID := NULL;
+    END IF;
+    IF NEW.UID_DokSprzedazy IS NOT NULL AND current_user <> 'kalvero_silnik'
+       AND (TG_OP = 'INSERT' OR OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy)
+       AND Fn_DokSprzWystawiony(NEW.UID_DokSprzedazy) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV331',
+            MESSAGE = 'Dokument sprzedaży jest zatwierdzony lub zafiskalizowany: nie można dołączyć do niego '
+                      'dokumentu magazynowego.',
+            DETAIL = format('Dokument %s.', NEW.UID_DokSprzedazy);
     END IF;
     IF TG_OP = 'UPDATE' AND OLD.UID::text = NEW.UID::text
        AND ((OLD.UID_DokSprzedazy IS NOT NULL AND OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy)
@@ -41,6 +51,7 @@ CREATE OR REPLACE TRIGGER tblDokTrans_Wystawiony
 CREATE OR REPLACE TRIGGER tblDokTrans_WystawionyZmiana
     BEFORE UPDATE ON tblDokTrans FOR EACH ROW
     WHEN (NEW.DokSprz_UID = ''
+          OR (NEW.UID_DokSprzedazy IS NOT NULL AND OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy)
           OR (OLD.Waluta, OLD.Kurs) IS DISTINCT FROM (NEW.Waluta, NEW.Kurs)
           OR (OLD.UID_DokSprzedazy IS NOT NULL
               AND (OLD.UID_DokSprzedazy IS DISTINCT FROM NEW.UID_DokSprzedazy
