@@ -1,7 +1,7 @@
 -- Adds a line to an order read from a partner's file: the item as Fn_ZnajdzIndeksZamowienia finds it, the price
 -- from the file or else the client's price list of the order day (0 when it has none), gross by the item's rate.
--- An item that cannot be found, a quantity not above 0 and a price below 0 (or either beyond what a column holds) are
--- refused, so that the whole order is left unwritten.
+-- An item that cannot be found, a quantity that is no quantity of the item's unit (Fn_SprawdzIlosc) and a price
+-- below 0 or beyond what a column holds are refused, so that the whole order is left unwritten.
 CREATE OR REPLACE FUNCTION sp_import_ZamDodajPozycje(p_MainUID text, p_Indeks text, p_EAN text, p_CenaNetto numeric,
                                                      p_Ilosc numeric)
 RETURNS text
@@ -27,12 +27,8 @@ BEGIN
         RAISE EXCEPTION 'Nie znaleziono towaru % (EAN %)', coalesce(p_Indeks, ''), coalesce(p_EAN, '')
             USING ERRCODE = 'KV053';
     END IF;
-    IF p_Ilosc IS NULL OR p_Ilosc <= 0 OR p_Ilosc >= 1e12 THEN
-        RAISE EXCEPTION 'Nieprawidłowa ilość towaru %', v_indeks USING ERRCODE = 'KV054';
-    END IF;
-    IF p_CenaNetto < 0 OR p_CenaNetto >= 1e15 THEN
-        RAISE EXCEPTION 'Nieprawidłowa cena towaru %', v_indeks USING ERRCODE = 'KV054';
-    END IF;
+    PERFORM Fn_SprawdzIlosc(p_Ilosc, v_wk, v_indeks, 'Pozycja ' || v_indeks);
+    PERFORM Fn_SprawdzCene(p_CenaNetto, 'Pozycja ' || v_indeks);
     SELECT ko.VAT INTO v_vat FROM tblKartOp ko WHERE ko.WK = v_wk AND ko.Indeks = v_indeks;
     v_netto := coalesce(p_CenaNetto,
                         Fn_SzFa_CenaCennika(v_z.Dok_NrMag, v_wk, v_indeks, v_z.IDOdbiorcy, v_z.Data::date), 0);

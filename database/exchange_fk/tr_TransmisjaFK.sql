@@ -28,6 +28,7 @@ BEGIN
     IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
     END IF;
+    PERFORM Fn_SprawdzDate(p_DataDo);
     -- One new transfer of a warehouse at a time: the lock lasts until the caller's transaction ends with the
     -- documents marked, so a second run meets it and says so instead of choosing documents being sent.
     IF NOT pg_try_advisory_xact_lock(hashtext('tr_TransmisjaFK'), p_NrMag) THEN

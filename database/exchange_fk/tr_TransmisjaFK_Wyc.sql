@@ -10,6 +10,7 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     PERFORM sp_PrawoZapisu('tblTransmisjaFK_Wybor', 'tblTransmisjaFK_WycD', 'tblTransmisjaFK_WycK', 'tblTransmisjaFK_Wyk');
+    PERFORM Fn_SprawdzDate(p_DataDo);
     IF p_DataDo IS NULL OR p_NrMag IS NULL THEN
         RAISE EXCEPTION 'Brak danych do transmisji' USING ERRCODE = 'P0001';
     END IF;

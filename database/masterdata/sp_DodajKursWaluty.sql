@@ -21,6 +21,8 @@ BEGIN
     IF p_Kurs IS NULL OR p_Kurs::text IN ('NaN', 'Infinity', '-Infinity') OR p_Kurs <= 0 THEN
         RAISE EXCEPTION 'Nieprawidłowy kurs waluty %: %', v_kod, COALESCE(p_Kurs::text, 'brak') USING ERRCODE = '22023';
     END IF;
+    PERFORM Fn_SprawdzKurs(p_Kurs, 'Waluta ' || v_kod);
+    PERFORM Fn_SprawdzDate(p_Dzien);
     IF COALESCE(p_Przelicznik, 0) <= 0 THEN
         RAISE EXCEPTION 'Nieprawidłowy przelicznik waluty %: %', v_kod, COALESCE(p_Przelicznik::text, 'brak')
             USING ERRCODE = '22023';

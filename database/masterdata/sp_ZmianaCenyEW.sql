@@ -16,6 +16,7 @@ DECLARE
     v_pozniej timestamp;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz');
+    PERFORM Fn_SprawdzDate(p_Data);
     IF NOT EXISTS (SELECT 1 FROM tslKodyDok WHERE Nr_Mag = p_NrMag AND KodDok = p_KodDok AND FnDok = 16) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV121',
             MESSAGE = format('Magazyn %s nie ma kodu dokumentu %s zmiany ceny ewidencyjnej.', p_NrMag, p_KodDok);

@@ -1,6 +1,7 @@
 -- Adds one issue line to a stock document from an item, a quantity and a net price (the gross price follows at the
 -- item's VAT rate, rounded to the grosz), with the production order, the customer order's line number and the
--- client's item code on it; the stock engine's line triggers check the line and book its deliveries. Returns the
+-- client's item code on it; the stock engine's line triggers check the line and book its deliveries. A quantity
+-- that is no quantity of the item's unit and a price below 0 or past a money column are refused. Returns the
 -- line's UID.
 CREATE OR REPLACE FUNCTION sp_DodajTowarZeZlecenia(p_DokUID text, p_WK integer, p_Indeks text, p_Ilosc numeric,
                                                    p_Cena numeric, p_NrZlecenia text, p_PozZam text,
@@ -14,7 +15,7 @@ SET enable_seqscan = off
 AS $$
 DECLARE
     v_vat varchar;
-    v_cena numeric := coalesce(p_Cena, 0);
+    v_cena numeric := coalesce(Fn_SprawdzCene(p_Cena, 'Pozycja ' || p_Indeks), 0);
     v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
@@ -25,9 +26,7 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma indeksu %s w kartotece %s.', p_Indeks, p_WK);
     END IF;
-    IF p_Ilosc IS NULL OR p_Ilosc <= 0 THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Ilość musi być większa od zera.';
-    END IF;
+    PERFORM Fn_SprawdzIlosc(p_Ilosc, p_WK, p_Indeks, 'Pozycja ' || p_Indeks);
     INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
                                  CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, NrZlecenia, PozZam)
     VALUES (v_uid, p_DokUID::citext, p_WK, p_Indeks::citext, p_Ilosc, p_Ilosc, nullif(p_IndeksKlienta, ''), v_cena,

@@ -13,6 +13,7 @@ DECLARE
     v_ile integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblZamowieniaWlasneSzcz');
+    PERFORM Fn_SprawdzDate(p_Data);
     PERFORM 1 FROM tblZamowieniaWlasne z WHERE z.UID = p_UID::citext FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Brak prawidowego identyfikatora zamówienia';

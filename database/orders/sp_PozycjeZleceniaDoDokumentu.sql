@@ -1,7 +1,9 @@
 -- Writes chosen production-order items into an existing stock document in one go (p_Linie: a JSON array of
 -- {"WK", "Indeks", "Ilosc", "Cena", "NrZlecenia"}): into a receipt as receipt lines at the item's VAT rate, into an
 -- issue through sp_DodajTowarZeZlecenia, each booked by the stock engine as it is written. A line the engine
--- refuses aborts the whole write, naming the line; nothing is written then. Returns the number of lines written.
+-- refuses aborts the whole write, naming the line; nothing is written then. The lines are no list, or a quantity
+-- no quantity of the item's unit, or a price below 0: refused before a line is written. Returns the number of lines
+-- written.
 CREATE OR REPLACE FUNCTION sp_PozycjeZleceniaDoDokumentu(p_DokUID text, p_Linie jsonb)
 RETURNS integer
 LANGUAGE plpgsql
@@ -22,11 +24,14 @@ BEGIN
     END IF;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
     FOR v_poz IN
-        SELECT (e.x ->> 'WK')::integer AS WK, e.x ->> 'Indeks' AS Indeks, (e.x ->> 'Ilosc')::numeric AS Ilosc,
-               coalesce((e.x ->> 'Cena')::numeric, 0) AS Cena, nullif(e.x ->> 'NrZlecenia', '') AS NrZlecenia
-          FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
-         WHERE (e.x ->> 'Ilosc')::numeric > 0
-         ORDER BY e.n
+        SELECT u.WK, u.Indeks, Fn_SprawdzIlosc(u.Ilosc, u.WK, u.Indeks, 'Pozycja ' || u.Indeks) AS Ilosc,
+               coalesce(Fn_SprawdzCene(u.Cena, 'Pozycja ' || u.Indeks), 0) AS Cena, u.NrZlecenia
+          FROM (SELECT Fn_TekstNaLiczbe(e.x ->> 'WK', 'Pozycja ' || e.n)::integer AS WK, e.x ->> 'Indeks' AS Indeks,
+                       Fn_TekstNaLiczbe(e.x ->> 'Ilosc', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text)) AS Ilosc,
+                       Fn_TekstNaLiczbe(e.x ->> 'Cena', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text)) AS Cena,
+                       nullif(e.x ->> 'NrZlecenia', '') AS NrZlecenia, e.n
+                  FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)) u
+         ORDER BY u.n
     LOOP
         BEGIN
             IF v_kier = 'P' THEN

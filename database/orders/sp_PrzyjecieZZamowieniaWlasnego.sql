@@ -40,7 +40,7 @@ BEGIN
     SELECT s.UID, s.WK, s.Indeks, coalesce(nullif(s.VAT, ''), k.VAT), nullif(s.NrZlec, ''),
            Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.Indeks::text, e.n::text), false),
            Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.Indeks::text, e.n::text), true), e.n
-      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
+      FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaWlasneSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.UIDMain = p_ZamUID::citext
       LEFT JOIN tblKartOp k ON k.WK = s.WK AND k.Indeks = s.Indeks;
     IF EXISTS (SELECT 1 FROM tmpPrzyjecieZZamWl WHERE UID IS NULL) THEN

@@ -33,12 +33,8 @@ BEGIN
                       AND k.AutoNum AND NOT k.Wycofany) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Wybierz kod dokumentu rozchodu.';
     END IF;
-    INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
-                             Zamowienie, ZamNr, ZamowienieZDnia, ZamowienieNaDzien)
-    VALUES (v_zam.Dok_NrMag, p_KodDok, 0, v_data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
-            'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
-            v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
-    -- The chosen order lines with their quantities; lines of another order are refused.
+    -- The chosen order lines with their quantities, read before anything is written; lines of another order
+    -- are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpWydanieZZam (UID citext, WK smallint, Indeks citext, IndeksKlienta varchar,
                                                     PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint,
                                                     Widziane text)
@@ -48,11 +44,16 @@ BEGIN
     SELECT s.UID, s.WK, s.Indeks, s.IndeksKlienta, left(coalesce(nullif(e.x ->> 'Pozycja', ''), s.PozZam), 5),
            Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.PozZam, e.n::text), false),
            Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.PozZam, e.n::text), true), e.n, e.x ->> 'Pozostalo'
-      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
+      FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext;
     IF EXISTS (SELECT 1 FROM tmpWydanieZZam WHERE UID IS NULL) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Pozycja nie należy do tego zamówienia.';
     END IF;
+    INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_Dokum, Data_Wystawienia, IDOdbiorcy, UID, Waluta, Opis, IDOdbWew,
+                             Zamowienie, ZamNr, ZamowienieZDnia, ZamowienieNaDzien)
+    VALUES (v_zam.Dok_NrMag, p_KodDok, 0, v_data, v_zam.IDOdbiorcy, p_DokUID::citext, Fn_WalutaKrajowa(),
+            'Zamowienie nr: ' || v_zam.Nr, NULL, left(v_zam.NrZamKlienta, 30), v_zam.Nr, v_zam.Data,
+            v_zam.Data + make_interval(days => v_zam.TerminRealizacji));
     PERFORM 1 FROM tblZamowieniaSzcz s JOIN tmpWydanieZZam t ON t.UID = s.UID ORDER BY s.UID FOR UPDATE OF s;
     IF NOT coalesce(p_Ponad, false) THEN
         SELECT s.PozZam, s.Indeks, greatest(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0), 0) AS Reszta,

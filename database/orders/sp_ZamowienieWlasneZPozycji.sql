@@ -1,7 +1,9 @@
 -- Own orders for the goods and materials a customer order needs: one new order per supplier in the delivery
 -- warehouse, dated the given day, with the supplier's payment method and term, each line (p_Linie: a JSON array of
 -- {"WK", "Indeks", "Ilosc", "Cena", "IDDostawcy"}) for the customer order p_NrZam. All or nothing; a line without a
--- supplier or with an unknown one is refused, naming the item. Returns the number of orders made.
+-- supplier or with an unknown one is refused, naming the item, and so is a day outside the program's dates, a line
+-- list that is no list and a quantity or price no order can hold (a line of 0 is left out). Returns the number of
+-- orders made.
 CREATE OR REPLACE FUNCTION sp_ZamowienieWlasneZPozycji(p_NrMag integer, p_NrZam integer, p_Dzien date, p_Linie jsonb)
 RETURNS integer
 LANGUAGE plpgsql
@@ -14,14 +16,23 @@ DECLARE
     v_ile integer := 0;
 BEGIN
     PERFORM sp_PrawoZapisu('tblZamowieniaWlasne', 'tblZamowieniaWlasneSzcz');
+    IF p_Dzien IS NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = 'Podaj datę zamówienia.';
+    END IF;
+    PERFORM Fn_SprawdzDate(p_Dzien);
     CREATE TEMP TABLE IF NOT EXISTS tmpZamWlZPoz (WK smallint, Indeks citext, Ilosc numeric, Cena numeric,
                                                   IDDostawcy integer, Lp bigint) ON COMMIT DROP;
     TRUNCATE tmpZamWlZPoz;
     INSERT INTO tmpZamWlZPoz
-    SELECT (e.x ->> 'WK')::smallint, (e.x ->> 'Indeks')::citext, (e.x ->> 'Ilosc')::numeric,
-           coalesce((e.x ->> 'Cena')::numeric, 0), (e.x ->> 'IDDostawcy')::integer, e.n
-      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, n)
-     WHERE (e.x ->> 'Ilosc')::numeric > 0;
+    SELECT u.WK, u.Indeks, Fn_SprawdzIlosc(u.Ilosc, u.WK, u.Indeks, 'Pozycja ' || u.Indeks),
+           coalesce(Fn_SprawdzCene(Fn_TekstNaLiczbe(u.x ->> 'Cena', 'Pozycja ' || u.Indeks), 'Pozycja ' || u.Indeks),
+                    0),
+           Fn_TekstNaLiczbe(u.x ->> 'IDDostawcy', 'Pozycja ' || u.Indeks)::integer, u.n
+      FROM (SELECT e.x, e.n, Fn_TekstNaLiczbe(e.x ->> 'WK', 'Pozycja ' || e.n)::smallint AS WK,
+                   (e.x ->> 'Indeks')::citext AS Indeks,
+                   Fn_TekstNaLiczbe(e.x ->> 'Ilosc', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text)) AS Ilosc
+              FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)) u
+     WHERE u.Ilosc IS DISTINCT FROM 0;
     SELECT string_agg(DISTINCT t.Indeks::text, ', ') INTO v_brak
       FROM tmpZamWlZPoz t
      WHERE NOT EXISTS (SELECT 1 FROM tblKlienci k WHERE k.IDOdbiorcy = t.IDDostawcy);

@@ -3,7 +3,8 @@
 -- check the lines and queue them for booking), with the order number on the lines (and on the header when the order
 -- number is kept there and the header has none). The price is the material's last purchase price in the document's
 -- warehouse, the gross price follows at the item's VAT rate. Refused whole when the document or any item is not
--- there. Returns the lines' UIDs in the order written.
+-- there, when the lines are no list and when a quantity is missing, no number or no quantity of the item's unit
+-- (Fn_SprawdzIlosc). Returns the lines' UIDs in the order written.
 CREATE OR REPLACE FUNCTION sp_DodajTowaryZlecenia(p_DokUID text, p_Linie jsonb, p_NrZlecenia text)
 RETURNS SETOF citext
 LANGUAGE plpgsql
@@ -17,12 +18,13 @@ DECLARE
     v_brak record;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz');
+    p_Linie := Fn_SprawdzListe(p_Linie);
     SELECT h.Nr_Mag, h.Data_wystawienia, h.NrZlecenia INTO v_dok FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego dokumentu.';
     END IF;
     SELECT u.WK, u.Indeks INTO v_brak
-      FROM (SELECT (e.x ->> 'WK')::integer AS WK, e.x ->> 'Indeks' AS Indeks, e.n
+      FROM (SELECT Fn_TekstNaLiczbe(e.x ->> 'WK', 'Pozycja ' || e.n)::integer AS WK, e.x ->> 'Indeks' AS Indeks, e.n
               FROM jsonb_array_elements(p_Linie) WITH ORDINALITY AS e(x, n)) u
      WHERE NOT EXISTS (SELECT 1 FROM tblKartOp k WHERE k.WK = u.WK AND k.Indeks = u.Indeks::citext)
      ORDER BY u.n
@@ -38,10 +40,12 @@ BEGIN
     SELECT x.UID, p_DokUID::citext, x.WK, x.Indeks, x.Ilosc, x.Cena,
            round(x.Cena * (1 + coalesce(Fn_StawkaVAT(x.VAT), 0) / 100), 2), x.VAT, 1, x.UID, nullif(p_NrZlecenia, '')
       FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS UID, u.WK, u.Indeks::citext AS Indeks,
-                   coalesce(u.Ilosc, 0) AS Ilosc, k.VAT, u.n,
+                   Fn_SprawdzIlosc(u.Ilosc, u.WK, u.Indeks, 'Pozycja ' || u.Indeks) AS Ilosc, k.VAT, u.n,
                    coalesce(Fn_OstatniaCenaZakupu(v_dok.Nr_Mag, u.WK, u.Indeks, 1, v_dok.Data_wystawienia), 0) AS Cena
-              FROM (SELECT (e.x ->> 'WK')::integer AS WK, e.x ->> 'Indeks' AS Indeks,
-                           (e.x ->> 'Ilosc')::numeric AS Ilosc, e.n
+              FROM (SELECT Fn_TekstNaLiczbe(e.x ->> 'WK', 'Pozycja ' || e.n)::integer AS WK,
+                           e.x ->> 'Indeks' AS Indeks,
+                           Fn_TekstNaLiczbe(e.x ->> 'Ilosc', 'Pozycja ' || coalesce(e.x ->> 'Indeks', e.n::text))
+                               AS Ilosc, e.n
                       FROM jsonb_array_elements(p_Linie) WITH ORDINALITY AS e(x, n)) u
               JOIN tblKartOp k ON k.WK = u.WK AND k.Indeks = u.Indeks::citext) x
      ORDER BY x.n

@@ -27,8 +27,8 @@ BEGIN
     v_wsk := coalesce(CASE p_Typ WHEN 5 THEN v_k.Wsk WHEN 7 THEN v_k.Wsk1 ELSE v_k.Wsk2 END, 0);
     DELETE FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = p_Typ;
     INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Jm, Cena, Koszt)
-    SELECT p_Nr, p_Typ, e.i, left(e.x ->> 'Nazwa', 100), v_wsk, '‰', round((e.x ->> 'Koszt')::numeric, 4),
-           Fn_ZaokrParzyste(round((e.x ->> 'Koszt')::numeric, 4) * v_wsk / 1000, 2)
-      FROM jsonb_array_elements(coalesce(p_Linie, '[]'::jsonb)) WITH ORDINALITY AS e(x, i);
+    SELECT p_Nr, p_Typ, e.i, left(e.x ->> 'Nazwa', 100), v_wsk, '‰', round(Fn_TekstNaLiczbe(e.x ->> 'Koszt', 'Koszt ' || e.i), 4),
+           Fn_ZaokrParzyste(round(Fn_TekstNaLiczbe(e.x ->> 'Koszt', 'Koszt ' || e.i), 4) * v_wsk / 1000, 2)
+      FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, i);
 END;
 $$;

@@ -10,6 +10,7 @@ DECLARE
     v_uid varchar := '{' || upper(gen_random_uuid()::text) || '}';
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz');
+    PERFORM Fn_SprawdzDate(p_Data);
     INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Prefix, Nr_dokum, Suffix, Data_wystawienia, IDOdbiorcy, IDOdbWew,
                              Termin_Zaplaty, SposobZaplaty, Zamowienie, ZamNr, Waluta, DzienTabeli, NrTabeli, Kurs,
                              Opis, NrZlecenia, UID_tblPracownicy)

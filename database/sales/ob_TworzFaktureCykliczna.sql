@@ -20,6 +20,8 @@ DECLARE
     v_poz varchar;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblFakturyCykliczne', 'tblKlienciIndeksyWydane');
+    PERFORM Fn_SprawdzDate(p_DataWyst);
+    PERFORM Fn_SprawdzDate(p_DataSprz);
     IF EXISTS (SELECT 1 FROM tblFakturyCykliczne f WHERE f.IDOdbiorcy = p_IDOdbiorcy AND f.DataSprzedazy = p_DataSprz) THEN
         RETURN;
     END IF;

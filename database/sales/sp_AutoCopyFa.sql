@@ -16,6 +16,8 @@ DECLARE
     v_kopia varchar;
 BEGIN
     PERFORM sp_SprawdzPrawoZapisu('miTB_DokSprzedazy');
+    PERFORM Fn_SprawdzDate(p_DataWyst);
+    PERFORM Fn_SprawdzDate(p_DataSprz);
     SELECT d.* INTO v_src FROM tblDokSprzedazy d WHERE d.UID = p_UID::citext AND d.NrMag = p_NrMag;
     IF NOT FOUND OR v_src.Typ IN ('FaKor', 'FaKorPar', 'KorPar')
        OR NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID_DokSprzedazy = v_src.UID) THEN

@@ -11,6 +11,7 @@ DECLARE
     v_id integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblNoty');
+    PERFORM Fn_SprawdzDate(p_Data);
     IF coalesce(trim(p_TrescPrzed), '') = '' OR coalesce(trim(p_TrescPo), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nota wymaga treści korygowanej i prawidłowej.';
     END IF;

@@ -1,6 +1,7 @@
 -- Adds one line to a stock document the way every writer does: an ordinary insert that the line triggers check and
 -- queue for booking. The gross price follows from the net one at the item's VAT rate, rounded to the grosz. Returns
--- the new line's UID. Shared by the operations that fill a document from another source.
+-- the new line's UID. Shared by the operations that fill a document from another source. A quantity or price that
+-- is no finite number a line can hold is refused naming the line (a correction's may be below 0).
 CREATE OR REPLACE FUNCTION sp_DokMag_DodajPozycje(p_DokUID text, p_WK integer, p_Indeks text, p_Ilosc numeric,
                                                   p_Cena numeric, p_Dostawa text DEFAULT NULL,
                                                   p_Zrodlo text DEFAULT NULL, p_Wsk integer DEFAULT 1)
@@ -13,6 +14,8 @@ DECLARE
     v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
+    PERFORM Fn_SprawdzLiczbe(p_Ilosc, 'Pozycja ' || p_Indeks, 1e12),
+            Fn_SprawdzLiczbe(p_Cena, 'Pozycja ' || p_Indeks, 1e15);
     SELECT k.VAT INTO v_vat FROM tblKartOp k WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Nie ma indeksu %s w kartotece %s.', p_Indeks, p_WK);

@@ -25,8 +25,10 @@ BEGIN
                                                   Indeks citext, ile integer) ON COMMIT DROP;
     DELETE FROM pg_temp.tmpInwImport;
     INSERT INTO pg_temp.tmpInwImport (n, kod, ilosc, cena)
-    SELECT (e->>'n')::integer, trim(e->>'kod'), (e->>'ilosc')::numeric, (e->>'cena')::numeric
-      FROM jsonb_array_elements(p_Linie) e;
+    SELECT Fn_TekstNaLiczbe(e->>'n', 'Linia')::integer, trim(e->>'kod'),
+           Fn_TekstNaLiczbe(e->>'ilosc', 'Linia ' || (e->>'n')),
+           Fn_SprawdzCene(Fn_TekstNaLiczbe(e->>'cena', 'Linia ' || (e->>'n')), 'Linia ' || (e->>'n'))
+      FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) e;
     UPDATE pg_temp.tmpInwImport t SET WK = f.WK, Indeks = f.Indeks, ile = f.ile
       FROM (SELECT t2.n, (array_agg(k.WK ORDER BY k.WK IS DISTINCT FROM h.WK, k.WK))[1] AS WK,
                    (array_agg(k.Indeks ORDER BY k.WK IS DISTINCT FROM h.WK, k.WK))[1] AS Indeks,

@@ -14,6 +14,7 @@ DECLARE
     o record;
 BEGIN
     PERFORM sp_PrawoZapisu('tblInwWykaz');
+    PERFORM Fn_SprawdzDate(p_DataDok);
     h := sp_Inw_Naglowek(p_ID, 'ponowne rozliczenie');
     IF p_DataDok IS NULL OR p_KodDokPrz IS NULL OR p_KodDokRoz IS NULL
        OR coalesce(trim(p_NrDokPrz), '') !~ '^[0-9]{1,9}$' OR coalesce(trim(p_NrDokRoz), '') !~ '^[0-9]{1,9}$' THEN

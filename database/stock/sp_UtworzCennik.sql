@@ -9,6 +9,7 @@ DECLARE
     v_vat varchar;
 BEGIN
     PERFORM sp_PrawoZapisu('tblCennik');
+    PERFORM Fn_SprawdzCene(p_Cena, 'Pozycja ' || p_Indeks);
     SELECT v.VAR_ValueT INTO v_typ FROM toolSysVars v WHERE v.VAR_Group = 'TC' AND v.VAR_Name = 'CY';
     v_typ := coalesce(v_typ, 'Centralny');
     SELECT o.VAT INTO v_vat FROM tblKartOp o WHERE o.WK = p_WK AND o.Indeks = p_Indeks::citext;

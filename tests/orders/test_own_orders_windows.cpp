@@ -216,6 +216,42 @@ TEST_F(OwnOrdersWindows, ProductionOrderItemsGoIntoTheCallersDocument) {
     delete w;
 }
 
+// A production-order item typed with a quantity of nothing or a price below 0: the picker shows the database's
+// reason naming the line and nothing is written.
+TEST_F(OwnOrdersWindows, ProductionOrderItemsOfNothingOrBelowZeroAreRefusedWithTheReason) {
+    start();
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta) VALUES
+            ('{ZL-1}', 1, 'ZL/1', 'Szafy', current_date, 5, 'ZŁ');
+        INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Ilosc, Cena) VALUES ('{ZL-1}', 1, 'A', 5, 7.00);
+    )"));
+    const QString wz = doc(1, 201, day(3, 10).toString(Qt::ISODate));
+    const struct {
+        const char* ilosc;
+        const char* cena;
+        const char* powod;
+    } cases[] = {{"0,0001", "7,00", "Pozycja A: nieprawidłowa ilość 0.0001"},
+                 {"1", "-2", "Pozycja A: nieprawidłowa cena -2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.powod);
+        auto* w = new TF_SelectPozDoDok;
+        show(w, 900, 360);
+        w->UstawZlecenie(wz, 2, 5, QStringLiteral("ZL/1"));
+        ASSERT_EQ(w->Grid()->rowCount(), 1);
+        w->Grid()->item(0, 0)->setCheckState(Qt::Checked);
+        w->Grid()->item(0, w->Kolumna(QStringLiteral("DoPrzyjecia")))->setText(QString::fromLatin1(c.ilosc));
+        w->Grid()->item(0, w->Kolumna(QStringLiteral("CenaReal")))->setText(QString::fromLatin1(c.cena));
+        harness->dialogs.clear();
+        EXPECT_FALSE(w->Zapisz());
+        EXPECT_TRUE(harness->dialogs.join('|').contains(QStringLiteral("Nie udało się dopisać pozycji zlecenia")));
+        EXPECT_TRUE(harness->dialogs.join('|').contains(QString::fromUtf8(c.powod)))
+            << harness->dialogs.join('|').toStdString();
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {wz}).toInt(), 0);
+        delete w;
+    }
+}
+
 // The materials list of a customer order orders its ticked rows from their suppliers: a row without one refuses the
 // whole, named; then one own order, shown in the own-orders window.
 TEST_F(OwnOrdersWindows, TheMaterialsListOrdersTickedRowsFromTheirSuppliers) {

@@ -313,6 +313,37 @@ TEST_F(ProductionWindows, TheIssueDialogSaysWhyTheDatabaseRefusedTheHeader) {
     delete w;
 }
 
+// A line the database refuses for its quantity (a text that is no number became 0): the dialog shows the database's
+// reason naming the line, writes no line of nothing and keeps the other line.
+TEST_F(ProductionWindows, TheIssueDialogShowsWhyTheDatabaseRefusedAQuantity) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    start();
+    auto* w = new TF_TworzDokumentRozch;
+    show(w);
+    w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), true);
+    ASSERT_EQ(w->ListView()->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        w->ListView()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    w->ListView()->setCurrentItem(w->ListView()->topLevelItem(1));
+    w->EdRozchod()->setText(QStringLiteral("abc"));
+    emit w->EdRozchod()->editingFinished();
+    ASSERT_EQ(w->ListView()->topLevelItem(1)->text(4), QStringLiteral("0,000"));
+    harness->dialogs.clear();
+    QTest::keyClick(w->ListView(), Qt::Key_Return);
+    const QString d = harness->dialogs.join(u'|');
+    EXPECT_TRUE(d.contains(QStringLiteral("Problem z dodaniem indeksu: B, naciśnij aby kontynuować\nPozycja B: "
+                                          "nieprawidłowa ilość 0.000")))
+        << d.toStdString();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT string_agg(l.Indeks, ',') FROM tblDokTransSzcz l "
+                                   "JOIN tblDokTrans h ON h.UID = l.UID_MainTab WHERE h.Opis LIKE 'Zlecenie: ZP/7%'"))
+            .toString(),
+        QStringLiteral("A"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE IloscBrutto = 0")).toInt(), 0);
+    QTRY_VERIFY(!w->isVisible());
+    delete w;
+}
+
 TEST_F(ProductionWindows, RawMaterialsOfReceiptsGoIntoTheCallersDocument) {
     const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
     line(pw, QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("7"));

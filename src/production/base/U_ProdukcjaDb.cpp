@@ -219,10 +219,25 @@ int ZalozNaglowekRozchodu(DbConnection& c, const TNaglowekRozchodu& n) {
     return nr.isNull() ? -1 : nr.toInt();
 }
 
+namespace {
+
+// The lines go to the database as a list with the quantities as typed texts: one that is no quantity is refused
+// there, naming the line in the program's words, never by the driver's conversion of a number.
+void dodajLinie(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
+                const QString& nrZlecenia) {
+    QJsonArray a;
+    for (const TPozycjaRozchodu& l : linie)
+        a.append(QJsonObject{
+            {QStringLiteral("WK"), l.wk}, {QStringLiteral("Indeks"), l.indeks}, {QStringLiteral("Ilosc"), l.ilosc}});
+    c.exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, ?::jsonb, ?)"),
+           {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)), nrZlecenia});
+}
+
+} // namespace
+
 void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
                         const QString& nrZlecenia) {
-    c.exec(QStringLiteral("SELECT sp_DodajTowaryZlecenia(?, ?, ?, ?::numeric, ?)"),
-           {dokUID, wk, indeks, ilosc, nrZlecenia});
+    dodajLinie(c, dokUID, {{wk, indeks, ilosc}}, nrZlecenia);
 }
 
 void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
@@ -233,14 +248,8 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
     bool razem = true;
     try {
         // All lines in one insert, booked together at the commit as one save of the document.
-        QJsonArray a;
-        for (const TPozycjaRozchodu& l : linie)
-            a.append(QJsonObject{{QStringLiteral("WK"), l.wk},
-                                 {QStringLiteral("Indeks"), l.indeks},
-                                 {QStringLiteral("Ilosc"), l.ilosc}});
         DbTransaction tx(c);
-        c.exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, ?::jsonb, ?)"),
-               {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)), nrZlecenia});
+        dodajLinie(c, dokUID, linie, nrZlecenia);
         tx.commit();
     } catch (const EDatabaseError&) {
         // Not shown: the line-by-line attempt below names each refused line.

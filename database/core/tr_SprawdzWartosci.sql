@@ -1,0 +1,99 @@
+-- One guard of the values a login writes into the program's tables, whatever writes them (a window, a routine, a
+-- plain statement): every date and time column keeps a day the program's date fields can hold (01-01-1753 to
+-- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
+-- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
+-- a line may be kept while its quantity is still to be agreed). Its arguments name the columns, each with its kind:
+-- 'D:column', 'K:column', 'I:column' (with the row's WK and Indeks) or 'C:column'. The trigger fires only for a row
+-- that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
+CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_wiersz jsonb := to_jsonb(NEW);
+    v_arg text;
+    v_kol text;
+    v_tekst text;
+    v_data timestamp;
+    v_opis text;
+BEGIN
+    FOREACH v_arg IN ARRAY TG_ARGV LOOP
+        v_kol := substr(v_arg, 3);
+        v_tekst := v_wiersz ->> lower(v_kol);
+        CONTINUE WHEN v_tekst IS NULL;
+        v_opis := format('%s.%s', TG_TABLE_NAME, v_kol);
+        CASE left(v_arg, 1)
+        WHEN 'D' THEN
+            v_data := v_tekst::timestamp;
+            IF NOT (v_data >= '1753-01-01'::timestamp AND v_data < '10000-01-01'::timestamp) THEN
+                RAISE EXCEPTION USING ERRCODE = '22007',
+                    MESSAGE = format('%s: "%s" nie jest poprawną datą (od 01-01-1753 do 31-12-9999).', v_opis,
+                                     v_tekst);
+            END IF;
+        WHEN 'K' THEN
+            PERFORM Fn_SprawdzKurs(v_tekst::numeric, v_opis);
+        WHEN 'C' THEN
+            PERFORM Fn_SprawdzCene(v_tekst::numeric, format('Pozycja %s', v_wiersz ->> 'indeks'));
+        WHEN 'I' THEN
+            IF v_tekst::numeric <> 0 THEN
+                PERFORM Fn_SprawdzIlosc(v_tekst::numeric, (v_wiersz ->> 'wk')::integer, v_wiersz ->> 'indeks',
+                                        format('Pozycja %s', v_wiersz ->> 'indeks'));
+            END IF;
+        END CASE;
+    END LOOP;
+    RETURN NEW;
+END;
+$$;
+
+-- Puts the guard on every table a login may write, from the catalogue, so that a table added later is guarded as
+-- soon as the routines are applied again: its date and time columns and its exchange rate columns (named Kurs);
+-- the order lines' quantities and prices by name below. The trigger's name sorts before the tables' own triggers,
+-- so a bad value is named before any other rule reads it.
+DO $$
+DECLARE
+    v_t record;
+BEGIN
+    FOR v_t IN
+        SELECT t.tgrelid::regclass AS tabela FROM pg_trigger t WHERE t.tgname = '_sprawdzwartosci'
+    LOOP
+        EXECUTE format('DROP TRIGGER _SprawdzWartosci ON %s', v_t.tabela);
+    END LOOP;
+    FOR v_t IN
+        WITH kolumny AS (
+            SELECT c.oid, a.attname::text AS kol,
+                   CASE WHEN a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) THEN 'D'
+                        WHEN a.atttypid = 'numeric'::regtype AND a.attname = 'kurs' THEN 'K'
+                        ELSE z.rodzaj END AS rodzaj
+              FROM pg_class c
+              JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+              LEFT JOIN (VALUES ('tblzamowieniaszcz', 'ilosczamawiana', 'I'),
+                                ('tblzamowieniaszcz', 'cenazbytunetto', 'C'),
+                                ('tblzamowieniaszcz', 'cenazbytubrutto', 'C'),
+                                ('tblzamowieniawlasneszcz', 'ilzam', 'I'),
+                                ('tblzamowieniawlasneszcz', 'cenareal', 'C'),
+                                ('tslnryzlecenszcz', 'ilosc', 'I'),
+                                ('tslnryzlecenszcz', 'cena', 'C')) z(tabela, kolumna, rodzaj)
+                ON z.tabela = c.relname AND z.kolumna = a.attname
+             WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
+               AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+                    OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')))
+        SELECT k.oid::regclass AS tabela,
+               string_agg(quote_literal(k.rodzaj || ':' || k.kol), ', ' ORDER BY k.kol) AS argumenty,
+               string_agg(quote_ident(k.kol), ', ' ORDER BY k.kol) AS lista,
+               string_agg(CASE k.rodzaj
+                          WHEN 'D' THEN format('NEW.%1$I < ''1753-01-01'' OR NEW.%1$I >= ''10000-01-01''', k.kol)
+                          WHEN 'K' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1000000)', k.kol)
+                          WHEN 'C' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
+                          ELSE format('NOT (NEW.%1$I = 0 OR NEW.%1$I >= 1 AND NEW.%1$I < 1e12)', k.kol) END,
+                          ' OR ' ORDER BY k.kol) AS warunek
+          FROM kolumny k
+         WHERE k.rodzaj IS NOT NULL
+         GROUP BY k.oid
+    LOOP
+        EXECUTE format('CREATE TRIGGER _SprawdzWartosci BEFORE INSERT OR UPDATE OF %s ON %s FOR EACH ROW '
+                       'WHEN (%s) EXECUTE FUNCTION tr_SprawdzWartosci(%s)',
+                       v_t.lista, v_t.tabela, v_t.warunek, v_t.argumenty);
+    END LOOP;
+END;
+$$;

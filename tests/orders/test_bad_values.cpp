@@ -1,0 +1,328 @@
+// One table of bad values (NaN, infinity, numbers past any column, quantities of nothing, negative prices, dates the
+// program cannot hold, lists that are no lists, texts that are no numbers) against every routine that writes and
+// every table a login writes, both found in the catalogue: each is refused in the program's own words and nothing of
+// it is stored.
+#include "OrdersFixture.h"
+
+using namespace kalvero;
+using kalvero::test::OrdersTest;
+
+namespace {
+
+// Calls every writing routine a login may run once for each bad value of each numeric, date and JSON argument, the
+// other arguments taken from the fixture by their names. A call may fail only with a refusal raised by a routine in
+// the program's words (not a server error passed on), and one that goes through must have written nothing.
+const char* const kPrzegladRutyn = R"SQL(
+DO $przeglad$
+DECLARE
+    r record;
+    a integer;
+    i integer;
+    v text;
+    wartosci text[];
+    args text[];
+    sql text;
+    st text;
+    msg text;
+    ctx text;
+    przed bigint;
+    nazwa text;
+    wiersz constant text := '{"WK": 1, "Indeks": "A", "UID": "{ZAM-1-A}", "IDDostawcy": 1, "n": 1, "kod": "A", '
+                            '"Nazwa": "x", "NrZlecenia": "", ';
+BEGIN
+    FOR r IN
+        SELECT p.oid::regproc::text AS nazwa, p.prokind, p.pronargs,
+               ARRAY(SELECT unnest(p.proargtypes::oid[])) AS typy, p.proargnames AS nazwy
+          FROM pg_proc p
+         WHERE p.pronamespace = 'public'::regnamespace AND p.prokind IN ('f', 'p')
+           AND p.prorettype <> 'trigger'::regtype AND p.provolatile = 'v'
+           AND (p.prosrc ~* '\m(insert|update|delete|merge)\M' OR p.prokind = 'p')
+           AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
+           AND p.proargtypes::oid[] && ARRAY['numeric'::regtype, 'date'::regtype, 'timestamp'::regtype,
+                                             'jsonb'::regtype]::oid[]
+         ORDER BY 1
+    LOOP
+        INSERT INTO tmpPrzejrzane VALUES (r.nazwa);
+        FOR a IN 1..r.pronargs LOOP
+            wartosci := CASE
+                WHEN r.typy[a] = 'numeric'::regtype THEN ARRAY['NaN', 'Infinity', '-Infinity', '1e20']
+                WHEN r.typy[a] IN ('date'::regtype, 'timestamp'::regtype)
+                    THEN ARRAY['infinity', '-infinity', '1899-12-31', '10000-01-01']
+                WHEN r.typy[a] = 'jsonb'::regtype THEN ARRAY['{}', '"abc"', '5', '[1]',
+                    '[' || wiersz || '"Ilosc": "abc", "ilosc": "abc", "Cena": "1", "Koszt": "abc"}]',
+                    '[' || wiersz || '"Ilosc": "NaN", "ilosc": "NaN", "Cena": "NaN", "cena": "NaN", "Koszt": "NaN"}]',
+                    '[' || wiersz || '"Ilosc": 1e20, "ilosc": 1e20, "Cena": 1e20, "cena": 1e20, "Koszt": 1e20}]',
+                    '[' || wiersz || '"Ilosc": "0.0001", "ilosc": "1", "Cena": "1"}]',
+                    '[' || wiersz || '"Ilosc": "-2", "ilosc": "-2", "Cena": "-2", "cena": "-2"}]',
+                    '[' || wiersz || '"Ilosc": "", "ilosc": "1", "Cena": ""}]']
+                END;
+            CONTINUE WHEN wartosci IS NULL;
+            FOREACH v IN ARRAY wartosci LOOP
+                args := ARRAY[]::text[];
+                FOR i IN 1..r.pronargs LOOP
+                    nazwa := lower(coalesce(r.nazwy[i], ''));
+                    args := args || CASE
+                        WHEN i = a THEN format('%L::%s', v, r.typy[i]::regtype)
+                        ELSE format('%s::%s', CASE
+                            WHEN nazwa IN ('p_dokuid', 'p_uid') THEN quote_literal('{WZ-D}')
+                            WHEN nazwa IN ('p_zamuid', 'p_mainuid') THEN quote_literal('{ZAM-1}')
+                            WHEN nazwa IN ('p_nrmag', 'p_wk', 'p_iddostawcy') THEN '1'
+                            WHEN nazwa = 'p_idodbiorcy' THEN '5'
+                            WHEN nazwa = 'p_indeks' THEN quote_literal('A')
+                            WHEN nazwa = 'p_koddok' THEN '201'
+                            WHEN r.typy[i] IN ('numeric'::regtype, 'integer'::regtype, 'smallint'::regtype) THEN '1'
+                            WHEN r.typy[i] IN ('date'::regtype, 'timestamp'::regtype) THEN quote_literal(current_date)
+                            ELSE 'NULL' END, r.typy[i]::regtype) END;
+                END LOOP;
+                sql := format(CASE r.prokind WHEN 'p' THEN 'CALL %s(%s)' ELSE 'SELECT %s(%s)' END, r.nazwa,
+                              array_to_string(args, ', '));
+                BEGIN
+                    SELECT coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) INTO przed
+                      FROM pg_stat_xact_user_tables WHERE schemaname = 'public';
+                    EXECUTE sql;
+                    -- Whatever went through is rolled back here; what it wrote is counted first.
+                    SELECT (coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) - przed)::text INTO msg
+                      FROM pg_stat_xact_user_tables WHERE schemaname = 'public';
+                    RAISE EXCEPTION USING ERRCODE = 'KVZZZ', MESSAGE = msg;
+                EXCEPTION WHEN OTHERS THEN
+                    GET STACKED DIAGNOSTICS st = RETURNED_SQLSTATE, msg = MESSAGE_TEXT, ctx = PG_EXCEPTION_CONTEXT;
+                END;
+                IF st = 'KVZZZ' THEN
+                    IF msg <> '0' THEN
+                        INSERT INTO tmpZleWartosci VALUES (sql, 'zapisano wierszy: ' || msg);
+                    END IF;
+                ELSIF NOT (split_part(ctx, E'\n', 1) LIKE '% at RAISE'
+                           AND msg !~* '(invalid|out of range|overflow|violates|cannot|null value|syntax|'
+                                       'does not exist|malformed|must be|too long|division by zero|expected)') THEN
+                    INSERT INTO tmpZleWartosci VALUES (sql, st || ' ' || msg);
+                END IF;
+            END LOOP;
+        END LOOP;
+    END LOOP;
+END;
+$przeglad$)SQL";
+
+// Writes each bad date (and each bad rate into a rate column) into every table a login writes, one column at a time:
+// the guard must name the column before any other rule of the table reads the row.
+const char* const kPrzegladTabel = R"SQL(
+DO $tabele$
+DECLARE
+    r record;
+    v text;
+    st text;
+    msg text;
+BEGIN
+    FOR r IN
+        SELECT c.oid::regclass AS tabela, a.attname AS kolumna, a.atttypid::regtype AS typ,
+               CASE WHEN a.atttypid = 'numeric'::regtype THEN ARRAY['-1', '1000000', '999999999999999']
+                    ELSE ARRAY['infinity', '-infinity', '1752-12-31', '10000-01-01'] END AS wartosci
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
+           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE'))
+           AND (a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)
+                OR a.atttypid = 'numeric'::regtype AND a.attname = 'kurs')
+         ORDER BY 1, 2
+    LOOP
+        INSERT INTO tmpPrzejrzane VALUES (r.tabela || '.' || r.kolumna);
+        FOREACH v IN ARRAY r.wartosci LOOP
+            BEGIN
+                EXECUTE format('INSERT INTO %s (%I) VALUES (%L::%s)', r.tabela, r.kolumna, v, r.typ);
+                st := 'zapisano';
+                msg := '';
+            EXCEPTION WHEN OTHERS THEN
+                GET STACKED DIAGNOSTICS st = RETURNED_SQLSTATE, msg = MESSAGE_TEXT;
+            END;
+            -- A rate too large for its column is refused by the column itself, in the words of the error table.
+            IF NOT (st IN ('22007', 'KV054') AND msg LIKE r.tabela::text || '.' || r.kolumna || ': %'
+                    OR st = '22003' AND v = '999999999999999') THEN
+                INSERT INTO tmpZleWartosci VALUES (format('%s.%s = %s', r.tabela, r.kolumna, v), st || ' ' || msg);
+            END IF;
+        END LOOP;
+    END LOOP;
+END;
+$tabele$)SQL";
+
+} // namespace
+
+class BadValues : public OrdersTest {
+protected:
+    void SetUp() override {
+        OrdersTest::SetUp();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblZamowieniaWlasne (UID, Nr, IDDostawcy, NrMagDostawy, DataZam, SposobZaplaty,
+                                             TerminZaplaty)
+                VALUES ('{ZW-1}', 3, 1, 1, current_date, 'przelew', current_date);
+            INSERT INTO tblZamowieniaWlasneSzcz (UID, UIDMain, WK, Indeks, IlZam, IlZreal, VAT, CenaReal) VALUES
+                ('{ZW-1-A}', '{ZW-1}', 1, 'A', 10, 0, '23', 4.00);
+            INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+                VALUES ('{ZL-1}', 1, 'ZL/1', 'Szafy', current_date, 5, 'ZŁ');
+            INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Ilosc, Cena) VALUES ('{ZL-1}', 1, 'A', 5, 7.00);
+            CREATE TEMP TABLE tmpZleWartosci (Co text, Odpowiedz text);
+            CREATE TEMP TABLE tmpPrzejrzane (Co text);
+        )"));
+        const QString wz = doc(1, 201, QDate::currentDate().toString(Qt::ISODate));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET UID = '{WZ-D}' WHERE UID = ?"), {wz});
+    }
+    QStringList zle(DbConnection& c) {
+        QStringList out;
+        for (const DbRow& r : c.exec(QStringLiteral("SELECT Co || ' -> ' || Odpowiedz AS z FROM tmpZleWartosci "
+                                                    "ORDER BY 1")))
+            out << r.str(QStringLiteral("z"));
+        return out;
+    }
+    int przejrzane(DbConnection& c) { return c.scalar(QStringLiteral("SELECT count(*) FROM tmpPrzejrzane")).toInt(); }
+    // Counts of everything the cases below could store, to see that a refusal stored nothing.
+    QString stan() {
+        return db()
+            .scalar(QStringLiteral(
+                "SELECT (SELECT count(*) FROM tblDokTransSzcz) || '/' || (SELECT count(*) FROM tblZamowieniaSzcz) "
+                "|| '/' || (SELECT count(*) FROM tblZamowieniaWlasne) || '/' || "
+                "(SELECT count(*) FROM tblZamowieniaWlasneSzcz) || '/' || (SELECT count(*) FROM tslKursyWalut) || "
+                "'/' || (SELECT count(*) FROM tblTransmisjaFK_Wyk) || '/' || "
+                "(SELECT coalesce(sum(Kurs), 0) FROM tblDokTrans) || '/' || "
+                "(SELECT sum(IloscZamawiana) FROM tblZamowieniaSzcz)"))
+            .toString();
+    }
+};
+
+// Every writing routine, as an ordinary login with every right, against the whole table of bad values.
+TEST_F(BadValues, EveryWritingRoutineRefusesBadValuesInItsOwnWords) {
+    auto l = login();
+    l->execScript(QStringLiteral("CREATE TEMP TABLE tmpZleWartosci (Co text, Odpowiedz text); "
+                                 "CREATE TEMP TABLE tmpPrzejrzane (Co text);"));
+    const QString przed = stan();
+    l->execScript(QString::fromUtf8(kPrzegladRutyn));
+    EXPECT_GT(przejrzane(*l), 30) << "the catalogue lost the writing routines";
+    const QStringList z = zle(*l);
+    EXPECT_TRUE(z.isEmpty()) << z.size() << " calls:\n" << z.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stan(), przed);
+}
+
+// Every date and rate column of every table a login writes, written directly.
+TEST_F(BadValues, EveryDateAndRateColumnALoginWritesIsGuarded) {
+    const QString przed = stan();
+    db().execScript(QString::fromUtf8(kPrzegladTabel));
+    EXPECT_GT(przejrzane(db()), 150) << "the catalogue lost the tables' date columns";
+    const QStringList z = zle(db());
+    EXPECT_TRUE(z.isEmpty()) << z.size() << " writes:\n" << z.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stan(), przed);
+}
+
+// The values each routine was seen to store, each refused with the program's message naming what is wrong.
+TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
+    const QString zwz = QStringLiteral("SELECT sp_ZamowienieWlasneZPozycji(1, 7, ?::date, jsonb_build_array("
+                                       "jsonb_build_object('WK', 1, 'Indeks', ?::text, 'Ilosc', ?::text, "
+                                       "'Cena', ?::text, 'IDDostawcy', 1)))");
+    const QString towary = QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia('{WZ-D}', ?::jsonb, 'ZL/1')");
+    const QString towar = QStringLiteral("SELECT sp_DodajTowarZeZlecenia('{WZ-D}', 1, ?, ?::numeric, ?::numeric, "
+                                         "'ZL/1', '', '')");
+    const QString doDok = QStringLiteral("SELECT sp_PozycjeZleceniaDoDokumentu('{WZ-D}', ?::jsonb)");
+    const QString edi = QStringLiteral("SELECT sp_import_ZamDodajPozycje('{ZAM-1}', ?, '', ?::numeric, ?::numeric)");
+    const QString dzis = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantList args;
+        const char* state;
+        const char* msg;
+    } cases[] = {
+        {"own order dated 1899", zwz, {"1899-12-31", "A", "1", "1"}, "22007", "od roku 1900"},
+        {"own order dated 10000", zwz, {"10000-01-01", "A", "1", "1"}, "22007", "01-01-10000"},
+        {"own order dated infinity", zwz, {"infinity", "A", "1", "1"}, "22007", "infinity"},
+        {"own order line at -2", zwz, {dzis, "A", "1", "-2"}, "KV054", "Pozycja A: nieprawidłowa cena -2"},
+        {"own order line of 0.0001", zwz, {dzis, "A", "0.0001", "1"}, "KV054", "Pozycja A: nieprawidłowa ilość"},
+        {"own order line of NaN", zwz, {dzis, "A", "NaN", "1"}, "KV054", "\"NaN\" nie jest liczbą"},
+        {"own order line of half a piece", zwz, {dzis, "C", "0.5", "1"}, "KV054", "z dokładnością do 1)"},
+        {"own order line of abc", zwz, {dzis, "A", "abc", "1"}, "KV054", "Pozycja A: \"abc\" nie jest liczbą"},
+        {"own order line of 1e20", zwz, {dzis, "A", "100000000000000000000", "1"}, "KV054", "nieprawidłowa ilość"},
+        {"own order lines that are no list",
+         QStringLiteral("SELECT sp_ZamowienieWlasneZPozycji(1, 7, current_date, '{\"Ilosc\": 1}')"),
+         {},
+         "KV054",
+         "Nieprawidłowa lista pozycji"},
+        {"transfer up to infinity",
+         QStringLiteral("SELECT tr_TransmisjaFK('infinity', 1::smallint, '/tmp', '', '', '', '', 0)"),
+         {},
+         "22007",
+         "infinity"},
+        {"order line of -5 by a plain insert",
+         QStringLiteral("INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana) "
+                        "VALUES ('{ZAM-1}', '0003', 1, 1, 'A', -5)"),
+         {},
+         "KV054",
+         "Pozycja A: nieprawidłowa ilość -5"},
+        {"order line priced -2 by a plain update",
+         QStringLiteral("UPDATE tblZamowieniaSzcz SET CenaZbytuNetto = -2 WHERE MainUID = '{ZAM-1}'"),
+         {},
+         "KV054",
+         "nieprawidłowa cena -2"},
+        {"own order line of 0.4 piece by a plain update",
+         QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZam = 0.4"),
+         {},
+         "KV054",
+         "nieprawidłowa ilość 0.400 (liczba większa od zera, mniejsza od 1 000 000 000 000, z dokładnością do 1)"},
+        {"materials of 0", towary, {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": 0}]"}, "KV054", "nieprawidłowa ilość"},
+        {"materials without a quantity", towary, {"[{\"WK\": 1, \"Indeks\": \"A\"}]"}, "KV054", "ilość brak"},
+        {"materials of 0.0001",
+         towary,
+         {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"0.0001\"}]"},
+         "KV054",
+         "nieprawidłowa ilość 0.0001"},
+        {"materials that are no list", towary, {"{\"WK\": 1}"}, "KV054", "Nieprawidłowa lista pozycji"},
+        {"one material of 0.0001",
+         QStringLiteral("SELECT sp_DodajTowaryZlecenia('{WZ-D}', 1, 'A', 0.0001, 'ZL/1')"),
+         {},
+         "KV054",
+         "nieprawidłowa ilość"},
+        {"order item of 0.0001", towar, {"A", "0.0001", "1"}, "KV054", "Pozycja A: nieprawidłowa ilość 0.0001"},
+        {"order item at -2", towar, {"A", "1", "-2"}, "KV054", "Pozycja A: nieprawidłowa cena -2"},
+        {"order item of NaN", towar, {"A", "NaN", "1"}, "KV054", "nieprawidłowa ilość NaN"},
+        {"picked item of 0.0001",
+         doDok,
+         {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"0.0001\", \"Cena\": \"1\"}]"},
+         "KV054",
+         "Pozycja A: nieprawidłowa ilość 0.0001"},
+        {"picked item at -2",
+         doDok,
+         {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"1\", \"Cena\": \"-2\"}]"},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -2"},
+        {"picked item of abc",
+         doDok,
+         {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"abc\", \"Cena\": \"1\"}]"},
+         "KV054",
+         "\"abc\" nie jest liczbą"},
+        {"picked items that are no list", doDok, {"\"abc\""}, "KV054", "Nieprawidłowa lista pozycji"},
+        {"imported line of 0.0001", edi, {"A", "1", "0.0001"}, "KV054", "Pozycja A: nieprawidłowa ilość 0.0001"},
+        {"imported line of infinity", edi, {"A", "1", "Infinity"}, "KV054", "nieprawidłowa ilość Infinity"},
+        {"rate of 999 999 999 999 999",
+         QStringLiteral("SELECT sp_DodajKursWaluty('EUR', 'euro', '1/A/NBP/2026', current_date, 999999999999999, "
+                        "'x')"),
+         {},
+         "KV054",
+         "nieprawidłowy kurs waluty 999999999999999"},
+        {"document rate of 999 999 999 999 999",
+         QStringLiteral("UPDATE tblDokTrans SET Kurs = 999999999999999 WHERE UID = '{WZ-D}'"),
+         {},
+         "KV054",
+         "nieprawidłowy kurs waluty"},
+        {"document rate of -4",
+         QStringLiteral("UPDATE tblDokTrans SET Kurs = -4 WHERE UID = '{WZ-D}'"),
+         {},
+         "KV054",
+         "nieprawidłowy kurs waluty -4"},
+    };
+    const QString przed = stan();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString m = refused([&] { db().exec(c.sql, c.args); }, QString::fromLatin1(c.state));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.msg))) << m.toStdString();
+        EXPECT_EQ(stan(), przed);
+    }
+    // The same values that are good go through.
+    db().exec(zwz, {dzis, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
+    db().exec(towar, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
+    EXPECT_NE(stan(), przed);
+}
