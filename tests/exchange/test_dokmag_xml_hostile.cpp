@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 #include "U_DokMagXml.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
@@ -195,6 +196,175 @@ TEST_F(DokMagXmlFuzz, DamagedFilesGoInWholeOrNotAtAll) {
             EXPECT_EQ(stan(), before) << "seed " << seed << " run " << i << "\n" << d.constData();
         }
         ASSERT_FALSE(db().inTransaction());
+    }
+}
+
+} // namespace
+} // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+// What a small file leaves in the database, row by row and column by column: a dictionary row the database lacks
+// and one it has, a two-level assortment tree new here, cards new, repeated (in another letter case), already here,
+// with fewer columns and with an assortment the file does not hold, and lines of every value kind.
+QByteArray SmallFile() {
+    const QString maps = QStringLiteral(
+        "<tslKartMag key=\"WK\"><item><WK type=\"2\">'1'</WK><Nazwa type=\"1\">'Inna nazwa'</Nazwa></item>"
+        "<item><WK type=\"2\">'3'</WK><Nazwa type=\"1\">'Opakowania'</Nazwa><TypKartoteki type=\"2\">'1'"
+        "</TypKartoteki></item></tslKartMag>"
+        "<tslJednostkaMiary key=\"JM\"><item><JM type=\"1\">'kg'</JM><Nazwa type=\"1\">'kilogram'</Nazwa>"
+        "<Precyzja type=\"2\">'3'</Precyzja></item></tslJednostkaMiary>"
+        "<tslVat key=\"Vat\"><item><Vat type=\"1\">'8'</Vat><Aktualny type=\"5\">'1'</Aktualny></item>"
+        "<item><Vat type=\"1\">'23'</Vat><Aktualny type=\"5\">'0'</Aktualny></item></tslVat>"
+        "<tslAsortyment key=\"AsortNamePath,Nazwa\"><item><Asortyment type=\"3\">'10'</Asortyment>"
+        "<AsortNamePath type=\"1\">''</AsortNamePath><AsortRecPath type=\"1\">''</AsortRecPath>"
+        "<Typ type=\"1\">'GŁÓWNY'</Typ><Nazwa type=\"1\">'Spożywcze'</Nazwa><MarzaHurt type=\"8\">'12.5000'</MarzaHurt>"
+        "</item><item><Asortyment type=\"3\">'11'</Asortyment><AsortNamePath type=\"1\">'Spożywcze\\'</AsortNamePath>"
+        "<AsortRecPath type=\"1\">'0000000A\\'</AsortRecPath><Nazwa type=\"1\">'Soki'</Nazwa>"
+        "<PokazDlaWWW type=\"5\">'1'</PokazDlaWWW></item></tslAsortyment>"
+        "<tslKraje key=\"IDKraju\"><item><IDKraju type=\"1\">'DE'</IDKraju><Nazwa type=\"1\">'Niemcy'</Nazwa></item>"
+        "</tslKraje>"
+        "<tblKartOp key=\"WK,Indeks\">"
+        "<item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'SOK'</Indeks><Nazwa type=\"1\">'Sok ''jabłkowy'''</Nazwa>"
+        "<JM type=\"1\">'kg'</JM><VAT type=\"1\">'8'</VAT><Asortyment type=\"3\">'11'</Asortyment>"
+        "<AsortymentNazwa type=\"1\">'Soki'</AsortymentNazwa><AsortNamePath type=\"1\">'Spożywcze\\'</AsortNamePath>"
+        "<Opis type=\"1\">''</Opis><Zapas_Min type=\"8\">'2.5000'</Zapas_Min><Zmien_JM type=\"5\">'1'</Zmien_JM>"
+        "<IDKrajuPochTowaru type=\"1\">'DE'</IDKrajuPochTowaru><DniWaznosciTowaru type=\"2\">'30'"
+        "</DniWaznosciTowaru><Grupy type=\"25\">'7'</Grupy></item>"
+        "<item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'sok'</Indeks><Nazwa type=\"1\">'Powtórzony'</Nazwa>"
+        "<JM type=\"1\">'kg'</JM><VAT type=\"1\">'8'</VAT><Asortyment type=\"3\">'11'</Asortyment>"
+        "<AsortymentNazwa type=\"1\">'Soki'</AsortymentNazwa><AsortNamePath type=\"1\">'Spożywcze\\'</AsortNamePath>"
+        "<Opis type=\"1\">''</Opis><Zapas_Min type=\"8\">'2.5000'</Zapas_Min><Zmien_JM type=\"5\">'1'</Zmien_JM>"
+        "<IDKrajuPochTowaru type=\"1\">'DE'</IDKrajuPochTowaru><DniWaznosciTowaru type=\"2\">'30'"
+        "</DniWaznosciTowaru><Grupy type=\"25\">'7'</Grupy></item>"
+        "<item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'A'</Indeks><Nazwa type=\"1\">'Nie nadpisuje'</Nazwa>"
+        "</item>"
+        "<item><WK type=\"2\">'3'</WK><Indeks type=\"1\">'KARTON'</Indeks><Nazwa type=\"1\">'Karton'</Nazwa>"
+        "<JM type=\"1\">'szt'</JM><VAT type=\"1\">'23'</VAT><Asortyment type=\"3\">'99'</Asortyment>"
+        "<AsortymentNazwa type=\"1\">'Obce'</AsortymentNazwa></item>"
+        "</tblKartOp>");
+    const QString items = QStringLiteral(
+        "<item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'SOK'</Indeks><Cena type=\"8\">'2.5000'</Cena>"
+        "<CenaBrutto type=\"8\">'2.7000'</CenaBrutto><WybranaDostawaUID type=\"1\">'{OBCA}'</WybranaDostawaUID>"
+        "<IloscBrutto type=\"8\">'4.1250'</IloscBrutto><IloscNetto type=\"8\">'4.0000'</IloscNetto>"
+        "<IloscKlienta type=\"8\">null</IloscKlienta><VAT type=\"1\">'8'</VAT>"
+        "<TerminPrzydDoSpoz type=\"11\">'05-03-2025 00:00:00'</TerminPrzydDoSpoz>"
+        "<NrZezwSanepidu type=\"1\">'SAN/1'</NrZezwSanepidu><CenaZbytuNetto type=\"8\">'3.1000'</CenaZbytuNetto>"
+        "<WazneOd type=\"11\">'05-03-2024 14:07:09'</WazneOd><Opis type=\"1\">'pierwsza ''z'' &lt;b&gt;'</Opis>"
+        "<IDKrajuPochTowaru type=\"1\">'DE'</IDKrajuPochTowaru><NrPartiiWpr type=\"1\">'P/7'</NrPartiiWpr></item>"
+        "<item><WK type=\"2\">'3'</WK><Indeks type=\"1\">'KARTON'</Indeks><Cena type=\"8\">'0.3000'</Cena><CenaBrutto "
+        "type=\"8\">'0.3700'</CenaBrutto>"
+        "<IloscBrutto type=\"8\">'100.0000'</IloscBrutto><VAT type=\"1\">'23'</VAT><Opis type=\"1\">''</Opis>"
+        "<CenaZakupu type=\"8\">'0.2500'</CenaZakupu></item>"
+        "<item><WK type=\"2\">'1'</WK><Indeks type=\"1\">'a'</Indeks><Cena type=\"8\">'1.0000'</Cena><CenaBrutto "
+        "type=\"8\">'1.2300'</CenaBrutto>"
+        "<IloscBrutto type=\"8\">'1.0000'</IloscBrutto><VAT type=\"1\">'23'</VAT><Opis type=\"1\">null</Opis></item>");
+    return File(maps, items);
+}
+
+// Every column the import writes, as the database keeps it; keys made here and the moment of writing left out.
+QStringList StoredRows(DbConnection& c, const QString& uid) {
+    QStringList out;
+    for (const char* sql : {
+             "SELECT 'KM ' || (to_jsonb(t) - 'aktualizacja' - 'uzytkownik')::text AS s FROM tslKartMag t ORDER BY WK",
+             "SELECT 'JM ' || (to_jsonb(t) - 'aktualizacja' - 'uzytkownik')::text AS s FROM tslJednostkaMiary t ORDER "
+             "BY JM",
+             "SELECT 'VAT ' || (to_jsonb(t) - 'aktualizacja' - 'uzytkownik')::text AS s FROM tslVAT t ORDER BY VAT",
+             "SELECT 'KR ' || (to_jsonb(t) - 'aktualizacja' - 'uzytkownik')::text AS s FROM tslKraje t ORDER BY "
+             "IDKraju",
+             // The tree by names: this database's ids in the paths read back as the names they stand for.
+             "SELECT 'AS ' || (to_jsonb(a) - 'asortyment' - 'asortrecpath' - 'aktualizacja' - 'uzytkownik')::text || ' "
+             "' || coalesce((SELECT "
+             "string_agg(p.Nazwa, '/' ORDER BY s.o) FROM regexp_split_to_table(rtrim(a.AsortRecPath, '\\'), '\\\\') "
+             "WITH ORDINALITY s(h, o) JOIN tslAsortyment p ON to_hex(p.Asortyment) = ltrim(lower(s.h), '0')), '-') "
+             "AS s FROM tslAsortyment a ORDER BY AsortNamePath, Nazwa",
+             "SELECT 'KO ' || (to_jsonb(k) - 'uid' - 'aktualizacja' - 'uzytkownik' - 'asortyment')::text || ' ' || "
+             "coalesce((SELECT a.Nazwa FROM tslAsortyment a WHERE a.Asortyment = k.Asortyment), k.Asortyment::text) "
+             "AS s FROM tblKartOp k ORDER BY WK, Indeks",
+         })
+        for (const DbRow& r : c.exec(QString::fromUtf8(sql)))
+            out << r.str(QStringLiteral("s"));
+    for (const DbRow& r :
+         c.exec(QStringLiteral("SELECT 'L ' || (to_jsonb(l) - 'uid' - 'wybranadostawauid' - 'aktualizacja' - "
+                               "'uzytkownik' - 'uid_maintab')::text || ' ' || (l.UID = l.WybranaDostawaUID) AS s "
+                               "FROM tblDokTransSzcz l WHERE UID_MainTab = ? ORDER BY WK, Indeks"),
+                {uid}))
+        out << r.str(QStringLiteral("s"));
+    return out;
+}
+
+class DokMagXmlRows : public StockTest {};
+
+// The rows a small file leaves are the ones the import has always left, to the column.
+TEST_F(DokMagXmlRows, SmallFileStoresTheSameRowsAsBefore) {
+    const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
+    TZorv_ImportDokMagFromXml imp(db(), uid);
+    ASSERT_TRUE(imp.LoadFromData(SmallFile()));
+    const TDokMagXmlWynik w = imp.Run();
+    EXPECT_EQ(w.linie, 3);
+    QStringList dodane;
+    for (auto it = w.dodane.cbegin(); it != w.dodane.cend(); ++it)
+        dodane << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    dodane.sort();
+    EXPECT_EQ(dodane.join(QLatin1Char(' ')).toStdString(),
+              "tblKartOp=2 tslAsortyment=2 tslJednostkaMiary=1 tslKartMag=1 tslKraje=1 tslVat=1");
+    // Written down from the import as it stood before its reading and writing were batched.
+    QFile f(QStringLiteral(EXCHANGE_EXPECTED_DIR "/dokmag_xml_rows.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList rows = StoredRows(db(), uid);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].toStdString(), expected[i].toStdString());
+}
+
+} // namespace
+} // namespace kalvero::test
+
+namespace kalvero::test {
+namespace {
+
+// One bad value in the last record of a file costs the whole run: nothing of the file stays, and the message names
+// the record and its column.
+TEST_F(DokMagXmlRows, ABadLastRecordCostsTheWholeRunAndIsNamed) {
+    const QString uid = doc(1, 101, QStringLiteral("2024-03-05"));
+    QString lines;
+    for (int i = 1; i < 40; ++i)
+        lines += Line(QStringLiteral("'linia %1'").arg(i));
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* said;
+    } cases[] = {
+        {"the last line", File(Card(), lines + Line(QStringLiteral("'ostatnia'"), QStringLiteral("'4,5'"))),
+         "Pozycja nr 40 pliku, kolumna IloscBrutto: Wartość '4,5' nie jest poprawną liczbą (typ 8)"},
+        {"the last card",
+         File(Card() + QStringLiteral("<tblKartOp key=\"WK,Indeks\"><item><WK type=\"2\">'1'</WK><Indeks "
+                                      "type=\"1\">'Y'</Indeks><Zapas_Min type=\"8\">'dużo'</Zapas_Min></item>"
+                                      "</tblKartOp>"),
+              lines),
+         "Wiersz nr 1 tabeli tblKartOp w pliku, kolumna Zapas_Min: Wartość 'dużo' nie jest poprawną liczbą (typ 8)"},
+    };
+    auto stan = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT (SELECT count(*) FROM tblDokTransSzcz) || '/' || (SELECT count(*) FROM "
+                                   "tblKartOp) || '/' || (SELECT count(*) FROM toolKsiegowanie)"))
+            .toString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = stan();
+        TZorv_ImportDokMagFromXml imp(db(), uid);
+        ASSERT_TRUE(imp.LoadFromData(c.file));
+        try {
+            imp.Run();
+            ADD_FAILURE() << "imported";
+        } catch (const EDokMagXmlError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.said));
+        }
+        EXPECT_EQ(stan(), before);
+        EXPECT_FALSE(db().inTransaction());
     }
 }
 

@@ -4,7 +4,11 @@
 #include "U_Common.h"
 #include "U_Currency.h"
 #include "U_DateText.h"
+#include "U_DokMagXmlDb.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
@@ -457,112 +461,360 @@ QString TZorv_ImportDokMagFromXml::ConfirmationText() const {
              show(QStringLiteral("KodDok")));
 }
 
-TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
-    if (!IsStockDocument())
-        throw EDokMagXmlError(QStringLiteral("Podany plik xml nie jest dokumentem magazynowym Zorv"));
-    TDokMagXmlWynik wynik;
-    m_asort.clear();
-    DbTransaction tx(m_c);
-    if (m_c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = ?"), {m_docUid}).toInt() != 1)
-        throw EDokMagXmlError(QStringLiteral("Nie znaleziono dokumentu, do którego mają trafić pozycje"));
-    if (const TXmlElement* maps = FindElement(QStringLiteral("maps")))
-        for (const TXmlElement* map : maps->elements())
-            ImportMap(map, wynik);
-    if (const TXmlElement* items = FindElement(QStringLiteral("items")))
-        for (const TXmlElement* item : items->elements()) {
-            ImportLine(item);
-            ++wynik.linie;
-        }
-    tx.commit();
-    return wynik;
+// ------------------------------------------------------------------------------------------------ streamed import
+
+namespace {
+
+// A value the file gives for a column that is not what its type says: the record it stands in is named by the caller.
+class EXmlColumnValue : public EDokMagXmlError {
+public:
+    EXmlColumnValue(const QString& column, const EDokMagXmlError& e)
+        : EDokMagXmlError(QStringLiteral("kolumna %1: %2").arg(column, QString::fromUtf8(e.what()))) {}
+};
+
+QVariant ColumnValue(const TXmlElement* e) {
+    try {
+        return TZorv_ImportDokMagFromXml::TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
+    } catch (const EXmlColumnValue&) {
+        throw;
+    } catch (const EDokMagXmlError& err) {
+        throw EXmlColumnValue(e->name(), err);
+    }
 }
 
-void TZorv_ImportDokMagFromXml::ImportMap(const TXmlElement* map, TDokMagXmlWynik& wynik) {
-    const MapTable* t = FindMapTable(map->name());
-    if (!t)
-        return;
-    if (t->name == QLatin1String("tslAsortyment")) {
-        ImportAsortyment(map, wynik);
+// A value as JSON for the server to read by the column's type: exact decimals and dates as text, never as binary
+// floating point.
+void AppendJson(QByteArray& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += "null";
         return;
     }
-    const bool karty = t->name == QLatin1String("tblKartOp");
-    for (const TXmlElement* row : map->elements()) {
-        QStringList cond;
-        QVariantList keyValues;
-        for (const QString& k : t->key) {
-            bool present = false;
-            keyValues << Value(row, k, &present);
-            if (!present)
-                throw EDokMagXmlError(QStringLiteral("W pliku brak kolumny %1 wiersza tabeli %2").arg(k, t->name));
-            cond << Ident(k) + QStringLiteral(" = ?");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out += QByteArray::number(v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case QMetaType::QDateTime:
+        out += '"' + v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '"';
+        return;
+    default:
+        break;
+    }
+    out += '"';
+    for (const char ch : v.toString().toUtf8()) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
+        } else {
+            out += ch;
         }
-        const bool exists =
-            !m_c.exec(
-                    QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Ident(t->name), cond.join(QStringLiteral(" AND "))),
-                    keyValues)
-                 .isEmpty();
-        if (exists)
-            continue;
-        QStringList names;
-        QVariantList values;
-        for (const TXmlElement* e : row->elements()) {
-            if (!Listed(t->columns, e->name()) || Listed(names, e->name()))
-                continue;
-            QVariant v = TextToValue(e->textContent(), e->attribute(QStringLiteral("type")));
-            if (karty && e->name().compare(QLatin1String("Asortyment"), Qt::CaseInsensitive) == 0) {
-                // Only an assortment found in this database is kept; the file's own id means nothing here.
-                bool ok = false;
-                const int id = NewAsortId(v.toString().toInt(&ok));
-                v = ok && id > 0 ? id : 0;
+    }
+    out += '"';
+}
+
+// A JSON object of lower-case column names and values.
+QByteArray JsonRow(const QStringList& names, const QVariantList& values) {
+    QByteArray out = "{";
+    for (int i = 0; i < names.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"' + names[i].toLower().toUtf8() + "\":";
+        AppendJson(out, values[i]);
+    }
+    out += '}';
+    return out;
+}
+
+constexpr int BatchRows = 1000;
+constexpr qsizetype BatchBytes = 1 << 20;
+
+} // namespace
+
+// The second reading of the file: its records as they come, each batch written in the transaction Run holds.
+class TZorv_ImportDokMagFromXml::Pass : public TXmlRecordSink {
+public:
+    Pass(TZorv_ImportDokMagFromXml& imp, TDokMagXmlWynik& wynik) : m_imp(imp), m_c(imp.m_c), m_wynik(wynik) {}
+
+    bool IsRecordList(const TXmlElement& e) override {
+        const TXmlElement* parent = e.parent();
+        // Only the root's first "items" and the children of its first "maps" count; later ones are read past.
+        const bool top = parent && parent->parent() && !parent->parent()->parent();
+        if (top && e.name() == QLatin1String("items")) {
+            m_list = m_itemsSeen ? List::Ignored : List::Lines;
+            m_itemsSeen = true;
+            m_recordNo = 0;
+            return true;
+        }
+        if (top && e.name() == QLatin1String("maps") && !m_maps) {
+            m_maps = &e;
+            return false;
+        }
+        if (parent && parent == m_maps) {
+            MapStart(e);
+            return true;
+        }
+        if (top && e.name() == QLatin1String("maps")) {
+            m_list = List::Ignored;
+            return true;
+        }
+        return false;
+    }
+
+    void Record(const TXmlElement& list, const TXmlElement& record) override {
+        ++m_recordNo;
+        try {
+            if (m_list == List::Lines)
+                Line(record);
+            else if (m_list == List::Map && m_table) {
+                if (m_table->name == QLatin1String("tslAsortyment"))
+                    AsortRow(record);
+                else
+                    MapRow(record);
             }
-            names << e->name();
-            values << v;
+        } catch (const EXmlColumnValue& e) {
+            if (m_list == List::Lines)
+                throw EDokMagXmlError(
+                    QStringLiteral("Pozycja nr %1 pliku, %2").arg(m_recordNo).arg(QString::fromUtf8(e.what())));
+            throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, %3")
+                                      .arg(m_recordNo)
+                                      .arg(list.name(), QString::fromUtf8(e.what())));
         }
-        if (names.isEmpty())
-            continue;
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << Ident(n);
-        m_c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(Ident(t->name), quoted.join(QLatin1Char(',')),
-                          QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 values);
-        ++wynik.dodane[t->name];
     }
-}
 
-void TZorv_ImportDokMagFromXml::ImportAsortyment(const TXmlElement* map, TDokMagXmlWynik& wynik) {
-    const MapTable* t = FindMapTable(QStringLiteral("tslAsortyment"));
-    // The nodes this database has, by their full name path; nodes added below join them.
-    QHash<QString, int> local;
-    for (const DbRow& r :
-         m_c.exec(QStringLiteral("SELECT Asortyment, AsortNamePath, Nazwa FROM tslAsortyment ORDER BY Asortyment")))
-        local.insert(JoinNamePath(r.str(QStringLiteral("AsortNamePath")), r.str(QStringLiteral("Nazwa"))).toLower(),
-                     int(r.integer(QStringLiteral("Asortyment"))));
-    QHash<QString, int> entryByName;
-    for (const TXmlElement* row : map->elements()) {
+    void ListEnd(const TXmlElement&) override {
+        if (m_list == List::Map && m_table) {
+            if (m_table->name == QLatin1String("tslAsortyment"))
+                AsortEnd();
+            else
+                FlushMap();
+        }
+        m_list = List::None;
+    }
+
+    // After the whole file: the lines, now that every card they need is in place.
+    void Finish() {
+        FlushLines();
+        if (m_lineBatch > 0)
+            m_wynik.linie = XmlZapiszLinie(m_c, m_imp.m_docUid);
+    }
+
+private:
+    enum class List { None, Lines, Map, Ignored };
+    // A dictionary row kept until its batch asks the database which rows it lacks: its key and its listed elements.
+    struct MapRowData {
+        QVariantList key;
+        QList<std::pair<QString, const TXmlElement*>> columns;
+        std::shared_ptr<TXmlElement> keep;
+    };
+
+    // ---- lines
+    void Line(const TXmlElement& item) {
+        static const char* const columns[] = {"WK",
+                                              "Indeks",
+                                              "Cena",
+                                              "CenaBrutto",
+                                              "IloscBrutto",
+                                              "IloscNetto",
+                                              "IloscKlienta",
+                                              "VAT",
+                                              "CenaZbytuNetto",
+                                              "Opis",
+                                              "WazneOd",
+                                              "CenaZakupu",
+                                              "IDKrajuPochTowaru",
+                                              "NrPartiiWpr",
+                                              "NrZezwSanepidu",
+                                              "TerminPrzydDoSpoz"};
+        static const QStringList names = [] {
+            QStringList n{QStringLiteral("UID")};
+            for (const char* c : columns)
+                n << QString::fromLatin1(c);
+            return n;
+        }();
+        QVariantList values{NewGuid()};
+        for (const char* c : columns) {
+            const QString column = QString::fromLatin1(c);
+            const TXmlElement* found = nullptr;
+            for (int i = 0; i < item.childCount() && !found; ++i) {
+                const TXmlElement* e = item.child(i);
+                if (e->isElement() && e->name().compare(column, Qt::CaseInsensitive) == 0)
+                    found = e;
+            }
+            values << (found ? ColumnValue(found) : QVariant());
+        }
+        RefuseNulCharacters(values);
+        if (m_lines.size() > 1)
+            m_lines += ',';
+        else
+            m_lines = "[";
+        m_lines += JsonRow(names, values);
+        if (++m_linesInBatch >= BatchRows || m_lines.size() >= BatchBytes)
+            FlushLines();
+    }
+
+    void FlushLines() {
+        if (m_linesInBatch == 0)
+            return;
+        if (m_lineBatch == 0)
+            XmlBuforLinii(m_c);
+        m_lines += ']';
+        XmlDodajPartieLinii(m_c, ++m_lineBatch, m_lines);
+        m_lines.clear();
+        m_linesInBatch = 0;
+    }
+
+    // ---- dictionaries and cards
+    void MapStart(const TXmlElement& map) {
+        m_list = List::Map;
+        m_recordNo = 0;
+        m_table = FindMapTable(map.name());
+        m_karty = m_table && m_table->name == QLatin1String("tblKartOp");
+        if (m_table && m_table->name == QLatin1String("tslAsortyment"))
+            AsortStart();
+    }
+
+    void MapRow(const TXmlElement& row) {
+        MapRowData r;
+        for (const QString& k : m_table->key) {
+            bool present = false;
+            r.key << ValueOf(row, k, &present);
+            if (!present)
+                throw EDokMagXmlError(
+                    QStringLiteral("W pliku brak kolumny %1 wiersza tabeli %2").arg(k, m_table->name));
+        }
+        // The other values are read only for a row the database lacks, as each row was looked up first; the record
+        // is kept until then (a batch of them at most).
+        r.keep = Detach(row);
+        QStringList seen;
+        for (int i = 0; i < r.keep->childCount(); ++i) {
+            const TXmlElement* e = r.keep->child(i);
+            if (!e->isElement() || !Listed(m_table->columns, e->name()) || Listed(seen, e->name()))
+                continue;
+            seen << e->name();
+            r.columns.append({e->name(), e});
+        }
+        RefuseNulCharacters(r.key);
+        m_rows.append(std::move(r));
+        m_rowNos.append(m_recordNo);
+        if (m_rows.size() >= BatchRows)
+            FlushMap();
+    }
+
+    // A copy of the record that outlives the parser's own.
+    static std::shared_ptr<TXmlElement> Detach(const TXmlElement& e) {
+        auto copy = std::make_shared<TXmlElement>(TXmlNode::Kind::Element, e.name());
+        CopyInto(*copy, e);
+        return copy;
+    }
+    static void CopyInto(TXmlElement& to, const TXmlElement& from) {
+        for (const auto& [n, v] : from.attributes())
+            to.setAttribute(n, v);
+        for (int i = 0; i < from.childCount(); ++i) {
+            const TXmlNode* c = from.child(i);
+            auto n = std::make_unique<TXmlNode>(c->kind(), c->name());
+            n->setData(c->data());
+            CopyInto(*n, *c);
+            to.append(std::move(n));
+        }
+    }
+
+    void FlushMap() {
+        if (m_rows.isEmpty())
+            return;
+        QByteArray keys = "[";
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (i)
+                keys += ',';
+            keys += JsonRow(m_table->key, m_rows[i].key);
+        }
+        keys += ']';
+        // Consecutive rows of the same columns go in together, in file order.
+        QStringList names;
+        QByteArray batch;
+        int inBatch = 0;
+        auto send = [&] {
+            if (inBatch > 0)
+                m_wynik.dodane[m_table->name] += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+            batch.clear();
+            inBatch = 0;
+        };
+        for (const int nr : XmlBrakujaceWiersze(m_c, m_table->name, m_table->key, keys)) {
+            const MapRowData& r = m_rows[nr - 1];
+            QStringList rowNames;
+            QVariantList values;
+            try {
+                for (const auto& [name, e] : r.columns) {
+                    QVariant v = ColumnValue(e);
+                    if (m_karty && name.compare(QLatin1String("Asortyment"), Qt::CaseInsensitive) == 0) {
+                        // Only an assortment found in this database is kept; the file's own id means nothing here.
+                        bool ok = false;
+                        const int id = m_imp.NewAsortId(v.toString().toInt(&ok));
+                        v = ok && id > 0 ? id : 0;
+                    }
+                    rowNames << name;
+                    values << v;
+                }
+            } catch (const EXmlColumnValue& e) {
+                throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku, %3")
+                                          .arg(m_rowNos[nr - 1])
+                                          .arg(m_table->name, QString::fromUtf8(e.what())));
+            }
+            if (rowNames.isEmpty())
+                continue;
+            RefuseNulCharacters(values);
+            if (rowNames.join(QLatin1Char(',')).compare(names.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0) {
+                send();
+                names = rowNames;
+            }
+            batch += inBatch++ ? QByteArray(",") : QByteArray("[");
+            batch += JsonRow(rowNames, values);
+        }
+        send();
+        m_rows.clear();
+        m_rowNos.clear();
+    }
+
+    // ---- the assortment tree: few rows, each placed by the ones before it
+    void AsortStart() {
+        m_local.clear();
+        m_entryByName.clear();
+        for (const DbRow& r :
+             m_c.exec(QStringLiteral("SELECT Asortyment, AsortNamePath, Nazwa FROM tslAsortyment ORDER BY Asortyment")))
+            m_local.insert(
+                JoinNamePath(r.str(QStringLiteral("AsortNamePath")), r.str(QStringLiteral("Nazwa"))).toLower(),
+                int(r.integer(QStringLiteral("Asortyment"))));
+    }
+
+    void AsortRow(const TXmlElement& row) {
         bool hasName = false;
-        const QString nazwa = Value(row, QStringLiteral("Nazwa"), &hasName).toString();
+        const QString nazwa = ValueOf(row, QStringLiteral("Nazwa"), &hasName).toString();
         if (!hasName)
             throw EDokMagXmlError(QStringLiteral("W pliku brak kolumny Nazwa wiersza tabeli tslAsortyment"));
-        const QString name = JoinNamePath(Value(row, QStringLiteral("AsortNamePath")).toString(), nazwa).toLower();
+        const QString name = JoinNamePath(ValueOf(row, QStringLiteral("AsortNamePath")).toString(), nazwa).toLower();
         Asort a;
-        a.fileId = Value(row, QStringLiteral("Asortyment")).toInt();
-        a.filePath = Value(row, QStringLiteral("AsortRecPath")).toString();
-        if (local.contains(name)) {
-            a.localId = local.value(name);
+        a.fileId = ValueOf(row, QStringLiteral("Asortyment")).toInt();
+        a.filePath = ValueOf(row, QStringLiteral("AsortRecPath")).toString();
+        if (m_local.contains(name)) {
+            a.localId = m_local.value(name);
         } else {
             // A new node goes in at the top of the tree; its place comes once every node of the file is known.
             QStringList names;
             QVariantList values;
-            for (const TXmlElement* e : row->elements()) {
-                if (!Listed(t->columns, e->name()) || Listed(names, e->name()) ||
+            for (int i = 0; i < row.childCount(); ++i) {
+                const TXmlElement* e = row.child(i);
+                if (!e->isElement() || !Listed(m_table->columns, e->name()) || Listed(names, e->name()) ||
                     e->name().compare(QLatin1String("AsortNamePath"), Qt::CaseInsensitive) == 0)
                     continue;
                 names << e->name();
                 values << (e->name().compare(QLatin1String("AsortRecPath"), Qt::CaseInsensitive) == 0
                                ? QVariant(QString())
-                               : TextToValue(e->textContent(), e->attribute(QStringLiteral("type"))));
+                               : ColumnValue(e));
             }
             QStringList quoted;
             for (const QString& n : names)
@@ -573,33 +825,125 @@ void TZorv_ImportDokMagFromXml::ImportAsortyment(const TXmlElement* map, TDokMag
                                    values)
                             .toInt();
             a.inserted = true;
-            local.insert(name, a.localId);
-            ++wynik.dodane[t->name];
+            m_local.insert(name, a.localId);
+            ++m_wynik.dodane[m_table->name];
         }
-        if (entryByName.contains(name))
-            m_asort[entryByName.value(name)] = a;
+        if (m_entryByName.contains(name))
+            m_imp.m_asort[m_entryByName.value(name)] = a;
         else {
-            entryByName.insert(name, int(m_asort.size()));
-            m_asort.append(a);
+            m_entryByName.insert(name, int(m_imp.m_asort.size()));
+            m_imp.m_asort.append(a);
         }
     }
-    // Parents before children, so that each node's path names a parent already in place.
-    struct Move {
-        int id;
-        QString path;
-    };
-    QList<Move> moves;
-    for (const Asort& a : m_asort) {
-        QString path;
-        if (a.localId > 0 && TranslateRecPath(a.filePath, path))
-            moves.append({a.localId, path});
+
+    void AsortEnd() {
+        // Parents before children, so that each node's path names a parent already in place.
+        struct Move {
+            int id;
+            QString path;
+        };
+        QList<Move> moves;
+        for (const Asort& a : m_imp.m_asort) {
+            QString path;
+            if (a.localId > 0 && m_imp.TranslateRecPath(a.filePath, path))
+                moves.append({a.localId, path});
+        }
+        std::stable_sort(moves.begin(), moves.end(),
+                         [](const Move& x, const Move& y) { return x.path.size() < y.path.size(); });
+        for (const Move& m : moves)
+            m_c.exec(QStringLiteral("UPDATE tslAsortyment SET AsortRecPath = ? WHERE Asortyment = ? AND "
+                                    "AsortRecPath IS DISTINCT FROM ?"),
+                     {m.path, m.id, m.path});
     }
-    std::stable_sort(moves.begin(), moves.end(),
-                     [](const Move& x, const Move& y) { return x.path.size() < y.path.size(); });
-    for (const Move& m : moves)
-        m_c.exec(QStringLiteral("UPDATE tslAsortyment SET AsortRecPath = ? WHERE Asortyment = ? AND "
-                                "AsortRecPath IS DISTINCT FROM ?"),
-                 {m.path, m.id, m.path});
+
+    static QVariant ValueOf(const TXmlElement& row, const QString& column, bool* present = nullptr) {
+        for (int i = 0; i < row.childCount(); ++i) {
+            const TXmlElement* e = row.child(i);
+            if (e->isElement() && e->name().compare(column, Qt::CaseInsensitive) == 0) {
+                if (present)
+                    *present = true;
+                return ColumnValue(e);
+            }
+        }
+        if (present)
+            *present = false;
+        return {};
+    }
+
+    TZorv_ImportDokMagFromXml& m_imp;
+    DbConnection& m_c;
+    TDokMagXmlWynik& m_wynik;
+    const TXmlElement* m_maps = nullptr;
+    bool m_itemsSeen = false;
+    List m_list = List::None;
+    int m_recordNo = 0;
+    const MapTable* m_table = nullptr;
+    bool m_karty = false;
+    QList<MapRowData> m_rows;
+    QList<int> m_rowNos;
+    QHash<QString, int> m_local;
+    QHash<QString, int> m_entryByName;
+    QByteArray m_lines;
+    int m_linesInBatch = 0;
+    int m_lineBatch = 0;
+};
+
+int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
+    m_fileName.clear();
+    m_data.clear();
+    const QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile()) {
+        fail(QString());
+        return 0;
+    }
+    m_fileName = fileName;
+    const std::unique_ptr<QIODevice> in = OpenSource();
+    if (!in->isOpen())
+        fail(in->errorString());
+    else
+        LoadFromDevice(*in, nullptr);
+    return 1;
+}
+
+bool TZorv_ImportDokMagFromXml::LoadFromData(const QByteArray& data) {
+    m_fileName.clear();
+    m_data = data;
+    const std::unique_ptr<QIODevice> in = OpenSource();
+    return LoadFromDevice(*in, nullptr);
+}
+
+std::unique_ptr<QIODevice> TZorv_ImportDokMagFromXml::OpenSource() const {
+    if (!m_fileName.isEmpty()) {
+        auto f = std::make_unique<QFile>(m_fileName);
+        f->open(QIODevice::ReadOnly);
+        return f;
+    }
+    auto b = std::make_unique<QBuffer>();
+    b->setData(m_data);
+    b->open(QIODevice::ReadOnly);
+    return b;
+}
+
+TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
+    if (!IsStockDocument())
+        throw EDokMagXmlError(QStringLiteral("Podany plik xml nie jest dokumentem magazynowym Zorv"));
+    TDokMagXmlWynik wynik;
+    m_asort.clear();
+    DbTransaction tx(m_c);
+    if (m_c.scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE UID = ?"), {m_docUid}).toInt() != 1)
+        throw EDokMagXmlError(QStringLiteral("Nie znaleziono dokumentu, do którego mają trafić pozycje"));
+    Pass pass(*this, wynik);
+    {
+        // Its own reader: the header this one keeps stays for the question, whatever the second reading meets.
+        TZorv_ImportDokMagFromXml reader(m_c, m_docUid);
+        const std::unique_ptr<QIODevice> in = OpenSource();
+        if (!in->isOpen() || !reader.LoadFromDevice(*in, &pass))
+            throw EDokMagXmlError(QStringLiteral("Plik zmienił się od wczytania: %1")
+                                      .arg(in->isOpen() ? reader.ParseError() : in->errorString()));
+    }
+    pass.Finish();
+    tx.commit();
+    return wynik;
 }
 
 int TZorv_ImportDokMagFromXml::NewAsortId(int fileId) const {
@@ -622,20 +966,6 @@ bool TZorv_ImportDokMagFromXml::TranslateRecPath(const QString& path, QString& o
         out += Hex8(local) + QLatin1Char('\\');
     }
     return true;
-}
-
-void TZorv_ImportDokMagFromXml::ImportLine(const TXmlElement* item) {
-    const QString uid = NewGuid();
-    auto v = [item](const char* column) { return Value(item, QString::fromLatin1(column)); };
-    // One statement with bound values: a value that reads like another column's name stays a value.
-    m_c.exec(QStringLiteral(
-                 "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, WybranaDostawaUID, "
-                 "WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, CenaZbytuNetto, Opis, "
-                 "WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, TerminPrzydDoSpoz) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {uid, m_docUid, v("WK"), v("Indeks"), v("Cena"), v("CenaBrutto"), uid, v("IloscBrutto"), v("IloscNetto"),
-              v("IloscKlienta"), v("VAT"), v("CenaZbytuNetto"), v("Opis"), v("WazneOd"), v("CenaZakupu"),
-              v("IDKrajuPochTowaru"), v("NrPartiiWpr"), v("NrZezwSanepidu"), v("TerminPrzydDoSpoz")});
 }
 
 } // namespace kalvero

@@ -5,9 +5,11 @@
 #include "U_ImportFromXML.h"
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QSqlField>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace kalvero {
@@ -59,17 +61,22 @@ struct TDokMagXmlWynik {
 // Adds the lines of a stock-document XML file to an existing document of this database, first adding the
 // dictionary rows and item cards it lacks and translating the assortment tree's ids. Only the tables and columns
 // of its fixed list are read, every value is bound, and all of it goes in one transaction: a refused file, value
-// or row leaves the database as it was.
+// or row leaves the database as it was. The file is read as a stream, twice (once to check it and show its header,
+// once to import it), and its rows are written in batches: a year's file takes the memory of one batch.
 class TZorv_ImportDokMagFromXml : public TZorv_ImportFromXML {
 public:
     TZorv_ImportDokMagFromXml(DbConnection& c, const QString& docUid);
+
+    // Checks the file as the reader does and keeps its header, not its records; Run reads it again.
+    int LoadFromFile(const QString& fileName);
+    bool LoadFromData(const QByteArray& data);
 
     // The question the user answers before anything is written ("Czy chcesz dodać zawartość dokumentu nr ...").
     QString ConfirmationText() const;
     // Whether the loaded file is a stock document.
     bool IsStockDocument() const { return GetRootName() == QLatin1String("ZorvDokMag"); }
-    // The import, in one transaction. Throws EDokMagXmlError for a file or value it refuses and the database's
-    // error for a row the database refuses; nothing is written then.
+    // The import, in one transaction. Throws EDokMagXmlError for a file or value it refuses (naming the record and
+    // the column of a value) and the database's error for a row the database refuses; nothing is written then.
     TDokMagXmlWynik Run();
 
     // An element's typed value by its "type" code: null, an integer, an exact decimal text, a text, a date and
@@ -79,15 +86,15 @@ public:
     static QString JoinNamePath(const QString& namePath, const QString& name);
 
 private:
+    class Pass;
+    friend class Pass;
     struct Asort {
         int fileId = 0;
         QString filePath;
         int localId = 0;
         bool inserted = false;
     };
-    void ImportMap(const TXmlElement* map, TDokMagXmlWynik& wynik);
-    void ImportAsortyment(const TXmlElement* map, TDokMagXmlWynik& wynik);
-    void ImportLine(const TXmlElement* item);
+    std::unique_ptr<QIODevice> OpenSource() const;
     int NewAsortId(int fileId) const;
     // The file's path in this database's ids; false when a step names an assortment the file does not hold.
     bool TranslateRecPath(const QString& path, QString& out) const;
@@ -95,6 +102,8 @@ private:
 
     DbConnection& m_c;
     QString m_docUid;
+    QString m_fileName; // the file loaded, read again by Run; empty when the data was given
+    QByteArray m_data;
     QList<Asort> m_asort;
 };
 

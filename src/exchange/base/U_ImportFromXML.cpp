@@ -1,5 +1,6 @@
 #include "U_ImportFromXML.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -45,9 +46,20 @@ bool TZorv_ImportFromXML::LoadFromData(const QByteArray& data) {
     m_text = data;
     if (data.size() > MaxFileSize)
         return fail(QStringLiteral("plik jest większy niż %1 MB").arg(MaxFileSize / (1024 * 1024)));
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    return LoadFromDevice(in, nullptr);
+}
+
+bool TZorv_ImportFromXML::LoadFromDevice(QIODevice& in, TXmlRecordSink* sink) {
+    m_document.reset();
+    m_root = nullptr;
+    m_error.clear();
     auto doc = std::make_unique<TXmlNode>(TXmlNode::Kind::Other, QString());
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(&in);
     TXmlNode* current = doc.get();
+    TXmlNode* list = nullptr; // the open list whose records go to the sink
     int depth = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -62,15 +74,28 @@ bool TZorv_ImportFromXML::LoadFromData(const QByteArray& data) {
             for (const QXmlStreamAttribute& a : xml.attributes())
                 e->setAttribute(a.qualifiedName().toString(), a.value().toString());
             current = current->append(std::move(e));
+            if (sink && !list && sink->IsRecordList(*current))
+                list = current;
             break;
         }
-        case QXmlStreamReader::EndElement:
+        case QXmlStreamReader::EndElement: {
+            TXmlNode* closed = current;
             current = current->parent();
             --depth;
+            if (!list)
+                break;
+            if (closed == list) {
+                list = nullptr;
+                sink->ListEnd(*closed);
+            } else if (current == list) {
+                sink->Record(*list, *closed);
+                list->removeChildren();
+            }
             break;
+        }
         case QXmlStreamReader::Characters: {
-            // Outside the root there are no text nodes, only layout.
-            if (current == doc.get())
+            // Outside the root there are no text nodes, only layout; between records there is only layout too.
+            if (current == doc.get() || current == list)
                 break;
             TXmlNode* last = current->child(current->childCount() - 1);
             if (last && last->kind() == TXmlNode::Kind::Text)
@@ -83,11 +108,13 @@ bool TZorv_ImportFromXML::LoadFromData(const QByteArray& data) {
             break;
         }
         case QXmlStreamReader::Comment:
-            current->append(std::make_unique<TXmlNode>(TXmlNode::Kind::Other, QStringLiteral("#comment")));
+            if (current != list)
+                current->append(std::make_unique<TXmlNode>(TXmlNode::Kind::Other, QStringLiteral("#comment")));
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            current->append(
-                std::make_unique<TXmlNode>(TXmlNode::Kind::Other, xml.processingInstructionTarget().toString()));
+            if (current != list)
+                current->append(
+                    std::make_unique<TXmlNode>(TXmlNode::Kind::Other, xml.processingInstructionTarget().toString()));
             break;
         default:
             break;

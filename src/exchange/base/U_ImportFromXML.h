@@ -6,7 +6,23 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
+
 namespace kalvero {
+
+// What a reader that streams a file does with its records: the children of the elements it names as lists are
+// handed over one by one as each is complete and freed afterwards, so a file of any length is read in the memory of
+// one record. Text and comments directly inside a list are dropped.
+class TXmlRecordSink {
+public:
+    virtual ~TXmlRecordSink() = default;
+    // Whether the children of `element` (just opened: its attributes and its ancestors in place) are records.
+    virtual bool IsRecordList(const TXmlElement& element) = 0;
+    // One complete record of `list`.
+    virtual void Record(const TXmlElement& list, const TXmlElement& record) = 0;
+    // `list` is closed: every record of it was handed over.
+    virtual void ListEnd(const TXmlElement& list) = 0;
+};
 
 // Reads an XML file into a small document tree and answers path queries on it ("items/item": each step the first
 // child element of that name, from the root unless another start is given). A file that is not well-formed, that
@@ -43,9 +59,13 @@ public:
     QString GetRootName() const;
     TXmlElement* Root() const { return m_root; }
 
-private:
+protected:
+    // Parses what `in` delivers as LoadFromData does, handing the records of the lists `sink` names to it instead of
+    // keeping them (every element when `sink` is null); the file is not kept. False when it gives no document.
+    bool LoadFromDevice(QIODevice& in, TXmlRecordSink* sink);
     bool fail(const QString& why);
 
+private:
     std::unique_ptr<TXmlNode> m_document;
     TXmlElement* m_root = nullptr;
     QByteArray m_text;

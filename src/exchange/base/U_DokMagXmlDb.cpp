@@ -1,0 +1,80 @@
+#include "U_DokMagXmlDb.h"
+
+namespace kalvero {
+
+namespace {
+
+// Names come from the importer's fixed list; unquoted names of the schema are folded to lower case.
+QString Ident(const QString& name) {
+    return QuoteIdentifier(name.toLower());
+}
+
+QString Idents(const QStringList& names, const QString& prefix = {}) {
+    QStringList out;
+    for (const QString& n : names)
+        out << prefix + Ident(n);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void XmlBuforLinii(DbConnection& c) {
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.xml_linie_importu"));
+    // The batches as sent: their text is read once, when the lines are written.
+    c.exec(QStringLiteral("CREATE TEMP TABLE xml_linie_importu (partia integer PRIMARY KEY, dane text NOT NULL) "
+                          "ON COMMIT DROP"));
+    c.exec(QStringLiteral("ALTER TABLE pg_temp.xml_linie_importu ALTER COLUMN dane SET STORAGE EXTERNAL"));
+}
+
+void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json) {
+    c.exec(QStringLiteral("INSERT INTO pg_temp.xml_linie_importu (partia, dane) VALUES (?, ?)"),
+           {partia, QString::fromUtf8(json)});
+}
+
+int XmlZapiszLinie(DbConnection& c, const QString& docUid) {
+    return c
+        .scalar(QStringLiteral(
+                    "WITH n AS (INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, "
+                    "WybranaDostawaUID, WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, "
+                    "CenaZbytuNetto, Opis, WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, "
+                    "TerminPrzydDoSpoz) "
+                    "SELECT l.UID, CAST(? AS text), l.WK, l.Indeks, l.Cena, l.CenaBrutto, l.UID, 1, l.IloscBrutto, "
+                    "l.IloscNetto, l.IloscKlienta, l.VAT, false, l.CenaZbytuNetto, l.Opis, l.WazneOd, l.CenaZakupu, "
+                    "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz "
+                    "FROM pg_temp.xml_linie_importu p CROSS JOIN LATERAL "
+                    "jsonb_populate_recordset(NULL::tblDokTransSzcz, CAST(p.dane AS jsonb)) WITH ORDINALITY AS l "
+                    "ORDER BY p.partia, l.ordinality RETURNING 1) SELECT count(*) FROM n"),
+                {docUid})
+        .toInt();
+}
+
+QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json) {
+    QStringList same;
+    for (const QString& k : key)
+        same << QStringLiteral("e.%1 = d.%1").arg(Ident(k));
+    // Compared as the table's columns compare (a citext key ignores letter case), as a look-up by each key would.
+    const DbRows rows =
+        c.exec(QStringLiteral("SELECT d.ordinality AS nr FROM (SELECT DISTINCT ON (%2) x.* FROM "
+                              "jsonb_populate_recordset(NULL::%1, CAST(? AS jsonb)) WITH ORDINALITY AS x "
+                              "ORDER BY %2, x.ordinality) d WHERE NOT EXISTS (SELECT 1 FROM %1 e WHERE %3) "
+                              "ORDER BY d.ordinality")
+                   .arg(Ident(table), Idents(key, QStringLiteral("x.")), same.join(QStringLiteral(" AND "))),
+               {QString::fromUtf8(json)});
+    QList<int> out;
+    out.reserve(rows.size());
+    for (const DbRow& r : rows)
+        out << int(r.integer(QStringLiteral("nr")));
+    return out;
+}
+
+int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json) {
+    return c
+        .scalar(QStringLiteral("WITH n AS (INSERT INTO %1 (%2) SELECT %3 FROM jsonb_populate_recordset(NULL::%1, "
+                               "CAST(? AS jsonb)) WITH ORDINALITY AS x ORDER BY x.ordinality RETURNING 1) "
+                               "SELECT count(*) FROM n")
+                    .arg(Ident(table), Idents(columns), Idents(columns, QStringLiteral("x."))),
+                {QString::fromUtf8(json)})
+        .toInt();
+}
+
+} // namespace kalvero

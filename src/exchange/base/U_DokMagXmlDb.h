@@ -1,0 +1,30 @@
+#pragma once
+
+#include "U_DbConnection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace kalvero {
+
+// The statements of the stock-document XML import that take many rows at once. Rows travel as one JSON array of
+// objects keyed by the lower-case column names, read on the server into the table's own row type, so every value is
+// checked by the column's own type as a bound value would be. Table and column names come from the importer's fixed
+// list only.
+
+// The batch store of the lines read before the cards they need: empty, for this transaction only.
+void XmlBuforLinii(DbConnection& c);
+// Adds batch `partia` (a JSON array of lines, in file order) to the store.
+void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json);
+// Writes every stored line into document `docUid` in one statement, in file order, each line its own delivery.
+// Returns the number of lines written.
+int XmlZapiszLinie(DbConnection& c, const QString& docUid);
+
+// Of a batch of rows given by their key columns only (a JSON array, in file order), the 1-based places of the rows
+// the table lacks, each key once (its first place), in order.
+QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json);
+// Inserts a batch of rows that all carry `columns` (a JSON array, in file order). Returns the number inserted.
+int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json);
+
+} // namespace kalvero
