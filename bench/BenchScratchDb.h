@@ -60,27 +60,33 @@ inline int RunOnScratchDatabase(const QString& prefix, const char* what,
 // The database `name`, built by `build` the first time and left in place; a later run reuses it, upgraded to the
 // program's current schema and routines as any program database is, and calls `reuse` first (to undo what a run cut
 // short left behind). A build that did not finish is not reused: the database is marked built only at its end, and
-// one without the mark is dropped and built again. Returns what `measure` returns, or 2 when anything failed.
+// one without the mark is dropped and built again. `from`: a kept database to start the build from, a copy of it
+// (when it was built completely), instead of the cluster's empty template. Returns what `measure` returns, or 2 when
+// anything failed.
 inline int RunOnKeptDatabase(const QString& name, const char* what, const std::function<void(DbConnection&)>& build,
                              const std::function<void(DbConnection&)>& reuse,
-                             const std::function<int(DbConnection&)>& measure) {
+                             const std::function<int(DbConnection&)>& measure, const QString& from = QString()) {
     const QString mark = QStringLiteral("built completely");
     try {
         bool built = false;
         {
             DbConnection admin;
             admin.open(test::TestServer::adminParams());
-            if (Schema::databaseExists(admin, name) &&
-                admin.scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
-                                            "WHERE datname = ?"),
-                             {name})
-                        .toString() != mark) {
+            auto complete = [&](const QString& db) {
+                return Schema::databaseExists(admin, db) &&
+                       admin.scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                                   "WHERE datname = ?"),
+                                    {db})
+                               .toString() == mark;
+            };
+            if (Schema::databaseExists(admin, name) && !complete(name)) {
                 std::printf("%s was left half built: building it again\n", qPrintable(name));
                 admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
             }
             if (!Schema::databaseExists(admin, name)) {
-                admin.exec(
-                    QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, test::TestServer::templateDatabase()));
+                const bool copy = !from.isEmpty() && complete(from);
+                admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                               .arg(name, copy ? from : test::TestServer::templateDatabase()));
                 built = true;
             }
         }

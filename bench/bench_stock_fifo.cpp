@@ -206,28 +206,29 @@ using kalvero::bench::median;
 
 namespace {
 
-// The size of the year's data: 10 deliveries and 10 issue lines of each item (--lines sets the issue lines, ten per
-// item), built by --builders connections at once, each on its own items.
+// The size of the year's data: 10 deliveries and 10 issue lines of each item, so 20 lines of tblDokTransSzcz an
+// item; built in blocks of 1,000 items by --builders connections at once, each on its own blocks.
 int g_items = 10000;
-int g_builders = 1;
+int g_builders = 2;
 constexpr int kDeliveriesPerItem = 10;
+constexpr int kLinesPerItem = 2 * kDeliveriesPerItem;
 constexpr int kLines = 1000;
 constexpr int kRuns = 11;
 constexpr int kDateRuns = 15;
 
-// One builder's share: receipts of its items in ten rounds a month apart, and after each round an issue of them,
-// one document per thousand items, booked by the engine as any writer's documents are. Numbers are typed, so
-// builders of one code do not queue on its counter.
-void buildShare(DbConnection& db, int builder) {
-    const int blocks = g_items / 1000;
+// One builder's share of the blocks [first, last): receipts of its items in ten rounds a month apart, and after each
+// round an issue of them, one document per thousand items, booked by the engine as any writer's documents are.
+// Numbers are typed (the round's thousand and the block), so builders of one code do not queue on its counter and
+// blocks added later do not meet the numbers of earlier ones.
+void buildShare(DbConnection& db, int builder, int first, int last) {
     for (int round = 0; round < kDeliveriesPerItem; ++round) {
-        for (int block = builder; block < blocks; block += g_builders) {
+        for (int block = first + builder; block < last; block += g_builders) {
             for (const int kod : {101, 213}) {
                 DbTransaction tx(db);
                 const QString doc = QStringLiteral("{BENCH-%1-%2-%3}").arg(kod).arg(round).arg(block);
                 db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
                                        "IDOdbiorcy, Waluta) VALUES (?, 1, ?, ?, ?, 1, 'ZŁ')"),
-                        {doc, kod, round * blocks + block + 1,
+                        {doc, kod, round * 1000 + block + 1,
                          QDate(2025, 1, 1).addDays(30 * round + (kod == 101 ? 0 : 15))});
                 // UID from the column default; a line naming no delivery points to itself.
                 db.exec(QStringLiteral(
@@ -244,14 +245,21 @@ void buildShare(DbConnection& db, int builder) {
     }
 }
 
-void build(DbConnection& db) {
-    db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ, bench::kKodRW}));
+// Grows the year's data to g_items items (the items already there keep their rows): the sizes are measured one
+// after the other in one database, each built on the one before.
+void grow(DbConnection& db) {
+    const int have = db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt();
+    if (have == 0)
+        db.execScript(bench::Slowniki() + bench::KodyDok({bench::kKodPZ, bench::kKodWZ, bench::kKodRW}));
+    if (have >= g_items)
+        return;
     db.exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
                            "SELECT 1, 'T' || lpad(i::text, 6, '0'), 'Towar ' || i, 1, 'Towary', 'szt', '23' "
-                           "  FROM generate_series(1, ?) i"),
-            {g_items});
+                           "  FROM generate_series(?::integer, ?::integer) i"),
+            {have + 1, g_items});
+    const int first = have / 1000, last = g_items / 1000;
     if (g_builders == 1) {
-        buildShare(db, 0);
+        buildShare(db, 0, first, last);
     } else {
         std::vector<std::thread> threads;
         std::vector<std::string> errors(g_builders);
@@ -261,7 +269,7 @@ void build(DbConnection& db) {
                 try {
                     DbConnection c;
                     c.open(test::TestServer::adminParams(name));
-                    buildShare(c, b);
+                    buildShare(c, b, first, last);
                 } catch (const EDatabaseError& e) {
                     errors[b] = e.allDescriptions().toStdString();
                 } catch (const std::exception& e) {
@@ -283,8 +291,8 @@ void preparePlan(DbConnection& db) {
     db.execScript(QStringLiteral("CREATE TEMP TABLE bench_plan (UID text, Indeks text, Ilosc numeric(18, 3))"));
     db.exec(QStringLiteral("INSERT INTO bench_plan "
                            "SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}', "
-                           "       'T' || lpad((n * (?::integer / 1000) - 3)::text, 6, '0'), 4 + n % 17 "
-                           "  FROM generate_series(1, 1000) n"),
+                           "       'T' || lpad((n * s - least(3, s - 1))::text, 6, '0'), 4 + n % 17 "
+                           "  FROM generate_series(1, 1000) n, (SELECT ?::integer / 1000 AS s) k"),
             {g_items});
 }
 
@@ -486,6 +494,9 @@ double timed(const std::function<void()>& f) {
 }
 
 int benchFifo(DbConnection& db) {
+    // What an earlier size's run left in the session.
+    db.execScript(
+        QStringLiteral("DROP TABLE IF EXISTS bench_plan, bench_before, bench_alloc, bench_after, bench_rows"));
     preparePlan(db);
     recordResult(db);
     const std::vector<PlanLine> lines = planLines(db);
@@ -645,9 +656,12 @@ int benchItemAtDate(DbConnection& db) {
 
 } // namespace
 
-// Arguments: --lines N the issue lines of the year's data (100,000; rounded to ten thousands), --builders N the
-// connections that build it, each on its own items (1); --keep builds the data once into a database left in place
-// and reuses it on later runs (the data are the same whichever run built them); --fifo measures only the FIFO issue.
+// Arguments: --lines N measures the one size of N lines of tblDokTransSzcz (rounded to 20,000), instead of 20,000,
+// 100,000 and 200,000 lines one after the other; --all adds 1,000,000 lines (50,000 items: a build of about a
+// quarter of an hour); --builders N the connections that build the data, each on its own items (2); --keep builds
+// each size once into a database left in place (made from the kept database of the size before it when there is
+// one) and reuses it on later runs (the data are the same whichever run built them); --fifo measures only the FIFO
+// issue. Stock at a date is measured at the largest size only.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -656,35 +670,67 @@ int main(int argc, char** argv) {
         const int i = args.indexOf(QLatin1String(name));
         return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
     };
-    g_items = std::max(10, option("--lines", 100000) / kDeliveriesPerItem / 1000) * 1000;
-    g_builders = std::max(1, option("--builders", 1));
-    auto measure = [fifoOnly](DbConnection& db) {
-        std::printf("  %d deliveries of %d items and %d issue lines\n",
+    std::vector<int> sizes{20000, 100000, 200000};
+    if (args.contains(QStringLiteral("--all")))
+        sizes.push_back(1000000);
+    if (option("--lines", 0) > 0)
+        sizes = {std::max(1, option("--lines", 0) / kLinesPerItem / 1000) * 1000 * kLinesPerItem};
+    g_builders = std::max(1, option("--builders", 2));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // One size: the data grown to it, then measured. Returns the measurement's exit code.
+    auto measureSize = [&](DbConnection& db, int size) {
+        g_items = size / kLinesPerItem;
+        QElapsedTimer t;
+        t.start();
+        grow(db);
+        std::printf("\n== %d lines of documents: %d deliveries of %d items and %d issue lines (grown in %.1f s)\n",
+                    db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(),
                     db.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt(),
                     db.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(),
                     db.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz l JOIN tblDokTrans h ON "
                                              "h.UID = l.UID_MainTab WHERE h.KodDok = 213"))
-                        .toInt());
+                        .toInt(),
+                    t.elapsed() / 1000.0);
         int rc = 0;
-        if (!fifoOnly) {
+        if (!fifoOnly && size == sizes.back()) {
             rc |= benchStockAtDate(db);
             rc |= benchItemAtDate(db);
         }
         rc |= benchFifo(db);
         return rc;
     };
-    if (args.contains(QStringLiteral("--keep")))
-        return bench::RunOnKeptDatabase(
-            QStringLiteral("bench_stock_kept_%1").arg(g_items * kDeliveriesPerItem),
-            "a year of stock through the engine", build,
-            [](DbConnection& db) {
-                // A run cut short leaves its engine save or its minimal writes behind: deleting either through the
-                // engine gives the stock back.
-                db.exec(
-                    QStringLiteral("DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%' OR UID LIKE '{BENCH-BASE%'"));
-                db.execScript(QStringLiteral("VACUUM ANALYZE"));
-            },
-            measure);
-    return bench::RunOnScratchDatabase(QStringLiteral("bench_stock"), "a year of stock through the engine", build,
-                                       measure);
+    if (args.contains(QStringLiteral("--keep"))) {
+        int rc = 0;
+        QString before;
+        for (const int size : sizes) {
+            const QString name = QStringLiteral("bench_stock_lines_%1").arg(size);
+            const int r = bench::RunOnKeptDatabase(
+                name, "a year of stock through the engine",
+                [&](DbConnection& db) {
+                    g_items = size / kLinesPerItem;
+                    grow(db);
+                },
+                [](DbConnection& db) {
+                    // A run cut short leaves its engine save or its minimal writes behind: deleting either through
+                    // the engine gives the stock back.
+                    db.exec(QStringLiteral(
+                        "DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%' OR UID LIKE '{BENCH-BASE%'"));
+                    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+                },
+                [&](DbConnection& db) { return measureSize(db, size); }, before);
+            if (r == 2)
+                return 2;
+            rc |= r;
+            before = name;
+        }
+        return rc;
+    }
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_stock"), "the catalogue", [](DbConnection&) {},
+        [&](DbConnection& db) {
+            int rc = 0;
+            for (const int size : sizes)
+                rc |= measureSize(db, size);
+            return rc;
+        });
 }

@@ -43,15 +43,25 @@ BEGIN
                x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID, x.UID_KartSeria, x.NrPartiiWpr
           FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
           -- The line by its key's bytes (tblDokTransSzcz_UIDC), as the queue holds them; a line not found so is
-          -- left to the line-by-line booking.
-          LEFT JOIN tblDokTransSzcz x ON x.UID::text COLLATE "C" = u.UID::text),
+          -- left to the line-by-line booking. Each line is probed on its own (the subquery is kept whole by its
+          -- OFFSET), whatever the table holds: joined plainly, from about 100,000 lines on the planner read and
+          -- hashed the whole table for a queue of a thousand, twenty times the cost of the probes.
+          LEFT JOIN LATERAL (SELECT x.UID, x.UID_MainTab, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany,
+                                    x.WybranaDostawaUID, x.UID_KartSeria, x.NrPartiiWpr
+                               FROM tblDokTransSzcz x
+                              WHERE x.UID::text COLLATE "C" = u.UID::text
+                             OFFSET 0) x ON true),
     -- Each document once, matched to its lines by its key as they hold it: bytes are cheap to compare, a
     -- case-insensitive key is folded for every line.
     hd AS (
         SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, k.FnDok,
                m.MetodaRozchodu
           FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
-          JOIN tblDokTrans h ON h.UID = y.Dok::citext
+          -- Probed by its key for the same reason as the lines, however many documents the year holds.
+          CROSS JOIN LATERAL (SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans
+                                FROM tblDokTrans h
+                               WHERE h.UID = y.Dok::citext
+                              OFFSET 0) h
           LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
           LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
     l AS MATERIALIZED (
