@@ -3,15 +3,9 @@
 -- decides what a missing price means).
 CREATE OR REPLACE FUNCTION Fn_SprawdzCene(p_Cena numeric, p_Opis text)
 RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE
+LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-BEGIN
-    IF p_Cena IS NULL OR (p_Cena >= 0 AND p_Cena < 1e15) THEN
-        RETURN p_Cena;
-    END IF;
-    RAISE EXCEPTION USING ERRCODE = 'KV054',
-        MESSAGE = format('%s: nieprawidłowa cena %s (kwota nie mniejsza od zera, mniejsza od '
-                         '1 000 000 000 000 000).', p_Opis, left(p_Cena::text, 30));
-END;
+    SELECT Fn_SprawdzZakres(p_Cena, p_Opis, 0, 1e15, 'nieprawidłowa cena',
+                            'kwota nie mniejsza od zera, mniejsza od 1 000 000 000 000 000');
 $$;

@@ -3,15 +3,8 @@
 -- infinity are refused too, naming what the rate belongs to (p_Opis).
 CREATE OR REPLACE FUNCTION Fn_SprawdzKurs(p_Kurs numeric, p_Opis text)
 RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE
+LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-BEGIN
-    IF p_Kurs IS NULL OR (p_Kurs >= 0 AND p_Kurs < 1000000) THEN
-        RETURN p_Kurs;
-    END IF;
-    RAISE EXCEPTION USING ERRCODE = 'KV054',
-        MESSAGE = format('%s: nieprawidłowy kurs waluty %s (liczba od 0 do 999 999,9999).', p_Opis,
-                         left(p_Kurs::text, 30));
-END;
+    SELECT Fn_SprawdzZakres(p_Kurs, p_Opis, 0, 1000000, 'nieprawidłowy kurs waluty', 'liczba od 0 do 999 999,9999');
 $$;

@@ -3,15 +3,9 @@
 -- NULL passes as NULL.
 CREATE OR REPLACE FUNCTION Fn_SprawdzLiczbe(p_Wartosc numeric, p_Opis text, p_Granica numeric)
 RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE
+LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
-BEGIN
-    IF p_Wartosc IS NULL OR (p_Wartosc > -p_Granica AND p_Wartosc < p_Granica) THEN
-        RETURN p_Wartosc;
-    END IF;
-    RAISE EXCEPTION USING ERRCODE = 'KV054',
-        MESSAGE = format('%s: nieprawidłowa liczba %s (liczba większa od -%s i mniejsza od %s).', p_Opis,
-                         left(p_Wartosc::text, 30), p_Granica::text, p_Granica::text);
-END;
+    SELECT Fn_SprawdzZakres(p_Wartosc, p_Opis, -p_Granica, p_Granica, 'nieprawidłowa liczba',
+                            format('liczba o wartości bezwzględnej mniejszej od %s', p_Granica));
 $$;
