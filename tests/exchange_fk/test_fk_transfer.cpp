@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace kalvero::test {
 namespace {
@@ -69,6 +71,17 @@ TTranFKParams runParams(const QString& folder, int tryb = 0) {
     p.sciezka = folder + QLatin1Char('/');
     p.alg = QStringLiteral("D033126");
     p.today = QDate(QDate::currentDate().year(), 4, 2);
+    return p;
+}
+
+// The previous layout with all five file names.
+TTranFKParams previousLayoutParams(const QString& folder) {
+    TTranFKParams p = runParams(folder);
+    p.poprz = true;
+    p.rej = QStringLiteral("R033126");
+    p.rejZ = QStringLiteral("Z033126");
+    p.odb = QStringLiteral("K033126");
+    p.ww = QStringLiteral("W033126");
     return p;
 }
 
@@ -144,12 +157,7 @@ QString R(const QString& s, int w) {
 TEST_F(FkTest, PreviousLayoutWritesFiveFixedWidthFiles) {
     db().exec(
         QStringLiteral("UPDATE tblTransmisjaFK SET Konto = '201-5-0000-0000-0001' WHERE KodDok = 201 AND ID = 1"));
-    TTranFKParams p = runParams(dir.path());
-    p.poprz = true;
-    p.rej = QStringLiteral("R033126");
-    p.rejZ = QStringLiteral("Z033126");
-    p.odb = QStringLiteral("K033126");
-    p.ww = QStringLiteral("W033126");
+    TTranFKParams p = previousLayoutParams(dir.path());
     const TTranFKResult r = RunTranFK(db(), p, {});
     ASSERT_TRUE(r.ok) << r.message.toStdString() << r.detail.toStdString();
     EXPECT_EQ(r.written.size(), 5);
@@ -411,6 +419,120 @@ TEST_F(FkTest, ASecondNewTransferMeetingTheFirstSaysSo) {
     const TTranFKResult after = RunTranFK(db(), runParams(dir.path()), {});
     ASSERT_TRUE(after.ok) << after.message.toStdString() << after.detail.toStdString();
     EXPECT_EQ(marked(db()), 3);
+}
+
+// A repeat reads one transfer: a new transfer that another user commits after the repeat has read its postings stays
+// out of every section the repeat reads after them (without one snapshot the file held the old postings and the new
+// registers and contractors). The new transfer is run from the repeat's status, between its first two sections.
+TEST_F(FkTest, ARepeatMeetingANewTransferWritesOneTransfer) {
+    TTranFKParams zakup = runParams(dir.path());
+    zakup.co = FkScopeCode(QStringLiteral("Zakup"));
+    const TTranFKResult first = RunTranFK(db(), zakup, {});
+    ASSERT_TRUE(first.ok) << first.message.toStdString() << first.detail.toStdString();
+    const QByteArray firstFile = bytes(first.pathAlg);
+    QFile::remove(first.pathAlg);
+
+    auto other = openSecond();
+    QTemporaryDir otherDir;
+    TTranFKResult nowa;
+    int runs = 0;
+    const TTranFKResult repeat = RunTranFK(db(), runParams(dir.path(), 1), [&](const QString& status) {
+        if (status == QStringLiteral("Proszę czekać - zapisuje rejestru sprzedaży") && runs++ == 0)
+            nowa = RunTranFK(*other, runParams(otherDir.path()), {});
+    });
+    ASSERT_EQ(runs, 1);
+    ASSERT_TRUE(nowa.ok) << nowa.message.toStdString() << nowa.detail.toStdString();
+    ASSERT_TRUE(repeat.ok) << repeat.message.toStdString() << repeat.detail.toStdString();
+    EXPECT_EQ(bytes(repeat.pathAlg), firstFile);
+    EXPECT_EQ(marked(db()), 3);
+
+    // The next repeat writes the new transfer whole.
+    const TTranFKResult next = RunTranFK(db(), runParams(dir.path(), 1), {});
+    ASSERT_TRUE(next.ok) << next.message.toStdString();
+    EXPECT_EQ(bytes(next.pathAlg), bytes(nowa.pathAlg));
+}
+
+// The payment transfer's repeat likewise: a new payment transfer committed between its postings file and its
+// contractors file leaves both files those of the last transfer.
+TEST_F(FkTest, APaymentRepeatMeetingANewTransferWritesOneTransfer) {
+    const QString wz6 = issue(6, day(3, 11));
+    saleLine(wz6, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("100.00"), QStringLiteral("123.00"),
+             QStringLiteral("23"));
+    const QString fa6 = invoiceOf(wz6, day(3, 11));
+    auto pay = [this](const QString& invoice, const QString& nr) {
+        const QString head =
+            db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NR) VALUES ('W', 1, ?, ?) "
+                                       "RETURNING UID"),
+                        {day(3, 20), nr})
+                .toString();
+        db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES "
+                                 "(?, ?, 100)"),
+                  {head, invoice});
+    };
+    pay(fa, QStringLiteral("WB/3"));
+    db().exec(QStringLiteral("INSERT INTO tblTransmisjaFK_Wyc (ID, NrMag, Konto, Strona, Typ) VALUES "
+                             "(1, 1, '131', true, 'S'), (2, 1, '201-5', false, 'S')"));
+    auto params = [](const QString& folder, int tryb) {
+        TTranFKParams p = runParams(folder, tryb);
+        p.alg = QStringLiteral("WD033126");
+        p.odb = QStringLiteral("WK033126");
+        return p;
+    };
+    const TTranFKResult first = RunTranFKWyc(db(), params(dir.path(), 0), {});
+    ASSERT_TRUE(first.ok) << first.message.toStdString() << first.detail.toStdString();
+    const QByteArray postings = bytes(first.pathAlg), contractors = bytes(first.pathOdb);
+    ASSERT_TRUE(DecodeAnsi(contractors).contains(QStringLiteral("Piekarnia Kłos")));
+    pay(fa6, QStringLiteral("WB/4"));
+
+    auto other = openSecond();
+    QTemporaryDir otherDir;
+    TTranFKResult nowa;
+    int runs = 0;
+    const TTranFKResult repeat = RunTranFKWyc(db(), params(dir.path(), 1), [&](const QString& status) {
+        if (status == QStringLiteral("Proszę czekać - zapisuje plik kontahentów") && runs++ == 0)
+            nowa = RunTranFKWyc(*other, params(otherDir.path(), 0), {});
+    });
+    ASSERT_EQ(runs, 1);
+    ASSERT_TRUE(nowa.ok) << nowa.message.toStdString() << nowa.detail.toStdString();
+    ASSERT_TRUE(DecodeAnsi(bytes(nowa.pathOdb)).contains(QStringLiteral("Hurt Płatnik")));
+    ASSERT_TRUE(repeat.ok) << repeat.message.toStdString() << repeat.detail.toStdString();
+    EXPECT_EQ(bytes(repeat.pathAlg), postings);
+    EXPECT_EQ(bytes(repeat.pathOdb), contractors);
+}
+
+// A section that fails undoes only itself: the sections and files after it are still read and written from their own
+// rows, the first failure's own text is the one kept (not a later "current transaction is aborted"), and nothing is
+// marked. In a new transfer and in a repeat alike.
+TEST_F(FkTest, AFailedMiddleSectionLeavesTheLaterFilesWritten) {
+    TTranFKParams p = previousLayoutParams(dir.path());
+    const TTranFKResult whole = RunTranFK(db(), p, {});
+    ASSERT_TRUE(whole.ok) << whole.message.toStdString() << whole.detail.toStdString();
+    QMap<QString, QByteArray> want;
+    for (const QString& f : whole.written)
+        want[f] = bytes(f);
+    ASSERT_EQ(want.size(), 5);
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET TransmisjaFK = NULL WHERE TransmisjaFK > '2001-01-01'"));
+    db().execScript(QStringLiteral(R"(
+        CREATE OR REPLACE FUNCTION tr_TransmisjaRejZakFK(p_NrMag smallint) RETURNS SETOF tblTransmisjaFK_Z
+        LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
+        AS $$ BEGIN RAISE EXCEPTION 'rejestr zakupu niedostępny'; END; $$;
+    )"));
+    for (int tryb : {0, 1}) {
+        SCOPED_TRACE(tryb);
+        for (const QString& f : want.keys())
+            QFile::remove(f);
+        p.tryb = tryb;
+        const TTranFKResult r = RunTranFK(db(), p, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.marked);
+        EXPECT_EQ(r.message, QStringLiteral("Błąd odczytu danych: rejestr zakupu - powtórz transmisję !!!"));
+        EXPECT_TRUE(r.detail.contains(QStringLiteral("rejestr zakupu niedostępny"))) << r.detail.toStdString();
+        EXPECT_EQ(r.written, (QStringList{r.pathAlg, r.pathRej, r.pathOdb, r.pathWW}));
+        for (const QString& f : r.written)
+            EXPECT_EQ(bytes(f), want.value(f)) << f.toStdString();
+        EXPECT_FALSE(QFile::exists(r.pathRejZ));
+        EXPECT_EQ(marked(db()), 0);
+    }
 }
 
 QString pdfOf(const TFkListReport& r, const QString& file) {

@@ -261,7 +261,11 @@ void TF_TranFK::btnDoClick() {
     bool done = false;
     Guarded([&] {
         m_result = m_platnosci ? RunTranFKWyc(MyDB->AdoConn1(), p, status) : RunTranFK(MyDB->AdoConn1(), p, status);
-        m_memUwagi->setPlainText(m_result.remarks.join(QLatin1Char('\n')));
+        QStringList uwagi = m_result.remarks;
+        // A failed run names the database's own reason under its status line.
+        if (!m_result.ok && !m_result.detail.isEmpty())
+            uwagi.prepend(m_result.detail);
+        m_memUwagi->setPlainText(uwagi.join(QLatin1Char('\n')));
         done = m_result.ok;
     });
     UpdateState();

@@ -2,6 +2,7 @@
 
 #include "U_AnsiText.h"
 #include "U_DateText.h"
+#include "U_DbSavepoint.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"
 
@@ -81,7 +82,9 @@ public:
     // Reads every section of every file and writes each file whose sections were all read whole. The first
     // section or file that failed is kept; nothing is marked after one. A section's rows are written to the file as
     // they arrive and none is kept, so a year of documents takes the memory of a few rows; a file takes its name only
-    // when it was written whole.
+    // when it was written whole. Each section reads behind a savepoint of the run's transaction: a section that fails
+    // is undone alone, so the sections after it still read (and the later files are written) with their own rows,
+    // and its own error is the one kept, not a later "transaction is aborted".
     void build(const QList<File>& files) {
         for (const File& f : files) {
             TAnsiLineWriter out(f.path);
@@ -93,18 +96,21 @@ public:
                 TFkRemarks remarks; // kept only when the section was read whole
                 TFkLineMaker lines(*s.layout, f.fixed, m_p.today, remarks);
                 try {
+                    DbSavepoint part(m_c);
                     s.read(m_c, m_p.nrMag, [&](const DbRow& row) {
                         const QString line = lines.line(row);
                         if (opened)
                             out.add(line);
                     });
+                    part.release();
                     m_remarks.add(remarks);
                 } catch (const std::exception& e) {
                     LogCaughtError(s.status, std::current_exception());
-                    r.detail = QString::fromUtf8(e.what());
                     whole = false;
-                    if (m_failed.isEmpty())
+                    if (m_failed.isEmpty()) {
                         m_failed = failureText(s.name);
+                        r.detail = QString::fromUtf8(e.what());
+                    }
                 }
             }
             if (!whole)
@@ -137,6 +143,9 @@ public:
                 return;
             }
             r.marked = true;
+        } else {
+            // The repeat's snapshot only read; ending it cannot lose anything.
+            RunOptional(QStringLiteral("TranFK.KoniecPowtorzenia"), [this] { m_tx->commit(); });
         }
         say(QStringLiteral("Koniec"));
         r.ok = true;
@@ -144,11 +153,16 @@ public:
 
     // Runs the selection of a new transfer; false after the status says why there is nothing to send. A repeat
     // needs a last transfer. A new transfer's selection, files and marks are one transaction, committed by
-    // finish(): a run that fails leaves the last transfer's selection (what a repeat writes) as it was.
+    // finish(): a run that fails leaves the last transfer's selection (what a repeat writes) as it was. A repeat
+    // reads every section from one read-only snapshot: a new transfer that another user commits while it reads
+    // stays out of all of its sections, so its file holds one transfer, never the sections of two.
     bool select(const std::function<void()>& selection, bool platnosci) {
         if (m_p.tryb != 0) {
+            m_tx.emplace(m_c);
+            MakeSnapshot(m_c);
             if (JestOstatniaTransmisja(m_c, m_p.nrMag, platnosci))
                 return true;
+            m_tx.reset();
             say(QStringLiteral("Brak ostatniej transmisji do powtórzenia !!!"));
             return false;
         }
@@ -176,7 +190,8 @@ public:
     QString m_folder;
     QString m_failed;
     TFkRemarks m_remarks;
-    std::optional<DbTransaction> m_tx; // a new transfer's, from its selection to its marks
+    // A new transfer's, from its selection to its marks; a repeat's read-only snapshot.
+    std::optional<DbTransaction> m_tx;
 };
 
 } // namespace
