@@ -9,12 +9,13 @@
 // lines - on another fresh copy of the same database. Same rows (checked afterwards), same cache state (each side on
 // a database copied from the same template just before it runs, over a new connection), alternating round by round.
 //
-// Goals: the program within 3 times of the bulk insert at the largest size (median of three rounds: the parse and
+// Goals: the program within 3 times of the bulk insert at the largest size (median of the rounds: the parse and
 // the conversion of every value cost what a COPY of ready text does not); its peak memory (VmHWM from the start of
 // LoadFromFile to the end of Run) growing less than 50 MB from 10,000 to 50,000 lines - the file is read as a stream
 // and written in batches, so the memory must not follow the file. Exits 1 on a miss, 2 when anything failed.
 //
-// Usage: bench_xml_import [lines ...]  (default 10000 50000). Needs the test cluster: kalvero_testdb start.
+// Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 1: the
+// engine books 50,000 lines in minutes on either side). Needs the test cluster: kalvero_testdb start.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "TestDb.h"
@@ -57,9 +58,11 @@ QString Cel() {
 }
 
 // The sending database: the same dictionaries, an assortment tree of a root and 20 branches, a card for every ten
-// lines and one receipt of `n` lines with every kind of value a line carries.
+// lines and one receipt of `n` lines with every kind of value a line carries, loaded unbooked (only the export reads
+// them).
 QString Zrodlo(int n) {
-    return Cel() + QStringLiteral(R"(
+    return Cel() + bench::Wyzwalacze(false, {"tblDokTransSzcz"}) +
+           QStringLiteral(R"(
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) VALUES (1, 'GŁÓWNY', 'Wszystko');
 INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa, AsortNamePath, AsortRecPath, MarzaHurt)
     SELECT 1 + g, 'PODRZĘDNY', 'Grupa ' || g, 'Wszystko\', '00000001\', g FROM generate_series(1, 20) g;
@@ -77,8 +80,8 @@ INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscNet
            '{L' || g || '}', 'pozycja ''' || g || ''' <b>', DATE '2026-01-01' + g % 365, (g % 97) + 1.5, 'P/' || g
       FROM generate_series(1, %2) g;
 )")
-                       .arg(n / 10)
-                       .arg(n);
+               .arg(n / 10)
+               .arg(n);
 }
 
 struct Baza {
@@ -219,7 +222,7 @@ Wynik Runda(const QString& base, const QString& plik, int n) {
 }
 
 // One size: the two databases, the file written by the program's own export in a process of its own (its memory is
-// not the import's), three rounds.
+// not the import's), then the rounds.
 bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long& peak) {
     const QString base = QStringLiteral("bench_xmlimp_%1").arg(QCoreApplication::applicationPid());
     QElapsedTimer t;
@@ -242,7 +245,8 @@ bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long
     std::fflush(stdout);
     std::vector<double> prog, copy;
     peak = 0;
-    for (int r = 0; r < 3; ++r) {
+    const int rounds = qMax(1, qEnvironmentVariableIntValue("KALVERO_BENCH_ROUNDS"));
+    for (int r = 0; r < rounds; ++r) {
         const Wynik w = Runda(base, plik, n);
         std::printf("  round %d: program %.0f ms (peak %ld MB), COPY of the same rows %.0f ms\n", r + 1, w.program,
                     w.peakMb, w.copy);

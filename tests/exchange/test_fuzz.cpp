@@ -7,6 +7,7 @@
 #include "U_ImportFromXML.h"
 #include "U_InwDb.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -135,6 +136,45 @@ TEST(FuzzExchange, XmlImport) {
         r.GetChildCount(QStringLiteral("items"));
         TZorv_ImportFromXML::GetChildElement(r.FindElement(QStringLiteral("items")), 0);
         Walk(r.Root(), 1);
+    });
+}
+
+// The reader as the stock-document import streams a file: the root's children are lists whose records are handed
+// over one by one and freed. It must take and refuse what the whole-tree reading does, and hand over exactly the
+// records that reading holds, in order, never keeping more than the one being read.
+class StreamedReader : public TZorv_ImportFromXML, public TXmlRecordSink {
+public:
+    using TZorv_ImportFromXML::LoadFromDevice;
+    bool IsRecordList(const TXmlElement& e) override {
+        const TXmlElement* p = e.parent();
+        return p && p->parent() && !p->parent()->parent();
+    }
+    void Record(const TXmlElement& list, const TXmlElement& record) override {
+        EXPECT_EQ(list.childCount(), 1);
+        Walk(&record, 3);
+        records << record.name();
+    }
+    void ListEnd(const TXmlElement& list) override { EXPECT_EQ(list.childCount(), 0); }
+    QStringList records;
+};
+
+TEST(FuzzExchange, XmlStreamedRecords) {
+    Fuzz("*.xml", [&](const QByteArray& d) {
+        TZorv_ImportFromXML whole;
+        const bool parsed = whole.LoadFromData(d);
+        StreamedReader streamed;
+        QBuffer in;
+        in.setData(d);
+        in.open(QIODevice::ReadOnly);
+        ASSERT_EQ(streamed.LoadFromDevice(in, &streamed), parsed) << d.toStdString();
+        if (!parsed)
+            return;
+        QStringList expected;
+        for (const TXmlElement* list : whole.Root()->elements())
+            for (const TXmlElement* record : list->elements())
+                expected << record->name();
+        EXPECT_EQ(streamed.records, expected);
+        EXPECT_EQ(streamed.GetRootName(), whole.GetRootName());
     });
 }
 

@@ -888,6 +888,28 @@ private:
     int m_lineBatch = 0;
 };
 
+namespace {
+
+// The first reading keeps the root, the description and the header, and reads past the lines and the maps' rows.
+class HeaderOnly : public TXmlRecordSink {
+public:
+    bool IsRecordList(const TXmlElement& e) override {
+        // The root's "items" and the children of its "maps": each map is a list of rows.
+        if (IsTop(e))
+            return e.name() == QLatin1String("items");
+        return e.parent() && IsTop(*e.parent()) && e.parent()->name() == QLatin1String("maps");
+    }
+    // A child of the root.
+    static bool IsTop(const TXmlElement& e) {
+        const TXmlElement* parent = e.parent();
+        return parent && parent->parent() && !parent->parent()->parent();
+    }
+    void Record(const TXmlElement&, const TXmlElement&) override {}
+    void ListEnd(const TXmlElement&) override {}
+};
+
+} // namespace
+
 int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
     m_fileName.clear();
     m_data.clear();
@@ -900,8 +922,10 @@ int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
     const std::unique_ptr<QIODevice> in = OpenSource();
     if (!in->isOpen())
         fail(in->errorString());
-    else
-        LoadFromDevice(*in, nullptr);
+    else {
+        HeaderOnly sink;
+        LoadFromDevice(*in, &sink);
+    }
     return 1;
 }
 
@@ -909,7 +933,8 @@ bool TZorv_ImportDokMagFromXml::LoadFromData(const QByteArray& data) {
     m_fileName.clear();
     m_data = data;
     const std::unique_ptr<QIODevice> in = OpenSource();
-    return LoadFromDevice(*in, nullptr);
+    HeaderOnly sink;
+    return LoadFromDevice(*in, &sink);
 }
 
 std::unique_ptr<QIODevice> TZorv_ImportDokMagFromXml::OpenSource() const {
