@@ -631,11 +631,30 @@ void TZorv_ImportDokMagFromXml::ImportLine(const TXmlElement* item) {
     m_c.exec(QStringLiteral(
                  "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, WybranaDostawaUID, "
                  "WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, CenaZbytuNetto, Opis, "
-                 "WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, TerminPrzydDoSpoz) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {uid, m_docUid, v("WK"), v("Indeks"), v("Cena"), v("CenaBrutto"), uid, v("IloscBrutto"), v("IloscNetto"),
-              v("IloscKlienta"), v("VAT"), v("CenaZbytuNetto"), v("Opis"), v("WazneOd"), v("CenaZakupu"),
-              v("IDKrajuPochTowaru"), v("NrPartiiWpr"), v("NrZezwSanepidu"), v("TerminPrzydDoSpoz")});
+                 "WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, TerminPrzydDoSpoz, "
+                 "UpustProcent, IndeksKlienta) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {uid,
+              m_docUid,
+              v("WK"),
+              v("Indeks"),
+              v("Cena"),
+              v("CenaBrutto"),
+              uid,
+              v("IloscBrutto"),
+              v("IloscNetto"),
+              v("IloscKlienta"),
+              v("VAT"),
+              v("CenaZbytuNetto"),
+              v("Opis"),
+              v("WazneOd"),
+              v("CenaZakupu"),
+              v("IDKrajuPochTowaru"),
+              v("NrPartiiWpr"),
+              v("NrZezwSanepidu"),
+              v("TerminPrzydDoSpoz"),
+              v("UpustProcent"),
+              v("IndeksKlienta")});
 }
 
 } // namespace kalvero
