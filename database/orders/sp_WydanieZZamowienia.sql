@@ -21,6 +21,7 @@ DECLARE
     v_data date := Fn_SprawdzDate(p_Data);
     v_reszta text;
     v_ilosc text;
+    v_linia citext;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTrans', 'tblDokTransSzcz', 'tblZamowienia', 'tblZamowieniaSzcz');
     SELECT z.Nr, z.Dok_NrMag, z.IDOdbiorcy, z.NrZamKlienta, z.Data, z.TerminRealizacji INTO v_zam
@@ -37,13 +38,14 @@ BEGIN
     -- are refused.
     CREATE TEMP TABLE IF NOT EXISTS tmpWydanieZZam (UID citext, WK smallint, Indeks citext, IndeksKlienta varchar,
                                                     PozZam varchar, Ilosc numeric, Cena numeric, Lp bigint,
-                                                    Widziane text)
+                                                    Widziane text, UpustProcent numeric)
         ON COMMIT DROP;
     TRUNCATE tmpWydanieZZam;
     INSERT INTO tmpWydanieZZam
     SELECT s.UID, s.WK, s.Indeks, s.IndeksKlienta, left(coalesce(nullif(e.x ->> 'Pozycja', ''), s.PozZam), 5),
            Fn_LiczbaPozycji(e.x ->> 'Ilosc', coalesce(s.PozZam, e.n::text), false),
-           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.PozZam, e.n::text), true), e.n, e.x ->> 'Pozostalo'
+           Fn_LiczbaPozycji(e.x ->> 'Cena', coalesce(s.PozZam, e.n::text), true), e.n, e.x ->> 'Pozostalo',
+           s.UpustProcent
       FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, n)
       LEFT JOIN tblZamowieniaSzcz s ON s.UID = (e.x ->> 'UID')::citext AND s.MainUID = p_ZamUID::citext;
     IF EXISTS (SELECT 1 FROM tmpWydanieZZam WHERE UID IS NULL) THEN
@@ -77,11 +79,13 @@ BEGIN
         END IF;
     END IF;
     BEGIN
-        -- All lines in one statement, booked by the engine together.
+        -- All lines in one statement, booked by the engine together; each keeps its order line's discount, so the
+        -- client is issued what was ordered at the price agreed.
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
-                                     CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, PozZam)
+                                     CenaBrutto, VAT, UpustProcent, WskaznikZmiany, WybranaDostawaUID, PozZam)
         SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
-               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, 1, t.NowyUID, nullif(t.PozZam, '')
+               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, t.UpustProcent, 1, t.NowyUID,
+               nullif(t.PozZam, '')
           FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.* FROM tmpWydanieZZam w) t
           JOIN tblKartOp k ON k.WK = t.WK AND k.Indeks = t.Indeks
          ORDER BY t.Lp;
@@ -95,8 +99,9 @@ BEGIN
         SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
         FOR v_poz IN SELECT * FROM tmpWydanieZZam ORDER BY Lp LOOP
             BEGIN
-                PERFORM sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena, '',
-                                                v_poz.PozZam, v_poz.IndeksKlienta);
+                v_linia := sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena, '',
+                                                   v_poz.PozZam, v_poz.IndeksKlienta);
+                UPDATE tblDokTransSzcz SET UpustProcent = v_poz.UpustProcent WHERE UID = v_linia;
             EXCEPTION WHEN OTHERS THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV030',
                     MESSAGE = format('Pozycja %s (%s): %s', coalesce(v_poz.PozZam, ''), v_poz.Indeks, SQLERRM);

@@ -47,9 +47,9 @@ BEGIN
             DELETE FROM tblDokTransSzcz s WHERE s.UID_MainTab = v_real::citext;
         END IF;
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, UpustProcent,
-                                     WskaznikZmiany, WybranaDostawaUID)
+                                     RabatProcent, IndeksKlienta, IloscKlienta, WskaznikZmiany, WybranaDostawaUID)
         SELECT n.uid, v_real, s.WK, s.Indeks, s.IloscBrutto, s.Cena, s.CenaBrutto, s.VAT, s.UpustProcent,
-               s.WskaznikZmiany, n.uid
+               s.RabatProcent, s.IndeksKlienta, s.IloscKlienta, s.WskaznikZmiany, n.uid
           FROM tblDokTransSzcz s
           CROSS JOIN LATERAL (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::varchar AS uid) n
          WHERE s.UID_MainTab = v_wirt.UID AND s.WskaznikZmiany = 1

@@ -1,8 +1,8 @@
 -- Copies the lines of a receipt into another stock document. Into an issue, each line issues the same quantity,
 -- taken from the very delivery the receipt line made when both documents are of one warehouse (otherwise the
 -- warehouse's issue method chooses); its price is the receipt line's sale price when it has one, else its price.
--- Into a receipt (a clone), each line receives the same quantity at the same price, with the source delivery's batch
--- number, or with a new one from the warehouse's mask when p_NowyNrPartii is set. Lines are written through the
+-- Into a receipt (a clone), each line receives the same quantity at the same prices and discount, with the source
+-- delivery's batch number, or with a new one from the warehouse's mask when p_NowyNrPartii is set. Lines are written through the
 -- line triggers like any others, so a copy the stock cannot cover is refused whole when the transaction ends.
 CREATE OR REPLACE FUNCTION sp_AutoCopyDok(p_NrMag integer, p_ZrodloUID text, p_DokUID text, p_User text,
                                           p_NowyNrPartii integer)
@@ -42,7 +42,10 @@ BEGIN
         ELSE
             v_uid := sp_DokMag_DodajPozycje(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.IloscBrutto, v_poz.Cena);
             UPDATE tblDokTransSzcz
-               SET CenaZakupu = v_poz.CenaZakupu, CenaZbytuNetto = v_poz.CenaZbytuNetto,
+               SET CenaBrutto = v_poz.CenaBrutto, VAT = v_poz.VAT, UpustProcent = v_poz.UpustProcent,
+                   RabatProcent = v_poz.RabatProcent, IndeksKlienta = v_poz.IndeksKlienta,
+                   IloscKlienta = v_poz.IloscKlienta,
+                   CenaZakupu = v_poz.CenaZakupu, CenaZbytuNetto = v_poz.CenaZbytuNetto,
                    CenaZbytuBrutto = v_poz.CenaZbytuBrutto, Regal = v_poz.Regal,
                    NrPartiiWpr = CASE WHEN p_NowyNrPartii = 1 THEN NULL ELSE coalesce(v_poz.NrPartii, v_poz.NrPartiiWpr) END,
                    TerminPrzydDoSpoz = v_poz.TerminPrzydDoSpoz, IDKrajuPochTowaru = v_poz.IDKrajuPochTowaru

@@ -33,7 +33,10 @@ BEGIN
                                   sp_DokMag_DodajPozycje(p_DokUID, v_src.WK, v_src.Indeks, v_src.IloscBrutto,
                                                          v_src.Cena, v_src.UID, v_src.UID, 1)]
     LOOP
+        -- Every field the line's value is made of, the discount above all: "było" must reverse what was invoiced.
         UPDATE tblDokTransSzcz SET CenaBrutto = v_src.CenaBrutto, VAT = v_src.VAT, CenaZakupu = v_src.CenaZakupu,
+                                   UpustProcent = v_src.UpustProcent, RabatProcent = v_src.RabatProcent,
+                                   CenaZbytuNetto = v_src.CenaZbytuNetto, CenaZbytuBrutto = v_src.CenaZbytuBrutto,
                                    IndeksKlienta = v_src.IndeksKlienta, IloscKlienta = v_src.IloscKlienta
          WHERE UID = v_uid;
     END LOOP;

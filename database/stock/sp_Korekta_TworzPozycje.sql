@@ -1,8 +1,12 @@
 -- A "winno być" line of a correcting stock document for a corrected line known only by its values (no source
--- line): the item, the client's code, the prices and the quantities as the picker shows them.
+-- line): the item, the client's code, the prices, the discount and the quantities as the picker shows them.
+-- The shape without the discount goes, so that a call cannot make a line at the price before the discount.
+DROP FUNCTION IF EXISTS sp_Korekta_TworzPozycje(integer, text, text, numeric, numeric, numeric, numeric, numeric, text,
+                                                integer);
 CREATE OR REPLACE FUNCTION sp_Korekta_TworzPozycje(p_WK integer, p_Indeks text, p_IndeksKlienta text, p_Cena numeric,
                                                    p_CenaBrutto numeric, p_CenaZakupu numeric, p_IloscBrutto numeric,
-                                                   p_IloscKlienta numeric, p_DokUID text, p_NrMag integer)
+                                                   p_IloscKlienta numeric, p_DokUID text, p_NrMag integer,
+                                                   p_UpustProcent numeric)
 RETURNS citext
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
@@ -21,7 +25,8 @@ BEGIN
     END IF;
     v_uid := sp_DokMag_DodajPozycje(p_DokUID, p_WK, p_Indeks, p_IloscBrutto, p_Cena);
     UPDATE tblDokTransSzcz SET CenaBrutto = coalesce(p_CenaBrutto, CenaBrutto), CenaZakupu = p_CenaZakupu,
-                               IndeksKlienta = p_IndeksKlienta, IloscKlienta = p_IloscKlienta
+                               IndeksKlienta = p_IndeksKlienta, IloscKlienta = p_IloscKlienta,
+                               UpustProcent = p_UpustProcent
      WHERE UID = v_uid;
     RETURN v_uid;
 END;

@@ -137,6 +137,8 @@ std::string Rows(DbConnection& c, const QString& sql, const QVariantList& args =
 // Everything the second database lacked arrives with the lines, the assortment tree under this database's ids.
 TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
     line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 10, IndeksKlienta = 'K-7' WHERE UID = ?"),
+              {l1});
     const QString path = file(QStringLiteral("dok.xml"));
     {
         TZorv_EksportDokMagToXml w(db(), 1, wydanie);
@@ -174,10 +176,11 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT AsortRecPath FROM tslAsortyment WHERE Asortyment = ?"), {napojeCel})
                   .toString(),
               QStringLiteral("%1\\").arg(towaryCel, 8, 16, QLatin1Char('0')).toUpper());
-    // The lines: the file's values, new keys, each line its own delivery.
+    // The lines: the file's values with their discounts and client codes, new keys, each line its own delivery.
     const QString lines =
         QStringLiteral("SELECT WK || ' ' || Indeks || ' ' || IloscBrutto || ' ' || Cena || ' ' || CenaBrutto || ' ' "
-                       "|| VAT || ' ' || coalesce(Opis, '-') || ' ' || coalesce(WazneOd::text, '-') AS s "
+                       "|| VAT || ' ' || coalesce(Opis, '-') || ' ' || coalesce(WazneOd::text, '-') || ' ' "
+                       "|| coalesce(UpustProcent::text, '-') || ' ' || coalesce(IndeksKlienta, '-') AS s "
                        "FROM tblDokTransSzcz WHERE UID_MainTab = ? ORDER BY Indeks");
     EXPECT_EQ(Rows(cel, lines, {secondDoc()}), Rows(db(), lines, {wydanie}));
     EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ? AND "

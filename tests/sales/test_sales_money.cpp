@@ -6,9 +6,12 @@
 #include "U_SalesDb.h"
 #include "U_Schema.h"
 #include "U_StockDb.h"
+#include "U_StockOpsDb.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
@@ -486,4 +489,176 @@ TEST_F(DemoSaleTest, TheDemonstrationDatabaseSellsOutOfTheBox) {
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT sum(WartoscBrutto)::text FROM sp_DokSprzedazySuma(?)"), {par}).toString(),
         QStringLiteral("5.86"));
+}
+
+namespace {
+
+// A 23 % invoice line of 2 × 50,00 at a 10 % discount, on a document in złoty or in euro.
+class CopiedLinesTest : public MoneyTest {
+protected:
+    void SetUp() override {
+        MoneyTest::SetUp();
+        db().exec(QStringLiteral("INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'euro') "
+                                 "ON CONFLICT DO NOTHING"));
+    }
+    QString dokument(const QString& waluta, const QString& date) {
+        const QString wz = issue(5, date);
+        if (waluta == QStringLiteral("EUR"))
+            db().exec(QStringLiteral("UPDATE tblDokTrans SET Waluta = 'EUR', Kurs = 4.2512, DzienTabeli = ?, "
+                                     "NrTabeli = '047/A/NBP' WHERE UID = ?"),
+                      {day(3, 1), wz});
+        return wz;
+    }
+    QString rabatowana(const QString& wz) {
+        const QString l = saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("50"),
+                                   QStringLiteral("61.50"), QStringLiteral("23"), 1, QStringLiteral("10"));
+        db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET RabatProcent = 5, CenaZakupu = 30, IndeksKlienta = 'K-7', "
+                                 "IloscKlienta = 20, CenaZbytuNetto = 55, CenaZbytuBrutto = 67.65 WHERE UID = ?"),
+                  {l});
+        return l;
+    }
+    QString korekta(const QString& waluta, const QString& fa) {
+        const QString kor = dokument(waluta, day(3, 12));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ?, DokSprz_Typ = 'FaVat', DokSprz_NrDok = '1' "
+                                 "WHERE UID = ?"),
+                  {fa, kor});
+        return kor;
+    }
+    // What makes up a line's price and value, field by field.
+    QStringList ceny(const QString& where, const QString& uid) {
+        QStringList out;
+        for (const DbRow& r : db().exec(
+                 QStringLiteral("SELECT concat_ws(' ', trim_scale(Cena), trim_scale(CenaBrutto), VAT, "
+                                "trim_scale(UpustProcent), trim_scale(RabatProcent), trim_scale(CenaZakupu), "
+                                "IndeksKlienta, trim_scale(IloscKlienta), trim_scale(CenaZbytuNetto), "
+                                "trim_scale(CenaZbytuBrutto), WskaznikZmiany) AS s FROM tblDokTransSzcz WHERE %1 = ? "
+                                "ORDER BY WskaznikZmiany, UID")
+                     .arg(where),
+                 {uid}))
+            out << r.str(QStringLiteral("s"));
+        return out;
+    }
+};
+
+} // namespace
+
+// A correction of a discounted line picked from the invoice reverses the value after the discount: corrected to one
+// unit, the correction is -45,00 net, in złoty and in euro alike, and so is a line made from the picker's values.
+TEST_F(CopiedLinesTest, CorrectionOfADiscountedLineKeepsItsDiscount) {
+    for (const QString& waluta : {QStringLiteral("ZŁ"), QStringLiteral("EUR")}) {
+        SCOPED_TRACE(waluta.toStdString());
+        const QString wz = dokument(waluta, day(3, 10));
+        const QString linia = rabatowana(wz);
+        const QString fa = invoiceOf(wz, day(3, 10));
+        ASSERT_FALSE(fa.isEmpty());
+        EXPECT_EQ(totals(fa), QStringList{QStringLiteral("23:90.00/20.70/110.70")});
+
+        const QString kor = korekta(waluta, fa);
+        {
+            DbTransaction tx(db());
+            EXPECT_EQ(StockOpsDb::KorektaKopiujPozycje(db(), linia, kor, std::nullopt), 2);
+            tx.commit();
+        }
+        db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID_MainTab = ? AND "
+                                 "WskaznikZmiany = 1"),
+                  {kor});
+        TAutoDokSprz a = invoiceRequest(kor, day(3, 12));
+        a.typ = QStringLiteral("FaKor");
+        a.przyczynaKorekty = QStringLiteral("Zwrot");
+        const QString faKor = AutoCreateDokSprz(db(), a);
+        ASSERT_FALSE(faKor.isEmpty());
+        EXPECT_EQ(totals(faKor), QStringList{QStringLiteral("23:-45.00/-10.35/-55.35")});
+
+        // A line known only by the picker's values keeps the discount as well.
+        const QString kor2 = korekta(waluta, fa);
+        StockOpsDb::TPozycjaKorekty p;
+        p.wk = 1;
+        p.indeks = QStringLiteral("V23");
+        p.indeksKlienta = QStringLiteral("K-7");
+        p.cena = QStringLiteral("50");
+        p.cenaBrutto = QStringLiteral("61.50");
+        p.cenaZakupu = QStringLiteral("30");
+        p.iloscBrutto = QStringLiteral("1");
+        p.iloscKlienta = QStringLiteral("10");
+        p.upustProcent = QStringLiteral("10");
+        {
+            DbTransaction tx(db());
+            StockOpsDb::KorektaTworzPozycje(db(), p, kor2, std::nullopt);
+            tx.commit();
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(round(IloscBrutto * round(Cena * (100 - "
+                                             "coalesce(UpustProcent, 0)) / 100, 2), 2))::text FROM tblDokTransSzcz "
+                                             "WHERE UID_MainTab = ?"),
+                              {kor2})
+                      .toString(),
+                  QStringLiteral("45.00"));
+    }
+}
+
+// Every routine that copies lines from one document to another keeps what makes up their price and value.
+TEST_F(CopiedLinesTest, RoutinesCopyingLinesKeepThePriceFields) {
+    const QString wz = dokument(QStringLiteral("ZŁ"), day(3, 10));
+    const QString linia = rabatowana(wz);
+    const QStringList zrodlo = ceny(QStringLiteral("UID"), linia);
+    ASSERT_EQ(zrodlo, QStringList{QStringLiteral("50 61.5 23 10 5 30 K-7 20 55 67.65 1")});
+    const QString fa = invoiceOf(wz, day(3, 10));
+    ASSERT_FALSE(fa.isEmpty());
+
+    const QString przyjecie = doc(1, 101, day(3, 2));
+    const QString liniaPrz = rabatowana(przyjecie);
+
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblZamowienia (UID, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Status, Waluta)
+        VALUES ('{Z-C}', 'ZK/1', 5, '2026-03-01', 10, 1, 1, 'ZŁ');
+        INSERT INTO tblZamowieniaSzcz (UID, MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto, UpustProcent, IndeksKlienta)
+        VALUES ('{ZS-C}', '{Z-C}', '1', 1, 1, 'V23', 2, 50, 61.50, 10, 'K-7');
+    )"));
+
+    struct Case {
+        const char* name;
+        std::function<QStringList()> copy;
+        QStringList expected;
+    };
+    const QString jak = zrodlo.first();
+    const QString bylo = QString(jak).replace(QRegularExpression(QStringLiteral(" 1$")), QStringLiteral(" -1"));
+    const std::vector<Case> cases = {
+        {"a copy of the invoice's document",
+         [&] {
+             const QString kopia =
+                 db().scalar(QStringLiteral("SELECT Fn_KopiujDokTrans(?, ?::date)"), {wz, day(3, 20)}).toString();
+             return ceny(QStringLiteral("UID_MainTab"), kopia);
+         },
+         {jak}},
+        {"a correction's pair from the picked line",
+         [&] {
+             const QString kor = korekta(QStringLiteral("ZŁ"), fa);
+             StockOpsDb::KorektaKopiujPozycje(db(), linia, kor, std::nullopt);
+             return ceny(QStringLiteral("UID_MainTab"), kor);
+         },
+         {bylo, jak}},
+        {"a clone of a receipt",
+         [&] {
+             const QString kopia = doc(1, 101, day(3, 21));
+             db().exec(QStringLiteral("SELECT sp_AutoCopyDok(1, ?, ?, '', 0)"), {przyjecie, kopia});
+             return ceny(QStringLiteral("UID_MainTab"), kopia);
+         },
+         ceny(QStringLiteral("UID"), liniaPrz)},
+        {"an issue from a customer order",
+         [&] {
+             const QString dok = QStringLiteral("{WZ-ZAM}");
+             db().exec(QStringLiteral("SELECT sp_WydanieZZamowienia('{Z-C}', ?, 201, ?::date, "
+                                      "'[{\"UID\": \"{ZS-C}\", \"Ilosc\": \"2\", \"Cena\": \"50\"}]'::jsonb)"),
+                       {dok, day(3, 22)});
+             return ceny(QStringLiteral("UID_MainTab"), dok);
+         },
+         {QStringLiteral("50 61.5 23 10 K-7 2 1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbTransaction tx(db());
+        const QStringList got = c.copy();
+        tx.commit();
+        EXPECT_EQ(got, c.expected);
+    }
 }

@@ -630,7 +630,9 @@ private:
                                               "IDKrajuPochTowaru",
                                               "NrPartiiWpr",
                                               "NrZezwSanepidu",
-                                              "TerminPrzydDoSpoz"};
+                                              "TerminPrzydDoSpoz",
+                                              "UpustProcent",
+                                              "IndeksKlienta"};
         static const QStringList names = [] {
             QStringList n{QStringLiteral("UID")};
             for (const char* c : columns)

@@ -37,10 +37,11 @@ int XmlZapiszLinie(DbConnection& c, const QString& docUid) {
                     "WITH n AS (INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, "
                     "WybranaDostawaUID, WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, "
                     "CenaZbytuNetto, Opis, WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, "
-                    "TerminPrzydDoSpoz) "
+                    "TerminPrzydDoSpoz, UpustProcent, IndeksKlienta) "
                     "SELECT l.UID, CAST(? AS text), l.WK, l.Indeks, l.Cena, l.CenaBrutto, l.UID, 1, l.IloscBrutto, "
                     "l.IloscNetto, l.IloscKlienta, l.VAT, false, l.CenaZbytuNetto, l.Opis, l.WazneOd, l.CenaZakupu, "
-                    "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz "
+                    "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz, l.UpustProcent, "
+                    "l.IndeksKlienta "
                     "FROM pg_temp.xml_linie_importu p CROSS JOIN LATERAL "
                     "jsonb_populate_recordset(NULL::tblDokTransSzcz, CAST(p.dane AS jsonb)) WITH ORDINALITY AS l "
                     "ORDER BY p.partia, l.ordinality RETURNING 1) SELECT count(*) FROM n"),

@@ -96,9 +96,9 @@ int KorektaKopiujPozycje(DbConnection& c, const QString& zrodloUid, const QStrin
 
 void KorektaTworzPozycje(DbConnection& c, const TPozycjaKorekty& p, const QString& dokUid, std::optional<int> nrMag) {
     c.exec(QStringLiteral("SELECT sp_Korekta_TworzPozycje(?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric, "
-                          "?::numeric, ?, ?::integer)"),
+                          "?::numeric, ?, ?::integer, ?::numeric)"),
            {p.wk, p.indeks, p.indeksKlienta, Liczba(p.cena), Liczba(p.cenaBrutto), Liczba(p.cenaZakupu),
-            Liczba(p.iloscBrutto), Liczba(p.iloscKlienta), dokUid, Mag(nrMag)});
+            Liczba(p.iloscBrutto), Liczba(p.iloscKlienta), dokUid, Mag(nrMag), Liczba(p.upustProcent)});
 }
 
 DbRows ListaFakturDoKorekty(DbConnection& c, const QString& dokUid, const QString& pomin, bool wszystkiePlatnika) {

@@ -56,6 +56,7 @@ int KorektaKopiujPozycje(DbConnection& c, const QString& zrodloUid, const QStrin
 struct TPozycjaKorekty {
     int wk = 0;
     QString indeks, indeksKlienta, cena, cenaBrutto, cenaZakupu, iloscBrutto, iloscKlienta; // '.' decimals
+    QString upustProcent; // the corrected line's discount; empty: none
 };
 void KorektaTworzPozycje(DbConnection& c, const TPozycjaKorekty& p, const QString& dokUid, std::optional<int> nrMag);
 DbRows ListaFakturDoKorekty(DbConnection& c, const QString& dokUid, const QString& pomin, bool wszystkiePlatnika);

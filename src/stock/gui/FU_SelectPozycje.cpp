@@ -247,7 +247,8 @@ TF_SelectPozKor::TF_SelectPozKor(QWidget* parent)
                       {QStringLiteral("CenaBrutto"), QStringLiteral("CenaBrutto"), true},
                       {QStringLiteral("CenaZakupu"), QStringLiteral("CenaZakupu"), true},
                       {QStringLiteral("Indeks"), QStringLiteral("Indeks"), true},
-                      {QStringLiteral("IloscBrutto"), QStringLiteral("IloscBrutto")}},
+                      {QStringLiteral("IloscBrutto"), QStringLiteral("IloscBrutto")},
+                      {QStringLiteral("UpustProcent"), QStringLiteral("UpustProcent"), true}},
                      parent) {}
 
 DbRows TF_SelectPozKor::pobierz() {
@@ -270,6 +271,7 @@ void TF_SelectPozKor::zapiszWiersz(DbConnection& c, QTreeWidgetItem* item) {
     p.cenaZakupu = LiczbaDoBazy(Pole(item, QStringLiteral("CenaZakupu")));
     p.iloscBrutto = LiczbaDoBazy(Pole(item, QStringLiteral("IloscBrutto")));
     p.iloscKlienta = LiczbaDoBazy(Pole(item, QStringLiteral("IloscKlienta")));
+    p.upustProcent = LiczbaDoBazy(Pole(item, QStringLiteral("UpustProcent")));
     StockOpsDb::KorektaTworzPozycje(c, p, m_dokUid, mag);
 }
 
