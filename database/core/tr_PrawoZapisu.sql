@@ -1,17 +1,13 @@
 -- Checks a write of a table against the login's rights (sp_PrawoZapisu), once per statement, however deep in
 -- triggers the statement runs: a login's own trigger (on a temporary table, say) writes with the login's rights. What
--- decides is who writes: the engine's role, which the engine's routines and triggers run as and which checks its
--- callers itself, and the table's owner, which the cascades of foreign keys run as, pass; every other writer is
--- checked.
+-- decides is who writes (Fn_ZapisSprawdzany).
 CREATE OR REPLACE FUNCTION tr_PrawoZapisu()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    IF current_user <> 'kalvero_silnik'
-       AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
-                        WHERE c.oid = TG_RELID AND r.rolname = current_user) THEN
+    IF Fn_ZapisSprawdzany(TG_RELID) THEN
         PERFORM sp_PrawoZapisu(TG_TABLE_NAME::text);
     END IF;
     RETURN NULL;

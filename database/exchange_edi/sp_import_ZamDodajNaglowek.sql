@@ -2,8 +2,8 @@
 -- point's; the order waits (status 1) in the warehouse under the chosen issue code. A GLN no client has is refused,
 -- and so are a warehouse that does not exist, a code that is not a sale issue code of it, a date outside the years
 -- 1900 to 9999, a term below 0 or above 9999 days, an order number longer than its column (never cut) and an order
--- number already stored for that delivery point (KV056): an order is never imported twice, also when two users
--- import the same file at once.
+-- number already stored for that delivery point (KV056), in whatever letter case: an order is never imported twice,
+-- also when two users import the same file at once.
 CREATE OR REPLACE FUNCTION sp_import_ZamDodajNaglowek(p_UID text, p_NrZamKlienta text, p_ILN text, p_Data timestamp,
                                                       p_Termin integer, p_Uwagi text, p_NrMag integer, p_KodDok integer)
 RETURNS integer
@@ -40,9 +40,9 @@ BEGIN
     END IF;
     -- Imports of one order number for one delivery point queue here, so the second sees the first one's order.
     PERFORM pg_advisory_xact_lock(hashtext('sp_import_ZamDodajNaglowek'),
-                                  hashtext(coalesce(btrim(p_ILN), '') || '|' || coalesce(v_nrZam, '')));
+                                  hashtext(coalesce(btrim(p_ILN), '') || '|' || coalesce(lower(v_nrZam), '')));
     IF EXISTS (SELECT 1 FROM tblZamowienia z JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
-                WHERE z.NrZamKlienta = v_nrZam AND k.ILN = btrim(p_ILN)) THEN
+                WHERE lower(z.NrZamKlienta) = lower(v_nrZam) AND k.ILN = btrim(p_ILN)) THEN
         RAISE EXCEPTION 'Zamówienie o takim numerze już istnieje' USING ERRCODE = 'KV056';
     END IF;
     SELECT k.IDOdbiorcy INTO v_klient FROM tblKlienci k

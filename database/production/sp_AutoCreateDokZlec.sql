@@ -2,8 +2,8 @@
 -- dates and name for the order's client and currency, one item per order line (quantity ordered, net price, the
 -- line's date or the realisation date, the product's main recipe), and marks the customer order "W produkcji".
 -- Refused when the number is empty or taken (also by another user saving the same number at the same moment), a text
--- is longer than its column, a date lies outside the years 1900 to 9999, or the customer order is missing; nothing
--- is written then.
+-- is longer than its column, a date lies outside the years 1900 to 9999, the end comes before the start, or the
+-- customer order is missing; nothing is written then.
 CREATE OR REPLACE FUNCTION sp_AutoCreateDokZlec(p_NrMag integer, p_ZamUID text, p_ZlecUID text, p_NrZlecenia text,
                                                 p_NrKontraktu text, p_DataRozp date, p_DataZak date,
                                                 p_DataReal date, p_Nazwa text)
@@ -33,6 +33,12 @@ BEGIN
     END IF;
     IF EXISTS (SELECT 1 FROM tslNryZlecen n WHERE n.NrZlecenia = v_nr::citext) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Numer zamówienia już został zajęty';
+    END IF;
+    IF v_zak < coalesce(v_rozp, v_zam.Data::date, current_date) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV030',
+            MESSAGE = format('Data zakończenia zlecenia (%s) nie może być wcześniejsza niż data rozpoczęcia (%s).',
+                             to_char(v_zak, 'DD-MM-YYYY'),
+                             to_char(coalesce(v_rozp, v_zam.Data::date, current_date), 'DD-MM-YYYY'));
     END IF;
     BEGIN
         INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, NrKontraktu, Nazwa, DataRozpoczecia, DataZakonczenia,

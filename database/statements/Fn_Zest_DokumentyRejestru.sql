@@ -16,6 +16,7 @@ AS $$
        AND CASE coalesce(p_TypD, 0) WHEN 1 THEN d.DataFisk WHEN 2 THEN d.DataSprzedazy ELSE d.DataWystawienia END
                < p_DataDo::date + 1
        AND (p_NrMag IS NULL OR d.NrMag = p_NrMag)
+       AND (d.NrMag IS NULL OR d.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (coalesce(trim(p_Typ), '') IN ('', 'WSZYSTKIE') OR lower(d.Typ) = lower(trim(p_Typ)))
        AND CASE coalesce(p_Co1, 0)
                WHEN 1 THEN coalesce(d.KwotaZaliczki, 0) = 0 AND coalesce(k.IDKraju, 'PL') = 'PL'

@@ -24,5 +24,6 @@ AS $$
                           WHERE x.LiniaC = l.UID::text) a ON true
      WHERE h.Data_wystawienia::date BETWEEN p_DataOd AND p_DataDo
        AND (p_NrMag IS NULL OR p_NrMag < 0 OR h.Nr_Mag = p_NrMag)
+       AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (p_WK IS NULL OR p_WK = 0 OR l.WK = p_WK);
 $$;

@@ -25,6 +25,7 @@ AS $$
       JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
      WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
        AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
+       AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (p_WK IS NULL OR s.WK = p_WK)
        AND (coalesce(p_Maska, '') = '' OR s.Indeks::text LIKE p_Maska)
        AND (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (

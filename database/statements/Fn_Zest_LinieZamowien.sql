@@ -24,6 +24,7 @@ AS $$
          WHERE z.Status IN (1, 2) AND NOT s.Zrealizowane
            AND s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0) > 0
            AND (p_NrMag IS NULL OR z.Dok_NrMag = p_NrMag)
+           AND (z.Dok_NrMag IS NULL OR z.Dok_NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WKOd IS NULL OR cardinality(p_WKOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_WKOd, p_WKDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR s.WK >= r.lo) AND (r.hi IS NULL OR s.WK <= r.hi)))

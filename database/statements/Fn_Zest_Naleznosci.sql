@@ -26,6 +26,7 @@ BEGIN
           FROM tblDokSprzedazy x
          WHERE x.DataWystawienia < p_Data::date + 1
            AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
+           AND (x.NrMag IS NULL OR x.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_IDOdbiorcy IS NULL OR x.IDOdbiorcy = p_IDOdbiorcy)
            AND (coalesce(p_Typ, '') = '' OR x.Typ = p_Typ)
     ),

@@ -29,6 +29,7 @@ AS $$
               FROM tblDokTransSzczDostawy x
              WHERE x.Data <= p_Do
                AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
+               AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
                AND (p_WK IS NULL OR p_WK = 0 OR x.WK = p_WK)
              GROUP BY x.Nr_Mag, x.WK, x.IndeksC) a
       JOIN tblKartOp k ON k.WK = a.WK AND k.Indeks = a.IndeksC::citext

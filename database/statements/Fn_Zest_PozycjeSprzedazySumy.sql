@@ -54,6 +54,7 @@ RETURN QUERY
            AND CASE coalesce(p_TypD, 0) WHEN 1 THEN x.DataFisk WHEN 2 THEN x.DataSprzedazy ELSE x.DataWystawienia END
                    < p_DataDo::date + 1
            AND (p_NrMag IS NULL OR x.NrMag = p_NrMag)
+           AND (x.NrMag IS NULL OR x.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_BezMag IS NULL OR x.NrMag <> ALL (p_BezMag))
            AND CASE p_Co WHEN 1 THEN x.Typ NOT IN ('Paragon', 'KorPar')
                          WHEN 2 THEN x.Typ NOT IN ('Paragon', 'KorPar', 'FaVatPar', 'FaKorPar', 'FaDoPar')

@@ -12,7 +12,7 @@ AS $$
            coalesce(s.PodatekVAT, 0), s.Netto + coalesce(s.PodatekVAT, 0)
       FROM tblRejZakupu r
       JOIN tblRejZakupuSzcz s ON s.MainUID = r.UID
-     WHERE r.NrMag = p_NrMag
+     WHERE (r.NrMag = p_NrMag AND (r.NrMag IS NULL OR r.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
        AND (p_DataOd1 IS NULL OR r.DataWystawienia >= p_DataOd1)
        AND (p_DataDo1 IS NULL OR r.DataWystawienia < p_DataDo1 + 1)
        AND (p_DataOd2 IS NULL OR r.DataWplywu >= p_DataOd2)

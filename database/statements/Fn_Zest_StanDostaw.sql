@@ -24,6 +24,7 @@ AS $$
               FROM tblDokTransSzczDostawy x
              WHERE x.Data <= p_Data
                AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
+               AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
                AND (p_WK IS NULL OR p_WK = 0 OR x.WK = p_WK)
              GROUP BY x.Nr_Mag, x.WK, x.IndeksC, x.UID_Dostawy::text COLLATE "C"
             HAVING sum(x.Ilosc) <> 0 OR sum(x.Ilosc * x.CenaZakupu) <> 0) a

@@ -14,6 +14,7 @@ AS $$
       JOIN tblKartOp k ON k.WK = p.WK AND k.Indeks = p.Indeks
      WHERE h.Status IN (1, 2)
        AND (p_NrMag IS NULL OR p_NrMag <= 0 OR p.NrMag = p_NrMag)
+       AND (p.NrMag IS NULL OR p.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (p_WK IS NULL OR p_WK = 0 OR p.WK = p_WK)
      GROUP BY k.WK, k.Indeks;
 $$;

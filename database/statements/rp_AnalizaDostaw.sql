@@ -24,7 +24,7 @@ AS $$
           LEFT JOIN tblDokTransSzcz s ON s.UID = b.UID_MainTab
           LEFT JOIN tblDokTrans h ON h.UID = s.UID_MainTab
           JOIN tblKartOp ko ON ko.WK = b.WK AND ko.Indeks = b.Indeks
-         WHERE b.Nr_Mag = p_NrMag
+         WHERE (b.Nr_Mag = p_NrMag AND (b.Nr_Mag IS NULL OR b.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
            AND (p_WK IS NULL OR b.WK = p_WK)
            AND (p_IDDostawcy IS NULL OR h.IDOdbiorcy = p_IDDostawcy)
            AND (p_DataOd IS NULL OR b.Data_wystawienia >= p_DataOd::date)

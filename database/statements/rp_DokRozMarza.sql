@@ -31,6 +31,7 @@ AS $$
            AND Fn_KierunekDok(kd.Rodzaj) = 'R'
            AND (kd.FnDok = 2 OR d.UID_DokSprzedazy IS NOT NULL)
            AND (p_NrMag IS NULL OR d.Nr_Mag = p_NrMag)
+           AND (d.Nr_Mag IS NULL OR d.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)
            AND (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (

@@ -29,6 +29,7 @@ AS $$
               JOIN tblDokTransSzczDostawy a ON a.WK = k.WK AND a.IndeksC = k.kod
                                            AND a.Data BETWEEN p_DataOd AND p_DataDo
                                            AND (p_NrMag IS NULL OR p_NrMag < 0 OR a.Nr_Mag = p_NrMag)
+                                           AND (a.Nr_Mag IS NULL OR a.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
               JOIN tblDokTransSzcz l ON l.UID = a.UID_Linii
               JOIN tblDokTrans h ON h.UID = l.UID_MainTab
               LEFT JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok

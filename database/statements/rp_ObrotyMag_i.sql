@@ -18,6 +18,7 @@ AS $$
           FROM tblDokTransSzczDostawy x
          WHERE x.Data <= p_WData
            AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
+           AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WK IS NULL OR p_WK = 0 OR x.WK = p_WK)),
     d AS (
         SELECT a.UID_Dostawy, min(a.WK) AS wk, min(a.IndeksC) AS kod,

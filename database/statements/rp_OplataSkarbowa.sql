@@ -14,7 +14,8 @@ AS $$
                coalesce((SELECT sum(s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent), 2)) FROM tblDokTransSzcz s
                           WHERE s.UID_MainTab = h.UID), 0) AS netto
           FROM tblDokTrans h
-         WHERE h.Nr_Mag = p_NrMag AND h.KodDok = p_KodDok
+         WHERE (h.Nr_Mag = p_NrMag
+           AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))) AND h.KodDok = p_KodDok
            AND h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
     )
     SELECT d.Data_wystawienia, coalesce(d.Nr_Faktury, '')::varchar, coalesce(k.Nazwa_Firmy, '')::varchar, d.netto,

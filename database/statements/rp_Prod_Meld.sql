@@ -19,7 +19,7 @@ AS $$
           FROM tblDokTrans h
           JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
-         WHERE h.Nr_Mag = p_NrMag
+         WHERE (h.Nr_Mag = p_NrMag AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
            AND h.Data_wystawienia >= date_trunc('year', p_DataDo) AND h.Data_wystawienia < p_DataDo + 1
     ),
     g AS (

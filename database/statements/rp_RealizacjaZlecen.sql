@@ -19,7 +19,9 @@ AS $$
                           WHERE h.UID_DokSprzedazy IS NOT NULL AND h.Data_wystawienia < p_Data + 1
                             AND coalesce(d.NrZlecenia, h.NrZlecenia) = z.NrZlecenia::text), 0) AS fakt
           FROM tslNryZlecen z
-         WHERE z.NrMag = p_NrMag AND NOT coalesce(z.Arch, false) AND z.DataRozpoczecia < p_Data + 1
+         WHERE (z.NrMag = p_NrMag
+           AND (z.NrMag IS NULL OR z.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
+           AND NOT coalesce(z.Arch, false) AND z.DataRozpoczecia < p_Data + 1
            AND (p_IDOdbiorcy IS NULL OR z.IDOdbiorcy = p_IDOdbiorcy)
     ),
     n AS (

@@ -33,7 +33,8 @@ AS $$
     p AS (
         SELECT v.WK, v.Indeks, sum(v.il) AS il, sum(v.w) AS w
           FROM v
-         WHERE v.Nr_Mag = p_NrMagW AND v.Rodzaj = 1
+         WHERE (v.Nr_Mag = p_NrMagW
+           AND (v.Nr_Mag IS NULL OR v.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))) AND v.Rodzaj = 1
            AND (CASE WHEN p_KodyWOd IS NULL OR cardinality(p_KodyWOd) = 0 THEN v.FnDok = 8
                      ELSE EXISTS (SELECT 1 FROM unnest(p_KodyWOd, p_KodyWDo) r (lo, hi)
                                    WHERE (r.lo IS NULL OR v.KodDok >= r.lo) AND (r.hi IS NULL OR v.KodDok <= r.hi))
@@ -44,7 +45,8 @@ AS $$
     s AS (
         SELECT v.WK, v.Indeks, sum(v.il) AS il, sum(v.w) AS w
           FROM v
-         WHERE v.Nr_Mag = p_NrMagS AND v.Rodzaj <> 1
+         WHERE (v.Nr_Mag = p_NrMagS
+           AND (v.Nr_Mag IS NULL OR v.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))) AND v.Rodzaj <> 1
            AND (CASE WHEN p_KodySOd IS NULL OR cardinality(p_KodySOd) = 0 THEN v.FnDok = 7
                      ELSE EXISTS (SELECT 1 FROM unnest(p_KodySOd, p_KodySDo) r (lo, hi)
                                    WHERE (r.lo IS NULL OR v.KodDok >= r.lo) AND (r.hi IS NULL OR v.KodDok <= r.hi))

@@ -13,6 +13,7 @@ AS $$
               FROM tblDokTransSzczDostawy x
              WHERE x.NaBO AND NOT x.Rozchod
                AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
+               AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
                AND (p_WK IS NULL OR p_WK = 0 OR x.WK = p_WK)
              GROUP BY x.UID_Dostawy, x.WK
             HAVING sum(x.Ilosc) <> 0) a

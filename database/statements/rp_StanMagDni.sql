@@ -16,7 +16,8 @@ AS $$
                   AND (p_Grupy IS NULL OR p_Grupy = 0 OR (coalesce(o.Grupy, 0) & p_Grupy) <> 0)),
          a AS (SELECT x.Data, x.Ilosc, x.Ilosc * x.CenaZakupu AS w
                  FROM tblDokTransSzczDostawy x JOIN k ON k.WK = x.WK AND k.kod = x.IndeksC
-                WHERE x.Data <= p_DataDo AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)),
+                WHERE x.Data <= p_DataDo AND (p_NrMag IS NULL OR p_NrMag < 0 OR x.Nr_Mag = p_NrMag)
+                  AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))),
          s AS (SELECT h.Data_wystawienia::date AS Data,
                        l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
                                                 * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs), 2) AS v
@@ -25,7 +26,8 @@ AS $$
                  JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
                  JOIN k ON k.WK = l.WK AND k.kod = l.Indeks::text
                 WHERE h.Data_wystawienia::date BETWEEN date_trunc('year', p_DataOd)::date AND p_DataDo
-                  AND (p_NrMag IS NULL OR p_NrMag < 0 OR h.Nr_Mag = p_NrMag)),
+                  AND (p_NrMag IS NULL OR p_NrMag < 0 OR h.Nr_Mag = p_NrMag)
+                  AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))),
          d AS (SELECT g::date AS dz FROM generate_series(p_DataOd, p_DataDo, interval '1 day') g)
     SELECT d.dz,
            (SELECT coalesce(sum(a.Ilosc), 0) FROM a WHERE a.Data <= d.dz),

@@ -18,5 +18,6 @@ AS $$
       FROM tblDokTransSzczDostawy a
      WHERE a.Data <= p_DataDo
        AND (p_NrMag IS NULL OR p_NrMag < 0 OR a.Nr_Mag = p_NrMag)
+       AND (a.Nr_Mag IS NULL OR a.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (p_WK IS NULL OR p_WK = 0 OR a.WK = p_WK);
 $$;

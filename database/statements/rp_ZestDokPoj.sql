@@ -18,6 +18,7 @@ AS $$
       LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
      WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
        AND (p_NrMag IS NULL OR p_NrMag = 0 OR h.Nr_Mag = p_NrMag)
+       AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (coalesce(p_KodDok, 0) = 0 OR h.KodDok = p_KodDok)
        AND (coalesce(h.Pojazd, '') <> '' OR coalesce(h.Naczepa, '') <> '')
      ORDER BY h.Pojazd, h.Data_wystawienia, h.Nr_dokum, h.UID, s.UID;

@@ -37,6 +37,7 @@ AS $$
           LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
          WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
            AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
+           AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_OdbOd, p_OdbDo) r (lo, hi)

@@ -28,6 +28,7 @@ AS $$
           LEFT JOIN tslKWIU kw ON kw.KWiU = ko.KWiU
          WHERE h.Data_wystawienia >= p_DataOd::date AND h.Data_wystawienia < p_DataDo::date + 1
            AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
+           AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (coalesce(p_LoginUz, '') = '' OR lower(h.Uzytkownik) = lower(p_LoginUz))
            AND (p_OdbOd IS NULL OR cardinality(p_OdbOd) = 0 OR EXISTS (

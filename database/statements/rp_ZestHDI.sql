@@ -11,7 +11,7 @@ AS $$
             || CASE WHEN coalesce(sp.Suffix, '') = '' THEN '' ELSE '/' || sp.Suffix END)::varchar,
            sp.DataWystawienia, sp.DokHandNr
       FROM tblDokSprzedazy sp
-     WHERE sp.NrMag = p_NrMag
+     WHERE (sp.NrMag = p_NrMag AND (sp.NrMag IS NULL OR sp.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
        AND sp.DataWystawienia BETWEEN p_DataOd::date AND p_DataDo::date
        AND EXISTS (SELECT 1 FROM tblDokTrans dt
                      JOIN tblDokTransSzcz ds ON ds.UID_MainTab = dt.UID

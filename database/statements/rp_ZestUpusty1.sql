@@ -14,6 +14,7 @@ AS $$
       LEFT JOIN tslUpusty t ON t.ID = g.IDUpustu
      WHERE d.DataWystawienia >= p_DataOd::date AND d.DataWystawienia < p_DataDo::date + 1
        AND (p_NrMag IS NULL OR d.NrMag = p_NrMag)
+       AND (d.NrMag IS NULL OR d.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
        AND (p_WOdb IS NULL OR d.IDOdbiorcy = p_WOdb)
        AND (coalesce(p_WStatusKlienta, '') = '' OR k.StatusKlienta = p_WStatusKlienta)
        AND (coalesce(p_WSymbolRynku, '') = '' OR k.SymbolRynku = p_WSymbolRynku)

@@ -17,6 +17,7 @@ AS $$
           LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
          WHERE z.Data >= p_DataOd AND z.Data < p_DataDo + 1
            AND (p_NrMag IS NULL OR z.Dok_NrMag = p_NrMag)
+           AND (z.Dok_NrMag IS NULL OR z.Dok_NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND Fn_Zest_KlientWFiltrze(z.IDOdbiorcy, p_OdbOd, p_OdbDo, NULL, NULL, NULL, p_Status, p_Segment,
                                       p_Akwizytorzy, NULL, p_Region)
     )

@@ -26,6 +26,7 @@ AS $$
           LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
          WHERE (z.Data + make_interval(days => z.TerminRealizacji))::date BETWEEN p_DataOd AND p_DataDo
            AND (p_NrMag IS NULL OR z.Dok_NrMag = p_NrMag)
+           AND (z.Dok_NrMag IS NULL OR z.Dok_NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_Status IS NULL OR z.Status = p_Status)
            AND (p_WK IS NULL OR s.WK = p_WK)
            AND (p_As IS NULL OR ko.Asortyment = p_As)

@@ -24,6 +24,7 @@ AS $$
            AND (coalesce(p_Zlecenie, '') = '' OR coalesce(s.NrZlecenia, h.NrZlecenia) ILIKE p_Zlecenie)
            AND (coalesce(p_Indeks, '') = '' OR s.Indeks::text ILIKE p_Indeks)
            AND (p_NrMag IS NULL OR h.Nr_Mag = p_NrMag)
+           AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_Wk IS NULL OR s.WK = p_Wk)
            AND (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)

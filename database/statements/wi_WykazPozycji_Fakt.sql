@@ -23,7 +23,7 @@ AS $$
       JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
       LEFT JOIN tslAsortyment a ON a.Asortyment = ko.Asortyment
       LEFT JOIN tblKartStanB b ON b.UID_MainTab = s.WybranaDostawaUID
-     WHERE d.NrMag = p_NrMag
+     WHERE (d.NrMag = p_NrMag AND (d.NrMag IS NULL OR d.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
        AND d.DataSprzedazy >= p_DataOd::date AND d.DataSprzedazy < p_DataDo::date + 1
        AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)
        AND (coalesce(p_NrPartii, '') = '' OR coalesce(b.NrPartii, s.NrPartiiWpr) = p_NrPartii)

@@ -349,3 +349,81 @@ TEST_F(OrdersDb, TwoUsersIssuingOneOrderAtOnceDoNotBothTakeTheRemainder) {
         {{calosc[0].uid, QStringLiteral("2"), QStringLiteral("12.50"), QStringLiteral("0001")}}, true);
     EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("12"));
 }
+
+// Numbers of orders and production orders: each attempt below was once stored wrongly or broke later saves; now
+// each is refused in the program's words, or the next save still gets a number of its own. The last one uses the
+// order numbers up.
+TEST_F(OrdersDb, OrderNumbersStayUniqueAndInTheirColumns) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKlienci SET ILN = '5900000000005' WHERE IDOdbiorcy = 5;
+        INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+            VALUES ('{ZL-1}', 1, 'zp/0001', 'n', now(), 5, 'PLN');
+    )"));
+    auto c = login();
+    const QString nowe = QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
+                                        "VALUES (5, current_date, 1) RETURNING Nr");
+    const QString nowyNr = QStringLiteral("SELECT Fn_GenNrZam(?, 1, '20260105')");
+    const QString zlec = QStringLiteral("SELECT * FROM sp_AutoCreateDokZlec(1, '{ZAM-1}', '{ZL-X}', 'ZP/X', '', "
+                                        "?::date, ?::date, NULL, 'n')");
+    const QString edi = QStringLiteral("SELECT sp_import_ZamDodajNaglowek(?, ?, '5900000000005', current_date, 1, "
+                                       "'x', 1, 201)");
+    const struct {
+        const char* what;
+        std::function<QString()> attempt;
+        const char* expected;
+    } cases[] = {
+        {"an order saved under a number of its own, then one numbered by the table",
+         [&] {
+             c->exec(QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) "
+                                    "VALUES (40, 5, current_date, 1)"));
+             return c->scalar(nowe).toString();
+         },
+         "41"},
+        {"an own order saved under a number of its own, then one numbered by the table",
+         [&] {
+             c->exec(QStringLiteral("INSERT INTO tblZamowieniaWlasne (Nr, IDDostawcy, NrMagDostawy, DataZam, "
+                                    "SposobZaplaty, TerminZaplaty) VALUES (30, 1, 1, current_date, 'przelew', "
+                                    "current_date)"));
+             return c
+                 ->scalar(QStringLiteral("INSERT INTO tblZamowieniaWlasne (IDDostawcy, NrMagDostawy, DataZam, "
+                                         "SposobZaplaty, TerminZaplaty) VALUES (1, 1, current_date, 'przelew', "
+                                         "current_date) RETURNING Nr"))
+                 .toString();
+         },
+         "31"},
+        {"a number past the column", [&] { return c->scalar(nowyNr, {"ZLECENIE-PRODUKCJI/<NNN>"}).toString(); },
+         "KV030: Numer zlecenia z maski (ZLECENIE-PRODUKCJI/001) jest dłuższy niż 20 znaków; skróć maskę numeracji."},
+        {"a number taken in other letters", [&] { return c->scalar(nowyNr, {"ZP/<NNNN>"}).toString(); }, "ZP/0002"},
+        {"a production order ending before it starts",
+         [&] {
+             return c->scalar(zlec, {"2026-03-10", "2026-03-09"}).toString();
+         },
+         "KV030: Data zakończenia zlecenia (09-03-2026) nie może być wcześniejsza niż data rozpoczęcia (10-03-2026)."},
+        {"an imported order number again in other letters",
+         [&] {
+             c->scalar(edi, {"{EDI-1}", "Ab/1"});
+             return c->scalar(edi, {"{EDI-2}", "aB/1"}).toString();
+         },
+         "KV056: Zamówienie o takim numerze już istnieje"},
+        {"a save after the numbering was set to its top",
+         [&] {
+             ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia"), 2147483646);
+             c->scalar(nowe);
+             return c->scalar(nowe).toString();
+         },
+         "KV030: Wyczerpano numery ID zamówień (ostatni: 2147483647). Administrator musi ustawić nowy numer "
+         "początkowy."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QString got;
+        try {
+            got = k.attempt();
+        } catch (const EDatabaseError& e) {
+            got = e.sqlState() + QStringLiteral(": ") + e.message();
+        }
+        EXPECT_EQ(got.toStdString(), k.expected);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblZamowienia WHERE Zrodlo = 'EDI'")).toInt(), 1);
+}

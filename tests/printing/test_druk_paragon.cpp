@@ -75,6 +75,8 @@ protected:
         db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
                                  "VALUES (1, ?, 'miTB_SzybkaFaktura', 1)"),
                   {login});
+        db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) SELECT 1, ?, Nr_Mag FROM tslMagazyn"),
+                  {login});
         m_conn.open(loginParams(login, QStringLiteral("Haslo-123")));
         window = new TF_DrukParagon;
         window->setConnection(&m_conn);

@@ -125,6 +125,8 @@ std::unique_ptr<DbConnection> StockTest::login(QString* name, int prawa) {
     db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
                              "SELECT DISTINCT 1, ?, Name, ?::smallint FROM toolPrawaTabel WHERE Name <> '*'"),
               {role, prawa});
+    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) SELECT 1, ?, Nr_Mag FROM tslMagazyn"),
+              {role});
     auto c = std::make_unique<DbConnection>();
     c->open(loginParams(role, QStringLiteral("Haslo-1")));
     return c;

@@ -42,7 +42,7 @@ protected:
     // Fn_StanMagazynuNaDzien for one warehouse (-1: all) as "mag/item:quantity@value" rows.
     QStringList stanNaDzien(int mag, const QString& date);
     // A login of the program's user role, connected, with right `prawa` (1 full, 2 read-only, 0 none) to every
-    // window that writes the database.
+    // window that writes the database, working in every warehouse.
     std::unique_ptr<DbConnection> login(QString* name = nullptr, int prawa = 1);
     // Replaces the names R1, R2, ... in "delivery:quantity@cost" texts by the deliveries' UIDs.
     static QStringList named(QStringList list, const QStringList& uids);

@@ -1,0 +1,45 @@
+-- The warehouses this connection's login works in: every warehouse for a server administrator, otherwise those
+-- granted to the login in toolSysMagUz (in any module's list); none for a login granted none, as the program lets
+-- it choose none. Decided by the rights tables and the server's catalogue, never by the session. A statement asks
+-- it once (IN (SELECT unnest(Fn_MagazynyUzytkownika()))), not for every row.
+CREATE OR REPLACE FUNCTION Fn_MagazynyUzytkownika()
+RETURNS integer[]
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT CASE WHEN Fn_IsSysAdmin() THEN (SELECT array_agg(m.Nr_Mag::integer ORDER BY m.Nr_Mag) FROM tslMagazyn m)
+                ELSE coalesce((SELECT array_agg(DISTINCT u.Nr_mag) FROM toolSysMagUz u
+                                WHERE u.Login = session_user::citext), '{}') END;
+$$;
+
+-- Whether the writer of this statement is checked against the login's rights and warehouses: the engine's role,
+-- which the engine's routines and triggers run as and which checks its callers itself, and the table's owner, which
+-- the cascades of foreign keys run as, are not; every other writer is, however deep in triggers it writes.
+CREATE OR REPLACE FUNCTION Fn_ZapisSprawdzany(p_Tabela oid)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+    SELECT current_user <> 'kalvero_silnik'
+           AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner
+                            WHERE c.oid = p_Tabela AND r.rolname = current_user);
+$$;
+
+-- Refuses a write of documents of warehouses not among the login's (Fn_MagazynyUzytkownika), as a write without the
+-- right is refused.
+CREATE OR REPLACE FUNCTION sp_MagazynUzytkownika(VARIADIC p_Mag integer[])
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_mag integer;
+BEGIN
+    SELECT m INTO v_mag FROM unnest(p_Mag) m
+     WHERE m IS NOT NULL AND NOT m = ANY (Fn_MagazynyUzytkownika()) LIMIT 1;
+    IF FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = format('Nie masz uprawnień do magazynu nr %s.', v_mag),
+            HINT = v_mag;
+    END IF;
+END;
+$$;
