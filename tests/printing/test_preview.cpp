@@ -275,7 +275,7 @@ Rows readRtf(const QString& file) {
 } // namespace
 
 // The preview's save offers the page file, PDF and five exports; each export, chosen by its kind, gets its ending and
-// reads back as the lines and texts the report prints (the spreadsheet with amounts as numbers).
+// reads back as the lines and texts the report prints (the spreadsheet with number fields as numbers).
 TEST_F(PreviewTest, SavesTheFiveExportKindsAndEachReadsBack) {
     TPreparedReport two = prepared(false);
     two.pages.append(two.pages.first());
@@ -318,10 +318,12 @@ TEST_F(PreviewTest, SavesTheFiveExportKindsAndEachReadsBack) {
         if (c.suffix == QLatin1String("txt")) {
             const QStringList pages = QString::fromUtf8(readAll(file)).split(QStringLiteral("\n\f\n"));
             EXPECT_EQ(pages.size(), 2);
-            QStringList expectedLines;
+            QStringList expectedLines, backLines;
             for (const QStringList& r : printed)
-                expectedLines << r.join(QLatin1Char(' '));
-            EXPECT_EQ(pages.join(QLatin1Char('\n')).trimmed().split(QLatin1Char('\n')), expectedLines);
+                expectedLines << r.join(QLatin1Char(' ')).simplified();
+            for (const QString& l : pages.join(QLatin1Char('\n')).trimmed().split(QLatin1Char('\n')))
+                backLines << l.simplified();
+            EXPECT_EQ(backLines, expectedLines);
             continue;
         }
         if (c.suffix == QLatin1String("csv"))
@@ -336,36 +338,23 @@ TEST_F(PreviewTest, SavesTheFiveExportKindsAndEachReadsBack) {
             bool numbers = false;
             back = readXlsx(file, &numbers);
             EXPECT_TRUE(numbers);
-            for (QStringList& r : expected)
-                for (QString& cell : r)
-                    if (!LiczbaArkusza(cell).isEmpty())
-                        cell = LiczbaArkusza(cell);
+            // Number fields arrive as their numbers, everything else as printed.
+            expected.clear();
+            for (int p = 0; p < two.pageCount(); ++p)
+                for (const QList<const TPageItem*>& line : two.pageLines(p)) {
+                    QStringList cells;
+                    for (const TPageItem* it : line)
+                        cells << (it->liczba.isEmpty() ? two.itemText(*it, p) : it->liczba);
+                    expected << cells;
+                }
         }
         if (c.suffix == QLatin1String("rtf"))
             back = readRtf(file);
+        // Each field in its column: the cells between are empty.
+        for (QStringList& r : back)
+            r.removeAll(QString());
         EXPECT_EQ(back, expected);
     }
-}
-
-// Amounts and numbers as the printouts show them go to the spreadsheet as numbers, anything else stays text.
-TEST(ReportExport, PrintedNumbersBecomeSpreadsheetNumbers) {
-    struct Case {
-        const char* text;
-        const char* number;
-    } cases[] = {{"12,30", "12.30"},
-                 {"1 234,50", "1234.50"},
-                 {"-3", "-3"},
-                 {"0,25", "0.25"},
-                 {"1\u00a0000", "1000"},
-                 {"0012", ""},
-                 {"12.30", ""},
-                 {"1 23", ""},
-                 {"ABC", ""},
-                 {"", ""},
-                 {"2024-03-05", ""},
-                 {"12,", ""}};
-    for (const Case& c : cases)
-        EXPECT_EQ(LiczbaArkusza(QString::fromUtf8(c.text)), QString::fromLatin1(c.number)) << c.text;
 }
 
 // Pictures of the preview with a receipt, the parameter window and a PDF page, when asked for.

@@ -529,6 +529,20 @@ TEST_F(StockStatementTest, DayByDayStockIsTheEnginesEveryDay) {
         EXPECT_EQ(*Currency::fromVariant(r.str(QStringLiteral("il"))), qty);
         EXPECT_EQ(*Currency::fromVariant(r.str(QStringLiteral("w"))), value);
     }
+    // Any span a firm keeps books for ends on the same figures; centuries of days are refused at once.
+    const QString dzien = QStringLiteral("SELECT Dzien::text || ' ' || trim_scale(Il) || ' ' || Zakup || ' ' || Sprz "
+                                         "FROM rp_StanMagDni(?::date, '2026-03-08', 1, NULL, NULL, NULL, NULL) "
+                                         "ORDER BY Dzien DESC LIMIT 1");
+    EXPECT_EQ(db().scalar(dzien, {QStringLiteral("1830-01-01")}).toString(),
+              db().scalar(dzien, {QStringLiteral("2026-03-08")}).toString());
+    const QString msg = refused(
+        [&] {
+            db().exec(QStringLiteral("SELECT count(*) FROM rp_StanMagDni('1753-01-01', '9999-12-31', 1, NULL, NULL, "
+                                     "NULL, NULL)"));
+        },
+        QStringLiteral("22008"));
+    EXPECT_EQ(msg, QStringLiteral("Statystyka stanu dniami obejmuje najwyżej 200 lat; wybrany okres: 01-01-1753 - "
+                                  "31-12-9999."));
     const QString t = statement(QStringLiteral("Statystyka stanu dniami"), QStringLiteral("TR_StanWartD"),
                                 {{QStringLiteral("DataOd"), QStringLiteral("28-02-2026")},
                                  {QStringLiteral("DataDo"), QStringLiteral("02-03-2026")},

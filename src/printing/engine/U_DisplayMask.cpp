@@ -117,6 +117,22 @@ QString FormatNumberText(const QString& decimalText, const QString& mask) {
     return m.prefix + (negative ? QStringLiteral("-") : QString()) + out + m.suffix;
 }
 
+QString MaskedNumber(const QVariant& value, const QString& mask) {
+    if (value.isNull() || !value.isValid() || mask.isEmpty())
+        return QString();
+    const int type = value.metaType().id();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime)
+        return QString();
+    const NumberMask m = parseMask(mask);
+    if (!m.valid)
+        return QString();
+    const QString text = type == QMetaType::Double || type == QMetaType::Float
+                             ? QString::number(value.toDouble(), 'f', 4)
+                             : value.toString().trimmed();
+    const auto number = Currency::tryParse(text);
+    return number ? number->toFixed(std::min(m.decimals, 4)) : QString();
+}
+
 QString FormatValue(const QVariant& value, const QString& mask) {
     if (value.isNull() || !value.isValid())
         return QString();

@@ -16,5 +16,8 @@ namespace kalvero::report {
 QString FormatValue(const QVariant& value, const QString& mask);
 // The number-pattern part of a mask applied to an exact decimal text; empty when the text is no number.
 QString FormatNumberText(const QString& decimalText, const QString& mask);
+// The exact number a numeric mask prints for a value, with '.' and the mask's places ("-1234.50"); empty when the
+// mask is no number pattern or the value no number. Exports keep a printed amount as a number by it.
+QString MaskedNumber(const QVariant& value, const QString& mask);
 
 } // namespace kalvero::report

@@ -15,7 +15,8 @@ namespace kalvero::report {
 
 namespace {
 constexpr quint32 kMagic = 0x4B565250; // "KVRP"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;        // 2: a number field's value rides with its text
+constexpr quint32 kVersionBezLiczb = 1;
 
 } // namespace
 
@@ -129,10 +130,10 @@ bool TPreparedReport::paintTo(QPagedPaintDevice& device, int first, int last) co
     return p.end();
 }
 
-QList<QStringList> TPreparedReport::pageRows(int page) const {
-    QList<QStringList> rows;
+QList<QList<const TPageItem*>> TPreparedReport::pageLines(int page) const {
+    QList<QList<const TPageItem*>> lines;
     if (page < 0 || page >= pages.size())
-        return rows;
+        return lines;
     // Items whose vertical middles lie within half a line of each other share a line.
     std::vector<const TPageItem*> texts;
     for (const TPageItem& it : pages[page].items)
@@ -144,11 +145,19 @@ QList<QStringList> TPreparedReport::pageRows(int page) const {
     size_t i = 0;
     while (i < texts.size()) {
         const double y = texts[i]->rect.center().y();
-        std::vector<const TPageItem*> line;
+        QList<const TPageItem*> line;
         while (i < texts.size() && texts[i]->rect.center().y() - y < 4.0)
             line.push_back(texts[i++]);
         std::stable_sort(line.begin(), line.end(),
                          [](const TPageItem* a, const TPageItem* b) { return a->rect.x() < b->rect.x(); });
+        lines << line;
+    }
+    return lines;
+}
+
+QList<QStringList> TPreparedReport::pageRows(int page) const {
+    QList<QStringList> rows;
+    for (const QList<const TPageItem*>& line : pageLines(page)) {
         QStringList cells;
         for (const TPageItem* it : line)
             cells << itemText(*it, page);
@@ -182,7 +191,7 @@ bool TPreparedReport::save(const QString& fileName) const {
         s << qint32(pg.items.size());
         for (const TPageItem& it : pg.items)
             s << quint8(it.kind) << it.deferred << it.font << it.flags << it.penWidth << it.rect << it.text
-              << qint32(it.shapes);
+              << qint32(it.shapes) << it.liczba;
     }
     return s.status() == QDataStream::Ok && f.error() == QFile::NoError;
 }
@@ -195,7 +204,7 @@ bool TPreparedReport::load(const QString& fileName) {
     s.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, version = 0;
     s >> magic >> version;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || (version != kVersion && version != kVersionBezLiczb))
         return false;
     TPreparedReport r;
     s >> r.title >> r.pageSize >> r.landscape;
@@ -224,6 +233,8 @@ bool TPreparedReport::load(const QString& fileName) {
             quint8 kind = 0;
             qint32 shapes = -1;
             s >> kind >> it.deferred >> it.font >> it.flags >> it.penWidth >> it.rect >> it.text >> shapes;
+            if (version == kVersion)
+                s >> it.liczba;
             it.kind = TPageItem::Kind(kind);
             it.shapes = shapes;
             pg.items.append(it);

@@ -44,6 +44,8 @@ struct TPageItem {
     QRectF rect;
     QString text;    // text, or the HTML of rich text
     int shapes = -1; // index into the report's shape lists (barcodes)
+    // A number field's value as its mask rounds it ("-1234.50"); empty for any other text, however it looks.
+    QString liczba;
 };
 
 struct TPreparedPage {
@@ -70,6 +72,7 @@ public:
     // Draws pages first..last (0-based, inclusive; -1 for the last) onto a paged device, one device page each.
     bool paintTo(QPagedPaintDevice& device, int first = 0, int last = -1) const;
     // The text items of a page line by line, top to bottom, each line's items left to right.
+    QList<QList<const TPageItem*>> pageLines(int page) const;
     QList<QStringList> pageRows(int page) const;
     // The text of a page: its lines, each line's items joined by a space.
     QString pageText(int page) const;

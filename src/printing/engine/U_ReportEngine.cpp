@@ -604,6 +604,19 @@ QString TReportRenderer::controlText(const TReportControl& c) const {
     return QString();
 }
 
+QString TReportRenderer::controlNumber(const TReportControl& c) const {
+    switch (c.kind) {
+    case TReportControl::Field:
+        return MaskedNumber(m_ctx.field(c.dataset, c.column), c.displayMask);
+    case TReportControl::Expr:
+        return c.value ? MaskedNumber(c.value(m_ctx), c.displayMask) : QString();
+    case TReportControl::Aggregate:
+        return MaskedNumber(aggValue(c.column), c.displayMask);
+    default:
+        return QString();
+    }
+}
+
 namespace {
 thread_local QHash<const TReportControl*, QStringList> t_wrapped;
 thread_local QHash<const TReportControl*, double> t_richHeight;
@@ -646,7 +659,8 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
     QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
     const QRectF r = c.rect.translated(left, top);
     const TFontSpec fs = fontOf(c, band);
-    auto addText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, bool deferred) {
+    auto addText = [&](const QRectF& rect, const QString& text, Qt::Alignment align, bool deferred,
+                       const QString& liczba = QString()) {
         if (text.isEmpty())
             return;
         TPageItem it;
@@ -659,6 +673,7 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
         it.rect = rect;
         it.text = text;
         it.deferred = deferred ? 1 : 0;
+        it.liczba = liczba;
         items.append(it);
     };
     double drawnHeight = r.height();
@@ -724,9 +739,10 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
             drawnHeight = std::max(r.height(), lines.size() * lh);
         } else if (c.clips && !deferred) {
             const QFontMetricsF fm(ToQFont(fs), referenceDevice());
-            addText(r, fm.elidedText(controlText(c), Qt::ElideRight, r.width() + 0.5), c.alignment, false);
+            addText(r, fm.elidedText(controlText(c), Qt::ElideRight, r.width() + 0.5), c.alignment, false,
+                    controlNumber(c));
         } else {
-            addText(r, controlText(c), c.alignment, deferred);
+            addText(r, controlText(c), c.alignment, deferred, controlNumber(c));
         }
         break;
     }

@@ -309,6 +309,8 @@ private:
     QString controlText(const TReportControl& c) const;
     double bodyBottom() const;
     QVariant aggValue(const QString& name) const;
+    // The number a field prints by its numeric mask, empty for a text (a code stays text whatever its digits).
+    QString controlNumber(const TReportControl& c) const;
     void accumulate(const TReportBand* band);
     void resetAfter(const TReportBand* band);
 

@@ -9,7 +9,11 @@
 #include <QXmlStreamWriter>
 #include <quazip.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace kalvero::report {
 
@@ -22,33 +26,151 @@ bool writeFile(const QString& fileName, const QByteArray& data) {
     return f.write(data) == data.size() && f.commit();
 }
 
-QByteArray tekst(const TPreparedReport& r) {
-    QString out;
-    for (int i = 0; i < r.pageCount(); ++i)
-        out += r.pageText(i) + (i + 1 < r.pageCount() ? QStringLiteral("\n\f\n") : QStringLiteral("\n"));
-    return out.toUtf8();
+// A printed field in its column: the text, for a number field its number, and whether it is printed flush right.
+struct TKomorka {
+    QString tekst, liczba;
+    bool prawo = false;
+};
+using TWiersz = QVector<TKomorka>;
+
+// Where a field stands in its band: a right-aligned field by its right edge, a centred one by its middle, others by
+// their left edge, so that a total wider than the values above it still falls under them.
+double kotwica(const TPageItem& it) {
+    const quint32 h = it.flags & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        return it.rect.right() - 0.5;
+    if (h & Qt::AlignHCenter)
+        return it.rect.center().x();
+    return it.rect.left() + 0.5;
 }
 
-QByteArray csv(const TPreparedReport& r, QChar separator) {
-    QByteArray out;
+// The report's printed lines on one grid of columns shared by every page. The lines with most fields (the column
+// headers and the lines of the body) set the columns first; a field of any other line goes to the column its place
+// lies in, so "RAZEM", the totals and the VAT summary land under the columns they are printed under.
+QList<QList<TWiersz>> siatka(const TPreparedReport& r) {
+    QList<QList<QList<const TPageItem*>>> linie;
+    std::vector<const QList<const TPageItem*>*> wgLiczby;
     for (int p = 0; p < r.pageCount(); ++p)
-        for (const QStringList& cells : r.pageRows(p))
-            out += CsvLine(cells, separator).toUtf8() + "\r\n";
+        linie << r.pageLines(p);
+    for (const auto& strona : linie)
+        for (const auto& linia : strona)
+            wgLiczby.push_back(&linia);
+    std::stable_sort(wgLiczby.begin(), wgLiczby.end(),
+                     [](const auto* a, const auto* b) { return a->size() > b->size(); });
+    struct TKolumna {
+        double lewa, prawa;
+    };
+    std::vector<TKolumna> kolumny;
+    QHash<const TPageItem*, int> kolumnaPola;
+    for (const auto* linia : wgLiczby)
+        for (const TPageItem* it : *linia) {
+            const double x = kotwica(*it);
+            int k = -1;
+            for (size_t i = 0; i < kolumny.size() && k < 0; ++i)
+                if (x >= kolumny[i].lewa && x <= kolumny[i].prawa)
+                    k = int(i);
+            if (k < 0) {
+                kolumny.push_back({it->rect.left(), std::max(it->rect.right(), it->rect.left() + 1.0)});
+                k = int(kolumny.size() - 1);
+            }
+            kolumnaPola.insert(it, k);
+        }
+    // Columns numbered from left to right by where they begin.
+    std::vector<int> porzadek(kolumny.size());
+    for (size_t i = 0; i < porzadek.size(); ++i)
+        porzadek[i] = int(i);
+    std::stable_sort(porzadek.begin(), porzadek.end(),
+                     [&](int a, int b) { return kolumny[size_t(a)].lewa < kolumny[size_t(b)].lewa; });
+    std::vector<int> numer(kolumny.size());
+    for (size_t i = 0; i < porzadek.size(); ++i)
+        numer[size_t(porzadek[i])] = int(i);
+
+    QList<QList<TWiersz>> out;
+    for (int p = 0; p < linie.size(); ++p) {
+        QList<TWiersz> strona;
+        for (const auto& linia : linie[p]) {
+            TWiersz w;
+            for (const TPageItem* it : linia) {
+                const int k = numer[size_t(kolumnaPola.value(it))];
+                if (w.size() <= k)
+                    w.resize(k + 1);
+                TKomorka& c = w[k];
+                const QString t = r.itemText(*it, p);
+                // Two fields of one line in one column share the cell as text.
+                c.liczba = c.tekst.isEmpty() ? it->liczba : QString();
+                c.prawo = c.tekst.isEmpty() && (it->flags & Qt::AlignRight);
+                c.tekst = c.tekst.isEmpty() ? t : c.tekst + QLatin1Char(' ') + t;
+            }
+            strona << w;
+        }
+        out << strona;
+    }
     return out;
 }
 
-QByteArray html(const TPreparedReport& r) {
+QStringList teksty(const TWiersz& w) {
+    QStringList out;
+    for (const TKomorka& c : w)
+        out << c.tekst;
+    return out;
+}
+
+// Plain text: each column as wide as its widest cell, its fields flush left or right as printed, so the columns stand
+// under each other.
+// A line of one field (a title, a remark) does not widen its column.
+QByteArray tekst(const QList<QList<TWiersz>>& g) {
+    QVector<qsizetype> szer;
+    for (const auto& strona : g)
+        for (const TWiersz& w : strona)
+            for (int k = 0; k < w.size(); ++k) {
+                if (std::count_if(w.begin(), w.end(), [](const TKomorka& c) { return !c.tekst.isEmpty(); }) < 2)
+                    break;
+                if (szer.size() <= k)
+                    szer.resize(k + 1);
+                szer[k] = std::max(szer[k], w[k].tekst.size());
+            }
+    QString out;
+    for (int p = 0; p < g.size(); ++p) {
+        QStringList linie;
+        for (const TWiersz& w : g[p]) {
+            QString l;
+            for (int k = 0; k < w.size(); ++k) {
+                const QString& t = w[k].tekst;
+                if (szer.size() <= k)
+                    szer.resize(k + 1);
+                l += (k ? QStringLiteral(" ") : QString()) +
+                     (w[k].prawo ? t.rightJustified(szer[k]) : t.leftJustified(szer[k]));
+            }
+            while (l.endsWith(QLatin1Char(' ')))
+                l.chop(1);
+            linie << l;
+        }
+        out += linie.join(QLatin1Char('\n')) + (p + 1 < g.size() ? QStringLiteral("\n\f\n") : QStringLiteral("\n"));
+    }
+    return out.toUtf8();
+}
+
+QByteArray csv(const QList<QList<TWiersz>>& g, QChar separator) {
+    QByteArray out;
+    for (const auto& strona : g)
+        for (const TWiersz& w : strona)
+            out += CsvLine(teksty(w), separator).toUtf8() + "\r\n";
+    return out;
+}
+
+QByteArray html(const TPreparedReport& r, const QList<QList<TWiersz>>& g) {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>") +
                   r.title.toHtmlEscaped() +
                   QStringLiteral("</title>\n<style>table{border-collapse:collapse;margin-bottom:2em}"
-                                 "td{padding:1px 8px;vertical-align:top}"
+                                 "td{padding:1px 8px;vertical-align:top}td.n{text-align:right}"
                                  "table+table{page-break-before:always}</style>\n</head>\n<body>\n");
-    for (int p = 0; p < r.pageCount(); ++p) {
+    for (const auto& strona : g) {
         out += QStringLiteral("<table>\n");
-        for (const QStringList& cells : r.pageRows(p)) {
+        for (const TWiersz& w : strona) {
             out += QStringLiteral("<tr>");
-            for (const QString& c : cells)
-                out += QStringLiteral("<td>") + c.toHtmlEscaped() + QStringLiteral("</td>");
+            for (const TKomorka& c : w)
+                out += (c.liczba.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td class=\"n\">")) +
+                       c.tekst.toHtmlEscaped() + QStringLiteral("</td>");
             out += QStringLiteral("</tr>\n");
         }
         out += QStringLiteral("</table>\n");
@@ -76,16 +198,16 @@ QByteArray rtfText(const QString& s) {
     return out;
 }
 
-QByteArray rtf(const TPreparedReport& r) {
+QByteArray rtf(const QList<QList<TWiersz>>& g) {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl{\\f0\\fmodern\\fcharset238 DejaVu Sans Mono;}}"
                      "\r\n\\f0\\fs18\r\n";
-    for (int p = 0; p < r.pageCount(); ++p) {
+    for (int p = 0; p < g.size(); ++p) {
         if (p > 0)
             out += "\\page\r\n";
-        for (const QStringList& cells : r.pageRows(p)) {
+        for (const TWiersz& w : g[p]) {
             QByteArray line;
-            for (int i = 0; i < cells.size(); ++i)
-                line += (i ? "\\tab " : "") + rtfText(cells[i]);
+            for (int i = 0; i < w.size(); ++i)
+                line += (i ? "\\tab " : "") + rtfText(w[i].tekst);
             out += line + "\\par\r\n";
         }
     }
@@ -109,29 +231,95 @@ QByteArray xml(const std::function<void(QXmlStreamWriter&)>& body) {
     return out;
 }
 
-QByteArray arkusz(const TPreparedReport& r) {
-    return xml([&r](QXmlStreamWriter& w) {
+constexpr int kMiejscaLiczb = 4; // the places a number style is made for: 0 to 4
+
+// A cell's style: 0 for text, 1 + places for a number shown with that many decimals and grouped thousands.
+int stylLiczby(const QString& liczba) {
+    const qsizetype dot = liczba.indexOf(QLatin1Char('.'));
+    return 1 + int(std::min<qsizetype>(dot < 0 ? 0 : liczba.size() - dot - 1, kMiejscaLiczb));
+}
+
+QByteArray style() {
+    return xml([](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("styleSheet"));
+        w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+        w.writeStartElement(QStringLiteral("numFmts"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(kMiejscaLiczb + 1));
+        for (int d = 0; d <= kMiejscaLiczb; ++d) {
+            w.writeEmptyElement(QStringLiteral("numFmt"));
+            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(164 + d));
+            w.writeAttribute(QStringLiteral("formatCode"),
+                             QStringLiteral("#,##0") +
+                                 (d ? QStringLiteral(".") + QString(d, QLatin1Char('0')) : QString()));
+        }
+        w.writeEndElement();
+        // The font, fills and border every workbook names; spreadsheet programs want the two fills.
+        w.writeStartElement(QStringLiteral("fonts"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("font"));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("fills"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+        for (const QString& wzor : {QStringLiteral("none"), QStringLiteral("gray125")}) {
+            w.writeStartElement(QStringLiteral("fill"));
+            w.writeEmptyElement(QStringLiteral("patternFill"));
+            w.writeAttribute(QStringLiteral("patternType"), wzor);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("borders"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("border"));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("cellStyleXfs"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("cellXfs"));
+        w.writeAttribute(QStringLiteral("count"), QString::number(kMiejscaLiczb + 2));
+        w.writeEmptyElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        for (int d = 0; d <= kMiejscaLiczb; ++d) {
+            w.writeEmptyElement(QStringLiteral("xf"));
+            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(164 + d));
+            w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+            w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+}
+
+// Numbers by the printed field's type (an amount is a number with its decimals shown); any other text, digits or
+// not (EAN codes, accounts, tax numbers), stays text. Empty cells are left out; the others keep their column.
+QByteArray arkusz(const QList<QList<TWiersz>>& g) {
+    return xml([&g](QXmlStreamWriter& w) {
         w.writeStartElement(QStringLiteral("worksheet"));
         w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
         w.writeStartElement(QStringLiteral("sheetData"));
         int row = 0;
-        for (int p = 0; p < r.pageCount(); ++p)
-            for (const QStringList& cells : r.pageRows(p)) {
+        for (const auto& strona : g)
+            for (const TWiersz& wiersz : strona) {
                 ++row;
                 w.writeStartElement(QStringLiteral("row"));
                 w.writeAttribute(QStringLiteral("r"), QString::number(row));
-                for (int c = 0; c < cells.size(); ++c) {
+                for (int c = 0; c < wiersz.size(); ++c) {
+                    const TKomorka& k = wiersz[c];
+                    if (k.tekst.isEmpty())
+                        continue;
                     w.writeStartElement(QStringLiteral("c"));
                     w.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(row));
-                    const QString number = LiczbaArkusza(cells[c]);
-                    if (!number.isEmpty()) {
-                        w.writeTextElement(QStringLiteral("v"), number);
+                    if (!k.liczba.isEmpty()) {
+                        w.writeAttribute(QStringLiteral("s"), QString::number(stylLiczby(k.liczba)));
+                        w.writeTextElement(QStringLiteral("v"), k.liczba);
                     } else {
                         w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
                         w.writeStartElement(QStringLiteral("is"));
                         w.writeStartElement(QStringLiteral("t"));
                         w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                        w.writeCharacters(cells[c]);
+                        w.writeCharacters(k.tekst);
                         w.writeEndElement();
                         w.writeEndElement();
                     }
@@ -144,7 +332,7 @@ QByteArray arkusz(const TPreparedReport& r) {
     });
 }
 
-bool excel(const TPreparedReport& r, const QString& fileName) {
+bool excel(const TPreparedReport& r, const QList<QList<TWiersz>>& g, const QString& fileName) {
     // A sheet's name is at most 31 characters and holds none of : \ / ? * [ ].
     QString sheet = QString(r.title).remove(QRegularExpression(QStringLiteral("[:\\\\/?*\\[\\]]"))).left(31).trimmed();
     if (sheet.isEmpty())
@@ -162,21 +350,25 @@ bool excel(const TPreparedReport& r, const QString& fileName) {
         const QString ns = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
         for (const auto& [part, type] :
              {std::pair{QStringLiteral("/xl/workbook.xml"), QStringLiteral("sheet.main+xml")},
-              std::pair{QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")}}) {
+              std::pair{QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")},
+              std::pair{QStringLiteral("/xl/styles.xml"), QStringLiteral("styles+xml")}}) {
             w.writeEmptyElement(QStringLiteral("Override"));
             w.writeAttribute(QStringLiteral("PartName"), part);
             w.writeAttribute(QStringLiteral("ContentType"), ns + type);
         }
         w.writeEndElement();
     });
-    auto relationships = [](const QString& type, const QString& target) {
+    using TRelacja = std::pair<QString, QString>; // type, target
+    auto relationships = [](const QList<TRelacja>& relacje) {
         return xml([&](QXmlStreamWriter& w) {
             w.writeStartElement(QStringLiteral("Relationships"));
             w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
-            w.writeEmptyElement(QStringLiteral("Relationship"));
-            w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
-            w.writeAttribute(QStringLiteral("Type"), type);
-            w.writeAttribute(QStringLiteral("Target"), target);
+            for (int i = 0; i < relacje.size(); ++i) {
+                w.writeEmptyElement(QStringLiteral("Relationship"));
+                w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(i + 1));
+                w.writeAttribute(QStringLiteral("Type"), relacje[i].first);
+                w.writeAttribute(QStringLiteral("Target"), relacje[i].second);
+            }
             w.writeEndElement();
         });
     };
@@ -200,12 +392,15 @@ bool excel(const TPreparedReport& r, const QString& fileName) {
         return false;
     const bool ok =
         AddZipPart(zip, QStringLiteral("[Content_Types].xml"), types) &&
-        AddZipPart(zip, QStringLiteral("_rels/.rels"),
-                   relationships(officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"))) &&
+        AddZipPart(
+            zip, QStringLiteral("_rels/.rels"),
+            relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})) &&
         AddZipPart(zip, QStringLiteral("xl/workbook.xml"), workbook) &&
         AddZipPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"),
-                   relationships(officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml"))) &&
-        AddZipPart(zip, QStringLiteral("xl/worksheets/sheet1.xml"), arkusz(r));
+                   relationships({{officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                                  {officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")}})) &&
+        AddZipPart(zip, QStringLiteral("xl/styles.xml"), style()) &&
+        AddZipPart(zip, QStringLiteral("xl/worksheets/sheet1.xml"), arkusz(g));
     zip.close();
     if (!ok || zip.getZipError() != UNZ_OK) {
         QFile::remove(fileName);
@@ -232,30 +427,19 @@ QString EksportSuffix(TEksport kind) {
     return QString();
 }
 
-QString LiczbaArkusza(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^(-?)(0|[1-9][0-9]{0,2}(?:[ \\x{00A0}][0-9]{3})+|[1-9][0-9]*)(?:,([0-9]+))?$"));
-    const QRegularExpressionMatch m = number.match(text.trimmed());
-    if (!m.hasMatch())
-        return QString();
-    QString digits = m.captured(2);
-    digits.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
-    const QString fraction = m.captured(3);
-    return m.captured(1) + digits + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
-}
-
 bool WriteEksport(const TPreparedReport& report, const QString& fileName, TEksport kind, QChar separator) {
+    const QList<QList<TWiersz>> g = siatka(report);
     switch (kind) {
     case TEksport::Tekst:
-        return writeFile(fileName, tekst(report));
+        return writeFile(fileName, tekst(g));
     case TEksport::Csv:
-        return writeFile(fileName, csv(report, separator));
+        return writeFile(fileName, csv(g, separator));
     case TEksport::Html:
-        return writeFile(fileName, html(report));
+        return writeFile(fileName, html(report, g));
     case TEksport::Excel:
-        return excel(report, fileName);
+        return excel(report, g, fileName);
     case TEksport::Rtf:
-        return writeFile(fileName, rtf(report));
+        return writeFile(fileName, rtf(g));
     }
     return false;
 }
