@@ -4,7 +4,7 @@
 INSERT INTO tslMagazyn (Nr_Mag, Nazwa, NazwaFirmy, Ulica, NrDomu, Miasto, Kod_Pocztowy, Poczta, IDKraju,
                         MetodaRozchodu, LiczycWStu, PozwolNaFa, UzywajKase)
 VALUES (1, 'Magazyn główny', 'Hurtownia Demonstracyjna Sp. z o.o.', 'Składowa', '12', 'Poznań', '61-001', 'Poznań',
-        'PL', 1, true, true, false)
+        'PL', 1, true, true, true)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO tblOkresySpraw (Symbol, DataOd, DataDo, Domyslny)
@@ -13,6 +13,8 @@ VALUES (to_char(current_date, 'YYYY'), date_trunc('year', current_date)::date,
 ON CONFLICT DO NOTHING;
 
 INSERT INTO tslKasa (NrKasy, Nazwa) VALUES (1, 'Kasa główna') ON CONFLICT DO NOTHING;
+-- The login that makes the demonstration database works with its cash desk from the first start.
+INSERT INTO toolSysKasaUz (Login, NrKasy) VALUES (session_user::citext, 1) ON CONFLICT DO NOTHING;
 
 -- Catalogues, units and VAT rates.
 INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1), (2, 'Usługi', 2) ON CONFLICT DO NOTHING;

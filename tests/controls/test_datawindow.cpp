@@ -195,6 +195,53 @@ TEST_F(DataWindowTest, EnterPressesTheDefaultButtonAndEscRunsItsAction) {
     EXPECT_EQ(clicks, 3);
 }
 
+// A save the server refuses leaves the navigator's buttons where they were ("Zapisz", "Porzuć"), the row in edit
+// under them, also while the message shows; giving typed data up then asks first, and "Nie" keeps it. An edit with
+// nothing typed is given up without a question.
+TEST_F(DataWindowTest, ARefusedSaveKeepsTheButtonsAndGivingUpTypedDataAsksFirst) {
+    TF_Proba w(QStringLiteral("tsl_Vat"));
+    w.show();
+    TZorv_DBNav* nav = w.findChild<TZorv_DBNav*>();
+    ASSERT_TRUE(nav);
+    auto saveAndCancelShown = [nav] {
+        return nav->Frame()->button(navbUPDATE)->isVisible() && nav->Frame()->button(navbCANCEL)->isVisible();
+    };
+    int answer = 7; // Nie
+    QList<bool> shownAtMessage;
+    harness->answer = [&](int, const QString&, int) {
+        shownAtMessage << saveAndCancelShown();
+        return answer;
+    };
+    const int rows = db().scalar(QStringLiteral("SELECT count(*) FROM tslVAT")).toInt();
+    nav->BtnClick(navbADD);
+    w.ds->fieldByName(QStringLiteral("VAT")).setValue(QStringLiteral("23")); // the key of a stored rate
+    nav->BtnClick(navbUPDATE);
+    ASSERT_EQ(harness->dialogs.size(), 1) << "the refusal";
+    EXPECT_EQ(shownAtMessage, QList<bool>{true}) << "the buttons under the pointer while the message shows";
+    EXPECT_TRUE(w.ds->isEditing());
+    EXPECT_TRUE(saveAndCancelShown());
+
+    nav->BtnClick(navbCANCEL);
+    ASSERT_EQ(harness->dialogs.size(), 2);
+    EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("Czy porzucić wprowadzone zmiany?")))
+        << harness->dialogs.last().toStdString();
+    EXPECT_TRUE(w.ds->isEditing()) << "\"Nie\" keeps the typed row";
+    EXPECT_EQ(w.ds->fieldByName(QStringLiteral("VAT")).asString(), QStringLiteral("23"));
+
+    answer = 6; // Tak
+    nav->BtnClick(navbCANCEL);
+    EXPECT_FALSE(w.ds->isEditing());
+    EXPECT_FALSE(w.ds->updatesPending());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslVAT")).toInt(), rows);
+
+    harness->dialogs.clear();
+    nav->BtnClick(navbEDIT);
+    ASSERT_TRUE(w.ds->isEditing());
+    nav->BtnClick(navbCANCEL);
+    EXPECT_FALSE(w.ds->isEditing());
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(DataWindowTest, ActivationReReadsAndAccessLevelComesFromTheWindowManager) {
     harness->MainWindow(true);
     G().CurrentDB = dbName();

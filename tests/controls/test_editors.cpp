@@ -209,7 +209,7 @@ TEST_F(EditorsTest, DatesAreEditedWithoutTheTime) {
     czas.edit();
     ds->edit();
     EXPECT_EQ(dzien.text(), QStringLiteral("04-03-2026"));
-    EXPECT_EQ(chwila.text(), QStringLiteral("2026-03-04 10:20:30"));
+    EXPECT_EQ(chwila.text(), QStringLiteral("04-03-2026 10:20:30"));
     EXPECT_EQ(data.text(), QStringLiteral("04-03-2026"));
     dzien.selectAll();
     QTest::keyClicks(&dzien, QStringLiteral("15-04-202"));

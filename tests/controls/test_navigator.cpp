@@ -50,7 +50,7 @@ protected:
         dialogs.clear();
         SetDialogAnswerHook([this](int, const QString& text, int) {
             dialogs << text;
-            return answer;
+            return text.contains(QStringLiteral("wprowadzone zmiany")) ? typedAnswer : answer;
         });
         SetNavHooks({});
     }
@@ -75,6 +75,7 @@ protected:
     TZorv_DBNav* nav = nullptr;
     QStringList dialogs;
     int answer = 6;
+    int typedAnswer = 6; // to "Czy porzucić wprowadzone zmiany?"
 };
 
 struct Enabled {
@@ -159,10 +160,16 @@ TEST_F(NavTest, CancelDoesNotSilentlyDropOtherPostedRows) {
     QTest::mouseClick(btn("nbtnEdit"), Qt::LeftButton);
     ds->fieldByName(QStringLiteral("Nazwa")).setValue(QStringLiteral("zmiana B"));
 
-    answer = 7; // "Nie": keep the other rows
+    // The typed row is given up only when the user says so; "Nie" keeps it as it is.
+    typedAnswer = 7;
     QTest::mouseClick(btn("nbtnCancel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("niezapisane zmiany")));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("zmiana B"));
+    typedAnswer = 6;
+    answer = 7; // "Nie": keep the other rows
+    QTest::mouseClick(btn("nbtnCancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 3);
+    EXPECT_TRUE(dialogs[2].contains(QStringLiteral("niezapisane zmiany")));
     EXPECT_EQ(ds->pendingCount(), 1);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("pozycja 2"));
     QTest::mouseClick(btn("nbtnEdit"), Qt::LeftButton);

@@ -406,6 +406,55 @@ TEST_F(DataSetTest, MoneyIsHeldExactlyAndRefusedAsDouble) {
               QStringLiteral("0.3000"));
 }
 
+// A date, date-and-time or time given as text is read as the program shows it (or in the database's own form) and
+// held as a date, so the server never reads the text in its own order of day and month; a text that names none is
+// refused in the user's words and the field keeps its value.
+TEST_F(DataSetTest, DatesGivenAsTextAreHeldAsDatesOrRefused) {
+    db().execScript(QStringLiteral("CREATE TABLE tblCzasy (ID int PRIMARY KEY, D date, T timestamp(0), G time);"
+                                   "INSERT INTO tblCzasy VALUES (1, '2026-01-02', '2026-01-02 10:00', '10:00')"));
+    auto ds = openProba(db(), QStringLiteral("SELECT * FROM tblCzasy"));
+    struct Case {
+        const char* field;
+        const char* typed;
+        QVariant held; // invalid: refused
+    } cases[] = {
+        {"D", "15-12-2026", QDate(2026, 12, 15)},
+        {"D", "5-1-2026", QDate(2026, 1, 5)},
+        {"D", "2026-12-15", QDate(2026, 12, 15)},
+        {"D", "31-02-2026", {}},
+        {"D", "15-12-26", {}},
+        {"D", "12/15/2026", {}},
+        {"T", "15-12-2026", QDateTime(QDate(2026, 12, 15), QTime(0, 0))},
+        {"T", "15-12-2026 14:30", QDateTime(QDate(2026, 12, 15), QTime(14, 30))},
+        {"T", "2026-12-15 14:30:05", QDateTime(QDate(2026, 12, 15), QTime(14, 30, 5))},
+        {"T", "15-12-2026 25:00", {}},
+        {"G", "14:30", QTime(14, 30)},
+        {"G", "pół do trzeciej", {}},
+    };
+    ds->edit();
+    for (const Case& c : cases) {
+        TField& f = ds->fieldByName(QString::fromLatin1(c.field));
+        const QVariant before = f.value();
+        if (!c.held.isValid()) {
+            try {
+                f.setValue(QString::fromUtf8(c.typed));
+                ADD_FAILURE() << c.field << " took " << c.typed;
+            } catch (const EFieldValueError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.typed))) << e.what();
+            }
+            EXPECT_EQ(f.value(), before) << c.typed;
+            continue;
+        }
+        f.setValue(QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.value().typeId(), c.held.typeId()) << c.field << " " << c.typed;
+        EXPECT_EQ(f.value(), c.held) << c.field << " " << c.typed;
+    }
+    ds->updateBatch();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT D::text || ' ' || T::text || ' ' || G::text FROM tblCzasy")).toString(),
+        QStringLiteral("2026-12-15 2026-12-15 14:30:05 14:30:00"));
+}
+
 TEST_F(DataSetTest, ModelFeedsViewsLazilyAndEdits) {
     db().execScript(QStringLiteral("CREATE TABLE tblDuzo (UID text PRIMARY KEY, Nazwa text);"
                                    "INSERT INTO tblDuzo SELECT 'U' || lpad(g::text, 4, '0'), 'poz ' || g "

@@ -112,6 +112,11 @@ TEST_F(DbTest, DemonstrationDataLoadsWithStock) {
         db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE SzybkaFaktura AND TypDokSprz = 'FaVat'"))
             .toInt(),
         1);
+    // Its warehouse works with a cash desk, and the login that made it has one.
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT UzywajKase FROM tslMagazyn WHERE Nr_Mag = 1")).toBool());
+    const DbRows kasy = db().exec(QStringLiteral("SELECT * FROM sp_ListaKasUzytkownika(session_user::varchar)"));
+    ASSERT_EQ(kasy.size(), 1);
+    EXPECT_EQ(kasy.first().str(QStringLiteral("Nazwa")), QStringLiteral("Kasa główna"));
     // Loading it twice adds nothing.
     Schema::loadDemoData(db());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 6);

@@ -250,7 +250,9 @@ TEST_F(SessionUiTest, ClerkSeesOnlyWhatTheRightsGiveAndHotKeysOpenNothingElse) {
     chooseDatabase();
     EXPECT_FALSE(G().IsSysAdmin);
     EXPECT_EQ(F_MDI->SelCurrMAG()->count(), 1);
-    EXPECT_EQ(G().CurrentMag, -1) << "a remembered warehouse outside the clerk's list is not chosen";
+    EXPECT_EQ(G().CurrentMag, 1) << "a remembered warehouse outside the clerk's list is not chosen; the clerk's only "
+                                    "warehouse is, with nothing to choose between";
+    EXPECT_EQ(F_MDI->SelCurrMAG()->currentIndex(), 0);
     chooseWarehouse(1);
     ASSERT_EQ(G().CurrentMag, 1);
 

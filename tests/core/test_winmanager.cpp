@@ -17,10 +17,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -88,6 +90,39 @@ TEST_F(WinManagerTest, AWindowThatRefusesToCloseStaysOpenAndBooked) {
     EXPECT_FALSE(IsFormOpen(QStringLiteral("TF_Niezapisane")));
     EXPECT_EQ(LastClosedFormClass(), QStringLiteral("TF_Niezapisane"));
     EXPECT_TRUE(F_MDI->SelCurrMAG()->isEnabled());
+}
+
+// Alt+letter in a work window presses the window's own button of that letter, not the main menu's item; a letter
+// the window does not mark still opens the menu.
+TEST_F(WinManagerTest, AltLetterPressesTheWorkWindowsButtonBeforeTheMenu) {
+    int dodano = 0;
+    RegisterFormClass({QStringLiteral("TF_ZKlawiszami"), QStringLiteral("F_ZKlawiszami"), QStringLiteral("KLAWISZE"),
+                       QString(), false, true, [&dodano] {
+                           auto* w = new QWidget;
+                           auto* edit = new QLineEdit(w);
+                           edit->setObjectName(QStringLiteral("edPole"));
+                           auto* dodaj = new QPushButton(QStringLiteral("&Dodaj"), w);
+                           dodaj->move(0, 30);
+                           QObject::connect(dodaj, &QPushButton::clicked, [&dodano] { ++dodano; });
+                           return w;
+                       }});
+    F_MDI->activateWindow();
+    QApplication::setActiveWindow(F_MDI);
+    QWidget* w = ShowMyForm(QStringLiteral("TF_ZKlawiszami"));
+    ASSERT_NE(w, nullptr);
+    auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edPole"));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClick(F_MDI->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(dodano, 1) << "the window's \"&Dodaj\"";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu's \"&Dokumenty\" stays shut";
+    edit->setFocus();
+    QTest::keyClick(F_MDI->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(dodano, 1);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr); // "&Kartoteki" of the menu
+    QApplication::activePopupWidget()->close();
+    CloseMyForm(w);
+    QApplication::processEvents();
 }
 
 TEST_F(WinManagerTest, PositionAndStateComeBackAfterARestart) {

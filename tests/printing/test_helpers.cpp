@@ -151,7 +151,8 @@ TEST(ReportHelpers, TemplateFileNamesKeepUnderscoresOfTheName) {
     EXPECT_FALSE(ParseRtfTemplateFile(QStringLiteral("FaVat_H.rtf"), type, header, name));
 }
 
-// A street typed with its own prefix is printed once with it; a bare street gets the printout's "ul. ".
+// A street typed with its own prefix is printed once with it, a square ("Rynek 7") without one; a bare street gets
+// the printout's "ul. ".
 TEST(ReportHelpers, TheStreetPrefixIsNeverPrintedTwice) {
     struct Case {
         const char* przed;
@@ -164,6 +165,8 @@ TEST(ReportHelpers, TheStreetPrefixIsNeverPrintedTwice) {
                  {"ul. ", "al. Róż 2", "al. Róż 2"},
                  {"ul. ", "Os. Słoneczne 4", "Os. Słoneczne 4"},
                  {"ul. ", "Plac Wolności 1", "Plac Wolności 1"},
+                 {"Ul. ", "Rynek 7", "Rynek 7"},
+                 {"Ul. ", "Rynkowa 7", "Ul. Rynkowa 7"},
                  {"ul. ", "Ulańska 3", "ul. Ulańska 3"},
                  {"ul. ", "Plater 3", "ul. Plater 3"},
                  {"ul. ", "", "ul. "},

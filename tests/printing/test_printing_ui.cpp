@@ -1,4 +1,5 @@
 #include "FU_Dialog.h"
+#include "FU_MDI.h"
 #include "FU_Preview.h"
 #include "FU_RepData.h"
 #include "PdfText.h"
@@ -10,15 +11,18 @@
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
 #include "U_SysVars.h"
+#include "U_UserPrefs.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +31,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -459,6 +464,7 @@ TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {
     EXPECT_EQ(registers[9]->property("Tag").toInt(), 102);
     // The dash group starts at its third place and has no name: a separator line, then its statements.
     EXPECT_TRUE(top[6]->isSeparator());
+    EXPECT_EQ(top[6]->menu(), nullptr) << "no submenu named \"-\"";
     EXPECT_EQ(top[6]->objectName(), QStringLiteral("mmiR_7"));
     EXPECT_EQ(top[7]->text(), QStringLiteral("1. Zestawienie dokumentów transakcyjnych"));
     EXPECT_EQ(top[8]->text(), QStringLiteral("2. Zestawienie obrotów indeksami"));
@@ -475,6 +481,70 @@ TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {
     for (const TReportItem& r : ReportRegistry())
         statements += r.Grupa > 0 ? 1 : 0;
     EXPECT_EQ(reached.size(), statements);
+}
+
+// Opened in the main window of a 1366×768 screen, a statement's parameter window is as large as its editors need
+// where the work area has room, though a smaller size was remembered for it; a list under the pointer turns with the
+// wheel only once it has the focus, else the wheel scrolls the parameters.
+TEST_F(RepDataTest, InTheMainWindowParametersOpenWholeAndTheWheelPassesOverLists) {
+    test::ProgramHarness harness;
+    TF_MDI& glowne = harness.MainWindow(true);
+    glowne.resize(1366, 768 - 30);
+    QApplication::processEvents();
+    RegisterRepDataWindow();
+    for (const char* key : {"Width", "Height", "Position.Left", "Position.Top"})
+        prefs::Write(QStringLiteral("WinPrefs\\F_RepData"), QString::fromLatin1(key),
+                     QString::fromLatin1(key[0] == 'W'   ? "548"
+                                         : key[0] == 'H' ? "440"
+                                                         : "10"));
+    rep.Params.Clear();
+    rep.ActiveClass.clear();
+    rep.ReportName = QStringLiteral("Analiza sprzedaży fakturowanej");
+    rep.BuildReportList();
+    auto* w = static_cast<TF_RepData*>(ShowMyForm(QStringLiteral("TF_RepData")));
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    const QSize area = glowne.mdiArea()->viewport()->size();
+    QWidget* sub = w->parentWidget();
+    EXPECT_LE(sub->width(), area.width());
+    EXPECT_LE(sub->height(), area.height());
+    auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("sbParams"));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "panels cut at the right";
+    if (scroll->verticalScrollBar()->isVisible())
+        EXPECT_GE(sub->height() + 40, area.height()) << "parameters below the edge while the area has room";
+    for (TParamPanel* p : w->shownPanels())
+        for (QWidget* e : {p->editor(), static_cast<QWidget*>(p->button())})
+            if (e && e->isVisible()) {
+                const int right = e->mapTo(w, QPoint(e->width(), 0)).x();
+                EXPECT_LE(right, w->width()) << p->index();
+            }
+    test::SaveScreenshot(&glowne, QStringLiteral("parametry_w_oknie_glownym"));
+
+    // The wheel over an unfocused list scrolls the parameters; over the focused one it turns it.
+    QComboBox* list = nullptr;
+    for (TParamPanel* p : w->shownPanels())
+        if (auto* c = qobject_cast<QComboBox*>(p->editor()); c && c->count() > 1 && !list)
+            list = c;
+    ASSERT_TRUE(list);
+    w->resize(w->width(), 200);
+    QApplication::processEvents();
+    const int index = list->currentIndex();
+    auto wheel = [list] {
+        const QPointF at(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent e(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &e);
+    };
+    w->findChild<QPushButton*>(QStringLiteral("btnNO"))->setFocus();
+    wheel();
+    EXPECT_EQ(list->currentIndex(), index) << "the value under the pointer stays";
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    wheel();
+    EXPECT_NE(list->currentIndex(), index) << "the focused list turns";
+    w->cancel();
+    CloseMyForm(w);
+    QApplication::processEvents();
 }
 
 // A statement's parameter window opens at a size a 1366×768 screen holds, showing every parameter of the chosen

@@ -338,7 +338,7 @@ TEST_F(QuickSale, InvoicePricedThroughTheMargin) {
     ASSERT_EQ(w.PozDataSet()->state(), DataSetState::Insert);
     pozycja(w, "miIndeks", QStringLiteral("V23"), QStringLiteral("3"));
     auto* marza = w.findChild<QLineEdit*>(QStringLiteral("edMarzaR"));
-    EXPECT_EQ(marza->text(), QStringLiteral("90.00")) << "10.00 over a cost of 1.00";
+    EXPECT_EQ(marza->text(), QStringLiteral("90,00")) << "10.00 over a cost of 1.00, with the decimal comma";
     marza->selectAll();
     QTest::keyClicks(marza, QStringLiteral("50"));
     QTest::keyClick(marza, Qt::Key_Return);

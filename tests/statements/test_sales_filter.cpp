@@ -143,6 +143,12 @@ TEST(StatementFrame, GroupLinesBreakAfterTheLimit) {
     for (const QString& s : l)
         EXPECT_FALSE(s.endsWith(QLatin1Char(','))) << s.toStdString();
     EXPECT_EQ(l.size(), 4);
+    // Groups without names print no line, and no empty place among the named ones.
+    std::vector<std::pair<int, QString>> bezNazw{
+        {0, QString()}, {1, QStringLiteral(" ")}, {2, QStringLiteral("Farby")}};
+    EXPECT_TRUE(GroupMemoLines(bezNazw, 0x3, QStringLiteral(" - grupy: "), 150).isEmpty());
+    EXPECT_EQ(GroupMemoLines(bezNazw, 0x7, QStringLiteral(" - grupy: "), 150),
+              QStringList{QStringLiteral(" - grupy: Farby")});
 }
 
 TEST(StatementFrame, AFailedParameterBlockFallsBackWhole) {

@@ -425,6 +425,59 @@ TEST_F(DokListTest, AForeignCurrencyHeaderNeedsItsRateAndNothingIsSavedWithout) 
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Kurs FROM tblDokTrans")).isNull());
 }
 
+// Every date of the header is typed as the program shows dates ("15-03-2026") and reaches the server as a date; a
+// text that names no date is refused in the user's words, stays typed to be corrected, and refuses the save.
+TEST_F(DokListTest, HeaderDatesTypedAsTheProgramShowsThemAreSavedAndOthersRefusedWithTheTextKept) {
+    otworz(1, 1366, 768);
+    kod(false, 101);
+    nav(navbADD);
+    wpisz(QStringLiteral("IDOdbiorcy"), QStringLiteral("5"));
+    wybierz(QStringLiteral("cbWaluta"), w->findChild<QComboBox*>("cbWaluta")->findText(QStringLiteral("EUR")));
+    wpisz(QStringLiteral("NrTabeli"), QStringLiteral("047/A/NBP"));
+    wpisz(QStringLiteral("Kurs"), QStringLiteral("4,2512"));
+    const QStringList pola = {QStringLiteral("Data_wystawienia"), QStringLiteral("DzienTabeli"),
+                              QStringLiteral("Data_Faktury"),     QStringLiteral("Termin_Zaplaty"),
+                              QStringLiteral("ZamowienieZDnia"),  QStringLiteral("ZamowienieNaDzien"),
+                              QStringLiteral("DataZaladunku")};
+    for (int i = 0; i < pola.size(); ++i) {
+        const QDate d(m_year, 3, 1 + i);
+        wpisz(pola[i], d.toString(QStringLiteral("dd-MM-yyyy")));
+        const QVariant v = w->DokDataSet()->fieldByName(pola[i]).value();
+        EXPECT_EQ(v.typeId(), QMetaType::QDateTime) << pola[i].toStdString() << ": held as a date, not as text";
+        EXPECT_EQ(v.toDate(), d) << pola[i].toStdString();
+    }
+    Shot(w, QStringLiteral("doklist_daty_wpisane"));
+    harness->dialogs.clear();
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->DokDataSet()->isEditing()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    const DbRow h = db().exec(QStringLiteral("SELECT * FROM tblDokTrans")).first();
+    for (int i = 0; i < pola.size(); ++i)
+        EXPECT_EQ(h.value(pola[i]).toDate(), QDate(m_year, 3, 1 + i)) << pola[i].toStdString();
+
+    for (const QString& zla : {QStringLiteral("31-02-2026"), QStringLiteral("15-12-20"), QStringLiteral("jutro")}) {
+        for (const QString& pole : pola) {
+            nav(navbEDIT);
+            harness->dialogs.clear();
+            wpisz(pole, zla);
+            ASSERT_FALSE(harness->dialogs.isEmpty()) << pole.toStdString() << " " << zla.toStdString();
+            EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("nie jest prawidłową datą (dd-mm-rrrr)")))
+                << harness->dialogs.last().toStdString();
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("ed") + pole)->text(), zla) << "the typed text stays";
+            if (pole == QLatin1String("DzienTabeli") && zla == QLatin1String("31-02-2026"))
+                Shot(w, QStringLiteral("doklist_dzien_tabeli_odrzucony"));
+            nav(navbUPDATE);
+            EXPECT_TRUE(w->DokDataSet()->isEditing()) << pole.toStdString() << ": the save is refused";
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("ed") + pole)->text(), zla);
+            nav(navbCANCEL);
+        }
+    }
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Data_Faktury = ?"), {QDate(m_year, 3, 3)})
+            .toInt(),
+        1)
+        << "nothing refused reached the document";
+}
+
 // "Popraw kurs" of a foreign-currency document opens the rate window at the document and waits for the user's
 // choice; the rate chosen is the document's from then on.
 TEST_F(DokListTest, CorrectingTheRateOpensTheRateWindowAndTheChosenRateReachesTheDocument) {

@@ -1,6 +1,7 @@
 #include "U_SearchSql.h"
 
 #include "U_Common.h"
+#include "U_TypedDate.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -35,16 +36,6 @@ const QString& CheckName(const QString& name) {
     if (!ok.match(name).hasMatch())
         throw std::logic_error("search definition holds an invalid name: " + name.toStdString());
     return name;
-}
-
-QDate ParseDate(const QString& text) {
-    static const char* formats[] = {"dd-MM-yyyy", "d-M-yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy"};
-    for (const char* f : formats) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
 }
 
 struct Cond {
@@ -88,13 +79,12 @@ Cond BuildCondition(const QString& qualified, const QString& value, const QStrin
     }
     case Kind::Date:
     case Kind::Timestamp: {
-        const QDate d = ParseDate(v);
+        const QDate d = TypedDate(v);
         if (!d.isValid())
             throw ESearchValueError(
                 QStringLiteral("Wartość pola \"%1\" musi być datą w postaci dd-mm-rrrr").arg(label));
-        const QString iso = d.toString(Qt::ISODate);
         // A date matches the whole day, whatever time the row carries.
-        return {QStringLiteral("(%1 >= ?::date AND %1 < ?::date + 1)").arg(qualified), {iso, iso}};
+        return {QStringLiteral("(%1 >= ?::date AND %1 < ?::date + 1)").arg(qualified), {d, d}};
     }
     case Kind::Boolean: {
         static const QStringList yes{QStringLiteral("1"),    QStringLiteral("t"), QStringLiteral("tak"),

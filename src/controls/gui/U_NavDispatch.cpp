@@ -9,6 +9,7 @@
 #include "U_NewRow.h"
 #include "U_QMListTAB.h"
 #include "U_SysExceptions.h"
+#include "U_TypedDate.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -74,6 +75,7 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
     }
     // Rows the user posted into the batch but did not save yet: they are never dropped without a word.
     const int pendingBefore = ds && ds->active() ? ds->pendingCount() : 0;
+    const bool editingBefore = ds && ds->active() && ds->isEditing();
     try {
         switch (button) {
         case navbADD:
@@ -94,6 +96,14 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
         case navbCANCEL: {
             State(2);
             const bool poprawiany = ds->state() == DataSetState::Edit;
+            // Typed data (or a row a save refused) is given up only when the user says so.
+            const bool wpisane =
+                RowModified(*ds) || (poprawiany && ds->recNo() >= 1 && ds->rowPending(ds->recNo() - 1));
+            if (wpisane && ShowDialog(dkUwaga, QStringLiteral("\r\nCzy porzucić wprowadzone zmiany?"), dbTak | dbNie,
+                                      nullptr, 3, QStringLiteral("NO BEEP"), true) != 6) {
+                setNavText(QStringLiteral("OK"));
+                break;
+            }
             ds->cancel();
             // Cancel gives up the current row: its edit, and what was posted of it and not saved yet (a row a save
             // refused comes back in edit; Porzuć gives it up). Other rows posted earlier in the batch are dropped only
@@ -167,15 +177,16 @@ void NavDispatch(TNavStatus* nav, int button, QWidget* form, TDataSet* ds) {
             break;
         }
     } catch (const EDatabaseError&) {
-        HandleException(form, std::current_exception());
         // A failed save leaves the batch for the user to correct; re-reading now would throw it away.
         const bool keep = ds && ds->active() && ds->updatesPending() &&
                           (button == navbUPDATE || (button == navbDELETE && pendingBefore > 0));
-        if (keep && button == navbUPDATE && ds->state() == DataSetState::Browse && ds->recNo() >= 1 &&
+        if (keep && editingBefore && button == navbUPDATE && ds->state() == DataSetState::Browse && ds->recNo() >= 1 &&
             ds->rowPending(ds->recNo() - 1)) {
-            // The refused row comes back in edit, so the user corrects it and saves again or gives it up.
+            // The refused row was being edited: it is again before the message shows, so the navigator's buttons
+            // stay where they were under the pointer (Zapisz, Porzuć) and the user corrects the row or gives it up.
             RunOptional(QStringLiteral("NavDispatch.EditRefused ") + ds->objectName(), [ds] { ds->edit(); });
         }
+        HandleException(form, std::current_exception());
         if (!keep && ds) {
             // After a failed save or delete the dataset goes back to what the server holds.
             RunOptional(QStringLiteral("NavDispatch.Cancel ") + ds->objectName(), [ds, button] {

@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
+#include "U_TypedDate.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -82,8 +83,6 @@ TField* TFieldLink::field() const {
 
 namespace {
 
-const QString kFormatDaty = QLatin1String(kDateFormat);
-
 // A field edited as a date: a date column, or a date-and-time column the window shows as a date only (a display
 // format without hours, minutes or seconds).
 bool poleDaty(const TField& f) {
@@ -115,35 +114,50 @@ QString tekstLiczby(const TField& f) {
     return FormatDecimal(*wartosc, miejsca);
 }
 
-// The text an edited field shows: a date in the program's own form, a number with the decimal comma, anything else
-// as its plain value.
+// A field typed as a date, with its time when the window shows one: every date and date-and-time column.
+bool poleCzasowe(const TField& f) {
+    return f.Kind == FieldKind::Date || f.Kind == FieldKind::DateTime;
+}
+
+// The text an edited field shows: a date in the program's own form (a date-and-time shown with its time has it
+// after the date), a number with the decimal comma, anything else as its plain value.
 QString tekstEdycji(const TField& f) {
     if (f.isNull())
         return f.asString();
     if (f.Kind == FieldKind::Decimal || f.Kind == FieldKind::Float)
         return tekstLiczby(f);
-    if (!poleDaty(f))
+    if (!poleCzasowe(f))
         return f.asString();
-    return (f.Kind == FieldKind::Date ? f.asDate() : f.asDateTime().date()).toString(kFormatDaty);
+    if (poleDaty(f))
+        return DateText(f.value());
+    return DateText(f.value()) + f.asDateTime().time().toString(QStringLiteral(" HH:mm:ss"));
 }
 
-// A whole typed date in the program's form, or in the ISO form; an invalid date for anything else (a year still
-// being typed included).
-QDate dataZTekstu(const QString& tekst) {
-    const QString t = tekst.trimmed();
-    if (t.size() != kFormatDaty.size())
-        return {};
-    QDate d = QDate::fromString(t, kFormatDaty);
-    if (!d.isValid())
-        d = QDate::fromString(t, Qt::ISODate);
-    return d;
+// A whole typed date (with its time for a date-and-time shown so) as the field takes it; invalid for anything
+// else, a year still being typed included.
+QVariant dataZTekstu(const TField& f, const QString& tekst) {
+    if (f.Kind == FieldKind::Date || poleDaty(f)) {
+        const QDate d = TypedDate(tekst);
+        if (!d.isValid())
+            return {};
+        return f.Kind == FieldKind::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
+    }
+    const QDateTime dt = TypedDateTime(tekst);
+    return dt.isValid() ? QVariant(dt) : QVariant();
 }
 
 } // namespace
 
 TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
     m_link->OnDataChange = [this] { showValue(); };
-    m_link->OnUpdateRecord = [this] { writeValue(); };
+    // A save takes what the edit holds; a date that is still no date refuses the save, the typed text kept.
+    m_link->OnUpdateRecord = [this] {
+        TField* f = m_link->field();
+        if (f && m_link->editing() && poleCzasowe(*f) && !text().trimmed().isEmpty() &&
+            !dataZTekstu(*f, text()).isValid() && text().trimmed() != tekstEdycji(*f))
+            throw EFieldValueError(NoDateText(f->label(), text()).toStdString());
+        writeValue();
+    };
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_proposed = false;
         m_badValue = nullptr;
@@ -165,17 +179,17 @@ void TZorv_DBEdit::finishTyping() {
         HandleException(this, bad);
         return;
     }
-    // A date left half typed (or no date at all) is refused with a word and shows again the date the field holds.
-    if (TField* f = m_link->field(); f && poleDaty(*f)) {
+    // A date left half typed (or no date at all) is refused with a word; the typed text stays to be corrected,
+    // while the field keeps the date it holds.
+    if (TField* f = m_link->field(); f && poleCzasowe(*f)) {
         const QString typed = text().trimmed();
         const bool bad =
-            m_link->editing() && !typed.isEmpty() && !dataZTekstu(typed).isValid() && typed != tekstEdycji(*f);
-        showValue();
-        if (bad)
-            HandleException(this, std::make_exception_ptr(EFieldValueError(
-                                      QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową datą (dd-mm-rrrr)")
-                                          .arg(f->label(), typed)
-                                          .toStdString())));
+            m_link->editing() && !typed.isEmpty() && !dataZTekstu(*f, typed).isValid() && typed != tekstEdycji(*f);
+        if (!bad)
+            showValue();
+        else
+            HandleException(this,
+                            std::make_exception_ptr(EFieldValueError(NoDateText(f->label(), typed).toStdString())));
     }
 }
 
@@ -212,16 +226,10 @@ void TZorv_DBEdit::writeValue() {
     // A date being typed keeps the field's date until it is a whole date; a date-and-time shown as a date takes
     // midnight.
     QVariant wartosc = text();
-    if (poleDaty(*f)) {
-        const QDate d = dataZTekstu(text());
-        if (!d.isValid() && !text().trimmed().isEmpty())
+    if (poleCzasowe(*f)) {
+        wartosc = dataZTekstu(*f, text());
+        if (!wartosc.isValid() && !text().trimmed().isEmpty())
             return;
-        if (!d.isValid())
-            wartosc = QVariant();
-        else if (f->Kind == FieldKind::Date)
-            wartosc = d;
-        else
-            wartosc = QDateTime(d, QTime(0, 0));
     }
     // A number being typed may start with its sign or separator: until it is a number the field holds none.
     static const QRegularExpression poczatekLiczby(QStringLiteral("^[+-]?[.,]?$"));

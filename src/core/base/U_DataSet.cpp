@@ -3,6 +3,7 @@
 #include "U_DataSetExpr.h"
 #include "U_DateText.h"
 #include "U_SysExceptions.h"
+#include "U_TypedDate.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -19,6 +20,9 @@
 namespace kalvero {
 
 namespace {
+
+// The dynamic property holding the edited row as its edit or insert began, for RowModified.
+constexpr char kRowAtStart[] = "kalvero_rowAtStart";
 
 // PostgreSQL type oids the dataset distinguishes.
 FieldKind KindOfOid(unsigned oid) {
@@ -381,6 +385,31 @@ QString TField::displayText() const {
     return FormatFieldValue(value(), Kind, DisplayFormat);
 }
 
+// A date, date-and-time or time typed by the user for a field of that kind; null for a blank text; refused
+// (EFieldValueError naming `fieldLabel`) when it names none.
+static QVariant TypedDateValue(const QString& typed, FieldKind kind, const QString& fieldLabel) {
+    if (typed.trimmed().isEmpty())
+        return QVariant();
+    QVariant v;
+    if (kind == FieldKind::Time) {
+        if (const QTime t = TypedTime(typed); t.isValid())
+            v = t;
+    } else if (kind == FieldKind::Date) {
+        if (const QDate d = TypedDate(typed); d.isValid())
+            v = d;
+    } else if (const QDateTime dt = TypedDateTime(typed); dt.isValid()) {
+        v = dt;
+    }
+    if (!v.isValid()) {
+        if (kind == FieldKind::Time)
+            throw EFieldValueError(QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową godziną (gg:mm)")
+                                       .arg(fieldLabel, typed.trimmed())
+                                       .toStdString());
+        throw EFieldValueError(NoDateText(fieldLabel, typed).toStdString());
+    }
+    return v;
+}
+
 QString NormalizedNumber(const QString& typed, const QString& fieldLabel) {
     // The decimal comma is what a Polish user types; a space (or a hard space) groups thousands as shown.
     QString t = typed.trimmed();
@@ -436,6 +465,13 @@ void TField::setValue(const QVariant& v) {
             val = ok ? QVariant(n) : QVariant();
         } else if (Kind == FieldKind::Date && val.typeId() == QMetaType::QDateTime) {
             val = val.toDateTime().date();
+        } else if (Kind == FieldKind::DateTime && val.typeId() == QMetaType::QDate) {
+            val = QDateTime(val.toDate(), QTime(0, 0));
+        } else if ((Kind == FieldKind::Date || Kind == FieldKind::DateTime || Kind == FieldKind::Time) &&
+                   val.typeId() == QMetaType::QString) {
+            // A date typed as the program shows it reaches the server as a date, never as text the server would
+            // read in its own order of day and month.
+            val = TypedDateValue(val.toString(), Kind, label());
         }
     } else {
         val = QVariant();
@@ -1393,6 +1429,17 @@ void TDataSet::edit() {
         emit recordChanged(nullptr);
     if (AfterEdit)
         AfterEdit(*this);
+    setProperty(kRowAtStart, m_buffer);
+}
+
+bool RowModified(const TDataSet& ds) {
+    if (!ds.isEditing())
+        return false;
+    const QVariantList atStart = ds.property(kRowAtStart).toList();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (i >= atStart.size() || ds.field(i).value() != atStart[i])
+            return true;
+    return false;
 }
 
 void TDataSet::append() {
@@ -1418,6 +1465,7 @@ void TDataSet::startInsert(bool atEnd) {
     notifyDataSetChanged();
     if (AfterInsert)
         AfterInsert(*this);
+    setProperty(kRowAtStart, m_buffer);
 }
 
 void TDataSet::post() {

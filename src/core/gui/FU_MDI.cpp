@@ -17,6 +17,7 @@
 #include "U_SysVars.h"
 #include "U_ToolNotes.h"
 #include "U_WinManager.h"
+#include "U_WindowMnemonics.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,6 +67,8 @@ TF_MDI::TF_MDI(QWidget* parent) : QMainWindow(parent) {
     m_mdi = new TMdiDesktop(this);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_mdi);
+    // The work window's own Alt+letter before the menu's.
+    qApp->installEventFilter(new TWindowMnemonics(m_mdi, this));
     SplashIncProgress();
     SetMainFrame(this);
     FocusChg = new TFocusChg;

@@ -327,6 +327,9 @@ void TF_MDI::ShowMags() {
         for (int i = 0; ok && i < model->rowCount(); ++i)
             if (model->item(i, 0)->text().toInt() == key)
                 row = i;
+        // With none remembered (a new firm's first login) the only warehouse there is needs no choosing.
+        if (row < 0 && model->rowCount() == 1)
+            row = 0;
         m_selMag->setCurrentIndex(row);
         SetCurrentMag();
         if (m_selMag->isEnabled() && m_selMag->isVisible() && !m_selMag->hasFocus())

@@ -229,7 +229,13 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
     sub->installEventFilter(new SubWindowWatcher(form, sub));
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_23")) + QStringLiteral(" '") + form->windowTitle() + QLatin1Char('\''));
     frame->joinWindowCycle(form);
-    sub->resize(form->sizeHint().expandedTo(QSize(520, 360)));
+    // A window that sized itself to what it shows (a parameter window to its editors) opens at least so large,
+    // whatever the layout's own hint; the area it stands in bounds it (LoadFormPosition keeps it inside).
+    const QSize decoration = (sub->sizeHint() - form->sizeHint()).expandedTo(QSize(0, 0));
+    QSize size = form->sizeHint();
+    if (form->testAttribute(Qt::WA_Resized))
+        size = size.expandedTo(form->size());
+    sub->resize((size + decoration).expandedTo(QSize(520, 360)));
     // A window without a remembered place opens down and right of the last one, so none hides another.
     const int step = 24 * ((subWindows().size() - 1) % 10);
     LoadFormPosition(form, QStringLiteral("WinPrefs"), 4 + step, 4 + step);

@@ -27,9 +27,10 @@ QString AdresFirmy(const QString& kod, const QString& miasto, const QString& uli
            ZUlica(ul ? QStringLiteral(", ul. ") : QStringLiteral(", "), ulica.trimmed());
 }
 
+// A square or a boulevard ("Rynek 7", "Skwer Kościuszki 2") is no street either: it takes no "ul." of the printout.
 bool UlicaMaPrzedrostek(const QString& ulica) {
     static const QRegularExpression przedrostek(
-        QStringLiteral("^\\s*(?:(?:ul|al|pl|os)(?:\\.|\\s)|(?:aleja|aleje|plac|osiedle)\\s)"),
+        QStringLiteral("^\\s*(?:(?:ul|al|pl|os)(?:\\.|\\s)|(?:aleja|aleje|plac|osiedle|rynek|skwer|bulwar)\\s)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return przedrostek.match(ulica).hasMatch();
 }

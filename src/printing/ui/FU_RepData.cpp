@@ -5,6 +5,7 @@
 #include "U_AsortTreeUi.h"
 #include "U_Common.h"
 #include "U_Globals.h"
+#include "U_MainFrame.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
 #include "U_RegPrefs.h"
@@ -17,6 +18,7 @@
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -631,8 +634,13 @@ TF_RepData::TF_RepData(QWidget* parent) : QWidget(parent) {
     m_reports->setCurrentIndex(m_reports->findText(initial, Qt::MatchFixedString));
     chooseReport(m_reports->currentText());
     connect(m_reports, &QComboBox::currentTextChanged, this, &TF_RepData::chooseReport);
+    // The window opens inside the main window's work area: that is the room it has, where there is one.
+    QMdiArea* area = MainFrame() ? MainFrame()->mdiArea() : nullptr;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    fitTo(s ? s->availableGeometry() : QRect(0, 0, 1366, 768));
+    if (area && area->viewport()->width() >= 100 && area->viewport()->height() >= 100)
+        fitTo(QRect(QPoint(), area->viewport()->size()));
+    else
+        fitTo(s ? s->availableGeometry() : QRect(0, 0, 1366, 768));
 }
 
 void TF_RepData::fitTo(const QRect& available) {
@@ -708,6 +716,13 @@ void TF_RepData::buildPanels() {
                     p->edit()->setText(AddUniqueToList(p->edit()->text(), id, QStringLiteral(",")));
             });
     }
+    // A list or a spin box turns with the wheel only once it has the focus: a wheel turned over it while the list
+    // of parameters is scrolled scrolls on, and changes no value unseen.
+    for (QWidget* w : m_store->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        }
 }
 
 TParamPanel* TF_RepData::panel(int index) const {
@@ -1198,6 +1213,13 @@ void TF_RepData::clearValues() {
 }
 
 bool TF_RepData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !w->hasFocus() && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))) {
+            QCoreApplication::sendEvent(m_scroll->verticalScrollBar(), event);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && F_Search) {
         for (int i : {20, 24, 31, 40, 68, 70, 153}) {
             TParamPanel* p = panel(i);

@@ -187,15 +187,15 @@ void BuildReportMenu(QMenu* zestawienia) {
     for (int g = 1; !MyReport->GroupCaption(g).isEmpty(); ++g) {
         const QString groupName = MyReport->GroupName(g);
         const QString groupCaption = GetText(QStringLiteral("F_MDI_") + groupName);
-        QMenu* group = zestawienia->addMenu(groupCaption);
-        group->setObjectName(groupName);
-        group->menuAction()->setObjectName(groupName);
-        // A group captioned by a single dash has no name to show: it is drawn as a separator line and its
-        // statements follow it in "Zestawienia" itself, so that none of them is out of reach.
-        QMenu* target = group;
-        if (groupCaption == QLatin1String("-")) {
-            group->menuAction()->setSeparator(true);
-            target = zestawienia;
+        // A group captioned by a single dash has no name to show: it is a plain separator line (no submenu that a
+        // pointer could open as "-") and its statements follow it in "Zestawienia" itself, so none is out of reach.
+        QMenu* target = zestawienia;
+        if (groupCaption.trimmed() == QLatin1String("-")) {
+            zestawienia->addSeparator()->setObjectName(groupName);
+        } else {
+            target = zestawienia->addMenu(groupCaption);
+            target->setObjectName(groupName);
+            target->menuAction()->setObjectName(groupName);
         }
         // Every row of the group gets its item, in menu order, numbered as shown: rows may share a position or
         // leave positions out, and a statement must not be hidden by either.

@@ -1263,10 +1263,11 @@ void TF_SzybkaFaktura::pobierzMarze() {
                                     m_dokTransUID, m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString());
     if (m.isEmpty())
         return;
-    const QString t = Currency::parse(m).toFixed(2);
-    m_edMarzaR->setText(t);
+    // Shown with the decimal comma; kept as the edit's text reads once typed over (the point form), so leaving the
+    // edit untouched finds it unchanged.
+    m_edMarzaR->setText(FormatDecimal(Currency::parse(m), 2));
     // The fetched margin describes the price: it is not turned back into a price.
-    m_linia.Dane().MarzaTekst = t;
+    m_linia.Dane().MarzaTekst = m_edMarzaR->text().replace(QLatin1Char(','), QLatin1Char('.'));
     m_linia.Dane().Marza = m;
     m_edMarzaR->setStyleSheet(m.startsWith(QLatin1Char('-')) ? QStringLiteral("background-color: rgb(255, 196, 225);")
                                                              : QStringLiteral("background-color: white;"));
@@ -1285,7 +1286,7 @@ void TF_SzybkaFaktura::MarzaWpisana() {
     }
     m_linia.Dane().Marza = m->toString();
     m_edMarzaR->setText(FormatDecimal(*m, 2));
-    m_linia.Dane().MarzaTekst = m_edMarzaR->text();
+    m_linia.Dane().MarzaTekst = m_edMarzaR->text().replace(QLatin1Char(','), QLatin1Char('.'));
     m_edMarzaR->setStyleSheet(*m < Currency() ? QStringLiteral("background-color: rgb(255, 196, 225);")
                                               : QStringLiteral("background-color: white;"));
     if (!m_linia.Dane().Magazynowy || !edytowana(m_poz))

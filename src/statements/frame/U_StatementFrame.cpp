@@ -105,9 +105,10 @@ QStringList GroupMemoLines(const std::vector<std::pair<int, QString>>& groups, q
         return out;
     QString running;
     for (const auto& [bit, name] : groups) {
-        if (bit < 0 || bit > 63 || !(quint64(mask) & (quint64(1) << bit)))
+        // A group without a name has nothing to print: no empty place between commas.
+        if (bit < 0 || bit > 63 || !(quint64(mask) & (quint64(1) << bit)) || name.trimmed().isEmpty())
             continue;
-        running += name + QLatin1Char(',');
+        running += name.trimmed() + QLatin1Char(',');
         if (running.size() > limit) {
             out << prefix + running.left(running.size() - 1);
             running.clear();

@@ -1308,7 +1308,7 @@ void TF_DokList::navStateChanged(bool inEdit) {
                                 QStringLiteral("%1/%2/%3 z %4")
                                     .arg(r.str(QStringLiteral("Nr_Mag")), r.str(QStringLiteral("KodDok")),
                                          r.str(QStringLiteral("Nr_dokum")),
-                                         r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate)));
+                                         DateText(r.date(QStringLiteral("Data_wystawienia")))));
             static_cast<TZorv_DBKeyList*>(m_pola.value(QStringLiteral("z_uid_doktrans")))->setItems(mm);
         }
     } else {
@@ -1616,7 +1616,7 @@ void TF_DokList::zaladujDostawy(bool zawsze) {
     }
     for (const TDostawa& d : dostawy)
         m_cbDostawy->addItem(QStringLiteral("%1  stan %2  z dnia %3  %4")
-                                 .arg(Kwota(d.cenaZakupu), d.stan, d.data.toString(Qt::ISODate), d.nrPartii));
+                                 .arg(Kwota(d.cenaZakupu), d.stan, DateText(d.data), d.nrPartii));
     m_cbDostawy->setCurrentIndex(m_linia.Dostawa(m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).asString()));
     m_cbDostawy->setVisible(true);
     UstawStatus(QStringLiteral("Znalezionych dostaw: %1 ").arg(dostawy.size()));
@@ -1635,7 +1635,7 @@ void TF_DokList::zaladujKorygowane() {
     for (const DbRow& r : rows)
         m_cbKorygowana->addItem(QStringLiteral("nr %1 z %2: %3 po %4")
                                     .arg(r.str(QStringLiteral("Nr_dokum")),
-                                         r.date(QStringLiteral("Data_wystawienia")).toString(Qt::ISODate),
+                                         DateText(r.date(QStringLiteral("Data_wystawienia"))),
                                          ObetnijIlosc(r.str(QStringLiteral("IloscBrutto")), 3),
                                          Kwota(r.money(QStringLiteral("Cena")).value_or(Currency()))),
                                 r.str(QStringLiteral("UID")));
@@ -1818,7 +1818,7 @@ void TF_DokList::pokazAutoryzacje() {
         m_listAutoryzacja->addItem(QStringLiteral("%1 / %2 dni / do %3")
                                        .arg(Kwota(r.money(QStringLiteral("KwotaMax")).value_or(Currency())),
                                             r.str(QStringLiteral("DniMax")),
-                                            r.date(QStringLiteral("TerminWaznosci")).toString(Qt::ISODate)),
+                                            DateText(r.date(QStringLiteral("TerminWaznosci")))),
                                    r.value(QStringLiteral("ID")));
     m_listAutoryzacja->setCurrentIndex(-1);
     m_listAutoryzacja->setVisible(true);

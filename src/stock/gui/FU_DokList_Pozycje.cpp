@@ -7,6 +7,7 @@
 #include "FU_Search.h"
 #include "U_AsortTree.h"
 #include "U_AsortTreeUi.h"
+#include "U_DateText.h"
 #include "U_DbError.h"
 #include "U_DecimalText.h"
 #include "U_DialogKinds.h"
@@ -1164,7 +1165,7 @@ void TF_DokList::ListaTerminow() {
     }
     for (const DbRow& r : p.terminy)
         p.cbTerminy->addItem(QStringLiteral("%1  stan %2")
-                                 .arg(r.date(QStringLiteral("TerminWaznosci")).toString(Qt::ISODate),
+                                 .arg(DateText(r.date(QStringLiteral("TerminWaznosci"))),
                                       Liczba(r.money(QStringLiteral("Stan")).value_or(Currency()))));
     p.cbTerminy->setCurrentIndex(0);
     p.cbTerminy->setVisible(true);
@@ -1278,7 +1279,7 @@ QMenu* TF_DokList::MenuCenKlienta() {
             QStringLiteral(" Up: ") + r.money(QStringLiteral("UpustProcent")).value_or(Currency()).toString() +
             QStringLiteral("% ") + QStringLiteral(" CPU: ") +
             r.money(QStringLiteral("CenaPoUpuscie")).value_or(Currency()).toFixed(2) + QStringLiteral(": ") + wal +
-            QStringLiteral(" z ") + r.date(QStringLiteral("Data_Wystawienia")).toString(Qt::ISODate);
+            QStringLiteral(" z ") + DateText(r.date(QStringLiteral("Data_Wystawienia")));
         QAction* a = m->addAction(text);
         connect(a, &QAction::triggered, this, [this, a] { Guarded([this, a] { WybranoCene(a->text()); }); });
     }
