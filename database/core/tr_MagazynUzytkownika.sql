@@ -15,8 +15,9 @@ BEGIN
 END;
 $$;
 
--- Lines of stock documents, checked once per statement in the warehouses of the documents the lines leave and join
--- (a line of a document deleted with it is not: the document was checked).
+-- Lines of stock documents, in the warehouses of the documents the lines leave and join (a line of a document deleted
+-- with it is not: the document was checked). Inserted and deleted lines are checked once per statement; changed
+-- ones row by row, and only for the writers checked, so the engine's own bookings carry no copy of their rows.
 CREATE OR REPLACE FUNCTION tr_MagazynUzytkownika_Pozycje()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -31,16 +32,26 @@ BEGIN
     IF TG_OP = 'INSERT' THEN
         SELECT array_agg(DISTINCT h.Nr_Mag::integer) INTO v_mag
           FROM tblDokTrans h WHERE h.UID IN (SELECT n.UID_MainTab FROM nowe n);
-    ELSIF TG_OP = 'DELETE' THEN
-        SELECT array_agg(DISTINCT h.Nr_Mag::integer) INTO v_mag
-          FROM tblDokTrans h WHERE h.UID IN (SELECT o.UID_MainTab FROM stare o);
     ELSE
         SELECT array_agg(DISTINCT h.Nr_Mag::integer) INTO v_mag
-          FROM tblDokTrans h
-         WHERE h.UID IN (SELECT n.UID_MainTab FROM nowe n UNION SELECT o.UID_MainTab FROM stare o);
+          FROM tblDokTrans h WHERE h.UID IN (SELECT o.UID_MainTab FROM stare o);
     END IF;
     PERFORM sp_MagazynUzytkownika(VARIADIC coalesce(v_mag, '{}'));
     RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION tr_MagazynUzytkownika_Pozycja()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    IF Fn_ZapisSprawdzany(TG_RELID) THEN
+        PERFORM sp_MagazynUzytkownika((SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab),
+                                      (SELECT h.Nr_Mag FROM tblDokTrans h WHERE h.UID = NEW.UID_MainTab));
+    END IF;
+    RETURN NEW;
 END;
 $$;
 
@@ -60,8 +71,8 @@ CREATE OR REPLACE TRIGGER tr_MagazynUzytkownika_PozycjeNowe
     AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
     FOR EACH STATEMENT EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycje();
 CREATE OR REPLACE TRIGGER tr_MagazynUzytkownika_PozycjeZmienione
-    AFTER UPDATE ON tblDokTransSzcz REFERENCING OLD TABLE AS stare NEW TABLE AS nowe
-    FOR EACH STATEMENT EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycje();
+    BEFORE UPDATE ON tblDokTransSzcz
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik') EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycja();
 CREATE OR REPLACE TRIGGER tr_MagazynUzytkownika_PozycjeUsuniete
     AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS stare
     FOR EACH STATEMENT EXECUTE FUNCTION tr_MagazynUzytkownika_Pozycje();
