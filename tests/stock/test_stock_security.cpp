@@ -33,14 +33,16 @@ TEST_F(StockTest, NoNumericColumnCanHoldNaNOrInfinity) {
                                            "CenaBrutto, VAT, CenaZakupu) VALUES (?, 1, 'A', %1, %2, 1, '23', %3)");
     const QString number = QStringLiteral("?::numeric");
     const QString one = QStringLiteral("1");
+    // A rate column's guard names a NaN rate before the column's check reads it.
     const struct {
         const char* what;
         QString sql;
+        const char* nanState;
     } targets[] = {
-        {"quantity", lineSql.arg(number, one, one)},
-        {"price", lineSql.arg(one, number, one)},
-        {"purchase price", lineSql.arg(one, one, number)},
-        {"exchange rate", QStringLiteral("UPDATE tblDokTrans SET Kurs = ?::numeric WHERE UID = ?")},
+        {"quantity", lineSql.arg(number, one, one), "23514"},
+        {"price", lineSql.arg(one, number, one), "23514"},
+        {"purchase price", lineSql.arg(one, one, number), "23514"},
+        {"exchange rate", QStringLiteral("UPDATE tblDokTrans SET Kurs = ?::numeric WHERE UID = ?"), "KV054"},
     };
     // NaN breaks the checks; infinity does not even fit a column with a scale.
     const struct {
@@ -56,7 +58,7 @@ TEST_F(StockTest, NoNumericColumnCanHoldNaNOrInfinity) {
                     db().exec(t.sql, isLine ? QVariantList{wz, QString::fromLatin1(v.value)}
                                             : QVariantList{QString::fromLatin1(v.value), wz});
                 },
-                QString::fromLatin1(v.state));
+                QString::fromLatin1(QLatin1String(v.value) == QLatin1String("NaN") ? t.nanState : v.state));
         }
     // A column without a scale would take infinity: the checks refuse it there too.
     db().exec(QStringLiteral("CREATE TABLE tblProbaLiczb (Wartosc numeric CHECK (Wartosc > '-Infinity' AND "
