@@ -1,6 +1,7 @@
 // Every reader of outside files in the exchange is fed its small corpus and then a short run of random mutations of
 // it: none may crash, hang or answer outside its contract. KALVERO_FUZZ_RUNS and KALVERO_FUZZ_SEED lengthen or
 // repeat a run.
+#include "U_AnsiText.h"
 #include "U_DokMagXml.h"
 #include "U_ExportToXML.h"
 #include "U_ImportDokMagFromTXT.h"
@@ -199,10 +200,34 @@ TEST(FuzzExchange, XmlWriterTextReadsBack) {
     }
 }
 
+// A file refused as UTF-8 is one that the shared text reading refuses; one that is read and began with the mark
+// reads its first record without it.
+template <typename F> bool ReadOrUtf8(const QByteArray& d, F&& read) {
+    try {
+        read();
+    } catch (const EPlikUtf8&) {
+        EXPECT_THROW(DecodeAnsiFile(d), EPlikUtf8);
+        return false;
+    }
+    return true;
+}
+
+// The file begins with the mark and then a first line that starts with a printable letter (not another mark).
+bool StartsWithOneMark(const QByteArray& d) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    return d.startsWith(bom) && d.size() > bom.size() && uchar(d[bom.size()]) > 0x20 && uchar(d[bom.size()]) != 0xEF;
+}
+
 TEST(FuzzExchange, ItemTextImport) {
     Fuzz("*.csv", [](const QByteArray& d) {
         for (bool naglowek : {false, true}) {
-            for (const TLiniaIndeksu& l : CzytajPlikIndeksow(d, QLatin1Char(';'), naglowek)) {
+            QList<TLiniaIndeksu> linie;
+            if (!ReadOrUtf8(d, [&] { linie = CzytajPlikIndeksow(d, QLatin1Char(';'), naglowek); }))
+                continue;
+            if (StartsWithOneMark(d) && !naglowek && !linie.isEmpty()) {
+                EXPECT_FALSE(linie[0].pola[0].startsWith(DecodeAnsi("\xEF\xBB\xBF")));
+            }
+            for (const TLiniaIndeksu& l : linie) {
                 EXPECT_GE(l.pola.size(), 23);
                 EXPECT_LE(l.pola[3].size(), 18);
                 EXPECT_LE(l.pola[10].size(), 2);
@@ -219,7 +244,12 @@ TEST(FuzzExchange, ItemTextImport) {
 
 TEST(FuzzExchange, CollectorFile) {
     Fuzz("*.txt", [](const QByteArray& d) {
-        const TPlikKolektora p = CzytajPlikKolektora(d);
+        TPlikKolektora p;
+        if (!ReadOrUtf8(d, [&] { p = CzytajPlikKolektora(d); }))
+            return;
+        if (StartsWithOneMark(d) && !p.linie.isEmpty() && p.linie[0].nr == 1) {
+            EXPECT_FALSE(p.linie[0].nazwa.startsWith(DecodeAnsi("\xEF\xBB\xBF")));
+        }
         EXPECT_EQ(p.bledy.size(), p.odrzucone.size());
         for (const TLiniaKolektora& l : p.linie) {
             EXPECT_FALSE(l.kod.isEmpty());

@@ -281,6 +281,58 @@ TEST_F(WymianaOkna, ADamagedCollectorLineIsListedAndTheFileNeverBookedTwice) {
     EXPECT_TRUE(previews[0].contains(QStringLiteral("Ogółem ilość pozycji błędnych: 1")));
 }
 
+// A booked collector file takes the name ".zaimportowany"; an older file of that name stays as it was, the new one
+// taking the next free name. A file that cannot be renamed (here its name would grow too long for the file system,
+// a failure the test causes even run as root) is told to the user with the lines it booked, since read again it
+// would book them twice.
+TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldWithItsBookedLines) {
+    receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
+    db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    auto zapisz = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray linie("Towar A,5900000000017,2,5.00\r\nNieznany,XYZ,1,0\r\n");
+    TF_ImportKolektor w;
+    w.show();
+    w.Mode = 1;
+    w.DocUID = dok;
+    auto* zPliku = w.findChild<QPushButton*>(QStringLiteral("btnExecuteFromFile"));
+
+    const QString plik = file(QStringLiteral("DokWZ2nr1.txt"));
+    zapisz(plik, linie);
+    zapisz(plik + QStringLiteral(".zaimportowany"), "wcześniejszy\r\n");
+    odpowiedz = plik;
+    QTest::mouseClick(zPliku, Qt::LeftButton);
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(plik));
+    QFile starszy(plik + QStringLiteral(".zaimportowany"));
+    ASSERT_TRUE(starszy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(starszy.readAll(), QByteArray("wcześniejszy\r\n"));
+    QFile nowy(plik + QStringLiteral(".zaimportowany.2"));
+    ASSERT_TRUE(nowy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nowy.readAll(), linie);
+
+    const QString dlugi = file(QString(240, QLatin1Char('k')) + QStringLiteral(".txt"));
+    zapisz(dlugi, linie);
+    odpowiedz = dlugi;
+    QTest::mouseClick(zPliku, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(dlugi));
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(harness->dialogs[0].startsWith(QStringLiteral("Nie można zmienić nazwy pliku ") + dlugi))
+        << harness->dialogs[0].toStdString();
+    EXPECT_TRUE(harness->dialogs[0].endsWith(
+        QStringLiteral("Zaksięgowane pozycje (1):\nlinia 1: Towar A 5900000000017, ilość 2")))
+        << harness->dialogs[0].toStdString();
+    EXPECT_EQ(previews.size(), 2) << "the protocol follows all the same";
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT sum(IloscBrutto)::int FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {dok})
+            .toInt(),
+        4);
+}
+
 TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {
     addPeriod();
     SysVars->PobierzOkresSpraw(QString::number(QDate::currentDate().year()));

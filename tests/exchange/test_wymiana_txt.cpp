@@ -4,10 +4,13 @@
 #include "RU_ImportKolektor_Prot.h"
 #include "StockFixture.h"
 #include "U_AnsiText.h"
+#include "U_FkImport.h"
 #include "U_ImportDokMagFromTXT.h"
+#include "U_InwDb.h"
 #include "U_Kolektor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,60 @@ TEST(TekstIndeksow, ALoneCrEndsALine) {
     EXPECT_EQ(l[0].pola[3], QStringLiteral("A"));
     EXPECT_EQ(l[1].pola[3], QStringLiteral("B"));
     EXPECT_EQ(l[1].pola[7], QStringLiteral("2"));
+}
+
+// Every reader of an outside text file, given a file that a text editor saved with a UTF-8 byte-order mark: in the
+// code page its layout names, the mark is skipped and the first record reads whole, Polish letters and all (before,
+// the mark became three letters of the first field, and the first record was lost); written in UTF-8, with the mark
+// or without, it is refused with the message telling the user so, never read with wrong letters.
+TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Reads a file through the program's own file reading; throws EPlikUtf8 as its refusal.
+    auto plik = [&dir](const QByteArray& bytes, bool (*read)(const QString&, QStringList&, QString*)) {
+        const QString path = dir.filePath(QStringLiteral("plik.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QStringList lines;
+        QString why;
+        if (!read(path, lines, &why)) {
+            EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
+            throw EPlikUtf8();
+        }
+        return lines;
+    };
+    // Each reader with a line of its layout whose first field is "Żółw", and that field as the reader gives it.
+    struct Reader {
+        const char* name;
+        QString line;
+        std::function<QString(const QByteArray&)> first;
+    };
+    const Reader readers[] = {
+        {"pozycje z pliku tekstowego", QStringLiteral("Żółw;Towary;1;IND;;Nazwa;szt;1;2;;23;;;;;;;;;;;;"),
+         [](const QByteArray& b) { return CzytajPlikIndeksow(b, QLatin1Char(';'), false).value(0).pola.value(0); }},
+        {"plik kolektora", QStringLiteral("Żółw,5900000000017,2,5.00"),
+         [](const QByteArray& b) { return CzytajPlikKolektora(b).linie.value(0).nazwa; }},
+        {"należności z FK", QStringLiteral("Żółw;P;K;N;F;20240301;7;20240302;12,50;W;D;P;T;W;N;"),
+         [&](const QByteArray& b) { return ParseNalezFK(plik(b, ReadFkFile).value(0)).nip; }},
+        {"wpłaty z FK", QStringLiteral("Żółw;WB/1;20240301;;x;FV/1;10;0;;0;;"),
+         [&](const QByteArray& b) { return FkField(plik(b, ReadFkFile).value(0), 1); }},
+        {"plik tekstowy programu", QStringLiteral("Żółw;tekst"),
+         [&](const QByteArray& b) { return plik(b, ReadAnsiLines).value(0).section(QLatin1Char(';'), 0, 0); }},
+    };
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        const QString text = r.line + QStringLiteral("\r\n") + r.line + QStringLiteral("\r\n");
+        EXPECT_EQ(r.first(EncodeAnsi(text)), QStringLiteral("Żółw"));
+        EXPECT_EQ(r.first(bom + EncodeAnsi(text)), QStringLiteral("Żółw"));
+        EXPECT_THROW(r.first(bom + text.toUtf8()), EPlikUtf8);
+        EXPECT_THROW(r.first(text.toUtf8()), EPlikUtf8);
+        // In ASCII alone UTF-8 and the code page agree: only the mark is skipped.
+        EXPECT_EQ(r.first(bom + QString(text).replace(QStringLiteral("Żółw"), QStringLiteral("Zolw")).toUtf8()),
+                  QStringLiteral("Zolw"));
+    }
 }
 
 class TekstIndeksowDb : public StockTest {};

@@ -1,9 +1,12 @@
 // Random lines thrown at the readers of the accounting program's files: each line is read or refused with a
 // conversion error, never anything else, and what is read holds what the line said.
+#include "U_AnsiText.h"
 #include "U_FkImport.h"
 #include "U_SysExceptions.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kalvero {
@@ -42,6 +45,44 @@ TEST(FkFuzz, ReadersReadOrRefuseRandomLines) {
         }
     }
     EXPECT_GT(read, 0);
+}
+
+// Random files, half of them opening with a text editor's UTF-8 byte-order mark: each is read in the code page
+// without the mark, or refused as UTF-8 with the message saying so; nothing else.
+TEST(FkFuzz, FilesWithAByteOrderMarkAreReadWithoutItOrRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("plik.txt"));
+    QRandomGenerator g(20261215);
+    const QByteArray bom("\xEF\xBB\xBF");
+    int read = 0, refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray bytes = randomLine(g).toUtf8();
+        if (i % 3 == 0)
+            bytes = EncodeAnsi(QString::fromUtf8(bytes));
+        if (i % 2 == 0)
+            bytes.prepend(bom);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QStringList lines;
+        QString utf8;
+        if (ReadFkFile(path, lines, &utf8)) {
+            ++read;
+            EXPECT_TRUE(utf8.isEmpty());
+            if (!lines.isEmpty()) {
+                EXPECT_FALSE(lines[0].startsWith(DecodeAnsi(bom))) << bytes.toHex().toStdString();
+            }
+            for (const QString& l : lines)
+                EXPECT_NO_THROW(FkField(l, 3));
+        } else {
+            ++refused;
+            EXPECT_EQ(utf8, QString::fromUtf8(EPlikUtf8().what())) << bytes.toHex().toStdString();
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

@@ -56,7 +56,9 @@ TEST_F(FkImportTest, EmptyLinesMatchNoClientAndLoneCrEndsALine) {
     const QString good = QStringLiteral("2222222222;;;;FV/3;;0;;1;;;;;;;");
     EXPECT_EQ(ImportNaleznosciFK(db(), {good, QString(), QStringLiteral(" "), QStringLiteral(";;;;FV/4;;x;")}, {}), 1);
     EXPECT_EQ(rows(), "2222222222||||FV/3|~|0|~|1.00|||[]|||");
-    EXPECT_EQ(ImportWplatyFK(db(), {line("WB/7", "0320", "", faNumber, "10;0;;0;;"), QString()}, 1, 0, {}).size(), 1);
+    EXPECT_EQ(
+        ImportWplatyFK(db(), {line("WB/7", "0320", "", faNumber, "10;0;;0;;"), QString()}, 1, 0, {}).protokol.size(),
+        1);
 
     QFile f(dir.filePath(QStringLiteral("nal.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -93,7 +95,7 @@ TEST_F(FkImportTest, PaymentsAreMatchedToInvoices) {
                             line("WB/8", "0321", "", faNumber, "20.00;5,00;EUR;4.0000;przelew;")};
     DbRows prot;
     try {
-        prot = ImportWplatyFK(db(), lines, 1, 0, {});
+        prot = ImportWplatyFK(db(), lines, 1, 0, {}).protokol;
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
@@ -116,6 +118,47 @@ TEST_F(FkImportTest, PaymentsAreMatchedToInvoices) {
     EXPECT_EQ(count("SELECT count(*) FROM tblWplatySzcz WHERE Zaplacono = 100 AND KwotaWaluty IS NULL "
                     "AND SposobZaplaty IS NULL"),
               1);
+}
+
+// A payments file read twice books each of its lines once: the part payment of 100 leaves 200 of the invoice's 300
+// due, not 100. A line is known by its document, date, bank, invoice and amount; two alike lines in the file are two
+// payments, so the one line of that kind added to the file is booked. Read with another bank, the lines are payments
+// of their own.
+TEST_F(FkImportTest, APaymentsFileReadTwiceBooksEachLineOnce) {
+    const QString part = line("WB/7", "0320", "222-222-22-22", faNumber, "100,00;0;;0;przelew;");
+    const QString ten = line("WB/7", "0320", "222-222-22-22", faNumber, "10,00;0;;0;przelew;");
+    auto due = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT Zostalo::numeric(19,2)::text FROM sp_Wplaty_Zostalo(?)"), {fa})
+            .toString()
+            .toStdString();
+    };
+    ASSERT_EQ(ImportWplatyFK(db(), {part}, 1, 0, {}).protokol.size(), 1);
+    ASSERT_EQ(due(), "200.00");
+
+    const TWplatyFK again = ImportWplatyFK(db(), {part}, 1, 0, {});
+    EXPECT_TRUE(again.protokol.isEmpty());
+    ASSERT_EQ(again.juzZaksiegowane.size(), 1);
+    EXPECT_EQ(
+        again.juzZaksiegowane[0],
+        QStringLiteral("wiersz 1: faktura %1, kwota 100.00, dokument WB/7 z dnia 20-03-%2").arg(faNumber, year()));
+    EXPECT_TRUE(KomunikatJuzZaksiegowanych(again).startsWith(
+        QStringLiteral("Plik był już wczytany: 1 z 1 znalezionych pozycji zaksięgowano wcześniej")));
+    EXPECT_EQ(due(), "200.00");
+
+    const TWplatyFK grown = ImportWplatyFK(db(), {part, ten, ten}, 1, 0, {});
+    EXPECT_EQ(grown.protokol.size(), 2);
+    EXPECT_EQ(grown.juzZaksiegowane.size(), 1);
+    EXPECT_EQ(due(), "180.00");
+    const TWplatyFK third = ImportWplatyFK(db(), {part, ten, ten}, 1, 0, {});
+    EXPECT_TRUE(third.protokol.isEmpty());
+    EXPECT_EQ(third.juzZaksiegowane.size(), 3);
+    EXPECT_TRUE(KomunikatJuzZaksiegowanych(ImportWplatyFK(db(), {}, 1, 0, {})).isEmpty());
+
+    db().exec(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Konto, Nazwa) VALUES (1, '11 2222', 'Bank Polski')"));
+    const int bank = db().scalar(QStringLiteral("SELECT ID FROM tslBankiWlasne")).toInt();
+    EXPECT_EQ(ImportWplatyFK(db(), {part}, 1, bank, {}).protokol.size(), 1);
+    EXPECT_EQ(due(), "80.00");
 }
 
 // A payment amount that does not read (or a date that is none) undoes the whole import, never a payment of 0.

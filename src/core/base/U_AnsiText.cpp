@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -16,6 +17,57 @@ namespace kalvero {
 namespace {
 constexpr const char* CodePage = "windows-1250";
 } // namespace
+
+namespace {
+// Whether the bytes are well-formed UTF-8 to the last one: no stray continuation byte, no sequence cut short, no
+// overlong form, surrogate or value beyond U+10FFFF.
+bool IsUtf8(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = b[i];
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (c < 0x80)
+            more = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else
+            return false;
+        if (i + more >= n && more > 0)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const uchar x = b[i + k];
+            if (x < (k == 1 ? low : 0x80) || x > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += 1 + more;
+    }
+    return true;
+}
+} // namespace
+
+EPlikUtf8::EPlikUtf8()
+    : std::runtime_error("Plik jest zapisany w kodowaniu UTF-8, a jego układ wymaga strony kodowej Windows-1250: "
+                         "polskie litery zostałyby odczytane błędnie. Zapisz plik w kodowaniu Windows-1250 (ANSI) i "
+                         "wczytaj go ponownie.") {}
+
+QString DecodeAnsiFile(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const bool withBom = bytes.startsWith(bom);
+    const QByteArray body = withBom ? bytes.mid(bom.size()) : bytes;
+    if (!std::all_of(body.cbegin(), body.cend(), [](char b) { return (b & 0x80) == 0; }) && IsUtf8(body))
+        throw EPlikUtf8();
+    return DecodeAnsi(body);
+}
 
 QString DecodeAnsi(const QByteArray& bytes) {
     QStringDecoder decoder(CodePage);
@@ -141,13 +193,19 @@ bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error) {
             *error = f.errorString();
         return false;
     }
-    const QString text = DecodeAnsi(f.readAll());
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    lines = SplitTextLines(text);
+    try {
+        lines = SplitTextLines(DecodeAnsiFile(bytes));
+    } catch (const EPlikUtf8& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
     return true;
 }
 

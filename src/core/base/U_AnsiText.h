@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace kalvero {
 
@@ -20,8 +21,20 @@ QByteArray EncodePlain(const QString& text, const QByteArray& codePage);
 // written into a printer's data cannot become one of its commands.
 QString WithoutControls(const QString& text);
 
-// Reads a code-page-1250 text file into lines (CR LF or LF ends). False when the file cannot be read;
-// `error` then says why.
+// An outside file whose layout names code page 1250 but which is UTF-8: read in the code page its letters would come
+// out wrong, so it is refused with a message telling the user.
+class EPlikUtf8 : public std::runtime_error {
+public:
+    EPlikUtf8();
+};
+// The text of an outside file whose layout names code page 1250. A leading UTF-8 byte-order mark (what a text editor
+// writes first) is skipped. A file that is UTF-8 rather than the code page throws EPlikUtf8: one that carried the mark
+// and has letters beyond ASCII, or one whose bytes above 127 all form UTF-8 letters (Polish text in code page 1250
+// never does). A file of ASCII alone reads the same either way.
+QString DecodeAnsiFile(const QByteArray& bytes);
+
+// Reads a code-page-1250 text file into lines (CR LF or LF ends), as DecodeAnsiFile() takes it. False when the file
+// cannot be read or is UTF-8; `error` then says why.
 bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error = nullptr);
 // Writes the lines with CR LF ends, replacing the file. False when it cannot be written.
 bool WriteAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);

@@ -103,7 +103,7 @@ Currency CzytajKwote(const QString& s) {
 
 QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek) {
     QList<TLiniaIndeksu> out;
-    const QStringList lines = SplitTextLines(DecodeAnsi(data));
+    const QStringList lines = SplitTextLines(DecodeAnsiFile(data));
     for (int i = naglowek ? 1 : 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int start = 0;

@@ -17,7 +17,8 @@ struct TLiniaIndeksu {
 
 // Reads an item text file (code page 1250, one record a line, fields split at every separator, no quoting):
 // blank lines skipped, blanks and tabs before a line's first character skipped, the first line of the file left out
-// when it is a header. Missing trailing fields read as empty.
+// when it is a header. Missing trailing fields read as empty. A leading byte-order mark is skipped; a UTF-8 file
+// throws EPlikUtf8.
 QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek);
 
 // The market segments a price-list row may name (SymbolRynku, Nazwa).

@@ -109,6 +109,7 @@ void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
             AddError(l);
         } else {
             ++Zaksiegowane;
+            ZaksiegowaneLinie << QStringLiteral("linia %1: %2 %3, ilość %4").arg(l.nr).arg(l.nazwa, l.kod, l.ilosc);
         }
         if (!why.isEmpty())
             tekst =

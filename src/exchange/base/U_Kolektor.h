@@ -37,6 +37,8 @@ public:
     int Przetworzone = 0;
     // Lines booked by the database: once one is, the file has been imported, whatever happens to the rest.
     int Zaksiegowane = 0;
+    // Each booked line as the user names it: "linia N: name code, ilość quantity".
+    QStringList ZaksiegowaneLinie;
 
     // 3 an own serial number not yet issued, 2 a batch in stock here (only with batches), 1 a barcode of an item
     // with stock, 4 an item code of an item with stock, 0 none of them.

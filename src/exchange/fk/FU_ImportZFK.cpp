@@ -125,9 +125,11 @@ void TF_ImportZFK::btnDoClick() {
     }
     say(QStringLiteral("Proszę czekać - wybieram dane do transmisji !!!"));
     QStringList lines;
-    if (!ReadFkFile(file, lines)) {
-        say(m_wplaty ? QStringLiteral("Podaj istniejący plik z wpłatami")
-                     : QStringLiteral("Podaj istniejący plik z należnościami"));
+    QString utf8;
+    if (!ReadFkFile(file, lines, &utf8)) {
+        say(!utf8.isEmpty() ? utf8
+            : m_wplaty      ? QStringLiteral("Podaj istniejący plik z wpłatami")
+                            : QStringLiteral("Podaj istniejący plik z należnościami"));
         return;
     }
     if (lines.isEmpty()) {
@@ -137,11 +139,11 @@ void TF_ImportZFK::btnDoClick() {
     m_btnDo->setEnabled(false);
     const auto status = [this](const QString& t) { say(t); };
     DbConnection& c = MyDB->AdoConn1();
-    DbRows protocol;
+    TWplatyFK wplaty;
     bool done = false;
     try {
         if (m_wplaty)
-            protocol = ImportWplatyFK(c, lines, G().CurrentMag, m_wBank->currentData().toInt(), status);
+            wplaty = ImportWplatyFK(c, lines, G().CurrentMag, m_wBank->currentData().toInt(), status);
         else
             ImportNaleznosciFK(c, lines, status);
         done = true;
@@ -153,11 +155,15 @@ void TF_ImportZFK::btnDoClick() {
     UpdateState();
     if (!done)
         return;
-    if (m_wplaty)
+    if (m_wplaty) {
+        // A file read again: the user learns which of its lines were booked before and left alone now.
+        if (const QString juz = KomunikatJuzZaksiegowanych(wplaty); !juz.isEmpty())
+            ShowInformation(juz);
         Guarded([&] {
-            PokazRaportFK(QStringLiteral("TTranWplZFK_Prot"),
-                          TranWplZFKProt(c, G().CurrentMag, file, protocol, Clock::today(), Clock::now().time()));
+            PokazRaportFK(QStringLiteral("TTranWplZFK_Prot"), TranWplZFKProt(c, G().CurrentMag, file, wplaty.protokol,
+                                                                             Clock::today(), Clock::now().time()));
         });
+    }
     CloseWindow();
 }
 

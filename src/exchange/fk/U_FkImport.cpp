@@ -1,9 +1,13 @@
 #include "U_FkImport.h"
 
 #include "U_AnsiText.h"
+#include "U_DateText.h"
 #include "U_SysExceptions.h"
+#include "U_TextLines.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
@@ -60,11 +64,23 @@ Currency FkFileAmount(const QString& text) {
     return *v;
 }
 
-bool ReadFkFile(const QString& path, QStringList& lines) {
+bool ReadFkFile(const QString& path, QStringList& lines, QString* utf8) {
+    lines.clear();
     const QFileInfo fi(path);
-    if (!fi.isFile() || fi.size() > FkMaxFileSize)
+    QFile f(path);
+    if (!fi.isFile() || fi.size() > FkMaxFileSize || !f.open(QIODevice::ReadOnly))
         return false;
-    return ReadAnsiLines(path, lines);
+    const QByteArray bytes = f.read(FkMaxFileSize + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > FkMaxFileSize)
+        return false;
+    try {
+        lines = SplitTextLines(DecodeAnsiFile(bytes));
+    } catch (const EPlikUtf8& e) {
+        if (utf8)
+            *utf8 = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
 }
 
 TNalezFK ParseNalezFK(const QString& line) {
@@ -149,13 +165,17 @@ TWplataFK ParseWplataFK(const QString& line) {
     return w;
 }
 
-DbRows ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int idBanku,
-                      const TFkImportStatus& status) {
+TWplatyFK ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int idBanku,
+                         const TFkImportStatus& status) {
     auto say = [&status](const QString& t) {
         if (status)
             status(t);
     };
-    DbRows protocol;
+    TWplatyFK wynik;
+    DbRows& protocol = wynik.protokol;
+    // Per kind of line (document, date, invoice, amount): how many the database held booked before this reading,
+    // and how many lines of that kind the file has had so far.
+    QHash<QString, int> booked, seen;
     DbTransaction tr(c);
     const int n = int(lines.size());
     QString header, headerNr;
@@ -172,6 +192,19 @@ DbRows ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int 
         const QString uid = found.isEmpty() ? QString() : found[0].str(QStringLiteral("UID"));
         if (uid.isEmpty())
             continue;
+        const QString kind =
+            QStringList{w.nrDow, w.data.toString(Qt::ISODate), uid.toUpper(), w.kwota.toFixed(4)}.join(QChar(0));
+        if (!booked.contains(kind))
+            booked.insert(kind, c.scalar(QStringLiteral("SELECT fk_WplatyFKZaksiegowane(?::integer, ?::integer, "
+                                                        "?::varchar, ?::date, ?::varchar, ?::numeric)"),
+                                         {nrMag, idBanku, w.nrDow, w.data, uid, w.kwota.toFixed(4)})
+                                    .toInt());
+        if (seen[kind]++ < booked.value(kind)) {
+            wynik.juzZaksiegowane << QStringLiteral("wiersz %1: faktura %2, kwota %3, dokument %4 z dnia %5")
+                                         .arg(i + 1)
+                                         .arg(w.nrFakt, w.kwota.toFixed(2), w.nrDow, DateText(w.data));
+            continue;
+        }
         // Lines of one payment document that follow each other are one payment.
         if (!any || w.nrDow != headerNr) {
             header =
@@ -204,7 +237,17 @@ DbRows ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int 
         protocol << DbRow(rec);
     }
     tr.commit();
-    return protocol;
+    return wynik;
+}
+
+QString KomunikatJuzZaksiegowanych(const TWplatyFK& wynik) {
+    if (wynik.juzZaksiegowane.isEmpty())
+        return QString();
+    return QStringLiteral("Plik był już wczytany: %1 z %2 znalezionych pozycji zaksięgowano wcześniej i nie "
+                          "zaksięgowano ich ponownie.\n\n%3")
+        .arg(wynik.juzZaksiegowane.size())
+        .arg(wynik.juzZaksiegowane.size() + wynik.protokol.size())
+        .arg(wynik.juzZaksiegowane.join(QLatin1Char('\n')));
 }
 
 DbRows BankiWlasneFK(DbConnection& c, int nrMag) {

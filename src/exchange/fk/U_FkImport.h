@@ -24,8 +24,9 @@ Currency FkFileAmount(const QString& text);
 
 // The longest file read: a bigger one is refused before it is read.
 constexpr qint64 FkMaxFileSize = 64LL * 1024 * 1024;
-// Reads a code-page-1250 file into lines; false when it cannot be read or is too big.
-bool ReadFkFile(const QString& path, QStringList& lines);
+// Reads a code-page-1250 file into lines; false when it cannot be read or is too big, or when it is UTF-8 rather
+// than the code page: `utf8` then tells the user so (a leading byte-order mark alone is skipped).
+bool ReadFkFile(const QString& path, QStringList& lines, QString* utf8 = nullptr);
 
 // One receivable of the receivables file, read as the columns of tblNaleznosciFK.
 struct TNalezFK {
@@ -60,10 +61,19 @@ struct TWplataFK {
 // Reads one line; throws EConvertError when the date or an amount cannot be read (an empty amount is 0).
 TWplataFK ParseWplataFK(const QString& line);
 
+// What a payments file booked, and what it found booked by an earlier reading.
+struct TWplatyFK {
+    DbRows protokol;             // the protocol's rows (Lp, NrFakt, SPlatnika, NIP, Kwota) of the lines booked now
+    QStringList juzZaksiegowane; // the lines booked before, each "wiersz N: faktura X, kwota Y, dokument Z z dnia D"
+};
 // Books the payments of the file whose invoices are found, in one transaction: a header (kind W, the bank) per
-// run of lines with the same document number, a line per invoice paid. Returns the protocol's rows (Lp, NrFakt,
-// SPlatnika, NIP, Kwota); throws (after the roll-back) on any error.
-DbRows ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int idBanku, const TFkImportStatus& status);
+// run of lines with the same document number, a line per invoice paid. A line that a payment already booked stands
+// for (same document, date, bank, invoice and amount; a file read again) is listed and not booked again: as many
+// lines of one kind are taken for booked as are booked. Throws (after the roll-back) on any error.
+TWplatyFK ImportWplatyFK(DbConnection& c, const QStringList& lines, int nrMag, int idBanku,
+                         const TFkImportStatus& status);
+// What the user is told of the lines found booked before; empty when there are none.
+QString KomunikatJuzZaksiegowanych(const TWplatyFK& wynik);
 // The banks of a warehouse a payment file can name: ID, NrMag, Nazwa, Konto.
 DbRows BankiWlasneFK(DbConnection& c, int nrMag);
 

@@ -9,6 +9,7 @@
 #include "U_MyDB.h"
 #include "U_ProgramKolektora.h"
 #include "U_RegPrefs.h"
+#include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WymianaDialogi.h"
@@ -51,11 +52,38 @@ QString Zapisany(const QString& name) {
     return v == PrefsOperationError ? QString() : v;
 }
 
-// A file already booked is renamed so that it is never booked twice.
-void OznaczZaimportowany(const QString& path) {
-    const QString cel = path + QStringLiteral(".zaimportowany");
-    QFile::remove(cel);
-    QFile::rename(path, cel);
+// Renames a file to its name and `suffix`, or, when an older file (or a folder) already has that name, to the first
+// free one of that name followed by ".2", ".3"...: what is already there stays as it was. False when the file could
+// not be renamed (a name too long, a folder the program may not write); `why` then says why.
+bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why) {
+    QFile f(path);
+    for (int n = 1; n < 1000; ++n) {
+        cel = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        if (QFileInfo::exists(cel) || QFileInfo(cel).isSymLink())
+            continue;
+        if (f.rename(cel))
+            return true;
+        why = f.errorString();
+        return false;
+    }
+    why = QStringLiteral("zajęte są wszystkie nazwy %1%2.N").arg(path, suffix);
+    return false;
+}
+
+// A file already booked is renamed so that it is never booked twice. When it cannot be, the user is told, with the
+// lines already booked: read again, the file would book them a second time.
+void OznaczZaimportowany(const QString& path, const QStringList& zaksiegowane) {
+    QString cel, why;
+    if (PrzeniesPodWolnaNazwe(path, QStringLiteral(".zaimportowany"), cel, why))
+        return;
+    SysExceptions().LogLocalError(QStringLiteral("TF_ImportKolektor"), QStringLiteral("OznaczZaimportowany"),
+                                  QStringLiteral("%1 -> %2: %3").arg(path, cel, why));
+    ShowWarning(QStringLiteral("Nie można zmienić nazwy pliku %1 na %2 (%3).\nPozycje z tego pliku są już "
+                               "zaksięgowane: wczytany ponownie, zaksięgowałby je drugi raz. Przenieś lub usuń ten "
+                               "plik.\n\nZaksięgowane pozycje (%4):\n%5")
+                    .arg(path, cel, why)
+                    .arg(zaksiegowane.size())
+                    .arg(zaksiegowane.isEmpty() ? QStringLiteral("(żadna)") : zaksiegowane.join(QLatin1Char('\n'))));
 }
 
 } // namespace
@@ -188,10 +216,16 @@ void TF_ImportKolektor::btnExecuteClick() {
     if (!m_btnExecute->isEnabled() || m_fileName.isEmpty())
         return;
     const QString plik = QDir(m_source).filePath(m_fileName);
-    // An older file of that name must not be taken for what the program is about to write.
-    if (QFile::exists(plik)) {
-        QFile::remove(plik + QStringLiteral(".poprzedni"));
-        QFile::rename(plik, plik + QStringLiteral(".poprzedni"));
+    // An older file of that name must not be taken for what the program is about to write; it is kept aside, and
+    // so are older ones kept before it.
+    if (QFileInfo::exists(plik)) {
+        QString cel, why;
+        if (!PrzeniesPodWolnaNazwe(plik, QStringLiteral(".poprzedni"), cel, why)) {
+            ShowWarning(QStringLiteral("Nie można zmienić nazwy wcześniejszego pliku %1 na %2 (%3). Przenieś lub usuń "
+                                       "ten plik i powtórz import.")
+                            .arg(plik, cel, why));
+            return;
+        }
     }
     switch (UruchomProgramKolektora(this, m_program, {plik})) {
     case TWynikProgramu::NieUruchomiony:
@@ -279,12 +313,12 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
             UkryjPostep();
             // Lines booked before the failure stay booked: the file must not be booked again.
             if (imp.Zaksiegowane > 0)
-                OznaczZaimportowany(fileName);
+                OznaczZaimportowany(fileName, imp.ZaksiegowaneLinie);
             throw;
         }
         UkryjPostep();
+        OznaczZaimportowany(fileName, imp.ZaksiegowaneLinie);
     }
-    OznaczZaimportowany(fileName);
     emit Zaimportowano();
     // The window stays open for the next import; the protocol is shown until its preview is closed.
     PokazProtokolKolektora();

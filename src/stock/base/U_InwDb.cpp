@@ -1,5 +1,6 @@
 #include "U_InwDb.h"
 
+#include "U_AnsiText.h"
 #include "U_MyDB.h"
 #include "U_TextLines.h"
 
@@ -181,9 +182,7 @@ TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {
     static const QRegularExpression ilosc(QStringLiteral("^\\d{1,15}(\\.\\d{1,3})?$"));
     static const QRegularExpression cena(QStringLiteral("^\\d{1,15}(\\.\\d{1,4})?$"));
     TPlikKolektora out;
-    QStringDecoder dec("windows-1250");
-    const QString text = dec.decode(data);
-    const QStringList lines = SplitTextLines(text);
+    const QStringList lines = SplitTextLines(DecodeAnsiFile(data));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.trimmed().isEmpty())

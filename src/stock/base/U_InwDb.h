@@ -83,7 +83,8 @@ int ImportujKolektor(DbConnection& c, int id, const QString& nrArkusza, std::opt
 // Reads a data-collector file (Windows-1250 text, one line a count: name, code, quantity, price separated by
 // commas; the name may itself hold commas). The one reader of these files: the stocktaking and the document import
 // both use it. Blank lines are skipped; a line without a code or with a quantity or
-// price that is no plain non-negative decimal is reported, not guessed.
+// price that is no plain non-negative decimal is reported, not guessed. A leading byte-order mark is skipped; a UTF-8
+// file throws EPlikUtf8.
 TPlikKolektora CzytajPlikKolektora(const QByteArray& data);
 
 } // namespace kalvero
