@@ -14,6 +14,12 @@
 // LoadFromFile to the end of Run) growing less than 50 MB from 10,000 to 50,000 lines - the file is read as a stream
 // and written in batches, so the memory must not follow the file. Exits 1 on a miss, 2 when anything failed.
 //
+// Before the stream (the whole file as a tree, a look-up and an insert a card, an insert a line), on a busy machine:
+// 2,000 lines 7,873 ms against a COPY of 2,046 ms (3.85x), 5,000 lines 16,782 / 7,584 ms (2.21x); peak memory 63 MB
+// and 129 MB, about 20 times the file. After it (machine shared by eight builds, load about 30): 10,000 lines 70,295 /
+// 37,920 ms (1.85x), peak 68 MB; 50,000 lines (62.8 MB file) 540,459 / 586,144 ms (0.92x), peak 69 MB: growth 1 MB.
+// At this size both sides wait mostly on the commit's booking of the lines, which the engine does alike for both.
+//
 // Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 1: the
 // engine books 50,000 lines in minutes on either side). Needs the test cluster: kalvero_testdb start.
 #include "BenchData.h"

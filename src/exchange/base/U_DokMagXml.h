@@ -62,7 +62,8 @@ struct TDokMagXmlWynik {
 // dictionary rows and item cards it lacks and translating the assortment tree's ids. Only the tables and columns
 // of its fixed list are read, every value is bound, and all of it goes in one transaction: a refused file, value
 // or row leaves the database as it was. The file is read as a stream, twice (once to check it and show its header,
-// once to import it), and its rows are written in batches: a year's file takes the memory of one batch.
+// once to import it), and its rows are written in batches: a year's file takes the memory of one batch, so the
+// reader's size limit, which guards the whole tree, does not apply.
 class TZorv_ImportDokMagFromXml : public TZorv_ImportFromXML {
 public:
     TZorv_ImportDokMagFromXml(DbConnection& c, const QString& docUid);
