@@ -134,6 +134,18 @@ TEST_F(OrdersWindows, ThePickerIssuesChosenLinesAndTheOrderFollows) {
     EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("0"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
 
+    // Without an issue code no header can be made: the user reads so, nothing is written and the picker closes.
+    w = new TF_SelectPozDoDok;
+    show(w, 900, 360);
+    w->UstawZamowienie(zamowienieUID(), 7, 1, 5, QStringLiteral("K/15"), day(3, 1), day(3, 15));
+    w->KodDok()->setCurrentIndex(-1);
+    harness->dialogs.clear();
+    EXPECT_FALSE(w->Zapisz());
+    EXPECT_EQ(harness->dialogs,
+              QStringList{QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację")});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE ZamNr = 7")).toInt(), 0);
+
     w = new TF_SelectPozDoDok;
     show(w, 900, 360);
     w->UstawZamowienie(zamowienieUID(), 7, 1, 5, QStringLiteral("K/15"), day(3, 1), day(3, 15));
@@ -207,7 +219,8 @@ TEST_F(OrdersWindows, TheLineFollowsTheNumberingAndClientCodeSettings) {
         INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
                                     ObcyPrzelicznikJM, ObcyMianownikJM) VALUES
             (5, 1, 'C', 'KC-6', 'Towar C w szóstkach', 'op', 6, 1),
-            (5, 1, 'C', 'KC-1', 'Towar C', 'szt', 1, 1);
+            (5, 1, 'C', 'KC-1', 'Towar C', 'szt', 1, 1),
+            (5, 1, 'B', 'KB-6', 'Towar B w szóstkach', 'op', 6, 1);
     )"));
     start();
     auto* w = new TF_tbl_Zamowienia;
@@ -232,6 +245,18 @@ TEST_F(OrdersWindows, TheLineFollowsTheNumberingAndClientCodeSettings) {
     s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("18"));
     EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("3.000"));
     SaveScreenshot(w, QStringLiteral("zamowienia_indeks_klienta"));
+    s->cancel();
+    // With the client's code cleared the client's quantity is the ordered one, though the item has a code in boxes.
+    s->append();
+    s->fieldByName(QStringLiteral("WK")).setValue(1);
+    EXPECT_EQ(w->SzukajIndeksu()->Szukaj(QStringLiteral("B")), 1);
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("12"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IndeksKlienta")).asString(), QStringLiteral("KB-6"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("2.000"));
+    s->fieldByName(QStringLiteral("IndeksKlienta")).clear();
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("12.000"));
+    s->fieldByName(QStringLiteral("IloscZamawiana")).setValue(QStringLiteral("24"));
+    EXPECT_EQ(s->fieldByName(QStringLiteral("IloscKlienta")).asCurrency()->toFixed(3), QStringLiteral("24.000"));
     s->cancel();
     delete w;
 

@@ -4,6 +4,7 @@
 #include "FU_Cennik.h"
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_MDI.h"
 #include "FU_Search.h"
 #include "FU_SelectPozycje.h"
 #include "FU_Sprzedaz.h"
@@ -78,6 +79,7 @@ protected:
         printer.onPrint = [this](const TReportRequest& r) { prints << r.UsesFiscalPrinter(); };
     }
     void TearDown() override {
+        Clock::setFixedNow(QDateTime());
         TF_tbl_DokSprzedazy::OtworzWplate = {};
         SetWarningBoxHook({});
         harness.reset();
@@ -130,6 +132,24 @@ protected:
         QApplication::processEvents();
     }
     QString pole(TDataSet* ds, const char* f) { return ds->fieldByName(QString::fromLatin1(f)).asString(); }
+    // The sales window with 4 units of V5 chosen for client 5; null when V5 is not found.
+    static TF_Sprzedaz* sprzedazV5() {
+        auto* s = qobject_cast<TF_Sprzedaz*>(ShowMyForm(QStringLiteral("TF_Sprzedaz")));
+        if (!s)
+            return nullptr;
+        auto* search = s->findChild<QLineEdit*>(QStringLiteral("edSearch"));
+        QTest::keyClicks(search, QStringLiteral("V5"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTableWidget* g = s->Grid();
+        if (g->rowCount() != 1)
+            return nullptr;
+        g->setCurrentCell(0, 0);
+        g->item(0, 0)->setText(QStringLiteral("4"));
+        QApplication::processEvents();
+        QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy")), QStringLiteral("5"));
+        s->edIDOdbiorcyExit();
+        return s;
+    }
     std::unique_ptr<ProgramHarness> harness;
     QStringList boxes;
     FakePrintService printer;
@@ -525,18 +545,8 @@ TEST_F(QuickSale, SaleFromTheSalesWindow) {
 // and the seller's retry finds those documents, says it was saved earlier, and sells nothing twice.
 TEST_F(QuickSale, SaleRetriedAfterALostAnswerIsNotSoldTwice) {
     harness->MainWindow(true);
-    auto* s = qobject_cast<TF_Sprzedaz*>(ShowMyForm(QStringLiteral("TF_Sprzedaz")));
+    TF_Sprzedaz* s = sprzedazV5();
     ASSERT_NE(s, nullptr);
-    auto* search = s->findChild<QLineEdit*>(QStringLiteral("edSearch"));
-    QTest::keyClicks(search, QStringLiteral("V5"));
-    QTest::keyClick(search, Qt::Key_Return);
-    QTableWidget* g = s->Grid();
-    ASSERT_EQ(g->rowCount(), 1);
-    g->setCurrentCell(0, 0);
-    g->item(0, 0)->setText(QStringLiteral("4"));
-    QApplication::processEvents();
-    QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy")), QStringLiteral("5"));
-    s->edIDOdbiorcyExit();
     s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->setCurrentIndex(0);
     const QString przed = stanIndeksu(1, QStringLiteral("V5"));
 
@@ -944,4 +954,58 @@ TEST_F(QuickSale, ReopensOnTheLastKindWithItsCode) {
         EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("listKodDok"))->currentData().toInt(), kod);
         EXPECT_EQ(w.KodDok(), kod);
     }
+}
+
+// The cash panel reads the cash state when pressed and shows the time it read it, not the time it is painted; a sale
+// made in the sales window reaches the day's takings as soon as the quick sale shows it, and the quick sale's label
+// names the cash desk.
+TEST_F(QuickSale, CashPanelReadsTheFiguresWhenPressedAndAfterASale) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslKasa (NrKasy, Nazwa, StanPoczatkowy) VALUES (1, 'Kasa główna', 200.00)
+            ON CONFLICT (NrKasy) DO UPDATE SET Nazwa = EXCLUDED.Nazwa, StanPoczatkowy = EXCLUDED.StanPoczatkowy;
+    )"));
+    db().exec(QStringLiteral("INSERT INTO toolSysKasa (idMod, login) VALUES (?, ?)"), {G().IDModKasa, G().CurrentUser});
+    const QDate dzis = QDate::currentDate();
+    Clock::setFixedNow(QDateTime(dzis, QTime(10, 15)));
+    G().DataPracy = dzis;
+    G().UzywajKase = true;
+    G().StanKasyNaPulpicie = false;
+    SysVars->NrKasy = 1;
+    TF_MDI& mdi = harness->MainWindow(true);
+    QLabel* panel = mdi.panStanKasy();
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_EQ(panel->text(), QStringLiteral("Stan z godziny 10:15:00 - 200,00 zł"));
+    // Cash paid in: nothing changes until the panel is pressed, and then the time is that of the press.
+    db().exec(QStringLiteral("INSERT INTO tblKasaDok (NrKasy, UID_KasaTyp, Kwota) "
+                             "VALUES (1, '6b0f3c61-5a44-4e0b-9d6e-0c1a2f000003', 50.00)"));
+    Clock::setFixedNow(QDateTime(dzis, QTime(10, 20)));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->text(), QStringLiteral("Stan z godziny 10:15:00 - 200,00 zł"));
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_EQ(panel->text(), QStringLiteral("Stan z godziny 10:20:00 - 250,00 zł"));
+
+    // A sale from the sales window: the figures are read again when the quick sale shows it.
+    Clock::setFixedNow(QDateTime(dzis, QTime(10, 30)));
+    TF_Sprzedaz* s = sprzedazV5();
+    ASSERT_NE(s, nullptr);
+    s->findChild<QComboBox*>(QStringLiteral("listTypDok"))->setCurrentIndex(0);
+    ASSERT_TRUE(s->Zapisz()) << harness->dialogs.join(u'|').toStdString();
+    const QString brutto = db().scalar(QStringLiteral("SELECT sum(WartoscBrutto)::numeric(19,2)::text FROM "
+                                                      "sp_DokSprzedazySuma(?)"),
+                                       {s->NowyUID()})
+                               .toString();
+    ASSERT_FALSE(brutto.isEmpty());
+    EXPECT_EQ(mdi.UtargDzienny.toFixed(2), brutto);
+    EXPECT_EQ(panel->text(), QStringLiteral("Stan z godziny 10:30:00 - 250,00 zł"));
+    auto* q = qobject_cast<TF_SzybkaFaktura*>(FindOpenForm(QStringLiteral("TF_SzybkaFaktura")));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->findChild<QLabel*>(QStringLiteral("labKasaInfo"))->text(),
+              QStringLiteral("Wybrana kasa: Kasa główna"));
+    CloseMyForm(q);
+    CloseMyForm(s);
+    // On the desktop: the figures and the time they were read.
+    G().StanKasyNaPulpicie = true;
+    mdi.RefreshStanKasy();
+    mdi.resize(1000, 640);
+    shot(&mdi, QStringLiteral("kasa_pulpit"));
 }

@@ -171,6 +171,7 @@ void TF_MDI::buildStatusBar() {
     m_kasa->installEventFilter(this);
     m_stanKasy = panel("panStanKasy", QStringLiteral("Stan kasy (kliknij, aby odświeżyć)"), 120);
     m_stanKasy->setCursor(Qt::PointingHandCursor);
+    m_stanKasy->installEventFilter(this);
     m_statusText = new QLabel(sb);
     m_statusText->setObjectName(QStringLiteral("StatusPan5"));
     sb->addWidget(m_statusText, 1);
@@ -229,6 +230,12 @@ bool TF_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_kasa && event->type() == QEvent::MouseButtonPress) {
         if (G().UzywajKase && UprawnionyDoKasy())
             m_listaKas->popup(m_kasa->mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    if (watched == m_stanKasy && event->type() == QEvent::MouseButtonPress) {
+        // A press reads the figures again; without a database there is nothing to read.
+        if (!G().CurrentDB.isEmpty())
+            RefreshStanKasy();
         return true;
     }
     if (watched == m_selMag && event->type() == QEvent::FocusIn) {

@@ -23,6 +23,12 @@ namespace kalvero {
 using mdi::msg;
 
 namespace {
+// When the figures were last read: the panel and the desktop show this time, not the time they are painted.
+QTime& stanKasyGodzina() {
+    static QTime t;
+    return t;
+}
+
 // Whether the login may see the cash figures; without the answer they stay hidden.
 bool kasaDozwolona() {
     bool allowed = false;
@@ -60,6 +66,11 @@ void TF_MDI::ShowKasaStatus() {
         m_kasa->setToolTip(QStringLiteral("Brak zdefiniowanych kas dla bieżącego użytkownika"));
     }
     m_kasa->repaint();
+    // The sales windows show the cash desk in their own label.
+    for (const QString& okno : {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura")})
+        if (QWidget* w = FindOpenForm(okno); w && w->isVisible())
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("labKasaInfo")))
+                l->setText(m_kasa->toolTip());
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (G().CurrentDB.isEmpty())
         return;
@@ -102,6 +113,7 @@ void TF_MDI::RefreshStanKasy() {
         StanKasyOdczytany = false;
         StanKasy = GetStanKasy(SysVars ? SysVars->NrKasy : -1);
         UtargDzienny = GetUtargDzienny();
+        stanKasyGodzina() = Clock::now().time();
         StanKasyOdczytany = true;
     } catch (...) {
         m_stanKasy->setText(QStringLiteral(" Nie można odczytać stanu kasy "));
@@ -116,7 +128,7 @@ void TF_MDI::RefreshStanKasy() {
         m_stanKasy->setText(QStringLiteral(" Klinkij aby odświezyć stan kasy"));
     } else {
         m_stanKasy->setText(QStringLiteral("Stan z godziny %1 - %2 zł")
-                                .arg(FormatShortTime(Clock::now().time()),
+                                .arg(FormatShortTime(stanKasyGodzina()),
                                      StanKasy.toFixed(2).replace(QLatin1Char('.'), QLatin1Char(','))));
     }
     m_stanKasy->repaint();
@@ -146,7 +158,7 @@ void TF_MDI::PaintStanKasy(QPainter& p, const QSize& area) {
     const QFontMetrics fm(f);
     const int h = fm.height();
     const QString title = QStringLiteral("Stan kasy z godziny %1: %2 %3")
-                              .arg(FormatShortTime(Clock::now().time()),
+                              .arg(FormatShortTime(stanKasyGodzina()),
                                    (StanKasy + UtargDzienny).toFixed(2).replace(QLatin1Char('.'), QLatin1Char(',')),
                                    QStringLiteral("zł"));
     const int right = 8 + fm.horizontalAdvance(title);

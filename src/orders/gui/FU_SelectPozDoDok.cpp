@@ -326,8 +326,9 @@ bool TF_SelectPozDoDok::Zapisz() {
     if (AccessLevel() != AccessFull)
         return false;
     if (m_tryb != 2 && m_kod->currentIndex() < 0) {
-        ShowInformation(m_tryb == 0 ? QStringLiteral("Wybierz kod dokumentu przychodu.")
-                                    : QStringLiteral("Wybierz kod dokumentu rozchodu."));
+        // Without a code there is no header to make: the operation ends as any failed header does.
+        ShowInformation(QStringLiteral("Nie udało się założyć główki dokumentu magazynowego, anulowano operację"));
+        CloseWindow();
         return false;
     }
     const int cIl = Kolumna(QStringLiteral("DoPrzyjecia")), cCena = Kolumna(QStringLiteral("CenaReal"));

@@ -664,9 +664,11 @@ void TF_tbl_Zamowienia::PobierzIloscKlienta() {
         for (const TIndeksKlientaLinii& k : kody)
             pozycje.append({k.indeks, QStringLiteral("%1; %2").arg(k.indeks, k.nazwa)});
         if (edycja) {
+            // The quantity in the unit of the line's own code; a line without one (cleared, or not among the
+            // client's codes) counts in ours.
             const int i = m_linia.IndeksKlienta(m_szcz->fieldByName(QStringLiteral("IndeksKlienta")).asString());
             m_szcz->fieldByName(QStringLiteral("IloscKlienta"))
-                .setValue(kody.isEmpty() ? ilosc.value() : QVariant(kody.at(qMax(0, i)).iloscKlienta));
+                .setValue(i < 0 ? ilosc.value() : QVariant(kody.at(i).iloscKlienta));
         }
     } else {
         m_linia.WyczyscIndeksyKlienta();

@@ -106,6 +106,12 @@ void kolory(QWidget* w, const QColor& tlo, const QColor& tekst) {
     w->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(tlo.name(), tekst.name()));
 }
 
+// The main window reads the cash figures again and puts the cash desk in this window's label.
+void pokazStanKasy() {
+    if (F_MDI)
+        RunOptional(QStringLiteral("TF_SzybkaFaktura.KasaInfo"), [] { F_MDI->ShowKasaStatus(); });
+}
+
 } // namespace
 
 TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
@@ -642,7 +648,9 @@ bool TF_SzybkaFaktura::PokazDokument(const QString& typ, int kodDok, int idOdbio
     listKodDokClick();
     m_edIDOdbiorcy->setText(QString::number(idOdbiorcy));
     edIDOdbiorcyExit();
-    return WskazDokumentSprzedazy(uid);
+    const bool found = WskazDokumentSprzedazy(uid);
+    pokazStanKasy(); // a sale made elsewhere shows here with the cash it took
+    return found;
 }
 
 void TF_SzybkaFaktura::ustawPrzyciskiDok() {
@@ -1504,6 +1512,8 @@ void TF_SzybkaFaktura::dokSprzPoKliknieciu(int button) {
     }
     m_pages->setCurrentIndex(0);
     m_gridLista->setFocus();
+    if (button != navbCANCEL)
+        pokazStanKasy(); // the document saved or deleted changes the day's takings
     IPrintService* druk = PrintService();
     if (button != navbUPDATE || typ != QLatin1String("Paragon") || !m_maFakture || !druk)
         return;
@@ -1647,8 +1657,7 @@ void TF_SzybkaFaktura::pokazBrakiDanychFirmy() {
 
 void TF_SzybkaFaktura::AfterShowData() {
     Guarded([this] { pokazBrakiDanychFirmy(); });
-    if (F_MDI)
-        RunOptional(QStringLiteral("TF_SzybkaFaktura.KasaInfo"), [this] { F_MDI->ShowKasaStatus(); });
+    pokazStanKasy();
     m_pages->setCurrentIndex(0);
     m_cbTypDok->setFocus();
 }
