@@ -440,23 +440,8 @@ TEST_F(DokListTest, HeaderDatesTypedAsTheProgramShowsThemAreSavedAndOthersRefuse
                               QStringLiteral("ZamowienieZDnia"),  QStringLiteral("ZamowienieNaDzien"),
                               QStringLiteral("DataZaladunku")};
     for (int i = 0; i < pola.size(); ++i) {
-        const QDate d(m_year, 3, 1 + i);
-        wpisz(pola[i], d.toString(QStringLiteral("dd-MM-yyyy")));
-        const QVariant v = w->DokDataSet()->fieldByName(pola[i]).value();
-        EXPECT_EQ(v.typeId(), QMetaType::QDateTime) << pola[i].toStdString() << ": held as a date, not as text";
-        EXPECT_EQ(v.toDate(), d) << pola[i].toStdString();
-    }
-    Shot(w, QStringLiteral("doklist_daty_wpisane"));
-    harness->dialogs.clear();
-    nav(navbUPDATE);
-    ASSERT_FALSE(w->DokDataSet()->isEditing()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
-    const DbRow h = db().exec(QStringLiteral("SELECT * FROM tblDokTrans")).first();
-    for (int i = 0; i < pola.size(); ++i)
-        EXPECT_EQ(h.value(pola[i]).toDate(), QDate(m_year, 3, 1 + i)) << pola[i].toStdString();
-
-    for (const QString& zla : {QStringLiteral("31-02-2026"), QStringLiteral("15-12-20"), QStringLiteral("jutro")}) {
-        for (const QString& pole : pola) {
-            nav(navbEDIT);
+        const QString& pole = pola[i];
+        for (const QString& zla : {QStringLiteral("31-02-2026"), QStringLiteral("15-12-20"), QStringLiteral("jutro")}) {
             harness->dialogs.clear();
             wpisz(pole, zla);
             ASSERT_FALSE(harness->dialogs.isEmpty()) << pole.toStdString() << " " << zla.toStdString();
@@ -468,14 +453,21 @@ TEST_F(DokListTest, HeaderDatesTypedAsTheProgramShowsThemAreSavedAndOthersRefuse
             nav(navbUPDATE);
             EXPECT_TRUE(w->DokDataSet()->isEditing()) << pole.toStdString() << ": the save is refused";
             EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("ed") + pole)->text(), zla);
-            nav(navbCANCEL);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt(), 0);
         }
+        const QDate d(m_year, 3, 1 + i);
+        wpisz(pole, d.toString(QStringLiteral("dd-MM-yyyy")));
+        const QVariant v = w->DokDataSet()->fieldByName(pole).value();
+        EXPECT_EQ(v.typeId(), QMetaType::QDateTime) << pole.toStdString() << ": held as a date, not as text";
+        EXPECT_EQ(v.toDate(), d) << pole.toStdString();
     }
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE Data_Faktury = ?"), {QDate(m_year, 3, 3)})
-            .toInt(),
-        1)
-        << "nothing refused reached the document";
+    Shot(w, QStringLiteral("doklist_daty_wpisane"));
+    harness->dialogs.clear();
+    nav(navbUPDATE);
+    ASSERT_FALSE(w->DokDataSet()->isEditing()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    const DbRow h = db().exec(QStringLiteral("SELECT * FROM tblDokTrans")).first();
+    for (int i = 0; i < pola.size(); ++i)
+        EXPECT_EQ(h.value(pola[i]).toDate(), QDate(m_year, 3, 1 + i)) << pola[i].toStdString();
 }
 
 // "Popraw kurs" of a foreign-currency document opens the rate window at the document and waits for the user's
