@@ -676,7 +676,6 @@ int main(int argc, char** argv) {
     if (option("--lines", 0) > 0)
         sizes = {std::max(1, option("--lines", 0) / kLinesPerItem / 1000) * 1000 * kLinesPerItem};
     g_builders = std::max(1, option("--builders", 2));
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // One size: the data grown to it, then measured. Returns the measurement's exit code.
     auto measureSize = [&](DbConnection& db, int size) {
         g_items = size / kLinesPerItem;
