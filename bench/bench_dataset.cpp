@@ -272,9 +272,11 @@ int main(int argc, char** argv) {
             {
                 c.execScript(QString::fromUtf8(kPrices));
                 // asTable false: a query of the whole table, read whole and sorted on the client.
+                // Three runs each: the figures are for information, and reading 100,000 rows whole on the client
+                // takes seconds a run on a loaded machine (seven runs of the three forms took minutes).
                 auto openSorted = [&](bool asTable = true) {
                     std::vector<double> times;
-                    for (int rep = 0; rep < 7; ++rep) {
+                    for (int rep = 0; rep < 3; ++rep) {
                         QElapsedTimer t;
                         t.start();
                         TDataSet ds(&c);
@@ -290,16 +292,16 @@ int main(int argc, char** argv) {
                     return median(times);
                 };
                 const double without = openSorted();
+                std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
+                            without);
                 c.execScript(QStringLiteral("CREATE INDEX tblBenchCennik_Typ ON tblBenchCennik (Typ, WazneOd DESC);"
                                             "ANALYZE tblBenchCennik"));
                 const double with = openSorted();
+                std::printf("the same with the index that serves it:                                   %8.2f ms\n",
+                            with);
                 const double client = openSorted(false);
                 std::printf("read whole and sorted on the client:                                      %8.2f ms\n",
                             client);
-                std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
-                            without);
-                std::printf("the same with the index that serves it:                                   %8.2f ms\n",
-                            with);
                 std::printf("ratio without / with: %.1f\n", without / with);
             }
             return rc;

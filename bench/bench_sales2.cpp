@@ -108,14 +108,19 @@ void build(DbConnection& db) {
     )"));
 }
 
-// The unpaid invoices of the period [od, do) of one client (or all) written by hand, with the browser's columns.
+// The unpaid invoices of the period [od, do) of one client (or all) written by hand, with the browser's columns:
+// the period's invoices through the date index, each one's kept state probed by its key's bytes (a subquery kept
+// whole by its OFFSET: joined plainly, the plan made for the period's own dates hashes every kept state, 210-300 ms
+// for all clients' month at 100,000 invoices against 15-20 ms of probes, which made the hand side the slower, 0.46-
+// 0.81 of the browser).
 DbRows HandUnpaid(DbConnection& db, std::optional<int> klient, const QDate& od, const QDate& doDnia) {
     return db.exec(
         QStringLiteral("SELECT ds.Typ, ds.UID, coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu || '/' || "
                        "coalesce(ds.Suffix, '') AS NrFaktury, ds.DataWystawienia, ds.TerminZaplaty, ds.IDOdbiorcy, "
                        "k.Nazwa_Firmy AS NazwaFirmy, k.Miasto AS Miejscowosc, ds.SposobZaplaty, st.Dotyczy, st.Waluta, "
                        "coalesce(st.Zaplacono, 0) AS Zaplacono FROM tblDokSprzedazy ds "
-                       "JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE \"C\" "
+                       "CROSS JOIN LATERAL (SELECT st.Dotyczy, st.Waluta, st.Zaplacono, st.DoZaplaty "
+                       "FROM tblDokSprzedazyStan st WHERE st.UID = ds.UID::text COLLATE \"C\" OFFSET 0) st "
                        "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = ds.IDOdbiorcy "
                        "WHERE ds.NrMag = 1 AND ds.DataWystawienia >= ? AND ds.DataWystawienia < ? %1 "
                        "AND ds.Typ NOT IN ('Paragon', 'KorPar') AND coalesce(st.Zaplacono, 0) < st.DoZaplaty "
