@@ -31,6 +31,8 @@
 // 76.62 ms against 59.49 ms by hand (1.29) and 44.47 ms against 59.80 ms (0.74), the 1,000-line issue 1,600 ms
 // against 754 ms (2.12) and 1,248 ms against 619 ms (2.02); at the default 1,000,000 headers without lines, built in
 // 507 s, level 2 17.13 ms against 20.32 ms (0.84), the issue 603 ms against 469 ms (1.29). Every goal met.
+// Against the minimal writes of the same 3,002 rows (15 Dec 2026, 100,000 headers, load average 33-41 on 8 cores):
+// the 1,000-line issue 810 ms against 314 ms (2.58), level 2 39.3 / 38.5 ms (1.02).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchMinimalWrites.h"

@@ -30,6 +30,8 @@
 // the scan, 70 us a line). The materials now go in one insert (sp_DodajTowaryZlecenia taking the lines as a JSON
 // array; line by line only when that is refused). Three runs (load 1): materials issue 851 / 747 ms (1.14), 880 /
 // 826 ms (1.07), 1,424 / 1,063 ms (1.34); register 1.18, 1.16, 1.02, rows equal in every run.
+// Against the minimal writes of the 9,002 rows the issue leaves (15 Dec 2026, 10,000 orders, load average 33-41 on
+// 8 cores): materials issue 1,904 ms against 1,029 ms (1.85).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).

@@ -33,6 +33,11 @@
 // month through the date index and probes each document's kept state by its key (15-20 ms at 100,000 by EXPLAIN
 // ANALYZE); the plan made for the month's own dates instead hashes every kept state (210-300 ms), so the kept plan
 // is the faster and is left as it is.
+// With the hand side probing the kept states (15 Dec 2026, 100,000 invoices, load average 33-41 on 8 cores), two
+// runs: one client's unpaid 10.2 / 9.2 ms (1.11) and 3.0 / 3.8 ms (0.80); all clients' March unpaid 49.7 / 20.7 ms
+// (2.41) and 33.9 / 13.0 ms (2.61), rows equal: against the best plain query the browser's unpaid filter over all
+// clients misses its goal (its kept generic plan, above, does the same probes, so the rest is the procedure's
+// own work on each row of the month).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
