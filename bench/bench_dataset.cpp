@@ -13,6 +13,9 @@
 // a loop (0.263 / 0.176 ms, 0.197 / 0.126 ms); the 1.70 seen once was at load average 40-80. Both sides wait for
 // the same round trip; what remains is the dataset's own work on the client, most of it describing the row's 27
 // columns anew for every new dataset and finding the table they come from, which the optimised build does faster.
+// The default run, 15 Dec 2026 (load average 33-41 on 8 cores): 73 s whole, each figure printed as it is measured
+// (the output used to wait in a full buffer when written to a file, and the sorted table's seven runs of reading
+// 100,000 rows whole on the client took minutes at that load; three runs now).
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
