@@ -14,11 +14,18 @@
 
 namespace kalvero::bench {
 
+// A benchmark's output goes out line by line, also into a file or a pipe (where it would otherwise wait for the
+// buffer to fill, and a long run would show nothing for minutes).
+inline void PrintAsItGoes() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+}
+
 // Creates the scratch database `<prefix>_<pid>`, fills it with `build` (the time it took printed after `what`),
 // runs `measure` on it and drops it. Returns what `measure` returns, or 2 when anything failed.
 inline int RunOnScratchDatabase(const QString& prefix, const char* what,
                                 const std::function<void(DbConnection&)>& build,
                                 const std::function<int(DbConnection&)>& measure) {
+    PrintAsItGoes();
     const QString name = QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid());
     auto drop = [&name] {
         DbConnection admin;
@@ -66,6 +73,7 @@ inline int RunOnScratchDatabase(const QString& prefix, const char* what,
 inline int RunOnKeptDatabase(const QString& name, const char* what, const std::function<void(DbConnection&)>& build,
                              const std::function<void(DbConnection&)>& reuse,
                              const std::function<int(DbConnection&)>& measure, const QString& from = QString()) {
+    PrintAsItGoes();
     const QString mark = QStringLiteral("built completely");
     try {
         bool built = false;

@@ -13,6 +13,9 @@
 // a loop (0.263 / 0.176 ms, 0.197 / 0.126 ms); the 1.70 seen once was at load average 40-80. Both sides wait for
 // the same round trip; what remains is the dataset's own work on the client, most of it describing the row's 27
 // columns anew for every new dataset and finding the table they come from, which the optimised build does faster.
+// The default run, 15 Dec 2026 (load average 33-41 on 8 cores): 73 s whole, each figure printed as it is measured
+// (the output used to wait in a full buffer when written to a file, and the sorted table's seven runs of reading
+// 100,000 rows whole on the client took minutes at that load; three runs now).
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
@@ -272,9 +275,11 @@ int main(int argc, char** argv) {
             {
                 c.execScript(QString::fromUtf8(kPrices));
                 // asTable false: a query of the whole table, read whole and sorted on the client.
+                // Three runs each: the figures are for information, and reading 100,000 rows whole on the client
+                // takes seconds a run on a loaded machine (seven runs of the three forms took minutes).
                 auto openSorted = [&](bool asTable = true) {
                     std::vector<double> times;
-                    for (int rep = 0; rep < 7; ++rep) {
+                    for (int rep = 0; rep < 3; ++rep) {
                         QElapsedTimer t;
                         t.start();
                         TDataSet ds(&c);
@@ -290,16 +295,16 @@ int main(int argc, char** argv) {
                     return median(times);
                 };
                 const double without = openSorted();
+                std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
+                            without);
                 c.execScript(QStringLiteral("CREATE INDEX tblBenchCennik_Typ ON tblBenchCennik (Typ, WazneOd DESC);"
                                             "ANALYZE tblBenchCennik"));
                 const double with = openSorted();
+                std::printf("the same with the index that serves it:                                   %8.2f ms\n",
+                            with);
                 const double client = openSorted(false);
                 std::printf("read whole and sorted on the client:                                      %8.2f ms\n",
                             client);
-                std::printf("sorted table of 100,000 rows, first rows shown, no index serving the order: %8.2f ms\n",
-                            without);
-                std::printf("the same with the index that serves it:                                   %8.2f ms\n",
-                            with);
                 std::printf("ratio without / with: %.1f\n", without / with);
             }
             return rc;

@@ -5,8 +5,11 @@
 //   mark as existence probes by the documents' keys, the code, warehouse and period, newest number first, LIMIT 200;
 //   the same columns) (goal: within 2 times);
 // - saving a 1,000-line issue through the window's line dataset (rows appended through the fields, one batch),
-//   against the same 1,000 lines written by one INSERT ... SELECT in one transaction, so the engine books the same
-//   lines in both (goal: within 3 times).
+//   against the minimal writes of the same rows (BenchMinimalWrites.h): the rows the window's first save left (the
+//   1,000 lines, the document's kept line count, the allocation rows and the deliveries they drew on at their
+//   stock after it) written directly, a statement a table, with the engine's triggers off and the foreign keys on,
+//   each run undone afterwards (goal: within 3 times). Until 15 Dec 2026 the hand side inserted the same lines
+//   through the same engine, which booked them, so that the ratio measured the dataset alone (figures below).
 // Medians of 5 and 4 rounds (the first rounds warm the cache); a missed goal or a short first page exits 1. Run it
 // with QT_QPA_PLATFORM=offscreen where no display is open.
 // The hand side of level 2 shows the rows it read in a plain table view and paints them, as the window paints its
@@ -28,8 +31,11 @@
 // 76.62 ms against 59.49 ms by hand (1.29) and 44.47 ms against 59.80 ms (0.74), the 1,000-line issue 1,600 ms
 // against 754 ms (2.12) and 1,248 ms against 619 ms (2.02); at the default 1,000,000 headers without lines, built in
 // 507 s, level 2 17.13 ms against 20.32 ms (0.84), the issue 603 ms against 469 ms (1.29). Every goal met.
+// Against the minimal writes of the same 3,002 rows (15 Dec 2026, 100,000 headers, load average 33-41 on 8 cores):
+// the 1,000-line issue 810 ms against 314 ms (2.58), level 2 39.3 / 38.5 ms (1.02).
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
+#include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
 #include "FU_DokList.h"
 #include "U_DataSet.h"
@@ -228,13 +234,13 @@ int main(int argc, char** argv) {
 
             // 1,000 issue lines: through the window's dataset, and by hand; each run on a fresh header.
             std::vector<double> dsTimes, sqlTimes;
+            bench::MinimalWrites minimal;
             TDataSet* poz = module.DataSet(QStringLiteral("q_DokTransSzcz"));
             for (int run = 0; run < 5; ++run) {
-                const QString uidA = QStringLiteral("{WZ-A-%1}").arg(run), uidB = QStringLiteral("{WZ-B-%1}").arg(run);
-                for (const QString& u : {uidA, uidB})
-                    c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
-                                          "IDOdbiorcy, Waluta) VALUES (?, 1, 201, 0, '2026-06-01', 1, 'ZŁ')"),
-                           {u});
+                const QString uidA = QStringLiteral("{WZ-A-%1}").arg(run);
+                c.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                      "IDOdbiorcy, Waluta) VALUES (?, 1, 201, 0, '2026-06-01', 1, 'ZŁ')"),
+                       {uidA});
                 const TBoundSql pq = StockDb::Pozycje(uidA, QString());
                 poz->setSQL(pq.sql, pq.params);
                 poz->open();
@@ -260,24 +266,23 @@ int main(int argc, char** argv) {
                 poz->updateBatch();
                 const double a = Ms(t);
                 poz->close();
-                t.restart();
-                {
-                    DbTransaction tx(c);
-                    c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
-                                          "CenaBrutto, VAT, WskaznikZmiany, Zatwierdzone, WybranaDostawaUID) "
-                                          "SELECT ?, 1, 'T' || lpad(g::text, 5, '0'), 2, 8, 9.84, '23', 1, false, '' "
-                                          "FROM generate_series(1, 1000) g"),
-                           {uidB});
-                    tx.commit();
+                // The hand side: the same lines' rows, as the first save left them, written plainly.
+                if (run == 0) {
+                    minimal.record(c, uidA, true);
+                    std::printf("the minimal writes write the %d rows the window's save leaves (header kept)\n",
+                                minimal.rows());
+                } else {
+                    // Deleted through the engine, which gives the stock back: every run starts from the same stock.
+                    c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {uidA});
                 }
-                const double b = Ms(t);
+                const double b = minimal.write(c);
                 if (run >= 1) {
                     dsTimes.push_back(a);
                     sqlTimes.push_back(b);
                 }
             }
             const double saveRatio = median(dsTimes) / median(sqlTimes);
-            std::printf("1,000-line issue: window's dataset %.2f ms, by hand %.2f ms, ratio %.2f (goal 3.00)\n",
+            std::printf("1,000-line issue: window's dataset %.2f ms, minimal writes %.2f ms, ratio %.2f (goal 3.00)\n",
                         median(dsTimes), median(sqlTimes), saveRatio);
             if (saveRatio > 3.0)
                 rc = 1;

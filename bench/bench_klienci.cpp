@@ -25,6 +25,11 @@
 // The hand-written searches compare the names and tax numbers as text (`Nazwa_Firmy::text ILIKE ?`), which the
 // trigram indexes serve, as a person who knows the schema writes them; compared as case-insensitive text the
 // column's own ILIKE reads every client (the selective search by name took 93-122 ms by hand so, figures below).
+// The selective search by name is answered by the trigram index the same way on both sides (Bitmap Index Scan on
+// tblKlienci_Nazwa_Firmy_trgm, the two rows sorted; EXPLAIN ANALYZE 4-14 ms warm, the same plan for the window's
+// statement): no plain query reads fewer rows. The 21 ms against 5 ms once seen was not the plan; on 15 Dec 2026
+// (load average 33-41 on 8 cores), two runs of that case: list 11.2 / 10.3 ms (1.08) and 8.0 / 11.0 ms (0.73),
+// window 27.3 / 27.8 ms and 14.2 / 11.3 ms.
 // Bench: bench_klienci [case, from 0, or -1 for all] [timed runs, 11 by default; two more untimed runs first].
 // Figures, medians of 11 runs, ms, on a loaded machine (cores 2-7 shared with eight other builders, load average
 // 5.7-11.8 by uptime), four runs:

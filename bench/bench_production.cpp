@@ -5,10 +5,13 @@
 // 1. The materials issue of the 300-product order as the issue dialog makes it: the list of the recipes' materials
 //    (sp_ListaPozycjiDlaReceptury_CaleZlec), the header, and sp_DodajTowaryZlecenia for every material in one
 //    statement and one transaction, booked together at the commit (line by line behind savepoints only when the whole
-//    is refused); against the minimal writes of
-//    the same document: the same header and the same lines (material, quantity, order number) inserted in one statement
-//    through the same engine, booked at its commit. Both sides end with the same stock; each run is deleted afterwards,
-//    which gives the stock back. Goal: within 3 times.
+//    is refused); against the minimal writes of the same document (BenchMinimalWrites.h): the rows the dialog's
+//    issue leaves (the header, its 3,000 lines, its kept line count, the allocation rows and the deliveries they
+//    drew on at their stock after it), taken from one issue through the dialog and written directly, a statement a
+//    table, with the engine's triggers off and the foreign keys on. Each run is undone afterwards, which gives the
+//    stock back. Goal: within 3 times.
+//    Until 15 Dec 2026 the minimal side inserted the same lines through the same engine, booked at its commit, so
+//    that the ratio measured the dialog alone (1.07-1.34 on a quiet machine, below).
 // 2. The register opened on all current orders of the warehouse (its list statement, read to the end as the grid's
 //    dataset does, and the summary of the first order) against the best statements a person would write for the same
 //    rows: the warehouse's current orders newest first with their client's name, read through the (NrMag, Arch,
@@ -27,10 +30,13 @@
 // the scan, 70 us a line). The materials now go in one insert (sp_DodajTowaryZlecenia taking the lines as a JSON
 // array; line by line only when that is refused). Three runs (load 1): materials issue 851 / 747 ms (1.14), 880 /
 // 826 ms (1.07), 1,424 / 1,063 ms (1.34); register 1.18, 1.16, 1.02, rows equal in every run.
+// Against the minimal writes of the 9,002 rows the issue leaves (15 Dec 2026, 10,000 orders, load average 33-41 on
+// 8 cores): materials issue 1,904 ms against 1,029 ms (1.85).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).
 #include "BenchData.h"
+#include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 #include "U_ProdukcjaDb.h"
@@ -90,7 +96,9 @@ void build(DbConnection& db) {
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
-double dialogRun(DbConnection& db, int run) {
+// The dialog's issue, committed; deleted afterwards through the engine (which gives the stock back), or, with
+// `minimal`, kept aside as the rows the minimal writes write again.
+double dialogRun(DbConnection& db, int run, bench::MinimalWrites* minimal = nullptr) {
     const QString doc = QStringLiteral("{RW-D-%1}").arg(run);
     QElapsedTimer t;
     t.start();
@@ -113,33 +121,21 @@ double dialogRun(DbConnection& db, int run) {
     const double ms = t.nsecsElapsed() / 1e6;
     if (rows.size() != kProducts * kComponents)
         std::fprintf(stderr, "unexpected list of %d materials\n", int(rows.size()));
-    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
-    return ms;
-}
-
-double minimalRun(DbConnection& db, int run) {
-    const QString doc = QStringLiteral("{RW-M-%1}").arg(run);
-    QElapsedTimer t;
-    t.start();
-    db.beginTransaction();
-    db.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
-                           "Waluta, NrZlecenia) VALUES (?, 1, 213, 0, '2026-03-01', 1, 'ZŁ', 'Z/1')"),
-            {doc});
-    db.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
-                           "NrZlecenia) SELECT ?, 1, s.Indeks, 10 * s.Ilosc, 2, 2.46, '23', 'Z/1' "
-                           "FROM tblRecepturySzcz s WHERE s.Typ = 0"),
-            {doc});
-    db.commit();
-    const double ms = t.nsecsElapsed() / 1e6;
-    db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    if (minimal)
+        minimal->record(db, doc);
+    else
+        db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
     return ms;
 }
 
 int benchIssue(DbConnection& db) {
+    bench::MinimalWrites minimal;
+    dialogRun(db, kRuns, &minimal);
+    std::printf("  the minimal writes write the %d rows the dialog's issue leaves\n", minimal.rows());
     std::vector<double> d, m;
     for (int i = 0; i < kRuns; ++i) {
         d.push_back(dialogRun(db, i));
-        m.push_back(minimalRun(db, i));
+        m.push_back(minimal.write(db));
     }
     const double ratio = median(d) / median(m);
     std::printf("materials issue of %d products x %d components: dialog %.1f ms, minimal writes %.1f ms, ratio %.2f "

@@ -10,6 +10,12 @@
 // Both sides read the same rows and return the same numbers (checked), with the same working memory (the routines
 // set 64 MB for themselves; the session gives the bare queries as much). Goal: within 2 times.
 //
+// Recorded 15 Dec 2026 (5,000 invoices, load average 33-41 on 8 cores), three runs: at the day 552 / 347 ms (1.59),
+// 357 / 184 ms (1.94), 331 / 243 ms (1.36); ageing 457 / 321 ms (1.42), 224 / 159 ms (1.41), 289 / 163 ms (1.77).
+// The 2.13 and 2.01 once seen came from the load (at load 30-40 a 40,000-line scan swings from 90 to 300 ms, by
+// EXPLAIN ANALYZE): the plans are the bare query's (hash joins of the period's documents, their stock documents and
+// lines, the payments summed by hashing), with the invoices' rounding, currency and pricing kind on top.
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_receivables [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.
 #include "BenchCompareRows.h"

@@ -33,6 +33,11 @@
 // month through the date index and probes each document's kept state by its key (15-20 ms at 100,000 by EXPLAIN
 // ANALYZE); the plan made for the month's own dates instead hashes every kept state (210-300 ms), so the kept plan
 // is the faster and is left as it is.
+// With the hand side probing the kept states (15 Dec 2026, 100,000 invoices, load average 33-41 on 8 cores), two
+// runs: one client's unpaid 10.2 / 9.2 ms (1.11) and 3.0 / 3.8 ms (0.80); all clients' March unpaid 49.7 / 20.7 ms
+// (2.41) and 33.9 / 13.0 ms (2.61), rows equal: against the best plain query the browser's unpaid filter over all
+// clients misses its goal (its kept generic plan, above, does the same probes, so the rest is the procedure's
+// own work on each row of the month).
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -108,14 +113,19 @@ void build(DbConnection& db) {
     )"));
 }
 
-// The unpaid invoices of the period [od, do) of one client (or all) written by hand, with the browser's columns.
+// The unpaid invoices of the period [od, do) of one client (or all) written by hand, with the browser's columns:
+// the period's invoices through the date index, each one's kept state probed by its key's bytes (a subquery kept
+// whole by its OFFSET: joined plainly, the plan made for the period's own dates hashes every kept state, 210-300 ms
+// for all clients' month at 100,000 invoices against 15-20 ms of probes, which made the hand side the slower, 0.46-
+// 0.81 of the browser).
 DbRows HandUnpaid(DbConnection& db, std::optional<int> klient, const QDate& od, const QDate& doDnia) {
     return db.exec(
         QStringLiteral("SELECT ds.Typ, ds.UID, coalesce(ds.Prefix, '') || '/' || ds.NrDokumentu || '/' || "
                        "coalesce(ds.Suffix, '') AS NrFaktury, ds.DataWystawienia, ds.TerminZaplaty, ds.IDOdbiorcy, "
                        "k.Nazwa_Firmy AS NazwaFirmy, k.Miasto AS Miejscowosc, ds.SposobZaplaty, st.Dotyczy, st.Waluta, "
                        "coalesce(st.Zaplacono, 0) AS Zaplacono FROM tblDokSprzedazy ds "
-                       "JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE \"C\" "
+                       "CROSS JOIN LATERAL (SELECT st.Dotyczy, st.Waluta, st.Zaplacono, st.DoZaplaty "
+                       "FROM tblDokSprzedazyStan st WHERE st.UID = ds.UID::text COLLATE \"C\" OFFSET 0) st "
                        "LEFT JOIN tblKlienci k ON k.IDOdbiorcy = ds.IDOdbiorcy "
                        "WHERE ds.NrMag = 1 AND ds.DataWystawienia >= ? AND ds.DataWystawienia < ? %1 "
                        "AND ds.Typ NOT IN ('Paragon', 'KorPar') AND coalesce(st.Zaplacono, 0) < st.DoZaplaty "

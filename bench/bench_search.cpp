@@ -16,6 +16,10 @@
 // workers selective 1.08, medium 1.00, broad 1.03 (1,393 / 1,351 ms); without, 1.07, 1.01, broad 1.36 (1,372 /
 // 1,010 ms, the joined form), and again 1.06, 1.00, broad 1.30 (1,556 / 1,200 ms). One process against one is the
 // comparison kept.
+// Three runs on 15 Dec 2026 (load average 33-41 on 8 cores, other helpers' builds running): broad 6,183 / 5,359 ms
+// (1.15), 5,122 / 3,810 ms (1.34), 2,061 / 1,663 ms (1.24); selective 1.09, medium 1.00 in the first. The goal is
+// met in all three; the 1.63 once seen was the machine's load on a statement of 50,000 subqueries (the window's
+// statement at 2.1-6.2 s in these runs).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"

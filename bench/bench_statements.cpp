@@ -66,6 +66,14 @@
 // 33,054 / 24,066 ms (1.37) and sales by assortment 51,605 / 34,695 ms (1.49). Both meet their goals at every size;
 // the register's first 5,000-invoice run at load average 11-15 missed (2.16).
 //
+// The register's 2.12 (load 14-24): its documents (Fn_Zest_DokumentyRejestru) joined every document of the period
+// to its client for the client's country, which only the register kinds of home and foreign sales ask for: 80-90 ms
+// of the register at 5,000 invoices, where the bare totals take about 240 ms (psql, same database). The country is
+// now read in those kinds' branches only: 41-53 ms. Three runs after it (5,000 invoices, load average 33-41 on 8
+// cores): the register 791 / 535 ms (1.48), 605 / 395 ms (1.53), 447 / 232 ms (1.93); sales by assortment 1.53,
+// 1.55, 1.80. The rest of the register's time is the sums per invoice and rate (Fn_Zest_SumyDokSprzedazy), the
+// same hashing of a year of lines as the bare query's plus each line's currency and pricing kind.
+//
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
 // routines of the kalvero_testdb that started the cluster: after changing a routine, stop and start the cluster.

@@ -175,6 +175,25 @@
 //    ms) and 1.38 in one run while the load rose to 4 (656 ms against 354 ms, ratio of the medians 1.85); one
 //    statement per line 1.49-1.66. A session's plans kept: fourteen saves in one session, each save 150 ms and its
 //    commit 250-260 ms from the second on.
+//    The booking's plan at every size (15 Dec 2026): the queued lines were joined to tblDokTransSzcz plainly, and
+//    in a session's first five plans (made for the queue's own 1,000 keys) the planner read and hashed the whole
+//    line table: at 20,000 lines 80-116 ms against 3-5 ms for the probes of the byte key's index, which the plan
+//    kept after the fifth call used (auto_explain of seven saves in one session). The lines and their documents
+//    are now probed by subqueries kept whole by OFFSET 0, so no plan can hash the table: the same probes at
+//    20,000, 100,000, 200,000 and 1,000,000 lines from the first save on (lines 3-25 ms, 24 us a probe at 1,000,000
+//    where the index is no longer in memory). The benchmark now grows one database through the sizes (--keep: one
+//    kept database a size, copied from the one before). Three runs, --keep --fifo, load average 25-45 on 8 cores
+//    (other helpers' builds; the first run beside this tree's own build), one statement (one statement per line):
+//      20,000 lines:    1.47 (1.95), 1.12 (1.68), 1.46 (1.91)
+//      100,000 lines:   1.38 (1.86), 1.19 (1.75), 1.47 (2.09)
+//      200,000 lines:   1.22 (1.93), 1.16 (1.48), 1.38 (2.04)
+//      1,000,000 lines: 1.39 (1.90), once (built from the 200,000 in 549 s): the engine's save 1,345 ms against
+//                       965 ms; its booking's reading about 200 ms, of which 114 ms the first open deliveries of
+//                       the 1,000 items read from disk (114 us an item, against 20-50 us at 200,000).
+//    The goal of 1.3 is met in the runs at load 25 and missed at load 40: the engine's own work (the row trigger,
+//    the queue, the booking's reading) is about the same 200-350 ms at every size, while the minimal writes grow
+//    with the indexes they enter (490 ms at 20,000 lines, 645 ms at 200,000, 965 ms at 1,000,000), so the small
+//    database has the largest ratio; the processor-bound engine side swells most under load.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -676,7 +695,6 @@ int main(int argc, char** argv) {
     if (option("--lines", 0) > 0)
         sizes = {std::max(1, option("--lines", 0) / kLinesPerItem / 1000) * 1000 * kLinesPerItem};
     g_builders = std::max(1, option("--builders", 2));
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // One size: the data grown to it, then measured. Returns the measurement's exit code.
     auto measureSize = [&](DbConnection& db, int size) {
         g_items = size / kLinesPerItem;
