@@ -337,9 +337,7 @@ TEST_F(NavTest, CaptionsLayoutAndLanguageLabels) {
 
     QWidget* pan = nav->Frame()->BtnPan();
     pan->setFixedWidth(704);
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(btn("nbtnDelete")->x(), 224);
+    QTRY_COMPARE(btn("nbtnDelete")->x(), 224); // once the panel's posted layout has run
     EXPECT_EQ(btn("nbtnDelete")->width(), 112);
     EXPECT_EQ(btn("nbtnFirst")->x(), 352);
     EXPECT_EQ(btn("nbtnFirst")->width(), 48);

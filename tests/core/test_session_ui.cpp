@@ -17,6 +17,7 @@
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
+#include "Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -418,9 +419,9 @@ TEST_F(SessionUiTest, LostConnectionIsSaidOnceAndRepaired) {
     chooseWarehouse(1);
     dialogs().clear();
     DbConnection& conn = MyDB->AdoConn1();
-    const int pid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    const int pid = BackendPid(conn);
     db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForBackendGone(TestServer::adminParams(), pid)) << "the server ended the session's backend";
 
     ConnectionWatch().check();
     EXPECT_TRUE(ConnectionLost());

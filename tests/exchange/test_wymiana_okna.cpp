@@ -21,6 +21,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WymianaDialogi.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -348,7 +349,7 @@ TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {
     auto inw = std::make_unique<TF_Inw>();
     inw->show();
     QApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inw->InwID() == id; })) << inw->InwID();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inw->InwID() == id; }, kalvero::test::kTestWaitMs)) << inw->InwID();
     inw->Strony()->setCurrentIndex(2);
     inw->findChild<QLineEdit*>(QStringLiteral("edNrArkuszaGen"))->setText(QStringLiteral("K1"));
     auto* btnImport = inw->findChild<QPushButton*>(QStringLiteral("btnImport"));

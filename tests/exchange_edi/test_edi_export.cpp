@@ -16,6 +16,7 @@
 #include "U_SalesDb.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -426,7 +427,8 @@ TEST_F(EdiWindowTest, ExportWritesOneFilePerDocumentAndAnExistingFileStopsTheRun
     ASSERT_TRUE(QFile::exists(dir.filePath(name)));
     EXPECT_EQ(expXml(fv), 1);
     EXPECT_EQ(items(w).first().left(3), QStringLiteral("[ ]"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000)) << "a finished run closes the window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kalvero::test::kTestWaitMs))
+        << "a finished run closes the window";
 
     // The same document again into the same folder: the file stays, nothing is counted, the item stays checked.
     QFile f(dir.filePath(name));

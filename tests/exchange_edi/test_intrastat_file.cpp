@@ -9,6 +9,7 @@
 #include "U_PrintEntry.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QLabel>
@@ -103,7 +104,7 @@ protected:
     }
     // The window is gone once the event loop has run its deferred deletion.
     static bool closed(const QPointer<TF_IntrastatXML>& w) {
-        return QTest::qWaitFor([&] { return w.isNull(); }, 5000);
+        return QTest::qWaitFor([&] { return w.isNull(); }, kalvero::test::kTestWaitMs);
     }
     template <class T> T* child(QWidget* w, const char* name) {
         T* c = w->findChild<T*>(QString::fromLatin1(name));

@@ -2,9 +2,7 @@
 // from chosen order lines through the stock engine (all or nothing) and two users saving orders at once.
 #include "OrdersFixture.h"
 #include "U_ZamowieniaDb.h"
-
-#include <QThread>
-#include <thread>
+#include "Waits.h"
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -317,22 +315,17 @@ TEST_F(OrdersDb, TwoUsersIssuingOneOrderAtOnceDoNotBothTakeTheRemainder) {
     a->beginTransaction();
     ZamowieniaDb::WydajZZamowienia(*a, zamowienieUID(), QStringLiteral("{WZ-A}"), 201, day(2, 1), calosc);
     const ConnectParams p = params();
-    QString stanB, opisB;
-    std::thread drugi([&] {
-        DbConnection b;
-        b.open(p);
-        try {
-            ZamowieniaDb::WydajZZamowienia(b, zamowienieUID(), QStringLiteral("{WZ-B}"), 201, day(2, 1), calosc);
-        } catch (const EDatabaseError& e) {
-            stanB = e.sqlState();
-            opisB = e.message();
-        }
+    const QString zamowienie = zamowienieUID();
+    Workstation drugi;
+    drugi.start(p, [&](DbConnection& b) {
+        ZamowieniaDb::WydajZZamowienia(b, zamowienie, QStringLiteral("{WZ-B}"), 201, day(2, 1), calosc);
     });
-    QThread::msleep(300); // the second issue is waiting for the order by now
+    EXPECT_TRUE(drugi.waitsForLock(p)) << "the second issue waits for the order";
     a->commit();
     drugi.join();
-    EXPECT_EQ(stanB, QLatin1String(ZamowieniaDb::kPonadZamowienie)) << opisB.toStdString();
-    EXPECT_TRUE(opisB.contains(QStringLiteral("w międzyczasie inny użytkownik"))) << opisB.toStdString();
+    EXPECT_EQ(drugi.sqlState, QLatin1String(ZamowieniaDb::kPonadZamowienie)) << drugi.message.toStdString();
+    EXPECT_TRUE(drugi.message.contains(QStringLiteral("w międzyczasie inny użytkownik")))
+        << drugi.message.toStdString();
     EXPECT_EQ(zrealizowano(QStringLiteral("0001")), QStringLiteral("10"));
     EXPECT_EQ(dokumenty(), 1);
     // Issuing above what is left is the user's choice, once confirmed.

@@ -12,6 +12,7 @@
 #include "U_Globals.h"
 #include "U_LabelsDb.h"
 #include "U_MyDB.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,7 +190,7 @@ TEST_F(LabelsDbTest, PalletNumberIsNotGivenBackWhileARegistrationIsUnderWay) {
     std::thread release([&] {
         DbConnection c;
         c.open(params());
-        releasePid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        releasePid = BackendPid(c);
         try {
             ReleasePalletNumber(c, pallet);
         } catch (const EDatabaseError& e) {
@@ -197,14 +198,7 @@ TEST_F(LabelsDbTest, PalletNumberIsNotGivenBackWhileARegistrationIsUnderWay) {
         }
     });
     // The release waits for the registration's lock before the registration commits.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return releasePid.load() != 0 &&
-                   db().scalar(QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = ?"),
-                               {releasePid.load()})
-                       .toBool();
-        },
-        10000));
+    ASSERT_TRUE(PollUntil([&] { return releasePid.load() != 0; }) && WaitForLockWait(params(), releasePid.load()));
     registering->commit();
     release.join();
     EXPECT_TRUE(refusal.contains(QStringLiteral("nie można zwolnić"))) << refusal.toStdString();
@@ -279,11 +273,11 @@ TEST_F(LabelsDbTest, Screenshots) {
     w.setWindowTitle(QStringLiteral("Etykieta: Mąka żytnia"));
     w.resize(520, 470);
     w.show();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("etykieta.png"))));
     TF_RejestracjaPalet r(m_doc, m_line);
     r.show();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     EXPECT_TRUE(r.grab().save(QDir(dir).filePath(QStringLiteral("palety.png"))));
 }
 

@@ -368,7 +368,7 @@ TEST_F(PreviewTest, Screenshots) {
         w.resize(1100, 850);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("preview_receipt.png"))));
     }
     const QString pdf = QDir(dir).filePath(QStringLiteral("paragon.pdf"));
@@ -391,7 +391,7 @@ TEST_F(PreviewTest, Screenshots) {
         w->resize(700, 620);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(w->grab().save(QDir(dir).filePath(QStringLiteral("repdata.png"))));
         w->cancel();
         MyReport = nullptr;

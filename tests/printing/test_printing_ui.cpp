@@ -412,18 +412,19 @@ TEST_F(EntryPointsTest, AStatementPreviewComesBackUntilClosed) {
     EXPECT_EQ(m_windows, 3);
 }
 
-TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesWindows) {
+// Whichever window fills in the sales document it prints gets the receipt: a new window needs no entry elsewhere.
+TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesDocuments) {
     QStringList printed;
     PrintingSeams().fiscalReceipt = [&](const QString& uid) {
         printed << uid;
         return true;
     };
     G().UzyjDrukarkiFiskalnej = true;
-    auto request = [](const char* window, const char* kind, bool fiscal = true) {
+    auto request = [](const char* window, const char* kind, bool fiscal = true, const char* uid = "{U}") {
         TReportRequest r;
         r.Window = QString::fromLatin1(window);
         r.SalesType = QString::fromLatin1(kind);
-        r.SalesUid = QStringLiteral("{U}");
+        r.SalesUid = QString::fromLatin1(uid);
         r.Fiscal = fiscal;
         return r;
     };
@@ -433,15 +434,17 @@ TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesWindows) {
         bool printed;
     };
     for (const Case& c : {Case{"TF_tbl_DokSprzedazy", "Paragon", true}, Case{"tf_szybkafaktura", "FaVatPar", true},
-                          Case{"TF_DokList", "FaVat", false}, Case{"TF_tbl_Wplaty", "Paragon", false},
+                          Case{"TF_DokList", "FaVat", false}, Case{"TF_NoweOkno", "Paragon", true},
                           Case{"TF_DokList", "paragon", false}})
         EXPECT_EQ(PrintFiscalReceipt(request(c.window, c.kind)), c.printed) << c.window << " " << c.kind;
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("{U}"), QStringLiteral("{U}")}));
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("{U}"), QStringLiteral("{U}"), QStringLiteral("{U}")}));
+    // A window that names no sales document prints no receipt.
+    EXPECT_FALSE(PrintFiscalReceipt(request("TF_tbl_DokSprzedazy", "Paragon", true, "")));
     // The caller may keep the fiscal printer out of one print; the settings keep it out of all.
     EXPECT_FALSE(PrintFiscalReceipt(request("TF_tbl_DokSprzedazy", "Paragon", false)));
     G().UzyjDrukarkiFiskalnej = false;
     EXPECT_FALSE(PrintFiscalReceipt(request("TF_tbl_DokSprzedazy", "Paragon")));
-    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.size(), 3);
 }
 
 TEST_F(EntryPointsTest, TheReportMenuFollowsTheRegistry) {

@@ -320,7 +320,7 @@ TEST_F(WydrukTest, Screenshots) {
     w.SelectKind(QStringLiteral("Dokumenty"));
     w.SelectType(1);
     w.SelectTemplate(QStringLiteral("Dokument"));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("wydruk.png"))));
     TF_EdytorWzorca d(true);
     TGraphicTemplate t;
@@ -328,7 +328,7 @@ TEST_F(WydrukTest, Screenshots) {
     d.LoadGraphic(t);
     d.SelectControl(4);
     d.show();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_TRUE(d.grab().save(QDir(dir).filePath(QStringLiteral("edytor.png"))));
     w.btnPrintClick();
     ASSERT_FALSE(graphic.isEmpty());

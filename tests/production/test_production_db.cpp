@@ -4,9 +4,7 @@
 #include "ProductionFixture.h"
 #include "U_KosztyFK.h"
 #include "U_ProdukcjaDb.h"
-
-#include <QThread>
-#include <thread>
+#include "Waits.h"
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -73,23 +71,17 @@ TEST_F(ProductionDb, ANumberTakenMeanwhileByAnotherUserIsRefusedByName) {
     a->exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, "
                            "Waluta) VALUES ('{ZL-A}', 1, 'ZP/R', 'Chleb', current_date, 5, 'ZŁ')"));
     const ConnectParams p = params();
-    QString stan, opis;
-    std::thread drugi([&] {
-        DbConnection b;
-        b.open(p);
-        try {
-            ProdukcjaDb::AutoCreateDokZlec(b, 1, zamowienieUID(), QStringLiteral("{ZL-B}"), QStringLiteral("ZP/R"), {},
-                                           day(3, 1), {}, {}, QStringLiteral("x"));
-        } catch (const EDatabaseError& e) {
-            stan = e.sqlState();
-            opis = e.message();
-        }
+    const QString zamowienie = zamowienieUID();
+    Workstation drugi;
+    drugi.start(p, [&](DbConnection& b) {
+        ProdukcjaDb::AutoCreateDokZlec(b, 1, zamowienie, QStringLiteral("{ZL-B}"), QStringLiteral("ZP/R"), {},
+                                       day(3, 1), {}, {}, QStringLiteral("x"));
     });
-    QThread::msleep(300); // the second save is waiting for the number by now
+    EXPECT_TRUE(drugi.waitsForLock(p)) << "the second save waits for the number";
     a->commit();
     drugi.join();
-    EXPECT_EQ(stan, QStringLiteral("KV030")) << opis.toStdString();
-    EXPECT_EQ(opis, QStringLiteral("Numer zamówienia już został zajęty"));
+    EXPECT_EQ(drugi.sqlState, QStringLiteral("KV030")) << drugi.message.toStdString();
+    EXPECT_EQ(drugi.message, QStringLiteral("Numer zamówienia już został zajęty"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecenSzcz WHERE UID_MainTab = '{ZL-B}'")).toInt(),
               0);
 }

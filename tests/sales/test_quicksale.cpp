@@ -27,6 +27,7 @@
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "Waits.h"
 #include "ZorvDBEditListBox.h"
 
 #include <QAction>
@@ -47,9 +48,11 @@
 #include <thread>
 
 using namespace kalvero;
+using kalvero::test::BackendPid;
 using kalvero::test::FakePrintService;
 using kalvero::test::ProgramHarness;
 using kalvero::test::SalesTest;
+using kalvero::test::WaitForLockWait;
 
 namespace {
 
@@ -551,7 +554,9 @@ TEST_F(QuickSale, SaleRetriedAfterALostAnswerIsNotSoldTwice) {
     const QString przed = stanIndeksu(1, QStringLiteral("V5"));
 
     DbConnection& c = MyDB->AdoConn1();
-    db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {c.scalar(QStringLiteral("SELECT pg_backend_pid()"))});
+    const int pid = BackendPid(c);
+    db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    ASSERT_TRUE(kalvero::test::WaitForBackendGone(params(), pid)) << "the server ended the window's backend";
     boxes.clear();
     EXPECT_FALSE(s->Zapisz());
     const QString id = s->ZapisBezOdpowiedzi();
@@ -599,13 +604,17 @@ TEST_F(QuickSale, TwoSellersTakeTheLastUnit) {
     saleLine(theirs, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6.15"),
              QStringLiteral("23"), 1, QStringLiteral("0"), {}, other.get());
     immediate(other.get());
+    // The other seller commits once the window's save waits for the unit they hold.
+    const int windowPid = BackendPid(MyDB->AdoConn1());
+    bool windowWaited = false;
     std::thread commit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        windowWaited = WaitForLockWait(params(), windowPid);
         other->commit();
     });
     harness->dialogs.clear();
     w.NavPoz()->BtnClick(navbUPDATE);
     commit.join();
+    EXPECT_TRUE(windowWaited) << "the window's save waited for the other seller";
     EXPECT_EQ(harness->dialogs.size(), 1) << "the window's line is refused";
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {w.DokTransUID()})

@@ -1,4 +1,4 @@
-// Writers that lock several rows, each on its own connection as separate workstations would: payments across two
+// Workstations that lock several rows, each on its own connection as separate workstations would: payments across two
 // invoices written in opposite orders, and a one-step sale of a stock document while a sales-window save binds it.
 // A third connection holds a lock just long enough to put the two writers in the order that used to deadlock.
 #include "SalesFixture.h"
@@ -7,8 +7,8 @@
 #include "U_QuickSaleDb.h"
 #include "U_SalesDb.h"
 #include "U_WplatyDb.h"
+#include "Waits.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
 #include <barrier>
@@ -16,27 +16,9 @@
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
+using namespace kalvero::test;
 
 namespace {
-
-// Whether the backend `pid` comes to wait for a lock held by another transaction within ten seconds. Asked on a
-// connection of its own: a transaction sees one snapshot of the server's activity.
-bool waitsForLock(const ConnectParams& p, int pid) {
-    DbConnection c;
-    c.open(p);
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (c.scalar(QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = ?"), {pid})
-                .toBool())
-            return true;
-        QThread::msleep(5);
-    }
-    return false;
-}
-
-int backendPid(DbConnection& c) {
-    return c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-}
 
 // Pays `kwota` on each document in the given order through the payments register's dataset of lines.
 void pay(DbConnection& c, const QString& header, const QStringList& docs, const QString& kwota) {
@@ -55,40 +37,6 @@ void pay(DbConnection& c, const QString& header, const QStringList& docs, const 
     }
     ds.updateBatch();
 }
-
-// A worker thread with its own connection; what it threw is kept for the test.
-struct Writer {
-    std::unique_ptr<QThread> thread;
-    std::atomic<int> pid{0};
-    QString sqlState; // empty: saved
-    bool done = false;
-
-    template <class F> void start(const ConnectParams& p, F work) {
-        thread.reset(QThread::create([this, p, work] {
-            DbConnection c;
-            c.open(p);
-            pid = backendPid(c);
-            try {
-                work(c);
-                done = true;
-            } catch (const EDatabaseError& e) {
-                sqlState = e.sqlState();
-            }
-        }));
-        thread->start();
-    }
-    bool started() const {
-        const QDeadlineTimer deadline(10000);
-        while (pid.load() == 0 && !deadline.hasExpired())
-            QThread::msleep(5);
-        return pid.load() != 0;
-    }
-    void join() { thread->wait(); }
-    ~Writer() {
-        if (thread)
-            thread->wait();
-    }
-};
 
 } // namespace
 
@@ -127,7 +75,7 @@ TEST_F(SalesLocks, PaymentsOfTwoInvoicesInOppositeOrdersQueue) {
     const QString h1 = paymentHeader(1);
     const QString h2 = paymentHeader(2);
     const ConnectParams p = params();
-    Writer first, second; // before the holder: a failed check lets the holder go first, then waits for them
+    Workstation first, second; // before the holder: a failed check lets the holder go first, then waits for them
     auto holder = std::make_unique<DbTransaction>(db());
     db().exec(QStringLiteral("SELECT 1 FROM tblDokSprzedazyStan WHERE UID = ? FOR UPDATE"), {a});
     first.start(p, [&](DbConnection& c) {
@@ -136,14 +84,14 @@ TEST_F(SalesLocks, PaymentsOfTwoInvoicesInOppositeOrdersQueue) {
         tx.commit();
     });
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(waitsForLock(p, first.pid));
+    ASSERT_TRUE(WaitForLockWait(p, first.pid));
     second.start(p, [&](DbConnection& c) {
         DbTransaction tx(c);
         pay(c, h2, {b, a}, QStringLiteral("2.00"));
         tx.commit();
     });
     ASSERT_TRUE(second.started());
-    ASSERT_TRUE(waitsForLock(p, second.pid));
+    ASSERT_TRUE(WaitForLockWait(p, second.pid));
     holder.reset(); // rolls back
     first.join();
     second.join();
@@ -164,7 +112,7 @@ TEST_F(SalesLocks, OneStepSaleMeetsBindingRefusalNotDeadlock) {
     const ConnectParams p = params();
     // The holder writes a header of another series under the same key: the window's save, once numbered, waits for
     // it at the key.
-    Writer window, oneStep;
+    Workstation window, oneStep;
     auto holder = std::make_unique<DbTransaction>(db());
     saveHeader(uid, QStringLiteral("Paragon"), 5, day(3, 10));
     window.start(p, [&](DbConnection& c) {
@@ -172,10 +120,10 @@ TEST_F(SalesLocks, OneStepSaleMeetsBindingRefusalNotDeadlock) {
         saveHeader(uid, QStringLiteral("FaVat"), 5, day(3, 10), &c);
     });
     ASSERT_TRUE(window.started());
-    ASSERT_TRUE(waitsForLock(p, window.pid));
+    ASSERT_TRUE(WaitForLockWait(p, window.pid));
     oneStep.start(p, [&](DbConnection& c) { AutoCreateDokSprz(c, invoiceRequest(wz, day(3, 10))); });
     ASSERT_TRUE(oneStep.started());
-    ASSERT_TRUE(waitsForLock(p, oneStep.pid));
+    ASSERT_TRUE(WaitForLockWait(p, oneStep.pid));
     holder.reset();
     window.join();
     oneStep.join();
@@ -190,16 +138,16 @@ TEST_F(SalesLocks, OneStepSaleMeetsBindingRefusalNotDeadlock) {
 TEST_F(SalesLocks, TenConnectionsPayingTwoInvoicesMeetNoDeadlock) {
     const QString a = invoice(QStringLiteral("{FA-A}"));
     const QString b = invoice(QStringLiteral("{FA-B}"));
-    constexpr int kWriters = 10;
+    constexpr int kWorkstations = 10;
     constexpr int kSaves = 4;
     QStringList headers;
-    for (int i = 0; i < kWriters; ++i)
+    for (int i = 0; i < kWorkstations; ++i)
         headers << paymentHeader(i + 1);
     const ConnectParams p = params();
     std::atomic<int> deadlocks{0}, other{0};
-    std::vector<std::unique_ptr<Writer>> writers;
-    for (int i = 0; i < kWriters; ++i) {
-        writers.push_back(std::make_unique<Writer>());
+    std::vector<std::unique_ptr<Workstation>> writers;
+    for (int i = 0; i < kWorkstations; ++i) {
+        writers.push_back(std::make_unique<Workstation>());
         writers.back()->start(p, [&, i](DbConnection& c) {
             for (int n = 0; n < kSaves; ++n) {
                 try {
@@ -225,7 +173,7 @@ TEST_F(SalesLocks, QuickSaleAttemptsOfOneIdentitySellOnce) {
     const QString id = QStringLiteral("{SPRZEDAZ-1}");
     const ConnectParams p = params();
     std::barrier sync(2);
-    Writer attempts[2];
+    Workstation attempts[2];
     QString dokTrans[2];
     bool wczesniej[2] = {};
     for (int i = 0; i < 2; ++i)
@@ -252,7 +200,7 @@ TEST_F(SalesLocks, QuickSaleAttemptsOfOneIdentitySellOnce) {
 // (each document twice, so one binder of each is refused). No deadlock reaches anyone, the only refusal is that a
 // document is already bound, and every sales document counts exactly the lines its stock document holds.
 TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
-    constexpr int kDocs = 4, kLineWriters = 6, kLinesEach = 5;
+    constexpr int kDocs = 4, kLineWorkstations = 6, kLinesEach = 5;
     QStringList docs;
     for (int i = 0; i < kDocs; ++i)
         docs << issue(5, day(3, 10));
@@ -266,9 +214,9 @@ TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
         else
             ++other;
     };
-    std::vector<std::unique_ptr<Writer>> writers;
-    for (int w = 0; w < kLineWriters; ++w) {
-        writers.push_back(std::make_unique<Writer>());
+    std::vector<std::unique_ptr<Workstation>> writers;
+    for (int w = 0; w < kLineWorkstations; ++w) {
+        writers.push_back(std::make_unique<Workstation>());
         writers.back()->start(p, [&, w](DbConnection& c) {
             for (int n = 0; n < kLinesEach; ++n) {
                 try {
@@ -284,7 +232,7 @@ TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
         });
     }
     for (int b = 0; b < kDocs; ++b) {
-        writers.push_back(std::make_unique<Writer>());
+        writers.push_back(std::make_unique<Workstation>());
         writers.back()->start(p, [&, b](DbConnection& c) {
             for (const int d : {b, (b + 1) % kDocs}) {
                 try {
@@ -309,5 +257,5 @@ TEST_F(SalesLocks, TenConnectionsBindingWhileLinesAreWrittenMeetNoDeadlock) {
                   .toInt(),
               0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID LIKE '{L-%'")).toInt(),
-              kLineWriters * kLinesEach);
+              kLineWorkstations * kLinesEach);
 }

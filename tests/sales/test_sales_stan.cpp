@@ -5,13 +5,15 @@
 
 #include "U_SalesDb.h"
 #include "U_SalesIIDb.h"
+#include "Waits.h"
 
-#include <chrono>
 #include <functional>
 #include <thread>
 
 using namespace kalvero;
+using kalvero::test::BackendPid;
 using kalvero::test::SalesTest;
+using kalvero::test::WaitForLockWait;
 
 namespace {
 
@@ -192,6 +194,7 @@ TEST_F(SalesStanTest, ConcurrentChangesAreAllCounted) {
     DbConnection a, b;
     a.open(p);
     b.open(p);
+    const int secondPid = BackendPid(b);
     auto race = [&](const std::function<void()>& first, const std::function<void()>& second) {
         a.beginTransaction();
         first();
@@ -200,7 +203,7 @@ TEST_F(SalesStanTest, ConcurrentChangesAreAllCounted) {
             second(); // waits for the first transaction's kept row
             tx.commit();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(WaitForLockWait(p, secondPid)) << "the second waits for the first's kept row";
         a.commit();
         other.join();
     };

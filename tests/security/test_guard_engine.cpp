@@ -1,5 +1,6 @@
 // An ordinary login with psql beside the program: what it may not forge in the engine's kept records.
 #include "SalesFixture.h"
+#include "Waits.h"
 
 #include <QTest>
 #include <atomic>
@@ -7,6 +8,7 @@
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
+using namespace kalvero::test;
 
 namespace {
 
@@ -177,7 +179,7 @@ TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
         std::thread second([&] {
             DbConnection c;
             c.open(params());
-            pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            pid = BackendPid(c);
             try {
                 k.changeFirst ? receive(c) : change(c);
                 secondState = QStringLiteral("ok");
@@ -185,14 +187,7 @@ TEST_F(GuardTest, ATransferIssueCannotChangeUnderItsReceipt) {
                 secondState = e.sqlState();
             }
         });
-        const bool waited = QTest::qWaitFor(
-            [&] {
-                return pid != 0 && db().scalar(QStringLiteral("SELECT wait_event_type = 'Lock' FROM "
-                                                              "pg_stat_activity WHERE pid = ?"),
-                                               {pid.load()})
-                                       .toBool();
-            },
-            5000);
+        const bool waited = PollUntil([&] { return pid.load() != 0; }) && WaitForLockWait(params(), pid.load());
         EXPECT_TRUE(waited) << "the second writer did not wait for the first";
         first->exec(QStringLiteral("COMMIT"));
         second.join();

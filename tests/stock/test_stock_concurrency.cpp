@@ -1,7 +1,7 @@
 // Concurrent writers: every thread has its own connection, as separate workstations would.
 #include "StockFixture.h"
+#include "Waits.h"
 
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -9,6 +9,7 @@
 
 using namespace kalvero;
 using kalvero::test::StockTest;
+using namespace kalvero::test;
 
 namespace {
 
@@ -39,9 +40,13 @@ TEST_F(StockTest, LastUnitsOfADeliveryGoToOneWriter) {
         std::barrier sync(2);
         std::atomic<int> ok{0};
         std::atomic<int> refusedStock{0};
+        std::atomic<int> pids[3] = {0, 0, 0};
+        std::atomic<int> past{0}; // writers past their line, written or refused
         auto writer = [&](int n) {
             DbConnection c;
             c.open(p);
+            pids[n] = BackendPid(c);
+            bool counted = false;
             const QString tag = QStringLiteral("%1-%2").arg(namedDelivery).arg(n);
             try {
                 DbTransaction tx(c);
@@ -50,10 +55,17 @@ TEST_F(StockTest, LastUnitsOfADeliveryGoToOneWriter) {
                 sync.arrive_and_wait();
                 insertIssue(c, QStringLiteral("{W-%1}").arg(tag), QStringLiteral("{L-%1}").arg(tag),
                             QStringLiteral("5"), namedDelivery ? r : QString());
-                QThread::msleep(150); // hold the delivery while the other writer arrives
+                ++past;
+                counted = true;
+                // Hold the delivery until the other writer waits for it (or is past its own line too).
+                DbConnection watch;
+                watch.open(p);
+                PollUntil([&] { return past.load() == 2 || WaitsForLock(watch, pids[3 - n].load()); });
                 tx.commit();
                 ++ok;
             } catch (const EDatabaseError& e) {
+                if (!counted)
+                    ++past;
                 sync.arrive_and_drop(); // never blocks: only reached after the first arrival
                 if (e.sqlState() == QLatin1String("KV001"))
                     ++refusedStock;

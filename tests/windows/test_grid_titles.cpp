@@ -1,25 +1,19 @@
-// Every registered work window opens in the main window and closes again, and none of its grids is titled by a raw
-// field name.
-#include "FU_SelectStanyMag.h"
+// The program as it is installed when it starts: every registered work window opens in the main window and closes
+// again, none of its grids titled by a raw field name; every statement of the report registry can be reached, by its
+// menu item in "Zestawienia" and the layouts it names. A statement whose class was never registered only shows up
+// here, since each statement's own test registers what it runs.
 #include "SalesWindowFixture.h"
-#include "U_CoreWindows.h"
 #include "U_DataSetModel.h"
-#include "U_DokListPalety.h"
-#include "U_EdiWindows.h"
-#include "U_ExchangeWindows.h"
-#include "U_FkWindows.h"
-#include "U_ListStatements.h"
-#include "U_MasterWindows.h"
-#include "U_OrdersWindows.h"
+#include "U_MyReport.h"
 #include "U_PrintEntry.h"
-#include "U_ProductionWindows.h"
-#include "U_SalesStatements.h"
-#include "U_StockStatements.h"
-#include "U_StockWindows.h"
+#include "U_Program.h"
+#include "U_ReportRegistry.h"
 #include "U_WinManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
@@ -36,26 +30,16 @@ bool rawTitle(const QString& title) {
     return raw.match(title).hasMatch();
 }
 
-class GridTitles : public SalesWindowTest {
+class InstalledProgram : public SalesWindowTest {
 protected:
-    GridTitles() { withMainWindow = true; }
+    InstalledProgram() { withMainWindow = true; }
+    void SetUp() override {
+        SalesWindowTest::SetUp();
+        InstallProgram();
+    }
 };
 
-TEST_F(GridTitles, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) {
-    InstallCoreWindows();
-    InstallMasterDataWindows();
-    InstallStockWindows();
-    InstallPrinting();
-    InstallDokListPrinting();
-    InstallSalesStatements();
-    InstallListStatements();
-    InstallStockStatements();
-    InstallStockStatementWindows();
-    InstallExchangeWindows();
-    InstallTranFKWindows();
-    InstallProductionWindows();
-    InstallEdiWindows();
-    InstallOrdersWindows();
+TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) {
     harness->answer = [](int, const QString&, int) { return 7; };
     // A window that asks something in a dialog of its own when it opens is answered by closing the dialog.
     QTimer closer;
@@ -89,6 +73,35 @@ TEST_F(GridTitles, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+TEST_F(InstalledProgram, EveryRegisteredStatementIsReachable) {
+    ASSERT_NE(MyReport, nullptr);
+    QMenu zestawienia;
+    BuildReportMenu(&zestawienia);
+    QStringList inMenu;
+    for (const QAction* a : zestawienia.findChildren<QAction*>())
+        inMenu << a->objectName();
+    QStringList unreachable;
+    int statements = 0;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement())
+            continue;
+        ++statements;
+        QStringList layouts;
+        for (const QString& cls : {row.QRClass, row.PRClass})
+            if (cls.compare(NoFormClass, Qt::CaseInsensitive) != 0)
+                layouts << cls;
+        if (layouts.isEmpty())
+            unreachable << row.Nazwa + QStringLiteral(": no layout named");
+        for (const QString& cls : layouts)
+            if (!IsReportFormRegistered(cls))
+                unreachable << row.Nazwa + QStringLiteral(": ") + cls + QStringLiteral(" never registered");
+        if (row.Grupa > 0 && !inMenu.contains(row.MenuName))
+            unreachable << row.Nazwa + QStringLiteral(": no item ") + row.MenuName + QStringLiteral(" in the menu");
+    }
+    EXPECT_GT(statements, 0);
+    EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "U_ControlsDb.h"
 #include "U_DbConnection.h"
 #include "U_Globals.h"
+#include "U_MyDB.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -159,6 +161,21 @@ void TF_DBObject::SetObjTable(TDataSet* table) {
 
 QString TF_DBObject::tableName() const {
     return m_table;
+}
+
+TF_DBObject* TF_DBObject::AddPage(QTabWidget* pages, QWidget* owner, TDataSet* master, const QString& objTable,
+                                  const QString& caption) {
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("panZalaczniki"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* files = new TF_DBObject(owner);
+    files->MasterDataSet = master;
+    if (MyDB)
+        files->SetObjTable(MyDB->DataSet(objTable));
+    files->EmbedInto(page);
+    pages->addTab(page, caption);
+    return files;
 }
 
 void TF_DBObject::EmbedInto(QWidget* panel) {

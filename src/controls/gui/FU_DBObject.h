@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 
 namespace kalvero {
@@ -39,6 +40,10 @@ public:
 
     // Moves the controls into the host's panel; the form becomes the panel's hidden child and dies with it.
     void EmbedInto(QWidget* panel);
+    // The attachments page of an item's or client's window: a panel "panZalaczniki" added to `pages` under
+    // `caption`, holding the files of `master`'s current row kept in the data module's table `objTable`.
+    static TF_DBObject* AddPage(QTabWidget* pages, QWidget* owner, TDataSet* master, const QString& objTable,
+                                const QString& caption);
     void RefreshFileList();
     void AddFiles(const QStringList& paths);
     QString SelectedFileName();

@@ -4,6 +4,7 @@
 #include "U_DateText.h"
 #include "U_KursyDb.h"
 #include "U_KursyWalutUi.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
@@ -43,9 +44,6 @@ protected:
     }
 };
 
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 } // namespace
 
 TF_DokPoprawKursyWalut::TF_DokPoprawKursyWalut(QWidget* parent)
@@ -106,9 +104,9 @@ void TF_DokPoprawKursyWalut::ustawGotowy(bool gotowy) {
 
 void TF_DokPoprawKursyWalut::WczytajIWybierz() {
     m_lista->clear();
-    const QList<TKursWaluty> kursy = KursyWaluty(conn(), m_waluta);
+    const QList<TKursWaluty> kursy = KursyWaluty(MainConnection(), m_waluta);
     m_najnowszy = kursy.isEmpty() ? QDate() : kursy.first().Dzien;
-    const std::optional<int> wybrany = KursDlaDokumentu(conn(), m_waluta, m_data);
+    const std::optional<int> wybrany = KursDlaDokumentu(MainConnection(), m_waluta, m_data);
     QTreeWidgetItem* current = nullptr;
     for (const TKursWaluty& k : kursy) {
         auto* it = new QTreeWidgetItem(m_lista, {DateText(k.Dzien), k.NrTabeli, KursOpis(k.Kurs, k.Przelicznik)});
@@ -175,7 +173,7 @@ void TF_DokPoprawKursyWalut::zakoncz(const QString& wartosc) {
         if (SysVars)
             SysVars->SetSessionVar(QStringLiteral("KursDlaDokSprz"), wartosc);
         else
-            conn().setSessionVar(QStringLiteral("KursDlaDokSprz"), wartosc);
+            MainConnection().setSessionVar(QStringLiteral("KursDlaDokSprz"), wartosc);
     });
     if (!ok)
         return;

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_SysExceptions.h"
 
@@ -38,10 +39,6 @@ QIcon obraz(int n) {
         icons[n] = QIcon(pm);
     }
     return icons[n];
-}
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
 }
 
 // A node's children, as the list of siblings that a node of that parent lies in (the roots for none).
@@ -181,7 +178,7 @@ void TfGminy::AfterShowData() {
 }
 
 void TfGminy::wczytaj() {
-    const QList<TGmina> rows = WczytajGminy(conn(), m_def);
+    const QList<TGmina> rows = WczytajGminy(MainConnection(), m_def);
     QStringList symbole;
     for (const TGmina& g : rows)
         symbole << g.Symbol;
@@ -198,7 +195,7 @@ void TfGminy::wczytaj() {
     if (m_podzial) {
         m_podzial->clear();
         m_podzial->addItem(QString(), QString());
-        for (const TPodzial& p : ListaPodzialow(conn()))
+        for (const TPodzial& p : ListaPodzialow(MainConnection()))
             m_podzial->addItem(p.Symbol + QStringLiteral("  ") + p.NazwaP, p.Symbol);
     }
 }
@@ -273,7 +270,7 @@ void TfGminy::Popraw() {
         m_podzial->setCurrentIndex(0);
         if (reszta.endsWith(QLatin1Char(')'))) {
             // The name itself may hold brackets: the row tells name and division apart.
-            if (const std::optional<TGmina> g = WczytajGmine(conn(), m_def, symbol)) {
+            if (const std::optional<TGmina> g = WczytajGmine(MainConnection(), m_def, symbol)) {
                 m_nazwa->setText(g->Nazwa);
                 const int i = m_podzial->findData(g->Podzial);
                 m_podzial->setCurrentIndex(i < 0 ? 0 : i);
@@ -295,7 +292,7 @@ void TfGminy::Usun() {
         if (Pytanie(QStringLiteral("Kalvero Magazynowy"), text)) {
             m_bezczynny = false;
             // A refused delete is shown and leaves the tree as it was.
-            if (Guarded([&] { GminaUsun(conn(), m_def, SymbolWezla(it->text(0))); }))
+            if (Guarded([&] { GminaUsun(MainConnection(), m_def, SymbolWezla(it->text(0))); }))
                 delete it;
         }
     }
@@ -322,11 +319,11 @@ void TfGminy::Zapisz() {
     // A refused change is shown; the window keeps what was typed and the tree stays as it was.
     const bool ok = Guarded([&] {
         if (m_tryb == Tryb::Dodawanie) {
-            GminaDodaj(conn(), m_def, g);
+            GminaDodaj(MainConnection(), m_def, g);
             wstaw(g);
         } else {
             const QString stary = SymbolWezla(m_edytowany->text(0));
-            GminaPopraw(conn(), m_def, stary, g);
+            GminaPopraw(MainConnection(), m_def, stary, g);
             if (stary != g.Symbol) {
                 usunWezelZachowajDzieci(m_edytowany);
                 m_edytowany = nullptr;
@@ -441,7 +438,7 @@ void TfGminy::RozwinWszystko() {
 void TfGminy::closeEvent(QCloseEvent* e) {
     if (m_zmieniono) {
         // The levels follow the tree's changes once, when the window closes.
-        Guarded([this] { GminaPoziomy(conn(), m_def); });
+        Guarded([this] { GminaPoziomy(MainConnection(), m_def); });
         m_zmieniono = false;
     }
     TDataWindow::closeEvent(e);

@@ -331,16 +331,8 @@ void TF_tbl_KartOp::buildPages() {
     m_pages->addTab(p3, QStringLiteral("&3. Opakowania"));
 
     // Page 4: the files attached to the item.
-    auto* p4 = new QWidget(m_pages);
-    p4->setObjectName(QStringLiteral("panZalaczniki"));
-    auto* v4 = new QVBoxLayout(p4);
-    v4->setContentsMargins(0, 0, 0, 0);
-    m_files = new TF_DBObject(this);
-    m_files->MasterDataSet = DataSet();
-    if (MyDB)
-        m_files->SetObjTable(MyDB->DataSet(QStringLiteral("tbl_KartOpObj")));
-    m_files->EmbedInto(p4);
-    m_pages->addTab(p4, QStringLiteral("&4. Dokumenty opisowe"));
+    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KartOpObj"),
+                                   QStringLiteral("&4. Dokumenty opisowe"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1 && DataSet() && !DataSet()->isEditing())
             afterScroll();

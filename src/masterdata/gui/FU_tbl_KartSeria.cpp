@@ -166,14 +166,14 @@ TF_tbl_KartSeria::TF_tbl_KartSeria(QWidget* parent)
             d.fieldByName(QStringLiteral("IloscMiesGwarancji")).setValue(g.toInt());
         d.fieldByName(QStringLiteral("OpisDodatkowy"))
             .setValue(LoadFieldValue(kSection, QStringLiteral("OpisDodatkowy")));
-        d.fieldByName(QStringLiteral("UID_DokTransSzcz")).setValue(m_linia);
+        d.fieldByName(QStringLiteral("UID_DokTransSzcz")).setValue(m_liniaUid);
         d.fieldByName(QStringLiteral("UID_DokTrans_P")).setValue(m_dokument);
         gw->setCurrentText(g.toString());
         opis->setCurrentText(d.fieldByName(QStringLiteral("OpisDodatkowy")).asString());
     });
     SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
         RunOptional(QStringLiteral("TF_tbl_KartSeria.Rozchod"), [&] {
-            m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_linia));
+            m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_liniaUid));
             m_rozchod->setText(
                 d.active() && !d.isEmpty()
                     ? KartSeriaRozchodInfo(Conn(), d.fieldByName(QStringLiteral("NrSeryjnyWlasny")).asString())
@@ -255,7 +255,7 @@ void TF_tbl_KartSeria::WybierzDokument(const QString& uid) {
 }
 
 void TF_tbl_KartSeria::WybierzLinie(const QString& uid) {
-    m_linia = uid;
+    m_liniaUid = uid;
     for (int r = 0; r < m_linie->rowCount(); ++r)
         if (m_linie->item(r, 0) && m_linie->item(r, 0)->data(Qt::UserRole).toString() == uid &&
             m_linie->currentRow() != r) {
@@ -270,13 +270,13 @@ void TF_tbl_KartSeria::zaladujSerie() {
     if (ds->isEditing())
         return;
     Guarded([&] {
-        ds->setSQL(SerieLiniiSql(), {m_linia});
+        ds->setSQL(SerieLiniiSql(), {m_liniaUid});
         if (ds->active())
             ds->close();
         ds->open();
     });
     RunOptional(QStringLiteral("TF_tbl_KartSeria.Ilosc"),
-                [&] { m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_linia)); });
+                [&] { m_ilosc->setText(QStringLiteral("Ilość: ") + IloscKartSeria(Conn(), m_liniaUid)); });
 }
 
 void TF_tbl_KartSeria::Szukaj(const QString& nr) {

@@ -30,7 +30,7 @@ public:
     QComboBox* Kody() const { return m_kody; }
     QComboBox* Dokumenty() const { return m_dokumenty; }
     QTableWidget* Linie() const { return m_linie; }
-    QString LiniaUID() const { return m_linia; }
+    QString LiniaUID() const { return m_liniaUid; }
     QString DokumentUID() const { return m_dokument; }
     QLineEdit* NrWlasny() const { return m_nrWlasny; }
     QLineEdit* NrDostawcy() const { return m_nrDostawcy; }
@@ -45,7 +45,7 @@ private:
     void setEditing(bool editing);
 
     int m_rodzaj = 1;
-    QString m_dokument, m_linia;
+    QString m_dokument, m_liniaUid;
     QComboBox* m_kody = nullptr;
     QComboBox* m_dokumenty = nullptr;
     QTableWidget* m_linie = nullptr;

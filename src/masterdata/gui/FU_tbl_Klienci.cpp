@@ -447,16 +447,8 @@ void TF_tbl_Klienci::buildPages() {
     m_pages->addTab(p3, QStringLiteral("&3. Inne"));
 
     // Tab 4: attached files.
-    auto* p4 = new QWidget(m_pages);
-    p4->setObjectName(QStringLiteral("panZalaczniki"));
-    auto* v4 = new QVBoxLayout(p4);
-    v4->setContentsMargins(0, 0, 0, 0);
-    m_files = new TF_DBObject(this);
-    m_files->MasterDataSet = DataSet();
-    if (MyDB)
-        m_files->SetObjTable(MyDB->DataSet(QStringLiteral("tbl_KlienciObj")));
-    m_files->EmbedInto(p4);
-    m_pages->addTab(p4, QStringLiteral("&4. Dokumenty opisowe"));
+    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KlienciObj"),
+                                   QStringLiteral("&4. Dokumenty opisowe"));
 
     // Tabs 5 to 8: the detail lists.
     for (const TKlientDetailDef& def : KlientDetailDefs()) {

@@ -6,6 +6,7 @@
 #include "U_DbError.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
 #include "U_WinManager.h"
@@ -27,10 +28,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 // Modes as bits: 1 own order into a receipt, 2 customer order into an issue, 4 production order into a document.
 struct TKolumna {
@@ -221,7 +218,7 @@ void TF_SelectPozDoDok::UstawZamowienieWlasne(const QString& uid, int nr, int nr
     m_lblNr->setText(QString::number(nr));
     m_lblKod->setText(QStringLiteral("Wybierz kod dokumentu przychodu:"));
     pokazPanele();
-    ustawKody(ZamowieniaDb::KodyPrzyjecia(conn(), nrMagDostawy));
+    ustawKody(ZamowieniaDb::KodyPrzyjecia(MainConnection(), nrMagDostawy));
     Odswiez();
 }
 
@@ -241,7 +238,7 @@ void TF_SelectPozDoDok::UstawZamowienie(const QString& uid, int nr, int nrMag, i
     m_lblNr->setText(QString::number(nr));
     m_lblKod->setText(QStringLiteral("Wybierz kod dokumentu rozchodu:"));
     pokazPanele();
-    ustawKody(ZamowieniaDb::KodyWydania(conn(), nrMag));
+    ustawKody(ZamowieniaDb::KodyWydania(MainConnection(), nrMag));
     Odswiez();
 }
 
@@ -253,7 +250,7 @@ void TF_SelectPozDoDok::UstawZlecenie(const QString& dokUID, int rodzaj, int idO
     m_kierunekZlec = rodzaj;
     m_idKontrahenta = idOdbiorcy;
     m_zrodloUID.clear();
-    if (const auto d = ZamowieniaDb::DokumentZlecenia(conn(), dokUID)) {
+    if (const auto d = ZamowieniaDb::DokumentZlecenia(MainConnection(), dokUID)) {
         m_nrMagDok = d->nrMag;
         m_kodDokZlec = d->kodDok;
     }
@@ -265,11 +262,11 @@ void TF_SelectPozDoDok::UstawZlecenie(const QString& dokUID, int rodzaj, int idO
 void TF_SelectPozDoDok::Odswiez() {
     DbRows rows;
     if (m_tryb == 0 && !m_zrodloUID.isEmpty())
-        rows = ZamowieniaDb::PozycjeDoPrzyjecia(conn(), m_zrodloUID);
+        rows = ZamowieniaDb::PozycjeDoPrzyjecia(MainConnection(), m_zrodloUID);
     else if (m_tryb == 1 && !m_zrodloUID.isEmpty())
-        rows = ZamowieniaDb::PozycjeDoWydania(conn(), m_zrodloUID, G().MetodaRozchodu);
+        rows = ZamowieniaDb::PozycjeDoWydania(MainConnection(), m_zrodloUID, G().MetodaRozchodu);
     else if (m_tryb == 2 && !m_dokUID.isEmpty())
-        rows = ZamowieniaDb::PozycjeZlecen(conn(), G().CurrentMag,
+        rows = ZamowieniaDb::PozycjeZlecen(MainConnection(), G().CurrentMag,
                                            m_cbAktywne->isChecked() ? QString() : m_edNrZlecenia->text(),
                                            m_idKontrahenta, m_kierunekZlec);
     else
@@ -366,13 +363,13 @@ bool TF_SelectPozDoDok::Zapisz() {
     for (;;) {
         try {
             if (m_tryb == 0)
-                m_nrDokumentu = ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(conn(), m_zrodloUID, m_dokUID, kod,
+                m_nrDokumentu = ZamowieniaDb::PrzyjmijZZamowieniaWlasnego(MainConnection(), m_zrodloUID, m_dokUID, kod,
                                                                           m_data->date(), linie);
             else if (m_tryb == 1)
-                m_nrDokumentu =
-                    ZamowieniaDb::WydajZZamowienia(conn(), m_zrodloUID, m_dokUID, kod, m_data->date(), linie, ponad);
+                m_nrDokumentu = ZamowieniaDb::WydajZZamowienia(MainConnection(), m_zrodloUID, m_dokUID, kod,
+                                                               m_data->date(), linie, ponad);
             else
-                ZamowieniaDb::PozycjeZleceniaDoDokumentu(conn(), m_dokUID, linieZlec);
+                ZamowieniaDb::PozycjeZleceniaDoDokumentu(MainConnection(), m_dokUID, linieZlec);
             break;
         } catch (const EDatabaseError& e) {
             m_nrDokumentu = -1;

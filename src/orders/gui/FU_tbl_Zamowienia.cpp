@@ -153,19 +153,19 @@ const TFormCell kPozycjaDalej[] = {
 TF_tbl_Zamowienia::TF_tbl_Zamowienia(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tbl_Zamowienia"), QStringLiteral("ZAMÓWIENIA"), parent),
       m_linia([]() -> DbConnection& { return Conn(); }),
-      m_linie(m_linia, {.Ilosc = QStringLiteral("IloscZamawiana"),
-                        .Cena = QStringLiteral("CenaZbytuNetto"),
-                        .CenaBrutto = QStringLiteral("CenaZbytuBrutto"),
-                        .Vat = QString()}) {
+      m_kontroler(m_linia, {.Ilosc = QStringLiteral("IloscZamawiana"),
+                            .Cena = QStringLiteral("CenaZbytuNetto"),
+                            .CenaBrutto = QStringLiteral("CenaZbytuBrutto"),
+                            .Vat = QString()}) {
     m_zam = UseDataSet(QStringLiteral("q_Zamowienia"), Refresh::None, Refresh::None);
     m_zam->setUpdateTable(QStringLiteral("tblZamowienia"));
     m_zam->setKeyFields({QStringLiteral("UID")});
     m_szcz = UseDataSet(QStringLiteral("q_ZamowieniaSzcz"), Refresh::None, Refresh::None);
     m_szcz->setUpdateTable(QStringLiteral("tblZamowieniaSzcz"));
     m_szcz->setKeyFields({QStringLiteral("UID")});
-    m_linie.Powiaz(*m_szcz);
+    m_kontroler.Powiaz(*m_szcz);
     // An order's line holds no rate: its prices follow the item's.
-    m_linie.Opcje().StawkaIndeksu = [this] {
+    m_kontroler.Opcje().StawkaIndeksu = [this] {
         return ZamowieniaDb::StawkaVat(Conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
                                        m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
     };
@@ -689,9 +689,9 @@ void TF_tbl_Zamowienia::indeksKlientaZmieniony() {
 
 void TF_tbl_Zamowienia::cenaZmieniona(bool netto) {
     // A price the line writes from the other one is not followed back.
-    if (m_linie.Przelicza() || !m_szcz->isEditing() || !MyDB)
+    if (m_kontroler.Przelicza() || !m_szcz->isEditing() || !MyDB)
         return;
-    Guarded([&] { netto ? m_linie.CenaZmieniona() : m_linie.CenaBruttoZmieniona(); });
+    Guarded([&] { netto ? m_kontroler.CenaZmieniona() : m_kontroler.CenaBruttoZmieniona(); });
     if (netto)
         Guarded([this] { pokazMarze(); });
 }

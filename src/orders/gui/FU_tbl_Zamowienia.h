@@ -101,7 +101,7 @@ private:
     TDataSet* m_zam;
     TDataSet* m_szcz;
     TLiniaDokumentu m_linia;
-    TKontrolerLinii m_linie; // the net and gross prices following each other
+    TKontrolerLinii m_kontroler; // the net and gross prices following each other
     QString m_zamUID;
     int m_filtrStatus = -1;
     int m_filtrIDOdbiorcy = -1;

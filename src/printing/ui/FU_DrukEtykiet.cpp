@@ -7,6 +7,7 @@
 #include "U_Globals.h"
 #include "U_LabelsDb.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_SysExceptions.h"
 #include "U_TextReport.h"
 #include "U_WinManager.h"
@@ -45,9 +46,6 @@ bool PlainName(const QString& name) {
     return PlainTemplateName(name);
 }
 
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 } // namespace
 
 QString TF_DrukEtykiet::FilePrinterName() {
@@ -168,7 +166,7 @@ void TF_DrukEtykiet::loadPrefs() {
     m_tbIleCyfr->setValue(digits > 0 ? digits : 3);
     // The proposed number is a free one: a failed read is said, not left as a stale or empty field.
     Guarded([this] {
-        const int wolny = FreePalletNumber(conn());
+        const int wolny = FreePalletNumber(MainConnection());
         m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
     });
     const QString pallets = LoadKeyValue(kSection, QStringLiteral("IloscPalet")).trimmed();
@@ -247,7 +245,7 @@ void TF_DrukEtykiet::ShowParams(bool on) {
 void TF_DrukEtykiet::PobierzDane(const QString& uid, int source) {
     m_uid = uid;
     m_prefix.clear();
-    const DbRows rows = LabelRecord(conn(), uid, source);
+    const DbRows rows = LabelRecord(MainConnection(), uid, source);
     if (!rows.isEmpty()) {
         const QSqlRecord& rec = rows.first().record();
         for (int i = 0; i < rec.count(); ++i) {
@@ -332,17 +330,17 @@ bool TF_DrukEtykiet::Drukuj() {
     p.ssccPrefix = m_prefix;
     labels::TLabelServices s;
     const int packages = m_edIloscOpakowan->text().trimmed().toInt();
-    s.takeNumber = [&](int from) { return TakePalletNumber(conn(), m_uid, from, packages, in.netMass); };
+    s.takeNumber = [&](int from) { return TakePalletNumber(MainConnection(), m_uid, from, packages, in.netMass); };
     s.releaseNumber = [](int number) {
         RunOptional(QStringLiteral("TF_DrukEtykiet.ZwolnijNumerPalety"),
-                    [number] { ReleasePalletNumber(conn(), number); });
+                    [number] { ReleasePalletNumber(MainConnection(), number); });
     };
     s.send = [this](const QByteArray& job) { send(job); };
     labels::PrintLabels(m_values, in, p, s);
     SaveKeyValue(kSection, QStringLiteral("IloscPalet"), m_edIloscPalet->text());
     // The proposed number is a free one: a failed read is said, not left as a stale or empty field.
     Guarded([this] {
-        const int wolny = FreePalletNumber(conn());
+        const int wolny = FreePalletNumber(MainConnection());
         m_edStartNr->setText(wolny > 0 ? QString::number(wolny) : QString());
     });
     return true;

@@ -4,6 +4,7 @@
 #include "FU_DrukEtykiet.h"
 #include "U_DbError.h"
 #include "U_LabelsDb.h"
+#include "U_MainConnection.h"
 #include "U_SysExceptions.h"
 
 #include <QApplication>
@@ -18,9 +19,6 @@
 namespace kalvero {
 
 namespace {
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 enum Col { ColEAN, ColIlosc, ColNrSer, ColWaga };
 } // namespace
 
@@ -73,11 +71,11 @@ void TF_RejestracjaPalet::PokazRejestracjePalet() {
     m_editRow = -1;
     m_grid->setEnabled(false);
     m_registers = false;
-    const int nrMag = DocumentWarehouse(conn(), m_docUid);
+    const int nrMag = DocumentWarehouse(MainConnection(), m_docUid);
     if (nrMag != 0 && !m_lineUid.isEmpty())
-        m_registers = WarehouseRegistersPallets(conn(), nrMag);
+        m_registers = WarehouseRegistersPallets(MainConnection(), nrMag);
     if (m_registers) {
-        const DbRows rows = PalletRegistrations(conn(), m_lineUid);
+        const DbRows rows = PalletRegistrations(MainConnection(), m_lineUid);
         m_grid->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
             const DbRow& row = rows[r];
@@ -138,7 +136,7 @@ bool TF_RejestracjaPalet::btnRejPaletUpdateClick() {
     bool ok = false;
     const int packages = m_grid->item(m_editRow, ColIlosc)->text().trimmed().toInt(&ok);
     try {
-        RegisterPallet(conn(), m_lineUid, ean, ok ? packages : 0);
+        RegisterPallet(MainConnection(), m_lineUid, ean, ok ? packages : 0);
     } catch (const EDatabaseError& e) {
         // The registration was refused: the row stays for the user to correct or cancel.
         ShowError(QString::fromUtf8(e.what()), QStringLiteral("0"));
@@ -152,7 +150,7 @@ void TF_RejestracjaPalet::btnRejPaletDeleteClick() {
     if (editing() || m_grid->currentRow() < 0)
         return;
     const int nr = m_grid->item(m_grid->currentRow(), ColEAN)->data(Qt::UserRole).toInt();
-    DeleteRegistration(conn(), nr);
+    DeleteRegistration(MainConnection(), nr);
     PokazRejestracjePalet();
 }
 
@@ -182,12 +180,12 @@ TF_RejestracjaPalet* ShowPalletRegistration(const QString& docUid, const QString
 }
 
 void PrintLineLabel(const QString& docUid, const QString& lineUid) {
-    const DbRows rows = LineLabelSource(conn(), docUid, lineUid);
+    const DbRows rows = LineLabelSource(MainConnection(), docUid, lineUid);
     if (rows.isEmpty())
         return;
     const DbRow& r = rows.first();
-    const bool numbering =
-        CodeNumbersPallets(conn(), int(r.integer(QStringLiteral("Nr_Mag"))), int(r.integer(QStringLiteral("KodDok"))));
+    const bool numbering = CodeNumbersPallets(MainConnection(), int(r.integer(QStringLiteral("Nr_Mag"))),
+                                              int(r.integer(QStringLiteral("KodDok"))));
     ShowLabelWindow(lineUid, 0, QStringLiteral("DokMagSzcz"), numbering,
                     QStringLiteral("Etykieta: ") + r.str(QStringLiteral("Nazwa")).trimmed(), true);
 }

@@ -7,6 +7,7 @@
 #include "FU_WydrukSaveDlg.h"
 #include "U_Common.h"
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
 #include "U_SysExceptions.h"
@@ -52,10 +53,6 @@ constexpr int kMinHeight = 293;
 std::function<void(TF_EdytorWzorca&)>& designerHook() {
     static std::function<void(TF_EdytorWzorca&)> hook;
     return hook;
-}
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
 }
 
 QString typeKey(bool graphic) {
@@ -477,7 +474,7 @@ bool TF_Wydruk::eventFilter(QObject* watched, QEvent* event) {
             const QString current = c->currentData().toString();
             c->clear();
             Guarded([&] {
-                for (const DbRow& r : conn().exec(p.def.sqlOrItems, args)) {
+                for (const DbRow& r : MainConnection().exec(p.def.sqlOrItems, args)) {
                     QStringList shown;
                     for (const QString& f : p.def.listFields.split(QLatin1Char(',')))
                         shown << r.str(f.trimmed()).trimmed();
@@ -515,7 +512,7 @@ TQueryResults TF_Wydruk::openQueries() {
     if (!k)
         return {};
     Trace(QStringLiteral("TF_Wydruk.OpenQueryList"));
-    return OpenQueryList(conn(), *k, m_params);
+    return OpenQueryList(MainConnection(), *k, m_params);
 }
 
 QVariant TF_Wydruk::variable(const QString& name, const QString& copyText) const {
@@ -563,9 +560,9 @@ void TF_Wydruk::drukuj(const TQueryResults& results) {
     const bool invoice = m_params.Value(QStringLiteral("Dokument")) == QLatin1String("F");
     const QString uid = m_params.Bound(QStringLiteral("UID")).toString();
     if (invoice && m_params.Value(QStringLiteral("pmDuplikat")) == QLatin1String("1"))
-        InsertDuplicate(conn(), uid, G().CurrentUser, G().DataPracy);
+        InsertDuplicate(MainConnection(), uid, G().CurrentUser, G().DataPracy);
     if (invoice && SysVars && SysVars->GetValueI(QStringLiteral("DokMag"), QStringLiteral("BlokujPoWydruku")) == 1)
-        MarkSalesDocumentPrinted(conn(), uid);
+        MarkSalesDocumentPrinted(MainConnection(), uid);
 
     const QString path = ChosenTemplatePath();
     const int copies = Podglad                                       ? 1
@@ -716,12 +713,12 @@ TPrintContext KontekstWydruku(TReportRequest& request) {
     lookup.fillsPurchasePrices = [](int kodDok) {
         bool on = false;
         RunOptional(QStringLiteral("KontekstWydruku.WypelnicCenaZak"),
-                    [&] { on = CodeFillsPurchasePrices(conn(), G().CurrentMag, kodDok); });
+                    [&] { on = CodeFillsPurchasePrices(MainConnection(), G().CurrentMag, kodDok); });
         return on;
     };
     lookup.salesType = [](const QString& uid) {
         QString typ;
-        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(conn(), uid); });
+        RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(MainConnection(), uid); });
         return typ;
     };
     request.CurrentMag = G().CurrentMag;

@@ -165,13 +165,8 @@ void PrintFromPreview() {
 }
 
 bool PrintFiscalReceipt(const TReportRequest& request) {
-    const QString& window = request.Window;
-    static const QStringList sources = {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura"),
-                                        QStringLiteral("TF_DokList")};
-    bool known = false;
-    for (const QString& s : sources)
-        known = known || s.compare(window, Qt::CaseInsensitive) == 0;
-    if (!known)
+    // The window that prints a sales document names it in the request; which window it is does not matter.
+    if (request.SalesUid.isEmpty())
         return false;
     const QString& type = request.SalesType;
     if ((type == QLatin1String("Paragon") || type == QLatin1String("FaVatPar")) && request.UsesFiscalPrinter() &&

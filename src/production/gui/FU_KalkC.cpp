@@ -7,6 +7,7 @@
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_KosztyFK.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_MyReport.h"
 #include "U_NavDispatch.h"
@@ -32,10 +33,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 const int kTypy[4] = {1, 5, 7, 9};
 
@@ -177,7 +174,7 @@ TF_KalkC::TF_KalkC(QWidget* parent)
         m_navLinie[i]->OnAfterClick = [this](QObject*, int b) {
             if (b == navbUPDATE || b == navbDELETE)
                 Guarded([this] {
-                    pokazSumy(ProdukcjaDb::KalkC_Sumy(conn(), biezacyNr()));
+                    pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), biezacyNr()));
                     PobierzWykaz();
                 });
         };
@@ -233,16 +230,16 @@ TF_KalkC::TF_KalkC(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const KartaMag& k : ListaKartMag(conn(), true))
+        for (const KartaMag& k : ListaKartMag(MainConnection(), true))
             m_edWK->addItem(k.nazwa, k.wk);
         m_edAlg->addItem(QString(), QVariant());
-        for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(conn()))
+        for (const DbRow& r : ProdukcjaDb::ListaAlgorytmowFK(MainConnection()))
             m_edAlg->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr")));
         m_wOkrP->addItem(QString());
-        for (const DbRow& r : ProdukcjaDb::OkresySpraw(conn()))
+        for (const DbRow& r : ProdukcjaDb::OkresySpraw(MainConnection()))
             m_wOkrP->addItem(r.str(QStringLiteral("Symbol")));
         m_xBaza->addItem(QString());
-        for (const QString& b : TBazaFK::ListaBaz(conn()))
+        for (const QString& b : TBazaFK::ListaBaz(MainConnection()))
             m_xBaza->addItem(b);
         const int i = m_xBaza->findText(pref(QStringLiteral("BazaFK")));
         m_xBaza->setCurrentIndex(qMax(0, i));
@@ -388,7 +385,7 @@ void TF_KalkC::budujStroneWykazu(TDataSource* src) {
                 return;
             }
             const std::optional<DbRow> r = ProdukcjaDb::IndeksOdPrefiksu(
-                conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst);
+                MainConnection(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()), tekst);
             if (!r) {
                 PlaySoundCode(QStringLiteral("2"));
                 ind.clear();
@@ -481,7 +478,7 @@ void TF_KalkC::PokazProdukcje() {
     if (!m_wykaz->active() || (m_wykaz->isEmpty() && !m_wykaz->isEditing()))
         return;
     const DbRow r = ProdukcjaDb::ProdukcjaKalkulacji(
-        conn(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()),
+        MainConnection(), int(m_wykaz->fieldByName(QStringLiteral("WK")).asInteger()),
         m_wykaz->fieldByName(QStringLiteral("Indeks")).asString(),
         m_wykaz->fieldByName(QStringLiteral("DataK")).asDate(), m_wOkrP->currentText());
     if (r.count() == 0)
@@ -529,9 +526,9 @@ void TF_KalkC::wczytajReceptury() {
     if (!MyDB || !m_wykaz->active() || (m_wykaz->isEmpty() && !m_wykaz->isEditing()))
         return;
     const TField& wk = m_wykaz->fieldByName(QStringLiteral("WK"));
-    for (const DbRow& rec :
-         ProdukcjaDb::Receptury(conn(), wk.isNull() ? std::optional<int>() : std::optional<int>(int(wk.asInteger())),
-                                m_wykaz->fieldByName(QStringLiteral("Indeks")).asString())) {
+    for (const DbRow& rec : ProdukcjaDb::Receptury(
+             MainConnection(), wk.isNull() ? std::optional<int>() : std::optional<int>(int(wk.asInteger())),
+             m_wykaz->fieldByName(QStringLiteral("Indeks")).asString())) {
         m_edReceptura->addItem(rec.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") +
                                    rec.str(QStringLiteral("Indeks")) + QLatin1Char(')'),
                                rec.value(QStringLiteral("UID")));
@@ -562,7 +559,7 @@ TBazaFK* TF_KalkC::bazaFK() {
     if (m_bazaNazwa.isEmpty())
         return nullptr;
     if (!m_baza)
-        m_baza = TBazaFK::Otworz(conn(), m_bazaNazwa);
+        m_baza = TBazaFK::Otworz(MainConnection(), m_bazaNazwa);
     return m_baza.get();
 }
 
@@ -593,7 +590,7 @@ void TF_KalkC::PokazLinie(int strona) {
         const TBoundSql q = ProdukcjaDb::KalkulacjaSzcz(nr, kTypy[i]);
         ReopenQuery(m_linie[i], q.sql, q.params);
         m_linieNr[i] = nr;
-        pokazSumy(ProdukcjaDb::KalkC_Sumy(conn(), nr));
+        pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), nr));
     }
     ustawNawigatory();
 }
@@ -610,17 +607,17 @@ void TF_KalkC::poZapisieNaglowka() {
     m_nowy = false;
     m_nowyUID.clear();
     // The new calculation's lines go into that calculation: its number is read back by its own key.
-    const int nr = nowy ? ProdukcjaDb::NrKalkulacji(conn(), uid) : biezacyNr();
+    const int nr = nowy ? ProdukcjaDb::NrKalkulacji(MainConnection(), uid) : biezacyNr();
     if (nr < 0)
         return;
     try {
-        DbTransaction t(conn());
+        DbTransaction t(MainConnection());
         if (nowy) {
-            ProdukcjaDb::KalkC_przTKW(conn(), nr, true);
-            PrzeliczKosztyFK(conn(), bazaFK(), nr, true, m_jk, 5);
-            PrzeliczKosztyFK(conn(), bazaFK(), nr, true, m_jk, 9);
+            ProdukcjaDb::KalkC_przTKW(MainConnection(), nr, true);
+            PrzeliczKosztyFK(MainConnection(), bazaFK(), nr, true, m_jk, 5);
+            PrzeliczKosztyFK(MainConnection(), bazaFK(), nr, true, m_jk, 9);
         }
-        pokazSumy(ProdukcjaDb::KalkC_Sumy(conn(), nr));
+        pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), nr));
         t.commit();
     } catch (const EDatabaseError& e) {
         ShowError(e.message());
@@ -641,13 +638,13 @@ bool TF_KalkC::Przelicz(int co) {
             return false;
     const int nr = biezacyNr();
     try {
-        DbTransaction t(conn());
+        DbTransaction t(MainConnection());
         if (co == 0 || co == 1)
-            ProdukcjaDb::KalkC_przTKW(conn(), nr, false);
+            ProdukcjaDb::KalkC_przTKW(MainConnection(), nr, false);
         for (int typ : {5, 7, 9})
             if (co == 0 || co == typ)
-                PrzeliczKosztyFK(conn(), bazaFK(), nr, false, m_jk, typ);
-        pokazSumy(ProdukcjaDb::KalkC_Sumy(conn(), nr));
+                PrzeliczKosztyFK(MainConnection(), bazaFK(), nr, false, m_jk, typ);
+        pokazSumy(ProdukcjaDb::KalkC_Sumy(MainConnection(), nr));
         t.commit();
     } catch (const EDatabaseError& e) {
         ShowError(e.message());

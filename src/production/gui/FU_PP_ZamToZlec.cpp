@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
 #include "U_SysVars.h"
@@ -21,10 +22,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QDate dataZ(const TZorv_DateTime* d) {
     return d->HasValue() ? d->CtrlDate() : QDate();
@@ -104,7 +101,7 @@ TF_PP_ZamToZlec::TF_PP_ZamToZlec(QWidget* parent)
 
 QString TF_PP_ZamToZlec::proponowanyNumer() {
     QString nr = QStringLiteral("Nr 1");
-    Guarded([&] { nr = ProdukcjaDb::NowyNrZlecenia(conn(), m_maskaNr, G().CurrentMag, Clock::today()); });
+    Guarded([&] { nr = ProdukcjaDb::NowyNrZlecenia(MainConnection(), m_maskaNr, G().CurrentMag, Clock::today()); });
     return nr;
 }
 
@@ -131,13 +128,14 @@ bool TF_PP_ZamToZlec::Przeksztalc() {
     const QString nr = m_edNrZlecenia->text();
     bool zrobione = false;
     try {
-        if (ProdukcjaDb::NrZleceniaZajety(conn(), nr)) {
+        if (ProdukcjaDb::NrZleceniaZajety(MainConnection(), nr)) {
             ShowInformation(QStringLiteral("Numer zamówienia już został zajęty"));
             return false;
         }
-        ProdukcjaDb::AutoCreateDokZlec(conn(), G().CurrentMag, m_zrodloUID, QUuid::createUuid().toString().toUpper(),
-                                       nr, m_edNrKontraktu->text(), dataZ(m_edDataRozp), dataZ(m_edDataZak),
-                                       dataZ(m_edDataReal), m_edNazwaZlec->text());
+        ProdukcjaDb::AutoCreateDokZlec(MainConnection(), G().CurrentMag, m_zrodloUID,
+                                       QUuid::createUuid().toString().toUpper(), nr, m_edNrKontraktu->text(),
+                                       dataZ(m_edDataRozp), dataZ(m_edDataZak), dataZ(m_edDataReal),
+                                       m_edNazwaZlec->text());
         zrobione = true;
     } catch (const EDatabaseError& e) {
         // Shown, and the dialog stays open for another try.

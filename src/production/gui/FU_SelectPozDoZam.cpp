@@ -3,6 +3,7 @@
 
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
 #include "U_WinManager.h"
@@ -17,10 +18,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 struct TKolumna {
     const char* pole;
@@ -83,7 +80,7 @@ TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const DbRow& r : ProdukcjaDb::Magazyny(conn()))
+        for (const DbRow& r : ProdukcjaDb::Magazyny(MainConnection()))
             m_magazyn->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("Nr_Mag")));
         m_magazyn->setCurrentIndex(m_magazyn->findData(G().CurrentMag));
     });
@@ -99,7 +96,7 @@ void TF_SelectPozDoZam::UstawZamowienie(const QString& uid, int nr) {
 
 void TF_SelectPozDoZam::Odswiez() {
     const int mag = WybranyMagazyn();
-    const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(conn(), m_zrodloUID, mag);
+    const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(MainConnection(), m_zrodloUID, mag);
     const QSignalBlocker b(m_grid);
     m_grid->setRowCount(0);
     m_grid->setRowCount(int(rows.size()));

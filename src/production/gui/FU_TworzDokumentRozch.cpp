@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
 #include "U_Sounds.h"
@@ -27,10 +28,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 enum Kolumna { kWybierz, kNazwa, kIndeks, kIlosc, kRozchod, kWK, kLimit };
 
@@ -179,7 +176,7 @@ TF_TworzDokumentRozch::TF_TworzDokumentRozch(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const DbRow& r : ProdukcjaDb::Magazyny(conn()))
+        for (const DbRow& r : ProdukcjaDb::Magazyny(MainConnection()))
             m_listMag->addItem(r.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") + r.str(QStringLiteral("Nr_Mag")) +
                                    QLatin1Char(')'),
                                r.value(QStringLiteral("Nr_Mag")));
@@ -230,7 +227,7 @@ void TF_TworzDokumentRozch::PobierzKodyDok() {
     // The production-order mode issues in the current warehouse.
     const int nrMag = m_trybSurowcow ? mag : G().CurrentMag;
     m_listKodDok->clear();
-    for (const DbRow& r : ProdukcjaDb::KodyDok(conn(), nrMag, m_rodzaj, m_tylkoAutoNum))
+    for (const DbRow& r : ProdukcjaDb::KodyDok(MainConnection(), nrMag, m_rodzaj, m_tylkoAutoNum))
         m_listKodDok->addItem(
             QStringLiteral("%1 - %2 %3")
                 .arg(r.str(QStringLiteral("KodDok")), r.str(QStringLiteral("Symbol")), r.str(QStringLiteral("Nazwa"))),
@@ -259,7 +256,7 @@ void TF_TworzDokumentRozch::UstawDlaZlecenia(const QString& zlecenieUID, int wk,
     m_indeks = indeks;
     m_wk = wk;
     PobierzKodyDok();
-    const DbRows rows = ProdukcjaDb::PozycjeDlaZlecenia(conn(), zlecenieUID, wk, indeks, caleZlecenie);
+    const DbRows rows = ProdukcjaDb::PozycjeDlaZlecenia(MainConnection(), zlecenieUID, wk, indeks, caleZlecenie);
     if (!rows.isEmpty()) {
         const DbRow& r = rows.first();
         m_idOdbiorcy = r.isNull(QStringLiteral("IDODbiorcy")) ? -1 : int(r.integer(QStringLiteral("IDODbiorcy")));
@@ -307,8 +304,8 @@ void TF_TworzDokumentRozch::PobierzSurowceDlaWyrobow() {
         return;
     }
     const DbRows rows =
-        ProdukcjaDb::SurowceDlaWyrobow(conn(), m_listMag->currentData().toInt(), m_listKodDok->currentData().toInt(),
-                                       m_edData->date(), m_edDataDo->date());
+        ProdukcjaDb::SurowceDlaWyrobow(MainConnection(), m_listMag->currentData().toInt(),
+                                       m_listKodDok->currentData().toInt(), m_edData->date(), m_edDataDo->date());
     wypelnij(rows, false);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
@@ -379,7 +376,7 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
     n.nrZlecenia = m_nrZlecenia;
     n.indeks = m_indeks;
     try {
-        n.opisIndeksu = ProdukcjaDb::OpisIndeksu(conn(), m_wk, m_indeks);
+        n.opisIndeksu = ProdukcjaDb::OpisIndeksu(MainConnection(), m_wk, m_indeks);
     } catch (const EDatabaseError&) {
         LogCaughtError(QStringLiteral("TF_TworzDokumentRozch.OpisIndeksu"), std::current_exception());
         n.opisIndeksu.clear(); // the description only decorates the header
@@ -390,7 +387,7 @@ bool TF_TworzDokumentRozch::zalozNaglowek() {
         n.idOdbWew = odb;
     m_bladNaglowka.clear();
     try {
-        m_nrDokumentu = ProdukcjaDb::ZalozNaglowekRozchodu(conn(), n);
+        m_nrDokumentu = ProdukcjaDb::ZalozNaglowekRozchodu(MainConnection(), n);
     } catch (const EDatabaseError& e) {
         LogCaughtError(QStringLiteral("TF_TworzDokumentRozch.zalozNaglowek"), std::current_exception());
         m_bladNaglowka = e.message();
@@ -424,7 +421,7 @@ void TF_TworzDokumentRozch::Zapisz() {
     }
     QApplication::processEvents();
     // The lines are written together; a line the database refuses is reported and the others are kept.
-    ProdukcjaDb::DodajTowaryZlecenia(conn(), m_dokUID, linie, m_nrZlecenia, [&](int i, const QString& blad) {
+    ProdukcjaDb::DodajTowaryZlecenia(MainConnection(), m_dokUID, linie, m_nrZlecenia, [&](int i, const QString& blad) {
         if (blad.isEmpty()) {
             wiersze[i]->setText(kWybierz, QStringLiteral("Ok"));
             return;

@@ -10,6 +10,7 @@
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_ProdukcjaDb.h"
@@ -45,10 +46,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QString nowyUID() {
     return QUuid::createUuid().toString().toUpper();
@@ -322,16 +319,17 @@ TF_tsl_NryZlecen::TF_tsl_NryZlecen(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        const DbRows mags = ProdukcjaDb::MagazynyUzytkownika(conn(), G().CurrentUser, G().IsSysAdmin, G().IDMod);
+        const DbRows mags =
+            ProdukcjaDb::MagazynyUzytkownika(MainConnection(), G().CurrentUser, G().IsSysAdmin, G().IDMod);
         for (const DbRow& r : mags)
             m_magazyn->addItem(r.str(QStringLiteral("Nazwa")) + QStringLiteral(" (") + r.str(QStringLiteral("Nr_mag")) +
                                    QLatin1Char(')'),
                                r.value(QStringLiteral("Nr_mag")));
         m_magazyn->setCurrentIndex(m_magazyn->findData(G().CurrentMag));
         m_nrMag = m_magazyn->currentIndex() < 0 ? -1 : m_magazyn->currentData().toInt();
-        for (const KartaMag& k : ListaKartMag(conn()))
+        for (const KartaMag& k : ListaKartMag(MainConnection()))
             m_edWK->addItem(QString::number(k.wk) + QStringLiteral(" - ") + k.nazwa, k.wk);
-        for (const DbRow& r : ProdukcjaDb::TypyPrzestojow(conn()))
+        for (const DbRow& r : ProdukcjaDb::TypyPrzestojow(MainConnection()))
             m_edSymbol->addItem(r.str(QStringLiteral("Symbol")) + QStringLiteral(" - ") + r.str(QStringLiteral("Opis")),
                                 r.value(QStringLiteral("Symbol")));
     });
@@ -599,7 +597,7 @@ void TF_tsl_NryZlecen::SprawdzOdbiorce() {
     if (!ok || !MyDB)
         return;
     try {
-        const std::optional<QString> nazwa = ProdukcjaDb::NazwaKlienta(conn(), id);
+        const std::optional<QString> nazwa = ProdukcjaDb::NazwaKlienta(MainConnection(), id);
         if (nazwa) {
             m_labFirma->setText(*nazwa);
             m_idOdbiorcy = id;
@@ -670,12 +668,14 @@ void TF_tsl_NryZlecen::zlecenieScrolled() {
         return;
     Guarded([this] {
         const bool jest = !pusty(m_zlec) || m_zlec->isEditing();
-        m_edMajster->setText(jest ? ProdukcjaDb::NazwiskoPracownika(
-                                        conn(), m_zlec->fieldByName(QStringLiteral("UID_Pracownika")).asString())
-                                  : QString());
-        m_edKierZlec->setText(jest ? ProdukcjaDb::NazwiskoPracownika(
-                                         conn(), m_zlec->fieldByName(QStringLiteral("UID_Pracownika_kier")).asString())
-                                   : QString());
+        m_edMajster->setText(
+            jest ? ProdukcjaDb::NazwiskoPracownika(MainConnection(),
+                                                   m_zlec->fieldByName(QStringLiteral("UID_Pracownika")).asString())
+                 : QString());
+        m_edKierZlec->setText(
+            jest ? ProdukcjaDb::NazwiskoPracownika(
+                       MainConnection(), m_zlec->fieldByName(QStringLiteral("UID_Pracownika_kier")).asString())
+                 : QString());
         // Prices of an order in a foreign currency show that currency.
         if (TField* cena = m_szcz->active() ? m_szcz->findField(QStringLiteral("Cena")) : nullptr) {
             const QString wal = jest ? m_zlec->fieldByName(QStringLiteral("Waluta")).asString().toUpper() : QString();
@@ -708,9 +708,9 @@ void TF_tsl_NryZlecen::nowyNaglowek() {
     m_zlec->fieldByName(QStringLiteral("NrMag")).setValue(m_nrMag);
     m_zlec->fieldByName(QStringLiteral("Arch")).setValue(false);
     m_zlec->fieldByName(QStringLiteral("NrZlecenia"))
-        .setValue(ProdukcjaDb::NowyNrZlecenia(conn(), m_maskaNr, m_nrMag, Clock::today()));
+        .setValue(ProdukcjaDb::NowyNrZlecenia(MainConnection(), m_maskaNr, m_nrMag, Clock::today()));
     m_zlec->fieldByName(QStringLiteral("DataRozpoczecia")).setValue(QDateTime(Clock::today(), QTime()));
-    QString waluta = ProdukcjaDb::WalutaKlienta(conn(), m_idOdbiorcy);
+    QString waluta = ProdukcjaDb::WalutaKlienta(MainConnection(), m_idOdbiorcy);
     if (waluta.isEmpty() && SysVars)
         waluta = SysVars->WAL;
     m_zlec->fieldByName(QStringLiteral("Waluta")).setValue(waluta);
@@ -736,7 +736,7 @@ void TF_tsl_NryZlecen::pokazIndeks() {
     QString nazwa, jm;
     if (!indeks.isEmpty()) {
         const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
-        const std::optional<ProdukcjaDb::TIndeks> i = ProdukcjaDb::Indeks(conn(), wk, indeks);
+        const std::optional<ProdukcjaDb::TIndeks> i = ProdukcjaDb::Indeks(MainConnection(), wk, indeks);
         m_indeksZnany = i.has_value();
         if (!i) {
             nazwa = QStringLiteral("indeks nieznaleziony");
@@ -746,7 +746,7 @@ void TF_tsl_NryZlecen::pokazIndeks() {
             jm = i->jm;
             if (m_szcz->isEditing())
                 if (const std::optional<QString> cena =
-                        ProdukcjaDb::CenaSprzedazyZlec(conn(), G().CurrentMag, wk, indeks, m_zlecenieUID))
+                        ProdukcjaDb::CenaSprzedazyZlec(MainConnection(), G().CurrentMag, wk, indeks, m_zlecenieUID))
                     m_szcz->fieldByName(QStringLiteral("Cena")).setValue(*cena);
         }
         ustawPrzyciski();
@@ -762,7 +762,7 @@ void TF_tsl_NryZlecen::wczytajReceptury(bool ustawPierwsza) {
         return;
     const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
     const QString indeks = m_szcz->fieldByName(QStringLiteral("Indeks")).asString();
-    for (const DbRow& r : ProdukcjaDb::RecepturyIndeksu(conn(), wk, indeks))
+    for (const DbRow& r : ProdukcjaDb::RecepturyIndeksu(MainConnection(), wk, indeks))
         m_listReceptura->addItem(r.str(QStringLiteral("Nr")) + QStringLiteral(" - ") + r.str(QStringLiteral("Nazwa")),
                                  r.value(QStringLiteral("UID")));
     TField& rec = m_szcz->fieldByName(QStringLiteral("UID_Receptura"));
@@ -776,7 +776,7 @@ void TF_tsl_NryZlecen::pokazIloscJednostkowa() {
         return;
     try {
         const std::optional<QString> p =
-            ProdukcjaDb::IloscJednostkowa(conn(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+            ProdukcjaDb::IloscJednostkowa(MainConnection(), int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
                                           m_szcz->fieldByName(QStringLiteral("Indeks")).asString(),
                                           m_szcz->fieldByName(QStringLiteral("Ilosc")).asString());
         m_lblDivInfo->setText(
@@ -824,10 +824,11 @@ void TF_tsl_NryZlecen::PokazPodsumowanie() {
     const QString nr = m_zlec->fieldByName(QStringLiteral("NrZlecenia")).asString();
     std::optional<ProdukcjaDb::TPodsumowanie> p;
     if (pozycje)
-        p = ProdukcjaDb::Podsumowanie(conn(), nr, wNaglowku, int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
+        p = ProdukcjaDb::Podsumowanie(MainConnection(), nr, wNaglowku,
+                                      int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger()),
                                       m_szcz->fieldByName(QStringLiteral("Indeks")).asString());
     else
-        p = ProdukcjaDb::Podsumowanie(conn(), nr, wNaglowku);
+        p = ProdukcjaDb::Podsumowanie(MainConnection(), nr, wNaglowku);
     if (!p) {
         m_labPodsumowanie->clear();
         return;
@@ -937,7 +938,7 @@ void TF_tsl_NryZlecen::poUsunieciuPliku(const QString& plik, const QString& uid)
     if (m_dok->locate({QStringLiteral("UID")}, {uid}))
         return;
     const std::optional<QString> sciezka = ZalacznikiZlecen::Sciezka(folderDokumentow(), plik);
-    if (!sciezka || ProdukcjaDb::InnePlikiOTejNazwie(conn(), plik, uid) > 0)
+    if (!sciezka || ProdukcjaDb::InnePlikiOTejNazwie(MainConnection(), plik, uid) > 0)
         return;
     QFile::remove(*sciezka);
 }
@@ -952,7 +953,7 @@ bool TF_tsl_NryZlecen::eventFilter(QObject* o, QEvent* e) {
             const QVariant v = F_Search->GetResultValue(QStringLiteral("UID"));
             if (!v.isNull()) {
                 f.setValue(v);
-                Guarded([&] { ed->setText(ProdukcjaDb::NazwiskoPracownika(conn(), v.toString())); });
+                Guarded([&] { ed->setText(ProdukcjaDb::NazwiskoPracownika(MainConnection(), v.toString())); });
             }
         } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
             f.clear();
@@ -981,9 +982,9 @@ void TF_tsl_NryZlecen::SzukajIndeksu() {
         return;
     const QString tekst = m_edIndeks->text().trimmed();
     const int wk = int(m_szcz->fieldByName(QStringLiteral("WK")).asInteger());
-    DbRows rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Indeks"), tekst);
+    DbRows rows = ProdukcjaDb::SzukajIndeksu(MainConnection(), wk, QStringLiteral("Indeks"), tekst);
     if (rows.isEmpty())
-        rows = ProdukcjaDb::SzukajIndeksu(conn(), wk, QStringLiteral("Nazwa"), tekst);
+        rows = ProdukcjaDb::SzukajIndeksu(MainConnection(), wk, QStringLiteral("Nazwa"), tekst);
     if (rows.size() == 1) {
         m_szcz->fieldByName(QStringLiteral("Indeks")).setValue(rows.first().str(QStringLiteral("Indeks")));
         pokazIndeks();
@@ -1023,7 +1024,7 @@ void TF_tsl_NryZlecen::GenerujRW() {
 void TF_tsl_NryZlecen::GenerujRWDlaZlecenia() {
     if (pusty(m_zlec))
         return;
-    const int bez = ProdukcjaDb::TowaryBezReceptury(conn(), m_zlecenieUID);
+    const int bez = ProdukcjaDb::TowaryBezReceptury(MainConnection(), m_zlecenieUID);
     if (bez > 0)
         info(QStringLiteral("W zleceniu jest %1 wyrobów bez przypisanej receptury., Dla nich nie zostaną naliczone "
                             "surowce")

@@ -2,6 +2,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_Search.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_NavDispatch.h"
 #include "U_ProdukcjaDb.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
-
-namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
-
-} // namespace
 
 TF_tsl_SzablonReceptury::TF_tsl_SzablonReceptury(QWidget* parent)
     : TDataWindow(QStringLiteral("F_tsl_SzablonReceptury"), QStringLiteral("Szablony receptur"), parent) {
@@ -170,7 +163,7 @@ TF_tsl_SzablonReceptury::TF_tsl_SzablonReceptury(QWidget* parent)
     Guarded([this] {
         if (!MyDB)
             return;
-        for (const KartaMag& k : ListaKartMag(conn()))
+        for (const KartaMag& k : ListaKartMag(MainConnection()))
             m_edWK->addItem(QString::number(k.wk) + QStringLiteral(" - ") + k.nazwa, k.wk);
     });
     RememberSize(460, 360);
@@ -202,7 +195,7 @@ void TF_tsl_SzablonReceptury::SprawdzIndeks() {
     if (!m_poz->active())
         return;
     const std::optional<ProdukcjaDb::TIndeks> i =
-        ProdukcjaDb::Indeks(conn(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
+        ProdukcjaDb::Indeks(MainConnection(), int(m_poz->fieldByName(QStringLiteral("WK")).asInteger()),
                             m_poz->fieldByName(QStringLiteral("Indeks")).asString().trimmed());
     if (!i) {
         m_nazwa->setText(QStringLiteral("indeks nieznaleziony"));

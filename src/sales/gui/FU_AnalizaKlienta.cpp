@@ -3,6 +3,7 @@
 
 #include "U_Globals.h"
 #include "U_GridExport.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_SalesBrowse.h"
 #include "U_SalesIIDb.h"
@@ -24,10 +25,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QLabel* total(const QString& name) {
     auto* l = new QLabel(QStringLiteral("0.00"));
@@ -112,7 +109,7 @@ TF_AnalizaKlienta::TF_AnalizaKlienta(QWidget* parent)
 }
 
 void TF_AnalizaKlienta::Wczytaj() {
-    DbConnection& c = conn();
+    DbConnection& c = MainConnection();
     SetDBState(10);
     const auto k = KlientInfo(c, IDOdbiorcy);
     if (k) {

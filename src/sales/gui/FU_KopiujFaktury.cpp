@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
@@ -29,10 +30,6 @@ namespace kalvero {
 
 namespace {
 
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
-
 QDateEdit* dateEdit(const QString& name) {
     auto* e = new QDateEdit(Clock::workDate());
     e->setObjectName(name);
@@ -56,7 +53,7 @@ QComboBox* periodCombo() {
 
 void fillPeriods(QComboBox* cb) {
     cb->clear();
-    for (const DbRow& r : ListaOkresowSpraw(conn()))
+    for (const DbRow& r : ListaOkresowSpraw(MainConnection()))
         cb->addItem(r.str(QStringLiteral("Symbol")),
                     QVariantList{r.date(QStringLiteral("DataOd")), r.date(QStringLiteral("DataDo"))});
     const int i = SysVars ? cb->findText(SysVars->BiezacyOkres) : -1;
@@ -115,7 +112,7 @@ TF_KopiowanieFaktur::TF_KopiowanieFaktur(QWidget* parent)
     f->addRow(QStringLiteral("Data sprzedaży"), m_sprz);
     Guarded([this] {
         fillPeriods(m_okres);
-        for (const DbRow& r : ListaMagazynow(conn()))
+        for (const DbRow& r : ListaMagazynow(MainConnection()))
             m_mag->addItem(QStringLiteral("%1 - %2").arg(text(r, "Nr_Mag"), text(r, "Nazwa")),
                            int(r.integer(QStringLiteral("Nr_Mag"))));
         const int i = m_mag->findData(G().CurrentMag);
@@ -135,15 +132,16 @@ QList<TF_BatchTool::Row> TF_KopiowanieFaktur::Rows() {
         return {};
     const QVariantList okres = m_okres->currentData().toList();
     QList<Row> rows;
-    for (const DbRow& r : ListaFakturDoKopii(conn(), m_typ->currentData().toString(), m_mag->currentData().toInt(), lo,
-                                             hi, okres.value(0).toDate(), okres.value(1).toDate()))
+    for (const DbRow& r :
+         ListaFakturDoKopii(MainConnection(), m_typ->currentData().toString(), m_mag->currentData().toInt(), lo, hi,
+                            okres.value(0).toDate(), okres.value(1).toDate()))
         rows << Row{{text(r, "NrDok"), text(r, "IDOdbiorcy"), text(r, "UID"), QString(), QString()}};
     return rows;
 }
 
 void TF_KopiowanieFaktur::RunRow(QTreeWidgetItem* item) {
-    const auto made =
-        KopiujFakture(conn(), item->text(2), m_wyst->date(), m_sprz->date(), G().CurrentMag, G().CentrumSprzedazy);
+    const auto made = KopiujFakture(MainConnection(), item->text(2), m_wyst->date(), m_sprz->date(), G().CurrentMag,
+                                    G().CentrumSprzedazy);
     item->setText(ColResult, made ? made->nr : QStringLiteral("Pominięta"));
     item->setText(ColNewUID, made ? made->uid : QString());
 }
@@ -193,15 +191,15 @@ TF_FakturyCykliczne::TF_FakturyCykliczne(QWidget* parent)
 void TF_FakturyCykliczne::AfterShowData() {
     m_platnosc->clear();
     m_platnosc->addItem(QString());
-    for (const QString& s : QuickSaleDb::SposobyZaplaty(conn()))
+    for (const QString& s : QuickSaleDb::SposobyZaplaty(MainConnection()))
         m_platnosc->addItem(s);
     m_kod->clear();
     m_kod->addItem(QString(), 0);
-    for (const DbRow& r : KodyDokRozchodu(conn(), G().CurrentMag))
+    for (const DbRow& r : KodyDokRozchodu(MainConnection(), G().CurrentMag))
         m_kod->addItem(text(r, "NazwaKodu"), int(r.integer(QStringLiteral("KodDok"))));
     m_trasa->clear();
     m_trasa->addItem(QString());
-    for (const DbRow& r : ListaTras(conn()))
+    for (const DbRow& r : ListaTras(MainConnection()))
         m_trasa->addItem(text(r, "Nazwa"), int(r.integer(QStringLiteral("Nr"))));
     // The choices of the last run; a value that cannot be read leaves the control as it is.
     const QString sekcja = QStringLiteral("WinPrefs\\") + objectName();
@@ -233,7 +231,7 @@ QList<TF_BatchTool::Row> TF_FakturyCykliczne::Rows() {
     const QString typ = m_typ->currentIndex() == 0 ? QStringLiteral("FaVat") : QStringLiteral("FaVatPar");
     const QVariant trasa = m_trasa->currentData();
     QList<Row> rows;
-    for (const DbRow& r : ListaOdbDoFaktCykl(conn(), m_sprz->date(), typ, m_wydane->isChecked(),
+    for (const DbRow& r : ListaOdbDoFaktCykl(MainConnection(), m_sprz->date(), typ, m_wydane->isChecked(),
                                              trasa.isValid() ? std::optional<int>(trasa.toInt()) : std::nullopt))
         rows << Row{{text(r, "IDODbiorcy"), text(r, "TypDok"),
                      TypPozycjiCyklicznej(int(r.integer(QStringLiteral("TypInd")))), QString(), QString()}};
@@ -251,7 +249,7 @@ void TF_FakturyCykliczne::RunRow(QTreeWidgetItem* item) {
     f.sposobZaplaty = m_platnosc->currentText().trimmed();
     f.terminDni = m_termin->value();
     f.typPozycji = item->text(2);
-    const auto made = TworzFaktureCykliczna(conn(), f);
+    const auto made = TworzFaktureCykliczna(MainConnection(), f);
     item->setText(ColResult, made ? made->nr : QStringLiteral("Pominięta"));
     item->setText(ColNewUID, made ? made->uid : QString());
 }
@@ -281,7 +279,7 @@ TF_KopiowanieDok::TF_KopiowanieDok(QWidget* parent)
 void TF_KopiowanieDok::AfterShowData() {
     fillPeriods(m_okres);
     m_kod->clear();
-    for (const DbRow& r : KodyDokMagazynu(conn(), G().CurrentMag))
+    for (const DbRow& r : KodyDokMagazynu(MainConnection(), G().CurrentMag))
         m_kod->addItem(QStringLiteral("%1 - %2").arg(text(r, "KodDok"), text(r, "Nazwa")),
                        int(r.integer(QStringLiteral("KodDok"))));
 }
@@ -292,14 +290,14 @@ QList<TF_BatchTool::Row> TF_KopiowanieDok::Rows() {
         return {};
     const QVariantList okres = m_okres->currentData().toList();
     QList<Row> rows;
-    for (const DbRow& r : ListaDokDoKopii(conn(), m_kod->currentData().toInt(), G().CurrentMag, lo, hi,
+    for (const DbRow& r : ListaDokDoKopii(MainConnection(), m_kod->currentData().toInt(), G().CurrentMag, lo, hi,
                                           okres.value(0).toDate(), okres.value(1).toDate()))
         rows << Row{{text(r, "NrDok"), text(r, "IDOdbiorcy"), text(r, "UID"), QString(), QString()}};
     return rows;
 }
 
 void TF_KopiowanieDok::RunRow(QTreeWidgetItem* item) {
-    const auto made = KopiujDokument(conn(), item->text(2), m_wyst->date(), G().CurrentMag);
+    const auto made = KopiujDokument(MainConnection(), item->text(2), m_wyst->date(), G().CurrentMag);
     item->setText(ColResult, made ? made->nr : QStringLiteral("Pominięta"));
     item->setText(ColNewUID, made ? made->uid : QString());
 }
@@ -337,7 +335,7 @@ QList<TF_BatchTool::Row> TF_TworzWzZWirt::Rows() {
     QList<Row> rows;
     const QDate od = m_od->HasValue() ? m_od->CtrlDate() : QDate();
     const QDate doDnia = m_do->HasValue() ? m_do->CtrlDate() : QDate();
-    for (const DbRow& r : ListaFakturWirt(conn(), G().CurrentMag, od, doDnia))
+    for (const DbRow& r : ListaFakturWirt(MainConnection(), G().CurrentMag, od, doDnia))
         rows << Row{{text(r, "NrDok"), text(r, "IDODbiorcy"), text(r, "UID"), QString(),
                      StatusUstawiony(text(r, "FaZatw")) ? QStringLiteral("T") : QStringLiteral("N")}};
     return rows;
@@ -349,12 +347,13 @@ void TF_TworzWzZWirt::RunRow(QTreeWidgetItem* item) {
         item->setCheckState(0, Qt::Unchecked);
         item->setText(ColResult, QStringLiteral("Brak stanu"));
     };
-    if (BrakStanuWzWirt(conn(), uid, G().CurrentMag, G().WirtDlaMag)) {
+    if (BrakStanuWzWirt(MainConnection(), uid, G().CurrentMag, G().WirtDlaMag)) {
         brak();
         return;
     }
     try {
-        const int n = TworzWzZWirt(conn(), uid, G().CurrentMag, G().WirtDlaMag, item->text(4) == QLatin1String("T"));
+        const int n =
+            TworzWzZWirt(MainConnection(), uid, G().CurrentMag, G().WirtDlaMag, item->text(4) == QLatin1String("T"));
         item->setText(ColResult, QString::number(n));
     } catch (const EDatabaseError& e) {
         // Stock taken by someone else between the check and the issue: the same answer as the check.
@@ -365,7 +364,7 @@ void TF_TworzWzZWirt::RunRow(QTreeWidgetItem* item) {
 }
 
 void TF_TworzWzZWirt::pokazBraki(const QString& uid) {
-    PokazPozycje(BrakiWzWirt(conn(), uid, G().CurrentMag, G().WirtDlaMag));
+    PokazPozycje(BrakiWzWirt(MainConnection(), uid, G().CurrentMag, G().WirtDlaMag));
 }
 
 } // namespace kalvero

@@ -7,6 +7,7 @@
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
@@ -35,10 +36,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 void dbState(int state) {
     if (MyDB && MyDB->feedback().dbState)
@@ -209,8 +206,8 @@ void TF_Naleznosci::ZmienOdbiorce() {
 
 int TF_Naleznosci::platnik(int id) {
     dbState(10);
-    const int wUzyciu = KlientDlaNaleznosci(conn(), id);
-    m_labNazwa->setText(NazwaKlientaNaleznosci(conn(), wUzyciu));
+    const int wUzyciu = KlientDlaNaleznosci(MainConnection(), id);
+    m_labNazwa->setText(NazwaKlientaNaleznosci(MainConnection(), wUzyciu));
     dbState(0);
     return wUzyciu;
 }
@@ -276,8 +273,8 @@ void TF_Naleznosci::PobierzDane() {
     case TZrodloNaleznosci::Veltrum: {
         start();
         dbState(10);
-        m_labNazwa->setText(NazwaPlatnika(conn(), IDOdbiorcy));
-        const QString nip = NipPlatnika(conn(), IDOdbiorcy);
+        m_labNazwa->setText(NazwaPlatnika(MainConnection(), IDOdbiorcy));
+        const QString nip = NipPlatnika(MainConnection(), IDOdbiorcy);
         dbState(0);
         zaladuj(NaleznosciVeltrum(nip), Uklad::Veltrum);
         break;

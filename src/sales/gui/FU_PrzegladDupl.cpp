@@ -7,6 +7,7 @@
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_SalesBrowse.h"
 #include "U_SalesIIDb.h"
@@ -26,10 +27,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 // What the twins differ in.
 struct TRodzajListy {
@@ -126,7 +123,7 @@ TF_PrzegladWystawionych::TF_PrzegladWystawionych(Rodzaj rodzaj, QWidget* parent)
     connect(faktura, &QPushButton::clicked, this, [this] { PokazFakture(); });
     connect(zamknij, &QPushButton::clicked, this, [this] { CloseWindow(); });
     Guarded([this] {
-        for (const DbRow& r : ListaOkresowSpraw(conn()))
+        for (const DbRow& r : ListaOkresowSpraw(MainConnection()))
             m_okres->addItem(r.str(QStringLiteral("Symbol")));
         const int i = SysVars ? m_okres->findText(SysVars->BiezacyOkres) : -1;
         if (i >= 0)
@@ -165,8 +162,8 @@ bool TF_PrzegladWystawionych::Wczytaj() {
     const bool loaded = Guarded([&] {
         SetDBState(10);
         const DbRows rows = m_rodzaj == Rodzaj::Duplikaty
-                                ? ListaDuplikatow(conn(), G().CurrentMag, m_okres->currentText(), klient)
-                                : ListaNot(conn(), G().CurrentMag, m_okres->currentText(), klient, nrFa);
+                                ? ListaDuplikatow(MainConnection(), G().CurrentMag, m_okres->currentText(), klient)
+                                : ListaNot(MainConnection(), G().CurrentMag, m_okres->currentText(), klient, nrFa);
         SetDBState(0);
         WypelnijSiatke(m_list, rows, cols);
         SetStatusText(QStringLiteral("OK"));

@@ -7,6 +7,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_SalesBrowse.h"
 #include "U_SalesIIDb.h"
@@ -30,10 +31,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 const QList<TKolumna>& kolumnyListy() {
     static const QList<TKolumna> cols = {
@@ -172,7 +169,7 @@ TF_PrzegladSprz::TF_PrzegladSprz(QWidget* parent)
     connect(zamknij, &QPushButton::clicked, this, [this] { CloseWindow(); });
 
     Guarded([this] {
-        for (const DbRow& r : ListaOkresowSpraw(conn()))
+        for (const DbRow& r : ListaOkresowSpraw(MainConnection()))
             m_okres->addItem(r.str(QStringLiteral("Symbol")));
         const int i = SysVars ? m_okres->findText(SysVars->BiezacyOkres) : -1;
         if (i >= 0)
@@ -238,8 +235,8 @@ bool TF_PrzegladSprz::Wczytaj() {
         m_wco->currentIndex() > 0 ? std::optional<int>(m_wco->currentIndex() - 1) : std::nullopt;
     const bool loaded = Guarded([&] {
         SetDBState(10);
-        const DbRows rows = PrzegladSprzedazy(conn(), G().CurrentMag, m_typ->currentText().left(1).toUpper(), klient,
-                                              m_okres->currentText(), co);
+        const DbRows rows = PrzegladSprzedazy(MainConnection(), G().CurrentMag, m_typ->currentText().left(1).toUpper(),
+                                              klient, m_okres->currentText(), co);
         SetDBState(0);
         WypelnijSiatke(m_list, rows, kolumnyListy());
         SetStatusText(QStringLiteral("OK"));
@@ -265,7 +262,7 @@ QString TF_PrzegladSprz::CurrentUID() const {
 
 void TF_PrzegladSprz::scrolled() {
     const QString uid = CurrentUID();
-    const DbRows lines = uid.isEmpty() ? DbRows() : DokSprzedazySzcz(conn(), uid);
+    const DbRows lines = uid.isEmpty() ? DbRows() : DokSprzedazySzcz(MainConnection(), uid);
     WypelnijSiatke(m_details, lines, kolumnySzczegolow());
     m_liczbaPozycji = int(lines.size());
     if (auto* f = qobject_cast<TF_PrzegladSprz_f*>(FindOpenForm(QStringLiteral("TF_PrzegladSprz_f"))))
@@ -283,14 +280,15 @@ void TF_PrzegladSprz::Podsumowanie() {
         title();
         return;
     }
-    const auto p = PodsumowanieFaktury(conn(), uid);
+    const auto p = PodsumowanieFaktury(MainConnection(), uid);
     const TPodsumowanieFaktury s = p.value_or(TPodsumowanieFaktury{});
     QString details;
     if (p) {
         // The corrections are looked up by the document's own key, whatever its kind; a failure only leaves the
         // text out.
         QStringList korekty;
-        RunOptional(QStringLiteral("TF_PrzegladSprz: korekty"), [&] { korekty = KorektyDokumentu(conn(), uid); });
+        RunOptional(QStringLiteral("TF_PrzegladSprz: korekty"),
+                    [&] { korekty = KorektyDokumentu(MainConnection(), uid); });
         if (!korekty.isEmpty())
             details += QStringLiteral("skorygowane przez: ") + korekty.join(QStringLiteral(", "));
         details += QStringLiteral(", pozycji: %1").arg(m_liczbaPozycji);

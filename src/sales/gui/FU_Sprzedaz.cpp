@@ -8,6 +8,7 @@
 #include "U_MyDB.h"
 #include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
+#include "U_SalesBrowse.h"
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
 #include "U_Sounds.h"
@@ -147,24 +148,11 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     });
     connect(m_edNazwaOdbiorcy, &QLineEdit::returnPressed, this, [this] {
         Guarded([this] {
-            const QString t = m_edNazwaOdbiorcy->text().trimmed();
-            if (t.isEmpty())
-                return;
-            m_edIDOdbiorcy->clear();
-            const DbRows rows = QuickSaleDb::SzukajKlienta(conn(), t);
-            if (rows.isEmpty())
-                return;
-            m_listOdbiorcy->clear();
-            for (const DbRow& r : rows)
-                m_listOdbiorcy->addItem(QStringLiteral("%1  %2  %3")
-                                            .arg(r.str(QStringLiteral("Nazwa_Firmy")), r.str(QStringLiteral("NIP")),
-                                                 r.str(QStringLiteral("Miasto"))),
-                                        r.value(QStringLiteral("IDOdbiorcy")));
-            m_edNazwaOdbiorcy->hide();
-            m_listOdbiorcy->show();
-            m_listOdbiorcy->setFocus();
-            if (isVisible())
-                m_listOdbiorcy->showPopup();
+            KlienciZNazwy(conn(), m_edNazwaOdbiorcy, m_edIDOdbiorcy, m_listOdbiorcy, [](const DbRow& r) {
+                return QStringLiteral("%1  %2  %3")
+                    .arg(r.str(QStringLiteral("Nazwa_Firmy")), r.str(QStringLiteral("NIP")),
+                         r.str(QStringLiteral("Miasto")));
+            });
         });
     });
     connect(m_listOdbiorcy, &QComboBox::activated, this, [this](int i) {

@@ -14,6 +14,7 @@
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_RegPrefs.h"
+#include "U_SalesBrowse.h"
 #include "U_SalesDb.h"
 #include "U_SalesKinds.h"
 #include "U_SalesSideDialogs.h"
@@ -116,13 +117,13 @@ void pokazStanKasy() {
 
 TF_SzybkaFaktura::TF_SzybkaFaktura(QWidget* parent)
     : TDataWindow(kWinName, QStringLiteral("Wystaw fakturę / paragon"), parent),
-      m_linia([]() -> DbConnection& { return MyDB->AdoConn1(); }), m_linie(m_linia) {
+      m_linia([]() -> DbConnection& { return MyDB->AdoConn1(); }), m_kontroler(m_linia) {
     m_lista = UseDataSet(QStringLiteral("q_SzFa_Lista"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_SzFa_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_SzFa_DokTransSzcz"), Refresh::None);
     // A net price taken shows its margin before the gross follows it.
-    m_linie.Powiaz(*m_poz);
-    m_linie.Opcje().PoCenie = [this] { pobierzMarze(); };
+    m_kontroler.Powiaz(*m_poz);
+    m_kontroler.Opcje().PoCenie = [this] { pobierzMarze(); };
     m_fa = UseDataSet(QStringLiteral("q_SzFa_DokSprzedazy"), Refresh::None);
     m_pamietajUpust = SysVars && SysVars->GetValueI(QStringLiteral("SzFa"), QStringLiteral("Upust")) > 0;
 
@@ -527,25 +528,11 @@ void TF_SzybkaFaktura::edIDOdbiorcyExit() {
 }
 
 void TF_SzybkaFaktura::klientZNazwy() {
-    const QString t = m_edNazwaOdbiorcyEdit->text().trimmed();
-    if (t.isEmpty())
-        return;
-    m_edIDOdbiorcy->clear();
-    const DbRows rows = QuickSaleDb::SzukajKlienta(conn(), t);
-    if (rows.isEmpty())
-        return;
-    m_edNazwaOdbiorcyList->clear();
-    for (const DbRow& r : rows)
-        m_edNazwaOdbiorcyList->addItem(QStringLiteral("%1  %2  %3  %4")
-                                           .arg(r.str(QStringLiteral("Nazwa_Firmy")).left(50),
-                                                r.str(QStringLiteral("NIP")), r.str(QStringLiteral("Ulica")),
-                                                r.str(QStringLiteral("Miasto"))),
-                                       r.value(QStringLiteral("IDOdbiorcy")));
-    m_edNazwaOdbiorcyEdit->hide();
-    m_edNazwaOdbiorcyList->show();
-    m_edNazwaOdbiorcyList->setFocus();
-    if (isVisible())
-        m_edNazwaOdbiorcyList->showPopup();
+    KlienciZNazwy(conn(), m_edNazwaOdbiorcyEdit, m_edIDOdbiorcy, m_edNazwaOdbiorcyList, [](const DbRow& r) {
+        return QStringLiteral("%1  %2  %3  %4")
+            .arg(r.str(QStringLiteral("Nazwa_Firmy")).left(50), r.str(QStringLiteral("NIP")),
+                 r.str(QStringLiteral("Ulica")), r.str(QStringLiteral("Miasto")));
+    });
 }
 
 void TF_SzybkaFaktura::pelnePrzeladowanie() {
@@ -920,19 +907,19 @@ void TF_SzybkaFaktura::hookFields() {
                                       f->OnChange = std::move(fn);
                               };
                               hook("IloscBrutto", [this](TField& f) { iloscZmieniona(f); });
-                              hook("Cena", [this](TField&) { m_linie.CenaZmieniona(); });
-                              hook("CenaBrutto", [this](TField&) { m_linie.CenaBruttoZmieniona(); });
-                              hook("VAT", [this](TField&) { m_linie.VatZmieniony(); });
+                              hook("Cena", [this](TField&) { m_kontroler.CenaZmieniona(); });
+                              hook("CenaBrutto", [this](TField&) { m_kontroler.CenaBruttoZmieniona(); });
+                              hook("VAT", [this](TField&) { m_kontroler.VatZmieniony(); });
                               hook("Indeks", [this](TField& f) {
                                   pokazIndeks();
                                   if (piszeKod(f.FieldName))
                                       return;
-                                  m_linie.IndeksZmieniony();
+                                  m_kontroler.IndeksZmieniony();
                                   if (!m_edIndeksList->isVisible())
                                       wczytajDanePozycji();
                               });
                               hook("WK", [this](TField& f) {
-                                  m_linie.KartotekaZmieniona();
+                                  m_kontroler.KartotekaZmieniona();
                                   m_pamietanyWK = m_linia.Dane().WK;
                                   if (!piszeKod(f.FieldName))
                                       pisz(d_findField(f, "Indeks"), QVariant());
@@ -954,7 +941,7 @@ void TF_SzybkaFaktura::hookFields() {
 void TF_SzybkaFaktura::pisz(TField* f, const QVariant& v) {
     if (!f)
         return;
-    m_linie.Pisz(f, v); // a field already being written by code is left alone
+    m_kontroler.Pisz(f, v); // a field already being written by code is left alone
 }
 
 void TF_SzybkaFaktura::PrzeladujPozycje(const QString& dokUid) {
@@ -1025,11 +1012,11 @@ void TF_SzybkaFaktura::liniaBiezacegoWiersza() {
         return;
     // The row shown tells its own item and that item's stock as the database holds it now, not what was read when
     // some line was typed (a sale saved since has lowered it).
-    m_linie.ZapomnijNazwe();
+    m_kontroler.ZapomnijNazwe();
     if (m_poz->isEmpty())
         return;
-    m_linie.KartotekaZmieniona();
-    m_linie.WczytajWiersz(m_dokTransUID);
+    m_kontroler.KartotekaZmieniona();
+    m_kontroler.WczytajWiersz(m_dokTransUID);
 }
 
 void TF_SzybkaFaktura::etykietaPozycji() {
@@ -1082,7 +1069,7 @@ void TF_SzybkaFaktura::pozycjaWstawiona() {
         m_poz->fieldByName(QStringLiteral("WazneOd"))
             .setValue(m_dok->fieldByName(QStringLiteral("Data_wystawienia")).value());
     m_poz->fieldByName(QStringLiteral("OpakDef_ilosc")).setValue(0);
-    m_linie.Kartoteka(wk);
+    m_kontroler.Kartoteka(wk);
     pokazIndeks();
 }
 
@@ -1128,7 +1115,7 @@ void TF_SzybkaFaktura::pozycjaZmianaStanu(bool inEdit) {
             m_labJM->setText(m_poz->fieldByName(QStringLiteral("JM")).asString());
             m_edMarzaR->setText(DecimalComma(m_poz->fieldByName(QStringLiteral("Marza")).asString()));
             // The item's name, unit, precision and stock become the line's.
-            m_linie.WczytajWiersz(m_dokTransUID);
+            m_kontroler.WczytajWiersz(m_dokTransUID);
             ladujDostawy();
         }
         m_edCenaZakupu->setEnabled(korekta());
@@ -1211,7 +1198,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         return;
     if (m_poz->state() == DataSetState::Edit && G().MetodaRozchodu == 3)
         m_poz->fieldByName(QStringLiteral("WybranaDostawaUID")).clear();
-    const auto d = m_linie.PobierzDane(m_dokTransUID);
+    const auto d = m_kontroler.PobierzDane(m_dokTransUID);
     if (d) {
         zastosujDanePozycji(*d);
         ladujDostawy();
@@ -1225,7 +1212,7 @@ void TF_SzybkaFaktura::wczytajDanePozycji() {
         PlaySoundCode(QStringLiteral("2"));
         kolory(m_labPozInfo, QColor(255, 204, 204), Qt::red);
         m_edIndeks->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 128);"));
-        m_linie.ZapomnijNazwe();
+        m_kontroler.ZapomnijNazwe();
         m_dostawy->close();
     }
     etykietaPozycji();
@@ -1240,14 +1227,14 @@ void TF_SzybkaFaktura::zastosujDanePozycji(const TDanePozycji& d) {
             m_pamietanyUpust = d.upust;
         m_poz->fieldByName(QStringLiteral("UpustProcent")).setValue(m_pamietanyUpust);
     }
-    m_linie.PrzyjmijDane(d);
+    m_kontroler.PrzyjmijDane(d);
     // A quantity typed before the item was known is checked against its stock now.
     if (!m_poz->fieldByName(QStringLiteral("IloscBrutto")).isNull())
         iloscZmieniona(m_poz->fieldByName(QStringLiteral("IloscBrutto")));
 }
 
 void TF_SzybkaFaktura::iloscZmieniona(TField& f) {
-    const auto il = m_linie.IloscWpisana(G().MetodaRozchodu != 4);
+    const auto il = m_kontroler.IloscWpisana(G().MetodaRozchodu != 4);
     if (!il || il->ilosc.ilosc.isEmpty())
         return;
     if (il->ilosc.ponadStan)

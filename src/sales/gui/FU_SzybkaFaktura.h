@@ -168,7 +168,7 @@ private:
     void pokazIndeks();
     void indeksWpisany();
     void pisz(TField* f, const QVariant& v); // writes a field "by code"
-    bool piszeKod(const QString& field) const { return m_linie.PiszeKod(field); }
+    bool piszeKod(const QString& field) const { return m_kontroler.PiszeKod(field); }
     bool korekta() const;
     bool edytowana(TDataSet* ds) const;
     DbConnection& conn() const;
@@ -206,8 +206,8 @@ private:
     int m_faNrDok = 0, m_dokNrDok = 0;
 
     // line entry
-    TLiniaDokumentu m_linia; // the line being entered
-    TKontrolerLinii m_linie; // its reactions to the fields typed
+    TLiniaDokumentu m_linia;     // the line being entered
+    TKontrolerLinii m_kontroler; // its reactions to the fields typed
     int m_trybSzukania = 0;
     int m_pamietanyWK = -1;
     bool m_pamietajUpust = false;

@@ -7,6 +7,7 @@
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_QuickSaleDb.h"
 #include "U_RegPrefs.h"
@@ -30,10 +31,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QString kindName(const QString& code) {
     return SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), code) : code;
@@ -180,7 +177,7 @@ TF_WystawDokSprzedazy::TF_WystawDokSprzedazy(QWidget* parent)
 
 bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
     m_dokTrans = dokTransUid;
-    const DbRows rows = DokTransDoWystawienia(conn(), dokTransUid);
+    const DbRows rows = DokTransDoWystawienia(MainConnection(), dokTransUid);
     if (rows.isEmpty())
         return false;
     const DbRow& r = rows.first();
@@ -202,7 +199,7 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
                         .arg(m_klient));
     m_cbTyp->clear();
     if (!m_dokSprz.isEmpty()) {
-        if (const auto d = DaneDokSprz(conn(), m_dokSprz))
+        if (const auto d = DaneDokSprz(MainConnection(), m_dokSprz))
             m_cbTyp->addItem(kindName(d->typ));
     } else {
         for (const QString& k : DozwoloneTypyDokSprz(m_dok))
@@ -210,7 +207,8 @@ bool TF_WystawDokSprzedazy::UstawDokument(const QString& dokTransUid) {
         // The client's own default kind first, else the code's.
         QString def = MyDB->TypDokSprzKlienta(m_klient);
         if (def.isEmpty())
-            def = TypDokSprzKodu(conn(), int(r.integer(QStringLiteral("Nr_Mag"))), r.value(QStringLiteral("KodDok")));
+            def = TypDokSprzKodu(MainConnection(), int(r.integer(QStringLiteral("Nr_Mag"))),
+                                 r.value(QStringLiteral("KodDok")));
         m_cbTyp->setCurrentIndex(m_cbTyp->findText(kindName(def)));
     }
     fill();
@@ -225,24 +223,24 @@ void TF_WystawDokSprzedazy::fill() {
     m_edWyst->setText(DateText((Clock::today() >= m_dataDok ? praca : m_dataDok)));
     m_edZal->setText(m_wkZaliczki ? DateText(praca) : QString());
     m_sposob->clear();
-    m_sposob->addItems(QuickSaleDb::SposobyZaplaty(conn()));
+    m_sposob->addItems(QuickSaleDb::SposobyZaplaty(MainConnection()));
     m_sposob->setCurrentIndex(-1);
     m_termin->clear();
-    if (const auto k = KlientSprz(conn(), m_klient)) {
+    if (const auto k = KlientSprz(MainConnection(), m_klient)) {
         m_sposob->setCurrentIndex(m_sposob->findText(k->sposobZaplaty, Qt::MatchFixedString));
         if (m_sposob->currentIndex() >= 0)
             m_termin->setText(QString::number(k->dniDoZaplaty));
         m_fakt->clear();
-        m_fakt->addItems(OsobyUprawnione(conn(), m_klient, QChar('F')));
+        m_fakt->addItems(OsobyUprawnione(MainConnection(), m_klient, QChar('F')));
         if (k->dataOswiadczenia.isValid())
             m_fakt->addItem(QStringLiteral("Wg oświadczenia z dnia: ") + DateText(k->dataOswiadczenia));
         m_towar->clear();
-        m_towar->addItems(OsobyUprawnione(conn(), m_klient, QChar('T')));
+        m_towar->addItems(OsobyUprawnione(MainConnection(), m_klient, QChar('T')));
         m_pojazd->clear();
-        m_pojazd->addItems(PojazdyUprawnione(conn(), m_klient));
+        m_pojazd->addItems(PojazdyUprawnione(MainConnection(), m_klient));
         m_bank->clear();
         int domyslny = -1;
-        for (const DbRow& r : QuickSaleDb::BankiWlasne(conn(), G().CurrentMag)) {
+        for (const DbRow& r : QuickSaleDb::BankiWlasne(MainConnection(), G().CurrentMag)) {
             m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
             if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
                 domyslny = m_bank->count() - 1;
@@ -252,7 +250,7 @@ void TF_WystawDokSprzedazy::fill() {
     }
     m_okres->clear();
     m_okres->addItem(QString());
-    for (const DbRow& r : ListaOkresowSpraw(conn()))
+    for (const DbRow& r : ListaOkresowSpraw(MainConnection()))
         m_okres->addItem(r.str(QStringLiteral("Symbol")));
     m_przyczyna->setEnabled(m_dok.korekta);
 }
@@ -292,7 +290,7 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     }
     m_status->setText(QStringLiteral("Tworzenie i drukowanie dokumentu sprzedaży..."));
     QApplication::processEvents();
-    const QString uid = AutoCreateDokSprz(conn(), a);
+    const QString uid = AutoCreateDokSprz(MainConnection(), a);
     m_status->setText(QStringLiteral("OK"));
     return uid;
 }

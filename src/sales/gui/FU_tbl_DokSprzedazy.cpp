@@ -11,6 +11,7 @@
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_Languages.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_NavButtons.h"
 #include "U_SalesDb.h"
@@ -52,10 +53,6 @@ struct TF_tbl_DokSprzedazy::LineChange {
 namespace {
 
 const QString kSection = QStringLiteral("F_tbl_DokSprzedazy");
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QString kindName(const QString& code) {
     return SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), code) : QString();
@@ -184,7 +181,7 @@ TF_tbl_DokSprzedazy::TF_tbl_DokSprzedazy(QWidget* parent)
     nav->OnSetMsgText = [this](QObject*, QString& text, bool idle) {
         if (!idle || !isVisible() || editing() || !SysVars)
             return;
-        const int n = LiczbaDokSprzedazy(conn(), G().CurrentMag, SysVars->OkresSpraw.Symbol);
+        const int n = LiczbaDokSprzedazy(MainConnection(), G().CurrentMag, SysVars->OkresSpraw.Symbol);
         if (n >= 0)
             text = QStringLiteral("OK, pozycji ogółem: (%1)").arg(n);
     };
@@ -318,7 +315,7 @@ QWidget* TF_tbl_DokSprzedazy::buildPage1() {
     m_bank->setDataField(QStringLiteral("IDBanku"));
     m_bank->setMinimumWidth(260);
     m_bank->setToolTip(QStringLiteral("Wybierz pozycję, lub wciśnij F2 aby dodać"));
-    auto* banki = new TDataSet(&conn(), this);
+    auto* banki = new TDataSet(&MainConnection(), this);
     banki->setSQL(BankiWlasne(G().CurrentMag));
     banki->setObjectName(QStringLiteral("PobierzListeBankow"));
     m_bank->setListSource(new TDataSource(banki, this), QStringLiteral("ID"), QStringLiteral("Nazwa"));
@@ -727,7 +724,7 @@ void TF_tbl_DokSprzedazy::AfterShowData() {
     m_loading = false;
     m_filtrUID.clear();
     m_lstVat->clear();
-    m_lstVat->addItems(StawkiVAT(conn()));
+    m_lstVat->addItems(StawkiVAT(MainConnection()));
     m_btnWplata->setEnabled(UprawnionyDoKasy());
     if (F_MDI)
         F_MDI->ShowKasaStatus();
@@ -886,7 +883,7 @@ void TF_tbl_DokSprzedazy::stateChanged(bool inEdit) {
         m_labFirma->hide();
     if (m_dok && m_dok->state() == DataSetState::Edit) {
         m_edNrDok->setEnabled(false);
-        m_btnListaUpustow->setEnabled(MaUpustyKlienta(conn(), currentClient()));
+        m_btnListaUpustow->setEnabled(MaUpustyKlienta(MainConnection(), currentClient()));
         m_edDataWyst->setFocus();
     } else {
         m_edNrDok->setEnabled(true);
@@ -942,7 +939,7 @@ void TF_tbl_DokSprzedazy::afterInsert() {
     m_dokUID = QUuid::createUuid().toString().toUpper();
     const QString typ = GetTypDok();
     const QDate ref = DataPodpowiedziNumeru(SysVars ? SysVars->OkresSpraw.DataOd : QDate(), G().DataPracy);
-    const TPrefixSuffix ps = PodpowiedzPrefixSuffix(conn(), G().CurrentMag, ref, typ);
+    const TPrefixSuffix ps = PodpowiedzPrefixSuffix(MainConnection(), G().CurrentMag, ref, typ);
     auto set = [this](const char* f, const QVariant& v) { m_dok->fieldByName(QString::fromLatin1(f)).setValue(v); };
     set("Prefix", ps.prefix);
     set("Suffix", ps.suffix);
@@ -960,11 +957,11 @@ void TF_tbl_DokSprzedazy::afterInsert() {
     if (m_bankKlienta > 0) {
         bank = m_bankKlienta;
     } else {
-        bank = DomyslnyBankWlasny(conn(), G().CurrentMag);
+        bank = DomyslnyBankWlasny(MainConnection(), G().CurrentMag);
     }
     set("IDBanku", bank);
     set("DlaPlatnika", false);
-    const QString ident = KolejnyNrIdent(conn());
+    const QString ident = KolejnyNrIdent(MainConnection());
     set("DokHandNr", ident.isEmpty() ? QVariant() : QVariant(ident));
     if (typ != QLatin1String("Paragon") && typ != QLatin1String("FaVatPar")) {
         int i = m_cbKryterium->findText(LoadKeyValue(kSection, QStringLiteral("CbPobierzDokumenty")));
@@ -991,7 +988,7 @@ void TF_tbl_DokSprzedazy::clientChanged() {
 void TF_tbl_DokSprzedazy::pobierzInfoKlienta() {
     m_bankKlienta = -1;
     const int id = currentClient();
-    const auto k = id >= 0 ? KlientSprz(conn(), id) : std::nullopt;
+    const auto k = id >= 0 ? KlientSprz(MainConnection(), id) : std::nullopt;
     const bool ed = editing();
     if (!k) {
         if (ed) {
@@ -1031,7 +1028,7 @@ void TF_tbl_DokSprzedazy::pobierzInfoKlienta() {
 
 void TF_tbl_DokSprzedazy::loadPersonsAndVehicles() {
     const int id = currentClient();
-    const QStringList osoby = id >= 0 ? OsobyUprawnione(conn(), id) : QStringList();
+    const QStringList osoby = id >= 0 ? OsobyUprawnione(MainConnection(), id) : QStringList();
     for (QComboBox* cb : {m_faktureOdebral, m_towarOdebral}) {
         const QSignalBlocker b(cb);
         const QString keep = cb->currentText();
@@ -1043,7 +1040,7 @@ void TF_tbl_DokSprzedazy::loadPersonsAndVehicles() {
     const QString keep = m_pojazd->currentText();
     m_pojazd->clear();
     if (id >= 0)
-        m_pojazd->addItems(PojazdyUprawnione(conn(), id));
+        m_pojazd->addItems(PojazdyUprawnione(MainConnection(), id));
     m_pojazd->setEditText(keep);
 }
 
@@ -1148,7 +1145,7 @@ void TF_tbl_DokSprzedazy::PobierzListeDokTrans() {
         break;
     }
     m_panListaInfo->setText(QStringLiteral("Lista (pobieranie...)"));
-    fillStockGrid(ListaDokTrans(conn(), q), true);
+    fillStockGrid(ListaDokTrans(MainConnection(), q), true);
     for (int r = 0; r < m_gridDokTrans->rowCount(); ++r)
         if (m_gridDokTrans->item(r, 0)->checkState() == Qt::Checked) {
             zaproponujKurs(r);
@@ -1164,7 +1161,7 @@ void TF_tbl_DokSprzedazy::zaproponujKurs(int r) {
 
 void TF_tbl_DokSprzedazy::pobierzListeDodanychDokTrans() {
     m_panListaInfo->setText(QStringLiteral("Lista (pobieranie...)"));
-    const DbRows rows = m_dokUID.isEmpty() ? DbRows() : ListaDokTransView(conn(), m_dokUID);
+    const DbRows rows = m_dokUID.isEmpty() ? DbRows() : ListaDokTransView(MainConnection(), m_dokUID);
     m_walutaDok = rows.isEmpty() ? QString() : CurrencyToLower(rows.first().str(QStringLiteral("Waluta")));
     fillStockGrid(rows, false);
 }
@@ -1227,7 +1224,7 @@ bool TF_tbl_DokSprzedazy::ZaznaczWiersz(int r, bool on) {
     const QString client = m_trybPlatnika ? m_gridDokTrans->item(r, 6)->text()
                                           : (currentClient() >= 0 ? QString::number(currentClient()) : QString());
     bool ok = false;
-    Guarded([&] { ok = ZaznaczDokTrans(conn(), m_dokUID, m_gridDokTrans->item(r, 10)->text(), on, client); });
+    Guarded([&] { ok = ZaznaczDokTrans(MainConnection(), m_dokUID, m_gridDokTrans->item(r, 10)->text(), on, client); });
     if (ok)
         m_gridDokTrans->item(r, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     if (ok && on)
@@ -1240,7 +1237,7 @@ void TF_tbl_DokSprzedazy::pobierzSzczegoly() {
     if (m_dokUID.isEmpty())
         return;
     const bool net = IsNetPricedType(GetTypDok());
-    const DbRows rows = DokSprzedazySzcz(conn(), m_dokUID);
+    const DbRows rows = DokSprzedazySzcz(MainConnection(), m_dokUID);
     m_gridSzcz->setRowCount(int(rows.size()));
     int r = 0;
     for (const DbRow& d : rows) {
@@ -1282,7 +1279,7 @@ void TF_tbl_DokSprzedazy::pobierzPodsumowanie() {
     m_gridSuma->setRowCount(0);
     if (m_dokUID.isEmpty())
         return;
-    const DbRows rows = DokSprzedazySuma(conn(), m_dokUID);
+    const DbRows rows = DokSprzedazySuma(MainConnection(), m_dokUID);
     if (rows.isEmpty()) {
         m_labWaga->setText(QStringLiteral("0,000 kg"));
         return;
@@ -1345,7 +1342,7 @@ void TF_tbl_DokSprzedazy::selectLine(int r) {
         return;
     // The line is addressed by its own item code, never the client's code of it.
     const bool net = IsNetPricedType(GetTypDok());
-    const DbRows rows = DokSprzedazySzcz(conn(), m_dokUID);
+    const DbRows rows = DokSprzedazySzcz(MainConnection(), m_dokUID);
     if (r >= rows.size())
         return;
     const DbRow& d = rows.at(r);
@@ -1370,7 +1367,7 @@ void TF_tbl_DokSprzedazy::applyLine() {
         m_line->z.allItems = m_chkAll->isChecked();
         m_chkAll->setChecked(false);
         try {
-            ZmienPozycje(conn(), m_line->z);
+            ZmienPozycje(MainConnection(), m_line->z);
             PrzeladujListeSzczegolow();
             PlaySoundCode(QStringLiteral("3"));
         } catch (const EDatabaseError& e) {
@@ -1442,7 +1439,8 @@ void TF_tbl_DokSprzedazy::FakturaZParagonu() {
     if (m_dok->state() != DataSetState::Edit)
         return;
     const int nr =
-        SysVars ? NowyNumerDokumentu(conn(), SysVars->BiezacyOkres, G().CurrentMag, QStringLiteral("FaDoPar")) : 0;
+        SysVars ? NowyNumerDokumentu(MainConnection(), SysVars->BiezacyOkres, G().CurrentMag, QStringLiteral("FaDoPar"))
+                : 0;
     m_dok->fieldByName(QStringLiteral("NrDokumentu")).setValue(nr);
     m_dok->fieldByName(QStringLiteral("ZmienNaTyp")).setValue(QStringLiteral("FaDoPar"));
     m_dok->fieldByName(QStringLiteral("Typ")).setValue(QStringLiteral("FaDoPar"));

@@ -1,6 +1,7 @@
 #include "FU_tbl_RejZakupu.h"
 #include "U_DecimalText.h"
 #include "U_FormPage.h"
+#include "U_MainConnection.h"
 #include "U_NewRow.h"
 
 #include "FU_DBNav.h"
@@ -31,10 +32,6 @@
 namespace kalvero {
 
 namespace {
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 QString zero() {
     return QStringLiteral("00000000-0000-0000-0000-000000000000");
@@ -188,7 +185,7 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
 
     Guarded([this] {
         m_edVat->clear();
-        m_edVat->addItems(StawkiVAT(conn()));
+        m_edVat->addItems(StawkiVAT(MainConnection()));
         Wczytaj();
     });
     m_panHeader->setEnabled(false);
@@ -279,7 +276,7 @@ QTableView* TF_tbl_RejZakupu::budujStroneFaktur(TDataSource* dsRej) {
             return;
         TField& f = m_rej->fieldByName(QStringLiteral("IDOdbiorcy"));
         bool jest = false;
-        Guarded([&] { jest = !f.value().isNull() && KlientIstnieje(conn(), int(f.asInteger())); });
+        Guarded([&] { jest = !f.value().isNull() && KlientIstnieje(MainConnection(), int(f.asInteger())); });
         PlaySoundCode(jest ? QStringLiteral("3") : QStringLiteral("2"));
         if (!jest)
             f.setValue(QVariant());
@@ -436,7 +433,8 @@ void TF_tbl_RejZakupu::headerScrolled() {
         m_wplaty->open();
     }
     m_edGrupaPod->clear();
-    for (const DbRow& g : GrupyPodatkowe(conn(), row ? m_rej->value(QStringLiteral("Waluta")).toString() : QString()))
+    for (const DbRow& g :
+         GrupyPodatkowe(MainConnection(), row ? m_rej->value(QStringLiteral("Waluta")).toString() : QString()))
         m_edGrupaPod->addItem(
             QStringLiteral("%1 - %2").arg(g.str(QStringLiteral("Name")), g.str(QStringLiteral("Value"))),
             g.str(QStringLiteral("Name")));
@@ -480,7 +478,7 @@ void TF_tbl_RejZakupu::SprawdzSzczegoly() {
         m_labSumaSzcz->clear();
         return;
     }
-    const Currency suma = SumaSzczegolowRejZakupu(conn(), m_rejUID).value_or(Currency());
+    const Currency suma = SumaSzczegolowRejZakupu(MainConnection(), m_rejUID).value_or(Currency());
     const Currency kwota = m_rej->fieldByName(QStringLiteral("Kwota")).asCurrency().value_or(Currency());
     m_lblNiezgodne->setText(NiezgodnoscRejZakupu(suma, kwota));
     m_labSumaSzcz->setText(FormatDecimal(RoundCurr(suma), 2));
@@ -492,7 +490,7 @@ void TF_tbl_RejZakupu::PokazPozostalo() {
         m_labSumaPoz->clear();
         return;
     }
-    const auto s = SumaWplatRejZakupu(conn(), m_rejUID);
+    const auto s = SumaWplatRejZakupu(MainConnection(), m_rejUID);
     m_sumaWplat = s.value_or(Currency());
     m_labSumaWplaty->setText(s ? FormatDecimal(*s, 2) : QString());
     const Currency kwota = m_rej->fieldByName(QStringLiteral("Kwota")).asCurrency().value_or(Currency());

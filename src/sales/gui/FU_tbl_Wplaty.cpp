@@ -1,5 +1,6 @@
 #include "FU_tbl_Wplaty.h"
 #include "U_DecimalText.h"
+#include "U_MainConnection.h"
 #include "U_NewRow.h"
 
 #include "FU_DBNav.h"
@@ -35,10 +36,6 @@ namespace kalvero {
 namespace {
 
 const QString kSection = QStringLiteral("F_tbl_Wplaty");
-
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
 
 void dbState(int state) {
     if (MyDB && MyDB->feedback().dbState)
@@ -284,7 +281,7 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
     m_edWaluta->setDataField(QStringLiteral("Waluta"));
     m_edWaluta->setMinimumWidth(130);
     m_edWaluta->setToolTip(QStringLiteral("Wybierz pozycję, lub wciśnij F2 aby dodać"));
-    m_waluty = new TDataSet(&conn(), this);
+    m_waluty = new TDataSet(&MainConnection(), this);
     m_waluty->setObjectName(QStringLiteral("PobierzWaluty"));
     m_edWaluta->setListSource(new TDataSource(m_waluty, this), QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"));
     m_edKurs = edit(src, QStringLiteral("edKurs"), QStringLiteral("Kurs"), 80);
@@ -296,7 +293,7 @@ QWidget* TF_tbl_Wplaty::buildPage2() {
     m_sposoby->setDataSource(src);
     m_sposoby->setDataField(QStringLiteral("SposobZaplaty"));
     m_sposoby->setMinimumWidth(150);
-    m_sposobyDs = new TDataSet(&conn(), this);
+    m_sposobyDs = new TDataSet(&MainConnection(), this);
     m_sposobyDs->setObjectName(QStringLiteral("tsl_SposobyZap"));
     m_sposobyDs->setSQL(SposobyZaplat());
     m_sposoby->setListSource(new TDataSource(m_sposobyDs, this), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"));
@@ -373,7 +370,7 @@ void TF_tbl_Wplaty::reloadListID() {
     const TBoundSql q = ListaIdWplaty(m_typ, G().CurrentMag);
     if (q.sql.isEmpty() || !MyDB)
         return;
-    const DbRows rows = named([&] { return conn().exec(q.sql, q.params); });
+    const DbRows rows = named([&] { return MainConnection().exec(q.sql, q.params); });
     for (const DbRow& r : rows)
         m_cblistID->addItem(QStringLiteral("%1  %2").arg(r.str(QStringLiteral("ID")), r.str(QStringLiteral("Nazwa"))),
                             int(r.integer(QStringLiteral("ID"))));
@@ -427,7 +424,7 @@ void TF_tbl_Wplaty::LoadSzczegoly() {
 Currency TF_tbl_Wplaty::SumaZaplacono() const {
     if (m_wplUID.isEmpty() || !MyDB)
         return Currency();
-    return named([&] { return SumaWplaty(conn(), m_wplUID); });
+    return named([&] { return SumaWplaty(MainConnection(), m_wplUID); });
 }
 
 void TF_tbl_Wplaty::showTotal() {
@@ -496,7 +493,7 @@ void TF_tbl_Wplaty::newHeader(TDataSet& ds) {
     const std::optional<int> id =
         m_typ == QLatin1String("O") || m_wybraneID.isEmpty() ? std::nullopt : wybraneIDLiczba();
     ds.fieldByName(QStringLiteral("NrRap")).setValue(named([&] {
-        return NastepnyNrRaportu(conn(), m_typ, G().CurrentMag, id);
+        return NastepnyNrRaportu(MainConnection(), m_typ, G().CurrentMag, id);
     }));
     if (m_typ != QLatin1String("O") && id)
         ds.fieldByName(QStringLiteral("ID")).setValue(*id);
@@ -598,7 +595,7 @@ void TF_tbl_Wplaty::leaveDokNr() {
     if (!ok)
         nr = -1;
     const QString uid =
-        named([&] { return ZnajdzDokSprzedazy(conn(), G().CurrentMag, m_kodDokSprz, nr, m_okresDokSprz); });
+        named([&] { return ZnajdzDokSprzedazy(MainConnection(), G().CurrentMag, m_kodDokSprz, nr, m_okresDokSprz); });
     TField& f = m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy"));
     if (uid.isEmpty()) {
         PlaySoundCode(QStringLiteral("2"));
@@ -619,16 +616,16 @@ void TF_tbl_Wplaty::leaveDokNr() {
 void TF_tbl_Wplaty::ustawDokument(const QString& uid) {
     PlaySoundCode(QStringLiteral("3"));
     m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy")).setValue(uid);
-    m_labDokInfo->setText(named([&] { return NazwaFirmyDokumentu(conn(), uid); }));
+    m_labDokInfo->setText(named([&] { return NazwaFirmyDokumentu(MainConnection(), uid); }));
 }
 
 void TF_tbl_Wplaty::proposeAmount() {
     if (m_szcz->state() != DataSetState::Insert)
         return;
     const QString uid = m_szcz->fieldByName(QStringLiteral("UID_DokSprzedazy")).asString();
-    if (uid.isEmpty() || !named([&] { return WalutaDokumentuDomyslna(conn(), uid); }))
+    if (uid.isEmpty() || !named([&] { return WalutaDokumentuDomyslna(MainConnection(), uid); }))
         return;
-    const std::optional<Currency> zostalo = named([&] { return PozostaloDoZaplaty(conn(), uid); });
+    const std::optional<Currency> zostalo = named([&] { return PozostaloDoZaplaty(MainConnection(), uid); });
     TField& f = m_szcz->fieldByName(QStringLiteral("Zaplacono"));
     if (zostalo)
         f.setCurrency(*zostalo);
@@ -691,7 +688,7 @@ void TF_tbl_Wplaty::ZaplacDokument(const QString& uid, const QString& typDok, in
     m_edDokNr->setText(QString::number(nrDok));
     // The document may come from another accounting period than the current one: a number typed again is looked up
     // there.
-    const QString okres = named([&] { return OkresDokumentu(conn(), uid); });
+    const QString okres = named([&] { return OkresDokumentu(MainConnection(), uid); });
     if (!okres.isEmpty())
         m_okresDokSprz = okres;
     // The caller holds the document's key: the line takes it as it is, and leaving its number unchanged looks

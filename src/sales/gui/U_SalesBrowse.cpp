@@ -1,9 +1,12 @@
 #include "U_SalesBrowse.h"
 #include "U_DateText.h"
 #include "U_DecimalText.h"
+#include "U_QuickSaleDb.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 
 namespace kalvero {
@@ -83,6 +86,25 @@ QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field)
     if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0))
         return {};
     return grid->item(row, 0)->data(Qt::UserRole).toMap().value(field.toLower());
+}
+
+void KlienciZNazwy(DbConnection& c, QLineEdit* nazwa, QLineEdit* idOdbiorcy, QComboBox* lista,
+                   const std::function<QString(const DbRow&)>& opis) {
+    const QString t = nazwa->text().trimmed();
+    if (t.isEmpty())
+        return;
+    idOdbiorcy->clear();
+    const DbRows rows = QuickSaleDb::SzukajKlienta(c, t);
+    if (rows.isEmpty())
+        return;
+    lista->clear();
+    for (const DbRow& r : rows)
+        lista->addItem(opis(r), r.value(QStringLiteral("IDOdbiorcy")));
+    nazwa->hide();
+    lista->show();
+    lista->setFocus();
+    if (lista->isVisible()) // only once its window is shown
+        lista->showPopup();
 }
 
 } // namespace kalvero

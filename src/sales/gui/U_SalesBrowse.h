@@ -4,7 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
+class QComboBox;
+class QLineEdit;
 class QTableWidget;
 
 namespace kalvero {
@@ -26,5 +29,11 @@ void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<TKolumna
 QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field);
 // A read-only, row-selecting grid of the browsers.
 QTableWidget* SiatkaPrzegladu(const QString& objectName);
+
+// The client search by name of the sales windows: the clients whose name, town, street or NIP holds the text typed in
+// `nazwa` fill `lista` (each shown as `opis` words it, its number as the item's data), which takes the edit's place
+// and drops down; `idOdbiorcy` is cleared first. An empty text does nothing; no client found leaves the edit shown.
+void KlienciZNazwy(DbConnection& c, QLineEdit* nazwa, QLineEdit* idOdbiorcy, QComboBox* lista,
+                   const std::function<QString(const DbRow&)>& opis);
 
 } // namespace kalvero

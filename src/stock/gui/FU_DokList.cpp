@@ -163,17 +163,17 @@ bool PoleListy(const QString& f) {
 
 TF_DokList::TF_DokList(QWidget* parent)
     : TDataWindow(QStringLiteral("F_DokList"), QStringLiteral("DOKUMENTY"), parent),
-      m_linia([]() -> DbConnection& { return Conn(); }), m_linie(m_linia) {
+      m_linia([]() -> DbConnection& { return Conn(); }), m_kontroler(m_linia) {
     m_kody = UseDataSet(QStringLiteral("q_KodyDok"), Refresh::None);
     m_dok = UseDataSet(QStringLiteral("q_DokTrans"), Refresh::None);
     m_poz = UseDataSet(QStringLiteral("q_DokTransSzcz"), Refresh::None);
     // Lines are reacted to as their edits are left: an emptied gross price keeps the net one, a wrong quantity is
     // emptied, and a typed net price first shows how it stands against the delivery's prices.
-    m_linie.Powiaz(*m_poz);
-    m_linie.Opcje().PustaBruttoZostawiaNetto = true;
-    m_linie.Opcje().ZlaIloscCzysci = true;
-    m_linie.Opcje().PrecyzjaBezIndeksu = 3;
-    m_linie.Opcje().PoCenie = [this] { cenyCeny(); };
+    m_kontroler.Powiaz(*m_poz);
+    m_kontroler.Opcje().PustaBruttoZostawiaNetto = true;
+    m_kontroler.Opcje().ZlaIloscCzysci = true;
+    m_kontroler.Opcje().PrecyzjaBezIndeksu = 3;
+    m_kontroler.Opcje().PoCenie = [this] { cenyCeny(); };
     m_okresListy = qBound(
         0, prefs::ReadInt(QStringLiteral("WinPrefs\\") + objectName(), QStringLiteral("btnPokazDokumenty"), 0), 3);
     m_magNowych = G().CurrentMag;
@@ -1550,7 +1550,7 @@ void TF_DokList::nowaPozycja() {
 void TF_DokList::IndeksWpisany() {
     if (!pozycjaEdytowana() || listaIndeksowOtwarta())
         return;
-    switch (m_linie.IndeksWpisany(G().CurrentMag)) {
+    switch (m_kontroler.IndeksWpisany(G().CurrentMag)) {
     case TWynikIndeksu::Pusty:
         return;
     case TWynikIndeksu::Brak:
@@ -1565,9 +1565,9 @@ void TF_DokList::IndeksWpisany() {
     cenyIndeksu();
     UstawStatus(QStringLiteral("OK"));
     const bool dnw = WierszWidoczny(QStringLiteral("dnrow_"), QStringLiteral("DNW"));
-    m_linie.PrzyjmijIndeks(dnw                      ? TVatIndeksu::Zerowa
-                           : m_vatRyczalt.isEmpty() ? TVatIndeksu::Indeksu
-                                                    : TVatIndeksu::Zostaw);
+    m_kontroler.PrzyjmijIndeks(dnw                      ? TVatIndeksu::Zerowa
+                               : m_vatRyczalt.isEmpty() ? TVatIndeksu::Indeksu
+                                                        : TVatIndeksu::Zostaw);
     m_nazwaIndeksu->setText(m_linia.Indeks()->nazwa);
     m_jm->setText(m_linia.Indeks()->jm);
     zaladujDostawy();
@@ -1579,7 +1579,7 @@ void TF_DokList::IndeksWpisany() {
 void TF_DokList::IloscWpisana() {
     if (!pozycjaEdytowana())
         return;
-    const auto il = m_linie.IloscWpisana(false);
+    const auto il = m_kontroler.IloscWpisana(false);
     if (!il)
         return;
     if (il->ilosc.ilosc.isEmpty()) {
@@ -1594,7 +1594,7 @@ void TF_DokList::IloscWpisana() {
 }
 
 QString TF_DokList::iloscLinii(const QString& tekst) {
-    return m_linie.Ilosc(tekst, false).ilosc;
+    return m_kontroler.Ilosc(tekst, false).ilosc;
 }
 
 void TF_DokList::zaladujDostawy(bool zawsze) {
@@ -1668,10 +1668,10 @@ void TF_DokList::WybierzDostawe(int row) {
 void TF_DokList::CenaWpisana() {
     if (!pozycjaEdytowana())
         return;
-    m_linie.CenaZmieniona();
+    m_kontroler.CenaZmieniona();
     // Leaving the price: a new line's quantity is cut to the chosen delivery's stock when the rules say so.
     if (m_poz->state() == DataSetState::Insert && regula(QStringLiteral("SprawdzIlosc")) &&
-        !m_poz->fieldByName(QStringLiteral("Cena")).isNull() && m_linie.IloscDoDostawy()) {
+        !m_poz->fieldByName(QStringLiteral("Cena")).isNull() && m_kontroler.IloscDoDostawy()) {
         PlaySoundCode(QStringLiteral("8"));
         UstawStatus(QStringLiteral("Stan w wybranej pozycji jest mniejszy niż żądana ilość. Ilość została dopasowana"));
     }
@@ -1681,7 +1681,7 @@ void TF_DokList::CenaWpisana() {
 void TF_DokList::CenaBruttoWpisana() {
     if (!pozycjaEdytowana())
         return;
-    m_linie.CenaBruttoZmieniona();
+    m_kontroler.CenaBruttoZmieniona();
 }
 
 void TF_DokList::VatZmieniony() {

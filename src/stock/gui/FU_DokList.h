@@ -252,7 +252,7 @@ private:
 
     // the line being edited
     mutable TLiniaDokumentu m_linia; // the line being edited; its reads are kept while it is
-    TKontrolerLinii m_linie;         // its reactions to what is typed, bound to the lines' dataset
+    TKontrolerLinii m_kontroler;     // its reactions to what is typed, bound to the lines' dataset
 
     QHash<QString, QWidget*> m_pola;    // editors by field name (lower case)
     QHash<QString, QWidget*> m_wiersze; // "dnrow_x" / "dsrow_x" -> row panel

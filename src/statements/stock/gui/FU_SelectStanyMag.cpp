@@ -1,6 +1,7 @@
 #include "FU_SelectStanyMag.h"
 
 #include "U_Globals.h"
+#include "U_MainConnection.h"
 #include "U_MyDB.h"
 #include "U_StatementFrame.h"
 #include "U_StatementsDb.h"
@@ -20,12 +21,6 @@
 namespace kalvero {
 
 using namespace statements;
-
-namespace {
-DbConnection& conn() {
-    return MyDB->AdoConn1();
-}
-} // namespace
 
 TF_SelectStanyMag::TF_SelectStanyMag(QWidget* parent)
     : TDataWindow(QStringLiteral("F_SelectStanyMag"), QStringLiteral("Wybierz pozycje do wydruku"), parent) {
@@ -85,9 +80,9 @@ TF_SelectStanyMag::TF_SelectStanyMag(QWidget* parent)
     m_mag->addItem(QString(), QVariant());
     m_wk->addItem(QString(), QVariant());
     Guarded([this] {
-        for (const auto& [n, t] : ListaMagazynow(conn()))
+        for (const auto& [n, t] : ListaMagazynow(MainConnection()))
             m_mag->addItem(t, n);
-        for (const auto& [n, t] : ListaKartotek(conn()))
+        for (const auto& [n, t] : ListaKartotek(MainConnection()))
             m_wk->addItem(t, n);
     });
     const int current = m_mag->findData(G().CurrentMag);
@@ -115,7 +110,7 @@ void TF_SelectStanyMag::asortymentChanged() {
     if (m_as->text().trimmed().isEmpty())
         return;
     Guarded([this] {
-        const auto name = AssortmentPathName(conn(), m_as->text().trimmed().toInt());
+        const auto name = AssortmentPathName(MainConnection(), m_as->text().trimmed().toInt());
         m_asLabel->setText(name.value_or(QString()));
         m_asLabel->setToolTip(m_asLabel->text());
     });
@@ -160,23 +155,23 @@ bool TF_SelectStanyMag::LoadPositions() {
     }
     f.nazwa = m_nazwa->text().trimmed();
     WybraneStanyFiltr() = f;
-    return Guarded([&] { showRows(WczytajStany(conn(), f)); });
+    return Guarded([&] { showRows(WczytajStany(MainConnection(), f)); });
 }
 
 void TF_SelectStanyMag::TogglePrintFlag(int row) {
     if (row < 0 || row >= int(m_ids.size()))
         return;
     const int id = m_ids[size_t(row)];
-    Guarded([&] { showRows(ZaznaczStany(conn(), id, id, -1)); });
+    Guarded([&] { showRows(ZaznaczStany(MainConnection(), id, id, -1)); });
     m_grid->setCurrentCell(row, 0);
 }
 
 void TF_SelectStanyMag::SelectAll() {
-    Guarded([&] { showRows(ZaznaczStany(conn(), std::nullopt, std::nullopt, 1)); });
+    Guarded([&] { showRows(ZaznaczStany(MainConnection(), std::nullopt, std::nullopt, 1)); });
 }
 
 void TF_SelectStanyMag::Invert() {
-    Guarded([&] { showRows(ZaznaczStany(conn(), std::nullopt, std::nullopt, -1)); });
+    Guarded([&] { showRows(ZaznaczStany(MainConnection(), std::nullopt, std::nullopt, -1)); });
 }
 
 void InstallStockStatementWindows() {
