@@ -18,7 +18,8 @@
 // 2,000 lines 7,873 ms against a COPY of 2,046 ms (3.85x), 5,000 lines 16,782 / 7,584 ms (2.21x); peak memory 63 MB
 // and 129 MB, about 20 times the file. After it (machine shared by eight builds, load about 30): 10,000 lines 70,295 /
 // 37,920 ms (1.85x), peak 68 MB; 50,000 lines (62.8 MB file) 540,459 / 586,144 ms (0.92x), peak 69 MB: growth 1 MB.
-// At this size both sides wait mostly on the commit's booking of the lines, which the engine does alike for both.
+// A second run at 50,000 lines alone: 614,326 / 381,423 ms (1.61x), peak 69 MB. At this size both sides wait mostly
+// on the commit's booking of the lines, which the engine does alike for both.
 //
 // Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 1: the
 // engine books 50,000 lines in minutes on either side). Needs the test cluster: kalvero_testdb start.
