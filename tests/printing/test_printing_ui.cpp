@@ -494,6 +494,8 @@ TEST_F(RepDataTest, InTheMainWindowParametersOpenWholeAndTheWheelPassesOverLists
     TF_MDI& glowne = harness.MainWindow(true);
     glowne.resize(1366, 768 - 30);
     QApplication::processEvents();
+    G().CurrentDB = dbName();
+    G().IsSysAdmin = true;
     RegisterRepDataWindow();
     for (const char* key : {"Width", "Height", "Position.Left", "Position.Top"})
         prefs::Write(QStringLiteral("WinPrefs\\F_RepData"), QString::fromLatin1(key),
@@ -513,8 +515,9 @@ TEST_F(RepDataTest, InTheMainWindowParametersOpenWholeAndTheWheelPassesOverLists
     EXPECT_LE(sub->height(), area.height());
     auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("sbParams"));
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "panels cut at the right";
-    if (scroll->verticalScrollBar()->isVisible())
+    if (scroll->verticalScrollBar()->isVisible()) {
         EXPECT_GE(sub->height() + 40, area.height()) << "parameters below the edge while the area has room";
+    }
     for (TParamPanel* p : w->shownPanels())
         for (QWidget* e : {p->editor(), static_cast<QWidget*>(p->button())})
             if (e && e->isVisible()) {
