@@ -18,7 +18,8 @@ BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     PERFORM Fn_SprawdzLiczbe(p_CenaBrutto, 'Pozycja ' || p_Indeks, 1e15),
             Fn_SprawdzLiczbe(p_CenaZakupu, 'Pozycja ' || p_Indeks, 1e15),
-            Fn_SprawdzLiczbe(p_IloscKlienta, 'Pozycja ' || p_Indeks, 1e12);
+            Fn_SprawdzLiczbe(p_IloscKlienta, 'Pozycja ' || p_Indeks, 1e12),
+            Fn_SprawdzLiczbe(p_UpustProcent, 'Pozycja ' || p_Indeks, 1e13);
     IF p_NrMag IS NOT NULL AND p_NrMag <> v_dok.Nr_Mag THEN
         RAISE EXCEPTION USING ERRCODE = 'KV038',
             MESSAGE = format('Pozycja pochodzi z magazynu %s; skoryguj ją dokumentem tego magazynu.', p_NrMag);

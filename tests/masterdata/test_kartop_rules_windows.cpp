@@ -205,8 +205,8 @@ TEST_F(MasterTest, TheStockDetailSaveSaysWhyItWroteNothing) {
 }
 
 // A new item the database refuses stays whole to correct: the refused row comes back in edit with its key open to
-// typing, so the corrected row saves; or Porzuć gives up that row alone, asking nothing about other rows, for there
-// are none.
+// typing, so the corrected row saves; or Porzuć gives up that row alone, after asking whether to give up what was
+// typed.
 TEST_F(MasterTest, ARefusedNewItemIsCorrectedInEveryFieldOrGivenUp) {
     auto w = open<TF_tbl_KartOp>();
     w->LoadMainTab(QStringLiteral("SELECT * FROM tblKartOp WHERE WK = 1 AND Indeks = 'MAKA-001'"), false);
@@ -240,7 +240,9 @@ TEST_F(MasterTest, ARefusedNewItemIsCorrectedInEveryFieldOrGivenUp) {
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE WK = 1 AND Indeks = 'NOWY-1'")), 1);
         } else {
             nav->BtnClick(navbCANCEL);
-            EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+            // The typed row is given up only after the one question.
+            ASSERT_EQ(dialogs.size(), 1);
+            EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("porzucić"))) << dialogs.value(0).toStdString();
             EXPECT_FALSE(ds->isEditing());
             EXPECT_FALSE(ds->updatesPending());
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tblKartOp WHERE Indeks = 'NOWY-1'")), 1);

@@ -87,10 +87,14 @@ TEST_F(WorkdayTest, AnEditGivenUpByEscapeOrOnClosingNeverComesBack) {
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("zmieniona"));
+    // Typed text is given up only when the user says so, by Esc as by Porzuć.
+    answer = 6;
     QTest::keyClick(name, Qt::Key_Escape);
     EXPECT_FALSE(ds->isEditing()) << "Esc gives the edit up";
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Nazwa")).asString(), before);
-    EXPECT_TRUE(dialogs.isEmpty());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.value(0).contains(QStringLiteral("porzucić"))) << dialogs.value(0).toStdString();
+    dialogs.clear();
 
     // Closed in the middle of an edit: the question first, then nothing of the edit is left.
     nav->BtnClick(navbEDIT);
