@@ -42,6 +42,16 @@ TEST_F(Sounds, CuesByMode) {
     PlaySoundCode(QStringLiteral("7"));
     EXPECT_EQ(rec->log, QStringList({"SOUND_7", "pause 50", "pause 50"}));
 
+    // A sink without recordings (the desktop's) plays the tones in their place.
+    struct BezNagran : Recorder {
+        bool hasRecordings() const override { return false; }
+    };
+    auto bez = std::make_shared<BezNagran>();
+    SetSoundSink(bez);
+    PlaySoundCode(QStringLiteral("7"));
+    EXPECT_EQ(bez->log, QStringList({"200/50", "pause 50", "100/50", "pause 50", "100/50"}));
+    SetSoundSink(rec);
+
     G().MsgSoundOut = 2;
     rec->log.clear();
     for (const char* code : {"0", "3", "9"})
@@ -55,4 +65,19 @@ TEST_F(Sounds, CuesByMode) {
     EXPECT_TRUE(rec->log.isEmpty());
     SignalBeep(0);
     EXPECT_EQ(rec->log, QStringList({"700/50", "pause 20", "400/50"}));
+}
+
+// A tone's samples: its length from the duration, its pitch from the frequency, silent at both ends.
+TEST(ToneSamples, LengthPitchAndQuietEnds) {
+    const QByteArray s = ToneSamples(440, 100, 8000);
+    ASSERT_EQ(s.size(), 2 * 800);
+    auto sample = [&s](int i) { return qint16(quint8(s[2 * i]) | (quint8(s[2 * i + 1]) << 8)); };
+    int rises = 0;
+    for (int i = 1; i < 800; ++i)
+        if (sample(i - 1) < 0 && sample(i) >= 0)
+            ++rises;
+    EXPECT_NEAR(rises, 44, 1) << "440 Hz over a tenth of a second";
+    EXPECT_EQ(sample(0), 0);
+    EXPECT_LE(std::abs(sample(799)), 2000);
+    EXPECT_TRUE(ToneSamples(440, 0, 8000).isEmpty());
 }

@@ -30,12 +30,17 @@ namespace kalvero {
 
 namespace {
 
-// The desktop's beep stands in for generated tones and recorded cues.
+// Tones are generated and played on the machine's sound output, or the desktop's beep where it has none. There are
+// no recorded cues: their sound mode plays the tones.
 class DesktopSoundSink : public SoundSink {
 public:
-    void tone(int, int) override { QApplication::beep(); }
+    void tone(int frequencyHz, int durationMs) override {
+        if (!PlayToneOnDevice(frequencyHz, durationMs))
+            QApplication::beep();
+    }
     void recorded(const QString&) override { QApplication::beep(); }
     void pause(int ms) override { Delay(ms); }
+    bool hasRecordings() const override { return false; }
 };
 
 // The windows of other libraries made at start and kept for the whole run.
