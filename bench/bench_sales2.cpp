@@ -38,6 +38,15 @@
 // (2.41) and 33.9 / 13.0 ms (2.61), rows equal: against the best plain query the browser's unpaid filter over all
 // clients misses its goal (its kept generic plan, above, does the same probes, so the rest is the procedure's
 // own work on each row of the month).
+// That miss was the benchmark's (15 Dec 2026, 100,000 invoices): the unfiltered list of 4,246 rows was put into the
+// same grid just before the unpaid filter, so emptying it fell into the filter's time. auto_explain of the session
+// put the statements themselves at 13-34 ms (the procedure) against 12-25 ms (by hand), while the benchmark
+// reported 50-70 ms against 16-22 ms. The unfiltered list now has a grid of its own. The procedure's first calls in
+// a session (plans made for the month's own dates) hashed every kept state; it now probes them as the hand query
+// does from the first call on (a first call's plan: Nested Loop Left Join -> Index Scan Backward using
+// tbldoksprzedazy_datawystawienia, Index Scan using tbldoksprzedazystan_pkey, loops=4246, 34 ms). Three runs at
+// load average 19-25 on 8 cores: all clients' March unpaid 27.0 / 18.5 ms (1.46), 23.2 / 14.0 ms (1.66),
+// 26.8 / 15.1 ms (1.78); one client's year 1.32, 1.40, 1.35, its unpaid 0.83, 0.92, 0.87; rows equal.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_sales2 [invoices]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop). It works in a database of its own, made from
@@ -198,7 +207,9 @@ int benchBrowser(DbConnection& db) {
 // All clients over one month: the unpaid filter against the same rows by hand, both into the same grid; the
 // unfiltered list is printed beside them.
 int benchUnpaidMonth(DbConnection& db) {
-    QTableWidget grid;
+    // The unfiltered list has a grid of its own: emptying its thousands of rows would fall into the time of whichever
+    // side filled the grid next.
+    QTableWidget grid, gridAll;
     QList<TKolumna> cols;
     for (const char* f : {"Typ", "NrFaktury", "DataWystawienia", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
         cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
@@ -210,7 +221,7 @@ int benchUnpaidMonth(DbConnection& db) {
         t.start();
         const DbRows a =
             PrzegladSprzedazy(db, 1, QStringLiteral("F"), std::nullopt, QStringLiteral("2026-03"), std::nullopt);
-        WypelnijSiatke(&grid, a, cols);
+        WypelnijSiatke(&gridAll, a, cols);
         tAll.push_back(t.nsecsElapsed() / 1e6);
         rows = int(a.size());
         t.restart();

@@ -8,6 +8,8 @@
 -- The paid amount (the sum of the payment lines), the corrected document and the currency come from the document's
 -- kept state (tblDokSprzedazyStan, kept by the triggers of payments and stock documents), joined by the UID's exact
 -- bytes: one probe per row instead of collating citext in two lookups, which cost more than the rest of a row. The
+-- probe is a subquery kept whole by its OFFSET: joined plainly, the plans made for a period's own dates (a session's
+-- first calls) read and hashed every kept state, several times the probes of a month's documents. The
 -- amount due is kept there too (by the triggers of lines, bindings and headers), so the payment state is a comparison
 -- of two kept amounts of the row already read, not a reckoning of every document from its lines.
 CREATE OR REPLACE FUNCTION sp_PrzegladanieFakturSprzedazy(p_NrMag integer, p_Rodzaj text, p_Klient integer,
@@ -34,7 +36,9 @@ BEGIN
                        ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta,
                        coalesce(st.DoZaplaty, Fn_DoZaplatyDokSprz(ds.UID)) AS due
                   FROM tblDokSprzedazy ds
-                  LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
+                  LEFT JOIN LATERAL (SELECT st.Zaplacono, st.Dotyczy, st.Waluta, st.DoZaplaty
+                                       FROM tblDokSprzedazyStan st WHERE st.UID = ds.UID::text COLLATE "C"
+                                     OFFSET 0) st ON true
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND ds.IDOdbiorcy = p_Klient
                    AND CASE WHEN upper(p_Rodzaj) = 'P' THEN ds.Typ IN ('Paragon', 'KorPar')
@@ -57,7 +61,9 @@ BEGIN
                        ds.IDOdbiorcy, ds.SposobZaplaty, coalesce(st.Zaplacono, 0) AS zapl, st.Dotyczy, st.Waluta,
                        coalesce(st.DoZaplaty, Fn_DoZaplatyDokSprz(ds.UID)) AS due
                   FROM tblDokSprzedazy ds
-                  LEFT JOIN tblDokSprzedazyStan st ON st.UID = ds.UID::text COLLATE "C"
+                  LEFT JOIN LATERAL (SELECT st.Zaplacono, st.Dotyczy, st.Waluta, st.DoZaplaty
+                                       FROM tblDokSprzedazyStan st WHERE st.UID = ds.UID::text COLLATE "C"
+                                     OFFSET 0) st ON true
                  WHERE ds.NrMag = p_NrMag AND ds.DataWystawienia >= v_od AND ds.DataWystawienia < v_do + 1
                    AND CASE WHEN upper(p_Rodzaj) = 'P' THEN ds.Typ IN ('Paragon', 'KorPar')
                             ELSE ds.Typ NOT IN ('Paragon', 'KorPar') END
