@@ -951,8 +951,7 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
             return false;
     m_targetTable = facts->qualified;
     m_targetName = facts->qualified;
-    for (const TableFacts::Column& c : facts->columns)
-        m_targetColumns.insert(c.name.toLower(), c.type);
+    m_targetColumns = facts->typesByName;
     for (const auto& f : m_fields) {
         if (f->m_tableOid != facts->oid)
             continue;

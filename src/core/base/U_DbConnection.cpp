@@ -456,6 +456,7 @@ TableFactsPtr DbConnection::readTableFacts(const QString& condition, const QStri
             continue;
         const int num = text(i, 4).toInt();
         f->columns.insert(num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t")});
+        f->typesByName.insert(text(i, 5).toLower(), text(i, 6));
         if (!PQgetisnull(r, i, 8))
             key.insert(text(i, 8).toInt(), text(i, 5));
     }

@@ -63,7 +63,10 @@ struct TableFacts {
         bool notNull = false;
     };
     QHash<int, Column> columns; // by column number
-    QStringList primaryKey;     // column names in key order
+    // Every column's type by its name in lower case, made once with the facts: a dataset opened on the table takes
+    // it as it is instead of building it again at every open.
+    QHash<QString, QString> typesByName;
+    QStringList primaryKey; // column names in key order
 };
 using TableFactsPtr = std::shared_ptr<const TableFacts>;
 
