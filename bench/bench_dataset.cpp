@@ -16,6 +16,13 @@
 // The default run, 15 Dec 2026 (load average 33-41 on 8 cores): 73 s whole, each figure printed as it is measured
 // (the output used to wait in a full buffer when written to a file, and the sorted table's seven runs of reading
 // 100,000 rows whole on the client took minutes at that load; three runs now).
+// The one-row dataset's 1.63 (15 Dec 2026): not seen again in two whole runs at load average 22-31 on 8 cores, 1.31
+// (0.311 / 0.237 ms) and 1.28 (0.519 / 0.407 ms). Both sides wait for one round trip; a perf profile of the 300 opens
+// put the dataset's own work at about as much again as the plain side's, a quarter of it building the update
+// table's map of column names to types again at every open (26 names folded to lower case and hashed). The map is
+// now made once with the table's facts that the connection keeps, and an open takes it as it is: 1.14 (0.545 /
+// 0.479 ms, load average 21-25) in the next whole run. The rest is describing the row's 27 columns anew for every new
+// dataset and reading them, which the plain side does not do.
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"

@@ -33,6 +33,9 @@
 // 507 s, level 2 17.13 ms against 20.32 ms (0.84), the issue 603 ms against 469 ms (1.29). Every goal met.
 // Against the minimal writes of the same 3,002 rows (15 Dec 2026, 100,000 headers, load average 33-41 on 8 cores):
 // the 1,000-line issue 810 ms against 314 ms (2.58), level 2 39.3 / 38.5 ms (1.02).
+// After the guards of the login's warehouses, of values and of issued documents came onto the line table (15 Dec
+// 2026, the default 1,000,000 headers, load average 15-21 on 8 cores): level 2 69.4 / 85.0 ms (0.82), the issue
+// 631 / 237 ms (2.66). Both goals met.
 // Needs the test cluster: build/tests/kalvero_testdb start (and stop).
 #include "BenchData.h"
 #include "BenchMinimalWrites.h"

@@ -32,6 +32,9 @@
 // 826 ms (1.07), 1,424 / 1,063 ms (1.34); register 1.18, 1.16, 1.02, rows equal in every run.
 // Against the minimal writes of the 9,002 rows the issue leaves (15 Dec 2026, 10,000 orders, load average 33-41 on
 // 8 cores): materials issue 1,904 ms against 1,029 ms (1.85).
+// After the guards of the login's warehouses, of values and of issued documents came onto the line table (15 Dec
+// 2026, the default size, load average 19-20): materials issue 1,319 / 1,261 ms (1.05), register 3,022 / 3,144 ms
+// (0.96), rows equal. Both goals met.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_production [orders]
 // (stop the cluster afterwards with build/tests/kalvero_testdb stop).

@@ -15,6 +15,8 @@
 // The 2.13 and 2.01 once seen came from the load (at load 30-40 a 40,000-line scan swings from 90 to 300 ms, by
 // EXPLAIN ANALYZE): the plans are the bare query's (hash joins of the period's documents, their stock documents and
 // lines, the payments summed by hashing), with the invoices' rounding, currency and pricing kind on top.
+// After the guards of the login's warehouses, of values and of issued documents landed (15 Dec 2026, 5,000
+// invoices, load average 20-22): at the day 316 / 188 ms (1.68), ageing 212 / 134 ms (1.58). Both goals met.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_receivables [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end.

@@ -20,6 +20,8 @@
 // (1.15), 5,122 / 3,810 ms (1.34), 2,061 / 1,663 ms (1.24); selective 1.09, medium 1.00 in the first. The goal is
 // met in all three; the 1.63 once seen was the machine's load on a statement of 50,000 subqueries (the window's
 // statement at 2.1-6.2 s in these runs).
+// After the guards of the login's warehouses, of values and of issued documents landed (15 Dec 2026, load average
+// 20-25): selective 1.08, medium 0.83, broad 2,532 / 1,953 ms (1.30, the joined form). Goal met.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
