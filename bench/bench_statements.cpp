@@ -73,6 +73,10 @@
 // cores): the register 791 / 535 ms (1.48), 605 / 395 ms (1.53), 447 / 232 ms (1.93); sales by assortment 1.53,
 // 1.55, 1.80. The rest of the register's time is the sums per invoice and rate (Fn_Zest_SumyDokSprzedazy), the
 // same hashing of a year of lines as the bare query's plus each line's currency and pricing kind.
+// After the guards of the login's warehouses, of values and of issued documents landed (15 Dec 2026, 5,000 invoices),
+// three runs: the register 1.68 (377 / 225 ms), 1.51 (313 / 207 ms), 1.63 (537 / 328 ms); sales by assortment 2.14
+// (1,064 / 498 ms, load average 20-22), 1.53 (963 / 628 ms) and 1.74 (1,077 / 621 ms) at load average 18-21. The
+// data are loaded without triggers and only read, so the guards are not in these statements; the 2.14 is the spread.
 //
 // Run it against the test cluster:  build/tests/kalvero_testdb start && build/bench/bench_statements [invoices]
 // It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the

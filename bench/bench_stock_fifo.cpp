@@ -194,6 +194,36 @@
 //    the queue, the booking's reading) is about the same 200-350 ms at every size, while the minimal writes grow
 //    with the indexes they enter (490 ms at 20,000 lines, 645 ms at 200,000, 965 ms at 1,000,000), so the small
 //    database has the largest ratio; the processor-bound engine side swells most under load.
+//    Measured again after the guards of the login's warehouses, of the values written and of issued documents came
+//    onto the line table (15 Dec 2026). Where one save of 1,000 lines goes now (psql, a session's fifth save, 20,000
+//    lines; function statistics with track_functions = all, auto_explain of the nested statements, load 25-30): the
+//    line INSERT 229 ms, of which the foreign keys 95 ms (both sides pay them), the row trigger tblDokTransSzcz_Przed
+//    27 ms and the statement triggers 25 ms; of the new guards tr_MagazynUzytkownika_PozycjeNowe 0.5 ms and
+//    tblDokTransSzcz_WystawionyDodane 1.6 ms, while _SprawdzWartosci is never called (its WHEN clause is weighed on
+//    each row without a call). The commit 557 ms: the booking's reading 110 ms, the queue 16 ms, and the delivery
+//    UPDATE 148 ms and the allocation INSERT 308 ms, which the minimal writes make too. The new guards cost the
+//    one-statement save about 2 ms: its fixed cost is the engine's own work, as before. One statement per line
+//    (1,000 statements) pays every statement trigger per statement, about 560 ms in all: tblDokTransSzcz_PoDodaniu
+//    126 ms, the kept line count 98 ms, the issued-document check 73 ms, tr_PrawoZapisu 43 ms, the warehouses' guard
+//    39 ms, Fn_ZapisSprawdzany (asked twice a statement) 67 ms at 33 us a call. The one row trigger left on an insert
+//    is tblDokTransSzcz_Przed, whose document is read once a statement already; its look-up of the item cannot move
+//    into a statement trigger, which runs after the item's foreign key has refused an unknown item with the server's
+//    own message instead of the program's. The booking's delivery UPDATE probes the deliveries' key from 100,000
+//    deliveries on (Nested Loop, Index Scan using tblkartstanb_id_key, loops=2353) and hashes them below (10,000
+//    deliveries, 4 ms): no plan that grows with the table.
+//    Levers measured, not kept: Fn_ZapisSprawdzany in PL/pgSQL or as a SQL function the planner can inline: 15-18
+//    against 23-25 us a call (10,000 calls), about 10 ms of a 1,000-statement save.
+//    Three runs, --all --keep --fifo, load average 15-29 on 8 cores (four other helpers' builds and a test run; the
+//    third beside this tree's own build and tests), one statement: the median of the paired ratios (the engine's save
+//    / the minimal writes, their medians), and one statement per line:
+//      20,000 lines:    1.41 (716 / 508 ms), 1.28 (747 / 639 ms), 1.38 (704 / 550 ms); per line 1.85, 1.81, 1.68
+//      100,000 lines:   1.26 (910 / 733 ms), 1.23 (975 / 787 ms), 1.46 (712 / 492 ms); per line 2.09, 1.54, 1.74
+//      200,000 lines:   1.19 (904 / 799 ms), 1.36 (659 / 651 ms), 1.47 (879 / 595 ms); per line 1.70, 1.39, 1.88
+//      1,000,000 lines: 1.41 (1,144 / 782 ms), 1.45 (1,037 / 676 ms), 1.35 (785 / 741 ms); per line 1.87, 2.37, 1.72
+//    The goal of 1.3 is met in four of twelve and the per-line goal of 2 in ten of twelve. The sizes show no trend
+//    (20,000: 1.28-1.41, 200,000: 1.19-1.47): the same engine moves by a quarter from run to run at one size, the
+//    spread of the machine's load on the engine's 150-250 ms of its own processor work, which the new guards did not
+//    add to. On a quiet machine the same work met the goal (1.19-1.25 above).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
