@@ -18,15 +18,15 @@
 // 100,000 rows whole on the client took minutes at that load; three runs now).
 // The one-row dataset's 1.63 (15 Dec 2026): whole runs at load average 19-31 on 8 cores gave 1.31 (0.311 / 0.237
 // ms) and 1.28 (0.519 / 0.407 ms); after the change below 1.14 (0.545 / 0.479 ms), 1.68 (0.199 / 0.118 ms) and
-// 1.61 (0.260 / 0.162 ms). The ratio follows the round trip, not the dataset: the dataset's own work on the client
-// is about the same 55-80 us an open, while the round trip both sides wait for went from 0.48 to 0.12 ms with the
-// load. A perf profile of the 300 opens (15 kHz, the loop's window): the dataset 247 samples busy on the client
+// 1.61 (0.260 / 0.162 ms, under perf). The ratio follows the round trip, not the dataset: the dataset's own work on the
+// client is about the same 55-80 us an open, while the round trip both sides wait for went from 0.48 to 0.12 ms with
+// the load. A perf profile of the 300 opens (15 kHz, the loop's window): the dataset 247 samples busy on the client
 // against 23 for the plain side; of the dataset's, describing the 27 columns as fields 70 (a field, its name and its
 // entry in the name index each made anew), sending the statement and reading the reply 64, reading the row 41,
 // destroying the fields 36, and the update table 27, where the map of every column's type by its lower-case name was
 // built again at each open: it is now made once with the table's facts that the connection keeps, and an open takes
-// it as it is. Meeting 1.5 at the fastest round trip seen (0.118 ms) needs the dataset's own work cut by about 40
-// %: keeping a statement's described fields from one dataset to the next on the connection, not done here.
+// it as it is. Meeting 1.5 at the fastest round trip seen (0.118 ms) needs the dataset's own work cut by two fifths:
+// keeping a statement's described fields from one dataset to the next on the connection, not done here.
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
