@@ -134,8 +134,10 @@ std::string Rows(DbConnection& c, const QString& sql, const QVariantList& args =
     return out.join(QLatin1Char('|')).toStdString();
 }
 
-// Everything the second database lacked arrives with the lines, the assortment tree under this database's ids.
+// Everything the second database lacked arrives with the lines, the assortment tree under this database's ids; two
+// alike lines are two lines. The same file read again into the document adds nothing and says so.
 TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
+    line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
     line(wydanie, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("3.25"));
     db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 10, IndeksKlienta = 'K-7' WHERE UID = ?"),
               {l1});
@@ -153,7 +155,8 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
     EXPECT_EQ(imp.ConfirmationText(), QStringLiteral("Czy chcesz dodać zawartość dokumentu nr 1,\r\nz dnia 06-03-2024, "
                                                      "magazynu 1, kodu 201 ?"));
     const TDokMagXmlWynik w = imp.Run();
-    EXPECT_EQ(w.linie, 2);
+    EXPECT_EQ(w.linie, 3);
+    EXPECT_EQ(w.juzDodane, 0);
     for (const char* sql :
          {"SELECT WK || ' ' || Nazwa || ' ' || TypKartoteki AS s FROM tslKartMag ORDER BY WK",
           "SELECT JM || ' ' || Nazwa || ' ' || Precyzja AS s FROM tslJednostkaMiary ORDER BY JM",
@@ -187,13 +190,16 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
                                         "UID = WybranaDostawaUID AND UID <> ? AND WskaznikZmiany = 1"),
                          {secondDoc(), l1})
                   .toInt(),
-              2);
-    // The same file again adds the lines again and nothing else.
+              3);
     TZorv_ImportDokMagFromXml again(cel, secondDoc());
     again.LoadFromFile(path);
     const TDokMagXmlWynik w2 = again.Run();
-    EXPECT_EQ(w2.linie, 2);
+    EXPECT_EQ(w2.linie, 0);
+    EXPECT_EQ(w2.juzDodane, 3);
     EXPECT_TRUE(w2.dodane.isEmpty());
+    EXPECT_EQ(
+        cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {secondDoc()}).toInt(),
+        3);
 }
 
 } // namespace

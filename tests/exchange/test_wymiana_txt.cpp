@@ -8,6 +8,7 @@
 #include "U_ImportDokMagFromTXT.h"
 #include "U_InwDb.h"
 #include "U_Kolektor.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,95 @@ TEST_F(TekstIndeksowDb, OnlyCardsWhenAskedAndNothingForAnEmptyFile) {
                                         "ORDER BY Indeks")),
               "A Towar A|B Towar B|N Nowy");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(), 0);
+}
+
+// The lines of a document as "item quantity" in item order.
+std::string LinieDokumentu(DbConnection& c, const QString& dok) {
+    return Rows(c,
+                QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) AS s FROM tblDokTransSzcz "
+                               "WHERE UID_MainTab = ? ORDER BY Indeks, IloscBrutto"),
+                {dok});
+}
+
+// An item text file read twice into one document adds its lines once: the second reading adds nothing and names the
+// lines the document held. A file lists one item twice on purpose, so two alike lines are two lines; a line added to
+// the file is added alone; a line deleted from the document may be read in again; another document takes the file
+// whole. An ordinary login does all of it.
+TEST_F(TekstIndeksowDb, AFileReadTwiceAddsItsLinesOnce) {
+    auto uzytkownik = login();
+    const QString dok = doc(1, 101, QStringLiteral("2024-03-05"));
+    const QString plik = QStringLiteral("1;Towary;1;A;;Towar A;szt;2;4;;23\r\n"
+                                        "1;Towary;1;A;;Towar A;szt;2;4;;23\r\n"
+                                        "1;Towary;1;NOWY;;Nowy;szt;1,5;10;;23\r\n");
+    auto wczytaj = [&](const QString& tekst, const QString& cel) {
+        TZorv_ImportDokMagFromTXT imp(*uzytkownik, cel);
+        imp.AsortymentNazwa = QStringLiteral("Towary");
+        imp.Run(EncodeAnsi(tekst), false, false, false, true);
+        EXPECT_EQ(imp.Protokol, QStringList());
+        return imp.JuzZaimportowane.size();
+    };
+    EXPECT_EQ(wczytaj(plik, dok), 0);
+    ASSERT_EQ(LinieDokumentu(db(), dok), "A 2|A 2|NOWY 1.5");
+
+    TZorv_ImportDokMagFromTXT ponownie(*uzytkownik, dok);
+    ponownie.Run(EncodeAnsi(plik), false, false, false, true);
+    EXPECT_EQ(ponownie.JuzZaimportowane,
+              (QStringList{QStringLiteral("wiersz 1: indeks A, ilość 2"), QStringLiteral("wiersz 2: indeks A, ilość 2"),
+                           QStringLiteral("wiersz 3: indeks NOWY, ilość 1.5")}));
+    EXPECT_TRUE(KomunikatJuzZaimportowanych(int(ponownie.JuzZaimportowane.size()), ponownie.Przetworzone,
+                                            ponownie.JuzZaimportowane)
+                    .startsWith(QStringLiteral(
+                        "Plik był już wczytany: 3 z 3 pozycji dodano do dokumentu wcześniej i nie dodano ich "
+                        "ponownie.\n\nwiersz 1: indeks A, ilość 2\n")));
+    EXPECT_EQ(LinieDokumentu(db(), dok), "A 2|A 2|NOWY 1.5");
+
+    EXPECT_EQ(wczytaj(plik + QStringLiteral("1;Towary;1;A;;Towar A;szt;2;4;;23\r\n"), dok), 3);
+    EXPECT_EQ(LinieDokumentu(db(), dok), "A 2|A 2|A 2|NOWY 1.5");
+
+    db().exec(QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ? AND Indeks = 'NOWY'"), {dok});
+    EXPECT_EQ(wczytaj(plik, dok), 2);
+    EXPECT_EQ(LinieDokumentu(db(), dok), "A 2|A 2|A 2|NOWY 1.5");
+
+    const QString inny = doc(1, 101, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(wczytaj(plik, inny), 0);
+    EXPECT_EQ(LinieDokumentu(db(), inny), "A 2|A 2|NOWY 1.5");
+    EXPECT_TRUE(KomunikatJuzZaimportowanych(0, 3).isEmpty());
+}
+
+// Two users read one file into one document at the same moment: both reach their first line while a third holds the
+// document, and when it lets go one adds the file and the other adds nothing, told that the document holds its lines;
+// the card new to both is made once, with no error for either.
+TEST_F(TekstIndeksowDb, TwoUsersReadingOneFileAtOnceAddItOnce) {
+    const QString dok = doc(1, 101, QStringLiteral("2024-03-05"));
+    const QByteArray plik = EncodeAnsi(QStringLiteral("1;Towary;1;A;;Towar A;szt;2;4;;23\r\n"
+                                                      "1;Towary;1;NOWY;;Nowy;szt;1;10;;23\r\n"));
+    struct Wynik {
+        QStringList protokol, juz;
+    } wyniki[2];
+    Workstation stanowiska[2];
+    // Declared last so that a failed wait lets the users go before they are joined.
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), {dok});
+    const ConnectParams p = params();
+    for (int i = 0; i < 2; ++i) {
+        stanowiska[i].start(p, [&, i](DbConnection& c) {
+            TZorv_ImportDokMagFromTXT imp(c, dok);
+            imp.AsortymentNazwa = QStringLiteral("Towary");
+            imp.Run(plik, false, false, false, true);
+            wyniki[i] = {imp.Protokol, imp.JuzZaimportowane};
+        });
+        ASSERT_TRUE(stanowiska[i].waitsForLock(p)) << "user " << i << " waits at the first line";
+    }
+    trzeci->commit();
+    for (Workstation& s : stanowiska) {
+        s.join();
+        EXPECT_EQ(s.message, QString());
+    }
+    EXPECT_EQ(wyniki[0].protokol + wyniki[1].protokol, QStringList());
+    EXPECT_EQ(wyniki[0].juz.size() + wyniki[1].juz.size(), 2);
+    EXPECT_EQ(LinieDokumentu(db(), dok), "A 2|NOWY 1");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT count(*)::text AS s FROM tblKartOp WHERE Indeks = 'NOWY'")), "1");
 }
 
 class KolektorDb : public StockTest {

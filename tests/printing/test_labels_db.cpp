@@ -7,6 +7,7 @@
 #include "FU_RejestracjaPalet.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
+#include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_DbError.h"
 #include "U_Globals.h"
@@ -54,9 +55,11 @@ protected:
             return int(mrCancel);
         });
         TF_DrukEtykiet::SetSendHook([this](const QString&, const QByteArray& job) { jobs << job; });
+        SetWarningBoxHook([this](const QString&, const QString& t) { messages << t; });
     }
     void TearDown() override {
         TF_DrukEtykiet::SetSendHook({});
+        SetWarningBoxHook({});
         SetDialogAnswerHook({});
         SetProgramDir(QString());
         StockTest::TearDown();
@@ -101,6 +104,33 @@ TEST_F(LabelsDbTest, PalletLabelsOfALineTakeLoggedNumbers) {
     // A template name from outside the folder is refused with the missing-file message; nothing is sent.
     w.UstawKatalogWzorcow(QStringLiteral("../../etc"));
     EXPECT_EQ(w.TemplateFolder(), m_program.path() + QStringLiteral("/WzorceEtykiet/DokMagSzcz/"));
+}
+
+// A label template that a text editor saved with a byte-order mark sends the printer the same job as without it (the
+// mark's three bytes used to reach the printer first); one saved in UTF-8 is refused, telling the user, and nothing
+// is sent.
+TEST_F(LabelsDbTest, ATemplateWithAByteOrderMarkPrintsAsWithout) {
+    const QByteArray szablon = EncodeAnsi(QStringLiteral("^XA^FDŁódź <Nazwa>^FS^XZ"));
+    const QByteArray bom("\xEF\xBB\xBF");
+    writeTemplate(QStringLiteral("etykieta.zpl"), szablon);
+    TF_DrukEtykiet w;
+    w.UstawKatalogWzorcow(QStringLiteral("DokMagSzcz"));
+    w.PobierzDane(m_line, 0);
+    ASSERT_TRUE(w.Drukuj());
+    const QList<QByteArray> bez = jobs;
+    ASSERT_FALSE(bez.isEmpty());
+    EXPECT_EQ(bez[0], QByteArray("^XA^FD\xa3\xf3"
+                                 "d\x9f M\xb9ka \xbfytnia^FS^XZ"));
+    jobs.clear();
+    writeTemplate(QStringLiteral("etykieta.zpl"), bom + szablon);
+    ASSERT_TRUE(w.Drukuj());
+    EXPECT_EQ(jobs, bez);
+    jobs.clear();
+    writeTemplate(QStringLiteral("etykieta.zpl"), bom + QStringLiteral("^XA^FDŁódź <Nazwa>^FS^XZ").toUtf8());
+    EXPECT_FALSE(w.Drukuj());
+    EXPECT_TRUE(jobs.isEmpty());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QString::fromUtf8(EPlikUtf8().what()))) << messages.last().toStdString();
 }
 
 TEST_F(LabelsDbTest, TwoUsersPrintingAtOnceGetDistinctNumbers) {

@@ -28,9 +28,29 @@ TEST(PrintingFuzz, TextTemplates) {
     t.addRow({QStringLiteral("Herbata"), QStringLiteral("-3")});
     FuzzRun({"[Raport]\r\nLiniiNaStronie=5\r\nWysuw=1\r\n[Pozycja]\r\n{Nazwa,-20} {Kwota,10:#,##0.00}\r\n"
              "[Podsumowanie]\r\n{B}Razem {=Suma,12:0.00}{/B} {#PAGE}/{#PAGES}\r\n",
-             "[Pozycja]\r\n{{x}} {#NO,3}. {Nazwa,2147483647}{Kwota,-2147483648}\r\n"},
-            {"{", "}", "{{", "}}", ",", ":", "=", "[", "]", "\r\n", "{Nazwa,", "{Kwota,-", "99999999", "{=Suma",
-             "LiniiNaStronie=", "[Pozycja]\r\n", "{#PAGES}", "{B}", "{/C}"},
+             "[Pozycja]\r\n{{x}} {#NO,3}. {Nazwa,2147483647}{Kwota,-2147483648}\r\n",
+             "\xEF\xBB\xBF[Raport]\r\nWysuw=0\r\n[Pozycja]\r\n\xA3\xF3"
+             "d\x9F {Nazwa}\r\n"},
+            {"{",
+             "}",
+             "{{",
+             "}}",
+             ",",
+             ":",
+             "=",
+             "[",
+             "]",
+             "\r\n",
+             "\xEF\xBB\xBF",
+             "{Nazwa,",
+             "{Kwota,-",
+             "99999999",
+             "{=Suma",
+             "LiniiNaStronie=",
+             "[Pozycja]\r\n",
+             "{#PAGES}",
+             "{B}",
+             "{/C}"},
             [&](const QByteArray& input) {
                 QFile f(file);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -54,7 +74,8 @@ TEST(PrintingFuzz, TextTemplates) {
 TEST(PrintingFuzz, RtfHeadersAndFooters) {
     FuzzRun({"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Firma} <Nazwa_Firmy>\\par "
              "\\trowd\\cellx2000\\cellx4000\\intbl a\\cell \\'b3\\u322?\\cell\\row\\qc Koniec\\par}",
-             "{\\rtf1{\\*\\generator x;}{\\pict abc}\\uc1\\u-3913?\\ql\\qr\\qj\\i\\ul text}"},
+             "{\\rtf1{\\*\\generator x;}{\\pict abc}\\uc1\\u-3913?\\ql\\qr\\qj\\i\\ul text}",
+             "\xEF\xBB\xBF{\\rtf1\\ansi\\ansicpg1250 \\'a3\\'f3d\\'9f\\par}"},
             {"{", "}", "\\", "\\par ", "\\cell ", "\\row ", "\\trowd", "\\cellx100", "\\intbl ", "\\'", "\\u", "\\uc9 ",
              "\\fs99999999", "\\f2147483647 ", "{\\*", "{\\fonttbl", "\\bin99999 "},
             [](const QByteArray& input) {

@@ -104,6 +104,18 @@ TEST(RichEdit, PlaceholderEdgeCases) {
                                        QStringLiteral(" nie istnieje\n"));
 }
 
+// A template that a text editor saved with a byte-order mark before its "{\rtf" reads as the same template (before,
+// the mark hid the "{\rtf" and the header printed as a missing file).
+TEST(RichEdit, ATemplateWithAByteOrderMarkReadsAsWithout) {
+    QTemporaryDir dir;
+    TZorv_RichEdit bez, zeZnacznikiem;
+    bez.LoadTemplate(writeFile(dir, kHeader));
+    zeZnacznikiem.LoadTemplate(writeFile(dir, QByteArray("\xEF\xBB\xBF") + kHeader));
+    EXPECT_TRUE(bez.PlainText().startsWith(QStringLiteral("Faktura nr <NrDokumentu>")))
+        << bez.PlainText().toStdString();
+    EXPECT_EQ(zeZnacznikiem.PlainText(), bez.PlainText());
+}
+
 // Rows that declare their cells without starting a new row definition do not add up their columns, and a damaged
 // row of thousands of cells stays a table of the widest row a word processor makes.
 TEST(RichEdit, TableColumnsAreCountedPerRow) {

@@ -1,3 +1,4 @@
+#include "U_AnsiText.h"
 #include "U_TextReport.h"
 
 #include <QFile>
@@ -76,6 +77,36 @@ TEST(TextReport, CopiesRepeatTheJobAndARollHasNoPages) {
     EXPECT_FALSE(out.bytes.contains('\x0c'));
     EXPECT_EQ(out.bytes.count("Zestawienie"), 2) << "two copies in one job";
     EXPECT_TRUE(out.bytes.startsWith("\x1b@"));
+}
+
+// A template that a text editor saved with a byte-order mark prints byte for byte as the same template without it
+// (before, the mark made the first line "[Raport]" no band and its settings were lost); saved in UTF-8 it is
+// refused, saying so, rather than printed with wrong letters.
+TEST(TextReport, ATemplateWithAByteOrderMarkPrintsAsWithout) {
+    QTemporaryDir dir;
+    const QString szablon = QStringLiteral("[Raport]\r\nLiniiNaStronie=0\r\nWysuw=0\r\n[Pozycja]\r\n"
+                                           "Łódź: {Nazwa} = {Kwota:0.0}\r\n");
+    auto wydruk = [&](const QByteArray& bytes, QString* why = nullptr) {
+        const QString file = dir.filePath(QStringLiteral("Wzor.prt"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Sample s(rows());
+        if (!s.l.loadTemplate(file, why))
+            return QByteArray("odmowa");
+        return RenderText(s.l).bytes;
+    };
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray bez = wydruk(EncodeAnsi(szablon));
+    EXPECT_TRUE(bez.contains(EncodeAnsi(QStringLiteral("Łódź: Ćma = 10,0"))));
+    EXPECT_FALSE(bez.contains('\x0c'));
+    EXPECT_EQ(wydruk(bom + EncodeAnsi(szablon)).toHex(' ').toStdString(), bez.toHex(' ').toStdString());
+    for (const QByteArray& utf8 : {szablon.toUtf8(), bom + szablon.toUtf8()}) {
+        QString why;
+        EXPECT_EQ(wydruk(utf8, &why), QByteArray("odmowa"));
+        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
+    }
 }
 
 TEST(TextReport, TemplatesReplaceBandLines) {

@@ -60,10 +60,13 @@ EPlikUtf8::EPlikUtf8()
                          "polskie litery zostałyby odczytane błędnie. Zapisz plik w kodowaniu Windows-1250 (ANSI) i "
                          "wczytaj go ponownie.") {}
 
-QString DecodeAnsiFile(const QByteArray& bytes) {
+QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
     static const QByteArray bom("\xEF\xBB\xBF");
-    const bool withBom = bytes.startsWith(bom);
-    const QByteArray body = withBom ? bytes.mid(bom.size()) : bytes;
+    return bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+}
+
+QString DecodeAnsiFile(const QByteArray& bytes) {
+    const QByteArray body = WithoutByteOrderMark(bytes);
     if (!std::all_of(body.cbegin(), body.cend(), [](char b) { return (b & 0x80) == 0; }) && IsUtf8(body))
         throw EPlikUtf8();
     return DecodeAnsi(body);

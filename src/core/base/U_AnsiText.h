@@ -32,6 +32,8 @@ public:
 // and has letters beyond ASCII, or one whose bytes above 127 all form UTF-8 letters (Polish text in code page 1250
 // never does). A file of ASCII alone reads the same either way.
 QString DecodeAnsiFile(const QByteArray& bytes);
+// The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
+QByteArray WithoutByteOrderMark(const QByteArray& bytes);
 
 // Reads a code-page-1250 text file into lines (CR LF or LF ends), as DecodeAnsiFile() takes it. False when the file
 // cannot be read or is UTF-8; `error` then says why.

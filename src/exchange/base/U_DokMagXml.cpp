@@ -600,8 +600,11 @@ public:
     // After the whole file: the lines, now that every card they need is in place.
     void Finish() {
         FlushLines();
-        if (m_lineBatch > 0)
-            m_wynik.linie = XmlZapiszLinie(m_c, m_imp.m_docUid);
+        if (m_lineBatch > 0) {
+            const TXmlZapisaneLinie z = XmlZapiszLinie(m_c, m_imp.m_docUid);
+            m_wynik.linie = z.dodane;
+            m_wynik.juzDodane = z.juzDodane;
+        }
     }
 
 private:

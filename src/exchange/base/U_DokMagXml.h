@@ -55,6 +55,7 @@ private:
 // What the import did: lines added, and the dictionary rows added per table.
 struct TDokMagXmlWynik {
     int linie = 0;
+    int juzDodane = 0; // lines the document held already from an earlier reading of the same file
     QHash<QString, int> dodane;
 };
 

@@ -31,22 +31,35 @@ void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json) {
            {partia, QString::fromUtf8(json)});
 }
 
-int XmlZapiszLinie(DbConnection& c, const QString& docUid) {
-    return c
-        .scalar(QStringLiteral(
-                    "WITH n AS (INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, "
-                    "WybranaDostawaUID, WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, "
-                    "CenaZbytuNetto, Opis, WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, "
-                    "TerminPrzydDoSpoz, UpustProcent, IndeksKlienta) "
-                    "SELECT l.UID, CAST(? AS text), l.WK, l.Indeks, l.Cena, l.CenaBrutto, l.UID, 1, l.IloscBrutto, "
-                    "l.IloscNetto, l.IloscKlienta, l.VAT, false, l.CenaZbytuNetto, l.Opis, l.WazneOd, l.CenaZakupu, "
-                    "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz, l.UpustProcent, "
-                    "l.IndeksKlienta "
-                    "FROM pg_temp.xml_linie_importu p CROSS JOIN LATERAL "
-                    "jsonb_populate_recordset(NULL::tblDokTransSzcz, CAST(p.dane AS jsonb)) WITH ORDINALITY AS l "
-                    "ORDER BY p.partia, l.ordinality RETURNING 1) SELECT count(*) FROM n"),
-                {docUid})
-        .toInt();
+TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid) {
+    // A jsonb value's text is the same for the same values (its keys in one order), so it identifies a line's
+    // content; the line's new key is left out of it.
+    const DbRows r = c.exec(
+        QStringLiteral(
+            "WITH w AS (SELECT p.partia, e.nr, e.obj, "
+            "encode(sha256(convert_to((e.obj - 'uid')::text, 'UTF8')), 'hex') AS skrot "
+            "FROM pg_temp.xml_linie_importu p CROSS JOIN LATERAL "
+            "jsonb_array_elements(CAST(p.dane AS jsonb)) WITH ORDINALITY AS e(obj, nr)), "
+            "k AS (SELECT w.*, row_number() OVER (PARTITION BY w.skrot ORDER BY w.partia, w.nr) AS wyst FROM w), "
+            "z AS (INSERT INTO tblZaimportowaneLinie (UID_MainTab, Skrot, Wystapienie, UID_Linii) "
+            "SELECT CAST(? AS text), k.skrot, k.wyst, k.obj->>'uid' FROM k ORDER BY k.partia, k.nr "
+            "ON CONFLICT DO NOTHING RETURNING UID_Linii), "
+            "n AS (INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, Cena, CenaBrutto, "
+            "WybranaDostawaUID, WskaznikZmiany, IloscBrutto, IloscNetto, IloscKlienta, VAT, Zatwierdzone, "
+            "CenaZbytuNetto, Opis, WazneOd, CenaZakupu, IDKrajuPochTowaru, NrPartiiWpr, NrZezwSanepidu, "
+            "TerminPrzydDoSpoz, UpustProcent, IndeksKlienta) "
+            "SELECT l.UID, CAST(? AS text), l.WK, l.Indeks, l.Cena, l.CenaBrutto, l.UID, 1, l.IloscBrutto, "
+            "l.IloscNetto, l.IloscKlienta, l.VAT, false, l.CenaZbytuNetto, l.Opis, l.WazneOd, l.CenaZakupu, "
+            "l.IDKrajuPochTowaru, l.NrPartiiWpr, l.NrZezwSanepidu, l.TerminPrzydDoSpoz, l.UpustProcent, "
+            "l.IndeksKlienta "
+            "FROM k CROSS JOIN LATERAL jsonb_populate_record(NULL::tblDokTransSzcz, k.obj) AS l "
+            "WHERE l.UID IN (SELECT z.UID_Linii FROM z) ORDER BY k.partia, k.nr RETURNING 1) "
+            "SELECT (SELECT count(*) FROM n) AS dodane, (SELECT count(*) FROM k) AS razem"),
+        {docUid, docUid});
+    TXmlZapisaneLinie out;
+    out.dodane = int(r.value(0).integer(QStringLiteral("dodane")));
+    out.juzDodane = int(r.value(0).integer(QStringLiteral("razem"))) - out.dodane;
+    return out;
 }
 
 QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json) {

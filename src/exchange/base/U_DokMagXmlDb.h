@@ -17,9 +17,16 @@ namespace kalvero {
 void XmlBuforLinii(DbConnection& c);
 // Adds batch `partia` (a JSON array of lines, in file order) to the store.
 void XmlDodajPartieLinii(DbConnection& c, int partia, const QByteArray& json);
-// Writes every stored line into document `docUid` in one statement, in file order, each line its own delivery.
-// Returns the number of lines written.
-int XmlZapiszLinie(DbConnection& c, const QString& docUid);
+// What XmlZapiszLinie did: the lines written, and the lines the document held already from the same file.
+struct TXmlZapisaneLinie {
+    int dodane = 0;
+    int juzDodane = 0;
+};
+// Writes every stored line into document `docUid` in one statement, in file order, each line its own delivery. A
+// line is known by its content (its values but its new key) and which of the file's lines of that content it is; one
+// the document holds already from an earlier reading of the file is not written again (tblZaimportowaneLinie), and a
+// user reading the same file at the same moment waits for this transaction and then writes none of its lines.
+TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
 
 // Of a batch of rows given by their key columns only (a JSON array, in file order), the 1-based places of the rows
 // the table lacks, each key once (its first place), in order.

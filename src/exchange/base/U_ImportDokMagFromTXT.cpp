@@ -4,6 +4,8 @@
 #include "U_Currency.h"
 #include "U_TextLines.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QUuid>
 #include <limits>
 #include <optional>
@@ -95,6 +97,12 @@ std::optional<qint64> DzielDoParzystej(__int128 num, __int128 den) {
     return qint64(q);
 }
 
+// A file line known by its content: the hash of its prepared fields.
+QString SkrotLinii(const QStringList& pola) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(pola.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 Currency CzytajKwote(const QString& s) {
     return Currency::tryParse(QString(s).replace(QLatin1Char(','), QLatin1Char('.')).trimmed()).value_or(Currency());
 }
@@ -176,7 +184,11 @@ void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool
         return;
     if (Postep)
         Postep(0, razem, QStringLiteral("Do przetworzenia %1 pozycji").arg(razem));
+    // How many lines of each content the file has had so far: the second of two alike lines is a line of its own.
+    QHash<QString, int> wystapienia;
     for (TLiniaIndeksu l : linie) {
+        const QString skrot = SkrotLinii(l.pola);
+        const int wystapienie = ++wystapienia[skrot];
         QString blad = l.blad;
         if (blad.isEmpty() && importLines && (l.pola[7].isEmpty() || l.pola[8].isEmpty()))
             blad = QStringLiteral("brak ilości lub ceny pozycji dokumentu");
@@ -184,12 +196,16 @@ void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool
             const int nowe = Nowe, poprawione = Poprawione;
             try {
                 DbTransaction tx(m_c);
+                bool juz = false;
                 if (ProcessItem(l.pola, updateNames)) {
                     AddPriceListRow(l.pola, grossPrices);
                     if (importLines)
-                        InsertLine(l.pola, grossPrices);
+                        juz = !InsertLine(l.pola, grossPrices, skrot, wystapienie);
                 }
                 tx.commit();
+                if (juz)
+                    JuzZaimportowane
+                        << QStringLiteral("wiersz %1: indeks %2, ilość %3").arg(l.nr + 1).arg(l.pola[3], l.pola[7]);
             } catch (const EDatabaseError& e) {
                 // The line is rolled back whole; its counts with it.
                 Nowe = nowe;
@@ -214,9 +230,11 @@ void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool
 
 bool TZorv_ImportDokMagFromTXT::ProcessItem(QStringList& f, bool updateNames) {
     const int wk = f[0].toInt();
-    const DbRows karta =
-        m_c.exec(QStringLiteral("SELECT Nazwa, Opis FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, f[3]});
-    if (!karta.isEmpty()) {
+    auto istniejaca = [&]() {
+        const DbRows karta =
+            m_c.exec(QStringLiteral("SELECT Nazwa, Opis FROM tblKartOp WHERE WK = ? AND Indeks = ?"), {wk, f[3]});
+        if (karta.isEmpty())
+            return false;
         if (updateNames && (karta.first().str(QStringLiteral("Nazwa")) != f[5] ||
                             karta.first().str(QStringLiteral("Opis")) != f[14])) {
             ++Poprawione;
@@ -224,36 +242,46 @@ bool TZorv_ImportDokMagFromTXT::ProcessItem(QStringList& f, bool updateNames) {
                      {f[5], f[14], wk, f[3]});
         }
         return true;
-    }
+    };
+    if (istniejaca())
+        return true;
+    // Another user importing at the same moment may add the same dictionary rows and card: this line then waits for
+    // that user's line and takes what it added.
     if (m_c.exec(QStringLiteral("SELECT 1 FROM tslKartMag WHERE WK = ?"), {wk}).isEmpty())
         m_c.exec(QStringLiteral("INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki, Uzytkownik) "
-                                "VALUES (?, ?, ?, 'ImportDokTXT')"),
+                                "VALUES (?, ?, ?, 'ImportDokTXT') ON CONFLICT DO NOTHING"),
                  {wk, f[1], f[2].isEmpty() ? 1 : f[2].toInt()});
     if (!f[6].isEmpty() && m_c.exec(QStringLiteral("SELECT 1 FROM tslJednostkaMiary WHERE JM = ?"), {f[6]}).isEmpty())
         m_c.exec(QStringLiteral("INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja, Uzytkownik) "
-                                "VALUES (?, ?, 0, 'ImportDokTXT')"),
+                                "VALUES (?, ?, 0, 'ImportDokTXT') ON CONFLICT DO NOTHING"),
                  {f[6], f[6]});
     if (!f[4].isEmpty() && m_c.exec(QStringLiteral("SELECT 1 FROM tslKWiU WHERE KWiU = ?"), {f[4]}).isEmpty())
-        m_c.exec(QStringLiteral("INSERT INTO tslKWiU (KWiU, Nazwa, Uzytkownik) VALUES (?, ?, 'ImportDokTXT')"),
+        m_c.exec(QStringLiteral("INSERT INTO tslKWiU (KWiU, Nazwa, Uzytkownik) VALUES (?, ?, 'ImportDokTXT') "
+                                "ON CONFLICT DO NOTHING"),
                  {f[4], f[4]});
     // The rate is written as the new card's rate for the rest of the line.
     f[10] = PoprawStawkeVat(f[10]);
     if (m_c.exec(QStringLiteral("SELECT 1 FROM tslVAT WHERE VAT = ?"), {f[10]}).isEmpty())
         m_c.exec(QStringLiteral("INSERT INTO tslVAT (VAT, Aktualny, WymaganeKWiU, Uzytkownik) "
-                                "VALUES (?, true, false, 'ImportDokTXT')"),
+                                "VALUES (?, true, false, 'ImportDokTXT') ON CONFLICT DO NOTHING"),
                  {f[10]});
-    ++Nowe;
-    m_c.exec(
-        QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, KWiU, Asortyment, AsortymentNazwa, AsortNamePath, "
-                       "JM, VAT, Nr_Katalog, Uzytkownik, Szerokosc, Dlugosc, Wysokosc, IloscWOpakZb, "
-                       "JM_Sp_Przelicznik, OpZb_Nazwa) "
-                       "VALUES (?, ?, coalesce(?, ''), ?, ?, coalesce(?, ''), coalesce(?, ''), ?, ?, ?, '_ImportTXT_', "
-                       "?, ?, ?, ?, ?, ?)"),
-        {wk, f[3], f[5], f[4].isEmpty() ? QVariant() : QVariant(f[4]), Asortyment, AsortymentNazwa, AsortNamePath, f[6],
-         f[10], f[15].isEmpty() ? QVariant() : QVariant(f[15]), LiczbaLubNull(f[17]), LiczbaLubNull(f[16]),
-         LiczbaLubNull(f[18]), LiczbaLubNull(f[21]), LiczbaLubNull(f[19]),
-         f[20].isEmpty() ? QVariant() : QVariant(f[20])});
-    return true;
+    const bool dodana =
+        !m_c.exec(QStringLiteral(
+                      "INSERT INTO tblKartOp (WK, Indeks, Nazwa, KWiU, Asortyment, AsortymentNazwa, AsortNamePath, "
+                      "JM, VAT, Nr_Katalog, Uzytkownik, Szerokosc, Dlugosc, Wysokosc, IloscWOpakZb, "
+                      "JM_Sp_Przelicznik, OpZb_Nazwa) "
+                      "VALUES (?, ?, coalesce(?, ''), ?, ?, coalesce(?, ''), coalesce(?, ''), ?, ?, ?, '_ImportTXT_', "
+                      "?, ?, ?, ?, ?, ?) ON CONFLICT (WK, Indeks) DO NOTHING RETURNING 1"),
+                  {wk, f[3], f[5], f[4].isEmpty() ? QVariant() : QVariant(f[4]), Asortyment, AsortymentNazwa,
+                   AsortNamePath, f[6], f[10], f[15].isEmpty() ? QVariant() : QVariant(f[15]), LiczbaLubNull(f[17]),
+                   LiczbaLubNull(f[16]), LiczbaLubNull(f[18]), LiczbaLubNull(f[21]), LiczbaLubNull(f[19]),
+                   f[20].isEmpty() ? QVariant() : QVariant(f[20])})
+             .isEmpty();
+    if (dodana) {
+        ++Nowe;
+        return true;
+    }
+    return istniejaca();
 }
 
 void TZorv_ImportDokMagFromTXT::AddPriceListRow(const QStringList& f, bool grossPrices) {
@@ -270,16 +298,37 @@ void TZorv_ImportDokMagFromTXT::AddPriceListRow(const QStringList& f, bool gross
              {NowyUid(), f[0].toInt(), f[3], SymbolRynku, netto, brutto});
 }
 
-void TZorv_ImportDokMagFromTXT::InsertLine(const QStringList& f, bool grossPrices) {
+bool TZorv_ImportDokMagFromTXT::InsertLine(const QStringList& f, bool grossPrices, const QString& skrot,
+                                           int wystapienie) {
+    const QString uid = NowyUid();
+    // The line is claimed first: a user reading the same file at this moment waits here for this line's transaction,
+    // and finds the line claimed once it has committed.
+    if (m_c.exec(QStringLiteral("INSERT INTO tblZaimportowaneLinie (UID_MainTab, Skrot, Wystapienie, UID_Linii) "
+                                "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING 1"),
+                 {m_docUid, skrot, wystapienie, uid})
+            .isEmpty())
+        return false;
     const QString netto = grossPrices ? GrossToNet(f[11], f[10]) : (f[11].isEmpty() ? QStringLiteral("0") : f[11]);
     const QString brutto = grossPrices ? (f[11].isEmpty() ? QStringLiteral("0") : f[11]) : NetToGross(f[11], f[10]);
-    const QString uid = NowyUid();
     m_c.exec(
         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, UID, WybranaDostawaUID, WK, Indeks, VAT, "
                        "IloscBrutto, IloscKlienta, Cena, CenaBrutto, CenaZbytuNetto, CenaZbytuBrutto, NrPartiiWpr, "
                        "Uzytkownik) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ImportDokTXT')"),
         {m_docUid, uid, uid, f[0].toInt(), f[3], f[10], f[7], f[7], f[8], NetToGross(f[8], f[10]), netto, brutto,
          f[13].isEmpty() ? QVariant() : QVariant(f[13])});
+    return true;
+}
+
+QString KomunikatJuzZaimportowanych(int juz, int razem, const QStringList& wiersze) {
+    if (juz <= 0)
+        return QString();
+    QString tekst = QStringLiteral("Plik był już wczytany: %1 z %2 pozycji dodano do dokumentu wcześniej i nie dodano "
+                                   "ich ponownie.")
+                        .arg(juz)
+                        .arg(razem);
+    if (!wiersze.isEmpty())
+        tekst += QStringLiteral("\n\n") + wiersze.join(QLatin1Char('\n'));
+    return tekst;
 }
 
 } // namespace kalvero

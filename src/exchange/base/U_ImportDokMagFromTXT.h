@@ -33,7 +33,8 @@ QString PoprawStawkeVat(const QString& vat);
 
 // Brings item cards, the dictionaries they need, price-list rows and document lines from an item text file. Each
 // line is written whole or not at all: a line the database or the number checks refuse goes to the protocol and the
-// import goes on with the next.
+// import goes on with the next. A file line already added to the document (the same file read again, or by two users
+// at once) is not added a second time: it is listed in JuzZaimportowane.
 class TZorv_ImportDokMagFromTXT {
 public:
     TZorv_ImportDokMagFromTXT(DbConnection& c, const QString& docUid);
@@ -55,14 +56,21 @@ public:
     int Poprawione = 0;
     // The refused lines: "Nastąpił błąd przy przetwarzaniu wiersza nr N: ", the reason and the line's fields.
     QStringList Protokol;
+    // The lines the document held already, each "wiersz N: indeks X, ilość Y".
+    QStringList JuzZaimportowane;
 
 private:
     bool ProcessItem(QStringList& f, bool updateNames);
     void AddPriceListRow(const QStringList& f, bool grossPrices);
-    void InsertLine(const QStringList& f, bool grossPrices);
+    // False when the document holds this file line already (its `wystapienie`-th line of that content).
+    bool InsertLine(const QStringList& f, bool grossPrices, const QString& skrot, int wystapienie);
 
     DbConnection& m_c;
     QString m_docUid;
 };
+
+// What the user reads when a file was read into a document before: `juz` of the file's `razem` lines the document
+// held already and were not added again, and which (`wiersze`, when named); empty when `juz` is 0.
+QString KomunikatJuzZaimportowanych(int juz, int razem, const QStringList& wiersze = {});
 
 } // namespace kalvero

@@ -196,6 +196,11 @@ void TF_ImportIndeks::btnExecuteClick() {
                       .arg(imp.Poprawione)
                       .arg(Protokol.size()) +
                   Protokol.join(QStringLiteral("\n\n")));
+    // A file read again: the user learns which of its lines the document held and were not added again.
+    if (const QString juz =
+            KomunikatJuzZaimportowanych(int(imp.JuzZaimportowane.size()), imp.Przetworzone, imp.JuzZaimportowane);
+        !juz.isEmpty())
+        ShowInformation(juz);
 }
 
 } // namespace kalvero

@@ -9,6 +9,7 @@
 #include "U_DateText.h"
 #include "U_DokMagTxt.h"
 #include "U_DokMagXml.h"
+#include "U_ImportDokMagFromTXT.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_StockOpsDb.h"
@@ -121,7 +122,10 @@ void ImportXML(QWidget* window, const QString& docUid) {
         return;
     // One transaction: a refusal anywhere leaves the document and the dictionaries as they were.
     try {
-        import.Run();
+        const TDokMagXmlWynik w = import.Run();
+        // A file read again: the user learns that the document held its lines and they were not added twice.
+        if (const QString juz = KomunikatJuzZaimportowanych(w.juzDodane, w.linie + w.juzDodane); !juz.isEmpty())
+            ShowInformation(juz);
     } catch (const std::exception& e) {
         // The user reads the program's own words; the server's wording goes to the log.
         LogCaughtError(QStringLiteral("TZorv_ImportDokMagFromXml.Run"), std::current_exception());

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace kalvero::report {
@@ -109,13 +108,23 @@ TTextBand* TTextLayout::band(const QString& name) {
     return nullptr;
 }
 
-bool TTextLayout::loadTemplate(const QString& fileName) {
+bool TTextLayout::loadTemplate(const QString& fileName, QString* error) {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
         return false;
-    // Templates are kept in the program's code page, as the other text files of the program.
-    QStringDecoder dec("windows-1250");
-    const QString all = dec.decode(f.readAll());
+    }
+    // Templates are kept in the program's code page, as the other text files of the program; a user edits them in a
+    // text editor, which may put a byte-order mark first.
+    QString all;
+    try {
+        all = DecodeAnsiFile(f.readAll());
+    } catch (const EPlikUtf8& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
     TTextBand* current = nullptr;
     bool inReport = false;
     QHash<TTextBand*, QStringList> lines;

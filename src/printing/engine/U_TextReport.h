@@ -100,8 +100,9 @@ public:
 
     // Replaces the lines of the named bands from a template file of our own: "[Nazwa pasma]" opens a band,
     // the lines up to the next such line are its lines; "[Raport]" takes "LiniiNaStronie=", "Szerokosc=" and
-    // "Wysuw=" (1 to eject the page after printing). False when the file cannot be read.
-    bool loadTemplate(const QString& fileName);
+    // "Wysuw=" (1 to eject the page after printing). A leading byte-order mark is skipped. False when the file cannot
+    // be read or is UTF-8 rather than the code page; `error` then says why.
+    bool loadTemplate(const QString& fileName, QString* error = nullptr);
     QString templateText() const;
 
     QString title;

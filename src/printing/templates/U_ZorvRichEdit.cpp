@@ -1,4 +1,5 @@
 #include "U_ZorvRichEdit.h"
+#include "U_AnsiText.h"
 #include "U_DateText.h"
 
 #include <QDate>
@@ -28,7 +29,8 @@ struct Cell {
 
 class RtfReader {
 public:
-    RtfReader(const QByteArray& rtf, QTextDocument& doc) : m_in(rtf), m_doc(doc), m_cur(&doc) {}
+    // A template saved by a text editor may start with a byte-order mark before its "{\rtf".
+    RtfReader(const QByteArray& rtf, QTextDocument& doc) : m_in(WithoutByteOrderMark(rtf)), m_doc(doc), m_cur(&doc) {}
 
     bool run() {
         if (!m_in.trimmed().startsWith("{\\rtf"))

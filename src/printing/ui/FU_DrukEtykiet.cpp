@@ -1,6 +1,7 @@
 #include "FU_DrukEtykiet.h"
 
 #include "FU_Dialog.h"
+#include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
 #include "U_DateText.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace kalvero {
@@ -320,9 +320,14 @@ bool TF_DrukEtykiet::Drukuj() {
         ShowWarningBox(this, QString(), FormatMsg(GetMsg(QStringLiteral("MSGBOX_5")), {path}));
         return false;
     }
-    QStringDecoder dec("windows-1250");
     labels::TLabelPrint p;
-    p.templateText = dec.decode(f.readAll());
+    try {
+        // A template saved by a text editor may start with a byte-order mark, which must not reach the printer.
+        p.templateText = DecodeAnsiFile(f.readAll());
+    } catch (const EPlikUtf8& e) {
+        ShowWarningBox(this, QString(), path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    }
     p.emulation = labels::TEmulation(m_cbEmulacja->currentIndex());
     p.coding = labels::TCoding(m_listCoding->currentIndex());
     p.copies = m_spinCopies->value();

@@ -5,6 +5,7 @@
 #include "FU_Preview.h"
 #include "FU_TextPreview.h"
 #include "FU_WydrukSaveDlg.h"
+#include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVBoxLayout>
 
@@ -624,8 +624,10 @@ void TF_Wydruk::drukuj(const TQueryResults& results) {
                 if (!vars.contains(d.name))
                     vars.insert(d.name, variable(d.name, copyText));
         auto layout = BuildTextLayout(data, vars);
-        if (!path.isEmpty() && !layout->loadTemplate(path))
-            throw EConvertError((QStringLiteral("Nie można wczytać szablonu ") + path).toStdString());
+        QString why;
+        if (!path.isEmpty() && !layout->loadTemplate(path, &why))
+            throw EConvertError(
+                (QStringLiteral("Nie można wczytać szablonu ") + path + QStringLiteral(": ") + why).toStdString());
         layout->linesPerPage = 60;
         layout->ejectPageAfterPrint = true;
         const report::TTextOutput out = report::RenderText(*layout);
@@ -676,8 +678,14 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
         designer->LoadGraphic(t.pages.empty() ? TGraphicTemplate::Empty() : t);
     } else if (!path.isEmpty()) {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            designer->LoadText(QStringDecoder("windows-1250").decode(f.readAll()));
+        if (f.open(QIODevice::ReadOnly)) {
+            try {
+                designer->LoadText(DecodeAnsiFile(f.readAll()));
+            } catch (const EPlikUtf8& e) {
+                ShowWarning(QStringLiteral("Nie można wczytać szablonu ") + path + QStringLiteral(": ") +
+                            QString::fromUtf8(e.what()));
+            }
+        }
     }
     designer->OnSave = [this, designer] {
         return saveTemplate([designer](const QString& target) {
