@@ -312,6 +312,24 @@ TEST_F(KursyOkna, TheRatesWindowShowsOneYearAndDefaultsNewRates) {
                  EDatabaseError);
 }
 
+// A choice with nothing to choose from does not stand open empty: the user reads why and the window goes. When no
+// currency is chosen yet and the download fails, the choice is not opened at all and the failure is told once.
+TEST_F(KursyOkna, TheCurrencyChoiceClosesWhenTheTableCannotBeRead) {
+    http.set(QStringLiteral("/kursy/xml/a240.xml"), "<tabela_kursow><numer_tabeli>241</numer_tabeli><pozycja>");
+    ASSERT_NE(ShowMyForm(QStringLiteral("TF_WybierzWaluty")), nullptr);
+    QTRY_VERIFY(FindOpenForm(QStringLiteral("TF_WybierzWaluty")) == nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(GetMsg(QStringLiteral("MSGBOX_9")))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("nie ma walut do wybrania"))) << boxes.first().toStdString();
+
+    boxes.clear();
+    SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane"), QString());
+    EXPECT_FALSE(AktualizujKursyWalut_pobierz());
+    QApplication::processEvents();
+    EXPECT_EQ(FindOpenForm(QStringLiteral("TF_WybierzWaluty")), nullptr);
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(KursyOkna, TheCurrencyChoiceSavesTheCheckedCodes) {
     SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane"), QStringLiteral("EUR,"));
     SysVars->SetValueT(QStringLiteral("WalDoPob"), QStringLiteral("ostatnia_tabela"), QStringLiteral("239/A"));
