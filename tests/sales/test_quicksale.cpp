@@ -797,6 +797,8 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
     auto* waluta = w.findChild<QComboBox*>(QStringLiteral("edWaluta"));
     auto* dzien = w.findChild<QComboBox*>(QStringLiteral("edWalutaDzien"));
     auto* panel = w.findChild<QWidget*>(QStringLiteral("WalutaPan"));
+    ASSERT_TRUE(w.DokDataSet()->isEmpty());
+    EXPECT_EQ(waluta->currentText(), QString()) << "no document, no currency";
     const struct {
         const char* waluta;
         int kursow;
@@ -806,6 +808,7 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
         w.NavDok()->BtnClick(navbADD);
         ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Insert);
         EXPECT_FALSE(panel->isVisibleTo(&w));
+        EXPECT_EQ(waluta->currentText(), SysVars->WAL) << "a new document is in the home currency";
         const int i = waluta->findData(QString::fromLatin1(p.waluta));
         ASSERT_GE(i, 0) << p.waluta;
         waluta->setCurrentIndex(i);
