@@ -1,7 +1,7 @@
 #include "SalesFixture.h"
 
-#include "U_DateText.h"
 #include "U_SalesDb.h"
+#include "U_TypedDate.h"
 
 #include <QDate>
 
