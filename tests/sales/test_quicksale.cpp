@@ -793,12 +793,14 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
     TF_SzybkaFaktura w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    wybierz(w, QStringLiteral("FaVat"), 5);
     auto* waluta = w.findChild<QComboBox*>(QStringLiteral("edWaluta"));
     auto* dzien = w.findChild<QComboBox*>(QStringLiteral("edWalutaDzien"));
     auto* panel = w.findChild<QWidget*>(QStringLiteral("WalutaPan"));
+    // No document, no currency: neither on opening nor with a client chosen.
+    EXPECT_EQ(waluta->currentText(), QString());
+    wybierz(w, QStringLiteral("FaVat"), 5);
     ASSERT_TRUE(w.DokDataSet()->isEmpty());
-    EXPECT_EQ(waluta->currentText(), QString()) << "no document, no currency";
+    EXPECT_EQ(waluta->currentText(), QString());
     const struct {
         const char* waluta;
         int kursow;
