@@ -19,14 +19,15 @@ $$;
 -- back to a number already taken; prefix and suffix match in any letter case, as the numbers themselves do. A number
 -- longer than the column is refused, never cut (a cut number may be one already taken). A mask without a running
 -- number expands as it stands.
-CREATE OR REPLACE FUNCTION Fn_GenNrZam(p_Maska text, p_NrMag integer, p_Data text)
+DROP FUNCTION IF EXISTS Fn_GenNrZam(text, integer, text);
+CREATE OR REPLACE FUNCTION Fn_GenNrZam(p_Maska text, p_NrMag integer, p_Data date)
 RETURNS varchar
 LANGUAGE plpgsql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_maska text := coalesce(trim(p_Maska), '');
-    v_data timestamp := coalesce(to_timestamp(nullif(p_Data, ''), 'YYYYMMDD')::timestamp, localtimestamp);
+    v_data timestamp := coalesce(Fn_SprawdzDate(p_Data), localtimestamp);
     v_n text := substring(v_maska FROM '<(N+)>');
     v_pre text;
     v_post text;

@@ -1,7 +1,8 @@
 -- The raw materials that the products received under a document code in a warehouse between two dates need: the
 -- received quantity of each product (receipt lines of those documents) through the component lines of its main
 -- recipe (line quantity / base quantity / yield), summed per material.
-CREATE OR REPLACE FUNCTION sp_ListaSurowcowDlaWyrobow(p_NrMag integer, p_KodDok integer, p_Od text, p_Do text)
+DROP FUNCTION IF EXISTS sp_ListaSurowcowDlaWyrobow(integer, integer, text, text);
+CREATE OR REPLACE FUNCTION sp_ListaSurowcowDlaWyrobow(p_NrMag integer, p_KodDok integer, p_Od date, p_Do date)
 RETURNS TABLE (Nazwa varchar, Indeks varchar, Ilosc numeric(15, 3), WK smallint)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
@@ -11,8 +12,8 @@ AS $$
           FROM tblDokTrans h
           JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID
          WHERE h.Nr_Mag = p_NrMag AND h.KodDok = p_KodDok
-           AND h.Data_wystawienia >= to_date(p_Od, 'YYYYMMDD')
-           AND h.Data_wystawienia < to_date(p_Do, 'YYYYMMDD') + 1
+           AND h.Data_wystawienia >= p_Od
+           AND h.Data_wystawienia < p_Do + 1
          GROUP BY l.WK, l.Indeks
     ),
     surowce AS (

@@ -67,7 +67,7 @@ BEGIN
         DELETE FROM tblDokTrans WHERE tblDokTrans.UID = v_dok;
         RETURN;
     END IF;
-    v_fa := sp_AutoCreateDokSprz(p_NrMag, p_Typ, v_dok, 0, to_char(p_DataWyst, 'YYYY-MM-DD'), to_char(p_DataSprz, 'YYYY-MM-DD'), p_SposobZaplaty,
+    v_fa := sp_AutoCreateDokSprz(p_NrMag, p_Typ, v_dok, 0, p_DataWyst, p_DataSprz, p_SposobZaplaty,
                                  coalesce(p_TerminDni, 0), NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, NULL);
     INSERT INTO tblFakturyCykliczne (IDOdbiorcy, NrMag, DataSprzedazy, UID_DokSprzedazy)
     VALUES (p_IDOdbiorcy, p_NrMag, p_DataSprz, v_fa);

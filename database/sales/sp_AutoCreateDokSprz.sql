@@ -2,12 +2,14 @@
 -- UID (the stock document's UID_DokSprzedazy names it too). The stock document must be an issue of a sale code
 -- without a sales document, and the kind must fit it: a correction kind only for a correction of a document of a
 -- kind it may correct (any correction kind for a period correction), "FaVat" never under a retail code, "FaDoPar"
--- never. The client is the stock document's. Dates come as text (the program's "dd-MM-yyyy" or ISO); an empty issue
--- date is today, an empty sale date the issue date. The document is numbered by the numbering trigger.
+-- never. The client is the stock document's. Dates come as dates; no issue date is today, no sale date the issue
+-- date. The document is numbered by the numbering trigger.
+DROP FUNCTION IF EXISTS sp_AutoCreateDokSprz(integer, text, text, integer, text, text, text, integer, text, text, text,
+                                             integer, text, text, text, integer, text);
 CREATE OR REPLACE FUNCTION sp_AutoCreateDokSprz(
-    p_NrMag integer, p_Typ text, p_UIDDokTrans text, p_Rezerwa integer, p_DataWystawienia text,
-    p_DataSprzedazy text, p_SposobZaplaty text, p_TerminDni integer, p_FaktureOdebral text, p_TowarOdebral text,
-    p_NrRej text, p_IDBanku integer, p_PrzyczynaKorekty text, p_Opis text, p_DataZaliczki text,
+    p_NrMag integer, p_Typ text, p_UIDDokTrans text, p_Rezerwa integer, p_DataWystawienia date,
+    p_DataSprzedazy date, p_SposobZaplaty text, p_TerminDni integer, p_FaktureOdebral text, p_TowarOdebral text,
+    p_NrRej text, p_IDBanku integer, p_PrzyczynaKorekty text, p_Opis text, p_DataZaliczki date,
     p_CentrumSprzedazy integer, p_OkresVAT text)
 RETURNS varchar
 LANGUAGE plpgsql
@@ -53,9 +55,9 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '22023',
             MESSAGE = 'Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży';
     END IF;
-    v_wyst := coalesce(Fn_DataZTekstu(p_DataWystawienia), current_date);
-    v_sprz := coalesce(Fn_DataZTekstu(p_DataSprzedazy), v_wyst);
-    v_zal := Fn_DataZTekstu(p_DataZaliczki);
+    v_wyst := coalesce(Fn_SprawdzDate(p_DataWystawienia), current_date);
+    v_sprz := coalesce(Fn_SprawdzDate(p_DataSprzedazy), v_wyst);
+    v_zal := Fn_SprawdzDate(p_DataZaliczki);
 
     INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, ZmienNaTyp, NrDokumentu, Prefix, Suffix, DataWystawienia,
                                  DataSprzedazy, OkresSprawVAT, IDOdbiorcy, DlaPlatnika, ID_CentraSprz, SposobZaplaty,

@@ -3,8 +3,9 @@
 -- another country than the warehouse and which carry a transaction code. They are summed by country, delivery terms,
 -- transaction, transport, goods code and country of origin; masses are whole kilograms and values whole zloty.
 -- Lines of items without a goods code cannot be declared: they come last, with lp 1, so that the printout shows them
--- and the declaration file stops before them. Declared positions have lp 0. Dates are "dd-MM-yyyy" texts.
-CREATE OR REPLACE FUNCTION rp_Intrastat(p_Co integer, p_NrMag text, p_DataOd text, p_DataDo text)
+-- and the declaration file stops before them. Declared positions have lp 0.
+DROP FUNCTION IF EXISTS rp_Intrastat(integer, text, text, text);
+CREATE OR REPLACE FUNCTION rp_Intrastat(p_Co integer, p_NrMag text, p_DataOd date, p_DataDo date)
 RETURNS TABLE (lp integer, Opis varchar, KodKraju varchar, KodWarunkowDostaw varchar, KodTransakcjiWew varchar,
                KodRodzajuTransportu varchar, KodPCN varchar, K1 varchar, K2 varchar, K3 varchar, K4 varchar,
                K5 varchar, K6 varchar, K7 varchar, K8 varchar, IDKrajuPochTowaru varchar, IloscKg numeric,
@@ -31,7 +32,7 @@ AS $$
           JOIN tblKartOp ko ON ko.WK = ds.WK AND ko.Indeks = ds.Indeks
           LEFT JOIN fksKodPCN pcn ON pcn.Kod = ko.KodPCN
          WHERE (nullif(btrim(p_NrMag), '') IS NULL OR dt.Nr_Mag = nullif(btrim(p_NrMag), '')::smallint)
-           AND dt.Data_wystawienia::date BETWEEN to_date(p_DataOd, 'DD-MM-YYYY') AND to_date(p_DataDo, 'DD-MM-YYYY')
+           AND dt.Data_wystawienia::date BETWEEN p_DataOd AND p_DataDo
            AND Fn_KierunekDok(kd.Rodzaj) = CASE WHEN p_Co = 1 THEN 'P' ELSE 'R' END
            AND coalesce(btrim(dt.KodTransakcjiWewn), '') <> ''
            AND coalesce(btrim(k.IDKraju), '') NOT IN ('', btrim(m.IDKraju))

@@ -1,7 +1,8 @@
 -- The totals of the monthly Intrastat declaration over the declared positions of rp_Intrastat (those with lp 0),
 -- always one row: the invoice value, the statistical value, the value printed without the special threshold and
 -- the number of positions.
-CREATE OR REPLACE FUNCTION rp_IntrastatOg(p_Co integer, p_NrMag text, p_DataOd text, p_DataDo text)
+DROP FUNCTION IF EXISTS rp_IntrastatOg(integer, text, text, text);
+CREATE OR REPLACE FUNCTION rp_IntrastatOg(p_Co integer, p_NrMag text, p_DataOd date, p_DataDo date)
 RETURNS TABLE (WartoscFo numeric, WartoscSo numeric, WartoscP numeric, Ilosc integer)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp

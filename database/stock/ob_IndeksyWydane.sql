@@ -1,7 +1,8 @@
 -- Adds to a stock document the items recorded as issued to its client that have not left on any document yet
 -- (tblKlienciIndeksyWydane without UID_DokTransSzcz), and records the new line on each, so they leave once.
 -- p_Od and p_Do are accepted for callers that bill a span of documents; p_Tryb is 1 for the water settlement.
-CREATE OR REPLACE FUNCTION ob_IndeksyWydane(p_NrMag integer, p_IDOdbiorcy integer, p_Od text, p_Do text,
+DROP FUNCTION IF EXISTS ob_IndeksyWydane(integer, integer, text, text, integer, text);
+CREATE OR REPLACE FUNCTION ob_IndeksyWydane(p_NrMag integer, p_IDOdbiorcy integer, p_Od date, p_Do date,
                                             p_Tryb integer, p_DokUID text)
 RETURNS integer
 LANGUAGE plpgsql
@@ -12,6 +13,8 @@ DECLARE
     v_w record;
     v_n integer := 0;
 BEGIN
+    PERFORM Fn_SprawdzDate(p_Od);
+    PERFORM Fn_SprawdzDate(p_Do);
     PERFORM sp_PrawoZapisu('tblKlienciIndeksyWydane');
     FOR v_w IN
         SELECT w.UID, w.WK, w.Indeks, w.Ilosc, w.Cena FROM tblKlienciIndeksyWydane w

@@ -4,7 +4,8 @@
 -- never stored without its bill. A settlement dated on or before the meter's previous reading is refused, as is a
 -- position the client has no valid standing item for, and a meter reading that is missing or lower than the last. p_Podliczniki, the part of the main meter's water that the
 -- sub-meters account for, must lie between 0 and the settled quantity plus the hot water.
-CREATE OR REPLACE FUNCTION ob_RozliczWode(p_DokUID text, p_IDOdbiorcy integer, p_DataPoprz text, p_DataDok text,
+DROP FUNCTION IF EXISTS ob_RozliczWode(text, integer, text, text, text, integer, numeric, numeric, numeric);
+CREATE OR REPLACE FUNCTION ob_RozliczWode(p_DokUID text, p_IDOdbiorcy integer, p_DataPoprz date, p_DataDok date,
                                           p_Indeks text, p_WK integer, p_Ilosc numeric, p_StanBiezacy numeric,
                                           p_Podliczniki numeric)
 RETURNS integer
@@ -13,9 +14,10 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_dok tblDokTrans := Fn_DokMagDoZmiany(p_DokUID);
-    v_data date := to_date(p_DataDok, 'YYYYMMDD');
+    v_data date := Fn_SprawdzDate(p_DataDok)::date;
     v_si tblKlienciStaleIndeksy;
 BEGIN
+    PERFORM Fn_SprawdzDate(p_DataPoprz);
     PERFORM sp_PrawoZapisu('tblKlienciStaleIndeksy');
     IF v_dok.IDOdbiorcy <> p_IDOdbiorcy THEN
         RAISE EXCEPTION USING ERRCODE = 'KV040', MESSAGE = 'Dokument należy do innego odbiorcy.';

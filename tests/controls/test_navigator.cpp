@@ -342,6 +342,12 @@ TEST_F(NavTest, CaptionsLayoutAndLanguageLabels) {
     EXPECT_EQ(btn("nbtnFirst")->x(), 352);
     EXPECT_EQ(btn("nbtnFirst")->width(), 48);
     EXPECT_EQ(btn("nbtnExit")->x(), 592);
+
+    // A message longer than its line is cut on screen; the pointer shows the whole of it.
+    const QString dlugi = QStringLiteral("Brak kodu dokumentu do szybkiej faktury w tym magazynie - dodaj go w oknie "
+                                         "\"Kody dokumentów\" (znacznik \"Szybka faktura\")");
+    nav->setText(dlugi);
+    EXPECT_EQ(nav->Frame()->MsgPan()->toolTip(), dlugi);
 }
 
 TEST_F(NavTest, RequeryKeepRowAndRefreshOnActivate) {

@@ -192,7 +192,7 @@ protected:
         a.uidDokTrans = kor;
         a.sposobZaplaty = QStringLiteral("przelew");
         a.terminDni = 14;
-        a.dataWystawienia = dmy(3, 20);
+        a.dataWystawienia = QDate(QDate::currentDate().year(), 3, 20);
         a.przyczynaKorekty = QStringLiteral("Zwrot");
         a.typ = QStringLiteral("FaKor");
         const QString uid = AutoCreateDokSprz(db(), a);

@@ -4,6 +4,7 @@
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
 #include "U_AnsiText.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
@@ -140,7 +141,7 @@ const QByteArray DispatchFile =
     "</IST>\r\n";
 
 TEST_F(IntrastatTest, ProceduresSumTheMonthByDirectionAndPutUncodedItemsLast) {
-    const QVariantList dispatch{0, QStringLiteral("1"), dmy(3, 1), dmy(3, 31)};
+    const QVariantList dispatch{0, QStringLiteral("1"), DateFromText(dmy(3, 1)), DateFromText(dmy(3, 31))};
     const DbRows p = db().callProc(QStringLiteral("rp_Intrastat"), dispatch);
     ASSERT_EQ(p.size(), 3);
     EXPECT_EQ(p[2].str(QStringLiteral("lp")), QStringLiteral("1"));
@@ -150,7 +151,7 @@ TEST_F(IntrastatTest, ProceduresSumTheMonthByDirectionAndPutUncodedItemsLast) {
     ASSERT_EQ(og.size(), 1);
     EXPECT_EQ(og[0].str(QStringLiteral("Ilosc")), QStringLiteral("2"));
 
-    const QVariantList arrival{1, QString(), dmy(3, 1), dmy(3, 31)};
+    const QVariantList arrival{1, QString(), DateFromText(dmy(3, 1)), DateFromText(dmy(3, 31))};
     const DbRows a = db().callProc(QStringLiteral("rp_Intrastat"), arrival);
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a[0].str(QStringLiteral("IloscKg")) + QLatin1Char('/') + a[0].str(QStringLiteral("WartoscF")),

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -310,6 +311,18 @@ TEST_F(KursyOkna, TheRatesWindowShowsOneYearAndDefaultsNewRates) {
     EXPECT_THROW(db().exec(QStringLiteral("SELECT sp_DodajKursWaluty('EUR', 'euro', '2/A', '2026-01-05', 4.2, "
                                           "'admin', 0)")),
                  EDatabaseError);
+}
+
+// A choice with nothing to choose from does not stand open empty: the user reads why and the window goes.
+TEST_F(KursyOkna, TheCurrencyChoiceClosesWhenTheTableCannotBeRead) {
+    http.set(QStringLiteral("/kursy/xml/a240.xml"), "<tabela_kursow><numer_tabeli>241</numer_tabeli><pozycja>");
+    QPointer<TF_WybierzWaluty> w = new TF_WybierzWaluty;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QTRY_VERIFY(w.isNull() || !w->isVisible());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(GetMsg(QStringLiteral("MSGBOX_9")))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("nie ma walut do wybrania"))) << boxes.first().toStdString();
 }
 
 TEST_F(KursyOkna, TheCurrencyChoiceSavesTheCheckedCodes) {

@@ -489,6 +489,11 @@ TEST_F(MasterTest, GroupPickerReadsAndWritesTheMask) {
     EXPECT_EQ(dict->DataSet()->recordCount(), 0) << "empty until a table is chosen";
     dict->WybierzTabele(QStringLiteral("Indeksy własne"));
     EXPECT_EQ(dict->DataSet()->recordCount(), 64);
+    // A weight is 2 to the power of its bit, the last one too, never shown negative.
+    dict->DataSet()->last();
+    EXPECT_EQ(dict->DataSet()->fieldByName(QStringLiteral("Waga")).displayText(),
+              QStringLiteral("9223372036854775808"));
+    dict->DataSet()->first();
     dict->Navigator()->BtnClick(navbEDIT);
     set(dict->DataSet(), "Opis", QStringLiteral("Promocja"));
     dict->Navigator()->BtnClick(navbUPDATE);
@@ -498,6 +503,11 @@ TEST_F(MasterTest, GroupPickerReadsAndWritesTheMask) {
     TF_SelectGrupy picker;
     picker.Ustaw(QStringLiteral("tblKartOp"), nullptr, false, 5);
     ASSERT_EQ(picker.Lista()->topLevelItemCount(), 64);
+    picker.resize(420, 520);
+    picker.show();
+    Shot(&picker, QStringLiteral("wybierz_grupy"));
+    Shot(dict.get(), QStringLiteral("grupy"));
+    EXPECT_EQ(picker.Lista()->topLevelItem(63)->text(2), QStringLiteral("9223372036854775808"));
     EXPECT_EQ(picker.Lista()->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(picker.Lista()->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(picker.Lista()->topLevelItem(2)->checkState(0), Qt::Checked);

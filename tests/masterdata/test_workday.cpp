@@ -185,18 +185,24 @@ TEST_F(WorkdayTest, PricesTakeTheDecimalCommaAndRefuseLettersOnce) {
     EXPECT_EQ(dialogs.size(), 1);
 }
 
-// A required field left empty is named as the window names it; the server's own wording stays in the log.
+// A required field left empty is named as the window names it, also one the list does not show (the assortment,
+// chosen with its button); the server's own wording stays in the log.
 TEST_F(WorkdayTest, ARequiredFieldLeftEmptyIsNamedInPolish) {
     auto w = open<TF_tbl_KartOp>();
     TDataSet* ds = w->KartOpDataSet();
-    w->Navigator()->BtnClick(navbEDIT);
-    ds->fieldByName(QStringLiteral("Nazwa")).clear();
-    w->Navigator()->BtnClick(navbUPDATE);
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(QStringLiteral("Pole: ") + ds->fieldByName(QStringLiteral("Nazwa")).label()))
-        << dialogs[0].toStdString();
-    EXPECT_FALSE(dialogs[0].contains(QStringLiteral("null value"))) << dialogs[0].toStdString();
-    EXPECT_FALSE(dialogs[0].contains(QStringLiteral("violates"))) << dialogs[0].toStdString();
+    for (const char* pole : {"Nazwa", "Asortyment"}) {
+        SCOPED_TRACE(pole);
+        dialogs.clear();
+        w->Navigator()->BtnClick(navbEDIT);
+        ds->fieldByName(QString::fromLatin1(pole)).clear();
+        w->Navigator()->BtnClick(navbUPDATE);
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(dialogs[0].endsWith(QStringLiteral("Pole: ") + QString::fromLatin1(pole)))
+            << dialogs[0].toStdString();
+        EXPECT_FALSE(dialogs[0].contains(QStringLiteral("null value"))) << dialogs[0].toStdString();
+        EXPECT_FALSE(dialogs[0].contains(QStringLiteral("violates"))) << dialogs[0].toStdString();
+        w->Navigator()->BtnClick(navbCANCEL);
+    }
 }
 
 TEST(NumbersTyped, TheDecimalCommaAndGroupingSpacesAreTakenMixedSeparatorsAreNot) {

@@ -200,6 +200,33 @@ TEST_F(BadValues, EveryWritingRoutineRefusesBadValuesInItsOwnWords) {
     EXPECT_EQ(stan(), przed);
 }
 
+// A date a login hands to a routine travels as a date: no routine a login may call takes an argument named as a date
+// (or as the bounds of a span) in text, which the server would read in its own format, not in the program's.
+TEST_F(BadValues, NoRoutineALoginCallsTakesADateAsText) {
+    const DbRows tekstowe = db().exec(QStringLiteral(R"SQL(
+        SELECT p.oid::regprocedure::text || ' ' || a.nazwa AS z
+          FROM pg_proc p
+         CROSS JOIN LATERAL unnest(coalesce(p.proallargtypes, p.proargtypes::oid[]), p.proargnames,
+                                   coalesce(p.proargmodes, array_fill('i'::"char", ARRAY[p.pronargs])))
+                   AS a(typ, nazwa, tryb)
+         WHERE p.pronamespace = 'public'::regnamespace
+           AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')
+           AND a.tryb IN ('i', 'b')
+           AND a.typ IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype, 'citext'::regtype)
+           AND lower(a.nazwa) ~ '^p_(data|dzien|dnia|od$|do$)'
+         ORDER BY 1)SQL"));
+    QStringList z;
+    for (const DbRow& r : tekstowe)
+        z << r.str(QStringLiteral("z"));
+    EXPECT_TRUE(z.isEmpty()) << z.join(QLatin1Char('\n')).toStdString();
+    // The sweep sees the routines that take their dates as dates.
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM pg_proc p WHERE p.pronamespace = "
+                                         "'public'::regnamespace AND 'date'::regtype = ANY (p.proargtypes::oid[]) "
+                                         "AND has_function_privilege('kalvero_uzytkownicy', p.oid, 'EXECUTE')"))
+                  .toInt(),
+              20);
+}
+
 // Every date and rate column of every table a login writes, written directly.
 TEST_F(BadValues, EveryDateAndRateColumnALoginWritesIsGuarded) {
     const QString przed = stan();

@@ -355,7 +355,7 @@ TEST_F(OrdersDb, OrderNumbersStayUniqueAndInTheirColumns) {
     auto c = login();
     const QString nowe = QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) "
                                         "VALUES (5, current_date, 1) RETURNING Nr");
-    const QString nowyNr = QStringLiteral("SELECT Fn_GenNrZam(?, 1, '20260105')");
+    const QString nowyNr = QStringLiteral("SELECT Fn_GenNrZam(?, 1, DATE '2026-01-05')");
     const QString zlec = QStringLiteral("SELECT * FROM sp_AutoCreateDokZlec(1, '{ZAM-1}', '{ZL-X}', 'ZP/X', '', "
                                         "?::date, ?::date, NULL, 'n')");
     const QString edi = QStringLiteral("SELECT sp_import_ZamDodajNaglowek(?, ?, '5900000000005', current_date, 1, "

@@ -3,6 +3,7 @@
 #include "FU_Preview.h"
 #include "FU_RepData.h"
 #include "PdfText.h"
+#include "ProgramHarness.h"
 #include "RU_Paragon.h"
 #include "U_Common.h"
 #include "U_Globals.h"
@@ -96,6 +97,7 @@ TEST_F(PreviewTest, PagingZoomSaveAndLoad) {
     TF_Preview w(two);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test::SaveScreenshot(&w, QStringLiteral("podglad_wydruku"));
     EXPECT_EQ(w.pageCount(), 2);
     auto* info = w.findChild<QLabel*>(QStringLiteral("labPageInfo"));
     EXPECT_EQ(info->text(), QStringLiteral("Strona 1 z 2"));

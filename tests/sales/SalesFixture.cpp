@@ -1,6 +1,7 @@
 #include "SalesFixture.h"
 
 #include "U_SalesDb.h"
+#include "U_TypedDate.h"
 
 #include <QDate>
 
@@ -97,7 +98,7 @@ TAutoDokSprz SalesTest::invoiceRequest(const QString& wz, const QString& date, i
     a.uidDokTrans = wz;
     a.sposobZaplaty = QStringLiteral("przelew");
     a.terminDni = 14;
-    a.dataWystawienia = date;
+    a.dataWystawienia = TypedDate(date);
     return a;
 }
 

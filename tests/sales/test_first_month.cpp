@@ -67,8 +67,8 @@ protected:
         a.nrMag = 1;
         a.typ = typ;
         a.uidDokTrans = dok;
-        a.dataWystawienia = polski(d);
-        a.dataSprzedazy = polski(d);
+        a.dataWystawienia = day(d);
+        a.dataSprzedazy = day(d);
         a.sposobZaplaty = sposob;
         a.terminDni = sposob == QLatin1String("przelew") ? 14 : 0;
         return a;

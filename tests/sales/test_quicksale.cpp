@@ -793,10 +793,14 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
     TF_SzybkaFaktura w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    wybierz(w, QStringLiteral("FaVat"), 5);
     auto* waluta = w.findChild<QComboBox*>(QStringLiteral("edWaluta"));
     auto* dzien = w.findChild<QComboBox*>(QStringLiteral("edWalutaDzien"));
     auto* panel = w.findChild<QWidget*>(QStringLiteral("WalutaPan"));
+    // No document, no currency: neither on opening nor with a client chosen.
+    EXPECT_EQ(waluta->currentText(), QString());
+    wybierz(w, QStringLiteral("FaVat"), 5);
+    ASSERT_TRUE(w.DokDataSet()->isEmpty());
+    EXPECT_EQ(waluta->currentText(), QString());
     const struct {
         const char* waluta;
         int kursow;
@@ -806,6 +810,7 @@ TEST_F(QuickSale, ForeignCurrencyTakesItsRateFromTheList) {
         w.NavDok()->BtnClick(navbADD);
         ASSERT_EQ(w.DokDataSet()->state(), DataSetState::Insert);
         EXPECT_FALSE(panel->isVisibleTo(&w));
+        EXPECT_EQ(waluta->currentText(), SysVars->WAL) << "a new document is in the home currency";
         const int i = waluta->findData(QString::fromLatin1(p.waluta));
         ASSERT_GE(i, 0) << p.waluta;
         waluta->setCurrentIndex(i);

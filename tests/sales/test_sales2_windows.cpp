@@ -317,7 +317,7 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     a.uidDokTrans = wz2;
     a.sposobZaplaty = QStringLiteral("przelew");
     a.terminDni = 14;
-    a.dataWystawienia = day(3, 3);
+    a.dataWystawienia = QDate::fromString(day(3, 3), Qt::ISODate);
     AutoCreateDokSprz(db(), a);
 
     PokazAnalizeKlienta(5);

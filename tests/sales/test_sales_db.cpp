@@ -248,7 +248,7 @@ TEST_F(SalesTest, CorrectionOfQuantityAndPrice) {
     a.uidDokTrans = kor;
     a.sposobZaplaty = QStringLiteral("przelew");
     a.terminDni = 14;
-    a.dataWystawienia = QDate::fromString(day(7, 2), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+    a.dataWystawienia = QDate::fromString(day(7, 2), Qt::ISODate);
     a.przyczynaKorekty = QStringLiteral("Zwrot i rabat");
     a.typ = QStringLiteral("KorPar");
     refused([&] { AutoCreateDokSprz(db(), a); }, QStringLiteral("KV021")); // KorPar does not correct FaVat

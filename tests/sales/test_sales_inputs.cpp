@@ -34,11 +34,13 @@ TEST_F(SalesTest, TypedDatesAreDatesOrRefused) {
     }
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Fn_DataZTekstu('')")).isNull());
 
-    // A sales document made from a stock document with such a date is refused, not dated today.
+    // A sales document made from a stock document takes its dates as dates: one outside the years a document may
+    // carry is refused, not stored and not dated today.
     const QString wz = issue(5, day(3, 10));
     saleLine(wz, QStringLiteral("V23"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("12.30"),
              QStringLiteral("23"));
-    TAutoDokSprz a = invoiceRequest(wz, QStringLiteral("31-02-2026"));
+    TAutoDokSprz a = invoiceRequest(wz);
+    a.dataWystawienia = QDate(1899, 12, 31);
     EXPECT_THROW(AutoCreateDokSprz(db(), a), EDatabaseError);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 0);
 }

@@ -289,6 +289,8 @@ void TZorv_DBNav::setText(const QString& t) {
         return;
     m_text = t;
     m_frame->MsgPan()->setText(t);
+    // A message longer than the line is cut on screen: the pointer shows the whole of it.
+    m_frame->MsgPan()->setToolTip(t);
     m_frame->MsgPan()->repaint();
 }
 

@@ -183,7 +183,12 @@ bool ReadIntrastatData(DbConnection& c, const TIntrastatParams& p, int currentMa
         c.exec(QStringLiteral("SELECT NazwaFirmy, Ulica, Kod_Pocztowy, Miasto, NIP, Regon, Telefon, Fax, EMAIL "
                               "FROM tslMagazyn WHERE Nr_Mag = ?"),
                {nrMag});
-    const QVariantList args{p.Typ() == QLatin1String("P") ? 1 : 0, p.NrMag.trimmed(), p.DataOd, p.DataDo};
+    // The period reaches the procedures as dates; a bound that is no date reads nothing.
+    const QDate od = DateFromText(p.DataOd.trimmed());
+    const QDate doDnia = DateFromText(p.DataDo.trimmed());
+    if (!od.isValid() || !doDnia.isValid())
+        return false;
+    const QVariantList args{p.Typ() == QLatin1String("P") ? 1 : 0, p.NrMag.trimmed(), od, doDnia};
     const DbRows suma = c.callProc(QStringLiteral("rp_IntrastatOg"), args);
     out.pozycje = c.callProc(QStringLiteral("rp_Intrastat"), args);
     out.firma = firma.isEmpty() ? DbRow() : firma.first();

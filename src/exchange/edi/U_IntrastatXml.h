@@ -12,7 +12,7 @@ class TMyVarItems;
 
 // The parameters of the Intrastat declaration as the parameter window hands them over, with what follows from them.
 struct TIntrastatParams {
-    QString DataOd; // "dd-MM-yyyy", as given: the procedures take it as text
+    QString DataOd; // "dd-MM-yyyy", as the parameter window gives it; the procedures get it as a date
     QString DataDo;
     QString NrMag; // empty: every warehouse for the procedures, the current one for the firm's data
     int TypDekl = 1;

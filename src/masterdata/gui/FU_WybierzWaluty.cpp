@@ -70,8 +70,11 @@ void TF_WybierzWaluty::PobierzListeKursow() {
     const QStringList wybrane = WybraneZUstawienia(
         SysVars ? SysVars->GetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane")) : QString());
     m_lista->clear();
+    // Without a table (a table without currencies fails the download too) there is nothing to choose: the user is
+    // told why and the window closes rather than stand empty.
     if (!m_kw.Pobierz()) {
-        PokazBladPobierania(m_kw, this);
+        PokazBladPobierania(m_kw, this, QStringLiteral("Bez tabeli kursów nie ma walut do wybrania."));
+        CloseWindow();
         return;
     }
     for (const TZorv_Waluta& w : m_kw.Dane.Waluty) {

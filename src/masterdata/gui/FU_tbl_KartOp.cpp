@@ -79,6 +79,13 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
                    {QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
                     QStringLiteral("VAT"), QStringLiteral("Asortyment"), QStringLiteral("Kod kreskowy")},
                    {3, 12, 20, 5, 4, 16, 13});
+    // The assortment is chosen with its button, not typed, and the list shows its name: a refusal still names it
+    // as the window does.
+    DataSet()->addFieldSetup([](TDataSet& d) {
+        for (const char* f : {"Asortyment", "AsortymentNazwa", "AsortNamePath"})
+            if (TField* pole = d.findField(QString::fromLatin1(f)); pole && pole->DisplayLabel.isEmpty())
+                pole->DisplayLabel = QStringLiteral("Asortyment");
+    });
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_hdi = new TDataSet(c, this);
     m_hdi->setSQL(QStringLiteral("select * from Fn_TypyDokHDI()"));

@@ -20,6 +20,14 @@
 
 namespace kalvero {
 
+namespace {
+// A bit's weight as the user reads it: 2 to the power of its number. The column keeps bit 63 as the most negative
+// 64-bit value, which is what the sum needs, but shown that way it would read as a negative weight.
+QString WagaTekst(qint64 waga) {
+    return QString::number(static_cast<quint64>(waga));
+}
+} // namespace
+
 TF_tsl_Grupy::TF_tsl_Grupy(QWidget* parent)
     : TMDWindow(QStringLiteral("F_tsl_Grupy"), QStringLiteral("GRUPY"), parent) {
     m_tabela = new QComboBox(this);
@@ -36,6 +44,11 @@ TF_tsl_Grupy::TF_tsl_Grupy(QWidget* parent)
     Build(QStringLiteral("tsl_Grupy"));
     SetGridColumns({QStringLiteral("NrBitu"), QStringLiteral("Opis"), QStringLiteral("Waga")},
                    {QStringLiteral("Nr"), QStringLiteral("Opis"), QStringLiteral("Waga")});
+    if (TDataSet* ds = DataSet())
+        ds->addFieldSetup([](TDataSet& d) {
+            if (TField* waga = d.findField(QStringLiteral("Waga")))
+                waga->OnGetText = [](const TField& f) { return f.isNull() ? QString() : WagaTekst(f.asInteger()); };
+        });
     MDRow(PanelLayout(), 0, 0, QStringLiteral("Opis"), MDEdit(Panel(), QStringLiteral("Opis"), Source(), 30, true));
     Navigator()->setButtons(AllNavButtons & ~TZorvNavButtons((1u << navbADD) | (1u << navbDELETE)));
     resize(480, 560);
@@ -90,8 +103,8 @@ void TF_SelectGrupy::Ustaw(const QString& tabela, TDataSet* ds, bool zPola, qint
     m_lista->clear();
     for (const DbRow& r : rows) {
         const int bit = int(r.integer(QStringLiteral("NrBitu")));
-        auto* it = new QTreeWidgetItem(
-            m_lista, {QString::number(bit), r.str(QStringLiteral("Opis")), r.str(QStringLiteral("Waga"))});
+        auto* it = new QTreeWidgetItem(m_lista, {QString::number(bit), r.str(QStringLiteral("Opis")),
+                                                 WagaTekst(r.integer(QStringLiteral("Waga")))});
         it->setData(2, Qt::UserRole, r.integer(QStringLiteral("Waga")));
         it->setCheckState(0, GrupyMask::Bit(maska, bit) ? Qt::Checked : Qt::Unchecked);
     }

@@ -50,7 +50,7 @@ void etykieta(const QString& text) {
 
 } // namespace
 
-void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner) {
+void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner, const QString& skutek) {
     using W = TZorv_KursyWalut::Wynik;
     QString text;
     switch (kw.OstatniWynik()) {
@@ -71,6 +71,8 @@ void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner) {
     }
     if (!kw.OpisBledu().isEmpty())
         text += QLatin1Char('\n') + kw.OpisBledu();
+    if (!skutek.isEmpty())
+        text += QStringLiteral("\n\n") + skutek;
     ShowWarningBox(owner ? owner : (F_MDI ? static_cast<QWidget*>(F_MDI) : nullptr),
                    QStringLiteral("Kalvero Magazynowy"), text);
 }
@@ -90,8 +92,6 @@ bool AktualizujKursyWalut_pobierz() {
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_16")));
         WybraneWaluty() = WybraneZUstawienia(
             SysVars ? SysVars->GetValueT(QStringLiteral("WalDoPob"), QStringLiteral("wybrane")) : QString());
-        if (WybraneWaluty().isEmpty())
-            PokazWybierzWaluty();
         etykieta(GetMsg(QStringLiteral("MSGTXT_17b")));
         SetStatusText(GetMsg(QStringLiteral("MSGTXT_17")));
         TZorv_KursyWalut& kw = KW();
@@ -122,6 +122,10 @@ bool AktualizujKursyWalut_pobierz() {
             });
             if (F_MDI)
                 F_MDI->RepaintBackground();
+            // With no currency chosen yet the choice opens once there is a table to choose from: after a failed
+            // download it would stand empty.
+            if (WybraneWaluty().isEmpty())
+                PokazWybierzWaluty();
             result = true;
         }
     } catch (...) {

@@ -26,8 +26,9 @@ QStringList& WybraneWaluty();
 // window whose "Przerwij" stops it. Returns false at once while a run is under way; false when the download or
 // the storing failed (the user has been told why).
 bool AktualizujKursyWalut_pobierz();
-// Tells the user why a download failed (nothing for a successful one).
-void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner = nullptr);
+// Tells the user why a download failed (nothing for a successful one), followed by `skutek` when given: what the
+// failure means where it happened.
+void PokazBladPobierania(const TZorv_KursyWalut& kw, QWidget* owner = nullptr, const QString& skutek = {});
 // Paints the last downloaded table's chosen rates at the top left of the desktop.
 void RysujKursyWalut(QPainter& p, const QSize& area);
 // Opens the currency choice.

@@ -1,4 +1,5 @@
 #include "U_ProdukcjaDb.h"
+#include "U_DateArg.h"
 #include "U_SysExceptions.h"
 
 #include <QJsonArray>
@@ -51,8 +52,7 @@ TBoundSql DokumentyPozycji(const QString& zlecenieUID, int wk, const QString& in
 QString NowyNrZlecenia(DbConnection& c, const QString& maska, int nrMag, const QDate& dzis) {
     QVariant v;
     if (!maska.trimmed().isEmpty())
-        v = c.scalar(QStringLiteral("SELECT Fn_GenNrZam(?, ?, ?)"),
-                     {maska.trimmed(), nrMag, dzis.toString(QStringLiteral("yyyyMMdd"))});
+        v = c.scalar(QStringLiteral("SELECT Fn_GenNrZam(?, ?, ?)"), {maska.trimmed(), nrMag, DateArg(dzis)});
     else
         v = c.scalar(QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen ORDER BY Aktualizacja DESC LIMIT 1"));
     return v.isNull() ? QStringLiteral("Nr 1") : v.toString();
@@ -198,9 +198,7 @@ DbRows PozycjeDlaZlecenia(DbConnection& c, const QString& zlecenieUID, int wk, c
 }
 
 DbRows SurowceDlaWyrobow(DbConnection& c, int nrMag, int kodDok, const QDate& od, const QDate& doDnia) {
-    return c.callProc(
-        QStringLiteral("sp_ListaSurowcowDlaWyrobow"),
-        {nrMag, kodDok, od.toString(QStringLiteral("yyyyMMdd")), doDnia.toString(QStringLiteral("yyyyMMdd"))});
+    return c.callProc(QStringLiteral("sp_ListaSurowcowDlaWyrobow"), {nrMag, kodDok, DateArg(od), DateArg(doDnia)});
 }
 
 QString OpisIndeksu(DbConnection& c, int wk, const QString& indeks) {

@@ -1,5 +1,6 @@
 #include "U_SalesDb.h"
 
+#include "U_DateArg.h"
 #include "U_DateText.h"
 #include "U_MyDB.h"
 #include "U_SalesKinds.h"
@@ -128,9 +129,9 @@ QString KolejnyNrIdent(DbConnection& c) {
 QString AutoCreateDokSprz(DbConnection& c, const TAutoDokSprz& a) {
     return c
         .scalar(QStringLiteral("SELECT sp_AutoCreateDokSprz(?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {a.nrMag, a.typ, a.uidDokTrans, a.dataWystawienia, a.dataSprzedazy, a.sposobZaplaty, a.terminDni,
-                 a.faktureOdebral, a.towarOdebral, a.nrRej, a.idBanku, a.przyczynaKorekty, a.opis, a.dataZaliczki,
-                 a.centrumSprzedazy, a.okresVat})
+                {a.nrMag, a.typ, a.uidDokTrans, DateArg(a.dataWystawienia), DateArg(a.dataSprzedazy), a.sposobZaplaty,
+                 a.terminDni, a.faktureOdebral, a.towarOdebral, a.nrRej, a.idBanku, a.przyczynaKorekty, a.opis,
+                 DateArg(a.dataZaliczki), a.centrumSprzedazy, a.okresVat})
         .toString();
 }
 

@@ -77,7 +77,7 @@ struct TAutoDokSprz {
     int nrMag = 0;
     QString typ;
     QString uidDokTrans;
-    QString dataWystawienia, dataSprzedazy, dataZaliczki; // "dd-MM-yyyy" or empty
+    QDate dataWystawienia, dataSprzedazy, dataZaliczki; // a null date: none given
     QString sposobZaplaty;
     int terminDni = 0;
     QString faktureOdebral, towarOdebral, nrRej;

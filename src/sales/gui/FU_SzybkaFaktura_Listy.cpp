@@ -82,6 +82,12 @@ QComboBox* TF_SzybkaFaktura::poleListy(QWidget* parent, const QString& name, TDa
             f->setValue(t.isEmpty() ? QVariant() : QVariant(t));
     };
     link->setDataSource(ds);
+    // The first entry put into an empty list becomes the combo's text; the field's value (none before a document
+    // exists) is what must show.
+    connect(cb->model(), &QAbstractItemModel::rowsInserted, cb, [link] {
+        if (link->OnDataChange)
+            link->OnDataChange();
+    });
     connect(cb, &QComboBox::activated, cb, [cb, link](int i) {
         TField* f = link->field();
         if (f && link->editing()) {

@@ -43,15 +43,15 @@ QString kindCode(const QString& text) {
     return {};
 }
 
-// A date typed as "dd-MM-yyyy" normalised; empty when nothing was typed (the mask alone), nullopt when the text is
-// no date (31-02-2026, year 0): such a date is refused, never left to default to today.
-std::optional<QString> normDate(const QString& text) {
+// A date typed as "dd-MM-yyyy"; a null date when nothing was typed (the mask alone), nullopt when the text is no
+// date (31-02-2026, year 0): such a date is refused, never left to default to today.
+std::optional<QDate> normDate(const QString& text) {
     if (QString(text).remove(QLatin1Char('-')).remove(QLatin1Char('_')).trimmed().isEmpty())
-        return QString();
+        return QDate();
     const QDate d = DateFromText(text.trimmed());
     if (!d.isValid() || d.year() < 1900)
         return std::nullopt;
-    return DateText(d);
+    return d;
 }
 
 QLineEdit* dateEdit(const QString& name) {
@@ -262,7 +262,7 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     a.uidDokTrans = m_dokTrans;
     for (auto [pole, cel] : {std::pair{m_edWyst, &a.dataWystawienia}, std::pair{m_edSprz, &a.dataSprzedazy},
                              std::pair{m_edZal, &a.dataZaliczki}}) {
-        const std::optional<QString> data = normDate(pole->text());
+        const std::optional<QDate> data = normDate(pole->text());
         if (!data) {
             m_status->setText(QStringLiteral("\"%1\" nie jest poprawną datą.").arg(pole->text().trimmed()));
             PlaySoundCode(QStringLiteral("8"));

@@ -1,5 +1,7 @@
 #include "U_StockOpsDb.h"
 
+#include "U_DateArg.h"
+
 namespace kalvero::StockOpsDb {
 
 namespace {
@@ -196,14 +198,13 @@ std::optional<DbRow> StalyIndeksKlienta(DbConnection& c, int idOdbiorcy, int wk,
 void RozliczWode(DbConnection& c, const QString& dokUid, int idOdbiorcy, const QDate& poprzednie, const QDate& dataDok,
                  int wk, const TPozycjaWody& p) {
     c.exec(QStringLiteral("SELECT ob_RozliczWode(?, ?, ?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric)"),
-           {dokUid, idOdbiorcy, poprzednie.toString(QStringLiteral("yyyyMMdd")),
-            dataDok.toString(QStringLiteral("yyyyMMdd")), p.indeks, wk, Liczba(p.ilosc), Liczba(p.stan),
+           {dokUid, idOdbiorcy, DateArg(poprzednie), DateArg(dataDok), p.indeks, wk, Liczba(p.ilosc), Liczba(p.stan),
             Liczba(p.podliczniki)});
 }
 
 int TworzWzCykliczna(DbConnection& c, int nrMag, int idOdbiorcy, const QDate& dataDok, const QString& dokUid) {
     const DbRows r = c.exec(QStringLiteral("SELECT ob_TworzWzCykliczna(?, ?, NULL, NULL, ?, ?) AS n"),
-                            {nrMag, idOdbiorcy, dataDok.toString(QStringLiteral("yyyyMMdd")), dokUid});
+                            {nrMag, idOdbiorcy, DateArg(dataDok), dokUid});
     return r.isEmpty() ? 0 : int(r.first().integer(QStringLiteral("n")));
 }
 
