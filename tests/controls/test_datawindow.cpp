@@ -119,8 +119,8 @@ TEST_F(DataWindowTest, ColumnSetUpSurvivesEveryReRead) {
     const int width = w.Grid()->columnWidth(1);
     EXPECT_GE(width, QFontMetrics(w.Grid()->font()).horizontalAdvance(QStringLiteral("0000-00-00")));
 
-    // The window's own set-up over the module's: a column shown, a caption changed.
-    w.SetColumns(w.ds, {{"Symbol", "Rok"}, {"NumeracjaCiagla", "Ciągła"}});
+    // The window's own set-up over the module's: a column shown, a caption and an alignment changed.
+    w.SetColumns(w.ds, {{"Symbol", "Rok", 0, {}, false, Qt::AlignHCenter}, {"NumeracjaCiagla", "Ciągła"}});
     const QStringList mine = {QStringLiteral("Rok"),          QStringLiteral("Data od"),  QStringLiteral("Data do"),
                               QStringLiteral("Data blokady"), QStringLiteral("Domyślny"), QStringLiteral("Ciągła")};
     EXPECT_EQ(w.titles(), mine);
@@ -128,6 +128,7 @@ TEST_F(DataWindowTest, ColumnSetUpSurvivesEveryReRead) {
         w.ds->requery();
         EXPECT_EQ(w.titles(), mine) << round;
         EXPECT_EQ(w.Grid()->columnWidth(1), width) << round;
+        EXPECT_EQ(w.ds->fieldByName(QStringLiteral("Symbol")).Alignment, Qt::AlignHCenter) << round;
     }
     w.ds->close();
     w.ds->open();

@@ -1,5 +1,6 @@
 #include "FU_Dialog.h"
 #include "TestDb.h"
+#include "U_FieldColumns.h"
 #include "U_WheelAsArrows.h"
 #include "ZorvDBEditListBox.h"
 #include "ZorvFormatedEdit.h"
@@ -9,7 +10,9 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 using namespace kalvero;
@@ -371,4 +374,62 @@ TEST(WheelAsArrows, TheWheelPressesArrowsInTheFocusedControlWhileItsOwnerLives) 
     turnWheel(&other, 120);
     EXPECT_EQ(other.wheels, 1);
     EXPECT_EQ(focused.up, 1);
+}
+
+// A plain grid takes its columns from the same set-up as a dataset grid, whichever widget shows them: titles (the
+// field's name when there is no caption, none when there is neither), the field kept with each title, a width in
+// pixels as given, one in characters never narrower than its title, hidden columns hidden.
+TEST(FieldColumns, PlainGridsAreLaidOutFromTheFieldSetUp) {
+    const QList<FieldSetup> columns = {
+        FieldSetup::InPixels({}, {}, 40),
+        {QStringLiteral("Kwota"), QStringLiteral("Zapłacono"), 12, QStringLiteral("0.00")},
+        {QStringLiteral("Lp"), {}, 1},
+        {QStringLiteral("UID"), {}, 0, {}, true},
+        {QStringLiteral("Data"), QStringLiteral("Data"), 10, QStringLiteral("dd-mm-yyyy"), false, Qt::AlignHCenter},
+    };
+    QTableWidget table;
+    QTreeWidget tree;
+    LayOutColumns(&table, columns);
+    LayOutColumns(&tree, columns);
+    const struct {
+        const char* name;
+        QHeaderView* header;
+        QAbstractItemModel* model;
+    } grids[] = {{"table", table.horizontalHeader(), table.model()}, {"tree", tree.header(), tree.model()}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.name);
+        ASSERT_EQ(g.model->columnCount(), columns.size());
+        QStringList titles, fields;
+        for (int c = 0; c < columns.size(); ++c) {
+            titles << g.model->headerData(c, Qt::Horizontal).toString();
+            fields << g.model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        }
+        EXPECT_EQ(titles, (QStringList{"", "Zapłacono", "Lp", "UID", "Data"}));
+        EXPECT_EQ(fields, (QStringList{"", "Kwota", "Lp", "UID", "Data"}));
+        EXPECT_EQ(g.header->sectionSize(0), 40);
+        const int charW = QFontMetrics(table.font()).horizontalAdvance(QLatin1Char('0'));
+        EXPECT_EQ(g.header->sectionSize(1),
+                  qMax(12 * charW + 10, g.header->fontMetrics().horizontalAdvance(QStringLiteral("Zapłacono")) + 16));
+        EXPECT_GT(g.header->sectionSize(2), g.header->fontMetrics().horizontalAdvance(QStringLiteral("Lp")))
+            << "a one-character column still shows its title";
+        EXPECT_EQ(QList<bool>({g.header->isSectionHidden(0), g.header->isSectionHidden(3)}),
+                  QList<bool>({false, true}));
+    }
+    // A second layout replaces the first: a column shown again, the count cut.
+    LayOutColumns(&table, {columns[3]});
+    EXPECT_EQ(table.columnCount(), 1);
+    LayOutColumns(&table, {{QStringLiteral("UID")}});
+    EXPECT_FALSE(table.isColumnHidden(0));
+    // A cell stands as its column says; a number column without a word to the right.
+    const struct {
+        FieldSetup column;
+        int alignment; // 0: none, the grid's own
+    } cells[] = {{columns[1], int(Qt::AlignRight | Qt::AlignVCenter)},
+                 {columns[4], int(Qt::AlignHCenter | Qt::AlignVCenter)},
+                 {columns[2], 0}};
+    for (const auto& c : cells) {
+        std::unique_ptr<QTableWidgetItem> item(ColumnItem(c.column, QStringLiteral("x")));
+        EXPECT_EQ(item->text(), QStringLiteral("x"));
+        EXPECT_EQ(int(item->textAlignment()), c.alignment) << c.column.field.toStdString();
+    }
 }

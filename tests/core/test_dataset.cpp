@@ -1,6 +1,7 @@
 #include "TestDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
+#include "U_MyDB.h"
 
 #include <QAbstractItemModelTester>
 #include <cstdio>
@@ -690,6 +691,32 @@ TEST(FormatFieldValue, NumbersTakeDigitsAndDecimalsFromTheFormat) {
         EXPECT_EQ(FormatFieldValue(QString::fromLatin1(c.value), c.kind, QString::fromLatin1(c.format)),
                   QString::fromLatin1(c.expected))
             << c.value << " " << c.format;
+}
+
+// A plain grid's cell shows its value as a dataset grid's column of the same set-up would: by the format for numbers
+// and dates, as it is otherwise; numbers stand to the right.
+TEST(ColumnText, AValueShowsByItsColumnsFormat) {
+    const QDate day(2026, 3, 1);
+    const struct Case {
+        const char* format;
+        QVariant value;
+        const char* expected;
+        bool number;
+    } cases[] = {
+        {"0.00", QStringLiteral("1234.5"), "1234,50", true},
+        {"#,##0.00", QStringLiteral("1234.5"), "1.234,50", true},
+        {"0.000", QStringLiteral("-0.5"), "-0,500", true},
+        {"0.00", QVariant(), "", true},
+        {"dd-mm-yyyy", day, "01-03-2026", false},
+        {"dd-mm-yyyy", QDateTime(day, QTime(23, 59)), "01-03-2026", false},
+        {"", QStringLiteral(" 12.50 "), " 12.50 ", false},
+        {"", QVariant(), "", false},
+    };
+    for (const Case& c : cases) {
+        const FieldSetup column(QStringLiteral("Pole"), {}, 0, QString::fromLatin1(c.format));
+        EXPECT_EQ(ColumnText(column, c.value), QString::fromLatin1(c.expected)) << c.format << " " << c.expected;
+        EXPECT_EQ(IsNumberColumn(column), c.number) << c.format;
+    }
 }
 
 // A typed text holding a NUL character, whichever way it travels (a statement's value, a dataset's saved row or

@@ -485,11 +485,16 @@ TEST_F(DokExtrasTest, ItemWindowStockPageOpensTheDocumentsOfItsLines) {
         int rodzaj;
     } dokumenty[] = {{3, 0, wz, 2},
                      {5, 0, sql(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {pz}), 1}};
+    // The order a document was written for shows beside it.
+    db().exec(QStringLiteral("UPDATE tblDokTrans SET Zamowienie = 'ZAM/7'"));
     for (const auto& d : dokumenty) {
         SCOPED_TRACE(d.linia);
         if (d.linia != 3)
             linie->setCurrentRow(d.linia);
         ASSERT_GT(tabela->rowCount(), d.row);
+        if (d.linia == 5) {
+            EXPECT_EQ(komorka(d.row, QStringLiteral("Zamówienie")), QStringLiteral("ZAM/7"));
+        }
         emit tabela->cellDoubleClicked(d.row, 0);
         auto* dok = qobject_cast<TF_DokList*>(FindOpenForm(QStringLiteral("TF_DokList")));
         ASSERT_TRUE(dok);

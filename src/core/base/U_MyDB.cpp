@@ -232,8 +232,23 @@ void ApplyFieldSetup(TDataSet& ds, const QList<FieldSetup>& fields, bool listedO
             f->DisplayWidth = s.width;
         if (!s.format.isEmpty())
             f->DisplayFormat = s.format;
+        if (s.align)
+            f->Alignment = s.align;
         f->Visible = !s.hidden;
     }
+}
+
+bool IsNumberColumn(const FieldSetup& column) {
+    const QString f = column.format.section(QLatin1Char(';'), 0, 0);
+    return !f.isEmpty() && std::all_of(f.begin(), f.end(), [](QChar c) { return QStringLiteral("0#,.").contains(c); });
+}
+
+QString ColumnText(const FieldSetup& column, const QVariant& value) {
+    if (IsNumberColumn(column))
+        return FormatFieldValue(value, FieldKind::Decimal, column.format);
+    if (column.format.contains(QLatin1String("yy")))
+        return FormatFieldValue(value, FieldKind::Date, column.format);
+    return value.isNull() ? QString() : value.toString();
 }
 
 TMyDB::TMyDB(QObject* parent) : QObject(parent) {

@@ -32,15 +32,24 @@ struct MyDBFeedback {
     std::function<void(const QString& text)> errorDialog; // kind 1, Zamknij, silent, modal
 };
 
-// How one field of a dataset shows in grids: set up again on every open and re-read of the dataset.
+// How one field of a dataset shows in grids: set up again on every open and re-read of the dataset. The plain
+// grids that windows fill from rows themselves are laid out from the same rows.
 struct FieldSetup {
-    FieldSetup(QString f = {}, QString c = {}, int w = 0, QString fmt = {}, bool h = false)
-        : field(std::move(f)), caption(std::move(c)), width(w), format(std::move(fmt)), hidden(h) {}
+    FieldSetup(QString f = {}, QString c = {}, int w = 0, QString fmt = {}, bool h = false, Qt::Alignment a = {})
+        : field(std::move(f)), caption(std::move(c)), width(w), format(std::move(fmt)), hidden(h), align(a) {}
+    // A column whose width is given in pixels (the pickers' grids are laid out to the pixel).
+    static FieldSetup InPixels(QString f, QString c, int px, QString fmt = {}) {
+        FieldSetup s(std::move(f), std::move(c), 0, std::move(fmt));
+        s.pixels = px;
+        return s;
+    }
     QString field;
     QString caption; // the column title; the field name when empty
     int width = 0;   // in characters; 0: chosen from the type
     QString format;  // display format ("000", "0.00", "dd-mm-yyyy")
     bool hidden = false;
+    Qt::Alignment align; // none: chosen from the type (numbers to the right)
+    int pixels = 0;      // a width in pixels, taken before `width`; 0: none
 };
 
 // One row of the data module's table of datasets: a table or a query over the one connection, its design
@@ -75,6 +84,10 @@ QList<DataSetDef> DataSetDefs();                       // in registration order
 
 // Applies a field set-up to the open dataset's fields.
 void ApplyFieldSetup(TDataSet& ds, const QList<FieldSetup>& fields, bool listedOnly);
+// A value as a column of that set-up shows it: numbers and dates by its format, anything else as it is.
+QString ColumnText(const FieldSetup& column, const QVariant& value);
+// Whether the column's format is a number's ("0.00", "#,##0.000"): such columns stand to the right.
+bool IsNumberColumn(const FieldSetup& column);
 
 // The data module: owns the program's one connection and the datasets every window shares.
 class TMyDB : public QObject {

@@ -411,12 +411,12 @@ void TF_Cennik::PobierzDetale() {
     const QString indeks = m_ds->fieldByName(QStringLiteral("KartaIndeks")).asString();
     Guarded([&] {
         FillTable(m_detale, DostawyIndeksu(Conn(), G().CurrentMag, wk, indeks, false),
-                  {{QStringLiteral("StanObecny"), QStringLiteral("Stan obecny"), QStringLiteral("0.000")},
-                   {QStringLiteral("CenaDostawy"), QStringLiteral("Cena dostawy"), QStringLiteral("0.00")},
-                   {QStringLiteral("DataDostawy"), QStringLiteral("Data dostawy"), QStringLiteral("dd-mm-yyyy")},
-                   {QStringLiteral("SymbolDostawcy"), QStringLiteral("Id dostawcy"), QString()},
-                   {QStringLiteral("NazwaDostawcy"), QStringLiteral("NazwaDostawcy"), QString()},
-                   {QStringLiteral("BilansOtwarcia"), QStringLiteral("Bilans otwarcia"), QStringLiteral("0.000")}});
+                  {{QStringLiteral("StanObecny"), QStringLiteral("Stan obecny"), 0, QStringLiteral("0.000")},
+                   {QStringLiteral("CenaDostawy"), QStringLiteral("Cena dostawy"), 0, QStringLiteral("0.00")},
+                   {QStringLiteral("DataDostawy"), QStringLiteral("Data dostawy"), 0, QStringLiteral("dd-mm-yyyy")},
+                   {QStringLiteral("SymbolDostawcy"), QStringLiteral("Id dostawcy")},
+                   {QStringLiteral("NazwaDostawcy"), QStringLiteral("NazwaDostawcy")},
+                   {QStringLiteral("BilansOtwarcia"), QStringLiteral("Bilans otwarcia"), 0, QStringLiteral("0.000")}});
         const Currency p = SredniProcentMarzy(Conn(), m_ds->fieldByName(QStringLiteral("LiczycWStu")).asBoolean(), wk,
                                               indeks, m_ds->fieldByName(QStringLiteral("CenaZbytuNetto")).asCurrency());
         m_procent->setText(FormatDecimal(p, 2));

@@ -66,15 +66,15 @@ void TF_RozwiniecieReceptury::Wczytaj() {
         if (!rows.isEmpty())
             m_status->setText(QStringLiteral("OK"));
         FillTable(m_grid, rows,
-                  {{QStringLiteral("Poziom"), QStringLiteral("Poziom"), QString()},
-                   {QStringLiteral("WKMat"), QStringLiteral("WK"), QString()},
-                   {QStringLiteral("IndeksMat"), QStringLiteral("Indeks"), QString()},
-                   {QStringLiteral("IloscJM"), QStringLiteral("Ilość"), QStringLiteral("0.000")},
-                   {QStringLiteral("IloscKG"), QStringLiteral("Ilość (kg)"), QStringLiteral("0.000")},
-                   {QStringLiteral("NaIlosc"), QStringLiteral("Na ilość"), QStringLiteral("0.000")},
-                   {QStringLiteral("CenaZakupu"), QStringLiteral("Cena zak."), QStringLiteral("0.00")},
-                   {QStringLiteral("IDDostawcy"), QStringLiteral("ID Dost."), QString()},
-                   {QStringLiteral("Stan"), QStringLiteral("Stan"), QStringLiteral("0.000")}});
+                  {{QStringLiteral("Poziom"), QStringLiteral("Poziom")},
+                   {QStringLiteral("WKMat"), QStringLiteral("WK")},
+                   {QStringLiteral("IndeksMat"), QStringLiteral("Indeks")},
+                   {QStringLiteral("IloscJM"), QStringLiteral("Ilość"), 0, QStringLiteral("0.000")},
+                   {QStringLiteral("IloscKG"), QStringLiteral("Ilość (kg)"), 0, QStringLiteral("0.000")},
+                   {QStringLiteral("NaIlosc"), QStringLiteral("Na ilość"), 0, QStringLiteral("0.000")},
+                   {QStringLiteral("CenaZakupu"), QStringLiteral("Cena zak."), 0, QStringLiteral("0.00")},
+                   {QStringLiteral("IDDostawcy"), QStringLiteral("ID Dost.")},
+                   {QStringLiteral("Stan"), QStringLiteral("Stan"), 0, QStringLiteral("0.000")}});
         // The level shows as an indent of the material's code.
         for (int r = 0; r < m_grid->rowCount(); ++r)
             if (auto* it = m_grid->item(r, 2))

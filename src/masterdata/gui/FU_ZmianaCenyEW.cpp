@@ -185,8 +185,8 @@ void TF_ZmianaCenyEW::OdswiezInformacje() {
             m_ostData->setText(DateText(ost->date(QStringLiteral("Data_Wystawienia"))));
         }
         FillTable(m_historia, HistoriaCenIndeksu(Conn(), G().CurrentMag, wk, indeks),
-                  {{QStringLiteral("Data"), QStringLiteral("Data"), QStringLiteral("dd-mm-yyyy")},
-                   {QStringLiteral("Cena"), QStringLiteral("Cena"), QStringLiteral("0.00")}});
+                  {{QStringLiteral("Data"), QStringLiteral("Data"), 0, QStringLiteral("dd-mm-yyyy")},
+                   {QStringLiteral("Cena"), QStringLiteral("Cena"), 0, QStringLiteral("0.00")}});
         const auto n = NazwaIndeksu(Conn(), wk, indeks);
         m_nazwa->setText(n ? n->nazwa : QString());
     });

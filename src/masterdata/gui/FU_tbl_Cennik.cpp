@@ -337,14 +337,14 @@ void TF_tbl_Cennik::pokazInformacjeIndeksu() {
     });
     setStatus(QStringLiteral("OK"));
     Guarded([&] {
-        FillTable(m_dostawy,
-                  DostawyIndeksuCennika(Conn(),
-                                        m_allMags->isChecked() ? std::nullopt : std::optional<int>(G().CurrentMag), wk,
-                                        indeks, G().MetodaRozchodu == 2),
-                  {{QStringLiteral("Data_Wystawienia"), QStringLiteral("Data dostawy"), QStringLiteral("dd-mm-yyyy")},
-                   {QStringLiteral("Nr_Mag"), QStringLiteral("Nr magazynu"), QString()},
-                   {QStringLiteral("Stan"), QStringLiteral("Stan dostawy"), QStringLiteral("0.000")},
-                   {QStringLiteral("CenaZakupu"), QStringLiteral("Cena dostawy"), QStringLiteral("0.00")}});
+        FillTable(
+            m_dostawy,
+            DostawyIndeksuCennika(Conn(), m_allMags->isChecked() ? std::nullopt : std::optional<int>(G().CurrentMag),
+                                  wk, indeks, G().MetodaRozchodu == 2),
+            {{QStringLiteral("Data_Wystawienia"), QStringLiteral("Data dostawy"), 0, QStringLiteral("dd-mm-yyyy")},
+             {QStringLiteral("Nr_Mag"), QStringLiteral("Nr magazynu")},
+             {QStringLiteral("Stan"), QStringLiteral("Stan dostawy"), 0, QStringLiteral("0.000")},
+             {QStringLiteral("CenaZakupu"), QStringLiteral("Cena dostawy"), 0, QStringLiteral("0.00")}});
     });
 }
 

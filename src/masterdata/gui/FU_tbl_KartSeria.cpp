@@ -233,9 +233,9 @@ void TF_tbl_KartSeria::WybierzDokument(const QString& uid) {
         Guarded([&] {
             const DbRows rows = KartSeriaLinie(Conn(), uid);
             FillTable(m_linie, rows,
-                      {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa Indeksu"), QString()},
-                       {QStringLiteral("Cena"), QStringLiteral("Cena"), QStringLiteral("0.00")},
-                       {QStringLiteral("Opis"), QStringLiteral("Opis"), QString()}});
+                      {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa Indeksu")},
+                       {QStringLiteral("Cena"), QStringLiteral("Cena"), 0, QStringLiteral("0.00")},
+                       {QStringLiteral("Opis"), QStringLiteral("Opis")}});
             for (int r = 0; r < rows.size(); ++r) {
                 if (!m_linie->item(r, 0))
                     m_linie->setItem(r, 0, new QTableWidgetItem);

@@ -4,7 +4,7 @@
 #include "U_CenyDb.h"
 #include "U_DataSet.h"
 #include "U_DataWindow.h"
-#include "U_DateText.h"
+#include "U_FieldColumns.h"
 #include "U_Languages.h"
 #include "U_MyDB.h"
 #include "U_SysVars.h"
@@ -23,38 +23,14 @@ TDataSource* MakeListSource(QObject* owner, const QString& sql, const QVariantLi
     return src;
 }
 
-void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabeli>& columns) {
+void FillTable(QTableWidget* table, const DbRows& rows, const QList<FieldSetup>& columns) {
     table->clear();
-    table->setColumnCount(int(columns.size()));
+    LayOutColumns(table, columns);
     table->setRowCount(int(rows.size()));
-    QStringList headers;
-    for (const KolumnaTabeli& k : columns)
-        headers << k.caption;
-    table->setHorizontalHeaderLabels(headers);
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns.size(); ++c) {
-            const KolumnaTabeli& k = columns[c];
-            if (!rows[r].has(k.field))
-                continue;
-            const QVariant v = rows[r].value(k.field);
-            QString text;
-            if (v.isNull())
-                text = QString();
-            else if (k.format == QLatin1String("dd-mm-yyyy"))
-                text = DateText(v.toDateTime().date());
-            else if (k.format.startsWith(QLatin1String("0.")))
-                // The program's decimal comma, as every other number the windows show.
-                text = Currency::fromVariant(v)
-                           .value_or(Currency())
-                           .toFixed(int(k.format.size()) - 2)
-                           .replace(QLatin1Char('.'), QLatin1Char(','));
-            else
-                text = v.toString();
-            auto* item = new QTableWidgetItem(text);
-            if (k.format.startsWith(QLatin1String("0.")))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, c, item);
-        }
+        for (int c = 0; c < columns.size(); ++c)
+            if (rows[r].has(columns[c].field))
+                table->setItem(r, c, ColumnItem(columns[c], ColumnText(columns[c], rows[r].value(columns[c].field))));
     table->resizeColumnsToContents();
 }
 

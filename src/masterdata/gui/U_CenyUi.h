@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_MyDB.h"
 
 #include <QPair>
 #include <QString>
@@ -22,11 +23,8 @@ class TDataWindow;
 
 // A window's own read-only list over a fixed statement (a look-up's rows), opened at once; owned by `owner`.
 TDataSource* MakeListSource(QObject* owner, const QString& sql, const QVariantList& params = {});
-// Fills a plain table with rows: one column per (field, caption); money and quantities shown as formatted.
-struct KolumnaTabeli {
-    QString field, caption, format; // format: "0.00", "0.000", "dd-mm-yyyy" or empty
-};
-void FillTable(QTableWidget* table, const DbRows& rows, const QList<KolumnaTabeli>& columns);
+// Fills a plain table with rows, its columns laid out from `columns` and sized to their contents.
+void FillTable(QTableWidget* table, const DbRows& rows, const QList<FieldSetup>& columns);
 // The home currency's code.
 QString WalutaKrajowa();
 // Changes made outside the navigator ask first: a read-only user gets "MSGBOX_2" and false.

@@ -56,10 +56,10 @@ const char* const kLinie[] = {"wg dostaw",
                               "wg kartoteki terminów ważności",
                               "wg kartoteki serii"};
 
-// Columns of format "h" are read but not shown.
-QList<KolumnaTabeli> kolumny(int linia) {
+// Columns without a caption are read but not shown.
+QList<FieldSetup> kolumny(int linia) {
     auto k = [](const char* f, const char* c, const char* fmt = "") {
-        return KolumnaTabeli{QString::fromLatin1(f), QString::fromUtf8(c), QString::fromLatin1(fmt)};
+        return FieldSetup(QString::fromUtf8(f), QString::fromUtf8(c), 0, QString::fromLatin1(fmt), !*c);
     };
     switch (linia) {
     case 0:
@@ -83,8 +83,8 @@ QList<KolumnaTabeli> kolumny(int linia) {
                 k("SymbolKontrahenta", "ID klienta"),
                 k("NazwaKontrahenta", "Nazwa klienta"),
                 k("IloscKL", "Ilość klienta", "0.000"),
-                k("DokTransUID", "", "h"),
-                k("Rodzaj", "", "h"),
+                k("DokTransUID", ""),
+                k("Rodzaj", ""),
                 k("Zamówienie", "Zamówienie")};
     case 2:
         return {k("Lp", "Lp"),
@@ -93,18 +93,18 @@ QList<KolumnaTabeli> kolumny(int linia) {
                 k("Przychod", "Przychód", "0.000"),
                 k("Rozchod", "Rozchód", "0.000"),
                 k("Koniec", "Koniec", "0.000"),
-                k("Mies", "", "h"),
-                k("Rok", "", "h")};
+                k("Mies", ""),
+                k("Rok", "")};
     case 3:
-        return {k("UID", "", "h"),
+        return {k("UID", ""),
                 k("Symbol", "Symbol"),
                 k("KodDok", "Kod dok."),
                 k("Nr_dokum", "Nr dokumentu"),
                 k("Data_wystawienia", "Data wystawienia", "dd-mm-yyyy"),
                 k("Przychod", "Przychód", "0.000"),
                 k("Rozchod", "Rozchód", "0.000"),
-                k("DokTransUID", "", "h"),
-                k("Rodzaj", "", "h")};
+                k("DokTransUID", ""),
+                k("Rodzaj", "")};
     case 4:
         return {k("Nr_Mag", "Nr magazynu"), k("MagNazwa", "Nazwa magazynu"), k("Stan", "Stan", "0.000")};
     case 6:
@@ -112,8 +112,8 @@ QList<KolumnaTabeli> kolumny(int linia) {
     case 7:
         return {k("Termin", "Termin", "dd-mm-yyyy"), k("Stan", "Stan", "0.000")};
     case 8:
-        return {k("DokTransUID", "", "h"),
-                k("Rodzaj", "", "h"),
+        return {k("DokTransUID", ""),
+                k("Rodzaj", ""),
                 k("KodDok", "Kod dok."),
                 k("Nr_dokum", "Nr dokumentu"),
                 k("NrSeryjnyWlasny", "Nr seryjny"),
@@ -390,14 +390,12 @@ void TKartOpPages::pokazSzczegoly(int linia) {
     }
     okres.mies = m_mies;
     okres.rok = m_rok;
-    const QList<KolumnaTabeli> cols = kolumny(linia);
+    const QList<FieldSetup> cols = kolumny(linia);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunOptional(QStringLiteral("TKartOpPages.PobierzSzczegolyIndeksu"), [&] {
         FillTable(m_details, SzczegolyIndeksu(Conn(), linia, G().CurrentMag, WK(), Indeks(), okres), cols);
     });
     QApplication::restoreOverrideCursor();
-    for (int c = 0; c < cols.size(); ++c)
-        m_details->setColumnHidden(c, cols[c].format == QLatin1String("h"));
     m_details->resizeColumnsToContents();
     m_details->setSortingEnabled(true);
     m_dodaj->setVisible(linia == 6);
@@ -408,7 +406,7 @@ void TKartOpPages::pokazSzczegoly(int linia) {
 }
 
 QString TKartOpPages::komorka(int row, const QString& field) const {
-    const QList<KolumnaTabeli> cols = kolumny(m_linia);
+    const QList<FieldSetup> cols = kolumny(m_linia);
     for (int c = 0; c < cols.size(); ++c)
         if (cols[c].field == field) {
             const QTableWidgetItem* it = m_details->item(row, c);

@@ -4,6 +4,7 @@
 #include "FU_Search.h"
 #include "U_Currency.h"
 #include "U_DbError.h"
+#include "U_FieldColumns.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MainConnection.h"
@@ -29,33 +30,36 @@ namespace kalvero {
 
 namespace {
 
-// Modes as bits: 1 own order into a receipt, 2 customer order into an issue, 4 production order into a document.
-struct TKolumna {
-    const char* pole;
-    const char* tytul;
-    int szerokosc;
+// The grid's columns. Modes as bits: 1 own order into a receipt, 2 customer order into an issue, 4 production order
+// into a document; a mode shows the columns whose `tryby` hold its bit and lets the user type over those whose
+// `edycja` do. The first column, of no field, is the row's tick.
+struct TKolumnaTrybow {
+    FieldSetup kolumna;
     int tryby;
-    int edycja;  // the modes in which the column may be typed over
-    int miejsca; // decimals of a number column, -1 text
+    int edycja;
 };
-const TKolumna kKolumny[] = {{"Wyb", "", 24, 7, 7, -1},
-                             {"WK", "WK", 30, 7, 0, -1},
-                             {"Indeks", "Indeks", 110, 7, 0, -1},
-                             {"IndeksKlienta", "Indeks klienta", 110, 2, 0, -1},
-                             {"Nazwa", "Nazwa", 180, 7, 0, -1},
-                             {"JM", "JM", 36, 7, 0, -1},
-                             {"IlZam", "Zamówiono", 70, 3, 0, 3},
-                             {"IlZreal", "Zrealizowano", 70, 3, 0, 3},
-                             {"IlZlec", "Zlecono", 70, 4, 0, 3},
-                             {"Pozostalo", "Pozostało", 70, 6, 0, 3},
-                             {"DoPrzyjecia", "Do przyjęcia", 70, 7, 7, 3},
-                             {"Stan", "Stan", 70, 6, 0, 3},
-                             {"CenaReal", "Cena real.", 70, 7, 7, 2},
-                             {"Waluta", "Wal", 36, 4, 4, -1},
-                             {"VAT", "VAT", 36, 7, 0, -1},
-                             {"NRZlec", "Do zlecenia", 110, 1, 0, -1},
-                             {"NrZlecenia", "Nr zlecenia", 110, 4, 0, -1},
-                             {"Pozycja", "Poz. zam.", 60, 2, 2, -1}};
+const QString kIlosc = QStringLiteral("0.000");
+const QString kCena = QStringLiteral("0.00");
+const TKolumnaTrybow kKolumny[] = {
+    {FieldSetup::InPixels({}, {}, 24), 7, 7},
+    {FieldSetup::InPixels(QStringLiteral("WK"), QStringLiteral("WK"), 30), 7, 0},
+    {FieldSetup::InPixels(QStringLiteral("Indeks"), QStringLiteral("Indeks"), 110), 7, 0},
+    {FieldSetup::InPixels(QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks klienta"), 110), 2, 0},
+    {FieldSetup::InPixels(QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 180), 7, 0},
+    {FieldSetup::InPixels(QStringLiteral("JM"), QStringLiteral("JM"), 36), 7, 0},
+    {FieldSetup::InPixels(QStringLiteral("IlZam"), QStringLiteral("Zamówiono"), 70, kIlosc), 3, 0},
+    {FieldSetup::InPixels(QStringLiteral("IlZreal"), QStringLiteral("Zrealizowano"), 70, kIlosc), 3, 0},
+    {FieldSetup::InPixels(QStringLiteral("IlZlec"), QStringLiteral("Zlecono"), 70, kIlosc), 4, 0},
+    {FieldSetup::InPixels(QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 70, kIlosc), 6, 0},
+    {FieldSetup::InPixels(QStringLiteral("DoPrzyjecia"), QStringLiteral("Do przyjęcia"), 70, kIlosc), 7, 7},
+    {FieldSetup::InPixels(QStringLiteral("Stan"), QStringLiteral("Stan"), 70, kIlosc), 6, 0},
+    {FieldSetup::InPixels(QStringLiteral("CenaReal"), QStringLiteral("Cena real."), 70, kCena), 7, 7},
+    {FieldSetup::InPixels(QStringLiteral("Waluta"), QStringLiteral("Wal"), 36), 4, 4},
+    {FieldSetup::InPixels(QStringLiteral("VAT"), QStringLiteral("VAT"), 36), 7, 0},
+    {FieldSetup::InPixels(QStringLiteral("NRZlec"), QStringLiteral("Do zlecenia"), 110), 1, 0},
+    {FieldSetup::InPixels(QStringLiteral("NrZlecenia"), QStringLiteral("Nr zlecenia"), 110), 4, 0},
+    {FieldSetup::InPixels(QStringLiteral("Pozycja"), QStringLiteral("Poz. zam."), 60), 2, 2},
+};
 
 const QString kSekcja = QStringLiteral("Config");
 const QString kKodWZ = QStringLiteral("KodWZDokZam");
@@ -171,7 +175,7 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
 
 int TF_SelectPozDoDok::Kolumna(const QString& pole) const {
     for (int i = 0; i < m_kolumny.size(); ++i)
-        if (QLatin1String(kKolumny[m_kolumny[i]].pole) == pole)
+        if (kKolumny[m_kolumny[i]].kolumna.field == pole)
             return i;
     return -1;
 }
@@ -273,45 +277,42 @@ void TF_SelectPozDoDok::Odswiez() {
         return;
     const int bit = 1 << m_tryb;
     m_kolumny.clear();
-    QStringList tytuly;
+    QList<FieldSetup> kolumny;
     for (int i = 0; i < int(std::size(kKolumny)); ++i) {
         if (!(kKolumny[i].tryby & bit))
             continue;
         m_kolumny << i;
-        const bool doWydania = QLatin1String(kKolumny[i].pole) == QLatin1String("DoPrzyjecia") &&
-                               (m_tryb == 1 || (m_tryb == 2 && m_kierunekZlec != 1));
-        tytuly << (doWydania ? QStringLiteral("Do wydania") : QString::fromUtf8(kKolumny[i].tytul));
+        kolumny << kKolumny[i].kolumna;
+        if (kolumny.last().field == QLatin1String("DoPrzyjecia") &&
+            (m_tryb == 1 || (m_tryb == 2 && m_kierunekZlec != 1)))
+            kolumny.last().caption = QStringLiteral("Do wydania");
     }
     m_grid->setRowCount(0);
-    m_grid->setColumnCount(int(m_kolumny.size()));
-    m_grid->setHorizontalHeaderLabels(tytuly);
+    LayOutColumns(m_grid, kolumny);
     m_grid->setRowCount(int(rows.size()));
-    for (int c = 0; c < m_kolumny.size(); ++c)
-        m_grid->setColumnWidth(c, kKolumny[m_kolumny[c]].szerokosc);
     for (int r = 0; r < rows.size(); ++r) {
         const DbRow& row = rows[r];
-        for (int c = 0; c < m_kolumny.size(); ++c) {
-            const TKolumna& k = kKolumny[m_kolumny[c]];
-            QString pole = QString::fromLatin1(k.pole);
-            if (m_tryb == 1 && pole == QLatin1String("DoPrzyjecia"))
-                pole = QStringLiteral("DoWydania");
-            auto* it = new QTableWidgetItem;
+        for (int c = 0; c < kolumny.size(); ++c) {
+            const FieldSetup& k = kolumny[c];
             if (c == 0) {
-                it->setCheckState(row.boolean(pole) ? Qt::Checked : Qt::Unchecked);
+                auto* it = new QTableWidgetItem;
+                it->setCheckState(row.boolean(QStringLiteral("Wyb")) ? Qt::Checked : Qt::Unchecked);
                 it->setData(Qt::UserRole, row.has(QStringLiteral("UID")) ? row.str(QStringLiteral("UID")) : QString());
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            } else {
-                it->setText(k.miejsca >= 0
-                                ? ZamowieniaDb::ZPrzecinkiem(row.money(pole).value_or(Currency()).toFixed(k.miejsca))
-                                : row.str(pole));
-                if (k.miejsca >= 0)
-                    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                const bool edycja = k.edycja & bit;
-                it->setFlags(edycja ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (edycja && pole != QLatin1String("Waluta"))
-                    it->setBackground(QColor(Qt::yellow));
+                m_grid->setItem(r, c, it);
+                continue;
             }
+            QString pole = k.field;
+            if (m_tryb == 1 && pole == QLatin1String("DoPrzyjecia"))
+                pole = QStringLiteral("DoWydania");
+            // A number the row lacks shows as nought: it is typed over from there.
+            QTableWidgetItem* it = ColumnItem(
+                k, IsNumberColumn(k) ? ColumnText(k, row.money(pole).value_or(Currency()).toString()) : row.str(pole));
+            const bool edycja = kKolumny[m_kolumny[c]].edycja & bit;
+            it->setFlags(edycja ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (edycja && pole != QLatin1String("Waluta"))
+                it->setBackground(QColor(Qt::yellow));
             m_grid->setItem(r, c, it);
         }
     }

@@ -1,6 +1,6 @@
 #include "FU_SelectPozDoZam.h"
-#include "U_DecimalText.h"
 
+#include "U_FieldColumns.h"
 #include "U_Globals.h"
 #include "U_GridExport.h"
 #include "U_MainConnection.h"
@@ -19,21 +19,18 @@ namespace kalvero {
 
 namespace {
 
-struct TKolumna {
-    const char* pole;
-    const char* tytul;
-    int szerokosc;
-};
-const TKolumna kKolumny[] = {{"Zam", "", 24},
-                             {"Poziom", "Poz", 40},
-                             {"WKmat", "WK", 30},
-                             {"IndeksMat", "Indeks", 100},
-                             {"Nazwa", "Nazwa", 200},
-                             {"IloscJM", "Ilość", 70},
-                             {"JM", "JM", 40},
-                             {"Stan", "Stan", 70},
-                             {"IDDostawcy", "ID Dostawcy", 70},
-                             {"CenaZakupu", "Ost. cena zak.", 80}};
+// The first column, of no field, is the row's tick.
+const QList<FieldSetup> kKolumny = {
+    FieldSetup::InPixels({}, {}, 24),
+    FieldSetup::InPixels(QStringLiteral("Poziom"), QStringLiteral("Poz"), 40),
+    FieldSetup::InPixels(QStringLiteral("WKmat"), QStringLiteral("WK"), 30),
+    FieldSetup::InPixels(QStringLiteral("IndeksMat"), QStringLiteral("Indeks"), 100),
+    FieldSetup::InPixels(QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 200),
+    FieldSetup::InPixels(QStringLiteral("IloscJM"), QStringLiteral("Ilość"), 70, QStringLiteral("0.000")),
+    FieldSetup::InPixels(QStringLiteral("JM"), QStringLiteral("JM"), 40),
+    FieldSetup::InPixels(QStringLiteral("Stan"), QStringLiteral("Stan"), 70, QStringLiteral("0.000")),
+    FieldSetup::InPixels(QStringLiteral("IDDostawcy"), QStringLiteral("ID Dostawcy"), 70),
+    FieldSetup::InPixels(QStringLiteral("CenaZakupu"), QStringLiteral("Ost. cena zak."), 80, QStringLiteral("0.00"))};
 
 } // namespace
 
@@ -55,13 +52,7 @@ TF_SelectPozDoZam::TF_SelectPozDoZam(QWidget* parent)
     auto* odswiez = PickerButton("btnOdswiez", QStringLiteral("&Odśwież"));
     auto* zam = PickerButton("btnZamowienie", QStringLiteral("Zamówienie tow./mater."));
     m_grid = BuildPickerBody(v, {QStringLiteral("dbgPozycje"), {odswiez}, {zam}, [this] { ZapiszDoCSV(); }});
-    m_grid->setColumnCount(int(std::size(kKolumny)));
-    QStringList tytuly;
-    for (const TKolumna& k : kKolumny)
-        tytuly << QString::fromUtf8(k.tytul);
-    m_grid->setHorizontalHeaderLabels(tytuly);
-    for (int i = 0; i < int(std::size(kKolumny)); ++i)
-        m_grid->setColumnWidth(i, kKolumny[i].szerokosc);
+    LayOutColumns(m_grid, kKolumny);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     zam->setEnabled(bool(ZamowTowary()));
@@ -103,22 +94,19 @@ void TF_SelectPozDoZam::Odswiez() {
     for (int r = 0; r < rows.size(); ++r) {
         const DbRow& row = rows[r];
         const QString rec = row.str(QStringLiteral("Rec"));
-        for (int c = 0; c < int(std::size(kKolumny)); ++c) {
-            auto* it = new QTableWidgetItem;
-            const QString pole = QString::fromLatin1(kKolumny[c].pole);
+        for (int c = 0; c < kKolumny.size(); ++c) {
+            const FieldSetup& k = kKolumny[c];
+            QTableWidgetItem* it;
             if (c == 0) {
+                it = new QTableWidgetItem;
                 it->setCheckState(row.boolean(QStringLiteral("Zam")) ? Qt::Checked : Qt::Unchecked);
                 it->setData(Qt::UserRole, rec);
-            } else if (pole == QLatin1String("IloscJM") || pole == QLatin1String("Stan")) {
-                it->setText(FormatDecimal(row.money(pole).value_or(Currency()), 3));
-                it->setData(Qt::UserRole, row.str(pole));
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            } else if (pole == QLatin1String("CenaZakupu")) {
-                it->setText(FormatDecimal(row.money(pole).value_or(Currency()), 2));
-                it->setData(Qt::UserRole, row.str(pole));
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            } else if (IsNumberColumn(k)) {
+                // The figure as read is kept beside the one shown.
+                it = ColumnItem(k, ColumnText(k, row.money(k.field).value_or(Currency()).toString()));
+                it->setData(Qt::UserRole, row.str(k.field));
             } else {
-                it->setText(row.str(pole));
+                it = ColumnItem(k, row.str(k.field));
             }
             if (!rec.isEmpty())
                 it->setForeground(QColor(0xFF, 0x80, 0x80)); // the colour 8421631 of made materials

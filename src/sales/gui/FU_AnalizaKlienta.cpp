@@ -128,12 +128,12 @@ void TF_AnalizaKlienta::Wczytaj() {
     WypelnijSiatke(
         m_nalez, nal,
         {{QStringLiteral("Napis"), QStringLiteral("Dokument"), 18},
-         {QStringLiteral("Typ"), QStringLiteral("Typ"), 8, Qt::AlignHCenter},
-         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, Qt::AlignHCenter, TKolumna::Date},
-         {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, Qt::AlignHCenter, TKolumna::Date},
-         {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 12, Qt::AlignRight, TKolumna::Money},
-         {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, Qt::AlignRight, TKolumna::Money},
-         {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 12, Qt::AlignRight, TKolumna::Money}});
+         {QStringLiteral("Typ"), QStringLiteral("Typ"), 8, {}, false, Qt::AlignHCenter},
+         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kData, false, Qt::AlignHCenter},
+         {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, kData, false, Qt::AlignHCenter},
+         {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 12, kKwota, false, Qt::AlignRight},
+         {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, kKwota, false, Qt::AlignRight},
+         {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 12, kKwota, false, Qt::AlignRight}});
     // The closing total row stands out from the documents.
     for (int r = 0; r < m_nalez->rowCount(); ++r)
         if (WartoscWiersza(m_nalez, r, QStringLiteral("Napis")).toString() == QLatin1String("Razem"))
@@ -153,23 +153,23 @@ void TF_AnalizaKlienta::Wczytaj() {
     const DbRows zam = ZamowieniaOdbiorcy(c, G().CurrentMag, IDOdbiorcy);
     WypelnijSiatke(m_zam, zam,
                    {{QStringLiteral("Nr"), QStringLiteral("Numer zamówienia"), 20},
-                    {QStringLiteral("Data"), QStringLiteral("Z dnia"), 10, Qt::AlignHCenter, TKolumna::Date},
-                    {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, Qt::AlignHCenter, TKolumna::Date},
-                    {QStringLiteral("SumaZamowien"), QStringLiteral("Wartość"), 16, Qt::AlignRight, TKolumna::Money},
+                    {QStringLiteral("Data"), QStringLiteral("Z dnia"), 10, kData, false, Qt::AlignHCenter},
+                    {QStringLiteral("DataReal"), QStringLiteral("Data real."), 10, kData, false, Qt::AlignHCenter},
+                    {QStringLiteral("SumaZamowien"), QStringLiteral("Wartość"), 16, kKwota, false, Qt::AlignRight},
                     {QStringLiteral("WalutaZamowien"), QStringLiteral("Wal"), 4}});
     m_wartoscZam->setText(
         FormatDecimal(suma(zam, [](const DbRow& r) { return r.money(QStringLiteral("SumaZamowien")); }), 2));
     const DbRows zlec = ZleceniaOdbiorcy(c, G().CurrentMag, IDOdbiorcy);
     auto kw = [](const char* f, const char* l) {
-        return TKolumna{QString::fromLatin1(f), QString::fromUtf8(l), 16, Qt::AlignRight, TKolumna::Money};
+        return FieldSetup(QString::fromLatin1(f), QString::fromUtf8(l), 16, kKwota, false, Qt::AlignRight);
     };
     WypelnijSiatke(
         m_zlec, zlec,
         {{QStringLiteral("NrZlecenia"), QStringLiteral("Numer zlecenia"), 20},
-         {QStringLiteral("Nazwa"), QStringLiteral("Nazwa zlec."), 30, Qt::AlignHCenter},
-         {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozp."), 10, Qt::AlignHCenter, TKolumna::Date},
-         {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zak."), 10, Qt::AlignHCenter, TKolumna::Date},
-         {QStringLiteral("DataRealizacji"), QStringLiteral("Data zreal."), 10, Qt::AlignHCenter, TKolumna::Date},
+         {QStringLiteral("Nazwa"), QStringLiteral("Nazwa zlec."), 30, {}, false, Qt::AlignHCenter},
+         {QStringLiteral("DataRozpoczecia"), QStringLiteral("Data rozp."), 10, kData, false, Qt::AlignHCenter},
+         {QStringLiteral("DataZakonczenia"), QStringLiteral("Data zak."), 10, kData, false, Qt::AlignHCenter},
+         {QStringLiteral("DataRealizacji"), QStringLiteral("Data zreal."), 10, kData, false, Qt::AlignHCenter},
          {QStringLiteral("Waluta"), QStringLiteral("Wal"), 4},
          kw("WartoscZlecenia", "Wartość zlec."),
          kw("WartoscPW", "Wartość PW zlec."),

@@ -43,80 +43,49 @@ void dbState(int state) {
 }
 
 const QString kMoney = QStringLiteral("#,##0.00");
-
-// The layouts of the list by source: (field, title, width, format, hidden) and the alignment of each field.
-struct Kolumna {
-    const char* field;
-    const char* title;
-    int width;
-    Qt::Alignment align;
-    bool money;
-    bool hidden;
-};
+const QString kDate = QLatin1String(kDateFormat);
 constexpr Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight, C = Qt::AlignHCenter;
-const Kolumna kKalvero[] = {{"Lp", "", 0, R, false, true},
-                            {"Typ", "Typ dokumentu", 10, L, false, false},
-                            {"Napis", "Opis", 28, L, false, false},
-                            {"DataF", "Data faktury", 10, C, false, false},
-                            {"TerminZ", "Termin zapłaty", 10, C, false, false},
-                            {"KwotaFakt", "Kwota faktury", 16, R, false, false},
-                            {"Waluta", "Waluta", 6, C, false, false},
-                            {"KwotaZapl", "Zapłacono", 16, R, true, false},
-                            {"Pozostalo", "Pozostało", 16, R, true, false},
-                            {"Odbiorca", "Odbiorca", 10, R, false, false}};
-const Kolumna kVeltrum[] = {{"Lp", "", 0, R, false, true},
-                            {"Napis", "Opis", 0, L, false, false},
-                            {"DataF", "Data faktury", 10, C, false, false},
-                            {"DniF", "Dni do zapłaty", 8, R, false, false},
-                            {"KwotaWn", "Kwota Wn", 16, R, true, false},
-                            {"KwotaMa", "Kwota Ma", 16, R, true, false},
-                            {"DataZ", "Data zapłaty", 10, C, false, false},
-                            {"PrzetermDni", "Przeterminowane dni", 8, R, false, false},
-                            {"NrDowodu", "Nr dowodu", 8, L, false, false},
-                            {"NrPaczki", "Nr paczki", 4, L, false, false},
-                            {"Konto", "Konto", 18, L, false, false}};
-const Kolumna kBrantel[] = {{"Faktura", "Faktura", 20, L, false, false},
-                            {"DataWystawienia", "Data wystawienia", 10, C, false, false},
-                            {"TerminZaplaty", "Termin zapłaty", 10, C, false, false},
-                            {"DataZaplaty", "Data zapłaty", 10, C, false, false},
-                            {"Wn", "Kwota Wn", 16, R, true, false},
-                            {"Ma", "Kwota Ma", 16, R, true, false}};
 
-template <size_t N> QList<FieldSetup> setup(const Kolumna (&cols)[N]) {
-    QList<FieldSetup> out;
-    for (const Kolumna& k : cols) {
-        const bool date = QByteArray(k.field).startsWith("Data") || QByteArray(k.field) == "TerminZ" ||
-                          QByteArray(k.field) == "TerminZaplaty";
-        out.append(FieldSetup(QString::fromLatin1(k.field), QString::fromUtf8(k.title), k.width,
-                              k.money ? kMoney : (date ? QLatin1String(kDateFormat) : QString()), k.hidden));
-    }
-    return out;
-}
-
-template <size_t N> void align(TDataSet& ds, const Kolumna (&cols)[N]) {
-    for (const Kolumna& k : cols)
-        if (TField* f = ds.findField(QString::fromLatin1(k.field)))
-            f->Alignment = k.align;
-}
+// The layouts of the list by source.
+const QList<FieldSetup> kKalvero = {
+    {QStringLiteral("Lp"), {}, 0, {}, true, R},
+    {QStringLiteral("Typ"), QStringLiteral("Typ dokumentu"), 10, {}, false, L},
+    {QStringLiteral("Napis"), QStringLiteral("Opis"), 28, {}, false, L},
+    {QStringLiteral("DataF"), QStringLiteral("Data faktury"), 10, kDate, false, C},
+    {QStringLiteral("TerminZ"), QStringLiteral("Termin zapłaty"), 10, kDate, false, C},
+    {QStringLiteral("KwotaFakt"), QStringLiteral("Kwota faktury"), 16, {}, false, R},
+    {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 6, {}, false, C},
+    {QStringLiteral("KwotaZapl"), QStringLiteral("Zapłacono"), 16, kMoney, false, R},
+    {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 16, kMoney, false, R},
+    {QStringLiteral("Odbiorca"), QStringLiteral("Odbiorca"), 10, {}, false, R},
+};
+const QList<FieldSetup> kVeltrum = {
+    {QStringLiteral("Lp"), {}, 0, {}, true, R},
+    {QStringLiteral("Napis"), QStringLiteral("Opis"), 0, {}, false, L},
+    {QStringLiteral("DataF"), QStringLiteral("Data faktury"), 10, kDate, false, C},
+    {QStringLiteral("DniF"), QStringLiteral("Dni do zapłaty"), 8, {}, false, R},
+    {QStringLiteral("KwotaWn"), QStringLiteral("Kwota Wn"), 16, kMoney, false, R},
+    {QStringLiteral("KwotaMa"), QStringLiteral("Kwota Ma"), 16, kMoney, false, R},
+    {QStringLiteral("DataZ"), QStringLiteral("Data zapłaty"), 10, kDate, false, C},
+    {QStringLiteral("PrzetermDni"), QStringLiteral("Przeterminowane dni"), 8, {}, false, R},
+    {QStringLiteral("NrDowodu"), QStringLiteral("Nr dowodu"), 8, {}, false, L},
+    {QStringLiteral("NrPaczki"), QStringLiteral("Nr paczki"), 4, {}, false, L},
+    {QStringLiteral("Konto"), QStringLiteral("Konto"), 18, {}, false, L},
+};
+const QList<FieldSetup> kBrantel = {
+    {QStringLiteral("Faktura"), QStringLiteral("Faktura"), 20, {}, false, L},
+    {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kDate, false, C},
+    {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, kDate, false, C},
+    {QStringLiteral("DataZaplaty"), QStringLiteral("Data zapłaty"), 10, kDate, false, C},
+    {QStringLiteral("Wn"), QStringLiteral("Kwota Wn"), 16, kMoney, false, R},
+    {QStringLiteral("Ma"), QStringLiteral("Kwota Ma"), 16, kMoney, false, R},
+};
 
 } // namespace
 
 TF_Naleznosci::TF_Naleznosci(QWidget* parent)
     : TDataWindow(QStringLiteral("F_Naleznosci"), QStringLiteral("Należności"), parent) {
     m_lista = UseDataSet(QStringLiteral("PobierzNaleznosci"), Refresh::None, Refresh::None);
-    m_alignStep = m_lista->addFieldSetup([this](TDataSet& ds) {
-        switch (m_uklad) {
-        case Uklad::Kalvero:
-            align(ds, kKalvero);
-            break;
-        case Uklad::Veltrum:
-            align(ds, kVeltrum);
-            break;
-        case Uklad::Brantel:
-            align(ds, kBrantel);
-            break;
-        }
-    });
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
@@ -169,11 +138,6 @@ TF_Naleznosci::TF_Naleznosci(QWidget* parent)
     RememberSize(400, 420);
 }
 
-TF_Naleznosci::~TF_Naleznosci() {
-    if (m_lista)
-        m_lista->removeFieldSetup(m_alignStep);
-}
-
 bool TF_Naleznosci::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_edId) {
         if (e->type() == QEvent::FocusIn && F_Search) {
@@ -213,16 +177,15 @@ int TF_Naleznosci::platnik(int id) {
 }
 
 void TF_Naleznosci::zaladuj(const TBoundSql& q, Uklad uklad) {
-    m_uklad = uklad;
     switch (uklad) {
     case Uklad::Kalvero:
-        SetColumns(m_lista, setup(kKalvero), false);
+        SetColumns(m_lista, kKalvero, false);
         break;
     case Uklad::Veltrum:
-        SetColumns(m_lista, setup(kVeltrum), false);
+        SetColumns(m_lista, kVeltrum, false);
         break;
     case Uklad::Brantel:
-        SetColumns(m_lista, setup(kBrantel), true);
+        SetColumns(m_lista, kBrantel, true);
         break;
     }
     dbState(10);

@@ -15,7 +15,6 @@ class TF_Naleznosci : public TDataWindow {
     Q_OBJECT
 public:
     explicit TF_Naleznosci(QWidget* parent = nullptr);
-    ~TF_Naleznosci() override;
 
     int Tryb = 0;       // 1 receivables, 2 liabilities
     int IDOdbiorcy = 0; // the client shown
@@ -46,8 +45,6 @@ private:
     void eksportujCSV();
 
     TDataSet* m_lista = nullptr;
-    Uklad m_uklad = Uklad::Kalvero;
-    int m_alignStep = 0;
     QLineEdit* m_edId = nullptr;
     QPushButton* m_btnSzukaj = nullptr;
     QLabel* m_labNazwa = nullptr;

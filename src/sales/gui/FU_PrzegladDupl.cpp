@@ -146,15 +146,15 @@ bool TF_PrzegladWystawionych::Wczytaj() {
         return false;
     }
     const TRodzajListy& o = opisListy(m_rodzaj);
-    const QList<TKolumna> cols = {
-        {o.klucz, QString(), 0},
-        {o.kluczFaktury, QString(), 0},
-        {QStringLiteral("Typ"), QString(), 0},
-        {o.nrPole, o.nrEtykieta, 12, Qt::AlignRight},
-        {o.dataPole, o.dataEtykieta, 10, Qt::AlignHCenter, TKolumna::Date},
-        {QStringLiteral("NrFaktury"), QStringLiteral("Nr"), 18, Qt::AlignRight},
-        {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, Qt::AlignHCenter, TKolumna::Date},
-        {QStringLiteral("IDOdbiorcy"), QStringLiteral("Odbiorca"), 6, Qt::AlignRight},
+    const QList<FieldSetup> cols = {
+        {o.klucz, {}, 0, {}, true},
+        {o.kluczFaktury, {}, 0, {}, true},
+        {QStringLiteral("Typ"), {}, 0, {}, true},
+        {o.nrPole, o.nrEtykieta, 12, {}, false, Qt::AlignRight},
+        {o.dataPole, o.dataEtykieta, 10, kData, false, Qt::AlignHCenter},
+        {QStringLiteral("NrFaktury"), QStringLiteral("Nr"), 18, {}, false, Qt::AlignRight},
+        {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kData, false, Qt::AlignHCenter},
+        {QStringLiteral("IDOdbiorcy"), QStringLiteral("Odbiorca"), 6, {}, false, Qt::AlignRight},
         {QStringLiteral("Nazwa_Firmy"), QStringLiteral("Nazwa firmy"), 50},
         {QStringLiteral("Miasto"), QStringLiteral("Miejscowość"), 20},
         {QStringLiteral("NIP"), QStringLiteral("NIP"), 14},

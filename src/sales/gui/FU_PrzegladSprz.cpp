@@ -32,37 +32,37 @@ namespace kalvero {
 
 namespace {
 
-const QList<TKolumna>& kolumnyListy() {
-    static const QList<TKolumna> cols = {
-        {QStringLiteral("Typ"), QStringLiteral("Typ"), 8, Qt::AlignLeft},
-        {QStringLiteral("UID"), QString(), 0},
-        {QStringLiteral("NrFaktury"), QStringLiteral("Nr"), 14, Qt::AlignRight},
-        {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, Qt::AlignHCenter, TKolumna::Date},
-        {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, Qt::AlignHCenter, TKolumna::Date},
-        {QStringLiteral("IDOdbiorcy"), QStringLiteral("Odbiorca"), 6, Qt::AlignRight},
+const QList<FieldSetup>& kolumnyListy() {
+    static const QList<FieldSetup> cols = {
+        {QStringLiteral("Typ"), QStringLiteral("Typ"), 8},
+        {QStringLiteral("UID"), {}, 0, {}, true},
+        {QStringLiteral("NrFaktury"), QStringLiteral("Nr"), 14, {}, false, Qt::AlignRight},
+        {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kData, false, Qt::AlignHCenter},
+        {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, kData, false, Qt::AlignHCenter},
+        {QStringLiteral("IDOdbiorcy"), QStringLiteral("Odbiorca"), 6, {}, false, Qt::AlignRight},
         {QStringLiteral("NazwaFirmy"), QStringLiteral("Nazwa firmy"), 50},
         {QStringLiteral("Miejscowosc"), QStringLiteral("Miejscowość"), 20},
-        {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 10, Qt::AlignHCenter},
+        {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 10, {}, false, Qt::AlignHCenter},
         {QStringLiteral("Dotyczy"), QStringLiteral("Faktura korygowana"), 10},
-        {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 5, Qt::AlignHCenter},
-        {QStringLiteral("Zaplacono"), QString(), 0, Qt::AlignRight, TKolumna::Money},
+        {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 5, {}, false, Qt::AlignHCenter},
+        {QStringLiteral("Zaplacono"), {}, 0, kKwota, true, Qt::AlignRight},
     };
     return cols;
 }
 
-const QList<TKolumna>& kolumnySzczegolow() {
-    static const QList<TKolumna> cols = {
-        {QStringLiteral("WK"), QStringLiteral("WK"), 3, Qt::AlignRight},
+const QList<FieldSetup>& kolumnySzczegolow() {
+    static const QList<FieldSetup> cols = {
+        {QStringLiteral("WK"), QStringLiteral("WK"), 3, {}, false, Qt::AlignRight},
         {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 20},
         {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 27},
-        {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 8, Qt::AlignRight},
+        {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 8, {}, false, Qt::AlignRight},
         {QStringLiteral("JM"), QStringLiteral("JM"), 6},
-        {QStringLiteral("UpustProcent"), QStringLiteral("Up %"), 6, Qt::AlignRight},
-        {QStringLiteral("CenaRN"), QStringLiteral("Cena netto"), 12, Qt::AlignRight, TKolumna::Money},
-        {QStringLiteral("VAT"), QStringLiteral("Vat"), 3, Qt::AlignRight},
-        {QStringLiteral("CenaRB"), QStringLiteral("Cena brutto"), 12, Qt::AlignRight, TKolumna::Money},
-        {QStringLiteral("WartoscNetto"), QStringLiteral("Wartość netto"), 12, Qt::AlignRight, TKolumna::Money},
-        {QStringLiteral("WartoscBrutto"), QStringLiteral("Wartość brutto"), 12, Qt::AlignRight, TKolumna::Money},
+        {QStringLiteral("UpustProcent"), QStringLiteral("Up %"), 6, {}, false, Qt::AlignRight},
+        {QStringLiteral("CenaRN"), QStringLiteral("Cena netto"), 12, kKwota, false, Qt::AlignRight},
+        {QStringLiteral("VAT"), QStringLiteral("Vat"), 3, {}, false, Qt::AlignRight},
+        {QStringLiteral("CenaRB"), QStringLiteral("Cena brutto"), 12, kKwota, false, Qt::AlignRight},
+        {QStringLiteral("WartoscNetto"), QStringLiteral("Wartość netto"), 12, kKwota, false, Qt::AlignRight},
+        {QStringLiteral("WartoscBrutto"), QStringLiteral("Wartość brutto"), 12, kKwota, false, Qt::AlignRight},
     };
     return cols;
 }
@@ -358,9 +358,9 @@ TF_PrzegladSprz_f::TF_PrzegladSprz_f(QWidget* parent)
 
 void TF_PrzegladSprz_f::Odswiez(const QString& uid, const QString& typ, const QString& nr, const QString& data) {
     m_pan->setText(QStringLiteral("%1  nr: %2 z dnia: %3").arg(typ, nr, data));
-    static const QList<TKolumna> cols = {
-        {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 12, Qt::AlignRight, TKolumna::Money},
-        {QStringLiteral("Data"), QStringLiteral("Data"), 10, Qt::AlignHCenter, TKolumna::Date},
+    static const QList<FieldSetup> cols = {
+        {QStringLiteral("Kwota"), QStringLiteral("Kwota"), 12, kKwota, false, Qt::AlignRight},
+        {QStringLiteral("Data"), QStringLiteral("Data"), 10, kData, false, Qt::AlignHCenter},
         {QStringLiteral("Dokument"), QStringLiteral("Dokument wpłaty"), 30},
     };
     WypelnijSiatke(m_grid, uid.isEmpty() ? DbRows() : WplatyFaktury(MyDB->AdoConn1(), G().CurrentMag, uid), cols);

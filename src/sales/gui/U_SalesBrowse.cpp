@@ -1,33 +1,13 @@
 #include "U_SalesBrowse.h"
-#include "U_DateText.h"
-#include "U_DecimalText.h"
+#include "U_FieldColumns.h"
 #include "U_QuickSaleDb.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 
 namespace kalvero {
-
-namespace {
-QString shown(const QVariant& v, TKolumna::Format f) {
-    if (v.isNull())
-        return {};
-    switch (f) {
-    case TKolumna::Money: {
-        const auto c = Currency::fromVariant(v);
-        return c ? FormatDecimal(*c, 2) : v.toString();
-    }
-    case TKolumna::Date:
-        return DateText(v.toDate());
-    case TKolumna::Text:
-        break;
-    }
-    return v.toString().trimmed();
-}
-} // namespace
 
 QTableWidget* SiatkaPrzegladu(const QString& objectName) {
     auto* g = new QTableWidget;
@@ -41,23 +21,11 @@ QTableWidget* SiatkaPrzegladu(const QString& objectName) {
     return g;
 }
 
-void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<TKolumna>& cols) {
+void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<FieldSetup>& cols) {
     grid->setUpdatesEnabled(false);
     grid->clearContents();
-    grid->setColumnCount(int(cols.size()));
+    LayOutColumns(grid, cols);
     grid->setRowCount(int(rows.size()));
-    const int charW = QFontMetrics(grid->font()).horizontalAdvance(QLatin1Char('0'));
-    for (int c = 0; c < cols.size(); ++c) {
-        auto* h = new QTableWidgetItem(cols[c].label.isEmpty() ? cols[c].field : cols[c].label);
-        h->setData(Qt::UserRole, cols[c].field);
-        grid->setHorizontalHeaderItem(c, h);
-        grid->setColumnHidden(c, cols[c].width == 0);
-        // Never narrower than its title, so that no heading is cut.
-        if (cols[c].width > 0)
-            grid->setColumnWidth(
-                c, qMax(cols[c].width * charW + 10,
-                        QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(h->text()) + 16));
-    }
     int i = 0;
     for (const DbRow& r : rows) {
         QVariantMap data;
@@ -65,9 +33,8 @@ void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<TKolumna
         for (int f = 0; f < rec.count(); ++f)
             data.insert(rec.fieldName(f).toLower(), rec.value(f));
         for (int c = 0; c < cols.size(); ++c) {
-            const QVariant v = data.value(cols[c].field.toLower());
-            auto* item = new QTableWidgetItem(shown(v, cols[c].format));
-            item->setTextAlignment(cols[c].align | Qt::AlignVCenter);
+            QTableWidgetItem* item =
+                ColumnItem(cols[c], ColumnText(cols[c], data.value(cols[c].field.toLower())).trimmed());
             if (c == 0)
                 item->setData(Qt::UserRole, data);
             grid->setItem(i, c, item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DbConnection.h"
+#include "U_MyDB.h"
 
 #include <QList>
 #include <QString>
@@ -12,19 +13,13 @@ class QTableWidget;
 
 namespace kalvero {
 
-// How the read-only browsers of the sales tools show one column of a procedure's result.
-struct TKolumna {
-    enum Format { Text, Money, Date };
-    QString field;
-    QString label;  // empty: the field's name
-    int width = 10; // characters; 0 hides the column
-    Qt::Alignment align = Qt::AlignLeft;
-    Format format = Text;
-};
+// The formats of the browsers' money and date columns.
+const QString kKwota = QStringLiteral("0.00");
+const QString kData = QStringLiteral("dd-mm-yyyy");
 
 // Fills a grid with rows: the listed columns in their order, each row's fields kept as the first cell's data
-// (a QVariantMap) so that windows read a row's key and values back by name.
-void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<TKolumna>& cols);
+// (a QVariantMap) so that windows read a row's key and values back by name. Texts are shown trimmed.
+void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<FieldSetup>& cols);
 // The value of a field in a grid's row (from the kept data); invalid for a row out of range.
 QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field);
 // A read-only, row-selecting grid of the browsers.

@@ -1,6 +1,7 @@
 #include "FU_SelectPozycje.h"
 
 #include "FU_Dialog.h"
+#include "U_FieldColumns.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_StockOps.h"
@@ -57,7 +58,7 @@ std::optional<int> MagazynKorekty(const QString& nrMag) {
 
 } // namespace
 
-TF_SelectLista::TF_SelectLista(const QString& objectName, const QString& caption, const QList<Kolumna>& kolumny,
+TF_SelectLista::TF_SelectLista(const QString& objectName, const QString& caption, const QList<FieldSetup>& kolumny,
                                QWidget* parent)
     : TDataWindow(objectName, caption, parent), m_kolumny(kolumny) {
     auto* root = new QVBoxLayout(this);
@@ -65,12 +66,7 @@ TF_SelectLista::TF_SelectLista(const QString& objectName, const QString& caption
     m_list->setObjectName(QStringLiteral("lvPozycje"));
     m_list->setRootIsDecorated(false);
     m_list->setAlternatingRowColors(false);
-    QStringList tytuly{QStringLiteral("Wybierz")};
-    for (const Kolumna& k : kolumny)
-        tytuly << k.tytul;
-    m_list->setHeaderLabels(tytuly);
-    for (int i = 0; i < kolumny.size(); ++i)
-        m_list->setColumnHidden(i + 1, kolumny[i].ukryta);
+    LayOutColumns(m_list, QList<FieldSetup>{{{}, QStringLiteral("Wybierz")}} + kolumny);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->setToolTip(QStringLiteral("Wybierz pozycje\nENTER - zapisz\nESC - anuluj"));
     root->addWidget(m_list, 1);
@@ -111,7 +107,7 @@ TF_SelectLista::TF_SelectLista(const QString& objectName, const QString& caption
 
 QString TF_SelectLista::Pole(QTreeWidgetItem* item, const QString& pole) const {
     for (int i = 0; i < m_kolumny.size(); ++i)
-        if (m_kolumny[i].pole.compare(pole, Qt::CaseInsensitive) == 0)
+        if (m_kolumny[i].field.compare(pole, Qt::CaseInsensitive) == 0)
             return item->data(i + 1, Qt::UserRole).toString();
     return {};
 }
@@ -134,7 +130,7 @@ void TF_SelectLista::Wczytaj() {
             auto* it = new QTreeWidgetItem(m_list);
             it->setCheckState(0, zaznaczone() ? Qt::Checked : Qt::Unchecked);
             for (int i = 0; i < m_kolumny.size(); ++i) {
-                const QString& pole = m_kolumny[i].pole;
+                const QString& pole = m_kolumny[i].field;
                 const QString t = Liczbowe(pole) ? PokazLiczbe(r, pole) : r.str(pole);
                 it->setText(i + 1, t);
                 // What the row was read with, kept apart from what it shows (emptied while it is written).
@@ -220,8 +216,8 @@ TF_SelectStaleIndeksy::TF_SelectStaleIndeksy(QWidget* parent)
                      {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa")},
                       {QStringLiteral("Indeks"), QStringLiteral("Indeks")},
                       {QStringLiteral("Cena"), QStringLiteral("Cena")},
-                      {QStringLiteral("Ilość"), QStringLiteral("Ilosc")},
-                      {QStringLiteral("UID"), QStringLiteral("UID"), true}},
+                      {QStringLiteral("Ilosc"), QStringLiteral("Ilość")},
+                      {QStringLiteral("UID"), QStringLiteral("UID"), 0, {}, true}},
                      parent) {}
 
 DbRows TF_SelectStaleIndeksy::pobierz() {
@@ -238,17 +234,17 @@ void TF_SelectStaleIndeksy::zapiszWiersz(DbConnection& c, QTreeWidgetItem* item)
 TF_SelectPozKor::TF_SelectPozKor(QWidget* parent)
     : TF_SelectLista(QStringLiteral("F_SelectPozKor"), QStringLiteral("Wybierz pozycje do korekty"),
                      {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa")},
-                      {QStringLiteral("Indeks"), QStringLiteral("IndeksKlienta")},
+                      {QStringLiteral("IndeksKlienta"), QStringLiteral("Indeks")},
                       {QStringLiteral("Cena"), QStringLiteral("Cena")},
-                      {QStringLiteral("Ilość"), QStringLiteral("IloscKlienta")},
-                      {QStringLiteral("Magazyn"), QStringLiteral("NrMag")},
-                      {QStringLiteral("SourceUID"), QStringLiteral("UID"), true},
-                      {QStringLiteral("WK"), QStringLiteral("WK"), true},
-                      {QStringLiteral("CenaBrutto"), QStringLiteral("CenaBrutto"), true},
-                      {QStringLiteral("CenaZakupu"), QStringLiteral("CenaZakupu"), true},
-                      {QStringLiteral("Indeks"), QStringLiteral("Indeks"), true},
+                      {QStringLiteral("IloscKlienta"), QStringLiteral("Ilość")},
+                      {QStringLiteral("NrMag"), QStringLiteral("Magazyn")},
+                      {QStringLiteral("UID"), QStringLiteral("SourceUID"), 0, {}, true},
+                      {QStringLiteral("WK"), QStringLiteral("WK"), 0, {}, true},
+                      {QStringLiteral("CenaBrutto"), QStringLiteral("CenaBrutto"), 0, {}, true},
+                      {QStringLiteral("CenaZakupu"), QStringLiteral("CenaZakupu"), 0, {}, true},
+                      {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 0, {}, true},
                       {QStringLiteral("IloscBrutto"), QStringLiteral("IloscBrutto")},
-                      {QStringLiteral("UpustProcent"), QStringLiteral("UpustProcent"), true}},
+                      {QStringLiteral("UpustProcent"), QStringLiteral("UpustProcent"), 0, {}, true}},
                      parent) {}
 
 DbRows TF_SelectPozKor::pobierz() {
@@ -280,12 +276,12 @@ void TF_SelectPozKor::zapiszWiersz(DbConnection& c, QTreeWidgetItem* item) {
 TF_SelectFakKorOkr::TF_SelectFakKorOkr(QWidget* parent)
     : TF_SelectLista(QStringLiteral("F_SelectFakKorOkr"), QStringLiteral("Wybierz faktury do korekty okresowej"),
                      {{QStringLiteral("Typ"), QStringLiteral("Typ")},
-                      {QStringLiteral("Kod dok."), QStringLiteral("KodDok")},
+                      {QStringLiteral("KodDok"), QStringLiteral("Kod dok.")},
                       {QStringLiteral("Prefix"), QStringLiteral("Prefix")},
-                      {QStringLiteral("Nr dokumentu"), QStringLiteral("NrDokumentu")},
+                      {QStringLiteral("NrDokumentu"), QStringLiteral("Nr dokumentu")},
                       {QStringLiteral("Suffix"), QStringLiteral("Suffix")},
-                      {QStringLiteral("Data wystawienia"), QStringLiteral("DataWystawienia")},
-                      {QStringLiteral("UID"), QStringLiteral("UID"), true}},
+                      {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia")},
+                      {QStringLiteral("UID"), QStringLiteral("UID"), 0, {}, true}},
                      parent) {
     auto* h = static_cast<QHBoxLayout*>(panelSterowania()->layout());
     m_pomin = new QLineEdit(panelSterowania());
@@ -329,7 +325,7 @@ TF_SelectOpakowania::TF_SelectOpakowania(QWidget* parent)
                       {QStringLiteral("WK"), QStringLiteral("WK")},
                       {QStringLiteral("Indeks"), QStringLiteral("Indeks")},
                       {QStringLiteral("Jest"), QStringLiteral("Jest")},
-                      {QStringLiteral("Ilość"), QStringLiteral("Ilosc")},
+                      {QStringLiteral("Ilosc"), QStringLiteral("Ilość")},
                       {QStringLiteral("Towar"), QStringLiteral("Towar")}},
                      parent) {
     auto* h = static_cast<QHBoxLayout*>(panelSterowania()->layout());

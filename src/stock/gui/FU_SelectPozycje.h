@@ -17,11 +17,8 @@ namespace kalvero {
 class TF_SelectLista : public TDataWindow {
     Q_OBJECT
 public:
-    struct Kolumna {
-        QString tytul, pole;
-        bool ukryta = false;
-    };
-    TF_SelectLista(const QString& objectName, const QString& caption, const QList<Kolumna>& kolumny,
+    // The list's columns after the tick's, each its field's text as read.
+    TF_SelectLista(const QString& objectName, const QString& caption, const QList<FieldSetup>& kolumny,
                    QWidget* parent = nullptr);
 
     // Remembers the document, loads the list and selects its first row.
@@ -56,7 +53,7 @@ protected:
     QString m_dokUid;
 
 private:
-    QList<Kolumna> m_kolumny;
+    QList<FieldSetup> m_kolumny;
     QTreeWidget* m_list = nullptr;
     QWidget* m_panel = nullptr;
     QWidget* m_buttons = nullptr;
