@@ -20,6 +20,9 @@
 // 37,920 ms (1.85x), peak 68 MB; 50,000 lines (62.8 MB file) 540,459 / 586,144 ms (0.92x), peak 69 MB: growth 1 MB.
 // A second run at 50,000 lines alone: 614,326 / 381,423 ms (1.61x), peak 69 MB. At this size both sides wait mostly
 // on the commit's booking of the lines, which the engine does alike for both.
+// With each line claimed against a file read twice (a hash of its values and an index entry a line, inside the same
+// statement), one run at load 8-10: 10,000 lines 18,768 / 15,664 ms (1.20x), peak 68 MB; 50,000 lines 363,568 /
+// 319,641 ms (1.14x), peak 70 MB: growth 2 MB.
 //
 // Usage: bench_xml_import [lines ...]  (default 10000 50000); KALVERO_BENCH_ROUNDS rounds a size (default 1: the
 // engine books 50,000 lines in minutes on either side). Needs the test cluster: kalvero_testdb start.
