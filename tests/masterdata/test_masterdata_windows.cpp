@@ -78,8 +78,7 @@ TEST_F(MasterTest, APageTableLaysOutItsRowsInTableOrder) {
     for (QWidget* w = page.nextInFocusChain(); w && w != &page; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             tab << w->objectName();
-    EXPECT_EQ(tab, (QStringList{QStringLiteral("edNr"), QStringLiteral("Wlasny"), QStringLiteral("edNazwa"),
-                                QStringLiteral("edOpis"), QStringLiteral("cbWycofany"), QStringLiteral("lkpIDKraju")}));
+    EXPECT_EQ(tab.join(QLatin1Char(' ')).toStdString(), "edNr Wlasny edNazwa edOpis cbWycofany lkpIDKraju");
 
     const char* editors[] = {"edNr", "Wlasny", "edNazwa", "edOpis", "cbWycofany", "lkpIDKraju"};
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -99,6 +98,7 @@ TEST_F(MasterTest, APageTableLaysOutItsRowsInTableOrder) {
 
     auto* nr = page.findChild<TZorv_DBEdit*>(QStringLiteral("edNr"));
     EXPECT_EQ(nr->maxLength(), 4);
+    ASSERT_NE(nr->validator(), nullptr) << "digits only";
     QString typed = QStringLiteral("12a");
     int pos = 0;
     EXPECT_EQ(nr->validator()->validate(typed, pos), QValidator::Invalid) << "digits only";
