@@ -27,6 +27,7 @@
 #include "U_Startup.h"
 #include "U_StockDb.h"
 #include "U_StockStatements.h"
+#include "U_StockWindowHooks.h"
 #include "U_StockWindows.h"
 #include "U_WinManager.h"
 #include "U_WplatyWindows.h"

@@ -1,5 +1,6 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_MDWindow.h"
 #include "FU_tbl_FormatIndeksu.h"
 #include "FU_tbl_KartOp.h"
 #include "FU_tsl_Asortyment.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QValidator>
 
 using namespace kalvero;
 using kalvero::test::MasterTest;
@@ -41,6 +44,69 @@ namespace {
 
 void set(TDataSet* ds, const char* field, const QVariant& v) {
     ds->fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+// A page laid out from its table: Tab walks the rows in the table's order whatever their places in the grid, each
+// caption stands before its editor and names it, and each kind of row gets the editor it asks for.
+TEST_F(MasterTest, APageTableLaysOutItsRowsInTableOrder) {
+    using namespace mdrow;
+    const TMDRowDef rows[] = {
+        Digits(1, 0, "Numer", "Nr", 4),
+        Own(0, 1, "Własny", "Wlasny"),
+        Upper(0, 0, "Nazwa", "Nazwa", 20),
+        Edit(3, 0, "Opis", "Opis", 30, 2),
+        Check(2, 1, "Wycofany", "Wycofany"),
+        Lookup(2, 0, "Kraj", "IDKraju", "kraje", "IDKraju", "Nazwa", "TF_tsl_Kraje"),
+    };
+    QWidget page;
+    auto* g = new QGridLayout(&page);
+    QStringList lists;
+    MDRows(
+        &page, g, rows, nullptr,
+        [&](const char* list) -> TDataSource* {
+            lists << QString::fromLatin1(list);
+            return nullptr;
+        },
+        [&](const char* field) -> QWidget* {
+            auto* e = new QLineEdit(&page);
+            e->setObjectName(QString::fromLatin1(field));
+            return e;
+        });
+    EXPECT_EQ(lists, QStringList{QStringLiteral("kraje")});
+
+    QStringList tab;
+    for (QWidget* w = page.nextInFocusChain(); w && w != &page; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            tab << w->objectName();
+    EXPECT_EQ(tab.join(QLatin1Char(' ')).toStdString(), "edNr Wlasny edNazwa edOpis cbWycofany lkpIDKraju");
+
+    const char* editors[] = {"edNr", "Wlasny", "edNazwa", "edOpis", "cbWycofany", "lkpIDKraju"};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const TMDRowDef& r = rows[i];
+        QLayoutItem* caption = g->itemAtPosition(r.row, r.pair * 2);
+        QLayoutItem* editor = g->itemAtPosition(r.row, r.pair * 2 + 1);
+        ASSERT_TRUE(caption && editor) << r.caption;
+        auto* label = qobject_cast<QLabel*>(caption->widget());
+        ASSERT_TRUE(label) << r.caption;
+        EXPECT_EQ(label->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(editor->widget()->objectName(), QString::fromLatin1(editors[i]));
+        EXPECT_EQ(label->buddy(), editor->widget()) << r.caption;
+        int row, col, rowSpan, colSpan;
+        g->getItemPosition(g->indexOf(editor->widget()), &row, &col, &rowSpan, &colSpan);
+        EXPECT_EQ(colSpan, r.span * 2 - 1) << r.caption;
+    }
+
+    auto* nr = page.findChild<TZorv_DBEdit*>(QStringLiteral("edNr"));
+    EXPECT_EQ(nr->maxLength(), 4);
+    ASSERT_NE(nr->validator(), nullptr) << "digits only";
+    QString typed = QStringLiteral("12a");
+    int pos = 0;
+    EXPECT_EQ(nr->validator()->validate(typed, pos), QValidator::Invalid) << "digits only";
+    typed = QStringLiteral("12");
+    EXPECT_NE(nr->validator()->validate(typed, pos), QValidator::Invalid);
+    EXPECT_TRUE(page.findChild<TZorv_DBEdit*>(QStringLiteral("edNazwa"))->UCase1stLetter);
+    EXPECT_FALSE(page.findChild<TZorv_DBEdit*>(QStringLiteral("edOpis"))->UCase1stLetter);
+    EXPECT_EQ(page.findChild<TZorv_DBEdit*>(QStringLiteral("edOpis"))->maxLength(), 30);
 }
 
 TEST_F(MasterTest, ItemAddedEditedAndDeletedWithItsChecks) {

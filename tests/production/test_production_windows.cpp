@@ -15,7 +15,7 @@
 #include "U_Globals.h"
 #include "U_ProductionWindows.h"
 #include "U_RegPrefs.h"
-#include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysVars.h"
 #include "ZorvEditors.h"
 

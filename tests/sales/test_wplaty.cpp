@@ -12,6 +12,7 @@
 #include "U_SalesWindows.h"
 #include "U_SessionDb.h"
 #include "U_StockDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"

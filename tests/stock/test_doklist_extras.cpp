@@ -15,6 +15,7 @@
 #include "U_MasterWindows.h"
 #include "U_MyDB.h"
 #include "U_StockExtrasDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"

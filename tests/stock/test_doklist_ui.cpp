@@ -9,7 +9,7 @@
 #include "U_Globals.h"
 #include "U_KursDokumentu.h"
 #include "U_MyDB.h"
-#include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysVars.h"
 
 #include <QApplication>

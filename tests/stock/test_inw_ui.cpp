@@ -8,7 +8,7 @@
 #include "StockFixture.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
-#include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"

@@ -4,7 +4,8 @@
 The folders under src stand on floors in the order the program is built. A file may include the headers of its own
 folder and of any folder on a lower floor; never one on its own floor beside it or above it. main.cpp, on top, may
 include anything. Each offending include line is printed, as is a header name that two folders both hold (an
-include of it would resolve by the include path's order, not by the floor).
+include of it would resolve by the include path's order, not by the floor). A header of a widget-free base/ folder
+above core names no widget either: a hook that hands over or opens a window is declared in its subsystem's gui/.
 """
 import os
 import re
@@ -44,6 +45,28 @@ def headers_by_folder(root):
     return owner
 
 
+WIDGET = re.compile(r"\bQ(Widget|Dialog|MainWindow)\b")
+
+
+def widgets_in_base(root):
+    """Lines of base/ headers above core that name a widget."""
+    found = []
+    for top in sorted(os.listdir(root)):
+        base = os.path.join(root, top, "base")
+        if top == "core" or not os.path.isdir(base):
+            continue
+        for folder, _, names in os.walk(base):
+            for name in sorted(names):
+                if not name.endswith(".h"):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        if WIDGET.search(line.split("//")[0]):
+                            found.append(f"{os.path.relpath(path, root)}:{number} names a widget in a widget-free folder")
+    return found
+
+
 def main(root):
     owner = headers_by_folder(root)
     bad = [f"{name} stands in {', '.join(sorted(tops))}" for name, tops in sorted(owner.items()) if len(tops) > 1]
@@ -62,6 +85,7 @@ def main(root):
                     tops = owner.get(os.path.basename(included))
                     if tops and not tops & permitted:
                         bad.append(f'{os.path.relpath(path, root)} includes "{included}" of {", ".join(sorted(tops))}')
+    bad += widgets_in_base(root)
     for line in bad:
         print(line)
     return 1 if bad else 0

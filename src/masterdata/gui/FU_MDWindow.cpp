@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -105,6 +106,42 @@ void MDRow(QGridLayout* g, int row, int pair, const QString& caption, QWidget* e
     l->setBuddy(editor);
     g->addWidget(l, row, pair * 2);
     g->addWidget(editor, row, pair * 2 + 1, 1, span * 2 - 1, Qt::AlignLeft);
+}
+
+void MDDigits(QLineEdit* e, int digits) {
+    e->setMaxLength(digits);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
+}
+
+void MDRows(QWidget* page, QGridLayout* g, std::span<const TMDRowDef> rows, TDataSource* src,
+            const std::function<TDataSource*(const char*)>& lists, const std::function<QWidget*(const char*)>& own) {
+    for (const TMDRowDef& r : rows) {
+        const QString field = QString::fromLatin1(r.field);
+        QWidget* editor = nullptr;
+        switch (r.editor) {
+        case TMDEditor::Edit:
+        case TMDEditor::Upper:
+            editor = MDEdit(page, field, src, r.size, r.editor == TMDEditor::Upper);
+            break;
+        case TMDEditor::Digits: {
+            TZorv_DBEdit* e = MDEdit(page, field, src, r.size);
+            MDDigits(e, r.size);
+            editor = e;
+            break;
+        }
+        case TMDEditor::Check:
+            editor = MDCheck(page, field, src);
+            break;
+        case TMDEditor::Lookup:
+            editor = MDLookup(page, field, src, lists(r.list), QString::fromLatin1(r.key), QString::fromLatin1(r.shown),
+                              r.f2 ? QString::fromLatin1(r.f2) : QString());
+            break;
+        case TMDEditor::Own:
+            editor = own(r.field);
+            break;
+        }
+        MDRow(g, r.row, r.pair, QString::fromUtf8(r.caption), editor, r.span);
+    }
 }
 
 TMDWindow::TMDWindow(const QString& objectName, const QString& caption, QWidget* parent)

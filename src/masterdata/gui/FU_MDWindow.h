@@ -5,12 +5,14 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <span>
 
 class QTableView;
 class QVBoxLayout;
 class QGridLayout;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace kalvero {
 
@@ -80,6 +82,64 @@ TZorv_DBLookupComboBox* MDLookup(QWidget* parent, const QString& field, TDataSou
                                  const QString& keyField, const QString& listField, const QString& f2Class = QString());
 // A caption and its editor in a grid row (two columns per pair).
 void MDRow(QGridLayout* g, int row, int pair, const QString& caption, QWidget* editor, int span = 1);
+
+// Takes digits only, `digits` at most.
+void MDDigits(QLineEdit* e, int digits);
+
+// What stands beside a caption on a master window's page.
+enum class TMDEditor {
+    Edit,   // a line editor of the field, `size` characters at most (0: any)
+    Upper,  // the same, its first letter capitalised as typed
+    Digits, // a line editor taking `size` digits at most
+    Check,  // a check box of the field
+    Lookup, // a look-up over the list named `list`: shows `shown`, stores `key`; F2 opens the window `f2`, if any
+    Own,    // the editor the window makes for the row
+};
+
+// One caption and its editor on a master window's page: its grid row, the pair of columns it stands in and how many
+// pairs it spans.
+struct TMDRowDef {
+    int row;
+    int pair;
+    const char* caption;
+    TMDEditor editor;
+    const char* field;
+    int size = 0;
+    int span = 1;
+    const char* list = nullptr;
+    const char* key = nullptr;
+    const char* shown = nullptr;
+    const char* f2 = nullptr;
+};
+
+// The rows of a page table, one call a row.
+namespace mdrow {
+constexpr TMDRowDef Edit(int row, int pair, const char* caption, const char* field, int size, int span = 1) {
+    return {row, pair, caption, TMDEditor::Edit, field, size, span};
+}
+constexpr TMDRowDef Upper(int row, int pair, const char* caption, const char* field, int size, int span = 1) {
+    return {row, pair, caption, TMDEditor::Upper, field, size, span};
+}
+constexpr TMDRowDef Digits(int row, int pair, const char* caption, const char* field, int size) {
+    return {row, pair, caption, TMDEditor::Digits, field, size};
+}
+constexpr TMDRowDef Check(int row, int pair, const char* caption, const char* field) {
+    return {row, pair, caption, TMDEditor::Check, field};
+}
+constexpr TMDRowDef Lookup(int row, int pair, const char* caption, const char* field, const char* list, const char* key,
+                           const char* shown, const char* f2 = nullptr, int span = 1) {
+    return {row, pair, caption, TMDEditor::Lookup, field, 0, span, list, key, shown, f2};
+}
+constexpr TMDRowDef Own(int row, int pair, const char* caption, const char* field, int span = 1) {
+    return {row, pair, caption, TMDEditor::Own, field, 0, span};
+}
+} // namespace mdrow
+
+// Makes the rows' editors on `page` and lays them out in `g` in table order, which is the order Tab walks. `lists`
+// gives a look-up's list by its name; `own` makes the editor of an Own row, by the row's field.
+void MDRows(QWidget* page, QGridLayout* g, std::span<const TMDRowDef> rows, TDataSource* src,
+            const std::function<TDataSource*(const char* list)>& lists,
+            const std::function<QWidget*(const char* field)>& own = {});
 
 // The data module's dataset of that name, declared over `table` (a dictionary) when the module has none yet.
 TDataSet* MasterDataSet(const QString& name, const QString& table, bool dictionary = true);

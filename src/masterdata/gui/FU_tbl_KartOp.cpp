@@ -10,6 +10,7 @@
 #include "FU_tsl_Grupy.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSet.h"
+#include "U_FormPage.h"
 #include "U_FormatIndeksu.h"
 #include "U_Globals.h"
 #include "U_GrupyMask.h"
@@ -57,6 +58,50 @@ const char* const kF4Fields[] = {"WK",
                                  "StatusTowaruData",
                                  "LimitDniPrzyjeciaDost",
                                  "LimitDniSprzedTowaru"};
+
+using namespace mdrow;
+
+// The item and its assortment.
+const TMDRowDef kAsortyment[] = {
+    Lookup(0, 0, "WK", "WK", "tsl_KartMag", "WK", "Nazwa", "TF_tsl_KartMag"),
+    Own(1, 0, "Indeks", "Indeks", 2),
+    Edit(0, 1, "Zamiennik do", "ZamiennikDo", 18),
+    Upper(2, 0, "Nazwa", "Nazwa", 50, 2),
+    Own(3, 0, "Asortyment", "Asortyment", 2),
+    Lookup(4, 0, "JM", "JM", "tsl_JM", "JM", "Nazwa", "TF_tsl_JM"),
+    Edit(4, 1, "JM sprzedaży", "JM_sprzedazy", 4),
+    Edit(5, 0, "Przelicznik JM sprzedaży", "JM_sp_przelicznik", 12),
+    Edit(5, 1, "/ ilość", "JM_ilosc", 12),
+    Lookup(6, 0, "VAT", "VAT", "tsl_Vat", "VAT", "VAT", "TF_tsl_VAT"),
+    Lookup(6, 1, "symbol PKWiU", "KWiU", "tsl_KWIU", "KWiU", "KWiU", "TF_tsl_KWiU"),
+    Lookup(7, 0, "Rodzaj towaru", "RodzajTowaru", "tsl_RodzajeTowarow", "Opis", "Opis", "TF_tsl_RodzajeTowarow"),
+    Lookup(7, 1, "kod CN", "KodPCN", "fks_KodPCN", "Kod", "Kod", "TF_fks_KodPCN"),
+    Edit(8, 0, "Nr katalogowy", "Nr_Katalog", 30),
+    Lookup(8, 1, "Kraj pochodzenia", "IDKrajuPochTowaru", "tsl_Kraje", "IDKraju", "Nazwa", "TF_tsl_Kraje"),
+    Edit(9, 0, "Kod kreskowy", "KodKreskowy", 13),
+    Edit(9, 1, "Zapas min.", "Zapas_Min", 12),
+    Own(10, 0, "Grupy", "Grupy"),
+};
+
+// The description; "hdi", "gtu" and "normy" are the window's own lists.
+const TMDRowDef kOpis[] = {
+    Lookup(0, 0, "Status towaru", "StatusTowaru", "tsl_StatusTowaru", "Opis", "Opis", "TF_tsl_StatusTowaru"),
+    Edit(0, 1, "z dnia", "StatusTowaruData", 10),
+    Upper(1, 0, "Opis", "Opis", 60, 2),
+    Digits(2, 0, "Limit dni przyjęcia dostawy", "LimitDniPrzyjeciaDost", 3),
+    Digits(2, 1, "Limit dni sprzedaży", "LimitDniSprzedTowaru", 3),
+    Digits(3, 0, "Dni ważności", "DniWaznosciTowaru", 3),
+    Check(3, 1, "Wycofany", "Wycofany"),
+    Edit(4, 0, "Konto materiałowe", "Konto_Mat", 30),
+    Lookup(4, 1, "Wymagany dokument", "WymaganeHDI", "hdi", "id", "sName"),
+    Lookup(5, 0, "GTU", "GTU", "gtu", "Symbol", "Nazwa"),
+    Lookup(5, 1, "Norma", "Norma", "normy", "IDNormy", "Nazwa"),
+    Edit(6, 0, "Skład", "Sklad", 60, 2),
+    Edit(7, 0, "Symbol rysunku", "SymbRysunku", 12),
+    Check(7, 1, "Bez partii", "BezPartii"),
+    Check(8, 0, "Towar wrażliwy", "TowarWrazliwy"),
+    Check(8, 1, "Przeliczaj na kg", "PrzeliczajNaKg"),
+};
 
 TDataSource* moduleSource(const char* name) {
     return MyDB ? MyDB->DataSource(TMyDB::DataSourceNameFor(QString::fromLatin1(name))) : nullptr;
@@ -138,7 +183,6 @@ TF_tbl_KartOp::~TF_tbl_KartOp() {
 }
 
 void TF_tbl_KartOp::buildPages() {
-    TDataSource* src = Source();
     m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("lblNazwa"));
     QFont hf = m_header->font();
@@ -149,17 +193,71 @@ void TF_tbl_KartOp::buildPages() {
     m_pages->setObjectName(QStringLiteral("pcKartOp"));
     PanelLayout()->addWidget(m_pages, 0, 0);
 
-    // Page 1: the item and its assortment.
+    buildItemPage();
+    buildDescriptionPage();
+    buildPackagePage();
+
+    // Page 4: the files attached to the item.
+    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KartOpObj"),
+                                   QStringLiteral("&4. Dokumenty opisowe"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 && DataSet() && !DataSet()->isEditing())
+            afterScroll();
+        if (page == 3)
+            Guarded([this] { m_files->RefreshFileList(); });
+    });
+}
+
+TDataSource* TF_tbl_KartOp::listSource(const char* list) {
+    if (qstrcmp(list, "hdi") == 0)
+        return new TDataSource(m_hdi, this);
+    if (qstrcmp(list, "gtu") == 0)
+        return new TDataSource(m_gtu, this);
+    if (qstrcmp(list, "normy") == 0)
+        return new TDataSource(m_normy, this);
+    return moduleSource(list);
+}
+
+// Page 1: the item and its assortment.
+void TF_tbl_KartOp::buildItemPage() {
     auto* p1 = new QWidget(m_pages);
     auto* g = new QGridLayout(p1);
-    m_wk = MDLookup(p1, QStringLiteral("WK"), src, moduleSource("tsl_KartMag"), QStringLiteral("WK"),
-                    QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_KartMag"));
+    MDRows(
+        p1, g, kAsortyment, Source(), [this](const char* l) { return listSource(l); },
+        [this, p1](const char* f) -> QWidget* {
+            if (qstrcmp(f, "Indeks") == 0)
+                return codeEditor(p1);
+            return qstrcmp(f, "Asortyment") == 0 ? assortmentRow(p1) : groupsRow(p1);
+        });
+    m_wk = FormWidget<TZorv_DBLookupComboBox>(p1, "lkpWK");
     connect(m_wk, &QComboBox::activated, this, [this] {
         if (DataSet() && DataSet()->isEditing() && m_wk->KeyValue().isValid())
             SaveFieldValue(objectName(), QStringLiteral("WK"), m_wk->KeyValue().toString());
     });
-    MDRow(g, 0, 0, QStringLiteral("WK"), m_wk);
-    m_indeks = MDEdit(p1, QStringLiteral("Indeks"), src, 18);
+    m_vat = FormWidget<TZorv_DBLookupComboBox>(p1, "lkpVAT");
+    connect(m_vat, &QComboBox::activated, this, [this] {
+        Try([this] {
+            refreshKWiURequired();
+            TDataSet* ds = DataSet();
+            if (!ds || !ds->isEditing() || !MyDB)
+                return;
+            const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
+            const std::optional<bool> aktualny = StawkaVATAktualna(MyDB->AdoConn1(), vat);
+            if (aktualny && !*aktualny) {
+                ShowDialog(dkInformacja, QStringLiteral("Ta stawka VAT jest nieaktualna"), dbZamknij, nullptr, 1,
+                           QStringLiteral("NO BEEP"), true);
+                m_vat->setFocus();
+            }
+        });
+    });
+    m_kwiu = FormWidget<TZorv_DBLookupComboBox>(p1, "lkpKWiU");
+    g->setRowStretch(11, 1);
+    m_pages->addTab(p1, QStringLiteral("&1. Asortyment"));
+}
+
+// The item's code: a plain editor, or the formatted one where the warehouse formats its codes.
+QWidget* TF_tbl_KartOp::codeEditor(QWidget* p1) {
+    m_indeks = MDEdit(p1, QStringLiteral("Indeks"), Source(), 18);
     m_indeks->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^a-z]{0,18}")), m_indeks));
     connect(m_indeks, &QLineEdit::textEdited, m_indeks, [this](const QString& t) {
@@ -187,10 +285,12 @@ void TF_tbl_KartOp::buildPages() {
         if (!m_showingCode && DataSet() && DataSet()->isEditing())
             DataSet()->fieldByName(QStringLiteral("Indeks")).setValue(m_fmtEdit->Text().trimmed());
     };
-    MDRow(g, 1, 0, QStringLiteral("Indeks"), m_formatted ? static_cast<QWidget*>(m_fmtEdit) : m_indeks, 2);
     (m_formatted ? static_cast<QWidget*>(m_indeks) : m_fmtEdit)->hide();
-    MDRow(g, 0, 1, QStringLiteral("Zamiennik do"), MDEdit(p1, QStringLiteral("ZamiennikDo"), src, 18));
-    MDRow(g, 2, 0, QStringLiteral("Nazwa"), MDEdit(p1, QStringLiteral("Nazwa"), src, 50, true), 2);
+    return m_formatted ? static_cast<QWidget*>(m_fmtEdit) : m_indeks;
+}
+
+// The assortment node, chosen in the assortment tree.
+QWidget* TF_tbl_KartOp::assortmentRow(QWidget* p1) {
     m_btnAsort = new QPushButton(QStringLiteral("..."), p1);
     m_btnAsort->setObjectName(QStringLiteral("btnAsortyment"));
     m_btnAsort->setFixedWidth(32);
@@ -209,47 +309,11 @@ void TF_tbl_KartOp::buildPages() {
     ah->setContentsMargins(0, 0, 0, 0);
     ah->addWidget(m_btnAsort);
     ah->addWidget(m_asort, 1);
-    MDRow(g, 3, 0, QStringLiteral("Asortyment"), asortRow, 2);
-    MDRow(g, 4, 0, QStringLiteral("JM"),
-          MDLookup(p1, QStringLiteral("JM"), src, moduleSource("tsl_JM"), QStringLiteral("JM"), QStringLiteral("Nazwa"),
-                   QStringLiteral("TF_tsl_JM")));
-    MDRow(g, 4, 1, QStringLiteral("JM sprzedaży"), MDEdit(p1, QStringLiteral("JM_sprzedazy"), src, 4));
-    MDRow(g, 5, 0, QStringLiteral("Przelicznik JM sprzedaży"),
-          MDEdit(p1, QStringLiteral("JM_sp_przelicznik"), src, 12));
-    MDRow(g, 5, 1, QStringLiteral("/ ilość"), MDEdit(p1, QStringLiteral("JM_ilosc"), src, 12));
-    m_vat = MDLookup(p1, QStringLiteral("VAT"), src, moduleSource("tsl_Vat"), QStringLiteral("VAT"),
-                     QStringLiteral("VAT"), QStringLiteral("TF_tsl_VAT"));
-    connect(m_vat, &QComboBox::activated, this, [this] {
-        Try([this] {
-            refreshKWiURequired();
-            TDataSet* ds = DataSet();
-            if (!ds || !ds->isEditing() || !MyDB)
-                return;
-            const QString vat = ds->fieldByName(QStringLiteral("VAT")).asString();
-            const std::optional<bool> aktualny = StawkaVATAktualna(MyDB->AdoConn1(), vat);
-            if (aktualny && !*aktualny) {
-                ShowDialog(dkInformacja, QStringLiteral("Ta stawka VAT jest nieaktualna"), dbZamknij, nullptr, 1,
-                           QStringLiteral("NO BEEP"), true);
-                m_vat->setFocus();
-            }
-        });
-    });
-    MDRow(g, 6, 0, QStringLiteral("VAT"), m_vat);
-    m_kwiu = MDLookup(p1, QStringLiteral("KWiU"), src, moduleSource("tsl_KWIU"), QStringLiteral("KWiU"),
-                      QStringLiteral("KWiU"), QStringLiteral("TF_tsl_KWiU"));
-    MDRow(g, 6, 1, QStringLiteral("symbol PKWiU"), m_kwiu);
-    MDRow(g, 7, 0, QStringLiteral("Rodzaj towaru"),
-          MDLookup(p1, QStringLiteral("RodzajTowaru"), src, moduleSource("tsl_RodzajeTowarow"), QStringLiteral("Opis"),
-                   QStringLiteral("Opis"), QStringLiteral("TF_tsl_RodzajeTowarow")));
-    MDRow(g, 7, 1, QStringLiteral("kod CN"),
-          MDLookup(p1, QStringLiteral("KodPCN"), src, moduleSource("fks_KodPCN"), QStringLiteral("Kod"),
-                   QStringLiteral("Kod"), QStringLiteral("TF_fks_KodPCN")));
-    MDRow(g, 8, 0, QStringLiteral("Nr katalogowy"), MDEdit(p1, QStringLiteral("Nr_Katalog"), src, 30));
-    MDRow(g, 8, 1, QStringLiteral("Kraj pochodzenia"),
-          MDLookup(p1, QStringLiteral("IDKrajuPochTowaru"), src, moduleSource("tsl_Kraje"), QStringLiteral("IDKraju"),
-                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Kraje")));
-    MDRow(g, 9, 0, QStringLiteral("Kod kreskowy"), MDEdit(p1, QStringLiteral("KodKreskowy"), src, 13));
-    MDRow(g, 9, 1, QStringLiteral("Zapas min."), MDEdit(p1, QStringLiteral("Zapas_Min"), src, 12));
+    return asortRow;
+}
+
+// The item's groups and the button that chooses them.
+QWidget* TF_tbl_KartOp::groupsRow(QWidget* p1) {
     m_grupy = new QLabel(GrupyMask::Opis(0), p1);
     m_grupy->setObjectName(QStringLiteral("lblGrupy"));
     auto* btnGrupy = new QPushButton(QStringLiteral("&Wybierz"), p1);
@@ -260,46 +324,21 @@ void TF_tbl_KartOp::buildPages() {
     gh->setContentsMargins(0, 0, 0, 0);
     gh->addWidget(m_grupy);
     gh->addWidget(btnGrupy);
-    MDRow(g, 10, 0, QStringLiteral("Grupy"), grRow);
-    g->setRowStretch(11, 1);
-    m_pages->addTab(p1, QStringLiteral("&1. Asortyment"));
+    return grRow;
+}
 
-    // Page 2: description.
+// Page 2: description.
+void TF_tbl_KartOp::buildDescriptionPage() {
     auto* p2 = new QWidget(m_pages);
     auto* g2 = new QGridLayout(p2);
-    MDRow(g2, 0, 0, QStringLiteral("Status towaru"),
-          MDLookup(p2, QStringLiteral("StatusTowaru"), src, moduleSource("tsl_StatusTowaru"), QStringLiteral("Opis"),
-                   QStringLiteral("Opis"), QStringLiteral("TF_tsl_StatusTowaru")));
-    MDRow(g2, 0, 1, QStringLiteral("z dnia"), MDEdit(p2, QStringLiteral("StatusTowaruData"), src, 10));
-    MDRow(g2, 1, 0, QStringLiteral("Opis"), MDEdit(p2, QStringLiteral("Opis"), src, 60, true), 2);
-    auto days = [&](const char* field) {
-        TZorv_DBEdit* e = MDEdit(p2, QString::fromLatin1(field), src, 3);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
-        return e;
-    };
-    MDRow(g2, 2, 0, QStringLiteral("Limit dni przyjęcia dostawy"), days("LimitDniPrzyjeciaDost"));
-    MDRow(g2, 2, 1, QStringLiteral("Limit dni sprzedaży"), days("LimitDniSprzedTowaru"));
-    MDRow(g2, 3, 0, QStringLiteral("Dni ważności"), days("DniWaznosciTowaru"));
-    MDRow(g2, 3, 1, QStringLiteral("Wycofany"), MDCheck(p2, QStringLiteral("Wycofany"), src));
-    MDRow(g2, 4, 0, QStringLiteral("Konto materiałowe"), MDEdit(p2, QStringLiteral("Konto_Mat"), src, 30));
-    MDRow(g2, 4, 1, QStringLiteral("Wymagany dokument"),
-          MDLookup(p2, QStringLiteral("WymaganeHDI"), src, new TDataSource(m_hdi, this), QStringLiteral("id"),
-                   QStringLiteral("sName")));
-    MDRow(g2, 5, 0, QStringLiteral("GTU"),
-          MDLookup(p2, QStringLiteral("GTU"), src, new TDataSource(m_gtu, this), QStringLiteral("Symbol"),
-                   QStringLiteral("Nazwa")));
-    MDRow(g2, 5, 1, QStringLiteral("Norma"),
-          MDLookup(p2, QStringLiteral("Norma"), src, new TDataSource(m_normy, this), QStringLiteral("IDNormy"),
-                   QStringLiteral("Nazwa")));
-    MDRow(g2, 6, 0, QStringLiteral("Skład"), MDEdit(p2, QStringLiteral("Sklad"), src, 60), 2);
-    MDRow(g2, 7, 0, QStringLiteral("Symbol rysunku"), MDEdit(p2, QStringLiteral("SymbRysunku"), src, 12));
-    MDRow(g2, 7, 1, QStringLiteral("Bez partii"), MDCheck(p2, QStringLiteral("BezPartii"), src));
-    MDRow(g2, 8, 0, QStringLiteral("Towar wrażliwy"), MDCheck(p2, QStringLiteral("TowarWrazliwy"), src));
-    MDRow(g2, 8, 1, QStringLiteral("Przeliczaj na kg"), MDCheck(p2, QStringLiteral("PrzeliczajNaKg"), src));
+    MDRows(p2, g2, kOpis, Source(), [this](const char* l) { return listSource(l); });
     g2->setRowStretch(9, 1);
     m_pages->addTab(p2, QStringLiteral("&2. Opis"));
+}
 
-    // Page 3: dimensions and the collective package.
+// Page 3: dimensions and the collective package.
+void TF_tbl_KartOp::buildPackagePage() {
+    TDataSource* src = Source();
     auto* p3 = new QWidget(m_pages);
     auto* g3 = new QGridLayout(p3);
     const struct {
@@ -336,16 +375,6 @@ void TF_tbl_KartOp::buildPages() {
     }
     g3->setRowStretch(i / 2 + 1, 1);
     m_pages->addTab(p3, QStringLiteral("&3. Opakowania"));
-
-    // Page 4: the files attached to the item.
-    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KartOpObj"),
-                                   QStringLiteral("&4. Dokumenty opisowe"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1 && DataSet() && !DataSet()->isEditing())
-            afterScroll();
-        if (page == 3)
-            Guarded([this] { m_files->RefreshFileList(); });
-    });
 }
 
 void TF_tbl_KartOp::LoadMainTab(const QString& sql, bool allRows, const QVariantList& params) {

@@ -64,6 +64,15 @@ protected:
 
 private:
     void buildPages();
+    void buildItemPage();
+    void buildDescriptionPage();
+    void buildPackagePage();
+    QWidget* codeEditor(QWidget* p1);
+    QWidget* assortmentRow(QWidget* p1);
+    QWidget* groupsRow(QWidget* p1);
+    // A look-up's list: the window's own document kinds, tax groups and norms, or the data module's list of that
+    // name.
+    TDataSource* listSource(const char* list);
     void afterScroll();
     void newItemDefaults(TDataSet& d);
     void salesUnitFollowsUnit(TDataSet& d);

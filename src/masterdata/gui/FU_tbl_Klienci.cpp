@@ -12,6 +12,7 @@
 #include "U_Common.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GrupyMask.h"
 #include "U_KlienciDb.h"
@@ -57,10 +58,72 @@ QString str(const TDataSet& d, const char* field) {
     return f ? f->asString() : QString();
 }
 
-void digitsOnly(QLineEdit* e, int digits) {
-    e->setMaxLength(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
-}
+using namespace mdrow;
+
+// The client's page.
+const TMDRowDef kKontrahent[] = {
+    Digits(0, 0, "ID", "IDOdbiorcy", 9),
+    Own(0, 1, "ID płatnika", "IDPlatnika"),
+    Edit(1, 0, "ID u klienta", "ID_UKlienta", 10),
+    Check(1, 1, "Aktualny", "Aktualny"),
+    Lookup(2, 0, "Typ", "Typ_Klienta", "tsl_TypyKL", "Typ_Klienta", "Nazwa", "TF_tsl_TypyKL"),
+    Lookup(2, 1, "Status", "StatusKlienta", "tsl_StatusKlienta", "Symbol", "Opis", "TF_tsl_StatusKlienta"),
+    Edit(3, 0, "Akronim", "Akronim", 15),
+    Upper(4, 0, "Firma", "Nazwa_Firmy", 255, 2),
+    Edit(5, 0, "Ulica", "Ulica", 50, 2),
+    Edit(6, 0, "Kod pocztowy", "Kod_Pocztowy", 10),
+    Upper(6, 1, "Miasto", "Miasto", 40),
+    Lookup(7, 0, "Kraj", "IDKraju", "tsl_Kraje", "IDKraju", "Nazwa", "TF_tsl_Kraje"),
+    Lookup(7, 1, "Język", "IDJezyka", "tsl_Kraje", "IDKraju", "Nazwa", "TF_tsl_Kraje"),
+    Edit(8, 0, "NIP", "NIP", 19),
+    Edit(8, 1, "REGON", "REGON", 14),
+    Edit(9, 0, "PESEL", "PESEL", 11),
+    Check(9, 1, "Podmiot powiązany", "PodmPow"),
+    Edit(10, 0, "Telefon", "Telefon", 16),
+    Edit(10, 1, "Fax", "Fax", 16),
+    Edit(11, 0, "Komórka", "TelKom", 14),
+    Edit(11, 1, "E-MAIL", "EMAIL", 50),
+    Edit(12, 0, "WWW", "WWW", 50),
+    Edit(12, 1, "ILN/GLN", "ILN", 13),
+    Edit(13, 0, "ILN - kod aktywności", "ILN_ActivityCode", 3),
+    Edit(13, 1, "Data oświadczenia", "Data_Oswiadczenia", 10),
+    Edit(14, 0, "Data wydania KSK", "DataWydaniaKSK", 10),
+};
+
+// The trade terms' page; "gminy" and "dokSp" are the window's own lists.
+const TMDRowDef kHandlowe[] = {
+    Lookup(0, 0, "Blokada klienta", "BlokadaKlienta", "tsl_BlokadaKlienta", "Symbol", "Opis", "TF_tsl_BlokadaKlienta"),
+    Lookup(0, 1, "Segment rynku", "SymbolRynku", "tsl_Segmenty", "SymbolRynku", "Nazwa", "TF_tsl_Segmenty"),
+    Lookup(1, 0, "Region", "Region", "tsl_Regiony", "Nazwa", "Nazwa", "TF_tsl_Regiony"),
+    Lookup(1, 1, "Sposób zapłaty", "SposobZaplaty", "tsl_SposobyZap", "Nazwa", "Nazwa", "TF_tsl_SposobyZap"),
+    Digits(2, 0, "Limit dni zwłoki w zapłatach", "LimitDniSprzedTowaru", 3),
+    Check(2, 1, "Pobierz limit z płatnika", "PobierzLimitZPlatnika"),
+    Digits(3, 0, "Dni do zapłaty", "IloscDniDoZaplaty", 4),
+    Own(3, 1, "Ubezpieczenie kontraktu", "UbezpKontr"),
+    Upper(4, 0, "Przedstawiciel", "Przedstawiciel", 30),
+    Own(4, 1, "Obsł. pracownik", "Pracownik"),
+    Edit(5, 0, "Grupa kap.", "Grupa", 10),
+    Edit(5, 1, "Kanał", "Kanal", 10),
+    Edit(6, 0, "Obszar", "Obszar", 15),
+    Edit(6, 1, "Zrzeszenie", "Zrzeszenie", 15),
+    Edit(7, 0, "Hasło dostępu", "HasloDostepu", 50),
+    Own(7, 1, "Grupy", "Grupy"),
+    Lookup(8, 0, "Trasa", "Trasa", "tsl_Trasy", "Nr", "Nazwa", "TF_tsl_Trasy"),
+    Digits(8, 1, "Nr na trasie", "NrNaTrasie", 4),
+    Lookup(9, 0, "Symbol gminy", "IDGminy", "gminy", "Symbol", "NazwaP", "TfGminy"),
+    Lookup(9, 1, "Typ dok. sprz.", "DomyslnyTypDokSprz", "dokSp", "VAR_Name", "VAR_ValueT"),
+};
+
+// Own bank, currency and identity document, above the client's bank accounts.
+const TMDRowDef kBankWlasny[] = {
+    Lookup(0, 0, "Domyślny bank własny", "DomyslnyBankWlasny", "tsl_BankiWlasne", "ID", "Nazwa", "TF_tsl_BankiWlasne"),
+    Lookup(0, 1, "Domyślna waluta", "DomyslnaWaluta", "tsl_Waluta", "IDWaluty", "IDWaluty", "TF_tsl_Waluta"),
+    Own(1, 0, "Dokument tożsamości", "DokToz_rodzaj"),
+    Edit(1, 1, "nr", "DokToz_nr", 13),
+    Edit(2, 0, "wydany dnia", "DokToz_datawydania", 10),
+    Upper(2, 1, "przez", "DokToz_wydanyprzez", 50),
+    Own(3, 0, "Zezwolenia klienta", "Zezwolenia"),
+};
 
 } // namespace
 
@@ -197,7 +260,47 @@ TF_tbl_Klienci::~TF_tbl_Klienci() {
 }
 
 void TF_tbl_Klienci::buildPages() {
-    TDataSource* src = Source();
+    buildTitle();
+    m_pages = new QTabWidget(Panel());
+    m_pages->setObjectName(QStringLiteral("pcKlienci"));
+    PanelLayout()->addWidget(m_pages, 0, 0);
+    buildClientPage();
+    QPushButton* btnZezw = buildTradePage();
+    buildOtherPage(btnZezw);
+
+    // Tab 4: attached files.
+    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KlienciObj"),
+                                   QStringLiteral("&4. Dokumenty opisowe"));
+
+    // Tabs 5 to 8: the detail lists.
+    for (const TKlientDetailDef& def : KlientDetailDefs()) {
+        auto* d = new TKlientDetail(def, this);
+        m_details << d;
+        m_pages->addTab(d, QString::fromUtf8(def.zakladka));
+    }
+    buildNotePage();
+
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        Try([this, page] {
+            if (page == 3 && m_files)
+                m_files->RefreshFileList();
+            else if (page == 8)
+                readNote();
+            else if (page == 1)
+                readEmployee();
+        });
+    });
+}
+
+TDataSource* TF_tbl_Klienci::listSource(const char* list) {
+    if (qstrcmp(list, "gminy") == 0)
+        return new TDataSource(m_gminy, this);
+    if (qstrcmp(list, "dokSp") == 0)
+        return new TDataSource(m_dokSp, this);
+    return moduleSource(list);
+}
+
+void TF_tbl_Klienci::buildTitle() {
     m_titlePanel = new QWidget(this);
     m_titlePanel->setObjectName(QStringLiteral("panTytul"));
     auto* th = new QHBoxLayout(m_titlePanel);
@@ -223,19 +326,27 @@ void TF_tbl_Klienci::buildPages() {
     connect(m_lblWWW, &QLabel::linkActivated, this, [this] { OpenWWW(); });
     connect(m_lblEMail, &QLabel::linkActivated, this, [this] { OpenEMail(); });
     MainLayout()->insertWidget(0, m_titlePanel);
+}
 
-    m_pages = new QTabWidget(Panel());
-    m_pages->setObjectName(QStringLiteral("pcKlienci"));
-    PanelLayout()->addWidget(m_pages, 0, 0);
-
-    // Tab 1: the client.
+// Tab 1: the client.
+void TF_tbl_Klienci::buildClientPage() {
     m_tab1 = new QWidget(m_pages);
     auto* g = new QGridLayout(m_tab1);
-    m_id = MDEdit(m_tab1, QStringLiteral("IDOdbiorcy"), src, 9);
-    digitsOnly(m_id, 9);
-    MDRow(g, 0, 0, QStringLiteral("ID"), m_id);
-    m_platnik = MDEdit(m_tab1, QStringLiteral("IDPlatnika"), src, 10);
-    digitsOnly(m_platnik, 10);
+    MDRows(
+        m_tab1, g, kKontrahent, Source(), [this](const char* l) { return listSource(l); },
+        [this](const char*) { return payerRow(); });
+    m_id = FormWidget<TZorv_DBEdit>(m_tab1, "edIDOdbiorcy");
+    m_nip = FormWidget<TZorv_DBEdit>(m_tab1, "edNIP");
+    connect(FormWidget<TZorv_DBEdit>(m_tab1, "edKod_Pocztowy"), &QLineEdit::editingFinished, this,
+            [this] { Try([this] { PostalCodeLeft(); }); });
+    g->setRowStretch(15, 1);
+    m_pages->addTab(m_tab1, QStringLiteral("&1. Kontrahent"));
+}
+
+// The payer's number and the button that looks a client up for it.
+QWidget* TF_tbl_Klienci::payerRow() {
+    m_platnik = MDEdit(m_tab1, QStringLiteral("IDPlatnika"), Source(), 10);
+    MDDigits(m_platnik, 10);
     auto* btnPlatnik = new QPushButton(QStringLiteral("Szukaj"), m_tab1);
     btnPlatnik->setObjectName(QStringLiteral("btnSzukajPlatnika"));
     connect(btnPlatnik, &QPushButton::clicked, this, [this, btnPlatnik] {
@@ -250,77 +361,60 @@ void TF_tbl_Klienci::buildPages() {
     ph->setContentsMargins(0, 0, 0, 0);
     ph->addWidget(m_platnik);
     ph->addWidget(btnPlatnik);
-    MDRow(g, 0, 1, QStringLiteral("ID płatnika"), pr);
-    MDRow(g, 1, 0, QStringLiteral("ID u klienta"), MDEdit(m_tab1, QStringLiteral("ID_UKlienta"), src, 10));
-    MDRow(g, 1, 1, QStringLiteral("Aktualny"), MDCheck(m_tab1, QStringLiteral("Aktualny"), src));
-    MDRow(g, 2, 0, QStringLiteral("Typ"),
-          MDLookup(m_tab1, QStringLiteral("Typ_Klienta"), src, moduleSource("tsl_TypyKL"),
-                   QStringLiteral("Typ_Klienta"), QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_TypyKL")));
-    MDRow(g, 2, 1, QStringLiteral("Status"),
-          MDLookup(m_tab1, QStringLiteral("StatusKlienta"), src, moduleSource("tsl_StatusKlienta"),
-                   QStringLiteral("Symbol"), QStringLiteral("Opis"), QStringLiteral("TF_tsl_StatusKlienta")));
-    MDRow(g, 3, 0, QStringLiteral("Akronim"), MDEdit(m_tab1, QStringLiteral("Akronim"), src, 15));
-    MDRow(g, 4, 0, QStringLiteral("Firma"), MDEdit(m_tab1, QStringLiteral("Nazwa_Firmy"), src, 255, true), 2);
-    MDRow(g, 5, 0, QStringLiteral("Ulica"), MDEdit(m_tab1, QStringLiteral("Ulica"), src, 50), 2);
-    TZorv_DBEdit* kod = MDEdit(m_tab1, QStringLiteral("Kod_Pocztowy"), src, 10);
-    connect(kod, &QLineEdit::editingFinished, this, [this] { Try([this] { PostalCodeLeft(); }); });
-    MDRow(g, 6, 0, QStringLiteral("Kod pocztowy"), kod);
-    MDRow(g, 6, 1, QStringLiteral("Miasto"), MDEdit(m_tab1, QStringLiteral("Miasto"), src, 40, true));
-    MDRow(g, 7, 0, QStringLiteral("Kraj"),
-          MDLookup(m_tab1, QStringLiteral("IDKraju"), src, moduleSource("tsl_Kraje"), QStringLiteral("IDKraju"),
-                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Kraje")));
-    MDRow(g, 7, 1, QStringLiteral("Język"),
-          MDLookup(m_tab1, QStringLiteral("IDJezyka"), src, moduleSource("tsl_Kraje"), QStringLiteral("IDKraju"),
-                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Kraje")));
-    m_nip = MDEdit(m_tab1, QStringLiteral("NIP"), src, 19);
-    MDRow(g, 8, 0, QStringLiteral("NIP"), m_nip);
-    MDRow(g, 8, 1, QStringLiteral("REGON"), MDEdit(m_tab1, QStringLiteral("REGON"), src, 14));
-    MDRow(g, 9, 0, QStringLiteral("PESEL"), MDEdit(m_tab1, QStringLiteral("PESEL"), src, 11));
-    MDRow(g, 9, 1, QStringLiteral("Podmiot powiązany"), MDCheck(m_tab1, QStringLiteral("PodmPow"), src));
-    MDRow(g, 10, 0, QStringLiteral("Telefon"), MDEdit(m_tab1, QStringLiteral("Telefon"), src, 16));
-    MDRow(g, 10, 1, QStringLiteral("Fax"), MDEdit(m_tab1, QStringLiteral("Fax"), src, 16));
-    MDRow(g, 11, 0, QStringLiteral("Komórka"), MDEdit(m_tab1, QStringLiteral("TelKom"), src, 14));
-    MDRow(g, 11, 1, QStringLiteral("E-MAIL"), MDEdit(m_tab1, QStringLiteral("EMAIL"), src, 50));
-    MDRow(g, 12, 0, QStringLiteral("WWW"), MDEdit(m_tab1, QStringLiteral("WWW"), src, 50));
-    MDRow(g, 12, 1, QStringLiteral("ILN/GLN"), MDEdit(m_tab1, QStringLiteral("ILN"), src, 13));
-    MDRow(g, 13, 0, QStringLiteral("ILN - kod aktywności"), MDEdit(m_tab1, QStringLiteral("ILN_ActivityCode"), src, 3));
-    MDRow(g, 13, 1, QStringLiteral("Data oświadczenia"), MDEdit(m_tab1, QStringLiteral("Data_Oswiadczenia"), src, 10));
-    MDRow(g, 14, 0, QStringLiteral("Data wydania KSK"), MDEdit(m_tab1, QStringLiteral("DataWydaniaKSK"), src, 10));
-    g->setRowStretch(15, 1);
-    m_pages->addTab(m_tab1, QStringLiteral("&1. Kontrahent"));
+    return pr;
+}
 
-    // Tab 2: trade terms.
+// Tab 2: trade terms; the button of the client's permits is made here, for the next tab.
+QPushButton* TF_tbl_Klienci::buildTradePage() {
     m_tab2 = new QWidget(m_pages);
     auto* g2 = new QGridLayout(m_tab2);
-    MDRow(g2, 0, 0, QStringLiteral("Blokada klienta"),
-          MDLookup(m_tab2, QStringLiteral("BlokadaKlienta"), src, moduleSource("tsl_BlokadaKlienta"),
-                   QStringLiteral("Symbol"), QStringLiteral("Opis"), QStringLiteral("TF_tsl_BlokadaKlienta")));
-    MDRow(g2, 0, 1, QStringLiteral("Segment rynku"),
-          MDLookup(m_tab2, QStringLiteral("SymbolRynku"), src, moduleSource("tsl_Segmenty"),
-                   QStringLiteral("SymbolRynku"), QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Segmenty")));
-    MDRow(g2, 1, 0, QStringLiteral("Region"),
-          MDLookup(m_tab2, QStringLiteral("Region"), src, moduleSource("tsl_Regiony"), QStringLiteral("Nazwa"),
-                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Regiony")));
-    MDRow(g2, 1, 1, QStringLiteral("Sposób zapłaty"),
-          MDLookup(m_tab2, QStringLiteral("SposobZaplaty"), src, moduleSource("tsl_SposobyZap"),
-                   QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_SposobyZap")));
-    m_limit = MDEdit(m_tab2, QStringLiteral("LimitDniSprzedTowaru"), src, 3);
-    digitsOnly(m_limit, 3);
-    MDRow(g2, 2, 0, QStringLiteral("Limit dni zwłoki w zapłatach"), m_limit);
-    TZorv_DBCheckBox* zPlatnika = MDCheck(m_tab2, QStringLiteral("PobierzLimitZPlatnika"), src);
-    zPlatnika->OnCBClick = [this](QObject*) { refreshLimitEnabled(); };
-    MDRow(g2, 2, 1, QStringLiteral("Pobierz limit z płatnika"), zPlatnika);
-    TZorv_DBEdit* dni = MDEdit(m_tab2, QStringLiteral("IloscDniDoZaplaty"), src, 4);
-    digitsOnly(dni, 4);
-    MDRow(g2, 3, 0, QStringLiteral("Dni do zapłaty"), dni);
+    // The visible communes, each name indented by its level; F2 opens the communes window.
+    m_gminy = new TDataSet(MyDB ? &MyDB->AdoConn1() : nullptr, this);
+    m_gminy->setSQL(GminyWidoczneSql());
+    MDRows(
+        m_tab2, g2, kHandlowe, Source(), [this](const char* l) { return listSource(l); },
+        [this](const char* f) -> QWidget* {
+            if (qstrcmp(f, "UbezpKontr") == 0)
+                return insuranceRow();
+            return qstrcmp(f, "Pracownik") == 0 ? employeeRow() : groupsRow();
+        });
+    m_limit = FormWidget<TZorv_DBEdit>(m_tab2, "edLimitDniSprzedTowaru");
+    FormWidget<TZorv_DBCheckBox>(m_tab2, "cbPobierzLimitZPlatnika")->OnCBClick = [this](QObject*) {
+        refreshLimitEnabled();
+    };
+    // The access word agreed with the client is never shown in the clear.
+    TZorv_DBEdit* haslo = FormWidget<TZorv_DBEdit>(m_tab2, "edHasloDostepu");
+    haslo->UCase1stLetter = false;
+    haslo->setEchoMode(QLineEdit::Password);
+    haslo->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    connect(haslo, &QLineEdit::textEdited, haslo, [haslo](const QString& t) {
+        if (t != t.toLower()) {
+            const int pos = haslo->cursorPosition();
+            haslo->setText(t.toLower());
+            haslo->setCursorPosition(pos);
+        }
+    });
+    auto* btnZezw = new QPushButton(QStringLiteral("Pokaż"), this);
+    btnZezw->setObjectName(QStringLiteral("btnZezwolenia"));
+    connect(btnZezw, &QPushButton::clicked, this, [this] { Try([this] { PokazZezwolenia(); }); });
+    g2->setRowStretch(10, 1);
+    m_pages->addTab(m_tab2, QStringLiteral("&2. Handlowe"));
+    return btnZezw;
+}
+
+// The contract's insurance: the amount and its currency.
+QWidget* TF_tbl_Klienci::insuranceRow() {
     auto* ub = new QWidget(m_tab2);
     auto* uh = new QHBoxLayout(ub);
     uh->setContentsMargins(0, 0, 0, 0);
-    uh->addWidget(MDEdit(ub, QStringLiteral("UbezpKontr"), src, 16));
-    uh->addWidget(MDLookup(ub, QStringLiteral("UbezpKontrWal"), src, moduleSource("tsl_Waluta"),
+    uh->addWidget(MDEdit(ub, QStringLiteral("UbezpKontr"), Source(), 16));
+    uh->addWidget(MDLookup(ub, QStringLiteral("UbezpKontrWal"), Source(), moduleSource("tsl_Waluta"),
                            QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"), QStringLiteral("TF_tsl_Waluta")));
-    MDRow(g2, 3, 1, QStringLiteral("Ubezpieczenie kontraktu"), ub);
-    MDRow(g2, 4, 0, QStringLiteral("Przedstawiciel"), MDEdit(m_tab2, QStringLiteral("Przedstawiciel"), src, 30, true));
+    return ub;
+}
+
+// The employee who looks after the client, chosen in the search window.
+QWidget* TF_tbl_Klienci::employeeRow() {
     auto* pracRow = new QWidget(m_tab2);
     auto* prh = new QHBoxLayout(pracRow);
     prh->setContentsMargins(0, 0, 0, 0);
@@ -342,24 +436,11 @@ void TF_tbl_Klienci::buildPages() {
     prh->addWidget(m_pracownik, 1);
     prh->addWidget(btnPrac);
     prh->addWidget(btnPracDel);
-    MDRow(g2, 4, 1, QStringLiteral("Obsł. pracownik"), pracRow);
-    MDRow(g2, 5, 0, QStringLiteral("Grupa kap."), MDEdit(m_tab2, QStringLiteral("Grupa"), src, 10));
-    MDRow(g2, 5, 1, QStringLiteral("Kanał"), MDEdit(m_tab2, QStringLiteral("Kanal"), src, 10));
-    MDRow(g2, 6, 0, QStringLiteral("Obszar"), MDEdit(m_tab2, QStringLiteral("Obszar"), src, 15));
-    MDRow(g2, 6, 1, QStringLiteral("Zrzeszenie"), MDEdit(m_tab2, QStringLiteral("Zrzeszenie"), src, 15));
-    // The access word agreed with the client is never shown in the clear.
-    TZorv_DBEdit* haslo = MDEdit(m_tab2, QStringLiteral("HasloDostepu"), src, 50);
-    haslo->UCase1stLetter = false;
-    haslo->setEchoMode(QLineEdit::Password);
-    haslo->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
-    connect(haslo, &QLineEdit::textEdited, haslo, [haslo](const QString& t) {
-        if (t != t.toLower()) {
-            const int pos = haslo->cursorPosition();
-            haslo->setText(t.toLower());
-            haslo->setCursorPosition(pos);
-        }
-    });
-    MDRow(g2, 7, 0, QStringLiteral("Hasło dostępu"), haslo);
+    return pracRow;
+}
+
+// The client's groups and the button that chooses them.
+QWidget* TF_tbl_Klienci::groupsRow() {
     m_grupy = new QLabel(GrupyMask::Opis(0), m_tab2);
     m_grupy->setObjectName(QStringLiteral("lblGrupy"));
     auto* btnGrupy = new QPushButton(QStringLiteral("&Wybierz"), m_tab2);
@@ -371,49 +452,27 @@ void TF_tbl_Klienci::buildPages() {
     gh->setContentsMargins(0, 0, 0, 0);
     gh->addWidget(m_grupy);
     gh->addWidget(btnGrupy);
-    MDRow(g2, 7, 1, QStringLiteral("Grupy"), grRow);
-    MDRow(g2, 8, 0, QStringLiteral("Trasa"),
-          MDLookup(m_tab2, QStringLiteral("Trasa"), src, moduleSource("tsl_Trasy"), QStringLiteral("Nr"),
-                   QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_Trasy")));
-    TZorv_DBEdit* nrTr = MDEdit(m_tab2, QStringLiteral("NrNaTrasie"), src, 4);
-    digitsOnly(nrTr, 4);
-    MDRow(g2, 8, 1, QStringLiteral("Nr na trasie"), nrTr);
-    // The visible communes, each name indented by its level; F2 opens the communes window.
-    m_gminy = new TDataSet(MyDB ? &MyDB->AdoConn1() : nullptr, this);
-    m_gminy->setSQL(GminyWidoczneSql());
-    MDRow(g2, 9, 0, QStringLiteral("Symbol gminy"),
-          MDLookup(m_tab2, QStringLiteral("IDGminy"), src, new TDataSource(m_gminy, this), QStringLiteral("Symbol"),
-                   QStringLiteral("NazwaP"), QStringLiteral("TfGminy")));
-    MDRow(g2, 9, 1, QStringLiteral("Typ dok. sprz."),
-          MDLookup(m_tab2, QStringLiteral("DomyslnyTypDokSprz"), src, new TDataSource(m_dokSp, this),
-                   QStringLiteral("VAR_Name"), QStringLiteral("VAR_ValueT")));
-    auto* btnZezw = new QPushButton(QStringLiteral("Pokaż"), this);
-    btnZezw->setObjectName(QStringLiteral("btnZezwolenia"));
-    connect(btnZezw, &QPushButton::clicked, this, [this] { Try([this] { PokazZezwolenia(); }); });
-    g2->setRowStretch(10, 1);
-    m_pages->addTab(m_tab2, QStringLiteral("&2. Handlowe"));
+    return grRow;
+}
 
-    // Tab 3: own bank, currency, identity document and the client's bank accounts.
+// Tab 3: own bank, currency, identity document and the client's bank accounts.
+void TF_tbl_Klienci::buildOtherPage(QPushButton* btnZezw) {
+    TDataSource* src = Source();
     auto* p3 = new QWidget(m_pages);
     auto* v3 = new QVBoxLayout(p3);
     m_ownBank = new QWidget(p3);
     m_ownBank->setObjectName(QStringLiteral("panBankWlasny"));
     auto* g3 = new QGridLayout(m_ownBank);
-    MDRow(g3, 0, 0, QStringLiteral("Domyślny bank własny"),
-          MDLookup(m_ownBank, QStringLiteral("DomyslnyBankWlasny"), src, moduleSource("tsl_BankiWlasne"),
-                   QStringLiteral("ID"), QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_BankiWlasne")));
-    MDRow(g3, 0, 1, QStringLiteral("Domyślna waluta"),
-          MDLookup(m_ownBank, QStringLiteral("DomyslnaWaluta"), src, moduleSource("tsl_Waluta"),
-                   QStringLiteral("IDWaluty"), QStringLiteral("IDWaluty"), QStringLiteral("TF_tsl_Waluta")));
-    MDRow(g3, 1, 0, QStringLiteral("Dokument tożsamości"),
-          MDIntList(m_ownBank, QStringLiteral("DokToz_rodzaj"), src,
-                    {{1, QStringLiteral("dowód osobisty")},
-                     {2, QStringLiteral("paszport")},
-                     {3, QStringLiteral("prawo jazdy")}}));
-    MDRow(g3, 1, 1, QStringLiteral("nr"), MDEdit(m_ownBank, QStringLiteral("DokToz_nr"), src, 13));
-    MDRow(g3, 2, 0, QStringLiteral("wydany dnia"), MDEdit(m_ownBank, QStringLiteral("DokToz_datawydania"), src, 10));
-    MDRow(g3, 2, 1, QStringLiteral("przez"), MDEdit(m_ownBank, QStringLiteral("DokToz_wydanyprzez"), src, 50, true));
-    MDRow(g3, 3, 0, QStringLiteral("Zezwolenia klienta"), btnZezw);
+    MDRows(
+        m_ownBank, g3, kBankWlasny, src, [this](const char* l) { return listSource(l); },
+        [this, src, btnZezw](const char* f) -> QWidget* {
+            if (qstrcmp(f, "Zezwolenia") == 0)
+                return btnZezw;
+            return MDIntList(m_ownBank, QStringLiteral("DokToz_rodzaj"), src,
+                             {{1, QStringLiteral("dowód osobisty")},
+                              {2, QStringLiteral("paszport")},
+                              {3, QStringLiteral("prawo jazdy")}});
+        });
     v3->addWidget(m_ownBank);
     auto* bankGrid = MakeBrowseGrid(p3, QStringLiteral("dbgBanki"));
     if (m_banki) {
@@ -445,19 +504,10 @@ void TF_tbl_Klienci::buildPages() {
     });
     v3->addWidget(btnBanki, 0, Qt::AlignLeft);
     m_pages->addTab(p3, QStringLiteral("&3. Inne"));
+}
 
-    // Tab 4: attached files.
-    m_files = TF_DBObject::AddPage(m_pages, this, DataSet(), QStringLiteral("tbl_KlienciObj"),
-                                   QStringLiteral("&4. Dokumenty opisowe"));
-
-    // Tabs 5 to 8: the detail lists.
-    for (const TKlientDetailDef& def : KlientDetailDefs()) {
-        auto* d = new TKlientDetail(def, this);
-        m_details << d;
-        m_pages->addTab(d, QString::fromUtf8(def.zakladka));
-    }
-
-    // Tab 9: the note.
+// Tab 9: the note.
+void TF_tbl_Klienci::buildNotePage() {
     auto* p9 = new QWidget(m_pages);
     auto* v9 = new QVBoxLayout(p9);
     m_memo = new QPlainTextEdit(p9);
@@ -489,17 +539,6 @@ void TF_tbl_Klienci::buildPages() {
     bh->addStretch(1);
     v9->addLayout(bh);
     m_pages->addTab(p9, QStringLiteral("&9. Notatki"));
-
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        Try([this, page] {
-            if (page == 3 && m_files)
-                m_files->RefreshFileList();
-            else if (page == 8)
-                readNote();
-            else if (page == 1)
-                readEmployee();
-        });
-    });
 }
 
 void TF_tbl_Klienci::LoadMainTab(const QString& sql, bool allRows, const QVariantList& params) {

@@ -70,6 +70,17 @@ protected:
 
 private:
     void buildPages();
+    void buildTitle();
+    void buildClientPage();
+    QPushButton* buildTradePage();
+    void buildOtherPage(QPushButton* btnZezw);
+    void buildNotePage();
+    QWidget* payerRow();
+    QWidget* insuranceRow();
+    QWidget* employeeRow();
+    QWidget* groupsRow();
+    // A look-up's list: the window's own communes and sales kinds, or the data module's list of that name.
+    TDataSource* listSource(const char* list);
     void afterScroll();
     void newClientDefaults(TDataSet& d);
     void readNote();

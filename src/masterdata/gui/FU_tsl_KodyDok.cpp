@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
+#include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_KodyDok.h"
 #include "U_Languages.h"
@@ -83,6 +84,42 @@ int rodzajDok(bool rozchod) {
     const int v = SysVars ? (rozchod ? SysVars->RD_R : SysVars->RD_P) : -1;
     return v > 0 ? v : (rozchod ? 2 : 1);
 }
+
+using namespace mdrow;
+
+// The code's page; every list but the functions' is the window's own.
+const TMDRowDef kKod[] = {
+    Digits(0, 0, "Kod dokumentu", "KodDok", 3),
+    Edit(0, 1, "Symbol", "Symbol", 2),
+    Upper(1, 0, "Nazwa", "Nazwa", 40, 2),
+    Lookup(2, 0, "Funkcja", "FnDok", "funkcje", "Kod", "Nazwa", "TF_tsl_FnDok", 2),
+    Check(3, 0, "wycofany", "Wycofany"),
+    Check(3, 1, "Wypełnić ceną zakupu", "WypelnicCenaZak"),
+    Check(4, 0, "Auto-numeracja", "AutoNum"),
+    Digits(4, 1, "od numeru", "AutoNumOd", 10),
+    Check(5, 0, "Wywołuje rejestr zakupu", "RejestrZakupu"),
+    Check(5, 1, "Generuje f-rę wewnętrzną", "FakturaWew"),
+    Check(6, 0, "Detal", "Detal"),
+    Check(6, 1, "Ukryj nazwę kontrahenta", "UkryjNazweKontr"),
+    Check(7, 0, "Produkcja", "Produkcja"),
+    Check(7, 1, "Sprzedaż opakowań", "SprzedazOpakowan"),
+    Check(8, 0, "Szybka faktura", "SzybkaFaktura"),
+    Check(8, 1, "Opłata skarbowa", "OplataSk"),
+    Check(9, 0, "Rozchód całego stanu", "RozchodCalegoStanu"),
+    Check(9, 1, "Przenoś opis z przychodu", "PrzenosOpis"),
+    Check(10, 0, "Numeruj palety logistyczne", "NumerujPaletyLog"),
+    Check(10, 1, "Dostawa / nabycie wewnątrzwspólnotowe", "DNW"),
+    Lookup(11, 0, "Kierunek rozchodu", "KierunekRozchodu", "kierunki", "Kod", "Nazwa", "TF_tsl_KierunkiRozchodu"),
+    Digits(11, 1, "Rotacja zapasu", "RotacjaZapasu", 2),
+    Edit(12, 0, "Nazwa raportu", "NazwaRaportu", 50),
+    Lookup(12, 1, "Wymagany WK", "WymaganyWK", "kartMag", "WK", "Nazwa"),
+    Digits(13, 0, "Numer rejestru", "NRej", 3),
+    Lookup(13, 1, "WK dla zaliczki", "WKzaliczki", "wkZaliczki", "WK", "Nazwa"),
+    Lookup(14, 0, "VAT ryczałt", "VatRyczalt", "vat", "VAT", "VAT"),
+    Own(14, 1, "Typ", "Typ"),
+    Digits(15, 0, "ID klienta", "IDOdbiorcy", 10),
+    Lookup(16, 0, "Typ dok. sprz.", "TypDokSprz", "typySprz", "VAR_Name", "VAR_ValueT"),
+};
 
 const char* const kIssueOnly[] = {"RozchodCalegoStanu", "SzybkaFaktura", "SprzedazOpakowan", "PrzenosOpis"};
 const char* const kReceiptOnly[] = {"OplataSk", "RejestrZakupu", "FakturaWew"};
@@ -198,92 +235,7 @@ void TF_tsl_KodyDok::buildPages() {
     }
     m_pages->addTab(grid, QStringLiteral("&1. Lista"));
 
-    // Page 2: the code.
-    auto* p2 = new QWidget(m_pages);
-    auto* g = new QGridLayout(p2);
-    auto* kod = MDEdit(p2, QStringLiteral("KodDok"), src, 3);
-    kod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), kod));
-    MDRow(g, 0, 0, QStringLiteral("Kod dokumentu"), kod);
-    MDRow(g, 0, 1, QStringLiteral("Symbol"), MDEdit(p2, QStringLiteral("Symbol"), src, 2));
-    MDRow(g, 1, 0, QStringLiteral("Nazwa"), MDEdit(p2, QStringLiteral("Nazwa"), src, 40, true), 2);
-    auto* srcFn = new TDataSource(m_funkcje, this);
-    m_funkcja = MDLookup(p2, QStringLiteral("FnDok"), src, srcFn, QStringLiteral("Kod"), QStringLiteral("Nazwa"),
-                         QStringLiteral("TF_tsl_FnDok"));
-    connect(m_funkcja, &QComboBox::activated, this, [this] {
-        Try([this] { WybierzFunkcje(m_funkcja->KeyValue().isValid() ? m_funkcja->KeyValue().toInt() : -1); });
-    });
-    MDRow(g, 2, 0, QStringLiteral("Funkcja"), m_funkcja, 2);
-    auto box = [&](const char* field, const char* caption, int row, int pair) {
-        TZorv_DBCheckBox* b = MDCheck(p2, QString::fromLatin1(field), src);
-        m_boxes.insert(QString::fromLatin1(field), b);
-        MDRow(g, row, pair, QString::fromUtf8(caption), b);
-        return b;
-    };
-    box("Wycofany", "wycofany", 3, 0);
-    box("WypelnicCenaZak", "Wypełnić ceną zakupu", 3, 1);
-    TZorv_DBCheckBox* auto_ = box("AutoNum", "Auto-numeracja", 4, 0);
-    auto_->OnCBClick = [this](QObject*) { autoNumClick(); };
-    m_panelOdNumeru = MDEdit(p2, QStringLiteral("AutoNumOd"), src, 10);
-    static_cast<QLineEdit*>(m_panelOdNumeru)
-        ->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), m_panelOdNumeru));
-    MDRow(g, 4, 1, QStringLiteral("od numeru"), m_panelOdNumeru);
-    box("RejestrZakupu", "Wywołuje rejestr zakupu", 5, 0);
-    TZorv_DBCheckBox* fw = box("FakturaWew", "Generuje f-rę wewnętrzną", 5, 1);
-    box("Detal", "Detal", 6, 0);
-    box("UkryjNazweKontr", "Ukryj nazwę kontrahenta", 6, 1);
-    box("Produkcja", "Produkcja", 7, 0);
-    box("SprzedazOpakowan", "Sprzedaż opakowań", 7, 1);
-    box("SzybkaFaktura", "Szybka faktura", 8, 0);
-    box("OplataSk", "Opłata skarbowa", 8, 1);
-    box("RozchodCalegoStanu", "Rozchód całego stanu", 9, 0);
-    box("PrzenosOpis", "Przenoś opis z przychodu", 9, 1);
-    box("NumerujPaletyLog", "Numeruj palety logistyczne", 10, 0);
-    box("DNW", "Dostawa / nabycie wewnątrzwspólnotowe", 10, 1);
-    MDRow(g, 11, 0, QStringLiteral("Kierunek rozchodu"),
-          MDLookup(p2, QStringLiteral("KierunekRozchodu"), src, new TDataSource(m_kierunki, this),
-                   QStringLiteral("Kod"), QStringLiteral("Nazwa"), QStringLiteral("TF_tsl_KierunkiRozchodu")));
-    auto* rot = MDEdit(p2, QStringLiteral("RotacjaZapasu"), src, 2);
-    rot->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), rot));
-    MDRow(g, 11, 1, QStringLiteral("Rotacja zapasu"), rot);
-    MDRow(g, 12, 0, QStringLiteral("Nazwa raportu"), MDEdit(p2, QStringLiteral("NazwaRaportu"), src, 50));
-    MDRow(g, 12, 1, QStringLiteral("Wymagany WK"),
-          MDLookup(p2, QStringLiteral("WymaganyWK"), src, new TDataSource(m_kartMag, this), QStringLiteral("WK"),
-                   QStringLiteral("Nazwa")));
-    auto* nrej = MDEdit(p2, QStringLiteral("NRej"), src, 3);
-    nrej->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), nrej));
-    MDRow(g, 13, 0, QStringLiteral("Numer rejestru"), nrej);
-    MDRow(g, 13, 1, QStringLiteral("WK dla zaliczki"),
-          MDLookup(p2, QStringLiteral("WKzaliczki"), src, new TDataSource(m_wkZaliczki, this), QStringLiteral("WK"),
-                   QStringLiteral("Nazwa")));
-    auto* ryczalt = MDLookup(p2, QStringLiteral("VatRyczalt"), src, new TDataSource(m_vat, this), QStringLiteral("VAT"),
-                             QStringLiteral("VAT"));
-    connect(ryczalt, &QComboBox::activated, this, [this] {
-        // An internal invoice and a flat-rate VAT exclude each other.
-        TDataSet* ds = DataSet();
-        if (ds && ds->isEditing() && !ds->fieldByName(QStringLiteral("VatRyczalt")).isNull())
-            ds->fieldByName(QStringLiteral("FakturaWew")).setValue(false);
-    });
-    fw->OnCBClick = [this](QObject*) {
-        TDataSet* ds = DataSet();
-        if (ds && ds->isEditing() && ds->fieldByName(QStringLiteral("FakturaWew")).asBoolean())
-            ds->fieldByName(QStringLiteral("VatRyczalt")).clear();
-    };
-    MDRow(g, 14, 0, QStringLiteral("VAT ryczałt"), ryczalt);
-    MDRow(g, 14, 1, QStringLiteral("Typ"), MDIntList(p2, QStringLiteral("Typ"), src, KodyDok::Typy()));
-    auto* idKlienta = MDEdit(p2, QStringLiteral("IDOdbiorcy"), src, 10);
-    idKlienta->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), idKlienta));
-    connect(idKlienta, &QLineEdit::editingFinished, this, [this] { refreshClient(); });
-    MDRow(g, 15, 0, QStringLiteral("ID klienta"), idKlienta);
-    m_klient = new QLabel(p2);
-    m_klient->setObjectName(QStringLiteral("lblNazwaKlienta"));
-    g->addWidget(m_klient, 15, 2, 1, 2);
-    MDRow(g, 16, 0, QStringLiteral("Typ dok. sprz."),
-          MDLookup(p2, QStringLiteral("TypDokSprz"), src, new TDataSource(m_typySprz, this), QStringLiteral("VAR_Name"),
-                   QStringLiteral("VAR_ValueT")));
-    g->setRowStretch(17, 1);
-    m_pages->addTab(p2, QStringLiteral("&2. Kod"));
+    buildCodePage();
 
     // Pages 3 and 4: the definitions.
     for (int which = 0; which < 2; ++which) {
@@ -324,6 +276,57 @@ void TF_tsl_KodyDok::buildPages() {
         if (i == 2 && m_kopiujDef)
             m_kopiujDef->clear();
     });
+}
+
+TDataSource* TF_tsl_KodyDok::listSource(const char* list) {
+    const struct {
+        const char* name;
+        TDataSet* TF_tsl_KodyDok::*set;
+    } own[] = {{"funkcje", &TF_tsl_KodyDok::m_funkcje}, {"kierunki", &TF_tsl_KodyDok::m_kierunki},
+               {"kartMag", &TF_tsl_KodyDok::m_kartMag}, {"wkZaliczki", &TF_tsl_KodyDok::m_wkZaliczki},
+               {"vat", &TF_tsl_KodyDok::m_vat},         {"typySprz", &TF_tsl_KodyDok::m_typySprz}};
+    for (const auto& o : own)
+        if (qstrcmp(list, o.name) == 0)
+            return new TDataSource(this->*o.set, this);
+    return nullptr;
+}
+
+// Page 2: the code.
+void TF_tsl_KodyDok::buildCodePage() {
+    TDataSource* src = Source();
+    auto* p2 = new QWidget(m_pages);
+    auto* g = new QGridLayout(p2);
+    MDRows(
+        p2, g, kKod, src, [this](const char* l) { return listSource(l); },
+        [p2, src](const char*) { return MDIntList(p2, QStringLiteral("Typ"), src, KodyDok::Typy()); });
+    for (const TMDRowDef& r : kKod)
+        if (r.editor == TMDEditor::Check)
+            m_boxes.insert(QString::fromLatin1(r.field),
+                           FormWidget<TZorv_DBCheckBox>(p2, QStringLiteral("cb") + QString::fromLatin1(r.field)));
+    m_funkcja = FormWidget<TZorv_DBLookupComboBox>(p2, "lkpFnDok");
+    connect(m_funkcja, &QComboBox::activated, this, [this] {
+        Try([this] { WybierzFunkcje(m_funkcja->KeyValue().isValid() ? m_funkcja->KeyValue().toInt() : -1); });
+    });
+    m_boxes.value(QStringLiteral("AutoNum"))->OnCBClick = [this](QObject*) { autoNumClick(); };
+    m_panelOdNumeru = FormWidget<TZorv_DBEdit>(p2, "edAutoNumOd");
+    connect(FormWidget<TZorv_DBLookupComboBox>(p2, "lkpVatRyczalt"), &QComboBox::activated, this, [this] {
+        // An internal invoice and a flat-rate VAT exclude each other.
+        TDataSet* ds = DataSet();
+        if (ds && ds->isEditing() && !ds->fieldByName(QStringLiteral("VatRyczalt")).isNull())
+            ds->fieldByName(QStringLiteral("FakturaWew")).setValue(false);
+    });
+    m_boxes.value(QStringLiteral("FakturaWew"))->OnCBClick = [this](QObject*) {
+        TDataSet* ds = DataSet();
+        if (ds && ds->isEditing() && ds->fieldByName(QStringLiteral("FakturaWew")).asBoolean())
+            ds->fieldByName(QStringLiteral("VatRyczalt")).clear();
+    };
+    connect(FormWidget<TZorv_DBEdit>(p2, "edIDOdbiorcy"), &QLineEdit::editingFinished, this,
+            [this] { refreshClient(); });
+    m_klient = new QLabel(p2);
+    m_klient->setObjectName(QStringLiteral("lblNazwaKlienta"));
+    g->addWidget(m_klient, 15, 2, 1, 2);
+    g->setRowStretch(17, 1);
+    m_pages->addTab(p2, QStringLiteral("&2. Kod"));
 }
 
 void TF_tsl_KodyDok::buildMenu() {

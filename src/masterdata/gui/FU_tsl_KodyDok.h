@@ -55,6 +55,9 @@ protected:
 
 private:
     void buildPages();
+    void buildCodePage();
+    // A look-up's list of the window's own, by its name in the page's table.
+    TDataSource* listSource(const char* list);
     void buildMenu();
     void refreshDirectionBoxes();
     void refreshClient();

@@ -10,7 +10,7 @@
 #include "RU_Zamowienia.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
-#include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_WinManager.h"
 #include "U_ZamowieniaDb.h"
 

@@ -1,7 +1,7 @@
 #include "U_DokListPalety.h"
 
 #include "FU_RejestracjaPalet.h"
-#include "U_StockExtrasDb.h"
+#include "U_StockWindowHooks.h"
 
 namespace kalvero {
 

@@ -10,7 +10,7 @@
 #include "U_MyDB.h"
 #include "U_ProductionCostWindows.h"
 #include "U_ProdukcjaDb.h"
-#include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_WinManager.h"
 
 #include <QComboBox>

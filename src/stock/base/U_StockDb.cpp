@@ -370,24 +370,4 @@ std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const Q
     return RoundCurr(*brutto / PercentToFactor(Currency::fromUnits(StawkaVat(vat))));
 }
 
-std::function<bool(const QString&)>& WystawDokSprzedazyHook() {
-    static std::function<bool(const QString&)> hook;
-    return hook;
-}
-
-std::function<bool(const QString&)>& PokazDokumentSprzedazyHook() {
-    static std::function<bool(const QString&)> hook;
-    return hook;
-}
-
-std::function<void(int, const QString&, const QString&)>& PokazRejestrZakupuHook() {
-    static std::function<void(int, const QString&, const QString&)> hook;
-    return hook;
-}
-
-std::function<void(int, int, int)>& PokazNaleznosciHook() {
-    static std::function<void(int, int, int)> hook;
-    return hook;
-}
-
 } // namespace kalvero

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 namespace kalvero {
@@ -124,17 +123,5 @@ QDate DataNowegoDokumentu(const QDate& dzis, const QDate& okresOd, const QDate& 
 int StawkaVat(const QString& vat);
 std::optional<Currency> CenaBruttoZNetto(std::optional<Currency> netto, const QString& vat);
 std::optional<Currency> CenaNettoZBrutto(std::optional<Currency> brutto, const QString& vat);
-
-// --- seams set by other libraries ---
-
-// Makes the sales document of a stock document (the sales library sets it).
-std::function<bool(const QString& dokTransUid)>& WystawDokSprzedazyHook();
-// Opens the receivables (tryb 1) or liabilities (tryb 2) of a client, `wWalucie` 1 for a foreign-currency document
-// (the sales library sets it).
-std::function<void(int tryb, int idOdbiorcy, int wWalucie)>& PokazNaleznosciHook();
-// Opens the sales-documents window at one document; false when it could not (the sales library sets it).
-std::function<bool(const QString& dokSprzUid)>& PokazDokumentSprzedazyHook();
-// Opens the purchase register at a receipt's supplier invoice (the sales library sets it).
-std::function<void(int idOdbiorcy, const QString& dokTransUid, const QString& nrFaktury)>& PokazRejestrZakupuHook();
 
 } // namespace kalvero

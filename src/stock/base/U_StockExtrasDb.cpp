@@ -153,14 +153,4 @@ QString FiltrOdbiorcyZTekstu(const QString& tekst) {
     return ok ? QString::number(id) : QStringLiteral("-1");
 }
 
-std::function<QWidget*(const QString&, const QString&, QWidget*)>& RejestracjaPaletHook() {
-    static std::function<QWidget*(const QString&, const QString&, QWidget*)> hook;
-    return hook;
-}
-
-std::function<void(const QString&, const QString&)>& EtykietaPozycjiHook() {
-    static std::function<void(const QString&, const QString&)> hook;
-    return hook;
-}
-
 } // namespace kalvero

@@ -8,10 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace kalvero {
 
@@ -53,13 +50,5 @@ QString NastepnyNrFaRR(const QString& maska, const std::optional<QString>& poprz
 int DniDoTerminu(const QDate& dataFaktury, const QDate& terminZaplaty);
 // The client filter's value: "null" for an empty text, the number as text, "-1" for a text that is no number.
 QString FiltrOdbiorcyZTekstu(const QString& tekst);
-
-// --- seams set by other libraries ---
-
-// The pallet registrations of a stock-document line, as a widget put on the lines' side panel (the printing
-// library sets it). Unset: the page stays empty.
-std::function<QWidget*(const QString& dokUid, const QString& pozUid, QWidget* parent)>& RejestracjaPaletHook();
-// Opens the label window for a stock-document line (the printing library sets it).
-std::function<void(const QString& dokUid, const QString& pozUid)>& EtykietaPozycjiHook();
 
 } // namespace kalvero

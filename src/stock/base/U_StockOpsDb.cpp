@@ -217,16 +217,6 @@ int IndeksyWydane(DbConnection& c, int nrMag, int idOdbiorcy, const QString& dok
 } // namespace kalvero::StockOpsDb
 
 namespace kalvero {
-QHash<QString, std::function<void(QWidget*, const QString&)>>& OperacjeDokumentuZewnetrzne() {
-    static QHash<QString, std::function<void(QWidget*, const QString&)>> operacje;
-    return operacje;
-}
-
-std::function<void(const TImportKolektoraArkusza&, QObject*, std::function<void()>)>& ImportKolektoraArkuszaHook() {
-    static std::function<void(const TImportKolektoraArkusza&, QObject*, std::function<void()>)> hook;
-    return hook;
-}
-
 std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook() {
     static std::function<void()> hook;
     return hook;

@@ -4,14 +4,10 @@
 #include "U_DbConnection.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class QObject;
-class QWidget;
 
 namespace kalvero {
 
@@ -91,25 +87,6 @@ int TworzWzCykliczna(DbConnection& c, int nrMag, int idOdbiorcy, const QDate& da
 int IndeksyWydane(DbConnection& c, int nrMag, int idOdbiorcy, const QString& dokUid);
 
 } // namespace StockOpsDb
-
-// Operations of other subsystems offered in the stock-document window's options menu, by the menu item's name
-// ("miPozycjeZlecenia", "miRozchodSurowcowDoPW", "miImportDokumentu", "miImportDokumentuTXT", "miImportKolektor")
-// and in its period button's menu ("miEksportDokumentu", "miEksportDokumentuBezCenZakupu",
-// "miExportDokumentuTXTkomplet"), set by the library that does them. An item without one stays disabled.
-QHash<QString, std::function<void(QWidget* window, const QString& dokUid)>>& OperacjeDokumentuZewnetrzne();
-
-// What the stocktaking window asks of the data collector's import: the counts of one sheet, read from the file the
-// collector's program writes.
-struct TImportKolektoraArkusza {
-    int inwId = 0;
-    QString nrArkusza;
-    int startLp = 0; // the first line number given, 0 when none was
-    QString nazwaPliku;
-};
-// Opens the data collector's import onto a stocktaking sheet; `poImporcie` runs after each import while `odbiorca`
-// lives, once however often the import is opened (the exchange library sets it). Unset: not available.
-std::function<void(const TImportKolektoraArkusza& arkusz, QObject* odbiorca, std::function<void()> poImporcie)>&
-ImportKolektoraArkuszaHook();
 
 // Reloads the quick-sale window's lines after a picker wrote into its document (the sales library sets it when
 // that window exists). Unset: nothing to reload.

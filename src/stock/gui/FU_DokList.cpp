@@ -15,6 +15,7 @@
 #include "U_RegulaDostaw.h"
 #include "U_Sounds.h"
 #include "U_StockLinesDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_TypyDokSprz.h"

@@ -321,6 +321,17 @@ private:
     struct TPozycjeDodatki;
     TPozycjeDodatki* m_px = nullptr; // a child object of the window
     void budujPozycjeDodatki();
+    QWidget* wierszLinii(const char* nazwa) const; // a row of the line page, by its lower-case name
+    QLineEdit* poleLinii(const char* nazwa) const; // an editor of the line page, by its lower-case field
+    void budujWierszIndeksu();
+    void budujWierszAsortymentu();
+    void budujWierszCeny();
+    void budujWierszeCenZbytu();
+    void budujWierszUpustu();
+    void budujWierszKoloru();
+    void budujWierszTerminu();
+    void budujWierszOpakowan();
+    void budujWierszZlecenia();
     void kodDodatki();
     void pozycjaDodatki();
     void nowaPozycjaDodatki();

@@ -7,6 +7,7 @@
 #include "U_MyDB.h"
 #include "U_RegPrefs.h"
 #include "U_StockLinesDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"

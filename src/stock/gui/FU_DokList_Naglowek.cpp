@@ -10,6 +10,7 @@
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"

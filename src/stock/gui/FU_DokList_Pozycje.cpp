@@ -311,16 +311,43 @@ bool TF_DokList::TPozycjeDodatki::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------------------------------------------ building
 
+QWidget* TF_DokList::wierszLinii(const char* nazwa) const {
+    return m_wiersze.value(QStringLiteral("dsrow_") + QLatin1String(nazwa));
+}
+
+QLineEdit* TF_DokList::poleLinii(const char* nazwa) const {
+    return static_cast<QLineEdit*>(m_pola.value(QLatin1String(nazwa)));
+}
+
 void TF_DokList::budujPozycjeDodatki() {
     m_px = new TPozycjeDodatki(this);
+    budujWierszIndeksu();
+    budujWierszAsortymentu();
+    // The quantity edit holds one unit for a serial number.
+    m_px->edIloscB = poleLinii("iloscbrutto");
+    m_px->edIloscB->installEventFilter(m_px);
+    budujWierszIlosci();
+    budujWierszOpisu();
+    // A code that fixes the card refuses another one with its message.
+    connect(qobject_cast<QComboBox*>(m_pola.value(QStringLiteral("wk"))), qOverload<int>(&QComboBox::activated), this,
+            [this] { Guarded([this] { BlokadaWK(); }); });
+    m_pola.value(QStringLiteral("cena"))->installEventFilter(m_px);
+    budujWierszCeny();
+    budujWierszeCenZbytu();
+    budujWierszUpustu();
+    budujWierszKoloru();
+    budujWierszTerminu();
+    budujWierszOpakowan();
+    budujWierszZlecenia();
+    budujIndeksKlienta();
+}
+
+// The item row: the search mode and the serial-number field.
+void TF_DokList::budujWierszIndeksu() {
     TPozycjeDodatki& p = *m_px;
     const QString prefsSekcja = QStringLiteral("WinPrefs\\") + objectName();
-    auto wiersz = [this](const char* n) { return m_wiersze.value(QStringLiteral("dsrow_") + QLatin1String(n)); };
-    auto pole = [this](const char* n) { return static_cast<QLineEdit*>(m_pola.value(QLatin1String(n))); };
-
-    // The item row: the search mode and the serial-number field.
-    QWidget* rowIndeks = wiersz("visible2");
-    p.edIndeks = pole("indeks");
+    QWidget* rowIndeks = wierszLinii("visible2");
+    p.edIndeks = poleLinii("indeks");
     p.btnIndeksWg = new QToolButton(rowIndeks);
     p.btnIndeksWg->setObjectName(QStringLiteral("btnIndeksWg"));
     p.btnIndeksWg->setToolTip(QStringLiteral("Szukaj indeksu wg"));
@@ -392,8 +419,12 @@ void TF_DokList::budujPozycjeDodatki() {
     });
     p.tryb = qBound(0, prefs::ReadInt(prefsSekcja, QStringLiteral("IndeksFindType"), 0), 4);
     p.btnIndeksWg->setText(QStringLiteral("&I. Indeks wg ") + TrybyNazwy()[p.tryb]);
+}
 
-    // The whole stock of an assortment node, under the item row.
+// The whole stock of an assortment node, under the item row.
+void TF_DokList::budujWierszAsortymentu() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowIndeks = wierszLinii("visible2");
     auto* pageLayout = qobject_cast<QVBoxLayout*>(rowIndeks->parentWidget()->layout());
     p.rowAsort = new QWidget(rowIndeks->parentWidget());
     p.rowAsort->setObjectName(QStringLiteral("RowPan_Asort"));
@@ -432,19 +463,13 @@ void TF_DokList::budujPozycjeDodatki() {
         });
     });
     connect(p.btnAsortWykonaj, &QPushButton::clicked, this, [this] { Guarded([this] { RozchodAsortymentu(); }); });
+}
 
-    // The quantity edit holds one unit for a serial number.
-    p.edIloscB = pole("iloscbrutto");
-    p.edIloscB->installEventFilter(m_px);
-    budujWierszIlosci();
-    budujWierszOpisu();
-    // A code that fixes the card refuses another one with its message.
-    connect(qobject_cast<QComboBox*>(m_pola.value(QStringLiteral("wk"))), qOverload<int>(&QComboBox::activated), this,
-            [this] { Guarded([this] { BlokadaWK(); }); });
-    m_pola.value(QStringLiteral("cena"))->installEventFilter(m_px);
-
-    // The price row: the price menus and the margin panel, which replaces the plain margin label.
-    QWidget* rowCena = wiersz("visible4");
+// The price row: the price menus and the margin panel, which replaces the plain margin label.
+void TF_DokList::budujWierszCeny() {
+    TPozycjeDodatki& p = *m_px;
+    const QString prefsSekcja = QStringLiteral("WinPrefs\\") + objectName();
+    QWidget* rowCena = wierszLinii("visible4");
     if (m_marza) {
         delete m_marza;
         m_marza = nullptr;
@@ -455,8 +480,8 @@ void TF_DokList::budujPozycjeDodatki() {
     p.btnCenaKlienta->setObjectName(QStringLiteral("btnCenaKlienta"));
     p.pmCennik = new QMenu(this);
     p.pmCennik->setObjectName(QStringLiteral("pmCennik"));
-    Za(rowCena, pole("cena"), p.btnCenaKlienta);
-    Za(rowCena, pole("cena"), p.btnCennik);
+    Za(rowCena, poleLinii("cena"), p.btnCenaKlienta);
+    Za(rowCena, poleLinii("cena"), p.btnCennik);
     auto pokazMenu = [this](QPushButton* b, QMenu* m) { m->popup(b->mapToGlobal(QPoint(0, b->height()))); };
     connect(p.btnCennik, &QPushButton::clicked, this,
             [this, pokazMenu] { Guarded([this, pokazMenu] { pokazMenu(m_px->btnCennik, MenuCennika()); }); });
@@ -530,9 +555,13 @@ void TF_DokList::budujPozycjeDodatki() {
                 PlaySoundCode(QStringLiteral("8"));
         });
     });
+}
 
+// The sale-price rows: the calculator of the average sale price, the item's price list beside the gross price.
+void TF_DokList::budujWierszeCenZbytu() {
+    TPozycjeDodatki& p = *m_px;
     // The sale-price row: the calculator of the average sale price.
-    if (QWidget* rowZbytu = wiersz("cenazbytunetto")) {
+    if (QWidget* rowZbytu = wierszLinii("cenazbytunetto")) {
         auto* btnCalcPrice = new QPushButton(QStringLiteral("Kalkuluj"), rowZbytu);
         btnCalcPrice->setObjectName(QStringLiteral("btnCalcPrice"));
         NaKoniec(rowZbytu, btnCalcPrice);
@@ -540,16 +569,16 @@ void TF_DokList::budujPozycjeDodatki() {
     }
 
     // The gross-price row: the item's price list.
-    QWidget* rowBrutto = wiersz("visible5");
+    QWidget* rowBrutto = wierszLinii("visible5");
     p.btnPokazCennik = new QPushButton(QStringLiteral("ce&nnik"), rowBrutto);
     p.btnPokazCennik->setObjectName(QStringLiteral("btnPokazCennik"));
     NaKoniec(rowBrutto, p.btnPokazCennik);
     connect(p.btnPokazCennik, &QPushButton::clicked, this, [this] { Guarded([this] { PokazCennik(); }); });
 
     // The sale prices of a line follow each other through the VAT rate while one of them is typed.
-    auto* edZbytuNetto = pole("cenazbytunetto");
-    auto* edZbytuBrutto = pole("cenazbytubrutto");
-    Za(wiersz("cenazbytunetto"), edZbytuNetto, new QLabel(QStringLiteral("brutto"), edZbytuNetto->parentWidget()));
+    auto* edZbytuNetto = poleLinii("cenazbytunetto");
+    auto* edZbytuBrutto = poleLinii("cenazbytubrutto");
+    Za(wierszLinii("cenazbytunetto"), edZbytuNetto, new QLabel(QStringLiteral("brutto"), edZbytuNetto->parentWidget()));
     connect(edZbytuNetto, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([this, t] {
             if (!pozycjaEdytowana())
@@ -580,10 +609,13 @@ void TF_DokList::budujPozycjeDodatki() {
                 netto.clear();
         });
     });
+}
 
-    // The discount row: the price after the discount.
-    QWidget* rowUpust = wiersz("upustprocent");
-    p.edUpPr = pole("upustprocent");
+// The discount row: the price after the discount.
+void TF_DokList::budujWierszUpustu() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowUpust = wierszLinii("upustprocent");
+    p.edUpPr = poleLinii("upustprocent");
     NaKoniec(rowUpust, new QLabel(QStringLiteral("cena po upuście"), rowUpust));
     p.panCenaNettoPoUpuscie = new QLabel(rowUpust);
     p.panCenaNettoPoUpuscie->setObjectName(QStringLiteral("panCenaNettoPoUpuscie"));
@@ -606,10 +638,13 @@ void TF_DokList::budujPozycjeDodatki() {
                                              *upust);
         });
     });
+}
 
-    // Colours and expiry dates: Enter lists the values with their stock.
-    QWidget* rowKolor = wiersz("kolor");
-    p.edKolor = pole("kolor");
+// Colours: Enter lists the values with their stock.
+void TF_DokList::budujWierszKoloru() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowKolor = wierszLinii("kolor");
+    p.edKolor = poleLinii("kolor");
     p.edKolor->setToolTip(QStringLiteral("Wpisz wartość, lub wciśnij F2 aby dodać"));
     p.edKolor->installEventFilter(m_px);
     p.cbKolory = new QComboBox(rowKolor);
@@ -637,9 +672,13 @@ void TF_DokList::budujPozycjeDodatki() {
             m_px->szukajOd = m_px->btnKolorSzukaj;
         });
     });
+}
 
-    QWidget* rowTermin = wiersz("terminprzyddospoz");
-    p.edTermin = pole("terminprzyddospoz");
+// Expiry dates: Enter lists the dates with their stock.
+void TF_DokList::budujWierszTerminu() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowTermin = wierszLinii("terminprzyddospoz");
+    p.edTermin = poleLinii("terminprzyddospoz");
     p.edTermin->setObjectName(QStringLiteral("edTermin"));
     p.edTermin->installEventFilter(m_px);
     p.cbTerminy = new QComboBox(rowTermin);
@@ -664,16 +703,19 @@ void TF_DokList::budujPozycjeDodatki() {
             SprawdzTerminWaznosci();
         });
     });
+}
 
-    // Packaging: a number of packages gives the quantity.
-    QWidget* rowOpak = wiersz("id_opakdef");
-    QLineEdit* edOpakId = pole("id_opakdef");
+// Packaging: a number of packages gives the quantity.
+void TF_DokList::budujWierszOpakowan() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowOpak = wierszLinii("id_opakdef");
+    QLineEdit* edOpakId = poleLinii("id_opakdef");
     edOpakId->setVisible(false);
     p.listOpakowania = new QComboBox(rowOpak);
     p.listOpakowania->setObjectName(QStringLiteral("listOpakowania"));
     p.listOpakowania->setMinimumWidth(200);
     Za(rowOpak, edOpakId, p.listOpakowania);
-    p.edOpakowaniaIlosc = pole("opakdef_ilosc");
+    p.edOpakowaniaIlosc = poleLinii("opakdef_ilosc");
     p.edOpakowaniaIlosc->setObjectName(QStringLiteral("edOpakowaniaIlosc"));
     p.edOpakowaniaIlosc->setMaximumWidth(80);
     Za(rowOpak, p.listOpakowania, new QLabel(QStringLiteral("ilość opak."), rowOpak));
@@ -687,10 +729,13 @@ void TF_DokList::budujPozycjeDodatki() {
         });
     });
     connect(p.edOpakowaniaIlosc, &QLineEdit::editingFinished, this, [this] { Guarded([this] { IloscZOpakowan(); }); });
+}
 
-    // The order row: the order-line number beside the order number.
-    QWidget* rowZlec = wiersz("nrzlecenia");
-    p.edNrZlecenia = pole("poz_nrzlecenia");
+// The order row: the order-line number beside the order number.
+void TF_DokList::budujWierszZlecenia() {
+    TPozycjeDodatki& p = *m_px;
+    QWidget* rowZlec = wierszLinii("nrzlecenia");
+    p.edNrZlecenia = poleLinii("poz_nrzlecenia");
     auto* pozZam = new TZorv_DBEdit(rowZlec);
     pozZam->setObjectName(QStringLiteral("edPozZam"));
     pozZam->setMaximumWidth(60);
@@ -749,7 +794,6 @@ void TF_DokList::budujPozycjeDodatki() {
             }
         });
     });
-    budujIndeksKlienta();
 }
 
 // ------------------------------------------------------------------------------------------------ hooks

@@ -12,6 +12,7 @@
 #include "U_SessionDb.h"
 #include "U_Sounds.h"
 #include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
