@@ -152,10 +152,10 @@ QStringList Uids(const DbRows& rows) {
 
 int benchBrowser(DbConnection& db) {
     QTableWidget grid;
-    QList<TKolumna> cols;
+    QList<FieldSetup> cols;
     for (const char* f :
          {"Typ", "NrFaktury", "DataWystawienia", "TerminZaplaty", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
-        cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
+        cols << FieldSetup(QString::fromLatin1(f), QString::fromLatin1(f), 12, {}, false, Qt::AlignLeft);
     const QString bare = QStringLiteral(
         "SELECT Typ, UID, NrDokumentu AS NrFaktury, DataWystawienia, TerminZaplaty, IDOdbiorcy, SposobZaplaty "
         "FROM tblDokSprzedazy WHERE NrMag = ? AND IDOdbiorcy = ? AND DataWystawienia >= ? AND DataWystawienia < ? "
@@ -210,9 +210,9 @@ int benchUnpaidMonth(DbConnection& db) {
     // The unfiltered list has a grid of its own: emptying its thousands of rows would fall into the time of whichever
     // side filled the grid next.
     QTableWidget grid, gridAll;
-    QList<TKolumna> cols;
+    QList<FieldSetup> cols;
     for (const char* f : {"Typ", "NrFaktury", "DataWystawienia", "IDOdbiorcy", "NazwaFirmy", "Zaplacono"})
-        cols << TKolumna{QString::fromLatin1(f), QString::fromLatin1(f), 12, Qt::AlignLeft, TKolumna::Text};
+        cols << FieldSetup(QString::fromLatin1(f), QString::fromLatin1(f), 12, {}, false, Qt::AlignLeft);
     std::vector<double> tAll, tUnpaid, tHand;
     int rows = 0, unpaid = 0;
     bool same = true;

@@ -16,6 +16,7 @@
 #include "U_SalesSideDialogs.h"
 #include "U_SalesToolsWindows.h"
 #include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_WinManager.h"
 #include "U_WplatyWindows.h"
 

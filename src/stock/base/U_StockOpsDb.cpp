@@ -215,10 +215,3 @@ int IndeksyWydane(DbConnection& c, int nrMag, int idOdbiorcy, const QString& dok
 }
 
 } // namespace kalvero::StockOpsDb
-
-namespace kalvero {
-std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-} // namespace kalvero

@@ -88,8 +88,4 @@ int IndeksyWydane(DbConnection& c, int nrMag, int idOdbiorcy, const QString& dok
 
 } // namespace StockOpsDb
 
-// Reloads the quick-sale window's lines after a picker wrote into its document (the sales library sets it when
-// that window exists). Unset: nothing to reload.
-std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook();
-
 } // namespace kalvero

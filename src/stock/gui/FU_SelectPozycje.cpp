@@ -6,6 +6,7 @@
 #include "U_MyDB.h"
 #include "U_StockOps.h"
 #include "U_StockOpsDb.h"
+#include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 

@@ -2,6 +2,11 @@
 
 namespace kalvero {
 
+std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::function<bool(const QString&)>& WystawDokSprzedazyHook() {
     static std::function<bool(const QString&)> hook;
     return hook;

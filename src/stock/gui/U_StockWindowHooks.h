@@ -34,6 +34,10 @@ std::function<void(const QString& dokUid, const QString& pozUid)>& EtykietaPozyc
 // "miExportDokumentuTXTkomplet"), set by the library that does them. An item without one stays disabled.
 QHash<QString, std::function<void(QWidget* window, const QString& dokUid)>>& OperacjeDokumentuZewnetrzne();
 
+// Reloads the quick-sale window's lines after a picker wrote into its document (the sales library sets it when
+// that window exists). Unset: nothing to reload.
+std::function<void()>& OdswiezPozycjeSzybkiejSprzedazyHook();
+
 // What the stocktaking window asks of the data collector's import: the counts of one sheet, read from the file the
 // collector's program writes.
 struct TImportKolektoraArkusza {
