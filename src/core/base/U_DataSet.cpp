@@ -283,6 +283,7 @@ struct DescribedStatement {
         QString name;
         QString key; // the name in lower case
         unsigned typeOid = 0;
+        FieldKind kind = FieldKind::String;
         unsigned tableOid = 0;
         int tableColumn = 0;
     };
@@ -316,6 +317,7 @@ struct DescribedStatement {
             c.name = QString::fromUtf8(c.rawName);
             c.key = c.name.toLower();
             c.typeOid = PQftype(reply, i);
+            c.kind = KindOfOid(c.typeOid);
             c.tableOid = PQftable(reply, i);
             c.tableColumn = PQftablecol(reply, i);
             d->index.insert(c.key, i);
@@ -952,25 +954,26 @@ void TDataSet::describeFields(DescribedStatementPtr described) {
         oldByName.insert(old[k]->FieldName.toLower(), k);
     for (size_t i = 0; i < columns.size(); ++i) {
         const DescribedStatement::Column& c = columns[i];
-        std::unique_ptr<TField> f;
-        if (auto it = oldByName.find(c.key); it != oldByName.end()) {
-            f = std::move(old[*it]);
+        auto it = oldByName.isEmpty() ? oldByName.end() : oldByName.find(c.key);
+        const bool kept = it != oldByName.end();
+        if (kept) {
+            m_fields.push_back(std::move(old[*it]));
             oldByName.erase(it);
+        } else {
+            m_fields.push_back(std::make_unique<TField>());
         }
-        const bool kept = f != nullptr;
-        if (!f) {
-            f = std::make_unique<TField>();
-            f->FieldName = c.name;
+        TField& f = *m_fields.back();
+        f.m_ds = this;
+        f.m_index = int(i);
+        f.m_typeOid = c.typeOid;
+        f.Kind = c.kind;
+        if (!kept) {
+            f.FieldName = c.name;
+            if (f.isNumeric())
+                f.Alignment = Qt::AlignRight;
         }
-        f->m_ds = this;
-        f->m_index = int(i);
-        f->m_typeOid = c.typeOid;
-        f->Kind = KindOfOid(c.typeOid);
-        if (f->isNumeric() && !kept && f->Alignment == Qt::AlignLeft)
-            f->Alignment = Qt::AlignRight;
-        f->m_tableOid = c.tableOid;
-        f->m_tableColumn = c.tableColumn;
-        m_fields.push_back(std::move(f));
+        f.m_tableOid = c.tableOid;
+        f.m_tableColumn = c.tableColumn;
     }
     m_fieldIndex = m_described->index;
 }
