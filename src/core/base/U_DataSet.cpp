@@ -566,7 +566,9 @@ void TField::setValue(const QVariant& v) {
 TDataSet::TDataSet(DbConnection* connection, QObject* parent) : QObject(parent), m_conn(connection) {}
 
 TDataSet::~TDataSet() {
-    // A dataset going away cannot report; what its clean-up meets is logged.
+    // A dataset going away cannot report; what its clean-up meets is logged. Most have nothing to clean up.
+    if (!m_stream && !m_lockedRow)
+        return;
     RunOptional(QStringLiteral("TDataSet.Destroy ") + objectName(), [this] {
         finishStream(false);
         unlockRow();
