@@ -25,8 +25,23 @@
 // entry in the name index each made anew), sending the statement and reading the reply 64, reading the row 41,
 // destroying the fields 36, and the update table 27, where the map of every column's type by its lower-case name was
 // built again at each open: it is now made once with the table's facts that the connection keeps, and an open takes
-// it as it is. Meeting 1.5 at the fastest round trip seen (0.118 ms) needs the dataset's own work cut by two fifths:
-// keeping a statement's described fields from one dataset to the next on the connection, not done here.
+// it as it is. Meeting 1.5 at the fastest round trip seen (0.118 ms) needed the dataset's own work cut by two fifths.
+// Kept statements (16 Dec 2026): the connection keeps each statement's text as sent and its columns as the server
+// described them (names, types, source table and column, the name index), dropped when it is opened again or its schema
+// is changed through it; the next dataset of the same statement takes them once the reply's columns are checked
+// against them, the update target is applied the first time something asks for it (a dataset only read never does),
+// and a row is packed straight from the reply. The send path was already one round trip, as the plain side's: one
+// send, one poll and one receive an open on both sides (strace over 2,000 opens). Whole runs of this benchmark in the
+// test command's build, load average beside each: before, 1.53 (0.125 / 0.081 ms, 5.9-8.0), 1.64 (0.163 / 0.099 ms,
+// 8.0-8.6) and 1.25 (0.207 / 0.165 ms, 8.6-10.4); after, 1.23 (0.200 / 0.162 ms, 4.8-6.0), 1.11 (0.177 / 0.159 ms,
+// 6.0-7.4), 1.35 (0.120 / 0.089 ms, 7.4-6.8), and as committed 1.21 (0.119 / 0.098 ms, 3.8-4.2), 1.20
+// (0.098 / 0.082 ms, 4.2) and 1.18 (0.111 / 0.094 ms, 4.2-5.2). The one-row loop alone, 5,000 opens interleaved with
+// the plain side: the dataset's extra went from 53-72 us to 18-27 us an open; 20,000 opens of each side alone take 763
+// against 491 ms of task clock, 14 us of processor time an open more. What remains (perf over 10,000 opens): making
+// the 27 fields of a new dataset, each its own object with the display settings and events a window may give it
+// (about 10% of the dataset process's samples), reading the row (4%), checking the reply against the kept columns
+// (1.3%), and libpq's single-row mode, which the dataset needs to show the first rows of a long list before the rest
+// arrives; destroying the fields (6%) comes after the timed close.
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <cstdio>
+#include <functional>
 #include <libpq-fe.h>
 
 using namespace kalvero;
@@ -818,6 +819,97 @@ TEST_F(DataSetTest, ReopenedStatementKeepsItsFieldsUntilItsColumnsChange) {
             db().scalar(QStringLiteral("SELECT %1::text FROM tblOpis").arg(QString::fromLatin1(c.field))).toString(),
             QString::fromLatin1(c.written))
             << c.change;
+    }
+}
+
+// A statement described for one dataset serves the next dataset that opens it on the same connection only while the
+// server describes the very same columns: a table changed by another connection in between shows its new columns to
+// the next dataset, whose writes reach the right table and column.
+TEST_F(DataSetTest, NextDatasetOfAStatementSeesItsTableAsChangedInBetween) {
+    auto other = openSecond();
+    const struct Case {
+        const char* change;
+        const char* columns; // as the next dataset shows them
+        const char* field;   // written through the next dataset
+        FieldKind kind;
+        const char* written;
+    } cases[] = {
+        {"ALTER TABLE tblKsztalt ADD COLUMN Nowa varchar(20)", "uid,nazwa,ilosc,nowa", "Nowa", FieldKind::String,
+         "dopisana"},
+        {"ALTER TABLE tblKsztalt ALTER COLUMN Ilosc TYPE numeric(19,4)", "uid,nazwa,ilosc", "Ilosc", FieldKind::Decimal,
+         "12.5000"},
+        {"ALTER TABLE tblKsztalt RENAME COLUMN Nazwa TO Opis", "uid,opis,ilosc", "Opis", FieldKind::String,
+         "nowy opis"},
+        {"ALTER TABLE tblKsztalt DROP COLUMN Nazwa; ALTER TABLE tblKsztalt ADD COLUMN Nazwa text", "uid,ilosc,nazwa",
+         "Nazwa", FieldKind::String, "na końcu"},
+        {"DROP TABLE tblKsztalt; CREATE TABLE tblKsztalt (UID text PRIMARY KEY, Nazwa text, Ilosc integer);"
+         "INSERT INTO tblKsztalt VALUES ('K1', 'nowa', 1)",
+         "uid,nazwa,ilosc", "Nazwa", FieldKind::String, "w nowej tabeli"},
+    };
+    const QString sql = QStringLiteral("SELECT * FROM tblKsztalt WHERE UID = ?");
+    for (const Case& c : cases) {
+        db().execScript(QStringLiteral("DROP TABLE IF EXISTS tblKsztalt;"
+                                       "CREATE TABLE tblKsztalt (UID text PRIMARY KEY, Nazwa text, Ilosc integer);"
+                                       "INSERT INTO tblKsztalt VALUES ('K1', 'stara', 1)"));
+        {
+            TDataSet first(&db());
+            first.setSQL(sql, {QStringLiteral("K1")});
+            first.open(); // the connection keeps the statement now
+        }
+        other->execScript(QString::fromLatin1(c.change));
+        TDataSet next(&db());
+        next.setSQL(sql, {QStringLiteral("K1")});
+        next.open();
+        QStringList names;
+        for (int i = 0; i < next.fieldCount(); ++i)
+            names << next.field(i).FieldName;
+        EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), c.columns) << c.change;
+        TField* f = next.findField(QString::fromLatin1(c.field));
+        if (!f) {
+            ADD_FAILURE() << "no field " << c.field << ": " << c.change;
+            continue;
+        }
+        EXPECT_EQ(f->Kind, c.kind) << c.change;
+        ASSERT_EQ(next.recordCount(), 1) << c.change;
+        next.edit();
+        f->setValue(QString::fromLatin1(c.written));
+        next.updateBatch();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1::text FROM tblKsztalt WHERE UID = 'K1'")
+                                  .arg(QString::fromLatin1(c.field)))
+                      .toString(),
+                  QString::fromLatin1(c.written))
+            << c.change;
+    }
+}
+
+// What the connection keeps of a statement goes with the session it was learnt in: opened again, on another
+// database or after a loss, or with its schema changed through it, the connection starts clean.
+TEST_F(DataSetTest, AConnectionKeepsNoStatementOverAReopenOrASchemaChange) {
+    const QString sql = QStringLiteral("SELECT * FROM tblProba WHERE UID = ?");
+    const struct Case {
+        const char* what;
+        std::function<void(DbConnection&)> reset;
+    } cases[] = {
+        {"opened again", [this](DbConnection& c) { c.open(params()); }},
+        {"another database", [this](DbConnection& c) { c.useDatabase(params().database); }},
+        {"reconnected", [](DbConnection& c) { EXPECT_TRUE(c.reconnect()); }},
+        {"schema changed", [](DbConnection& c) { c.exec(QStringLiteral("CREATE TEMP TABLE tmpZmiana (a int)")); }},
+    };
+    for (const Case& c : cases) {
+        DbConnection conn;
+        conn.open(params());
+        {
+            TDataSet ds(&conn);
+            ds.setSQL(sql, {QStringLiteral("AAAA-1")});
+            ds.open();
+        }
+        ASSERT_NE(conn.describedStatement(sql), nullptr) << c.what;
+        c.reset(conn);
+        EXPECT_EQ(conn.describedStatement(sql), nullptr) << c.what;
+        TDataSet again(&conn);
+        again.setSQL(sql, {QStringLiteral("AAAA-3")});
+        again.open();
+        EXPECT_EQ(again.fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Młotek")) << c.what;
     }
 }
 

@@ -267,6 +267,65 @@ void DiscardRest(PGconn* c) {
 
 } // namespace
 
+// ------------------------------------------------------------------------------------ statements
+
+// A statement as a dataset sends it (its '?' numbered as PostgreSQL's $n, in UTF-8) and the columns the server
+// described for it. The connection keeps it by the statement's text, so the next dataset of the same statement
+// neither converts the text again nor makes the columns' names and their index anew. It is taken only when the reply
+// describes the very same columns (their count, and each one's name, type and the table column it comes from): a
+// table changed in between is described anew.
+struct DescribedStatement {
+    QString sql;     // as the dataset was given it: what it is kept by
+    QByteArray text; // as sent
+    int paramCount = 0;
+    struct Column {
+        QByteArray rawName; // as the reply spells it
+        QString name;
+        QString key; // the name in lower case
+        unsigned typeOid = 0;
+        FieldKind kind = FieldKind::String;
+        unsigned tableOid = 0;
+        int tableColumn = 0;
+    };
+    std::vector<Column> columns;
+    QHash<QString, int> index; // lower-cased name -> position; of two columns of one name, the later
+
+    bool describes(const PGresult* reply) const {
+        if (PQnfields(reply) != int(columns.size()))
+            return false;
+        for (int i = 0; i < int(columns.size()); ++i) {
+            const Column& c = columns[size_t(i)];
+            if (PQftype(reply, i) != c.typeOid || PQftable(reply, i) != c.tableOid ||
+                PQftablecol(reply, i) != c.tableColumn || std::strcmp(PQfname(reply, i), c.rawName.constData()) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    static DescribedStatementPtr make(const QString& sql, const QByteArray& text, int paramCount,
+                                      const PGresult* reply) {
+        auto d = std::make_shared<DescribedStatement>();
+        d->sql = sql;
+        d->text = text;
+        d->paramCount = paramCount;
+        const int n = PQnfields(reply);
+        d->columns.resize(size_t(n));
+        d->index.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            Column& c = d->columns[size_t(i)];
+            c.rawName = PQfname(reply, i);
+            c.name = QString::fromUtf8(c.rawName);
+            c.key = c.name.toLower();
+            c.typeOid = PQftype(reply, i);
+            c.kind = KindOfOid(c.typeOid);
+            c.tableOid = PQftable(reply, i);
+            c.tableColumn = PQftablecol(reply, i);
+            d->index.insert(c.key, i);
+        }
+        return d;
+    }
+};
+
 // ---------------------------------------------------------------------------------------------- rows
 
 // A row holds what was read packed in one block (offsets, then UTF-8 text; bit 31 of an offset marks
@@ -289,6 +348,27 @@ struct TDataSet::Row {
         const uint32_t a = offset(i) & ~NullBit, b = offset(i + 1) & ~NullBit;
         *len = int(b - a);
         return packed.constData() + a;
+    }
+    // Row `row` of a result, packed straight from it.
+    static QByteArray pack(const PGresult* r, int row, int n) {
+        const uint32_t header = uint32_t((n + 1) * sizeof(uint32_t));
+        uint32_t total = header;
+        for (int i = 0; i < n; ++i)
+            total += uint32_t(PQgetlength(r, row, i));
+        QByteArray b;
+        b.resize(total);
+        uint32_t pos = header;
+        for (int i = 0; i <= n; ++i) {
+            const bool null = i < n && PQgetisnull(r, row, i);
+            const uint32_t o = pos | (null ? NullBit : 0);
+            std::memcpy(b.data() + i * sizeof(uint32_t), &o, sizeof o);
+            if (i < n && !null) {
+                const uint32_t len = uint32_t(PQgetlength(r, row, i));
+                std::memcpy(b.data() + pos, PQgetvalue(r, row, i), len);
+                pos += len;
+            }
+        }
+        return b;
     }
     static QByteArray pack(const std::vector<QByteArray>& texts, const std::vector<bool>& nulls) {
         const int n = int(texts.size());
@@ -486,7 +566,9 @@ void TField::setValue(const QVariant& v) {
 TDataSet::TDataSet(DbConnection* connection, QObject* parent) : QObject(parent), m_conn(connection) {}
 
 TDataSet::~TDataSet() {
-    // A dataset going away cannot report; what its clean-up meets is logged.
+    // A dataset going away cannot report; what its clean-up meets is logged. Most have nothing to clean up.
+    if (!m_stream && !m_lockedRow)
+        return;
     RunOptional(QStringLiteral("TDataSet.Destroy ") + objectName(), [this] {
         finishStream(false);
         unlockRow();
@@ -678,7 +760,7 @@ void TDataSet::open() {
         finishStream(false);
         m_fields.clear();
         m_fieldIndex.clear();
-        m_describedStatement.clear();
+        m_described.reset();
         ++m_fieldsVersion;
         m_rows.clear();
         m_view.clear();
@@ -739,10 +821,24 @@ void TDataSet::startStream() {
     m_resume = false;
     m_readRows = 0;
     const int pageEnd = m_paged ? m_chunk : -1;
-    sendStatement(m_paged ? PageOf(sql, 0, m_chunk) : sql);
+    const QString sent = m_paged ? PageOf(sql, 0, m_chunk) : sql;
+    // The statement as the connection sent it before, else as this dataset did (the connection may have forgotten).
+    DescribedStatementPtr described = m_conn->describedStatement(sent);
+    bool kept = described != nullptr;
+    if (!kept && m_described && m_described->sql == sent)
+        described = m_described;
+    int paramCount = 0;
+    const QByteArray text = described ? described->text : NumberPlaceholders(sent, &paramCount).toUtf8();
+    sendStatement(text, described ? described->paramCount : paramCount);
     PGresult* first = m_stream ? std::exchange(m_stream->first, nullptr) : nullptr;
     m_stream.reset();
-    describeFields(first);
+    if (!described || !described->describes(first)) {
+        described = DescribedStatement::make(sent, text, described ? described->paramCount : paramCount, first);
+        kept = false;
+    }
+    if (!kept)
+        m_conn->keepDescribedStatement(sent, described);
+    describeFields(std::move(described));
 
     // The update target: the named table, else the table of the key column (or of the first column).
     if (named) {
@@ -760,14 +856,11 @@ void TDataSet::startStream() {
     } else if (!m_targetWanted.isEmpty()) {
         m_targetKnown = applyTarget(nullptr); // the named update table does not exist: nothing is written
     } else {
-        if (TField* uid = findField(QStringLiteral("UID")))
-            m_targetOid = uid->m_tableOid;
+        // Taken from the facts the first time something asks (many datasets are only read).
+        if (const int uid = m_fieldIndex.value(QStringLiteral("uid"), -1); uid >= 0)
+            m_targetOid = m_fields[size_t(uid)]->m_tableOid;
         for (size_t i = 0; i < m_fields.size() && !m_targetOid; ++i)
             m_targetOid = m_fields[i]->m_tableOid;
-        if (!m_targetOid)
-            m_targetKnown = applyTarget(nullptr);
-        else if (TableFactsPtr known = m_conn->knownTableFacts(m_targetOid); known && applyTarget(known.get()))
-            m_targetKnown = true;
     }
 
     m_stream = std::make_unique<Stream>();
@@ -796,13 +889,11 @@ void TDataSet::watchConnection() {
     });
 }
 
-void TDataSet::sendStatement(const QString& sql) {
+void TDataSet::sendStatement(const QByteArray& pgSql, int nParams) {
     RefuseNulCharacters(m_params);
     PGconn* c = m_conn->nativeHandle();
     if (!c)
         throw EDataSetError("Brak połączenia z bazą danych");
-    int nParams = 0;
-    const QByteArray pgSql = NumberPlaceholders(sql, &nParams).toUtf8();
     if (nParams != m_params.size())
         throw EDataSetError(QStringLiteral("%1: %2 parametrów w zapytaniu, %3 podanych")
                                 .arg(objectName())
@@ -834,7 +925,9 @@ void TDataSet::resumeStream() {
     m_resume = false;
     m_conn->finishPendingReader();
     const int limit = qBound(m_chunk, m_readRows, kMaxPage);
-    sendStatement(PageOf(m_statement, m_readRows, limit));
+    int paramCount = 0;
+    const QByteArray text = NumberPlaceholders(PageOf(m_statement, m_readRows, limit), &paramCount).toUtf8();
+    sendStatement(text, paramCount);
     m_stream->pageEnd = m_readRows + limit;
     if (PQnfields(m_stream->first) != fieldCount()) {
         finishStream(false);
@@ -843,65 +936,48 @@ void TDataSet::resumeStream() {
     watchConnection();
 }
 
-// Fields from a result's description: the same names keep their display settings over a re-open. The same
-// statement opened again keeps its fields as they are while the server describes the same columns (a table
-// altered in between describes them anew).
-void TDataSet::describeFields(const pg_result* desc) {
-    const int n = PQnfields(desc);
-    if (m_statement == m_describedStatement && n == fieldCount() && size_t(n) == m_describedNames.size()) {
-        bool same = true;
-        for (int i = 0; i < n && same; ++i) {
-            const TField& f = *m_fields[size_t(i)];
-            same = f.m_typeOid == PQftype(desc, i) && f.m_tableOid == PQftable(desc, i) &&
-                   f.m_tableColumn == PQftablecol(desc, i) && m_describedNames[size_t(i)] == PQfname(desc, i);
-        }
-        if (same) {
-            for (const auto& f : m_fields) {
-                f->Kind = KindOfOid(f->m_typeOid);
-                f->m_baseColumn.clear();
-                f->m_baseType.clear();
-            }
-            return;
-        }
+// Fields from a statement's described columns: the same names keep their display settings over a re-open. The same
+// statement opened again keeps its fields as they are while the server describes the same columns (a table altered in
+// between describes them anew).
+void TDataSet::describeFields(DescribedStatementPtr described) {
+    if (described == m_described) {
+        for (const auto& f : m_fields)
+            f->Kind = KindOfOid(f->m_typeOid);
+        return;
     }
-    m_describedStatement = m_statement;
-    m_describedNames.clear();
+    m_described = std::move(described);
     ++m_fieldsVersion;
+    const std::vector<DescribedStatement::Column>& columns = m_described->columns;
     std::vector<std::unique_ptr<TField>> old = std::move(m_fields);
     m_fields.clear();
-    m_fieldIndex.clear();
-    m_fields.reserve(size_t(n));
-    m_describedNames.reserve(size_t(n));
+    m_fields.reserve(columns.size());
     QHash<QString, size_t> oldByName;
     for (size_t k = 0; k < old.size(); ++k)
         oldByName.insert(old[k]->FieldName.toLower(), k);
-    for (int i = 0; i < n; ++i) {
-        m_describedNames.emplace_back(PQfname(desc, i));
-        const QString name = QString::fromUtf8(m_describedNames.back());
-        std::unique_ptr<TField> f;
-        auto it = oldByName.find(name.toLower());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const DescribedStatement::Column& c = columns[i];
+        auto it = oldByName.isEmpty() ? oldByName.end() : oldByName.find(c.key);
         const bool kept = it != oldByName.end();
         if (kept) {
-            f = std::move(old[*it]);
+            m_fields.push_back(std::move(old[*it]));
             oldByName.erase(it);
+        } else {
+            m_fields.push_back(std::make_unique<TField>());
         }
-        if (!f) {
-            f = std::make_unique<TField>();
-            f->FieldName = name;
+        TField& f = *m_fields.back();
+        f.m_ds = this;
+        f.m_index = int(i);
+        f.m_typeOid = c.typeOid;
+        f.Kind = c.kind;
+        if (!kept) {
+            f.FieldName = c.name;
+            if (f.isNumeric())
+                f.Alignment = Qt::AlignRight;
         }
-        f->m_ds = this;
-        f->m_index = i;
-        f->m_typeOid = PQftype(desc, i);
-        f->Kind = KindOfOid(f->m_typeOid);
-        if (f->isNumeric() && !kept && f->Alignment == Qt::AlignLeft)
-            f->Alignment = Qt::AlignRight;
-        f->m_tableOid = PQftable(desc, i);
-        f->m_tableColumn = PQftablecol(desc, i);
-        f->m_baseColumn.clear();
-        f->m_baseType.clear();
-        m_fieldIndex.insert(name.toLower(), i);
-        m_fields.push_back(std::move(f));
+        f.m_tableOid = c.tableOid;
+        f.m_tableColumn = c.tableColumn;
     }
+    m_fieldIndex = m_described->index;
 }
 
 // "WK ASC, Indeks" -> "wk", "indeks" quoted as the table spells them, empty values first as the client sorts
@@ -1030,8 +1106,6 @@ int TDataSet::fetchMore(int rows) {
     PGconn* c = m_stream->conn;
     const int before = int(m_rows.size());
     const int n = fieldCount();
-    std::vector<QByteArray> texts(static_cast<size_t>(n));
-    std::vector<bool> nulls(static_cast<size_t>(n));
     int got = 0;
     while (got < rows) {
         PGresult* r = m_stream->first ? std::exchange(m_stream->first, nullptr) : PQgetResult(c);
@@ -1045,13 +1119,7 @@ int TDataSet::fetchMore(int rows) {
         const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_SINGLE_TUPLE) {
             auto row = std::make_unique<Row>();
-            for (int i = 0; i < n; ++i) {
-                nulls[size_t(i)] = PQgetisnull(r, 0, i);
-                texts[size_t(i)] = nulls[size_t(i)]
-                                       ? QByteArray()
-                                       : QByteArray::fromRawData(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
-            }
-            row->packed = Row::pack(texts, nulls);
+            row->packed = Row::pack(r, 0, n);
             PQclear(r);
             row->id = m_nextId++;
             m_byId.insert(row->id, row.get());

@@ -277,11 +277,11 @@ private:
     // Sends the statement again from the first row not read yet (paged reading).
     void resumeStream();
     void watchConnection();
-    void sendStatement(const QString& sql);
+    void sendStatement(const QByteArray& pgSql, int paramCount);
     void finishStream(bool keepRows);
-    void describeFields(const pg_result* description);
-    // What can be written is taken from the catalogue facts of the update table, which the connection keeps:
-    // at open when they are known, else the first time a write needs them.
+    void describeFields(DescribedStatementPtr described);
+    // What can be written is taken from the catalogue facts of the update table, which the connection keeps: at open
+    // for an update table named by the window, else the first time a write (or a question about it) needs them.
     void ensureTarget() const;
     bool applyTarget(const TableFacts* facts) const;
     QString serverOrderBy(const TableFacts& table) const;
@@ -320,10 +320,9 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-cased name -> index
-    // The statement the fields were described for, and each column's name, type and source as described: the
-    // same statement opened again keeps its fields when the server describes the same columns.
-    QString m_describedStatement;
-    std::vector<QByteArray> m_describedNames;
+    // The statement and columns the fields were made from: the same statement opened again keeps its fields while
+    // the server describes the same columns.
+    DescribedStatementPtr m_described;
 
     // The update target, from the catalogue.
     unsigned m_targetOid = 0;           // 0: nothing to write to

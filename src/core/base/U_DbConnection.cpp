@@ -411,6 +411,15 @@ void DbConnection::forgetCatalogue() {
     m_tablesByOid.clear();
     m_tablesByName.clear();
     m_kinds.clear();
+    m_statements.clear();
+}
+
+void DbConnection::keepDescribedStatement(const QString& sql, DescribedStatementPtr statement) {
+    // Statements are fixed texts, so a session meets a bounded number of them; a program that builds texts (a page
+    // at a given row, say) must not grow the store without end.
+    if (m_statements.size() >= 512 && !m_statements.contains(sql))
+        m_statements.clear();
+    m_statements.insert(sql, std::move(statement));
 }
 
 namespace {

@@ -70,6 +70,10 @@ struct TableFacts {
 };
 using TableFactsPtr = std::shared_ptr<const TableFacts>;
 
+// A statement as the datasets send it and the columns the server described for it (defined with the datasets).
+struct DescribedStatement;
+using DescribedStatementPtr = std::shared_ptr<const DescribedStatement>;
+
 // Refuses values holding a NUL character (code 0) with the program's own message: a text cannot carry one to the
 // server, where it would end the text early or be refused with a message that means nothing to the user.
 void RefuseNulCharacters(const QVariantList& values);
@@ -149,6 +153,11 @@ public:
     // The kept facts only: no round trip; null when not read yet.
     TableFactsPtr knownTableFacts(unsigned oid) const { return m_tablesByOid.value(oid); }
     void forgetCatalogue();
+    // What datasets learnt about a statement, by its text: kept like the catalogue facts (until the connection is
+    // opened again or the schema is changed through it), and only taken once the reply's columns were checked
+    // against it. Null when not kept.
+    DescribedStatementPtr describedStatement(const QString& sql) const { return m_statements.value(sql); }
+    void keepDescribedStatement(const QString& sql, DescribedStatementPtr statement);
     // The version of the PostgreSQL client library in use, e.g. "15.18".
     static QString clientLibraryVersion();
     // Whether Qt's PostgreSQL driver can be loaded at all.
@@ -170,6 +179,7 @@ private:
     QHash<QString, QString> m_kinds;
     QHash<unsigned, TableFactsPtr> m_tablesByOid;
     QHash<QString, TableFactsPtr> m_tablesByName;
+    QHash<QString, DescribedStatementPtr> m_statements;
     const void* m_readerOwner = nullptr;
     std::function<void()> m_finishReader;
 };
