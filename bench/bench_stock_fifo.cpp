@@ -278,7 +278,7 @@
 #include <thread>
 #include <vector>
 
-    using namespace kalvero;
+using namespace kalvero;
 using kalvero::bench::median;
 
 namespace {
@@ -518,8 +518,7 @@ void autovacuum(DbConnection& db, bool on) {
 
 void openMinimalWrites(DbConnection& base, const QString& database) {
     base.open(test::TestServer::adminParams(database));
-    base.execScript(QStringLiteral("SET session_replication_role = replica; SET enable_hashjoin = off; "
-                                   "SET enable_mergejoin = off"));
+    base.execScript(QStringLiteral("SET session_replication_role = replica"));
 }
 
 // The minimal writes of the same result, committed: every row the engine's save leaves, written directly without
@@ -533,6 +532,7 @@ void openMinimalWrites(DbConnection& base, const QString& database) {
 double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr, bool check = false) {
     const QString doc = header(run, perLine ? "BASEL" : "BASE");
     db.beginTransaction();
+    db.execScript(QStringLiteral("SET LOCAL enable_hashjoin = off; SET LOCAL enable_mergejoin = off"));
     QElapsedTimer t;
     t.start();
     const int number = db.scalar(QStringLiteral("UPDATE toolNumeracjaDok SET OstatniNr = OstatniNr + 1 "
