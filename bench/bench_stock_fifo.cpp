@@ -252,6 +252,30 @@
 //    ms written and 3 ms read back, the locks and the items earlier bookings touched 4 ms, the statement triggers about
 //    5 ms: about 105 ms in all, each part needed by a rule of the engine (the item refused with the program's message,
 //    the lines booked at commit in the lock order, the deliveries read in the method's order).
+//    Figures before and between the two changes, one run each: the benchmark as it was, 100,000 lines, 1.20 (455 /
+//    389 ms; load 5-7); with the connection of its own but the automatic analysis still on, 1.46 (505 / 311 ms),
+//    1.19 (453 / 393 ms) and 1.14 (570 / 486 ms) at 20,000, 100,000 and 200,000 lines (load 4-9).
+//    Three runs with both (--keep --fifo; 1,000,000 lines apart with --lines 1000000), cores 2-3 of 8 with the other
+//    six busy with other helpers' builds and tests, load average beside each size; one statement: the median of the
+//    paired ratios (the engine's save / the minimal writes, their medians); one statement per line:
+//      20,000 lines:    1.27 (392 / 306 ms, load 9-12), 1.29 (345 / 262 ms, load 12), 1.29 (345 / 283 ms,
+//                       load 19-20); per line 1.63, 1.77, 1.86
+//      100,000 lines:   1.15 (453 / 399 ms, load 8-9), 1.20 (404 / 367 ms, load 13-15), 1.17 (600 / 524 ms,
+//                       load 19); per line 1.66, 1.76, 1.47
+//      200,000 lines:   1.04 (528 / 509 ms, load 6-9), 1.07 (428 / 406 ms, load 16-19), 1.02 (426 / 428 ms,
+//                       load 19-22); per line 1.53, 1.45, 1.45
+//      1,000,000 lines: 1.32 (574 / 421 ms, load 21-26), 1.32 (531 / 401 ms, load 20-24), 1.35 (557 / 405 ms,
+//                       load 20-21); per line 1.70, 1.79, 1.75
+//    The goal of 1.3 is met at 20,000, 100,000 and 200,000 lines in every run (at 20,000 at its edge) and missed by
+//    0.02-0.05 at 1,000,000; the per-line goal of 2 in all twelve. Where the engine's own work grows at 1,000,000
+//    lines (psql, one save after four, load 20; the same counts as the profile above, which was at load 6): the
+//    booking's reading 122 ms against 56 ms at 100,000, the row trigger tblDokTransSzcz_Przed 41 ms against 24 ms
+//    (its look-up of the item by the code's bytes, one index probe a line with the same plan, 19 ms against 2.5 ms),
+//    the queue 18 ms; about 200 ms in all, against minimal writes of about 400 ms. The load explains part of it;
+//    the rest, most likely, is that the index and table pages of 1,000 items and their open deliveries spread over
+//    50,000 no longer stay in the cluster's 128 MB of shared buffers between saves, while the minimal writes read
+//    only the delivery rows they update. Reading fewer pages an item (the open deliveries' stock and price held in
+//    their index and read without the table) is the lever left; it needs a new index and was not measured.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
