@@ -2,13 +2,15 @@
 // written through the engine (--lines 1000000: 1,000,000 of each over 100,000 items).
 //
 // 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
-//    against the minimal writes of the same result: every row the engine's save leaves, written directly with the
-//    engine's triggers switched off (the foreign keys stay on): the series' counter moved on for the number, the same
-//    header and lines, the document's kept line count, the same delivery rows set to their precomputed stock and day
-//    of last movement (found by their numeric key through its index) and the same allocation rows. Before the runs
-//    the rows both sides leave are compared, table by table. Both sides commit; each run is undone afterwards and the
-//    tables vacuumed, so every run starts from the same rows and cache state. Goal: within 1.3 times; the window's
-//    form (one statement per line, below) within 2 times the same minimal writes sent one statement per line.
+//    against the minimal writes of the same result: every row the engine's save leaves, written directly through a
+//    connection of its own in which the engine's triggers do not fire (the foreign keys and the other tables'
+//    triggers do): the series' counter moved on for the number, the same header and lines, the document's kept line
+//    count, the same delivery rows set to their precomputed stock and day of last movement (found by their numeric
+//    key through its index) and the same allocation rows. Before the runs the rows both sides leave are compared,
+//    table by table. Both sides commit; each run is undone afterwards and the tables vacuumed (the engine's queue
+//    too), and the server's automatic vacuum and analysis of them wait until the runs end, so every run starts from
+//    the same rows, statistics, plans and cache state. Goal: within 1.3 times; the window's form (one statement per
+//    line, below) within 2 times the same minimal writes sent one statement per line.
 //    Measured on a loaded 8-core machine (load 12-27), median of 7: before 2,319 ms against 600 ms (3.87); after
 //    the per-line path was thinned 1,725 ms against 690 ms (2.50). What went: reading every line of the document for
 //    each new line to learn whether it was issued (a partial index of the issued lines answers it: a 1,000-line
@@ -224,6 +226,56 @@
 //    (20,000: 1.28-1.41, 200,000: 1.19-1.47): the same engine moves by a quarter from run to run at one size, the
 //    spread of the machine's load on the engine's 150-250 ms of its own processor work, which the new guards did not
 //    add to. On a quiet machine the same work met the goal (1.19-1.25 above).
+//    Like with like (16 Dec 2026). Two things outside the engine's work weighed on its side only:
+//    - the minimal writes switched the engine's triggers off and on again around each run (ALTER TABLE), which makes
+//      the server drop every plan the session keeps for the statements of those tables' triggers and of the booking:
+//      the engine's next save planned them all anew, which a clerk's session does once. Measured in one session at
+//      100,000 lines, fourteen saves each way taking turns (load 5-6): 725 ms after the switch against 642 ms without
+//      (medians; the pair's difference a median 84 ms, above zero in 12 of 14). The minimal writes now go through a
+//      connection of their own with session_replication_role = replica, the foreign keys and the delivery table's own
+//      trigger set to fire in every session for the runs' time, so both sides meet the same checks as before and no
+//      plan is dropped;
+//    - the server's automatic analysis: each run changes about 4,000 lines and allocation rows (written and undone),
+//      past the threshold of an analysis at 20,000 lines in nearly every run (two measurements at 20,000 lines left 5-7
+//      automatic analyses of the line, allocation and delivery tables each, and 1-7 vacuums). Each ran beside a
+//      measured save on the same two processors, and its statistics made the engine plan its statements again. The runs
+//      vacuum the tables themselves, so the automatic vacuum is held off for them while they run.
+//    Where one save goes (psql, 100,000 lines, a session's fifth save, auto_explain of the nested statements without
+//    node timing, function statistics; load 6): the line INSERT 231 ms, of which the foreign keys 62 ms (the document's
+//    46 ms: the server's own check compares the key with each of about 100 documents under the case-insensitive
+//    collation, 80,000 comparisons; both sides pay it); at commit the allocation INSERT 174 ms (its foreign key to the
+//    deliveries 60 ms) and the delivery UPDATE 117 ms, which both sides write. The engine's own: the booking's reading
+//    56 ms (67 ms with node timing: the lines probed 4 ms, their documents, items and earlier bookings 9 ms, the first
+//    open deliveries of the 1,000 items 22 ms at 7 deliveries and 20 us an item, the running sums 11 ms, the lines
+//    spread over their deliveries 11 ms, the final sort and arrays 3 ms), the row trigger tblDokTransSzcz_Przed 24 ms
+//    (the item found by its bytes 2.5 ms, the rest the call of a PL/pgSQL trigger for each of 1,000 rows), the queue 14
+//    ms written and 3 ms read back, the locks and the items earlier bookings touched 4 ms, the statement triggers about
+//    5 ms: about 105 ms in all, each part needed by a rule of the engine (the item refused with the program's message,
+//    the lines booked at commit in the lock order, the deliveries read in the method's order).
+//    Figures before and between the two changes, one run each: the benchmark as it was, 100,000 lines, 1.20 (455 /
+//    389 ms; load 5-7); with the connection of its own but the automatic analysis still on, 1.46 (505 / 311 ms),
+//    1.19 (453 / 393 ms) and 1.14 (570 / 486 ms) at 20,000, 100,000 and 200,000 lines (load 4-9).
+//    Three runs with both (--keep --fifo; 1,000,000 lines apart with --lines 1000000), cores 2-3 of 8 with the other
+//    six busy with other helpers' builds and tests, load average beside each size; one statement: the median of the
+//    paired ratios (the engine's save / the minimal writes, their medians); one statement per line:
+//      20,000 lines:    1.27 (392 / 306 ms, load 9-12), 1.29 (345 / 262 ms, load 12), 1.29 (345 / 283 ms,
+//                       load 19-20); per line 1.63, 1.77, 1.86
+//      100,000 lines:   1.15 (453 / 399 ms, load 8-9), 1.20 (404 / 367 ms, load 13-15), 1.17 (600 / 524 ms,
+//                       load 19); per line 1.66, 1.76, 1.47
+//      200,000 lines:   1.04 (528 / 509 ms, load 6-9), 1.07 (428 / 406 ms, load 16-19), 1.02 (426 / 428 ms,
+//                       load 19-22); per line 1.53, 1.45, 1.45
+//      1,000,000 lines: 1.32 (574 / 421 ms, load 21-26), 1.32 (531 / 401 ms, load 20-24), 1.35 (557 / 405 ms,
+//                       load 20-21); per line 1.70, 1.79, 1.75
+//    The goal of 1.3 is met at 20,000, 100,000 and 200,000 lines in every run (at 20,000 at its edge) and missed by
+//    0.02-0.05 at 1,000,000; the per-line goal of 2 in all twelve. Where the engine's own work grows at 1,000,000
+//    lines (psql, one save after four, load 20; the same counts as the profile above, which was at load 6): the
+//    booking's reading 122 ms against 56 ms at 100,000, the row trigger tblDokTransSzcz_Przed 41 ms against 24 ms
+//    (its look-up of the item by the code's bytes, one index probe a line with the same plan, 19 ms against 2.5 ms),
+//    the queue 18 ms; about 200 ms in all, against minimal writes of about 400 ms. The load explains part of it;
+//    the rest, most likely, is that the index and table pages of 1,000 items and their open deliveries spread over
+//    50,000 no longer stay in the cluster's 128 MB of shared buffers between saves, while the minimal writes read
+//    only the delivery rows they update. Reading fewer pages an item (the open deliveries' stock and price held in
+//    their index and read without the table) is the lever left; it needs a new index and was not measured.
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
@@ -337,7 +389,7 @@ void grow(DbConnection& db) {
 // The issue to save: 1,000 distinct items spread over the catalogue, each for a quantity that needs one to three
 // deliveries.
 void preparePlan(DbConnection& db) {
-    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_plan (UID text, Indeks text, Ilosc numeric(18, 3))"));
+    db.execScript(QStringLiteral("CREATE UNLOGGED TABLE bench_plan (UID text, Indeks text, Ilosc numeric(18, 3))"));
     db.exec(QStringLiteral("INSERT INTO bench_plan "
                            "SELECT '{BENCH-WZ-' || lpad(n::text, 4, '0') || '}', "
                            "       'T' || lpad((n * s - least(3, s - 1))::text, 6, '0'), 4 + n % 17 "
@@ -426,7 +478,7 @@ double engineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine
     if (check && differences(db) != 0)
         throw std::runtime_error("the engine's save did not book the recorded result");
     if (check && !perLine) {
-        db.execScript(QStringLiteral("CREATE TEMP TABLE bench_rows (t text, r jsonb)"));
+        db.execScript(QStringLiteral("CREATE UNLOGGED TABLE bench_rows (t text, r jsonb)"));
         db.exec(QStringLiteral("INSERT INTO bench_rows ") + QString::fromLatin1(kRowsWritten), {doc, doc});
     }
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
@@ -436,7 +488,7 @@ double engineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine
 // Saves the issue once for good to learn its result (the stock of every delivery it drew on and its allocation
 // rows), then deletes it again, which gives the stock back.
 void recordResult(DbConnection& db) {
-    db.execScript(QStringLiteral("CREATE TEMP TABLE bench_before AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch "
+    db.execScript(QStringLiteral("CREATE UNLOGGED TABLE bench_before AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch "
                                  "FROM tblKartStanB s "
                                  "WHERE (s.Nr_Mag, s.WK, s.Indeks) IN (SELECT 1, 1, Indeks FROM bench_plan)"));
     const QString doc = header(0, "WZ");
@@ -445,9 +497,9 @@ void recordResult(DbConnection& db) {
     db.exec(QString::fromLatin1(kInsertLines), {doc});
     db.commit();
     db.execScript(QStringLiteral(
-        "CREATE TEMP TABLE bench_alloc AS SELECT a.* FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
+        "CREATE UNLOGGED TABLE bench_alloc AS SELECT a.* FROM tblDokTransSzczDostawy a JOIN bench_plan p ON p.UID = "
         "a.UID_Linii; "
-        "CREATE TEMP TABLE bench_after AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch FROM tblKartStanB s "
+        "CREATE UNLOGGED TABLE bench_after AS SELECT s.ID, s.BO, s.PR, s.OstatniRuch FROM tblKartStanB s "
         "WHERE s.UID_MainTab IN (SELECT UID_Dostawy FROM bench_alloc)"));
     std::printf("the issue draws on %d deliveries (%.2f a line), and empties %d of them\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM bench_alloc")).toInt(),
@@ -457,24 +509,53 @@ void recordResult(DbConnection& db) {
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
-void engineTriggers(DbConnection& db, bool on) {
-    db.execScript(on ? QStringLiteral("ALTER TABLE tblDokTrans ENABLE TRIGGER USER; "
-                                      "ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER")
-                     : QStringLiteral("ALTER TABLE tblDokTrans DISABLE TRIGGER USER; "
-                                      "ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER"));
+// The minimal writes go through a connection of their own in which the engine's triggers do not fire
+// (session_replication_role = replica), while the foreign keys and the other tables' triggers, made to fire in every
+// session, do as before. Switching the engine's triggers off and on around each run (ALTER TABLE) made the server
+// drop every plan the engine's triggers and booking keep for the session: the engine's save then planned them all
+// again each time, which a clerk's session does once.
+void triggersForMinimalWrites(DbConnection& db, bool on) {
+    const char* tables = "'tblDokTrans', 'tblDokTransSzcz', 'tblDokTransStan', 'tblKartStanB', "
+                         "'tblDokTransSzczDostawy', 'toolNumeracjaDok'";
+    db.execScript(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                                 "FOR r IN SELECT t.tgrelid::regclass AS tabela, t.tgname FROM pg_trigger t "
+                                 "          WHERE t.tgrelid = ANY (ARRAY[%1]::regclass[]) "
+                                 "            AND (t.tgisinternal OR t.tgrelid <> ALL "
+                                 "                 (ARRAY['tblDokTrans', 'tblDokTransSzcz']::regclass[])) LOOP "
+                                 "  EXECUTE format('ALTER TABLE %s ENABLE %s TRIGGER %I', r.tabela, '%2', r.tgname); "
+                                 "END LOOP; END $$")
+                      .arg(QLatin1String(tables), on ? QStringLiteral("ALWAYS") : QString()));
+}
+
+// The server's own vacuum and analysis are kept away from the tables the runs write while they are measured: every
+// run leaves about 4,000 changed lines and allocation rows behind (undone at once), which at 20,000 lines passed the
+// threshold of an automatic analysis in every run. Its workers then shared the two processors with the measured save
+// at random moments, and the fresh statistics made the engine plan its triggers' and booking's statements again
+// (the minimal writes are plain statements planned each time). The runs vacuum these tables themselves before each
+// save, and the data are the same after every undo, so the statistics taken before the runs stay true.
+void autovacuum(DbConnection& db, bool on) {
+    for (const char* table : {"tblDokTrans", "tblDokTransSzcz", "tblDokTransStan", "tblKartStanB",
+                              "tblDokTransSzczDostawy", "toolNumeracjaDok", "toolKsiegowanie"})
+        db.execScript(on ? QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(table))
+                         : QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(QLatin1String(table)));
+}
+
+void openMinimalWrites(DbConnection& base, const QString& database) {
+    base.open(test::TestServer::adminParams(database));
+    base.execScript(QStringLiteral("SET session_replication_role = replica"));
 }
 
 // The minimal writes of the same result, committed: every row the engine's save leaves, written directly without
 // the engine: the series' counter moved on for the document's number, the same header and lines, the document's kept
 // line count, the same delivery rows set to their precomputed stock and day of last movement (found by their key,
 // 2,353 of 100,000: left to itself the planner would read the whole table for them), and the same allocation rows.
-// Switching the triggers off and on again is left out of the time. Undone afterwards with the triggers off.
+// Written and undone afterwards through the minimal writes' own connection (openMinimalWrites), where the engine's
+// triggers do not fire.
 // `perLine`: the lines sent one statement each, as the window's form sends them. `check`: the rows left are compared
 // with those of the engine's save first (bench_rows), so that neither side writes less than the other.
 double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr, bool check = false) {
     const QString doc = header(run, perLine ? "BASEL" : "BASE");
     db.beginTransaction();
-    engineTriggers(db, false);
     db.execScript(QStringLiteral("SET LOCAL enable_hashjoin = off; SET LOCAL enable_mergejoin = off"));
     QElapsedTimer t;
     t.start();
@@ -490,11 +571,8 @@ double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLi
                            "CenaUstalona, Nr_Mag, WK, Indeks, Data, Rozchod) "
                            "SELECT UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK, Indeks, "
                            "Data, Rozchod FROM bench_alloc ORDER BY ID"));
-    double ms = t.nsecsElapsed() / 1e6;
-    engineTriggers(db, true);
-    t.restart();
     db.commit();
-    ms += t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
     QString differing;
     if (check) {
         const QString rows = QString::fromLatin1(kRowsWritten);
@@ -512,13 +590,11 @@ double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLi
     }
 
     db.beginTransaction();
-    engineTriggers(db, false);
     db.exec(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE UID_Linii IN (SELECT UID FROM bench_plan)"));
     db.exec(QStringLiteral("UPDATE tblKartStanB s SET BO = b.BO, PR = b.PR, OstatniRuch = b.OstatniRuch "
                            "FROM bench_before b WHERE s.ID = b.ID"));
     db.exec(QStringLiteral("DELETE FROM tblDokTransStan WHERE UID = ?"), {doc});
     db.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
-    engineTriggers(db, true);
     db.commit();
     if (!differing.isEmpty())
         throw std::runtime_error("the minimal writes leave other rows than the engine's save: " +
@@ -543,18 +619,24 @@ double timed(const std::function<void()>& f) {
 }
 
 int benchFifo(DbConnection& db) {
-    // What an earlier size's run left in the session.
+    // What a run cut short left in the database.
     db.execScript(
         QStringLiteral("DROP TABLE IF EXISTS bench_plan, bench_before, bench_alloc, bench_after, bench_rows"));
     preparePlan(db);
     recordResult(db);
     const std::vector<PlanLine> lines = planLines(db);
+    triggersForMinimalWrites(db, true);
+    autovacuum(db, false);
+    DbConnection minimal;
+    openMinimalWrites(minimal, db.databaseName());
     // Warms the caches; both forms must book what was recorded.
     engineRun(db, 0, nullptr, true);
     engineRun(db, 0, &lines, true);
-    baselineRun(db, 0, nullptr, true);
-    baselineRun(db, 0, &lines);
-    const char* vacuum = "VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans";
+    baselineRun(minimal, 0, nullptr, true);
+    baselineRun(minimal, 0, &lines);
+    // The engine's queue too: each save leaves its thousand entries dead there.
+    const char* vacuum =
+        "VACUUM tblKartStanB, tblDokTransSzcz, tblDokTransSzczDostawy, tblDokTrans, tblDokTransStan, toolKsiegowanie";
     std::vector<double> engine, perLine, base, basePerLine;
     qint64 updates = 0, hot = 0;
     // Each pair (the engine's save and its minimal writes sent the same way) is measured back to back, the side that
@@ -576,12 +658,12 @@ int benchFifo(DbConnection& db) {
         const bool engineFirst = run % 2 == 1;
         if (engineFirst)
             engineOnce(run);
-        measured(base, [&] { return baselineRun(db, run); });
+        measured(base, [&] { return baselineRun(minimal, run); });
         if (!engineFirst)
             engineOnce(run);
         if (engineFirst)
             measured(perLine, [&] { return engineRun(db, run, &lines); });
-        measured(basePerLine, [&] { return baselineRun(db, run, &lines); });
+        measured(basePerLine, [&] { return baselineRun(minimal, run, &lines); });
         if (!engineFirst)
             measured(perLine, [&] { return engineRun(db, run, &lines); });
     }
@@ -617,6 +699,9 @@ int benchFifo(DbConnection& db) {
                 "refill a delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
+    triggersForMinimalWrites(db, false);
+    autovacuum(db, true);
+    db.execScript(QStringLiteral("DROP TABLE bench_plan, bench_before, bench_alloc, bench_after, bench_rows"));
     return ratio <= 1.3 && ratioPerLine <= 2.0 ? 0 : 1;
 }
 
@@ -763,6 +848,8 @@ int main(int argc, char** argv) {
                     // the engine gives the stock back.
                     db.exec(QStringLiteral(
                         "DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%' OR UID LIKE '{BENCH-BASE%'"));
+                    triggersForMinimalWrites(db, false);
+                    autovacuum(db, true);
                     db.execScript(QStringLiteral("VACUUM ANALYZE"));
                 },
                 [&](DbConnection& db) { return measureSize(db, size); }, before);
