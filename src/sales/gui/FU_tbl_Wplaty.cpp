@@ -149,7 +149,8 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     mainStateChanged(false);
     detailStateChanged(false);
     Guarded([this] { UstawTyp(LoadKeyValue(kSection, QStringLiteral("TypWpl"))); });
-    RememberSize(460, 360);
+    // Wide enough for a payment line's columns, the paid document named in full.
+    RememberSize(1240, 520);
 }
 
 TF_tbl_Wplaty::~TF_tbl_Wplaty() = default;
