@@ -18,7 +18,7 @@ AS $$
     )
     SELECT (row_number() OVER (ORDER BY v.DataWystawienia, v.Typ, v.NrFaktury, v.UID))::integer,
            v.Typ::varchar,
-           left(v.Typ || ' ' || v.NrFaktury || ' z ' || to_char(v.DataWystawienia, 'DD-MM-YYYY'), 50)::varchar,
+           Fn_OpisDokumentu(v.Typ, v.NrFaktury, v.DataWystawienia),
            v.DataWystawienia::date, (v.DataWystawienia::date + v.TerminDni)::date, v.Kwota,
            CASE WHEN v.DokTransUID IS NULL THEN Fn_WalutaKrajowa() ELSE Fn_WalutaDokumentu(v.DokTransUID) END::varchar,
            v.zaplacono, v.Kwota - v.zaplacono, v.IDOdbiorcy

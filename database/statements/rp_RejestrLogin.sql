@@ -10,7 +10,7 @@ AS $$
                 WHERE coalesce(trim(p_Login), '') = '' OR lower(Uzytkownik) = lower(trim(p_Login))),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d))),
     r AS (
-        SELECT coalesce(d.Uzytkownik, '')::varchar AS Log1, d.SposobZaplaty, Fn_Zest_NazwaTypuDokSprz(d.Typ) AS NazwaT,
+        SELECT coalesce(d.Uzytkownik, '')::varchar AS Log1, d.SposobZaplaty, Fn_NazwaTypuDokSprz(d.Typ) AS NazwaT,
                sum(s.WartoscNetto) AS Netto, sum(s.WartoscBrutto) AS Brutto
           FROM d JOIN s ON s.UID = d.UID
          GROUP BY 1, 2, 3

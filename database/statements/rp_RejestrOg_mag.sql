@@ -7,7 +7,7 @@ AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, NULL, NULL, 0, 0)),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d)))
-    SELECT d.NrMag, m.Nazwa, Fn_Zest_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
+    SELECT d.NrMag, m.Nazwa, Fn_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
       FROM d
       JOIN tslMagazyn m ON m.Nr_Mag = d.NrMag
       JOIN s ON s.UID = d.UID

@@ -7,7 +7,7 @@ AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     WITH d AS (SELECT * FROM Fn_Zest_DokumentyRejestru(p_DataOd, p_DataDo, p_NrMag, NULL, 0, p_TypD)),
     s AS (SELECT * FROM Fn_Zest_SumyDokSprzedazy((SELECT array_agg(d.UID) FROM d)))
-    SELECT Fn_Zest_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
+    SELECT Fn_NazwaTypuDokSprz(d.Typ), s.VAT, sum(s.WartoscNetto), sum(s.WartoscBrutto)
       FROM d JOIN s ON s.UID = d.UID
      GROUP BY 1, 2
      ORDER BY 1, (trim(s.VAT) ~ '^[0-9]+([.,][0-9]+)?$') DESC, Fn_StawkaVAT(s.VAT) DESC, 2;

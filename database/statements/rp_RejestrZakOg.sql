@@ -7,7 +7,7 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd1, p_DataDo1, p_DataOd2, p_DataDo2);
-    SELECT Fn_Zest_NazwaTypuDokSprz(z.Typ), z.GrupaPod, Fn_Zest_NazwaGrupyPod(z.GrupaPod), z.VAT, sum(z.Netto),
+    SELECT Fn_NazwaTypuDokSprz(z.Typ), z.GrupaPod, Fn_Zest_NazwaGrupyPod(z.GrupaPod), z.VAT, sum(z.Netto),
            sum(z.Podatek), sum(z.Brutto)
       FROM Fn_Zest_RejestrZakupu(p_NrMag, p_DataOd1, p_DataDo1, p_DataOd2, p_DataDo2, p_Mies, NULL, NULL) z
      GROUP BY 1, 2, 3, 4

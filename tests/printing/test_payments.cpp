@@ -40,15 +40,37 @@ TEST_F(PaymentPrintTest, ACashReceiptPrintsTwoCopiesOnOnePage) {
     EXPECT_EQ(t.count(QStringLiteral("Dowód wpłaty")), 2) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("KP nr KP/5/2024 z dnia 20-03-2024")), 2);
     EXPECT_EQ(t.count(QStringLiteral("Wpłacający: Zakłady Żółć GmbH")), 2) << "the client's payer pays";
-    // The paid documents in number order on each copy, the total and its words.
-    const int a = t.indexOf(QStringLiteral("FaVat FV/12/2024 z 05-03-2024 1 234,00"));
-    const int b = t.indexOf(QStringLiteral("FaVat FV/13/2024 z 05-03-2024 ,99"));
-    const int c = t.indexOf(QStringLiteral("FaVat FV/14/2024 z 05-03-2024 100,50"));
+    // The paid documents in number order on each copy, named as the sales windows name them, the total and its words.
+    const int a = t.indexOf(QStringLiteral("Faktura Vat FV/12/2024 z 05-03-2024 1 234,00"));
+    const int b = t.indexOf(QStringLiteral("Faktura Vat FV/13/2024 z 05-03-2024 ,99"));
+    const int c = t.indexOf(QStringLiteral("Faktura Vat FV/14/2024 z 05-03-2024 100,50"));
     EXPECT_TRUE(a >= 0 && a < b && b < c) << a << " " << b << " " << c;
     EXPECT_EQ(t.count(QStringLiteral("RAZEM 1.335,49")), 2);
     EXPECT_EQ(t.count(QStringLiteral("jeden tys. trzysta trzydzieści pięć 49/100")), 2) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("Nr 17")), 2);
     EXPECT_TRUE(t.contains(QStringLiteral("Kwotę powyższą otrzymałem")));
+}
+
+// A paid document is named by its kind's name as the firm set it, with its whole number and date: a name too long for
+// the line gives way, never the number or the date.
+TEST_F(PaymentPrintTest, APaidDocumentIsNamedByItsKindsName) {
+    db().exec(QStringLiteral("UPDATE toolSysVars SET VAR_ValueT = 'Faktura VAT' "
+                             "WHERE VAR_Group = 'DokSp' AND VAR_Name = 'FaVat'"));
+    const struct {
+        const char* typ;
+        int nr;
+        const char* opis;
+    } cases[] = {
+        {"FaVat", 1, "Faktura VAT FV/1/2024 z 05-03-2024"},
+        {"Paragon", 2, "Paragon fiskalny FV/2/2024 z 05-03-2024"},
+        {"FaKorPar", 123456, "Faktura korekta do FaV FV/123456/2024 z 05-03-2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typ);
+        const QString uid = sale(QString::fromLatin1(c.typ), c.nr);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_Wplaty_DokInfo(?)"), {uid}).toString(),
+                  QString::fromUtf8(c.opis));
+    }
 }
 
 TEST_F(PaymentPrintTest, AStatementListNamesItsKind) {

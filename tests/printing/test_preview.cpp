@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -128,6 +129,32 @@ TEST_F(PreviewTest, PagingZoomSaveAndLoad) {
     SetPreviewPrintHook([&] { ++printed; });
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     EXPECT_EQ(printed, 1) << "the preview prints through the dispatcher";
+}
+
+// Every button and the zoom of the preview stand whole inside the window, at a narrow width as at a wide one.
+TEST_F(PreviewTest, EveryCommandStaysReachableAtNarrowWidths) {
+    TF_Preview w(prepared(false));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const int width : {900, 700, 1366}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 700);
+        QTRY_COMPARE(w.width(), width);
+        QCoreApplication::processEvents();
+        QList<QWidget*> commands;
+        for (QToolButton* b : w.findChildren<QToolButton*>())
+            if (b->objectName().startsWith(QLatin1String("btn")))
+                commands << b;
+        commands << w.findChild<QSpinBox*>(QStringLiteral("edZoom"));
+        ASSERT_EQ(commands.size(), 12);
+        for (QWidget* c : commands) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_TRUE(c->isVisible());
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w.rect().contains(r)) << r.x() << "+" << r.width();
+        }
+        test::SaveScreenshot(&w, QStringLiteral("podglad_wydruku_%1").arg(width));
+    }
 }
 
 namespace {

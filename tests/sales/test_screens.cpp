@@ -2,6 +2,7 @@
 // presses the active window's button, not the main menu's title with the same letter.
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
+#include "FU_tbl_Wplaty.h"
 #include "SalesWindowFixture.h"
 #include "U_DataSet.h"
 #include "U_DataWindow.h"
@@ -17,6 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace kalvero;
@@ -61,6 +65,31 @@ TEST_F(SmallScreen, WorkWindowsFitWithTheirButtonsInReach) {
         CloseMyForm(w);
         QApplication::processEvents();
     }
+}
+
+// The payments window opens on a 1366×768 screen wide enough to show a payment line's columns without scrolling.
+TEST_F(SmallScreen, ThePaymentsWindowShowsItsLinesWithoutScrolling) {
+    const QString wz = issue(5, day(3, 2));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    const QString fa = invoiceOf(wz, day(3, 2));
+    db().exec(QStringLiteral("INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NrRap) VALUES ('{W-1}', 'O', 1, ?, 1)"),
+              {QDate::fromString(day(3, 3), Qt::ISODate)});
+    db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                             "VALUES ('{W-1}', ?, 10.00)"),
+              {fa});
+    auto* w = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")));
+    ASSERT_NE(w, nullptr);
+    w->UstawTyp(QStringLiteral("O"));
+    w->PageCtrl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("dbGridDetail"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "window " << w->width() << " wide";
+    test::SaveScreenshot(F_MDI, QStringLiteral("1366x768_TF_tbl_Wplaty"));
+    CloseMyForm(w);
+    QApplication::processEvents();
 }
 
 TEST_F(SmallScreen, AltLetterPressesTheActiveWindowsButtonNotTheMenu) {

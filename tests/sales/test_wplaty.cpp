@@ -450,8 +450,8 @@ TEST_F(Wplaty, ReceivablesOfAPayer) {
     const QString termin3 = QDate::fromString(day(3, 4), Qt::ISODate).addDays(30).toString(Qt::ISODate);
     const QString z = QDate::fromString(day(3, 2), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
     const QString z3 = QDate::fromString(day(3, 4), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("7 FaVat Z/1 z %1 %2 200.00 80.01 119.99").arg(z, termin1),
-                                 QStringLiteral("6 FaVat Z/3 z %1 %2 40.00 0.00 40.00").arg(z3, termin3)}));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("7 Faktura Vat Z/1 z %1 %2 200.00 80.01 119.99").arg(z, termin1),
+                                 QStringLiteral("6 Faktura Vat Z/3 z %1 %2 40.00 0.00 40.00").arg(z3, termin3)}));
 }
 
 TEST_F(Wplaty, TheStockDocumentWindowShowsTheReceivablesOfItsDocumentsClient) {

@@ -2,8 +2,10 @@
 // again, none of its grids titled by a raw field name; every statement of the report registry can be reached, by its
 // menu item in "Zestawienia" and the layouts it names. A statement whose class was never registered only shows up
 // here, since each statement's own test registers what it runs.
+#include "FU_DBNav.h"
 #include "SalesWindowFixture.h"
 #include "U_DataSetModel.h"
+#include "U_DataWindow.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
 #include "U_Program.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QRegularExpression>
@@ -73,6 +76,61 @@ TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) 
         QApplication::processEvents();
     }
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+// A save refused for an empty required field names the field as the window captions it, by the server or by the
+// window's own check, also a field the window shows only in an editor.
+TEST_F(InstalledProgram, ARefusedSaveNamesTheFieldAsTheWindowDoes) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblRejZakupu (NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, SposobZaplaty, Kwota, Zaplacono,
+                                  IDOdbiorcy) VALUES (1, 'FaVat', 'F/1', current_date, 14, 'przelew', 12.30, 0, 5);
+        INSERT INTO tblZamowienia (Nr, NrZamKlienta, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+            VALUES (1, 'M/1', 5, current_date, 14, 1, 'ZŁ');
+    )"));
+    const struct {
+        const char* window;
+        const char* field;
+        const char* told; // how the message ends
+    } cases[] = {
+        {"TF_tbl_RejZakupu", "SposobZaplaty", "Pole: Sposób zapłaty"}, // an editor only
+        {"TF_tbl_RejZakupu", "NrFaktury", "Pole: Nr faktury"},
+        {"TF_tbl_Zamowienia", "Data", "Pole: Data"},
+        {"TF_tbl_Klienci", "Nazwa_Firmy", "Pole: Firma"},
+        {"TF_tbl_KartOp", "Asortyment", "Pole: Asortyment"},
+        {"TF_tbl_Cennik", "IDOdbiorcy", "Pole 'ID klienta' musi mieć wartość."}, // the window's own check
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.field);
+        auto* w = qobject_cast<TDataWindow*>(ShowMyForm(QString::fromLatin1(c.window)));
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        const bool nowy = w->ShowItemPrices(1, QStringLiteral("V23")); // the price list: a new client's price
+        TZorv_DBNav* nav = nullptr;
+        TDataSet* ds = nullptr;
+        for (TZorv_DBNav* n : w->findChildren<TZorv_DBNav*>()) {
+            TDataSet* d = n->DataSource() ? n->DataSource()->dataSet() : nullptr;
+            if (d && d->active() && (nowy || d->recordCount() > 0) && d->findField(QString::fromLatin1(c.field))) {
+                nav = n;
+                ds = d;
+                break;
+            }
+        }
+        ASSERT_NE(nav, nullptr) << "no navigator over a row with " << c.field;
+        harness->dialogs.clear();
+        nav->BtnClick(nowy ? navbADD : navbEDIT);
+        if (nowy) {
+            auto* typ = w->findChild<QComboBox*>(QStringLiteral("dbComboBoxTyp"));
+            ds->fieldByName(QStringLiteral("Typ")).setValue(typ->itemText(typ->findData(QStringLiteral("KL"))));
+        }
+        ds->fieldByName(QString::fromLatin1(c.field)).clear();
+        nav->BtnClick(navbUPDATE);
+        ASSERT_FALSE(harness->dialogs.isEmpty());
+        EXPECT_TRUE(harness->dialogs.last().endsWith(QString::fromUtf8(c.told)))
+            << harness->dialogs.last().toStdString();
+        nav->BtnClick(navbCANCEL);
+        CloseMyForm(w);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(InstalledProgram, EveryRegisteredStatementIsReachable) {

@@ -15,10 +15,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
@@ -80,6 +84,58 @@ protected:
 private:
     int m_swallow = 0;
 };
+
+// The caption a form shows for an editor: the label naming it (or the row of widgets it opens) as its buddy, the label
+// of its form row, or the label standing left of it in its grid row or its row of widgets. Empty when none.
+QString EditorCaption(QWidget* editor) {
+    QWidget* holder = editor->parentWidget();
+    QLayout* top = holder ? holder->layout() : nullptr;
+    // A label names the editor, or the row of widgets the editor opens.
+    const bool opensRow = top && top->indexOf(editor) == 0;
+    for (QLabel* l : editor->window()->findChildren<QLabel*>())
+        if (l->buddy() == editor || (opensRow && l->buddy() == holder))
+            return l->text();
+    if (!top)
+        return {};
+    // The layout holding the editor, searched through the nested layouts of its parent.
+    QList<QLayout*> open{top};
+    while (!open.isEmpty()) {
+        QLayout* layout = open.takeFirst();
+        const int at = layout->indexOf(editor);
+        if (at < 0) {
+            for (int i = 0; i < layout->count(); ++i)
+                if (QLayout* inner = layout->itemAt(i)->layout())
+                    open << inner;
+            continue;
+        }
+        auto labelAt = [](QLayoutItem* item) -> QString {
+            auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            return l ? l->text() : QString();
+        };
+        if (auto* f = qobject_cast<QFormLayout*>(layout)) {
+            auto* l = qobject_cast<QLabel*>(f->labelForField(editor));
+            return l ? l->text() : QString();
+        }
+        if (auto* g = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, col = 0, rs = 0, cs = 0;
+            g->getItemPosition(at, &row, &col, &rs, &cs);
+            return col > 0 ? labelAt(g->itemAtPosition(row, col - 1)) : QString();
+        }
+        if (qobject_cast<QBoxLayout*>(layout) && at > 0)
+            return labelAt(layout->itemAt(at - 1));
+        return {};
+    }
+    return {};
+}
+
+// A caption as a field's name: without the accelerator mark and the closing colon.
+QString PlainCaption(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
 
 } // namespace
 
@@ -259,6 +315,35 @@ void TDataWindow::applyColumns(TDataSet& ds) {
     ApplyFieldSetup(ds, m_columns.value(&ds), m_listedOnly.value(&ds));
 }
 
+void TDataWindow::nameFieldsByCaptions() {
+    for (TFieldLink* link : findChildren<TFieldLink*>()) {
+        TDataSet* ds = link->dataSet();
+        auto* editor = qobject_cast<QWidget*>(link->parent());
+        if (!ds || !editor || link->DataField.isEmpty())
+            continue;
+        const QString caption = PlainCaption(EditorCaption(editor));
+        if (caption.isEmpty())
+            continue;
+        if (!m_captions.contains(ds)) {
+            const int id = ds->addFieldSetup([this](TDataSet& d) {
+                for (const auto& [field, text] : m_captions.value(&d).asKeyValueRange())
+                    if (TField* f = d.findField(field))
+                        f->EditCaption = text;
+            });
+            m_released.push_back({ds, [ds = QPointer<TDataSet>(ds), id] {
+                                      if (!ds)
+                                          return;
+                                      ds->removeFieldSetup(id);
+                                      for (int i = 0; i < ds->fieldCount(); ++i)
+                                          ds->field(i).EditCaption.clear();
+                                  }});
+        }
+        m_captions[ds].insert(link->DataField, caption);
+        if (TField* f = ds->active() ? ds->findField(link->DataField) : nullptr)
+            f->EditCaption = caption;
+    }
+}
+
 // --- events ------------------------------------------------------------------------------------------------
 
 void TDataWindow::SetEvent(TDataSet* ds, TDataSet::Event TDataSet::*event, TDataSet::Event handler) {
@@ -324,6 +409,7 @@ void TDataWindow::showEvent(QShowEvent* e) {
     if (e->spontaneous())
         return;
     watchActivation();
+    nameFieldsByCaptions();
     if (m_rememberedSize.isValid() && !m_sizeLoaded) {
         m_sizeLoaded = true;
         LoadFormSize(this, QStringLiteral("WinPrefs"), m_rememberedSize.width(), m_rememberedSize.height());

@@ -157,6 +157,9 @@ private:
     };
     Used* used(const TDataSet* ds);
     void applyColumns(TDataSet& ds);
+    // Gives the fields edited in the window the captions their editors stand under, so that a refusal names a
+    // field the user sees only in an editor as the window does.
+    void nameFieldsByCaptions();
     void applyColumnWidths(QTableView* grid, TDataSetModel* model);
     QStringList columnOrder(const TDataSet* ds) const;
     void watchActivation();
@@ -167,6 +170,7 @@ private:
     std::vector<Released> m_released;
     QHash<const TDataSet*, QList<FieldSetup>> m_columns;
     QHash<const TDataSet*, bool> m_listedOnly;
+    QHash<const TDataSet*, QHash<QString, QString>> m_captions;
     QTableView* m_grid = nullptr;
     TDataSetModel* m_model = nullptr;
     QList<QPair<QPointer<TDataSetModel>, const TDataSet*>> m_models;

@@ -32,6 +32,7 @@ public:
     QString FieldName;
     FieldKind Kind = FieldKind::String;
     QString DisplayLabel; // the column title; the field name when empty
+    QString EditCaption;  // the caption of the editor a window shows for it, when it has no column title
     int DisplayWidth = 0; // in characters; 0: chosen from the type
     QString DisplayFormat;
     QString EditMask;
@@ -47,7 +48,10 @@ public:
 
     TDataSet& dataSet() const { return *m_ds; }
     int index() const { return m_index; }
-    QString label() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
+    // The field as the user knows it: its column title, else its editor's caption, else its name.
+    QString label() const {
+        return !DisplayLabel.isEmpty() ? DisplayLabel : !EditCaption.isEmpty() ? EditCaption : FieldName;
+    }
     bool isNumeric() const {
         return Kind == FieldKind::Integer || Kind == FieldKind::Decimal || Kind == FieldKind::Float;
     }

@@ -184,7 +184,8 @@ TF_tbl_Cennik::TF_tbl_Cennik(QWidget* parent)
             if (k == kod && m_ds->fieldByName(field).isNull())
                 brak = field;
         if (!brak.isEmpty()) {
-            ShowError(QStringLiteral("Pole '%1' musi mieć wartość.").arg(brak), QStringLiteral("8"));
+            ShowError(QStringLiteral("Pole '%1' musi mieć wartość.").arg(m_ds->fieldByName(brak).label()),
+                      QStringLiteral("8"));
             cont = false;
         }
     };

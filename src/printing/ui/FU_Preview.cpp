@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -87,8 +88,17 @@ TF_Preview::TF_Preview(const report::TPreparedReport& report, QWidget* parent)
     applyPageSize();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The page and zoom buttons and the commands stand in one row where the width allows, in two rows where it does
+    // not, so that no button is ever cut off.
+    m_bars = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_bars->setSpacing(0);
     auto* bar = new QToolBar(this);
-    layout->addWidget(bar);
+    bar->setObjectName(QStringLiteral("barPages"));
+    m_commandBar = new QToolBar(this);
+    m_commandBar->setObjectName(QStringLiteral("barCommands"));
+    m_bars->addWidget(bar);
+    m_bars->addWidget(m_commandBar, 1);
+    layout->addLayout(m_bars);
     m_view = new QPrintPreviewWidget(&m_printer, this);
     m_view->setObjectName(QStringLiteral("PreviewPages"));
     layout->addWidget(m_view, 1);
@@ -122,13 +132,12 @@ TF_Preview::TF_Preview(const report::TPreparedReport& report, QWidget* parent)
     QToolButton* prior = button(bar, "btnPrior", QStringLiteral("<"), QStringLiteral("Poprzednia strona"));
     QToolButton* next = button(bar, "btnNext", QStringLiteral(">"), QStringLiteral("Następna strona"));
     QToolButton* last = button(bar, "btnLast", QStringLiteral(">|"), QStringLiteral("Ostatnia strona"));
-    bar->addSeparator();
-    m_setup = button(bar, "btnPrinterSetup", QStringLiteral("Ustawienia drukarki"), QString());
-    QToolButton* print = button(bar, "btnPrint", QStringLiteral("Drukuj"), QString());
-    QToolButton* save = button(bar, "btnSave", QStringLiteral("Zapisz raport"), QString());
-    QToolButton* load = button(bar, "btnLoad", QStringLiteral("Ładuj raport"), QString());
-    bar->addSeparator();
-    QToolButton* close = button(bar, "btnClose", QStringLiteral("&Zamknij"), QString());
+    m_setup = button(m_commandBar, "btnPrinterSetup", QStringLiteral("Ustawienia drukarki"), QString());
+    QToolButton* print = button(m_commandBar, "btnPrint", QStringLiteral("Drukuj"), QString());
+    QToolButton* save = button(m_commandBar, "btnSave", QStringLiteral("Zapisz raport"), QString());
+    QToolButton* load = button(m_commandBar, "btnLoad", QStringLiteral("Ładuj raport"), QString());
+    m_commandBar->addSeparator();
+    QToolButton* close = button(m_commandBar, "btnClose", QStringLiteral("&Zamknij"), QString());
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &TF_Preview::paint);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &TF_Preview::updateStatus);
@@ -177,6 +186,14 @@ TF_Preview::TF_Preview(const report::TPreparedReport& report, QWidget* parent)
     m_fitWidth->setChecked(true);
     m_view->updatePreview();
     updateStatus();
+}
+
+void TF_Preview::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    int need = 0;
+    for (int i = 0; i < m_bars->count(); ++i)
+        need += m_bars->itemAt(i)->widget()->sizeHint().width();
+    m_bars->setDirection(width() >= need ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void TF_Preview::applyPageSize() {

@@ -6,9 +6,11 @@
 #include <QPrinter>
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPrintPreviewWidget;
 class QSpinBox;
+class QToolBar;
 class QToolButton;
 
 namespace kalvero {
@@ -40,6 +42,9 @@ public:
     bool loadFrom(const QString& file);
     const report::TPreparedReport& report() const { return m_report; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void paint(QPrinter* printer);
     void updateStatus();
@@ -56,6 +61,8 @@ private:
     QSpinBox* m_zoom = nullptr;
     QLabel* m_progress = nullptr;
     QLabel* m_pageInfo = nullptr;
+    QBoxLayout* m_bars = nullptr;
+    QToolBar* m_commandBar = nullptr;
     QToolButton* m_setup = nullptr;
     QToolButton* m_fitWidth = nullptr;
     QToolButton* m_wholePage = nullptr;

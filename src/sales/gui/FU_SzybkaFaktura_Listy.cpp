@@ -229,7 +229,8 @@ void TF_SzybkaFaktura::hookListy() {
             return;
         for (const char* n : {"DzienTabeli", "NrTabeli", "Kurs"})
             if (m_dok->fieldByName(QString::fromLatin1(n)).asString().trimmed().isEmpty()) {
-                ShowError(QStringLiteral("Pole '%1' musi mieć wartość.").arg(QString::fromLatin1(n)),
+                ShowError(QStringLiteral("Pole '%1' musi mieć wartość.")
+                              .arg(m_dok->fieldByName(QString::fromLatin1(n)).label()),
                           QStringLiteral("8"));
                 cont = false;
                 return;

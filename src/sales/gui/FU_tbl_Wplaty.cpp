@@ -111,7 +111,7 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     BlokujDokumentyPrzedZapisem(*m_szcz);
     m_szcz->setKeyFields({QStringLiteral("UID")});
     SetColumns(m_szcz,
-               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 30},
+               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 36},
                 {QStringLiteral("OkresSpraw"), QStringLiteral("Okres spr."), 8},
                 {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, QStringLiteral("#,##0.00")},
                 {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 6},
@@ -149,7 +149,8 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     mainStateChanged(false);
     detailStateChanged(false);
     Guarded([this] { UstawTyp(LoadKeyValue(kSection, QStringLiteral("TypWpl"))); });
-    RememberSize(460, 360);
+    // Wide enough for a payment line's columns, the paid document named in full.
+    RememberSize(1240, 520);
 }
 
 TF_tbl_Wplaty::~TF_tbl_Wplaty() = default;

@@ -1,5 +1,6 @@
--- The name the firm gives a kind of sales document (setting group "DokSp"), the code itself when none.
-CREATE OR REPLACE FUNCTION Fn_Zest_NazwaTypuDokSprz(p_Typ text)
+-- The name the firm gives a kind of sales document (setting group "DokSp"), as every list of kinds shows it; the
+-- code itself when none.
+CREATE OR REPLACE FUNCTION Fn_NazwaTypuDokSprz(p_Typ text)
 RETURNS varchar
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp

@@ -1,0 +1,124 @@
+// Pictures of the main window on a 1366×768 screen with one work window in it, as a user sees them, for a person to
+// look at: written only when KALVERO_SCREENSHOTS names a folder.
+#include "FU_MDI.h"
+#include "FU_RepData.h"
+#include "FU_WystawDokSprzedazy.h"
+#include "FU_tbl_Wplaty.h"
+#include "FU_tsl_Grupy.h"
+#include "ProgramHarness.h"
+#include "SalesWindowFixture.h"
+#include "U_MyReport.h"
+#include "U_Program.h"
+#include "U_WinManager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kalvero;
+using kalvero::test::SalesWindowTest;
+
+namespace {
+
+class Pictures : public SalesWindowTest {
+protected:
+    Pictures() { withMainWindow = true; }
+    void SetUp() override {
+        SalesWindowTest::SetUp();
+        InstallProgram();
+        F_MDI->resize(1366, 768);
+        QApplication::processEvents();
+    }
+    void shot(const QString& name) {
+        QApplication::processEvents();
+        test::SaveScreenshot(F_MDI, name);
+    }
+    void close(QWidget* w) {
+        harness->answer = [](int, const QString&, int) { return 6; };
+        CloseMyForm(w);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
+    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
+    // A window that asks in a dialog of its own is answered by closing the dialog, after its picture.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            test::SaveScreenshot(d, QStringLiteral("modal_") + d->objectName());
+            d->reject();
+        }
+    });
+    closer.start(200);
+    const QString wz = issue(5, day(3, 2));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10.00"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    const QString fa = invoiceOf(wz, day(3, 2));
+    db().exec(QStringLiteral("INSERT INTO tblWplaty (UID, Typ, NrMag, Data, NrRap, NR) "
+                             "VALUES ('{KP-1}', 'O', 1, ?::timestamp, 1, 'KP/1')"),
+              {day(3, 3)});
+    db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                             "VALUES ('{KP-1}', ?, 10.00)"),
+              {fa});
+
+    for (const char* cls : {"TF_SzybkaFaktura", "TF_tbl_KartOp"}) {
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        shot(QStringLiteral("1366x768_") + QString::fromLatin1(cls));
+        close(w);
+    }
+
+    auto* wpl = qobject_cast<TF_tbl_Wplaty*>(ShowMyForm(QStringLiteral("TF_tbl_Wplaty")));
+    ASSERT_NE(wpl, nullptr);
+    wpl->UstawTyp(QStringLiteral("O"));
+    shot(QStringLiteral("1366x768_TF_tbl_Wplaty_naglowki"));
+    wpl->PageCtrl()->setCurrentIndex(1);
+    shot(QStringLiteral("1366x768_TF_tbl_Wplaty_szczegoly"));
+    close(wpl);
+
+    QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+    ASSERT_NE(dl, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(dl->findChild<QToolButton*>("btnR"), Qt::LeftButton);
+    auto* find = dl->findChild<QLineEdit*>("edFind");
+    find->setText(QStringLiteral("201"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    shot(QStringLiteral("1366x768_TF_DokList_naglowek"));
+    close(dl);
+
+    ASSERT_NE(MyReport, nullptr);
+    MyReport->Params.Clear();
+    MyReport->ActiveClass.clear();
+    MyReport->ReportName = QStringLiteral("Analiza sprzedaży fakturowanej");
+    MyReport->BuildReportList();
+    auto* rep = qobject_cast<TF_RepData*>(ShowMyForm(QStringLiteral("TF_RepData")));
+    ASSERT_NE(rep, nullptr);
+    shot(QStringLiteral("1366x768_TF_RepData_SprzInd"));
+    rep->cancel();
+    close(rep);
+
+    TF_SelectGrupy* grupy = PokazWybierzGrupy(QStringLiteral("tblKartOp"), nullptr, false, 5);
+    ASSERT_NE(grupy, nullptr);
+    shot(QStringLiteral("1366x768_TF_SelectGrupy"));
+    grupy->Zamknij();
+    QApplication::processEvents();
+
+    const QString wz2 = issue(5, day(3, 4)); // not invoiced yet
+    saleLine(wz2, QStringLiteral("V8"), QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("5.40"),
+             QStringLiteral("8"));
+    ASSERT_TRUE(WystawDokSprzedazy(wz2));
+    QWidget* dok = FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy"));
+    ASSERT_NE(dok, nullptr);
+    shot(QStringLiteral("1366x768_TF_WystawDokSprzedazy"));
+    close(dok);
+}
+
+} // namespace
