@@ -3,6 +3,7 @@
 // menu item in "Zestawienia" and the layouts it names. A statement whose class was never registered only shows up
 // here, since each statement's own test registers what it runs.
 #include "FU_DBNav.h"
+#include "FU_MDI.h"
 #include "SalesWindowFixture.h"
 #include "U_DataSetModel.h"
 #include "U_DataWindow.h"
@@ -18,6 +19,8 @@
 #include <QDialog>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -131,6 +134,22 @@ TEST_F(InstalledProgram, ARefusedSaveNamesTheFieldAsTheWindowDoes) {
         CloseMyForm(w);
         QApplication::processEvents();
     }
+}
+
+// On a 1366×768 screen the item window opens wide enough for each of its page tabs to be read whole.
+TEST_F(InstalledProgram, TheItemWindowsPageTabsAreReadWhole) {
+    F_MDI->resize(1366, 768);
+    QApplication::processEvents();
+    QWidget* w = ShowMyForm(QStringLiteral("TF_tbl_KartOp"));
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    auto* pages = w->findChild<QTabWidget*>(QStringLiteral("pcKartOp"));
+    ASSERT_NE(pages, nullptr);
+    QTabBar* bar = pages->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+    CloseMyForm(w);
+    QApplication::processEvents();
 }
 
 TEST_F(InstalledProgram, EveryRegisteredStatementIsReachable) {

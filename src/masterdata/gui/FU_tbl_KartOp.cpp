@@ -191,6 +191,8 @@ void TF_tbl_KartOp::buildPages() {
     MainLayout()->insertWidget(0, m_header);
     m_pages = new QTabWidget(Panel());
     m_pages->setObjectName(QStringLiteral("pcKartOp"));
+    // Every page's tab is read whole: the window opens as wide as its tabs need rather than hiding some behind arrows.
+    m_pages->setUsesScrollButtons(false);
     PanelLayout()->addWidget(m_pages, 0, 0);
 
     buildItemPage();
