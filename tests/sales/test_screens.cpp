@@ -11,6 +11,7 @@
 #include "U_StockWindows.h"
 #include "U_WinManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -59,6 +60,15 @@ TEST_F(SmallScreen, WorkWindowsFitWithTheirButtonsInReach) {
             const QRect r(b->mapTo(area, QPoint(0, 0)), b->size());
             EXPECT_TRUE(area->rect().contains(r))
                 << cls << " " << b->objectName().toStdString() << " " << b->text().toStdString();
+        }
+        // Nor is a button's caption cut: the window is at least as wide as its layout needs.
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // (a panel folded to no width hides its buttons on purpose)
+            if (b->isVisible() && !b->text().isEmpty() && b->parentWidget()->width() > 0) {
+                EXPECT_GE(b->width(), b->minimumSizeHint().width())
+                    << cls << " " << b->objectName().toStdString() << " " << b->text().toStdString() << " in a window "
+                    << sub->width() << " wide";
+            }
         }
         test::SaveScreenshot(F_MDI, QStringLiteral("1366x768_") + QString::fromLatin1(cls));
         harness->answer = [](int, const QString&, int) { return 6; };

@@ -410,10 +410,6 @@ void TDataWindow::showEvent(QShowEvent* e) {
         return;
     watchActivation();
     nameFieldsByCaptions();
-    if (m_rememberedSize.isValid() && !m_sizeLoaded) {
-        m_sizeLoaded = true;
-        LoadFormSize(this, QStringLiteral("WinPrefs"), m_rememberedSize.width(), m_rememberedSize.height());
-    }
     // The window manager activates a window right after showing it: that activation reads nothing again.
     m_showing = true;
     QTimer::singleShot(0, this, [this] { m_showing = false; });
@@ -421,6 +417,11 @@ void TDataWindow::showEvent(QShowEvent* e) {
         RefreshData(false);
         AfterShowData();
     });
+    // Sized once what it shows is in place: captions set from the data widen its bars.
+    if (m_rememberedSize.isValid() && !m_sizeLoaded) {
+        m_sizeLoaded = true;
+        LoadFormSize(this, QStringLiteral("WinPrefs"), m_rememberedSize.width(), m_rememberedSize.height());
+    }
 }
 
 void TDataWindow::watchActivation() {
