@@ -1,5 +1,6 @@
-// The stock engine on a year of data: 100,000 deliveries of 10,000 items and 100,000 issue lines drawing on them, all
-// written through the engine (--lines 1000000: 1,000,000 of each over 100,000 items).
+// The stock engine on a year of data: each item received in 10 deliveries and issued in 10 lines drawing on them, all
+// written through the engine, at 20,000, 100,000 and 200,000 lines of documents (1,000 to 10,000 items; --all adds
+// 1,000,000 lines: 500,000 deliveries and 500,000 issue lines of 50,000 items).
 //
 // 1. One FIFO issue of 1,000 lines saved through the engine (header and lines in one transaction, booked at commit),
 //    against the minimal writes of the same result: every row the engine's save leaves, written directly through a

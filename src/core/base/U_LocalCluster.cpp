@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,6 +17,20 @@
 namespace kalvero {
 
 namespace {
+
+// The server's cache of table and index pages: an eighth of the machine's memory, between the server's own default of
+// 128 MB and 2 GB. At the default, a few years of stock no longer stay in it from one save to the next, and every
+// booking reads its items' open deliveries and the indexes of its lines from the system again. The machine runs the
+// program and its users' other work too, so it does not get the quarter a machine serving only the database would.
+int serverCacheMB() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 128;
+    const qint64 eighth = qint64(pages) * pageSize / (1024 * 1024) / 8;
+    return int(std::clamp<qint64>(eighth, 128, 2048));
+}
+
 const char* const PasswordVariables[] = {"KALVERO_PASSWORD", "KALVERO_ADMIN_PASSWORD", "PGPASSWORD"};
 } // namespace
 
@@ -193,7 +208,8 @@ void LocalCluster::init(const QString& adminUser, const QString& adminPassword) 
                        << "unix_socket_directories = '" << socketDir() << "'\n"
                        << "unix_socket_permissions = 0700\n"
                        << "password_encryption = 'scram-sha-256'\n"
-                       << "max_connections = 200\n";
+                       << "max_connections = 200\n"
+                       << "shared_buffers = " << serverCacheMB() << "MB\n";
     conf.close();
     QFile hba(dataDir() + QStringLiteral("/pg_hba.conf"));
     if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
