@@ -277,6 +277,41 @@
 //    50,000 no longer stay in the cluster's 128 MB of shared buffers between saves, while the minimal writes read
 //    only the delivery rows they update. Reading fewer pages an item (the open deliveries' stock and price held in
 //    their index and read without the table) is the lever left; it needs a new index and was not measured.
+//    The server's cache (16 Dec 2026). Beside the rows both sides write, the engine's booking reads the open
+//    deliveries of its 1,000 items and the index pages of their lines, items and earlier allocations; at 1,000,000
+//    lines these no longer stay in the server's default cache of 128 MB from one save to the next. Measured first on
+//    cores 0-1 of 8, with the other six loaded to 27 by three fresh-clone CI runs beside busy loops, then quiet (load
+//    1-2); one statement (one statement per line):
+//      load 27:  20,000 lines 1.32 (1.95), 1.23 (1.85), 1.31 (2.04); 100,000 1.19 (1.84), 1.18 (1.66), 1.23 (1.70);
+//                200,000 1.24 (1.57), 1.20 (1.67), 1.13 (1.63); 1,000,000 1.32 (1.70), 1.39 (1.73), 1.31 (1.85)
+//      quiet:    20,000 1.25 (1.98), 1.25 (1.70); 100,000 1.19 (1.57), 1.21 (1.68); 200,000 1.16 (1.59),
+//                1.19 (1.64); 1,000,000 1.34 (1.84), 1.32 (1.73) (the engine's save 476-513 ms against 368-385 ms)
+//    Where a save goes at 1,000,000 lines (psql, a session's fifth save; load 25): the line INSERT 110-125 ms, of
+//    which the foreign keys 36 ms, the row trigger 12 ms and the queue 11 ms (7 ms of it probing the document once for
+//    each line); the commit 305-360 ms: the booking's reading 51 ms (the lines, documents and items 10 ms, the first
+//    open deliveries of the 1,000 items 20 ms, the running sums and the spread 20 ms), the delivery UPDATE 118 ms and
+//    the allocation INSERT 149 ms, which the minimal writes make too.
+//    With a cache of 2 GB set by hand on the same database (load 25): 1,000,000 lines 1.27 and 1.24 (the engine's
+//    save 442-446 ms against 336-351 ms). The program's own server now keeps an eighth of the machine's memory for its
+//    cache, between 128 MB and 2 GB (the test cluster is made by the same code: 2 GB on this machine). Four runs of
+//    the three sizes and three of the largest, each on its database built anew in the new cluster (cores 0-1; the
+//    first run of the three sizes beside a whole test run on the other six cores, load 7, the rest quiet, load 1-2):
+//      20,000 lines:    1.34 (1.74, load 7), 1.28 (1.71), 1.26 (1.82), 1.17 (1.72)
+//      100,000 lines:   1.18 (1.63, load 7), 1.19 (1.64), 1.20 (1.58), 1.12 (1.53)
+//      200,000 lines:   1.21 (1.73, load 7), 1.20 (1.61), 1.20 (1.67), 1.15 (1.47)
+//      1,000,000 lines: 1.10 (1.57; the engine's save 454 ms against 553 ms), 1.23 (1.66; 441 / 356 ms),
+//                       1.19 (1.67; 447 / 369 ms)
+//    Every ratio within its goal in the runs on the quiet machine; the one miss, 1.34 at 20,000 lines, ran beside a
+//    whole test run. The cache does nothing for the small databases, where the engine's fixed work of about 80-100 ms
+//    weighs most against the smallest minimal writes (250-410 ms).
+//    Levers measured and not kept:
+//    - the open deliveries' stock, price, day of last movement and key held in their index (INCLUDE) and read
+//      without the table: 1.22 and 1.20 at 1,000,000 lines, but the save took 763-804 ms against 532-600 ms before.
+//      Every update of a delivery's stock then enters every index of the table (heap-only updates 0 of 18,128, all of
+//      them before), which both sides pay and a clerk waits for;
+//    - the queue entries of a statement's new lines probing each document once instead of once a line: the queue
+//      statement 11 -> 5 ms for 1,000 lines in one statement, but 76 -> 216 us for each single-line statement, the
+//      window's form (function statistics over 3,000 statements).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,
