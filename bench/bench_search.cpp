@@ -22,6 +22,10 @@
 // statement at 2.1-6.2 s in these runs).
 // After the guards of the login's warehouses, of values and of issued documents landed (15 Dec 2026, load average
 // 20-25): selective 1.08, medium 0.83, broad 2,532 / 1,953 ms (1.30, the joined form). Goal met.
+// On a quiet machine (16 Dec 2026, cores 0-1 of 8, load 1-2) the goal is missed: broad 876 / 567 ms (1.54), 929 / 621
+// ms (1.50), 881 / 565 ms (1.56), and 1.54 and 1.48 with the server's cache back at 128 MB. The joined form sums the
+// warehouse once and slows more than the window's statement under load, which is why the loaded runs above met the
+// goal; quiet, the window's one subquery per found item is what costs. A broad search needs the joined form.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
