@@ -22,10 +22,14 @@
 // statement at 2.1-6.2 s in these runs).
 // After the guards of the login's warehouses, of values and of issued documents landed (15 Dec 2026, load average
 // 20-25): selective 1.08, medium 0.83, broad 2,532 / 1,953 ms (1.30, the joined form). Goal met.
-// On a quiet machine (16 Dec 2026, cores 0-1 of 8, load 1-2) the goal is missed: broad 876 / 567 ms (1.54), 929 / 621
-// ms (1.50), 881 / 565 ms (1.56), and 1.54 and 1.48 with the server's cache back at 128 MB. The joined form sums the
-// warehouse once and slows more than the window's statement under load, which is why the loaded runs above met the
-// goal; quiet, the window's one subquery per found item is what costs. A broad search needs the joined form.
+// On a quiet machine (16 Dec 2026, cores 0-1 of 8, load 1-2) the goal was missed: broad 876 / 567 ms (1.54), 929 /
+// 621 ms (1.50), 881 / 565 ms (1.56). The joined form sums the warehouse once and slows more than the window's
+// statement under load, which is why the loaded runs above met the goal; quiet, the window's one probe of the
+// deliveries per found item cost most, each comparing case-insensitive codes on its way down the index. An item's
+// stock is what its open deliveries hold, and they carry the catalogue's spelling of the code: the window now sums
+// them through the open deliveries' index by the code's bytes, and both hand-written forms are given the same (open
+// deliveries only, matched by the code's bytes). Three runs (the third beside a whole test run on the other six
+// cores): broad 766 / 528 ms (1.45), 716 / 530 ms (1.35), 963 / 844 ms (1.14); selective 1.07-1.08, medium 1.02.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
@@ -87,7 +91,7 @@ QString HandPerItem(const QString& term) {
     return QStringLiteral(
                "SELECT %1 FROM tblKartOp k "
                "CROSS JOIN LATERAL (SELECT COALESCE(SUM(BO + PR), 0) AS s FROM tblKartStanB WHERE Nr_Mag = 1 AND "
-               "WK = k.WK AND Indeks = k.Indeks) st "
+               "WK = k.WK AND IndeksC = k.Indeks::text AND Otwarta) st "
                "CROSS JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(z.IloscZamawiana - COALESCE(z.IloscZrealizowana, "
                "0), 0)), 0) AS q FROM tblZamowieniaSzcz z JOIN tblZamowienia h ON h.UID = z.MainUID WHERE "
                "z.NrMag = 1 AND z.WK = k.WK AND z.Indeks = k.Indeks AND h.Status IN (1, 2)) za %2")
@@ -98,8 +102,8 @@ QString HandPerItem(const QString& term) {
 QString HandJoined(const QString& term) {
     return QStringLiteral(
                "SELECT %1 FROM tblKartOp k "
-               "LEFT JOIN (SELECT WK, Indeks, SUM(BO + PR) AS s FROM tblKartStanB WHERE Nr_Mag = 1 GROUP BY WK, "
-               "Indeks) st ON st.WK = k.WK AND st.Indeks = k.Indeks "
+               "LEFT JOIN (SELECT WK, IndeksC, SUM(BO + PR) AS s FROM tblKartStanB WHERE Nr_Mag = 1 AND Otwarta "
+               "GROUP BY WK, IndeksC) st ON st.WK = k.WK AND st.IndeksC = k.Indeks::text "
                "LEFT JOIN (SELECT z.WK, z.Indeks, SUM(GREATEST(z.IloscZamawiana - COALESCE(z.IloscZrealizowana, 0), "
                "0)) AS q FROM tblZamowieniaSzcz z JOIN tblZamowienia h ON h.UID = z.MainUID WHERE z.NrMag = 1 AND "
                "h.Status IN (1, 2) GROUP BY z.WK, z.Indeks) za ON za.WK = k.WK AND za.Indeks = k.Indeks %2")

@@ -164,9 +164,12 @@ namespace {
 // subquery of its own: the result column, the row colour and the in-stock filter all read the same value,
 // and no routine is called row by row. The ordered quantity is what Fn_StanZamowienia returns: the open
 // part of the lines of orders waiting or in progress.
+// An item's stock is what its open deliveries hold (an emptied one holds nothing). They carry the catalogue's
+// spelling of the code, so they are found through the open deliveries' index by the code's bytes: a broad search
+// probes it once for each of thousands of items, and a case-insensitive key is folded at every comparison.
 const QString kStockJoin = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT COALESCE(SUM(KS.BO + KS.PR), 0) AS Stan FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
-    "KS.WK = TAB.WK AND KS.Indeks = TAB.Indeks) AS ST ON true");
+    "KS.WK = TAB.WK AND KS.IndeksC = TAB.Indeks::text AND KS.Otwarta) AS ST ON true");
 const QString kOrderedJoin = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)), 0) "
     "AS \"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZS.WK = TAB.WK "
