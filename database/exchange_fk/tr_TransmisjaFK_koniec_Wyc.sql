@@ -18,3 +18,5 @@ END;
 $$;
 
 ALTER FUNCTION tr_TransmisjaFK_koniec_Wyc(smallint) OWNER TO kalvero_silnik;
+-- The program calls it for a login; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION tr_TransmisjaFK_koniec_Wyc(smallint) TO kalvero_uzytkownicy;

@@ -19,3 +19,5 @@ END;
 $$;
 
 ALTER FUNCTION Fn_NowyIDOdbiorcy() OWNER TO kalvero_silnik;
+-- The program calls it for a login; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION Fn_NowyIDOdbiorcy() TO kalvero_uzytkownicy;

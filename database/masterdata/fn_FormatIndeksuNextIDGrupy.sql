@@ -34,5 +34,7 @@ BEGIN
     RETURN v_nr;
 END;
 $$;
+-- It runs as the engine's role, which alone writes the counters.
+ALTER FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer, integer) OWNER TO kalvero_silnik;
 REVOKE ALL ON FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer, integer) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION fn_FormatIndeksuNextIDGrupy(integer, varchar, integer, integer) TO kalvero_uzytkownicy;

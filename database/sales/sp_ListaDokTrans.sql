@@ -77,3 +77,6 @@ $$;
 
 ALTER FUNCTION sp_ListaDokTrans(text, integer, text, text, text, text, text, text, text, integer, integer)
     OWNER TO kalvero_silnik;
+-- The program calls it for a login; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION sp_ListaDokTrans(text, integer, text, text, text, text, text, text, text, integer, integer)
+    TO kalvero_uzytkownicy;

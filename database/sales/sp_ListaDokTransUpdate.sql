@@ -45,3 +45,5 @@ END;
 $$;
 
 ALTER FUNCTION sp_ListaDokTransUpdate(integer, text, text, text) OWNER TO kalvero_silnik;
+-- The program calls it for a login; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION sp_ListaDokTransUpdate(integer, text, text, text) TO kalvero_uzytkownicy;

@@ -1,12 +1,15 @@
 -- Numbers of sales documents. A series is (warehouse, kind, accounting period of the issue date, else its year) and
 -- a number is given once in it. A header stored with NrDokumentu 0 gets the next number of its series, after every
--- number the series holds or has held; its empty prefix and suffix get the warehouse's masks expanded with that
--- number. A number typed by hand must be free in its series. A receipt converted in place (ZmienNaTyp) always gets
--- its number in the new series here, whatever number the program proposed.
+-- number the series holds or has held (Fn_WolnyNumerDokSprz); its empty prefix and suffix get the warehouse's masks
+-- expanded with that number. A number typed by hand must be free in its series. A receipt converted in place
+-- (ZmienNaTyp) always gets its number in the new series here, whatever number the program proposed. A number typed
+-- at the top of the range does not stop the numbering: it goes on from the last number it gave itself, stepping over
+-- the numbers held and those that left the series meanwhile (sp_NumerDokSprzPominiety).
 --
--- The counter row of the series is locked inside the saving transaction until it ends: concurrent savers of one
--- series queue on it and each sees the numbers its predecessor committed; a save that fails rolls its increment
--- back, so numbers have no gaps.
+-- Every number of a series, typed or automatic, is given under the lock of its counter row, held by the saving
+-- transaction until it ends: savers of one series queue on it and each sees the numbers its predecessor committed,
+-- so a typed number and an automatic one never meet at the unique index of the series; a save that fails rolls its
+-- increment back, so numbers have no gaps.
 CREATE OR REPLACE FUNCTION tblDokSprzedazy_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -15,14 +18,18 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_okres varchar;
-    v_ostatni integer;
-    v_max integer;
+    v_nr bigint;
     v_mag record;
     v_prefix text;
     v_suffix text;
     v_auto boolean;
     v_konwersja boolean := false;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
+    IF TG_OP = 'DELETE' THEN
+        PERFORM sp_NumerDokSprzPominiety(OLD.NrMag, OLD.Typ, OLD.OkresNumeracji, OLD.NrDokumentu);
+        RETURN OLD;
+    END IF;
     NEW.Uzytkownik := session_user;
     IF TG_OP = 'UPDATE' AND coalesce(NEW.ZmienNaTyp, '') <> '' AND NEW.ZmienNaTyp IS DISTINCT FROM OLD.Typ THEN
         NEW.Typ := NEW.ZmienNaTyp;
@@ -35,24 +42,34 @@ BEGIN
                             IS NOT DISTINCT FROM (NEW.NrMag, NEW.Typ, v_okres, NEW.NrDokumentu) THEN
         RETURN NEW;
     END IF;
+    IF TG_OP = 'UPDATE' THEN
+        PERFORM sp_NumerDokSprzPominiety(OLD.NrMag, OLD.Typ, OLD.OkresNumeracji, OLD.NrDokumentu);
+    END IF;
     NEW.OkresNumeracji := v_okres;
     v_konwersja := TG_OP = 'UPDATE' AND coalesce(NEW.ZmienNaTyp, '') <> '' AND OLD.Typ IS DISTINCT FROM NEW.Typ;
     v_auto := NEW.NrDokumentu = 0 OR v_konwersja;
 
+    INSERT INTO public.toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (NEW.NrMag, NEW.Typ, v_okres, 0)
+    ON CONFLICT (NrMag, Typ, Okres) DO NOTHING;
+    PERFORM 1 FROM public.toolNumeracjaDokSprz t
+     WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres
+       FOR UPDATE;
+
     IF v_auto THEN
-        INSERT INTO toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (NEW.NrMag, NEW.Typ, v_okres, 0)
-        ON CONFLICT (NrMag, Typ, Okres) DO NOTHING;
-        SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDokSprz t
-         WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres
-           FOR UPDATE;
         -- Read after the lock, so that documents committed by the previous holder are seen.
-        SELECT max(d.NrDokumentu) INTO v_max FROM tblDokSprzedazy d
-         WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres;
-        NEW.NrDokumentu := greatest(v_ostatni, coalesce(v_max, 0)) + 1;
-        UPDATE toolNumeracjaDokSprz SET OstatniNr = NEW.NrDokumentu
+        v_nr := Fn_WolnyNumerDokSprz(NEW.NrMag, NEW.Typ, v_okres);
+        IF v_nr > 2147483647 THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV009',
+                MESSAGE = format('Wyczerpano numery dokumentów %s w magazynie %s w okresie %s: nie ma już wolnego '
+                                 'numeru.', NEW.Typ, NEW.NrMag, v_okres);
+        END IF;
+        NEW.NrDokumentu := v_nr;
+        UPDATE public.toolNumeracjaDokSprz
+           SET OstatniNr = greatest(OstatniNr, NEW.NrDokumentu), OstatniAuto = NEW.NrDokumentu,
+               Pominiete = ARRAY(SELECT p FROM unnest(Pominiete) p WHERE p > NEW.NrDokumentu)
          WHERE NrMag = NEW.NrMag AND Typ = NEW.Typ AND Okres = v_okres;
 
-        SELECT m.Prefix, m.Suffix INTO v_mag FROM tslMagazyn m WHERE m.Nr_Mag = NEW.NrMag;
+        SELECT m.Prefix, m.Suffix INTO v_mag FROM public.tslMagazyn m WHERE m.Nr_Mag = NEW.NrMag;
         IF FOUND THEN
             -- A converted document takes the masks of its new kind.
             IF (v_konwersja OR coalesce(NEW.Prefix, '') = '' OR position('#' IN NEW.Prefix) > 0)
@@ -74,18 +91,16 @@ BEGIN
             NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
             NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
         END IF;
+    ELSIF EXISTS (SELECT 1 FROM public.tblDokSprzedazy d
+                   WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres
+                     AND d.NrDokumentu = NEW.NrDokumentu AND d.UID <> NEW.UID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV009',
+            MESSAGE = format('Numer %s jest już nadany innemu dokumentowi %s w magazynie %s w okresie %s.',
+                             NEW.NrDokumentu, NEW.Typ, NEW.NrMag, v_okres);
     ELSE
-        IF EXISTS (SELECT 1 FROM tblDokSprzedazy d
-                    WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres
-                      AND d.NrDokumentu = NEW.NrDokumentu AND d.UID <> NEW.UID) THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV009',
-                MESSAGE = format('Numer %s jest już nadany innemu dokumentowi %s w magazynie %s w okresie %s.',
-                                 NEW.NrDokumentu, NEW.Typ, NEW.NrMag, v_okres);
-        END IF;
         -- A typed number moves the series on, so an automatic number never repeats it.
-        INSERT INTO toolNumeracjaDokSprz AS t (NrMag, Typ, Okres, OstatniNr)
-        VALUES (NEW.NrMag, NEW.Typ, v_okres, NEW.NrDokumentu)
-        ON CONFLICT (NrMag, Typ, Okres) DO UPDATE SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr);
+        UPDATE public.toolNumeracjaDokSprz t SET OstatniNr = NEW.NrDokumentu
+         WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres AND t.OstatniNr < NEW.NrDokumentu;
     END IF;
     RETURN NEW;
 END;
@@ -94,5 +109,5 @@ $$;
 ALTER FUNCTION tblDokSprzedazy_Numeracja() OWNER TO kalvero_silnik;
 
 CREATE OR REPLACE TRIGGER tblDokSprzedazy_Numeracja
-    BEFORE INSERT OR UPDATE OF NrDokumentu, NrMag, Typ, ZmienNaTyp, DataWystawienia ON tblDokSprzedazy
+    BEFORE INSERT OR DELETE OR UPDATE OF NrDokumentu, NrMag, Typ, ZmienNaTyp, DataWystawienia ON tblDokSprzedazy
     FOR EACH ROW EXECUTE FUNCTION tblDokSprzedazy_Numeracja();

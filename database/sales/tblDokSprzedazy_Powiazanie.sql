@@ -10,6 +10,7 @@ AS $$
 DECLARE
     v_zajety record;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     IF TG_OP = 'DELETE' THEN
         UPDATE tblDokTrans SET UID_DokSprzedazy = NULL WHERE UID_DokSprzedazy = OLD.UID;
         RETURN OLD;

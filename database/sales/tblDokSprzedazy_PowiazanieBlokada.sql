@@ -9,6 +9,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     PERFORM 1 FROM tblDokTrans h
      WHERE h.UID IN (SELECT l.UID_DokTrans FROM tblListaDokTrans l
                       WHERE l.UID_DokSprzedazy = NEW.UID AND l.Selected)

@@ -6,6 +6,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy_Korekty');
     IF TG_OP IN ('DELETE', 'UPDATE') THEN
         PERFORM sp_StanDokSprzDodaj(OLD.UID_DokSprzedazy_K, 0, 0, 0, -1, 0);
     END IF;

@@ -7,6 +7,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     IF TG_OP IN ('DELETE', 'UPDATE') THEN
         DELETE FROM tblDokSprzedazyStan s WHERE s.UID = OLD.UID::text COLLATE "C";
         IF TG_OP = 'DELETE' THEN
@@ -51,6 +52,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     PERFORM sp_StanDokSprzOpis(NEW.UID);
     RETURN NULL;
 END;

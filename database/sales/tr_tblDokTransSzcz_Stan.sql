@@ -19,6 +19,7 @@ DECLARE
     v_sprz citext;
     r record;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     FOR r IN SELECT z.UID_MainTab AS dok, count(*)::integer AS poz,
                     count(*) FILTER (WHERE z.Zatwierdzone)::integer AS zatw,
                     count(*) FILTER (WHERE coalesce(z.DrukarkaFiskalna, false))::integer AS fisk
@@ -57,6 +58,7 @@ DECLARE
     v_fo integer := coalesce(OLD.DrukarkaFiskalna, false)::integer;
     v_fn integer := coalesce(NEW.DrukarkaFiskalna, false)::integer;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     IF OLD.UID_MainTab IS DISTINCT FROM NEW.UID_MainTab THEN
         IF NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab) THEN
             RETURN NULL;
@@ -88,6 +90,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     PERFORM sp_StanDokTransOpis(NEW.UID_MainTab);
     IF OLD.UID_MainTab IS DISTINCT FROM NEW.UID_MainTab THEN
         PERFORM sp_StanDokTransOpis(OLD.UID_MainTab);

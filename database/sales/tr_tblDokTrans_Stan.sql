@@ -10,6 +10,7 @@ AS $$
 DECLARE
     v tblDokTransStan;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
     IF TG_OP = 'INSERT' THEN
         INSERT INTO tblDokTransStan (UID, UID_DokSprzedazy) VALUES (NEW.UID, NEW.UID_DokSprzedazy)
         ON CONFLICT (UID) DO UPDATE

@@ -9,6 +9,7 @@ DECLARE
     v_znak integer := CASE WHEN TG_OP = 'DELETE' THEN -1 ELSE 1 END;
     r record;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblWplatySzcz');
     FOR r IN SELECT z.UID_DokSprzedazy AS dok, sum(z.Zaplacono) AS kwota
                FROM zmienione z GROUP BY z.UID_DokSprzedazy ORDER BY 1
     LOOP
@@ -34,6 +35,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblWplatySzcz');
     PERFORM sp_StanDokSprzDodaj(OLD.UID_DokSprzedazy, 0, 0, 0, 0, -OLD.Zaplacono);
     PERFORM sp_StanDokSprzDodaj(NEW.UID_DokSprzedazy, 0, 0, 0, 0, NEW.Zaplacono);
     RETURN NULL;

@@ -44,6 +44,7 @@ DECLARE
     c_od date[] := '{}';
     c_zwrot boolean[] := '{}';
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.toolKsiegowanie');
     DELETE FROM toolKsiegowanie WHERE xid = v_xid AND Rodzaj = 'T';
     -- One entry per line (in the order it was first changed, booked in full if any change asked for it, with the
     -- item it was last written with) and per transfer receipt.

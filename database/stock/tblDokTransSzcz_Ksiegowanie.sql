@@ -25,6 +25,7 @@ DECLARE
     v_dok record;
     v_stary record;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     IF TG_OP = 'UPDATE' AND NEW.DontFireTrigger = 'U' THEN
         IF (OLD.UID, OLD.UID_MainTab, OLD.WK, OLD.Indeks, OLD.IloscBrutto, OLD.WskaznikZmiany,
             OLD.WybranaDostawaUID, OLD.Cena, OLD.CenaZakupu, OLD.NrPartiiWpr, OLD.TerminPrzydDoSpoz,
@@ -179,6 +180,7 @@ DECLARE
     v_xid xid8 := pg_current_xact_id();
     v_przesuniecia citext[];
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     -- The lines queued in the order written, each with its document's warehouse; the transfers among their
     -- documents noted on the way (each document probed by its key, not compared with every transfer there is).
     WITH q AS MATERIALIZED (
@@ -213,6 +215,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (pg_current_xact_id(), 'T', '') ON CONFLICT DO NOTHING;
     RETURN NULL;
 END;

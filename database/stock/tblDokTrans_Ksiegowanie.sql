@@ -20,6 +20,7 @@ DECLARE
     v_przenumerowany boolean := TG_OP = 'UPDATE' AND (OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok)
         AND NOT EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok);
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
     IF TG_OP <> 'INSERT' AND OLD.Nr_MagPMM IS NOT NULL
        AND (TG_OP = 'DELETE'
             OR OLD.UID <> NEW.UID OR OLD.Data_wystawienia::date <> NEW.Data_wystawienia::date
@@ -140,6 +141,7 @@ DECLARE
     v_xid xid8 := pg_current_xact_id();
     v_pelne boolean;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
     IF TG_OP = 'UPDATE' THEN
         IF OLD.Data_wystawienia::date <> NEW.Data_wystawienia::date
            OR ((OLD.Nr_Mag, OLD.KodDok) IS DISTINCT FROM (NEW.Nr_Mag, NEW.KodDok)

@@ -5,10 +5,14 @@
 -- series. When a document leaves its series (deleted, or moved to another warehouse, code or year), the series
 -- remembers its number, so a later automatic number is never one that was used before.
 --
--- The counter row of the series is locked by automatic numbering inside the saving transaction until it ends:
--- concurrent savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
--- rolls its increment back, so automatic numbers have no gaps. Typed numbers take no lock (the unique index of the
--- series is the last guard against two savers typing the same number at once).
+-- A number typed at the top of the range leaves nothing after it; it must not stop everybody else's numbering, so
+-- the automatic numbering then goes on from the last number it gave itself (OstatniAuto), stepping over the numbers
+-- the series holds and those that left it meanwhile (Pominiete).
+--
+-- Every number of a series, typed or automatic, is given under the lock of its counter row, taken inside the saving
+-- transaction until it ends: savers of one series queue on it and each sees the numbers its predecessor committed,
+-- so a typed number and an automatic one never meet at the unique index of the series; a save that fails rolls its
+-- increment back, so automatic numbers have no gaps.
 CREATE OR REPLACE FUNCTION tblDokTrans_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -18,27 +22,35 @@ AS $$
 DECLARE
     v_kod record;
     v_rok integer;
-    v_ostatni integer;
+    v_licznik record;
     v_max integer;
+    v_od bigint;
+    v_nr bigint;
     v_prefix text;
     v_suffix text;
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
     IF TG_OP <> 'INSERT' THEN
         IF TG_OP = 'UPDATE' AND (OLD.Nr_Mag, OLD.KodDok, extract(year FROM OLD.Data_wystawienia), OLD.Nr_dokum)
                                 IS NOT DISTINCT FROM
                                 (NEW.Nr_Mag, NEW.KodDok, extract(year FROM NEW.Data_wystawienia), NEW.Nr_dokum) THEN
             RETURN NEW;
         END IF;
-        -- The number leaves its series: the series goes on after it (a series whose code was renumbered away
-        -- carries its counter along by itself).
+        -- The number leaves its series: the series goes on after it, and one ahead of the automatic numbering's own
+        -- count is kept aside for when it goes on from there (a series whose code was renumbered away carries its
+        -- counter along by itself).
         v_rok := extract(year FROM OLD.Data_wystawienia)::integer;
-        SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDok t
+        SELECT t.OstatniNr, t.OstatniAuto INTO v_licznik FROM public.toolNumeracjaDok t
          WHERE t.Nr_Mag = OLD.Nr_Mag AND t.KodDok = OLD.KodDok AND t.Rok = v_rok;
-        IF OLD.Nr_dokum > coalesce(v_ostatni, 0)
-           AND EXISTS (SELECT 1 FROM tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok) THEN
-            INSERT INTO toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr)
-            VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum)
-            ON CONFLICT (Nr_Mag, KodDok, Rok) DO UPDATE SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr);
+        IF OLD.Nr_dokum > 0
+           AND (NOT FOUND OR OLD.Nr_dokum > v_licznik.OstatniNr OR OLD.Nr_dokum > v_licznik.OstatniAuto)
+           AND EXISTS (SELECT 1 FROM public.tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok) THEN
+            INSERT INTO public.toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr, Pominiete)
+            VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum, ARRAY[OLD.Nr_dokum])
+            ON CONFLICT (Nr_Mag, KodDok, Rok) DO UPDATE
+               SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr),
+                   Pominiete = CASE WHEN OLD.Nr_dokum > t.OstatniAuto AND NOT OLD.Nr_dokum = ANY (t.Pominiete)
+                                    THEN t.Pominiete || OLD.Nr_dokum ELSE t.Pominiete END;
         END IF;
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
@@ -55,24 +67,48 @@ BEGIN
     v_rok := extract(year FROM NEW.Data_wystawienia)::integer;
     SELECT k.AutoNum, k.AutoNumOd, k.Symbol, m.Prefix AS MaskaPrefix, m.Suffix AS MaskaSuffix
       INTO v_kod
-      FROM tslKodyDok k JOIN tslMagazyn m ON m.Nr_Mag = k.Nr_Mag
+      FROM public.tslKodyDok k JOIN public.tslMagazyn m ON m.Nr_Mag = k.Nr_Mag
      WHERE k.Nr_Mag = NEW.Nr_Mag AND k.KodDok = NEW.KodDok;
     IF NOT FOUND THEN
         RETURN NEW;
     END IF;
 
+    INSERT INTO public.toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
+    VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
+    ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
+    SELECT t.OstatniNr, t.OstatniAuto, t.Pominiete INTO v_licznik FROM public.toolNumeracjaDok t
+     WHERE t.Nr_Mag = NEW.Nr_Mag AND t.KodDok = NEW.KodDok AND t.Rok = v_rok
+       FOR UPDATE;
+
     IF NEW.Nr_dokum = 0 AND v_kod.AutoNum THEN
-        INSERT INTO toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
-        VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
-        ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
-        SELECT t.OstatniNr INTO v_ostatni FROM toolNumeracjaDok t
-         WHERE t.Nr_Mag = NEW.Nr_Mag AND t.KodDok = NEW.KodDok AND t.Rok = v_rok
-           FOR UPDATE;
         -- Read after the lock, so that documents committed by the previous holder are seen.
-        SELECT max(h.Nr_dokum) INTO v_max FROM tblDokTrans h
+        SELECT max(h.Nr_dokum) INTO v_max FROM public.tblDokTrans h
          WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok AND extract(year FROM h.Data_wystawienia) = v_rok;
-        NEW.Nr_dokum := greatest(v_ostatni, coalesce(v_max, 0), v_kod.AutoNumOd - 1) + 1;
-        UPDATE toolNumeracjaDok SET OstatniNr = NEW.Nr_dokum
+        v_nr := greatest(v_licznik.OstatniNr, coalesce(v_max, 0), v_kod.AutoNumOd - 1)::bigint + 1;
+        IF v_nr > 2147483647 THEN
+            v_od := greatest(v_licznik.OstatniAuto, v_kod.AutoNumOd - 1)::bigint + 1;
+            SELECT min(c.n) INTO v_nr
+              FROM (SELECT v_od AS n
+                    UNION ALL
+                    SELECT h.Nr_dokum::bigint + 1 FROM public.tblDokTrans h
+                     WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
+                       AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum >= v_od
+                    UNION ALL
+                    SELECT p::bigint + 1 FROM unnest(v_licznik.Pominiete) p WHERE p >= v_od) c
+             WHERE NOT c.n = ANY (v_licznik.Pominiete)
+               AND NOT EXISTS (SELECT 1 FROM public.tblDokTrans h
+                                WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
+                                  AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = c.n);
+            IF v_nr IS NULL OR v_nr > 2147483647 THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV009',
+                    MESSAGE = format('Wyczerpano numery dokumentów kodu %s w magazynie %s w roku %s: po numerze %s '
+                                     'nie ma już wolnego numeru.', NEW.KodDok, NEW.Nr_Mag, v_rok, v_od - 1);
+            END IF;
+        END IF;
+        NEW.Nr_dokum := v_nr;
+        UPDATE public.toolNumeracjaDok
+           SET OstatniNr = greatest(OstatniNr, NEW.Nr_dokum), OstatniAuto = NEW.Nr_dokum,
+               Pominiete = ARRAY(SELECT p FROM unnest(Pominiete) p WHERE p > NEW.Nr_dokum)
          WHERE Nr_Mag = NEW.Nr_Mag AND KodDok = NEW.KodDok AND Rok = v_rok;
 
         IF coalesce(NEW.Prefix, '') = '' AND coalesce(v_kod.MaskaPrefix, '') <> '' THEN
@@ -92,7 +128,7 @@ BEGIN
         END IF;
         NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
         NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
-    ELSIF EXISTS (SELECT 1 FROM tblDokTrans h
+    ELSIF EXISTS (SELECT 1 FROM public.tblDokTrans h
                    WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
                      AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = NEW.Nr_dokum
                      AND h.UID <> NEW.UID) THEN

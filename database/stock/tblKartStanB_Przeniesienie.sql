@@ -8,6 +8,7 @@ SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblKartStanB');
     UPDATE tblDokTransSzczDostawy
        SET Nr_Mag = NEW.Nr_Mag, WK = NEW.WK, Indeks = NEW.Indeks
      WHERE UID_Dostawy = NEW.UID_MainTab;

@@ -404,8 +404,7 @@ TEST_F(OrdersDb, OrderNumbersStayUniqueAndInTheirColumns) {
              c->scalar(nowe);
              return c->scalar(nowe).toString();
          },
-         "KV030: Wyczerpano numery ID zamówień (ostatni: 2147483647). Administrator musi ustawić nowy numer "
-         "początkowy."},
+         "KV030: Wyczerpano numery ID zamówień (ostatni: 2147483647)."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

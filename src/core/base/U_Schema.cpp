@@ -54,6 +54,10 @@ QList<QPair<QString, QString>> Schema::routines() {
             continue;
         out.append({line, readResource(QStringLiteral(":/database/") + line)});
     }
+    // Who may run what is settled after everything is made, whatever the list's order, so that a routine added at
+    // its end is held like the others.
+    const QString rights = QStringLiteral("core/PrawaProcedur.sql");
+    out.append({rights, readResource(QStringLiteral(":/database/") + rights)});
     return out;
 }
 

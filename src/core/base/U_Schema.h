@@ -26,7 +26,7 @@ public:
     // The schema version this program brings: the number of its last migration.
     static int programVersion();
     static QString versionText(int version);
-    // The routine files in load order, with their texts.
+    // The routine files in load order, with their texts, and last the rights pass over all of them.
     static QList<QPair<QString, QString>> routines();
     static QString routinesDigest();
 

@@ -303,8 +303,8 @@ bool TZorv_ImportDokMagFromTXT::InsertLine(const QStringList& f, bool grossPrice
     const QString uid = NowyUid();
     // The line is claimed first: a user reading the same file at this moment waits here for this line's transaction,
     // and finds the line claimed once it has committed.
-    if (m_c.exec(QStringLiteral("INSERT INTO tblZaimportowaneLinie (UID_MainTab, Skrot, Wystapienie, UID_Linii) "
-                                "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING 1"),
+    if (m_c.exec(QStringLiteral("SELECT 1 FROM sp_ZajmijLinieImportu(?, ARRAY[CAST(? AS text)], "
+                                "ARRAY[CAST(? AS integer)], ARRAY[CAST(? AS text)])"),
                  {m_docUid, skrot, wystapienie, uid})
             .isEmpty())
         return false;

@@ -1,0 +1,143 @@
+// Numbers typed by hand beside the automatic numbering of stock documents, sales documents and orders: a typed
+// number, even the column's last, never stops or exhausts anybody else's numbering, and a typed number racing
+// automatic saves makes none of them fail.
+#include "SalesFixture.h"
+#include "Waits.h"
+
+#include <set>
+
+using namespace kalvero;
+using kalvero::test::SalesTest;
+using namespace kalvero::test;
+
+namespace {
+
+constexpr int kTop = 2147483647;
+
+class NumberingTest : public SalesTest {
+protected:
+    // One numbering: a save numbered by the database, a save under a typed number (the number bound as the last
+    // argument), the deletion of a document by its number, and the state a taken typed number is refused with.
+    struct Numbering {
+        const char* what;
+        QString automatic;
+        QString typed;
+        QString remove;
+        const char* taken;
+    };
+
+    std::vector<Numbering> numberings() const {
+        const QString d = day(3, 2);
+        return {
+            {"stock documents",
+             QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta) "
+                            "VALUES (1, 201, 0, '%1', 1, 'ZŁ') RETURNING Nr_dokum")
+                 .arg(d),
+             QStringLiteral("INSERT INTO tblDokTrans (Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta) "
+                            "VALUES (1, 201, ?, '%1', 1, 'ZŁ') RETURNING Nr_dokum")
+                 .arg(d),
+             QStringLiteral("DELETE FROM tblDokTrans WHERE Nr_Mag = 1 AND KodDok = 201 AND Nr_dokum = ?"), "KV009"},
+            {"invoices",
+             QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, NrDokumentu, DataWystawienia, DataSprzedazy, "
+                            "IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES (1, 'FaVat', 0, '%1', '%1', 5, "
+                            "'przelew', '%1') RETURNING NrDokumentu")
+                 .arg(d),
+             QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, NrDokumentu, DataWystawienia, DataSprzedazy, "
+                            "IDOdbiorcy, SposobZaplaty, TerminZaplaty) VALUES (1, 'FaVat', ?, '%1', '%1', 5, "
+                            "'przelew', '%1') RETURNING NrDokumentu")
+                 .arg(d),
+             QStringLiteral("DELETE FROM tblDokSprzedazy WHERE NrMag = 1 AND Typ = 'FaVat' AND NrDokumentu = ?"),
+             "KV009"},
+            {"orders",
+             QStringLiteral("INSERT INTO tblZamowienia (IDOdbiorcy, Data, Dok_NrMag) VALUES (5, '%1', 1) RETURNING Nr")
+                 .arg(d),
+             QStringLiteral("INSERT INTO tblZamowienia (Nr, IDOdbiorcy, Data, Dok_NrMag) VALUES (?, 5, '%1', 1) "
+                            "RETURNING Nr")
+                 .arg(d),
+             QStringLiteral("DELETE FROM tblZamowienia WHERE Nr = ?"), "KV030"},
+        };
+    }
+
+    // A login with every window that writes, as its name (its connection parameters come from it).
+    QString clerk() {
+        QString name;
+        login(&name);
+        return name;
+    }
+    ConnectParams as(const QString& name) const { return loginParams(name, QStringLiteral("Haslo-1")); }
+
+    static int save(DbConnection& c, const QString& sql, const QVariantList& args = {}) {
+        return c.scalar(sql, args).toInt();
+    }
+};
+
+} // namespace
+
+// One clerk types the column's last number, and a number a little ahead that it deletes again; another clerk's
+// automatic saves go on from where they were, step over the numbers taken or used, and still work once the typed
+// document is deleted. A typed number already taken is refused in the program's words.
+TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
+    for (const Numbering& n : numberings()) {
+        SCOPED_TRACE(n.what);
+        auto typer = login();
+        auto other = login();
+        const int first = save(*other, n.automatic);
+        EXPECT_EQ(save(*typer, n.typed, {kTop}), kTop);
+        typer->exec(n.typed, {first + 2});
+        typer->exec(n.remove, {first + 2});
+        EXPECT_EQ(save(*other, n.automatic), first + 1);
+        EXPECT_EQ(save(*other, n.automatic), first + 3) << "a number used before is not given again";
+        typer->exec(n.remove, {kTop});
+        EXPECT_EQ(save(*other, n.automatic), first + 4);
+        const QString msg = refused([&] { typer->exec(n.typed, {first + 4}); }, QString::fromLatin1(n.taken));
+        EXPECT_TRUE(msg.contains(QString::number(first + 4))) << msg.toStdString();
+    }
+}
+
+// One clerk types the number the numbering gives next while three others save: whether the typed save or an
+// automatic one comes first, every automatic save goes through with a number of its own, and the typed one is
+// either kept or refused in the program's words, never with the server's duplicate key.
+TEST_F(NumberingTest, ATypedNumberRacingThreeAutomaticSavesFailsNone) {
+    for (const Numbering& n : numberings()) {
+        for (const bool typedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(n.what) + (typedFirst ? ", typed first" : ", automatic first"));
+            const int last = save(db(), n.automatic);
+            const QString names[] = {clerk(), clerk(), clerk(), clerk()};
+            const int next = last + 1;
+
+            auto holder = std::make_unique<DbConnection>();
+            holder->open(as(names[0]));
+            holder->exec(QStringLiteral("BEGIN"));
+            int held = typedFirst ? save(*holder, n.typed, {next}) : save(*holder, n.automatic);
+            EXPECT_EQ(held, next);
+
+            // The typed save when the automatic one holds the series, and the automatic saves.
+            Workstation ws[3];
+            std::vector<int> got(3, 0);
+            for (int i = 0; i < 3; ++i) {
+                const bool types = !typedFirst && i == 0;
+                ws[i].start(as(names[i + 1]), [&, i, types](DbConnection& c) {
+                    got[size_t(i)] = types ? save(c, n.typed, {next}) : save(c, n.automatic);
+                });
+            }
+            for (auto& w : ws)
+                EXPECT_TRUE(w.waitsForLock(params())) << "a save did not queue behind the one in progress";
+            holder->exec(QStringLiteral("COMMIT"));
+            for (auto& w : ws)
+                w.join();
+
+            std::set<int> numbers{held};
+            for (int i = 0; i < 3; ++i) {
+                if (!typedFirst && i == 0) {
+                    EXPECT_EQ(ws[i].sqlState, QString::fromLatin1(n.taken)) << ws[i].message.toStdString();
+                    continue;
+                }
+                EXPECT_TRUE(ws[i].sqlState.isEmpty())
+                    << ws[i].sqlState.toStdString() << " " << ws[i].message.toStdString();
+                EXPECT_GT(got[size_t(i)], next);
+                numbers.insert(got[size_t(i)]);
+            }
+            EXPECT_EQ(numbers.size(), typedFirst ? 4u : 3u);
+        }
+    }
+}
