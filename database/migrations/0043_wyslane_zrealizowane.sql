@@ -8,7 +8,7 @@ CREATE TABLE tblZamowieniaDokumenty (
     Policzono timestamp(0) NOT NULL DEFAULT localtimestamp(0),
     Uzytkownik varchar(128) NOT NULL DEFAULT session_user
 );
-REVOKE ALL ON tblZamowieniaDokumenty FROM PUBLIC;
+REVOKE ALL ON tblZamowieniaDokumenty FROM PUBLIC, kalvero_uzytkownicy;
 GRANT SELECT ON tblZamowieniaDokumenty TO kalvero_uzytkownicy;
 GRANT SELECT, INSERT ON tblZamowieniaDokumenty TO kalvero_silnik;
 GRANT SELECT ON tblZamowienia, tblZamowieniaWlasne TO kalvero_silnik;

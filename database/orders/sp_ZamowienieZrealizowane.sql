@@ -11,7 +11,9 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_mag integer;
+    v_wlasne boolean := NOT EXISTS (SELECT 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext);
 BEGIN
+    PERFORM sp_PrawoZapisu(CASE WHEN v_wlasne THEN 'tblZamowieniaWlasneSzcz' ELSE 'tblZamowieniaSzcz' END);
     SELECT h.Nr_Mag INTO v_mag FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV031', MESSAGE = 'Dokument nie istnieje (mógł zostać usunięty).',
@@ -24,14 +26,12 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV352', MESSAGE = 'Dokument jest już policzony w realizacji zamówienia.',
             DETAIL = format('Dokument %s.', p_DokUID);
     END IF;
-    IF EXISTS (SELECT 1 FROM tblZamowienia z WHERE z.UID = p_ZamUID::citext) THEN
-        PERFORM sp_PrawoZapisu('tblZamowieniaSzcz');
+    IF NOT v_wlasne THEN
         UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) + l.Ilosc
           FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
                  WHERE x.UID_MainTab = p_DokUID::citext GROUP BY x.UID_Zrodla) l
          WHERE s.MainUID = p_ZamUID::citext AND s.UID = l.UID_Zrodla;
     ELSE
-        PERFORM sp_PrawoZapisu('tblZamowieniaWlasneSzcz');
         UPDATE tblZamowieniaWlasneSzcz s SET IlZreal = coalesce(s.IlZreal, 0) + l.Ilosc
           FROM (SELECT x.UID_Zrodla, sum(x.IloscBrutto) AS Ilosc FROM tblDokTransSzcz x
                  WHERE x.UID_MainTab = p_DokUID::citext GROUP BY x.UID_Zrodla) l

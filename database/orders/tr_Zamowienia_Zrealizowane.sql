@@ -28,7 +28,7 @@ BEGIN
         END IF;
     ELSE
         v_zreal := coalesce((v_stary ->> TG_ARGV[1])::numeric, 0);
-        IF coalesce((v_nowy ->> TG_ARGV[1])::numeric, 0) <> v_zreal THEN
+        IF TG_OP <> 'DELETE' AND coalesce((v_nowy ->> TG_ARGV[1])::numeric, 0) <> v_zreal THEN
             v_blad := 'Ilość zrealizowaną zamówienia zapisują tylko dokumenty, które je realizują.';
         ELSIF v_zreal <> 0 AND TG_OP = 'DELETE' THEN
             v_blad := 'Pozycja zamówienia jest już realizowana: nie można jej usunąć.';

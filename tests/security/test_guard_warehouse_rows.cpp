@@ -116,14 +116,16 @@ $zapisy$)SQL";
 
 // Calls every statement a login may run that takes a warehouse (its argument named p_NrMag, p_Mag, p_WMag or
 // p_WNrMag), once with warehouse 2 typed and once for each way of leaving the warehouse box empty (-1, 0, NULL); a
-// date from the start of the century or the end of this year, card file 1 and the foreign item for the item, every
-// other filter empty. Each answer (or refusal) goes into tmpOdpowiedzi.
+// period from the start of the century, or from March (so that warehouse 2's January documents are stock brought
+// forward), to the end of this year; card file 1 and the foreign item for the item, every other filter empty. Each
+// answer (or refusal) goes into tmpOdpowiedzi.
 const char* const kPrzegladZestawien = R"SQL(
 DO $zestawienia$
 DECLARE
     r record;
     i integer;
     v text;
+    od text;
     args text[];
     sql text;
     wynik text;
@@ -143,7 +145,9 @@ BEGIN
            AND EXISTS (SELECT 1 FROM unnest(p.proargnames) n WHERE n ~* '^p_w?(nr_?)?mag$')
          ORDER BY 1
     LOOP
-        FOREACH v IN ARRAY ARRAY['2', '-1', '0', 'NULL'] LOOP
+        FOR v, od IN SELECT m, o FROM unnest(ARRAY['2', '-1', '0', 'NULL']) m,
+                                      unnest(ARRAY['2000-01-01', (date_trunc('year', current_date)::date + 59)::text]) o
+        LOOP
             args := ARRAY[]::text[];
             FOR i IN 1..r.pronargs LOOP
                 nazwa := lower(coalesce(r.nazwy[i], ''));
@@ -153,12 +157,13 @@ BEGIN
                     WHEN nazwa ~ '^p_w?wk$' THEN '1'
                     WHEN nazwa ~ '^p_w?indeks$' THEN quote_literal('M2OBCY')
                     WHEN typ IN ('date'::regtype, 'timestamp'::regtype)
-                        THEN CASE WHEN nazwa ~ '(od|pocz)' THEN quote_literal('2000-01-01')
+                        THEN CASE WHEN nazwa ~ '(od|pocz)' THEN quote_literal(od)
                                   ELSE quote_literal(date_trunc('year', current_date)::date + 364) END
                     ELSE 'NULL' END, typ);
             END LOOP;
             sql := format('SELECT string_agg(x::text, '' '' ORDER BY x::text) FROM %s(%s) x', r.nazwa,
                           array_to_string(args, ', '));
+            CONTINUE WHEN EXISTS (SELECT 1 FROM tmpOdpowiedzi t WHERE t.Przebieg IS NULL AND t.Wywolanie = sql);
             BEGIN
                 EXECUTE sql INTO wynik;
                 INSERT INTO tmpOdpowiedzi VALUES (NULL, sql, coalesce(wynik, ''));
@@ -287,7 +292,7 @@ TEST_F(WarehouseRowsTest, EachWriteUnderAnotherWarehousesHeaderIsRefused) {
         {"its payment's line deleted", QStringLiteral("DELETE FROM tblWplatySzcz WHERE UID = '{M2-KP-1}'")},
         {"its invoice paid from an own payment",
          QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
-                        "VALUES ('{M1-KP}', '{M2-FA}', 24.60)")},
+                        "VALUES ('{M1-KP}', '{M2-FA}', 0.02)")},
         {"its stocktaking sheet changed", QStringLiteral("UPDATE tblInwSpis SET Ilosc_fakt = 1998")},
         {"its stocktaking sheet deleted", QStringLiteral("SELECT sp_KasujArkInw(%1, '1')").arg(inw)},
         {"a VAT line added to its purchase entry",
