@@ -58,8 +58,8 @@ $$;
 
 -- Puts the guard on every table a login may write, from the catalogue, so that a table added later is guarded as
 -- soon as the routines are applied again: its date and time columns, its exchange rate columns (named Kurs) and
--- every other number; the order lines' quantities and prices and the amounts never below zero by name below. The trigger's name sorts before the tables' own triggers,
--- so a bad value is named before any other rule reads it.
+-- every other number; the order lines' quantities and prices and the amounts never below zero by name below. The
+-- trigger's name sorts before the tables' own triggers, so a bad value is named before any other rule reads it.
 DO $$
 DECLARE
     v_t record;

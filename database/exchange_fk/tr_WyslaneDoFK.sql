@@ -1,7 +1,8 @@
 -- What the accounting transfer has sent stays as it was sent while it carries its mark (TransmisjaFK): a clerk
--- changes nothing of it but its audit columns (the trigger's arguments after the first), deletes none of it and adds
--- nothing below it, and neither sets nor clears a mark; the transfer's closing routines set the marks as the engine's
--- role, and a server administrator may still correct what was sent. What is sent, by the first argument:
+-- changes nothing of it but the columns that say nothing of what was sent (the trigger's arguments after the first:
+-- its audit columns, and the marks the documents' later life sets), deletes none of it and adds nothing below it, and
+-- neither sets nor clears a mark; the transfer's closing routines set the marks as the engine's role, and a server
+-- administrator may still correct what was sent. What is sent, by the first argument:
 -- 'W' the row itself carries the mark (a stock document, a payment's line, a purchase entry's payment), 'D' a line of
 -- a stock document that carries it, 'P' a payment with a line that carries it, 'R' a purchase entry (or its VAT
 -- line) with a payment that carries it.
@@ -50,13 +51,18 @@ DO $$
 DECLARE
     r record;
 BEGIN
-    FOR r IN SELECT * FROM (VALUES ('tblDokTrans', 'W'), ('tblWplatySzcz', 'W'), ('tblRejZakupuWplaty', 'W'),
-                                   ('tblDokTransSzcz', 'D'), ('tblWplaty', 'P'), ('tblRejZakupu', 'R'),
-                                   ('tblRejZakupuSzcz', 'R')) AS t(tabela, rodzaj) LOOP
+    -- Besides the audit columns, a sent stock document may still be invoiced (bound to its sales document) and its
+    -- lines approved or fiscalised with the invoice: neither changes what was sent.
+    FOR r IN SELECT * FROM (VALUES
+                ('tblDokTrans', 'W', '{uid_doksprzedazy}'::text[]),
+                ('tblWplatySzcz', 'W', '{}'), ('tblRejZakupuWplaty', 'W', '{}'),
+                ('tblDokTransSzcz', 'D', '{zatwierdzone,drukarkafiskalna}'), ('tblWplaty', 'P', '{}'),
+                ('tblRejZakupu', 'R', '{}'), ('tblRejZakupuSzcz', 'R', '{}')) AS t(tabela, rodzaj, wolne) LOOP
         EXECUTE format('CREATE OR REPLACE TRIGGER tr_WyslaneDoFK BEFORE INSERT OR UPDATE OR DELETE ON public.%s '
                        'FOR EACH ROW WHEN (current_user <> ''kalvero_silnik'') '
-                       'EXECUTE FUNCTION tr_WyslaneDoFK(%L, ''aktualizacja'', ''uzytkownik'', ''idbazy'')',
-                       r.tabela, r.rodzaj);
+                       'EXECUTE FUNCTION tr_WyslaneDoFK(%s)', r.tabela,
+                       (SELECT string_agg(quote_literal(a), ', ')
+                          FROM unnest(ARRAY[r.rodzaj, 'aktualizacja', 'uzytkownik', 'idbazy'] || r.wolne) a));
     END LOOP;
 END;
 $$;

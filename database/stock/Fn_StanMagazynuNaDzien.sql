@@ -1,6 +1,7 @@
 -- Stock at the end of a day: for a warehouse (p_NrMag NULL or below 0: every warehouse of the login's, nothing for a
 -- warehouse not the login's; Fn_MagazynyUzytkownika) each item's quantity and value, from the engine's allocation
--- rows up to that day (a delivery's receipt is one of them), so quantity and value are those the documents dated up to then left. Items with nothing left are not listed.
+-- rows up to that day (a delivery's receipt is one of them), so quantity and value are those the documents dated up
+-- to then left. Items with nothing left are not listed.
 -- Every item: up to a few million allocation rows one process reads them in the order of the index on warehouse,
 -- item (its code byte for byte, IndeksC) and day and sums them item by item as they come, which is cheaper than
 -- hashing ten thousand item codes or folding their letter case, and cheaper than any split among workers (their

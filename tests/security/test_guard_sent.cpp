@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-// The twelve tries of a clerk with every right: each is refused in the program's words and changes nothing.
+// The tries of a clerk with every right: each is refused in the program's words and changes nothing.
 TEST_F(SentTest, NothingSentOrRealisedIsChangedByAClerk) {
     const QString before = state();
     const struct {
@@ -105,6 +105,10 @@ TEST_F(SentTest, NothingSentOrRealisedIsChangedByAClerk) {
          "przesłany do programu finansowo-księgowego"},
         {"sent payment deleted", "DELETE FROM tblWplaty", "KV351", "przesłany do programu finansowo-księgowego"},
         {"sent issue's line changed", "UPDATE tblDokTransSzcz SET IloscBrutto = 1 WHERE UID = '{WZ-1}'", "KV351",
+         "przesłany do programu finansowo-księgowego"},
+        {"sent issue re-described", "UPDATE tblDokTrans SET Opis = 'x' WHERE UID = '{WZ}'", "KV351",
+         "przesłany do programu finansowo-księgowego"},
+        {"sent issue deleted", "DELETE FROM tblDokTrans WHERE UID = '{WZ}'", "KV351",
          "przesłany do programu finansowo-księgowego"},
         {"purchase entry with a sent payment changed", "UPDATE tblRejZakupu SET Kwota = 1", "KV351",
          "przesłany do programu finansowo-księgowego"},
@@ -137,6 +141,9 @@ TEST_F(SentTest, NothingSentOrRealisedIsChangedByAClerk) {
     // What was not sent or realised still changes; a server administrator still corrects what was sent.
     m_clerk->exec(QStringLiteral("UPDATE tblZamowieniaSzcz SET IloscZamawiana = 12, Opis = 'więcej'"));
     m_clerk->exec(QStringLiteral("UPDATE tslNryZlecen SET Nazwa = 'Szafy dębowe'"));
+    // A sent issue is still invoiced and its lines approved with the invoice.
+    m_clerk->exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = '{FA}' WHERE UID = '{WZ}'"));
+    m_clerk->exec(QStringLiteral("UPDATE tblDokTransSzcz SET Zatwierdzone = true WHERE UID = '{WZ-1}'"));
     db().exec(QStringLiteral("UPDATE tblWplatySzcz SET Zaplacono = 24.00"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Zaplacono::text FROM tblWplatySzcz")).toString(),
               QStringLiteral("24.0000"));
