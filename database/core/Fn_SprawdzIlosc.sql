@@ -1,7 +1,7 @@
 -- A quantity of an item on a line: above 0 once cut to the decimals of the item's unit (tslJednostkaMiary.Precyzja,
 -- 3 when the unit has none, never more than the 3 a line keeps) and below what a line's column holds. NULL, NaN,
 -- infinity, 0, a negative quantity and one that would be stored as 0 are refused naming the line (p_Opis), so that
--- no line of nothing is ever written. Returns the quantity.
+-- no line of nothing is ever written; the quantity is printed with a decimal comma. Returns the quantity.
 CREATE OR REPLACE FUNCTION Fn_SprawdzIlosc(p_Ilosc numeric, p_WK integer, p_Indeks text, p_Opis text)
 RETURNS numeric
 LANGUAGE plpgsql STABLE
@@ -22,7 +22,7 @@ BEGIN
     END IF;
     RAISE EXCEPTION USING ERRCODE = 'KV054',
         MESSAGE = format('%s: nieprawidłowa ilość %s (liczba większa od zera, mniejsza od 1 000 000 000 000, '
-                         'z dokładnością do %s).', p_Opis, coalesce(left(p_Ilosc::text, 30), 'brak'),
+                         'z dokładnością do %s).', p_Opis, coalesce(replace(left(p_Ilosc::text, 30), '.', ','), 'brak'),
                          CASE v_prec WHEN 0 THEN '1' ELSE '0,' || repeat('0', v_prec - 1) || '1' END);
 END;
 $$;

@@ -1,6 +1,7 @@
 -- The one check of a number against the range its meaning allows (p_Od inclusive, p_Do exclusive): NaN, infinity
 -- and anything outside are refused with p_Blad ("nieprawidłowa cena", say) naming what it belongs to (p_Opis) and
--- the range in words (p_Zakres). NULL passes as NULL. The checks of prices, rates and other numbers are this one.
+-- the range in words (p_Zakres), the number with a decimal comma. NULL passes as NULL. The checks of prices, rates
+-- and other numbers are this one.
 CREATE OR REPLACE FUNCTION Fn_SprawdzZakres(p_Wartosc numeric, p_Opis text, p_Od numeric, p_Do numeric,
                                             p_Blad text, p_Zakres text)
 RETURNS numeric
@@ -13,6 +14,6 @@ BEGIN
         RETURN p_Wartosc;
     END IF;
     RAISE EXCEPTION USING ERRCODE = 'KV054',
-        MESSAGE = format('%s: %s %s (%s).', p_Opis, p_Blad, left(p_Wartosc::text, 30), p_Zakres);
+        MESSAGE = format('%s: %s %s (%s).', p_Opis, p_Blad, replace(left(p_Wartosc::text, 30), '.', ','), p_Zakres);
 END;
 $$;

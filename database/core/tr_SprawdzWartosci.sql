@@ -2,9 +2,12 @@
 -- plain statement): every date and time column keeps a day the program's date fields can hold (01-01-1753 to
 -- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
 -- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
--- a line may be kept while its quantity is still to be agreed). Its arguments name the columns, each with its kind:
--- 'D:column', 'K:column', 'I:column' (with the row's WK and Indeks) or 'C:column'. The trigger fires only for a row
--- that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
+-- a line may be kept while its quantity is still to be agreed), the amounts that are never below zero (prices of
+-- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, terms)
+-- at least 0, and every other number a finite one: NaN is named here rather than refused by the column's own check
+-- in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'K:column', 'I:column' (with
+-- the row's WK and Indeks), 'C:column', 'L:column' (at least 0) or 'N:column' (finite). The trigger fires only for a
+-- row that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
 CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -35,6 +38,13 @@ BEGIN
             PERFORM Fn_SprawdzKurs(v_tekst::numeric, v_opis);
         WHEN 'C' THEN
             PERFORM Fn_SprawdzCene(v_tekst::numeric, format('Pozycja %s', v_wiersz ->> 'indeks'));
+        WHEN 'L' THEN
+            PERFORM Fn_SprawdzZakres(v_tekst::numeric, v_opis, 0, 1e15, 'nieprawidłowa liczba',
+                                     'liczba nie mniejsza od zera');
+        WHEN 'N' THEN
+            IF v_tekst IN ('NaN', 'Infinity', '-Infinity') THEN
+                RAISE EXCEPTION USING ERRCODE = 'KV054', MESSAGE = format('%s: "%s" nie jest liczbą.', v_opis, v_tekst);
+            END IF;
         WHEN 'I' THEN
             IF v_tekst::numeric <> 0 THEN
                 PERFORM Fn_SprawdzIlosc(v_tekst::numeric, (v_wiersz ->> 'wk')::integer, v_wiersz ->> 'indeks',
@@ -47,9 +57,9 @@ END;
 $$;
 
 -- Puts the guard on every table a login may write, from the catalogue, so that a table added later is guarded as
--- soon as the routines are applied again: its date and time columns and its exchange rate columns (named Kurs);
--- the order lines' quantities and prices by name below. The trigger's name sorts before the tables' own triggers,
--- so a bad value is named before any other rule reads it.
+-- soon as the routines are applied again: its date and time columns, its exchange rate columns (named Kurs) and
+-- every other number; the order lines' quantities and prices and the amounts never below zero by name below. The
+-- trigger's name sorts before the tables' own triggers, so a bad value is named before any other rule reads it.
 DO $$
 DECLARE
     v_t record;
@@ -64,16 +74,36 @@ BEGIN
             SELECT c.oid, a.attname::text AS kol,
                    CASE WHEN a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) THEN 'D'
                         WHEN a.atttypid = 'numeric'::regtype AND a.attname = 'kurs' THEN 'K'
-                        ELSE z.rodzaj END AS rodzaj
+                        WHEN z.rodzaj IS NOT NULL THEN z.rodzaj
+                        WHEN a.atttypid = 'numeric'::regtype THEN 'N' END AS rodzaj
               FROM pg_class c
               JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+                                 AND a.attgenerated = ''
               LEFT JOIN (VALUES ('tblzamowieniaszcz', 'ilosczamawiana', 'I'),
                                 ('tblzamowieniaszcz', 'cenazbytunetto', 'C'),
                                 ('tblzamowieniaszcz', 'cenazbytubrutto', 'C'),
                                 ('tblzamowieniawlasneszcz', 'ilzam', 'I'),
                                 ('tblzamowieniawlasneszcz', 'cenareal', 'C'),
                                 ('tslnryzlecenszcz', 'ilosc', 'I'),
-                                ('tslnryzlecenszcz', 'cena', 'C')) z(tabela, kolumna, rodzaj)
+                                ('tslnryzlecenszcz', 'cena', 'C'),
+                                ('tbldoktransszcz', 'cena', 'L'),
+                                ('tbldoktransszcz', 'cenabrutto', 'L'),
+                                ('tblinwspis', 'cena', 'L'),
+                                ('tblinwspis', 'ilosc_fakt', 'L'),
+                                ('tblinwspis', 'iloscnetto', 'L'),
+                                ('tblkartop', 'jm_sp_przelicznik', 'L'),
+                                ('tblkartop', 'jm_ilosc', 'L'),
+                                ('tblreceptury', 'nailosc', 'L'),
+                                ('tblrecepturyszcz', 'ilosc', 'L'),
+                                ('tblrecepturyszcz', 'wydajnosc', 'L'),
+                                ('tblrecepturyszcz', 'czasoperacyjny', 'L'),
+                                ('tslszablonreceptury_szcz', 'ilosc', 'L'),
+                                ('tslszablonreceptury_szcz', 'wydajnosc', 'L'),
+                                ('tblkalkc', 'gramatura', 'L'),
+                                ('tblkalkcszcz', 'ilosc', 'L'),
+                                ('tblzamowienia', 'terminrealizacji', 'L'),
+                                ('tblzamowieniaszcz', 'ilosczrealizowana', 'L'),
+                                ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)
                 ON z.tabela = c.relname AND z.kolumna = a.attname
              WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
                AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
@@ -85,6 +115,8 @@ BEGIN
                           WHEN 'D' THEN format('NEW.%1$I < ''1753-01-01'' OR NEW.%1$I >= ''10000-01-01''', k.kol)
                           WHEN 'K' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1000000)', k.kol)
                           WHEN 'C' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
+                          WHEN 'L' THEN format('NOT (NEW.%1$I >= 0 AND NEW.%1$I < 1e15)', k.kol)
+                          WHEN 'N' THEN format('NEW.%1$I IN (''NaN'', ''Infinity'', ''-Infinity'')', k.kol)
                           ELSE format('NOT (NEW.%1$I = 0 OR NEW.%1$I >= 1 AND NEW.%1$I < 1e12)', k.kol) END,
                           ' OR ' ORDER BY k.kol) AS warunek
           FROM kolumny k

@@ -25,8 +25,9 @@ BEGIN
     RAISE EXCEPTION USING ERRCODE = 'KV030',
         MESSAGE = CASE WHEN p_Cena
                        THEN format('Pozycja %s: nieprawidłowa cena %s (kwota nie mniejsza od zera).',
-                                   coalesce(nullif(p_Pozycja, ''), '?'), left(v_t, 30))
+                                   coalesce(nullif(p_Pozycja, ''), '?'), replace(left(v_t, 30), '.', ','))
                        ELSE format('Pozycja %s: nieprawidłowa ilość %s (liczba większa od zera, z dokładnością '
-                                   'do 0,001).', coalesce(nullif(p_Pozycja, ''), '?'), left(v_t, 30)) END;
+                                   'do 0,001).', coalesce(nullif(p_Pozycja, ''), '?'),
+                                   replace(left(v_t, 30), '.', ',')) END;
 END;
 $$;

@@ -14,6 +14,7 @@ DECLARE
     v_poz record;
     v_uid citext;
     v_ile integer := 0;
+    v_kod text;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
     SELECT Fn_KierunekDok(k.Rodzaj) INTO v_kier
@@ -43,14 +44,17 @@ BEGIN
                        1
                   FROM tblKartOp k WHERE k.WK = v_poz.WK AND k.Indeks = v_poz.Indeks::citext;
                 IF NOT FOUND THEN
-                    RAISE EXCEPTION 'Nie ma indeksu w kartotece.';
+                    RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma indeksu w kartotece.';
                 END IF;
             ELSE
                 PERFORM sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena,
                                                 coalesce(v_poz.NrZlecenia, ''), '', '');
             END IF;
         EXCEPTION WHEN OTHERS THEN
-            RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Pozycja %s: %s', v_poz.Indeks, SQLERRM);
+            -- The refusal keeps its own code when it is one of the program's, naming the line.
+            GET STACKED DIAGNOSTICS v_kod = RETURNED_SQLSTATE;
+            RAISE EXCEPTION USING ERRCODE = CASE WHEN v_kod LIKE 'KV%' THEN v_kod ELSE 'KV030' END,
+                MESSAGE = format('Pozycja %s: %s', v_poz.Indeks, SQLERRM);
         END;
         v_ile := v_ile + 1;
     END LOOP;

@@ -49,17 +49,14 @@ BEGIN
     PERFORM 1 FROM tblZamowieniaWlasneSzcz s JOIN tmpPrzyjecieZZamWl t ON t.UID = s.UID FOR UPDATE OF s;
     BEGIN
         -- All lines in one statement, booked by the engine together; the delivery a receipt line makes carries the
-        -- line's own key. The received quantities follow in one statement.
+        -- line's own key, and names the order line it receives.
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WybranaDostawaUID, WK, Indeks, IloscBrutto, IloscKlienta, Cena,
-                                     CenaBrutto, VAT, NrZlecenia, WskaznikZmiany)
+                                     CenaBrutto, VAT, NrZlecenia, WskaznikZmiany, UID_Zrodla)
         SELECT t.NowyUID, p_DokUID::citext, t.NowyUID, t.WK, t.Indeks, t.Ilosc, t.Ilosc, t.Cena,
-               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(t.VAT), 0) / 100), 2), t.VAT, t.NrZlec, 1
+               round(t.Cena * (1 + coalesce(Fn_StawkaVAT(t.VAT), 0) / 100), 2), t.VAT, t.NrZlec, 1, t.UID
           FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.*
                   FROM tmpPrzyjecieZZamWl w) t
          ORDER BY t.Lp;
-        UPDATE tblZamowieniaWlasneSzcz s SET IlZreal = coalesce(s.IlZreal, 0) + t.Ilosc
-          FROM (SELECT UID, sum(Ilosc) AS Ilosc FROM tmpPrzyjecieZZamWl GROUP BY UID) t
-         WHERE s.UID = t.UID;
         SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE;
     EXCEPTION WHEN OTHERS THEN
         -- Refused as a whole: once more line by line, each booked as it is written, to name the refused line.
@@ -68,17 +65,19 @@ BEGIN
             v_uid := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
             BEGIN
                 INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WybranaDostawaUID, WK, Indeks, IloscBrutto,
-                                             IloscKlienta, Cena, CenaBrutto, VAT, NrZlecenia, WskaznikZmiany)
+                                             IloscKlienta, Cena, CenaBrutto, VAT, NrZlecenia, WskaznikZmiany,
+                                             UID_Zrodla)
                 VALUES (v_uid, p_DokUID::citext, v_uid, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Ilosc, v_poz.Cena,
                         round(v_poz.Cena * (1 + coalesce(Fn_StawkaVAT(v_poz.VAT), 0) / 100), 2), v_poz.VAT,
-                        v_poz.NrZlec, 1);
-                UPDATE tblZamowieniaWlasneSzcz SET IlZreal = coalesce(IlZreal, 0) + v_poz.Ilosc WHERE UID = v_poz.UID;
+                        v_poz.NrZlec, 1, v_poz.UID);
             EXCEPTION WHEN OTHERS THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = format('Pozycja %s: %s', v_poz.Indeks, SQLERRM);
             END;
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
+    -- The engine counts the received lines into the order's.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     SELECT h.Nr_Dokum INTO v_nr FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
     RETURN v_nr;
 END;

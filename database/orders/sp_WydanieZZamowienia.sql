@@ -82,10 +82,11 @@ BEGIN
         -- All lines in one statement, booked by the engine together; each keeps its order line's discount, so the
         -- client is issued what was ordered at the price agreed.
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
-                                     CenaBrutto, VAT, UpustProcent, WskaznikZmiany, WybranaDostawaUID, PozZam)
+                                     CenaBrutto, VAT, UpustProcent, WskaznikZmiany, WybranaDostawaUID, PozZam,
+                                     UID_Zrodla)
         SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
                round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, t.UpustProcent, 1, t.NowyUID,
-               nullif(t.PozZam, '')
+               nullif(t.PozZam, ''), t.UID
           FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.* FROM tmpWydanieZZam w) t
           JOIN tblKartOp k ON k.WK = t.WK AND k.Indeks = t.Indeks
          ORDER BY t.Lp;
@@ -101,7 +102,8 @@ BEGIN
             BEGIN
                 v_linia := sp_DodajTowarZeZlecenia(p_DokUID, v_poz.WK, v_poz.Indeks, v_poz.Ilosc, v_poz.Cena, '',
                                                    v_poz.PozZam, v_poz.IndeksKlienta);
-                UPDATE tblDokTransSzcz SET UpustProcent = v_poz.UpustProcent WHERE UID = v_linia;
+                UPDATE tblDokTransSzcz SET UpustProcent = v_poz.UpustProcent, UID_Zrodla = v_poz.UID
+                 WHERE UID = v_linia;
             EXCEPTION WHEN OTHERS THEN
                 RAISE EXCEPTION USING ERRCODE = 'KV030',
                     MESSAGE = format('Pozycja %s (%s): %s', coalesce(v_poz.PozZam, ''), v_poz.Indeks, SQLERRM);
@@ -109,9 +111,8 @@ BEGIN
         END LOOP;
     END;
     SET CONSTRAINTS toolKsiegowanie_Ksieguj DEFERRED;
-    UPDATE tblZamowieniaSzcz s SET IloscZrealizowana = coalesce(s.IloscZrealizowana, 0) + t.Ilosc
-      FROM (SELECT UID, sum(Ilosc) AS Ilosc FROM tmpWydanieZZam GROUP BY UID) t
-     WHERE s.UID = t.UID;
+    -- The engine counts the issued lines into the order's.
+    PERFORM sp_ZamowienieZrealizowane(p_ZamUID, p_DokUID);
     UPDATE tblZamowienia z SET Status = 3
      WHERE z.UID = p_ZamUID::citext
        AND (SELECT sum(s.IloscZamawiana - coalesce(s.IloscZrealizowana, 0)) FROM tblZamowieniaSzcz s

@@ -18,6 +18,7 @@ DECLARE
     v_pod date;
     v_pdo date;
 BEGIN
+    PERFORM Fn_SprawdzDate(p_DataK);
     IF nullif(p_OkrP, '') IS NOT NULL THEN
         SELECT o.Symbol::text, o.DataOd::date, o.DataDo::date INTO v_as, v_aod, v_ado
           FROM tblOkresySpraw o WHERE o.Symbol = p_OkrP;

@@ -26,9 +26,14 @@ BEGIN
     END IF;
     v_wsk := coalesce(CASE p_Typ WHEN 5 THEN v_k.Wsk WHEN 7 THEN v_k.Wsk1 ELSE v_k.Wsk2 END, 0);
     DELETE FROM tblKalkCszcz s WHERE s.Nr = p_Nr AND s.Typ = p_Typ;
+    -- A cost, and the line's cost, must fit a money column; past it they are refused naming the line.
     INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Jm, Cena, Koszt)
-    SELECT p_Nr, p_Typ, e.i, left(e.x ->> 'Nazwa', 100), v_wsk, '‰', round(Fn_TekstNaLiczbe(e.x ->> 'Koszt', 'Koszt ' || e.i), 4),
-           Fn_ZaokrParzyste(round(Fn_TekstNaLiczbe(e.x ->> 'Koszt', 'Koszt ' || e.i), 4) * v_wsk / 1000, 2)
-      FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, i);
+    SELECT p_Nr, p_Typ, k.i, k.nazwa, v_wsk, '‰', k.koszt,
+           Fn_SprawdzLiczbe(Fn_ZaokrParzyste(k.koszt * v_wsk / 1000, 2), 'Koszt ' || k.i, 1e15)
+      FROM (SELECT e.i, left(e.x ->> 'Nazwa', 100) AS nazwa,
+                   Fn_SprawdzLiczbe(round(Fn_TekstNaLiczbe(e.x ->> 'Koszt', 'Koszt ' || e.i), 4), 'Koszt ' || e.i,
+                                    1e15) AS koszt
+              FROM jsonb_array_elements(Fn_SprawdzListe(p_Linie)) WITH ORDINALITY AS e(x, i)) k
+     ORDER BY k.i;
 END;
 $$;

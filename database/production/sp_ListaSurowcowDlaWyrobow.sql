@@ -1,12 +1,14 @@
 -- The raw materials that the products received under a document code in a warehouse between two dates need: the
 -- received quantity of each product (receipt lines of those documents) through the component lines of its main
--- recipe (line quantity / base quantity / yield), summed per material.
+-- recipe (line quantity / base quantity / yield), summed per material. Dates outside what a date field holds are
+-- refused.
 DROP FUNCTION IF EXISTS sp_ListaSurowcowDlaWyrobow(integer, integer, text, text);
 CREATE OR REPLACE FUNCTION sp_ListaSurowcowDlaWyrobow(p_NrMag integer, p_KodDok integer, p_Od date, p_Do date)
 RETURNS TABLE (Nazwa varchar, Indeks varchar, Ilosc numeric(15, 3), WK smallint)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
+    SELECT Fn_SprawdzDate(p_Od), Fn_SprawdzDate(p_Do);
     WITH wyroby AS (
         SELECT l.WK, l.Indeks, sum(l.WskaznikZmiany * l.IloscBrutto) AS ilosc
           FROM tblDokTrans h

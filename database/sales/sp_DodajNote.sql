@@ -12,6 +12,8 @@ DECLARE
 BEGIN
     PERFORM sp_PrawoZapisu('tblNoty');
     PERFORM Fn_SprawdzDate(p_Data);
+    -- A note belongs to its invoice's warehouse.
+    PERFORM sp_MagazynUzytkownika((SELECT d.NrMag FROM tblDokSprzedazy d WHERE d.UID = p_UIDFa::citext));
     IF coalesce(trim(p_TrescPrzed), '') = '' OR coalesce(trim(p_TrescPo), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nota wymaga treści korygowanej i prawidłowej.';
     END IF;

@@ -2,9 +2,9 @@
 -- made anew on each call) and returns it when p_Zwroc is 1. Candidates are issue documents of a sale code not bound
 -- to any sales document whose correction state fits the kind: a correction kind takes only corrections of a document
 -- of a kind it may correct (any correction kind for a period correction), other kinds take no correction. Filters
--- that are empty are not applied: the warehouse (-1 all), the client (with p_Platnik 1: the clients whose payer it is,
--- and itself), a horizon in days (documents issued up to that many days after today), a comma-separated list of
--- numbers, a document code, one document (which is then chosen at once).
+-- that are empty are not applied: the warehouse (-1 all of the login's), the client (with p_Platnik 1: the clients
+-- whose payer it is, and itself), a horizon in days (documents issued up to that many days after today), a
+-- comma-separated list of numbers, a document code, one document (which is then chosen at once).
 CREATE OR REPLACE FUNCTION sp_ListaDokTrans(
     p_UID text, p_NrMag integer, p_Typ text, p_Klient text, p_KlientDok text, p_Dni text, p_Numery text,
     p_KodDok text, p_UIDDokTrans text, p_Zwroc integer DEFAULT 1, p_Platnik integer DEFAULT 0)
@@ -52,7 +52,7 @@ BEGIN
       LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
      WHERE h.UID_DokSprzedazy IS NULL
        AND Fn_KierunekDok(k.Rodzaj) = 'R' AND k.FnDok = 2
-       AND (p_NrMag = -1 OR h.Nr_Mag = p_NrMag)
+       AND (p_NrMag = -1 OR h.Nr_Mag = p_NrMag) AND h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika()))
        AND (v_klient IS NULL OR h.IDOdbiorcy = v_klient
             OR (p_Platnik = 1 AND kl.IDPlatnika = v_klient))
        AND (v_dni IS NULL OR h.Data_wystawienia::date <= current_date + v_dni)

@@ -26,7 +26,7 @@ BEGIN
     IF v_suma > 100 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV335',
             MESSAGE = format('Upusty razem (%s%%) przekraczają 100%% ceny. Nic nie zostało zmienione.',
-                             to_char(v_suma, 'FM99999999990.00'));
+                             replace(to_char(v_suma, 'FM99999999990.00'), '.', ','));
     END IF;
     UPDATE tblDokTransSzcz s SET UpustProcent = v_suma
       FROM tblDokTrans h WHERE h.UID = s.UID_MainTab AND h.UID_DokSprzedazy = p_UID::citext;

@@ -20,6 +20,10 @@ BEGIN
      WHERE h.UID IN (SELECT l.UID_DokTrans FROM tblListaDokTrans l
                       WHERE l.UID_DokSprzedazy = NEW.UID AND l.Selected)
      ORDER BY h.UID FOR UPDATE;
+    -- Only documents of the login's warehouses are bound, as the login could write them itself.
+    PERFORM sp_MagazynUzytkownika(VARIADIC coalesce(
+        (SELECT array_agg(DISTINCT h.Nr_Mag::integer) FROM tblDokTrans h
+           JOIN tblListaDokTrans l ON l.UID_DokTrans = h.UID AND l.UID_DokSprzedazy = NEW.UID AND l.Selected), '{}'));
     SELECT h.UID, h.KodDok, h.Nr_dokum INTO v_zajety FROM tblDokTrans h
       JOIN tblListaDokTrans l ON l.UID_DokTrans = h.UID AND l.UID_DokSprzedazy = NEW.UID AND l.Selected
      WHERE h.UID_DokSprzedazy IS NOT NULL AND h.UID_DokSprzedazy <> NEW.UID

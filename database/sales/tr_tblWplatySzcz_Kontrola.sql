@@ -31,8 +31,9 @@ BEGIN
        OR (v_naleznosc < 0 AND (v_zaplacono < v_naleznosc OR v_zaplacono > 0)) THEN
         RAISE EXCEPTION USING ERRCODE = 'KV333',
             MESSAGE = format('Wpłaty dokumentu (razem %s) przekroczyłyby kwotę do zapłaty %s. Nadpłaty nie zapisuje '
-                             'się na dokumencie sprzedaży.', to_char(v_zaplacono, 'FM999999999990.00'),
-                             to_char(v_naleznosc, 'FM999999999990.00')),
+                             'się na dokumencie sprzedaży.',
+                             replace(to_char(v_zaplacono, 'FM999999999990.00'), '.', ','),
+                             replace(to_char(v_naleznosc, 'FM999999999990.00'), '.', ',')),
             DETAIL = format('Dokument %s.', NEW.UID_DokSprzedazy);
     END IF;
     RETURN NEW;

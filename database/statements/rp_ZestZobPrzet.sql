@@ -13,6 +13,7 @@ AS $$
       FROM (SELECT r.*, r.DataWystawienia + make_interval(days => r.TerminDni) AS termin FROM tblRejZakupu r
              WHERE r.DataWystawienia < p_Data::date + 1
                AND (p_WMag IS NULL OR r.NrMag = p_WMag)
+               AND (r.NrMag IS NULL OR r.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
                AND (p_IDOdbiorcy IS NULL OR r.IDOdbiorcy = p_IDOdbiorcy)) z
       LEFT JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
      WHERE z.Kwota - z.Zaplacono <> 0

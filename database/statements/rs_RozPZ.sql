@@ -27,6 +27,7 @@ AS $$
          WHERE h.Data_wystawienia::date BETWEEN p_DataOd AND p_DataDo
            AND (p_IDKontrahenta IS NULL OR h.IDOdbiorcy = p_IDKontrahenta)
            AND (p_Mag IS NULL OR p_Mag <= 0 OR h.Nr_Mag = p_Mag)
+           AND (h.Nr_Mag IS NULL OR h.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
            AND (p_WK IS NULL OR p_WK = 0 OR l.WK = p_WK)
            AND (coalesce(p_Indeks, '') = '' OR l.Indeks = p_Indeks::citext)
            AND (p_PzOd IS NULL OR cardinality(p_PzOd) = 0 OR EXISTS (

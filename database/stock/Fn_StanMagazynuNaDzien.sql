@@ -1,6 +1,7 @@
--- Stock at the end of a day: for a warehouse (p_NrMag NULL or below 0: every warehouse) each item's quantity and
--- value, from the engine's allocation rows up to that day (a delivery's receipt is one of them), so quantity and
--- value are those the documents dated up to then left. Items with nothing left are not listed.
+-- Stock at the end of a day: for a warehouse (p_NrMag NULL or below 0: every warehouse of the login's, nothing for a
+-- warehouse not the login's; Fn_MagazynyUzytkownika) each item's quantity and value, from the engine's allocation
+-- rows up to that day (a delivery's receipt is one of them), so quantity and value are those the documents dated up
+-- to then left. Items with nothing left are not listed.
 -- Every item: up to a few million allocation rows one process reads them in the order of the index on warehouse,
 -- item (its code byte for byte, IndeksC) and day and sums them item by item as they come, which is cheaper than
 -- hashing ten thousand item codes or folding their letter case, and cheaper than any split among workers (their
@@ -26,7 +27,14 @@ DECLARE
     -- The caller's bound on workers: a setting changed inside a routine outlasts it unless the routine's own
     -- header sets it, so it is given back by hand after the read.
     v_workers text := current_setting('max_parallel_workers_per_gather');
+    -- An administrator reads every warehouse at once; a login its own one by one, each one range of the index.
+    v_wszystkie boolean := Fn_IsSysAdmin();
+    v_nr integer;
+    v_mag integer[] := CASE WHEN v_wszystkie THEN NULL ELSE Fn_MagazynyUzytkownika() END;
 BEGIN
+    IF p_NrMag >= 0 AND NOT (v_wszystkie OR p_NrMag = ANY (v_mag)) THEN
+        RETURN;
+    END IF;
     IF p_Indeks IS NULL AND v_workers::integer > 0
        AND (SELECT c.reltuples FROM pg_class c WHERE c.oid = 'public.tblDokTransSzczDostawy'::regclass) > 3000000 THEN
         PERFORM set_config('enable_hashagg', 'on', true);
@@ -42,12 +50,13 @@ BEGIN
                   FROM tslMagazyn m
                   JOIN tblDokTransSzczDostawy a ON a.Nr_Mag = m.Nr_Mag AND a.WK = p_WK AND a.IndeksC = v_kod
                                                AND a.Data <= p_Data
-                 WHERE p_NrMag IS NULL OR p_NrMag < 0 OR m.Nr_Mag = p_NrMag
+                 WHERE (p_NrMag IS NULL OR p_NrMag < 0 OR m.Nr_Mag = p_NrMag)
+                   AND (v_wszystkie OR m.Nr_Mag = ANY (v_mag))
                  GROUP BY a.Nr_Mag, a.WK, a.IndeksC
                 HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
         END IF;
     -- Two plain queries, so that each gets the plan that suits it.
-    ELSIF p_NrMag IS NULL OR p_NrMag < 0 THEN
+    ELSIF (p_NrMag IS NULL OR p_NrMag < 0) AND v_wszystkie THEN
         RETURN QUERY
             SELECT a.Nr_Mag, a.WK, a.IndeksC::citext, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4)
               FROM tblDokTransSzczDostawy a
@@ -55,12 +64,14 @@ BEGIN
              GROUP BY a.Nr_Mag, a.WK, a.IndeksC
             HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
     ELSE
-        RETURN QUERY
-            SELECT a.Nr_Mag, a.WK, a.IndeksC::citext, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4)
-              FROM tblDokTransSzczDostawy a
-             WHERE a.Nr_Mag = p_NrMag AND a.Data <= p_Data
-             GROUP BY a.Nr_Mag, a.WK, a.IndeksC
-            HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
+        FOREACH v_nr IN ARRAY CASE WHEN p_NrMag >= 0 THEN ARRAY[p_NrMag] ELSE v_mag END LOOP
+            RETURN QUERY
+                SELECT a.Nr_Mag, a.WK, a.IndeksC::citext, sum(a.Ilosc), round(sum(a.Ilosc * a.CenaZakupu), 4)
+                  FROM tblDokTransSzczDostawy a
+                 WHERE a.Nr_Mag = v_nr AND a.Data <= p_Data
+                 GROUP BY a.Nr_Mag, a.WK, a.IndeksC
+                HAVING sum(a.Ilosc) <> 0 OR sum(a.Ilosc * a.CenaZakupu) <> 0;
+        END LOOP;
     END IF;
     PERFORM set_config('max_parallel_workers_per_gather', v_workers, true);
 END;

@@ -78,7 +78,7 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'KV036',
             MESSAGE = format('Kwoty %s nie da się rozbić na pozycje tego dokumentu co do grosza: przy tych ilościach '
                              'ceny z czterema miejscami po przecinku nie dają takiej wartości. Nic nie zostało '
-                             'zmienione.', to_char(p_Kwota, 'FM999999999990.00'));
+                             'zmienione.', replace(to_char(p_Kwota, 'FM999999999990.00'), '.', ','));
     END IF;
     FOR v_i IN 1 .. v_n LOOP
         IF v_cena[v_i] < 0 THEN

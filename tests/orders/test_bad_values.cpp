@@ -144,6 +144,47 @@ BEGIN
 END;
 $tabele$)SQL";
 
+// Writes NaN into every number column of every table a login writes, and -1 into every column the guard keeps at
+// least 0 (its 'L:' columns, read from the guard's own arguments), one column at a time: each is refused naming the
+// column (or the order line) in the program's words, not by the column's own check in the server's words.
+const char* const kPrzegladLiczb = R"SQL(
+DO $liczby$
+DECLARE
+    r record;
+    st text;
+    msg text;
+BEGIN
+    FOR r IN
+        SELECT c.oid::regclass AS tabela, a.attname AS kolumna, a.atttypid::regtype AS typ, 'NaN' AS v
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
+           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE'))
+           AND a.atttypid = 'numeric'::regtype
+        UNION ALL
+        SELECT t.tgrelid::regclass, substr(g.arg, 3)::name, a.atttypid::regtype, '-1'
+          FROM pg_trigger t
+         CROSS JOIN LATERAL unnest(string_to_array(rtrim(encode(t.tgargs, 'escape'), '\000'), '\000')) g(arg)
+          JOIN pg_attribute a ON a.attrelid = t.tgrelid AND a.attname = substr(g.arg, 3)
+         WHERE t.tgname = '_sprawdzwartosci' AND g.arg LIKE 'L:%'
+         ORDER BY 1, 2, 4
+    LOOP
+        INSERT INTO tmpPrzejrzane VALUES (r.tabela || '.' || r.kolumna || ' = ' || r.v);
+        BEGIN
+            EXECUTE format('INSERT INTO %s (%I) VALUES (%L::%s)', r.tabela, r.kolumna, r.v, r.typ);
+            st := 'zapisano';
+            msg := '';
+        EXCEPTION WHEN OTHERS THEN
+            GET STACKED DIAGNOSTICS st = RETURNED_SQLSTATE, msg = MESSAGE_TEXT;
+        END;
+        IF NOT (st = 'KV054' AND (msg LIKE r.tabela::text || '.' || r.kolumna || ': %' OR msg LIKE 'Pozycja %')) THEN
+            INSERT INTO tmpZleWartosci VALUES (format('%s.%s = %s', r.tabela, r.kolumna, r.v), st || ' ' || msg);
+        END IF;
+    END LOOP;
+END;
+$liczby$)SQL";
+
 } // namespace
 
 class BadValues : public OrdersTest {
@@ -237,6 +278,18 @@ TEST_F(BadValues, EveryDateAndRateColumnALoginWritesIsGuarded) {
     EXPECT_EQ(stan(), przed);
 }
 
+// Every number column of every table a login writes, written directly with NaN, and every amount that is never below
+// zero written with -1.
+TEST_F(BadValues, EveryNumberColumnALoginWritesIsGuarded) {
+    const QString przed = stan();
+    db().execScript(QString::fromUtf8(kPrzegladLiczb));
+    EXPECT_GT(przejrzane(db()), 150) << "the catalogue lost the tables' number columns";
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM tmpPrzejrzane WHERE Co LIKE '% = -1'")).toInt(), 15);
+    const QStringList z = zle(db());
+    EXPECT_TRUE(z.isEmpty()) << z.size() << " writes:\n" << z.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stan(), przed);
+}
+
 // The values each routine was seen to store, each refused with the program's message naming what is wrong.
 TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     const QString zwz = QStringLiteral("SELECT sp_ZamowienieWlasneZPozycji(1, 7, ?::date, jsonb_build_array("
@@ -248,6 +301,9 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     const QString doDok = QStringLiteral("SELECT sp_PozycjeZleceniaDoDokumentu('{WZ-D}', ?::jsonb)");
     const QString edi = QStringLiteral("SELECT sp_import_ZamDodajPozycje('{ZAM-1}', ?, '', ?::numeric, ?::numeric)");
     const QString dzis = QDate::currentDate().toString(Qt::ISODate);
+    const QString prod = QStringLiteral("SELECT count(*) FROM sp_KalkC_prod(1, 'A', ?::date, NULL)");
+    const QString surowce =
+        QStringLiteral("SELECT count(*) FROM sp_ListaSurowcowDlaWyrobow(1, 101, ?::date, current_date)");
     const struct {
         const char* what;
         QString sql;
@@ -289,28 +345,28 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          QStringLiteral("UPDATE tblZamowieniaWlasneSzcz SET IlZam = 0.4"),
          {},
          "KV054",
-         "nieprawidłowa ilość 0.400 (liczba większa od zera, mniejsza od 1 000 000 000 000, z dokładnością do 1)"},
+         "nieprawidłowa ilość 0,400 (liczba większa od zera, mniejsza od 1 000 000 000 000, z dokładnością do 1)"},
         {"materials of 0", towary, {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": 0}]"}, "KV054", "nieprawidłowa ilość"},
         {"materials without a quantity", towary, {"[{\"WK\": 1, \"Indeks\": \"A\"}]"}, "KV054", "ilość brak"},
         {"materials of 0.0001",
          towary,
          {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"0.0001\"}]"},
          "KV054",
-         "nieprawidłowa ilość 0.0001"},
+         "nieprawidłowa ilość 0,0001"},
         {"materials that are no list", towary, {"{\"WK\": 1}"}, "KV054", "Nieprawidłowa lista pozycji"},
         {"one material of 0.0001",
          QStringLiteral("SELECT sp_DodajTowaryZlecenia('{WZ-D}', 1, 'A', 0.0001, 'ZL/1')"),
          {},
          "KV054",
          "nieprawidłowa ilość"},
-        {"order item of 0.0001", towar, {"A", "0.0001", "1"}, "KV054", "Pozycja A: nieprawidłowa ilość 0.0001"},
+        {"order item of 0.0001", towar, {"A", "0.0001", "1"}, "KV054", "Pozycja A: nieprawidłowa ilość 0,0001"},
         {"order item at -2", towar, {"A", "1", "-2"}, "KV054", "Pozycja A: nieprawidłowa cena -2"},
         {"order item of NaN", towar, {"A", "NaN", "1"}, "KV054", "nieprawidłowa ilość NaN"},
         {"picked item of 0.0001",
          doDok,
          {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"0.0001\", \"Cena\": \"1\"}]"},
          "KV054",
-         "Pozycja A: nieprawidłowa ilość 0.0001"},
+         "Pozycja A: nieprawidłowa ilość 0,0001"},
         {"picked item at -2",
          doDok,
          {"[{\"WK\": 1, \"Indeks\": \"A\", \"Ilosc\": \"1\", \"Cena\": \"-2\"}]"},
@@ -322,7 +378,7 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          "KV054",
          "\"abc\" nie jest liczbą"},
         {"picked items that are no list", doDok, {"\"abc\""}, "KV054", "Nieprawidłowa lista pozycji"},
-        {"imported line of 0.0001", edi, {"A", "1", "0.0001"}, "KV054", "Pozycja A: nieprawidłowa ilość 0.0001"},
+        {"imported line of 0.0001", edi, {"A", "1", "0.0001"}, "KV054", "Pozycja A: nieprawidłowa ilość 0,0001"},
         {"imported line of infinity", edi, {"A", "1", "Infinity"}, "KV054", "nieprawidłowa ilość Infinity"},
         {"rate of 999 999 999 999 999",
          QStringLiteral("SELECT sp_DodajKursWaluty('EUR', 'euro', '1/A/NBP/2026', current_date, 999999999999999, "
@@ -335,12 +391,70 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV054",
          "nieprawidłowy kurs waluty"},
+        {"overhead cost of 1e20",
+         QStringLiteral("SELECT sp_KalkC_przFK(77, 0, 5, '[{\"Nazwa\": \"x\", \"Koszt\": 1e20}]')"),
+         {},
+         "KV054",
+         "Koszt 1: nieprawidłowa liczba 100000000000000000000,0000"},
+        {"production statistics of 1899", prod, {"1899-12-31"}, "22007", "31-12-1899"},
+        {"production statistics of 10000", prod, {"10000-01-01"}, "22007", "01-01-10000"},
+        {"production statistics of infinity", prod, {"infinity"}, "22007", "infinity"},
+        {"raw materials since 1899", surowce, {"1899-12-31"}, "22007", "31-12-1899"},
+        {"raw materials since 10000", surowce, {"10000-01-01"}, "22007", "01-01-10000"},
+        {"raw materials since infinity", surowce, {"-infinity"}, "22007", "infinity"},
+        {"realisation term of -5 days",
+         QStringLiteral("UPDATE tblZamowienia SET TerminRealizacji = -5"),
+         {},
+         "KV054",
+         "tblzamowienia.terminrealizacji: nieprawidłowa liczba -5"},
+        {"recipe line yielding -50 %",
+         QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc) "
+                        "VALUES ('{REC}', 0, 1, 'A', 1, -50)"),
+         {},
+         "KV054",
+         "tblrecepturyszcz.wydajnosc: nieprawidłowa liczba -50"},
+        {"recipe for -1",
+         QStringLiteral("UPDATE tblReceptury SET NaIlosc = -1"),
+         {},
+         "KV054",
+         "tblreceptury.nailosc: nieprawidłowa liczba -1,000"},
+        {"weight of -0,5 kg",
+         QStringLiteral("UPDATE tblKalkC SET Gramatura = -0.5"),
+         {},
+         "KV054",
+         "tblkalkc.gramatura: nieprawidłowa liczba -0,5000"},
+        {"count sheet priced -1",
+         QStringLiteral("INSERT INTO tblInwSpis (ID, NrArkusza, Lp, WK, Indeks, Ilosc_fakt, Cena) "
+                        "VALUES (77, '1', 1, 1, 'A', 1, -1)"),
+         {},
+         "KV054",
+         "tblinwspis.cena: nieprawidłowa liczba -1,0000"},
+        {"stock line priced -2 by a plain insert",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                        "WskaznikZmiany) VALUES ('{WZ-D}', 1, 'A', 1, -2, -2.46, '23', 1)"),
+         {},
+         "KV054",
+         "tbldoktransszcz.cena: nieprawidłowa liczba -2,0000"},
+        {"unit factor of -1",
+         QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = -1"),
+         {},
+         "KV054",
+         "tblkartop.jm_sp_przelicznik: nieprawidłowa liczba -1,000"},
+        {"item length of NaN",
+         QStringLiteral("UPDATE tblKartOp SET Dlugosc = 'NaN'"),
+         {},
+         "KV054",
+         "tblkartop.dlugosc: \"NaN\" nie jest liczbą"},
         {"document rate of -4",
          QStringLiteral("UPDATE tblDokTrans SET Kurs = -4 WHERE UID = '{WZ-D}'"),
          {},
          "KV054",
          "nieprawidłowy kurs waluty -4"},
     };
+    db().execScript(QStringLiteral(
+        "INSERT INTO tblKalkC (Nr) VALUES (77); "
+        "INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc) VALUES ('{REC}', 1, 'A', 1, 'Chleb', 1); "
+        "INSERT INTO tblInwWykaz (ID, NrInw, NrMag, DataInw) VALUES (77, 1, 1, current_date)"));
     const QString przed = stan();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

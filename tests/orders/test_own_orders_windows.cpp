@@ -230,7 +230,7 @@ TEST_F(OwnOrdersWindows, ProductionOrderItemsOfNothingOrBelowZeroAreRefusedWithT
         const char* ilosc;
         const char* cena;
         const char* powod;
-    } cases[] = {{"0,0001", "7,00", "Pozycja A: nieprawidłowa ilość 0.0001"},
+    } cases[] = {{"0,0001", "7,00", "Pozycja A: nieprawidłowa ilość 0,0001"},
                  {"1", "-2", "Pozycja A: nieprawidłowa cena -2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.powod);

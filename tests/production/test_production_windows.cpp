@@ -332,7 +332,7 @@ TEST_F(ProductionWindows, TheIssueDialogShowsWhyTheDatabaseRefusedAQuantity) {
     QTest::keyClick(w->ListView(), Qt::Key_Return);
     const QString d = harness->dialogs.join(u'|');
     EXPECT_TRUE(d.contains(QStringLiteral("Problem z dodaniem indeksu: B, naciśnij aby kontynuować\nPozycja B: "
-                                          "nieprawidłowa ilość 0.000")))
+                                          "nieprawidłowa ilość 0,000")))
         << d.toStdString();
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT string_agg(l.Indeks, ',') FROM tblDokTransSzcz l "

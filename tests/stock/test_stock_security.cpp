@@ -33,15 +33,15 @@ TEST_F(StockTest, NoNumericColumnCanHoldNaNOrInfinity) {
                                            "CenaBrutto, VAT, CenaZakupu) VALUES (?, 1, 'A', %1, %2, 1, '23', %3)");
     const QString number = QStringLiteral("?::numeric");
     const QString one = QStringLiteral("1");
-    // A rate column's guard names a NaN rate before the column's check reads it.
+    // The guard of the number columns names a NaN before the column's check reads it.
     const struct {
         const char* what;
         QString sql;
         const char* nanState;
     } targets[] = {
-        {"quantity", lineSql.arg(number, one, one), "23514"},
-        {"price", lineSql.arg(one, number, one), "23514"},
-        {"purchase price", lineSql.arg(one, one, number), "23514"},
+        {"quantity", lineSql.arg(number, one, one), "KV054"},
+        {"price", lineSql.arg(one, number, one), "KV054"},
+        {"purchase price", lineSql.arg(one, one, number), "KV054"},
         {"exchange rate", QStringLiteral("UPDATE tblDokTrans SET Kurs = ?::numeric WHERE UID = ?"), "KV054"},
     };
     // NaN breaks the checks; infinity does not even fit a column with a scale.

@@ -1,0 +1,72 @@
+-- What was realised of an order stays as the documents realised it. The realised quantity of a line is the engine's
+-- count of the documents that issued or received it (sp_ZamowienieZrealizowane): no one else writes it, and a line
+-- starts with none. A line realised in part or in whole keeps its item, warehouse, order and prices, is not ordered
+-- below what was realised and is not deleted; an order with such a line is not deleted. The order's status stays the
+-- user's, as the window sets it. The arguments: 'L' for lines, then the realised column, the ordered column and the
+-- columns kept; 'N' for orders, then the lines' table, their column naming the order and their realised column.
+CREATE OR REPLACE FUNCTION tr_ZamowienieZrealizowane()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_stary jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
+    v_nowy jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
+    v_zreal numeric;
+    v_kol text;
+    v_blad text;
+BEGIN
+    IF NOT Fn_ZapisSprawdzany(TG_RELID) THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    IF TG_ARGV[0] = 'N' THEN
+        EXECUTE format('SELECT 1 FROM public.%I WHERE %I = $1 AND coalesce(%I, 0) <> 0 LIMIT 1', TG_ARGV[1],
+                       TG_ARGV[2], TG_ARGV[3])
+           INTO v_zreal USING (v_stary ->> 'uid')::citext;
+        IF v_zreal IS NOT NULL THEN
+            v_blad := 'Zamówienie jest już realizowane: nie można go usunąć.';
+        END IF;
+    ELSE
+        v_zreal := coalesce((v_stary ->> TG_ARGV[1])::numeric, 0);
+        IF TG_OP <> 'DELETE' AND coalesce((v_nowy ->> TG_ARGV[1])::numeric, 0) <> v_zreal THEN
+            v_blad := 'Ilość zrealizowaną zamówienia zapisują tylko dokumenty, które je realizują.';
+        ELSIF v_zreal <> 0 AND TG_OP = 'DELETE' THEN
+            v_blad := 'Pozycja zamówienia jest już realizowana: nie można jej usunąć.';
+        ELSIF v_zreal <> 0 THEN
+            FOREACH v_kol IN ARRAY TG_ARGV[3:] LOOP
+                IF (v_stary -> v_kol) IS DISTINCT FROM (v_nowy -> v_kol) THEN
+                    v_blad := 'Pozycja zamówienia jest już realizowana: nie można zmienić jej towaru, magazynu ani '
+                              'ceny.';
+                END IF;
+            END LOOP;
+            IF v_blad IS NULL AND abs((v_nowy ->> TG_ARGV[2])::numeric) < abs(v_zreal) THEN
+                v_blad := format('Pozycja zamówienia jest już realizowana: zamówiona ilość nie może być mniejsza od '
+                                 'zrealizowanej (%s).', replace(trim_scale(v_zreal)::text, '.', ','));
+            END IF;
+        END IF;
+    END IF;
+    IF v_blad IS NOT NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV352', MESSAGE = v_blad,
+            DETAIL = format('%s %s.', TG_TABLE_NAME, coalesce(v_stary ->> 'uid', v_nowy ->> 'uid'));
+    END IF;
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
+    BEFORE INSERT OR UPDATE OR DELETE ON tblZamowieniaSzcz
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilosczrealizowana', 'ilosczamawiana', 'mainuid', 'nrmag', 'wk',
+                                               'indeks', 'cenazbytunetto', 'cenazbytubrutto', 'upustprocent');
+CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
+    BEFORE INSERT OR UPDATE OR DELETE ON tblZamowieniaWlasneSzcz
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('L', 'ilzreal', 'ilzam', 'uidmain', 'nrmag', 'wk', 'indeks', 'cenareal');
+CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
+    BEFORE DELETE ON tblZamowienia
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('N', 'tblzamowieniaszcz', 'mainuid', 'ilosczrealizowana');
+CREATE OR REPLACE TRIGGER tr_ZamowienieZrealizowane
+    BEFORE DELETE ON tblZamowieniaWlasne
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik')
+    EXECUTE FUNCTION tr_ZamowienieZrealizowane('N', 'tblzamowieniawlasneszcz', 'uidmain', 'ilzreal');

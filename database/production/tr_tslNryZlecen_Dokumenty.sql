@@ -1,0 +1,29 @@
+-- A production order that stock documents were booked for (a header or a line naming its number) keeps its number
+-- and is not deleted, whoever writes: the documents would name an order that is gone. Before that it changes freely.
+CREATE OR REPLACE FUNCTION tr_tslNryZlecen_Dokumenty()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    v_dok record;
+BEGIN
+    IF TG_OP = 'UPDATE' AND OLD.NrZlecenia::text = NEW.NrZlecenia::text THEN
+        RETURN NEW;
+    END IF;
+    SELECT h.KodDok, h.Nr_dokum INTO v_dok FROM public.tblDokTrans h
+     WHERE h.NrZlecenia = OLD.NrZlecenia::text
+        OR h.UID IN (SELECT s.UID_MainTab FROM public.tblDokTransSzcz s WHERE s.NrZlecenia = OLD.NrZlecenia::text)
+     LIMIT 1;
+    IF FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV353',
+            MESSAGE = format('Zlecenie %s ma dokumenty magazynowe (kod %s nr %s): nie można zmienić jego numeru ani '
+                             'go usunąć.', OLD.NrZlecenia, v_dok.KodDok, v_dok.Nr_dokum);
+    END IF;
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tr_tslNryZlecen_Dokumenty
+    BEFORE UPDATE OF NrZlecenia OR DELETE ON tslNryZlecen
+    FOR EACH ROW WHEN (current_user <> 'kalvero_silnik') EXECUTE FUNCTION tr_tslNryZlecen_Dokumenty();
