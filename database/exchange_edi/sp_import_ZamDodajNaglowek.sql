@@ -2,8 +2,8 @@
 -- point's; the order waits (status 1) in the warehouse under the chosen issue code. A GLN no client has is refused,
 -- and so are a warehouse that does not exist, a code that is not a sale issue code of it, a date outside the years
 -- 1900 to 9999, a term below 0 or above 9999 days, an order number longer than its column (never cut) and an order
--- number already stored for that delivery point (KV056), in whatever letter case: an order is never imported twice,
--- also when two users import the same file at once.
+-- number already stored for that delivery point (KV056), in whatever letter case and with whatever blanks or tabs
+-- around it: an order is never imported twice, also when two users import the same file at once.
 CREATE OR REPLACE FUNCTION sp_import_ZamDodajNaglowek(p_UID text, p_NrZamKlienta text, p_ILN text, p_Data timestamp,
                                                       p_Termin integer, p_Uwagi text, p_NrMag integer, p_KodDok integer)
 RETURNS integer
@@ -23,7 +23,8 @@ BEGIN
             MESSAGE = format('Numer zamówienia jest dłuższy niż 50 znaków (pole "Nr zam. klienta", wpisano %s).',
                              char_length(btrim(p_NrZamKlienta)));
     END IF;
-    v_nrZam := Fn_TekstPola(p_NrZamKlienta, 50, 'Nr zam. klienta');
+    -- The number as the user reads it: blanks and tabs around it are no part of it.
+    v_nrZam := nullif(btrim(Fn_TekstPola(p_NrZamKlienta, 50, 'Nr zam. klienta'), E' \t\r\n'), '');
     IF p_Termin IS NULL OR p_Termin NOT BETWEEN 0 AND 9999 THEN
         RAISE EXCEPTION USING ERRCODE = 'KV054',
             MESSAGE = format('Termin realizacji musi mieścić się w granicach od 0 do 9999 dni (jest %s).',
@@ -42,7 +43,7 @@ BEGIN
     PERFORM pg_advisory_xact_lock(hashtext('sp_import_ZamDodajNaglowek'),
                                   hashtext(coalesce(btrim(p_ILN), '') || '|' || coalesce(lower(v_nrZam), '')));
     IF EXISTS (SELECT 1 FROM tblZamowienia z JOIN tblKlienci k ON k.IDOdbiorcy = z.IDOdbiorcy
-                WHERE lower(z.NrZamKlienta) = lower(v_nrZam) AND k.ILN = btrim(p_ILN)) THEN
+                WHERE lower(btrim(z.NrZamKlienta, E' \t\r\n')) = lower(v_nrZam) AND k.ILN = btrim(p_ILN)) THEN
         RAISE EXCEPTION 'Zamówienie o takim numerze już istnieje' USING ERRCODE = 'KV056';
     END IF;
     SELECT k.IDOdbiorcy INTO v_klient FROM tblKlienci k

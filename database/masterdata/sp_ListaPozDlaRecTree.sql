@@ -1,7 +1,8 @@
 -- A recipe exploded level by level down to its materials, for p_Ilosc of its product: every component line of
 -- level 1 is the recipe's own, a component that has a recipe of its own (Fn_RecepturaGlowna) is exploded again
 -- one level deeper for the quantity it is needed in. Quantities are exact decimals: a line's quantity is for the
--- recipe's NaIlosc (1 when not given), so a level needs parent quantity x line quantity / NaIlosc. A loop that
+-- recipe's NaIlosc (1 when not given), so a level needs parent quantity x line quantity / NaIlosc; a recipe given
+-- per kilogram of its product takes the parent quantity in kilograms (Fn_WagaJednostki). A loop that
 -- slipped past the save check is cut where an item repeats on its own path.
 DROP FUNCTION IF EXISTS sp_ListaPozDlaRecTree(integer, text, numeric, integer, text);
 CREATE OR REPLACE FUNCTION sp_ListaPozDlaRecTree(p_WK integer, p_Indeks text, p_Ilosc numeric, p_NrMag integer,
@@ -17,7 +18,9 @@ SET jit = off
 AS $$
     WITH RECURSIVE drzewo AS (
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
-               coalesce(p_Ilosc, 1) * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) AS Ilosc,
+               coalesce(p_Ilosc, 1) * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks)
+                                           ELSE 1 END
+                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) AS Ilosc,
                coalesce(r.NaIlosc, 1) AS NaIlosc, coalesce(r.TypJM, 0) AS TypJM,
                ARRAY[r.WK || '/' || upper(r.Indeks::text), s.WK || '/' || upper(s.Indeks::text)] AS Droga,
                chr(1) || upper(s.Indeks::text) || '/' || s.UID::text AS Kolejnosc
@@ -26,7 +29,8 @@ AS $$
          WHERE r.UID = p_UID::citext
         UNION ALL
         SELECT d.Poziom + 1, r.WK, r.Indeks, s.WK, s.Indeks,
-               d.Ilosc * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1),
+               d.Ilosc * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks) ELSE 1 END
+                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1),
                coalesce(r.NaIlosc, 1), coalesce(r.TypJM, 0),
                d.Droga || (s.WK || '/' || upper(s.Indeks::text)),
                d.Kolejnosc || chr(1) || upper(s.Indeks::text) || '/' || s.UID::text

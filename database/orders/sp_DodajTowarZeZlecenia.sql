@@ -1,6 +1,7 @@
 -- Adds one issue line to a stock document from an item, a quantity and a net price (the gross price follows at the
 -- item's VAT rate, rounded to the grosz), with the production order, the customer order's line number and the
--- client's item code on it; the stock engine's line triggers check the line and book its deliveries. A quantity
+-- client's item code on it and the quantity in that code's unit (Fn_IloscKlienta, for the document's client); the
+-- stock engine's line triggers check the line and book its deliveries. A quantity
 -- that is no quantity of the item's unit and a price below 0 or past a money column are refused. Returns the
 -- line's UID.
 CREATE OR REPLACE FUNCTION sp_DodajTowarZeZlecenia(p_DokUID text, p_WK integer, p_Indeks text, p_Ilosc numeric,
@@ -15,11 +16,13 @@ SET enable_seqscan = off
 AS $$
 DECLARE
     v_vat varchar;
+    v_klient integer;
     v_cena numeric := coalesce(Fn_SprawdzCene(p_Cena, 'Pozycja ' || p_Indeks), 0);
     v_uid citext := ('{' || upper(gen_random_uuid()::text) || '}')::citext;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
-    IF NOT EXISTS (SELECT 1 FROM tblDokTrans h WHERE h.UID = p_DokUID::citext) THEN
+    SELECT h.IDOdbiorcy INTO v_klient FROM tblDokTrans h WHERE h.UID = p_DokUID::citext;
+    IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Nie ma takiego dokumentu.';
     END IF;
     SELECT k.VAT INTO v_vat FROM tblKartOp k WHERE k.WK = p_WK AND k.Indeks = p_Indeks::citext;
@@ -29,9 +32,10 @@ BEGIN
     PERFORM Fn_SprawdzIlosc(p_Ilosc, p_WK, p_Indeks, 'Pozycja ' || p_Indeks);
     INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
                                  CenaBrutto, VAT, WskaznikZmiany, WybranaDostawaUID, NrZlecenia, PozZam)
-    VALUES (v_uid, p_DokUID::citext, p_WK, p_Indeks::citext, p_Ilosc, p_Ilosc, nullif(p_IndeksKlienta, ''), v_cena,
-            round(v_cena * (1 + coalesce(Fn_StawkaVAT(v_vat), 0) / 100), 2), v_vat, 1, v_uid,
-            nullif(p_NrZlecenia, ''), left(nullif(p_PozZam, ''), 5));
+    VALUES (v_uid, p_DokUID::citext, p_WK, p_Indeks::citext, p_Ilosc,
+            Fn_IloscKlienta(v_klient, p_WK, p_Indeks, nullif(p_IndeksKlienta, ''), p_Ilosc),
+            nullif(p_IndeksKlienta, ''), v_cena, round(v_cena * (1 + coalesce(Fn_StawkaVAT(v_vat), 0) / 100), 2),
+            v_vat, 1, v_uid, nullif(p_NrZlecenia, ''), left(nullif(p_PozZam, ''), 5));
     RETURN v_uid;
 END;
 $$;

@@ -2,7 +2,8 @@
 -- warehouse, with what open own orders still bring, lies below its minimum stock. With a receipt code (-1: none) only
 -- items received under that code in that warehouse from the date on (from the supplier, when one is given) are
 -- taken. Items the order already holds are left as they are. Each new line orders what is missing up to the
--- minimum, at the latest purchase price. Returns the number of lines added.
+-- minimum, at the latest purchase price. Returns the number of lines added. Fills for one warehouse run one after
+-- another, each counting the lines the others wrote.
 CREATE OR REPLACE FUNCTION sp_GenerujZamowienieWlasne(p_UID text, p_IDDostawcy integer, p_KodDok integer,
                                                       p_NrMag integer, p_Data date, p_Asortyment integer)
 RETURNS integer
@@ -18,6 +19,9 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV030', MESSAGE = 'Brak prawidowego identyfikatora zamówienia';
     END IF;
+    -- Buyers filling orders for one warehouse at once take turns, so that each counts what the others' orders
+    -- (drafts too) already bring and the minimum is not ordered twice over.
+    PERFORM pg_advisory_xact_lock(hashtext('sp_GenerujZamowienieWlasne'), coalesce(p_NrMag, 0));
     INSERT INTO tblZamowieniaWlasneSzcz (UIDMain, WK, Indeks, IlZam, IlZreal, ZapasMin, VAT, CenaReal, NrMag, Stan)
     SELECT p_UID::citext, t.WK, t.Indeks, t.Zapas_Min - t.Stan - t.WDrodze, 0, t.Zapas_Min, t.VAT,
            Fn_OstatniaCenaZakupu(p_NrMag, t.WK, t.Indeks, 1, 'infinity'::timestamp), p_NrMag, t.Stan

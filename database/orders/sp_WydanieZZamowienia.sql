@@ -1,8 +1,9 @@
 -- Issues chosen lines of a customer order in one go: an auto-numbered issue header with sale function under the
 -- given code, one line per chosen order line (its order line UID, the quantity and the net price in p_Linie, a JSON
 -- array of {"UID", "Ilosc", "Cena", "Pozycja", "Pozostalo"}), booked by the stock engine before the end, the issued
--- quantities added to the order's lines, and the order marked realised (3) once nothing is left. A line the engine
--- refuses aborts the whole issue, naming the line; nothing is written then. Returns the document's number.
+-- quantities added to the order's lines, and the order marked realised (3) once nothing is left; a line under the
+-- client's own code carries its quantity in that code's unit (Fn_IloscKlienta). A line the engine refuses aborts the
+-- whole issue, naming the line; nothing is written then. Returns the document's number.
 -- What is left of each line is read under the order's lock: a line issued above it (typed so, or taken meanwhile by
 -- another user's issue, whose "Pozostalo" the caller saw) is refused with KV041 unless p_Ponad confirms it.
 -- The shape before the confirmation argument goes, so that a call without it is not ambiguous.
@@ -84,7 +85,9 @@ BEGIN
         INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, IloscKlienta, IndeksKlienta, Cena,
                                      CenaBrutto, VAT, UpustProcent, WskaznikZmiany, WybranaDostawaUID, PozZam,
                                      UID_Zrodla)
-        SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc, t.Ilosc, nullif(t.IndeksKlienta, ''), t.Cena,
+        SELECT t.NowyUID, p_DokUID::citext, t.WK, t.Indeks, t.Ilosc,
+               Fn_IloscKlienta(v_zam.IDOdbiorcy, t.WK, t.Indeks, nullif(t.IndeksKlienta, ''), t.Ilosc),
+               nullif(t.IndeksKlienta, ''), t.Cena,
                round(t.Cena * (1 + coalesce(Fn_StawkaVAT(k.VAT), 0) / 100), 2), k.VAT, t.UpustProcent, 1, t.NowyUID,
                nullif(t.PozZam, ''), t.UID
           FROM (SELECT ('{' || upper(gen_random_uuid()::text) || '}')::citext AS NowyUID, w.* FROM tmpWydanieZZam w) t

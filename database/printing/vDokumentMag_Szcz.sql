@@ -4,7 +4,8 @@
 -- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements
 -- (found by the line's key byte for byte, which their index serves: a case-insensitive look-up would read them all),
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
--- quantity come from the line or the client's item codes; LP numbers the lines in the order they were written.
+-- quantity are those of the line's own code (a line without one: the client's newest current code for the item),
+-- the quantity in that code's unit as the line keeps it; LP numbers the lines in the order they were written.
 -- The header and the card are outer joins on their keys (every line has both) and the client's item code is one row
 -- at most, as an aggregate: a reader that wants only some columns (the purchase values, say) then reads only the
 -- lines and their delivery movements, without the joins it does not use.
@@ -31,7 +32,7 @@ SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS Ilosc
        coalesce(oi.ObcyIndeksJM, ko.JM) AS JednostkaObca,
        coalesce(abs(s.IloscKlienta),
                 CASE WHEN oi.ObcyPrzelicznikJM > 0 AND oi.ObcyMianownikJM > 0
-                     THEN round(q.ilosc * oi.ObcyPrzelicznikJM / oi.ObcyMianownikJM, 3) END,
+                     THEN round(q.ilosc * oi.ObcyMianownikJM / oi.ObcyPrzelicznikJM, 3) END,
                 q.ilosc) AS IloscKlienta,
        least(greatest(coalesce(jm.Precyzja, 0), 0), 3)::integer AS PrecNasza,
        least(greatest(coalesce(jmo.Precyzja, CASE WHEN oi.ObcyPrzelicznikJM > 0 THEN 3 END, jm.Precyzja, 0), 0),
@@ -47,8 +48,9 @@ LEFT JOIN LATERAL (SELECT max(o.ObcyIndeks) AS ObcyIndeks, max(o.ObcyIndeksNazwa
                    FROM (SELECT o.ObcyIndeks, o.ObcyIndeksNazwa, o.ObcyIndeksJM, o.ObcyPrzelicznikJM, o.ObcyMianownikJM
                            FROM tslObceIndeksy o
                           WHERE o.IDOdbiorcy = dt.IDOdbiorcy AND o.WK = s.WK AND o.NaszIndeks = s.Indeks
-                            AND o.Aktualny
-                          ORDER BY o.ID DESC LIMIT 1) o) oi ON true
+                            AND CASE WHEN coalesce(s.IndeksKlienta, '') = '' THEN o.Aktualny
+                                     ELSE o.ObcyIndeks = s.IndeksKlienta::citext END
+                          ORDER BY o.Aktualny DESC, o.ID DESC LIMIT 1) o) oi ON true
 LEFT JOIN tslJednostkaMiary jmo ON jmo.JM = oi.ObcyIndeksJM
 LEFT JOIN tblKartStanB kb ON kb.UID_MainTab = s.WybranaDostawaUID
 CROSS JOIN LATERAL (SELECT abs(s.IloscBrutto) AS ilosc) q

@@ -398,6 +398,26 @@ TEST_F(OrdersDb, OrderNumbersStayUniqueAndInTheirColumns) {
              return c->scalar(edi, {"{EDI-2}", "aB/1"}).toString();
          },
          "KV056: Zamówienie o takim numerze już istnieje"},
+        {"a production order with a taken number and a blank at its end",
+         [&] {
+             return c
+                 ->scalar(QStringLiteral("SELECT * FROM sp_AutoCreateDokZlec(1, '{ZAM-1}', '{ZL-Y}', 'ZP/0001 ', "
+                                         "'', NULL, NULL, NULL, 'n')"))
+                 .toString();
+         },
+         "KV030: Numer zamówienia już został zajęty"},
+        {"a production order typed with a tab after a taken number",
+         [&] {
+             c->exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, "
+                                    "IDOdbiorcy, Waluta) VALUES ('{ZL-Z}', 1, E'ZP/0001\\t', 'n', now(), 5, 'PLN')"));
+             return QStringLiteral("saved");
+         },
+         "23505: duplicate key value violates unique constraint \"tslnryzlecen_pkey\""},
+        {"an imported order number again with a tab at its end",
+         [&] {
+             return c->scalar(edi, {"{EDI-3}", "Ab/1\t"}).toString();
+         },
+         "KV056: Zamówienie o takim numerze już istnieje"},
         {"a save after the numbering was set to its top",
          [&] {
              ZamowieniaDb::ZmienAutonumer(db(), QStringLiteral("tblZamowienia"), 2147483646);

@@ -3,6 +3,10 @@
 // production-order items written into a stock document.
 #include "OrdersFixture.h"
 #include "U_ZamowieniaDb.h"
+#include "Waits.h"
+
+#include <memory>
+#include <vector>
 
 using namespace kalvero;
 using namespace kalvero::test;
@@ -186,6 +190,53 @@ TEST_F(OwnOrdersDb, GeneratorFillsTheOrderFromMinimumStocks) {
         << "an assortment group without items";
     EXPECT_EQ(ZamowieniaDb::GenerujZamowienieWlasne(db(), QStringLiteral("{ZW-G}"), 1, -1, 1, QDate(), -1), 1);
     EXPECT_EQ(linie(), (QStringList{QStringLiteral("A:6@5"), QStringLiteral("B:5@0")}));
+}
+
+// Buyers fill their own drafts up to the minimum stock at once (10 B, none in stock): the first holds its fill, the
+// others wait for it and then count its draft as coming, so B is ordered once between them.
+TEST_F(OwnOrdersDb, BuyersFillingOrdersAtOnceOrderTheMinimumOnce) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tblKartOp SET Zapas_Min = 0;
+        UPDATE tblKartOp SET Zapas_Min = 10 WHERE Indeks = 'B';
+    )"));
+    const ConnectParams p = params();
+    for (const int kupujacy : {2, 4}) {
+        SCOPED_TRACE(kupujacy);
+        auto zamowienie = [&](int i) {
+            const QString uid = QStringLiteral("{ZW-%1-%2}").arg(kupujacy).arg(i);
+            db().exec(QStringLiteral("INSERT INTO tblZamowieniaWlasne (UID, IDDostawcy, NrMagDostawy, SposobZaplaty, "
+                                     "TerminZaplaty) VALUES (?, 1, 1, 'przelew', current_date)"),
+                      {uid});
+            return uid;
+        };
+        auto a = login();
+        const QString pierwsze = zamowienie(0);
+        a->beginTransaction();
+        EXPECT_EQ(ZamowieniaDb::GenerujZamowienieWlasne(*a, pierwsze, 1, -1, 1, QDate(), -1), 1);
+        std::vector<std::unique_ptr<Workstation>> inni;
+        std::vector<int> dodane(kupujacy - 1, -1);
+        for (int i = 1; i < kupujacy; ++i) {
+            const QString uid = zamowienie(i);
+            int* ile = &dodane[i - 1];
+            inni.push_back(std::make_unique<Workstation>());
+            inni.back()->start(p, [uid, ile](DbConnection& c) {
+                *ile = ZamowieniaDb::GenerujZamowienieWlasne(c, uid, 1, -1, 1, QDate(), -1);
+            });
+        }
+        for (auto& w : inni)
+            EXPECT_TRUE(w->waitsForLock(p)) << "every other fill waits for the first";
+        a->commit();
+        for (auto& w : inni) {
+            w->join();
+            EXPECT_TRUE(w->sqlState.isEmpty()) << w->message.toStdString();
+        }
+        EXPECT_EQ(dodane, std::vector<int>(kupujacy - 1, 0));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(sum(IlZam))::text FROM tblZamowieniaWlasneSzcz "
+                                             "WHERE Indeks = 'B'"))
+                      .toString(),
+                  QStringLiteral("10"));
+        db().exec(QStringLiteral("DELETE FROM tblZamowieniaWlasneSzcz WHERE Indeks = 'B'"));
+    }
 }
 
 // The reseed covers own orders too: refused below the last number, accepted above it.

@@ -197,6 +197,81 @@ TEST_F(StockDocTest, EveryMemberPrintsItsPartiesAndColumns) {
     }
 }
 
+// Client 7 knows A under two codes of their own units: K-BOX4 (4 of ours a carton) and the newer K-3/2 (3 of ours
+// for 2 pairs). Each code keeps its own unit and name from the order line through the issue from the order and an
+// issue line added from it to the printed issue by the client's codes.
+TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
+    db().execScript(QStringLiteral(R"(
+        UPDATE tslKodyDok SET AutoNum = true;
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kart', 'karton', 3), ('par', 'para', 3);
+        INSERT INTO tslObceIndeksy (ID, IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
+                                    ObcyPrzelicznikJM, ObcyMianownikJM) VALUES
+            (101, 7, 1, 'A', 'K-BOX4', 'Karton 4', 'kart', 4, 1),
+            (102, 7, 1, 'A', 'K-3/2', 'Para', 'par', 3, 2);
+    )"));
+    const struct {
+        const char* kod;
+        const char* wydano;
+        const char* zamowione; // 12 of ours in the code's unit
+        const char* wydane;    // the issued quantity in the code's unit
+        const char* wydruk;
+        const char* obcy; // the other code's name, which the line must not print
+    } cases[] = {
+        {"K-BOX4", "8", "3", "2", "1 K-BOX4 Karton 4 kart 2,000 1 A szt 8", "Para"},
+        {"K-3/2", "6", "8", "4", "1 K-3/2 Para par 4,000 1 A szt 6", "Karton"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kod);
+        const QString kod = QString::fromLatin1(c.kod);
+        ++n;
+        // The order line: the client's quantity as the order window reads it for the code.
+        const QVariant zamowione =
+            db().scalar(QStringLiteral("SELECT trim_scale(IloscKlienta)::text FROM "
+                                       "sp_ListaIndeksyKlientaSzcz(1, 7, 1, 'A', 12, 0) WHERE IndeksKlienta = ?"),
+                        {kod});
+        EXPECT_EQ(zamowione.toString(), QString::fromLatin1(c.zamowione));
+        const QString zam = QStringLiteral("{ZAM-%1}").arg(n);
+        db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, "
+                                 "Waluta) VALUES (?, ?, 7, '2024-03-01', 14, 1, 'ZŁ')"),
+                  {zam, 40 + n});
+        const QString poz = db().scalar(QStringLiteral("INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, "
+                                                       "Indeks, IloscZamawiana, IloscKlienta, CenaZbytuNetto, "
+                                                       "CenaZbytuBrutto, IndeksKlienta) VALUES (?, '1', 1, 1, 'A', 12, "
+                                                       "?::numeric, 10, 12.30, ?) RETURNING UID"),
+                                        {zam, zamowione.toString(), kod})
+                                .toString();
+        // The issue from the order.
+        const QString wz = QStringLiteral("{WZ-%1}").arg(n);
+        const int nr =
+            db().scalar(QStringLiteral("SELECT sp_WydanieZZamowienia(?, ?, 201, '2024-03-05', "
+                                       "jsonb_build_array(jsonb_build_object('UID', ?::text, 'Ilosc', ?::text, "
+                                       "'Cena', '10', 'Pozycja', '1')))"),
+                        {zam, wz, poz, QString::fromLatin1(c.wydano)})
+                .toInt();
+        auto linia = [&](const QString& dok) {
+            return db()
+                .scalar(QStringLiteral("SELECT IndeksKlienta || ' ' || trim_scale(IloscKlienta) FROM tblDokTransSzcz "
+                                       "WHERE UID_MainTab = ?"),
+                        {dok})
+                .toString();
+        };
+        EXPECT_EQ(linia(wz), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
+        // An issue line added from the order's line into a document of the client.
+        const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7 WHERE UID = ?"), {dok});
+        db().exec(QStringLiteral("SELECT sp_DodajTowarZeZlecenia(?, 1, 'A', ?::numeric, 10, '', '1', ?)"),
+                  {dok, QString::fromLatin1(c.wydano), kod});
+        EXPECT_EQ(linia(dok), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
+        // The issue printed by the client's codes.
+        print(QStringLiteral("TR_DokSprzedazy_2"), params(201, nr));
+        const QString t = laidOut();
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.wydruk))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QString::fromUtf8(c.obcy))) << t.toStdString();
+    }
+}
+
 TEST_F(StockDocTest, NetQuantitiesAndAMultiPageInternalReceipt) {
     db().exec(QStringLiteral("UPDATE tslKodyDok SET DefDokFoot = 'IloscNetto' WHERE KodDok = 114"));
     const QString pw = doc(1, 114, QStringLiteral("2024-03-05"));

@@ -6,6 +6,9 @@
 #include "U_ProdukcjaDb.h"
 #include "Waits.h"
 
+#include <memory>
+#include <vector>
+
 using namespace kalvero;
 using namespace kalvero::test;
 
@@ -121,10 +124,10 @@ TEST_F(ProductionDb, MaterialsOfAnOrderAreIssuedByRecipeThroughTheStockEngine) {
     const DbRows reszta = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, -1, {}, true);
     EXPECT_EQ(txt(reszta[0].value(QStringLiteral("Rozchod"))), QStringLiteral("0.000"));
     EXPECT_EQ(txt(reszta[1].value(QStringLiteral("Rozchod"))), QStringLiteral("3.000"));
-    // More than the stock is refused by the engine, not written.
-    EXPECT_THROW(
-        ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("A"), QStringLiteral("5000"), n.nrZlecenia),
-        EDatabaseError);
+    // More than the stock, even meant above the order's need, is refused by the engine, not written.
+    EXPECT_THROW(ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("A"), QStringLiteral("5000"),
+                                                 n.nrZlecenia, true),
+                 EDatabaseError);
     EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QStringLiteral("980"));
 
     // The register's summary agrees with the documents: 22 issued; a production receipt of 10 P counts as received.
@@ -188,6 +191,173 @@ TEST_F(ProductionDb, MaterialsWrittenTogetherAreTheLinesWrittenOneByOne) {
                                      nr, report);
     EXPECT_EQ(reported, QStringList{QStringLiteral("1: Nie ma indeksu NIE-MA w kartotece 1.")});
     EXPECT_EQ(lines(QStringLiteral("{RW-3}")), lines(QStringLiteral("{RW-1}")));
+}
+
+// Users issue one production order's materials at once, each the whole-order proposal read before any of them
+// saved (20 A and 5 B for 10 P): the first holds the order while the others wait for it, and they, the need gone
+// meanwhile, are told so; between them the order's need is issued once. One product's materials may then be issued
+// again on purpose; typed above the need they are refused.
+TEST_F(ProductionDb, UsersIssuingOneOrdersMaterialsAtOnceIssueItsNeedOnce) {
+    for (const int uzytkownicy : {2, 4}) {
+        SCOPED_TRACE(uzytkownicy);
+        const QString nr = QStringLiteral("ZP/%1").arg(uzytkownicy);
+        const QString uid = zlecenie(nr, QStringLiteral("10"));
+        const QString przedA = stanIndeksu(1, QStringLiteral("A"));
+        const ConnectParams p = params();
+        // What each user's dialog does: a header of its own, the proposal, then the ticked lines.
+        auto wydaj = [uid, nr](DbConnection& c, const QString& rw) {
+            ProdukcjaDb::TNaglowekRozchodu n = rozchodZlecenia(rw, day(3, 2));
+            n.nrZlecenia = nr;
+            ProdukcjaDb::ZalozNaglowekRozchodu(c, n);
+            QList<ProdukcjaDb::TPozycjaRozchodu> linie;
+            for (const DbRow& r : ProdukcjaDb::PozycjeDlaZlecenia(c, uid, -1, {}, true))
+                linie.append({int(r.integer(QStringLiteral("WK"))), r.str(QStringLiteral("Indeks")),
+                              txt(r.value(QStringLiteral("Rozchod"))), txt(r.value(QStringLiteral("Rozchod")))});
+            return linie;
+        };
+        auto a = login();
+        const QList<ProdukcjaDb::TPozycjaRozchodu> linieA = wydaj(*a, QStringLiteral("{RW-A%1}").arg(nr));
+        ASSERT_EQ(linieA.size(), 2);
+        EXPECT_EQ(linieA[0].ilosc, QStringLiteral("20.000"));
+        // The first user's issue, as a plain call of the proposal, holds the order until it commits.
+        a->beginTransaction();
+        a->exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, jsonb_build_array("
+                               "jsonb_build_object('WK', 1, 'Indeks', 'A', 'Ilosc', ?::text), "
+                               "jsonb_build_object('WK', 1, 'Indeks', 'B', 'Ilosc', ?::text)), ?)"),
+                {QStringLiteral("{RW-A%1}").arg(nr), linieA[0].ilosc, linieA[1].ilosc, nr});
+        std::vector<std::unique_ptr<Workstation>> inni;
+        std::vector<QStringList> odmowy(uzytkownicy - 1);
+        for (int i = 0; i < uzytkownicy - 1; ++i) {
+            inni.push_back(std::make_unique<Workstation>());
+            const QString rw = QStringLiteral("{RW-%1-%2}").arg(i).arg(nr);
+            QStringList* o = &odmowy[i];
+            inni.back()->start(p, [wydaj, rw, nr, o](DbConnection& c) {
+                const QList<ProdukcjaDb::TPozycjaRozchodu> linie = wydaj(c, rw);
+                ProdukcjaDb::DodajTowaryZlecenia(c, rw, linie, nr, [o](int, const QString& blad) {
+                    if (!blad.isEmpty())
+                        *o << blad;
+                });
+            });
+        }
+        for (auto& w : inni)
+            EXPECT_TRUE(w->waitsForLock(p)) << "every other issue waits for the order";
+        a->commit();
+        for (int i = 0; i < uzytkownicy - 1; ++i) {
+            inni[i]->join();
+            EXPECT_TRUE(inni[i]->sqlState.isEmpty()) << inni[i]->message.toStdString();
+            ASSERT_EQ(odmowy[i].size(), 2) << odmowy[i].join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(odmowy[i][0], QStringLiteral("Materiał A wydał w międzyczasie inny użytkownik: do wydania "
+                                                   "pozostało 0, wydajesz 20."));
+        }
+        auto wydano = [&](const QString& indeks) {
+            return db()
+                .scalar(QStringLiteral("SELECT trim_scale(sum(IloscBrutto)) FROM tblDokTransSzcz "
+                                       "WHERE NrZlecenia = ? AND Indeks = ?"),
+                        {nr, indeks})
+                .toString();
+        };
+        EXPECT_EQ(wydano(QStringLiteral("A")), QStringLiteral("20"));
+        EXPECT_EQ(wydano(QStringLiteral("B")), QStringLiteral("5"));
+        EXPECT_EQ(stanIndeksu(1, QStringLiteral("A")), QString::number(przedA.toInt() - 20));
+
+        // Typed above what is left, the plain call is refused; one product's materials issued again are meant.
+        const QString rw = QStringLiteral("{RW-X%1}").arg(nr);
+        ProdukcjaDb::TNaglowekRozchodu n = rozchodZlecenia(rw, day(3, 2));
+        n.nrZlecenia = nr;
+        ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
+        EXPECT_EQ(refused(
+                      [&] {
+                          db().exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, "
+                                                   "'[{\"WK\":1,\"Indeks\":\"A\",\"Ilosc\":\"2\"}]', ?)"),
+                                    {rw, nr});
+                      },
+                      QStringLiteral("KV041")),
+                  QStringLiteral("Materiał A: wydajesz 2, a do wydania pozostało 0."));
+        ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("A"), QStringLiteral("2"), nr, true);
+        EXPECT_EQ(wydano(QStringLiteral("A")), QStringLiteral("22"));
+    }
+}
+
+// An order number is read as the user sees it: typed with a blank or a tab at its end it is the same order, kept
+// once and without them, and an issue line carrying it so counts against that order.
+TEST_F(ProductionDb, AnOrderNumberWithABlankAtItsEndIsTheSameOrder) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"), QStringLiteral("10"));
+    EXPECT_EQ(refused([&] { zlecenie(QStringLiteral("ZP/7 ")); }, QStringLiteral("23505")).isEmpty(), false);
+    EXPECT_EQ(refused([&] { zlecenie(QStringLiteral("zp/7\t")); }, QStringLiteral("23505")).isEmpty(), false);
+    zlecenie(QStringLiteral("ZP/8 \t"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE UID = '{ZL-ZP/8 \t}'")).toString(),
+              QStringLiteral("ZP/8"));
+    EXPECT_TRUE(ProdukcjaDb::NrZleceniaZajety(db(), QStringLiteral("ZP/8 ")));
+    // A line typed in the stock window under "zp/7 " is an issue of ZP/7.
+    const QString rw = doc(1, 213, day(3, 2).toString(Qt::ISODate));
+    const QString l = line(rw, QStringLiteral("A"), QStringLiteral("15"));
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = 'zp/7 ' WHERE UID = ?"), {l});
+    const DbRows reszta = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, -1, {}, true);
+    ASSERT_EQ(reszta.size(), 2);
+    EXPECT_EQ(txt(reszta[0].value(QStringLiteral("Rozchod"))), QStringLiteral("5.000"));
+    EXPECT_TRUE(refused(
+                    [&] {
+                        ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("A"), QStringLiteral("6"),
+                                                        QStringLiteral("ZP/7\t"));
+                    },
+                    QStringLiteral("KV041"))
+                    .contains(QStringLiteral("do wydania pozostało 5")));
+}
+
+// A recipe given per kilogram of product (50 kg of flour for 100 kg of bread, a loaf weighing 0.5 kg): the order's
+// materials, the proposal, the raw materials of a receipt, a customer order's materials list and the cost
+// calculation all need 0.25 kg a loaf, 6 kg for 24.
+TEST_F(ProductionDb, ARecipePerKilogramIsReadThroughTheProductsWeight) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3) ON CONFLICT DO NOTHING;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, JM_sp_przelicznik, JM_ilosc)
+            VALUES (1, 'CHLEB', 'Chleb', 1, 'Towary', 'szt', '23', 0.5, 1),
+                   (1, 'MAKA', 'Mąka', 1, 'Towary', 'kg', '23', 0, 1);
+        INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM)
+            VALUES ('{REC-CH}', 1, 'CHLEB', 1, 'Chleb na kg', '2020-01-01', 100, 1);
+        INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc)
+            VALUES ('{REC-CH}', 0, 1, 'MAKA', 50, 100);
+        INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+            VALUES ('{ZL-CH}', 1, 'ZP/CH', 'Chleb', current_date, 5, 'ZŁ');
+        INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc, UID_Receptura)
+            VALUES ('{ZL-CH}', 1, 'CHLEB', 3, 24, '{REC-CH}');
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+            VALUES ('{ZAM-CH}', 8, 5, current_date, 14, 1, 'ZŁ');
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto)
+            VALUES ('{ZAM-CH}', '1', 1, 1, 'CHLEB', 24, 3, 3.69);
+        INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, Nazwa, Jm, Gramatura, UID_tblReceptury, TypKalkulacji)
+            VALUES (20, '{K-20}', current_date, 1, 'CHLEB', 'Chleb', 'szt', 0.5, '{REC-CH}', 0),
+                   (21, '{K-21}', current_date, 1, 'CHLEB', 'Chleb', 'szt', 0.5, '{REC-CH}', 1);
+    )"));
+    receipt(1, day(1, 2).toString(Qt::ISODate), QStringLiteral("100"), QStringLiteral("2.00"), QStringLiteral("MAKA"));
+    for (const bool cale : {true, false}) {
+        const DbRows m =
+            ProdukcjaDb::PozycjeDlaZlecenia(db(), QStringLiteral("{ZL-CH}"), 1, QStringLiteral("CHLEB"), cale);
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_EQ(txt(m[0].value(QStringLiteral("Ilosc"))), QStringLiteral("6.000")) << cale;
+        EXPECT_EQ(txt(m[0].value(QStringLiteral("Rozchod"))), QStringLiteral("6.000")) << cale;
+    }
+    const DbRows lista = ProdukcjaDb::ListaPozDoZamZRec(db(), QStringLiteral("{ZAM-CH}"), 1);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(txt(lista[0].value(QStringLiteral("IloscJM"))), QStringLiteral("6.000"));
+    // The cost calculation per loaf and per kilogram of bread.
+    db().exec(QStringLiteral("SELECT sp_KalkC_przTKW(20, 0), sp_KalkC_przTKW(21, 0)"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT string_agg(Nr || ':' || trim_scale(Ilosc), ' ' ORDER BY Nr) "
+                                         "FROM tblKalkCszcz WHERE Nr IN (20, 21) AND Typ = 1"))
+                  .toString(),
+              QStringLiteral("20:0.25 21:0.5"));
+    // The proposal is issued whole; the receipt of the 24 loaves needs the same 6 kg.
+    ProdukcjaDb::TNaglowekRozchodu n = rozchodZlecenia(QStringLiteral("{RW-CH}"), day(3, 2));
+    n.nrZlecenia = QStringLiteral("ZP/CH");
+    ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
+    ProdukcjaDb::DodajTowarZlecenia(db(), n.uid, 1, QStringLiteral("MAKA"), QStringLiteral("6"), n.nrZlecenia);
+    EXPECT_EQ(stanIndeksu(1, QStringLiteral("MAKA")), QStringLiteral("94"));
+    const QString pw = doc(1, 114, day(3, 3).toString(Qt::ISODate));
+    line(pw, QStringLiteral("CHLEB"), QStringLiteral("24"), QStringLiteral("3"));
+    const DbRows surowce = ProdukcjaDb::SurowceDlaWyrobow(db(), 1, 114, day(3, 1), day(3, 10));
+    ASSERT_EQ(surowce.size(), 1);
+    EXPECT_EQ(txt(surowce[0].value(QStringLiteral("Ilosc"))), QStringLiteral("6.000"));
 }
 
 TEST_F(ProductionDb, RawMaterialsOfAProductionReceiptAreTakenByRecipe) {

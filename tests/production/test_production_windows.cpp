@@ -14,6 +14,7 @@
 #include "ProgramHarness.h"
 #include "U_Globals.h"
 #include "U_ProductionWindows.h"
+#include "U_ProdukcjaDb.h"
 #include "U_RegPrefs.h"
 #include "U_StockWindowHooks.h"
 #include "U_SysVars.h"
@@ -289,6 +290,55 @@ TEST_F(ProductionWindows, TheIssueDialogStartsCleanAndEnterSavesOnlyWhenSaveIsEn
               0);
     QTRY_VERIFY(!w->isVisible());
     delete w;
+}
+
+// Two users' dialogs offer an order's whole materials; the one who saves second is told that the other issued them
+// meanwhile and writes none. One product's materials issued again from the item's dialog are meant, and go in.
+TEST_F(ProductionWindows, TheIssueDialogSaysAnotherUserIssuedTheMaterialsMeanwhile) {
+    const QString uid = zlecenie(QStringLiteral("ZP/7"));
+    start();
+    auto wyslij = [&](bool caleZlecenie) {
+        auto* w = new TF_TworzDokumentRozch;
+        show(w);
+        w->UstawDlaZlecenia(uid, 1, QStringLiteral("P"), caleZlecenie);
+        EXPECT_EQ(w->ListView()->topLevelItemCount(), 2);
+        for (int i = 0; i < w->ListView()->topLevelItemCount(); ++i)
+            w->ListView()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        return w;
+    };
+    auto wydanoA = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT trim_scale(sum(IloscBrutto))::text FROM tblDokTransSzcz "
+                                   "WHERE NrZlecenia = 'ZP/7' AND Indeks = 'A'"))
+            .toString();
+    };
+    TF_TworzDokumentRozch* drugi = wyslij(true);
+    // Another user's issue of the whole order goes in first.
+    ProdukcjaDb::TNaglowekRozchodu n;
+    n.uid = QStringLiteral("{RW-INNY}");
+    n.nrMag = 1;
+    n.kodDok = 213;
+    n.data = day(3, 2);
+    n.idOdbiorcy = 5;
+    n.waluta = QStringLiteral("ZŁ");
+    n.nrZlecenia = QStringLiteral("ZP/7");
+    ProdukcjaDb::ZalozNaglowekRozchodu(db(), n);
+    ProdukcjaDb::DodajTowaryZlecenia(db(), n.uid, {{1, QStringLiteral("A"), QStringLiteral("20")}}, n.nrZlecenia, {});
+    harness->dialogs.clear();
+    QTest::keyClick(drugi->ListView(), Qt::Key_Return);
+    const QString d = harness->dialogs.join(u'|');
+    EXPECT_TRUE(d.contains(QStringLiteral("Problem z dodaniem indeksu: A, naciśnij aby kontynuować\nMateriał A wydał "
+                                          "w międzyczasie inny użytkownik: do wydania pozostało 0, wydajesz 20.")))
+        << d.toStdString();
+    EXPECT_EQ(wydanoA(), QStringLiteral("20"));
+    QTRY_VERIFY(!drugi->isVisible());
+    delete drugi;
+
+    TF_TworzDokumentRozch* wyrob = wyslij(false);
+    QTest::keyClick(wyrob->ListView(), Qt::Key_Return);
+    EXPECT_EQ(wydanoA(), QStringLiteral("40"));
+    QTRY_VERIFY(!wyrob->isVisible());
+    delete wyrob;
 }
 
 // A header the database refuses: the dialog says so with the database's own reason, writes nothing and closes.

@@ -59,7 +59,9 @@ QString NowyNrZlecenia(DbConnection& c, const QString& maska, int nrMag, const Q
 }
 
 bool NrZleceniaZajety(DbConnection& c, const QString& nr) {
-    return !c.exec(QStringLiteral("SELECT 1 FROM tslNryZlecen WHERE NrZlecenia = ?"), {nr}).isEmpty();
+    // Numbers are kept without trailing blanks and tabs, so "ZL/A1 " is the order "ZL/A1".
+    return !c.exec(QStringLiteral("SELECT 1 FROM tslNryZlecen WHERE NrZlecenia = rtrim(?, E' \\t')::citext"), {nr})
+                .isEmpty();
 }
 
 std::optional<QString> NazwaKlienta(DbConnection& c, int idOdbiorcy) {
@@ -221,25 +223,30 @@ namespace {
 
 // The lines go to the database as a list with the quantities as typed texts: one that is no quantity is refused
 // there, naming the line in the program's words, never by the driver's conversion of a number.
-void dodajLinie(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
-                const QString& nrZlecenia) {
+void dodajLinie(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie, const QString& nrZlecenia,
+                bool ponad) {
     QJsonArray a;
-    for (const TPozycjaRozchodu& l : linie)
-        a.append(QJsonObject{
-            {QStringLiteral("WK"), l.wk}, {QStringLiteral("Indeks"), l.indeks}, {QStringLiteral("Ilosc"), l.ilosc}});
-    c.exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, ?::jsonb, ?)"),
-           {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)), nrZlecenia});
+    for (const TPozycjaRozchodu& l : linie) {
+        QJsonObject o{
+            {QStringLiteral("WK"), l.wk}, {QStringLiteral("Indeks"), l.indeks}, {QStringLiteral("Ilosc"), l.ilosc}};
+        if (!l.rozchod.isEmpty())
+            o.insert(QStringLiteral("Rozchod"), l.rozchod);
+        a.append(o);
+    }
+    c.exec(QStringLiteral("SELECT count(*) FROM sp_DodajTowaryZlecenia(?, ?::jsonb, ?, ?)"),
+           {dokUID, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)), nrZlecenia, ponad});
 }
 
 } // namespace
 
 void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
-                        const QString& nrZlecenia) {
-    dodajLinie(c, dokUID, {{wk, indeks, ilosc}}, nrZlecenia);
+                        const QString& nrZlecenia, bool ponad) {
+    dodajLinie(c, dokUID, {TPozycjaRozchodu(wk, indeks, ilosc)}, nrZlecenia, ponad);
 }
 
 void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
-                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii) {
+                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii,
+                         bool ponad) {
     QStringList bledy;
     for (int i = 0; i < linie.size(); ++i)
         bledy << QString();
@@ -247,7 +254,7 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
     try {
         // All lines in one insert, booked together at the commit as one save of the document.
         DbTransaction tx(c);
-        dodajLinie(c, dokUID, linie, nrZlecenia);
+        dodajLinie(c, dokUID, linie, nrZlecenia, ponad);
         tx.commit();
     } catch (const EDatabaseError&) {
         // Not shown: the line-by-line attempt below names each refused line.
@@ -262,7 +269,7 @@ void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPo
         for (int i = 0; i < linie.size(); ++i) {
             c.exec(QStringLiteral("SAVEPOINT pozycja"));
             try {
-                DodajTowarZlecenia(c, dokUID, linie[i].wk, linie[i].indeks, linie[i].ilosc, nrZlecenia);
+                dodajLinie(c, dokUID, {linie[i]}, nrZlecenia, ponad);
                 c.exec(QStringLiteral("RELEASE SAVEPOINT pozycja"));
             } catch (const EDatabaseError& e) {
                 c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT pozycja"));

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kalvero {
 
@@ -83,17 +84,25 @@ struct TNaglowekRozchodu {
     std::optional<int> idOdbWew;
 };
 int ZalozNaglowekRozchodu(DbConnection& c, const TNaglowekRozchodu& n);
-void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
-                        const QString& nrZlecenia);
-// Adds many lines in one transaction, each booked by the engine as it is written and kept apart by a savepoint, so a
-// refused line (not enough stock, say) leaves the others; `poLinii` gets each line's index and its refusal (empty
-// when written).
+// A material to issue: `ilosc` as typed; `rozchod`, when known, what the user was offered to issue of it (so that
+// a refusal can say another user issued it meanwhile).
 struct TPozycjaRozchodu {
+    TPozycjaRozchodu() = default;
+    TPozycjaRozchodu(int wk_, QString indeks_, QString ilosc_, QString rozchod_ = {})
+        : wk(wk_), indeks(std::move(indeks_)), ilosc(std::move(ilosc_)), rozchod(std::move(rozchod_)) {}
     int wk = 0;
-    QString indeks, ilosc;
+    QString indeks, ilosc, rozchod;
 };
+// An issue against a production order is held by the database to what the order still needs of each material;
+// `ponad` says more is meant (one product's materials issued again).
+void DodajTowarZlecenia(DbConnection& c, const QString& dokUID, int wk, const QString& indeks, const QString& ilosc,
+                        const QString& nrZlecenia, bool ponad = false);
+// Adds many lines in one transaction, each booked by the engine as it is written and kept apart by a savepoint, so a
+// refused line (not enough stock, or already issued by another user) leaves the others; `poLinii` gets each line's
+// index and its refusal (empty when written).
 void DodajTowaryZlecenia(DbConnection& c, const QString& dokUID, const QList<TPozycjaRozchodu>& linie,
-                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii);
+                         const QString& nrZlecenia, const std::function<void(int, const QString&)>& poLinii,
+                         bool ponad = false);
 
 // --- customer orders to production orders ---
 void AutoCreateDokZlec(DbConnection& c, int nrMag, const QString& zamUID, const QString& zlecUID, const QString& nr,

@@ -241,6 +241,7 @@ void TF_TworzDokumentRozch::UstawDlaZlecenia(const QString& zlecenieUID, int wk,
                                              bool caleZlecenie) {
     wyczysc();
     m_trybSurowcow = false;
+    m_jedenWyrob = !caleZlecenie;
     m_panHeaderDok->show();
     m_panHeaderMag->hide();
     m_panDaty->show();
@@ -417,19 +418,25 @@ void TF_TworzDokumentRozch::Zapisz() {
         it->setText(kWybierz, QStringLiteral("..."));
         wiersze << it;
         linie.append({it->text(kWK).toInt(), it->text(kIndeks),
-                      tekstNaLiczbe(it->text(kRozchod)).value_or(Currency()).toFixed(3)});
+                      tekstNaLiczbe(it->text(kRozchod)).value_or(Currency()).toFixed(3),
+                      tekstNaLiczbe(it->text(kLimit)).value_or(Currency()).toFixed(3)});
     }
     QApplication::processEvents();
     // The lines are written together; a line the database refuses is reported and the others are kept.
-    ProdukcjaDb::DodajTowaryZlecenia(MainConnection(), m_dokUID, linie, m_nrZlecenia, [&](int i, const QString& blad) {
-        if (blad.isEmpty()) {
-            wiersze[i]->setText(kWybierz, QStringLiteral("Ok"));
-            return;
-        }
-        wiersze[i]->setText(kWybierz, QStringLiteral("Błąd"));
-        ShowWarning(QStringLiteral("Problem z dodaniem indeksu: %1, naciśnij aby kontynuować").arg(linie[i].indeks) +
-                    QStringLiteral("\n") + blad);
-    });
+    const bool ponad = m_jedenWyrob && !m_trybSurowcow;
+    ProdukcjaDb::DodajTowaryZlecenia(
+        MainConnection(), m_dokUID, linie, m_nrZlecenia,
+        [&](int i, const QString& blad) {
+            if (blad.isEmpty()) {
+                wiersze[i]->setText(kWybierz, QStringLiteral("Ok"));
+                return;
+            }
+            wiersze[i]->setText(kWybierz, QStringLiteral("Błąd"));
+            ShowWarning(
+                QStringLiteral("Problem z dodaniem indeksu: %1, naciśnij aby kontynuować").arg(linie[i].indeks) +
+                QStringLiteral("\n") + blad);
+        },
+        ponad);
     m_panButtons->setEnabled(true);
     m_list->setEnabled(true);
     if (m_nrDokumentu > 0)

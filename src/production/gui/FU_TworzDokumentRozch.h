@@ -70,6 +70,9 @@ private:
     int m_rodzaj = 2;
     bool m_tylkoAutoNum = true;
     bool m_trybSurowcow = false;
+    // One product's materials: offered whatever the order has had issued, so issuing them is meant even above the
+    // order's need.
+    bool m_jedenWyrob = false;
     report::TReportTable m_wiersze;
 
     QWidget* m_panHeaderDok;
