@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlField>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -318,4 +319,56 @@ TEST(Common, FieldClasses) {
     EXPECT_TRUE(IsDateTimeField(QMetaType(QMetaType::QDate)));
     EXPECT_TRUE(IsBooleanField(QMetaType(QMetaType::Bool)));
     EXPECT_FALSE(IsBooleanField(QMetaType(QMetaType::Int)));
+}
+
+// A file renamed never takes the place of a file, folder or link already under the new name; a rename that cannot be
+// done says why in Polish (before, the system's English reached the user).
+TEST(Common, RenameFileNoReplaceKeepsWhatIsThereAndSaysWhyInPolish) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    auto read = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(brak)");
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nigdzie")), dir.filePath(QStringLiteral("link"))));
+    struct Case {
+        QString to;
+        bool taken;
+        QString why;
+    };
+    const Case cases[] = {
+        {QStringLiteral("stary.txt"), true, QStringLiteral("plik o tej nazwie już istnieje")},
+        {QStringLiteral("folder"), true, QStringLiteral("plik o tej nazwie już istnieje")},
+        {QStringLiteral("link"), true, QStringLiteral("plik o tej nazwie już istnieje")},
+        {QString(300, QLatin1Char('k')), false, QStringLiteral("nazwa pliku jest za długa")},
+        {QStringLiteral("brak/plik.txt"), false, QStringLiteral("plik lub folder nie istnieje")},
+    };
+    write(QStringLiteral("stary.txt"), "stary");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.left(20).toStdString());
+        write(QStringLiteral("plik.txt"), "nowy");
+        QString why;
+        bool taken = !c.taken;
+        EXPECT_FALSE(RenameFileNoReplace(dir.filePath(QStringLiteral("plik.txt")), dir.filePath(c.to), &why, &taken));
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(why.toStdString(), c.why.toStdString());
+        EXPECT_EQ(read(QStringLiteral("plik.txt")), QByteArray("nowy"));
+    }
+    EXPECT_EQ(read(QStringLiteral("stary.txt")), QByteArray("stary"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link"))).isSymLink());
+
+    QString why;
+    EXPECT_FALSE(
+        RenameFileNoReplace(dir.filePath(QStringLiteral("nie_ma.txt")), dir.filePath(QStringLiteral("x")), &why));
+    EXPECT_EQ(why.toStdString(), "plik lub folder nie istnieje");
+    ASSERT_TRUE(
+        RenameFileNoReplace(dir.filePath(QStringLiteral("plik.txt")), dir.filePath(QStringLiteral("nowy.txt"))));
+    EXPECT_EQ(read(QStringLiteral("nowy.txt")), QByteArray("nowy"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plik.txt"))));
 }

@@ -14,6 +14,8 @@ protected:
     void TearDown() override;
     DbConnection& second();
     QString secondDoc() const { return m_secondDoc; }
+    // How another workstation reaches the second database (made by second()).
+    ConnectParams secondParams() const { return TestServer::adminParams(m_secondName); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;

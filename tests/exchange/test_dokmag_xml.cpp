@@ -2,6 +2,7 @@
 // to make the import write what it must not.
 #include "ExchangeFixture.h"
 #include "U_DokMagXml.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -201,6 +202,75 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
         cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {secondDoc()}).toInt(),
         3);
 }
+
+// Several users read one file that brings cards, dictionary rows and assortments new to the database, each into a
+// document of their own, at the same moment: all reach the first insert while a third user holds the tables, and
+// when it lets go every import goes through, every document gets the file's lines and each new row is made once
+// (before, all but one failed with a duplicate key, and the assortments were made once per user).
+class DokMagXmlAtOnce : public DokMagXml, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DokMagXmlAtOnce, EachNewRowIsMadeOnceAndEveryDocumentGetsItsLines) {
+    const int users = GetParam();
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    DbConnection& cel = second();
+    QStringList docs;
+    for (int i = 0; i < users; ++i) {
+        docs << QStringLiteral("{CEL%1}").arg(i);
+        cel.exec(QStringLiteral("INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, "
+                                "IDOdbiorcy, Waluta) VALUES (?, 1, 101, 0, '2024-03-06', 1, 'ZŁ')"),
+                 {docs.last()});
+    }
+    const ConnectParams p = secondParams();
+    std::vector<TDokMagXmlWynik> wyniki(users);
+    std::vector<QString> bledy(users);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    // Declared last so that a failed wait lets the users go before they are joined.
+    DbConnection trzeci;
+    trzeci.open(p);
+    trzeci.beginTransaction();
+    trzeci.exec(QStringLiteral("LOCK TABLE tslKartMag, tslJednostkaMiary, tslVAT, tslKraje, tslAsortyment, tblKartOp "
+                               "IN SHARE MODE"));
+    for (int i = 0; i < users; ++i) {
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i](DbConnection& c) {
+            try {
+                TZorv_ImportDokMagFromXml imp(c, docs[i]);
+                if (imp.LoadFromFile(path) == 1)
+                    wyniki[i] = imp.Run();
+            } catch (const std::exception& e) {
+                bledy[i] = QString::fromUtf8(e.what());
+            }
+        });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits at the first insert";
+    }
+    trzeci.commit();
+    int dodaneKarty = 0;
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        EXPECT_EQ(bledy[i].toStdString(), "") << "user " << i;
+        EXPECT_EQ(wyniki[i].linie, 1) << "user " << i;
+        dodaneKarty += wyniki[i].dodane.value(QStringLiteral("tblKartOp"));
+    }
+    EXPECT_EQ(dodaneKarty, 1) << "the one card of the file's line";
+    for (const char* sql :
+         {"SELECT WK || ' ' || Nazwa AS s FROM tslKartMag ORDER BY WK",
+          "SELECT JM AS s FROM tslJednostkaMiary ORDER BY JM", "SELECT VAT AS s FROM tslVAT ORDER BY VAT",
+          "SELECT WK || ' ' || Indeks AS s FROM tblKartOp WHERE Indeks = 'A'"}) {
+        EXPECT_EQ(Rows(cel, QString::fromUtf8(sql)), Rows(db(), QString::fromUtf8(sql))) << sql;
+    }
+    EXPECT_EQ(Rows(cel, QStringLiteral("SELECT AsortNamePath || Nazwa AS s FROM tslAsortyment ORDER BY 1")),
+              std::string("Towary|Towary\\Napoje"));
+    EXPECT_EQ(
+        cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab LIKE '{CEL_%}'")).toInt(),
+        users);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, DokMagXmlAtOnce, ::testing::Values(2, 4));
 
 } // namespace
 } // namespace kalvero::test

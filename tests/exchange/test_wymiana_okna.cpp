@@ -284,8 +284,8 @@ TEST_F(WymianaOkna, ADamagedCollectorLineIsListedAndTheFileNeverBookedTwice) {
 
 // A booked collector file takes the name ".zaimportowany"; an older file of that name stays as it was, the new one
 // taking the next free name. A file that cannot be renamed (here its name would grow too long for the file system,
-// a failure the test causes even run as root) is told to the user with the lines it booked, since read again it
-// would book them twice.
+// a failure the test causes even run as root) is told to the user, with the reason in Polish and the lines it booked,
+// since read again it would book them twice.
 TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldWithItsBookedLines) {
     receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
     db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
@@ -323,6 +323,9 @@ TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldWithItsBookedLines) {
     EXPECT_TRUE(QFile::exists(dlugi));
     ASSERT_EQ(harness->dialogs.size(), 1);
     EXPECT_TRUE(harness->dialogs[0].startsWith(QStringLiteral("Nie można zmienić nazwy pliku ") + dlugi))
+        << harness->dialogs[0].toStdString();
+    // The reason in the program's words, not the system's English.
+    EXPECT_TRUE(harness->dialogs[0].contains(QStringLiteral(".zaimportowany (nazwa pliku jest za długa).\n")))
         << harness->dialogs[0].toStdString();
     EXPECT_TRUE(harness->dialogs[0].endsWith(
         QStringLiteral("Zaksięgowane pozycje (1):\nlinia 1: Towar A 5900000000017, ilość 2")))

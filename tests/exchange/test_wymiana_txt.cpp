@@ -76,16 +76,42 @@ TEST(TekstIndeksow, ALoneCrEndsALine) {
     EXPECT_EQ(l[1].pola[7], QStringLiteral("2"));
 }
 
-// Every reader of an outside text file, given a file that a text editor saved with a UTF-8 byte-order mark: in the
-// code page its layout names, the mark is skipped and the first record reads whole, Polish letters and all (before,
-// the mark became three letters of the first field, and the first record was lost); written in UTF-8, with the mark
-// or without, it is refused with the message telling the user so, never read with wrong letters.
-TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+// Each reader of an outside text file with a line of its layout whose first field is `first`, and that field as the
+// reader gives it; the reader's refusal of a UTF-8 file is EPlikUtf8, with the message telling the user so.
+struct Reader {
+    const char* name;
+    QString line; // "%1" stands for the first field
+    std::function<QString(const QByteArray&)> first;
+};
+
+class Readers {
+public:
+    Readers() {
+        EXPECT_TRUE(m_dir.isValid());
+        m_list = {
+            {"pozycje z pliku tekstowego", QStringLiteral("%1;Towary;1;IND;;Nazwa;szt;1;2;;23;;;;;;;;;;;;"),
+             [](const QByteArray& b) { return CzytajPlikIndeksow(b, QLatin1Char(';'), false).value(0).pola.value(0); }},
+            {"plik kolektora", QStringLiteral("%1,5900000000017,2,5.00"),
+             [](const QByteArray& b) { return CzytajPlikKolektora(b).linie.value(0).nazwa; }},
+            {"należności z FK", QStringLiteral("%1;P;K;N;F;20240301;7;20240302;12,50;W;D;P;T;W;N;"),
+             [this](const QByteArray& b) { return ParseNalezFK(plik(b, ReadFkFile).value(0)).nip; }},
+            {"wpłaty z FK", QStringLiteral("%1;WB/1;20240301;;x;FV/1;10;0;;0;;"),
+             [this](const QByteArray& b) { return FkField(plik(b, ReadFkFile).value(0), 1); }},
+            {"plik tekstowy programu", QStringLiteral("%1;tekst"),
+             [this](const QByteArray& b) { return plik(b, ReadAnsiLines).value(0).section(QLatin1Char(';'), 0, 0); }},
+        };
+    }
+    const QList<Reader>& list() const { return m_list; }
+    // Two lines of the reader's layout with `first` in front.
+    static QString text(const Reader& r, const QString& first) {
+        const QString line = r.line.arg(first);
+        return line + QStringLiteral("\r\n") + line + QStringLiteral("\r\n");
+    }
+
+private:
     // Reads a file through the program's own file reading; throws EPlikUtf8 as its refusal.
-    auto plik = [&dir](const QByteArray& bytes, bool (*read)(const QString&, QStringList&, QString*)) {
-        const QString path = dir.filePath(QStringLiteral("plik.txt"));
+    QStringList plik(const QByteArray& bytes, bool (*read)(const QString&, QStringList&, QString*)) {
+        const QString path = m_dir.filePath(QStringLiteral("plik.txt"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -97,36 +123,73 @@ TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
             throw EPlikUtf8();
         }
         return lines;
-    };
-    // Each reader with a line of its layout whose first field is "Żółw", and that field as the reader gives it.
-    struct Reader {
-        const char* name;
-        QString line;
-        std::function<QString(const QByteArray&)> first;
-    };
-    const Reader readers[] = {
-        {"pozycje z pliku tekstowego", QStringLiteral("Żółw;Towary;1;IND;;Nazwa;szt;1;2;;23;;;;;;;;;;;;"),
-         [](const QByteArray& b) { return CzytajPlikIndeksow(b, QLatin1Char(';'), false).value(0).pola.value(0); }},
-        {"plik kolektora", QStringLiteral("Żółw,5900000000017,2,5.00"),
-         [](const QByteArray& b) { return CzytajPlikKolektora(b).linie.value(0).nazwa; }},
-        {"należności z FK", QStringLiteral("Żółw;P;K;N;F;20240301;7;20240302;12,50;W;D;P;T;W;N;"),
-         [&](const QByteArray& b) { return ParseNalezFK(plik(b, ReadFkFile).value(0)).nip; }},
-        {"wpłaty z FK", QStringLiteral("Żółw;WB/1;20240301;;x;FV/1;10;0;;0;;"),
-         [&](const QByteArray& b) { return FkField(plik(b, ReadFkFile).value(0), 1); }},
-        {"plik tekstowy programu", QStringLiteral("Żółw;tekst"),
-         [&](const QByteArray& b) { return plik(b, ReadAnsiLines).value(0).section(QLatin1Char(';'), 0, 0); }},
-    };
+    }
+    QTemporaryDir m_dir;
+    QList<Reader> m_list;
+};
+
+// Every reader of an outside text file, given a file that a text editor saved with a UTF-8 byte-order mark: in the
+// code page its layout names, the mark is skipped and the first record reads whole, Polish letters and all (before,
+// the mark became three letters of the first field, and the first record was lost); written in UTF-8, with the mark
+// or without, it is refused with the message telling the user so, never read with wrong letters.
+TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
+    const Readers readers;
     const QByteArray bom("\xEF\xBB\xBF");
-    for (const Reader& r : readers) {
+    for (const Reader& r : readers.list()) {
         SCOPED_TRACE(r.name);
-        const QString text = r.line + QStringLiteral("\r\n") + r.line + QStringLiteral("\r\n");
+        const QString text = Readers::text(r, QStringLiteral("Żółw"));
         EXPECT_EQ(r.first(EncodeAnsi(text)), QStringLiteral("Żółw"));
         EXPECT_EQ(r.first(bom + EncodeAnsi(text)), QStringLiteral("Żółw"));
         EXPECT_THROW(r.first(bom + text.toUtf8()), EPlikUtf8);
         EXPECT_THROW(r.first(text.toUtf8()), EPlikUtf8);
         // In ASCII alone UTF-8 and the code page agree: only the mark is skipped.
-        EXPECT_EQ(r.first(bom + QString(text).replace(QStringLiteral("Żółw"), QStringLiteral("Zolw")).toUtf8()),
-                  QStringLiteral("Zolw"));
+        EXPECT_EQ(r.first(bom + Readers::text(r, QStringLiteral("Zolw")).toUtf8()), QStringLiteral("Zolw"));
+    }
+}
+
+// Polish text in code page 1250 whose only letters beyond ASCII are pairs that also form UTF-8 sequences (Ó before
+// Ł, Ż or Ś; Ć, Ę or Ń before ą, ł, ś or ż; ć or ę before two such letters, ń or ó before three) is the code page's
+// text, read as such by every reader: read as UTF-8 it would be Cyrillic, Latin Extended-B, CJK or beyond (before,
+// "SPÓŁKA" was refused as UTF-8 and the user told to save as Windows-1250 a file that was Windows-1250). A file that
+// is UTF-8 (Polish letters, with the mark or without, with a character the code page lacks beside them, or only
+// characters the code page has) is refused, telling the user so.
+TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
+    const QString codePage[] = {
+        QStringLiteral("SPÓŁKA"),
+        QStringLiteral("STÓŁ"),
+        QStringLiteral("PÓŁKA"),
+        QStringLiteral("DÓŁ"),
+        QStringLiteral("WÓŻ ÓŚ"),
+        QStringLiteral("Ćą Ćł Ćś Ćż"),
+        QStringLiteral("Ęą Ęł Ęś Ęż"),
+        QStringLiteral("Ńą Ńł Ńś Ńż"),
+        QStringLiteral("ćłą ęśż"),
+        QStringLiteral("ółśż ńąłś"),
+        QStringLiteral("SPÓŁKA Z O.O. PÓŁKA"),
+    };
+    const QString utf8[] = {
+        QStringLiteral("SPÓŁKA"),
+        QStringLiteral("Żółw"),
+        QStringLiteral("Żółw \u2713 \U0001F600"),
+        QStringLiteral("„Cytat” – 5 € §2"),
+    };
+    const QByteArray bom("\xEF\xBB\xBF");
+    const Readers readers;
+    for (const Reader& r : readers.list()) {
+        SCOPED_TRACE(r.name);
+        for (const QString& t : codePage) {
+            SCOPED_TRACE(t.toStdString());
+            const QByteArray bytes = EncodeAnsi(Readers::text(r, t));
+            ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
+            EXPECT_EQ(r.first(bytes), t);
+        }
+        for (const QString& t : utf8) {
+            SCOPED_TRACE(t.toStdString());
+            EXPECT_THROW(r.first(Readers::text(r, t).toUtf8()), EPlikUtf8);
+            EXPECT_THROW(r.first(bom + Readers::text(r, t).toUtf8()), EPlikUtf8);
+        }
+        // Code-page text behind the mark a UTF-8 editor writes is no code-page file.
+        EXPECT_THROW(r.first(bom + EncodeAnsi(Readers::text(r, codePage[0]))), EPlikUtf8);
     }
 }
 
@@ -187,6 +250,76 @@ TEST_F(TekstIndeksowDb, GoodLinesStoredBadOnesInTheProtocol) {
              {dok}),
         "A 1 4 4.92 0 0 23 -|NOWY1 2 10 12.3 10 12.3 23 P1|NOWY3 1 5 5.35 0 0 7 -");
 }
+
+// A price-list price whose net is written exactly "0.00" (or "0,00", which reads the same) is no price: the item gets
+// no price-list row (before, a row of 0,00 / 0,00). Any other text is a price, a zero written otherwise too, and so is
+// a gross 0, whose net comes out "0".
+TEST_F(TekstIndeksowDb, ANetPriceOfZeroPointZeroZeroWritesNoPriceListRow) {
+    db().exec(QStringLiteral("INSERT INTO tslSegmenty (SymbolRynku, Nazwa) VALUES ('01', 'Hurt')"));
+    auto wczytaj = [&](const QString& tekst, bool brutto) {
+        TZorv_ImportDokMagFromTXT imp(db(), QString());
+        imp.SymbolRynku = QStringLiteral("01");
+        imp.AsortymentNazwa = QStringLiteral("Towary");
+        imp.Run(EncodeAnsi(tekst), false, brutto, false, false);
+        EXPECT_EQ(imp.Protokol, QStringList());
+    };
+    wczytaj(QStringLiteral("1;Towary;1;Z1;;Z1;szt;;;;23;;0.00\r\n"
+                           "1;Towary;1;Z2;;Z2;szt;;;;23;; 0,00 \r\n"
+                           "1;Towary;1;Z3;;Z3;szt;;;;23;;0\r\n"
+                           "1;Towary;1;Z4;;Z4;szt;;;;23;;0.000\r\n"
+                           "1;Towary;1;Z5;;Z5;szt;;;;23;;12.30\r\n"
+                           "1;Towary;1;A;;Towar A;szt;;;;23;;0.00\r\n"),
+            false);
+    wczytaj(QStringLiteral("1;Towary;1;Z6;;Z6;szt;;;;23;;0.00\r\n"), true);
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT Indeks || ' ' || trim_scale(CenaZbytuNetto) || ' ' || "
+                                        "trim_scale(CenaZbytuBrutto) AS s FROM tblCennik WHERE SymbolRynku = '01' "
+                                        "ORDER BY Indeks")),
+              "Z3 0 0|Z4 0 0|Z5 12.3 15.13|Z6 0 0");
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT string_agg(Indeks, ' ' ORDER BY Indeks) AS s FROM tblKartOp "
+                                        "WHERE Indeks LIKE 'Z_'")),
+              "Z1 Z2 Z3 Z4 Z5 Z6");
+}
+
+// Several users read a file into the catalogue with a market segment at the same moment, for an item that has no
+// price-list row yet: all find none while a third user holds the price list, and when it lets go the item has one
+// row (before, one per user).
+class TekstIndeksowAtOnce : public TekstIndeksowDb, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TekstIndeksowAtOnce, TheItemGetsOnePriceListRow) {
+    const int users = GetParam();
+    db().exec(QStringLiteral("INSERT INTO tslSegmenty (SymbolRynku, Nazwa) VALUES ('01', 'Hurt')"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblCennik WHERE Indeks = 'A'")).toInt(), 0);
+    const QByteArray plik = EncodeAnsi(QStringLiteral("1;Towary;1;A;;Towar A;szt;;;;23;;12.30\r\n"));
+    const ConnectParams p = params();
+    std::vector<QStringList> protokoly(users);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    // Declared last so that a failed wait lets the users go before they are joined.
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(QStringLiteral("LOCK TABLE tblCennik IN SHARE MODE"));
+    for (int i = 0; i < users; ++i) {
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i](DbConnection& c) {
+            TZorv_ImportDokMagFromTXT imp(c, QString());
+            imp.SymbolRynku = QStringLiteral("01");
+            imp.AsortymentNazwa = QStringLiteral("Towary");
+            imp.Run(plik, false, false, false, false);
+            protokoly[i] = imp.Protokol;
+        });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits at the price list";
+    }
+    trzeci->commit();
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message, QString()) << "user " << i;
+        EXPECT_EQ(protokoly[i], QStringList()) << "user " << i;
+    }
+    EXPECT_EQ(Rows(db(), QStringLiteral("SELECT Indeks || ' ' || SymbolRynku || ' ' || trim_scale(CenaZbytuNetto) AS s "
+                                        "FROM tblCennik WHERE Indeks = 'A'")),
+              "A 01 12.3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, TekstIndeksowAtOnce, ::testing::Values(2, 4));
 
 TEST_F(TekstIndeksowDb, OnlyCardsWhenAskedAndNothingForAnEmptyFile) {
     TZorv_ImportDokMagFromTXT imp(db(), QString());

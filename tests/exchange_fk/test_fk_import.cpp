@@ -3,6 +3,7 @@
 #include "FkFixture.h"
 #include "U_FkImport.h"
 #include "U_SysExceptions.h"
+#include "Waits.h"
 
 #include <QFile>
 
@@ -48,6 +49,44 @@ TEST_F(FkImportTest, ReceivablesReplaceTheTable) {
     EXPECT_EQ(rows(), "2222222222|P5|201-5|L1|FV/1|2026-03-10|14|2026-03-24|12.50|Wn|D1|[ p 1 ]|FV|A|N\n"
                       "2222222222||||FV/3|~|0|~|-7.50|Ma||[]|||");
 }
+
+// Several users read the receivables file at the same moment: all reach the table while a third user holds it, and
+// when it lets go the table holds the file once, whoever stored it last (before, every user's rows stayed: a 12,50
+// receivable counted once per user).
+class FkImportAtOnce : public FkImportTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FkImportAtOnce, TheFileIsStoredOnce) {
+    const int users = GetParam();
+    const QStringList lines{QStringLiteral("2222222222;P5;201-5;L1;FV/1;20260310;14;20260324;12,50;Wn;D1;1;FV;A;N;"),
+                            QStringLiteral("2222222222;P5;201-5;L2;FV/2;20260311;14;20260325;7,50;Wn;D2;1;FV;A;N;"),
+                            QStringLiteral("9999999999;P9;201-9;L3;FV/3;20260310;14;20260324;1;Wn;D3;1;FV;A;N;")};
+    const ConnectParams p = params();
+    std::vector<int> stored(users, -1);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    // Declared last so that a failed wait lets the users go before they are joined.
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(QStringLiteral("LOCK TABLE tblNaleznosciFK IN SHARE MODE"));
+    for (int i = 0; i < users; ++i) {
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i](DbConnection& c) { stored[i] = ImportNaleznosciFK(c, lines, {}); });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits at the table";
+    }
+    trzeci->commit();
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        EXPECT_EQ(stored[i], 2) << "user " << i;
+    }
+    EXPECT_EQ(rows(), "2222222222|P5|201-5|L1|FV/1|2026-03-10|14|2026-03-24|12.50|Wn|D1|[1]|FV|A|N\n"
+                      "2222222222|P5|201-5|L2|FV/2|2026-03-11|14|2026-03-25|7.50|Wn|D2|[1]|FV|A|N");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Kwota)::numeric(19,2)::text FROM tblNaleznosciFK"))
+                  .toString()
+                  .toStdString(),
+              "20.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, FkImportAtOnce, ::testing::Values(2, 4));
 
 // An empty line, or one without a tax number, matches no client, not even one without a tax number: the good lines
 // are imported. A blank line of the payment file is no payment. A file with lone CR line ends gives every record.

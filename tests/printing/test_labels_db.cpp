@@ -131,6 +131,12 @@ TEST_F(LabelsDbTest, ATemplateWithAByteOrderMarkPrintsAsWithout) {
     EXPECT_TRUE(jobs.isEmpty());
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().contains(QString::fromUtf8(EPlikUtf8().what()))) << messages.last().toStdString();
+    // A template in the code page whose only Polish letters also form UTF-8 ("SPÓŁKA": D3 A3) is the code page's.
+    jobs.clear();
+    writeTemplate(QStringLiteral("etykieta.zpl"), EncodeAnsi(QStringLiteral("^XA^FDSPÓŁKA <Nazwa>^FS^XZ")));
+    ASSERT_TRUE(w.Drukuj());
+    ASSERT_FALSE(jobs.isEmpty());
+    EXPECT_EQ(jobs[0], QByteArray("^XA^FDSP\xd3\xa3KA M\xb9ka \xbfytnia^FS^XZ"));
 }
 
 TEST_F(LabelsDbTest, TwoUsersPrintingAtOnceGetDistinctNumbers) {

@@ -109,6 +109,36 @@ TEST(TextReport, ATemplateWithAByteOrderMarkPrintsAsWithout) {
     }
 }
 
+// A template in the code page whose only Polish letters form UTF-8 sequences ("SPÓŁKA", "PÓŁKA": D3 A3) is the code
+// page's text and prints as written (before, it was refused as UTF-8); the same template saved in UTF-8 is refused.
+TEST(TextReport, ACodePageTemplateWhoseLettersAlsoFormUtf8Prints) {
+    QTemporaryDir dir;
+    auto wydruk = [&](const QByteArray& bytes, QString* why) {
+        const QString file = dir.filePath(QStringLiteral("Wzor.prt"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Sample s(rows());
+        if (!s.l.loadTemplate(file, why))
+            return QByteArray("odmowa");
+        return RenderText(s.l).bytes;
+    };
+    for (const QString& line : {QStringLiteral("SPÓŁKA {Nazwa}"), QStringLiteral("PÓŁKA, STÓŁ, WÓŻ: {Nazwa}")}) {
+        SCOPED_TRACE(line.toStdString());
+        const QString szablon =
+            QStringLiteral("[Raport]\r\nLiniiNaStronie=0\r\nWysuw=0\r\n[Pozycja]\r\n") + line + QStringLiteral("\r\n");
+        QString why;
+        const QByteArray bytes = EncodeAnsi(szablon);
+        ASSERT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the case is also well-formed UTF-8";
+        EXPECT_TRUE(wydruk(bytes, &why)
+                        .contains(EncodeAnsi(QString(line).replace(QStringLiteral("{Nazwa}"), QStringLiteral("Ćma")))))
+            << why.toStdString();
+        EXPECT_EQ(wydruk(szablon.toUtf8(), &why), QByteArray("odmowa"));
+        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
+    }
+}
+
 TEST(TextReport, TemplatesReplaceBandLines) {
     QTemporaryDir dir;
     Sample s(rows());

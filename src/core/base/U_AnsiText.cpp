@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -65,9 +66,57 @@ QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
     return bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
 }
 
+namespace {
+// The characters beyond ASCII that a text in the program's code page can hold: those of Windows-1250 and of its DOS
+// sibling 852 (the same letters, with line drawing), from the code pages' own decoders. The C1 controls are no text.
+QSet<char16_t> CodePageRepertoire() {
+    QSet<char16_t> out;
+    for (const char* name : {CodePage, "IBM852"}) {
+        QStringDecoder decoder(name);
+        if (!decoder.isValid())
+            continue;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const QString c = decoder.decode(QByteArray(1, char(b)));
+            if (c.size() == 1 && c[0] != QChar::ReplacementCharacter && c[0].unicode() >= 0xA0)
+                out.insert(c[0].unicode());
+        }
+    }
+    return out;
+}
+
+bool IsPolishLetter(char16_t c) {
+    static const QString letters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    return letters.contains(QChar(c));
+}
+
+// Whether bytes that are well-formed UTF-8 hold a UTF-8 text rather than a code-page one. In Windows-1250 a Polish
+// capital Ó, Ć, Ę or Ń, or a small ć, ę, ń or ó, followed by a letter whose byte is above 0xBF (Ł, Ż, Ś, ą, ł, ś, ż)
+// is also a UTF-8 sequence: "SPÓŁKA" (D3 A3) reads as U+04E3, a Cyrillic letter. Read as UTF-8 such a file gives
+// characters no code-page file can hold; a UTF-8 file of Polish text gives the code page's own letters (the Polish
+// ones among them, whose UTF-8 lead bytes are Ă, Ä and Ĺ in the code page, letters of no Polish text).
+bool IsUtf8Text(const QByteArray& body) {
+    static const QSet<char16_t> repertoire = CodePageRepertoire();
+    const QString text = QString::fromUtf8(body);
+    bool polish = false, foreign = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            continue;
+        if (IsPolishLetter(u))
+            polish = true;
+        // A character beyond the basic plane comes as two surrogates, neither in the code page.
+        else if (!repertoire.contains(u))
+            foreign = true;
+    }
+    return polish || !foreign;
+}
+} // namespace
+
 QString DecodeAnsiFile(const QByteArray& bytes) {
+    const bool mark = bytes.startsWith(QByteArray("\xEF\xBB\xBF"));
     const QByteArray body = WithoutByteOrderMark(bytes);
-    if (!std::all_of(body.cbegin(), body.cend(), [](char b) { return (b & 0x80) == 0; }) && IsUtf8(body))
+    if (!std::all_of(body.cbegin(), body.cend(), [](char b) { return (b & 0x80) == 0; }) && IsUtf8(body) &&
+        (mark || IsUtf8Text(body)))
         throw EPlikUtf8();
     return DecodeAnsi(body);
 }

@@ -28,9 +28,11 @@ public:
     EPlikUtf8();
 };
 // The text of an outside file whose layout names code page 1250. A leading UTF-8 byte-order mark (what a text editor
-// writes first) is skipped. A file that is UTF-8 rather than the code page throws EPlikUtf8: one that carried the mark
-// and has letters beyond ASCII, or one whose bytes above 127 all form UTF-8 letters (Polish text in code page 1250
-// never does). A file of ASCII alone reads the same either way.
+// writes first) is skipped. A file is taken for UTF-8, and throws EPlikUtf8, only when its bytes beyond ASCII are
+// well-formed UTF-8 and it cannot be a code-page text: it carried the mark, or read as UTF-8 it holds a Polish letter
+// or only characters the code page has. Code-page text whose Polish letters happen to form UTF-8 sequences ("SPÓŁKA"
+// is D3 A3, U+04E3 in UTF-8) reads as UTF-8 into characters no code-page file holds, and is read in the code page. A
+// file of ASCII alone reads the same either way.
 QString DecodeAnsiFile(const QByteArray& bytes);
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);

@@ -7,12 +7,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QSet>
 #include <QSqlField>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kalvero {
 
@@ -86,6 +91,61 @@ QString WritableProgramSubDir(const QString& sub) {
     const QString inUser = QDir(UserDataDir()).filePath(sub);
     QDir().mkpath(inUser);
     return QDir::cleanPath(inUser);
+}
+
+bool RenameFileNoReplace(const QString& from, const QString& to, QString* why, bool* taken) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    int rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse a rename over a name: the name is looked at first.
+        struct stat st;
+        if (::lstat(target.constData(), &st) == 0) {
+            errno = EEXIST;
+        } else {
+            rc = std::rename(source.constData(), target.constData());
+        }
+    }
+    const int error = rc == 0 ? 0 : errno;
+    if (taken)
+        *taken = error == EEXIST || error == ENOTEMPTY;
+    if (error != 0 && why)
+        *why = FileErrorText(error);
+    return error == 0;
+}
+
+QString FileErrorText(int error) {
+    switch (error) {
+    case ENAMETOOLONG:
+        return QStringLiteral("nazwa pliku jest za długa");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnień do zmiany pliku w tym folderze");
+    case EROFS:
+        return QStringLiteral("dysk jest tylko do odczytu");
+    case ENOENT:
+        return QStringLiteral("plik lub folder nie istnieje");
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral("plik o tej nazwie już istnieje");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("brak miejsca na dysku");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("plik jest w użyciu");
+    case EXDEV:
+        return QStringLiteral("nowa nazwa leży na innym dysku");
+    case ENOTDIR:
+        return QStringLiteral("część ścieżki nie jest folderem");
+    case EISDIR:
+        return QStringLiteral("pod nową nazwą jest folder");
+    case ELOOP:
+        return QStringLiteral("ścieżka prowadzi przez zbyt wiele dowiązań");
+    case EIO:
+        return QStringLiteral("błąd odczytu lub zapisu dysku");
+    default:
+        return QStringLiteral("błąd systemu nr %1").arg(error);
+    }
 }
 
 QString GetTemplatesDir() {

@@ -21,6 +21,12 @@ QString UserDataDir();
 // sub-folder of the user's data folder (made when missing).
 QString WritableProgramSubDir(const QString& sub);
 
+// Renames a file to `to`, never over a file or folder already there (`taken` then says so). False when it cannot be
+// renamed; `why` then gives the reason in the program's words.
+bool RenameFileNoReplace(const QString& from, const QString& to, QString* why = nullptr, bool* taken = nullptr);
+// The reason for a failed file operation, from the system's error number, as the user reads it.
+QString FileErrorText(int error);
+
 // Templates: "Wzorce/<warehouse in four digits>/", made when missing; always ends with "/".
 QString GetTemplatesDir();
 // "<name>_<P|R>_<code>_<type>.prt"; an empty name becomes "Dokument".

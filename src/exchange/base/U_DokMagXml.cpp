@@ -743,9 +743,13 @@ private:
         QStringList names;
         QByteArray batch;
         int inBatch = 0;
+        // The rows sent, by their keys, and how many of them the database took.
+        QByteArray sentKeys;
+        QList<int> sent;
+        int taken = 0;
         auto send = [&] {
             if (inBatch > 0)
-                m_wynik.dodane[m_table->name] += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
+                taken += XmlDodajWiersze(m_c, m_table->name, names, batch + ']');
             batch.clear();
             inBatch = 0;
         };
@@ -779,16 +783,36 @@ private:
             }
             batch += inBatch++ ? QByteArray(",") : QByteArray("[");
             batch += JsonRow(rowNames, values);
+            sentKeys += sent.isEmpty() ? QByteArray("[") : QByteArray(",");
+            sentKeys += JsonRow(m_table->key, r.key);
+            sent << nr;
         }
         send();
+        if (taken > 0)
+            m_wynik.dodane[m_table->name] += taken;
+        // A row another user added meanwhile was left as theirs. One still missing was refused for another value that
+        // must be unique in its table (a card's UID that another card holds).
+        if (taken < sent.size()) {
+            const QList<int> missing = XmlBrakujaceWiersze(m_c, m_table->name, m_table->key, sentKeys + ']');
+            if (!missing.isEmpty())
+                throw EDokMagXmlError(QStringLiteral("Wiersz nr %1 tabeli %2 w pliku nie może zostać dodany: wartość, "
+                                                     "która w tej tabeli musi być jedyna (np. UID), ma już inny wiersz "
+                                                     "bazy danych")
+                                          .arg(m_rowNos[sent[missing.first() - 1] - 1])
+                                          .arg(m_table->name));
+        }
         m_rows.clear();
         m_rowNos.clear();
     }
 
     // ---- the assortment tree: few rows, each placed by the ones before it
     void AsortStart() {
-        m_local.clear();
         m_entryByName.clear();
+        ReadLocalAsort();
+    }
+
+    void ReadLocalAsort() {
+        m_local.clear();
         for (const DbRow& r :
              m_c.exec(QStringLiteral("SELECT Asortyment, AsortNamePath, Nazwa FROM tslAsortyment ORDER BY Asortyment")))
             m_local.insert(
@@ -805,6 +829,13 @@ private:
         Asort a;
         a.fileId = ValueOf(row, QStringLiteral("Asortyment")).toInt();
         a.filePath = ValueOf(row, QStringLiteral("AsortRecPath")).toString();
+        // A node new to this database may be added by another user importing at this moment: the first node to add
+        // takes the tree for the rest of the import, and the tree is read again once it is held.
+        if (!m_local.contains(name) && !m_asortLocked) {
+            m_c.exec(QStringLiteral("LOCK TABLE tslAsortyment IN SHARE ROW EXCLUSIVE MODE"));
+            m_asortLocked = true;
+            ReadLocalAsort();
+        }
         if (m_local.contains(name)) {
             a.localId = m_local.value(name);
         } else {
@@ -888,6 +919,7 @@ private:
     QList<int> m_rowNos;
     QHash<QString, int> m_local;
     QHash<QString, int> m_entryByName;
+    bool m_asortLocked = false;
     QByteArray m_lines;
     int m_linesInBatch = 0;
     int m_lineBatch = 0;

@@ -85,8 +85,8 @@ QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStr
 int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json) {
     return c
         .scalar(QStringLiteral("WITH n AS (INSERT INTO %1 (%2) SELECT %3 FROM jsonb_populate_recordset(NULL::%1, "
-                               "CAST(? AS jsonb)) WITH ORDINALITY AS x ORDER BY x.ordinality RETURNING 1) "
-                               "SELECT count(*) FROM n")
+                               "CAST(? AS jsonb)) WITH ORDINALITY AS x ORDER BY x.ordinality "
+                               "ON CONFLICT DO NOTHING RETURNING 1) SELECT count(*) FROM n")
                     .arg(Ident(table), Idents(columns), Idents(columns, QStringLiteral("x."))),
                 {QString::fromUtf8(json)})
         .toInt();

@@ -31,7 +31,9 @@ TXmlZapisaneLinie XmlZapiszLinie(DbConnection& c, const QString& docUid);
 // Of a batch of rows given by their key columns only (a JSON array, in file order), the 1-based places of the rows
 // the table lacks, each key once (its first place), in order.
 QList<int> XmlBrakujaceWiersze(DbConnection& c, const QString& table, const QStringList& key, const QByteArray& json);
-// Inserts a batch of rows that all carry `columns` (a JSON array, in file order). Returns the number inserted.
+// Inserts a batch of rows that all carry `columns` (a JSON array, in file order). A row that another user added
+// meanwhile (waited for until that user's transaction ended) is left out, as is one that repeats another unique value
+// of the table. Returns the number inserted.
 int XmlDodajWiersze(DbConnection& c, const QString& table, const QStringList& columns, const QByteArray& json);
 
 } // namespace kalvero

@@ -287,11 +287,19 @@ bool TZorv_ImportDokMagFromTXT::ProcessItem(QStringList& f, bool updateNames) {
 void TZorv_ImportDokMagFromTXT::AddPriceListRow(const QStringList& f, bool grossPrices) {
     if (SymbolRynku.isEmpty() || f[12].isEmpty())
         return;
+    const QString netto = grossPrices ? GrossToNet(f[12], f[10]) : f[12];
+    const QString brutto = grossPrices ? f[12] : NetToGross(f[12], f[10]);
+    // A net price written exactly "0.00" is no price: the item gets no row (a gross 0 gives the net "0" and a row).
+    if (netto == QLatin1String("0.00"))
+        return;
+    // Another user importing the same item at this moment would find no row either and add a second one: the item's
+    // price-list rows are asked for one user at a time, until the line's transaction ends.
+    m_c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ImportDokTXT.tblCennik'), "
+                            "hashtext(CAST(? AS integer) || '/' || lower(CAST(? AS text))))"),
+             {f[0].toInt(), f[3]});
     if (!m_c.exec(QStringLiteral("SELECT 1 FROM tblCennik WHERE Indeks = ? AND WK = ?"), {f[3], f[0].toInt()})
              .isEmpty())
         return;
-    const QString netto = grossPrices ? GrossToNet(f[12], f[10]) : f[12];
-    const QString brutto = grossPrices ? f[12] : NetToGross(f[12], f[10]);
     m_c.exec(QStringLiteral("INSERT INTO tblCennik (UID, WK, Typ, Indeks, SymbolRynku, WazneOd, CenaZbytuNetto, "
                             "CenaZbytuBrutto, Uzytkownik) VALUES (?, ?, 'Segment rynkowy', ?, ?, current_date, ?, ?, "
                             "'ImportDokTXT')"),

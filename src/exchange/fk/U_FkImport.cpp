@@ -116,6 +116,9 @@ int ImportNaleznosciFK(DbConnection& c, const QStringList& lines, const TFkImpor
     };
     DbTransaction tr(c);
     say(QStringLiteral("Usuwanie dotychczasowych danych z tabeli należności"));
+    // The table is replaced whole: a second user reading the file at the same moment waits here for this one's
+    // commit and then deletes what it stored, so the table holds one file once. Readers go on reading the old rows.
+    c.exec(QStringLiteral("LOCK TABLE tblNaleznosciFK IN EXCLUSIVE MODE"));
     c.exec(QStringLiteral("DELETE FROM tblNaleznosciFK"));
     // A client without a tax number matches no line: an empty tax number is no number.
     QSet<QString> nips;

@@ -56,15 +56,13 @@ QString Zapisany(const QString& name) {
 // free one of that name followed by ".2", ".3"...: what is already there stays as it was. False when the file could
 // not be renamed (a name too long, a folder the program may not write); `why` then says why.
 bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why) {
-    QFile f(path);
     for (int n = 1; n < 1000; ++n) {
         cel = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
-        if (QFileInfo::exists(cel) || QFileInfo(cel).isSymLink())
-            continue;
-        if (f.rename(cel))
+        bool zajeta = false;
+        if (RenameFileNoReplace(path, cel, &why, &zajeta))
             return true;
-        why = f.errorString();
-        return false;
+        if (!zajeta)
+            return false;
     }
     why = QStringLiteral("zajęte są wszystkie nazwy %1%2.N").arg(path, suffix);
     return false;
