@@ -2,12 +2,13 @@
 -- SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE).
 --
 -- First the transaction-level locks of every warehouse and item the queued lines touch, before and after their
--- change, in ascending key order (Fn_KluczIndeksu, written with the queue entry): any two transactions take the locks
--- they share in the same order, so concurrent saves queue instead of deadlocking, and while a transaction books an
--- item nobody else changes that item's deliveries. Then the plain issue lines of items no other queued line touches,
+-- change (Fn_KluczIndeksu, written with the queue entry; a large save locks groups of items instead), in one order:
+-- concurrent saves queue instead of deadlocking, and while a transaction books an item nobody else changes that
+-- item's deliveries. Then the plain issue lines of items no other queued line touches,
 -- all together (sp_KsiegujWydania), and the other lines item by item: removed lines first (those that had made a
 -- delivery last), then the lines that add stock, then those that take it, each group in the order they were
--- written; a line naming another line of the same transaction comes after it. Then the rules that a save must leave
+-- written; a line naming another line of the same transaction comes after it. Plain receipt lines and their
+-- removals are booked together too (sp_KsiegujPrzyjecia). Then the rules that a save must leave
 -- true whatever order its lines were booked in (no delivery below zero on any day, no more returned than issued).
 -- Last, the transfer receipts that must follow their issue get their lines; those lines queue themselves and are
 -- booked by the next round, which the queue arms again.
@@ -22,6 +23,9 @@ SET TimeZone = 'UTC'
 -- (the probes are written as single-row subqueries for the same reason).
 SET enable_hashjoin = off
 SET enable_mergejoin = off
+-- Probing a thousand lines by key is reckoned above the server's bar for compiling a statement, and compiling cost
+-- as much as the reading itself; the routines it calls work under this setting too.
+SET jit = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -33,8 +37,9 @@ DECLARE
     v_nr bigint[];
     v_klucze bigint[];
     v_dok citext[];
-    -- The lock keys of the items the lines' earlier bookings touched.
+    -- The lock keys of the items the lines' earlier bookings touched, and of every item the round books.
     v_stare bigint[];
+    v_zamki bigint[];
     -- Which lines were booked together (sp_KsiegujWydania).
     v_razem boolean[];
     v_uid citext;
@@ -67,18 +72,38 @@ BEGIN
           INTO v_p, v_r
           FROM toolSysVars v WHERE v.VAR_Group = 'RD';
 
-        -- The items as the lines were last written, and those their earlier bookings touched. Locked in one
-        -- statement: the keys come sorted out of the subquery and are locked in that order.
+        -- The items as the lines were last written, and those their earlier bookings touched.
         SELECT coalesce(array_agg(DISTINCT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)), '{}') INTO v_stare
           FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text;
-        PERFORM pg_advisory_xact_lock(k.k)
-           FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
-                 UNION
-                 SELECT x.k FROM unnest(v_stare) AS x(k)
-                 ORDER BY 1
-                 OFFSET 0) k;
+        SELECT coalesce(array_agg(k.k ORDER BY k.k), '{}') INTO v_zamki
+          FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
+                UNION
+                SELECT x.k FROM unnest(v_stare) AS x(k)) k;
+        -- A lock per item would let a document of a whole catalogue fill the server's lock table (shared by every
+        -- session, a few thousand entries on a server as installed) and fail at its commit. So each warehouse's
+        -- items fall into 256 groups (the warehouse and the low bits of the item's hash, keys apart from the items'
+        -- own): a save of a few items takes its groups shared and its items alone, a larger one takes its groups
+        -- whole, at most 256 locks a warehouse however many items. Either way a save holds every group it
+        -- touches, so a whole group shuts out the saves of its items, and two saves of one item meet on the item.
+        -- Each statement takes its locks in ascending order and every save takes the groups before the items, so
+        -- concurrent saves queue instead of deadlocking.
+        IF cardinality(v_zamki) <= 64 THEN
+            PERFORM pg_advisory_xact_lock_shared(g.g)
+               FROM (SELECT DISTINCT (x'4B57'::bigint << 48) | (((x.k >> 16) & 255) << 16) | (x.k & x'FFFF'::bigint)
+                       FROM unnest(v_zamki) AS x(k)
+                      ORDER BY 1
+                     OFFSET 0) g(g);
+            PERFORM pg_advisory_xact_lock(x.k) FROM (SELECT x.k FROM unnest(v_zamki) AS x(k) ORDER BY 1 OFFSET 0) x;
+        ELSE
+            PERFORM pg_advisory_xact_lock(g.g)
+               FROM (SELECT DISTINCT (x'4B57'::bigint << 48) | (((x.k >> 16) & 255) << 16) | (x.k & x'FFFF'::bigint)
+                       FROM unnest(v_zamki) AS x(k)
+                      ORDER BY 1
+                     OFFSET 0) g(g);
+        END IF;
 
-        -- Plain issue lines are booked together; the rest go on line by line.
+        -- Plain issue lines are booked together, then plain receipt lines and their removals; the rest go on line
+        -- by line.
         v_razem := sp_KsiegujWydania(v_linie, v_pelne, v_nr, v_klucze, v_stare, v_r);
         v_wszystkie := v_linie;
         IF true = ANY (v_razem) THEN
@@ -87,6 +112,17 @@ BEGIN
               INTO v_linie, v_pelne, v_nr, v_klucze
               FROM unnest(v_linie, v_pelne, v_nr, v_klucze, v_razem) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, r, i)
              WHERE NOT u.r;
+        END IF;
+        IF v_linie IS NOT NULL THEN
+            v_razem := sp_KsiegujPrzyjecia(v_linie, v_pelne, v_nr, v_klucze, v_p);
+            IF true = ANY (v_razem) THEN
+                SELECT array_agg(u.UID ORDER BY u.i), array_agg(u.Pelne ORDER BY u.i), array_agg(u.Nr ORDER BY u.i),
+                       array_agg(u.Klucz ORDER BY u.i)
+                  INTO v_linie, v_pelne, v_nr, v_klucze
+                  FROM unnest(v_linie, v_pelne, v_nr, v_klucze, v_razem) WITH ORDINALITY
+                       AS u(UID, Pelne, Nr, Klucz, r, i)
+                 WHERE NOT u.r;
+            END IF;
         END IF;
 
         FOR r IN

@@ -822,6 +822,65 @@ TEST_F(DataSetTest, ReopenedStatementKeepsItsFieldsUntilItsColumnsChange) {
     }
 }
 
+// Another connection widens a column (an upgrade while clerks stay logged in): a save through this connection,
+// whether its dataset was opened again (the same statement, the same table) or stayed open over the change, stores
+// the whole value, never the value cut to the length or scale the column had before.
+TEST_F(DataSetTest, ASaveAfterAnotherConnectionWidensAColumnStoresTheWholeValue) {
+    auto other = openSecond();
+    const QString longText = QStringLiteral("Łańcuch trzydziestoznakowy 30z");
+    const struct Case {
+        const char* column;
+        const char* before;
+        const char* after;
+        QString written;
+    } cases[] = {
+        {"Pole", "varchar(20)", "varchar(40)", longText},
+        {"Kwota", "numeric(19,2)", "numeric(19,4)", QStringLiteral("1.2345")},
+    };
+    enum class Path { SameStatement, SameTable, LeftOpen, NewRowLeftOpen };
+    for (const Case& c : cases) {
+        for (const Path path : {Path::SameStatement, Path::SameTable, Path::LeftOpen, Path::NewRowLeftOpen}) {
+            const std::string what = std::string(c.column) + " path " + std::to_string(int(path));
+            db().execScript(QStringLiteral("DROP TABLE IF EXISTS tblSzersza;"
+                                           "CREATE TABLE tblSzersza (UID text PRIMARY KEY, Pole varchar(20), "
+                                           "Kwota numeric(19,2));"
+                                           "INSERT INTO tblSzersza VALUES ('S1', 'krótkie', 1.25)"));
+            TDataSet ds(&db());
+            if (path == Path::SameTable)
+                ds.setTableName(QStringLiteral("tblSzersza"));
+            else
+                ds.setSQL(QStringLiteral("SELECT * FROM tblSzersza ORDER BY UID"));
+            ds.open();
+            ds.edit();
+            ds.fieldByName(QStringLiteral("Pole")).setValue(QStringLiteral("pierwszy zapis"));
+            ds.updateBatch(); // the connection keeps the table's facts and the statement now
+            const bool reopen = path == Path::SameStatement || path == Path::SameTable;
+            if (reopen)
+                ds.close();
+            other->exec(QStringLiteral("ALTER TABLE tblSzersza ALTER COLUMN %1 TYPE %2")
+                            .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.after)));
+            QString uid = QStringLiteral("S1");
+            if (reopen)
+                ds.open();
+            if (path == Path::NewRowLeftOpen) {
+                uid = QStringLiteral("S2");
+                ds.append();
+                ds.fieldByName(QStringLiteral("UID")).setValue(uid);
+            } else {
+                ds.edit();
+            }
+            ds.fieldByName(QString::fromLatin1(c.column)).setValue(c.written);
+            ds.updateBatch();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1::text FROM tblSzersza WHERE UID = ?")
+                                      .arg(QString::fromLatin1(c.column)),
+                                  {uid})
+                          .toString(),
+                      c.written)
+                << what << " (" << c.before << " to " << c.after << ")";
+        }
+    }
+}
+
 // A statement described for one dataset serves the next dataset that opens it on the same connection only while the
 // server describes the very same columns: a table changed by another connection in between shows its new columns to
 // the next dataset, whose writes reach the right table and column.

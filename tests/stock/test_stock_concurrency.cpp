@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <functional>
 #include <thread>
 
 using namespace kalvero;
@@ -228,4 +229,52 @@ TEST_F(StockTest, BookingsCanBeAskedForBeforeCommit) {
     EXPECT_EQ(alloc(l), QStringList{r + ":-4@2"});
     tx.commit();
     EXPECT_EQ(stan(r), QStringLiteral("6"));
+}
+
+// A document of many items (an opening balance of a whole catalogue) takes a bounded number of locks, so it neither
+// fills the server's lock table nor fails at its commit, and still keeps out the saves of its items while it books:
+// a small save of one of them waits for the large one, and the large one for a small save that came first.
+TEST_F(StockTest, ADocumentOfManyItemsHoldsFewLocksAndShutsOutTheSavesOfItsItems) {
+    constexpr int kItems = 400;
+    db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                             "SELECT 1, 'K' || lpad(g::text, 5, '0'), 'Towar ' || g, 1, 'Towary', 'szt', '23' "
+                             "FROM generate_series(1, ?) g"),
+              {kItems});
+    const std::function<void(DbConnection&)> bigReceipt = [&](DbConnection& c) {
+        const QString d = doc(1, 112, QStringLiteral("2026-01-05"), &c);
+        c.exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                              "VAT) SELECT ?, 1, k.Indeks, 3, 2, 2.46, '23' FROM tblKartOp k WHERE k.WK = 1"),
+               {d});
+    };
+    const std::function<void(DbConnection&)> smallReceipt = [&](DbConnection& c) {
+        line(doc(1, 101, QStringLiteral("2026-01-06"), &c), QStringLiteral("A"), QStringLiteral("1"),
+             QStringLiteral("0"), 1, {}, {}, &c);
+    };
+    const ConnectParams p = params();
+    for (const bool bigFirst : {true, false}) {
+        SCOPED_TRACE(bigFirst ? "the large document first" : "the small document first");
+        {
+            DbTransaction tx(db());
+            (bigFirst ? bigReceipt : smallReceipt)(db());
+            immediate();
+            if (bigFirst) {
+                EXPECT_LE(db().scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid() "
+                                                     "AND locktype = 'advisory'"))
+                              .toInt(),
+                          256);
+            }
+            Workstation other;
+            other.start(p, [&](DbConnection& c) {
+                DbTransaction otx(c);
+                (bigFirst ? smallReceipt : bigReceipt)(c);
+                otx.commit();
+            });
+            EXPECT_TRUE(other.waitsForLock(p)) << "the other save must wait for the items booked now";
+            tx.commit();
+            other.join();
+            EXPECT_EQ(other.sqlState, QString()) << other.message.toStdString();
+        }
+        EXPECT_EQ(stanIndeksu(1, QStringLiteral("K00001")), bigFirst ? QStringLiteral("3") : QStringLiteral("6"));
+        EXPECT_EQ(stanIndeksu(1), bigFirst ? QStringLiteral("4") : QStringLiteral("8"));
+    }
 }

@@ -273,7 +273,7 @@ void DiscardRest(PGconn* c) {
 // described for it. The connection keeps it by the statement's text, so the next dataset of the same statement
 // neither converts the text again nor makes the columns' names and their index anew. It is taken only when the reply
 // describes the very same columns (their count, and each one's name, type and the table column it comes from): a
-// table changed in between is described anew.
+// table changed in between is described anew, a column's changed length or scale included.
 struct DescribedStatement {
     QString sql;     // as the dataset was given it: what it is kept by
     QByteArray text; // as sent
@@ -283,6 +283,7 @@ struct DescribedStatement {
         QString name;
         QString key; // the name in lower case
         unsigned typeOid = 0;
+        int typmod = -1; // the type's modifier: a length, a precision and scale
         FieldKind kind = FieldKind::String;
         unsigned tableOid = 0;
         int tableColumn = 0;
@@ -295,7 +296,7 @@ struct DescribedStatement {
             return false;
         for (int i = 0; i < int(columns.size()); ++i) {
             const Column& c = columns[size_t(i)];
-            if (PQftype(reply, i) != c.typeOid || PQftable(reply, i) != c.tableOid ||
+            if (PQftype(reply, i) != c.typeOid || PQfmod(reply, i) != c.typmod || PQftable(reply, i) != c.tableOid ||
                 PQftablecol(reply, i) != c.tableColumn || std::strcmp(PQfname(reply, i), c.rawName.constData()) != 0)
                 return false;
         }
@@ -317,6 +318,7 @@ struct DescribedStatement {
             c.name = QString::fromUtf8(c.rawName);
             c.key = c.name.toLower();
             c.typeOid = PQftype(reply, i);
+            c.typmod = PQfmod(reply, i);
             c.kind = KindOfOid(c.typeOid);
             c.tableOid = PQftable(reply, i);
             c.tableColumn = PQftablecol(reply, i);
@@ -968,6 +970,7 @@ void TDataSet::describeFields(DescribedStatementPtr described) {
         f.m_ds = this;
         f.m_index = int(i);
         f.m_typeOid = c.typeOid;
+        f.m_typmod = c.typmod;
         f.Kind = c.kind;
         if (!kept) {
             f.FieldName = c.name;
@@ -1009,7 +1012,7 @@ QString TDataSet::serverOrderBy(const TableFacts& table) const {
 }
 
 // Fills the update target from the table's facts; false when the facts are older than the columns the
-// statement returned (a column added since they were read).
+// statement returned (a column added since they were read, or its type or length changed by another connection).
 bool TDataSet::applyTarget(const TableFacts* facts) const {
     m_targetTable.clear();
     m_targetName.clear();
@@ -1022,9 +1025,13 @@ bool TDataSet::applyTarget(const TableFacts* facts) const {
     }
     if (!facts || !facts->writable)
         return true; // a query over a join or a view without an update table is read-only
-    for (const auto& f : m_fields)
-        if (f->m_tableOid == facts->oid && !facts->columns.contains(f->m_tableColumn))
+    for (const auto& f : m_fields) {
+        if (f->m_tableOid != facts->oid)
+            continue;
+        const auto c = facts->columns.constFind(f->m_tableColumn);
+        if (c == facts->columns.constEnd() || c->replyType != f->m_typeOid || c->replyTypmod != f->m_typmod)
             return false;
+    }
     m_targetTable = facts->qualified;
     m_targetName = facts->qualified;
     m_targetColumns = facts->typesByName;

@@ -81,10 +81,11 @@ private:
     TDataSet* m_ds = nullptr;
     int m_index = 0;
     unsigned m_typeOid = 0;
+    int m_typmod = -1;       // the type's modifier as the statement's reply described it
     unsigned m_tableOid = 0; // the table the column comes from, 0 for a computed column
     int m_tableColumn = 0;   // its column number there
     QString m_baseColumn;    // the column's name as the catalogue spells it
-    QString m_baseType;      // format_type() of that column, used to cast bound values
+    QString m_baseType;      // that column's type without its modifier, used to cast bound values
 };
 
 // A value typed for a field that the field cannot hold; the text names the field as the window shows it.
@@ -337,7 +338,7 @@ private:
     mutable QString m_targetName;       // for messages and locks
     mutable QStringList m_keyFields;
     mutable int m_aktualizacja = -1; // field index of Aktualizacja in the target, -1 when the table has none
-    mutable QHash<QString, QString> m_targetColumns; // lower name -> format_type, every column of the target
+    mutable QHash<QString, QString> m_targetColumns; // lower name -> type, every column of the target
 
     std::deque<std::unique_ptr<Row>> m_rows;     // in the order read; inserted rows appended
     std::vector<Row*> m_view;                    // sorted and filtered

@@ -424,11 +424,16 @@ void DbConnection::keepDescribedStatement(const QString& sql, DescribedStatement
 
 namespace {
 // One statement for everything a dataset needs to know of a table: its name, kind, columns and key.
+// A type's name with a modifier of -1 given is the type without a length ("bpchar", not "character", which would be
+// character(1)). A reply describes a domain's column by the domain's base type and modifier.
 const char* const kTableFactsSql =
     "SELECT CAST(c.oid AS bigint), n.nspname, c.relname, CAST(c.relkind AS text), a.attnum, a.attname, "
-    "format_type(a.atttypid, a.atttypmod), a.attnotnull, array_position(CAST(i.indkey AS int2[]), a.attnum) "
+    "format_type(a.atttypid, -1), a.attnotnull, array_position(CAST(i.indkey AS int2[]), a.attnum), "
+    "CAST(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS bigint), "
+    "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END "
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "LEFT JOIN pg_type t ON t.oid = a.atttypid "
     "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = ";
 } // namespace
 
@@ -464,7 +469,8 @@ TableFactsPtr DbConnection::readTableFacts(const QString& condition, const QStri
         if (PQgetisnull(r, i, 4))
             continue;
         const int num = text(i, 4).toInt();
-        f->columns.insert(num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t")});
+        f->columns.insert(
+            num, {text(i, 5), text(i, 6), text(i, 7) == QLatin1String("t"), text(i, 9).toUInt(), text(i, 10).toInt()});
         f->typesByName.insert(text(i, 5).toLower(), text(i, 6));
         if (!PQgetisnull(r, i, 8))
             key.insert(text(i, 8).toInt(), text(i, 5));
@@ -483,6 +489,17 @@ TableFactsPtr DbConnection::tableFacts(unsigned oid, bool reread) {
         m_tablesByOid.insert(f->oid, f);
     else
         m_tablesByOid.remove(oid);
+    // The table's names take the new facts too, or the next dataset opened by name would meet the old ones again.
+    for (auto it = m_tablesByName.begin(); it != m_tablesByName.end();) {
+        if ((*it)->oid != oid) {
+            ++it;
+        } else if (f) {
+            *it = f;
+            ++it;
+        } else {
+            it = m_tablesByName.erase(it);
+        }
+    }
     return f;
 }
 

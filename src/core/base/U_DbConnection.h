@@ -59,12 +59,18 @@ struct TableFacts {
     bool writable = false; // an ordinary or partitioned table; a view is only read
     struct Column {
         QString name; // as the catalogue spells it
-        QString type; // format_type(), used to cast bound values
+        // The type without its modifier (a length, a scale), used to cast bound values: the column applies its own
+        // modifier as the value is stored, so a value is never cut to a length the column had when this was read.
+        QString type;
         bool notNull = false;
+        // The type and modifier as a statement's reply describes the column (a domain as its base type): a reply
+        // that differs tells that the column was changed since the facts were read.
+        unsigned replyType = 0;
+        int replyTypmod = -1;
     };
     QHash<int, Column> columns; // by column number
-    // Every column's type by its name in lower case, made once with the facts: a dataset opened on the table takes
-    // it as it is instead of building it again at every open.
+    // Every column's type (as `Column::type`) by its name in lower case, made once with the facts: a dataset opened on
+    // the table takes it as it is instead of building it again at every open.
     QHash<QString, QString> typesByName;
     QStringList primaryKey; // column names in key order
 };
@@ -147,7 +153,8 @@ public:
 
     // The catalogue facts of a table, by its oid or by its name as the server resolves it. They are read in
     // one statement the first time and kept until the connection is opened again or the schema is changed
-    // through it; `reread` reads them again. Null when there is no such relation.
+    // through it; `reread` reads them again (a dataset does when its statement describes a column otherwise than
+    // the facts, as after another connection altered the table). Null when there is no such relation.
     TableFactsPtr tableFacts(unsigned oid, bool reread = false);
     TableFactsPtr tableFacts(const QString& name, bool reread = false);
     // The kept facts only: no round trip; null when not read yet.

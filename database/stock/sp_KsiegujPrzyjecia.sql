@@ -1,0 +1,177 @@
+-- Books the plain receipt lines of a transaction's queue together, and undoes them together when they are removed,
+-- before sp_KsiegujKolejke books the rest line by line:
+-- * a new line of a receipt document (no transfer, no transfer receipt) of a goods item that adds a positive quantity
+--   and names no other delivery makes its own delivery, keyed by the line's UID (opening balances on BO, the rest on
+--   PR, at the line's price in the home currency), and its allocation row; a line whose warehouse keeps batches and
+--   that names no batch is left to the line-by-line booking, which numbers its batch;
+-- * a removed line whose one allocation row made its own delivery, which no other line books on and which still
+--   holds all it received, takes its delivery and its allocation row away.
+-- The same rows as booking the lines one by one with sp_KsiegujPozycje, one statement a table for all of them.
+--
+-- An item is left to the line-by-line booking, which then gives its result or refusal as ever, when any line of the
+-- queue that is not booked here touches it, now or through its earlier bookings.
+--
+-- p_Linie, p_Pelne, p_Nr, p_Klucze: the queue as sp_KsiegujKolejke reads it; p_P the code of receipt documents.
+-- Returns which lines of p_Linie were booked here.
+CREATE OR REPLACE FUNCTION sp_KsiegujPrzyjecia(p_Linie citext[], p_Pelne boolean[], p_Nr bigint[],
+                                               p_Klucze bigint[], p_P integer)
+RETURNS boolean[]
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+-- Its reading probes each line, document and card by key, which the planner reckons at more than the server's bar
+-- for compiling a statement; the compiling took as long as the reading (a quarter of a second for 2,000 lines).
+SET jit = off
+AS $$
+DECLARE
+    v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
+    v_i integer;
+    -- The lines booked here: their places in p_Linie, whether new (else removed), in booking order.
+    b_i integer[];
+    b_nowa boolean[];
+    -- The new lines' deliveries, in booking order.
+    n_uid citext[];
+    n_mag smallint[];
+    n_wk smallint[];
+    n_indeks citext[];
+    n_data timestamp[];
+    n_cena numeric[];
+    n_nabo boolean[];
+    n_ilosc numeric[];
+    n_partia text[];
+    n_waznosc date[];
+    n_zezw text[];
+    n_kraj text[];
+BEGIN
+    WITH lx AS MATERIALIZED (
+        SELECT u.i, u.UID, coalesce(u.Pelne, false) AS Pelne, u.Nr, u.Klucz, x.UID AS Linia,
+               x.UID_MainTab::text AS Dok, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID,
+               x.NrPartiiWpr,
+               -- The line's earlier bookings (two are read: a plain receipt has one), and whether the first made
+               -- the line's own delivery, which holds all it received since, and of which item.
+               w.Wpisy, w.Wlasna, w.KluczWpisu
+          FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
+          CROSS JOIN LATERAL (
+                SELECT count(*) AS Wpisy,
+                       bool_and(a.UID_Dostawy = u.UID AND a.Ilosc > 0 AND NOT a.Rozchod
+                                AND (SELECT s.BO + s.PR FROM tblKartStanB s WHERE s.UID_MainTab = a.UID_Dostawy)
+                                    = a.Ilosc) AS Wlasna,
+                       min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)) AS KluczWpisu
+                  FROM (SELECT a.UID_Dostawy, a.Ilosc, a.Rozchod, a.Nr_Mag, a.WK, a.Indeks
+                          FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 2) a) w
+          -- Probed one by one by the key's bytes, as sp_KsiegujWydania does and for the same reason.
+          LEFT JOIN LATERAL (SELECT x.UID, x.UID_MainTab, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany,
+                                    x.WybranaDostawaUID, x.NrPartiiWpr
+                               FROM tblDokTransSzcz x
+                              WHERE x.UID::text COLLATE "C" = u.UID::text
+                             OFFSET 0) x ON true),
+    hd AS (
+        SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, m.ProwadzicPartie
+          FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
+          CROSS JOIN LATERAL (SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans
+                                FROM tblDokTrans h
+                               WHERE h.UID = y.Dok::citext
+                              OFFSET 0) h
+          LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+          LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
+    l AS MATERIALIZED (
+        SELECT x.i, x.UID, x.Nr, coalesce(x.Klucz, x.KluczWpisu) AS Klucz,
+               CASE
+                   -- A new receipt line making its own delivery.
+                   WHEN x.Pelne AND x.Linia IS NOT NULL AND x.Wpisy = 0 AND ko.Indeks IS NOT NULL
+                        AND h.Rodzaj = p_P AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL
+                        AND coalesce(km.TypKartoteki, 1) <> 2
+                        AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = x.UID
+                        AND NOT (coalesce(trim(x.NrPartiiWpr), '') = '' AND coalesce(h.ProwadzicPartie, false)
+                                 AND NOT coalesce(ko.BezPartii, false))
+                        AND x.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks) THEN 'N'
+                   -- A removed line whose one booking made its own delivery, untouched since.
+                   WHEN x.Pelne AND x.Linia IS NULL AND x.Wpisy = 1 AND x.Wlasna
+                        AND x.KluczWpisu = coalesce(x.Klucz, x.KluczWpisu)
+                        AND NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
+                                         WHERE a.UID_Dostawy = x.UID AND a.LiniaC <> x.UID::text) THEN 'U'
+               END AS Rodzaj
+          FROM lx x
+          LEFT JOIN hd h ON h.Dok = x.Dok
+          LEFT JOIN tslKartMag km ON km.WK = x.WK
+          -- The card by the line's bytes first (tblKartOp_IndeksC), as nearly every line spells it.
+          LEFT JOIN LATERAL (SELECT coalesce((SELECT k.Indeks::text FROM tblKartOp k
+                                               WHERE k.WK = x.WK AND k.Indeks::text COLLATE "C" = x.Indeks::text),
+                                             (SELECT k.Indeks::text FROM tblKartOp k
+                                               WHERE k.WK = x.WK AND k.Indeks = x.Indeks)) AS Indeks,
+                                    (SELECT k.BezPartii FROM tblKartOp k
+                                      WHERE k.WK = x.WK AND k.Indeks = x.Indeks) AS BezPartii) ko
+                 ON true),
+    -- The items the other lines touch: as they are written now, and through what they booked before.
+    inne AS (
+        SELECT l.Klucz FROM l WHERE l.Rodzaj IS NULL AND l.Klucz IS NOT NULL
+        UNION
+        SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
+          FROM l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
+         WHERE l.Rodzaj IS NULL)
+    SELECT array_agg(l.i ORDER BY l.Klucz, l.Nr), array_agg(l.Rodzaj = 'N' ORDER BY l.Klucz, l.Nr)
+      INTO b_i, b_nowa
+      FROM l
+     WHERE l.Rodzaj IS NOT NULL AND l.Klucz IS NOT NULL AND NOT EXISTS (SELECT 1 FROM inne WHERE inne.Klucz = l.Klucz);
+
+    IF b_i IS NULL THEN
+        RETURN v_wynik;
+    END IF;
+
+    -- Removed lines: the allocation rows, then the deliveries they made. The items' locks keep other bookings away,
+    -- so the deliveries are as they were read.
+    IF false = ANY (b_nowa) THEN
+        WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
+        DELETE FROM tblDokTransSzczDostawy a USING u WHERE a.LiniaC = u.UID::text;
+        WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
+        DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
+    END IF;
+
+    -- New lines: their deliveries (in booking order, which orders deliveries of one moment), then their allocation
+    -- rows, from the lines and documents read once into arrays.
+    IF true = ANY (b_nowa) THEN
+        SELECT array_agg(x.UID ORDER BY b.n), array_agg(h.Nr_Mag ORDER BY b.n), array_agg(x.WK ORDER BY b.n),
+               array_agg(coalesce((SELECT k.Indeks FROM tblKartOp k
+                                    WHERE k.WK = x.WK AND k.Indeks::text COLLATE "C" = x.Indeks::text),
+                                  (SELECT k.Indeks FROM tblKartOp k WHERE k.WK = x.WK AND k.Indeks = x.Indeks))
+                         ORDER BY b.n),
+               array_agg(h.Data_wystawienia ORDER BY b.n),
+               array_agg(round(x.Cena * coalesce(h.Kurs, 1), 4) ORDER BY b.n), array_agg(k.FnDok = 12 ORDER BY b.n),
+               array_agg(x.IloscBrutto ORDER BY b.n), array_agg(nullif(trim(x.NrPartiiWpr), '') ORDER BY b.n),
+               array_agg(x.TerminPrzydDoSpoz ORDER BY b.n), array_agg(x.NrZezwSanepidu ORDER BY b.n),
+               array_agg(x.IDKrajuPochTowaru ORDER BY b.n)
+          INTO n_uid, n_mag, n_wk, n_indeks, n_data, n_cena, n_nabo, n_ilosc, n_partia, n_waznosc, n_zezw, n_kraj
+          FROM unnest(b_i, b_nowa) WITH ORDINALITY AS b(i, nowa, n)
+          CROSS JOIN LATERAL (SELECT x.* FROM tblDokTransSzcz x
+                               WHERE x.UID::text COLLATE "C" = p_Linie[b.i]::text
+                              OFFSET 0) x
+          CROSS JOIN LATERAL (SELECT h.* FROM tblDokTrans h WHERE h.UID = x.UID_MainTab OFFSET 0) h
+          JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+         WHERE b.nowa;
+        IF coalesce(cardinality(n_uid), 0) <> (SELECT count(*) FROM unnest(b_nowa) AS b(nowa) WHERE b.nowa) THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV001',
+                MESSAGE = 'Pozycje dokumentu zmieniły się w trakcie zapisu.';
+        END IF;
+        INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, BO, PR, NrPartii,
+                                  DataWaznosci, NrZezwSanepidu, IDKrajuPochTowaru, OstatniRuch)
+        SELECT p.u, p.m, p.w, p.x, p.d, p.c, CASE WHEN p.bo THEN p.q ELSE 0 END, CASE WHEN p.bo THEN 0 ELSE p.q END,
+               p.np, p.dw, p.nz, p.kr, p.d::date
+          FROM unnest(n_uid, n_mag, n_wk, n_indeks, n_data, n_cena, n_nabo, n_ilosc, n_partia, n_waznosc, n_zezw,
+                      n_kraj) WITH ORDINALITY AS p(u, m, w, x, d, c, bo, q, np, dw, nz, kr, n)
+         ORDER BY p.n;
+        INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, NaBO, CenaZakupu, CenaUstalona, Nr_Mag, WK,
+                                            Indeks, Data, Rozchod)
+        SELECT p.u, p.u, p.q, p.bo, p.c, false, p.m, p.w, p.x, p.d::date, false
+          FROM unnest(n_uid, n_mag, n_wk, n_indeks, n_data, n_cena, n_nabo, n_ilosc)
+               WITH ORDINALITY AS p(u, m, w, x, d, c, bo, q, n)
+         ORDER BY p.n;
+    END IF;
+
+    FOREACH v_i IN ARRAY b_i LOOP
+        v_wynik[v_i] := true;
+    END LOOP;
+    RETURN v_wynik;
+END;
+$$;
+
+REVOKE ALL ON FUNCTION sp_KsiegujPrzyjecia(citext[], boolean[], bigint[], bigint[], integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION sp_KsiegujPrzyjecia(citext[], boolean[], bigint[], bigint[], integer) TO kalvero_silnik;
