@@ -203,6 +203,39 @@ TEST_F(DokMagXml, CarriesADocumentIntoAnotherDatabase) {
         3);
 }
 
+// A card new to the database by its item code whose UID another card of the database holds is no card another user
+// added meanwhile: the import is refused whole, naming the row, and writes nothing.
+TEST_F(DokMagXml, ACardWhoseUidAnotherCardHoldsIsRefusedWhole) {
+    const QString path = file(QStringLiteral("dok.xml"));
+    {
+        TZorv_EksportDokMagToXml w(db(), 1, wydanie);
+        ASSERT_TRUE(w.SaveToFile(path));
+    }
+    const QString uid = db().scalar(QStringLiteral("SELECT UID FROM tblKartOp WHERE Indeks = 'A'")).toString();
+    DbConnection& cel = second();
+    cel.execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0);
+        INSERT INTO tslVAT (VAT) VALUES ('23');
+    )"));
+    cel.exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, UID, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                            "VALUES (1, 'INNY', ?, 'Inny', 0, '', 'szt', '23')"),
+             {uid});
+    TZorv_ImportDokMagFromXml imp(cel, secondDoc());
+    ASSERT_EQ(imp.LoadFromFile(path), 1);
+    try {
+        imp.Run();
+        ADD_FAILURE() << "the import went through";
+    } catch (const EDokMagXmlError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("tabeli tblKartOp w pliku nie może zostać "
+                                                                        "dodany")))
+            << e.what();
+    }
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toInt(), 1);
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz")).toInt(), 0);
+    EXPECT_EQ(cel.scalar(QStringLiteral("SELECT count(*) FROM tslAsortyment")).toInt(), 0);
+}
+
 // Several users read one file that brings cards, dictionary rows and assortments new to the database, each into a
 // document of their own, at the same moment: all reach the first insert while a third user holds the tables, and
 // when it lets go every import goes through, every document gets the file's lines and each new row is made once

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <barrier>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -441,6 +442,77 @@ protected:
     QString odbiorA, odbiorB;
     QTemporaryDir m_tmp;
 };
+
+// Several users book one collector file into one document at the same moment, each having read it: the file takes
+// its ".zaimportowany" name for the first of them, and the others find it gone, are told so and book nothing (before,
+// the file was renamed only after booking, so every user booked it). A booking that fails before any line is booked
+// gives the file its name back.
+class KolektorAtOnce : public KolektorDb, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
+    const int users = GetParam();
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    const QString plik = m_tmp.filePath(QStringLiteral("DokWZ1nr1.txt"));
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n");
+    }
+    const ConnectParams p = params();
+    std::barrier razem(users);
+    std::vector<TKsiegowanieKolektora> wyniki(users);
+    std::vector<int> zaksiegowane(users, -1);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    for (int i = 0; i < users; ++i) {
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i](DbConnection& c) {
+            const TPlikKolektora dane = WczytajPlikKolektora(plik);
+            TZorv_ImportDokMagKolektorTXT imp(c);
+            imp.Cel.docUid = dok;
+            imp.Cel.nrMag = 1;
+            razem.arrive_and_wait();
+            ZaksiegujPlikKolektora(imp, plik, dane, wyniki[i]);
+            zaksiegowane[i] = imp.Zaksiegowane;
+        });
+    }
+    int ksiegujacy = 0;
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        if (wyniki[i].zajety) {
+            EXPECT_EQ(zaksiegowane[i], 0) << "user " << i;
+            continue;
+        }
+        ++ksiegujacy;
+        EXPECT_EQ(wyniki[i].oznaczony, plik + QStringLiteral(".zaimportowany"));
+        EXPECT_EQ(zaksiegowane[i], 2);
+    }
+    EXPECT_EQ(ksiegujacy, 1);
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_EQ(Rows(db(),
+                   QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) AS s FROM tblDokTransSzcz "
+                                  "WHERE UID_MainTab = ? ORDER BY IloscBrutto"),
+                   {dok}),
+              "A 1|A 2");
+
+    // A booking that fails before any line is booked (here the protocol cannot be written) leaves the file as it was.
+    const QString drugi = m_tmp.filePath(QStringLiteral("DokWZ1nr2.txt"));
+    {
+        QFile f(drugi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Nieznany,XYZ,1,0\r\n");
+    }
+    TZorv_ImportDokMagKolektorTXT imp(db());
+    imp.Cel.docUid = dok;
+    db().exec(QStringLiteral("DROP TABLE pg_temp.ImportErrors"));
+    db().exec(QStringLiteral("CREATE TEMP TABLE ImportErrors (ID serial)"));
+    TKsiegowanieKolektora wynik;
+    EXPECT_THROW(ZaksiegujPlikKolektora(imp, drugi, WczytajPlikKolektora(drugi), wynik), EDatabaseError);
+    EXPECT_TRUE(QFile::exists(drugi));
+    EXPECT_EQ(wynik.oznaczony, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektorAtOnce, ::testing::Values(2, 4));
 
 TEST_F(KolektorDb, EachKindOfCodeIsIssuedAndTheUnknownListed) {
     struct Case {

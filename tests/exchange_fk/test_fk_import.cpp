@@ -88,6 +88,38 @@ TEST_P(FkImportAtOnce, TheFileIsStoredOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Uzytkownicy, FkImportAtOnce, ::testing::Values(2, 4));
 
+// Several users read one payments file at the same moment, all reaching the check of what is booked while a third
+// user holds the warehouse's payment imports: the file is booked once, and every other user is told it was booked.
+TEST_P(FkImportAtOnce, APaymentsFileIsBookedOnce) {
+    const int users = GetParam();
+    const QStringList lines{line("WB/7", "0320", "222-222-22-22", faNumber, "100,00;0;;0;przelew;")};
+    const ConnectParams p = params();
+    std::vector<TWplatyFK> wyniki(users);
+    std::vector<std::unique_ptr<Workstation>> stanowiska;
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('fk_WplatyFKZaksiegowane'), 1)"));
+    for (int i = 0; i < users; ++i) {
+        stanowiska.push_back(std::make_unique<Workstation>());
+        stanowiska.back()->start(p, [&, i](DbConnection& c) { wyniki[i] = ImportWplatyFK(c, lines, 1, 0, {}); });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits at the check";
+    }
+    trzeci->commit();
+    int booked = 0, told = 0;
+    for (int i = 0; i < users; ++i) {
+        stanowiska[i]->join();
+        EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
+        booked += int(wyniki[i].protokol.size());
+        told += int(wyniki[i].juzZaksiegowane.size());
+    }
+    EXPECT_EQ(booked, 1);
+    EXPECT_EQ(told, users - 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Zostalo::numeric(19,2)::text FROM sp_Wplaty_Zostalo(?)"), {fa})
+                  .toString()
+                  .toStdString(),
+              "200.00");
+}
+
 // An empty line, or one without a tax number, matches no client, not even one without a tax number: the good lines
 // are imported. A blank line of the payment file is no payment. A file with lone CR line ends gives every record.
 TEST_F(FkImportTest, EmptyLinesMatchNoClientAndLoneCrEndsALine) {

@@ -1,10 +1,12 @@
 #include "U_Kolektor.h"
 
 #include "U_AnsiText.h"
+#include "U_Common.h"
 #include "U_Currency.h"
 #include "U_SysExceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <stdexcept>
 
@@ -117,6 +119,50 @@ void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
         ++Przetworzone;
         if (Postep)
             Postep(Przetworzone, razem, tekst);
+    }
+}
+
+bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why, bool* zniknal) {
+    if (zniknal)
+        *zniknal = false;
+    for (int n = 1; n < 1000; ++n) {
+        cel = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        bool zajeta = false;
+        if (RenameFileNoReplace(path, cel, &why, &zajeta))
+            return true;
+        if (!zajeta) {
+            if (zniknal)
+                *zniknal = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+            return false;
+        }
+    }
+    why = QStringLiteral("zajęte są wszystkie nazwy %1%2.N").arg(path, suffix);
+    return false;
+}
+
+void ZaksiegujPlikKolektora(TZorv_ImportDokMagKolektorTXT& imp, const QString& path, const TPlikKolektora& plik,
+                            TKsiegowanieKolektora& wynik) {
+    wynik = TKsiegowanieKolektora();
+    bool zniknal = false;
+    if (PrzeniesPodWolnaNazwe(path, QStringLiteral(".zaimportowany"), wynik.cel, wynik.dlaczego, &zniknal)) {
+        wynik.oznaczony = wynik.cel;
+    } else if (zniknal) {
+        wynik.zajety = true;
+        return;
+    }
+    try {
+        imp.Run(plik);
+    } catch (...) {
+        QString why;
+        if (!wynik.oznaczony.isEmpty() && imp.Zaksiegowane == 0) {
+            if (RenameFileNoReplace(wynik.oznaczony, path, &why))
+                wynik.oznaczony.clear();
+            else
+                SysExceptions().LogLocalError(QStringLiteral("TZorv_ImportDokMagKolektorTXT"),
+                                              QStringLiteral("ZaksiegujPlikKolektora"),
+                                              QStringLiteral("%1 -> %2: %3").arg(wynik.oznaczony, path, why));
+        }
+        throw;
     }
 }
 

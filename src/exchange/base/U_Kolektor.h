@@ -54,6 +54,28 @@ private:
     DbConnection& m_c;
 };
 
+// Gives a file its name followed by `suffix`, or, when an older file (or a folder) already has that name, the first
+// free one of that name followed by ".2", ".3"...: what is already there stays as it was. False when the file could
+// not be renamed (a name too long, a folder the program may not write); `why` then says why, and `zniknal` whether
+// the file itself was no longer there.
+bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why,
+                           bool* zniknal = nullptr);
+
+// What booking a collector file came to.
+struct TKsiegowanieKolektora {
+    bool zajety = false; // another user took the file first: nothing was booked
+    QString oznaczony;   // the name the file took before its lines were booked; empty when it could not be renamed
+    QString cel;         // the name it was to take
+    QString dlaczego;    // why it could not
+};
+// Books the lines of a collector file read before (`plik`, read from `path`) with `imp`. The file first takes its name
+// followed by ".zaimportowany", so that a user booking the same file at the same moment finds it gone and books
+// nothing; one that cannot be renamed is booked all the same (the caller tells the user). When the booking fails
+// before any line is booked, the file gets its own name back. Errors of the booking pass to the caller, `wynik`
+// filled as far as it got.
+void ZaksiegujPlikKolektora(TZorv_ImportDokMagKolektorTXT& imp, const QString& path, const TPlikKolektora& plik,
+                            TKsiegowanieKolektora& wynik);
+
 // The largest data-collector file read: a collector holds some thousands of counts of a few dozen bytes each.
 inline constexpr qint64 MaxRozmiarPlikuKolektora = 4 * 1024 * 1024;
 // Reads a data-collector file from disk and parses it, refusing one larger than `limit` bytes (the exception says

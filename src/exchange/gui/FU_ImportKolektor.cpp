@@ -52,34 +52,15 @@ QString Zapisany(const QString& name) {
     return v == PrefsOperationError ? QString() : v;
 }
 
-// Renames a file to its name and `suffix`, or, when an older file (or a folder) already has that name, to the first
-// free one of that name followed by ".2", ".3"...: what is already there stays as it was. False when the file could
-// not be renamed (a name too long, a folder the program may not write); `why` then says why.
-bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why) {
-    for (int n = 1; n < 1000; ++n) {
-        cel = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
-        bool zajeta = false;
-        if (RenameFileNoReplace(path, cel, &why, &zajeta))
-            return true;
-        if (!zajeta)
-            return false;
-    }
-    why = QStringLiteral("zajęte są wszystkie nazwy %1%2.N").arg(path, suffix);
-    return false;
-}
-
-// A file already booked is renamed so that it is never booked twice. When it cannot be, the user is told, with the
-// lines already booked: read again, the file would book them a second time.
-void OznaczZaimportowany(const QString& path, const QStringList& zaksiegowane) {
-    QString cel, why;
-    if (PrzeniesPodWolnaNazwe(path, QStringLiteral(".zaimportowany"), cel, why))
-        return;
+// A booked file that could not be renamed is told to the user, with the lines already booked: read again, the file
+// would book them a second time.
+void OstrzezNieoznaczony(const QString& path, const TKsiegowanieKolektora& wynik, const QStringList& zaksiegowane) {
     SysExceptions().LogLocalError(QStringLiteral("TF_ImportKolektor"), QStringLiteral("OznaczZaimportowany"),
-                                  QStringLiteral("%1 -> %2: %3").arg(path, cel, why));
+                                  QStringLiteral("%1 -> %2: %3").arg(path, wynik.cel, wynik.dlaczego));
     ShowWarning(QStringLiteral("Nie można zmienić nazwy pliku %1 na %2 (%3).\nPozycje z tego pliku są już "
                                "zaksięgowane: wczytany ponownie, zaksięgowałby je drugi raz. Przenieś lub usuń ten "
                                "plik.\n\nZaksięgowane pozycje (%4):\n%5")
-                    .arg(path, cel, why)
+                    .arg(path, wynik.cel, wynik.dlaczego)
                     .arg(zaksiegowane.size())
                     .arg(zaksiegowane.isEmpty() ? QStringLiteral("(żadna)") : zaksiegowane.join(QLatin1Char('\n'))));
 }
@@ -305,17 +286,25 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         imp.Cel.prowadzicPartie = G().ProwadzicPartie;
         imp.Cel.partiaStan = Mode == 2 && G().PartiaStan;
         imp.Postep = [](int done, int total, const QString& text) { PokazPostep(done, total, text); };
+        TKsiegowanieKolektora wynik;
         try {
-            imp.Run(data);
+            ZaksiegujPlikKolektora(imp, fileName, data, wynik);
         } catch (...) {
             UkryjPostep();
             // Lines booked before the failure stay booked: the file must not be booked again.
-            if (imp.Zaksiegowane > 0)
-                OznaczZaimportowany(fileName, imp.ZaksiegowaneLinie);
+            if (imp.Zaksiegowane > 0 && wynik.oznaczony.isEmpty())
+                OstrzezNieoznaczony(fileName, wynik, imp.ZaksiegowaneLinie);
             throw;
         }
         UkryjPostep();
-        OznaczZaimportowany(fileName, imp.ZaksiegowaneLinie);
+        if (wynik.zajety) {
+            ShowWarning(QStringLiteral("Pliku %1 już nie ma: wczytał go w tej chwili inny użytkownik. Z tego pliku nie "
+                                       "zaksięgowano żadnej pozycji.")
+                            .arg(fileName));
+            return;
+        }
+        if (wynik.oznaczony.isEmpty())
+            OstrzezNieoznaczony(fileName, wynik, imp.ZaksiegowaneLinie);
     }
     emit Zaimportowano();
     // The window stays open for the next import; the protocol is shown until its preview is closed.
