@@ -50,6 +50,10 @@ BEGIN
             MESSAGE = format('Zbyt duży nowy numer ID (największy możliwy: %s)', v_max - 1);
     END IF;
     PERFORM setval(pg_get_serial_sequence(lower(p_Tabela), 'nr'), p_Nowy, true);
+    -- The new start is where the numbering goes on from, also once a number typed at the top has left it nothing.
+    UPDATE toolNumeracjaZam SET OstatniAuto = p_Nowy, Pominiete = ARRAY(SELECT p FROM unnest(Pominiete) p
+                                                                         WHERE p > p_Nowy)
+     WHERE Tabela = lower(p_Tabela);
     RETURN p_Nowy;
 END;
 $$;
