@@ -36,6 +36,7 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '42501',
             MESSAGE = 'Tylko użytkownik o uprawnieniach administratora może wykonać tą operację.';
     END IF;
+    PERFORM sp_PrawoZapisu('tblZamowienia');
     PERFORM Fn_OstatniNumerZam(p_Tabela);
     EXECUTE format('LOCK TABLE %I IN SHARE ROW EXCLUSIVE MODE', lower(p_Tabela));
     v_last := Fn_OstatniNumerZam(p_Tabela);
