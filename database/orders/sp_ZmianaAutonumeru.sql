@@ -36,6 +36,7 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = '42501',
             MESSAGE = 'Tylko użytkownik o uprawnieniach administratora może wykonać tą operację.';
     END IF;
+    PERFORM sp_PrawoZapisu('tblZamowienia');
     PERFORM Fn_OstatniNumerZam(p_Tabela);
     EXECUTE format('LOCK TABLE %I IN SHARE ROW EXCLUSIVE MODE', lower(p_Tabela));
     v_last := Fn_OstatniNumerZam(p_Tabela);
@@ -50,6 +51,10 @@ BEGIN
             MESSAGE = format('Zbyt duży nowy numer ID (największy możliwy: %s)', v_max - 1);
     END IF;
     PERFORM setval(pg_get_serial_sequence(lower(p_Tabela), 'nr'), p_Nowy, true);
+    -- The new start is where the numbering goes on from, also once a number typed at the top has left it nothing.
+    UPDATE toolNumeracjaZam SET OstatniAuto = p_Nowy, Pominiete = ARRAY(SELECT p FROM unnest(Pominiete) p
+                                                                         WHERE p > p_Nowy)
+     WHERE Tabela = lower(p_Tabela);
     RETURN p_Nowy;
 END;
 $$;

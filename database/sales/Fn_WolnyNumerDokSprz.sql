@@ -1,7 +1,7 @@
 -- The number the automatic numbering of a sales series (warehouse, kind, period) gives next: after every number the
 -- series holds or has held. When a number typed at the top of the range has left nothing after it, the numbering
--- goes on from the last number it gave itself, at the first number no document of the series holds and the series
--- does not keep aside. Above the integer range when the series has no number left.
+-- goes on from where it was before (the last number it gave itself, or its count before the top number left), at the
+-- first number no document of the series holds and the series does not keep aside. Above the integer range when the series has no number left.
 CREATE OR REPLACE FUNCTION Fn_WolnyNumerDokSprz(p_NrMag integer, p_Typ text, p_Okres text)
 RETURNS bigint
 LANGUAGE plpgsql STABLE
@@ -21,7 +21,8 @@ BEGIN
     IF v_nr <= 2147483647 THEN
         RETURN v_nr;
     END IF;
-    v_od := coalesce(v_licznik.OstatniAuto, 0)::bigint + 1;
+    v_od := greatest(coalesce(v_licznik.OstatniAuto, 0),
+                     CASE WHEN v_licznik.OstatniNr < 2147483647 THEN v_licznik.OstatniNr ELSE 0 END)::bigint + 1;
     SELECT min(c.n) INTO v_nr
       FROM (SELECT v_od AS n
             UNION ALL

@@ -6,10 +6,12 @@
 -- at the top of the range does not stop the numbering: it goes on from the last number it gave itself, stepping over
 -- the numbers held and those that left the series meanwhile (sp_NumerDokSprzPominiety).
 --
--- Every number of a series, typed or automatic, is given under the lock of its counter row, held by the saving
--- transaction until it ends: savers of one series queue on it and each sees the numbers its predecessor committed,
--- so a typed number and an automatic one never meet at the unique index of the series; a save that fails rolls its
--- increment back, so numbers have no gaps.
+-- Automatic numbers are given under the lock of the counter row, held by the saving transaction until it ends:
+-- automatic savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
+-- rolls its increment back, so numbers have no gaps. The series' transaction lock orders typed numbers against them:
+-- an automatic saver holds it alone and a typed one in share, so typed savers do not queue on each other, but an
+-- automatic one waits for them and sees their numbers, and they wait for it: a typed number and an automatic one
+-- never meet at the unique index of the series.
 CREATE OR REPLACE FUNCTION tblDokSprzedazy_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -49,13 +51,15 @@ BEGIN
     v_konwersja := TG_OP = 'UPDATE' AND coalesce(NEW.ZmienNaTyp, '') <> '' AND OLD.Typ IS DISTINCT FROM NEW.Typ;
     v_auto := NEW.NrDokumentu = 0 OR v_konwersja;
 
-    INSERT INTO public.toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr) VALUES (NEW.NrMag, NEW.Typ, v_okres, 0)
-    ON CONFLICT (NrMag, Typ, Okres) DO NOTHING;
-    PERFORM 1 FROM public.toolNumeracjaDokSprz t
-     WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres
-       FOR UPDATE;
-
     IF v_auto THEN
+        PERFORM pg_advisory_xact_lock(hashtext('tblDokSprzedazy_Numeracja'),
+                                      hashtext(NEW.NrMag || '/' || NEW.Typ || '/' || v_okres));
+        INSERT INTO public.toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr)
+        VALUES (NEW.NrMag, NEW.Typ, v_okres, 0)
+        ON CONFLICT (NrMag, Typ, Okres) DO NOTHING;
+        PERFORM 1 FROM public.toolNumeracjaDokSprz t
+         WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres
+           FOR UPDATE;
         -- Read after the lock, so that documents committed by the previous holder are seen.
         v_nr := Fn_WolnyNumerDokSprz(NEW.NrMag, NEW.Typ, v_okres);
         IF v_nr > 2147483647 THEN
@@ -91,16 +95,17 @@ BEGIN
             NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
             NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
         END IF;
-    ELSIF EXISTS (SELECT 1 FROM public.tblDokSprzedazy d
-                   WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres
-                     AND d.NrDokumentu = NEW.NrDokumentu AND d.UID <> NEW.UID) THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV009',
-            MESSAGE = format('Numer %s jest już nadany innemu dokumentowi %s w magazynie %s w okresie %s.',
-                             NEW.NrDokumentu, NEW.Typ, NEW.NrMag, v_okres);
     ELSE
-        -- A typed number moves the series on, so an automatic number never repeats it.
-        UPDATE public.toolNumeracjaDokSprz t SET OstatniNr = NEW.NrDokumentu
-         WHERE t.NrMag = NEW.NrMag AND t.Typ = NEW.Typ AND t.Okres = v_okres AND t.OstatniNr < NEW.NrDokumentu;
+        -- A typed number is stepped over by the automatic numbering once committed (it reads the numbers held).
+        PERFORM pg_advisory_xact_lock_shared(hashtext('tblDokSprzedazy_Numeracja'),
+                                             hashtext(NEW.NrMag || '/' || NEW.Typ || '/' || v_okres));
+        IF EXISTS (SELECT 1 FROM public.tblDokSprzedazy d
+                    WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres
+                      AND d.NrDokumentu = NEW.NrDokumentu AND d.UID <> NEW.UID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV009',
+                MESSAGE = format('Numer %s jest już nadany innemu dokumentowi %s w magazynie %s w okresie %s.',
+                                 NEW.NrDokumentu, NEW.Typ, NEW.NrMag, v_okres);
+        END IF;
     END IF;
     RETURN NEW;
 END;

@@ -6,13 +6,16 @@
 -- remembers its number, so a later automatic number is never one that was used before.
 --
 -- A number typed at the top of the range leaves nothing after it; it must not stop everybody else's numbering, so
--- the automatic numbering then goes on from the last number it gave itself (OstatniAuto), stepping over the numbers
--- the series holds and those that left it meanwhile (Pominiete).
+-- the automatic numbering then goes on from where it was before (OstatniAuto: the last number it gave itself, or
+-- the series' count before the top number left it), stepping over the numbers the series holds and those that left
+-- it meanwhile (Pominiete).
 --
--- Every number of a series, typed or automatic, is given under the lock of its counter row, taken inside the saving
--- transaction until it ends: savers of one series queue on it and each sees the numbers its predecessor committed,
--- so a typed number and an automatic one never meet at the unique index of the series; a save that fails rolls its
--- increment back, so automatic numbers have no gaps.
+-- Automatic numbers are given under the lock of the counter row, taken inside the saving transaction until it ends:
+-- automatic savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
+-- rolls its increment back, so automatic numbers have no gaps. The series' transaction lock orders typed numbers
+-- against them: an automatic saver holds it alone and a typed one in share, so typed savers do not queue on each
+-- other, but an automatic one waits for them and sees their numbers, and they wait for it: a typed number and an
+-- automatic one never meet at the unique index of the series.
 CREATE OR REPLACE FUNCTION tblDokTrans_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -40,16 +43,23 @@ BEGIN
         -- count is kept aside for when it goes on from there (a series whose code was renumbered away carries its
         -- counter along by itself).
         v_rok := extract(year FROM OLD.Data_wystawienia)::integer;
-        SELECT t.OstatniNr, t.OstatniAuto INTO v_licznik FROM public.toolNumeracjaDok t
+        SELECT t.OstatniNr, t.OstatniAuto, t.Pominiete INTO v_licznik FROM public.toolNumeracjaDok t
          WHERE t.Nr_Mag = OLD.Nr_Mag AND t.KodDok = OLD.KodDok AND t.Rok = v_rok;
         IF OLD.Nr_dokum > 0
-           AND (NOT FOUND OR OLD.Nr_dokum > v_licznik.OstatniNr OR OLD.Nr_dokum > v_licznik.OstatniAuto)
+           AND (NOT FOUND OR OLD.Nr_dokum > v_licznik.OstatniNr
+                OR (v_licznik.OstatniNr = 2147483647 AND OLD.Nr_dokum > v_licznik.OstatniAuto
+                    AND NOT OLD.Nr_dokum = ANY (v_licznik.Pominiete)))
            AND EXISTS (SELECT 1 FROM public.tslKodyDok k WHERE k.Nr_Mag = OLD.Nr_Mag AND k.KodDok = OLD.KodDok) THEN
-            INSERT INTO public.toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr, Pominiete)
-            VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum, ARRAY[OLD.Nr_dokum])
+            INSERT INTO public.toolNumeracjaDok AS t (Nr_Mag, KodDok, Rok, OstatniNr)
+            VALUES (OLD.Nr_Mag, OLD.KodDok, v_rok, OLD.Nr_dokum)
             ON CONFLICT (Nr_Mag, KodDok, Rok) DO UPDATE
                SET OstatniNr = greatest(t.OstatniNr, EXCLUDED.OstatniNr),
-                   Pominiete = CASE WHEN OLD.Nr_dokum > t.OstatniAuto AND NOT OLD.Nr_dokum = ANY (t.Pominiete)
+                   -- The top number leaving: the count the series had stays where the numbering goes on from.
+                   OstatniAuto = CASE WHEN OLD.Nr_dokum = 2147483647 AND t.OstatniNr < 2147483647
+                                      THEN greatest(t.OstatniAuto, t.OstatniNr) ELSE t.OstatniAuto END,
+                   -- Once the series is at the top, a number ahead of where it goes on from is kept aside.
+                   Pominiete = CASE WHEN t.OstatniNr = 2147483647 AND OLD.Nr_dokum > t.OstatniAuto
+                                         AND NOT OLD.Nr_dokum = ANY (t.Pominiete)
                                     THEN t.Pominiete || OLD.Nr_dokum ELSE t.Pominiete END;
         END IF;
         IF TG_OP = 'DELETE' THEN
@@ -73,20 +83,23 @@ BEGIN
         RETURN NEW;
     END IF;
 
-    INSERT INTO public.toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
-    VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
-    ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
-    SELECT t.OstatniNr, t.OstatniAuto, t.Pominiete INTO v_licznik FROM public.toolNumeracjaDok t
-     WHERE t.Nr_Mag = NEW.Nr_Mag AND t.KodDok = NEW.KodDok AND t.Rok = v_rok
-       FOR UPDATE;
-
     IF NEW.Nr_dokum = 0 AND v_kod.AutoNum THEN
+        PERFORM pg_advisory_xact_lock(hashtext('tblDokTrans_Numeracja'),
+                                      hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/' || v_rok));
+        INSERT INTO public.toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
+        VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
+        ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
+        SELECT t.OstatniNr, t.OstatniAuto, t.Pominiete INTO v_licznik FROM public.toolNumeracjaDok t
+         WHERE t.Nr_Mag = NEW.Nr_Mag AND t.KodDok = NEW.KodDok AND t.Rok = v_rok
+           FOR UPDATE;
         -- Read after the lock, so that documents committed by the previous holder are seen.
         SELECT max(h.Nr_dokum) INTO v_max FROM public.tblDokTrans h
          WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok AND extract(year FROM h.Data_wystawienia) = v_rok;
         v_nr := greatest(v_licznik.OstatniNr, coalesce(v_max, 0), v_kod.AutoNumOd - 1)::bigint + 1;
         IF v_nr > 2147483647 THEN
-            v_od := greatest(v_licznik.OstatniAuto, v_kod.AutoNumOd - 1)::bigint + 1;
+            v_od := greatest(v_licznik.OstatniAuto, v_kod.AutoNumOd - 1,
+                             CASE WHEN v_licznik.OstatniNr < 2147483647 THEN v_licznik.OstatniNr ELSE 0 END)::bigint
+                    + 1;
             SELECT min(c.n) INTO v_nr
               FROM (SELECT v_od AS n
                     UNION ALL
@@ -128,13 +141,17 @@ BEGIN
         END IF;
         NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
         NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
-    ELSIF EXISTS (SELECT 1 FROM public.tblDokTrans h
-                   WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
-                     AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = NEW.Nr_dokum
-                     AND h.UID <> NEW.UID) THEN
-        RAISE EXCEPTION USING ERRCODE = 'KV009',
-            MESSAGE = format('Numer %s jest już nadany innemu dokumentowi kodu %s w magazynie %s w roku %s.',
-                             NEW.Nr_dokum, NEW.KodDok, NEW.Nr_Mag, v_rok);
+    ELSE
+        PERFORM pg_advisory_xact_lock_shared(hashtext('tblDokTrans_Numeracja'),
+                                             hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/' || v_rok));
+        IF EXISTS (SELECT 1 FROM public.tblDokTrans h
+                    WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
+                      AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = NEW.Nr_dokum
+                      AND h.UID <> NEW.UID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV009',
+                MESSAGE = format('Numer %s jest już nadany innemu dokumentowi kodu %s w magazynie %s w roku %s.',
+                                 NEW.Nr_dokum, NEW.KodDok, NEW.Nr_Mag, v_rok);
+        END IF;
     END IF;
     RETURN NEW;
 END;

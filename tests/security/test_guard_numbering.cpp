@@ -74,8 +74,8 @@ protected:
 } // namespace
 
 // One clerk types the column's last number, and a number a little ahead that it deletes again; another clerk's
-// automatic saves go on from where they were, step over the numbers taken or used, and still work once the typed
-// document is deleted. A typed number already taken is refused in the program's words.
+// automatic saves go on from where they were, with numbers never given before, and still do once the typed document
+// is deleted. A typed number already taken is refused in the program's words.
 TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
     for (const Numbering& n : numberings()) {
         SCOPED_TRACE(n.what);
@@ -85,12 +85,21 @@ TEST_F(NumberingTest, ATypedNumberAtTheLimitLeavesTheNumberingAsItWas) {
         EXPECT_EQ(save(*typer, n.typed, {kTop}), kTop);
         typer->exec(n.typed, {first + 2});
         typer->exec(n.remove, {first + 2});
-        EXPECT_EQ(save(*other, n.automatic), first + 1);
-        EXPECT_EQ(save(*other, n.automatic), first + 3) << "a number used before is not given again";
+        std::set<int> used{first, first + 2, kTop};
+        int last = first;
+        auto next = [&] {
+            const int nr = save(*other, n.automatic);
+            EXPECT_GT(nr, last);
+            EXPECT_LT(nr, first + 10) << "the numbering went on from where it was";
+            EXPECT_TRUE(used.insert(nr).second) << nr << " was given before";
+            last = nr;
+        };
+        next();
+        next();
         typer->exec(n.remove, {kTop});
-        EXPECT_EQ(save(*other, n.automatic), first + 4);
-        const QString msg = refused([&] { typer->exec(n.typed, {first + 4}); }, QString::fromLatin1(n.taken));
-        EXPECT_TRUE(msg.contains(QString::number(first + 4))) << msg.toStdString();
+        next();
+        const QString msg = refused([&] { typer->exec(n.typed, {last}); }, QString::fromLatin1(n.taken));
+        EXPECT_TRUE(msg.contains(QString::number(last))) << msg.toStdString();
     }
 }
 
@@ -120,8 +129,13 @@ TEST_F(NumberingTest, ATypedNumberRacingThreeAutomaticSavesFailsNone) {
                     got[size_t(i)] = types ? save(c, n.typed, {next}) : save(c, n.automatic);
                 });
             }
-            for (auto& w : ws)
-                EXPECT_TRUE(w.waitsForLock(params())) << "a save did not queue behind the one in progress";
+            // The typed save queues behind the automatic one in progress, and the automatic saves behind the typed
+            // one; automatic saves of orders may go on side by side.
+            for (int i = 0; i < 3; ++i)
+                if (typedFirst || i == 0)
+                    EXPECT_TRUE(ws[i].waitsForLock(params())) << "a save did not queue behind the one in progress";
+                else
+                    EXPECT_TRUE(ws[i].started());
             holder->exec(QStringLiteral("COMMIT"));
             for (auto& w : ws)
                 w.join();
