@@ -29,11 +29,16 @@
 //     2. 338 ms, the document check a scan of the 250 documents (about 230 ms with the index);
 //     3. refused at its commit: out of shared memory (20,000 advisory locks);
 //     4. the receipt's commit 854-1,312 ms and its deletion 1,493-2,197 ms, booked line by line.
-//   after (this benchmark): 1. INSERT 1,721 / 1,632 ms (1.05), commit 2,792 / 2,211 ms (1.26); 2. 544 / 528 ms
-//     (1.03); 3. saved in 25.3 s holding 256 advisory locks; 4. save 860 / 680 ms (paired 1.33), deletion 517 /
-//     175 ms (paired 3.13): the deletion's goal is missed - the row triggers of 2,000 deleted lines and the queue's
-//     reading take about as long as the minimal writes, and the deletion of 2,000 deliveries fires their foreign
-//     keys' checks one by one on both sides.
+//   after (this benchmark, the migration as kept): 1. INSERT 1,371 / 1,129 ms (1.21), commit 2,063 / 1,897 ms
+//     (1.09); 2. 698 / 331 ms (2.11): missed, the document check still scans the 250 documents; 3. saved in 15.3 s
+//     holding 256 advisory locks; 4. save 840 / 620 ms (paired 1.30), deletion 530 / 162 ms (paired 2.95): missed,
+//     the row triggers of 2,000 deleted lines and the queue's reading take about as long as the minimal writes, and
+//     the deletion of 2,000 deliveries fires their foreign keys' checks one by one on both sides.
+//   A lever measured and not kept: the case-insensitive comparison reckoned by the planner at 25 times an operator
+//     (its true cost is about 75 times) took the document check through the index from a few dozen documents on
+//     (2. 544 / 528 ms, 1.03), but it changes the reckoning of every query comparing such keys; the FIFO benchmark
+//     at 20,000 lines gave 1.49 and 1.42 (one statement) and 1.59 and 1.70 (a statement a line) with it against 1.32
+//     and 1.34 without, one run each at load 30-36: not clear through the load, and too wide a change to keep on it.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchScratchDb.h"
