@@ -568,7 +568,9 @@ void triggersForMinimalWrites(DbConnection& db, bool on) {
 // threshold of an automatic analysis in every run. Its workers then shared the two processors with the measured save
 // at random moments, and the fresh statistics made the engine plan its triggers' and booking's statements again
 // (the minimal writes are plain statements planned each time). The runs vacuum these tables themselves before each
-// save, and the data are the same after every undo, so the statistics taken before the runs stay true.
+// save, and the data are the same after every undo, so the statistics taken before the runs stay true. The figures
+// therefore leave out what a clerk's saves do meet: the engine's and the foreign keys' statements planned anew after
+// an automatic analysis of a table that has grown (bench_stock_checks measures the checks of young tables).
 void autovacuum(DbConnection& db, bool on) {
     for (const char* table : {"tblDokTrans", "tblDokTransSzcz", "tblDokTransStan", "tblKartStanB",
                               "tblDokTransSzczDostawy", "toolNumeracjaDok", "toolKsiegowanie"})
@@ -726,7 +728,10 @@ int benchFifo(DbConnection& db) {
     std::printf("  ratio, one statement: %.2f (goal: within 1.3); one statement per line: %.2f (goal: within 2); each "
                 "the median of the runs' ratios against the minimal writes sent the same way\n",
                 ratio, ratioPerLine);
-    std::printf("  (ratio of the medians: %.2f and %.2f)\n", e / b, l / bl);
+    std::printf("  ratio of the medians: one statement %.2f, one statement per line %.2f\n", e / b, l / bl);
+    std::printf("  both sides ran with the tables' automatic vacuum and analysis off and a VACUUM before every save:\n"
+                "  the plans a session makes anew after an automatic analysis, which a clerk's saves do meet, are left "
+                "out\n");
     // Emptying a delivery, and filling it again when the issue is deleted, takes it out of (puts it back into) the
     // index of open deliveries: those updates cannot stay on their page; every other one can.
     const qint64 transitions =

@@ -9,6 +9,10 @@
 // lines - on another fresh copy of the same database. Same rows (checked afterwards), same cache state (each side on
 // a database copied from the same template just before it runs, over a new connection), alternating round by round.
 //
+// Beside it, for the record, the minimal writes of the same final rows: the same COPY with the engine's triggers off
+// (the foreign keys on), the deliveries, allocation rows and kept line count the program's booking left copied in as
+// well, on a third fresh copy: what the import would cost if the booking were free.
+//
 // Goals: the program within 3 times of the bulk insert at the largest size (median of the rounds: the parse and
 // the conversion of every value cost what a COPY of ready text does not); its peak memory (VmHWM from the start of
 // LoadFromFile to the end of Run) growing less than 50 MB from 10,000 to 50,000 lines - the file is read as a stream
@@ -167,29 +171,62 @@ void CopyIn(PGconn* c, const char* table, const char* cols, const QByteArray& da
         Fail(c, "COPY FROM");
 }
 
-// The final rows of the import: the assortment nodes, the cards and the lines, in the order they were written.
+// The final rows of the import: the assortment nodes, the cards and the lines, in the order they were written; and
+// what the booking left: the lines' deliveries and allocation rows and the document's kept line count.
 struct Wiersze {
     QByteArray asort, karty, linie;
+    QByteArray dostawy, przydzialy, stan;
 };
+
+// The columns of a table a COPY writes (a generated one is the server's; an identity is copied as it was).
+QString Kolumny(PGconn* c, const char* table) {
+    const QByteArray sql = QStringLiteral("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM "
+                                          "pg_attribute WHERE attrelid = '%1'::regclass AND attnum > 0 AND NOT "
+                                          "attisdropped AND attgenerated = ''")
+                               .arg(QLatin1String(table))
+                               .toUtf8();
+    PGresult* r = PQexec(c, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        Fail(c, "the columns");
+    }
+    const QString out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return out;
+}
+
+Wiersze Ksiegowanie(DbConnection& db) {
+    PGconn* c = db.nativeHandle();
+    Wiersze w;
+    w.dostawy = CopyOut(c, QStringLiteral("SELECT %1 FROM tblKartStanB ORDER BY ID").arg(Kolumny(c, "tblkartstanb")));
+    w.przydzialy = CopyOut(
+        c,
+        QStringLiteral("SELECT %1 FROM tblDokTransSzczDostawy ORDER BY ID").arg(Kolumny(c, "tbldoktransszczdostawy")));
+    w.stan = CopyOut(
+        c, QStringLiteral("SELECT %1 FROM tblDokTransStan WHERE UID = '{CEL}'").arg(Kolumny(c, "tbldoktransstan")));
+    return w;
+}
 
 Wiersze Odczytaj(DbConnection& db, bool wgKlucza) {
     PGconn* c = db.nativeHandle();
     const QString order = wgKlucza ? QStringLiteral("1, 2") : QStringLiteral("ctid");
-    return {
-        CopyOut(c, QStringLiteral("SELECT %1 FROM tslAsortyment ORDER BY %2").arg(QLatin1String(kAsortCols), order)),
-        CopyOut(c, QStringLiteral("SELECT %1 FROM tblKartOp ORDER BY %2").arg(QLatin1String(kKartaCols), order)),
-        CopyOut(c, QStringLiteral("SELECT %1 FROM tblDokTransSzcz WHERE UID_MainTab = '{CEL}' ORDER BY %2")
-                       .arg(QLatin1String(kLiniaCols), order))};
+    Wiersze w;
+    w.asort =
+        CopyOut(c, QStringLiteral("SELECT %1 FROM tslAsortyment ORDER BY %2").arg(QLatin1String(kAsortCols), order));
+    w.karty = CopyOut(c, QStringLiteral("SELECT %1 FROM tblKartOp ORDER BY %2").arg(QLatin1String(kKartaCols), order));
+    w.linie = CopyOut(c, QStringLiteral("SELECT %1 FROM tblDokTransSzcz WHERE UID_MainTab = '{CEL}' ORDER BY %2")
+                             .arg(QLatin1String(kLiniaCols), order));
+    return w;
 }
 
 struct Wynik {
-    double program = 0, copy = 0;
+    double program = 0, copy = 0, minimal = 0;
     long peakMb = 0;
 };
 
 Wynik Runda(const QString& base, const QString& plik, int n) {
     Wynik w;
-    Wiersze stored, byKey;
+    Wiersze stored, byKey, booked;
     {
         auto db = Copy(base + QStringLiteral("_a"), base + QStringLiteral("_cel"));
         malloc_trim(0);
@@ -208,6 +245,7 @@ Wynik Runda(const QString& base, const QString& plik, int n) {
             throw std::runtime_error("the import did not add every line");
         stored = Odczytaj(*db, false);
         byKey = Odczytaj(*db, true);
+        booked = Ksiegowanie(*db);
         db.reset();
         Drop(base + QStringLiteral("_a"));
     }
@@ -228,6 +266,38 @@ Wynik Runda(const QString& base, const QString& plik, int n) {
         throw std::runtime_error("the bulk insert did not store the program's rows");
     db.reset();
     Drop(base + QStringLiteral("_b"));
+
+    // The minimal writes of the same final rows: the bulk insert above without the engine (its triggers off, the
+    // foreign keys on), with the deliveries, allocation rows and kept line count the booking left copied in too.
+    db = Copy(base + QStringLiteral("_c"), base + QStringLiteral("_cel"));
+    c = db->nativeHandle();
+    const QString stanKol = Kolumny(c, "tbldoktransstan");
+    const QByteArray dostKol = Kolumny(c, "tblkartstanb").toUtf8();
+    const QByteArray przKol = Kolumny(c, "tbldoktransszczdostawy").toUtf8();
+    Exec(c, "BEGIN");
+    Exec(c, "ALTER TABLE tblDokTrans DISABLE TRIGGER USER");
+    Exec(c, "ALTER TABLE tblDokTransSzcz DISABLE TRIGGER USER");
+    Exec(c, "DELETE FROM tblDokTransStan WHERE UID = '{CEL}'");
+    t.restart();
+    CopyIn(c, "tslAsortyment", kAsortCols, stored.asort);
+    CopyIn(c, "tblKartOp", kKartaCols, stored.karty);
+    CopyIn(c, "tblDokTransSzcz", kLiniaCols, stored.linie);
+    CopyIn(c, "tblKartStanB", dostKol.constData(), booked.dostawy);
+    CopyIn(c, "tblDokTransSzczDostawy", przKol.constData(), booked.przydzialy);
+    CopyIn(c, "tblDokTransStan", stanKol.toUtf8().constData(), booked.stan);
+    w.minimal = t.nsecsElapsed() / 1e6;
+    Exec(c, "ALTER TABLE tblDokTrans ENABLE TRIGGER USER");
+    Exec(c, "ALTER TABLE tblDokTransSzcz ENABLE TRIGGER USER");
+    t.restart();
+    Exec(c, "COMMIT");
+    w.minimal += t.nsecsElapsed() / 1e6;
+    const Wiersze written = Odczytaj(*db, true);
+    const Wiersze writtenBooked = Ksiegowanie(*db);
+    if (written.linie != byKey.linie || writtenBooked.dostawy != booked.dostawy ||
+        writtenBooked.przydzialy != booked.przydzialy || writtenBooked.stan != booked.stan)
+        throw std::runtime_error("the minimal writes did not store the program's rows");
+    db.reset();
+    Drop(base + QStringLiteral("_c"));
     return w;
 }
 
@@ -253,16 +323,18 @@ bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long
     std::printf("%d lines: built the databases and a file of %.1f MB in %.1f s\n", n,
                 QFileInfo(plik).size() / 1048576.0, t.elapsed() / 1000.0);
     std::fflush(stdout);
-    std::vector<double> prog, copy;
+    std::vector<double> prog, copy, minimal;
     peak = 0;
     const int rounds = qMax(1, qEnvironmentVariableIntValue("KALVERO_BENCH_ROUNDS"));
     for (int r = 0; r < rounds; ++r) {
         const Wynik w = Runda(base, plik, n);
-        std::printf("  round %d: program %.0f ms (peak %ld MB), COPY of the same rows %.0f ms\n", r + 1, w.program,
-                    w.peakMb, w.copy);
+        std::printf("  round %d: program %.0f ms (peak %ld MB), COPY of the same rows %.0f ms, minimal writes of the "
+                    "same final rows %.0f ms\n",
+                    r + 1, w.program, w.peakMb, w.copy, w.minimal);
         std::fflush(stdout);
         prog.push_back(w.program);
         copy.push_back(w.copy);
+        minimal.push_back(w.minimal);
         peak = std::max(peak, w.peakMb);
     }
     Drop(base + QStringLiteral("_cel"));
@@ -270,6 +342,9 @@ bool Rozmiar(int n, const QString& self, QTemporaryDir& dir, double& ratio, long
     ratio = median(prog) / median(copy);
     std::printf("%d lines: program %.0f ms, COPY %.0f ms: %.2fx (goal 3x), peak memory %ld MB\n", n, median(prog),
                 median(copy), ratio, peak);
+    std::printf("%d lines: against the minimal writes of the same final rows (%.0f ms, the booking's rows copied in, "
+                "the engine not running): %.2fx\n",
+                n, median(minimal), median(prog) / median(minimal));
     std::fflush(stdout);
     return true;
 }

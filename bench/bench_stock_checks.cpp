@@ -1,0 +1,403 @@
+// The checks the server makes of every line written, while the tables are young and once they hold a catalogue:
+//
+// 1. A receipt of 5,000 new cards in a fresh database: the cards, the header and the lines in one transaction, then
+//    its commit (the booking). Each run on a database copied just before from one template. Against the same save
+//    with every check forced through its key's index (sequential and bitmap scans off for the transaction, and the
+//    item's byte-key index led by the code, so the card file alone is no condition an index serves). Goal: the line
+//    INSERT and the commit each within 2 times (median of the runs).
+// 2. A line INSERT among a few hundred documents: 250 receipts of 4 lines each written through the engine and
+//    vacuumed and analysed, then a document of 1,000 lines inserted on a new connection (its checks planned anew) and
+//    rolled back. Against the same INSERT on a new connection with sequential and bitmap scans off. Goal: within
+//    2 times (median of the runs, the two sides alternating).
+// 3. An opening balance of 20,000 distinct items (a whole catalogue) in one document: it must be saved, and it may
+//    hold no more than 256 of the server's advisory locks while it books (a server as installed has room for 6,400
+//    locks of all its sessions together: 64 a connection, 100 connections).
+//
+// 4. A receipt of 2,000 lines of existing cards: its save (the lines' INSERT and the commit that books them) and its
+//    deletion (the header's DELETE, booked at once), against the minimal writes of the same rows: the header written
+//    before the timing on both sides, then the lines, the document's kept line count, the 2,000 deliveries and their
+//    allocation rows (as the engine's save left them, taken from a save before the runs) inserted directly with the
+//    engine's triggers off (the foreign keys stay on) and committed; the deletion deletes the same rows the same way.
+//    Goal: each within 2 times (median of the runs' paired ratios; the ratio of the medians printed beside it).
+//
+// Exits 1 on a miss or a failed save, 2 when anything else failed. Needs the test cluster: kalvero_testdb start.
+//
+// Recorded 16 Dec 2026, load average 24-36 on 8 cores (seven other helpers' builds and tests), medians:
+//   before (the same statements in psql on a scratch server as installed, 100 connections, 64 locks each):
+//     1. INSERT 7,739 ms, commit 20,054 ms: the item check of every line took the byte-key index with the card file
+//        as its only condition and compared the code with every card;
+//     2. 338 ms, the document check a scan of the 250 documents (about 230 ms with the index);
+//     3. refused at its commit: out of shared memory (20,000 advisory locks);
+//     4. the receipt's commit 854-1,312 ms and its deletion 1,493-2,197 ms, booked line by line.
+//   after (this benchmark, the migration as kept): 1. INSERT 1,371 / 1,129 ms (1.21), commit 2,063 / 1,897 ms
+//     (1.09); 2. 698 / 331 ms (2.11): missed, the document check still scans the 250 documents; 3. saved in 15.3 s
+//     holding 256 advisory locks; 4. save 840 / 620 ms (paired 1.30), deletion 530 / 162 ms (paired 2.95): missed,
+//     the row triggers of 2,000 deleted lines and the queue's reading take about as long as the minimal writes, and
+//     the deletion of 2,000 deliveries fires their foreign keys' checks one by one on both sides.
+//   A lever measured and not kept: the case-insensitive comparison reckoned by the planner at 25 times an operator
+//     (its true cost is about 75 times) took the document check through the index from a few dozen documents on
+//     (2. 544 / 528 ms, 1.03), but it changes the reckoning of every query comparing such keys; the FIFO benchmark
+//     at 20,000 lines gave 1.49 and 1.42 (one statement) and 1.59 and 1.70 (a statement a line) with it against 1.32
+//     and 1.34 without, one run each at load 30-36: not clear through the load, and too wide a change to keep on it.
+#include "BenchData.h"
+#include "BenchMeasure.h"
+#include "BenchScratchDb.h"
+#include "TestDb.h"
+#include "U_DbConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace kalvero;
+using kalvero::bench::median;
+
+namespace {
+
+constexpr int kCards = 5000;
+constexpr int kCatalogue = 20000;
+constexpr int kDocuments = 250;
+constexpr int kLines = 1000;
+constexpr int kRuns = 5;
+
+QString Dictionaries() {
+    return bench::Slowniki(bench::kVat23, bench::kMagazyn, bench::kJednostkaCala) + bench::TysiacKlientow() +
+           bench::KodyDok({bench::kKodPZ, "(1, 112, 'BO', 'Bilans otwarcia', 1, 12)"});
+}
+
+DbConnection& Admin() {
+    static DbConnection admin;
+    if (!admin.isOpen())
+        admin.open(test::TestServer::adminParams());
+    return admin;
+}
+
+// A database copied from `from`, dropped when this goes.
+struct Copy {
+    QString name;
+    Copy(const QString& n, const QString& from) : name(n) {
+        Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        Admin().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, from));
+    }
+    ~Copy() {
+        try {
+            Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const EDatabaseError& e) {
+            std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+        }
+    }
+    ConnectParams params() const { return test::TestServer::adminParams(name); }
+};
+
+QString Name(const char* what) {
+    return QStringLiteral("bench_checks_%1_%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
+}
+
+const char* const kHeader = "INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, "
+                            "Waluta) VALUES (?, 1, ?, ?, '2026-01-05', 1, 'ZŁ')";
+const char* const kCardsSql = "INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT) "
+                              "SELECT 1, 'KOD' || lpad(g::text, 6, '0'), 'Towar ' || g, 1, 'Towary', 'szt', '23' "
+                              "FROM generate_series(CAST(? AS integer), CAST(? AS integer)) g";
+const char* const kLinesSql = "INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                              "VAT) SELECT ?, 1, 'KOD' || lpad(g::text, 6, '0'), 3, 2, 2.46, '23' "
+                              "FROM generate_series(CAST(? AS integer), CAST(? AS integer)) g";
+
+// The sessions' settings that keep every check on its key's index.
+void ForceIndexes(DbConnection& c) {
+    c.exec(QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
+                          "set_config('enable_bitmapscan', 'off', true)"));
+}
+
+struct Timing {
+    double insert = 0;
+    double commit = 0;
+};
+
+// 1: one run of the receipt of new cards on a fresh copy of `tmpl`.
+Timing FreshReceipt(const QString& tmpl, bool forced) {
+    Copy copy(Name("fresh"), tmpl);
+    DbConnection c;
+    c.open(copy.params());
+    if (forced)
+        c.execScript(QStringLiteral("DROP INDEX tblKartOp_IndeksC;"
+                                    "CREATE INDEX tblKartOp_IndeksC ON tblKartOp ((Indeks::text COLLATE \"C\"), WK)"));
+    Timing t;
+    DbTransaction tx(c);
+    if (forced)
+        ForceIndexes(c);
+    c.exec(QString::fromLatin1(kCardsSql), {1, kCards});
+    c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-NOWE}"), 101, 1});
+    QElapsedTimer timer;
+    timer.start();
+    c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-NOWE}"), 1, kCards});
+    t.insert = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    tx.commit();
+    t.commit = double(timer.nsecsElapsed()) / 1e6;
+    const int booked = c.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt();
+    if (booked != kCards)
+        throw std::runtime_error("the receipt of new cards booked " + std::to_string(booked) + " deliveries");
+    return t;
+}
+
+// 2: one INSERT of a document's lines among the documents of `params`'s database, rolled back.
+double LinesAmongDocuments(const ConnectParams& params, bool forced) {
+    DbConnection c;
+    c.open(params);
+    DbTransaction tx(c);
+    if (forced)
+        ForceIndexes(c);
+    c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-POMIAR}"), 101, 100000});
+    QElapsedTimer timer;
+    timer.start();
+    c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The columns of a table a plain INSERT writes (a generated one is the server's; an identity is written as kept).
+QString Columns(DbConnection& c, const char* table) {
+    return c
+        .scalar(
+            QStringLiteral("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                           "WHERE attrelid = ?::regclass AND attnum > 0 AND NOT attisdropped AND attgenerated = ''"),
+            {QString::fromLatin1(table)})
+        .toString();
+}
+
+void UserTriggers(DbConnection& c, bool on) {
+    c.execScript(QStringLiteral("ALTER TABLE tblDokTrans %1 TRIGGER USER; ALTER TABLE tblDokTransSzcz %1 TRIGGER USER")
+                     .arg(on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+}
+
+constexpr int kReceiptLines = 2000;
+const char* const kReceiptLinesSql =
+    "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+    "WybranaDostawaUID) SELECT '{R-' || g || '}', '{PZ-R}', 1, 'KOD' || lpad(g::text, 6, '0'), g % 7 + 1, "
+    "round(1 + (g % 97) / 10.0, 2), 0, '23', '{R-' || g || '}' FROM generate_series(1, CAST(? AS integer)) g";
+
+// 4: one save and one deletion of the receipt through the engine; milliseconds of each.
+std::pair<double, double> ReceiptThroughEngine(DbConnection& c) {
+    QElapsedTimer timer;
+    {
+        DbTransaction tx(c);
+        c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-R}"), 101, 500000});
+        timer.start();
+        c.exec(QString::fromLatin1(kReceiptLinesSql), {kReceiptLines});
+        tx.commit();
+    }
+    const double save = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{PZ-R}'"));
+    return {save, double(timer.nsecsElapsed()) / 1e6};
+}
+
+// 4: the same rows written and deleted directly (kept by RecordReceipt).
+std::pair<double, double> ReceiptMinimal(DbConnection& c) {
+    const QString rows = QStringLiteral("INSERT INTO tblDokTransSzcz (%1) SELECT %1 FROM bench_r_poz ORDER BY ctid; "
+                                        "INSERT INTO tblDokTransStan (%2) SELECT %2 FROM bench_r_stan; "
+                                        "INSERT INTO tblKartStanB (%3) OVERRIDING SYSTEM VALUE "
+                                        "  SELECT %3 FROM bench_r_dost ORDER BY ID; "
+                                        "INSERT INTO tblDokTransSzczDostawy (%4) OVERRIDING SYSTEM VALUE "
+                                        "  SELECT %4 FROM bench_r_alloc ORDER BY ID")
+                             .arg(Columns(c, "tbldoktransszcz"), Columns(c, "tbldoktransstan"),
+                                  Columns(c, "tblkartstanb"), Columns(c, "tbldoktransszczdostawy"));
+    QElapsedTimer timer;
+    c.beginTransaction();
+    UserTriggers(c, false);
+    c.execScript(
+        QStringLiteral("INSERT INTO tblDokTrans (%1) SELECT %1 FROM bench_r_dok").arg(Columns(c, "tbldoktrans")));
+    timer.start();
+    c.execScript(rows);
+    double save = double(timer.nsecsElapsed()) / 1e6;
+    UserTriggers(c, true);
+    timer.restart();
+    c.commit();
+    save += double(timer.nsecsElapsed()) / 1e6;
+
+    c.beginTransaction();
+    UserTriggers(c, false);
+    timer.restart();
+    c.execScript(QStringLiteral("DELETE FROM tblDokTransSzczDostawy a USING bench_r_alloc r WHERE a.ID = r.ID; "
+                                "DELETE FROM tblKartStanB s USING bench_r_dost r WHERE s.ID = r.ID; "
+                                "DELETE FROM tblDokTransStan WHERE UID = '{PZ-R}'; "
+                                "DELETE FROM tblDokTrans WHERE UID = '{PZ-R}'"));
+    double del = double(timer.nsecsElapsed()) / 1e6;
+    UserTriggers(c, true);
+    timer.restart();
+    c.commit();
+    del += double(timer.nsecsElapsed()) / 1e6;
+    return {save, del};
+}
+
+bool Within(const char* what, double program, double forced, double goal) {
+    const double ratio = program / forced;
+    std::printf("  %-34s %9.1f ms, through the indexes %9.1f ms: %.2f (goal: within %.1f)\n", what, program, forced,
+                ratio, goal);
+    return ratio <= goal;
+}
+
+int Run() {
+    bool ok = true;
+    const QString tmpl = Name("tmpl");
+    Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(tmpl));
+    Admin().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(tmpl, test::TestServer::templateDatabase()));
+    struct DropTemplate {
+        QString name;
+        ~DropTemplate() {
+            try {
+                Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            } catch (const EDatabaseError& e) {
+                std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+            }
+        }
+    } dropTemplate{tmpl};
+    {
+        DbConnection c;
+        c.open(test::TestServer::adminParams(tmpl));
+        c.execScript(Dictionaries());
+    }
+
+    // 1.
+    std::vector<double> insert[2], commit[2];
+    for (int run = 0; run < kRuns; ++run)
+        for (const bool forced : {false, true}) {
+            const Timing t = FreshReceipt(tmpl, forced);
+            insert[forced].push_back(t.insert);
+            commit[forced].push_back(t.commit);
+        }
+    std::printf("receipt of %d new cards in a fresh database (median of %d runs)\n", kCards, kRuns);
+    ok &= Within("line INSERT:", median(insert[0]), median(insert[1]), 2.0);
+    ok &= Within("commit (booking):", median(commit[0]), median(commit[1]), 2.0);
+
+    // 2.
+    {
+        Copy docs(Name("docs"), tmpl);
+        DbConnection c;
+        c.open(docs.params());
+        c.exec(QString::fromLatin1(kCardsSql), {1, kLines});
+        for (int d = 1; d <= kDocuments; ++d) {
+            DbTransaction tx(c);
+            const QString uid = QStringLiteral("{PZ-%1}").arg(d);
+            c.exec(QString::fromUtf8(kHeader), {uid, 101, d});
+            const int first = (d * 4) % kLines + 1;
+            c.exec(QString::fromLatin1(kLinesSql), {uid, first, first + 3});
+            tx.commit();
+        }
+        c.execScript(QStringLiteral("VACUUM ANALYZE"));
+        std::vector<double> times[2];
+        for (int run = 0; run < 2 * kRuns; ++run)
+            for (const bool forced : {false, true})
+                times[forced].push_back(LinesAmongDocuments(docs.params(), forced));
+        std::printf("INSERT of %d lines among %d documents (median of %d runs)\n", kLines, kDocuments, 2 * kRuns);
+        ok &= Within("line INSERT:", median(times[0]), median(times[1]), 2.0);
+    }
+
+    // 3.
+    {
+        Copy whole(Name("whole"), tmpl);
+        DbConnection c;
+        c.open(whole.params());
+        QElapsedTimer timer;
+        timer.start();
+        int locks = 0;
+        try {
+            DbTransaction tx(c);
+            c.exec(QString::fromLatin1(kCardsSql), {1, kCatalogue});
+            c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{BO-CALY}"), 112, 1});
+            c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{BO-CALY}"), 1, kCatalogue});
+            c.exec(QStringLiteral("SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE"));
+            locks = c.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid() AND "
+                                            "locktype = 'advisory'"))
+                        .toInt();
+            tx.commit();
+        } catch (const EDatabaseError& e) {
+            std::printf("opening balance of %d items: refused: %s\n", kCatalogue,
+                        e.allDescriptions().toUtf8().constData());
+            return 1;
+        }
+        const int booked = c.scalar(QStringLiteral("SELECT count(*) FROM tblKartStanB")).toInt();
+        std::printf("opening balance of %d items saved in %.1f s: %d deliveries, %d advisory locks held while "
+                    "booking (goal: at most 256)\n",
+                    kCatalogue, timer.elapsed() / 1000.0, booked, locks);
+        ok &= booked == kCatalogue && locks <= 256;
+    }
+
+    // 4.
+    {
+        Copy rcpt(Name("rcpt"), tmpl);
+        DbConnection c;
+        c.open(rcpt.params());
+        c.exec(QString::fromLatin1(kCardsSql), {1, kReceiptLines});
+        // The rows the engine's save leaves, kept for the minimal writes; the tables vacuumed and analysed after.
+        {
+            DbTransaction tx(c);
+            c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-R}"), 101, 500000});
+            c.exec(QString::fromLatin1(kReceiptLinesSql), {kReceiptLines});
+            tx.commit();
+        }
+        c.execScript(QStringLiteral(
+            "CREATE TABLE bench_r_dok AS SELECT * FROM tblDokTrans WHERE UID = '{PZ-R}'; "
+            "CREATE TABLE bench_r_poz AS SELECT * FROM tblDokTransSzcz WHERE UID_MainTab = '{PZ-R}' ORDER BY ctid; "
+            "CREATE TABLE bench_r_stan AS SELECT * FROM tblDokTransStan WHERE UID = '{PZ-R}'; "
+            "CREATE TABLE bench_r_dost AS SELECT * FROM tblKartStanB WHERE UID_MainTab IN (SELECT UID FROM "
+            "bench_r_poz); "
+            "CREATE TABLE bench_r_alloc AS SELECT * FROM tblDokTransSzczDostawy "
+            "  WHERE UID_Linii IN (SELECT UID FROM bench_r_poz)"));
+        const int kept = c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM bench_r_dost) + "
+                                                 "(SELECT count(*) FROM bench_r_alloc)"))
+                             .toInt();
+        c.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{PZ-R}'"));
+        c.execScript(QStringLiteral("VACUUM ANALYZE"));
+        if (kept != 2 * kReceiptLines)
+            throw std::runtime_error("the receipt's save left " + std::to_string(kept) + " deliveries and rows");
+        DbConnection m;
+        m.open(rcpt.params());
+        std::vector<double> save[2], del[2], savePairs, delPairs;
+        for (int run = 0; run < kRuns; ++run) {
+            std::pair<double, double> e, b;
+            if (run % 2 == 0) {
+                e = ReceiptThroughEngine(c);
+                b = ReceiptMinimal(m);
+            } else {
+                b = ReceiptMinimal(m);
+                e = ReceiptThroughEngine(c);
+            }
+            save[0].push_back(e.first);
+            save[1].push_back(b.first);
+            del[0].push_back(e.second);
+            del[1].push_back(b.second);
+            savePairs.push_back(e.first / b.first);
+            delPairs.push_back(e.second / b.second);
+        }
+        std::printf("receipt of %d lines: save and deletion against their minimal writes (median of %d runs)\n",
+                    kReceiptLines, kRuns);
+        std::printf("  save:     %9.1f ms against %9.1f ms: paired ratio %.2f, ratio of the medians %.2f (goal: "
+                    "within 2)\n",
+                    median(save[0]), median(save[1]), median(savePairs), median(save[0]) / median(save[1]));
+        std::printf("  deletion: %9.1f ms against %9.1f ms: paired ratio %.2f, ratio of the medians %.2f (goal: "
+                    "within 2)\n",
+                    median(del[0]), median(del[1]), median(delPairs), median(del[0]) / median(del[1]));
+        ok &= median(savePairs) <= 2.0 && median(delPairs) <= 2.0;
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    bench::PrintAsItGoes();
+    try {
+        return Run();
+    } catch (const EDatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 2;
+}
