@@ -41,3 +41,5 @@ END;
 $$;
 
 ALTER FUNCTION sp_ZamowienieZrealizowane(text, text) OWNER TO kalvero_silnik;
+-- The issue and receipt routines run with the login's rights and call it; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION sp_ZamowienieZrealizowane(text, text) TO kalvero_uzytkownicy;
