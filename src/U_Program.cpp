@@ -43,15 +43,15 @@ void InstallProgram() {
     InstallPrintService();
     InstallSalesWindows();
     InstallDokListPrinting();
-    InstallSalesStatements();
-    InstallListStatements();
-    InstallStockStatements();
-    InstallStockStatementWindows();
     InstallExchangeWindows();
     InstallTranFKWindows();
     InstallProductionWindows();
     InstallEdiWindows();
     InstallOrdersWindows();
+    InstallSalesStatements();
+    InstallListStatements();
+    InstallStockStatements();
+    InstallStockStatementWindows();
     // The customer-orders window imports EDI orders through the exchange's import window, which shows it each
     // new order.
     TF_tbl_Zamowienia::ImportZamowien = [] { return PokazImportZamowien(); };
@@ -71,6 +71,17 @@ void InstallProgram() {
             w->UstawDokument(idOdbiorcy, dokUid);
         }
     };
+}
+
+int StartProgram(QApplication& app) {
+    SetAfterCreateHook(InstallProgram);
+    SetSearchWindowFactory(MakeSearchWindow);
+    SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), MakeDrukParagonWindow);
+    SetLongLivedWindowFactory(QStringLiteral("F_DokPoprawKursyWalut"), MakeDokPoprawKursyWalut);
+    InitFiscalPrinter();
+    const int rc = RunProgram(app);
+    DoneFiscalPrinter();
+    return rc;
 }
 
 } // namespace kalvero

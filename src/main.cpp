@@ -1,11 +1,6 @@
-#include "FU_DrukParagon.h"
 #include "U_Application.h"
 #include "U_CommandLine.h"
-#include "U_DravoltPrinter.h"
-#include "U_MasterWindows.h"
 #include "U_Program.h"
-#include "U_ProgramHooks.h"
-#include "U_Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,13 +20,5 @@ int main(int argc, char* argv[]) {
     kalvero::TKalveroApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Hestrin"));
     QApplication::setApplicationName(QStringLiteral("Kalvero Magazynowy"));
-    kalvero::SetAfterCreateHook(kalvero::InstallProgram);
-    kalvero::SetSearchWindowFactory(kalvero::MakeSearchWindow);
-    kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DrukParagon"), kalvero::MakeDrukParagonWindow);
-    kalvero::SetLongLivedWindowFactory(QStringLiteral("F_DokPoprawKursyWalut"), kalvero::MakeDokPoprawKursyWalut);
-    // The fiscal printer's library is loaded before any window exists, as the program starts.
-    kalvero::InitFiscalPrinter();
-    const int rc = kalvero::RunProgram(app);
-    kalvero::DoneFiscalPrinter();
-    return rc;
+    return kalvero::StartProgram(app);
 }

@@ -6,11 +6,13 @@
 #include "FU_tbl_Wzorce.h"
 #include "FU_tool_Notes.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 
 namespace kalvero {
 
 void InstallCoreWindows() {
     InstallFormClass(QStringLiteral("TF_tool_Notes"), QStringLiteral("NOTES"), [] { return new TF_tool_Notes; });
+    SetFormOpensWithoutWarehouse(QStringLiteral("TF_tool_Notes"));
     InstallFormClass(QStringLiteral("TF_tbl_OkresySpraw"), QStringLiteral("ROK OBROTOWY"),
                      [] { return new TF_tbl_OkresySpraw; });
     InstallFormClass(QStringLiteral("TF_tbl_Wzorce"), QStringLiteral("WZORCE"), [] { return new TF_tbl_Wzorce; });

@@ -64,6 +64,10 @@ TEST_F(AdminDbTest, PrivateNotesStayWithTheirWriterAndAddressee) {
                  EDatabaseError);
     EXPECT_EQ(b->execAffected(QStringLiteral("UPDATE toolNotes SET Przeczytane = 1 WHERE Tytul = 'Dla Bolka'")), 1);
     EXPECT_EQ(NotesUnreadCount(*b, bolek), 0);
+    // A count the server refuses is an error, never "no notes".
+    b->close();
+    EXPECT_THROW(NotesUnreadCount(*b, bolek), EDatabaseError);
+    b = loginAs(bolek, QStringLiteral("haslo2"));
     EXPECT_EQ(a->scalar(QStringLiteral("SELECT Uzytkownik::text FROM toolNotes WHERE Tytul = 'Dla Bolka'")).toString(),
               anna);
     // Someone else's public note cannot be changed or deleted; a note cannot be written in another's name.

@@ -2,6 +2,7 @@
 #include "FU_Dialog.h"
 #include "FU_DialogForm.h"
 #include "FU_MDI.h"
+#include "FU_Progress.h"
 #include "FU_ServerLogin.h"
 #include "ProgramHarness.h"
 #include "SessionFixture.h"
@@ -17,6 +18,7 @@
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 #include "Waits.h"
 
 #include <QAction>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -58,6 +61,8 @@ protected:
         addPeriod();
     }
     void TearDown() override {
+        delete F_Progress;
+        F_Progress = nullptr;
         delete F_ServerLogin;
         F_ServerLogin = nullptr;
         harness.reset();
@@ -330,6 +335,41 @@ TEST_F(SessionUiTest, PasswordWithBlanksAtItsEndsIsTakenAsTyped) {
     EXPECT_THROW(probe.open(loginParams(role, QStringLiteral("Nowe haslo"))), EDatabaseError);
 }
 
+// Choosing a database opens its datasets under the wait bar: one step per dataset, the main window disabled
+// until the bar goes.
+TEST_F(SessionUiTest, ChoosingADatabaseShowsTheWaitBarOverADisabledMainWindow) {
+    harness->ProgramHooks();
+    F_Progress = new TF_Progress;
+    struct Seen {
+        int value;
+        int maximum;
+        bool mainEnabled;
+        bool barShown;
+    };
+    QList<Seen> seen;
+    QObject::connect(F_Progress->bar(), &QProgressBar::valueChanged, [&seen](int v) {
+        if (v > 0)
+            seen.append({v, F_Progress->bar()->maximum(), F_MDI->isEnabled(), F_Progress->isVisible()});
+    });
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    seen.clear();
+    chooseDatabase();
+    const int datasets = int(MyDB->DataSets().size());
+    ASSERT_GT(datasets, 1);
+    // Closing the former database's datasets and opening the new one's each walk the bar from 1 to its end.
+    ASSERT_EQ(seen.size(), 2 * datasets);
+    for (int i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].value, i % datasets + 1) << i;
+        EXPECT_EQ(seen[i].maximum, datasets) << i;
+        EXPECT_FALSE(seen[i].mainEnabled) << i;
+        EXPECT_TRUE(seen[i].barShown) << i;
+    }
+    EXPECT_EQ(G().CurrentDB, dbName());
+    EXPECT_TRUE(F_MDI->isEnabled());
+    EXPECT_FALSE(F_Progress->isVisible());
+}
+
 // A new database without a warehouse: its administrator chooses it and is told where to make one.
 TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
     db().exec(QStringLiteral("DELETE FROM tslMagazyn"));
@@ -341,7 +381,8 @@ TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
     ASSERT_EQ(dialogs().size(), 1) << dialogs().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs()[0].contains(QStringLiteral("nie ma jeszcze żadnego magazynu")));
     EXPECT_FALSE(dialogs()[0].contains(GetMsg(QStringLiteral("MSGDLG_27")).trimmed()));
-    // Windows that need no warehouse open; the notes, for one.
+    // Windows that need no warehouse open; the notes, for one, as their floor installs them.
+    SetFormOpensWithoutWarehouse(QStringLiteral("TF_tool_Notes"));
     EXPECT_NE(ShowMyForm(QStringLiteral("TF_tool_Notes")), nullptr);
 }
 

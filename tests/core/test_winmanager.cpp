@@ -11,6 +11,7 @@
 #include "U_LoginCore.h"
 #include "U_UserPrefs.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,8 +180,11 @@ TEST_F(WinManagerTest, OneWindowPerClassAndTheSessionChecks) {
     G().CurrentMag = -1;
     EXPECT_EQ(ShowMyForm(QStringLiteral("TF_DokList")), nullptr);
     EXPECT_EQ(dialogs.size(), 1);
-    for (const char* free : {"TF_tsl_Magazyn", "TF_tsl_KartMag", "TF_tsl_Kraje", "TF_tool_Notes"})
+    // The windows their floors install as needing no warehouse open without one.
+    for (const char* free : {"TF_tsl_Magazyn", "TF_tsl_KartMag", "TF_tsl_Kraje", "TF_tool_Notes"}) {
+        SetFormOpensWithoutWarehouse(QString::fromLatin1(free));
         EXPECT_NE(ShowMyForm(QString::fromLatin1(free)), nullptr) << free;
+    }
     EXPECT_EQ(dialogs.size(), 1);
     G().CurrentDB = QStringLiteral("master");
     EXPECT_EQ(ShowMyForm(QStringLiteral("TF_tsl_Kraje")), nullptr);

@@ -4,6 +4,7 @@
 #include "DocPrintFixture.h"
 #include "RU_Kartoteki.h"
 #include "U_DataSet.h"
+#include "U_DataSetRows.h"
 #include "U_Globals.h"
 
 #include <QRegularExpression>
@@ -139,18 +140,19 @@ TEST_F(RecordPrintTest, TheClientListPrintsTheWindowsRowsAndCountsThem) {
     list.setSQL(QStringLiteral("SELECT * FROM tblKlienci WHERE IDOdbiorcy > ? ORDER BY IDOdbiorcy"), {1});
     list.setChunkSize(1); // rows the window has not scrolled to yet are printed too
     list.open();
-    KlienciListSource() = [&list] { return DataSetRows(&list); };
-    const QString t = Squeeze(print(QStringLiteral("TR_Klienci"), {}));
+    // The window hands over the rows it has loaded.
+    const QVariantList rows = DataSetRowMaps(&list);
+    const QString t = Squeeze(print(QStringLiteral("TR_Klienci"), {{QStringLiteral("Klienci_Lista"), rows}}));
     // The count starts again with every run of the report (a preview and then its print).
     TMyReport rep;
     rep.Conn = &db();
+    rep.Params.SetValue(QStringLiteral("Klienci_Lista"), rows);
     rep.QR->Load(QStringLiteral("TR_Klienci"), QStringLiteral("Klienci"), 1);
     EXPECT_TRUE(rep.QR->IsLoaded());
     if (rep.QR->IsLoaded()) {
         rep.QR->Prepare();
         EXPECT_TRUE(Squeeze(rep.QR->Prepare().pageText(0)).contains(QStringLiteral("Razem pozycji: 2")));
     }
-    KlienciListSource() = nullptr;
     for (const char* expected : {"Hurtownia Łąka", "Magazyn nr: 0001. Magazyn 1", "Zestawienie klientów",
                                  "ID Nazwa / adres", "7 Sklep Pod Świerkiem", "Leśna 3, 30-002 Kraków",
                                  "8 Zakłady Żółć GmbH", "Hauptstraße 1, 10115 Berlin", "Razem pozycji: 2"})

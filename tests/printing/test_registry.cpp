@@ -92,7 +92,8 @@ TEST(ReportRegistry, TableWideFacts) {
         // A statement has a menu place and no owner; a window's report has no menu place.
         EXPECT_EQ(r.isStatement(), r.Grupa > 0) << i + 1;
         for (int p : r.parameterIndices())
-            EXPECT_TRUE(p >= 1 && p <= 155 && p != 11) << "row " << i + 1 << " parameter " << p;
+            EXPECT_TRUE(p >= 1 && p <= int(ReportParamNames().size()) && p != 11)
+                << "row " << i + 1 << " parameter " << p;
     }
     EXPECT_EQ(both, (QList<int>{1, 4, 5, 11, 14, 15, 16, 17, 18, 28, 128, 129, 133}));
     EXPECT_EQ(textOnly, (QList<int>{10, 136}));
@@ -118,7 +119,8 @@ TEST(ReportRegistry, MenuGroupsAndParameterNames) {
     }
     EXPECT_EQ(ReportGroupCaption(9), QString());
 
-    ASSERT_EQ(ReportParamNames().size(), 155);
+    const int count = 155;
+    ASSERT_EQ(ReportParamNames().size(), count);
     const std::pair<int, const char*> names[] = {
         {1, "NrMag"},     {11, "Rodzaj"},          {14, "Faktura1_TypDok"},
         {88, "NapisOrg"}, {100, "SzablonRaportu"}, {101, "WzorzecRaportu"},
@@ -128,7 +130,7 @@ TEST(ReportRegistry, MenuGroupsAndParameterNames) {
         EXPECT_EQ(ReportParamIndex(QString::fromUtf8(n).toUpper()), i);
     }
     EXPECT_EQ(ReportParamName(0), QString());
-    EXPECT_EQ(ReportParamName(156), QString());
+    EXPECT_EQ(ReportParamName(count + 1), QString());
     EXPECT_EQ(ReportParamIndex(QStringLiteral("Brak")), -1);
     QStringList allNames = ReportParamNames();
     EXPECT_EQ(allNames.removeDuplicates(), 0);

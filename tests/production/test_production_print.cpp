@@ -2,6 +2,8 @@
 #include "../printing/PdfText.h"
 #include "ProductionFixture.h"
 #include "RU_Produkcja.h"
+#include "U_DataSet.h"
+#include "U_DataSetRows.h"
 #include "U_Globals.h"
 #include "U_KosztyFK.h"
 #include "U_MyReport.h"
@@ -23,14 +25,12 @@ protected:
         RegisterProductionPrintouts();
         db().exec(QStringLiteral("UPDATE tslMagazyn SET NazwaFirmy = 'Zakład Łąka' WHERE Nr_Mag = 1"));
     }
-    void TearDown() override {
-        ZrodlaWydrukowProdukcji() = TZrodlaWydrukowProdukcji();
-        ProductionTest::TearDown();
-    }
-    // Lays out a graphic form, writes the PDF (kept in KALVERO_KEEP_PDF when set) and returns its text.
-    QString pdf(const QString& form) {
+    // Lays out a graphic form on the parameters a window handed it, writes the PDF (kept in KALVERO_KEEP_PDF when
+    // set) and returns its text.
+    QString pdf(const QString& form, const TMyVarItems& params) {
         TMyReport rep;
         rep.Conn = &db();
+        rep.Params = params;
         rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
         rep.QR->Load(form, form, 1);
         EXPECT_TRUE(rep.QR->IsLoaded());
@@ -53,8 +53,9 @@ protected:
 TEST_F(ProductionPrint, TheProductionOrderPrintsItsHeaderItemsAndWeight) {
     const QString uid = zlecenie(QStringLiteral("ZP/7"), QStringLiteral("10"));
     db().exec(QStringLiteral("UPDATE tslNryZlecen SET DataRozpoczecia = ? WHERE UID = ?"), {day(3, 2), uid});
-    ZrodlaWydrukowProdukcji().zlecenieUID = [uid] { return uid; };
-    const QString t = pdf(QStringLiteral("TR_Zlecenie"));
+    TMyVarItems p;
+    p.SetValue(QStringLiteral("ZlecenieUID"), uid);
+    const QString t = pdf(QStringLiteral("TR_Zlecenie"), p);
     EXPECT_TRUE(
         t.contains(QStringLiteral("Zlecenie nr ZP/7 na dzień ") + day(3, 2).toString(QStringLiteral("dd-MM-yyyy"))))
         << t.toStdString();
@@ -64,9 +65,8 @@ TEST_F(ProductionPrint, TheProductionOrderPrintsItsHeaderItemsAndWeight) {
     EXPECT_TRUE(t.contains(QStringLiteral("Razem pozycji: 1")));
     EXPECT_TRUE(t.contains(QStringLiteral("Magazyn nr: 0001.")));
 
-    // Without an open register the design texts and no lines.
-    ZrodlaWydrukowProdukcji().zlecenieUID = [] { return QString(); };
-    const QString pusty = pdf(QStringLiteral("TR_Zlecenie"));
+    // Without an order the design texts and no lines.
+    const QString pusty = pdf(QStringLiteral("TR_Zlecenie"), {});
     EXPECT_TRUE(pusty.contains(QStringLiteral("Nazwa zlecenia")));
     EXPECT_TRUE(pusty.contains(QStringLiteral("Razem pozycji: 0")));
 }
@@ -98,8 +98,9 @@ TEST_F(ProductionPrint, TheProposedIssueLinesShowTheModeOfTheDialog) {
     d.kodDokOpis = QStringLiteral(" RW Rozchód");
     d.pozycje = report::TReportTable::FromRows(
         ProdukcjaDb::PozycjeDlaZlecenia(db(), zlecenie(QStringLiteral("ZP/9")), -1, {}, true));
-    ZrodlaWydrukowProdukcji().pozGenRozchodu = [&d]() -> std::optional<TPozGenRozchoduDane> { return d; };
-    QString t = pdf(QStringLiteral("TR_PozGenRozchodu"));
+    TMyVarItems p;
+    p.SetValue(ParamPozGenRozchodu, QVariant::fromValue(d));
+    QString t = pdf(QStringLiteral("TR_PozGenRozchodu"), p);
     EXPECT_TRUE(t.contains(QStringLiteral("Magazyn bieżący 1"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Data dokumentu ") + day(3, 4).toString(QStringLiteral("dd-MM-yyyy"))));
     EXPECT_TRUE(t.contains(QStringLiteral("Kod dokumentu: (213) RW Rozchód")));
@@ -112,7 +113,8 @@ TEST_F(ProductionPrint, TheProposedIssueLinesShowTheModeOfTheDialog) {
     d.od = day(3, 1);
     d.doDnia = day(3, 10);
     d.kodDok.clear();
-    t = pdf(QStringLiteral("TR_PozGenRozchodu"));
+    p.SetValue(ParamPozGenRozchodu, QVariant::fromValue(d));
+    t = pdf(QStringLiteral("TR_PozGenRozchodu"), p);
     EXPECT_TRUE(t.contains(QStringLiteral("Magazyn nr: 0002. Magazyn 2"))) << t.toStdString();
     EXPECT_TRUE(t.contains(
         QStringLiteral("za okres od dnia %1 do %2 dnia")
@@ -122,15 +124,16 @@ TEST_F(ProductionPrint, TheProposedIssueLinesShowTheModeOfTheDialog) {
 
 TEST_F(ProductionPrint, TheRecipePrintsItsBaseQuantityInKilogramsWhenSoMade) {
     db().exec(QStringLiteral("UPDATE tblReceptury SET TypJM = 1, NaIlosc = 2.5 WHERE UID = '{REC-P}'"));
-    TRecepturaDane d;
-    d.uid = recepturaUID();
-    d.typ = QStringLiteral("składniki");
-    d.pozycje = report::TReportTable::FromRows(
-        db().exec(QStringLiteral("SELECT S.WK, S.Indeks, K.Nazwa AS NazwaIndeksu, S.Ilosc, K.JM, S.Wydajnosc "
-                                 "FROM tblRecepturySzcz S JOIN tblKartOp K ON K.WK = S.WK AND K.Indeks = S.Indeks "
-                                 "WHERE S.UID_MainTab = '{REC-P}' AND S.Typ = 0 ORDER BY S.Indeks")));
-    ZrodlaWydrukowProdukcji().receptura = [&d]() -> std::optional<TRecepturaDane> { return d; };
-    const QString t = pdf(QStringLiteral("TR_Receptura"));
+    TDataSet linie(&db());
+    linie.setSQL(QStringLiteral("SELECT S.WK, S.Indeks, K.Nazwa AS NazwaIndeksu, S.Ilosc, K.JM, S.Wydajnosc "
+                                "FROM tblRecepturySzcz S JOIN tblKartOp K ON K.WK = S.WK AND K.Indeks = S.Indeks "
+                                "WHERE S.UID_MainTab = '{REC-P}' AND S.Typ = 0 ORDER BY S.Indeks"));
+    linie.open();
+    TMyVarItems p;
+    p.SetValue(QStringLiteral("Receptura_UID"), recepturaUID());
+    p.SetValue(QStringLiteral("Receptura_Typ"), QStringLiteral("składniki"));
+    p.SetValue(QStringLiteral("Receptura_Pozycje"), DataSetRowMaps(&linie));
+    const QString t = pdf(QStringLiteral("TR_Receptura"), p);
     EXPECT_TRUE(t.contains(QStringLiteral("Receptura nr 1 z dnia 01-01-2020 - R-P"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Wyrób: P Wyrób P")));
     EXPECT_TRUE(t.contains(QStringLiteral("Receptura obliczona na: 2,50 kg wyrobu")));
@@ -146,9 +149,11 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
             VALUES (1, '{K-1}', '2026-03-05', 1, 'P', 'Wyrób P', 'szt', 0.5, 2.5, '{REC-P}', NULL, 10, 5, 12, 6);
     )"));
     ProdukcjaDb::KalkC_przTKW(db(), 1, false);
-    ZrodlaWydrukowProdukcji().kalkulacja = [] { return std::pair<int, int>(1, 0); };
+    TMyVarItems p;
+    p.SetValue(QStringLiteral("Kalkulacja_Nr"), 1);
+    p.SetValue(QStringLiteral("Kalkulacja_Rodzaj"), 0);
     // Only raw materials: both totals after that group.
-    QString t = pdf(QStringLiteral("TR_KalkC1"));
+    QString t = pdf(QStringLiteral("TR_KalkC1"), p);
     EXPECT_TRUE(t.contains(QStringLiteral("Kalkulacja cenowa wyrobu gotowego z dnia: 05-03-2026 (1)")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Wykaz składników")));
@@ -164,7 +169,7 @@ TEST_F(ProductionPrint, TheCalculationPrintsTotalsAfterTheirGroups) {
     db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) VALUES "
                              "(1, 5, 1, 'Energia', 2.5, 100, 0.25), (1, 7, 1, 'Wydział', 1, 1000, 1.00), "
                              "(1, 9, 1, 'Zarząd', 1, 500, 1234.50)"));
-    t = pdf(QStringLiteral("TR_KalkC1"));
+    t = pdf(QStringLiteral("TR_KalkC1"), p);
     const int zm = int(t.indexOf(QStringLiteral("Koszty zmienne całkowite")));
     const int tkw = int(t.indexOf(QStringLiteral("Techniczny koszt wytworzenia")));
     EXPECT_GT(zm, int(t.indexOf(QStringLiteral("Koszty bezpośrednie zmienne"))));

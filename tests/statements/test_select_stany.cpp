@@ -2,6 +2,7 @@
 // connection's own list, and the statement prints exactly the ticked lines.
 #include "../printing/PdfText.h"
 #include "FU_SelectStanyMag.h"
+#include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Globals.h"
@@ -65,6 +66,8 @@ protected:
         TMyReport rep;
         rep.Conn = &MyDB->AdoConn1();
         rep.Hooks.message = [this](int, const QString& t, const QString&) { m_messages << t; };
+        // The statement reads what the window hands it.
+        rep.Params = FilledRequest(*w).Params;
         rep.PrintReport(QStringLiteral("Wybrane stany indeksów"), 1);
         if (!rep.QR->IsLoaded())
             return {};

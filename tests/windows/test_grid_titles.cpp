@@ -1,7 +1,7 @@
 // The program as it is installed when it starts: every registered work window opens in the main window and closes
-// again, none of its grids titled by a raw field name; every statement of the report registry can be reached, by its
-// menu item in "Zestawienia" and the layouts it names. A statement whose class was never registered only shows up
-// here, since each statement's own test registers what it runs.
+// again, none of its grids titled by a raw field name; every report of the registry can be reached: the layouts it
+// names are registered, and a statement has its menu item in "Zestawienia". A layout whose class was never
+// registered only shows up here, since each printout's own test registers what it runs.
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "SalesWindowFixture.h"
@@ -152,7 +152,21 @@ TEST_F(InstalledProgram, TheItemWindowsPageTabsAreReadWhole) {
     QApplication::processEvents();
 }
 
-TEST_F(InstalledProgram, EveryRegisteredStatementIsReachable) {
+// Core names no window of the floors above it: they tell it which of their windows open without a warehouse and
+// which shows a stock document asked for elsewhere.
+TEST_F(InstalledProgram, TheFloorsTellCoreWhatItMustKnowOfTheirWindows) {
+    for (const char* cls : {"TF_tsl_Magazyn", "TF_tsl_KartMag", "TF_tsl_Kraje", "TF_tool_Notes", "TF_RepData"}) {
+        ASSERT_NE(FindFormClass(QString::fromLatin1(cls)), nullptr) << cls;
+        EXPECT_FALSE(FindFormClass(QString::fromLatin1(cls))->needsWarehouse) << cls;
+    }
+    EXPECT_TRUE(FindFormClass(QStringLiteral("TF_DokList"))->needsWarehouse);
+    G().CurrentMag = 1;
+    ShowDocInDokList(QStringLiteral("{BRAK}"), true, 201);
+    QApplication::processEvents();
+    EXPECT_TRUE(IsFormOpen(QStringLiteral("TF_DokList")));
+}
+
+TEST_F(InstalledProgram, EveryRegisteredReportIsReachable) {
     ASSERT_NE(MyReport, nullptr);
     QMenu zestawienia;
     BuildReportMenu(&zestawienia);
@@ -161,10 +175,10 @@ TEST_F(InstalledProgram, EveryRegisteredStatementIsReachable) {
         inMenu << a->objectName();
     QStringList unreachable;
     int statements = 0;
+    // Every row's layouts are registered, a window's report as well as a statement; a statement has its menu item.
     for (const TReportItem& row : ReportRegistry()) {
-        if (!row.isStatement())
-            continue;
-        ++statements;
+        if (row.isStatement())
+            ++statements;
         QStringList layouts;
         for (const QString& cls : {row.QRClass, row.PRClass})
             if (cls.compare(NoFormClass, Qt::CaseInsensitive) != 0)

@@ -1,33 +1,51 @@
 // What each printable window hands the printout: opened on a small fixture and moved to its second document, it
 // names that document to the report forms and the template window, hands a sales document to the fiscal printer,
-// and refuses while its document is being edited.
+// and refuses while its document is being edited; and every report a window owns, printed from it, shows its row.
+#include "../printing/PdfText.h"
 #include "FU_DokList.h"
 #include "FU_Inw.h"
+#include "FU_MDI.h"
 #include "FU_Nota.h"
 #include "FU_PodgladFaktury.h"
 #include "FU_PrzegladDupl.h"
+#include "FU_RepData.h"
+#include "FU_SelectStanyMag.h"
 #include "FU_SzybkaFaktura.h"
+#include "FU_TworzDokumentRozch.h"
 #include "FU_WystawDokSprzedazy.h"
 #include "FU_ZamowieniaWlasne.h"
 #include "FU_tbl_DokSprzedazy.h"
 #include "FU_tbl_KartOp.h"
+#include "FU_tbl_Klienci.h"
+#include "FU_tbl_RecepturySzcz.h"
 #include "FU_tbl_Wplaty.h"
 #include "FU_tbl_Zamowienia.h"
 #include "FU_tsl_NryZlecen.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "U_MyReport.h"
 #include "U_OrdersWindows.h"
+#include "U_PreparedReport.h"
+#include "U_PrintEntry.h"
 #include "U_ProductionWindows.h"
+#include "U_Program.h"
+#include "U_ReportRegistry.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
+#include "U_TextReport.h"
+#include "U_WinManager.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 // Texts shown as texts when a case fails.
@@ -37,7 +55,9 @@ void PrintTo(const QString& s, std::ostream* os) {
 
 using namespace kalvero;
 using kalvero::test::FilledRequest;
+using kalvero::test::PdfText;
 using kalvero::test::SalesWindowTest;
+using kalvero::test::Squeeze;
 
 namespace {
 
@@ -277,6 +297,217 @@ TEST_F(PrintRequests, EachWindowHandsOverItsCurrentDocument) {
         delete w.data();
         QApplication::processEvents();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program as installed, on the documents above: a print of a window's report goes the user's whole way (the
+// window's request, the parameter window, the report form) and is written to a file.
+class WindowPrintouts : public PrintRequests {
+protected:
+    WindowPrintouts() { withMainWindow = true; }
+    void SetUp() override {
+        PrintRequests::SetUp();
+        InstallProgram();
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM)
+                VALUES ('{REC-1}', 1, 'V23', 1, 'Receptura pierwsza', current_date, 1, 0),
+                       ('{REC-2}', 1, 'V23', 2, 'Receptura druga', current_date, 1, 0);
+            INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc)
+                VALUES ('{REC-1}', 0, 1, 'V5', 1, 100), ('{REC-2}', 0, 1, 'V8', 2, 100);
+            INSERT INTO tblUpustyKlienta (IDOdbiorcy, Asortyment, UpustProcent) VALUES (5, 1, 7.5);
+        )"));
+        ASSERT_NE(MyReport, nullptr);
+        PrintingSeams().checks = [] { return true; };
+        // The report forms are under test here, not the template print window.
+        PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return false; };
+        // The parameter window opens as the user sees it and is confirmed with its defaults.
+        MyReport->Hooks.runParamWindow = [](const QString& caption) {
+            QTimer::singleShot(0, [] {
+                if (auto* w = qobject_cast<TF_RepData*>(FindOpenForm(QStringLiteral("TF_RepData"))))
+                    w->ok();
+            });
+            RunRepData(caption);
+        };
+        MyReport->Hooks.printGraphic = [this](const report::TPreparedReport& p, int) {
+            const QString file = m_dir.filePath(QStringLiteral("wydruk.pdf"));
+            if (!report::WritePdf(p, file))
+                return false;
+            m_page = Squeeze(PdfText(file));
+            return true;
+        };
+        MyReport->Hooks.printText = [this](const report::TTextOutput& out, int) {
+            m_page = Squeeze(out.pages.join(QLatin1Char('\f')));
+            return true;
+        };
+    }
+    void TearDown() override {
+        PrintingSeams() = TPrintingSeams();
+        PrintRequests::TearDown();
+    }
+    QString m_page;
+    QTemporaryDir m_dir;
+};
+
+template <class W> W* opened(const char* cls) {
+    auto* w = qobject_cast<W*>(ShowMyForm(QString::fromLatin1(cls)));
+    EXPECT_NE(w, nullptr) << cls;
+    QApplication::processEvents();
+    return w;
+}
+
+// Every report a window owns, printed from that window on its second row: the page shows that row.
+TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
+    const QString nrWz =
+        db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz[1]}).toString().trimmed();
+    const QString nrFa = QString::number(number(fa[1]));
+    const int inw = db().scalar(QStringLiteral("SELECT ID FROM tblInwWykaz WHERE NrInw = 2")).toInt();
+    const QString dataDok = QDate(2024, 2, 29).toString(QStringLiteral("dd-MM-yyyy"));
+    struct Owner {
+        std::function<QWidget*()> open;
+        QStringList shows; // what of the current row the page shows
+    };
+    const std::map<QString, Owner> owners = {
+        {"TF_DokList",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_DokList>("TF_DokList");
+              QTest::mouseClick(w->findChild<QToolButton*>("btnR"), Qt::LeftButton);
+              auto* find = w->findChild<QLineEdit*>("edFind");
+              find->setText(QStringLiteral("201"));
+              QTest::keyClick(find, Qt::Key_Return);
+              QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+              locate(w->DokDataSet(), "UID", wz[1]);
+              return w;
+          },
+          {nrWz}}},
+        {"TF_tbl_DokSprzedazy",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_DokSprzedazy>("TF_tbl_DokSprzedazy");
+              w->SetTypDok(QStringLiteral("Faktura VAT"));
+              locate(w->DokDataSet(), "UID", fa[1]);
+              return w;
+          },
+          {nrFa, QStringLiteral("Piekarnia Kłos")}}},
+        {"TF_tbl_KartOp",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_KartOp>("TF_tbl_KartOp");
+              w->GetAllRecords();
+              locate(w->KartOpDataSet(), "Indeks", QStringLiteral("V8"));
+              return w;
+          },
+          {QStringLiteral("Towar 8")}}},
+        {"TF_tbl_Klienci",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_Klienci>("TF_tbl_Klienci");
+              w->GetAllRecords();
+              locate(w->KlienciDataSet(), "IDOdbiorcy", 6);
+              return w;
+          },
+          {QStringLiteral("Hurt Płatnik")}}},
+        {"TF_tbl_UpustyKlienta",
+         {[&]() -> QWidget* { return opened<QWidget>("TF_tbl_UpustyKlienta"); }, {QStringLiteral("Piekarnia Kłos")}}},
+        {"TF_tbl_RecepturySzcz",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_RecepturySzcz>("TF_tbl_RecepturySzcz");
+              w->UstawRecepture(QStringLiteral("{REC-2}"), QStringLiteral("Receptura druga"));
+              return w;
+          },
+          {QStringLiteral("Receptura druga"), QStringLiteral("Towar 8")}}},
+        {"TF_TworzDokumentRozch",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_TworzDokumentRozch>("TF_TworzDokumentRozch");
+              w->EdData()->setDate(QDate(2024, 2, 29));
+              return w;
+          },
+          {QStringLiteral("Data dokumentu ") + dataDok}}},
+        {"TF_SelectStanyMag",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_SelectStanyMag>("TF_SelectStanyMag");
+              w->Nazwa()->setText(QStringLiteral("Towar 5"));
+              EXPECT_TRUE(w->LoadPositions());
+              return w;
+          },
+          {QStringLiteral("Nazwa zawiera: Towar 5"), QStringLiteral("V5 Towar 5")}}},
+        {"TF_PrzegladNot",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_PrzegladWystawionych>("TF_PrzegladNot");
+              EXPECT_TRUE(w->Wczytaj());
+              for (int r = 0; r < w->DbgList()->rowCount(); ++r)
+                  for (int c = 0; c < w->DbgList()->columnCount(); ++c)
+                      if (w->DbgList()->item(r, c) && w->DbgList()->item(r, c)->text() == QLatin1String("2/N"))
+                          w->DbgList()->setCurrentCell(r, c);
+              return w;
+          },
+          {QStringLiteral("2/N")}}},
+        {"TF_tbl_Wplaty",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_Wplaty>("TF_tbl_Wplaty");
+              w->UstawTyp(QStringLiteral("C"));
+              locate(w->WplDataSet(), "UID", wpl[1]);
+              return w;
+          },
+          {QStringLiteral("2")}}},
+        {"TF_Inw",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_Inw>("TF_Inw");
+              locate(w->InwDataSet(), "ID", inw);
+              return w;
+          },
+          {QStringLiteral("2")}}},
+        {"TF_tbl_Zamowienia",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tbl_Zamowienia>("TF_tbl_Zamowienia");
+              locate(w->ZamDataSet(), "UID", QStringLiteral("{ZAM-2}"));
+              return w;
+          },
+          {QStringLiteral("Piekarnia Kłos")}}},
+        {"Tf_ZamowieniaWlasne",
+         {[&]() -> QWidget* {
+              auto* w = opened<Tf_ZamowieniaWlasne>("Tf_ZamowieniaWlasne");
+              locate(w->ZamWlDataSet(), "UID", QStringLiteral("{ZW-2}"));
+              return w;
+          },
+          {QStringLiteral("Piekarnia Kłos")}}},
+        {"TF_tsl_NryZlecen",
+         {[&]() -> QWidget* {
+              auto* w = opened<TF_tsl_NryZlecen>("TF_tsl_NryZlecen");
+              locate(w->ZlecDataSet(), "UID", QStringLiteral("{ZL-2}"));
+              return w;
+          },
+          {QStringLiteral("ZP/2"), QStringLiteral("Bułki")}}},
+    };
+    // A window that asks something in a dialog of its own is answered by closing the dialog.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(50);
+    int printed = 0;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (row.isStatement())
+            continue;
+        SCOPED_TRACE((row.OwnerClass + QStringLiteral(": ") + row.Nazwa).toStdString());
+        const auto owner = owners.find(row.OwnerClass);
+        ASSERT_NE(owner, owners.end()) << "a window's report with no case here";
+        QPointer<QWidget> w = owner->second.open();
+        ASSERT_TRUE(w);
+        F_MDI->mdiArea()->setActiveSubWindow(SubWindowOf(w));
+        QApplication::processEvents();
+        harness->dialogs.clear();
+        m_page.clear();
+        DoPrint(row.Nazwa);
+        EXPECT_FALSE(m_page.isEmpty()) << "nothing printed: " << harness->dialogs.join(u'|').toStdString();
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+        for (const QString& shown : owner->second.shows)
+            EXPECT_TRUE(m_page.contains(shown)) << shown.toStdString() << "\n" << m_page.toStdString();
+        ++printed;
+        CloseMyForm(w);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(printed, 50);
 }
 
 } // namespace

@@ -394,7 +394,7 @@ bool TMyDB::ActivateTABS() {
     if (m_fb.dbState)
         m_fb.dbState(5);
     if (m_fb.progressStart)
-        m_fb.progressStart(int(m_sets.size()) + 1);
+        m_fb.progressStart(int(m_sets.size()));
     bool all = true;
     for (auto& e : m_sets) {
         if (IsBitSet(e.ds->Tag, DataSetTag::OpenAtChoice)) {

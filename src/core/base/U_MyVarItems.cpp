@@ -55,8 +55,10 @@ Currency TMyVarItems::GetCurrency(const QString& name, Currency defaultValue) co
     try {
         const auto c = Currency::fromVariant(v);
         return c ? *c : defaultValue;
-    } catch (const std::exception&) {
-        return defaultValue;
+    } catch (const EConvertError&) {
+        return defaultValue; // not a number
+    } catch (const ERangeError&) {
+        return defaultValue; // beyond what an amount holds
     }
 }
 

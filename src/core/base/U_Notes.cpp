@@ -3,14 +3,10 @@
 namespace kalvero {
 
 int NotesUnreadCount(DbConnection& conn, const QString& login) {
-    try {
-        const QVariant n = conn.scalar(
-            QStringLiteral("SELECT COUNT(*) AS Ilosc FROM toolNotes WHERE PokazDla = ?::citext AND Przeczytane = 0"),
-            {login});
-        return n.isNull() ? 0 : n.toInt();
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const QVariant n = conn.scalar(
+        QStringLiteral("SELECT COUNT(*) AS Ilosc FROM toolNotes WHERE PokazDla = ?::citext AND Przeczytane = 0"),
+        {login});
+    return n.isNull() ? 0 : n.toInt();
 }
 
 QString NotesWordForm(int count) {

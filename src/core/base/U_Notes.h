@@ -7,7 +7,7 @@
 
 namespace kalvero {
 
-// The notes sent to a login and still unread; 0 when nothing comes back or the count fails.
+// The notes sent to a login and still unread; 0 when nothing comes back. A failed count throws.
 int NotesUnreadCount(DbConnection& conn, const QString& login);
 // "nieprzeczytaną notkę" for 1, "nieprzeczytane notki" for 2 to 4, "nieprzeczytanych notek" otherwise.
 QString NotesWordForm(int count);

@@ -8,17 +8,33 @@
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 // The main window's cash-desk status: the session's cash desk, its state and the day's takings, in the status
 // bar and on the desktop.
 
 namespace kalvero {
+
+namespace {
+// The windows' labels that show the cash desk chosen; a closed window's label drops out by itself.
+QList<QPointer<QLabel>>& kasaInfoLabels() {
+    static QList<QPointer<QLabel>> labels;
+    return labels;
+}
+} // namespace
+
+void ShowKasaInfoIn(QLabel* label) {
+    QList<QPointer<QLabel>>& labels = kasaInfoLabels();
+    labels.removeAll(nullptr);
+    labels << label;
+}
 
 using mdi::msg;
 
@@ -66,11 +82,9 @@ void TF_MDI::ShowKasaStatus() {
         m_kasa->setToolTip(QStringLiteral("Brak zdefiniowanych kas dla bieżącego użytkownika"));
     }
     m_kasa->repaint();
-    // The sales windows show the cash desk in their own label.
-    for (const QString& okno : {QStringLiteral("TF_tbl_DokSprzedazy"), QStringLiteral("TF_SzybkaFaktura")})
-        if (QWidget* w = FindOpenForm(okno); w && w->isVisible())
-            if (auto* l = w->findChild<QLabel*>(QStringLiteral("labKasaInfo")))
-                l->setText(m_kasa->toolTip());
+    for (const QPointer<QLabel>& label : std::as_const(kasaInfoLabels()))
+        if (label)
+            label->setText(m_kasa->toolTip());
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (G().CurrentDB.isEmpty())
         return;

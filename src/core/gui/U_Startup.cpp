@@ -20,11 +20,14 @@
 #include "U_Trace.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMap>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <utility>
+#include <vector>
 
 namespace kalvero {
 
@@ -43,8 +46,9 @@ public:
     bool hasRecordings() const override { return false; }
 };
 
-// The windows of other libraries made at start and kept for the whole run.
-QWidget* g_longLived[3] = {};
+// The windows of other libraries made at start and kept for the whole run: the search window, then those the
+// libraries registered.
+std::vector<QWidget*> g_longLived;
 
 } // namespace
 
@@ -71,15 +75,10 @@ void SetSearchWindowFactory(std::function<QWidget*()> factory) {
 }
 
 namespace {
-QHash<QString, std::function<QWidget*()>>& longLivedFactories() {
-    static QHash<QString, std::function<QWidget*()>> factories;
+// By the global's name, so a library registering its window again replaces it; made in the names' order.
+QMap<QString, std::function<QWidget*()>>& longLivedFactories() {
+    static QMap<QString, std::function<QWidget*()>> factories;
     return factories;
-}
-
-// The window of another library when the program joined it in; none without.
-QWidget* makeLongLived(const char* global) {
-    const auto f = longLivedFactories().constFind(QString::fromLatin1(global));
-    return f != longLivedFactories().constEnd() && *f ? (*f)() : nullptr;
 }
 } // namespace
 
@@ -141,23 +140,23 @@ void CreateLongLivedObjects() {
     F_Config = new TF_Config;
     SplashIncProgress();
     // The search window comes from the controls library, which the program joins in before start.
-    g_longLived[0] = searchFactory() ? searchFactory()() : nullptr;
+    g_longLived.push_back(searchFactory() ? searchFactory()() : nullptr);
     SplashIncProgress();
     F_Help = new TF_Help;
     SplashIncProgress();
     F_Benchmark = new TF_Benchmark;
-    g_longLived[1] = makeLongLived("F_DokPoprawKursyWalut");
-    g_longLived[2] = makeLongLived("F_DrukParagon");
+    for (const auto& factory : std::as_const(longLivedFactories()))
+        if (factory)
+            g_longLived.push_back(factory());
     F_StatusWindow = new TF_StatusWindow;
 }
 
 void DestroyLongLivedObjects() {
     delete F_Config;
     F_Config = nullptr;
-    for (QWidget*& w : g_longLived) {
+    for (QWidget* w : g_longLived)
         delete w;
-        w = nullptr;
-    }
+    g_longLived.clear();
     delete F_StatusWindow;
     F_StatusWindow = nullptr;
     delete F_Benchmark;

@@ -24,8 +24,8 @@ void SetAfterCreateHook(std::function<void()> hook);
 // Makes the search window when the long-lived objects are created (after the data module); without it there is
 // none (a program built without the controls library).
 void SetSearchWindowFactory(std::function<QWidget*()> factory);
-// Makes one of the long-lived windows of another library (by its global's name: "F_DrukParagon",
-// "F_DokPoprawKursyWalut") at start.
+// Registers a long-lived window of another library, made at start (after the search window) and kept for the whole
+// run; `globalName` is the window's global name.
 void SetLongLivedWindowFactory(const QString& globalName, std::function<QWidget*()> factory);
 
 // Qt's own texts (calendar, colour dialog, context menus) in Polish from the system's Qt translations, and the

@@ -43,7 +43,11 @@ TDataSet* TToolNotes::Table() const {
 int TToolNotes::UnreadCount() {
     if (!MyDB || !databaseChosen())
         return 0;
-    return NotesUnreadCount(MyDB->AdoConn1(), G().CurrentUser);
+    // The reminder is optional: a count that fails is logged and counts as none.
+    int count = 0;
+    RunOptional(QStringLiteral("TToolNotes.UnreadCount"),
+                [&count] { count = NotesUnreadCount(MyDB->AdoConn1(), G().CurrentUser); });
+    return count;
 }
 
 void TToolNotes::Check() {

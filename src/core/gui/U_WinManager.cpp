@@ -11,6 +11,7 @@
 #include "U_SysVars.h"
 #include "U_UserPrefs.h"
 #include "U_WinPrefs.h"
+#include "U_WinRegistrations.h"
 #include "U_WorkWindow.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -114,11 +116,22 @@ const FormClassInfo* FindFormClass(const QString& className) {
     return it == registry().constEnd() ? nullptr : &*it;
 }
 
+namespace {
+QSet<QString>& withoutWarehouse() {
+    static QSet<QString> classes;
+    return classes;
+}
+} // namespace
+
+void SetFormOpensWithoutWarehouse(const QString& cls) {
+    withoutWarehouse().insert(cls);
+    auto it = registry().find(cls);
+    if (it != registry().end())
+        it->needsWarehouse = false;
+}
+
 bool FormClassNeedsWarehouse(const QString& cls) {
-    static const QStringList noWarehouse = {QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("TF_tsl_KartMag"),
-                                            QStringLiteral("TF_tsl_Kraje"), QStringLiteral("TF_tool_Notes"),
-                                            QStringLiteral("TF_RepData")};
-    return !noWarehouse.contains(cls);
+    return !withoutWarehouse().contains(cls);
 }
 
 namespace {
@@ -435,8 +448,21 @@ bool UprawnionyDoKasy() {
     return kalvero::UprawnionyDoKasy(MyDB->AdoConn1(), g.IDModKasa, g.CurrentUser, g.IsSysAdmin, g.UzywajKase);
 }
 
+namespace {
+QString& stockDocumentWindow() {
+    static QString cls;
+    return cls;
+}
+} // namespace
+
+void SetStockDocumentWindow(const QString& cls) {
+    stockDocumentWindow() = cls;
+}
+
 void ShowDocInDokList(const QString& uid, bool isIssue, int kodDok) {
-    QWidget* w = ShowMyForm(QStringLiteral("TF_DokList"), false);
+    if (stockDocumentWindow().isEmpty())
+        return;
+    QWidget* w = ShowMyForm(stockDocumentWindow(), false);
     if (!w || !w->isVisible() || uid.isEmpty())
         return;
     // The stock-document window positions itself when it offers this entry point.

@@ -12,6 +12,7 @@
 #include "U_Common.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
+#include "U_DataSetRows.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
 #include "U_GrupyMask.h"
@@ -607,6 +608,16 @@ QString TF_tbl_Klienci::GroupLabel() const {
 
 QString TF_tbl_Klienci::EmployeeName() const {
     return m_pracownik->text();
+}
+
+void TF_tbl_Klienci::FillReportParams(TReportRequest& r) const {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->active() || RefusePrintWhileEditing(r, ds))
+        return;
+    r.Params.SetValue(QStringLiteral("IDODbiorcy"),
+                      ds->isEmpty() ? QVariant()
+                                    : QVariant(int(ds->fieldByName(QStringLiteral("IDOdbiorcy")).asInteger())));
+    r.Params.SetValue(QStringLiteral("Klienci_Lista"), DataSetRowMaps(ds));
 }
 
 void TF_tbl_Klienci::afterScroll() {

@@ -60,6 +60,8 @@ public:
     void NotatkaAnuluj();
     // "Pokaż" beside the client's permits.
     void PokazZezwolenia();
+    // The current client for its card, and the clients the window has loaded for the list.
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     void FormCreateData() override;

@@ -6,6 +6,7 @@
 #include "U_Currency.h"
 #include "U_DataSet.h"
 #include "U_DataSetModel.h"
+#include "U_DataSetRows.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_MasterDataDb.h"
@@ -184,6 +185,15 @@ void TF_tbl_RecepturySzcz::Wczytaj() {
     });
     // Lines belong to a recipe: without one nothing can be added.
     Navigator()->setButtons(m_uid.isEmpty() ? TZorvNavButtons(AllNavButtons & ~(1 << navbADD)) : AllNavButtons);
+}
+
+void TF_tbl_RecepturySzcz::FillReportParams(TReportRequest& r) const {
+    TDataSet* ds = MainDataSet();
+    if (RefusePrintWhileEditing(r, ds))
+        return;
+    r.Params.SetValue(QStringLiteral("Receptura_UID"), m_uid);
+    r.Params.SetValue(QStringLiteral("Receptura_Typ"), m_typ->currentText());
+    r.Params.SetValue(QStringLiteral("Receptura_Pozycje"), DataSetRowMaps(ds));
 }
 
 void TF_tbl_RecepturySzcz::sprawdzIndeks() {

@@ -32,6 +32,8 @@ public:
     bool BrakNaStanie(int row) const;
     static QColor KolorBraku();
     TIndeksSzukaj* Szukanie() const { return m_szukaj; }
+    // The recipe, its line type and the lines shown, for the recipe's printout.
+    void FillReportParams(TReportRequest& request) const override;
 
 private:
     void setEditing(bool editing);

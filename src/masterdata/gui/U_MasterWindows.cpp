@@ -36,6 +36,7 @@
 #include "U_MyDB.h"
 #include "U_Slowniki.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 
 namespace kalvero {
 
@@ -69,6 +70,9 @@ void InstallMasterDataWindows() {
     MasterDataSet(QStringLiteral("tsl_Grupy"), QStringLiteral("tslGrupy"));
     MasterDataSet(QStringLiteral("tsl_Asortyment"), QStringLiteral("tslAsortyment"));
     InstallFormClass(QStringLiteral("TF_tsl_Magazyn"), QStringLiteral("MAGAZYN"), [] { return new TF_tsl_Magazyn; });
+    // The first warehouse is made here, with its card files and countries, before any warehouse can be chosen.
+    for (const char* cls : {"TF_tsl_Magazyn", "TF_tsl_KartMag", "TF_tsl_Kraje"})
+        SetFormOpensWithoutWarehouse(QString::fromLatin1(cls));
     InstallFormClass(QStringLiteral("TF_tsl_KodyDok"), QStringLiteral("KODY DOKUMENTÓW"),
                      [] { return new TF_tsl_KodyDok; });
     InstallFormClass(QStringLiteral("TF_tsl_FnDok"), QStringLiteral("FUNKCJE DOKUMENTÓW"),

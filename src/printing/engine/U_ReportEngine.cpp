@@ -39,6 +39,24 @@ TReportTable TReportTable::FromRows(const DbRows& rows) {
     return t;
 }
 
+TReportTable TReportTable::FromMaps(const QVariantList& rows, const QStringList& columns) {
+    TReportTable t(columns);
+    t.reserve(int(rows.size()));
+    for (const QVariant& row : rows) {
+        // Field names are looked up without case, as everywhere else.
+        QHash<QString, QVariant> byName;
+        const QVariantMap m = row.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            byName.insert(it.key().toLower(), it.value());
+        QVariantList values;
+        values.reserve(columns.size());
+        for (const QString& c : columns)
+            values << byName.value(c.toLower());
+        t.addRow(values);
+    }
+    return t;
+}
+
 int TReportTable::columnIndex(const QString& name) const {
     return m_index.value(name.toLower(), -1);
 }

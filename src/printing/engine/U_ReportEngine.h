@@ -27,6 +27,8 @@ public:
     TReportTable() = default;
     explicit TReportTable(const QStringList& columns);
     static TReportTable FromRows(const DbRows& rows);
+    // Rows handed over as maps of column to value (`DataSetRowMaps`); a column a row lacks is null.
+    static TReportTable FromMaps(const QVariantList& rows, const QStringList& columns);
 
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const;

@@ -5,6 +5,7 @@
 #include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 
@@ -384,9 +385,7 @@ private:
                                    ? QStringLiteral("Wydruk wg cen ewidencyjnych")
                                    : QStringLiteral("Wydruk wg cen zakupu");
         } catch (const EDatabaseError& e) {
-            LogCaughtError(QStringLiteral("TR_DokMag.FormCreate"), std::current_exception());
-            if (m_report.Hooks.message)
-                m_report.Hooks.message(1, e.message(), QStringLiteral("0"));
+            ReportDbError(m_report, QStringLiteral("TR_DokMag.FormCreate"), e);
         }
     }
 

@@ -1,12 +1,11 @@
 #include "RU_Kartoteki.h"
 
-#include "U_DataSet.h"
 #include "U_DisplayMask.h"
 #include "U_FirmaWydruku.h"
 #include "U_Globals.h"
-#include "U_MyDB.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
+#include "U_ReportRows.h"
 #include "U_SysExceptions.h"
 #include "U_WydrukiDb.h"
 
@@ -23,15 +22,15 @@ void complain(TMyReport& report, const QString& text = ParamsErrorText) {
         report.Hooks.message(1, text, QStringLiteral("0"));
 }
 
-// Runs one look-up of a printout; a database error is logged and shown, and the printout goes on without it.
+// Runs one look-up of a printout that is not a table of rows; a refusal is told as every printout tells it, and
+// the printout goes on without it.
 template <typename T> T guarded(TMyReport& report, const QString& step, const std::function<T(DbConnection&)>& f) {
     if (!report.Conn)
         return T();
     try {
         return f(*report.Conn);
     } catch (const EDatabaseError& e) {
-        LogCaughtError(step, std::current_exception());
-        complain(report, e.message());
+        ReportDbError(report, step, e);
     }
     return T();
 }
@@ -329,8 +328,10 @@ class TR_Klienci : public TGraphicReportForm {
 public:
     explicit TR_Klienci(TMyReport& report) {
         m_head.read(report);
-        if (KlienciListSource())
-            m_rows = KlienciListSource()();
+        m_rows =
+            TReportTable::FromMaps(report.Params.GetValue(QStringLiteral("Klienci_Lista")).toList(),
+                                   {QStringLiteral("IDOdbiorcy"), QStringLiteral("Nazwa_Firmy"),
+                                    QStringLiteral("Ulica"), QStringLiteral("Kod_Pocztowy"), QStringLiteral("Miasto")});
         layout();
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
@@ -382,32 +383,6 @@ private:
 };
 
 } // namespace
-
-TReportTable DataSetRows(TDataSet* ds) {
-    if (!ds || !ds->active())
-        return {};
-    ds->fetchAll();
-    QStringList columns;
-    for (int i = 0; i < ds->fieldCount(); ++i)
-        columns << ds->field(i).FieldName;
-    TReportTable t(columns);
-    t.reserve(ds->recordCount());
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < ds->fieldCount(); ++i)
-            row << ds->valueAt(r, i);
-        t.addRow(row);
-    }
-    return t;
-}
-
-std::function<TReportTable()>& KlienciListSource() {
-    static std::function<TReportTable()> source = [] {
-        return MyDB ? DataSetRows(MyDB->DataSet(QStringLiteral("q_Klienci"))) : TReportTable();
-    };
-    return source;
-}
 
 void RegisterMasterRecordPrintouts() {
     RegisterReportForm(QStringLiteral("TR_UpustyKlienta"),

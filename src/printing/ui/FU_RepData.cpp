@@ -15,6 +15,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
+#include "U_WinRegistrations.h"
 #include "ZorvEditors.h"
 #include "ZorvFormatedEdit.h"
 
@@ -1252,6 +1253,7 @@ void RegisterRepDataWindow() {
     // Open to every login without a warehouse: the statement it serves checks its own rights.
     InstallFormClass(
         QStringLiteral("TF_RepData"), QStringLiteral("..."), [] { return new TF_RepData; }, QString(), true);
+    SetFormOpensWithoutWarehouse(QStringLiteral("TF_RepData"));
 }
 
 void RunRepData(const QString& caption) {

@@ -112,7 +112,7 @@ class TR_Zlecenie : public TProdukcjaForm {
 public:
     explicit TR_Zlecenie(TMyReport& report) {
         firma(report, G().CurrentMag);
-        const QString uid = ZrodlaWydrukowProdukcji().zlecenieUID ? ZrodlaWydrukowProdukcji().zlecenieUID() : QString();
+        const QString uid = report.Params.GetString(QStringLiteral("ZlecenieUID"), QString()).trimmed();
         QString nr = QStringLiteral("Zlecenie"), nazwa = QStringLiteral("Nazwa zlecenia"), firmaKlienta = QString(),
                 adres = QStringLiteral("Adres");
         TReportTable pozycje;
@@ -203,10 +203,7 @@ private:
 class TR_PozGenRozchodu : public TProdukcjaForm {
 public:
     explicit TR_PozGenRozchodu(TMyReport& report) {
-        std::optional<TPozGenRozchoduDane> d;
-        if (ZrodlaWydrukowProdukcji().pozGenRozchodu)
-            d = ZrodlaWydrukowProdukcji().pozGenRozchodu();
-        const TPozGenRozchoduDane dane = d.value_or(TPozGenRozchoduDane());
+        const TPozGenRozchoduDane dane = report.Params.GetValue(ParamPozGenRozchodu).value<TPozGenRozchoduDane>();
         if (dane.trybSurowcow) {
             firma(report, dane.magazynZrodlowy);
         } else {
@@ -237,17 +234,18 @@ class TR_Receptura : public TProdukcjaForm {
 public:
     explicit TR_Receptura(TMyReport& report) {
         firma(report, G().CurrentMag);
-        std::optional<TRecepturaDane> d;
-        if (ZrodlaWydrukowProdukcji().receptura)
-            d = ZrodlaWydrukowProdukcji().receptura();
-        const TRecepturaDane dane = d.value_or(TRecepturaDane());
+        const QString uid = report.Params.GetString(QStringLiteral("Receptura_UID"), QString()).trimmed();
+        const QString typ = report.Params.GetString(QStringLiteral("Receptura_Typ"), QString());
+        const TReportTable pozycje =
+            TReportTable::FromMaps(report.Params.GetValue(QStringLiteral("Receptura_Pozycje")).toList(),
+                                   {QStringLiteral("WK"), QStringLiteral("Indeks"), QStringLiteral("NazwaIndeksu"),
+                                    QStringLiteral("Ilosc"), QStringLiteral("JM"), QStringLiteral("Wydajnosc")});
         QStringList linie{QStringLiteral("Receptura"), QStringLiteral("Wyrób"),
                           QStringLiteral("Receptura obliczona na"), QStringLiteral("Typ receptury")};
         const TReportTable h =
-            dane.uid.isEmpty()
-                ? TReportTable()
-                : ReadReportRows(report, QStringLiteral("TR_Receptura.FormCreate"),
-                                 [&](DbConnection& c) { return ProdukcjaDb::RecepturaNaglowek(c, dane.uid); });
+            uid.isEmpty() ? TReportTable()
+                          : ReadReportRows(report, QStringLiteral("TR_Receptura.FormCreate"),
+                                           [&](DbConnection& c) { return ProdukcjaDb::RecepturaNaglowek(c, uid); });
         if (h.rowCount() > 0) {
             auto v = [&](const char* col) { return h.value(0, QLatin1String(col)); };
             const bool kg = v("TypJM").toInt() != 0;
@@ -260,7 +258,7 @@ public:
                                   .toFixed(2)
                                   .replace(QLatin1Char('.'), QLatin1Char(',')),
                               kg ? QStringLiteral("kg") : v("JM").toString()),
-                     QStringLiteral("Typ receptury: ") + dane.typ};
+                     QStringLiteral("Typ receptury: ") + typ};
         }
         TColumns k;
         k.col(QStringLiteral("WK"), 30, Qt::AlignRight, 6)
@@ -270,7 +268,7 @@ public:
             .col(QStringLiteral("JM"), 30)
             .col(QStringLiteral("Wyd %"), 40, Qt::AlignRight);
         naglowek(QStringLiteral("Pozycje receptury"), linie, k);
-        wiersze(QStringLiteral("q_RecepturySzcz"), dane.pozycje, k,
+        wiersze(QStringLiteral("q_RecepturySzcz"), pozycje, k,
                 {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("NazwaIndeksu")),
                  Field(QStringLiteral("Ilosc")).mask(kMaska), Field(QStringLiteral("JM")),
                  Field(QStringLiteral("Wydajnosc"))});
@@ -282,8 +280,8 @@ public:
 class TR_KalkC1 : public TGraphicReportForm {
 public:
     explicit TR_KalkC1(TMyReport& report) {
-        const auto [nr, rodzaj] =
-            ZrodlaWydrukowProdukcji().kalkulacja ? ZrodlaWydrukowProdukcji().kalkulacja() : std::pair<int, int>(0, 0);
+        const int nr = report.Params.GetInteger(QStringLiteral("Kalkulacja_Nr"), 0);
+        const int rodzaj = report.Params.GetInteger(QStringLiteral("Kalkulacja_Rodzaj"), 0);
         m_h = ReadReportRows(report, QStringLiteral("TR_KalkC1.qZest1"),
                              [nr](DbConnection& c) { return ProdukcjaDb::KalkulacjaNaglowek(c, nr); });
         m_linie = ReadReportRows(report, QStringLiteral("TR_KalkC1.qZest"),
@@ -432,11 +430,6 @@ private:
 };
 
 } // namespace
-
-TZrodlaWydrukowProdukcji& ZrodlaWydrukowProdukcji() {
-    static TZrodlaWydrukowProdukcji z;
-    return z;
-}
 
 void RegisterProductionPrintouts() {
     RegisterReportForm(QStringLiteral("TR_Zlecenie"), [](TMyReport& r) { return std::make_unique<TR_Zlecenie>(r); });

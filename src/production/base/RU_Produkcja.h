@@ -3,6 +3,7 @@
 #include "U_ReportEngine.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,25 +21,17 @@ struct TPozGenRozchoduDane {
     report::TReportTable pozycje; // WK, Indeks, Nazwa, Ilosc
 };
 
-// What the recipe printout reads of the recipe-lines window.
-struct TRecepturaDane {
-    QString uid;
-    QString typ;                  // the line-type list's text
-    report::TReportTable pozycje; // WK, Indeks, NazwaIndeksu, Ilosc, JM, Wydajnosc
-};
-
-// The production printouts take what they print from their windows through these sources, which the windows set
-// when they are installed (tests set their own).
-struct TZrodlaWydrukowProdukcji {
-    std::function<QString()> zlecenieUID; // the register's current order; empty without an open register
-    std::function<std::optional<TPozGenRozchoduDane>()> pozGenRozchodu;
-    std::function<std::optional<TRecepturaDane>()> receptura;
-    // The cost calculation to print and the print kind (0 all columns, 1 by the calculation's type).
-    std::function<std::pair<int, int>()> kalkulacja;
-};
-TZrodlaWydrukowProdukcji& ZrodlaWydrukowProdukcji();
+// The production printouts read only their request's parameters:
+// - TR_Zlecenie and TR_PR_Zlecenia: "ZlecenieUID", the order of the register;
+// - TR_PozGenRozchodu: "PozGenRozchodu", the issue dialog's `TPozGenRozchoduDane`;
+// - TR_Receptura: "Receptura_UID", "Receptura_Typ" (the line-type list's text) and "Receptura_Pozycje" (the
+//   window's lines, `DataSetRowMaps`: WK, Indeks, NazwaIndeksu, Ilosc, JM, Wydajnosc);
+// - TR_KalkC1: "Kalkulacja_Nr" and "Kalkulacja_Rodzaj" (0 all columns, 1 by the calculation's type).
+inline const QString ParamPozGenRozchodu = QStringLiteral("PozGenRozchodu");
 
 // Registers TR_Zlecenie, TR_PR_Zlecenia, TR_PozGenRozchodu, TR_Receptura and TR_KalkC1.
 void RegisterProductionPrintouts();
 
 } // namespace kalvero
+
+Q_DECLARE_METATYPE(kalvero::TPozGenRozchoduDane)

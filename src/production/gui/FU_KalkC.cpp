@@ -703,10 +703,11 @@ void TF_KalkC::WszystkieKalkulacje() {
 void TF_KalkC::Drukuj(int rodzaj) {
     if (m_wykaz->isEditing() || biezacyNr() <= 0)
         return;
-    m_drukNr = biezacyNr();
-    m_drukRodzaj = rodzaj;
     if (!MyReport)
         return;
+    MyReport->Params.Clear();
+    MyReport->Params.SetValue(QStringLiteral("Kalkulacja_Nr"), biezacyNr());
+    MyReport->Params.SetValue(QStringLiteral("Kalkulacja_Rodzaj"), rodzaj);
     MyReport->QR->Load(QStringLiteral("TR_KalkC1"), QStringLiteral("Kalkulacja"), 1);
     MyReport->QR->Preview();
     MyReport->QR->Unload();

@@ -51,7 +51,6 @@ public:
     QLabel* Suma(int typ) const;
     QLabel* Naglowek() const { return m_panNap; }
     int JK() const { return m_jk; }
-    std::pair<int, int> DoDruku() const { return {m_drukNr, m_drukRodzaj}; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -76,7 +75,6 @@ private:
     bool m_nowy = false;
     QString m_nowyUID;
     int m_jk = 0;
-    int m_drukNr = 0, m_drukRodzaj = 0;
     std::unique_ptr<TBazaFK> m_baza;
     QString m_bazaNazwa;
     QTabWidget* m_pages;

@@ -460,6 +460,10 @@ TPozGenRozchoduDane TF_TworzDokumentRozch::DaneWydruku() const {
     return d;
 }
 
+void TF_TworzDokumentRozch::FillReportParams(TReportRequest& r) const {
+    r.Params.SetValue(ParamPozGenRozchodu, QVariant::fromValue(DaneWydruku()));
+}
+
 void PokazRozchodDlaZlecenia(const QString& zlecenieUID, int wk, const QString& indeks, bool caleZlecenie) {
     if (auto* w = qobject_cast<TF_TworzDokumentRozch*>(ShowMyForm(QStringLiteral("TF_TworzDokumentRozch"))))
         w->Guarded([&] { w->UstawDlaZlecenia(zlecenieUID, wk, indeks, caleZlecenie); });

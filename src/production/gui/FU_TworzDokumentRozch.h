@@ -46,6 +46,8 @@ public:
     QCheckBox* CbTypDok() const { return m_cbTypDok; }
     // What the printout of the proposed lines reads.
     TPozGenRozchoduDane DaneWydruku() const;
+    // The proposed lines and the dialog's mode, for their printout.
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

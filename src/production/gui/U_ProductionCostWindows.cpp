@@ -3,7 +3,6 @@
 #include "FU_KalkC.h"
 #include "FU_KosztyFK.h"
 #include "FU_tsl_SzablonReceptury.h"
-#include "RU_Produkcja.h"
 #include "U_MyDB.h"
 #include "U_ProdukcjaDb.h"
 #include "U_WinManager.h"
@@ -25,10 +24,6 @@ void InstallProductionCostWindows() {
         [] { return new TF_KosztyFK; }, QStringLiteral("KalkCenWG"));
     InstallFormClass(QStringLiteral("TF_tsl_SzablonReceptury"), QStringLiteral("Szablony receptur"),
                      [] { return new TF_tsl_SzablonReceptury; });
-    ZrodlaWydrukowProdukcji().kalkulacja = [] {
-        auto* k = qobject_cast<TF_KalkC*>(FindOpenForm(QStringLiteral("TF_KalkC")));
-        return k ? k->DoDruku() : std::pair<int, int>(0, 0);
-    };
 }
 
 } // namespace kalvero

@@ -3,17 +3,13 @@
 #include "FU_PP_ZamToZlec.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_TworzDokumentRozch.h"
-#include "FU_tbl_RecepturySzcz.h"
 #include "FU_tsl_NryZlecen.h"
-#include "RU_Kartoteki.h"
 #include "RU_Produkcja.h"
 #include "U_MyDB.h"
 #include "U_ProductionCostWindows.h"
 #include "U_ProdukcjaDb.h"
 #include "U_StockWindowHooks.h"
 #include "U_WinManager.h"
-
-#include <QComboBox>
 
 namespace kalvero {
 
@@ -38,24 +34,6 @@ void InstallProductionWindows() {
                                          [](QWidget*, const QString& dokUid) { PokazRozchodSurowcowDoPW(dokUid); });
 
     RegisterProductionPrintouts();
-    TZrodlaWydrukowProdukcji& z = ZrodlaWydrukowProdukcji();
-    z.zlecenieUID = [] {
-        auto* w = qobject_cast<TF_tsl_NryZlecen*>(FindOpenForm(QStringLiteral("TF_tsl_NryZlecen")));
-        return w ? w->ZlecenieUID() : QString();
-    };
-    z.pozGenRozchodu = []() -> std::optional<TPozGenRozchoduDane> {
-        auto* w = qobject_cast<TF_TworzDokumentRozch*>(FindOpenForm(QStringLiteral("TF_TworzDokumentRozch")));
-        if (!w)
-            return std::nullopt;
-        return w->DaneWydruku();
-    };
-    z.receptura = []() -> std::optional<TRecepturaDane> {
-        auto* w = qobject_cast<TF_tbl_RecepturySzcz*>(FindOpenForm(QStringLiteral("TF_tbl_RecepturySzcz")));
-        if (!w)
-            return std::nullopt;
-        return TRecepturaDane{w->RecepturaUID(), w->TypBox()->currentText(),
-                              DataSetRows(MyDB ? MyDB->DataSet(QStringLiteral("q_RecepturySzcz")) : nullptr)};
-    };
 }
 
 } // namespace kalvero

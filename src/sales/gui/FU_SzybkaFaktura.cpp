@@ -23,6 +23,7 @@
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 #include "ZorvDBEditListBox.h"
 #include "ZorvEditors.h"
 
@@ -358,6 +359,7 @@ void TF_SzybkaFaktura::buildPage1(QWidget* host) {
                                QStringLiteral("&Porzuć"), QStringLiteral("&Usuń"), QStringLiteral("&Zakończ")});
     m_labKasaInfo = new QLabel;
     m_labKasaInfo->setObjectName(QStringLiteral("labKasaInfo"));
+    ShowKasaInfoIn(m_labKasaInfo);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_navDok, 1);
     bottom->addWidget(m_labKasaInfo);

@@ -22,6 +22,7 @@
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
+#include "U_WinRegistrations.h"
 #include "ZorvEditors.h"
 
 #include <QCheckBox>
@@ -235,6 +236,7 @@ void TF_tbl_DokSprzedazy::buildTop(QWidget* host) {
     m_btnD = status(QStringLiteral("Zorv_DBTDrukowano"), QStringLiteral("D: "), QStringLiteral("Faktura drukowana?"));
     m_labKasaInfo = new QLabel;
     m_labKasaInfo->setObjectName(QStringLiteral("labKasaInfo"));
+    ShowKasaInfoIn(m_labKasaInfo);
     l->addWidget(m_labKasaInfo, 1);
     m_btnFaZPar = new QPushButton(QStringLiteral("Faktura"));
     m_btnFaZPar->setObjectName(QStringLiteral("btnFakturaZParagonu"));

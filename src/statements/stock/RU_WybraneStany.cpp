@@ -17,15 +17,20 @@ namespace {
 class TR_WybraneStany : public TStockForm {
 public:
     explicit TR_WybraneStany(TMyReport& r) : TStockForm(r) {
-        const TWybraneStanyFiltr& f = WybraneStanyFiltr();
+        const TMyVarItems& p = r.Params;
+        auto text = [&p](const char* name) { return p.GetString(QString::fromLatin1(name), QString()).trimmed(); };
         m_period = QStringLiteral("na dzień: ") + DateText(Clock::today());
         run([&] {
-            firmAndWarehouse(f.nrMag ? QString::number(*f.nrMag) : QString());
-            m_wk = f.wk ? QStringLiteral("(%1)").arg(*f.wk) + f.wkNazwa : QStringLiteral("Wszystkie kartoteki");
-            if (!f.asortNazwa.trimmed().isEmpty())
-                m_memo << QStringLiteral("Asortyment: ") + f.asortNazwa.trimmed();
-            if (!f.nazwa.trimmed().isEmpty())
-                m_memo << QStringLiteral("Nazwa zawiera: ") + f.nazwa.trimmed();
+            const QVariant nrMag = p.GetValue(QStringLiteral("WybraneStany_NrMag"));
+            const QVariant wk = p.GetValue(QStringLiteral("WybraneStany_WK"));
+            firmAndWarehouse(nrMag.isNull() ? QString() : QString::number(nrMag.toInt()));
+            m_wk = wk.isNull() ? QStringLiteral("Wszystkie kartoteki")
+                               : QStringLiteral("(%1)").arg(wk.toInt()) +
+                                     p.GetString(QStringLiteral("WybraneStany_WKNazwa"), QString());
+            if (!text("WybraneStany_AsortNazwa").isEmpty())
+                m_memo << QStringLiteral("Asortyment: ") + text("WybraneStany_AsortNazwa");
+            if (!text("WybraneStany_Nazwa").isEmpty())
+                m_memo << QStringLiteral("Nazwa zawiera: ") + text("WybraneStany_Nazwa");
             m_rows = RunRoutine(conn(), QStringLiteral("rp_WybraneStany"), {});
         });
         if (!Failed())

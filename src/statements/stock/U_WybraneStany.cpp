@@ -10,11 +10,6 @@ QVariant optionalInt(const std::optional<int>& v) {
 }
 } // namespace
 
-TWybraneStanyFiltr& WybraneStanyFiltr() {
-    static TWybraneStanyFiltr f;
-    return f;
-}
-
 DbRows WczytajStany(DbConnection& c, const TWybraneStanyFiltr& f) {
     const QString nazwa = f.nazwa.trimmed();
     return c.callProc(QStringLiteral("sp_WybraneStany_Wczytaj"),

@@ -9,12 +9,12 @@
 
 namespace kalvero::statements {
 
-// The filters of the stock-line selection window, as its statement prints them; set by the window at each refresh.
+// The filters of the stock-line selection window; the window hands them to its statement in the request
+// ("WybraneStany_NrMag", "_WK", "_WKNazwa", "_AsortNazwa", "_Nazwa").
 struct TWybraneStanyFiltr {
     std::optional<int> nrMag, wk, asortyment;
     QString wkNazwa, asortNazwa, nazwa;
 };
-TWybraneStanyFiltr& WybraneStanyFiltr();
 
 // The connection's own list of stock lines (each connection keeps its ticks): filled afresh with every line
 // ticked, or ticked (1), unticked (0) or inverted (-1) from one line to another (none: the whole list). Each

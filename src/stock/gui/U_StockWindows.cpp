@@ -6,6 +6,7 @@
 #include "U_InwDb.h"
 #include "U_MyDB.h"
 #include "U_WinManager.h"
+#include "U_WinRegistrations.h"
 
 namespace kalvero {
 
@@ -13,6 +14,8 @@ void InstallStockWindows() {
     InstallFormClass(
         QStringLiteral("TF_DokList"), QStringLiteral("DOKUMENTY"), [] { return new TF_DokList; },
         QStringLiteral("miTB_DokList"));
+    // Other windows show their stock documents in it.
+    SetStockDocumentWindow(QStringLiteral("TF_DokList"));
     InstallStockOpsWindows();
     InstallStanyMagIInw();
 }

@@ -154,8 +154,17 @@ bool TF_SelectStanyMag::LoadPositions() {
         f.asortNazwa = m_asLabel->text();
     }
     f.nazwa = m_nazwa->text().trimmed();
-    WybraneStanyFiltr() = f;
+    m_filtr = f;
     return Guarded([&] { showRows(WczytajStany(MainConnection(), f)); });
+}
+
+void TF_SelectStanyMag::FillReportParams(TReportRequest& r) const {
+    auto optional = [](const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(); };
+    r.Params.SetValue(QStringLiteral("WybraneStany_NrMag"), optional(m_filtr.nrMag));
+    r.Params.SetValue(QStringLiteral("WybraneStany_WK"), optional(m_filtr.wk));
+    r.Params.SetValue(QStringLiteral("WybraneStany_WKNazwa"), m_filtr.wkNazwa);
+    r.Params.SetValue(QStringLiteral("WybraneStany_AsortNazwa"), m_filtr.asortNazwa);
+    r.Params.SetValue(QStringLiteral("WybraneStany_Nazwa"), m_filtr.nazwa);
 }
 
 void TF_SelectStanyMag::TogglePrintFlag(int row) {

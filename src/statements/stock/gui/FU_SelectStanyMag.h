@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_DataWindow.h"
+#include "U_WybraneStany.h"
 
 class QComboBox;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     QComboBox* Kartoteka() const { return m_wk; }
     QLineEdit* Asortyment() const { return m_as; }
     QLineEdit* Nazwa() const { return m_nazwa; }
+    // The filters the list was read under, for the statement's header.
+    void FillReportParams(TReportRequest& request) const override;
 
 private:
     void showRows(const DbRows& rows);
@@ -42,6 +45,7 @@ private:
     QLineEdit* m_nazwa;
     QTableWidget* m_grid;
     std::vector<int> m_ids;
+    statements::TWybraneStanyFiltr m_filtr;
 };
 
 // Registers the window with the window manager.
