@@ -140,12 +140,25 @@ protected:
                      QStringLiteral("0"), 1, delivery);
             tx.commit();
         }
+        // An item whose code fills its 18 characters, sold by a unit of four, "1 kg", beside pieces.
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('1 kg', 'kilogram', 3), ('szt', 'sztuka', 0)
+                ON CONFLICT DO NOTHING;
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+                VALUES (1, 'KAWA-ZIARNISTA-1KG', 'Kawa ziarnista palona w opakowaniu 1 kg', 1, 'Towary',
+                        '1 kg', '23');
+            UPDATE tblKartOp SET JM = 'szt' WHERE Indeks = 'B';
+        )"));
+        receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("40"),
+                QStringLiteral("KAWA-ZIARNISTA-1KG"));
         // Two rates and discounts on one invoice, a quantity in kilograms.
         const QString mixed = issueOf(QStringLiteral("FaVat"), 3, QStringLiteral("2024-03-08"));
         saleLine(mixed, QStringLiteral("K"), QStringLiteral("3.5"), QStringLiteral("12.50"), QStringLiteral("8"),
                  QStringLiteral("10"));
         saleLine(mixed, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("1040"), QStringLiteral("23"),
                  QStringLiteral("5"));
+        saleLine(mixed, QStringLiteral("KAWA-ZIARNISTA-1KG"), QStringLiteral("1"), QStringLiteral("55"),
+                 QStringLiteral("23"));
         // An internal issue: no sale.
         line(doc(1, 213, QStringLiteral("2024-03-12")), QStringLiteral("B"), QStringLiteral("4"), QStringLiteral("1"));
     }
@@ -198,13 +211,15 @@ TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers
         const QString xlsxFile = m_dir.filePath(row.QRClass + QStringLiteral(".xlsx"));
         ASSERT_TRUE(WriteEksport(prepared, csvFile, TEksport::Csv, QLatin1Char(';'))) << name.toStdString();
         ASSERT_TRUE(WriteEksport(prepared, xlsxFile, TEksport::Excel)) << name.toStdString();
-        // KALVERO_KEEP_PDF names a folder that keeps the files for a look.
-        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
+        // KALVERO_KEEP_PDF names a folder that keeps the files, and the pages as PDF, for a look.
+        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty()) {
             for (const QString& file : {csvFile, xlsxFile}) {
                 const QString copy = keep + QLatin1Char('/') + QFileInfo(file).fileName();
                 QFile::remove(copy);
                 QFile::copy(file, copy);
             }
+            WritePdf(prepared, keep + QLatin1Char('/') + row.QRClass + QStringLiteral(".pdf"));
+        }
 
         // The printed lines, page after page: as many filled cells in a line of the CSV as fields printed on it.
         QList<QList<const TPageItem*>> printed;

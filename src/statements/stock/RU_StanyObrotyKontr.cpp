@@ -67,12 +67,12 @@ private:
         // An item code takes up to 18 characters and a unit up to 4: their columns are as wide, and a text wider
         // still is cut at its column's edge rather than printed over the next.
         k.col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 110)
-            .col(QStringLiteral("Nazwa"), 200)
+            .col(QStringLiteral("Indeks"), 140)
+            .col(QStringLiteral("Nazwa"), 260)
             .col(QStringLiteral("Jm"), 30)
             .col(QStringLiteral("Symbol/dokum."), 40, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Kod/dokum."), 36, Qt::AlignHCenter, 4)
-            .col(QStringLiteral("Kod/dokum."), 36, Qt::AlignRight, 4)
+            .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignHCenter, 4)
+            .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignRight, 4)
             .col(QStringLiteral("Nr/mag."), 30, Qt::AlignRight, 4)
             .col(QStringLiteral("Rok"), 30, Qt::AlignRight, 4)
             .col(QStringLiteral("Cena"), 56, Qt::AlignRight)
