@@ -17,8 +17,13 @@ AS $$
            (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar,
            d.DataWystawienia, d.DataSprzedazy, d.SposobZaplaty, d.TerminZaplaty,
            p.Nazwa_Firmy::varchar, coalesce(p.NIP, '')::varchar, coalesce(p.REGON, '')::varchar,
-           (coalesce(kd.Prefix, '') || kd.NrDokumentu::text || coalesce(kd.Suffix, ''))::varchar,
-           kd.DataWystawienia, kd.DataSprzedazy,
+           CASE WHEN kf.UID IS NOT NULL THEN Fn_NumerDokSprzedazy(kf.Prefix, kf.NrDokumentu, kf.Suffix)
+                WHEN kh.UID IS NOT NULL THEN kh.DokSprz_NrDok
+                WHEN kd.UID IS NOT NULL THEN Fn_NumerDokSprzedazy(kd.Prefix, kd.NrDokumentu, kd.Suffix) END::varchar,
+           CASE WHEN kh.UID IS NOT NULL THEN coalesce(kf.DataWystawienia, kh.DokSprz_DataWyst)
+                ELSE kd.DataWystawienia END::timestamp,
+           CASE WHEN kh.UID IS NOT NULL THEN coalesce(kf.DataSprzedazy, kh.DokSprz_DataSprz)
+                ELSE kd.DataSprzedazy END::timestamp,
            s.VAT, s.WartoscNetto, s.WartoscBrutto,
            CASE WHEN p_Co1 = 4 THEN
                (SELECT string_agg(coalesce(a.Prefix, '') || a.NrDokumentu::text || coalesce(a.Suffix, ''), ', '
@@ -31,6 +36,14 @@ AS $$
       LEFT JOIN tblKlienci o ON o.IDOdbiorcy = d.IDOdbiorcy
       LEFT JOIN tblKlienci p ON p.IDOdbiorcy = CASE WHEN d.DlaPlatnika AND o.IDPlatnika IS NOT NULL
                                                     THEN o.IDPlatnika ELSE d.IDOdbiorcy END
+      -- The corrected document as the correction's stock document names it (picked from the register, or its number
+      -- and dates typed), as the correction's printout and the accounting file give it; else the first of the
+      -- documents a period correction covers.
+      LEFT JOIN LATERAL (SELECT h.UID, h.DokSprz_UID, h.DokSprz_NrDok, h.DokSprz_DataWyst, h.DokSprz_DataSprz
+                           FROM tblDokTrans h
+                          WHERE h.UID_DokSprzedazy = d.UID AND (h.DokSprz_UID IS NOT NULL OR h.DokSprz_NrDok IS NOT NULL)
+                          ORDER BY h.Data_wystawienia, h.Nr_dokum, h.UID LIMIT 1) kh ON true
+      LEFT JOIN tblDokSprzedazy kf ON kf.UID = kh.DokSprz_UID
       LEFT JOIN LATERAL (SELECT k.* FROM tblDokTrans h
                            JOIN tblDokSprzedazy_Korekty kk ON kk.UID_DokTrans = h.UID
                            JOIN tblDokSprzedazy k ON k.UID = kk.UID_DokSprzedazy_K

@@ -1,6 +1,6 @@
--- The invoice lines of items delivered in a period (by the invoices' delivery date) in a warehouse, per client:
--- the stock document that issued them and the batch of the delivery they came from. An item code, an assortment
--- group (with its subgroups when asked) and a batch number narrow the lines.
+-- The invoice lines of items delivered in a period (by the invoices' delivery date) in a warehouse (0 or NULL: every
+-- warehouse the login may see), per client: the stock document that issued them and the batch of the delivery they
+-- came from. An item code, an assortment group (with its subgroups when asked) and a batch number narrow the lines.
 CREATE OR REPLACE FUNCTION wi_WykazPozycji_Fakt(p_NrMag integer, p_DataOd timestamp, p_DataDo timestamp,
                                                 p_Asortyment integer, p_Indeks text, p_AsortPodgrupy boolean,
                                                 p_NrPartii text)
@@ -23,7 +23,7 @@ AS $$
       JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
       LEFT JOIN tslAsortyment a ON a.Asortyment = ko.Asortyment
       LEFT JOIN tblKartStanB b ON b.UID_MainTab = s.WybranaDostawaUID
-     WHERE (d.NrMag = p_NrMag AND (d.NrMag IS NULL OR d.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
+     WHERE ((coalesce(p_NrMag, 0) = 0 OR d.NrMag = p_NrMag) AND (d.NrMag IS NULL OR d.NrMag IN (SELECT unnest(Fn_MagazynyUzytkownika()))))
        AND d.DataSprzedazy >= p_DataOd::date AND d.DataSprzedazy < p_DataDo::date + 1
        AND (coalesce(p_Indeks, '') = '' OR s.Indeks = p_Indeks::citext)
        AND (coalesce(p_NrPartii, '') = '' OR coalesce(b.NrPartii, s.NrPartiiWpr) = p_NrPartii)

@@ -1,6 +1,8 @@
 #include "DocPrintFixture.h"
 #include "RU_Wplaty.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace kalvero;
@@ -71,6 +73,59 @@ TEST_F(PaymentPrintTest, APaidDocumentIsNamedByItsKindsName) {
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Fn_Wplaty_DokInfo(?)"), {uid}).toString(),
                   QString::fromUtf8(c.opis));
     }
+}
+
+// A number that fills its columns (a prefix and a suffix of 30 characters each) keeps the description to its 50
+// characters: the prefix and the suffix give way at their far ends, the number and the date stay whole, and no blank
+// stands first. On the cash receipt the description ends before the amount printed beside it.
+TEST_F(PaymentPrintTest, APaidDocumentWithTheLongestNumberKeepsToItsLine) {
+    const QString prefix = QStringLiteral("ODDZIAŁ PÓŁNOCNY SKLEP NR 12/"),
+                  suffix = QStringLiteral("/2024/KASA 3/ZMIANA PORANNA/AB");
+    ASSERT_EQ(prefix.size(), 29);
+    const QString prefix30 = QLatin1Char('X') + prefix;
+    ASSERT_EQ(suffix.size(), 30);
+    const QString uid = sale(QStringLiteral("FaVat"), 2147483647);
+    db().exec(QStringLiteral("UPDATE tblDokSprzedazy SET Prefix = ?, Suffix = ? WHERE UID = ?"),
+              {prefix30, suffix, uid});
+    const QString opis = db().scalar(QStringLiteral("SELECT Fn_Wplaty_DokInfo(?)"), {uid}).toString();
+    EXPECT_EQ(opis, QStringLiteral("…") + prefix30.right(13) + QStringLiteral("2147483647") + suffix.left(12) +
+                        QStringLiteral("… z 05-03-2024"));
+    EXPECT_EQ(opis.size(), 50);
+
+    RegisterPaymentPrintouts();
+    const QString kp = db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NrRap, NR) VALUES "
+                                                  "('K', 1, '2024-03-20', 17, 'KP/5/2024') RETURNING UID"))
+                           .toString();
+    db().exec(
+        QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) VALUES (?, ?, 11.01)"),
+        {kp, uid});
+    TMyReport rep;
+    rep.Conn = &db();
+    rep.Params.SetValue(QStringLiteral("Wplaty_UID"), kp);
+    rep.QR->Load(QStringLiteral("TR_KP"), QStringLiteral("TR_KP"), 1);
+    ASSERT_TRUE(rep.QR->IsLoaded());
+    const report::TPreparedReport p = rep.QR->Prepare();
+    writePdf(p, QStringLiteral("TR_KP_dlugi_numer"));
+    int lines = 0;
+    for (const auto& line : p.pageLines(0)) {
+        const auto at =
+            std::find_if(line.begin(), line.end(), [&](const report::TPageItem* it) { return it->text == opis; });
+        if (at == line.end())
+            continue;
+        ++lines;
+        ASSERT_NE(at + 1, line.end()) << "the amount beside it";
+        const report::TPageItem& amount = **(at + 1);
+        EXPECT_EQ(amount.text, QStringLiteral("11,01"));
+        // Measured on the report's 96-dpi grid, as the engine lays text out.
+        QImage grid(4, 4, QImage::Format_RGB32);
+        grid.setDotsPerMeterX(3780);
+        grid.setDotsPerMeterY(3780);
+        const QFontMetricsF fm(report::ToQFont(p.fonts[(*at)->font]), &grid);
+        const QFontMetricsF fa(report::ToQFont(p.fonts[amount.font]), &grid);
+        EXPECT_LT((*at)->rect.left() + fm.horizontalAdvance(opis),
+                  amount.rect.right() - fa.horizontalAdvance(amount.text));
+    }
+    EXPECT_EQ(lines, 2) << "both copies";
 }
 
 TEST_F(PaymentPrintTest, AStatementListNamesItsKind) {

@@ -152,14 +152,15 @@ TEST(ReportExport, TotalsStandUnderTheirColumnsAndAmountsAreNumbers) {
     const int klient = find(csv, QStringLiteral("Klient")).second;
     EXPECT_EQ(csv[header + 1].value(netto), QStringLiteral("[zł]"));
     EXPECT_EQ(csv[header + 1].value(brutto), QStringLiteral("[zł]"));
-    EXPECT_EQ(find(csv, QStringLiteral("1.234,50")), std::make_pair(header + 2, netto));
+    // Amounts as a spreadsheet reads a number: no thousands grouped.
+    EXPECT_EQ(find(csv, QStringLiteral("1234,50")), std::make_pair(header + 2, netto));
     EXPECT_EQ(find(csv, QStringLiteral("5901234123457")), std::make_pair(header + 2, ean));
     const auto [razem, razemCol] = find(csv, QStringLiteral("RAZEM"));
     EXPECT_EQ(razemCol, ean);
-    EXPECT_EQ(csv[razem].value(netto), QStringLiteral("1.244,50"));
-    EXPECT_EQ(csv[razem].value(brutto), QStringLiteral("1.530,74"));
+    EXPECT_EQ(csv[razem].value(netto), QStringLiteral("1244,50"));
+    EXPECT_EQ(csv[razem].value(brutto), QStringLiteral("1530,74"));
     EXPECT_EQ(csv[razem + 1].value(klient), QStringLiteral("w tym VAT 23%"));
-    EXPECT_EQ(csv[razem + 1].value(netto), QStringLiteral("1.244,50"));
+    EXPECT_EQ(csv[razem + 1].value(netto), QStringLiteral("1244,50"));
 
     // Excel: the same places; amounts are numbers shown with two decimals, codes of digits stay text.
     const QString xlsx = dir.filePath(QStringLiteral("z.xlsx"));

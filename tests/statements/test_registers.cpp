@@ -1,4 +1,5 @@
 #include "../printing/DocPrintFixture.h"
+#include "U_Globals.h"
 #include "U_RegPrefs.h"
 #include "U_SalesStatements.h"
 
@@ -148,6 +149,38 @@ TEST_F(RegisterTest, ACorrectionLowersTheRegisterAndNamesWhatItCorrects) {
     EXPECT_TRUE(t.contains(QStringLiteral("FV/3/2024"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("FV/1/2024 05-03-2024 05-03-2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("OGÓŁEM -100,00 -23,00 -123,00")));
+}
+
+// A correction names the invoice it corrects on its stock document, picked from the register or typed by hand, and
+// nowhere else (no period correction lists it): the register prints that number and its dates under "Nr faktury
+// koryg.", as the correction's printout and the accounting file give them.
+TEST_F(RegisterTest, ACorrectionNamedOnItsStockDocumentPrintsTheCorrectedInvoice) {
+    const QString fv2 = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat' AND "
+                                                   "NrDokumentu = 2 AND NrMag = 1"))
+                            .toString();
+    const struct {
+        int nr;
+        QVariant picked;
+        const char *number, *date;
+    } cases[] = {{5, fv2, "FV/2/2024", "2024-03-06"},
+                 {6, QVariant(QMetaType(QMetaType::QString)), "FV/77/2023", "2023-12-01"}};
+    for (const auto& c : cases) {
+        const QString wzk =
+            boundIssue(sale(QStringLiteral("FaKor"), c.nr, QStringLiteral("2024-03-12")), QStringLiteral("2024-03-12"));
+        db().exec(
+            QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = ?, DokSprz_Typ = 'FaVat', DokSprz_NrDok = ?, "
+                           "DokSprz_DataWyst = ?::timestamp, DokSprz_DataSprz = ?::timestamp, TypKorekty = 1 "
+                           "WHERE UID = ?"),
+            {c.picked, QString::fromLatin1(c.number), QString::fromLatin1(c.date), QString::fromLatin1(c.date), wzk});
+        saleLine(wzk, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("23"));
+    }
+    const QString t = Squeeze(statement(QStringLiteral("Rejestr sprzedaży szczegółowy"), QStringLiteral("TR_RejSprz"),
+                                        march({{QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaKor")}})));
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/5/2024"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/2/2024 06-03-2024 06-03-2024"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/77/2023 01-12-2023 01-12-2023"))) << t.toStdString();
+    // The period correction keeps its invoice.
+    EXPECT_TRUE(t.contains(QStringLiteral("FV/1/2024 05-03-2024 05-03-2024")));
 }
 
 TEST_F(RegisterTest, SumsAreCarriedFromPageToPage) {
@@ -495,6 +528,31 @@ TEST_F(RegisterTest, DiscountStatementsListLimitsUseAndGrantedValues) {
     EXPECT_TRUE(g.contains(QStringLiteral("- odbiorca: 7")));
     EXPECT_TRUE(g.contains(QStringLiteral("- segment rynku: XX")));
     EXPECT_TRUE(g.contains(QStringLiteral("RAZEM 0,00")));
+}
+
+// The warehouse box left empty chooses no warehouse: the invoiced items of every warehouse the login may see, under
+// "Wszystkie magazyny" (warehouse 2's invoice FV/4 among them); a chosen warehouse keeps to its own.
+TEST_F(RegisterTest, InvoicedItemsOfEveryWarehouseWhenNoneIsChosen) {
+    const int current = G().CurrentMag;
+    G().CurrentMag = 1;
+    for (const QString& mag : {QString(), QStringLiteral("1")}) {
+        SCOPED_TRACE(mag.toStdString());
+        const QString w =
+            Squeeze(statement(QStringLiteral("Wykaz sprzedanych indeksów fakturami"), QStringLiteral("TR_WykazIndFakt"),
+                              {{QStringLiteral("NrMag"), mag},
+                               {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
+                               {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
+                               {QStringLiteral("SprzInd_Indeks"), QString()},
+                               {QStringLiteral("StanWart_Asort"), QString()},
+                               {QStringLiteral("SQL_NrPartii"), QString()},
+                               {QStringLiteral("PodgrupyAsortymentow"), QStringLiteral("0")}}));
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'|').toStdString();
+        EXPECT_TRUE(w.contains(QStringLiteral("FaVat FV/1/2024 05-03-2024 201"))) << w.toStdString();
+        EXPECT_EQ(w.contains(QStringLiteral("FaVat FV/4/2024 07-03-2024 201")), mag.isEmpty()) << w.toStdString();
+        EXPECT_EQ(w.contains(QStringLiteral("Wszystkie magazyny")), mag.isEmpty());
+        EXPECT_EQ(w.contains(QStringLiteral("Magazyn nr: 0001")), !mag.isEmpty());
+    }
+    G().CurrentMag = current;
 }
 
 TEST_F(RegisterTest, InvoicedItemsHdiInvoicesAndCreditAuthorisations) {

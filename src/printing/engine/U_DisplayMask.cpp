@@ -82,6 +82,20 @@ QString formatDate(const QDateTime& dt, const QString& mask) {
 
 } // namespace
 
+TPrintedNumber::operator QVariant() const {
+    // Anything that reads the value as text (a memo, a sum, a look-up) reads what the page prints.
+    static const bool registered =
+        QMetaType::registerConverter<TPrintedNumber, QString>([](const TPrintedNumber& n) { return n.text; });
+    Q_UNUSED(registered);
+    return QVariant::fromValue(*this);
+}
+
+std::optional<TPrintedNumber> PrintedNumberOf(const QVariant& value) {
+    if (value.metaType() != QMetaType::fromType<TPrintedNumber>())
+        return std::nullopt;
+    return value.value<TPrintedNumber>();
+}
+
 QString FormatNumberText(const QString& decimalText, const QString& mask) {
     const auto value = Currency::tryParse(decimalText.trimmed());
     if (!value)
@@ -118,6 +132,8 @@ QString FormatNumberText(const QString& decimalText, const QString& mask) {
 }
 
 QString MaskedNumber(const QVariant& value, const QString& mask) {
+    if (const auto printed = PrintedNumberOf(value))
+        return printed->number;
     if (value.isNull() || !value.isValid() || mask.isEmpty())
         return QString();
     const int type = value.metaType().id();
@@ -134,6 +150,8 @@ QString MaskedNumber(const QVariant& value, const QString& mask) {
 }
 
 QString FormatValue(const QVariant& value, const QString& mask) {
+    if (const auto printed = PrintedNumberOf(value))
+        return printed->text;
     if (value.isNull() || !value.isValid())
         return QString();
     const int type = value.metaType().id();

@@ -141,6 +141,9 @@ TReportControl Label(const QString& text) {
     c.text = text;
     return c;
 }
+TReportControl Label(const TPrintedNumber& number) {
+    return Expr([number](const TReportContext&) { return QVariant(number); });
+}
 TReportControl Field(const QString& column) {
     TReportControl c = make(TReportControl::Field);
     c.column = column;
@@ -515,6 +518,8 @@ double lineHeight(const QFont& font) {
 }
 
 std::optional<Currency> moneyOf(const QVariant& v) {
+    if (const auto printed = PrintedNumberOf(v))
+        return Currency::tryParse(printed->number);
     if (v.isNull() || !v.isValid())
         return std::nullopt;
     switch (v.typeId()) {

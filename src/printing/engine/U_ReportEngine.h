@@ -2,6 +2,7 @@
 
 #include "U_Barcode.h"
 #include "U_Currency.h"
+#include "U_DisplayMask.h"
 #include "U_PreparedReport.h"
 
 #include <QHash>
@@ -95,6 +96,9 @@ public:
 
 // Builders, so that a form reads as its layout: band.add(Field("Nazwa").at(120, 0, 240, 13).stretch()).
 TReportControl Label(const QString& text);
+// A number fixed when the form is laid out (a total worked out beforehand): printed as its text, exported as its
+// number.
+TReportControl Label(const TPrintedNumber& number);
 TReportControl Field(const QString& column);
 TReportControl Field(const QString& dataset, const QString& column);
 TReportControl Expr(TValueFn fn);

@@ -1,6 +1,7 @@
 #include "U_ReportExport.h"
 
 #include "U_Csv.h"
+#include "U_Globals.h"
 #include "U_ZipPart.h"
 
 #include <QFile>
@@ -9,10 +10,10 @@
 #include <QXmlStreamWriter>
 #include <quazip.h>
 
-#include <QHash>
-
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace kalvero::report {
@@ -44,46 +45,53 @@ double kotwica(const TPageItem& it) {
     return it.rect.left() + 0.5;
 }
 
-// The report's printed lines on one grid of columns shared by every page. The lines with most fields (the column
-// headers and the lines of the body) set the columns first; a field of any other line goes to the column its place
-// lies in, so "RAZEM", the totals and the VAT summary land under the columns they are printed under.
+// The report's printed lines on one grid of columns shared by every page. The columns are parted by cuts across the
+// page, as few as keep every two fields of one printed line apart, each laid in the widest gap between the fields'
+// places where it may fall: fields printed under each other (a heading, its values, the total under them, the VAT
+// summary of another page) share a column, and no cell holds two fields of a line. Only fields printed at the very
+// same place share a cell, as text.
 QList<QList<TWiersz>> siatka(const TPreparedReport& r) {
+    constexpr double eps = 0.01;
     QList<QList<QList<const TPageItem*>>> linie;
-    std::vector<const QList<const TPageItem*>*> wgLiczby;
-    for (int p = 0; p < r.pageCount(); ++p)
+    std::vector<double> miejsca;
+    for (int p = 0; p < r.pageCount(); ++p) {
         linie << r.pageLines(p);
+        for (const auto& linia : linie.back())
+            for (const TPageItem* it : linia)
+                miejsca.push_back(kotwica(*it));
+    }
+    std::sort(miejsca.begin(), miejsca.end());
+    miejsca.erase(std::unique(miejsca.begin(), miejsca.end(), [](double a, double b) { return std::abs(a - b) < eps; }),
+                  miejsca.end());
+    // Each two neighbouring fields of a line ask for a cut between their places.
+    std::vector<std::pair<double, double>> odstepy;
     for (const auto& strona : linie)
-        for (const auto& linia : strona)
-            wgLiczby.push_back(&linia);
-    std::stable_sort(wgLiczby.begin(), wgLiczby.end(),
-                     [](const auto* a, const auto* b) { return a->size() > b->size(); });
-    struct TKolumna {
-        double lewa, prawa;
-    };
-    std::vector<TKolumna> kolumny;
-    QHash<const TPageItem*, int> kolumnaPola;
-    for (const auto* linia : wgLiczby)
-        for (const TPageItem* it : *linia) {
-            const double x = kotwica(*it);
-            int k = -1;
-            for (size_t i = 0; i < kolumny.size() && k < 0; ++i)
-                if (x >= kolumny[i].lewa && x <= kolumny[i].prawa)
-                    k = int(i);
-            if (k < 0) {
-                kolumny.push_back({it->rect.left(), std::max(it->rect.right(), it->rect.left() + 1.0)});
-                k = int(kolumny.size() - 1);
-            }
-            kolumnaPola.insert(it, k);
+        for (const auto& linia : strona) {
+            std::vector<double> x;
+            for (const TPageItem* it : linia)
+                x.push_back(kotwica(*it));
+            std::sort(x.begin(), x.end());
+            for (size_t i = 1; i < x.size(); ++i)
+                if (x[i] - x[i - 1] >= eps)
+                    odstepy.emplace_back(x[i - 1], x[i]);
         }
-    // Columns numbered from left to right by where they begin.
-    std::vector<int> porzadek(kolumny.size());
-    for (size_t i = 0; i < porzadek.size(); ++i)
-        porzadek[i] = int(i);
-    std::stable_sort(porzadek.begin(), porzadek.end(),
-                     [&](int a, int b) { return kolumny[size_t(a)].lewa < kolumny[size_t(b)].lewa; });
-    std::vector<int> numer(kolumny.size());
-    for (size_t i = 0; i < porzadek.size(); ++i)
-        numer[size_t(porzadek[i])] = int(i);
+    // The narrowest asks first (by where they end), each met by a cut already made or by a new one in its widest gap.
+    std::sort(odstepy.begin(), odstepy.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::set<double> ciecia;
+    for (const auto& [lo, hi] : odstepy) {
+        const auto c = ciecia.upper_bound(lo);
+        if (c != ciecia.end() && *c < hi)
+            continue;
+        double najszersza = -1, gdzie = (lo + hi) / 2;
+        for (auto it = std::lower_bound(miejsca.begin(), miejsca.end(), lo - eps);
+             it + 1 != miejsca.end() && *it < hi - eps; ++it)
+            if (it[1] - it[0] > najszersza) {
+                najszersza = it[1] - it[0];
+                gdzie = (it[0] + it[1]) / 2;
+            }
+        ciecia.insert(gdzie);
+    }
+    auto kolumna = [&ciecia](double x) { return int(std::distance(ciecia.begin(), ciecia.upper_bound(x))); };
 
     QList<QList<TWiersz>> out;
     for (int p = 0; p < linie.size(); ++p) {
@@ -91,12 +99,12 @@ QList<QList<TWiersz>> siatka(const TPreparedReport& r) {
         for (const auto& linia : linie[p]) {
             TWiersz w;
             for (const TPageItem* it : linia) {
-                const int k = numer[size_t(kolumnaPola.value(it))];
+                const int k = kolumna(kotwica(*it));
                 if (w.size() <= k)
                     w.resize(k + 1);
                 TKomorka& c = w[k];
                 const QString t = r.itemText(*it, p);
-                // Two fields of one line in one column share the cell as text.
+                // Two fields printed at one place share the cell as text.
                 c.liczba = c.tekst.isEmpty() ? it->liczba : QString();
                 c.prawo = c.tekst.isEmpty() && (it->flags & Qt::AlignRight);
                 c.tekst = c.tekst.isEmpty() ? t : c.tekst + QLatin1Char(' ') + t;
@@ -105,13 +113,6 @@ QList<QList<TWiersz>> siatka(const TPreparedReport& r) {
         }
         out << strona;
     }
-    return out;
-}
-
-QStringList teksty(const TWiersz& w) {
-    QStringList out;
-    for (const TKomorka& c : w)
-        out << c.tekst;
     return out;
 }
 
@@ -150,11 +151,18 @@ QByteArray tekst(const QList<QList<TWiersz>>& g) {
     return out.toUtf8();
 }
 
+// A number goes as a spreadsheet reads one: its digits and the program's decimal separator, no thousands grouped
+// (a blank or a dot between them makes a text of it); any other field as printed.
 QByteArray csv(const QList<QList<TWiersz>>& g, QChar separator) {
     QByteArray out;
     for (const auto& strona : g)
-        for (const TWiersz& w : strona)
-            out += CsvLine(teksty(w), separator).toUtf8() + "\r\n";
+        for (const TWiersz& w : strona) {
+            QStringList cells;
+            for (const TKomorka& c : w)
+                cells << (c.liczba.isEmpty() ? c.tekst
+                                             : QString(c.liczba).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator));
+            out += CsvLine(cells, separator).toUtf8() + "\r\n";
+        }
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace kalvero::report {
 // by line, each printed field in the column of the fields printed above it, pages one after another.
 enum class TEksport {
     Tekst, // plain text (UTF-8), pages parted by a form feed
-    Csv,   // one line of cells per printed line, CR LF
+    Csv,   // one line of cells per printed line, CR LF; numbers without thousands grouped
     Html,  // a table per page (UTF-8)
     Excel, // an Office Open XML workbook (.xlsx): one sheet, number fields as numbers, every other field as text
     Rtf    // a rich-text document, cells parted by tabs, a page break between pages

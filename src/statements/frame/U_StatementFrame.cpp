@@ -6,6 +6,8 @@
 #include "U_StatementsDb.h"
 #include "U_SysExceptions.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace kalvero::statements {
@@ -119,24 +121,41 @@ QStringList GroupMemoLines(const std::vector<std::pair<int, QString>>& groups, q
     return out;
 }
 
-QString MoneyText(const QVariant& value, const QString& zeroText, int decimals) {
+TPrintedNumber MoneyText(const QVariant& value, const QString& zeroText, int decimals) {
     if (value.isNull() || !value.isValid())
-        return QString();
+        return {};
     const auto c = Currency::fromVariant(value);
     if (!c)
-        return value.toString();
+        return {value.toString(), QString()};
     if (!zeroText.isNull() && *c == Currency())
-        return zeroText;
+        return {zeroText, QString()};
     const QString mask = decimals == 3   ? QStringLiteral("#,##0.000")
                          : decimals == 1 ? QStringLiteral("#,##0.0")
                                          : QStringLiteral("#,##0.00");
     // Thousands separated by blanks, as the statements' masks group them.
-    return FormatNumberText(c->toString(), mask).replace(QLatin1Char('.'), QLatin1Char(' '));
+    return {FormatNumberText(c->toString(), mask).replace(G().Fmt.ThousandSeparator, QLatin1Char(' ')),
+            MaskedNumber(c->toString(), mask)};
 }
 
-QString SharePercentText(Currency part, Currency total) {
+TPrintedNumber DecimalText(Currency value) {
+    return {value.toString().replace(QLatin1Char('.'), G().Fmt.DecimalSeparator), value.toString()};
+}
+
+TPrintedNumber RateText(const QVariant& value) {
+    const QString t = value.toString().trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    if (!digits.match(t).hasMatch())
+        return {t, QString()};
+    return {t, QString(t).replace(QLatin1Char(','), QLatin1Char('.'))};
+}
+
+TReportControl RateField(const QString& column) {
+    return Expr([column](const TReportContext& c) { return RateText(c.field(column)); });
+}
+
+TPrintedNumber SharePercentText(Currency part, Currency total) {
     if (total.isZero())
-        return QString();
+        return {};
     // Hundredths of a per cent: part × 10000 / total, exact in 128 bits, then the tie to the even hundredth.
     __int128 num = __int128(part.raw()) * 10000;
     __int128 den = total.raw();

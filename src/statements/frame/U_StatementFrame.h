@@ -2,6 +2,7 @@
 
 #include "U_DateText.h"
 
+#include "U_DisplayMask.h"
 #include "U_MyReport.h"
 #include "U_ReportEngine.h"
 
@@ -57,11 +58,19 @@ QString DateKindSuffix(int kind);
 // Memo lines of the groups in the mask: names joined by commas, a line each time the running text passes the limit.
 QStringList GroupMemoLines(const std::vector<std::pair<int, QString>>& groups, qint64 mask, const QString& prefix,
                            int limit);
-// Money in the statements' mask "### ### ##0.00" and its zero sections (";;_" prints "_", ";; " a blank).
-QString MoneyText(const QVariant& value, const QString& zeroText = QString(), int decimals = 2);
+// Money in the statements' mask "### ### ##0.00" and its zero sections (";;_" prints "_", ";; " a blank); also the
+// quantities ("### ### ##0.000") and rates ("##0.0") printed the same way. The text comes with the number it shows,
+// so an export keeps the amount a number; a zero printed as its zero text is no number.
+report::TPrintedNumber MoneyText(const QVariant& value, const QString& zeroText = QString(), int decimals = 2);
 // A share in per cent, part × 100 / total, reckoned exactly and rounded to two decimals with ties to even; empty
 // when the total is 0.
-QString SharePercentText(Currency part, Currency total);
+report::TPrintedNumber SharePercentText(Currency part, Currency total);
+// A number in its shortest form with the decimal comma ("3,5", "10").
+report::TPrintedNumber DecimalText(Currency value);
+// A VAT rate as the statements print it, the rate's own text ("23", "zw"); a rate of digits is a number.
+report::TPrintedNumber RateText(const QVariant& value);
+// A field of the current row printed by RateText.
+report::TReportControl RateField(const QString& column);
 
 // A statement form: reads its parameters, writes its header, runs its routines and lays itself out. When its
 // parameters, look-ups or routines fail it has shown the error once and is Failed(): the dispatcher then

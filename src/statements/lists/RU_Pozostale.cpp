@@ -344,7 +344,7 @@ private:
                 return v.isNull() ? QString() : DateText(v.toDate());
             };
         };
-        const std::vector<std::pair<QString, std::function<QString(const TReportContext&)>>> head{
+        const std::vector<std::pair<QString, TValueFn>> head{
             {QStringLiteral("Nr zlecenia: "),
              [](const TReportContext& c) { return c.text(QStringLiteral("NrZlecenia")); }},
             {QStringLiteral("Nr kontraktu: "),
@@ -358,7 +358,7 @@ private:
         oh.add(Expr([head](const TReportContext& c) {
                    QStringList parts;
                    for (const auto& [label, value] : head)
-                       parts << label + value(c);
+                       parts << label + value(c).toString();
                    return parts.join(QStringLiteral("   "));
                })
                    .at(0, 2, w, 12)
@@ -447,7 +447,7 @@ private:
                Field(QStringLiteral("Nazwa_Firmy")).named(QStringLiteral("qrNazwa")), Field(QStringLiteral("NumerPom")),
                Expr([](const TReportContext& c) {
                    const QVariant v = c.field(QStringLiteral("Stan"));
-                   return v.isNull() ? QString() : MoneyText(v, {}, 3);
+                   return v.isNull() ? TPrintedNumber() : MoneyText(v, {}, 3);
                }),
                Expr([](const TReportContext& c) {
                    const QVariant v = c.field(QStringLiteral("DataStanu"));

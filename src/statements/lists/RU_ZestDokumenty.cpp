@@ -19,12 +19,11 @@ enum class TDocListKind { General, Detailed, DetailedClient, Items, Users, Vehic
 // A column: two caption lines, what a row shows and which of the three summed amounts (quantity, realisation value,
 // stock value) it carries, if any.
 struct TDocColumn {
-    TDocColumn(QString t, QString b, double w, std::function<QString(const TReportContext&)> c, bool r = false,
-               QString n = {}, int s = -1)
+    TDocColumn(QString t, QString b, double w, TValueFn c, bool r = false, QString n = {}, int s = -1)
         : top(std::move(t)), bottom(std::move(b)), width(w), cell(std::move(c)), right(r), name(std::move(n)), sum(s) {}
     QString top, bottom;
     double width;
-    std::function<QString(const TReportContext&)> cell;
+    TValueFn cell;
     bool right = false;
     QString name;
     int sum = -1;
@@ -39,16 +38,16 @@ struct TDocListSpec {
     std::function<std::vector<TDocColumn>(const TDocList&)> columns;
 };
 
-std::function<QString(const TReportContext&)> text(const char* name) {
+TValueFn text(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
         return v.isNull() ? QString() : v.toString().trimmed();
     };
 }
-std::function<QString(const TReportContext&)> amount(const char* name, int decimals = 2) {
+TValueFn amount(const char* name, int decimals = 2) {
     return [name, decimals](const TReportContext& c) { return MoneyText(c.field(QLatin1String(name)), {}, decimals); };
 }
-std::function<QString(const TReportContext&)> date(const char* name) {
+TValueFn date(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
         return v.isNull() ? QString() : DateText(v.toDate());
@@ -69,14 +68,14 @@ Currency amountOf(const QVariant& v) {
 
 // The third figure of the list by items: the number of deliveries (1), the net quantity (2), or else the average
 // stock price, blank when there is none.
-QString ThirdFigure(int cenaIlosc, const QVariant& third, const QVariant& ilosc, const QVariant& zak) {
+TPrintedNumber ThirdFigure(int cenaIlosc, const QVariant& third, const QVariant& ilosc, const QVariant& zak) {
     if (cenaIlosc == 1)
-        return amountOf(third).toFixed(0);
+        return {amountOf(third).toFixed(0), amountOf(third).toFixed(0)};
     if (cenaIlosc == 2)
         return MoneyText(third, {}, 3);
     const Currency q = amountOf(ilosc);
     if (q == Currency())
-        return QString();
+        return {};
     return MoneyText(QVariant((amountOf(zak) / q).toString()), QStringLiteral(" "));
 }
 
@@ -473,7 +472,9 @@ const QList<TDocListSpec>& lists() {
                  c.push_back(std::move(i));
              c.push_back({QStringLiteral("Symbol"), QStringLiteral("kontr."), 44, text("IDOdbiorcy")});
              c.push_back({QStringLiteral("Numer"), QStringLiteral("faktury"), 62, text("Faktura")});
-             c.push_back({QStringLiteral("VAT"), {}, 26, text("VAT")});
+             c.push_back({QStringLiteral("VAT"), {}, 26, [](const TReportContext& x) {
+                              return RateText(x.field(QStringLiteral("VAT")));
+                          }});
              c.push_back({QStringLiteral("Zlecenie"), QStringLiteral("Nr partii"), 66, text("NrZlecenia1")});
              c.push_back({QStringLiteral("Konto / Dział"), {}, 76, text("KontoDzial")});
              c.push_back({QStringLiteral("FK"), {}, 24, transferMark});

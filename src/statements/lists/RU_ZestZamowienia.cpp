@@ -38,8 +38,8 @@ QVariant ItemArray(const QString& list) {
 TCellText OrderHeader(const char* nr, const char* data, const char* firma, const char* id) {
     return [=](const TReportContext& c) {
         return QStringLiteral("zamówienie nr  ") + c.text(QLatin1String(nr)) + QStringLiteral("  z dnia  ") +
-               DateOf(data)(c) + QStringLiteral("  (") + c.text(QStringLiteral("Status")) + QStringLiteral(")") +
-               QStringLiteral("    - ") + c.text(QLatin1String(firma)) + QStringLiteral(" (") +
+               DateOf(data)(c).toString() + QStringLiteral("  (") + c.text(QStringLiteral("Status")) +
+               QStringLiteral(")") + QStringLiteral("    - ") + c.text(QLatin1String(firma)) + QStringLiteral(" (") +
                c.text(QLatin1String(id)) + QStringLiteral(")");
     };
 }
@@ -434,8 +434,8 @@ private:
                        2)};
             t.groupKey = [](const TReportContext& c) { return c.text(QStringLiteral("NrZam")); };
             t.groupLines = {[](const TReportContext& c) {
-                return OrderHeader("NrZam", "DataZam", "Nazwa", "Symbol")(c) +
-                       QStringLiteral("    Data deklarowanej realizacji: ") + DateOf("DataD")(c);
+                return OrderHeader("NrZam", "DataZam", "Nazwa", "Symbol")(c).toString() +
+                       QStringLiteral("    Data deklarowanej realizacji: ") + DateOf("DataD")(c).toString();
             }};
             if (m_in.jak != 0)
                 t.groupFooter = [](const TReportContext&) { return QStringLiteral("Razem"); };

@@ -8,7 +8,7 @@
 
 namespace kalvero::statements {
 
-using TCellText = std::function<QString(const report::TReportContext&)>;
+using TCellText = report::TValueFn;
 
 // One column of a table statement: its title (a second title line under it), the text of a row's first and second
 // line, and, when summed, the value added up and the decimals of its sums.

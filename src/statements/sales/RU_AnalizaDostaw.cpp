@@ -34,10 +34,10 @@ struct TDeliveryTotals {
     Currency marginPercent() const { return ratio(margin * int64_t(100), soldCost); }
 };
 
-QString qty(Currency c) {
+TPrintedNumber qty(Currency c) {
     return MoneyText(c.toString(), {}, 3);
 }
-QString amt(Currency c) {
+TPrintedNumber amt(Currency c) {
     return MoneyText(c.toString());
 }
 
@@ -232,11 +232,11 @@ private:
             supplier->margin += amountOf(e.ctx, "Marza");
             supplier->soldCost += sold * amountOf(e.ctx, "CenaZakupu");
         });
-        auto totalsLine = [&k](TReportBand& b, std::function<QString()> caption, std::shared_ptr<TDeliveryTotals> t) {
+        auto totalsLine = [&k](TReportBand& b, std::function<QVariant()> caption, std::shared_ptr<TDeliveryTotals> t) {
             b.add(Expr([caption](const TReportContext&) { return caption(); })
                       .named(QStringLiteral("l0"))
                       .at(0, 2, k.left(6), 12));
-            const std::vector<std::pair<int, std::function<QString()>>> cells{
+            const std::vector<std::pair<int, std::function<QVariant()>>> cells{
                 {6, [t] { return amt(t->avgPurchase()); }},  {7, [t] { return qty(t->delivered); }},
                 {8, [t] { return amt(t->deliveredValue); }}, {9, [t] { return qty(t->sold); }},
                 {10, [t] { return amt(t->salesValue); }},    {11, [t] { return amt(t->avgSale()); }},

@@ -342,7 +342,7 @@ private:
     // A column of the document lists: its head, its cell and, for an amount, whether it is summed.
     struct TNalColumn {
         THead head;
-        std::function<QString(const TReportContext&)> cell;
+        TValueFn cell;
         const char* summed = nullptr;
     };
 
@@ -619,8 +619,7 @@ private:
             return Expr([f](const TReportContext& c) { return MoneyText(c.field(QLatin1String(f))); });
         };
         // A document's own row and its payments' rows share the band; each row shows its own cells.
-        auto byLp = [](std::function<QString(const TReportContext&)> own,
-                       std::function<QString(const TReportContext&)> payment) {
+        auto byLp = [](TValueFn own, TValueFn payment) {
             return Expr([own, payment](const TReportContext& c) {
                 return c.field(QStringLiteral("Lp")).toInt() == 1 ? own(c) : payment(c);
             });

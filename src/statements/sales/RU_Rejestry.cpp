@@ -77,6 +77,7 @@ protected:
     QDate m_od, m_do;
     QString m_nrMag, m_typ = QStringLiteral("FaVat"), m_nip, m_title;
     std::optional<int> m_mag; // NULL: all warehouses
+    TColumns m_rateColumns;
 
     void readCommon(bool dateKind, bool kindAndPrint) {
         readParams([&](TStatementParams& p) {
@@ -142,15 +143,22 @@ protected:
         h.add(Label(m_period).named(QStringLiteral("LOkres")).at(0, 49, w, 12).center());
     }
 
+    // The rate and amount columns of the first section (from `rate` on), which the rate section takes over: its
+    // rates and amounts stand under the documents' own, on paper and in a spreadsheet made of the pages.
+    void keepRateColumns(const TColumns& k, int rate) {
+        const QStringList heads = {QStringLiteral("NETTO"), QStringLiteral("VAT"), QStringLiteral("BRUTTO")};
+        m_rateColumns = TColumns(k.left(rate));
+        for (int i = rate; i < k.count(); ++i) {
+            const double gap = i + 1 < k.count() ? k.left(i + 1) - k.left(i) - k.width(i) : 0;
+            m_rateColumns.col(i == rate ? QStringLiteral("Stawka VAT") : heads[(i - rate - 1) % 3], k.width(i),
+                              Qt::AlignRight, gap);
+        }
+    }
+
     // The second section: one line per rate and "- koniec wydruku -"; `first` marks "OGÓŁEM" on its first line.
     void rateSection(TReportLayout& l, const TReportTable& rates, bool landscape, bool advances) {
         const double w = start(l, landscape);
-        TColumns k(w - (advances ? 9 : 3) * 84 - 60);
-        k.col(QStringLiteral("Stawka VAT"), 56, Qt::AlignRight, 4);
-        const QStringList heads = {QStringLiteral("NETTO"), QStringLiteral("VAT"), QStringLiteral("BRUTTO")};
-        for (int b = 0; b < (advances ? 3 : 1); ++b)
-            for (const QString& t : heads)
-                k.col(t, 80, Qt::AlignRight, 4);
+        const TColumns& k = m_rateColumns;
         TReportBand& ch = l.ColumnHeader();
         ch.height(16).font(Bold, 8);
         ch.row(k, k.titles(), 2, 12);
@@ -160,7 +168,7 @@ protected:
         d.height(13).font(Regular, 8);
         const std::vector<TValueFn> v = rateAmounts(advances);
         d.add(Label(QStringLiteral("OGÓŁEM")).named(QStringLiteral("LOgolem")).at(0, 0, 80, 12).font(Bold, 8));
-        std::vector<TReportControl> cells{Field(QStringLiteral("VAT"))};
+        std::vector<TReportControl> cells{RateField(QStringLiteral("VAT"))};
         for (const TValueFn& f : v)
             cells.push_back(money(f));
         d.row(k, std::move(cells), 0, 12);
@@ -211,6 +219,7 @@ protected:
             .col(QStringLiteral("NETTO"), 120, Qt::AlignRight, 8)
             .col(QStringLiteral("VAT"), 110, Qt::AlignRight, 8)
             .col(QStringLiteral("BRUTTO"), 120, Qt::AlignRight, 0);
+        keepRateColumns(k, 1);
         SimpleColumnHead(l, k, w);
         TReportBand& ch = *l.columnHeader;
         TDataLevel& m = l.Master(QStringLiteral("SP_RejOG"), rows);
@@ -233,7 +242,7 @@ protected:
                                       col(QStringLiteral("Brutto"))};
         d.row(k,
               {Field(QStringLiteral("NazwaT")).named(QStringLiteral("NazwaT")).font(Bold, 8),
-               Field(QStringLiteral("VAT")), money(v[0]), money(v[1]), money(v[2])},
+               RateField(QStringLiteral("VAT")), money(v[0]), money(v[1]), money(v[2])},
               0, 12);
         FirstLineOnly(d, {QStringLiteral("NazwaT")}, {g.header.get(), &ch});
         g.Footer().height(16).font(Bold, 8);
@@ -364,6 +373,7 @@ private:
             k.col(QStringLiteral("NETTO"), adv ? 64 : 100, Qt::AlignRight, 3)
                 .col(QStringLiteral("VAT"), adv ? 56 : 90, Qt::AlignRight, 3)
                 .col(QStringLiteral("BRUTTO"), adv ? 64 : 100, Qt::AlignRight, adv ? 6 : 3);
+        keepRateColumns(k, firstAmount - 1);
 
         TReportBand& ch = l.ColumnHeader();
         ch.height(adv ? 49 : 37).font(Bold, 7);
@@ -443,7 +453,7 @@ private:
              QStringLiteral("NIPPl"));
         if (adv)
             once(Field(QStringLiteral("WykazFZ")).at(k.left(5), 24, k.width(5), 12), QStringLiteral("WykazFZ"));
-        d.add(Field(QStringLiteral("VAT")).at(k.left(6), 0, k.width(6), 12).right());
+        d.add(RateField(QStringLiteral("VAT")).at(k.left(6), 0, k.width(6), 12).right());
         amountRow(d, 0, [&](size_t i) { return money(v[i]); });
         FirstLineOnly(d, firstOnly, {g.header.get(), &ch}, adv ? 38 : 26, 13);
 
@@ -830,7 +840,7 @@ private:
                   .at(k.left(4), 0, k.width(4), 12));
         d.add(Field(QStringLiteral("NazwaPl")).named(firstOnly[5]).at(k.left(5), 0, k.width(5), 12));
         d.add(Field(QStringLiteral("GrupaPod")).at(k.left(6), 0, k.width(6), 12));
-        d.add(Field(QStringLiteral("VAT")).at(k.left(7), 0, k.width(7), 12).right());
+        d.add(RateField(QStringLiteral("VAT")).at(k.left(7), 0, k.width(7), 12).right());
         for (size_t i = 0; i < 4; ++i)
             d.add(money(v[i]).at(k.left(8 + int(i)), 0, k.width(8 + int(i)), 12));
         FirstLineOnly(d, firstOnly, {g.header.get(), &ch});

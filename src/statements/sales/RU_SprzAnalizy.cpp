@@ -48,15 +48,16 @@ std::vector<TValueFn> sumValues() {
 struct TColumnSpec {
     QString title;
     double width;
-    std::function<QString(const TReportContext&)> cell;
-    std::function<QString(const TBandSums&)> total;
+    TValueFn cell;
+    std::function<QVariant(const TBandSums&)> total;
     bool cost = false;
     bool stretch = false;
 };
 
 // Pieces print as they are, with the decimal comma: "19,5".
-QString sztuki(Currency c) {
-    return report::FormatNumberText(c.toString(), QStringLiteral("0.####"));
+TPrintedNumber sztuki(Currency c) {
+    return {report::FormatNumberText(c.toString(), QStringLiteral("0.####")),
+            report::MaskedNumber(c.toString(), QStringLiteral("0.####"))};
 }
 
 // Quantities: in the items' units, kilograms and pieces beside the cost; StockQuantities: kilograms and stock units
@@ -78,7 +79,7 @@ struct TAnalysisSpec {
     bool vatSection, paymentSections;
 };
 
-QString moneyCell(const TBandSums& s, Sum i, const QString& zero = QString()) {
+TPrintedNumber moneyCell(const TBandSums& s, Sum i, const QString& zero = QString()) {
     return MoneyText(s.value(size_t(i)), zero);
 }
 
@@ -175,7 +176,7 @@ private:
     }
 
     // The mark-up (on cost) or, with the margin view, the margin (on the net value); a base of 0 prints 100.
-    QString percentText(Currency net, Currency cost) const {
+    TPrintedNumber percentText(Currency net, Currency cost) const {
         const Currency diff = net - cost;
         return MoneyText(m_widok == 0 ? percent(diff, net, 100) : percent(diff, cost, 100), QStringLiteral("-"), 1);
     }
@@ -383,7 +384,7 @@ private:
         TReportBand& d = l.Master(QStringLiteral("SP_SprzVAT"), m_vat).Detail();
         d.height(13).font(Regular, 8);
         d.row(k,
-              {Field(QStringLiteral("VAT")),
+              {RateField(QStringLiteral("VAT")),
                Expr([](const TReportContext& c) { return MoneyText(c.field(QStringLiteral("WartBrutto"))); }),
                Expr([](const TReportContext& c) { return MoneyText(c.field(QStringLiteral("WartNetto"))); }),
                Expr([](const TReportContext& c) {
@@ -423,7 +424,7 @@ private:
                 .Detail();
         d.height(13).font(Regular, 8);
         const bool hide = m_hideCost;
-        auto cost = [hide](std::function<QString(const TReportContext&)> f) {
+        auto cost = [hide](TValueFn f) {
             return Expr([f, hide](const TReportContext& c) { return hide ? QString() : f(c); });
         };
         d.row(k,

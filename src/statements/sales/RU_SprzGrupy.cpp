@@ -21,9 +21,9 @@ TValueFn fieldOf(const char* name) {
 }
 
 // Average price of a group: its net value over its quantity, nothing without a quantity.
-QString AveragePrice(Currency net, Currency qty) {
+TPrintedNumber AveragePrice(Currency net, Currency qty) {
     if (qty <= Currency())
-        return QString();
+        return {};
     return MoneyText((net / qty).toString());
 }
 
@@ -138,7 +138,7 @@ private:
 
     // A line of sums: a caption, then texts under their columns.
     static void line(TReportBand& b, const TColumns& k, int captionCol, const QString& caption,
-                     std::vector<std::pair<int, std::function<QString()>>> cells) {
+                     std::vector<std::pair<int, std::function<QVariant()>>> cells) {
         b.add(Label(caption).at(k.left(captionCol), 2, k.left(cells.front().first) - k.left(captionCol), 12));
         for (auto& [col, text] : cells)
             b.add(Expr([text](const TReportContext&) { return text(); }).at(k.left(col), 2, k.width(col), 12).right());
@@ -215,7 +215,7 @@ private:
         const std::vector<TValueFn> values{fieldOf("Ilosc"), fieldOf("WartNetto")};
         const Currency total = m_total;
         auto sumCells = [q, total](TBandSumsPtr s) {
-            return std::vector<std::pair<int, std::function<QString()>>>{
+            return std::vector<std::pair<int, std::function<QVariant()>>>{
                 {q, [s] { return MoneyText(s->value(0), {}, 3); }},
                 {q + 1, [s] { return AveragePrice(s->at(1), s->at(0)); }},
                 {q + 2, [s] { return MoneyText(s->value(1)); }},
@@ -254,7 +254,7 @@ private:
         s.height(18).font(Bold, 8);
         s.add(HLine().at(0, 0, w, 0.5).pen(0.5));
         auto summary = sumCells(all);
-        summary.back().second = [] { return QStringLiteral("100,00"); };
+        summary.back().second = [] { return MoneyText(QStringLiteral("100")); };
         line(s, k, 0, QStringLiteral("OGÓŁEM"), summary);
         s.beforePrint([one = m_oneCentre](TBandEvent& e) { e.print = !one; });
     }
@@ -292,7 +292,7 @@ private:
             fieldOf("WartUpustu")};
         auto percent = [](Currency net, Currency cost) {
             if (cost == Currency())
-                return QStringLiteral("0,0");
+                return MoneyText(QStringLiteral("0"), {}, 1);
             return MoneyText(((net - cost) * int64_t(100) / cost).toString(), {}, 1);
         };
         TDataLevel& m = m_l.Master(QStringLiteral("SP_SprzSposobZaplaty"), m_rows);
@@ -319,7 +319,7 @@ private:
         auto all = std::make_shared<TBandSums>(values);
         d.afterPrint([all](TBandEvent& e) { all->add(e.ctx); });
         auto sumCells = [percent](TBandSumsPtr s) {
-            std::vector<std::pair<int, std::function<QString()>>> out;
+            std::vector<std::pair<int, std::function<QVariant()>>> out;
             for (int i = 0; i < 5; ++i)
                 out.push_back({2 + i, [s, i] { return MoneyText(s->value(size_t(i))); }});
             out.push_back({7, [s, percent] { return percent(s->at(1), s->at(3)); }});

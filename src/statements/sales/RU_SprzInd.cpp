@@ -19,9 +19,9 @@ Currency amountOf(const TReportContext& c, const QString& column) {
 }
 
 // value * 100 / base, or nothing when the base is 0.
-QString share(Currency value, Currency base, int decimals = 1) {
+TPrintedNumber share(Currency value, Currency base, int decimals = 1) {
     if (base == Currency())
-        return QString();
+        return {};
     return MoneyText((value * Currency::fromUnits(100) / base).toString(), {}, decimals);
 }
 
@@ -29,9 +29,9 @@ QString share(Currency value, Currency base, int decimals = 1) {
 struct TItemColumn {
     QString title;
     double width;
-    std::function<QString(const TReportContext&)> first;
-    std::function<QString(const TReportContext&)> second;
-    std::function<QString(const TBandSums&)> total;
+    TValueFn first;
+    TValueFn second;
+    std::function<QVariant(const TBandSums&)> total;
     bool cost = false;
 };
 
@@ -278,11 +278,11 @@ private:
         return {};
     }
 
-    QString markup(Currency net, Currency cost) const {
+    TPrintedNumber markup(Currency net, Currency cost) const {
         const Currency diff = net - cost;
         const Currency base = m_widok == 0 ? net : cost;
         if (base == Currency())
-            return QStringLiteral("100,0");
+            return MoneyText(QStringLiteral("100"), {}, 1);
         return MoneyText((diff * Currency::fromUnits(100) / base).toString(), QStringLiteral("-"), 1);
     }
 
@@ -312,11 +312,10 @@ private:
         c.push_back({QStringLiteral("WK"), 24, f("WK"), {}, {}});
         c.push_back({QStringLiteral("Indeks"),
                      m_kind == TItemKind::Deviations ? 170.0 : 190.0,
-                     m_kind == TItemKind::Composite
-                         ? std::function<QString(const TReportContext&)>([](const TReportContext& x) {
-                               return x.field(QStringLiteral("RW")).toString() + x.text(QStringLiteral("Indeks"));
-                           })
-                         : f("Indeks"),
+                     m_kind == TItemKind::Composite ? TValueFn([](const TReportContext& x) {
+                         return x.field(QStringLiteral("RW")).toString() + x.text(QStringLiteral("Indeks"));
+                     })
+                                                    : f("Indeks"),
                      f("NazwaInd"),
                      {}});
         if (m_kind == TItemKind::Deviations) {
@@ -360,7 +359,8 @@ private:
             c.push_back({QStringLiteral("brutto"), 80, money("WartBrutto"), {}, sum(2)});
             c.push_back({QStringLiteral("netto"), 80, money("WartNetto"), {}, sum(3)});
             c.push_back({QStringLiteral("cena"), 70, money("CenaSr"), {}, [](const TBandSums& s) {
-                             return s.at(0) == Currency() ? QString() : MoneyText((s.at(3) / s.at(0)).toString());
+                             return s.at(0) == Currency() ? TPrintedNumber()
+                                                          : MoneyText((s.at(3) / s.at(0)).toString());
                          }});
             c.push_back({QStringLiteral("%"), 50, money("ProcNetto"), {}, {}});
             return c;

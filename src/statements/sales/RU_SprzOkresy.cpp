@@ -24,7 +24,7 @@ QString colName(const char* prefix, int i) {
 }
 
 // Zeros print as a hyphen in the period tables.
-QString cell(const QVariant& v, int decimals) {
+TPrintedNumber cell(const QVariant& v, int decimals) {
     return MoneyText(v.isNull() ? QVariant(QStringLiteral("0")) : v, QStringLiteral("-  "), decimals);
 }
 

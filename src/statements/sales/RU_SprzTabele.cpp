@@ -15,9 +15,9 @@ using namespace report;
 
 namespace {
 
-using TCellFn = std::function<QString(const TReportContext&)>;
+using TCellFn = TValueFn;
 // A footer or summary cell from the sums of its rows (and the rows themselves, for figures every row carries).
-using TSumFn = std::function<QString(const TBandSums&, const TReportTable&)>;
+using TSumFn = std::function<QVariant(const TBandSums&, const TReportTable&)>;
 
 struct TTableColumn {
     QString title;
@@ -89,7 +89,7 @@ TSumFn sumOf(size_t i, int decimals = 2, const QString& zero = QString()) {
 // A quotient of two sums, nothing when the divisor is 0.
 TSumFn ratioOf(size_t num, size_t den) {
     return [num, den](const TBandSums& s, const TReportTable&) {
-        return s.at(den) == Currency() ? QString() : MoneyText((s.at(num) / s.at(den)).toString());
+        return s.at(den) == Currency() ? TPrintedNumber() : MoneyText((s.at(num) / s.at(den)).toString());
     };
 }
 QVariant nullInt() {
@@ -186,7 +186,7 @@ private:
             if (auto caption = m_spec.groupCaption)
                 gh.add(Expr([caption](const TReportContext& c) { return caption(c); }).at(0, 1, w, 12));
             if (auto caption = m_spec.footerCaption)
-                gh.beforePrint([caption, footerCaption](TBandEvent& e) { *footerCaption = caption(e.ctx); });
+                gh.beforePrint([caption, footerCaption](TBandEvent& e) { *footerCaption = caption(e.ctx).toString(); });
             g->Footer();
         }
         TReportBand& d = m.Detail(QStringLiteral("DetailBand1"));
@@ -492,7 +492,7 @@ void marketEvents(TTableStatement& s, TReportBand& d) {
 
 TSumFn fromRows(const char* column, int decimals) {
     return [column, decimals](const TBandSums&, const TReportTable& t) {
-        return t.rowCount() ? MoneyText(t.value(0, QLatin1String(column)), {}, decimals) : QString();
+        return t.rowCount() ? MoneyText(t.value(0, QLatin1String(column)), {}, decimals) : TPrintedNumber();
     };
 }
 
@@ -521,7 +521,8 @@ const QList<TTableSpec>& specs() {
           {QStringLiteral("KWiU"), 70, text("KWiU")},
           {QStringLiteral("Jm"), 30, text("Jm")},
           {QStringLiteral("netto"), 76, amount("CenaNetto"), true},
-          {QStringLiteral("VAT"), 34, text("Vat"), true},
+          {QStringLiteral("VAT"), 34, [](const TReportContext& x) { return RateText(x.field(QStringLiteral("Vat"))); },
+           true},
           {QStringLiteral("brutto"), 76, amount("CenaBrutto"), true}},
          {},
          {},
@@ -645,10 +646,10 @@ const QList<TTableSpec>& specs() {
           {6,
            [](const TBandSums&, const TReportTable& t) {
                if (!t.rowCount())
-                   return QString();
+                   return TPrintedNumber();
                const Currency il = Currency::fromVariant(t.value(0, QStringLiteral("IloscOg"))).value_or(Currency());
                const Currency wa = Currency::fromVariant(t.value(0, QStringLiteral("NettoOg"))).value_or(Currency());
-               return il == Currency() ? QString() : MoneyText((wa / il).toString());
+               return il == Currency() ? TPrintedNumber() : MoneyText((wa / il).toString());
            }}},
          marketEvents},
     };

@@ -14,11 +14,11 @@ namespace {
 
 // A column of a list statement: what a row shows and, for an amount, its sum in the summary.
 struct TListColumn {
-    TListColumn(QString t, double w, std::function<QString(const TReportContext&)> c, bool r = false, TValueFn s = {})
+    TListColumn(QString t, double w, TValueFn c, bool r = false, TValueFn s = {})
         : title(std::move(t)), width(w), cell(std::move(c)), right(r), summed(std::move(s)) {}
     QString title;
     double width;
-    std::function<QString(const TReportContext&)> cell;
+    TValueFn cell;
     bool right = false;
     TValueFn summed; // the amount summed for the summary, or none
 };
@@ -33,20 +33,20 @@ struct TListSpec {
     std::function<void(TListStatement&)> prepare;
     std::vector<TListColumn> columns;
     QString groupColumn; // one group per value of this column, empty for none
-    std::function<QString(const TReportContext&)> groupCaption;
+    TValueFn groupCaption;
     QString summaryCaption; // empty: no summary line
 };
 
 QString field(const TReportContext& c, const char* name) {
     return c.text(QLatin1String(name));
 }
-std::function<QString(const TReportContext&)> text(const char* name) {
+TValueFn text(const char* name) {
     return [name](const TReportContext& c) { return field(c, name); };
 }
-std::function<QString(const TReportContext&)> amount(const char* name, int decimals = 2) {
+TValueFn amount(const char* name, int decimals = 2) {
     return [name, decimals](const TReportContext& c) { return MoneyText(c.field(QLatin1String(name)), {}, decimals); };
 }
-std::function<QString(const TReportContext&)> date(const char* name) {
+TValueFn date(const char* name) {
     return [name](const TReportContext& c) {
         const QVariant v = c.field(QLatin1String(name));
         return v.isNull() ? QString() : DateText(v.toDate());
@@ -241,10 +241,11 @@ void prepareWykazIndFakt(TListStatement& s) {
             if (const auto n = AssortmentPathName(s.conn(), asortId.toInt()))
                 m << QStringLiteral(" - asortyment: (") + asort + QStringLiteral(")") + *n +
                          (podgrupy == 1 ? QStringLiteral(" plus podgrupy") : QString());
-        // The header names the session's warehouse.
+        // The header names the session's warehouse's firm; with no warehouse chosen the lines are every warehouse's.
         if (const auto w = Warehouse(s.conn(), G().CurrentMag)) {
             s.firm() = w->nazwaFirmy;
-            s.warehouse() = WarehouseLine(w->nrMag, w->nazwa);
+            s.warehouse() =
+                nrMag.toInt() == 0 ? QStringLiteral("Wszystkie magazyny") : WarehouseLine(w->nrMag, w->nazwa);
         }
         s.rows = RunRoutine(s.conn(), QStringLiteral("wi_WykazPozycji_Fakt"),
                             {nrMag, od, do_, asortId, indeks, podgrupy == 1, partia});
@@ -344,14 +345,14 @@ const QList<TListSpec>& lists() {
          QStringLiteral("Wykaz indeksów wg faktur i klientów"),
          true,
          prepareWykazIndFakt,
-         {{QStringLiteral("Typ dokumentu"), 60, text("Typ")},
-          {QStringLiteral("Nr dok. sprzedaży"), 100, text("NrFaktury")},
+         {{QStringLiteral("Typ dokumentu"), 90, text("Typ")},
+          {QStringLiteral("Nr dok. sprzedaży"), 110, text("NrFaktury")},
           {QStringLiteral("Data dost."), 62, date("DataDostawy")},
           {QStringLiteral("Kod"), 30, text("KodDok")},
-          {QStringLiteral("Nr dokum."), 50, text("NrDokMag")},
+          {QStringLiteral("Nr dokum."), 64, text("NrDokMag")},
           {QStringLiteral("WK"), 24, text("WK")},
-          {QStringLiteral("Indeks"), 100, text("Indeks")},
-          {QStringLiteral("Nazwa"), 250, text("Nazwa")},
+          {QStringLiteral("Indeks"), 130, text("Indeks")},
+          {QStringLiteral("Nazwa"), 240, text("Nazwa")},
           {QStringLiteral("Ilość"), 80, amount("Ilosc", 3), true},
           {QStringLiteral("Jm"), 30, text("Jm")},
           {QStringLiteral("Numer partii"), 110, text("NrPartii")}},

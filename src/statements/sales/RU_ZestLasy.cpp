@@ -150,7 +150,7 @@ private:
         d.afterPrint([all](TBandEvent& e) { all->add(e.ctx); });
         auto symbol = std::make_shared<QString>();
         gh.beforePrint([symbol](TBandEvent& e) { *symbol = e.ctx.text(QStringLiteral("Symbol")); });
-        auto sums = [&k](TReportBand& b, std::function<QString()> caption, TBandSumsPtr s) {
+        auto sums = [&k](TReportBand& b, std::function<QVariant()> caption, TBandSumsPtr s) {
             b.add(Expr([caption](const TReportContext&) { return caption(); })
                       .named(QStringLiteral("L_kod"))
                       .at(0, 2, k.left(5), 12));
@@ -303,7 +303,7 @@ private:
                Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
                Field(QStringLiteral("Jm")), m2("CenaW"), q3("IloscM3"), q3("IloscMP"), m2("WartoscDok"),
                m2("WartoscZak"), Field(QStringLiteral("IDOdbiorcy")), Field(QStringLiteral("Faktura")),
-               Field(QStringLiteral("VAT")), Field(QStringLiteral("Nr_Mag")),
+               RateField(QStringLiteral("VAT")), Field(QStringLiteral("Nr_Mag")),
                Field(QStringLiteral("idZSLPNadLesnictwo")), Expr([](const TReportContext& c) {
                    return c.text(QStringLiteral("Zatwierdzone")) == QLatin1String("1") ? QStringLiteral(" ")
                                                                                        : QStringLiteral("*");
@@ -318,7 +318,7 @@ private:
             e.print = lines;
         });
 
-        auto sums = [&k](TReportBand& b, std::function<QString()> caption, TBandSumsPtr s, double top) {
+        auto sums = [&k](TReportBand& b, std::function<QVariant()> caption, TBandSumsPtr s, double top) {
             b.add(Expr([caption](const TReportContext&) {
                       return caption();
                   }).at(k.left(3), top, k.left(8) - k.left(3), 12));

@@ -197,25 +197,21 @@ private:
         for (size_t i = 0; i < cols.size(); ++i) {
             const TValueFn qty = values[2 * i], val = values[2 * i + 1];
             const int col = int(i) + 4;
-            d.add(Expr([qty](const TReportContext& c) {
-                      return Currency::fromVariant(qty(c))->toString().replace(QLatin1Char('.'), QLatin1Char(','));
-                  })
+            d.add(Expr([qty](const TReportContext& c) { return DecimalText(*Currency::fromVariant(qty(c))); })
                       .at(k.left(col), 0, k.width(col), 11)
                       .right());
             d.add(Expr([val](const TReportContext& c) { return MoneyText(val(c)); })
                       .at(k.left(col), 11, k.width(col), 11)
                       .right());
         }
-        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, std::function<QString(const TReportContext&)> cap) {
+        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, TValueFn cap) {
             b.add(HLine().at(0, 1, w, 0.5).pen(0.5));
             b.add(Expr([cap](const TReportContext& c) { return cap(c); })
                       .named(QStringLiteral("L_AS"))
                       .at(0, 3, k.left(4), 11));
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int col = int(i) + 4;
-                b.add(Expr([s, i](const TReportContext&) {
-                          return s->at(2 * i).toString().replace(QLatin1Char('.'), QLatin1Char(','));
-                      })
+                b.add(Expr([s, i](const TReportContext&) { return DecimalText(s->at(2 * i)); })
                           .at(k.left(col), 3, k.width(col), 11)
                           .right());
                 b.add(Expr([s, i](const TReportContext&) { return MoneyText(s->value(2 * i + 1)); })

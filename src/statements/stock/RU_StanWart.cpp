@@ -59,9 +59,9 @@ struct TStockSpec {
 };
 
 // A figure printed without a mask: its digits as they are, without trailing zeros, with a decimal comma.
-QString plainNumber(const QVariant& v) {
+TPrintedNumber plainNumber(const QVariant& v) {
     if (v.isNull())
-        return QString();
+        return {};
     QString t = v.toString().trimmed();
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0')))
@@ -69,10 +69,11 @@ QString plainNumber(const QVariant& v) {
         if (t.endsWith(QLatin1Char('.')))
             t.chop(1);
     }
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const bool number = Currency::fromVariant(t).has_value();
+    return {QString(t).replace(QLatin1Char('.'), QLatin1Char(',')), number ? t : QString()};
 }
 
-QString cellText(const TReportContext& c, const TStockColumn& col) {
+QVariant cellText(const TReportContext& c, const TStockColumn& col) {
     const QVariant v = c.field(col.field);
     switch (col.cell) {
     case TCell::Text:
@@ -410,8 +411,7 @@ private:
         TDataLevel& m = l.Master(QStringLiteral("SP_StanWartI"), m_rows);
         // Totals of a footer: each summed column, the average price under the price, quantities in the mask of the
         // largest precision met (`prec`).
-        auto totals = [&, cols, sumIndex, qtyCol, valueCol](TReportBand& b, const TBandSumsPtr& s,
-                                                            std::function<QString(const TReportContext&)> caption,
+        auto totals = [&, cols, sumIndex, qtyCol, valueCol](TReportBand& b, const TBandSumsPtr& s, TValueFn caption,
                                                             std::function<int()> prec) {
             b.add(HLine().at(0, 1, w, 0.5).pen(0.5));
             b.add(Expr([caption](const TReportContext& c) { return caption(c); })

@@ -161,7 +161,7 @@ private:
                   .at(k.left(10), 0, k.width(10), 10)
                   .right());
 
-        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, std::function<QString(const TReportContext&)> cap) {
+        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, TValueFn cap) {
             b.add(HLine().at(k.left(5), 1, w - k.left(5), 0.5).pen(0.5));
             b.add(Expr([cap](const TReportContext& c) { return cap(c); }).at(0, 3, k.left(5), 12));
             for (size_t i = 0; i < std::size(Figures); ++i) {

@@ -64,13 +64,15 @@ private:
             startLayout(l, QStringLiteral("Analiza obrotu towarowego z klientami z uwzględnieniem wydań"), true);
         memoBand(l, w);
         TColumns k;
+        // An item code takes up to 18 characters and a unit up to 4: their columns are as wide, and a text wider
+        // still is cut at its column's edge rather than printed over the next.
         k.col(QStringLiteral("WK"), 20)
-            .col(QStringLiteral("Indeks"), 70)
-            .col(QStringLiteral("Nazwa"), 140)
-            .col(QStringLiteral("Jm"), 22)
+            .col(QStringLiteral("Indeks"), 140)
+            .col(QStringLiteral("Nazwa"), 260)
+            .col(QStringLiteral("Jm"), 30)
             .col(QStringLiteral("Symbol/dokum."), 40, Qt::AlignLeft, 4)
-            .col(QStringLiteral("Kod/dokum."), 36, Qt::AlignHCenter, 4)
-            .col(QStringLiteral("Kod/dokum."), 36, Qt::AlignRight, 4)
+            .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignHCenter, 4)
+            .col(QStringLiteral("Kod/dokum."), 44, Qt::AlignRight, 4)
             .col(QStringLiteral("Nr/mag."), 30, Qt::AlignRight, 4)
             .col(QStringLiteral("Rok"), 30, Qt::AlignRight, 4)
             .col(QStringLiteral("Cena"), 56, Qt::AlignRight)
@@ -102,8 +104,9 @@ private:
             return Expr([field](const TReportContext& c) { return MoneyText(c.field(field)); });
         };
         d.row(k,
-              {Field(QStringLiteral("WK")), Field(QStringLiteral("Indeks")), Field(QStringLiteral("Nazwa")),
-               Field(QStringLiteral("Jm")), Field(QStringLiteral("SymbolDok")), Field(QStringLiteral("KodDok")),
+              {Field(QStringLiteral("WK")).clipped(), Field(QStringLiteral("Indeks")).clipped(),
+               Field(QStringLiteral("Nazwa")).clipped(), Field(QStringLiteral("Jm")).clipped(),
+               Field(QStringLiteral("SymbolDok")).clipped(), Field(QStringLiteral("KodDok")),
                Field(QStringLiteral("KodDok")), Field(QStringLiteral("MagDok")), Field(QStringLiteral("Rok")),
                money("Cena"), qty("IloscP"), money("WartoscP"), qty("IloscR"), money("WartoscR")},
               0, 12);

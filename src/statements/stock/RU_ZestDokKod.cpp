@@ -137,7 +137,7 @@ private:
         d.row(k, std::move(cells), 0, 12);
         // The code and its name on the code's first line only.
         FirstLineOnly(d, {QStringLiteral("TKod")}, {gk.header.get(), &l.ColumnHeader()});
-        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, std::function<QString(const TReportContext&)> cap) {
+        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, TValueFn cap) {
             b.height(16).font(Bold, 8);
             b.add(HLine().at(k.left(2), 1, k.left(3) + k.width(3) - k.left(2), 0.5).pen(0.5));
             b.add(Expr([cap](const TReportContext& c) { return cap(c); }).at(k.left(1), 3, k.width(1), 12));

@@ -14,9 +14,9 @@ using namespace report;
 namespace {
 
 // A quantity with three decimals, or empty for 0 (the journal's receipt and issue cells).
-QString journalQty(const Currency& q, bool blankZero) {
+TPrintedNumber journalQty(const Currency& q, bool blankZero) {
     if (blankZero && q == Currency())
-        return QString();
+        return {};
     return MoneyText(q.toString(), QString(), 3);
 }
 
@@ -124,7 +124,7 @@ private:
                Expr([prz](const TReportContext& c) { return journalQty(prz(c), true); }),
                Expr([roz](const TReportContext& c) { return journalQty(roz(c), true); }),
                Expr([running, prz, roz](const TReportContext& c) {
-                   return prz(c) == Currency() && roz(c) == Currency() ? QStringLiteral(" ")
+                   return prz(c) == Currency() && roz(c) == Currency() ? TPrintedNumber{QStringLiteral(" "), QString()}
                                                                        : journalQty(*running, false);
                })},
               0, 12);

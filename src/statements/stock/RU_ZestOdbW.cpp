@@ -112,7 +112,7 @@ private:
         // The recipient on the first line of its group and of every page.
         FirstLineOnly(d, {QStringLiteral("TOdb")}, {gr.header.get(), &l.ColumnHeader()});
 
-        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, std::function<QString(const TReportContext&)> cap) {
+        auto totals = [&](TReportBand& b, const TBandSumsPtr& s, TValueFn cap) {
             b.height(16).font(Bold, 8);
             b.add(HLine().at(k.left(2), 1, w - k.left(2), 0.5).pen(0.5));
             b.add(Expr([cap](const TReportContext& c) { return cap(c); }).at(0, 3, k.left(2), 12));

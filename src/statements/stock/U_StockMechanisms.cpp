@@ -21,11 +21,14 @@ QString QuantityMask(int precision) {
     return masks[std::clamp(precision, 0, int(masks.size()) - 1)];
 }
 
-QString QuantityText(const QVariant& value, int precision) {
+report::TPrintedNumber QuantityText(const QVariant& value, int precision) {
     if (value.isNull() || !value.isValid())
-        return QString();
+        return {};
     const auto c = Currency::fromVariant(value);
-    return c ? report::FormatNumberText(c->toString(), QuantityMask(precision)) : value.toString();
+    if (!c)
+        return {value.toString(), QString()};
+    const QString mask = QuantityMask(precision);
+    return {report::FormatNumberText(c->toString(), mask), report::MaskedNumber(c->toString(), mask)};
 }
 
 QString WildcardsToPattern(QString mask) {

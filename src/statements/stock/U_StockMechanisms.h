@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_DisplayMask.h"
 #include "U_SalesFilter.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ int StockLayoutCode(int grupownie, int uklad);
 // The quantity mask of a unit's number of decimals; a precision outside the masks takes the nearest one.
 QString QuantityMask(int precision);
 // A quantity printed in the mask of that precision (empty for no value).
-QString QuantityText(const QVariant& value, int precision);
+report::TPrintedNumber QuantityText(const QVariant& value, int precision);
 
 // "*" and "?" of a typed mask turned into the pattern characters of the routines.
 QString WildcardsToPattern(QString mask);

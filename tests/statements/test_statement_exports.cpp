@@ -1,0 +1,265 @@
+// Every statement of the report menu, run as the menu runs it over a small March 2024 of warehouse 1 and saved from
+// its preview as CSV and as an Excel workbook: each printed field stands in a cell of its own, and every amount,
+// quantity and rate goes to the spreadsheet as a number it can sum, in its number format.
+#include "../printing/DocPrintFixture.h"
+#include "U_ListStatements.h"
+#include "U_MyReport.h"
+#include "U_ReportExport.h"
+#include "U_ReportRegistry.h"
+#include "U_SalesStatements.h"
+#include "U_StockStatements.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <quazip.h>
+#include <quazipfile.h>
+
+using namespace kalvero;
+using namespace kalvero::report;
+using namespace kalvero::test;
+
+namespace {
+
+QByteArray zipPart(const QString& file, const QString& part) {
+    QuaZip zip(file);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(part))
+        return {};
+    QuaZipFile f(&zip);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct TSheetCell {
+    int row = 0;
+    QString ref, text, numberFormat; // a number's format, empty for a text
+    bool number = false;
+};
+
+// The cells of the first sheet as a spreadsheet program reads them, with the number format of each number.
+QList<TSheetCell> readSheet(const QString& file) {
+    QHash<QString, QString> codes;
+    QStringList xfFormats;
+    {
+        QXmlStreamReader x(zipPart(file, QStringLiteral("xl/styles.xml")));
+        bool inXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+                codes.insert(x.attributes().value(QLatin1String("numFmtId")).toString(),
+                             x.attributes().value(QLatin1String("formatCode")).toString());
+            if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+                inXfs = true;
+            if (inXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
+                xfFormats << codes.value(x.attributes().value(QLatin1String("numFmtId")).toString());
+        }
+    }
+    QList<TSheetCell> cells;
+    QXmlStreamReader x(zipPart(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int row = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("row"))
+            row = x.attributes().value(QLatin1String("r")).toInt();
+        if (!x.isStartElement() || x.name() != QLatin1String("c"))
+            continue;
+        TSheetCell c;
+        c.row = row;
+        c.ref = x.attributes().value(QLatin1String("r")).toString();
+        c.number = x.attributes().value(QLatin1String("t")).isEmpty();
+        c.numberFormat = xfFormats.value(x.attributes().value(QLatin1String("s")).toInt());
+        c.text = x.readElementText(QXmlStreamReader::IncludeChildElements);
+        cells << c;
+    }
+    return cells;
+}
+
+// A printed number as the statements print one: digits with a decimal comma, grouped by blanks or dots or not.
+bool looksLikeAmount(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,3}([ .]?[0-9]{3})*,[0-9]+$"));
+    return amount.match(text.trimmed()).hasMatch();
+}
+
+// A CSV line's cells, fields in quotes read whole.
+QStringList csvCells(const QString& line) {
+    QStringList out;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar ch = line[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                cell += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u';') {
+            out << cell;
+            cell.clear();
+        } else {
+            cell += ch;
+        }
+    }
+    out << cell;
+    return out;
+}
+
+class StatementExportTest : public DocPrintTest {
+protected:
+    void SetUp() override {
+        DocPrintTest::SetUp();
+        InstallSalesStatements();
+        InstallListStatements();
+        InstallStockStatements();
+        // A receipt of 50 A at 91.00 from supplier 8: 4 550.00, thousands to group.
+        const QString delivery = receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("50"), QStringLiteral("91"));
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8 WHERE UID = (SELECT UID_MainTab FROM "
+                                 "tblDokTransSzcz WHERE UID = ?)"),
+                  {delivery});
+        const QString first = issueOf(QStringLiteral("FaVat"), 1, QStringLiteral("2024-03-05"));
+        const QString sold = saleLine(first, QStringLiteral("A"), QStringLiteral("20"), QStringLiteral("133.33"),
+                                      QStringLiteral("23"), QStringLiteral("0"), 1, delivery);
+        // A correction of the first invoice, 20 down to 19, naming it.
+        {
+            DbTransaction tx(db());
+            const QString kor = issueOf(QStringLiteral("FaKor"), 2, QStringLiteral("2024-03-07"));
+            db().exec(
+                QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = (SELECT UID_DokSprzedazy FROM tblDokTrans "
+                               "WHERE UID = ?), DokSprz_Typ = 'FaVat', DokSprz_NrDok = 'FV/1/2024' WHERE UID = ?"),
+                {first, kor});
+            saleLine(kor, QStringLiteral("A"), QStringLiteral("20"), QStringLiteral("133.33"), QStringLiteral("23"),
+                     QStringLiteral("0"), -1, sold);
+            saleLine(kor, QStringLiteral("A"), QStringLiteral("19"), QStringLiteral("133.33"), QStringLiteral("23"),
+                     QStringLiteral("0"), 1, delivery);
+            tx.commit();
+        }
+        // An item whose code fills its 18 characters, sold by a unit of four, "1 kg", beside pieces.
+        db().execScript(QStringLiteral(R"(
+            INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('1 kg', 'kilogram', 3), ('szt', 'sztuka', 0)
+                ON CONFLICT DO NOTHING;
+            INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+                VALUES (1, 'KAWA-ZIARNISTA-1KG', 'Kawa ziarnista palona w opakowaniu 1 kg', 1, 'Towary',
+                        '1 kg', '23');
+            UPDATE tblKartOp SET JM = 'szt' WHERE Indeks = 'B';
+        )"));
+        receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("40"),
+                QStringLiteral("KAWA-ZIARNISTA-1KG"));
+        // Two rates and discounts on one invoice, a quantity in kilograms.
+        const QString mixed = issueOf(QStringLiteral("FaVat"), 3, QStringLiteral("2024-03-08"));
+        saleLine(mixed, QStringLiteral("K"), QStringLiteral("3.5"), QStringLiteral("12.50"), QStringLiteral("8"),
+                 QStringLiteral("10"));
+        saleLine(mixed, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("1040"), QStringLiteral("23"),
+                 QStringLiteral("5"));
+        saleLine(mixed, QStringLiteral("KAWA-ZIARNISTA-1KG"), QStringLiteral("1"), QStringLiteral("55"),
+                 QStringLiteral("23"));
+        // An internal issue: no sale.
+        line(doc(1, 213, QStringLiteral("2024-03-12")), QStringLiteral("B"), QStringLiteral("4"), QStringLiteral("1"));
+    }
+
+    QString issueOf(const QString& typ, int nr, const QString& date) { return boundIssue(sale(typ, nr, date), date); }
+
+    // The parameters as the parameter window hands them over when the user gives the month and leaves the rest.
+    static QVariantMap params(const TReportItem& row) {
+        QVariantMap p;
+        for (const int i : row.parameterIndices()) {
+            const QString name = ReportParamName(i);
+            if (name == QLatin1String("DataOd"))
+                p.insert(name, QStringLiteral("01-03-2024"));
+            else if (name == QLatin1String("DataDo") || name == QLatin1String("StanWart_Data") ||
+                     name == QLatin1String("Data"))
+                p.insert(name, QStringLiteral("31-03-2024"));
+            else if (name == QLatin1String("NrMag"))
+                p.insert(name, QStringLiteral("1"));
+            else if (name == QLatin1String("Data_M"))
+                p.insert(name, QStringLiteral("3"));
+            else if (name == QLatin1String("Data_R"))
+                p.insert(name, QStringLiteral("2024"));
+            else
+                p.insert(name, QString());
+        }
+        return p;
+    }
+};
+
+TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers) {
+    QStringList faults;
+    int statements = 0, numbers = 0;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString name = row.Nazwa;
+        TMyReport rep;
+        rep.Conn = &db();
+        rep.Hooks.message = [](int, const QString&, const QString&) {};
+        const QVariantMap p = params(row);
+        for (auto it = p.begin(); it != p.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.PrintReport(name, 1);
+        if (!rep.QR->IsLoaded())
+            continue; // a statement that refuses these parameters has nothing to export
+        ++statements;
+        const TPreparedReport prepared = rep.QR->Prepare();
+        rep.UnloadCurrent();
+        const QString csvFile = m_dir.filePath(row.QRClass + QStringLiteral(".csv"));
+        const QString xlsxFile = m_dir.filePath(row.QRClass + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(WriteEksport(prepared, csvFile, TEksport::Csv, QLatin1Char(';'))) << name.toStdString();
+        ASSERT_TRUE(WriteEksport(prepared, xlsxFile, TEksport::Excel)) << name.toStdString();
+        // KALVERO_KEEP_PDF names a folder that keeps the files, and the pages as PDF, for a look.
+        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty()) {
+            for (const QString& file : {csvFile, xlsxFile}) {
+                const QString copy = keep + QLatin1Char('/') + QFileInfo(file).fileName();
+                QFile::remove(copy);
+                QFile::copy(file, copy);
+            }
+            WritePdf(prepared, keep + QLatin1Char('/') + row.QRClass + QStringLiteral(".pdf"));
+        }
+
+        // The printed lines, page after page: as many filled cells in a line of the CSV as fields printed on it.
+        QList<QList<const TPageItem*>> printed;
+        for (int pg = 0; pg < prepared.pageCount(); ++pg)
+            printed << prepared.pageLines(pg);
+        QFile f(csvFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), printed.size()) << name.toStdString();
+        // A register's sections each head their amounts "NETTO": on every page in one column, the first page's.
+        QSet<qsizetype> netto;
+        for (int i = 0; i < lines.size() && i < printed.size(); ++i) {
+            const QStringList cells = csvCells(lines[i]);
+            const auto filled =
+                std::count_if(cells.begin(), cells.end(), [](const QString& c) { return !c.isEmpty(); });
+            if (filled != printed[i].size())
+                faults << name + QStringLiteral(": %1 fields in %2 cells: ").arg(printed[i].size()).arg(filled) +
+                              lines[i];
+            for (const QString& c : cells)
+                if (looksLikeAmount(c) && c.contains(QRegularExpression(QStringLiteral("[ .]"))))
+                    faults << name + QStringLiteral(": a CSV amount grouped: ") + c;
+            if (cells.contains(QStringLiteral("NETTO")))
+                netto.insert(cells.indexOf(QStringLiteral("NETTO")));
+        }
+        if (netto.size() > 1)
+            faults << name + QStringLiteral(": \"NETTO\" in %1 columns").arg(netto.size());
+        // In the workbook no amount is left as a text, and each number has its format.
+        for (const TSheetCell& c : readSheet(xlsxFile)) {
+            if (!c.number && looksLikeAmount(c.text))
+                faults << name + QStringLiteral(": an amount as text in ") + c.ref + QStringLiteral(": ") + c.text;
+            if (c.number) {
+                ++numbers;
+                if (!c.numberFormat.startsWith(QLatin1String("#,##0")))
+                    faults << name + QStringLiteral(": a number without its format in ") + c.ref;
+            }
+        }
+    }
+    EXPECT_GT(statements, 80);
+    EXPECT_GT(numbers, 1000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
+}
+
+} // namespace
