@@ -332,14 +332,14 @@ TEST_F(NewFirmSales, ACorrectionIsMadeInTheStockDocumentsWindow) {
     auto* poz = qobject_cast<TF_SelectPozKor*>(FindOpenForm(QStringLiteral("TF_SelectPozKor")));
     ASSERT_NE(poz, nullptr);
     QTRY_COMPARE(poz->Lista()->topLevelItemCount(), 1);
-    EXPECT_EQ(poz->Lista()->topLevelItem(0)->text(0), QStringLiteral("Kawa mielona"));
+    EXPECT_EQ(poz->Lista()->topLevelItem(0)->text(1), QStringLiteral("Kawa mielona"));
     QStringList naglowki;
     for (int c = 0; c < poz->Lista()->columnCount(); ++c)
         if (!poz->Lista()->isColumnHidden(c))
             naglowki << poz->Lista()->headerItem()->text(c);
-    EXPECT_EQ(naglowki,
-              (QStringList{QStringLiteral("Nazwa"), QStringLiteral("Indeks"), QStringLiteral("Cena"),
-                           QStringLiteral("Ilość"), QStringLiteral("Magazyn"), QStringLiteral("Ilość brutto")}));
+    EXPECT_EQ(naglowki, (QStringList{QStringLiteral("Wybierz"), QStringLiteral("Nazwa"), QStringLiteral("Indeks"),
+                                     QStringLiteral("Cena"), QStringLiteral("Ilość"), QStringLiteral("Magazyn"),
+                                     QStringLiteral("Ilość brutto")}));
     SaveScreenshot(poz, QStringLiteral("nowa_firma_pozycje_do_korekty"));
     CloseMyForm(poz);
     delete w;
