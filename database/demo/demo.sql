@@ -33,10 +33,12 @@ INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES
 ON CONFLICT DO NOTHING;
 -- The quick sale works from the start: each kind of sales document has a code of its own, as in a new database,
 -- so the plain issue (WZ) is never offered for an invoice: invoices, receipts from a retail code, and corrections.
-INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, Detal, SzybkaFaktura, TypDokSprz) VALUES
-    (1, 202, 'PA', 'Sprzedaż detaliczna', 2, 2, true, true, 'Paragon'),
-    (1, 203, 'FV', 'Sprzedaż - faktura VAT', 2, 2, false, true, 'FaVat'),
-    (1, 204, 'FK', 'Korekta faktury VAT', 2, 2, false, true, 'FaKor')
+-- The correction's header names the corrected document.
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, Detal, SzybkaFaktura, TypDokSprz, DefDokHead)
+VALUES
+    (1, 202, 'PA', 'Sprzedaż detaliczna', 2, 2, true, true, 'Paragon', ''),
+    (1, 203, 'FV', 'Sprzedaż - faktura VAT', 2, 2, false, true, 'FaVat', ''),
+    (1, 204, 'FK', 'Korekta faktury VAT', 2, 2, false, true, 'FaKor', 'DokSprz_NrDok')
 ON CONFLICT DO NOTHING;
 
 -- The assortment tree the items stand in.

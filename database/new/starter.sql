@@ -27,18 +27,19 @@ WHERE NOT EXISTS (SELECT 1 FROM tslAsortyment);
 SELECT setval(pg_get_serial_sequence('tslasortyment', 'asortyment'),
               greatest(1, (SELECT max(Asortyment) FROM tslAsortyment)));
 
-INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura, TypDokSprz)
-SELECT m.Nr_Mag, k.KodDok, k.Symbol, k.Nazwa, k.Rodzaj, k.FnDok, k.SzybkaFaktura, k.TypDokSprz
+-- The corrections' header shows the row naming the corrected document, so a correction can be made in the stock
+-- documents window as well as in the quick sale.
+INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura, TypDokSprz, DefDokHead)
+SELECT m.Nr_Mag, k.KodDok, k.Symbol, k.Nazwa, k.Rodzaj, k.FnDok, k.SzybkaFaktura, k.TypDokSprz, k.DefDokHead
 FROM tslMagazyn m
-CROSS JOIN (VALUES (101, 'PZ', 'Przyjęcie zewnętrzne', 1, 1, false, NULL),
-                   (112, 'BO', 'Bilans otwarcia', 1, 12, false, NULL),
-                   (201, 'WZ', 'Wydanie zewnętrzne', 2, 2, false, NULL),
-                   (202, 'FV', 'Sprzedaż - faktura VAT', 2, 2, true, 'FaVat'),
-                   (203, 'PA', 'Sprzedaż - paragon', 2, 2, true, 'Paragon'),
-                   (204, 'FK', 'Sprzedaż - faktura korygująca', 2, 2, true, 'FaKor'),
-                   (205, 'KP', 'Sprzedaż - korekta paragonu', 2, 2, true, 'KorPar')) AS k(KodDok, Symbol, Nazwa,
-                                                                                        Rodzaj, FnDok, SzybkaFaktura,
-                                                                                        TypDokSprz)
+CROSS JOIN (VALUES (101, 'PZ', 'Przyjęcie zewnętrzne', 1, 1, false, NULL, ''),
+                   (112, 'BO', 'Bilans otwarcia', 1, 12, false, NULL, ''),
+                   (201, 'WZ', 'Wydanie zewnętrzne', 2, 2, false, NULL, ''),
+                   (202, 'FV', 'Sprzedaż - faktura VAT', 2, 2, true, 'FaVat', ''),
+                   (203, 'PA', 'Sprzedaż - paragon', 2, 2, true, 'Paragon', ''),
+                   (204, 'FK', 'Sprzedaż - faktura korygująca', 2, 2, true, 'FaKor', 'DokSprz_NrDok'),
+                   (205, 'KP', 'Sprzedaż - korekta paragonu', 2, 2, true, 'KorPar', 'DokSprz_NrDok'))
+    AS k(KodDok, Symbol, Nazwa, Rodzaj, FnDok, SzybkaFaktura, TypDokSprz, DefDokHead)
 WHERE m.Nr_Mag = 1 AND NOT EXISTS (SELECT 1 FROM tslKodyDok d WHERE d.Nr_Mag = m.Nr_Mag)
 ON CONFLICT DO NOTHING;
 

@@ -1,6 +1,6 @@
 -- The open receivables of a payer: every sales document of the payer and of the clients it pays for that is not
 -- settled yet, oldest first, with its gross value, what the payment lines paid and what is left, in the document's
--- currency.
+-- currency. The kind is named as the sales windows name it.
 CREATE OR REPLACE FUNCTION wi_PrzeglFakturPlatnika(p_IDOdbiorcy integer)
 RETURNS TABLE (Lp integer, Typ varchar, Napis varchar, DataF date, TerminZ date, KwotaFakt numeric, Waluta varchar,
                KwotaZapl numeric, Pozostalo numeric, Odbiorca integer)
@@ -20,7 +20,7 @@ AS $$
           FROM d LEFT JOIN LATERAL sp_DokSprz_Podsumowanie(d.UID) p ON true
     )
     SELECT (row_number() OVER (ORDER BY v.DataWystawienia, v.Typ, v.NrDokumentu, v.UID))::integer,
-           v.Typ::varchar, Fn_Wplaty_DokInfo(v.UID), v.DataWystawienia::date, v.TerminZaplaty::date, v.wartosc,
+           Fn_NazwaTypuDokSprz(v.Typ), Fn_Wplaty_DokInfo(v.UID), v.DataWystawienia::date, v.TerminZaplaty::date, v.wartosc,
            coalesce(v.waluta, Fn_WalutaKrajowa())::varchar, v.zaplacono, v.wartosc - v.zaplacono, v.IDOdbiorcy
       FROM v
      WHERE v.wartosc - v.zaplacono <> 0

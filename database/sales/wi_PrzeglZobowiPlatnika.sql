@@ -17,7 +17,7 @@ AS $$
             OR r.IDOdbiorcy IN (SELECT k.IDOdbiorcy FROM tblKlienci k WHERE k.IDPlatnika = p_IDOdbiorcy)
     )
     SELECT (row_number() OVER (ORDER BY v.DataWystawienia, v.Typ, v.NrFaktury, v.UID))::integer,
-           v.Typ::varchar,
+           Fn_NazwaTypuDokSprz(v.Typ),
            Fn_OpisDokumentu(v.Typ, v.NrFaktury, v.DataWystawienia),
            v.DataWystawienia::date, (v.DataWystawienia::date + v.TerminDni)::date, v.Kwota,
            CASE WHEN v.DokTransUID IS NULL THEN Fn_WalutaKrajowa() ELSE Fn_WalutaDokumentu(v.DokTransUID) END::varchar,

@@ -563,25 +563,36 @@ TEST_F(MasterTest, GroupPickerReadsAndWritesTheMask) {
     dict->Navigator()->BtnClick(navbEDIT);
     set(dict->DataSet(), "Opis", QStringLiteral("Promocja"));
     dict->Navigator()->BtnClick(navbUPDATE);
+    dict->DataSet()->last();
+    dict->Navigator()->BtnClick(navbEDIT);
+    set(dict->DataSet(), "Opis", QStringLiteral("Wyprzedaż"));
+    dict->Navigator()->BtnClick(navbUPDATE);
 
     auto item = open<TF_tbl_KartOp>();
     TDataSet* ds = item->KartOpDataSet();
     TF_SelectGrupy picker;
+    // The named groups are offered, and a nameless one only while the value holds it (bit 2 of 5): nothing the
+    // value holds is lost, and 61 nameless groups are no choice to read through.
     picker.Ustaw(QStringLiteral("tblKartOp"), nullptr, false, 5);
-    ASSERT_EQ(picker.Lista()->topLevelItemCount(), 64);
+    ASSERT_EQ(picker.Lista()->topLevelItemCount(), 3);
     picker.resize(420, 520);
     picker.show();
     Shot(&picker, QStringLiteral("wybierz_grupy"));
     Shot(dict.get(), QStringLiteral("grupy"));
-    EXPECT_EQ(picker.Lista()->topLevelItem(63)->text(2), QStringLiteral("9223372036854775808"));
+    QStringList shown;
+    for (int i = 0; i < 3; ++i)
+        shown << picker.Lista()->topLevelItem(i)->text(0) + QLatin1Char(' ') + picker.Lista()->topLevelItem(i)->text(1);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("0 Promocja"), QStringLiteral("2 "), QStringLiteral("63 Wyprzedaż")}));
+    EXPECT_EQ(picker.Lista()->topLevelItem(2)->text(2), QStringLiteral("9223372036854775808"));
     EXPECT_EQ(picker.Lista()->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(picker.Lista()->topLevelItem(1)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(picker.Lista()->topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(picker.Lista()->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(picker.Lista()->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(picker.Wynik(), 5) << "the nameless group the value holds is kept";
     item->Navigator()->BtnClick(navbEDIT);
     set(ds, "Grupy", 5);
     picker.Ustaw(QStringLiteral("tblKartOp"), ds, true, 0);
     picker.Lista()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-    picker.Lista()->topLevelItem(63)->setCheckState(0, Qt::Checked);
+    picker.Lista()->topLevelItem(2)->setCheckState(0, Qt::Checked);
     picker.Zamknij();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Grupy")).asInteger(), std::numeric_limits<qint64>::min() + 4);
     EXPECT_EQ(item->GroupLabel(), QStringLiteral("Wybrane"));
@@ -590,7 +601,7 @@ TEST_F(MasterTest, GroupPickerReadsAndWritesTheMask) {
               std::numeric_limits<qint64>::min() + 4);
     // A picker over a row in browse state changes nothing.
     picker.Ustaw(QStringLiteral("tblKartOp"), ds, true, 0);
-    picker.Lista()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    picker.Lista()->topLevelItem(0)->setCheckState(0, Qt::Checked);
     picker.Zamknij();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("Grupy")).asInteger(), std::numeric_limits<qint64>::min() + 4);
 }

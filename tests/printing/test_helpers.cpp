@@ -200,4 +200,24 @@ TEST(ReportHelpers, TemplateNamesArePlainNamesAndTheFirmsBankLineNeedsABankOrAnA
               QStringLiteral("90-001 Łódź, ul. Polna 5"));
     EXPECT_EQ(AdresFirmy(QStringLiteral("90-001"), QStringLiteral("Łódź"), QStringLiteral("Polna 5"), false),
               QStringLiteral("90-001 Łódź, Polna 5"));
+    // A new firm's address is filled in bit by bit: what is missing leaves no comma, "ul." or blank behind.
+    struct Adres {
+        const char *kod, *miasto, *ulica, *adres, *linia;
+    };
+    for (const Adres& a :
+         {Adres{"", "", "", "", "Firma"}, Adres{" ", "  ", " ", "", "Firma"},
+          Adres{"", "", "Polna 5", "ul. Polna 5", "Firma, Polna 5"}, Adres{"90-001", "", "", "90-001", "Firma, 90-001"},
+          Adres{"", "Łódź", "", "Łódź", "Firma, Łódź"},
+          Adres{"", "Łódź", "Polna 5", "Łódź, ul. Polna 5", "Firma, Łódź, Polna 5"}}) {
+        EXPECT_EQ(AdresFirmy(QString::fromUtf8(a.kod), QString::fromUtf8(a.miasto), QString::fromUtf8(a.ulica)),
+                  QString::fromUtf8(a.adres))
+            << a.kod << "|" << a.miasto << "|" << a.ulica;
+        EXPECT_EQ(LiniaFirmy(QStringLiteral("Firma"), QString::fromUtf8(a.kod), QString::fromUtf8(a.miasto),
+                             QString::fromUtf8(a.ulica)),
+                  QString::fromUtf8(a.linia));
+    }
+    EXPECT_EQ(LiniaFirmy(QString(), QString(), QString(), QString()), QString());
+    EXPECT_EQ(LiniaFirmy(QStringLiteral("Hurtownia Łąka"), QStringLiteral("90-001"), QStringLiteral("Łódź"),
+                         QStringLiteral("Polna 5")),
+              QStringLiteral("Hurtownia Łąka, 90-001 Łódź, Polna 5"));
 }

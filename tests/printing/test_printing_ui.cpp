@@ -7,6 +7,7 @@
 #include "RU_Paragon.h"
 #include "TestDb.h"
 #include "U_Common.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintEntry.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -229,6 +231,94 @@ TEST_F(RepDataTest, EditsAreCheckedWhenLeft) {
     EXPECT_EQ(w->panel(45)->value(), QString());
     EXPECT_EQ(w->panel(35)->value(), QStringLiteral("30-06-2024"));
     w->cancel();
+    Clock::setFixedNow(QDateTime());
+}
+
+// Every date panel of every statement's parameter window takes dates as the document windows do: the program's
+// form, with one-digit day and month, or the database's, shown back in the program's form; any other text is
+// refused in Polish naming the panel, stays typed, and OK refuses to run the statement until it is corrected.
+TEST_F(RepDataTest, EveryDatePanelTakesTypedDatesAndRefusesOtherTextKeepingIt) {
+    Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    const auto type = [](TDateField* f, const QString& text) {
+        f->edit()->setFocus();
+        f->edit()->selectAll();
+        QTest::keyClick(f->edit(), Qt::Key_Delete);
+        QTest::keyClicks(f->edit(), text);
+        QTest::keyClick(f->edit(), Qt::Key_Return);
+    };
+    QSet<int> seen;
+    int windows = 0;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement() || row.ParamClass.compare(NoFormClass, Qt::CaseInsensitive) != 0)
+            continue;
+        rep.Params.Clear();
+        rep.ActiveClass.clear();
+        rep.OwnerClass = NoFormClass;
+        rep.ReportName = row.Nazwa;
+        if (!rep.BuildReportList())
+            continue;
+        auto* w = new TF_RepData;
+        QPointer<TF_RepData> alive(w);
+        w->show();
+        QList<TParamPanel*> dates;
+        for (TParamPanel* p : w->shownPanels())
+            if (p->kind() == TParamKind::Date || p->kind() == TParamKind::DateOrEmpty)
+                dates << p;
+        if (dates.isEmpty()) {
+            w->cancel();
+            continue;
+        }
+        ++windows;
+        for (TParamPanel* p : dates) {
+            const std::string where = (row.Nazwa + QStringLiteral(": ") + p->caption()).toStdString();
+            auto* f = qobject_cast<TDateField*>(p->editor());
+            ASSERT_NE(f, nullptr) << where;
+            seen << p->index();
+            for (const auto& [typed, read] :
+                 {std::pair{"15-12-2026", "15-12-2026"}, std::pair{"5-1-2027", "05-01-2027"},
+                  std::pair{"2026-12-20", "20-12-2026"}, std::pair{" 1-12-2026 ", "01-12-2026"}}) {
+                m_dialogs.clear();
+                type(f, QString::fromLatin1(typed));
+                EXPECT_TRUE(m_dialogs.isEmpty()) << where << " " << typed << ": " << m_dialogs.join('|').toStdString();
+                EXPECT_EQ(p->value(), QString::fromLatin1(read)) << where << " " << typed;
+                EXPECT_EQ(f->edit()->text(), QString::fromLatin1(read)) << where << ": shown in the program's form";
+            }
+            for (const char* bad : {"16-12--", "31-02-2026", "15.12.2026", "15-12-26", "jutro"}) {
+                m_dialogs.clear();
+                type(f, QString::fromLatin1(bad));
+                ASSERT_EQ(m_dialogs.size(), 1) << where << " " << bad;
+                EXPECT_EQ(m_dialogs.first(), QStringLiteral("Pole \"%1\": \"%2\" nie jest prawidłową datą (dd-mm-rrrr)")
+                                                 .arg(p->caption(), QString::fromLatin1(bad)))
+                    << where;
+                EXPECT_EQ(f->edit()->text(), QString::fromLatin1(bad)) << where << ": the typed text stays";
+                // The last date read is kept; emptied on the way (select all, Delete), a panel that may be empty
+                // holds none.
+                EXPECT_EQ(p->value(), p->kind() == TParamKind::Date ? QStringLiteral("01-12-2026") : QString())
+                    << where << ": the last date read is kept";
+                // OK runs nothing while the text is no date, and says so again.
+                m_dialogs.clear();
+                rep.Cancelled = true;
+                w->ok();
+                EXPECT_TRUE(alive && alive->isVisible()) << where << ": the window stays to be corrected";
+                EXPECT_TRUE(rep.Cancelled) << where;
+                EXPECT_EQ(m_dialogs.size(), 1) << where;
+            }
+            // An emptied panel is no date either, unless the panel may stay empty.
+            m_dialogs.clear();
+            type(f, QString());
+            EXPECT_EQ(m_dialogs.isEmpty(), p->kind() == TParamKind::DateOrEmpty) << where;
+            type(f, QStringLiteral("2026-12-20"));
+        }
+        m_dialogs.clear();
+        w->ok();
+        EXPECT_TRUE(!alive || !alive->isVisible())
+            << row.Nazwa.toStdString() << ": " << m_dialogs.join('|').toStdString();
+        EXPECT_FALSE(rep.Cancelled);
+    }
+    EXPECT_GT(windows, 20);
+    // "Data od", "Data do", "Na dzień" and the dates that may stay empty were all typed into.
+    for (int i : {16, 17, 35, 92, 93})
+        EXPECT_TRUE(seen.contains(i)) << i;
     Clock::setFixedNow(QDateTime());
 }
 

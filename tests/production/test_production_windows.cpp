@@ -12,6 +12,7 @@
 #include "FU_tsl_SzablonReceptury.h"
 #include "ProductionFixture.h"
 #include "ProgramHarness.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_ProductionWindows.h"
 #include "U_ProdukcjaDb.h"

@@ -2,9 +2,11 @@
 // refuses a kind without one, its line tells the stock the database holds when shown, and the payments register
 // finds the invoice by its number, or says that the number finds nothing.
 #include "FU_DBNav.h"
+#include "FU_DokList.h"
 #include "FU_MDI.h"
 #include "FU_Naleznosci.h"
 #include "FU_Search.h"
+#include "FU_SelectPozycje.h"
 #include "FU_SzybkaFaktura.h"
 #include "FU_tbl_Wplaty.h"
 #include "NewDatabaseFixture.h"
@@ -12,6 +14,7 @@
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_NavDispatch.h"
+#include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "U_WplatyWindows.h"
@@ -26,6 +29,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 using namespace kalvero;
 using kalvero::test::NewDatabaseSale;
@@ -267,4 +272,75 @@ TEST_F(NewFirmSales, TheReceivablesTakeTheClientPickedThroughTheSearch) {
     QApplication::processEvents();
     EXPECT_EQ(w->LabNazwa()->text(), QStringLiteral("Piekarnia Kłos"));
     EXPECT_EQ(w->Lista()->recordCount(), 1) << harness->dialogs.join(u'|').toStdString();
+}
+
+// A correction of a new firm's invoice made in "Dokumenty magazynowe": the correction code's header names the
+// corrected document, "Szukaj" finds the client's invoice, "pobierz znaleziony" takes it, and once the header is
+// saved "Pozycje do korekty" lists the invoice's lines to correct.
+TEST_F(NewFirmSales, ACorrectionIsMadeInTheStockDocumentsWindow) {
+    {
+        auto fa = szybkaFaktura();
+        sprzedaj(*fa, QStringLiteral("5"), true);
+    }
+    const QString fv = db().scalar(QStringLiteral("SELECT UID FROM tblDokSprzedazy WHERE Typ = 'FaVat'")).toString();
+    ASSERT_FALSE(fv.isEmpty());
+    harness->MainWindow(true);
+    InstallStockWindows();
+    harness->Search();
+    G().CurrentMag = 1;
+    auto* w = new TF_DokList;
+    w->resize(1300, 740);
+    w->show();
+    harness->active = w;
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("btnR")), Qt::LeftButton);
+    auto* find = w->findChild<QLineEdit*>(QStringLiteral("edFind"));
+    find->setText(QStringLiteral("204"));
+    QTest::keyClick(find, Qt::Key_Return);
+    ASSERT_EQ(w->CurrKodDok(), 204);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnRight")), Qt::LeftButton);
+    ASSERT_EQ(w->GetListLevel(), 2);
+    QTest::mouseClick(w->Navigator()->Frame()->button(navbADD), Qt::LeftButton);
+    ASSERT_TRUE(w->DokDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+    ASSERT_TRUE(w->WierszWidoczny(QStringLiteral("DNRow_"), QStringLiteral("DokSprz_NrDok")))
+        << "the correction code's header names the corrected document";
+    auto* klient = w->findChild<QLineEdit*>(QStringLiteral("edIDOdbiorcy"));
+    klient->setFocus();
+    QTest::keyClicks(klient, QStringLiteral("2"));
+    QTest::keyClick(klient, Qt::Key_Return);
+
+    pickThroughSearch(w->findChild<QPushButton*>(QStringLiteral("btnDokSprzSearch")));
+    auto* wybor = w->findChild<QComboBox*>(QStringLiteral("cbTypKorekty"));
+    wybor->setCurrentIndex(0);
+    emit wybor->activated(0);
+    EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_UID")).asString(), fv);
+    EXPECT_EQ(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_Typ")).asString(), QStringLiteral("FaVat"));
+    EXPECT_FALSE(w->DokDataSet()->fieldByName(QStringLiteral("DokSprz_NrDok")).asString().isEmpty());
+    SaveScreenshot(w, QStringLiteral("nowa_firma_korekta_naglowek"));
+    harness->dialogs.clear();
+    QTest::mouseClick(w->Navigator()->Frame()->button(navbUPDATE), Qt::LeftButton);
+    ASSERT_FALSE(w->DokDataSet()->isEditing()) << harness->dialogs.join(u'|').toStdString();
+    ASSERT_TRUE(w->JestKorekta());
+    // Saved, "Pozycje do korekty" of the options menu is offered and lists what the invoice sold.
+    w->pmenuDTSZOptionsPopup();
+    QAction* pozycje = w->OpcjeMenu()->findChild<QAction*>(QStringLiteral("miPozycjeDoKorekty"));
+    ASSERT_NE(pozycje, nullptr);
+    ASSERT_TRUE(pozycje->isEnabled());
+    if (!FindOpenForm(QStringLiteral("TF_SelectPozKor")))
+        pozycje->trigger();
+    QTRY_VERIFY(FindOpenForm(QStringLiteral("TF_SelectPozKor")) != nullptr);
+    auto* poz = qobject_cast<TF_SelectPozKor*>(FindOpenForm(QStringLiteral("TF_SelectPozKor")));
+    ASSERT_NE(poz, nullptr);
+    QTRY_COMPARE(poz->Lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(poz->Lista()->topLevelItem(0)->text(1), QStringLiteral("Kawa mielona"));
+    QStringList naglowki;
+    for (int c = 0; c < poz->Lista()->columnCount(); ++c)
+        if (!poz->Lista()->isColumnHidden(c))
+            naglowki << poz->Lista()->headerItem()->text(c);
+    EXPECT_EQ(naglowki, (QStringList{QStringLiteral("Wybierz"), QStringLiteral("Nazwa"), QStringLiteral("Indeks"),
+                                     QStringLiteral("Cena"), QStringLiteral("Ilość"), QStringLiteral("Magazyn"),
+                                     QStringLiteral("Ilość brutto")}));
+    SaveScreenshot(poz, QStringLiteral("nowa_firma_pozycje_do_korekty"));
+    CloseMyForm(poz);
+    delete w;
 }

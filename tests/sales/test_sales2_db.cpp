@@ -230,7 +230,7 @@ TEST_F(SalesToolsTest, PurchaseInvoiceShowsVatLinesMismatch) {
     EXPECT_EQ(NiezgodnoscRejZakupu(*SumaSzczegolowRejZakupu(db(), QStringLiteral("{RZ-1}")), kwota), QString());
     line("0.01");
     EXPECT_EQ(NiezgodnoscRejZakupu(*SumaSzczegolowRejZakupu(db(), QStringLiteral("{RZ-1}")), kwota),
-              QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: 0.01"));
+              QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: 0,01"));
 
     db().exec(QStringLiteral("INSERT INTO tblRejZakupuWplaty (MainUID, DataWplaty, SposobZaplaty, Kwota) "
                              "VALUES ('{RZ-2}', ?, 'przelew', 60.00)"),

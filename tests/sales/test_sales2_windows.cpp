@@ -1,6 +1,7 @@
 // The sales tools as real widgets over the test database: the batch windows, the sales, duplicate and note
 // browsers, the client analysis and the purchase register.
 #include "FU_AnalizaKlienta.h"
+#include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_KopiujFaktury.h"
 #include "FU_Naleznosci.h"
@@ -9,6 +10,7 @@
 #include "FU_tbl_RejZakupu.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_SalesDb.h"
 #include "U_SalesWindows.h"
@@ -371,7 +373,7 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     ASSERT_EQ(w.RejDataSet()->recordCount(), 1);
     EXPECT_EQ(w.RejUID(), QStringLiteral("{RZ-1}"));
     EXPECT_EQ(w.MeTerminRealizacji()->text(), d(3, 15).toString(QStringLiteral("dd-MM-yyyy")));
-    EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: 0.01"));
+    EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: 0,01"));
     EXPECT_EQ(w.LabSumaSzcz()->text(), QStringLiteral("1230,01"));
     EXPECT_EQ(w.LabSumaWplaty()->text(), QStringLiteral("200,00"));
     EXPECT_EQ(w.LabSumaPoz()->text(), QStringLiteral("1000,00"));
@@ -411,4 +413,60 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     w.ListTyp()->setCurrentIndex(2);
     emit w.ListTyp()->activated(2);
     EXPECT_EQ(w.RejDataSet()->recordCount(), 0) << "1230.00 less 30.00 and 200.00 is not paid";
+}
+
+// A VAT line added by "Dodaj": its group list shows nothing until a group is chosen (a group shown is a group the
+// line holds), the chosen group is saved with the line, and the difference against the amount due is written with
+// the decimal comma.
+TEST_F(SalesToolsWindows, ANewVatLineSavesTheGroupItsListShows) {
+    db().exec(QStringLiteral("INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, "
+                             "SposobZaplaty, Kwota, Zaplacono, IDOdbiorcy) VALUES ('{RZ-2}', 1, 'FaVat', 'F/78', ?, "
+                             "14, 'przelew', 553.50, 0, 6)"),
+              {d(3, 1)});
+    TF_tbl_RejZakupu w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.RejUID(), QStringLiteral("{RZ-2}"));
+    EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: -553,50"));
+    w.Pages()->setCurrentIndex(1);
+    auto* grupa = w.findChild<QComboBox*>(QStringLiteral("edGrupaPod"));
+    ASSERT_TRUE(grupa);
+    ASSERT_GT(grupa->count(), 0) << "the groups of the invoice's currency";
+    EXPECT_EQ(grupa->currentIndex(), -1) << "no line: no group shown";
+    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbADD);
+    TDataSet* szcz = w.SzczDataSet();
+    ASSERT_EQ(szcz->state(), DataSetState::Insert);
+    EXPECT_EQ(grupa->currentText(), QString()) << "the new line holds no group yet";
+    EXPECT_TRUE(szcz->fieldByName(QStringLiteral("GrupaPod")).isNull());
+    harness->dialogs.clear();
+    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbUPDATE);
+    EXPECT_TRUE(harness->dialogs.join(QLatin1Char('|')).contains(QStringLiteral("Grupa podatku")))
+        << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(szcz->isEditing()) << "the refused line stays to be completed";
+
+    const int t = grupa->findData(QStringLiteral("T"));
+    ASSERT_GE(t, 0);
+    grupa->setCurrentIndex(t);
+    emit grupa->activated(t);
+    w.EdVat()->setCurrentIndex(w.EdVat()->findText(QStringLiteral("23")));
+    emit w.EdVat()->activated(w.EdVat()->currentIndex());
+    auto* netto = w.findChild<QLineEdit*>(QStringLiteral("edKwotaNetto"));
+    netto->setFocus();
+    QTest::keyClicks(netto, QStringLiteral("100"));
+    QTest::keyClick(netto, Qt::Key_Return);
+    harness->dialogs.clear();
+    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbUPDATE);
+    ASSERT_EQ(szcz->state(), DataSetState::Browse) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GrupaPod || '/' || VAT || '/' || Netto || '/' || PodatekVAT FROM "
+                                         "tblRejZakupuSzcz WHERE MainUID = '{RZ-2}'"))
+                  .toString(),
+              QStringLiteral("T/23/100.0000/23.0000"));
+    EXPECT_EQ(grupa->currentData().toString(), QStringLiteral("T"));
+    EXPECT_EQ(w.LblNiezgodne()->text(), QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: -430,50"));
+    // Another line starts with no group again, and giving it up shows the saved line's group.
+    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbADD);
+    EXPECT_EQ(grupa->currentIndex(), -1);
+    w.findChild<TZorv_DBNav*>(QStringLiteral("navSzcz"))->BtnClick(navbCANCEL);
+    EXPECT_EQ(grupa->currentData().toString(), QStringLiteral("T"));
+    SaveScreenshot(&w, QStringLiteral("rejestr_zakupu_nowa_linia"));
 }

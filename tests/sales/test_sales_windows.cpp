@@ -238,6 +238,42 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 1);
 }
 
+// A new firm's first invoice: the warehouse has no own bank yet, so the window says what is missing and where it is
+// set instead of asking for valid data; a bank added meanwhile is taken at the next try.
+TEST_F(SalesWindows, ANewFirmsFirstInvoiceNamesTheMissingOwnBank) {
+    harness->MainWindow(true);
+    const QString wz = issue(5, day(3, 15));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslBankiWlasne")).toInt(), 0);
+    ASSERT_TRUE(WystawDokSprzedazy(wz));
+    auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->EdBankWlasny()->count(), 0);
+    d->CbTypDok()->setCurrentIndex(d->CbTypDok()->findText(QStringLiteral("Faktura Vat")));
+    ASSERT_GE(d->CbTypDok()->currentIndex(), 0);
+    harness->dialogs.clear();
+    d->Wystaw();
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    const QString said = harness->dialogs.first();
+    EXPECT_TRUE(said.contains(QStringLiteral("Magazyn nr 1 nie ma jeszcze banku własnego"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Słowniki > 2. GŁÓWNE > 4. Banki własne"))) << said.toStdString();
+    EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 0);
+    SaveScreenshot(d, QStringLiteral("wystaw_dok_sprzedazy_bez_banku"));
+
+    const int bank = db().scalar(QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES "
+                                                "(1, 'Bank firmy', '11', true) RETURNING ID"))
+                         .toInt();
+    harness->dialogs.clear();
+    d->Wystaw();
+    const QString uid = d->DokSprzedazyUID();
+    ASSERT_FALSE(uid.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDBanku FROM tblDokSprzedazy WHERE UID = ?"), {uid}).toInt(), bank);
+    // The invoice made, the window goes and does not come back over the windows opened after it.
+    QTRY_VERIFY(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")) == nullptr);
+}
+
 // The note: the recipient checked, the texts inserted from the menus, the note stored with its number.
 TEST_F(SalesWindows, CorrectingNoteDialog) {
     saveHeader(QStringLiteral("{NOTA}"), QStringLiteral("FaVat"), 7, day(3, 1));

@@ -354,6 +354,9 @@ TEST_F(Wplaty, ReceivablesOfAPayer) {
                          l->fieldByName(QStringLiteral("Pozostalo")).asCurrency()->toFixed(2));
     }
     EXPECT_EQ(rows, (QStringList{QStringLiteral("7 123.00 103.00 20.00"), QStringLiteral("6 12.30 0.00 12.30")}));
+    // The kind is named as the sales windows name it, never by its code.
+    l->setRecNo(1);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("Typ")).displayText(), QStringLiteral("Faktura Vat"));
     EXPECT_FALSE(l->fieldByName(QStringLiteral("Lp")).Visible);
     l->setRecNo(1);
     EXPECT_EQ(l->fieldByName(QStringLiteral("Pozostalo")).displayText(), QStringLiteral("20,00"));

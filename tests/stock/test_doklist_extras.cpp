@@ -9,6 +9,7 @@
 #include "ProgramHarness.h"
 #include "StockFixture.h"
 #include "U_Common.h"
+#include "U_DateField.h"
 #include "U_DokListPalety.h"
 #include "U_Globals.h"
 #include "U_LabelsDb.h"
@@ -178,7 +179,7 @@ TEST_F(DokExtrasTest, HeaderExtrasAreSavedAndReadBack) {
 
     // The loading date: the box shows the pickers, which write date and time together.
     auto* cb = w->findChild<QCheckBox*>("cbDataZaladunku");
-    auto* data = w->findChild<QDateEdit*>("edDataZaladunku_date");
+    auto* data = w->findChild<TDateField*>("edDataZaladunku_date");
     auto* czas = w->findChild<QTimeEdit*>("edDataZaladunku_time");
     EXPECT_FALSE(cb->isChecked());
     EXPECT_TRUE(data->isHidden());

@@ -447,6 +447,11 @@ TEST_F(DokListTest, HeaderDatesTypedAsTheProgramShowsThemAreSavedAndOthersRefuse
             ASSERT_FALSE(harness->dialogs.isEmpty()) << pole.toStdString() << " " << zla.toStdString();
             EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("nie jest prawidłową datą (dd-mm-rrrr)")))
                 << harness->dialogs.last().toStdString();
+            // The issue date stands after "z dnia:" and is named so.
+            if (pole == QLatin1String("Data_wystawienia")) {
+                EXPECT_TRUE(harness->dialogs.last().startsWith(QStringLiteral("Pole \"z dnia\":")))
+                    << harness->dialogs.last().toStdString();
+            }
             EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("ed") + pole)->text(), zla) << "the typed text stays";
             if (pole == QLatin1String("DzienTabeli") && zla == QLatin1String("31-02-2026"))
                 Shot(w, QStringLiteral("doklist_dzien_tabeli_odrzucony"));

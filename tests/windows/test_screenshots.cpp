@@ -121,4 +121,52 @@ TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
     close(dok);
 }
 
+// The windows a new user's fourth trial found cut at 1366x768, as they open from the menu; each shown whole.
+TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
+    if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "KALVERO_SCREENSHOTS not set";
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(200);
+    db().exec(QStringLiteral("INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw, DataRozp, DataZak) "
+                             "VALUES (1, 1, ?, ?, ?, ?)"),
+              {QString::number(QDate::fromString(day(3, 6), Qt::ISODate).year()), day(3, 6),
+               day(3, 6) + QStringLiteral(" 08:00:00"), day(3, 6) + QStringLiteral(" 16:30:00")});
+    for (const char* cls : {"TF_tbl_KartOp", "TF_tbl_Klienci", "TF_tsl_NryZlecen", "TF_Inw", "TF_tbl_RejZakupu"}) {
+        QWidget* w = ShowMyForm(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        shot(QStringLiteral("1366x768_4_") + QString::fromLatin1(cls));
+        if (auto* tabs = w->findChild<QTabWidget*>())
+            for (int i = 1; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                shot(QStringLiteral("1366x768_4_%1_%2").arg(QString::fromLatin1(cls)).arg(i + 1));
+            }
+        close(w);
+    }
+    ASSERT_NE(MyReport, nullptr);
+    MyReport->Params.Clear();
+    MyReport->ActiveClass.clear();
+    MyReport->ReportName = QStringLiteral("Rejestr sprzedaży szczegółowy");
+    MyReport->BuildReportList();
+    auto* rep = qobject_cast<TF_RepData*>(ShowMyForm(QStringLiteral("TF_RepData")));
+    ASSERT_NE(rep, nullptr);
+    shot(QStringLiteral("1366x768_4_TF_RepData_RejSprz"));
+    rep->cancel();
+    close(rep);
+
+    QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
+    ASSERT_NE(dl, nullptr);
+    QApplication::processEvents();
+    QTest::mouseClick(dl->findChild<QToolButton*>("btnR"), Qt::LeftButton);
+    auto* find = dl->findChild<QLineEdit*>("edFind");
+    find->setText(QStringLiteral("201"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    shot(QStringLiteral("1366x768_4_TF_DokList_lista"));
+    close(dl);
+}
+
 } // namespace

@@ -148,6 +148,15 @@ QVariant dataZTekstu(const TField& f, const QString& tekst) {
 
 } // namespace
 
+namespace {
+// The name a refusal gives the field: the caption the window shows beside the edit (its "Caption" property) where
+// that is not the field's label.
+QString etykieta(const QObject& edit, const TField& f) {
+    const QString caption = edit.property("Caption").toString();
+    return caption.isEmpty() ? f.label() : caption;
+}
+} // namespace
+
 TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldLink(this)) {
     m_link->OnDataChange = [this] { showValue(); };
     // A save takes what the edit holds; a date that is still no date refuses the save, the typed text kept.
@@ -155,7 +164,7 @@ TZorv_DBEdit::TZorv_DBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFie
         TField* f = m_link->field();
         if (f && m_link->editing() && poleCzasowe(*f) && !text().trimmed().isEmpty() &&
             !dataZTekstu(*f, text()).isValid() && text().trimmed() != tekstEdycji(*f))
-            throw EFieldValueError(NoDateText(f->label(), text()).toStdString());
+            throw EFieldValueError(NoDateText(etykieta(*this, *f), text()).toStdString());
         writeValue();
     };
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -188,8 +197,8 @@ void TZorv_DBEdit::finishTyping() {
         if (!bad)
             showValue();
         else
-            HandleException(this,
-                            std::make_exception_ptr(EFieldValueError(NoDateText(f->label(), typed).toStdString())));
+            HandleException(
+                this, std::make_exception_ptr(EFieldValueError(NoDateText(etykieta(*this, *f), typed).toStdString())));
     }
 }
 

@@ -141,7 +141,7 @@ TFkListReport TranFKProt(DbConnection& c, const TFkProtokolRun& run) {
                  << qMakePair(QStringLiteral("plik obrotów wewnątrzwspólnotowych:"), run.ww);
     r.listTitle = QStringLiteral("Wykaz dokumentów biorących udział w transmisji");
     r.columns = {{QStringLiteral("Nr faktury"), QStringLiteral("NrFaktury"), 100},
-                 {QStringLiteral("Typ"), QStringLiteral("Typ"), 40},
+                 {QStringLiteral("Typ"), QStringLiteral("Typ"), 80},
                  {QStringLiteral("Nr dokumentu"), QStringLiteral("NrDokumentu"), 95},
                  {QStringLiteral("Data wyst."), QStringLiteral("DataWystawienia"), 60},
                  {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), 70},

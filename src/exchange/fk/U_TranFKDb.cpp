@@ -34,7 +34,9 @@ void TransmisjaFKKoniec(DbConnection& c, int nrMag) {
 }
 
 DbRows TransmisjaFKDokumenty(DbConnection& c, int nrMag) {
-    return c.exec(QStringLiteral("SELECT NrFaktury, Typ, NrDokumentu, DataWystawienia, IDOdbiorcy::text AS SOdbiorcy, "
+    // The sales document's kind by the name the sales windows show.
+    return c.exec(QStringLiteral("SELECT NrFaktury, Fn_NazwaTypuDokSprz(Typ) AS Typ, NrDokumentu, DataWystawienia, "
+                                 "IDOdbiorcy::text AS SOdbiorcy, "
                                  "IDPlatnika::text AS SPlatnika, left(trim(coalesce(NazwaKodu, '')) || ' ' || "
                                  "NrDokumentu, 200) AS Opis FROM tr_TransmisjaFK_Dok(?::smallint) "
                                  "ORDER BY Data, KodDok, NrDok, UID"),

@@ -1,4 +1,5 @@
 #include "FU_ZmianaCenyEW.h"
+#include "U_DateField.h"
 #include "U_DecimalText.h"
 
 #include "FU_Dialog.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,10 +51,9 @@ TF_ZmianaCenyEW::TF_ZmianaCenyEW(QWidget* parent)
     });
     m_nazwa = new QLabel(this);
     m_nazwa->setObjectName(QStringLiteral("lbNazwa"));
-    m_data = new QDateEdit(this);
+    m_data = new TDateField(this);
     m_data->setObjectName(QStringLiteral("dtData"));
-    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_data->setCalendarPopup(true);
+    m_data->setFieldLabel(QStringLiteral("Data"));
     m_cena = new QLineEdit(this);
     m_cena->setObjectName(QStringLiteral("edCena"));
     m_magazyny = new QCheckBox(QStringLiteral("magazyny"), this);

@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,6 +12,8 @@ class QTabWidget;
 class QTableWidget;
 
 namespace kalvero {
+
+class TDateField;
 
 // "Zmiana ceny ewidencyjnej": changes an item's book price from a date in the current warehouse and, on request,
 // in every warehouse valued at fixed prices (each once), through change documents of document function 16.
@@ -32,7 +33,7 @@ public:
     QComboBox* KodBox() const { return m_kod; }
     QLineEdit* IndeksEdit() const { return m_indeks; }
     QLineEdit* CenaEdit() const { return m_cena; }
-    QDateEdit* DataEdit() const { return m_data; }
+    TDateField* DataEdit() const { return m_data; }
     QCheckBox* Magazyny() const { return m_magazyny; }
     QPushButton* ZmienButton() const { return m_zmien; }
     QPushButton* UsunButton() const { return m_usun; }
@@ -51,7 +52,7 @@ private:
     QComboBox* m_kod = nullptr;
     QLineEdit* m_indeks = nullptr;
     QLineEdit* m_cena = nullptr;
-    QDateEdit* m_data = nullptr;
+    TDateField* m_data = nullptr;
     QCheckBox* m_magazyny = nullptr;
     QPushButton* m_zmien = nullptr;
     QPushButton* m_usun = nullptr;

@@ -263,6 +263,8 @@ TF_tbl_Klienci::~TF_tbl_Klienci() {
 void TF_tbl_Klienci::buildPages() {
     buildTitle();
     m_pages = new QTabWidget(Panel());
+    // Every page's tab is in sight, none behind the scroll arrows: the window is as wide as its tabs.
+    m_pages->setUsesScrollButtons(false);
     m_pages->setObjectName(QStringLiteral("pcKlienci"));
     PanelLayout()->addWidget(m_pages, 0, 0);
     buildClientPage();

@@ -103,6 +103,9 @@ void TF_SelectGrupy::Ustaw(const QString& tabela, TDataSet* ds, bool zPola, qint
     m_lista->clear();
     for (const DbRow& r : rows) {
         const int bit = int(r.integer(QStringLiteral("NrBitu")));
+        // A group nobody has named is no choice to offer; one the value already holds stays, so it is kept.
+        if (r.str(QStringLiteral("Opis")).trimmed().isEmpty() && !GrupyMask::Bit(maska, bit))
+            continue;
         auto* it = new QTreeWidgetItem(m_lista, {QString::number(bit), r.str(QStringLiteral("Opis")),
                                                  WagaTekst(r.integer(QStringLiteral("Waga")))});
         it->setData(2, Qt::UserRole, r.integer(QStringLiteral("Waga")));

@@ -52,9 +52,9 @@ protected:
                                               [&](DbConnection& c) { return ZamowieniaDb::Sprzedawca(c, m_nrMag); });
         if (s.rowCount() > 0) {
             m_sprzedawca[0] = s.value(0, QStringLiteral("NazwaFirmy")).toString();
-            m_sprzedawca[1] = s.value(0, QStringLiteral("Kod_Pocztowy")).toString() + QLatin1Char(' ') +
-                              ZUlica(s.value(0, QStringLiteral("Miasto")).toString() + QStringLiteral(", ul. "),
-                                     s.value(0, QStringLiteral("Ulica")).toString());
+            m_sprzedawca[1] = AdresFirmy(s.value(0, QStringLiteral("Kod_Pocztowy")).toString(),
+                                         s.value(0, QStringLiteral("Miasto")).toString(),
+                                         s.value(0, QStringLiteral("Ulica")).toString());
             m_sprzedawca[2] = QStringLiteral("NIP: ") + s.value(0, QStringLiteral("NIP")).toString();
             // Without a default own bank the bank line stays empty.
             m_sprzedawca[3] = s.value(0, QStringLiteral("Konto")).isNull()

@@ -3,6 +3,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "U_Currency.h"
+#include "U_DateField.h"
 #include "U_DbError.h"
 #include "U_FieldColumns.h"
 #include "U_Globals.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,10 +108,9 @@ TF_SelectPozDoDok::TF_SelectPozDoDok(QWidget* parent)
     m_kod->setObjectName(QStringLiteral("lcbKodDok"));
     top->addWidget(m_kod, 1, 1);
     top->addWidget(new QLabel(QStringLiteral("Data")), 1, 2);
-    m_data = new QDateEdit(Clock::workDate());
+    m_data = new TDateField(Clock::workDate());
     m_data->setObjectName(QStringLiteral("edDataDok"));
-    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_data->setCalendarPopup(true);
+    m_data->setFieldLabel(QStringLiteral("Data"));
     top->addWidget(m_data, 1, 3);
     auto* odswiezZam = new QPushButton(QStringLiteral("&Odśwież"));
     odswiezZam->setObjectName(QStringLiteral("btnOdswiez"));

@@ -7,13 +7,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace kalvero {
+
+class TDateField;
 
 // "Wybierz pozycje do dokumentu": open lines of an order and the quantities proposed for a stock document, in three
 // modes: an own order's lines into a new receipt (0), a customer order's lines into a new issue (1), production-order
@@ -41,7 +42,7 @@ public:
 
     QTableWidget* Grid() const { return m_grid; }
     QComboBox* KodDok() const { return m_kod; }
-    QDateEdit* DataDok() const { return m_data; }
+    TDateField* DataDok() const { return m_data; }
     QPushButton* BtnZapisz() const { return m_zapisz; }
     QString DokUID() const { return m_dokUID; }
     int NrDokumentu() const { return m_nrDokumentu; }
@@ -79,7 +80,7 @@ private:
     int m_nrDokumentu = -1;
     QLabel* m_lblNr;
     QComboBox* m_kod;
-    QDateEdit* m_data;
+    TDateField* m_data;
     QTableWidget* m_grid;
     QPushButton* m_zapisz;
 };

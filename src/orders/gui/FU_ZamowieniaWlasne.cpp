@@ -7,6 +7,7 @@
 #include "FU_ZmianaAutonumeru.h"
 #include "U_AsortTreeUi.h"
 #include "U_DataSetModel.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -330,12 +330,10 @@ void Tf_ZamowieniaWlasne::budujStroneZamowien(TDataSource* dsZam) {
                   0, 0, 1, 4);
     m_listKodyDok = new QComboBox;
     m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
-    m_edDataOd = new QDateEdit;
+    m_edDataOd = new TDateField;
     m_edDataOd->setObjectName(QStringLiteral("edDataOd"));
-    m_edDataOd->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_edDataOd->setSpecialValueText(QStringLiteral(" "));
-    m_edDataOd->setMinimumDate(QDate(1900, 1, 1));
-    m_edDataOd->setCalendarPopup(true);
+    m_edDataOd->setFieldLabel(QStringLiteral("Od dnia dostawy"));
+    m_edDataOd->setAllowEmpty(true);
     m_labAsortyment = Etykieta(QStringLiteral("labAsortyment"));
     auto* btnAsort = Przycisk(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
     auto* btnGeneruj = Przycisk(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));
@@ -673,11 +671,11 @@ bool Tf_ZamowieniaWlasne::brakZamowienia() {
 }
 
 void Tf_ZamowieniaWlasne::Generuj() {
-    if (m_zam->isEditing() || brakZamowienia())
+    if (m_zam->isEditing() || brakZamowienia() || !m_edDataOd->confirm())
         return;
-    const QDate od = m_edDataOd->date() > m_edDataOd->minimumDate()
-                         ? m_edDataOd->date()
-                         : m_zam->fieldByName(QStringLiteral("DataZam")).asDate();
+    // No date typed: from the order's own date.
+    const QDate od =
+        m_edDataOd->date().isValid() ? m_edDataOd->date() : m_zam->fieldByName(QStringLiteral("DataZam")).asDate();
     ZamowieniaDb::GenerujZamowienieWlasne(
         Conn(), m_zamWlUID, int(m_zam->fieldByName(QStringLiteral("IDDostawcy")).asInteger()),
         m_listKodyDok->currentIndex() >= 0 ? m_listKodyDok->currentData().toInt() : -1,

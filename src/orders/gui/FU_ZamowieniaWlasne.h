@@ -7,13 +7,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
 
 namespace kalvero {
+
+class TDateField;
 
 class TZorv_DBNav;
 
@@ -53,7 +54,7 @@ public:
     QTabWidget* StronyPozycji() const { return m_pagesDetail; }
     QCheckBox* CbArchiwalne() const { return m_cbArchiwalne; }
     QComboBox* KodGenerowania() const { return m_listKodyDok; }
-    QDateEdit* DataOd() const { return m_edDataOd; }
+    TDateField* DataOd() const { return m_edDataOd; }
     QLineEdit* TerminDni() const { return m_edTerminDni; }
     QLabel* LinkUsun() const { return m_link; }
     QTableView* GridMain() const { return m_gridMain; }
@@ -99,7 +100,7 @@ private:
     QComboBox* m_listSposobyZaplat;
     QWidget* m_panGenerowanie;
     QComboBox* m_listKodyDok;
-    QDateEdit* m_edDataOd;
+    TDateField* m_edDataOd;
     QLabel* m_labAsortyment;
     QComboBox* m_listEdWk;
     QLabel* m_labNazwa;

@@ -3,6 +3,7 @@
 #include "U_PrintingDb.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace kalvero {
 
@@ -23,8 +24,20 @@ TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag) {
 }
 
 QString AdresFirmy(const QString& kod, const QString& miasto, const QString& ulica, bool ul) {
-    return kod.trimmed() + QLatin1Char(' ') + miasto.trimmed() +
-           ZUlica(ul ? QStringLiteral(", ul. ") : QStringLiteral(", "), ulica.trimmed());
+    // A part the firm has not filled in yet (a new firm's) leaves no separator behind.
+    const QString miejsce = (kod.trimmed() + QLatin1Char(' ') + miasto.trimmed()).trimmed();
+    if (ulica.trimmed().isEmpty())
+        return miejsce;
+    const QString u = ZUlica(ul ? QStringLiteral("ul. ") : QString(), ulica.trimmed());
+    return miejsce.isEmpty() ? u : miejsce + QStringLiteral(", ") + u;
+}
+
+QString LiniaFirmy(const QString& nazwa, const QString& kod, const QString& miasto, const QString& ulica, bool ul) {
+    QStringList czesci;
+    for (const QString& c : {nazwa.trimmed(), AdresFirmy(kod, miasto, ulica, ul)})
+        if (!c.isEmpty())
+            czesci << c;
+    return czesci.join(QStringLiteral(", "));
 }
 
 // A square or a boulevard ("Rynek 7", "Skwer Kościuszki 2") is no street either: it takes no "ul." of the printout.

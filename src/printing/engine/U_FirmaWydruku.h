@@ -16,7 +16,11 @@ struct TFirmaWydruku {
 // The firm of a warehouse; not `jest` (all texts empty) when the warehouse has no row.
 TFirmaWydruku FirmaMagazynu(DbConnection& c, int nrMag);
 // "kod miasto, ul. ulica" from the trimmed parts; without "ul. " when `ul` is false or the street carries its own.
+// A part left empty is left out with its separator: no address at all is an empty text.
 QString AdresFirmy(const QString& kod, const QString& miasto, const QString& ulica, bool ul = true);
+// "nazwa, kod miasto, ulica": the firm's name and its address in one line, empty parts left out.
+QString LiniaFirmy(const QString& nazwa, const QString& kod, const QString& miasto, const QString& ulica,
+                   bool ul = false);
 // Whether a street as typed begins with its own prefix ("ul. Lipowa 5", "al. Róż 2", "os. Słoneczne 4", "pl.
 // Wolności").
 bool UlicaMaPrzedrostek(const QString& ulica);

@@ -662,10 +662,23 @@ private:
         };
         auto joined = [](std::vector<std::pair<const char*, const char*>> parts) {
             return [parts](const TReportContext& x) {
+                // A part not filled in (a new firm's address) is left out with the separator before it; the first
+                // part written takes no separator.
                 QString s;
-                for (const auto& [before, col] : parts)
-                    s = col ? ZUlica(s + QString::fromUtf8(before), x.text(QLatin1String(col)))
-                            : s + QString::fromUtf8(before);
+                for (const auto& [before, col] : parts) {
+                    QString b = QString::fromUtf8(before);
+                    if (!col) {
+                        s += b;
+                        continue;
+                    }
+                    const QString v = x.text(QLatin1String(col)).trimmed();
+                    if (v.isEmpty())
+                        continue;
+                    if (s.isEmpty())
+                        while (b.startsWith(QLatin1Char(',')) || b.startsWith(QLatin1Char(' ')))
+                            b.remove(0, 1);
+                    s = ZUlica(s + b, v);
+                }
                 return QVariant(s);
             };
         };

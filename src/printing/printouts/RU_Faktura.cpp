@@ -410,12 +410,12 @@ private:
                          .at(0, top + 12, w * 0.62, 13)
                          .font(Bold, 9));
             head.add(Expr([this, payer](const TReportContext& c) {
-                         QString s = payer ? c.text(QStringLiteral("KodPocztPlat")) + QLatin1Char(' ') +
-                                                 ZUlica(c.text(QStringLiteral("MiastoPlat")) + QStringLiteral(", ul. "),
-                                                        c.text(QStringLiteral("UlicaPlat")))
-                                           : c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') +
-                                                 ZUlica(c.text(QStringLiteral("Miasto")) + QStringLiteral(", ul. "),
-                                                        c.text(QStringLiteral("Ulica")));
+                         QString s =
+                             payer
+                                 ? AdresFirmy(c.text(QStringLiteral("KodPocztPlat")),
+                                              c.text(QStringLiteral("MiastoPlat")), c.text(QStringLiteral("UlicaPlat")))
+                                 : AdresFirmy(c.text(QStringLiteral("Kod_Pocztowy")), c.text(QStringLiteral("Miasto")),
+                                              c.text(QStringLiteral("Ulica")));
                          if (m_v.euParties)
                              s += QLatin1Char(' ') +
                                   c.text(payer ? QStringLiteral("NazwaKrajuPL") : QStringLiteral("NazwaKraju"));

@@ -118,9 +118,8 @@ private:
                           c.text(QStringLiteral("Nazwa_Firmy"));
                }).at(100, 88, 400, 14));
         hb.add(Expr([](const TReportContext& c) {
-                   return c.text(QStringLiteral("Kod_Pocztowy")) + QLatin1Char(' ') +
-                          ZUlica(c.text(QStringLiteral("Miasto")) + QStringLiteral(", ul. "),
-                                 c.text(QStringLiteral("Ulica")));
+                   return AdresFirmy(c.text(QStringLiteral("Kod_Pocztowy")), c.text(QStringLiteral("Miasto")),
+                                     c.text(QStringLiteral("Ulica")));
                }).at(100, 102, 400, 14));
         hb.add(Expr([](const TReportContext& c) {
                    return QStringLiteral("NIP: ") + c.text(QStringLiteral("NIP"));

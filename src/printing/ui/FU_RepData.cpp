@@ -4,6 +4,8 @@
 #include "FU_tsl_Grupy.h"
 #include "U_AsortTreeUi.h"
 #include "U_Common.h"
+#include "U_DateField.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MainFrame.h"
 #include "U_MyReport.h"
@@ -13,6 +15,7 @@
 #include "U_Sounds.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_TypedDate.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
 #include "U_WinRegistrations.h"
@@ -23,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -332,17 +334,13 @@ TParamPanel::TParamPanel(const TParamPanelDef& def, QWidget* parent) : QFrame(pa
         m_editor = m_mask;
         break;
     case P::Date:
-        m_date = new QDateEdit(Clock::today(), this);
-        m_date->setDisplayFormat(G().Fmt.ShortDateFormat);
-        m_date->setCalendarPopup(true);
+    case P::DateOrEmpty:
+        // The date field of the document windows: typed dates are read in the program's form or refused.
+        m_date = new TDateField(def.kind == P::Date ? Clock::today() : QDate(), this);
+        m_date->setFieldLabel(QString::fromUtf8(def.caption));
+        m_date->setAllowEmpty(def.kind == P::DateOrEmpty);
         m_date->setProperty("Tag", 1);
         m_editor = m_date;
-        break;
-    case P::DateOrEmpty:
-        m_dateOrEmpty = new TZorv_DateTime(this);
-        m_dateOrEmpty->setProperty("Tag", 1);
-        m_dateOrEmpty->setMinimumWidth(140);
-        m_editor = m_dateOrEmpty;
         break;
     case P::Assortment:
     case P::GroupMask:
@@ -418,9 +416,8 @@ QString TParamPanel::value() const {
     case P::MaskEdit:
         return m_mask->Text();
     case P::Date:
-        return m_date->date().toString(G().Fmt.ShortDateFormat);
     case P::DateOrEmpty:
-        return m_dateOrEmpty->HasValue() ? m_dateOrEmpty->CtrlDate().toString(G().Fmt.ShortDateFormat) : QString();
+        return DateText(m_date->date());
     case P::Employee:
     case P::Assortment:
     case P::GroupMask:
@@ -438,10 +435,6 @@ bool sameKey(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QDate dateFromText(const QString& text) {
-    const QDate d = QDate::fromString(text.trimmed(), G().Fmt.ShortDateFormat);
-    return d.isValid() ? d : QDate::fromString(text.trimmed(), Qt::ISODate);
-}
 } // namespace
 
 void TParamPanel::setValue(const QString& text) {
@@ -472,14 +465,10 @@ void TParamPanel::setValue(const QString& text) {
     case P::MaskEdit:
         m_mask->setText(text);
         break;
-    case P::Date: {
-        const QDate d = dateFromText(text);
-        m_date->setDate(d.isValid() ? d : Clock::today());
-        break;
-    }
+    case P::Date:
     case P::DateOrEmpty: {
-        const QDate d = dateFromText(text);
-        m_dateOrEmpty->setValueAsVariant(d.isValid() ? QVariant(d) : QVariant());
+        const QDate d = TypedDate(text);
+        m_date->setDate(d.isValid() || m_def.kind == P::DateOrEmpty ? d : Clock::today());
         break;
     }
     case P::Employee:
@@ -1163,8 +1152,19 @@ void TF_RepData::finish() {
         close();
 }
 
+bool TParamPanel::confirm() {
+    return !m_date || m_date->confirm();
+}
+
+bool TF_RepData::paramsConfirmed() {
+    for (TParamPanel* p : shownPanels())
+        if (!p->confirm())
+            return false;
+    return true;
+}
+
 void TF_RepData::ok() {
-    if (!MyReport)
+    if (!MyReport || !paramsConfirmed())
         return;
     saveSettings();
     putParams();
@@ -1199,7 +1199,7 @@ void TF_RepData::cancel() {
 }
 
 void TF_RepData::xmlFile() {
-    if (!MyReport)
+    if (!MyReport || !paramsConfirmed())
         return;
     putParams();
     MyReport->RaportXML = m_row;

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +18,7 @@ class QVBoxLayout;
 
 namespace kalvero {
 
-class TZorv_DateTime;
+class TDateField;
 class TZorv_FormatedEdit;
 
 // How a parameter's panel edits its value.
@@ -61,6 +60,8 @@ public:
     void setCaption(const QString& text);
     QString value() const;
     void setValue(const QString& text);
+    // Tells the user when a date panel holds a text that names no date, and keeps the focus there; false then.
+    bool confirm();
     // "Wyczyść": a list loses its choice, an edit its text; dates and display panels stay.
     void clearValue();
     // Replaces a list's rows: (key, shown text).
@@ -80,8 +81,7 @@ private:
     QWidget* m_editor = nullptr;
     QComboBox* m_combo = nullptr;
     QLineEdit* m_edit = nullptr;
-    QDateEdit* m_date = nullptr;
-    TZorv_DateTime* m_dateOrEmpty = nullptr;
+    TDateField* m_date = nullptr; // a date panel's editor, with or without a date
     TZorv_FormatedEdit* m_mask = nullptr;
     QLabel* m_display = nullptr;
     QPushButton* m_button = nullptr;
@@ -136,6 +136,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every shown panel holds what it can hand over; the first that does not says so.
+    bool paramsConfirmed();
     void buildPanels();
     void showParams();
     void fillValues();

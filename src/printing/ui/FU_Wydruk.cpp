@@ -7,6 +7,7 @@
 #include "FU_WydrukSaveDlg.h"
 #include "U_AnsiText.h"
 #include "U_Common.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
 #include "U_MyReport.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -359,14 +359,14 @@ void TF_Wydruk::rebuildParams() {
                 auto* holder = new QWidget(rowWidget);
                 auto* tick = new QCheckBox(holder);
                 tick->setObjectName(QStringLiteral("tick"));
-                auto* date = new QDateEdit(Clock::today(), holder);
+                auto* date = new TDateField(Clock::today(), holder);
                 date->setObjectName(QStringLiteral("date"));
-                date->setDisplayFormat(G().Fmt.ShortDateFormat);
+                date->setFieldLabel(d.label);
                 auto* hl = new QHBoxLayout(holder);
                 hl->setContentsMargins(0, 0, 0, 0);
                 hl->addWidget(tick);
                 hl->addWidget(date);
-                holder->setFixedWidth(108 + 24);
+                holder->setFixedWidth(holder->sizeHint().width());
                 control = holder;
                 break;
             }
@@ -446,7 +446,7 @@ void TF_Wydruk::ZbierzParametry() {
         }
         case TParamType::Date: {
             const bool ticked = p.control->findChild<QCheckBox*>(QStringLiteral("tick"))->isChecked();
-            const QDate d = p.control->findChild<QDateEdit*>(QStringLiteral("date"))->date();
+            const QDate d = p.control->findChild<TDateField*>(QStringLiteral("date"))->date();
             m_params.Set(n, ticked ? AddQuotes(d.toString(QStringLiteral("yyyyMMdd"))) : QStringLiteral("NULL"));
             break;
         }

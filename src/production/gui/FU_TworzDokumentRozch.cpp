@@ -1,6 +1,7 @@
 #include "FU_TworzDokumentRozch.h"
 
 #include "FU_Dialog.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
 #include "U_MyDB.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,16 +72,14 @@ TF_TworzDokumentRozch::TF_TworzDokumentRozch(QWidget* parent)
     auto* hdat = new QHBoxLayout(m_panDaty);
     hdat->setContentsMargins(0, 0, 0, 0);
     m_lblDaty = new QLabel(QStringLiteral("Data dokumentu"));
-    m_edData = new QDateEdit;
+    m_edData = new TDateField;
     m_edData->setObjectName(QStringLiteral("edData"));
-    m_edData->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_edData->setCalendarPopup(true);
+    m_edData->setFieldLabel(m_lblDaty->text());
     m_lblDoDnia = new QLabel(QStringLiteral("do dnia"));
     m_lblDoDnia->setObjectName(QStringLiteral("lblDoDnia"));
-    m_edDataDo = new QDateEdit;
+    m_edDataDo = new TDateField;
     m_edDataDo->setObjectName(QStringLiteral("edDataDo"));
-    m_edDataDo->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_edDataDo->setCalendarPopup(true);
+    m_edDataDo->setFieldLabel(QStringLiteral("do dnia"));
     m_btnRefresh = new QPushButton(QStringLiteral("Odśwież"));
     m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     hdat->addWidget(m_lblDaty);

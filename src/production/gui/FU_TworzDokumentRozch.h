@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +14,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kalvero {
+
+class TDateField;
 
 // "Wybierz pozycje do rozchodu": proposes the stock lines the recipes need and writes the ticked ones into a stock
 // document, either a new auto-numbered issue of a production order's materials (whole order or one product), or the
@@ -41,8 +42,8 @@ public:
     QComboBox* ListKodDok() const { return m_listKodDok; }
     QComboBox* ListMag() const { return m_listMag; }
     QLineEdit* EdRozchod() const { return m_edRozchod; }
-    QDateEdit* EdData() const { return m_edData; }
-    QDateEdit* EdDataDo() const { return m_edDataDo; }
+    TDateField* EdData() const { return m_edData; }
+    TDateField* EdDataDo() const { return m_edDataDo; }
     QCheckBox* CbTypDok() const { return m_cbTypDok; }
     // What the printout of the proposed lines reads.
     TPozGenRozchoduDane DaneWydruku() const;
@@ -86,8 +87,8 @@ private:
     QComboBox* m_listKodDok;
     QCheckBox* m_cbTypDok;
     QComboBox* m_listMag;
-    QDateEdit* m_edData;
-    QDateEdit* m_edDataDo;
+    TDateField* m_edData;
+    TDateField* m_edDataDo;
     QPushButton* m_btnRefresh;
     QTreeWidget* m_list;
     QWidget* m_panEditRozchod;

@@ -67,6 +67,8 @@ void info(const QString& text) {
 QPushButton* button(const QString& name, const QString& text) {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
+    // A caption is read whole: the layout gives no button less than its text needs.
+    b->setMinimumWidth(b->sizeHint().width());
     return b;
 }
 

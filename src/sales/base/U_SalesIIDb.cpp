@@ -1,5 +1,6 @@
 #include "U_SalesIIDb.h"
 
+#include "U_DecimalText.h"
 #include "U_MyDB.h"
 #include "U_SessionDb.h"
 
@@ -322,7 +323,7 @@ QString NiezgodnoscRejZakupu(Currency sumaSzczegolow, Currency kwota) {
     const Currency k = RoundCurr(kwota);
     if (s == k)
         return {};
-    return QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: %1").arg((s - k).toFixed(2));
+    return QStringLiteral("Kwota szczegółów niezgodna z kwotą do zapłąty o: %1").arg(FormatDecimal(s - k, 2));
 }
 
 DbRows GrupyPodatkowe(DbConnection& c, const QString& waluta) {

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_tbl_DokSprzedazy.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
 #include "U_MyDB.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,11 +30,11 @@ namespace kalvero {
 
 namespace {
 
-QDateEdit* dateEdit(const QString& name) {
-    auto* e = new QDateEdit(Clock::workDate());
+TDateField* dateEdit(const QString& name) {
+    auto* e = new TDateField(Clock::workDate());
     e->setObjectName(name);
-    e->setDisplayFormat(G().Fmt.ShortDateFormat);
-    e->setCalendarPopup(true);
+    e->setFieldLabel(name == QLatin1String("Zorv_DataSp") ? QStringLiteral("Data sprzedaży")
+                                                          : QStringLiteral("Data wystawienia"));
     return e;
 }
 

@@ -4,11 +4,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 
 namespace kalvero {
+
+class TDateField;
 
 class TZorv_DateTime;
 
@@ -21,8 +22,8 @@ public:
     QComboBox* CbOkres() const { return m_okres; }
     QLineEdit* EdNrOd() const { return m_nrOd; }
     QLineEdit* EdNrDo() const { return m_nrDo; }
-    QDateEdit* DataWyst() const { return m_wyst; }
-    QDateEdit* DataSp() const { return m_sprz; }
+    TDateField* DataWyst() const { return m_wyst; }
+    TDateField* DataSp() const { return m_sprz; }
 
 protected:
     QList<Row> Rows() override;
@@ -34,8 +35,8 @@ private:
     QComboBox* m_mag;
     QLineEdit* m_nrOd;
     QLineEdit* m_nrDo;
-    QDateEdit* m_wyst;
-    QDateEdit* m_sprz;
+    TDateField* m_wyst;
+    TDateField* m_sprz;
 };
 
 // Issues the recurring invoices of the clients due on the sale date.
@@ -44,8 +45,8 @@ class TF_FakturyCykliczne : public TF_BatchTool {
 public:
     explicit TF_FakturyCykliczne(QWidget* parent = nullptr);
     QComboBox* CbTyp() const { return m_typ; }
-    QDateEdit* DataSp() const { return m_sprz; }
-    QDateEdit* DataWyst() const { return m_wyst; }
+    TDateField* DataSp() const { return m_sprz; }
+    TDateField* DataWyst() const { return m_wyst; }
     QComboBox* CbTypPlatnosci() const { return m_platnosc; }
     QComboBox* CbKodDokRozchodu() const { return m_kod; }
     QSpinBox* UdTermin() const { return m_termin; }
@@ -59,8 +60,8 @@ protected:
 
 private:
     QComboBox* m_typ;
-    QDateEdit* m_sprz;
-    QDateEdit* m_wyst;
+    TDateField* m_sprz;
+    TDateField* m_wyst;
     QComboBox* m_platnosc;
     QSpinBox* m_termin;
     QComboBox* m_kod;
@@ -76,7 +77,7 @@ public:
     QComboBox* CbKodDok() const { return m_kod; }
     QLineEdit* EdNrOd() const { return m_nrOd; }
     QLineEdit* EdNrDo() const { return m_nrDo; }
-    QDateEdit* DataWyst() const { return m_wyst; }
+    TDateField* DataWyst() const { return m_wyst; }
     QComboBox* CbOkres() const { return m_okres; }
 
 protected:
@@ -89,7 +90,7 @@ private:
     QComboBox* m_kod;
     QLineEdit* m_nrOd;
     QLineEdit* m_nrDo;
-    QDateEdit* m_wyst;
+    TDateField* m_wyst;
 };
 
 // Makes the real issue documents for the invoices of a virtual warehouse, checking the real stock first.

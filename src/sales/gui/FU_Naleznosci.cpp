@@ -49,7 +49,7 @@ constexpr Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight, C = Qt::AlignHCen
 // The layouts of the list by source.
 const QList<FieldSetup> kKalvero = {
     {QStringLiteral("Lp"), {}, 0, {}, true, R},
-    {QStringLiteral("Typ"), QStringLiteral("Typ dokumentu"), 10, {}, false, L},
+    {QStringLiteral("Typ"), QStringLiteral("Typ dokumentu"), 18, {}, false, L},
     {QStringLiteral("Napis"), QStringLiteral("Opis"), 28, {}, false, L},
     {QStringLiteral("DataF"), QStringLiteral("Data faktury"), 10, kDate, false, C},
     {QStringLiteral("TerminZ"), QStringLiteral("Termin zapłaty"), 10, kDate, false, C},

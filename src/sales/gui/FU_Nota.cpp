@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "FU_Search.h"
+#include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_SalesDb.h"
@@ -9,7 +10,6 @@
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,10 +52,9 @@ TF_Nota::TF_Nota(QWidget* parent)
     v->addWidget(info);
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Data wystawienia:")), 0, 0);
-    m_data = new QDateEdit(Clock::workDate());
+    m_data = new TDateField(Clock::workDate());
     m_data->setObjectName(QStringLiteral("dtpDataWystawienia"));
-    m_data->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_data->setCalendarPopup(true);
+    m_data->setFieldLabel(QStringLiteral("Data wystawienia"));
     g->addWidget(m_data, 0, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("Treść na fakturze:")), 1, 0, Qt::AlignTop);
     m_przed = new QPlainTextEdit;

@@ -2,13 +2,14 @@
 
 #include "U_DataWindow.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace kalvero {
+
+class TDateField;
 
 // Issues a correcting note ("NOTA KORYGUJĄCA") of a sales document: the wrong and the right text and the note's
 // recipient, stored in tblNoty with the next number of its year.
@@ -29,7 +30,7 @@ public:
     QPlainTextEdit* EdTrescPrzed() const { return m_przed; }
     QPlainTextEdit* EdTrescPo() const { return m_po; }
     QPushButton* BtnWystaw() const { return m_btnWystaw; }
-    QDateEdit* DataWystawienia() const { return m_data; }
+    TDateField* DataWystawienia() const { return m_data; }
     // The menu items that insert a kept text ("Nazwa firmy", "NIP odbiorcy noty", ...): before (0) or after (1).
     void Wstaw(int memo, const QString& item);
     void SprawdzOdbiorce();
@@ -41,7 +42,7 @@ private:
     QString m_nazwa, m_adres, m_nip, m_platnosc;
     QString m_nazwaOdb, m_adresOdb, m_nipOdb;
     QLabel* m_lblInfo;
-    QDateEdit* m_data;
+    TDateField* m_data;
     QPlainTextEdit* m_przed;
     QPlainTextEdit* m_po;
     QLineEdit* m_edOdb;

@@ -1,4 +1,5 @@
 #include "FU_Sprzedaz.h"
+#include "U_DateField.h"
 #include "U_DecimalText.h"
 
 #include "FU_Dialog.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,10 +94,9 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
     m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
     m_listSposobZaplaty = new QComboBox;
     m_listSposobZaplaty->setObjectName(QStringLiteral("listSposobZaplaty"));
-    m_edTerminZaplaty = new QDateEdit;
+    m_edTerminZaplaty = new TDateField;
     m_edTerminZaplaty->setObjectName(QStringLiteral("edTerminZaplaty"));
-    m_edTerminZaplaty->setDisplayFormat(G().Fmt.ShortDateFormat);
-    m_edTerminZaplaty->setCalendarPopup(true);
+    m_edTerminZaplaty->setFieldLabel(QStringLiteral("Termin"));
     m_edTerminDni = new QLineEdit;
     m_edTerminDni->setObjectName(QStringLiteral("edTerminDni"));
     m_edTerminDni->setFixedWidth(50);
@@ -163,7 +162,7 @@ TF_Sprzedaz::TF_Sprzedaz(QWidget* parent) : TDataWindow(kWinName, QStringLiteral
             edIDOdbiorcyExit();
         });
     });
-    connect(m_edTerminZaplaty, &QDateEdit::dateChanged, this, [this] { terminZmieniony(); });
+    connect(m_edTerminZaplaty, &TDateField::dateChanged, this, [this] { terminZmieniony(); });
     connect(m_edTerminDni, &QLineEdit::textEdited, this, [this] { dniZmienione(); });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { Zapisz(); }); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { CloseWindow(); });

@@ -4,13 +4,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace kalvero {
+
+class TDateField;
 
 // "Sprzedaż": the fastest road to an invoice or receipt. Items are found by text into the session's list, the
 // quantities (and gross prices if wanted) typed into the grid; "Zapisz" has the database make the stock issue and the
@@ -66,7 +67,7 @@ private:
     QComboBox* m_listTypDok = nullptr;
     QComboBox* m_listKodyDok = nullptr;
     QComboBox* m_listSposobZaplaty = nullptr;
-    QDateEdit* m_edTerminZaplaty = nullptr;
+    TDateField* m_edTerminZaplaty = nullptr;
     QLineEdit* m_edTerminDni = nullptr;
     QLineEdit* m_edOpisFa = nullptr;
     QPushButton* m_btnSave = nullptr;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
@@ -238,15 +239,8 @@ void TF_WystawDokSprzedazy::fill() {
         m_towar->addItems(OsobyUprawnione(MainConnection(), m_klient, QChar('T')));
         m_pojazd->clear();
         m_pojazd->addItems(PojazdyUprawnione(MainConnection(), m_klient));
-        m_bank->clear();
-        int domyslny = -1;
-        for (const DbRow& r : QuickSaleDb::BankiWlasne(MainConnection(), G().CurrentMag)) {
-            m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
-            if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
-                domyslny = m_bank->count() - 1;
-        }
-        const int klienta = k->bankWlasny ? m_bank->findData(k->bankWlasny) : -1;
-        m_bank->setCurrentIndex(klienta >= 0 ? klienta : domyslny);
+        m_bankKlienta = k->bankWlasny;
+        wczytajBanki();
     }
     m_okres->clear();
     m_okres->addItem(QString());
@@ -255,7 +249,22 @@ void TF_WystawDokSprzedazy::fill() {
     m_przyczyna->setEnabled(m_dok.korekta);
 }
 
+void TF_WystawDokSprzedazy::wczytajBanki() {
+    m_bank->clear();
+    int domyslny = -1;
+    for (const DbRow& r : QuickSaleDb::BankiWlasne(MainConnection(), G().CurrentMag)) {
+        m_bank->addItem(r.str(QStringLiteral("Nazwa")), r.value(QStringLiteral("ID")));
+        if (domyslny < 0 && r.boolean(QStringLiteral("Domyslny")))
+            domyslny = m_bank->count() - 1;
+    }
+    const int klienta = m_bankKlienta ? m_bank->findData(m_bankKlienta) : -1;
+    m_bank->setCurrentIndex(klienta >= 0 ? klienta : domyslny);
+}
+
 QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
+    // A bank added in "Banki własne" while the window was open is offered at once.
+    if (m_bank->count() == 0)
+        wczytajBanki();
     TAutoDokSprz a;
     a.nrMag = G().CurrentMag;
     a.typ = kindCode(m_cbTyp->currentText());
@@ -285,6 +294,13 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     a.centrumSprzedazy = G().CentrumSprzedazy;
     if (a.sposobZaplaty.isEmpty() || !termOk || !bankOk || a.typ.isEmpty()) {
         m_status->setText(QStringLiteral("Wprowadź prawidłowe dane do wystawienia dokumentu sprzedaży"));
+        // A warehouse without an own bank (a new firm's) leaves the list empty: nothing here can be chosen, so the
+        // user is told what is missing and where it is set.
+        if (!bankOk && m_bank->count() == 0) {
+            ShowDialog(dkBlad, FormatMsg(GetMsg(QStringLiteral("MSGDLG_BrakBankuWlasnego")), {G().CurrentMag}),
+                       dbZamknij, nullptr, dbLastShown, QStringLiteral("8"), true);
+            return {};
+        }
         PlaySoundCode(QStringLiteral("8"));
         return {};
     }
@@ -325,6 +341,9 @@ void TF_WystawDokSprzedazy::Wystaw() {
         if (m_dokSprz.isEmpty())
             return;
     }
+    // Its work done, the window goes: left open it would come back over the windows the user moves on to. It goes
+    // once the print below has read it, from the event loop.
+    QTimer::singleShot(0, this, [this] { CloseMyForm(this); });
     IPrintService* druk = PrintService();
     if (ReadRegBool(QStringLiteral("Config"), QStringLiteral("ShowDokSprzAfterAutoCreate"), false) || !druk) {
         PokazDokumentSprzedazy(m_dokSprz);

@@ -38,8 +38,11 @@ public:
 
 private:
     void fill();
+    // The warehouse's own banks, the client's chosen, else the default one.
+    void wczytajBanki();
     QString m_dokTrans, m_dokSprz, m_waluta;
     int m_klient = 0;
+    int m_bankKlienta = 0;
     QDate m_dataDok, m_dataSprzKor;
     TDokMagDlaSprzedazy m_dok;
     bool m_wkZaliczki = false;

@@ -165,14 +165,13 @@ TF_tbl_RejZakupu::TF_tbl_RejZakupu(QWidget* parent)
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
     });
-    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet& d) {
-        // The two lists show the current line's group and rate.
-        const bool row = d.active() && !d.isEmpty();
-        m_edVat->setCurrentIndex(row ? m_edVat->findText(d.value(QStringLiteral("VAT")).toString()) : -1);
-        m_edGrupaPod->setCurrentIndex(row ? m_edGrupaPod->findData(d.value(QStringLiteral("GrupaPod")).toString())
-                                          : -1);
+    SetEvent(m_szcz, &TDataSet::AfterScroll, [this](TDataSet&) {
+        pokazListySzczegolu();
         Guarded([this] { SprawdzSzczegoly(); });
     });
+    // A new line has no group nor rate yet, and its lists say so; given up, they show the line it returns to.
+    SetEvent(m_szcz, &TDataSet::AfterInsert, [this](TDataSet&) { pokazListySzczegolu(); });
+    SetEvent(m_szcz, &TDataSet::AfterCancel, [this](TDataSet&) { pokazListySzczegolu(); });
     SetEvent(m_wplaty, &TDataSet::OnNewRecord, [this](TDataSet& d) {
         d.fieldByName(QStringLiteral("MainUID")).setValue(m_rejUID);
         d.fieldByName(QStringLiteral("UID")).setValue(QUuid::createUuid().toString().toUpper());
@@ -438,9 +437,20 @@ void TF_tbl_RejZakupu::headerScrolled() {
         m_edGrupaPod->addItem(
             QStringLiteral("%1 - %2").arg(g.str(QStringLiteral("Name")), g.str(QStringLiteral("Value"))),
             g.str(QStringLiteral("Name")));
+    // Filled, the list would show its first group as if the line held it.
+    pokazListySzczegolu();
     pokazTermin();
     SprawdzSzczegoly();
     PokazPozostalo();
+}
+
+void TF_tbl_RejZakupu::pokazListySzczegolu() {
+    // The lists show what the line holds, nothing when it holds nothing: what is shown is what is saved.
+    const bool row = m_szcz->active() && (m_szcz->isEditing() || !m_szcz->isEmpty());
+    const QVariant vat = row ? m_szcz->fieldByName(QStringLiteral("VAT")).value() : QVariant();
+    const QVariant grupa = row ? m_szcz->fieldByName(QStringLiteral("GrupaPod")).value() : QVariant();
+    m_edVat->setCurrentIndex(vat.isNull() ? -1 : m_edVat->findText(vat.toString().trimmed()));
+    m_edGrupaPod->setCurrentIndex(grupa.isNull() ? -1 : m_edGrupaPod->findData(grupa.toString().trimmed()));
 }
 
 void TF_tbl_RejZakupu::pokazTermin() {

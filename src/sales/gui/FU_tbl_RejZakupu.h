@@ -54,6 +54,7 @@ public:
 private:
     void headerScrolled();
     void pokazTermin();
+    void pokazListySzczegolu();
     void liczVat();
     void budujFiltr(QVBoxLayout* v);
     QTableView* budujStroneFaktur(TDataSource* dsRej);

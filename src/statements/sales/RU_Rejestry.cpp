@@ -1,5 +1,6 @@
 #include "RU_Rejestry.h"
 
+#include "U_FirmaWydruku.h"
 #include "U_Globals.h"
 #include "U_StatementBands.h"
 #include "U_StatementFrame.h"
@@ -103,8 +104,7 @@ protected:
     void registerHeader(bool allWarehousesLine = false) {
         const int n = m_mag.value_or(G().CurrentMag);
         if (const auto w = Warehouse(conn(), n)) {
-            m_firm = w->nazwaFirmy + QStringLiteral(", ") + w->kodPocztowy + QStringLiteral(" ") + w->miasto +
-                     QStringLiteral(", ") + w->ulica;
+            m_firm = LiniaFirmy(w->nazwaFirmy, w->kodPocztowy, w->miasto, w->ulica);
             m_nip = QStringLiteral("NIP: ") + w->nip;
             m_warehouse =
                 !m_mag || allWarehousesLine ? QStringLiteral("Wszystkie magazyny") : WarehouseLine(w->nrMag, w->nazwa);
@@ -268,8 +268,7 @@ public:
         m_title = QStringLiteral("Zbiorczy rejestr sprzedaży");
         run([&] {
             if (const auto w = Warehouse(conn(), G().CurrentMag)) {
-                m_firm = w->nazwaFirmy + QStringLiteral(", ") + w->kodPocztowy + QStringLiteral(" ") + w->miasto +
-                         QStringLiteral(", ") + w->ulica;
+                m_firm = LiniaFirmy(w->nazwaFirmy, w->kodPocztowy, w->miasto, w->ulica);
                 m_nip = QStringLiteral("NIP: ") + w->nip;
             }
             m_period = period(2);

@@ -2,6 +2,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
+#include "FU_Search.h"
 #include "FU_TraceChanges.h"
 #include "U_DataSetModel.h"
 #include "U_DateText.h"
@@ -601,10 +602,20 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                          {"DokSprz_UID", "DokSprz_Typ", "DokSprz_NrDok", "DokSprz_DataWyst", "DokSprz_DataSprz"})
                         m_dok->fieldByName(QString::fromLatin1(f)).clear();
                     m_dok->fieldByName(QStringLiteral("TypKorekty")).setValue(i);
+                    if (i == 0)
+                        wynikSzukaniaKorekty();
                     ustawPanelKorekty(i);
                 });
             });
             h->addWidget(m_cbKorekta);
+            // The corrected sales document is found among the client's documents of this warehouse; back from the
+            // search window, the find is taken while "pobierz znaleziony" is chosen.
+            m_btnDokSprzSearch = new QPushButton(QStringLiteral("Szukaj"), row);
+            m_btnDokSprzSearch->setObjectName(QStringLiteral("btnDokSprzSearch"));
+            m_btnDokSprzSearch->installEventFilter(this);
+            connect(m_btnDokSprzSearch, &QPushButton::clicked, this,
+                    [this] { Guarded([this] { btnDokSprzSearchClick(); }); });
+            h->addWidget(m_btnDokSprzSearch);
         }
         for (const QString& f : w.fields) {
             if (f == QLatin1String("TransakcjaTrojstronna")) {
@@ -655,6 +666,8 @@ void TF_DokList::buildHeaderPage(QWidget* host) {
                 e->UCase1stLetter = false;
                 e->setDataSource(src);
                 e->setDataField(f);
+                if (f == QLatin1String("Data_wystawienia"))
+                    e->setProperty("Caption", QStringLiteral("z dnia"));
                 m_pola.insert(f.toLower(), e);
                 h->addWidget(e);
                 if (f.startsWith(QLatin1String("Z_")))
@@ -1043,6 +1056,9 @@ void TF_DokList::btnLeftClick() {
 bool TF_DokList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_cbTypDok && event->type() == QEvent::FocusIn)
         Guarded([this] { cbTypDokEnter(); });
+    if (watched == m_btnDokSprzSearch && event->type() == QEvent::FocusIn && m_cbKorekta &&
+        m_cbKorekta->currentIndex() == 0)
+        Guarded([this] { wynikSzukaniaKorekty(); });
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         for (int i = 0; i < 3; ++i)
@@ -1189,6 +1205,42 @@ void TF_DokList::ustawPanel(const QString& prefix, const QString& definicja, con
 void TF_DokList::pokazWiersz(const QString& prefix, const QString& row, bool show) {
     if (QWidget* w = m_wiersze.value(prefix + row.toLower()))
         w->setVisible(show);
+}
+
+void TF_DokList::btnDokSprzSearchClick() {
+    if (!F_Search)
+        return;
+    F_Search->ShowSearch(QStringLiteral("tblDokSprzedazy"), false, m_btnDokSprzSearch);
+    F_Search->SetKeyValue(QStringLiteral("NrMag"), QString::number(G().CurrentMag), true);
+    const TField& klient = m_dok->fieldByName(QStringLiteral("IDOdbiorcy"));
+    if (m_dok->active() && !klient.isNull())
+        F_Search->SetKeyValue(QStringLiteral("IDOdbiorcy"), klient.asString(), true);
+    F_Search->DoSearch(false);
+}
+
+void TF_DokList::wynikSzukaniaKorekty() {
+    if (!naglowekEdytowany() || !F_Search || !F_Search->Definition() ||
+        F_Search->Definition()->Table.compare(QLatin1String("tblDokSprzedazy"), Qt::CaseInsensitive) != 0)
+        return;
+    RunOptional(QStringLiteral("TF_DokList.DokumentKorygowany"), [this] {
+        const auto wynik = [](const char* n) { return F_Search->GetResultValue(QString::fromLatin1(n)); };
+        // A document of another warehouse is not taken.
+        if (wynik("UID").isNull() || wynik("NrMag").isNull() || wynik("NrMag").toInt() != G().CurrentMag)
+            return;
+        const QVariant nr = wynik("NrDokumentu");
+        const QString numer = !nr.isNull() && !nr.toString().isEmpty()
+                                  ? wynik("Prefix").toString() + nr.toString() + wynik("Suffix").toString()
+                                  : QString();
+        const auto pisz = [this](const char* n, const QVariant& v) {
+            m_dok->fieldByName(QString::fromLatin1(n)).setValue(v);
+        };
+        pisz("IDOdbiorcy", wynik("IDOdbiorcy"));
+        pisz("DokSprz_Typ", wynik("Typ"));
+        pisz("DokSprz_NrDok", numer.isEmpty() ? QVariant() : QVariant(numer));
+        pisz("DokSprz_DataWyst", wynik("DataWystawienia"));
+        pisz("DokSprz_DataSprz", wynik("DataSprzedazy"));
+        pisz("DokSprz_UID", wynik("UID"));
+    });
 }
 
 void TF_DokList::ustawPanelKorekty(int wybor) {

@@ -181,6 +181,10 @@ private:
     void pokazWiersz(const QString& prefix, const QString& row, bool show);
     // The correction panel for its choice: 0 the found document, 1 typed, 2 a period.
     void ustawPanelKorekty(int wybor);
+    // "Szukaj" beside the corrected document: the search window over the client's sales documents; its find, taken
+    // into the header being edited.
+    void btnDokSprzSearchClick();
+    void wynikSzukaniaKorekty();
     void setDBNavProperties(int level);
     void beforeNavClick(int button, bool& cont);
     void afterNavClick(int button);
@@ -299,6 +303,7 @@ private:
     QComboBox* m_cbDostawy = nullptr;
     QComboBox* m_cbKorygowana = nullptr;
     QComboBox* m_cbKorekta = nullptr;
+    QPushButton* m_btnDokSprzSearch = nullptr;
     QLabel* m_labKorektaOd = nullptr;
     QLabel* m_labKorektaDo = nullptr;
     QWidget* m_panKurs = nullptr;

@@ -6,6 +6,7 @@
 #include "FU_DokList.h"
 #include "FU_Search.h"
 #include "FU_tbl_UpOdbioru.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -610,10 +610,9 @@ void TDokListDodatki::buildHeaderRows() {
         QWidget* ed = pole("datazaladunku");
         m_cbDataZal = new QCheckBox(r);
         m_cbDataZal->setObjectName(QStringLiteral("cbDataZaladunku"));
-        m_edDataZal = new QDateEdit(r);
+        m_edDataZal = new TDateField(r);
         m_edDataZal->setObjectName(QStringLiteral("edDataZaladunku_date"));
-        m_edDataZal->setDisplayFormat(G().Fmt.ShortDateFormat);
-        m_edDataZal->setCalendarPopup(true);
+        m_edDataZal->setFieldLabel(QStringLiteral("Data załadunku"));
         m_edCzasZal = new QTimeEdit(r);
         m_edCzasZal->setObjectName(QStringLiteral("edDataZaladunku_time"));
         m_edCzasZal->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -623,7 +622,7 @@ void TDokListDodatki::buildHeaderRows() {
         h->insertWidget(at, m_edCzasZal);
         ed->hide();
         connect(m_cbDataZal, &QCheckBox::clicked, this, [this] { w->Guarded([this] { DataZaladunkuKlik(); }); });
-        connect(m_edDataZal, &QDateEdit::dateChanged, this,
+        connect(m_edDataZal, &TDateField::dateChanged, this,
                 [this] { w->Guarded([this] { DataZaladunkuZmieniona(); }); });
         connect(m_edCzasZal, &QTimeEdit::timeChanged, this,
                 [this] { w->Guarded([this] { DataZaladunkuZmieniona(); }); });

@@ -10,7 +10,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -21,6 +20,8 @@ class QTimeEdit;
 class QToolButton;
 
 namespace kalvero {
+
+class TDateField;
 
 class TF_DokList;
 class TListaPola;
@@ -75,7 +76,7 @@ public:
     // The invoice number the next header of the code gets.
     QString NastepnyNrFaRR() const;
     QCheckBox* CbDataZaladunku() const { return m_cbDataZal; }
-    QDateEdit* DataZaladunku() const { return m_edDataZal; }
+    TDateField* DataZaladunku() const { return m_edDataZal; }
     QTimeEdit* CzasZaladunku() const { return m_edCzasZal; }
     QLineEdit* TerminDni() const { return m_edTerminDni; }
     QLineEdit* ObslPracownik() const { return m_edPracownik; }
@@ -135,7 +136,7 @@ private:
     QPushButton* m_btnEtykieta = nullptr;
 
     QCheckBox* m_cbDataZal = nullptr;
-    QDateEdit* m_edDataZal = nullptr;
+    TDateField* m_edDataZal = nullptr;
     QTimeEdit* m_edCzasZal = nullptr;
     TListaPola* m_kierowca = nullptr;
     TListaPola* m_pojazd = nullptr;

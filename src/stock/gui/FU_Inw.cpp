@@ -236,6 +236,9 @@ QWidget* TF_Inw::stronaDane() {
     g->addWidget(new QLabel(QStringLiteral("rozliczana wg numeru partii"), m_panInw), 0, 5);
     auto* rozp = MakeDBEdit(m_panInw, QStringLiteral("edDataRozp"), s, QStringLiteral("DataRozp"));
     auto* zak = MakeDBEdit(m_panInw, QStringLiteral("edDataZak"), s, QStringLiteral("DataZak"));
+    // A date with its time ("06-12-2026 08:00:00") is shown whole, its first digit never scrolled out of sight.
+    for (TZorv_DBEdit* e : {rozp, zak})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000 00:00:00")) + 16);
     put(1, 0, QStringLiteral("Początek inw."), rozp);
     put(1, 2, QStringLiteral("koniec inw."), zak);
     put(2, 0, QStringLiteral("Skład komisji"),

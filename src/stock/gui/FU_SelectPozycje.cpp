@@ -244,7 +244,7 @@ TF_SelectPozKor::TF_SelectPozKor(QWidget* parent)
                       {QStringLiteral("CenaBrutto"), QStringLiteral("CenaBrutto"), 0, {}, true},
                       {QStringLiteral("CenaZakupu"), QStringLiteral("CenaZakupu"), 0, {}, true},
                       {QStringLiteral("Indeks"), QStringLiteral("Indeks"), 0, {}, true},
-                      {QStringLiteral("IloscBrutto"), QStringLiteral("IloscBrutto")},
+                      {QStringLiteral("IloscBrutto"), QStringLiteral("Ilość brutto")},
                       {QStringLiteral("UpustProcent"), QStringLiteral("UpustProcent"), 0, {}, true}},
                      parent) {}
 

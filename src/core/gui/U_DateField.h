@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace kalvero {
+
+// A date typed as the document windows take it: the program's form ("15-12-2026", "5-1-2027") or the database's
+// ("2026-12-20"), read whole when the edit is left and shown again in the program's form; any other text is
+// refused in the user's words and stays typed to be corrected, while the field keeps the last date it read. The
+// button beside it opens a calendar. Where no date is a value too (`setAllowEmpty`), an empty edit holds none.
+class TDateField : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDateField(const QDate& date = QDate(), QWidget* parent = nullptr);
+    explicit TDateField(QWidget* parent) : TDateField(QDate(), parent) {}
+
+    // The last date read; invalid when the field holds none.
+    QDate date() const { return m_date; }
+    void setDate(const QDate& date);
+    // The caption the refusal names ("Na dzień").
+    void setFieldLabel(const QString& label) { m_label = label; }
+    QString fieldLabel() const { return m_label; }
+    void setAllowEmpty(bool allow) { m_allowEmpty = allow; }
+    // The words refusing what the edit holds now; empty when it holds a date (or nothing, where that is allowed).
+    QString refusal() const;
+    // Shows the refusal of the typed text, if any, and keeps the focus on it; false when refused.
+    bool confirm();
+    QLineEdit* edit() const { return m_edit; }
+    QToolButton* calendarButton() const { return m_button; }
+    void setReadOnly(bool readOnly);
+
+signals:
+    void dateChanged(const QDate& date);
+
+private:
+    void typed();
+    void finished();
+    void showCalendar();
+    void take(const QDate& date);
+
+    QLineEdit* m_edit;
+    QToolButton* m_button;
+    QDate m_date;
+    QString m_label;
+    bool m_allowEmpty = false;
+};
+
+} // namespace kalvero
