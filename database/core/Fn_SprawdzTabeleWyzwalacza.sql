@@ -9,7 +9,8 @@ AS $$
 BEGIN
     IF p_Tabela IS NULL OR NOT (p_Tabela = ANY (p_Wlasne::oid[])) THEN
         RAISE EXCEPTION USING ERRCODE = '42501',
-            MESSAGE = format('Procedura silnika bazy nie działa na tabeli %s.', coalesce(p_Tabela::regclass::text, '?'));
+            MESSAGE = format('Procedura silnika bazy nie działa na tabeli %s.',
+                             coalesce(p_Tabela::regclass::text, '?'));
     END IF;
 END;
 $$;

@@ -1,7 +1,8 @@
 -- The number the automatic numbering of a sales series (warehouse, kind, period) gives next: after every number the
 -- series holds or has held. When a number typed at the top of the range has left nothing after it, the numbering
 -- goes on from where it was before (the last number it gave itself, or its count before the top number left), at the
--- first number no document of the series holds and the series does not keep aside. Above the integer range when the series has no number left.
+-- first number no document of the series holds and the series does not keep aside. Above the integer range when the
+-- series has no number left.
 CREATE OR REPLACE FUNCTION Fn_WolnyNumerDokSprz(p_NrMag integer, p_Typ text, p_Okres text)
 RETURNS bigint
 LANGUAGE plpgsql STABLE
