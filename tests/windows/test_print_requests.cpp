@@ -23,6 +23,7 @@
 #include "FU_tsl_NryZlecen.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "U_DateField.h"
 #include "U_MyReport.h"
 #include "U_OrdersWindows.h"
 #include "U_PreparedReport.h"
