@@ -86,8 +86,6 @@ BEGIN
                                 ('tblzamowieniawlasneszcz', 'cenareal', 'C'),
                                 ('tslnryzlecenszcz', 'ilosc', 'I'),
                                 ('tslnryzlecenszcz', 'cena', 'C'),
-                                ('tbldoktransszcz', 'cena', 'L'),
-                                ('tbldoktransszcz', 'cenabrutto', 'L'),
                                 ('tblinwspis', 'cena', 'L'),
                                 ('tblinwspis', 'ilosc_fakt', 'L'),
                                 ('tblinwspis', 'iloscnetto', 'L'),

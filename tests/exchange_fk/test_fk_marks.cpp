@@ -56,8 +56,9 @@ TEST_F(FkMarksTest, OnlyTheTransferMarksWhatWasSent) {
     }
     EXPECT_EQ(sent("tblDokTrans"), before);
     EXPECT_EQ(sent("tblWplatySzcz"), 0);
-    // Other columns of a sent document stay the clerk's to write.
-    c->exec(QStringLiteral("UPDATE tblDokTrans SET Opis = 'x' WHERE TransmisjaFK IS NOT NULL"));
+    // What was sent stays as it was sent: its other columns are no longer the clerk's to write either.
+    refused([&] { c->exec(QStringLiteral("UPDATE tblDokTrans SET Opis = 'x' WHERE TransmisjaFK IS NOT NULL")); },
+            QStringLiteral("KV351"));
 
     QString sender;
     auto t = login(&sender);

@@ -433,8 +433,8 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
                         "WskaznikZmiany) VALUES ('{WZ-D}', 1, 'A', 1, -2, -2.46, '23', 1)"),
          {},
-         "KV054",
-         "tbldoktransszcz.cena: nieprawidłowa liczba -2,0000"},
+         "KV336",
+         "Cena sprzedaży nie może być ujemna."},
         {"unit factor of -1",
          QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = -1"),
          {},

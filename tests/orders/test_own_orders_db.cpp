@@ -284,7 +284,7 @@ TEST_F(OwnOrdersDb, ProductionOrderItemsIntoADocument) {
     const QList<ZamowieniaDb::TPozycjaZlecenia> obie{
         {1, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("7.00"), QStringLiteral("ZL/1")},
         {1, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("2.00"), QStringLiteral("ZL/1")}};
-    EXPECT_TRUE(refused([&] { ZamowieniaDb::PozycjeZleceniaDoDokumentu(db(), wz, obie); }, QStringLiteral("KV030"))
+    EXPECT_TRUE(refused([&] { ZamowieniaDb::PozycjeZleceniaDoDokumentu(db(), wz, obie); }, QStringLiteral("KV001"))
                     .contains(QStringLiteral("Pozycja B")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {wz}).toInt(),
               0);

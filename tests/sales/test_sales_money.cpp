@@ -217,7 +217,7 @@ TEST_F(MoneyTest, RemainingDebtWithInterestAndNoOverpayment) {
     platnosc(fa, QStringLiteral("5.50"));
     EXPECT_EQ(zostalo(), QStringLiteral("58.97"));
     QString msg = refused([&] { platnosc(fa, QStringLiteral("58.98")); }, QStringLiteral("KV333"));
-    EXPECT_TRUE(msg.contains(QStringLiteral("64.47"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("64,47"))) << msg.toStdString();
     EXPECT_EQ(zostalo(), QStringLiteral("58.97"));
     platnosc(fa, QStringLiteral("58.97"));
     EXPECT_EQ(zostalo(), QStringLiteral("0.00"));

@@ -332,7 +332,7 @@ TEST_F(StockTest, PrintedLinesCarryTheirCostAndTheClientsCurrentCode) {
         INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
                                     ObcyPrzelicznikJM, ObcyMianownikJM, Aktualny) VALUES
             (1, 1, 'A', 'STARY-A', 'Dawne A', 'szt', 1, 1, true),
-            (1, 1, 'A', 'KL-A', 'Ich A', 'op', 1, 6, true),
+            (1, 1, 'A', 'KL-A', 'Ich A', 'op', 6, 1, true),
             (1, 1, 'A', 'WYCOF-A', 'Wycofane A', 'szt', 1, 1, false),
             (2, 1, 'A', 'INNY-A', 'Innego klienta', 'szt', 1, 1, true);
     )"));

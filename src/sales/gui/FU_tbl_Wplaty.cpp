@@ -111,7 +111,7 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     BlokujDokumentyPrzedZapisem(*m_szcz);
     m_szcz->setKeyFields({QStringLiteral("UID")});
     SetColumns(m_szcz,
-               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 50},
+               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 36},
                 {QStringLiteral("OkresSpraw"), QStringLiteral("Okres spr."), 8},
                 {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, QStringLiteral("#,##0.00")},
                 {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 6},
