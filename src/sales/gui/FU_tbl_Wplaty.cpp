@@ -111,13 +111,13 @@ TF_tbl_Wplaty::TF_tbl_Wplaty(QWidget* parent)
     BlokujDokumentyPrzedZapisem(*m_szcz);
     m_szcz->setKeyFields({QStringLiteral("UID")});
     SetColumns(m_szcz,
-               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 36},
+               {{QStringLiteral("DokSprz"), QStringLiteral("Dokument sprzedaży"), 50},
                 {QStringLiteral("OkresSpraw"), QStringLiteral("Okres spr."), 8},
                 {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, QStringLiteral("#,##0.00")},
                 {QStringLiteral("Waluta"), QStringLiteral("Waluta"), 6},
                 {QStringLiteral("Kurs"), QStringLiteral("Kurs"), 8, QStringLiteral("0.0000")},
                 {QStringLiteral("KwotaWaluty"), QStringLiteral("Kwota waluty"), 12, QStringLiteral("0.00")},
-                {QStringLiteral("NazwaFirmy"), QStringLiteral("Firma"), 30},
+                {QStringLiteral("NazwaFirmy"), QStringLiteral("Firma"), 16},
                 {QStringLiteral("Zatwierdzone"), QStringLiteral("Zatw."), 5},
                 {QStringLiteral("SposobZaplaty"), QStringLiteral("Sposób zapłaty"), 14}},
                true);
