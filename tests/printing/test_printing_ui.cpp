@@ -322,6 +322,88 @@ TEST_F(RepDataTest, EveryDatePanelTakesTypedDatesAndRefusesOtherTextKeepingIt) {
     Clock::setFixedNow(QDateTime());
 }
 
+namespace {
+
+// One panel as the user meets it: its parameter's name, caption, editor and its names, the list's rows, the edit's
+// width and text, the button and the list beside it.
+QString DescribePanel(const TParamPanel& p) {
+    QStringList parts{QString::number(p.index()),
+                      ReportParamName(p.index()),
+                      p.caption(),
+                      QString::number(int(p.kind())),
+                      QString::fromLatin1(p.editor()->metaObject()->className()),
+                      p.objectName() + QLatin1Char('/') + p.editor()->objectName()};
+    if (const QComboBox* c = p.combo()) {
+        QStringList rows;
+        for (int i = 0; i < c->count(); ++i)
+            rows << c->itemData(i).toString() + QLatin1Char('=') + c->itemText(i);
+        parts << QStringLiteral("rows[%1]").arg(rows.join(QLatin1Char(';')));
+    }
+    if (const QLineEdit* e = p.edit())
+        parts << QStringLiteral("edit[%1,%2]").arg(e->maxLength()).arg(e->text());
+    if (const QPushButton* b = p.button())
+        parts << QStringLiteral("button[%1,%2]").arg(b->text(), b->objectName());
+    if (const QComboBox* l = p.list())
+        parts << QStringLiteral("list[%1]").arg(l->objectName());
+    return parts.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+// Every panel the parameter window holds, and every statement's window as the user finds it: its panels in order with
+// their captions, hints and list rows, and what OK hands to the statement when nothing is changed. The file beside the
+// test holds what the window showed and handed over; a change to how parameters are declared must leave it as it is.
+TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
+    Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslWaluta (IDWaluty, Nazwa) VALUES ('EUR', 'Euro') ON CONFLICT DO NOTHING;
+        INSERT INTO tslRegiony (Nazwa) VALUES ('Północ');
+        INSERT INTO tslTrasy (Nr, Nazwa) VALUES (3, 'Trasa 3');
+    )"));
+    QStringList lines;
+    bool storeDone = false;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement())
+            continue;
+        rep.Params.Clear();
+        rep.ActiveClass.clear();
+        rep.OwnerClass = NoFormClass;
+        rep.ReportName = row.Nazwa;
+        if (!rep.BuildReportList())
+            continue;
+        auto* w = new TF_RepData;
+        if (!storeDone) {
+            for (int i = 1; i <= int(ReportParamNames().size()) + 1; ++i)
+                lines << (w->panel(i) ? DescribePanel(*w->panel(i)) : QStringLiteral("%1 no panel").arg(i));
+            storeDone = true;
+        }
+        lines << QStringLiteral("== ") + row.Nazwa;
+        QStringList names;
+        for (TParamPanel* p : w->shownPanels()) {
+            lines << QStringLiteral("  ") + DescribePanel(*p) + QStringLiteral(" | hint[%1]").arg(p->toolTip());
+            names << ReportParamName(p->index());
+        }
+        w->ok();
+        EXPECT_FALSE(rep.Cancelled) << row.Nazwa.toStdString();
+        for (const QString& n : names)
+            lines << QStringLiteral("  => ") + n + QLatin1Char('=') + rep.Params.GetString(n, QStringLiteral("(none)"));
+    }
+    Clock::setFixedNow(QDateTime());
+
+    QFile expected(QStringLiteral(KALVERO_TEST_DATA "/parameter_windows.txt"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // On a difference the whole text goes to a file beside the system's temporary files, to compare at leisure.
+    const QString actual = QDir::temp().filePath(QStringLiteral("parameter_windows.actual.txt"));
+    QFile got(actual);
+    if (lines != want && got.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        got.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    for (int i = 0; i < qMax(lines.size(), want.size()); ++i) {
+        ASSERT_EQ(lines.value(i).toStdString(), want.value(i).toStdString())
+            << "line " << i + 1 << "; the whole text is in " << actual.toStdString();
+    }
+}
+
 TEST_F(RepDataTest, ADuplicateIsRegisteredBeforeThePrintout) {
     const QString uid =
         db().scalar(QStringLiteral("INSERT INTO tblDokSprzedazy (NrMag, Typ, NrDokumentu, DataWystawienia, "
