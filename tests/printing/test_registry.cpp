@@ -1,3 +1,4 @@
+#include "U_ReportParams.h"
 #include "U_ReportRegistry.h"
 
 #include <QSet>
@@ -92,8 +93,7 @@ TEST(ReportRegistry, TableWideFacts) {
         // A statement has a menu place and no owner; a window's report has no menu place.
         EXPECT_EQ(r.isStatement(), r.Grupa > 0) << i + 1;
         for (int p : r.parameterIndices())
-            EXPECT_TRUE(p >= 1 && p <= int(ReportParamNames().size()) && p != 11)
-                << "row " << i + 1 << " parameter " << p;
+            EXPECT_TRUE(ReportParamOf(p) && ReportParamOf(p)->hasPanel) << "row " << i + 1 << " parameter " << p;
     }
     EXPECT_EQ(both, (QList<int>{1, 4, 5, 11, 14, 15, 16, 17, 18, 28, 128, 129, 133}));
     EXPECT_EQ(textOnly, (QList<int>{10, 136}));
@@ -119,8 +119,20 @@ TEST(ReportRegistry, MenuGroupsAndParameterNames) {
     }
     EXPECT_EQ(ReportGroupCaption(9), QString());
 
-    const int count = 155;
+    // Each parameter is declared once with its code, from 1 without gaps; a name is its code's for good.
+    const int count = int(ReportParams().size());
     ASSERT_EQ(ReportParamNames().size(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(ReportParams()[i].index, i + 1) << ReportParams()[i].name;
+        EXPECT_EQ(ReportParamOf(i + 1), &ReportParams()[i]);
+    }
+    EXPECT_EQ(ReportParamOf(0), nullptr);
+    EXPECT_EQ(ReportParamOf(count + 1), nullptr);
+    // A search preset from another panel names a parameter that has one.
+    for (const TReportParam& p : ReportParams())
+        if (*p.search.presetFrom) {
+            EXPECT_TRUE(ReportParamOf(ReportParamIndex(QString::fromUtf8(p.search.presetFrom)))) << p.name;
+        }
     const std::pair<int, const char*> names[] = {
         {1, "NrMag"},     {11, "Rodzaj"},          {14, "Faktura1_TypDok"},
         {88, "NapisOrg"}, {100, "SzablonRaportu"}, {101, "WzorzecRaportu"},

@@ -20,7 +20,7 @@ struct TReportItem {
     QString ParamClass = NoFormClass; // a parameter window of its own
     int Grupa = 0;                    // menu group 1..8, 0 not in the menu
     int Pozycja = 0;
-    QString Parametry; // 1-based indices into the parameter names, separated by commas
+    QString Parametry; // the codes of its parameters (ReportParams()), separated by commas
 
     bool isEmpty() const { return Nazwa.isEmpty(); }
     bool isStatement() const { return OwnerClass.compare(NoFormClass, Qt::CaseInsensitive) == 0; }
@@ -38,7 +38,7 @@ struct TReportMainMenuItem {
 const QList<TReportItem>& ReportRegistry();
 // The eight menu groups.
 const QList<TReportMainMenuItem>& ReportMenuGroups();
-// The 155 parameter names, index 1..155 at list position index - 1.
+// The parameters' names, the name of code i at list position i - 1 (the parameters are declared in ReportParams()).
 const QStringList& ReportParamNames();
 
 // Splits a parameter list at commas; items are read as decimal numbers, others give -1.
@@ -62,7 +62,7 @@ QString ReportOwnerClassNameOf(const QString& className);
 QString ReportGroupCaption(int group);
 QString ReportGroupName(int group);
 QString ReportMenuItemName(int group, int position);
-// The parameter name 1..155, empty outside.
+// The name of the parameter of a code, empty outside.
 QString ReportParamName(int index);
 // 1-based index of the name ignoring case, -1.
 int ReportParamIndex(const QString& name);

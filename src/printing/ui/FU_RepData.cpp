@@ -47,249 +47,57 @@ namespace kalvero {
 namespace {
 using P = TParamKind;
 const QString kSection = QStringLiteral("F_RepData");
+// The warehouse panel: the lists of document codes follow it.
+const char* const kWarehouseParam = "NrMag";
+// The assortment node the main window's tree chooses.
+const char* const kAssortmentParam = "StanWart_Asort";
+// The sales-document kind: the templates of that kind are offered.
+const char* const kSalesKindParam = "Faktura1_TypDok";
 } // namespace
 
-const std::vector<TParamPanelDef>& ParamPanelDefs() {
-    // Every panel of the window, by parameter index; parameter 11 ("Rodzaj") has none.
-    static const std::vector<TParamPanelDef> defs = {
-        {1, "Magazyn", P::Lookup, {}, "PobierzMag", "Nr_Mag", 0, ""},
-        {2, "Kod dokumentu (rozchód)", P::Lookup, {}, "PobierzKodyDok_R", "KodDok", 0, ""},
-        {3, "Kod dokumentu (przychód)", P::Lookup, {}, "PobierzKodyDok_P", "KodDok", 0, ""},
-        {4, "Nr dokumentu", P::Edit, {}, "", "", 0, ""},
-        {5,
-         "Sposób sortowania",
-         P::ChoiceIndex,
-         {"wg indeksu", "wg nazwy", "wg lokalizacji", "wg wprowadzania"},
-         "",
-         "",
-         0,
-         ""},
-        {6, "Pokaż 'dotyczy faktury'", P::ChoiceText, {"Nie", "Tak"}, "", "", 0, ""},
-        {7, "Drukuj dodat. szczegóły", P::ChoiceText, {"Nie", "Tak"}, "", "", 0, ""},
-        {8, "Rodzaj kodu kreskowego", P::ChoiceIndex, {"cyfrowy", "EAN13", "UPCA", "UPCE", "I2Z5"}, "", "", 0, ""},
-        {9, "Rodzaj wydruku", P::ChoiceIndex, {"wg cen ewidencyjnych", "wg cen dokumentu"}, "", "", 0, ""},
-        {10, "Pokaż 'zgodnie z zamów.'", P::ChoiceText, {"Nie", "Tak"}, "", "", 0, ""},
-        {12,
-         "Sposób sortowania",
-         P::ChoiceIndex,
-         {"wg indeksu", "wg indeksu obcego", "wg wprowadzania"},
-         "",
-         "",
-         0,
-         ""},
-        {13, "Sposób sortowania", P::ChoiceIndex, {"wg indeksu", "wg indeksu obcego"}, "", "", 0, ""},
-        {14, "Typ dokumentu", P::SalesKind, {}, "", "", 0, ""},
-        {15, "Sposób sortowania", P::ChoiceIndex, {"wg indeksu", "wg nazwy"}, "", "", 0, ""},
-        {16, "Data od", P::Date, {}, "", "", 0, ""},
-        {17, "Data do", P::Date, {}, "", "", 0, ""},
-        {18,
-         "Typ",
-         P::ChoiceIndex,
-         {"Faktury + detal", "Wszystkie faktury", "Tylko faktury bez paragonów", "Tylko detal"},
-         "",
-         "",
-         0,
-         ""},
-        {19, "Układ", P::ChoiceIndex, {"Ogółem", "Odbiorcami", "Płatnikami"}, "", "", 0, ""},
-        {20, "Kontrahenci", P::Edit, {}, "", "", 0, ""},
-        {21, "NIP", P::Edit, {}, "", "", 0, ""},
-        {22, "Symbol rynku", P::Lookup, {}, "PobierzListaSymbolRynku", "SymbolRynku", 0, ""},
-        {23, "Status klienta", P::Lookup, {}, "PobierzListaStatusKlienta", "Symbol", 0, ""},
-        {24, "ID dostawcy", P::Edit, {}, "", "", 0, ""},
-        {25, "Przedstawiciele", P::Edit, {}, "", "", 0, ""},
-        {26, "Asortyment alkoholi", P::Edit, {}, "", "", 0, ""},
-        {27,
-         "Numer cechy pojemności opakowania",
-         P::ChoiceText,
-         {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-         "",
-         "",
-         0,
-         ""},
-        {28,
-         "Numer cechy procentu alkoholu",
-         P::ChoiceText,
-         {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-         "",
-         "",
-         0,
-         ""},
-        {29, "Typ", P::ChoiceIndex, {"Szczegóły", "Podsumowania"}, "", "", 0, ""},
-        {30, "WK", P::Lookup, {}, "PobierzWK", "WK", 0, ""},
-        {31, "Indeks", P::Edit, {}, "", "", 0, ""},
-        {32, "Nazwa", P::Edit, {}, "", "", 0, ""},
-        {33, "Ilość pozycji dla kryterium", P::Edit, {}, "", "", 0, ""},
-        {34, "Kryterium", P::ChoiceIndex, {"Marża", "Ilość", "Wartość sprzedaży netto"}, "", "", 0, ""},
-        {35, "Na dzień", P::Date, {}, "", "", 0, ""},
-        {36, "Asortyment", P::Assortment, {}, "", "", 0, ""},
-        {37, "Układ", P::ChoiceIndex, {"Odbiorcami", "Segmentami rynku", "Asortymentami", "Magazynami"}, "", "", 0, ""},
-        {38, "Układ", P::ChoiceIndex, {"wg cen ewidencyjnych", "wg cen z dokumentu"}, "", "", 0, ""},
-        {39, "Grupowanie", P::ChoiceIndex, {"wg konta", "wg zlecenia", "wg WK"}, "", "", 0, ""},
-        {40, "Kontrahent", P::Edit, {}, "", "", 0, ""},
-        {41, "Region", P::Lookup, {}, "PobierzRegiony", "Nazwa", 0, ""},
-        {42, "Kod dokumentu (ogólnie)", P::Lookup, {}, "PobierzKodyDok", "KodDok", 0, ""},
-        {43, "Płatnicy", P::Edit, {}, "", "", 0, ""},
-        {44, "Typ cennika", P::ChoiceText, {}, "", "", 0, ""},
-        {45, "Upust %", P::Edit, {}, "", "", 10, "0"},
-        {46, "Kody dokumentów", P::Edit, {}, "", "", 0, ""},
-        {47, "Kryterium", P::ChoiceIndex, {"szczegółowo indeksami", "ogólnie"}, "", "", 0, ""},
-        {48, "Kryterium", P::ChoiceIndex, {"ilość", "wartość sprzedaży netto"}, "", "", 0, ""},
-        {49, "Waluta", P::Lookup, {}, "PobierzWaluty", "IDWaluty", 0, ""},
-        {50, "Kurs", P::Edit, {}, "", "", 20, ""},
-        {51, "Tabela", P::Edit, {}, "", "", 10, ""},
-        {52, "Data tabeli", P::Date, {}, "", "", 0, ""},
-        {53, "Pokaż", P::ChoiceIndex, {"wszystkie pozycje", "tylko ze stanem"}, "", "", 0, ""},
-        {54, "Kolejność", P::ChoiceIndex, {"indeksami", "nazwami"}, "", "", 0, ""},
-        {55, "Typ wydruku", P::ChoiceIndex, {"produkcja", "sprzedaż"}, "", "", 0, ""},
-        {56, "Przychód  wyr.got.", P::Lookup, {}, "PobierzKodyDok", "KodDok", 0, ""},
-        {57, "Zwrot wyr.got.", P::Lookup, {}, "PobierzKodyDok", "KodDok", 0, ""},
-        {58, "Wydanie do produkcji", P::Lookup, {}, "PobierzKodyDok", "KodDok", 0, ""},
-        {59, "Zwrot z produkcji", P::Lookup, {}, "PobierzKodyDok", "KodDok", 0, ""},
-        {60, "Kody przychodu - zakup", P::Edit, {}, "", "", 0, ""},
-        {61, "Kody przychodu - nazwa 1", P::Edit, {}, "", "", 0, ""},
-        {62, "Kody rozchodu - sprzedaż", P::Edit, {}, "", "", 0, ""},
-        {63, "Kody rozchodu - nazwa 1", P::Edit, {}, "", "", 0, ""},
-        {64, "Kody rozchodu - nazwa 2", P::Edit, {}, "", "", 0, ""},
-        {65, "Kody rozchodu - nazwa 3", P::Edit, {}, "", "", 0, ""},
-        {66, "WK składowych ", P::Edit, {}, "", "", 0, ""},
-        {67, "Powyżej dni", P::Edit, {}, "", "", 0, ""},
-        {68, "Numer zlecenia", P::Edit, {}, "", "", 0, ""},
-        {69, "Jak drukować", P::ChoiceIndex, {"ogólnie", "szczegółowo"}, "", "", 0, ""},
-        {70, "Indeksy", P::Edit, {}, "", "", 0, ""},
-        {71, "WK", P::Edit, {}, "", "", 0, ""},
-        {72, "Co ze składowych", P::ChoiceIndex, {"wszystko", "bez składowych z zerowym %ceny"}, "", "", 0, ""},
-        {73, "Grupować asortymentami", P::ChoiceIndex, {"Tak", "Nie"}, "", "", 0, ""},
-        {74, "Nr ark. spisowego", P::Lookup, {}, "PobierzListaNrArkSpis", "NrArkusza", 0, ""},
-        {75, "Pokazać", P::ChoiceIndex, {"ceny z rozliczenia", "ceny wprowadzone"}, "", "", 0, ""},
-        {76, "Pokazać", P::ChoiceIndex, {"różnice inwentaryzacyjne", "całe rozliczenie inwentaryzacji"}, "", "", 0, ""},
-        {77, "Układ", P::ChoiceIndex, {"nazwami", "indeksami"}, "", "", 0, ""},
-        {78, "Ilość pustych pozycji", P::Edit, {}, "", "", 0, ""},
-        {79, "Pokaż", P::ChoiceIndex, {"cenę realizacji", "cenę ewidencyjną"}, "", "", 0, ""},
-        {80, "Przychód - nazwa 1", P::Edit, {}, "", "", 11, ""},
-        {81, "Rozchód - nazwa 1", P::Edit, {}, "", "", 11, ""},
-        {82, "Rozchód - nazwa 2", P::Edit, {}, "", "", 11, ""},
-        {83, "Rozchód - nazwa 3", P::Edit, {}, "", "", 11, ""},
-        {84, "Numer zamówienia", P::Edit, {}, "", "", 11, ""},
-        {85,
-         "Status zamówienia",
-         P::ChoiceIndex,
-         {"odrzucone", "oczekujące", "w trakcie realizacji", "zrealizowane"},
-         "",
-         "",
-         0,
-         ""},
-        {86,
-         "Układ",
-         P::ChoiceIndex,
-         {"asortymentami", "indeksami", "asortmentami - tylko posumowania"},
-         "",
-         "",
-         0,
-         ""},
-        {87, "Sumować", P::ChoiceIndex, {"Dokument", "Konto / Dział"}, "", "", 0, ""},
-        {88, "Oryginał / kopia", P::ChoiceText, {"Tak", "Nie"}, "", "", 0, ""},
-        {89, "Grupy indeksu", P::GroupMask, {}, "", "", 0, ""},
-        {90, "Grupy klienta", P::GroupMask, {}, "", "", 0, ""},
-        {91, "Trasa", P::Lookup, {}, "PobierzTrasy", "Nr", 0, ""},
-        {92, "Data wystawienia od", P::DateOrEmpty, {}, "", "", 0, ""},
-        {93, "Data wystawienia do", P::DateOrEmpty, {}, "", "", 0, ""},
-        {94, "Miesiąc podatkowy", P::Edit, {}, "", "", 0, ""},
-        {95, "Data wpływu od", P::DateOrEmpty, {}, "", "", 0, ""},
-        {96, "Data wpływu do", P::DateOrEmpty, {}, "", "", 0, ""},
-        {97, "Jakie należności", P::ChoiceIndex, {"Przeterminowane", "Wszystkie"}, "", "", 0, ""},
-        {98, "Co drukować", P::ChoiceIndex, {"Wszystko", "Pominąć z zerowym terminem płatności"}, "", "", 0, ""},
-        {99, "Drukować", P::ChoiceIndex, {"Wszystko", "Bez opisów inwentaryzacji"}, "", "", 0, ""},
-        {100, "Szablon raportu", P::ChoiceText, {}, "", "", 0, ""},
-        {101, "Wzorzec raportu", P::ChoiceText, {}, "", "", 0, ""},
-        {102, "Drukować", P::ChoiceIndex, {"szczegółowo", "podsumowania klienta", "ogółem"}, "", "", 0, ""},
-        {103, "Zakresy przeterminowania", P::Edit, {}, "", "", 11, ""},
-        {104, "Pomiń kody dok", P::Edit, {}, "", "", 0, ""},
-        {105, "Data - miesiąc", P::Edit, {}, "", "", 2, ""},
-        {106, "Data - rok", P::Edit, {}, "", "", 4, ""},
-        {107, "Maska", P::MaskEdit, {}, "", "", 0, ""},
-        {108, "Ceny zerowe", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-        {109, "Nr deklaracji częściowej", P::Edit, {}, "", "", 3, ""},
-        {110, "Nr wersji deklaracji", P::Edit, {}, "", "", 3, ""},
-        {111, "Rodzaj deklaracji", P::ChoiceIndex, {"deklaracja", "deklaracja korygująca"}, "", "", 0, ""},
-        {112, "Kod organu celnego", P::Edit, {}, "", "", 6, ""},
-        {113, "Typ deklaracji", P::ChoiceIndex, {"wywóz", "przywóz"}, "", "", 0, ""},
-        {114, "Nazwisko i imię", P::Edit, {}, "", "", 0, ""},
-        {115, "Miejsce", P::Edit, {}, "", "", 0, ""},
-        {116, "Próg specyficzny", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-        {117, "Data", P::DateOrEmpty, {}, "", "", 0, ""},
-        {118, "Uwzględnij zamienniki", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-        {119, "Drukować", P::ChoiceIndex, {"", "faktury", "intrastat", "zaliczki"}, "", "", 0, ""},
-        {120, "Jak drukować", P::ChoiceIndex, {"ogólnie", "dostawy", "kolory"}, "", "", 0, ""},
-        {121, "Układ", P::ChoiceIndex, {"Ogółem", "Odbiorcami", "Płatnikami", "Fakturami"}, "", "", 0, ""},
-        {122, "Widok wartości", P::ChoiceIndex, {"Marża", "Narzut"}, "", "", 0, ""},
-        {123, "Powyżej kwoty", P::Edit, {}, "", "", 20, ""},
-        {124, "Okres spraw. (miesiąc)", P::Lookup, {}, "PobierzOkresSprawMiesiac", "Symbol", 0, ""},
-        {125, "Wersja wydruku", P::Lookup, {}, "PobierzWersjaWydruku", "uid", 0, ""},
-        {126,
-         "Układ",
-         P::ChoiceIndex,
-         {"magazynami", "nadleśnictwami", "dokumentami", "indeksami", "odbiorcami/dostawcami"},
-         "",
-         "",
-         0,
-         ""},
-        {127, "Tylko indeksy", P::Edit, {}, "", "", 20, ""},
-        {128, "Indeksy wykluczone", P::Edit, {}, "", "", 20, ""},
-        {129, "Data rozpoczęcia od", P::DateOrEmpty, {}, "", "", 0, ""},
-        {130, "Data rozpoczęcia do", P::DateOrEmpty, {}, "", "", 0, ""},
-        {131, "Data zakończenia od", P::DateOrEmpty, {}, "", "", 0, ""},
-        {132, "Data zakończenia do", P::DateOrEmpty, {}, "", "", 0, ""},
-        {133, "Data realizacji od", P::DateOrEmpty, {}, "", "", 0, ""},
-        {134, "Data realizacji do", P::DateOrEmpty, {}, "", "", 0, ""},
-        {135, "Podaj nr partii:", P::Edit, {}, "", "", 20, ""},
-        {136, "Pokaż dokumenty", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-        {137,
-         "Żródło należności",
-         P::ChoiceIndex,
-         {"tylko Kalvero", "Brantel + Kalvero", "tylko Brantel "},
-         "",
-         "",
-         0,
-         ""},
-        {138, "Login użytkownika", P::Edit, {}, "", "", 20, ""},
-        {139, "Tylko poniżej zapasu min.", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-        {140, "Co pokazać", P::ChoiceIndex, {"średnia cena ewidencyjna", "ilość dostaw"}, "", "", 0, ""},
-        {141, "Typ cykliczny", P::Lookup, {}, "PobierzTypCykliczny", "ID", 0, ""},
-        {142,
-         "Typ okresu",
-         P::ChoiceIndex,
-         {"dniami", "tygodniami", "miesiącami", "kwartałami", "latami"},
-         "",
-         "",
-         0,
-         ""},
-        {143, "Wyświetl", P::ChoiceIndex, {"indeks", "KWiU"}, "", "", 0, ""},
-        {144, "Ile znaków", P::Edit, {}, "", "", 20, "0"},
-        {145, "Cena realizacji wg wartości", P::ChoiceIndex, {"Netto", "Brutto"}, "", "", 0, ""},
-        {146, "Co analizować", P::ChoiceIndex, {"zakup", "sprzedaż"}, "", "", 0, ""},
-        {147, "Kody dokumentów wyr.", P::Edit, {}, "", "", 0, ""},
-        {148, "Centrum sprzedaży", P::Lookup, {}, "PobierzCentrumSprzedazy", "ID", 0, ""},
-        {149,
-         "Drukuj wg daty:",
-         P::ChoiceIndex,
-         {"wg daty wystawienia", "wg daty fiskalizacji", "wg daty dostawy"},
-         "",
-         "",
-         0,
-         ""},
-        {150, "Pomiń magazyny (np. 1,3)", P::Edit, {}, "", "", 0, ""},
-        {151, "Okres zalegania od (mies.)", P::Edit, {}, "", "", 20, "6"},
-        {152, "Okres zalegania do (mies.)", P::Edit, {}, "", "", 20, "12"},
-        {153, "Pracownik", P::Employee, {}, "", "", 0, ""},
-        {154, "Tylko dokum. nr (np. 1,3)", P::Edit, {}, "", "", 0, ""},
-        {155, "Podgrupy asortymentów", P::ChoiceIndex, {"Nie", "Tak"}, "", "", 0, ""},
-    };
-    return defs;
+namespace {
+QString u(const char* s) {
+    return QString::fromUtf8(s);
 }
+
+// The button beside a panel's editor, by what the panel does; none for the others.
+QString ButtonText(const TReportParam& d) {
+    if (*d.search.table)
+        return QStringLiteral("Szukaj");
+    if (d.kind == P::Assortment)
+        return QStringLiteral("...");
+    if (d.kind == P::GroupMask)
+        return QStringLiteral("&Wybierz");
+    return QString();
+}
+
+// The caption a report gives the panel: its own where the report renames it.
+QString CaptionIn(const TReportParam& d, const QString& report) {
+    for (const auto& [name, caption] : d.captionIn)
+        if (report == u(name))
+            return u(caption);
+    return u(d.caption);
+}
+
+QString StartValue(TParamStart start) {
+    const QDate today = Clock::today();
+    switch (start) {
+    case TParamStart::Today:
+        return today.toString(G().Fmt.ShortDateFormat);
+    case TParamStart::ThisMonth:
+        return QString::number(today.month());
+    case TParamStart::ThisYear:
+        return QString::number(today.year());
+    case TParamStart::None:
+        break;
+    }
+    return QString();
+}
+} // namespace
 
 // ---- panel ----
 
-TParamPanel::TParamPanel(const TParamPanelDef& def, QWidget* parent) : QFrame(parent), m_def(def) {
+TParamPanel::TParamPanel(const TReportParam& def, QWidget* parent) : QFrame(parent), m_def(&def) {
     setObjectName(QStringLiteral("panParam_%1").arg(def.index));
     setProperty("Tag", def.index);
     auto* row = new QHBoxLayout(this);
@@ -353,35 +161,14 @@ TParamPanel::TParamPanel(const TParamPanelDef& def, QWidget* parent) : QFrame(pa
     }
     m_editor->setObjectName(QStringLiteral("edParam_%1").arg(def.index));
     row->addWidget(m_editor, 1);
-    QString buttonText;
-    switch (def.index) {
-    case 20:
-    case 24:
-    case 31:
-    case 40:
-    case 68:
-    case 70:
-    case 153:
-        buttonText = QStringLiteral("Szukaj");
-        break;
-    case 36:
-        buttonText = QStringLiteral("...");
-        break;
-    case 89:
-    case 90:
-        buttonText = QStringLiteral("&Wybierz");
-        break;
-    default:
-        break;
-    }
-    if (!buttonText.isEmpty()) {
-        m_button = new QPushButton(buttonText, this);
+    if (const QString text = ButtonText(def); !text.isEmpty()) {
+        m_button = new QPushButton(text, this);
         m_button->setObjectName(QStringLiteral("btnParam_%1").arg(def.index));
         row->addWidget(m_button);
     }
-    if (def.index == 25) {
+    if (*def.sideQuery) {
         m_list = new QComboBox(this);
-        m_list->setObjectName(QStringLiteral("lbParam_25"));
+        m_list->setObjectName(QStringLiteral("lbParam_%1").arg(def.index));
         m_list->setMinimumWidth(160);
         row->addWidget(m_list);
     }
@@ -402,7 +189,7 @@ void TParamPanel::setCaption(const QString& text) {
 }
 
 QString TParamPanel::value() const {
-    switch (m_def.kind) {
+    switch (m_def->kind) {
     case P::Lookup:
         return m_combo->currentIndex() < 0 ? QString() : m_combo->currentData().toString();
     case P::ChoiceIndex:
@@ -438,14 +225,14 @@ bool sameKey(const QString& a, const QString& b) {
 } // namespace
 
 void TParamPanel::setValue(const QString& text) {
-    switch (m_def.kind) {
+    switch (m_def->kind) {
     case P::Lookup:
     case P::SalesKind: {
         int found = -1;
         for (int i = 0; i < m_combo->count() && found < 0; ++i)
             if (!m_combo->itemData(i).toString().isEmpty() && sameKey(m_combo->itemData(i).toString(), text))
                 found = i;
-        if (found < 0 && m_def.kind == P::SalesKind && text.trimmed().isEmpty())
+        if (found < 0 && m_def->kind == P::SalesKind && text.trimmed().isEmpty())
             found = 0;
         m_combo->setCurrentIndex(found);
         break;
@@ -468,7 +255,7 @@ void TParamPanel::setValue(const QString& text) {
     case P::Date:
     case P::DateOrEmpty: {
         const QDate d = TypedDate(text);
-        m_date->setDate(d.isValid() || m_def.kind == P::DateOrEmpty ? d : Clock::today());
+        m_date->setDate(d.isValid() || m_def->kind == P::DateOrEmpty ? d : Clock::today());
         break;
     }
     case P::Employee:
@@ -489,7 +276,7 @@ void TParamPanel::setValue(const QString& text) {
 }
 
 void TParamPanel::clearValue() {
-    switch (m_def.kind) {
+    switch (m_def->kind) {
     case P::Lookup:
     case P::ChoiceIndex:
     case P::ChoiceText:
@@ -517,7 +304,7 @@ void TParamPanel::setListRows(const QList<QPair<QString, QString>>& rows) {
     m_combo->clear();
     for (const auto& [key, text] : rows)
         m_combo->addItem(text, key);
-    if (m_def.kind == P::ChoiceText) {
+    if (m_def->kind == P::ChoiceText) {
         m_combo->setCurrentIndex(m_combo->findText(keep));
         return;
     }
@@ -650,61 +437,13 @@ TF_RepData::~TF_RepData() {
 
 void TF_RepData::buildPanels() {
     auto* storeLayout = new QVBoxLayout(m_store);
-    for (const TParamPanelDef& d : ParamPanelDefs()) {
+    for (const TReportParam& d : ReportParams()) {
+        if (!d.hasPanel)
+            continue;
         auto* p = new TParamPanel(d, m_store);
         storeLayout->addWidget(p);
         m_panels << p;
-        if (d.index == 140)
-            p->combo()->addItem(
-                SysVars ? SysVars->GetValueT(QStringLiteral("KartMag"), QStringLiteral("NazwaIloscNetto")) : QString());
-        if (d.kind == P::Edit || d.kind == P::Employee)
-            connect(p->edit(), &QLineEdit::editingFinished, this, [this, i = d.index] { checkEdit(i); });
-        if (d.index == 1)
-            connect(p->combo(), &QComboBox::activated, this, &TF_RepData::warehouseChanged);
-        if (d.index == 14)
-            connect(p->combo(), &QComboBox::activated, this, &TF_RepData::salesKindChanged);
-        if (d.index == 100) {
-            p->combo()->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(p->combo(), &QWidget::customContextMenuRequested, this, [this, p](const QPoint& at) {
-                QMenu m;
-                m.addAction(QStringLiteral("Edycja"), this, [this] {
-                    G().EdycjaWydruku = true;
-                    ok();
-                });
-                m.exec(p->combo()->mapToGlobal(at));
-            });
-        }
-        if (QPushButton* b = p->button()) {
-            static const QHash<int, QString> searchTable = {
-                {20, QStringLiteral("tblKlienci")},    {24, QStringLiteral("tblKlienci")},
-                {40, QStringLiteral("tblKlienci")},    {31, QStringLiteral("tblKartOp")},
-                {70, QStringLiteral("tblKartOp")},     {68, QStringLiteral("tslNryZlecen")},
-                {153, QStringLiteral("tblPracownicy")}};
-            if (searchTable.contains(d.index)) {
-                connect(b, &QPushButton::clicked, this, [this, b, i = d.index] {
-                    if (!F_Search)
-                        return;
-                    if (i == 31 || i == 70)
-                        F_Search->SetKeyValue(QStringLiteral("WK"), panel(30)->value(), false);
-                    if (i == 68)
-                        F_Search->SetKeyValue(QStringLiteral("IDOdbiorcy"),
-                                              panel(20)->value().section(QLatin1Char(','), 0, 0).trimmed(), false);
-                    b->setProperty("Tag", 1);
-                    F_Search->ShowSearch(searchTable.value(i), false, b);
-                });
-                p->edit()->installEventFilter(this);
-            }
-            if (d.index == 36)
-                connect(b, &QPushButton::clicked, this, &TF_RepData::showAssortmentTree);
-            if (d.index == 89 || d.index == 90)
-                connect(b, &QPushButton::clicked, this, [this, i = d.index] { chooseGroups(i); });
-        }
-        if (QComboBox* reps = p->list())
-            connect(reps, &QComboBox::activated, this, [p, reps](int row) {
-                const QString id = reps->itemData(row).toString().trimmed();
-                if (!id.isEmpty())
-                    p->edit()->setText(AddUniqueToList(p->edit()->text(), id, QStringLiteral(",")));
-            });
+        connectPanel(p);
     }
     // A list or a spin box turns with the wheel only once it has the focus: a wheel turned over it while the list
     // of parameters is scrolled scrolls on, and changes no value unseen.
@@ -720,6 +459,81 @@ TParamPanel* TF_RepData::panel(int index) const {
         if (p->index() == index)
             return p;
     return nullptr;
+}
+
+TParamPanel* TF_RepData::panel(const char* name) const {
+    return panel(ReportParamIndex(u(name)));
+}
+
+void TF_RepData::connectPanel(TParamPanel* p) {
+    const TReportParam& d = p->def();
+    if (*d.settingItem.first)
+        p->combo()->addItem(SysVars ? SysVars->GetValueT(u(d.settingItem.first), u(d.settingItem.second)) : QString());
+    if (d.kind == P::Edit || d.kind == P::Employee)
+        connect(p->edit(), &QLineEdit::editingFinished, this, [this, i = d.index] { checkEdit(i); });
+    if (qstrcmp(d.name, kWarehouseParam) == 0)
+        connect(p->combo(), &QComboBox::activated, this, &TF_RepData::warehouseChanged);
+    if (d.kind == P::SalesKind)
+        connect(p->combo(), &QComboBox::activated, this, &TF_RepData::salesKindChanged);
+    if (d.templates == TParamTemplates::Text) {
+        p->combo()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(p->combo(), &QWidget::customContextMenuRequested, this, [this, p](const QPoint& at) {
+            QMenu m;
+            m.addAction(QStringLiteral("Edycja"), this, [this] {
+                G().EdycjaWydruku = true;
+                ok();
+            });
+            m.exec(p->combo()->mapToGlobal(at));
+        });
+    }
+    if (QPushButton* b = p->button()) {
+        if (*d.search.table) {
+            connect(b, &QPushButton::clicked, this, [this, p] { showSearch(p); });
+            p->edit()->installEventFilter(this);
+        }
+        if (d.kind == P::Assortment)
+            connect(b, &QPushButton::clicked, this, &TF_RepData::showAssortmentTree);
+        if (d.kind == P::GroupMask)
+            connect(b, &QPushButton::clicked, this, [this, i = d.index] { chooseGroups(i); });
+    }
+    if (QComboBox* reps = p->list())
+        connect(reps, &QComboBox::activated, this, [p, reps](int row) {
+            const QString id = reps->itemData(row).toString().trimmed();
+            if (!id.isEmpty())
+                p->edit()->setText(AddUniqueToList(p->edit()->text(), id, QStringLiteral(",")));
+        });
+}
+
+void TF_RepData::showSearch(TParamPanel* p) {
+    if (!F_Search)
+        return;
+    const TParamSearch& s = p->def().search;
+    if (*s.presetKey) {
+        QString preset = panel(s.presetFrom)->value();
+        if (s.presetFirstEntry)
+            preset = preset.section(QLatin1Char(','), 0, 0).trimmed();
+        F_Search->SetKeyValue(u(s.presetKey), preset, false);
+    }
+    p->button()->setProperty("Tag", 1);
+    F_Search->ShowSearch(u(s.table), false, p->button());
+}
+
+// The edit entered again after its search takes the row found there.
+void TF_RepData::takeFound(TParamPanel* p) {
+    const TParamSearch& s = p->def().search;
+    p->button()->setProperty("Tag", 0);
+    const QVariant found = F_Search->GetResultValue(u(s.found));
+    if (found.isNull())
+        return;
+    if (s.appends) {
+        p->edit()->setText(AddUniqueToList(p->edit()->text(), found.toString().trimmed(), QStringLiteral(",")));
+    } else if (p->kind() == P::Employee) {
+        p->setValue(found.toString());
+        p->edit()->setText(F_Search->GetResultValue(QStringLiteral("Nazwisko")).toString().trimmed() +
+                           QLatin1Char(' ') + F_Search->GetResultValue(QStringLiteral("Imie")).toString().trimmed());
+    } else {
+        p->edit()->setText(found.toString().trimmed());
+    }
 }
 
 QList<TParamPanel*> TF_RepData::shownPanels() const {
@@ -767,11 +581,9 @@ void TF_RepData::chooseReport(const QString& name) {
     }
     m_copies->setText(QString::number(m_acceptedCopies));
     // The panels are shared by all reports: another report's captions never stay behind.
-    const bool produkcja = name == QLatin1String("Produkcja w toku");
-    const bool naleznosci = name == QStringLiteral("Należności");
-    panel(1)->setCaption(produkcja ? QStringLiteral("Magazyn wyrobów") : QStringLiteral("Magazyn"));
-    panel(46)->setCaption(produkcja ? QStringLiteral("Kody mag. surowca") : QStringLiteral("Kody dokumentów"));
-    panel(107)->setCaption(naleznosci ? QStringLiteral("Maska f-ry") : QStringLiteral("Maska"));
+    for (TParamPanel* p : m_panels)
+        if (!p->def().captionIn.empty())
+            p->setCaption(CaptionIn(p->def(), name));
 }
 
 void TF_RepData::showParams() {
@@ -786,7 +598,8 @@ void TF_RepData::showParams() {
     int at = 0;
     for (int i : m_indices) {
         TParamPanel* p = panel(i);
-        if (!p || p->parentWidget() == m_visible || (i == 100 && m_templatePanelWithdrawn))
+        if (!p || p->parentWidget() == m_visible ||
+            (p->def().templates == TParamTemplates::Text && m_templatePanelWithdrawn))
             continue;
         p->setParent(m_visible);
         p->setToolTip(QStringLiteral("%1. %2").arg(i).arg(p->caption()));
@@ -799,110 +612,118 @@ void TF_RepData::showParams() {
 void TF_RepData::runLoaders() {
     if (!MyReport || !MyReport->Conn)
         return;
-    DbConnection& c = *MyReport->Conn;
-    auto shown = [this](int i) { return m_indices.contains(i); };
-    auto load = [&](int index, const QString& query, const QVariantList& args, int keyWidth = 0) {
-        try {
-            const DbRows rows = ParamListRows(c, query, args);
-            QList<QPair<QString, QString>> items;
-            for (const DbRow& r : rows) {
-                const QSqlRecord& rec = r.record();
-                QString key = rec.value(0).toString().trimmed();
-                const QString* keyName = nullptr;
-                Q_UNUSED(keyName);
-                for (const TParamPanelDef& d : ParamPanelDefs())
-                    if (d.index == index && rec.indexOf(QString::fromLatin1(d.key)) >= 0)
-                        key = rec.value(QString::fromLatin1(d.key)).toString().trimmed();
-                QStringList shownText;
-                for (int i = 0; i < rec.count(); ++i) {
-                    QString t = rec.value(i).toString().trimmed();
-                    if (i == 0 && keyWidth > 0)
-                        t = t.rightJustified(keyWidth, keyWidth == 4 ? QLatin1Char('0') : QLatin1Char(' '));
-                    shownText << t;
-                }
-                items.append({key, shownText.join(QStringLiteral("  "))});
-            }
-            panel(index)->setListRows(items);
-        } catch (const std::exception& e) {
-            SysExceptions().LogLocalError(QStringLiteral("F_RepData\\") + query, QStringLiteral("exception"),
-                                          QString::fromUtf8(e.what()));
-        }
-    };
-    if (shown(1))
-        load(1, QStringLiteral("PobierzMag"), {G().CurrentUser, G().IsSysAdmin ? 1 : 0, G().IDMod}, 4);
-    loadCodeLists();
-    if (shown(14)) {
-        QList<QPair<QString, QString>> kinds{{QString(), QString()}};
-        for (const QString& k : TypyDokSprz()) {
-            const QString name = SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), k) : QString();
-            kinds.append({k, name.isEmpty() ? k : name});
-        }
-        panel(14)->setListRows(kinds);
+    for (TParamPanel* p : m_panels)
+        if (m_indices.contains(p->index()))
+            loadList(*p);
+}
+
+QVariantList TF_RepData::listArgs(TParamArgs args) const {
+    switch (args) {
+    case TParamArgs::Login:
+        return {G().CurrentUser, G().IsSysAdmin ? 1 : 0, G().IDMod};
+    case TParamArgs::Warehouse: {
+        bool ok = false;
+        const int mag = panel(kWarehouseParam)->value().toInt(&ok);
+        return {ok ? mag : -1};
     }
-    const std::pair<int, const char*> simple[] = {{22, "PobierzListaSymbolRynku"},
-                                                  {23, "PobierzListaStatusKlienta"},
-                                                  {41, "PobierzRegiony"},
-                                                  {49, "PobierzWaluty"},
-                                                  {91, "PobierzTrasy"},
-                                                  {125, "PobierzWersjaWydruku"},
-                                                  {141, "PobierzTypCykliczny"},
-                                                  {148, "PobierzCentrumSprzedazy"}};
-    for (const auto& [i, q] : simple)
-        if (shown(i))
-            load(i, QString::fromLatin1(q), {});
-    if (shown(30))
-        load(30, QStringLiteral("PobierzWK"), {}, 2);
-    if (shown(25)) {
-        QComboBox* reps = panel(25)->list();
-        reps->clear();
-        try {
-            for (const DbRow& r : ParamListRows(c, QStringLiteral("PobierzAkwizytorow"), {}))
-                reps->addItem(r.record().value(1).toString().trimmed(), r.record().value(0).toString().trimmed());
-        } catch (const std::exception& e) {
-            SysExceptions().LogLocalError(QStringLiteral("F_RepData\\PobierzAkwizytorow"), QStringLiteral("exception"),
-                                          QString::fromUtf8(e.what()));
-        }
-        reps->setCurrentIndex(-1);
+    case TParamArgs::Inventory:
+        return {MyReport->Params.GetInteger(QStringLiteral("Inw_ID"), 0)};
+    case TParamArgs::Period:
+        return {SysVars ? SysVars->BiezacyOkres : QString()};
+    case TParamArgs::None:
+        break;
     }
-    if (shown(74))
-        load(74, QStringLiteral("PobierzListaNrArkSpis"), {MyReport->Params.GetInteger(QStringLiteral("Inw_ID"), 0)});
-    if (shown(124))
-        load(124, QStringLiteral("PobierzOkresSprawMiesiac"), {SysVars ? SysVars->BiezacyOkres : QString()});
-    if (shown(44)) {
-        QStringList values;
-        if (SysVars)
-            SysVars->GetGroupList(values, QStringLiteral("TC"), true, false, false);
-        QList<QPair<QString, QString>> rows;
-        for (const QString& v : values)
-            rows.append({v, v});
-        panel(44)->setListRows(rows);
+    return {};
+}
+
+namespace {
+// A named list's rows as a look-up shows them: the key (its own column where the list has it) and every column,
+// the first one right-aligned to the key's width.
+QList<QPair<QString, QString>> LookupRows(const DbRows& rows, const TReportParam& d) {
+    QList<QPair<QString, QString>> items;
+    for (const DbRow& r : rows) {
+        const QSqlRecord& rec = r.record();
+        const QString keyColumn = QString::fromLatin1(d.key);
+        const QString key = (rec.indexOf(keyColumn) >= 0 ? rec.value(keyColumn) : rec.value(0)).toString().trimmed();
+        QStringList shownText;
+        for (int i = 0; i < rec.count(); ++i) {
+            QString t = rec.value(i).toString().trimmed();
+            if (i == 0 && d.keyWidth > 0)
+                t = t.rightJustified(d.keyWidth, d.keyWidth == 4 ? QLatin1Char('0') : QLatin1Char(' '));
+            shownText << t;
+        }
+        items.append({key, shownText.join(QStringLiteral("  "))});
+    }
+    return items;
+}
+
+QList<QPair<QString, QString>> SalesKindRows() {
+    QList<QPair<QString, QString>> kinds{{QString(), QString()}};
+    for (const QString& k : TypyDokSprz()) {
+        const QString name = SysVars ? SysVars->GetValueT(QStringLiteral("DokSp"), k) : QString();
+        kinds.append({k, name.isEmpty() ? k : name});
+    }
+    return kinds;
+}
+
+QList<QPair<QString, QString>> SettingsGroupRows(const char* group) {
+    QStringList values;
+    if (SysVars)
+        SysVars->GetGroupList(values, u(group), true, false, false);
+    QList<QPair<QString, QString>> rows;
+    for (const QString& v : values)
+        rows.append({v, v});
+    return rows;
+}
+
+void LogListError(const QString& list, const std::exception& e) {
+    SysExceptions().LogLocalError(QStringLiteral("F_RepData\\") + list, QStringLiteral("exception"),
+                                  QString::fromUtf8(e.what()));
+}
+} // namespace
+
+// Fills the panel's list, or the list beside it, from where its entry says.
+void TF_RepData::loadList(TParamPanel& p) {
+    const TReportParam& d = p.def();
+    if (d.kind == P::SalesKind)
+        p.setListRows(SalesKindRows());
+    if (*d.settingsGroup)
+        p.setListRows(SettingsGroupRows(d.settingsGroup));
+    if (*d.query) {
+        try {
+            p.setListRows(LookupRows(ParamListRows(*MyReport->Conn, u(d.query), listArgs(d.args)), d));
+        } catch (const std::exception& e) {
+            LogListError(d.args == TParamArgs::Warehouse ? QStringLiteral("KodyDok") : u(d.query), e);
+        }
+    }
+    if (QComboBox* side = p.list()) {
+        side->clear();
+        try {
+            for (const DbRow& r : ParamListRows(*MyReport->Conn, u(d.sideQuery), {}))
+                side->addItem(r.record().value(1).toString().trimmed(), r.record().value(0).toString().trimmed());
+        } catch (const std::exception& e) {
+            LogListError(u(d.sideQuery), e);
+        }
+        side->setCurrentIndex(-1);
     }
 }
 
 void TF_RepData::loadCodeLists() {
     if (!MyReport || !MyReport->Conn)
         return;
-    bool ok = false;
-    const int mag = panel(1)->value().toInt(&ok);
-    const struct {
-        int index;
-        const char* query;
-    } lists[] = {{2, "PobierzKodyDok_R"}, {3, "PobierzKodyDok_P"}, {42, "PobierzKodyDok"}, {56, "PobierzKodyDok"},
-                 {57, "PobierzKodyDok"},  {58, "PobierzKodyDok"},  {59, "PobierzKodyDok"}};
-    for (const auto& l : lists) {
-        if (!m_indices.contains(l.index))
-            continue;
-        try {
-            QList<QPair<QString, QString>> items;
-            for (const DbRow& r : ParamListRows(*MyReport->Conn, QString::fromLatin1(l.query), {ok ? mag : -1}))
-                items.append({r.str(QStringLiteral("KodDok")).trimmed(),
-                              r.str(QStringLiteral("KodDok")).trimmed().rightJustified(3) + QStringLiteral("  ") +
-                                  r.str(QStringLiteral("Nazwa")).trimmed()});
-            panel(l.index)->setListRows(items);
-        } catch (const std::exception& e) {
-            SysExceptions().LogLocalError(QStringLiteral("F_RepData\\KodyDok"), QStringLiteral("exception"),
-                                          QString::fromUtf8(e.what()));
-        }
+    for (TParamPanel* p : m_panels)
+        if (p->def().args == TParamArgs::Warehouse && m_indices.contains(p->index()))
+            loadList(*p);
+}
+
+// Today's date, month or year into the panels that start from them: the month and year only where nothing was
+// remembered, the date over anything.
+void TF_RepData::giveStartValues(bool today) {
+    for (TParamPanel* p : m_panels) {
+        const TParamStart start = p->def().start;
+        if (today ? start == TParamStart::Today
+                  : (start == TParamStart::ThisMonth || start == TParamStart::ThisYear) && p->value().isEmpty())
+            p->setValue(StartValue(start));
     }
 }
 
@@ -917,20 +738,16 @@ void TF_RepData::fillValues() {
         if (!v.isEmpty())
             p->setValue(v);
     }
-    if (TParamPanel* m = panel(105); m && m->value().isEmpty())
-        m->setValue(QString::number(Clock::today().month()));
-    if (TParamPanel* y = panel(106); y && y->value().isEmpty())
-        y->setValue(QString::number(Clock::today().year()));
+    giveStartValues(false);
     if (MyReport)
         for (TParamPanel* p : shown) {
             const QString v = MyReport->Params.GetString(ReportParamName(p->index()), QString());
             if (!v.trimmed().isEmpty())
                 p->setValue(v); // the current document wins over remembered values
         }
-    panel(35)->setValue(Clock::today().toString(G().Fmt.ShortDateFormat));
-    if (m_indices.contains(1))
+    giveStartValues(true);
+    if (m_indices.contains(ReportParamIndex(u(kWarehouseParam))))
         warehouseChanged();
-    panel(117)->setValue(Clock::today().toString(G().Fmt.ShortDateFormat));
     reloadTemplates();
     QCoreApplication::processEvents();
 }
@@ -938,15 +755,16 @@ void TF_RepData::fillValues() {
 void TF_RepData::warehouseChanged() {
     loadCodeLists();
     const QString cls = MyReport ? MyReport->ReportClassNameOf(m_row.Nazwa) : QString();
-    for (int i : {2, 3}) {
-        if (!m_indices.contains(i))
+    for (TParamPanel* p : m_panels) {
+        if (!p->def().retakenWithWarehouse || !m_indices.contains(p->index()))
             continue;
-        const QString v = remembered(cls + QLatin1Char('_') + ReportParamName(i));
+        const QString name = u(p->def().name);
+        const QString v = remembered(cls + QLatin1Char('_') + name);
         if (!v.isEmpty())
-            panel(i)->setValue(v);
-        const QString p = MyReport ? MyReport->Params.GetString(ReportParamName(i), QString()) : QString();
-        if (!p.trimmed().isEmpty())
-            panel(i)->setValue(p);
+            p->setValue(v);
+        const QString handed = MyReport ? MyReport->Params.GetString(name, QString()) : QString();
+        if (!handed.trimmed().isEmpty())
+            p->setValue(handed);
     }
 }
 
@@ -956,10 +774,10 @@ void TF_RepData::salesKindChanged() {
 
 QStringList TF_RepData::textTemplates() const {
     QStringList out;
-    const QString kind = panel(14)->value();
+    const QString kind = panel(kSalesKindParam)->value();
     const bool receiptReport = m_row.Rodzaj == 1;
     bool ok = false;
-    int code = panel(receiptReport ? 3 : 2)->value().toInt(&ok);
+    int code = panel(receiptReport ? "KodDokP" : "KodDokR")->value().toInt(&ok);
     if (!ok)
         code = -1;
     const QDir dir(GetTemplatesDir());
@@ -980,7 +798,7 @@ QStringList TF_RepData::textTemplates() const {
 
 QStringList TF_RepData::rtfTemplates() const {
     QStringList out;
-    const QString kind = panel(14)->value();
+    const QString kind = panel(kSalesKindParam)->value();
     const QDir dir(GetTemplatesDir());
     for (const QString& f : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
         QString type, name;
@@ -993,16 +811,17 @@ QStringList TF_RepData::rtfTemplates() const {
 
 void TF_RepData::reloadTemplates() {
     const QString cls = MyReport ? MyReport->ReportClassNameOf(m_row.Nazwa) : QString();
-    for (int i : {101, 100}) {
-        if (!m_indices.contains(i))
+    for (TParamPanel* p : m_panels) {
+        const TParamTemplates templates = p->def().templates;
+        if (templates == TParamTemplates::None || !m_indices.contains(p->index()))
             continue;
         QList<QPair<QString, QString>> rows;
-        for (const QString& n : i == 100 ? textTemplates() : rtfTemplates())
+        for (const QString& n : templates == TParamTemplates::Text ? textTemplates() : rtfTemplates())
             rows.append({n, n});
-        panel(i)->setListRows(rows);
-        const QString v = remembered(cls + QLatin1Char('_') + ReportParamName(i));
+        p->setListRows(rows);
+        const QString v = remembered(cls + QLatin1Char('_') + u(p->def().name));
         if (!v.isEmpty())
-            panel(i)->setValue(v);
+            p->setValue(v);
     }
 }
 
@@ -1014,71 +833,74 @@ void TF_RepData::checkCopies() {
     m_copies->setText(QString::number(m_acceptedCopies));
 }
 
+namespace {
+// A discount or a rate, typed with a comma or a point; shown with two decimals and the program's comma.
+void CheckAmount(QLineEdit* e, const QString& text, TParamCheck check) {
+    const auto v = Currency::tryParse(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    const bool percent = check == TParamCheck::Percent;
+    e->setText(percent ? QString() : QStringLiteral("1,00"));
+    if (v && (percent ? *v > Currency::fromUnits(-100) && *v < Currency::fromUnits(100) : *v > Currency()))
+        e->setText(v->toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator));
+}
+
+void CheckClient(QLineEdit* e, const QString& text) {
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (text.isEmpty())
+        return;
+    if (!ok) {
+        e->clear();
+        return;
+    }
+    bool exists = false;
+    try {
+        exists = MyReport && MyReport->Conn && ClientExists(*MyReport->Conn, id);
+    } catch (const std::exception& ex) {
+        SysExceptions().LogLocalError(QStringLiteral("F_RepData\\SprawdzIDOdbiorcy"), QStringLiteral("exception"),
+                                      QString::fromUtf8(ex.what()));
+    }
+    PlaySoundCode(exists ? QStringLiteral("3") : QStringLiteral("2"));
+    if (!exists)
+        e->clear();
+}
+
+// A month or a year within its bounds, else today's.
+void CheckDatePart(QLineEdit* e, const QString& text, int low, int high, int today) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    e->setText(QString::number(ok && n >= low && n <= high ? n : today));
+}
+} // namespace
+
 void TF_RepData::checkEdit(int index) {
     TParamPanel* p = panel(index);
     if (!p || !p->edit())
         return;
     QLineEdit* e = p->edit();
     const QString text = e->text().trimmed();
-    switch (index) {
-    case 45:
-    case 50: {
-        // Typed with a comma or a point; shown with two decimals and the program's comma.
-        const auto v = Currency::tryParse(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
-        if (index == 45) {
-            e->clear();
-            if (v && *v > Currency::fromUnits(-100) && *v < Currency::fromUnits(100))
-                e->setText(v->toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator));
-        } else {
-            e->setText(QStringLiteral("1,00"));
-            if (v && *v > Currency())
-                e->setText(v->toFixed(2).replace(QLatin1Char('.'), G().Fmt.DecimalSeparator));
-        }
+    bool whole = false;
+    switch (p->def().check) {
+    case TParamCheck::Percent:
+    case TParamCheck::Rate:
+        CheckAmount(e, text, p->def().check);
         break;
-    }
-    case 24: {
-        bool ok = false;
-        text.toInt(&ok);
-        if (!ok && !text.isEmpty()) {
+    case TParamCheck::WholeNumber:
+        text.toInt(&whole);
+        if (!whole && !text.isEmpty()) {
             e->clear();
             SignalBeep(0);
         }
         break;
-    }
-    case 40: {
-        bool ok = false;
-        const int id = text.toInt(&ok);
-        if (text.isEmpty())
-            break;
-        if (!ok) {
-            e->clear();
-            break;
-        }
-        bool exists = false;
-        try {
-            exists = MyReport && MyReport->Conn && ClientExists(*MyReport->Conn, id);
-        } catch (const std::exception& ex) {
-            SysExceptions().LogLocalError(QStringLiteral("F_RepData\\SprawdzIDOdbiorcy"), QStringLiteral("exception"),
-                                          QString::fromUtf8(ex.what()));
-        }
-        PlaySoundCode(exists ? QStringLiteral("3") : QStringLiteral("2"));
-        if (!exists)
-            e->clear();
+    case TParamCheck::Client:
+        CheckClient(e, text);
         break;
-    }
-    case 105: {
-        bool ok = false;
-        const int m = text.toInt(&ok);
-        e->setText(QString::number(ok && m >= 1 && m <= 12 ? m : Clock::today().month()));
+    case TParamCheck::Month:
+        CheckDatePart(e, text, 1, 12, Clock::today().month());
         break;
-    }
-    case 106: {
-        bool ok = false;
-        const int y = text.toInt(&ok);
-        e->setText(QString::number(ok && y >= 1900 && y <= 2100 ? y : Clock::today().year()));
+    case TParamCheck::Year:
+        CheckDatePart(e, text, 1900, 2100, Clock::today().year());
         break;
-    }
-    default:
+    case TParamCheck::None:
         break;
     }
 }
@@ -1109,12 +931,12 @@ void TF_RepData::putParams() {
 
 void TF_RepData::showAssortmentTree() {
     TMyAsortTree* t = TMyAsortTree::Instance();
-    QPointer<TParamPanel> target(panel(36));
+    QPointer<TParamPanel> target(panel(kAssortmentParam));
     t->OnSelect = [target](TMyAsortTree*, const TNodeData& n) {
         if (target)
             target->setAssortment(n.Asortyment, n.AsortNamePath + n.Nazwa);
     };
-    t->ShowTree(nullptr, 36);
+    t->ShowTree(nullptr, ReportParamIndex(u(kAssortmentParam)));
     m_treeShown = true;
 }
 
@@ -1126,7 +948,7 @@ void TF_RepData::chooseGroups(int index) {
     qint64 mask = p->value().trimmed().toLongLong(&ok);
     if (!ok)
         mask = 0;
-    const QString table = index == 89 ? QStringLiteral("tblKartOp") : QStringLiteral("tblKlienci");
+    const QString table = u(p->def().groupTable);
     // The mask comes back to the panel, never into a dataset's field.
     if (TF_SelectGrupy* w = PokazWybierzGrupy(table, nullptr, false, mask)) {
         QPointer<TParamPanel> target(p);
@@ -1221,31 +1043,12 @@ bool TF_RepData::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn && F_Search) {
-        for (int i : {20, 24, 31, 40, 68, 70, 153}) {
-            TParamPanel* p = panel(i);
-            if (!p || watched != p->edit() || !p->button() || p->button()->property("Tag").toInt() != 1)
-                continue;
-            p->button()->setProperty("Tag", 0);
-            const char* field = i == 31 || i == 70 ? "Indeks"
-                                : i == 68          ? "NrZlecenia"
-                                : i == 153         ? "UID"
-                                                   : "IDOdbiorcy";
-            const QVariant found = F_Search->GetResultValue(QString::fromLatin1(field));
-            if (found.isNull())
+    if (event->type() == QEvent::FocusIn && F_Search)
+        for (TParamPanel* p : m_panels)
+            if (watched == p->edit() && *p->def().search.table && p->button()->property("Tag").toInt() == 1) {
+                takeFound(p);
                 break;
-            if (i == 20 || i == 70)
-                p->edit()->setText(AddUniqueToList(p->edit()->text(), found.toString().trimmed(), QStringLiteral(",")));
-            else if (i == 153) {
-                p->setValue(found.toString());
-                p->edit()->setText(F_Search->GetResultValue(QStringLiteral("Nazwisko")).toString().trimmed() +
-                                   QLatin1Char(' ') +
-                                   F_Search->GetResultValue(QStringLiteral("Imie")).toString().trimmed());
-            } else
-                p->edit()->setText(found.toString().trimmed());
-            break;
-        }
-    }
+            }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "U_ReportParams.h"
 #include "U_ReportRegistry.h"
 
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 
@@ -21,41 +23,14 @@ namespace kalvero {
 class TDateField;
 class TZorv_FormatedEdit;
 
-// How a parameter's panel edits its value.
-enum class TParamKind {
-    Lookup,
-    ChoiceIndex,
-    ChoiceText,
-    SalesKind,
-    Edit,
-    MaskEdit,
-    Date,
-    DateOrEmpty,
-    Assortment,
-    GroupMask,
-    Employee
-};
-
-// One row of the table every parameter panel is built from.
-struct TParamPanelDef {
-    int index;
-    const char* caption;
-    TParamKind kind;
-    std::vector<const char*> items;
-    const char* query; // the named list of a look-up
-    const char* key;   // its key column
-    int maxLength;
-    const char* initial;
-};
-const std::vector<TParamPanelDef>& ParamPanelDefs();
-
 // The panel of one parameter: its caption and its editor; its value goes into the parameters as text.
 class TParamPanel : public QFrame {
     Q_OBJECT
 public:
-    TParamPanel(const TParamPanelDef& def, QWidget* parent);
-    int index() const { return m_def.index; }
-    TParamKind kind() const { return m_def.kind; }
+    TParamPanel(const TReportParam& def, QWidget* parent);
+    const TReportParam& def() const { return *m_def; }
+    int index() const { return m_def->index; }
+    TParamKind kind() const { return m_def->kind; }
     QString caption() const;
     void setCaption(const QString& text);
     QString value() const;
@@ -76,7 +51,7 @@ public:
     void setAssortment(int id, const QString& name);
 
 private:
-    TParamPanelDef m_def;
+    const TReportParam* m_def; // an entry of the parameters' table, which lives as long as the program
     QLabel* m_caption = nullptr;
     QWidget* m_editor = nullptr;
     QComboBox* m_combo = nullptr;
@@ -101,6 +76,7 @@ public:
     static bool IsBitSet(quint64 mask, int bit);
 
     TParamPanel* panel(int index) const;
+    TParamPanel* panel(const char* name) const;
     QList<TParamPanel*> shownPanels() const;
     QComboBox* reportList() const { return m_reports; }
     QLineEdit* copiesEdit() const { return m_copies; }
@@ -120,15 +96,15 @@ public:
     void fitTo(const QRect& available);
     void xmlFile();
     void clearValues();
-    // The checks when an edit is left (copies, discount, rate, supplier, client, month, year).
+    // The check of the panel's edit when it is left (discount, rate, supplier, client, month, year).
     void checkEdit(int index);
     void checkCopies();
     // "..." of "Asortyment": the main window's assortment tree, whose chosen node fills the panel.
     void showAssortmentTree();
-    // "&Wybierz" of "Grupy indeksu" (89) and "Grupy klienta" (90): the group picker over the panel's mask.
+    // "&Wybierz" of a group mask ("Grupy indeksu", "Grupy klienta"): the group picker over the panel's mask.
     void chooseGroups(int index);
 
-    // Template lists of the chosen report (panel 100) and of the chosen sales kind (panel 101).
+    // Template lists of the chosen report ("SzablonRaportu") and of the chosen sales kind ("WzorzecRaportu").
     QStringList textTemplates() const;
     QStringList rtfTemplates() const;
 
@@ -139,6 +115,12 @@ private:
     // Every shown panel holds what it can hand over; the first that does not says so.
     bool paramsConfirmed();
     void buildPanels();
+    void connectPanel(TParamPanel* p);
+    void showSearch(TParamPanel* p);
+    void takeFound(TParamPanel* p);
+    void loadList(TParamPanel& p);
+    QVariantList listArgs(TParamArgs args) const;
+    void giveStartValues(bool today);
     void showParams();
     void fillValues();
     void runLoaders();
