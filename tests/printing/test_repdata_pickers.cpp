@@ -1,6 +1,7 @@
 // The statement filters' pickers of the parameter window, clicked as a user clicks them in the running program: the
 // group picker, the assortment tree and the representatives' list.
 #include "FU_RepData.h"
+#include "FU_Search.h"
 #include "FU_tsl_Grupy.h"
 #include "ProgramHarness.h"
 #include "TestDb.h"
@@ -10,7 +11,9 @@
 #include "U_MyReport.h"
 #include "U_WinManager.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +116,65 @@ TEST_F(RepDataPickersTest, GroupsAssortmentAndRepresentativesArePicked) {
     EXPECT_EQ(rep.Params.GetString(QStringLiteral("StanWart_Asort"), QString()), QStringLiteral("2"));
     EXPECT_EQ(rep.Params.GetString(QStringLiteral("Grupy_tblKartOp"), QString()), QStringLiteral("0"));
     EXPECT_EQ(rep.Params.GetString(QStringLiteral("SprzAsort_Akwizytorzy"), QString()), QStringLiteral("CD,AB"));
+}
+
+// "Szukaj" beside an edit opens the search window on the panel's table, with a key preset from another panel where the
+// panel asks for it; the edit entered again takes the row found there: in place of its text, appended once to its
+// list, or, for an employee, the name shown and the UID as the value.
+TEST_F(RepDataPickersTest, SearchButtonsFillTheirEditsFromTheRowFound) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslKartMag (WK, Nazwa, TypKartoteki) VALUES (1, 'Towary', 1);
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('szt', 'sztuka', 0) ON CONFLICT DO NOTHING;
+        INSERT INTO tslVAT (VAT) VALUES ('23') ON CONFLICT DO NOTHING;
+        INSERT INTO tblKlienci (IDOdbiorcy, Nazwa_Firmy) VALUES (12, 'Klient');
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT)
+        VALUES (1, 'K1', 'Kawa', 2, 'Kawy', 'szt', '23');
+        INSERT INTO tslNryZlecen (NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+        VALUES ('Z/1', 'Zlecenie', '2024-01-01', 12, 'PLN');
+        INSERT INTO tblPracownicy (UID, NrETO, Nazwisko, Imie) VALUES ('{P1}', 1, 'Nowak', 'Jan');
+    )"));
+    auto* w = new TF_RepData;
+    w->show();
+    w->panel(30)->setListRows({{QStringLiteral("1"), QStringLiteral(" 1  Towary")}});
+    w->panel(30)->setValue(QStringLiteral("1"));
+    const struct {
+        int panel;
+        const char* key; // the search's key the found row is looked up by
+        const char* value;
+        const char* before; // the edit's text before the search
+        const char* shown;  // and after
+        const char* presetKey;
+        const char* preset;
+    } cases[] = {
+        {20, "IDOdbiorcy", "12", "12,5", "12,5", "", ""},
+        {20, "IDOdbiorcy", "12", "5", "5,12", "", ""},
+        {24, "IDOdbiorcy", "12", "7", "12", "", ""},
+        {40, "IDOdbiorcy", "12", "", "12", "", ""},
+        {31, "Indeks", "K1", "X", "K1", "WK", "1"},
+        {70, "Indeks", "K1", "K0", "K0,K1", "WK", "1"},
+        {68, "NrZlecenia", "Z/1", "", "Z/1", "IDOdbiorcy", "12"},
+        {153, "Nazwisko", "Nowak", "", "Nowak Jan", "", ""},
+    };
+    TF_Search& search = harness->Search();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        TParamPanel* p = w->panel(c.panel);
+        ASSERT_TRUE(p && p->button() && p->edit());
+        w->panel(20)->edit()->setText(QStringLiteral("12,5"));
+        p->edit()->setText(QString::fromUtf8(c.before));
+        p->button()->click();
+        if (*c.presetKey) {
+            EXPECT_EQ(search.GetKeyValue(QString::fromLatin1(c.presetKey)), QString::fromLatin1(c.preset));
+        }
+        search.SetKeyValue(QString::fromLatin1(c.key), QString::fromUtf8(c.value), false);
+        search.DoSearch(true);
+        search.hide();
+        QFocusEvent entered(QEvent::FocusIn);
+        QApplication::sendEvent(p->edit(), &entered);
+        EXPECT_EQ(p->edit()->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(w->panel(153)->value(), QStringLiteral("{P1}"));
+    w->cancel();
 }
 
 } // namespace

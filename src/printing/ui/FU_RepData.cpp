@@ -508,14 +508,15 @@ void TF_RepData::showSearch(TParamPanel* p) {
     if (!F_Search)
         return;
     const TParamSearch& s = p->def().search;
+    p->button()->setProperty("Tag", 1);
+    F_Search->ShowSearch(u(s.table), false, p->button());
+    // The preset goes into the keys of the table just shown: opening a search lays its keys out anew.
     if (*s.presetKey) {
         QString preset = panel(s.presetFrom)->value();
         if (s.presetFirstEntry)
             preset = preset.section(QLatin1Char(','), 0, 0).trimmed();
         F_Search->SetKeyValue(u(s.presetKey), preset, false);
     }
-    p->button()->setProperty("Tag", 1);
-    F_Search->ShowSearch(u(s.table), false, p->button());
 }
 
 // The edit entered again after its search takes the row found there.
