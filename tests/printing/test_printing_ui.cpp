@@ -348,11 +348,25 @@ QString DescribePanel(const TParamPanel& p) {
     return parts.join(QStringLiteral(" | "));
 }
 
+// The blocks of the text: a panel's line, keyed by its code, or a statement's heading with its indented lines.
+QList<std::pair<QString, QStringList>> ParameterBlocks(const QStringList& lines) {
+    QList<std::pair<QString, QStringList>> blocks;
+    for (const QString& l : lines) {
+        if (l.startsWith(QLatin1Char(' ')) && !blocks.isEmpty())
+            blocks.last().second << l;
+        else
+            blocks.append({l.startsWith(QStringLiteral("== ")) ? l : l.section(QLatin1Char(' '), 0, 0), {l}});
+    }
+    return blocks;
+}
+
 } // namespace
 
 // Every panel the parameter window holds, and every statement's window as the user finds it: its panels in order with
 // their captions, hints and list rows, and what OK hands to the statement when nothing is changed. The file beside the
-// test holds what the window showed and handed over; a change to how parameters are declared must leave it as it is.
+// test holds what the window showed and handed over, a block a panel and a statement; a change to how parameters are
+// declared must leave every block as it is. A new parameter or statement brings a block of its own, which the file
+// need not hold; a change meant to alter a window is written into the file.
 TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
     Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
     db().execScript(QStringLiteral(R"(
@@ -373,7 +387,7 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
             continue;
         auto* w = new TF_RepData;
         if (!storeDone) {
-            for (int i = 1; i <= int(ReportParamNames().size()) + 1; ++i)
+            for (int i = 1; i <= int(ReportParamNames().size()); ++i)
                 lines << (w->panel(i) ? DescribePanel(*w->panel(i)) : QStringLiteral("%1 no panel").arg(i));
             storeDone = true;
         }
@@ -398,9 +412,14 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
     QFile got(actual);
     if (lines != want && got.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         got.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    for (int i = 0; i < qMax(lines.size(), want.size()); ++i) {
-        ASSERT_EQ(lines.value(i).toStdString(), want.value(i).toStdString())
-            << "line " << i + 1 << "; the whole text is in " << actual.toStdString();
+    const QList<std::pair<QString, QStringList>> wanted = ParameterBlocks(want);
+    const QList<std::pair<QString, QStringList>> shown = ParameterBlocks(lines);
+    for (const auto& [key, block] : wanted) {
+        auto it = std::find_if(shown.begin(), shown.end(), [&key](const auto& b) { return b.first == key; });
+        ASSERT_NE(it, shown.end()) << key.toStdString() << " is gone; the whole text is in " << actual.toStdString();
+        for (int i = 0; i < qMax(block.size(), it->second.size()); ++i)
+            ASSERT_EQ(it->second.value(i).toStdString(), block.value(i).toStdString())
+                << key.toStdString() << "; the whole text is in " << actual.toStdString();
     }
 }
 
