@@ -106,6 +106,25 @@ TParamPanel::TParamPanel(const TReportParam& def, QWidget* parent) : QFrame(pare
     m_caption->setObjectName(QStringLiteral("labParam_%1").arg(def.index));
     m_caption->setMinimumWidth(190);
     row->addWidget(m_caption);
+    makeEditor();
+    m_editor->setObjectName(QStringLiteral("edParam_%1").arg(def.index));
+    row->addWidget(m_editor, 1);
+    if (const QString text = ButtonText(def); !text.isEmpty()) {
+        m_button = new QPushButton(text, this);
+        m_button->setObjectName(QStringLiteral("btnParam_%1").arg(def.index));
+        row->addWidget(m_button);
+    }
+    if (*def.sideQuery) {
+        m_list = new QComboBox(this);
+        m_list->setObjectName(QStringLiteral("lbParam_%1").arg(def.index));
+        m_list->setMinimumWidth(160);
+        row->addWidget(m_list);
+    }
+}
+
+// The editor of the panel's kind; its Tag says how its value reads.
+void TParamPanel::makeEditor() {
+    const TReportParam& def = *m_def;
     auto makeCombo = [&](int tag) {
         m_combo = new QComboBox(this);
         m_combo->setProperty("Tag", tag);
@@ -158,19 +177,6 @@ TParamPanel::TParamPanel(const TReportParam& def, QWidget* parent) : QFrame(pare
         m_display->setMinimumWidth(240);
         m_editor = m_display;
         break;
-    }
-    m_editor->setObjectName(QStringLiteral("edParam_%1").arg(def.index));
-    row->addWidget(m_editor, 1);
-    if (const QString text = ButtonText(def); !text.isEmpty()) {
-        m_button = new QPushButton(text, this);
-        m_button->setObjectName(QStringLiteral("btnParam_%1").arg(def.index));
-        row->addWidget(m_button);
-    }
-    if (*def.sideQuery) {
-        m_list = new QComboBox(this);
-        m_list->setObjectName(QStringLiteral("lbParam_%1").arg(def.index));
-        m_list->setMinimumWidth(160);
-        row->addWidget(m_list);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void setAssortment(int id, const QString& name);
 
 private:
+    void makeEditor();
+
     const TReportParam* m_def; // an entry of the parameters' table, which lives as long as the program
     QLabel* m_caption = nullptr;
     QWidget* m_editor = nullptr;
