@@ -92,6 +92,15 @@ protected:
         rep.BuildReportList();
     }
 
+    // The dispatcher's state for the statement of the row as the report menu asks for it; false when none is offered.
+    bool forStatement(const TReportItem& row) {
+        rep.Params.Clear();
+        rep.ActiveClass.clear();
+        rep.OwnerClass = NoFormClass;
+        rep.ReportName = row.Nazwa;
+        return rep.BuildReportList();
+    }
+
     QList<int> shownIndices(TF_RepData& w) {
         QList<int> out;
         for (TParamPanel* p : w.shownPanels())
@@ -251,11 +260,7 @@ TEST_F(RepDataTest, EveryDatePanelTakesTypedDatesAndRefusesOtherTextKeepingIt) {
     for (const TReportItem& row : ReportRegistry()) {
         if (!row.isStatement() || row.ParamClass.compare(NoFormClass, Qt::CaseInsensitive) != 0)
             continue;
-        rep.Params.Clear();
-        rep.ActiveClass.clear();
-        rep.OwnerClass = NoFormClass;
-        rep.ReportName = row.Nazwa;
-        if (!rep.BuildReportList())
+        if (!forStatement(row))
             continue;
         auto* w = new TF_RepData;
         QPointer<TF_RepData> alive(w);
@@ -379,11 +384,7 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
     for (const TReportItem& row : ReportRegistry()) {
         if (!row.isStatement())
             continue;
-        rep.Params.Clear();
-        rep.ActiveClass.clear();
-        rep.OwnerClass = NoFormClass;
-        rep.ReportName = row.Nazwa;
-        if (!rep.BuildReportList())
+        if (!forStatement(row))
             continue;
         auto* w = new TF_RepData;
         if (!storeDone) {
