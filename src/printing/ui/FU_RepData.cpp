@@ -396,24 +396,7 @@ TF_RepData::TF_RepData(QWidget* parent) : QWidget(parent) {
 
     if (MyReport)
         m_reports->addItems(MyReport->ReportList);
-    // The report chosen first: the one asked for, the one last chosen for this window, or the only one;
-    // from the stock-documents window the report assigned to the document's code.
-    QString initial;
-    if (MyReport) {
-        const QString active = MyReport->Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString());
-        if (active != QLatin1String("TF_DokList")) {
-            if (!MyReport->ReportName.isEmpty()) {
-                initial = MyReport->ReportName;
-            } else {
-                const QString cls = remembered(ownerKey());
-                initial = MyReport->ReportNameOf(cls);
-            }
-            if (m_reports->findText(initial, Qt::MatchFixedString) < 0 && m_reports->count() == 1)
-                initial = m_reports->itemText(0);
-        } else {
-            initial = MyReport->Params.GetString(QStringLiteral("KodDok.NazwaRaportu"), QString());
-        }
-    }
+    const QString initial = initialReport();
     m_reports->setCurrentIndex(m_reports->findText(initial, Qt::MatchFixedString));
     chooseReport(m_reports->currentText());
     connect(m_reports, &QComboBox::currentTextChanged, this, &TF_RepData::chooseReport);
@@ -424,6 +407,21 @@ TF_RepData::TF_RepData(QWidget* parent) : QWidget(parent) {
         fitTo(QRect(QPoint(), area->viewport()->size()));
     else
         fitTo(s ? s->availableGeometry() : QRect(0, 0, 1366, 768));
+}
+
+// The report chosen first: the one asked for, the one last chosen for this window, or the only one; from the
+// stock-documents window the report assigned to the document's code.
+QString TF_RepData::initialReport() const {
+    if (!MyReport)
+        return QString();
+    const QString active = MyReport->Params.GetString(QStringLiteral("ActiveWindow_ClassName"), QString());
+    if (active == QLatin1String("TF_DokList"))
+        return MyReport->Params.GetString(QStringLiteral("KodDok.NazwaRaportu"), QString());
+    QString initial =
+        MyReport->ReportName.isEmpty() ? MyReport->ReportNameOf(remembered(ownerKey())) : MyReport->ReportName;
+    if (m_reports->findText(initial, Qt::MatchFixedString) < 0 && m_reports->count() == 1)
+        initial = m_reports->itemText(0);
+    return initial;
 }
 
 void TF_RepData::fitTo(const QRect& available) {

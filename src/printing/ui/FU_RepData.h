@@ -116,6 +116,7 @@ protected:
 private:
     // Every shown panel holds what it can hand over; the first that does not says so.
     bool paramsConfirmed();
+    QString initialReport() const;
     void buildPanels();
     void connectPanel(TParamPanel* p);
     void showSearch(TParamPanel* p);
