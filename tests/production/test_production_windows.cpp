@@ -6,6 +6,7 @@
 #include "FU_KalkC.h"
 #include "FU_KosztyFK.h"
 #include "FU_PP_ZamToZlec.h"
+#include "FU_Search.h"
 #include "FU_SelectPozDoZam.h"
 #include "FU_TworzDokumentRozch.h"
 #include "FU_tsl_NryZlecen.h"
@@ -606,4 +607,43 @@ TEST_F(ProductionWindows, ATemplateLineWithAnUnknownIndexLosesIt) {
     nav->BtnClick(navbUPDATE);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslSzablonReceptury_Szcz")).toInt(), 2);
     delete w;
+}
+
+// "Szukaj" beside a line's item opens the item search within the line's catalogue, its "WK" key fixed to the line's:
+// in a production order's lines and in a recipe template's lines.
+TEST_F(ProductionWindows, AnItemSearchOfALineKeepsToTheLinesCatalogue) {
+    zlecenie(QStringLiteral("ZP/8"));
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury (UID, Nazwa) VALUES ('{SZ-1}', 'Pieczywo')"));
+    db().exec(QStringLiteral("INSERT INTO tslSzablonReceptury_Szcz (UID_MainTab, WK, Indeks, Ilosc, Wydajnosc) VALUES "
+                             "('{SZ-1}', 1, 'A', 2, 90)"));
+    start();
+    TF_Search& search = harness->Search();
+    const auto fixedWk = [&search] {
+        return search.IsFixedKey(QStringLiteral("WK")) ? search.GetKeyValue(QStringLiteral("WK"))
+                                                       : QStringLiteral("(not fixed)");
+    };
+    TF_tsl_NryZlecen orders;
+    show(&orders);
+    orders.PageCtrl()->setCurrentIndex(1);
+    ASSERT_EQ(orders.SzczDataSet()->recordCount(), 1);
+    orders.NavDetail()->BtnClick(navbEDIT);
+    auto* button = orders.findChild<QPushButton*>(QStringLiteral("btnSzukaj"));
+    ASSERT_TRUE(button && button->isEnabled());
+    button->click();
+    EXPECT_EQ(fixedWk(), QStringLiteral("1")) << "a production order's line";
+    search.hide();
+    orders.NavDetail()->BtnClick(navbCANCEL);
+    auto* templates = new TF_tsl_SzablonReceptury;
+    show(templates);
+    templates->Pages()->setCurrentIndex(1);
+    ASSERT_EQ(templates->Pozycje()->recordCount(), 1);
+    TZorv_DBNav* nav = templates->findChild<TZorv_DBNav*>(QStringLiteral("dbNavDetail"));
+    nav->BtnClick(navbEDIT);
+    button = templates->findChild<QPushButton*>(QStringLiteral("btnSzukaj"));
+    ASSERT_TRUE(button && button->isEnabled());
+    button->click();
+    EXPECT_EQ(fixedWk(), QStringLiteral("1")) << "a recipe template's line";
+    search.hide();
+    nav->BtnClick(navbCANCEL);
+    delete templates;
 }

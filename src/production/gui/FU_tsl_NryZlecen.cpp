@@ -475,10 +475,11 @@ void TF_tsl_NryZlecen::budujStronePozycji(TDataSource* dsSzcz) {
     connect(m_btnSzukaj, &QPushButton::clicked, this, [this] {
         if (!F_Search)
             return;
+        F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
+        // Fixed after the search lays out the keys of its table, which would drop it.
         F_Search->SetKeyValue(QStringLiteral("WK"),
                               m_szcz->active() ? m_szcz->fieldByName(QStringLiteral("WK")).asString() : QString(),
                               true);
-        F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, m_btnSzukaj);
     });
     connect(m_edWK, &QComboBox::activated, this, [this] {
         if (m_szcz->isEditing()) {

@@ -117,10 +117,11 @@ TF_tsl_SzablonReceptury::TF_tsl_SzablonReceptury(QWidget* parent)
         connect(szukaj, &QPushButton::clicked, this, [this, szukaj] {
             if (!F_Search)
                 return;
+            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, szukaj);
+            // Fixed after the search lays out the keys of its table, which would drop it.
             F_Search->SetKeyValue(QStringLiteral("WK"),
                                   m_poz->active() ? m_poz->fieldByName(QStringLiteral("WK")).asString() : QString(),
                                   true);
-            F_Search->ShowSearch(QStringLiteral("tblKartOp"), false, szukaj);
         });
         connect(m_edWK, &QComboBox::activated, this, [this] {
             if (m_poz->isEditing())
