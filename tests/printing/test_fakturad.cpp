@@ -120,6 +120,30 @@ TEST_F(FakturaDTest, BillWithoutVatSummary) {
     EXPECT_TRUE(t.contains(QStringLiteral("36,90")));
 }
 
+// The original and its copies are laid out one after another from one form: each copy sums its own lines.
+TEST_F(FakturaDTest, EveryCopyOfADefinableInvoiceSumsItsOwnLines) {
+    RegisterDefinableInvoices();
+    for (const char* cls : {"TR_FakturaD_1", "TR_FakturaD_5", "TR_FakturaD_2", "TR_FakturaD_4", "TR_FakturaD_3"}) {
+        SCOPED_TRACE(cls);
+        TMyReport rep;
+        rep.Conn = &db();
+        rep.Params.SetValue(QStringLiteral("WzorzecRaportu"), QStringLiteral("Firma"));
+        rep.Params.SetValue(QStringLiteral("NrMag"), QStringLiteral("0001"));
+        rep.Params.SetValue(QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat"));
+        rep.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{FA-9}"));
+        auto form = CreateReportForm(QString::fromLatin1(cls), rep);
+        auto* g = dynamic_cast<TGraphicReportForm*>(form.get());
+        ASSERT_TRUE(g);
+        for (const QString& caption : {QStringLiteral("O R Y G I N A Ł"), QStringLiteral("K O P I A")}) {
+            rep.CopyCaption = caption;
+            const QString t = report::TReportRenderer().Render(g->Layouts()).pageText(0);
+            EXPECT_TRUE(t.contains(QStringLiteral("Do zapłaty: 36,90 ZŁ"))) << caption.toStdString() << "\n"
+                                                                            << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("73,80"))) << caption.toStdString();
+        }
+    }
+}
+
 TEST_F(FakturaDTest, WarrantyCardAndPeriodCorrections) {
     RegisterWarrantyPrintouts();
     db().exec(QStringLiteral("UPDATE tblDokTrans SET Zamowienie = 'ZAM/12' WHERE UID_DokSprzedazy = '{FA-9}'"));

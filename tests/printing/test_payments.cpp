@@ -128,6 +128,33 @@ TEST_F(PaymentPrintTest, APaidDocumentWithTheLongestNumberKeepsToItsLine) {
     EXPECT_EQ(lines, 2) << "both copies";
 }
 
+// A header printed before any document is paid on it still says what it is: its kind, number, date and report.
+TEST_F(PaymentPrintTest, AHeaderWithNoPaidDocumentPrintsItsOwnData) {
+    RegisterPaymentPrintouts();
+    const struct {
+        const char* form;
+        const char* kind;
+        std::initializer_list<const char*> shown;
+    } cases[] = {
+        {"TR_KP", "K", {"KP nr KP/5/2024 z dnia 20-03-2024", "Nr 17", "RAZEM 0,00"}},
+        {"TR_WycBankowy", "W", {"Wyciąg bankowy nr KP/5/2024", "z dnia 20-03-2024", "Razem 0,00"}},
+        {"TR_WycBankowy", "D", {"Zestawienie utargów nr 17", "z dnia 20-03-2024"}},
+        {"TR_WycBankowy", "C", {"Zestawienie kompensat nr 17", "z dnia 20-03-2024"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.kind);
+        const QString uid = db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, Data, NrRap, NR) VALUES "
+                                                       "(?, 1, '2024-03-20', 17, 'KP/5/2024') RETURNING UID"),
+                                        {QString::fromLatin1(c.kind)})
+                                .toString();
+        m_messages.clear();
+        const QString t = Squeeze(print(QString::fromLatin1(c.form), {{QStringLiteral("Wplaty_UID"), uid}}));
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'|').toStdString();
+        for (const char* shown : c.shown)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(shown))) << shown << "\n" << t.toStdString();
+    }
+}
+
 TEST_F(PaymentPrintTest, AStatementListNamesItsKind) {
     RegisterPaymentPrintouts();
     const struct {

@@ -4,6 +4,7 @@
 #include "../printing/PdfText.h"
 #include "FU_DokList.h"
 #include "FU_Inw.h"
+#include "FU_KlientLista.h"
 #include "FU_MDI.h"
 #include "FU_Nota.h"
 #include "FU_PodgladFaktury.h"
@@ -23,6 +24,7 @@
 #include "FU_tsl_NryZlecen.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "U_Common.h"
 #include "U_DateField.h"
 #include "U_MyReport.h"
 #include "U_OrdersWindows.h"
@@ -31,18 +33,23 @@
 #include "U_ProductionWindows.h"
 #include "U_Program.h"
 #include "U_ReportRegistry.h"
+#include "U_SalesDb.h"
 #include "U_StockWindows.h"
 #include "U_SysVars.h"
 #include "U_TextReport.h"
 #include "U_WinManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +102,7 @@ protected:
                 ('1/N', current_date, 5, '%1', 'było', 'jest'), ('2/N', current_date, 5, '%2', 'było', 'jest');
             INSERT INTO tblInwWykaz (NrInw, NrMag, Symbol, DataInw) VALUES (1, 1, '%3', current_date),
                                                                           (2, 1, '%3', current_date);
+            INSERT INTO tblUpustyKlienta (IDOdbiorcy, Asortyment, UpustProcent) VALUES (5, 1, 7.5), (6, 1, 3.25);
         )")
                             .arg(fa[0], fa[1], okres));
         for (int i = 0; i < 2; ++i)
@@ -264,6 +272,14 @@ TEST_F(PrintRequests, EachWindowHandsOverItsCurrentDocument) {
          },
          "M", "ZamWlasneUID", QStringLiteral("{ZW-2}"), QStringLiteral("{ZW-2}"), nullptr,
          [](TDataWindow* w) { return static_cast<Tf_ZamowieniaWlasne*>(w)->ZamWlDataSet(); }},
+        {"TF_tbl_UpustyKlienta",
+         [&]() -> TDataWindow* {
+             auto* w = show(new TF_KlientLista(*KlientListaKlasy(QStringLiteral("TF_tbl_UpustyKlienta"))));
+             w->UstawKlienta(6);
+             return w;
+         },
+         "", "AnUpusty_Odbiorca", QStringLiteral("6"), QString(), nullptr,
+         [](TDataWindow* w) { return static_cast<TF_KlientLista*>(w)->Lista(); }},
         {"TF_tsl_NryZlecen",
          [&]() -> TDataWindow* {
              auto* w = show(new TF_tsl_NryZlecen);
@@ -305,40 +321,92 @@ TEST_F(PrintRequests, EachWindowHandsOverItsCurrentDocument) {
 namespace {
 
 // The program as installed, on the documents above: a print of a window's report goes the user's whole way (the
-// window's request, the parameter window, the report form) and is written to a file.
+// main window's print command, the window's request, the report chosen in the parameter window, the report form)
+// and is written to a file.
 class WindowPrintouts : public PrintRequests {
 protected:
     WindowPrintouts() { withMainWindow = true; }
     void SetUp() override {
         PrintRequests::SetUp();
         InstallProgram();
+        SetProgramDir(m_dir.path());
         db().execScript(QStringLiteral(R"(
             INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM)
                 VALUES ('{REC-1}', 1, 'V23', 1, 'Receptura pierwsza', current_date, 1, 0),
                        ('{REC-2}', 1, 'V23', 2, 'Receptura druga', current_date, 1, 0);
             INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc)
                 VALUES ('{REC-1}', 0, 1, 'V5', 1, 100), ('{REC-2}', 0, 1, 'V8', 2, 100);
-            INSERT INTO tblUpustyKlienta (IDOdbiorcy, Asortyment, UpustProcent) VALUES (5, 1, 7.5);
+            INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc, UID_Receptura)
+                VALUES ('{ZL-1}', 1, 'V23', 5, 4, '{REC-1}'), ('{ZL-2}', 1, 'V23', 5, 3, '{REC-2}');
+            INSERT INTO tslKasa (NrKasy, Nazwa, StanPoczatkowy) VALUES (1, 'Kasa główna', 0) ON CONFLICT DO NOTHING;
         )"));
+        // Receipts from a supplier, receipts of the retail kind and cash payments of the invoices, two of each.
+        for (int i = 0; i < 2; ++i) {
+            pz[i] = doc(1, 101, day(3, 10 + i));
+            line(pz[i], QStringLiteral("V8"), QString::number(3 + i), QStringLiteral("4.00"));
+            db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 5 WHERE UID = ?"), {pz[i]});
+            const QString wzPar = issue(5, day(3, 10 + i));
+            saleLine(wzPar, QStringLiteral("V5"), QString::number(2 + i), QStringLiteral("10.00"),
+                     QStringLiteral("10.50"), QStringLiteral("5"));
+            TAutoDokSprz a = invoiceRequest(wzPar, day(3, 10 + i));
+            a.typ = QStringLiteral("Paragon");
+            a.sposobZaplaty = QStringLiteral("gotówka");
+            a.terminDni = 0;
+            par[i] = AutoCreateDokSprz(db(), a);
+            ASSERT_FALSE(par[i].isEmpty());
+            kp[i] =
+                db().scalar(QStringLiteral("INSERT INTO tblWplaty (Typ, NrMag, ID, Data, NrRap, NR) "
+                                           "VALUES ('K', 1, 1, ?, ?, ?) RETURNING UID"),
+                            {QDate::fromString(day(3, 10 + i), Qt::ISODate), 7 + i, QStringLiteral("KP/%1").arg(i + 1)})
+                    .toString();
+            for (const QString& wplata : {kp[i], wpl[i]})
+                db().exec(QStringLiteral("INSERT INTO tblWplatySzcz (UID_MainTab, UID_DokSprzedazy, Zaplacono) "
+                                         "VALUES (?, ?, 6.15)"),
+                          {wplata, fa[i]});
+        }
+        // The definable invoices take their header from the firm's template.
+        QDir().mkpath(GetTemplatesDir());
+        QFile naglowek(GetTemplatesDir() + QStringLiteral("FaVat_H_.rtf"));
+        ASSERT_TRUE(naglowek.open(QIODevice::WriteOnly));
+        naglowek.write("{\\rtf1\\ansi\\ansicpg1250\\pard Faktura VAT nr <NrDokumentu> dla <Nazwa_Firmy>\\par}");
+        naglowek.close();
+        QFile stopka(GetTemplatesDir() + QStringLiteral("FaVat_F_.rtf"));
+        ASSERT_TRUE(stopka.open(QIODevice::WriteOnly));
+        stopka.write("{\\rtf1\\ansi\\ansicpg1250\\pard Termin p\\'b3atno\\'9cci: <TerminZaplaty>\\par}");
+        stopka.close();
         ASSERT_NE(MyReport, nullptr);
+        m_hooks = MyReport->Hooks;
         PrintingSeams().checks = [] { return true; };
         // The report forms are under test here, not the template print window.
         PrintingSeams().templateWindow = [](bool, const TReportRequest&) { return false; };
-        // The parameter window opens as the user sees it and is confirmed with its defaults.
-        MyReport->Hooks.runParamWindow = [](const QString& caption) {
-            // Confirmed with its defaults; the window then goes as the user's OK takes it away.
+        // The parameter window opens as the user sees it; the user chooses the report, types what the case asks
+        // and confirms; the window then goes as the user's OK takes it away.
+        MyReport->Hooks.runParamWindow = [this](const QString& caption) {
             QTimer confirm;
             bool confirmed = false;
-            QObject::connect(&confirm, &QTimer::timeout, [&confirmed] {
+            QObject::connect(&confirm, &QTimer::timeout, [this, &confirmed] {
                 auto* w = qobject_cast<TF_RepData*>(FindOpenForm(QStringLiteral("TF_RepData")));
                 if (!w)
                     return;
-                if (!confirmed) {
-                    confirmed = true;
-                    w->ok();
-                } else {
+                if (confirmed) {
                     w->deleteLater();
+                    return;
                 }
+                confirmed = true;
+                const int i = w->reportList()->findText(m_report, Qt::MatchFixedString);
+                if (i < 0) {
+                    m_offered = false;
+                    w->cancel();
+                    return;
+                }
+                w->reportList()->setCurrentIndex(i);
+                for (const auto& [name, value] : m_typed) {
+                    TParamPanel* p = w->panel(ReportParamIndex(name));
+                    EXPECT_TRUE(p && w->shownPanels().contains(p)) << name.toStdString();
+                    if (p)
+                        p->setValue(value);
+                }
+                w->ok();
             });
             confirm.start(20);
             RunRepData(caption);
@@ -357,8 +425,16 @@ protected:
     }
     void TearDown() override {
         PrintingSeams() = TPrintingSeams();
+        if (MyReport)
+            MyReport->Hooks = m_hooks;
+        SetProgramDir(QString());
         PrintRequests::TearDown();
     }
+    TMyReportHooks m_hooks; // the program's own, given back after the test
+    QString pz[2], par[2], kp[2];
+    QString m_report;                   // the report the user chooses in the parameter window
+    std::map<QString, QString> m_typed; // what the user types into its panels, by parameter name
+    bool m_offered = true;
     QString m_page;
     QTemporaryDir m_dir;
 };
@@ -370,82 +446,117 @@ template <class W> W* opened(const char* cls) {
     return w;
 }
 
-// Every report a window owns, printed from that window on its second row: the page shows that row.
-// Not in the run yet: it still finds the stock-document window's reports refused ("Wybrany wydruk nie jest
-// dostępny."), the payment receipt without its parameters, and some cases whose expected text is not settled.
-TEST_F(WindowPrintouts, DISABLED_EveryWindowsReportPrintsItsCurrentRow) {
-    const QString nrWz =
-        db().scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {wz[1]}).toString().trimmed();
-    const QString nrFa = QString::number(number(fa[1]));
-    const int inw = db().scalar(QStringLiteral("SELECT ID FROM tblInwWykaz WHERE NrInw = 2")).toInt();
-    const QString dataDok = QDate(2024, 2, 29).toString(QStringLiteral("dd-MM-yyyy"));
-    struct Owner {
-        std::function<QWidget*()> open;
-        QStringList shows; // what of the current row the page shows
+// Every report a window owns, printed from that window on its second row: the page shows that row, which a
+// printout of the first row would not.
+TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
+    auto nrDok = [this](const QString& uid) {
+        return db()
+            .scalar(QStringLiteral("SELECT Nr_dokum FROM tblDokTrans WHERE UID = ?"), {uid})
+            .toString()
+            .trimmed();
     };
+    const QString dzien = QDate::fromString(day(3, 11), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+    const QString nrFa = QString::number(number(fa[1])), nrPar = QString::number(number(par[1]));
+    const int inw = db().scalar(QStringLiteral("SELECT ID FROM tblInwWykaz WHERE NrInw = 2")).toInt();
+    const QString nrInw = QStringLiteral("Inwentaryzacja nr: 2 z dnia");
+    // A stock document's page: its code, number and date.
+    const QStringList issueShows{QStringLiteral("nr: ") + nrDok(wz[1]), dzien};
+    const QStringList receiptShows{QStringLiteral("nr: ") + nrDok(pz[1]), dzien};
+    struct Owner {
+        std::function<QWidget*(const TReportItem&)> open;
+        std::function<QStringList(const TReportItem&)> shows; // what of the current row the page shows
+        QStringList hides = {};                               // what of another row it must not show
+    };
+    auto always = [](QStringList s) { return [s](const TReportItem&) { return s; }; };
     const std::map<QString, Owner> owners = {
         {"TF_DokList",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem& row) -> QWidget* {
+              // The receipts' reports on a receipt, the issues' on an issue.
+              const bool receipt = row.Rodzaj == 1;
               auto* w = opened<TF_DokList>("TF_DokList");
-              QTest::mouseClick(w->findChild<QToolButton*>("btnR"), Qt::LeftButton);
+              QTest::mouseClick(w->findChild<QToolButton*>(receipt ? "btnP" : "btnR"), Qt::LeftButton);
               auto* find = w->findChild<QLineEdit*>("edFind");
-              find->setText(QStringLiteral("201"));
+              find->setText(receipt ? QStringLiteral("101") : QStringLiteral("201"));
               QTest::keyClick(find, Qt::Key_Return);
               QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
-              locate(w->DokDataSet(), "UID", wz[1]);
+              locate(w->DokDataSet(), "UID", receipt ? pz[1] : wz[1]);
               return w;
           },
-          {nrWz}}},
+          [&](const TReportItem& row) {
+              if (row.QRClass == QLatin1String("TR_FakturaRR"))
+                  return QStringList{QStringLiteral("Faktura VAT RR nr ") + nrDok(pz[1]), dzien};
+              return row.Rodzaj == 1 ? receiptShows : issueShows;
+          }}},
         {"TF_tbl_DokSprzedazy",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem& row) -> QWidget* {
+              // The receipt layouts print the retail receipts, the others the invoices.
+              const bool paragon = row.QRClass.startsWith(QLatin1String("TR_Paragon"));
               auto* w = opened<TF_tbl_DokSprzedazy>("TF_tbl_DokSprzedazy");
-              w->SetTypDok(QStringLiteral("Faktura VAT"));
-              locate(w->DokDataSet(), "UID", fa[1]);
+              w->SetTypDok(SysVars->GetValueT(QStringLiteral("DokSp"),
+                                              paragon ? QStringLiteral("Paragon") : QStringLiteral("FaVat")));
+              locate(w->DokDataSet(), "UID", paragon ? par[1] : fa[1]);
               return w;
           },
-          {nrFa, QStringLiteral("Piekarnia Kłos")}}},
+          [&](const TReportItem& row) -> QStringList {
+              if (row.QRClass.startsWith(QLatin1String("TR_Paragon")))
+                  return {QStringLiteral("Paragon nr %1 z dnia %2").arg(nrPar, dzien), QStringLiteral("Towar 5 3")};
+              if (row.QRClass == QLatin1String("TR_Faktura_KorOkr"))
+                  return {QStringLiteral("do faktury numer %1 z dnia %2").arg(nrFa, dzien)};
+              if (row.QRClass.startsWith(QLatin1String("TR_FakturaD")))
+                  return {QStringLiteral("Faktura VAT nr %1 dla Piekarnia Kłos").arg(nrFa),
+                          QStringLiteral("Do zapłaty: 12,30")};
+              return {nrFa, dzien, QStringLiteral("Piekarnia Kłos")};
+          }}},
         {"TF_tbl_KartOp",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_KartOp>("TF_tbl_KartOp");
               w->GetAllRecords();
               locate(w->KartOpDataSet(), "Indeks", QStringLiteral("V8"));
               return w;
           },
-          {QStringLiteral("Towar 8")}}},
+          always({QStringLiteral("Towar 8")})}},
         {"TF_tbl_Klienci",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_Klienci>("TF_tbl_Klienci");
               w->GetAllRecords();
               locate(w->KlienciDataSet(), "IDOdbiorcy", 6);
               return w;
           },
-          {QStringLiteral("Hurt Płatnik")}}},
+          always({QStringLiteral("Hurt Płatnik")})}},
         {"TF_tbl_UpustyKlienta",
-         {[&]() -> QWidget* { return opened<QWidget>("TF_tbl_UpustyKlienta"); }, {QStringLiteral("Piekarnia Kłos")}}},
+         {[&](const TReportItem&) -> QWidget* {
+              auto* w = opened<TF_KlientLista>("TF_tbl_UpustyKlienta");
+              w->UstawKlienta(6);
+              return w;
+          },
+          always({QStringLiteral("Hurt Płatnik"), QStringLiteral("3,25")}),
+          {QStringLiteral("Piekarnia Kłos"), QStringLiteral("7,50")}}},
         {"TF_tbl_RecepturySzcz",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_RecepturySzcz>("TF_tbl_RecepturySzcz");
               w->UstawRecepture(QStringLiteral("{REC-2}"), QStringLiteral("Receptura druga"));
               return w;
           },
-          {QStringLiteral("Receptura druga"), QStringLiteral("Towar 8")}}},
+          always({QStringLiteral("Receptura druga"), QStringLiteral("Towar 8")})}},
         {"TF_TworzDokumentRozch",
-         {[&]() -> QWidget* {
-              auto* w = opened<TF_TworzDokumentRozch>("TF_TworzDokumentRozch");
-              w->EdData()->setDate(QDate(2024, 2, 29));
+         {[&](const TReportItem&) -> QWidget* {
+              // As the production orders' window opens it for its second order: the materials of 3 loaves.
+              PokazRozchodDlaZlecenia(QStringLiteral("{ZL-2}"), 1, QStringLiteral("V23"), true);
+              auto* w = qobject_cast<TF_TworzDokumentRozch*>(FindOpenForm(QStringLiteral("TF_TworzDokumentRozch")));
+              EXPECT_TRUE(w && w->ListView()->topLevelItemCount() == 1);
               return w;
           },
-          {QStringLiteral("Data dokumentu ") + dataDok}}},
+          always({QStringLiteral("V8 Towar 8 6,00")})}},
         {"TF_SelectStanyMag",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_SelectStanyMag>("TF_SelectStanyMag");
               w->Nazwa()->setText(QStringLiteral("Towar 5"));
               EXPECT_TRUE(w->LoadPositions());
               return w;
           },
-          {QStringLiteral("Nazwa zawiera: Towar 5"), QStringLiteral("V5 Towar 5")}}},
+          always({QStringLiteral("Nazwa zawiera: Towar 5"), QStringLiteral("V5 Towar 5")})}},
         {"TF_PrzegladNot",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_PrzegladWystawionych>("TF_PrzegladNot");
               EXPECT_TRUE(w->Wczytaj());
               for (int r = 0; r < w->DbgList()->rowCount(); ++r)
@@ -454,43 +565,68 @@ TEST_F(WindowPrintouts, DISABLED_EveryWindowsReportPrintsItsCurrentRow) {
                           w->DbgList()->setCurrentCell(r, c);
               return w;
           },
-          {QStringLiteral("2/N")}}},
+          always({QStringLiteral("2/N")})}},
         {"TF_tbl_Wplaty",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem& row) -> QWidget* {
+              // The cash receipt prints a cash payment, the list a bank statement.
+              const bool kasa = row.Rodzaj == 100;
+              SysVars->NrKasy = 1;
               auto* w = opened<TF_tbl_Wplaty>("TF_tbl_Wplaty");
-              w->UstawTyp(QStringLiteral("C"));
-              locate(w->WplDataSet(), "UID", wpl[1]);
+              w->UstawTyp(kasa ? QStringLiteral("K") : QStringLiteral("C"));
+              locate(w->WplDataSet(), "UID", kasa ? kp[1] : wpl[1]);
               return w;
           },
-          {QStringLiteral("2")}}},
+          [&](const TReportItem& row) -> QStringList {
+              if (row.Rodzaj == 100)
+                  return {QStringLiteral("KP nr KP/2 z dnia ") + dzien, QStringLiteral("Wpłacający: Piekarnia Kłos"),
+                          QStringLiteral("Nr 8")};
+              return {QStringLiteral("Zestawienie kompensat nr 2"), QStringLiteral("5-Piekarnia Kłos")};
+          }}},
         {"TF_Inw",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_Inw>("TF_Inw");
               locate(w->InwDataSet(), "ID", inw);
               return w;
           },
-          {QStringLiteral("2")}}},
+          [&](const TReportItem& row) -> QStringList {
+              // The blank sheets belong to no stocktaking: they head the window's warehouse.
+              if (row.QRClass.startsWith(QLatin1String("TR_ArkuszPu")))
+                  return {QStringLiteral("Magazyn nr: 0001. Magazyn 1")};
+              return {nrInw};
+          }}},
         {"TF_tbl_Zamowienia",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_Zamowienia>("TF_tbl_Zamowienia");
               locate(w->ZamDataSet(), "UID", QStringLiteral("{ZAM-2}"));
               return w;
           },
-          {QStringLiteral("Piekarnia Kłos")}}},
+          always({QStringLiteral("Nr 2 z dnia"), QStringLiteral("ODBIORCA: (5) Piekarnia Kłos")})}},
         {"Tf_ZamowieniaWlasne",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<Tf_ZamowieniaWlasne>("Tf_ZamowieniaWlasne");
               locate(w->ZamWlDataSet(), "UID", QStringLiteral("{ZW-2}"));
               return w;
           },
-          {QStringLiteral("Piekarnia Kłos")}}},
+          always({QStringLiteral("Zamówienie nr 2 z dnia"), QStringLiteral("Dostawca: (5) Piekarnia Kłos")})}},
         {"TF_tsl_NryZlecen",
-         {[&]() -> QWidget* {
+         {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tsl_NryZlecen>("TF_tsl_NryZlecen");
               locate(w->ZlecDataSet(), "UID", QStringLiteral("{ZL-2}"));
               return w;
           },
-          {QStringLiteral("ZP/2"), QStringLiteral("Bułki")}}},
+          always({QStringLiteral("ZP/2"), QStringLiteral("Bułki")})}},
+    };
+    // What the user types into the parameter window for a report that asks it.
+    const std::map<QString, std::map<QString, QString>> typed = {
+        {"TR_ArkuszPu", {{QStringLiteral("Inw_Ilosc"), QStringLiteral("7")}}}};
+    // The blank sheets' rows of dots: the number asked, or the one sheet's fifteen.
+    const std::map<QString, int> blankRows = {{"TR_ArkuszPu", 7}, {"TR_ArkuszPusty", 15}};
+    auto rowsOfDots = [](const QString& page) {
+        static const QRegularExpression dots(QStringLiteral("^\\.{40,}$"), QRegularExpression::MultilineOption);
+        int n = 0;
+        for (auto it = dots.globalMatch(page); it.hasNext(); it.next())
+            ++n;
+        return n;
     };
     // A window that asks something in a dialog of its own is answered by closing the dialog.
     QTimer closer;
@@ -499,29 +635,39 @@ TEST_F(WindowPrintouts, DISABLED_EveryWindowsReportPrintsItsCurrentRow) {
             d->reject();
     });
     closer.start(50);
-    int printed = 0;
+    QAction* print = F_MDI->findChild<QAction*>(QStringLiteral("miPRINT"));
+    ASSERT_TRUE(print);
     for (const TReportItem& row : ReportRegistry()) {
         if (row.isStatement())
             continue;
         SCOPED_TRACE((row.OwnerClass + QStringLiteral(": ") + row.Nazwa).toStdString());
         const auto owner = owners.find(row.OwnerClass);
         ASSERT_NE(owner, owners.end()) << "a window's report with no case here";
-        QPointer<QWidget> w = owner->second.open();
+        QPointer<QWidget> w = owner->second.open(row);
         ASSERT_TRUE(w);
         F_MDI->mdiArea()->setActiveSubWindow(SubWindowOf(w));
         QApplication::processEvents();
         harness->dialogs.clear();
         m_page.clear();
-        DoPrint(row.Nazwa);
+        m_report = row.Nazwa;
+        const auto t = typed.find(row.QRClass);
+        m_typed = t == typed.end() ? std::map<QString, QString>() : t->second;
+        m_offered = true;
+        ASSERT_TRUE(print->isEnabled());
+        print->trigger();
+        EXPECT_TRUE(m_offered) << "the window does not offer the report";
         EXPECT_FALSE(m_page.isEmpty()) << "nothing printed: " << harness->dialogs.join(u'|').toStdString();
         EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
-        for (const QString& shown : owner->second.shows)
+        for (const QString& shown : owner->second.shows(row))
             EXPECT_TRUE(m_page.contains(shown)) << shown.toStdString() << "\n" << m_page.toStdString();
-        ++printed;
+        for (const QString& hidden : owner->second.hides)
+            EXPECT_FALSE(m_page.contains(hidden)) << hidden.toStdString() << "\n" << m_page.toStdString();
+        if (const auto b = blankRows.find(row.QRClass); b != blankRows.end()) {
+            EXPECT_EQ(rowsOfDots(m_page), b->second) << m_page.toStdString();
+        }
         CloseMyForm(w);
         QApplication::processEvents();
     }
-    EXPECT_GT(printed, 50);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ const std::vector<TKlientListaDef>& KlientListaDefs() {
         upusty.fokusNowy = "Asortyment";
         upusty.fokusIstn = "UpustProcent";
         upusty.stale = {"Asortyment", "WK", "Indeks"};
+        upusty.parametrKlienta = "AnUpusty_Odbiorca";
         upusty.nowy = [](TDataSet& r, int klient, int, int) {
             setIf(r, "IDOdbiorcy", klient);
             setIf(r, "Asortyment", QVariant());
@@ -409,6 +410,15 @@ void TF_KlientLista::Pokaz() {
         Navigator()->setButtons(ready ? AllNavButtons : m_def.bezKlienta);
     if (m_def.miesiace)
         UstawMiesiac(m_miesiac);
+}
+
+void TF_KlientLista::FillReportParams(TReportRequest& r) const {
+    if (!m_def.parametrKlienta)
+        return;
+    r.AddWindowParam();
+    if (RefusePrintWhileEditing(r, Lista()) || m_klient <= 0)
+        return;
+    r.Params.SetValue(QString::fromLatin1(m_def.parametrKlienta), m_klient);
 }
 
 bool TF_KlientLista::Kopiuj() {

@@ -34,6 +34,7 @@ struct TKlientListaDef {
     bool kopiowanie = false;                       // "Kopiuj od": the rows of another client copied to this one
     bool miesiace = false;                         // a month list choosing which month's limit and use are edited
     QString pamiec = QStringLiteral("WinPrefs\\"); // where the last client is kept (prefix of the window's name)
+    const char* parametrKlienta = nullptr;         // the printouts' parameter that names the chosen client
     std::function<void(TDataSet&, int klient, int wk, int miesiac)> nowy;
 };
 const std::vector<TKlientListaDef>& KlientListaDefs();
@@ -67,6 +68,8 @@ public:
     // "Kopiuj od" / "Wykonaj": copies the other client's rows to the client chosen here.
     QLineEdit* KopiujOdEdit() const { return m_edKopiuj; }
     bool Kopiuj();
+    // The chosen client, for the printouts that read it.
+    void FillReportParams(TReportRequest& request) const override;
 
 protected:
     void AfterShowData() override;

@@ -297,10 +297,18 @@ private:
                    .named(QStringLiteral("QRRichNaglowek"))
                    .at(0, 0, w, 0)
                    .stretch());
+        // Every copy is laid out anew from its header: its sums start from nothing, or a copy's totals would
+        // hold the copies before it.
         hb.beforePrint([this](TBandEvent&) {
             m_lineNo = 0;
             m_amountDue = Currency();
             m_carried = Currency();
+            m_groupWTN = Currency();
+            m_groupWTB = Currency();
+            m_sumWTN = Currency();
+            m_sumWTB = Currency();
+            m_vatWN = Currency();
+            m_vatWB = Currency();
             m_maxPrecision = 0;
             m_inVatPart = false;
         });

@@ -36,14 +36,21 @@ class TR_KP : public TGraphicReportForm {
 public:
     explicit TR_KP(TMyReport& report) {
         const QString uid = paymentUid(report);
-        if (!uid.isEmpty())
+        if (!uid.isEmpty()) {
+            m_head = ReadReportRows(report, QStringLiteral("TR_KP.Naglowek"),
+                                    [&uid](DbConnection& c) { return PaymentHeader(c, uid); });
             m_rows = ReadReportRows(report, QStringLiteral("TR_KP.FormCreate"),
                                     [&uid](DbConnection& c) { return PaymentReceipt(c, uid); });
+        }
         layout();
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
 
 private:
+    // The header's own values; the payer comes from the first paid document.
+    QString own(const char* column) const {
+        return m_head.rowCount() ? m_head.value(0, QLatin1String(column)).toString().trimmed() : QString();
+    }
     QString first(const char* column) const {
         return m_rows.rowCount() ? m_rows.value(0, QLatin1String(column)).toString().trimmed() : QString();
     }
@@ -60,16 +67,16 @@ private:
         head.height(112).font(Regular, 8);
         const QString number =
             QStringLiteral("KP nr %1 z dnia %2")
-                .arg(first("NrKP"),
-                     DateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("DataDok")) : QVariant()));
+                .arg(own("NrKP"),
+                     DateText(m_head.rowCount() ? m_head.value(0, QStringLiteral("DataDok")) : QVariant()));
         head.add(Box().at(0, 0, w, 104));
         head.add(Label(QStringLiteral("Nazwa firmy:")).at(6, 6, 70, 12));
-        head.add(Label(first("NazwaFirmy")).at(76, 6, w / 2 - 80, 12).font(Bold));
+        head.add(Label(own("NazwaFirmy")).at(76, 6, w / 2 - 80, 12).font(Bold));
         head.add(Label(QStringLiteral("Adres:")).at(6, 19, 70, 12));
-        head.add(Label(ZUlica(QStringLiteral("ul. "), first("Ulica"))).at(76, 19, w / 2 - 80, 12));
-        head.add(Label(first("Kod") + QLatin1Char(' ') + first("Miasto")).at(76, 31, w / 2 - 80, 12));
+        head.add(Label(ZUlica(QStringLiteral("ul. "), own("Ulica"))).at(76, 19, w / 2 - 80, 12));
+        head.add(Label(own("Kod") + QLatin1Char(' ') + own("Miasto")).at(76, 31, w / 2 - 80, 12));
         head.add(Label(QStringLiteral("NIP:")).at(6, 44, 70, 12));
-        head.add(Label(first("NIP")).at(76, 44, w / 2 - 80, 12));
+        head.add(Label(own("NIP")).at(76, 44, w / 2 - 80, 12));
         head.add(Label(QStringLiteral("Dowód wpłaty")).at(w / 2, 8, w / 2, 20).center().font(Bold, 14));
         head.add(Label(number).at(w / 2, 32, w / 2, 14).center().font(Bold, 10));
         head.add(Label(QStringLiteral("Wpłacający:")).at(6, 64, 70, 12));
@@ -110,7 +117,7 @@ private:
             foot.add(Label(QString::fromUtf8(signs[i])).at(q * i, 64, q, 12).center());
         }
         foot.add(Label(QStringLiteral("Rap. kasowy")).at(3 * q, 44, q, 12).center());
-        foot.add(Label(QStringLiteral("Nr ") + first("NrRap")).at(3 * q, 56, q, 12).center().font(Bold));
+        foot.add(Label(QStringLiteral("Nr ") + own("NrRap")).at(3 * q, 56, q, 12).center().font(Bold));
         foot.add(Label(QStringLiteral("Kwotę powyższą otrzymałem")).at(w / 2, 88, w / 2, 12).center());
         foot.add(HLine().at(w / 2 + 40, 118, w / 2 - 80, 0.5).pen(0.5));
         foot.add(Label(QStringLiteral("podpis kasjera")).at(w / 2, 120, w / 2, 12).center());
@@ -122,7 +129,7 @@ private:
             .resetAfter = {&foot};
     }
 
-    TReportTable m_rows;
+    TReportTable m_head, m_rows;
     TReportLayout m_layout;
 };
 
@@ -131,16 +138,20 @@ class TR_WycBankowy : public TGraphicReportForm {
 public:
     explicit TR_WycBankowy(TMyReport& report) {
         const QString uid = paymentUid(report);
-        if (!uid.isEmpty())
+        if (!uid.isEmpty()) {
+            m_head = ReadReportRows(report, QStringLiteral("TR_WycBankowy.Naglowek"),
+                                    [&uid](DbConnection& c) { return PaymentHeader(c, uid); });
             m_rows = ReadReportRows(report, QStringLiteral("TR_WycBankowy.FormCreate"),
                                     [&uid](DbConnection& c) { return PaymentList(c, uid); });
+        }
         layout();
     }
     std::vector<TReportLayout*> Layouts() override { return {&m_layout}; }
 
 private:
+    // The header's own values, whether or not a document is paid on it.
     QString first(const char* column) const {
-        return m_rows.rowCount() ? m_rows.value(0, QLatin1String(column)).toString().trimmed() : QString();
+        return m_head.rowCount() ? m_head.value(0, QLatin1String(column)).toString().trimmed() : QString();
     }
 
     void layout() {
@@ -157,7 +168,7 @@ private:
         ph.add(Label(first("Nazwa")).at(0, 0, w, 14).font(Bold | Italic, 10));
         ph.add(Label(title).at(0, 18, w, 18).center().font(Bold, 13));
         ph.add(Label(QStringLiteral("z dnia ") +
-                     DateText(m_rows.rowCount() ? m_rows.value(0, QStringLiteral("Data")) : QVariant()))
+                     DateText(m_head.rowCount() ? m_head.value(0, QStringLiteral("Data")) : QVariant()))
                    .at(0, 36, w, 13)
                    .center());
         TColumns k;
@@ -204,7 +215,7 @@ private:
             [](const TReportContext& c) { return c.field(QStringLiteral("Zaplacono")); }, d);
     }
 
-    TReportTable m_rows;
+    TReportTable m_head, m_rows;
     TReportLayout m_layout;
 };
 

@@ -132,4 +132,12 @@ DbRows PaymentList(DbConnection& c, const QString& paymentUid) {
     return c.exec(QStringLiteral("SELECT * FROM rp_WycBankowy(?)"), {paymentUid});
 }
 
+DbRows PaymentHeader(DbConnection& c, const QString& paymentUid) {
+    return c.exec(QStringLiteral("SELECT Mag.NazwaFirmy, Mag.NazwaFirmy AS Nazwa, Mag.Kod_Pocztowy AS Kod, Mag.Miasto, "
+                                 "Mag.Ulica, Mag.NIP, Wp.Typ, Wp.Data, Wp.Data AS DataDok, Wp.NrRap, Wp.NR AS NrKP, "
+                                 "Wp.NR AS Nr FROM tblWplaty Wp LEFT JOIN tslMagazyn Mag ON Wp.NrMag = Mag.Nr_Mag "
+                                 "WHERE Wp.UID = ?"),
+                  {paymentUid});
+}
+
 } // namespace kalvero

@@ -37,5 +37,7 @@ DbRows StockDocumentVat(DbConnection& c, TStockViews views, const QString& uid);
 DbRows PaymentReceipt(DbConnection& c, const QString& paymentUid);
 // The list of a payment header (rp_WycBankowy).
 DbRows PaymentList(DbConnection& c, const QString& paymentUid);
+// The payment header itself with the firm of its warehouse: what its printouts head, paid documents or none.
+DbRows PaymentHeader(DbConnection& c, const QString& paymentUid);
 
 } // namespace kalvero
