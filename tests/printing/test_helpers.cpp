@@ -152,7 +152,7 @@ TEST(ReportHelpers, TemplateFileNamesKeepUnderscoresOfTheName) {
 }
 
 // A street typed with its own prefix is printed once with it, a square ("Rynek 7") without one; a bare street gets
-// the printout's "ul. ".
+// the printout's "ul. ", and no street gets no "ul." at all.
 TEST(ReportHelpers, TheStreetPrefixIsNeverPrintedTwice) {
     struct Case {
         const char* przed;
@@ -169,7 +169,8 @@ TEST(ReportHelpers, TheStreetPrefixIsNeverPrintedTwice) {
                  {"Ul. ", "Rynkowa 7", "Ul. Rynkowa 7"},
                  {"ul. ", "Ulańska 3", "ul. Ulańska 3"},
                  {"ul. ", "Plater 3", "ul. Plater 3"},
-                 {"ul. ", "", "ul. "},
+                 {"ul. ", "", ""},
+                 {"Ul. ", "   ", ""},
                  {", ", "ul. Lipowa 5", ", ul. Lipowa 5"}};
     for (const Case& c : cases)
         EXPECT_EQ(ZUlica(QString::fromUtf8(c.przed), QString::fromUtf8(c.ulica)), QString::fromUtf8(c.wynik))

@@ -50,6 +50,9 @@ bool UlicaMaPrzedrostek(const QString& ulica) {
 
 QString ZUlica(const QString& przed, const QString& ulica) {
     static const QString ul = QStringLiteral("ul. ");
+    // A street not filled in (a new firm's, a client's without one) leaves no lone "ul." on the page.
+    if (ulica.trimmed().isEmpty())
+        return przed.endsWith(ul, Qt::CaseInsensitive) ? przed.chopped(ul.size()) : przed;
     if (przed.endsWith(ul, Qt::CaseInsensitive) && UlicaMaPrzedrostek(ulica))
         return przed.chopped(ul.size()) + ulica.trimmed();
     return przed + ulica;

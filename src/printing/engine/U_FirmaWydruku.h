@@ -25,7 +25,7 @@ QString LiniaFirmy(const QString& nazwa, const QString& kod, const QString& mias
 // Wolności").
 bool UlicaMaPrzedrostek(const QString& ulica);
 // `przed` followed by the street, where `przed` ends with the street prefix "ul. " (in any letter case): the prefix is
-// left out when the street carries one of its own, so it is never printed twice.
+// left out when the street carries one of its own, so it is never printed twice, and when there is no street.
 QString ZUlica(const QString& przed, const QString& ulica);
 // "Bank: nazwa, Konto: numer"; empty when there is neither a bank nor an account to print.
 QString BankIKonto(const QString& bank, const QString& konto, const QString& separator = QStringLiteral(", "));
