@@ -20,6 +20,7 @@
 //    engine's triggers off (the foreign keys stay on) and committed; the deletion deletes the same rows the same way.
 //    Goal: each within 2 times (median of the runs' paired ratios; the ratio of the medians printed beside it).
 //
+// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all four.
 // Exits 1 on a miss or a failed save, 2 when anything else failed. Needs the test cluster: kalvero_testdb start.
 //
 // Recorded 16 Dec 2026, load average 24-36 on 8 cores (seven other helpers' builds and tests), medians:
@@ -47,7 +48,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -241,7 +244,8 @@ bool Within(const char* what, double program, double forced, double goal) {
     return ratio <= goal;
 }
 
-int Run() {
+int Run(const std::vector<int>& parts) {
+    const auto part = [&](int n) { return parts.empty() || std::find(parts.begin(), parts.end(), n) != parts.end(); };
     bool ok = true;
     const QString tmpl = Name("tmpl");
     Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(tmpl));
@@ -263,19 +267,21 @@ int Run() {
     }
 
     // 1.
-    std::vector<double> insert[2], commit[2];
-    for (int run = 0; run < kRuns; ++run)
-        for (const bool forced : {false, true}) {
-            const Timing t = FreshReceipt(tmpl, forced);
-            insert[forced].push_back(t.insert);
-            commit[forced].push_back(t.commit);
-        }
-    std::printf("receipt of %d new cards in a fresh database (median of %d runs)\n", kCards, kRuns);
-    ok &= Within("line INSERT:", median(insert[0]), median(insert[1]), 2.0);
-    ok &= Within("commit (booking):", median(commit[0]), median(commit[1]), 2.0);
+    if (part(1)) {
+        std::vector<double> insert[2], commit[2];
+        for (int run = 0; run < kRuns; ++run)
+            for (const bool forced : {false, true}) {
+                const Timing t = FreshReceipt(tmpl, forced);
+                insert[forced].push_back(t.insert);
+                commit[forced].push_back(t.commit);
+            }
+        std::printf("receipt of %d new cards in a fresh database (median of %d runs)\n", kCards, kRuns);
+        ok &= Within("line INSERT:", median(insert[0]), median(insert[1]), 2.0);
+        ok &= Within("commit (booking):", median(commit[0]), median(commit[1]), 2.0);
+    }
 
     // 2.
-    {
+    if (part(2)) {
         Copy docs(Name("docs"), tmpl);
         DbConnection c;
         c.open(docs.params());
@@ -298,7 +304,7 @@ int Run() {
     }
 
     // 3.
-    {
+    if (part(3)) {
         Copy whole(Name("whole"), tmpl);
         DbConnection c;
         c.open(whole.params());
@@ -328,7 +334,7 @@ int Run() {
     }
 
     // 4.
-    {
+    if (part(4)) {
         Copy rcpt(Name("rcpt"), tmpl);
         DbConnection c;
         c.open(rcpt.params());
@@ -392,8 +398,11 @@ int Run() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bench::PrintAsItGoes();
+    std::vector<int> parts;
+    for (int i = 1; i < argc; ++i)
+        parts.push_back(std::atoi(argv[i]));
     try {
-        return Run();
+        return Run(parts);
     } catch (const EDatabaseError& e) {
         std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
     } catch (const std::exception& e) {
