@@ -25,6 +25,7 @@ AS $$
 DECLARE
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
     v_i integer;
+    v_usuniete bigint;
     -- The lines booked here: their places in p_Linie, whether new (else removed), in booking order.
     b_i integer[];
     b_nowa boolean[];
@@ -52,8 +53,12 @@ BEGIN
           FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
           CROSS JOIN LATERAL (
                 SELECT count(*) AS Wpisy,
+                       -- The delivery by its key's bytes first (tblKartStanB_UIDC), as the engine spelled it.
                        bool_and(a.UID_Dostawy = u.UID AND a.Ilosc > 0 AND NOT a.Rozchod
-                                AND (SELECT s.BO + s.PR FROM tblKartStanB s WHERE s.UID_MainTab = a.UID_Dostawy)
+                                AND coalesce((SELECT s.BO + s.PR FROM tblKartStanB s
+                                               WHERE s.UID_MainTab::text COLLATE "C" = a.UID_Dostawy::text),
+                                             (SELECT s.BO + s.PR FROM tblKartStanB s
+                                               WHERE s.UID_MainTab = a.UID_Dostawy))
                                     = a.Ilosc) AS Wlasna,
                        min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)) AS KluczWpisu
                   FROM (SELECT a.UID_Dostawy, a.Ilosc, a.Rozchod, a.Nr_Mag, a.WK, a.Indeks
@@ -119,11 +124,19 @@ BEGIN
 
     -- Removed lines: the allocation rows, then the deliveries they made. The items' locks keep other bookings away,
     -- so the deliveries are as they were read.
+    -- Each delivery is deleted by its key's bytes, as the engine spelled it (the keys looked up together in
+    -- tblKartStanB_UIDC); one spelled otherwise, by its key.
     IF false = ANY (b_nowa) THEN
         WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
         DELETE FROM tblDokTransSzczDostawy a USING u WHERE a.LiniaC = u.UID::text;
-        WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
-        DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
+        DELETE FROM tblKartStanB s
+         WHERE s.UID_MainTab::text COLLATE "C"
+               = ANY (ARRAY(SELECT p_Linie[b.i]::text FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa));
+        GET DIAGNOSTICS v_usuniete = ROW_COUNT;
+        IF v_usuniete < (SELECT count(*) FROM unnest(b_nowa) AS b(nowa) WHERE NOT b.nowa) THEN
+            WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
+            DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
+        END IF;
     END IF;
 
     -- New lines: their deliveries (in booking order, which orders deliveries of one moment), then their allocation

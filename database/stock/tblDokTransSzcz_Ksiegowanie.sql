@@ -213,15 +213,22 @@ DECLARE
     v_przesuniecia citext[];
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
-    WITH q AS MATERIALIZED (
-        SELECT o.UID, o.WK, o.Indeks, h.UID AS Dok, h.Nr_Mag,
-               h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
-          FROM usuniete o
-          LEFT JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
-                              WHERE h.UID = o.UID_MainTab OFFSET 0) h ON true),
+    -- Each document once (its lines spell its key alike, so they are grouped by its bytes), probed by its key.
+    WITH o AS MATERIALIZED (
+        SELECT x.UID, x.WK, x.Indeks, x.UID_MainTab, x.UID_MainTab::text COLLATE "C" AS Dok,
+               row_number() OVER () AS n
+          FROM usuniete x),
+    d AS MATERIALIZED (
+        SELECT y.Dok, h.UID, h.Nr_Mag, h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
+          FROM (SELECT o.Dok, (array_agg(o.UID_MainTab))[1] AS UID_MainTab FROM o GROUP BY o.Dok) y
+          CROSS JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
+                               WHERE h.UID = y.UID_MainTab OFFSET 0) h),
     k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-          SELECT v_xid, 'L', q.UID, true, Fn_KluczIndeksu(q.Nr_Mag, q.WK, q.Indeks) FROM q)
-    SELECT array_agg(DISTINCT q.Dok) FILTER (WHERE q.Przesuniecie) INTO v_przesuniecia FROM q;
+          SELECT v_xid, 'L', o.UID, true,
+                 CASE WHEN d.Nr_Mag IS NOT NULL THEN Fn_KluczIndeksu(d.Nr_Mag, o.WK, o.Indeks) END
+            FROM o LEFT JOIN d ON d.Dok = o.Dok
+           ORDER BY o.n)
+    SELECT array_agg(DISTINCT d.UID) FILTER (WHERE d.Przesuniecie) INTO v_przesuniecia FROM d;
     IF v_przesuniecia IS NOT NULL THEN
         PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
            FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
