@@ -138,32 +138,37 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
     BEFORE INSERT OR UPDATE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
 
--- Forgets the document tblDokTransSzcz_Przed remembered for the previous inserting statement's lines: between two
--- statements it may have been deleted or made a transfer.
+-- Before a statement writes lines: forgets the document tblDokTransSzcz_Przed remembered for the previous inserting
+-- statement's lines (between two statements it may have been deleted or made a transfer), and has the checks of
+-- its lines planned by their keys' indexes (sp_PlanLinii; tblDokTransSzcz_PoDodaniu and tblDokTransSzcz_Po put the
+-- setting back after it).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PrzedDodaniem()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    PERFORM set_config('kalvero.dokument_linii', '', true);
+    IF TG_OP = 'INSERT' THEN
+        PERFORM set_config('kalvero.dokument_linii', '', true);
+    END IF;
+    PERFORM sp_PlanLinii(true);
     RETURN NULL;
 END;
 $$;
 
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_PrzedDodaniem
-    BEFORE INSERT ON tblDokTransSzcz
+    BEFORE INSERT OR UPDATE ON tblDokTransSzcz
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PrzedDodaniem();
 
 -- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking. The halves
 -- of a transfer among the statement's documents are guarded once more, whatever tblDokTransSzcz_Przed remembered.
+-- Last, the planner's setting is put back (sp_PlanLinii); until then the documents are read by their key, as in
+-- tblDokTransSzcz_Przed.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
 RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
--- Documents by their key, as in tblDokTransSzcz_Przed.
-SET enable_seqscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -186,6 +191,7 @@ BEGIN
            FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
     END IF;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
+    PERFORM sp_PlanLinii(false);
     RETURN NULL;
 END;
 $$;
@@ -244,7 +250,8 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoUsunieciu
     AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS usuniete
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PoUsunieciu();
 
--- Arms the transaction's booking once per statement that changed lines, after its rows are written.
+-- Arms the transaction's booking once per statement that changed lines, after its rows are written, and puts the
+-- planner's setting back (sp_PlanLinii).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Po()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -254,6 +261,7 @@ AS $$
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (pg_current_xact_id(), 'T', '') ON CONFLICT DO NOTHING;
+    PERFORM sp_PlanLinii(false);
     RETURN NULL;
 END;
 $$;
