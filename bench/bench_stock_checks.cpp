@@ -40,6 +40,27 @@
 //     (2. 544 / 528 ms, 1.03), but it changes the reckoning of every query comparing such keys; the FIFO benchmark
 //     at 20,000 lines gave 1.49 and 1.42 (one statement) and 1.59 and 1.70 (a statement a line) with it against 1.32
 //     and 1.34 without, one run each at load 30-36: not clear through the load, and too wide a change to keep on it.
+//
+// Recorded again 16 Dec 2026, the benchmark and the test server pinned to the same two cores (taskset -c 6,7), three
+// runs of each figure, load average 9-17 on 8 cores (the other helpers' builds and tests):
+//   before (the stock engine as it was, the whole benchmark three times): 2. 1.73, 1.53, 1.53; 4. save paired 1.45,
+//     1.44, 1.69, deletion paired 3.11, 4.91, 3.65 (436-756 ms against 140-156 ms); 3. held 257 advisory locks,
+//     one above its goal, in every run (so every run exits 1; not among the changes below).
+//   after: the line triggers' work for deleted lines done once a statement over the deleted rows (their queue
+//     entries with each document read once, the transfer, issued and sent documents' guards, a serial number given
+//     back only by a line naming one), the issue booking skipped for a queue of removed lines only, and the removed
+//     receipt lines' deliveries found by their keys' bytes; and every statement writing lines planned with
+//     sequential scans set aside, so its foreign keys' checks take their keys' indexes from the first documents on:
+//     part 4 alone: deletion paired 1.77, 1.90, 1.81 (204-246 ms against 118-139 ms); the whole benchmark: 2. 0.89,
+//     1.03, 0.91 (304-389 ms against 321-438 ms); 4. save paired 1.37, 1.50, 1.54, deletion paired 2.16, 1.75, 1.91
+//     (204-333 ms against 105-116 ms). Of the deletion's 200 ms on a quiet run, the deliveries' removal with their
+//     foreign keys' checks (about 90 ms) and the lines' removal with theirs (about 25 ms) are what the minimal writes
+//     do too; left to the engine: the queue's entries (10 ms) and reading (9 ms), the items' lock keys (7 ms), and
+//     the reading of the removed lines (about 35 ms, of which the look for other lines booked on each delivery by
+//     its case-insensitive key about half).
+//   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
+//     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
+//     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchScratchDb.h"
