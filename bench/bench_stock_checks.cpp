@@ -57,7 +57,9 @@
 //     foreign keys' checks (about 90 ms) and the lines' removal with theirs (about 25 ms) are what the minimal writes
 //     do too; left to the engine: the queue's entries (10 ms) and reading (9 ms), the items' lock keys (7 ms), and
 //     the reading of the removed lines (about 35 ms, of which the look for other lines booked on each delivery by
-//     its case-insensitive key about half).
+//     its case-insensitive key about half). That look is now left to the deliveries' foreign key, the lines sorted
+//     again with it only when a deletion is refused: part 4 alone, six runs, load 8-12: deletion paired 1.46, 1.46,
+//     1.86, 1.76, 1.73, 1.68 (179-308 ms against 96-204 ms); save paired 1.40-1.73.
 //   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
 //     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
 //     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.

@@ -733,3 +733,31 @@ TEST_F(StockTest, ALinesChecksFindItsDocumentByItsKeyFromTheFirstDocuments) {
         EXPECT_EQ(sesja.scalar(QStringLiteral("SHOW enable_seqscan")).toString(), QLatin1String(c.setting));
     }
 }
+
+// A receipt whose delivery another line took from and a return gave back holds all it received, yet other lines
+// are booked on it: it is refused whether it goes alone or with its document, and its delivery stays whole.
+TEST_F(StockTest, AReceiptTakenFromAndGivenBackStaysWhileLinesAreBookedOnIt) {
+    const struct {
+        const char* what;
+        const char* sql; // %1: the receipt's line, %2: its document
+    } cases[] = {
+        {"the line", "DELETE FROM tblDokTransSzcz WHERE UID = '%1'"},
+        {"the document", "DELETE FROM tblDokTrans WHERE UID = '%2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        const QString pz =
+            db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {r}).toString();
+        line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("0"),
+             1, r);
+        line(doc(1, 201, QStringLiteral("2026-02-02")), QStringLiteral("A"), QStringLiteral("-3"), QStringLiteral("9"),
+             1, r);
+        ASSERT_EQ(stan(r), QStringLiteral("10"));
+        const QString sql = QString::fromLatin1(c.sql).replace(QLatin1String("%1"), r).replace(QLatin1String("%2"), pz);
+        const QString msg = refused([&] { db().exec(sql); }, QStringLiteral("KV004"));
+        EXPECT_TRUE(msg.contains(QStringLiteral("inne pozycje dokumentów z niej korzystają"))) << msg.toStdString();
+        EXPECT_EQ(stan(r), QStringLiteral("10"));
+        EXPECT_EQ(alloc(r), QStringList{r + QStringLiteral(":10@5")});
+    }
+}
