@@ -59,7 +59,9 @@
 //     the reading of the removed lines (about 35 ms, of which the look for other lines booked on each delivery by
 //     its case-insensitive key about half). That look is now left to the deliveries' foreign key, the lines sorted
 //     again with it only when a deletion is refused: part 4 alone, six runs, load 8-12: deletion paired 1.46, 1.46,
-//     1.86, 1.76, 1.73, 1.68 (179-308 ms against 96-204 ms); save paired 1.40-1.73.
+//     1.86, 1.76, 1.73, 1.68 (179-308 ms against 96-204 ms); save paired 1.40-1.73. The whole benchmark so, load
+//     8-11: 2. 0.98, 0.69, 1.11 (194-482 ms against 242-435 ms); 4. deletion paired 1.67, 1.70, 1.59 (179-269 ms
+//     against 109-171 ms), save paired 1.54, 1.51, 1.44; 3. still 257 locks.
 //   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
 //     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
 //     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
