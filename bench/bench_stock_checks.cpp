@@ -20,6 +20,7 @@
 //    engine's triggers off (the foreign keys stay on) and committed; the deletion deletes the same rows the same way.
 //    Goal: each within 2 times (median of the runs' paired ratios; the ratio of the medians printed beside it).
 //
+// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all four.
 // Exits 1 on a miss or a failed save, 2 when anything else failed. Needs the test cluster: kalvero_testdb start.
 //
 // Recorded 16 Dec 2026, load average 24-36 on 8 cores (seven other helpers' builds and tests), medians:
@@ -39,6 +40,31 @@
 //     (2. 544 / 528 ms, 1.03), but it changes the reckoning of every query comparing such keys; the FIFO benchmark
 //     at 20,000 lines gave 1.49 and 1.42 (one statement) and 1.59 and 1.70 (a statement a line) with it against 1.32
 //     and 1.34 without, one run each at load 30-36: not clear through the load, and too wide a change to keep on it.
+//
+// Recorded again 16 Dec 2026, the benchmark and the test server pinned to the same two cores (taskset -c 6,7), three
+// runs of each figure, load average 9-17 on 8 cores (the other helpers' builds and tests):
+//   before (the stock engine as it was, the whole benchmark three times): 2. 1.73, 1.53, 1.53; 4. save paired 1.45,
+//     1.44, 1.69, deletion paired 3.11, 4.91, 3.65 (436-756 ms against 140-156 ms); 3. held 257 advisory locks,
+//     one above its goal, in every run (so every run exits 1; not among the changes below).
+//   after: the line triggers' work for deleted lines done once a statement over the deleted rows (their queue
+//     entries with each document read once, the transfer, issued and sent documents' guards, a serial number given
+//     back only by a line naming one), the issue booking skipped for a queue of removed lines only, and the removed
+//     receipt lines' deliveries found by their keys' bytes; and every statement writing lines planned with
+//     sequential scans set aside, so its foreign keys' checks take their keys' indexes from the first documents on:
+//     part 4 alone: deletion paired 1.77, 1.90, 1.81 (204-246 ms against 118-139 ms); the whole benchmark: 2. 0.89,
+//     1.03, 0.91 (304-389 ms against 321-438 ms); 4. save paired 1.37, 1.50, 1.54, deletion paired 2.16, 1.75, 1.91
+//     (204-333 ms against 105-116 ms). Of the deletion's 200 ms on a quiet run, the deliveries' removal with their
+//     foreign keys' checks (about 90 ms) and the lines' removal with theirs (about 25 ms) are what the minimal writes
+//     do too; left to the engine: the queue's entries (10 ms) and reading (9 ms), the items' lock keys (7 ms), and
+//     the reading of the removed lines (about 35 ms, of which the look for other lines booked on each delivery by
+//     its case-insensitive key about half). That look is now left to the deliveries' foreign key, the lines sorted
+//     again with it only when a deletion is refused: part 4 alone, six runs, load 8-12: deletion paired 1.46, 1.46,
+//     1.86, 1.76, 1.73, 1.68 (179-308 ms against 96-204 ms); save paired 1.40-1.73. The whole benchmark so, load
+//     8-11: 2. 0.98, 0.69, 1.11 (194-482 ms against 242-435 ms); 4. deletion paired 1.67, 1.70, 1.59 (179-269 ms
+//     against 109-171 ms), save paired 1.54, 1.51, 1.44; 3. still 257 locks.
+//   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
+//     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
+//     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchScratchDb.h"
@@ -47,7 +73,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -241,7 +269,8 @@ bool Within(const char* what, double program, double forced, double goal) {
     return ratio <= goal;
 }
 
-int Run() {
+int Run(const std::vector<int>& parts) {
+    const auto part = [&](int n) { return parts.empty() || std::find(parts.begin(), parts.end(), n) != parts.end(); };
     bool ok = true;
     const QString tmpl = Name("tmpl");
     Admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(tmpl));
@@ -263,19 +292,21 @@ int Run() {
     }
 
     // 1.
-    std::vector<double> insert[2], commit[2];
-    for (int run = 0; run < kRuns; ++run)
-        for (const bool forced : {false, true}) {
-            const Timing t = FreshReceipt(tmpl, forced);
-            insert[forced].push_back(t.insert);
-            commit[forced].push_back(t.commit);
-        }
-    std::printf("receipt of %d new cards in a fresh database (median of %d runs)\n", kCards, kRuns);
-    ok &= Within("line INSERT:", median(insert[0]), median(insert[1]), 2.0);
-    ok &= Within("commit (booking):", median(commit[0]), median(commit[1]), 2.0);
+    if (part(1)) {
+        std::vector<double> insert[2], commit[2];
+        for (int run = 0; run < kRuns; ++run)
+            for (const bool forced : {false, true}) {
+                const Timing t = FreshReceipt(tmpl, forced);
+                insert[forced].push_back(t.insert);
+                commit[forced].push_back(t.commit);
+            }
+        std::printf("receipt of %d new cards in a fresh database (median of %d runs)\n", kCards, kRuns);
+        ok &= Within("line INSERT:", median(insert[0]), median(insert[1]), 2.0);
+        ok &= Within("commit (booking):", median(commit[0]), median(commit[1]), 2.0);
+    }
 
     // 2.
-    {
+    if (part(2)) {
         Copy docs(Name("docs"), tmpl);
         DbConnection c;
         c.open(docs.params());
@@ -298,7 +329,7 @@ int Run() {
     }
 
     // 3.
-    {
+    if (part(3)) {
         Copy whole(Name("whole"), tmpl);
         DbConnection c;
         c.open(whole.params());
@@ -328,7 +359,7 @@ int Run() {
     }
 
     // 4.
-    {
+    if (part(4)) {
         Copy rcpt(Name("rcpt"), tmpl);
         DbConnection c;
         c.open(rcpt.params());
@@ -392,8 +423,11 @@ int Run() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bench::PrintAsItGoes();
+    std::vector<int> parts;
+    for (int i = 1; i < argc; ++i)
+        parts.push_back(std::atoi(argv[i]));
     try {
-        return Run();
+        return Run(parts);
     } catch (const EDatabaseError& e) {
         std::fprintf(stderr, "%s\n", e.allDescriptions().toUtf8().constData());
     } catch (const std::exception& e) {

@@ -53,14 +53,19 @@ DECLARE
 BEGIN
     -- Besides the audit columns, a sent stock document may still be invoiced (bound to its sales document) and its
     -- lines approved or fiscalised with the invoice: neither changes what was sent.
+    -- Deleted lines of stock documents are asked once a statement (tr_WyslaneDoFK_Pozycje).
     FOR r IN SELECT * FROM (VALUES
-                ('tblDokTrans', 'W', '{uid_doksprzedazy}'::text[]),
-                ('tblWplatySzcz', 'W', '{}'), ('tblRejZakupuWplaty', 'W', '{}'),
-                ('tblDokTransSzcz', 'D', '{zatwierdzone,drukarkafiskalna}'), ('tblWplaty', 'P', '{}'),
-                ('tblRejZakupu', 'R', '{}'), ('tblRejZakupuSzcz', 'R', '{}')) AS t(tabela, rodzaj, wolne) LOOP
-        EXECUTE format('CREATE OR REPLACE TRIGGER tr_WyslaneDoFK BEFORE INSERT OR UPDATE OR DELETE ON public.%s '
+                ('tblDokTrans', 'W', '{uid_doksprzedazy}'::text[], 'INSERT OR UPDATE OR DELETE'),
+                ('tblWplatySzcz', 'W', '{}', 'INSERT OR UPDATE OR DELETE'),
+                ('tblRejZakupuWplaty', 'W', '{}', 'INSERT OR UPDATE OR DELETE'),
+                ('tblDokTransSzcz', 'D', '{zatwierdzone,drukarkafiskalna}', 'INSERT OR UPDATE'),
+                ('tblWplaty', 'P', '{}', 'INSERT OR UPDATE OR DELETE'),
+                ('tblRejZakupu', 'R', '{}', 'INSERT OR UPDATE OR DELETE'),
+                ('tblRejZakupuSzcz', 'R', '{}', 'INSERT OR UPDATE OR DELETE')) AS t(tabela, rodzaj, wolne, zdarzenia)
+    LOOP
+        EXECUTE format('CREATE OR REPLACE TRIGGER tr_WyslaneDoFK BEFORE %s ON public.%s '
                        'FOR EACH ROW WHEN (current_user <> ''kalvero_silnik'') '
-                       'EXECUTE FUNCTION tr_WyslaneDoFK(%s)', r.tabela,
+                       'EXECUTE FUNCTION tr_WyslaneDoFK(%s)', r.zdarzenia, r.tabela,
                        (SELECT string_agg(quote_literal(a), ', ')
                           FROM unnest(ARRAY[r.rodzaj, 'aktualizacja', 'uzytkownik', 'idbazy'] || r.wolne) a));
     END LOOP;

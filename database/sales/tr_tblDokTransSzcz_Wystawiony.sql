@@ -3,8 +3,8 @@
 -- full rights to the window that owns it (the sales documents for a line of an invoice, else the stock documents).
 -- A line carried along by a recoded item or a re-keyed document is left alone; a line moved to another document is
 -- a line added there, so the document it moves to is asked as well as the one it leaves, whatever statement moves it
--- (an update, an insert that updates on conflict, a merge). Changed and deleted lines are checked row by row; the
--- lines a statement inserts together after it (tblDokTransSzcz_WystawionyDodane).
+-- (an update, an insert that updates on conflict, a merge). Changed lines are checked row by row; the lines a
+-- statement inserts or deletes together after it (tblDokTransSzcz_WystawionyDodane, _WystawionyUsuniete).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Wystawiony()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -52,16 +52,58 @@ BEGIN
                       'usuwać.',
             DETAIL = format('Dokument %s.', v_dok);
     END IF;
-    IF TG_OP = 'DELETE' THEN
-        RETURN OLD;
-    END IF;
     RETURN NEW;
 END;
 $$;
 
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_Wystawiony
-    BEFORE UPDATE OR DELETE ON tblDokTransSzcz
+    BEFORE UPDATE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Wystawiony();
+
+-- The lines one statement deleted, checked as if one by one in the order it deleted them, each document once: a
+-- document is refused when a line of it deleted here was approved or fiscalised, when one of the lines of the
+-- documents bound to its sales document deleted here was, or when it was issued by the lines that remain
+-- (Fn_DokTransWystawiony). Deleted one by one, its first line would have met the same lines, so the document of the
+-- first line refused so is the one reported. A line deleted with its document finds no header and so no binding,
+-- as before.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_WystawionyUsuniete()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+-- Documents by their key, as in Fn_DokTransWystawiony.
+SET enable_seqscan = off
+AS $$
+DECLARE
+    v_dok text;
+BEGIN
+    WITH o AS MATERIALIZED (
+        SELECT x.UID_MainTab::text AS dok, x.Zatwierdzone OR coalesce(x.DrukarkaFiskalna, false) AS wyst,
+               row_number() OVER () AS nr
+          FROM usuniete x),
+    d AS MATERIALIZED (
+        SELECT y.dok, y.nr, y.wyst,
+               (SELECT h.UID_DokSprzedazy FROM tblDokTrans h WHERE h.UID = y.dok::citext) AS sprz
+          FROM (SELECT o.dok, min(o.nr) AS nr, bool_or(o.wyst) AS wyst FROM o GROUP BY o.dok) y)
+    SELECT d.dok INTO v_dok
+      FROM d
+     WHERE d.wyst
+        OR (d.sprz IS NOT NULL AND EXISTS (SELECT 1 FROM d b WHERE b.sprz = d.sprz AND b.wyst))
+        OR Fn_DokTransWystawiony(d.dok)
+     ORDER BY d.nr
+     LIMIT 1;
+    IF v_dok IS NOT NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV331',
+            MESSAGE = 'Dokument jest zatwierdzony lub zafiskalizowany: jego pozycji nie można dodawać, zmieniać ani '
+                      'usuwać.',
+            DETAIL = format('Dokument %s.', v_dok);
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_WystawionyUsuniete
+    AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS usuniete
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_WystawionyUsuniete();
 
 -- The lines one statement inserted, checked as if one by one in the order it wrote them: a line is refused when its
 -- document was issued before the statement (Fn_DokTransWystawiony, counting none of the statement's own lines), or

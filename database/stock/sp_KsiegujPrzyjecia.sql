@@ -25,6 +25,8 @@ AS $$
 DECLARE
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
     v_i integer;
+    v_usuniete bigint;
+    v_Dokladnie boolean := false;
     -- The lines booked here: their places in p_Linie, whether new (else removed), in booking order.
     b_i integer[];
     b_nowa boolean[];
@@ -42,89 +44,120 @@ DECLARE
     n_zezw text[];
     n_kraj text[];
 BEGIN
-    WITH lx AS MATERIALIZED (
-        SELECT u.i, u.UID, coalesce(u.Pelne, false) AS Pelne, u.Nr, u.Klucz, x.UID AS Linia,
-               x.UID_MainTab::text AS Dok, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID,
-               x.NrPartiiWpr,
-               -- The line's earlier bookings (two are read: a plain receipt has one), and whether the first made
-               -- the line's own delivery, which holds all it received since, and of which item.
-               w.Wpisy, w.Wlasna, w.KluczWpisu
-          FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
-          CROSS JOIN LATERAL (
-                SELECT count(*) AS Wpisy,
-                       bool_and(a.UID_Dostawy = u.UID AND a.Ilosc > 0 AND NOT a.Rozchod
-                                AND (SELECT s.BO + s.PR FROM tblKartStanB s WHERE s.UID_MainTab = a.UID_Dostawy)
-                                    = a.Ilosc) AS Wlasna,
-                       min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)) AS KluczWpisu
-                  FROM (SELECT a.UID_Dostawy, a.Ilosc, a.Rozchod, a.Nr_Mag, a.WK, a.Indeks
-                          FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 2) a) w
-          -- Probed one by one by the key's bytes, as sp_KsiegujWydania does and for the same reason.
-          LEFT JOIN LATERAL (SELECT x.UID, x.UID_MainTab, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany,
-                                    x.WybranaDostawaUID, x.NrPartiiWpr
-                               FROM tblDokTransSzcz x
-                              WHERE x.UID::text COLLATE "C" = u.UID::text
-                             OFFSET 0) x ON true),
-    hd AS (
-        SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, m.ProwadzicPartie
-          FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
-          CROSS JOIN LATERAL (SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans
-                                FROM tblDokTrans h
-                               WHERE h.UID = y.Dok::citext
-                              OFFSET 0) h
-          LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
-          LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
-    l AS MATERIALIZED (
-        SELECT x.i, x.UID, x.Nr, coalesce(x.Klucz, x.KluczWpisu) AS Klucz,
-               CASE
-                   -- A new receipt line making its own delivery.
-                   WHEN x.Pelne AND x.Linia IS NOT NULL AND x.Wpisy = 0 AND ko.Indeks IS NOT NULL
-                        AND h.Rodzaj = p_P AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL
-                        AND coalesce(km.TypKartoteki, 1) <> 2
-                        AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = x.UID
-                        AND NOT (coalesce(trim(x.NrPartiiWpr), '') = '' AND coalesce(h.ProwadzicPartie, false)
-                                 AND NOT coalesce(ko.BezPartii, false))
-                        AND x.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks) THEN 'N'
-                   -- A removed line whose one booking made its own delivery, untouched since.
-                   WHEN x.Pelne AND x.Linia IS NULL AND x.Wpisy = 1 AND x.Wlasna
-                        AND x.KluczWpisu = coalesce(x.Klucz, x.KluczWpisu)
-                        AND NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
-                                         WHERE a.UID_Dostawy = x.UID AND a.LiniaC <> x.UID::text) THEN 'U'
-               END AS Rodzaj
-          FROM lx x
-          LEFT JOIN hd h ON h.Dok = x.Dok
-          LEFT JOIN tslKartMag km ON km.WK = x.WK
-          -- The card by the line's bytes first (tblKartOp_IndeksC), as nearly every line spells it.
-          LEFT JOIN LATERAL (SELECT coalesce((SELECT k.Indeks::text FROM tblKartOp k
-                                               WHERE k.WK = x.WK AND k.Indeks::text COLLATE "C" = x.Indeks::text),
-                                             (SELECT k.Indeks::text FROM tblKartOp k
-                                               WHERE k.WK = x.WK AND k.Indeks = x.Indeks)) AS Indeks,
-                                    (SELECT k.BezPartii FROM tblKartOp k
-                                      WHERE k.WK = x.WK AND k.Indeks = x.Indeks) AS BezPartii) ko
-                 ON true),
-    -- The items the other lines touch: as they are written now, and through what they booked before.
-    inne AS (
-        SELECT l.Klucz FROM l WHERE l.Rodzaj IS NULL AND l.Klucz IS NOT NULL
-        UNION
-        SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-          FROM l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
-         WHERE l.Rodzaj IS NULL)
-    SELECT array_agg(l.i ORDER BY l.Klucz, l.Nr), array_agg(l.Rodzaj = 'N' ORDER BY l.Klucz, l.Nr)
-      INTO b_i, b_nowa
-      FROM l
-     WHERE l.Rodzaj IS NOT NULL AND l.Klucz IS NOT NULL AND NOT EXISTS (SELECT 1 FROM inne WHERE inne.Klucz = l.Klucz);
+    -- A removed line's delivery must have no other line booked on it. Asked of every removed line by the delivery's
+    -- case-insensitive key, that was half the reading of a large document's removal; the delivery's foreign key asks
+    -- it anyway when the delivery is deleted. So the lines are first sorted without asking, and only when a delivery's
+    -- deletion is refused for another line's booking on it is all undone and sorted again asking (v_Dokladnie): the
+    -- same lines are booked here either way.
+    <<sortowanie>>
+    LOOP
+        WITH lx AS MATERIALIZED (
+            SELECT u.i, u.UID, coalesce(u.Pelne, false) AS Pelne, u.Nr, u.Klucz, x.UID AS Linia,
+                   x.UID_MainTab::text AS Dok, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID,
+                   x.NrPartiiWpr,
+                   -- The line's earlier bookings (two are read: a plain receipt has one), and whether the first made
+                   -- the line's own delivery, which holds all it received since, and of which item.
+                   w.Wpisy, w.Wlasna, w.KluczWpisu
+              FROM unnest(p_Linie, p_Pelne, p_Nr, p_Klucze) WITH ORDINALITY AS u(UID, Pelne, Nr, Klucz, i)
+              CROSS JOIN LATERAL (
+                    SELECT count(*) AS Wpisy,
+                           -- The delivery by its key's bytes first (tblKartStanB_UIDC), as the engine spelled it.
+                           bool_and(a.UID_Dostawy = u.UID AND a.Ilosc > 0 AND NOT a.Rozchod
+                                    AND coalesce((SELECT s.BO + s.PR FROM tblKartStanB s
+                                                   WHERE s.UID_MainTab::text COLLATE "C" = a.UID_Dostawy::text),
+                                                 (SELECT s.BO + s.PR FROM tblKartStanB s
+                                                   WHERE s.UID_MainTab = a.UID_Dostawy))
+                                        = a.Ilosc) AS Wlasna,
+                           min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)) AS KluczWpisu
+                      FROM (SELECT a.UID_Dostawy, a.Ilosc, a.Rozchod, a.Nr_Mag, a.WK, a.Indeks
+                              FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 2) a) w
+              -- Probed one by one by the key's bytes, as sp_KsiegujWydania does and for the same reason.
+              LEFT JOIN LATERAL (SELECT x.UID, x.UID_MainTab, x.WK, x.Indeks, x.IloscBrutto, x.WskaznikZmiany,
+                                        x.WybranaDostawaUID, x.NrPartiiWpr
+                                   FROM tblDokTransSzcz x
+                                  WHERE x.UID::text COLLATE "C" = u.UID::text
+                                 OFFSET 0) x ON true),
+        hd AS (
+            SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, m.ProwadzicPartie
+              FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
+              CROSS JOIN LATERAL (SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans
+                                    FROM tblDokTrans h
+                                   WHERE h.UID = y.Dok::citext
+                                  OFFSET 0) h
+              LEFT JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+              LEFT JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag),
+        l AS MATERIALIZED (
+            SELECT x.i, x.UID, x.Nr, coalesce(x.Klucz, x.KluczWpisu) AS Klucz,
+                   CASE
+                       -- A new receipt line making its own delivery.
+                       WHEN x.Pelne AND x.Linia IS NOT NULL AND x.Wpisy = 0 AND ko.Indeks IS NOT NULL
+                            AND h.Rodzaj = p_P AND h.Nr_MagPMM IS NULL AND h.Z_UID_DokTrans IS NULL
+                            AND coalesce(km.TypKartoteki, 1) <> 2
+                            AND x.WskaznikZmiany = 1 AND x.IloscBrutto > 0 AND x.WybranaDostawaUID = x.UID
+                            AND NOT (coalesce(trim(x.NrPartiiWpr), '') = '' AND coalesce(h.ProwadzicPartie, false)
+                                     AND NOT coalesce(ko.BezPartii, false))
+                            AND x.Klucz = Fn_KluczIndeksu(h.Nr_Mag, x.WK, x.Indeks) THEN 'N'
+                       -- A removed line whose one booking made its own delivery, untouched since.
+                       WHEN x.Pelne AND x.Linia IS NULL AND x.Wpisy = 1 AND x.Wlasna
+                            AND x.KluczWpisu = coalesce(x.Klucz, x.KluczWpisu)
+                            AND (NOT v_Dokladnie
+                                 OR NOT EXISTS (SELECT 1 FROM tblDokTransSzczDostawy a
+                                                 WHERE a.UID_Dostawy = x.UID AND a.LiniaC <> x.UID::text)) THEN 'U'
+                   END AS Rodzaj
+              FROM lx x
+              LEFT JOIN hd h ON h.Dok = x.Dok
+              LEFT JOIN tslKartMag km ON km.WK = x.WK
+              -- The card by the line's bytes first (tblKartOp_IndeksC), as nearly every line spells it.
+              LEFT JOIN LATERAL (SELECT coalesce((SELECT k.Indeks::text FROM tblKartOp k
+                                                   WHERE k.WK = x.WK AND k.Indeks::text COLLATE "C" = x.Indeks::text),
+                                                 (SELECT k.Indeks::text FROM tblKartOp k
+                                                   WHERE k.WK = x.WK AND k.Indeks = x.Indeks)) AS Indeks,
+                                        (SELECT k.BezPartii FROM tblKartOp k
+                                          WHERE k.WK = x.WK AND k.Indeks = x.Indeks) AS BezPartii) ko
+                     ON true),
+        -- The items the other lines touch: as they are written now, and through what they booked before.
+        inne AS (
+            SELECT l.Klucz FROM l WHERE l.Rodzaj IS NULL AND l.Klucz IS NOT NULL
+            UNION
+            SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
+              FROM l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
+             WHERE l.Rodzaj IS NULL)
+        SELECT array_agg(l.i ORDER BY l.Klucz, l.Nr), array_agg(l.Rodzaj = 'N' ORDER BY l.Klucz, l.Nr)
+          INTO b_i, b_nowa
+          FROM l
+         WHERE l.Rodzaj IS NOT NULL AND l.Klucz IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM inne WHERE inne.Klucz = l.Klucz);
 
-    IF b_i IS NULL THEN
-        RETURN v_wynik;
-    END IF;
+        IF b_i IS NULL THEN
+            RETURN v_wynik;
+        END IF;
 
-    -- Removed lines: the allocation rows, then the deliveries they made. The items' locks keep other bookings away,
-    -- so the deliveries are as they were read.
-    IF false = ANY (b_nowa) THEN
-        WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
-        DELETE FROM tblDokTransSzczDostawy a USING u WHERE a.LiniaC = u.UID::text;
-        WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
-        DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
-    END IF;
+        -- Removed lines: the allocation rows, then the deliveries they made. The items' locks keep other bookings away,
+        -- so the deliveries are as they were read.
+        -- Each delivery is deleted by its key's bytes, as the engine spelled it (the keys looked up together in
+        -- tblKartStanB_UIDC); one spelled otherwise, by its key.
+        IF false = ANY (b_nowa) THEN
+            BEGIN
+                WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
+                DELETE FROM tblDokTransSzczDostawy a USING u WHERE a.LiniaC = u.UID::text;
+                DELETE FROM tblKartStanB s
+                 WHERE s.UID_MainTab::text COLLATE "C"
+                       = ANY (ARRAY(SELECT p_Linie[b.i]::text FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa));
+                GET DIAGNOSTICS v_usuniete = ROW_COUNT;
+                IF v_usuniete < (SELECT count(*) FROM unnest(b_nowa) AS b(nowa) WHERE NOT b.nowa) THEN
+                    WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
+                    DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
+                END IF;
+            EXCEPTION WHEN foreign_key_violation THEN
+                IF v_Dokladnie THEN
+                    RAISE;
+                END IF;
+                v_Dokladnie := true;
+                CONTINUE sortowanie;
+            END;
+        END IF;
+        EXIT sortowanie;
+    END LOOP;
 
     -- New lines: their deliveries (in booking order, which orders deliveries of one moment), then their allocation
     -- rows, from the lines and documents read once into arrays.

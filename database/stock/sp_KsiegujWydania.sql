@@ -38,6 +38,16 @@ DECLARE
     v_ile integer;
     v_zmienione integer;
 BEGIN
+    -- A queue of removed lines only (a document deleted) has nothing to book here: the first line still there is
+    -- enough to go on, probed as the lines are below.
+    IF NOT EXISTS (SELECT 1
+                     FROM unnest(p_Linie, p_Pelne) AS u(UID, Pelne)
+                    CROSS JOIN LATERAL (SELECT 1 FROM tblDokTransSzcz x
+                                         WHERE x.UID::text COLLATE "C" = u.UID::text
+                                        OFFSET 0) x
+                    WHERE u.Pelne) THEN
+        RETURN v_wynik;
+    END IF;
     WITH lx AS MATERIALIZED (
         SELECT u.i, u.UID, u.Pelne, u.Nr, u.Klucz, x.UID AS Linia, x.UID_MainTab::text AS Dok, x.WK, x.Indeks,
                x.IloscBrutto, x.WskaznikZmiany, x.WybranaDostawaUID, x.UID_KartSeria, x.NrPartiiWpr

@@ -2,7 +2,7 @@
 -- exist, the writing login is recorded, a new line that names no delivery points to itself, an update marked
 -- DontFireTrigger 'U' (approval) may change nothing that moves stock or prices (the marker holds for that one update
 -- only), and the line is queued for booking when its transaction ends (sp_KsiegujKolejke; the lines a statement
--- inserts are queued together once it has written them). A change of what moves stock (quantity, sign, item,
+-- inserts or deletes are queued together once it has written them). A change of what moves stock (quantity, sign, item,
 -- delivery, document) is booked in full; a change of the data of the delivery a line makes (prices, batch, expiry,
 -- origin) only refreshes that delivery; anything else moves nothing. A line only carried along by a recoded item or a
 -- re-keyed document (Fn_PozycjaPrzeniesiona) is left as it is. After each statement the transaction's booking is
@@ -47,17 +47,6 @@ BEGIN
                              (NEW.WK, NEW.Indeks::text, NEW.UID_MainTab::text))
        AND Fn_PozycjaPrzeniesiona(OLD, NEW) THEN
         RETURN NEW;
-    END IF;
-
-    IF TG_OP = 'DELETE' THEN
-        -- A line leaving its document: the document's rules hold as long as the document is there.
-        SELECT h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM INTO v_dok FROM tblDokTrans h WHERE h.UID = OLD.UID_MainTab;
-        IF FOUND AND (v_dok.Z_UID_DokTrans IS NOT NULL OR v_dok.Nr_MagPMM IS NOT NULL) THEN
-            PERFORM sp_PrzesuniecieMM_Ochrona(OLD.UID_MainTab, v_dok.Z_UID_DokTrans, v_dok.Nr_MagPMM, true);
-        END IF;
-        INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
-        VALUES (v_xid, 'L', OLD.UID, true, Fn_KluczIndeksu(v_dok.Nr_Mag, OLD.WK, OLD.Indeks));
-        RETURN OLD;
     END IF;
 
     NEW.Uzytkownik := session_user;
@@ -146,35 +135,40 @@ $$;
 ALTER FUNCTION tblDokTransSzcz_Przed() OWNER TO kalvero_silnik;
 
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_Przed
-    BEFORE INSERT OR UPDATE OR DELETE ON tblDokTransSzcz
+    BEFORE INSERT OR UPDATE ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Przed();
 
--- Forgets the document tblDokTransSzcz_Przed remembered for the previous inserting statement's lines: between two
--- statements it may have been deleted or made a transfer.
+-- Before a statement writes lines: forgets the document tblDokTransSzcz_Przed remembered for the previous inserting
+-- statement's lines (between two statements it may have been deleted or made a transfer), and has the checks of
+-- its lines planned by their keys' indexes (sp_PlanLinii; tblDokTransSzcz_PoDodaniu and tblDokTransSzcz_Po put the
+-- setting back after it).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PrzedDodaniem()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    PERFORM set_config('kalvero.dokument_linii', '', true);
+    IF TG_OP = 'INSERT' THEN
+        PERFORM set_config('kalvero.dokument_linii', '', true);
+    END IF;
+    PERFORM sp_PlanLinii(true);
     RETURN NULL;
 END;
 $$;
 
 CREATE OR REPLACE TRIGGER tblDokTransSzcz_PrzedDodaniem
-    BEFORE INSERT ON tblDokTransSzcz
+    BEFORE INSERT OR UPDATE ON tblDokTransSzcz
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PrzedDodaniem();
 
 -- Queues the lines a statement inserted, in the order it wrote them, and arms the transaction's booking. The halves
 -- of a transfer among the statement's documents are guarded once more, whatever tblDokTransSzcz_Przed remembered.
+-- Last, the planner's setting is put back (sp_PlanLinii); until then the documents are read by their key, as in
+-- tblDokTransSzcz_Przed.
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoDodaniu()
 RETURNS trigger
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
--- Documents by their key, as in tblDokTransSzcz_Przed.
-SET enable_seqscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -197,6 +191,7 @@ BEGIN
            FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
     END IF;
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
+    PERFORM sp_PlanLinii(false);
     RETURN NULL;
 END;
 $$;
@@ -207,7 +202,56 @@ CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoDodaniu
     AFTER INSERT ON tblDokTransSzcz REFERENCING NEW TABLE AS nowe
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PoDodaniu();
 
--- Arms the transaction's booking once per statement that changed or removed lines, after its rows are written.
+-- Queues the lines a statement deleted, in the order it deleted them, each with the item and warehouse it was
+-- booked under, and arms the transaction's booking. A line leaving a transfer's document obeys the transfer's rules
+-- as long as the document is there (a line deleted with its document finds none). Row by row, these were half the
+-- cost of deleting a large document.
+CREATE OR REPLACE FUNCTION tblDokTransSzcz_PoUsunieciu()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+-- Documents by their key, as in tblDokTransSzcz_Przed.
+SET enable_seqscan = off
+AS $$
+DECLARE
+    v_xid xid8 := pg_current_xact_id();
+    v_przesuniecia citext[];
+BEGIN
+    PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
+    -- Each document once (its lines spell its key alike, so they are grouped by its bytes), probed by its key.
+    WITH o AS MATERIALIZED (
+        SELECT x.UID, x.WK, x.Indeks, x.UID_MainTab, x.UID_MainTab::text COLLATE "C" AS Dok,
+               row_number() OVER () AS n
+          FROM usuniete x),
+    d AS MATERIALIZED (
+        SELECT y.Dok, h.UID, h.Nr_Mag, h.Z_UID_DokTrans IS NOT NULL OR h.Nr_MagPMM IS NOT NULL AS Przesuniecie
+          FROM (SELECT o.Dok, (array_agg(o.UID_MainTab))[1] AS UID_MainTab FROM o GROUP BY o.Dok) y
+          CROSS JOIN LATERAL (SELECT h.UID, h.Nr_Mag, h.Z_UID_DokTrans, h.Nr_MagPMM FROM tblDokTrans h
+                               WHERE h.UID = y.UID_MainTab OFFSET 0) h),
+    k AS (INSERT INTO toolKsiegowanie (xid, Rodzaj, UID, Pelne, Klucz)
+          SELECT v_xid, 'L', o.UID, true,
+                 CASE WHEN d.Nr_Mag IS NOT NULL THEN Fn_KluczIndeksu(d.Nr_Mag, o.WK, o.Indeks) END
+            FROM o LEFT JOIN d ON d.Dok = o.Dok
+           ORDER BY o.n)
+    SELECT array_agg(DISTINCT d.UID) FILTER (WHERE d.Przesuniecie) INTO v_przesuniecia FROM d;
+    IF v_przesuniecia IS NOT NULL THEN
+        PERFORM sp_PrzesuniecieMM_Ochrona(h.UID, h.Z_UID_DokTrans, h.Nr_MagPMM, true)
+           FROM tblDokTrans h WHERE h.UID = ANY (v_przesuniecia);
+    END IF;
+    INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (v_xid, 'T', '') ON CONFLICT DO NOTHING;
+    RETURN NULL;
+END;
+$$;
+
+ALTER FUNCTION tblDokTransSzcz_PoUsunieciu() OWNER TO kalvero_silnik;
+
+CREATE OR REPLACE TRIGGER tblDokTransSzcz_PoUsunieciu
+    AFTER DELETE ON tblDokTransSzcz REFERENCING OLD TABLE AS usuniete
+    FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_PoUsunieciu();
+
+-- Arms the transaction's booking once per statement that changed lines, after its rows are written, and puts the
+-- planner's setting back (sp_PlanLinii).
 CREATE OR REPLACE FUNCTION tblDokTransSzcz_Po()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -217,6 +261,7 @@ AS $$
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTransSzcz');
     INSERT INTO toolKsiegowanie (xid, Rodzaj, UID) VALUES (pg_current_xact_id(), 'T', '') ON CONFLICT DO NOTHING;
+    PERFORM sp_PlanLinii(false);
     RETURN NULL;
 END;
 $$;
@@ -225,5 +270,5 @@ ALTER FUNCTION tblDokTransSzcz_Po() OWNER TO kalvero_silnik;
 
 DROP TRIGGER IF EXISTS tblDokTransSzcz_Po ON tblDokTransSzcz;
 CREATE TRIGGER tblDokTransSzcz_Po
-    AFTER UPDATE OR DELETE ON tblDokTransSzcz
+    AFTER UPDATE ON tblDokTransSzcz
     FOR EACH STATEMENT EXECUTE FUNCTION tblDokTransSzcz_Po();

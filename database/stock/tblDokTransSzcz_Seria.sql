@@ -51,8 +51,14 @@ $$;
 
 DROP TRIGGER IF EXISTS tblDokTransSzcz_Seria ON tblDokTransSzcz;
 CREATE TRIGGER tblDokTransSzcz_Seria
-    BEFORE UPDATE OF UID_KartSeria, UID_MainTab, WskaznikZmiany, IloscBrutto OR DELETE ON tblDokTransSzcz
+    BEFORE UPDATE OF UID_KartSeria, UID_MainTab, WskaznikZmiany, IloscBrutto ON tblDokTransSzcz
     FOR EACH ROW EXECUTE FUNCTION tblDokTransSzcz_Seria();
+-- A deleted line gives a number back only when it names one: the lines of a large document deleted together call
+-- nothing for the rest.
+DROP TRIGGER IF EXISTS tblDokTransSzcz_SeriaUsunieta ON tblDokTransSzcz;
+CREATE TRIGGER tblDokTransSzcz_SeriaUsunieta
+    BEFORE DELETE ON tblDokTransSzcz
+    FOR EACH ROW WHEN (OLD.UID_KartSeria IS NOT NULL) EXECUTE FUNCTION tblDokTransSzcz_Seria();
 -- A new line concerns the numbers only when it names one (most lines do not: no call for them).
 DROP TRIGGER IF EXISTS tblDokTransSzcz_SeriaNowa ON tblDokTransSzcz;
 CREATE TRIGGER tblDokTransSzcz_SeriaNowa

@@ -84,6 +84,7 @@ TEST_F(MoneyTest, IssuedInvoiceStaysAsIssuedForAnOrdinaryLogin) {
         {"rate", QStringLiteral("UPDATE tblDokTransSzcz SET VAT = '8' WHERE UID = ?"), {linia}, "KV331"},
         {"discount", QStringLiteral("UPDATE tblDokTransSzcz SET UpustProcent = 50 WHERE UID = ?"), {linia}, "KV331"},
         {"delete line", QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = ?"), {linia}, "KV331"},
+        {"delete lines", QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {wz}, "KV331"},
         {"add line",
          QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
                         "VALUES (?, 1, 'V23', -1, 1, 1.23, '23')"),

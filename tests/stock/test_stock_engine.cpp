@@ -681,3 +681,83 @@ TEST_F(StockTest, LinesOfOneStatementAreBookedInTheOrderWritten) {
         db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {wz});
     }
 }
+
+// Every check of a line finds its document by the key's index from the first documents of a new database on (left
+// to the planner, once the young table was analysed, the document's check of every line scanned all documents,
+// each key compared under the Polish collation), and each statement that writes lines leaves the session's planner
+// settings as they were.
+TEST_F(StockTest, ALinesChecksFindItsDocumentByItsKeyFromTheFirstDocuments) {
+    const QString pz = doc(1, 101, QStringLiteral("2026-01-10"));
+    QString inny;
+    for (int i = 0; i < 20; ++i)
+        inny = doc(1, 101, QStringLiteral("2026-01-10"));
+    const QString wpisana = line(pz, QStringLiteral("A"), QStringLiteral("1"));
+    // What the server's automatic analysis does once the first documents are in.
+    db().exec(QStringLiteral("ANALYZE tblDokTrans"));
+    const QString insert = QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                          "CenaBrutto, VAT) SELECT ?, 1, 'A', 1, 2, 2.46, '23' "
+                                          "FROM generate_series(1, 3)");
+    const struct {
+        const char* what;
+        const char* setting; // the session's own setting of sequential scans
+        QString sql;
+        QVariantList args;
+    } cases[] = {
+        {"lines inserted", "on", insert, {pz}},
+        {"lines inserted, sequential scans set aside by the session", "off", insert, {pz}},
+        {"lines moved to another document",
+         "on",
+         QStringLiteral("UPDATE tblDokTransSzcz SET UID_MainTab = ? WHERE UID_MainTab = ?"),
+         {inny, pz}},
+        {"a line inserted that updates on conflict",
+         "on",
+         QStringLiteral(
+             "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT) "
+             "VALUES (?, ?, 1, 'A', 2, 2, 2.46, '23') ON CONFLICT (UID) DO UPDATE SET "
+             "UID_MainTab = EXCLUDED.UID_MainTab, IloscBrutto = EXCLUDED.IloscBrutto"),
+         {wpisana, inny}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A connection of its own: the server keeps a check's plan for the rest of the session.
+        DbConnection sesja;
+        sesja.open(params());
+        sesja.exec(QStringLiteral("SET enable_seqscan = %1").arg(QLatin1String(c.setting)));
+        DbTransaction tx(sesja);
+        sesja.exec(c.sql, c.args);
+        EXPECT_EQ(sesja
+                      .scalar(QStringLiteral("SELECT seq_scan FROM pg_stat_xact_user_tables "
+                                             "WHERE relid = 'tbldoktrans'::regclass"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(sesja.scalar(QStringLiteral("SHOW enable_seqscan")).toString(), QLatin1String(c.setting));
+    }
+}
+
+// A receipt whose delivery another line took from and a return gave back holds all it received, yet other lines
+// are booked on it: it is refused whether it goes alone or with its document, and its delivery stays whole.
+TEST_F(StockTest, AReceiptTakenFromAndGivenBackStaysWhileLinesAreBookedOnIt) {
+    const struct {
+        const char* what;
+        const char* sql; // %1: the receipt's line, %2: its document
+    } cases[] = {
+        {"the line", "DELETE FROM tblDokTransSzcz WHERE UID = '%1'"},
+        {"the document", "DELETE FROM tblDokTrans WHERE UID = '%2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString r = receipt(1, QStringLiteral("2026-01-10"), QStringLiteral("10"), QStringLiteral("5"));
+        const QString pz =
+            db().scalar(QStringLiteral("SELECT UID_MainTab FROM tblDokTransSzcz WHERE UID = ?"), {r}).toString();
+        line(doc(1, 201, QStringLiteral("2026-02-01")), QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("0"),
+             1, r);
+        line(doc(1, 201, QStringLiteral("2026-02-02")), QStringLiteral("A"), QStringLiteral("-3"), QStringLiteral("9"),
+             1, r);
+        ASSERT_EQ(stan(r), QStringLiteral("10"));
+        const QString sql = QString::fromLatin1(c.sql).replace(QLatin1String("%1"), r).replace(QLatin1String("%2"), pz);
+        const QString msg = refused([&] { db().exec(sql); }, QStringLiteral("KV004"));
+        EXPECT_TRUE(msg.contains(QStringLiteral("inne pozycje dokumentów z niej korzystają"))) << msg.toStdString();
+        EXPECT_EQ(stan(r), QStringLiteral("10"));
+        EXPECT_EQ(alloc(r), QStringList{r + QStringLiteral(":10@5")});
+    }
+}

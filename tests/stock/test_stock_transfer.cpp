@@ -115,6 +115,8 @@ TEST_F(StockTest, NeitherHalfOfATransferStandsWithoutTheOther) {
          "KV010"},
         {"the issue's quantity changed after taking in",
          QStringLiteral("UPDATE tblDokTransSzcz SET IloscBrutto = 3 WHERE UID = '%1'").arg(mmLine), "KV011"},
+        {"the issue's line removed after taking in",
+         QStringLiteral("DELETE FROM tblDokTransSzcz WHERE UID = '%1'").arg(mmLine), "KV011"},
         {"the issue removed after taking in", QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{MM}'"), "KV011"},
         {"the issue re-dated after taking in",
          QStringLiteral("UPDATE tblDokTrans SET Data_wystawienia = '2026-02-27' WHERE UID = '{MM}'"), "KV011"},
