@@ -87,9 +87,10 @@ protected:
         return BuildSearchStatement(r, ReadColumnTypes(db(), r.def->Table), joinTypes(r));
     }
     // The search as the window runs it, its sums chosen by the planner's estimate.
-    SearchStatement plan(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts()) {
+    SearchStatement plan(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts(),
+                         SearchWarehouseRows* kept = nullptr) {
         const SearchRequest r = request(table, keys, o);
-        return PlanSearchStatement(db(), r, ReadColumnTypes(db(), r.def->Table), joinTypes(r));
+        return PlanSearchStatement(db(), r, ReadColumnTypes(db(), r.def->Table), joinTypes(r), kept);
     }
     // Every row of a statement, each as its columns' names and values in order (a null apart from any text).
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
@@ -364,6 +365,16 @@ TEST_F(SearchDefs, StockSummedOverTheWarehouseShowsTheRowsReadPerItem) {
     EXPECT_EQ(many.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, summed).sql);
     const SearchStatement one = plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))});
     EXPECT_EQ(one.sums, SearchSums::PerRow);
+    // The warehouse's counts a window keeps serve the next search of that warehouse only.
+    SearchWarehouseRows kept{true, 1, 1e9, 0};
+    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, {}, &kept).sums,
+              SearchSums::PerRow);
+    Opts other;
+    other.mag = 2;
+    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, other, &kept).sums,
+              SearchSums::Warehouse);
+    EXPECT_EQ(kept.nrMag, 2);
+    EXPECT_LT(kept.deliveries, 1e9);
     EXPECT_EQ(one.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))}).sql);
     // Registers without stock columns ask nothing.
     EXPECT_EQ(plan(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}).sql,

@@ -407,28 +407,26 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     return built;
 }
 
-// The planner's count of rows of each part of a UNION ALL, in order; empty when its plan is not one part a branch.
-QList<double> PlannedRowsOfParts(DbConnection& db, const QString& sql, const QVariantList& params, int parts) {
+// The planner's count of rows of each part of a UNION ALL (or of the one statement), in order; empty when its plan
+// does not hold one branch a part.
+QList<double> PlannedRowsOfParts(DbConnection& db, const QStringList& parts, const QVariantList& params) {
     // EXPLAIN is sent as a dataset sends a statement (the values bound in the same round trip), so the planner
     // sizes the search with the very values typed; nothing is run.
     TDataSet q(&db);
-    q.setSQL(QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql, params);
+    q.setSQL(QStringLiteral("EXPLAIN (FORMAT JSON) ") + parts.join(QStringLiteral(" UNION ALL ")), params);
     q.open();
     const QByteArray json = q.field(0).asString().toUtf8();
     q.close();
-    const QJsonArray plans = QJsonDocument::fromJson(json)
-                                 .array()
-                                 .at(0)
-                                 .toObject()
-                                 .value(QStringLiteral("Plan"))
-                                 .toObject()
-                                 .value(QStringLiteral("Plans"))
-                                 .toArray();
+    const QJsonObject top =
+        QJsonDocument::fromJson(json).array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
+    const QJsonArray plans = parts.size() == 1 ? QJsonArray{top} : top.value(QStringLiteral("Plans")).toArray();
     QList<double> rows;
-    if (plans.size() != parts)
+    if (plans.size() != parts.size())
         return rows;
     for (const QJsonValue& p : plans)
-        rows << p.toObject().value(QStringLiteral("Plan Rows")).toDouble();
+        rows << p.toObject().value(QStringLiteral("Plan Rows")).toDouble(-1);
+    if (rows.contains(-1))
+        rows.clear();
     return rows;
 }
 
@@ -439,20 +437,22 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
 }
 
 SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
-                                    const ColumnTypes& joinTable) {
+                                    const ColumnTypes& joinTable, SearchWarehouseRows* kept) {
     SearchRequest perRow = r;
     perRow.sums = SearchSums::PerRow;
     const BuiltSearch built = BuildSearch(perRow, table, joinTable);
     if (built.sizeSql.isEmpty())
         return built.st;
-    // One estimate for the three counts: the rows found, the warehouse's open deliveries and its order lines.
+    // One estimate: the rows found and, unless kept for this warehouse, its open deliveries and its order lines.
+    SearchWarehouseRows asked;
+    SearchWarehouseRows& warehouse = kept ? *kept : asked;
+    const bool ask = !warehouse.known || warehouse.nrMag != r.stockNrMag;
     QStringList parts{built.sizeSql};
     QVariantList params = built.sizeParams;
-    if (built.needStock) {
+    if (ask) {
         parts << QStringLiteral("SELECT 1 FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND KS.Otwarta");
         params << r.stockNrMag;
-    }
-    if (built.needOrdered) {
+        // -1 stands for every warehouse.
         if (r.stockNrMag == -1) {
             parts << QStringLiteral("SELECT 1 FROM tblZamowieniaSzcz ZS");
         } else {
@@ -460,13 +460,12 @@ SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, co
             params << r.stockNrMag;
         }
     }
-    const QList<double> rows =
-        PlannedRowsOfParts(db, parts.join(QStringLiteral(" UNION ALL ")), params, int(parts.size()));
+    const QList<double> rows = PlannedRowsOfParts(db, parts, params);
     if (rows.isEmpty())
         return built.st;
-    double summed = 0;
-    for (int i = 1; i < rows.size(); ++i)
-        summed += rows[i];
+    if (ask)
+        warehouse = {true, r.stockNrMag, rows[1], rows[2]};
+    const double summed = (built.needStock ? warehouse.deliveries : 0) + (built.needOrdered ? warehouse.orderLines : 0);
     // Probing both indexes for one found item costs about what summing eight to ten rows of the warehouse does
     // (measured on 200,000 items, 63,000 open deliveries and 40,000 order lines: the order lines' probe compares
     // citext keys and costs most). Where the two are near each other either form is about as fast.

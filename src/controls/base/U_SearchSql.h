@@ -64,11 +64,22 @@ struct SearchStatement {
 // Throws ESearchValueError for a value the column cannot take.
 SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable);
 
+// The planner's counts of a warehouse's open deliveries and order lines, against which the found items are weighed.
+// A window keeps them while it is shown: they change slowly, and asking for them with every search would cost each
+// search half as much again as its own estimate.
+struct SearchWarehouseRows {
+    bool known = false;
+    int nrMag = 0;
+    double deliveries = 0;
+    double orderLines = 0;
+};
+
 // The search as the window runs it: its stock columns summed over the warehouse when the server's planner expects
 // the search to find many items for the warehouse's deliveries and order lines, else read per found item (the
-// request's own `sums` is not looked at). One estimate is asked of the server first, without running anything.
+// request's own `sums` is not looked at). One estimate is asked of the server first, without running anything;
+// `kept`, when given, holds the warehouse's counts from one search to the next.
 SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
-                                    const ColumnTypes& joinTable);
+                                    const ColumnTypes& joinTable, SearchWarehouseRows* kept = nullptr);
 
 // The column a result macro stands for in the search statement; the stock columns name the subqueries that
 // compute them, read as `sums` says.

@@ -284,6 +284,7 @@ bool TF_Search::LoadDefinition(const QString& className, const QString& tableNam
     m_ownerDs = findOwnerDataSet(OwnerForm);
     listOkresySpraw->setVisible(m_def->UseOkresSpraw);
     m_orderBy = m_def->OrderBy;
+    m_warehouseRows = {};
     if (MyDB) {
         try {
             m_types = ReadColumnTypes(MyDB->AdoConn1(), m_def->Table);
@@ -581,7 +582,7 @@ void TF_Search::DoSearch(bool silent) {
     try {
         // The planner is asked how many items the keys find before the statement is chosen, so a key the server
         // cannot read fails there as it would in the search itself.
-        const SearchStatement st = PlanSearchStatement(MyDB->AdoConn1(), r, m_types, m_joinTypesCat);
+        const SearchStatement st = PlanSearchStatement(MyDB->AdoConn1(), r, m_types, m_joinTypesCat, &m_warehouseRows);
         m_windowSql = st.windowSql;
         m_windowParams = st.windowParams;
         q->setSQL(st.sql, st.params);
