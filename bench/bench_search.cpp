@@ -45,7 +45,10 @@
 // broad 1.19 and 1.24, selective 1.04 and 1.06 (6.04 / 5.81 ms), medium 0.94 and 1.00. The estimate costs the
 // selective search one more round trip and planning, about 0.3-0.9 ms. With only the benchmark pinned (the server
 // free to run on any core, load 10-15) broad was 1.02, 0.95 and 1.01, selective 1.14, 1.25 and once 1.66 (11.2 /
-// 6.7 ms: the extra round trip waits for a core at each end).
+// 6.7 ms: the extra round trip waits for a core at each end). Again, both pinned, the machine quieter (load average
+// 2.3-5.0): broad 506 / 487 ms (1.04), 562 / 567 (0.99), 523 / 532 (0.98); selective 5.56 / 4.77 ms (1.16), 1.16,
+// 1.13; medium 1.08, 0.99, 0.84. Per item always, same hour: broad 736 / 604 ms (1.22), 942 / 664 (1.42); selective
+// 1.02 and 1.05; medium 1.02 and 0.97.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
