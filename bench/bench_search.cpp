@@ -1,10 +1,14 @@
 // Free-text search of the item register (200,000 items, stock in one warehouse, 40,000 order lines) as the search
 // window runs it: the statement built from the items definition with bound values, read into the result
 // dataset, against the best queries written by hand for the same rows and columns: the stock and the ordered
-// quantity computed per found item in a subquery, or both summed for the whole warehouse first and joined. Both
-// sides run on the same connection, data and warm cache, read the same way, and the faster hand-written query
-// of each search is the one compared. Prints the median times and their ratio (goal: within 1.5; a miss, like a
-// wrong result, exits 1). Needs the test cluster: build/tests/kalvero_testdb start (and stop afterwards).
+// quantity computed per found item in a subquery, or both summed for the whole warehouse first and joined. The
+// window's side is everything the user waits for: the planner's estimate it asks before choosing its statement
+// (the warehouse's counts asked with the first search and kept, as the window keeps them while shown), the
+// statement and the reading. Both sides run on the same connection, rows and warm cache, read the same way, taking
+// turns at going first so none always meets the caches another left, and the faster hand-written query of each
+// search is the one compared. Prints the median times and their ratio (goal: within 1.5; a miss, like a wrong
+// result, exits 1), and which form the window chose. Needs the test cluster: build/tests/kalvero_testdb start (and
+// stop afterwards).
 // Recorded 14 Dec 2026 (load average 3-6 on 8 cores, other helpers' work running), medians against the faster
 // hand-written query: selective 19 rows 9.41 / 9.72 ms (0.97), medium 258 rows 28.4 / 26.9 ms (1.06), broad
 // 25,000 rows 1,157 / 799 ms (1.45, the joined form); trigram index used; worst 1.45, goal met.
@@ -30,6 +34,21 @@
 // them through the open deliveries' index by the code's bytes, and both hand-written forms are given the same (open
 // deliveries only, matched by the code's bytes). Three runs (the third beside a whole test run on the other six
 // cores): broad 766 / 528 ms (1.45), 716 / 530 ms (1.35), 963 / 844 ms (1.14); selective 1.07-1.08, medium 1.02.
+// Later that day broad missed again in two of three runs (1.48, 1.57, 1.52): 25,000 found items each probed the
+// deliveries and, costing most, the order lines by their case-insensitive code. The window now asks the planner how
+// many items the keys find and, for many against the warehouse's open deliveries and order lines, sums both once
+// over the warehouse and joins them as the hand-written joined form does; for a few it keeps the probes. Three runs
+// on 16 Dec 2026, the benchmark and the test cluster's server both pinned to cores 6-7 (taskset), other helpers'
+// builds on the rest (load average 9.5-12.9): broad 750 / 696 ms (1.08), 766 / 775 ms (0.99), 608 / 620 ms (0.98),
+// the window summing over the warehouse; selective 6.31 / 5.58 ms (1.13), 8.48 / 7.56 (1.12), 6.69 / 5.82 (1.15);
+// medium 1.07, 1.01, 1.06, both read per item. In the same hour and set-up the window reading per item always:
+// broad 1.19 and 1.24, selective 1.04 and 1.06 (6.04 / 5.81 ms), medium 0.94 and 1.00. The estimate costs the
+// selective search one more round trip and planning, about 0.3-0.9 ms. With only the benchmark pinned (the server
+// free to run on any core, load 10-15) broad was 1.02, 0.95 and 1.01, selective 1.14, 1.25 and once 1.66 (11.2 /
+// 6.7 ms: the extra round trip waits for a core at each end). Again, both pinned, the machine quieter (load average
+// 2.3-5.0): broad 506 / 487 ms (1.04), 562 / 567 (0.99), 523 / 532 (0.98); selective 5.56 / 4.77 ms (1.16), 1.16,
+// 1.13; medium 1.08, 0.99, 0.84. Per item always, same hour: broad 736 / 604 ms (1.22), 942 / 664 (1.42); selective
+// 1.02 and 1.05; medium 1.02 and 0.97.
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
@@ -40,6 +59,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace kalvero;
@@ -151,22 +171,38 @@ int main(int argc, char** argv) {
                 const QString term = QString::fromUtf8(cs.term).trimmed();
                 std::vector<double> ours, perItem, joined;
                 int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
-                for (int i = 0; i < runs + 2; ++i) {
-                    // The window: build from the definition with bound values, read everything into the result.
-                    QElapsedTimer t;
-                    t.start();
-                    SearchRequest r;
-                    r.def = def;
-                    for (const QString& k : def->keyFields())
-                        r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
-                    r.stockNrMag = 1;
-                    r.orderBy = QStringLiteral("Nazwa ASC");
-                    const SearchStatement st = BuildSearchStatement(r, types, ColumnTypes());
-                    const double build = double(t.nsecsElapsed()) / 1e6;
-                    const double a = build + timeRead(st.sql, st.params, &rowsOurs);
-                    const double b = timeRead(HandPerItem(term), {}, &rowsHand);
-                    const double d = timeRead(HandJoined(term), {}, &rowsJoined);
-                    if (i >= 2) { // the first runs warm the caches
+                bool summedByWindow = false;
+                SearchWarehouseRows warehouse;
+                // The three take turns at running first, second and third, so none always reads the caches the
+                // one before it left (the joined form's read of the whole warehouse leaves them cold).
+                for (int i = 0; i < runs + 3; ++i) {
+                    double a = 0, b = 0, d = 0;
+                    const std::function<void()> steps[] = {
+                        [&] {
+                            // The window: build from the definition with bound values, read everything into the
+                            // result.
+                            QElapsedTimer t;
+                            t.start();
+                            SearchRequest r;
+                            r.def = def;
+                            for (const QString& k : def->keyFields())
+                                r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
+                            r.stockNrMag = 1;
+                            r.orderBy = QStringLiteral("Nazwa ASC");
+                            // The window asks the planner how many items the keys find before it builds the
+                            // statement: that round trip is part of what the user waits for. The warehouse's counts
+                            // it asks with the first search of a showing and keeps, as the window does.
+                            const SearchStatement st = PlanSearchStatement(c, r, types, ColumnTypes(), &warehouse);
+                            summedByWindow = st.sums == SearchSums::Warehouse;
+                            const double build = double(t.nsecsElapsed()) / 1e6;
+                            a = build + timeRead(st.sql, st.params, &rowsOurs);
+                        },
+                        [&] { b = timeRead(HandPerItem(term), {}, &rowsHand); },
+                        [&] { d = timeRead(HandJoined(term), {}, &rowsJoined); },
+                    };
+                    for (int k = 0; k < 3; ++k)
+                        steps[(i + k) % 3]();
+                    if (i >= 3) { // the first round of turns warms the caches
                         ours.push_back(a);
                         perItem.push_back(b);
                         joined.push_back(d);
@@ -180,6 +216,7 @@ int main(int argc, char** argv) {
                             mp <= mj ? "per item" : "joined", ratio);
                 std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj),
                             mp <= mj ? "joined" : "per item");
+                std::printf("%-28s the window summed %s\n", "", summedByWindow ? "over the warehouse" : "per item");
                 std::fflush(stdout);
                 if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
                     std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);

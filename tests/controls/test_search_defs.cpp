@@ -37,6 +37,7 @@ struct Opts {
     int mag = 1;
     bool onlyInStock = false;
     QString order;
+    SearchSums sums = SearchSums::PerRow;
 };
 Opts Inactive() {
     Opts o;
@@ -61,7 +62,7 @@ Opts Joined(const QStringList& j) {
 
 class SearchDefs : public SearchFixture {
 protected:
-    SearchStatement build(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts()) {
+    SearchRequest request(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o) {
         SearchRequest r;
         r.def = FindSearchInfo(QString(), table);
         EXPECT_NE(r.def, nullptr);
@@ -75,9 +76,42 @@ protected:
         r.stockNrMag = o.mag;
         r.onlyInStock = o.onlyInStock;
         r.orderBy = o.order;
-        return BuildSearchStatement(r, ReadColumnTypes(db(), r.def->Table),
-                                    r.def->JoinTable.isEmpty() ? ColumnTypes()
-                                                               : ReadColumnTypes(db(), r.def->JoinTable));
+        r.sums = o.sums;
+        return r;
+    }
+    ColumnTypes joinTypes(const SearchRequest& r) {
+        return r.def->JoinTable.isEmpty() ? ColumnTypes() : ReadColumnTypes(db(), r.def->JoinTable);
+    }
+    SearchStatement build(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts()) {
+        const SearchRequest r = request(table, keys, o);
+        return BuildSearchStatement(r, ReadColumnTypes(db(), r.def->Table), joinTypes(r));
+    }
+    // The search as the window runs it, its sums chosen by the planner's estimate.
+    SearchStatement plan(const QString& table, const QList<QPair<QString, QString>>& keys, const Opts& o = Opts(),
+                         SearchWarehouseRows* kept = nullptr) {
+        const SearchRequest r = request(table, keys, o);
+        return PlanSearchStatement(db(), r, ReadColumnTypes(db(), r.def->Table), joinTypes(r), kept);
+    }
+    // Every row of a statement, each as its columns' names and values in order (a null apart from any text).
+    QStringList rowsOf(const QString& sql, const QVariantList& params) {
+        QStringList out;
+        for (const DbRow& r : db().exec(sql, params)) {
+            QStringList row;
+            for (int i = 0; i < r.count(); ++i)
+                row << r.record().fieldName(i) + QLatin1Char('=') +
+                           (r.record().isNull(i) ? QStringLiteral("<null>") : r.record().value(i).toString());
+            out << row.join(QStringLiteral(" | "));
+        }
+        return out;
+    }
+    // The first row where two lists of rows part, said in words; empty when they are the same.
+    static std::string FirstDifference(const QStringList& expected, const QStringList& actual) {
+        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            if (expected[i] != actual[i])
+                return QStringLiteral("row %1:\n  %2\nagainst\n  %3").arg(i).arg(expected[i], actual[i]).toStdString();
+        if (expected.size() != actual.size())
+            return QStringLiteral("%1 rows against %2").arg(expected.size()).arg(actual.size()).toStdString();
+        return std::string();
     }
     // The values of `column` over the rows found, in the order returned.
     QStringList find(const QString& table, const QString& column, const QList<QPair<QString, QString>>& keys,
@@ -253,6 +287,98 @@ TEST_F(SearchDefs, StockColumnsAreComputedOncePerRowAsTheRoutinesDo) {
             EXPECT_EQ(scans, 1) << mag;
         }
     }
+}
+
+// A search reads the stock per found item or summed over the warehouse; the rows shown are the same to the last
+// column either way: items without deliveries or orders, emptied deliveries, several deliveries and order lines of
+// one item in both warehouses, order lines typed in another case than the card, and two card files holding one
+// code, or codes that differ only in case. The window sums over the warehouse when the planner expects many items.
+TEST_F(SearchDefs, StockSummedOverTheWarehouseShowsTheRowsReadPerItem) {
+    db().execScript(QStringLiteral(R"SQL(
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, Wycofany)
+            SELECT 1, 'ZAW-' || g, 'Zawias ' || g, 1, 'Okucia', 'kg', '23', g % 10 = 0
+              FROM generate_series(1, 400) g
+            UNION ALL SELECT 2, 'klej-01', 'Klej usługa', 1, 'Chemia', 'kg', '23', false
+            UNION ALL SELECT 2, 'ZAW-4', 'Zawias montaż', 1, 'Okucia', 'kg', '23', false;
+        INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, BO, PR)
+            SELECT '{Z' || g || '-' || d || '}', 1 + (g + d) % 2, 1, 'ZAW-' || g, DATE '2026-01-01' + d,
+                   (g % 5 + d) * 1.5, CASE WHEN g % 4 = 0 THEN -(g % 5 + d) * 1.5 ELSE d END
+              FROM generate_series(1, 400, 3) g, generate_series(0, 2) d
+            UNION ALL VALUES ('{KW2}', 1, 2, 'klej-01', '2026-01-05'::timestamp, 40, 0),
+                             ('{KW2b}', 1, 2, 'klej-01', '2026-01-06'::timestamp, 0, 2.5),
+                             ('{ZW2}', 1, 2, 'ZAW-4', '2026-01-06'::timestamp, 11, 0);
+        INSERT INTO tblZamowieniaSzcz (MainUID, NrMag, WK, Indeks, IloscZamawiana, IloscZrealizowana, CenaZbytuNetto,
+                                       CenaZbytuBrutto)
+            SELECT z.UID, z.Dok_NrMag, 1, CASE WHEN g % 2 = 0 THEN 'zaw-' ELSE 'ZAW-' END || g, g % 7 + 0.5,
+                   CASE WHEN g % 3 = 0 THEN NULL ELSE g % 4 END, 1, 1
+              FROM generate_series(1, 400, 2) g JOIN tblZamowienia z ON z.Nr = 1 + g % 4
+            UNION ALL SELECT UID, 1, 2, 'KLEJ-01', 9, 1, 1, 1 FROM tblZamowienia WHERE Nr = 2
+            UNION ALL SELECT UID, 1, 2, 'ZAW-4', 6, 0, 1, 1 FROM tblZamowienia WHERE Nr = 2;
+        ANALYZE;
+    )SQL"));
+    const struct Case {
+        const char* what;
+        K keys;
+        int mag;
+        bool activeOnly, onlyInStock;
+    } cases[] = {
+        {"many items", {kv("Nazwa", QStringLiteral("zawias"))}, 1, true, false},
+        {"many items, the other warehouse", {kv("Nazwa", QStringLiteral("zawias"))}, 2, true, false},
+        {"many items, orders of every warehouse", {kv("Nazwa", QStringLiteral("zawias"))}, -1, true, false},
+        {"many items in stock", {kv("Nazwa", QStringLiteral("zawias"))}, 1, true, true},
+        {"withdrawn items", {kv("Nazwa", QStringLiteral("zawias"))}, 1, false, false},
+        {"one code in two card files", {kv("Indeks", QStringLiteral("klej-01"))}, 1, true, false},
+        {"one item", {kv("Nazwa", QStringLiteral("o'neil"))}, 2, true, false},
+        {"every card file", {}, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opts o;
+        o.mag = c.mag;
+        o.activeOnly = c.activeOnly;
+        o.onlyInStock = c.onlyInStock;
+        const SearchStatement perItem = build(QStringLiteral("tblKartOp"), c.keys, o);
+        o.sums = SearchSums::Warehouse;
+        const SearchStatement summed = build(QStringLiteral("tblKartOp"), c.keys, o);
+        ASSERT_NE(perItem.sql, summed.sql);
+        const QStringList expected = rowsOf(perItem.sql, perItem.params);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(FirstDifference(expected, rowsOf(summed.sql, summed.params)), std::string());
+    }
+    // The stock of each card file's own code; an order line typed in another case counts for its item.
+    Opts byCardFile;
+    byCardFile.order = QStringLiteral("WK");
+    byCardFile.sums = SearchSums::Warehouse;
+    const SearchStatement st =
+        build(QStringLiteral("tblKartOp"), {kv("Indeks", QStringLiteral("klej-01"))}, byCardFile);
+    QStringList stock;
+    for (const DbRow& r : db().exec(st.sql, st.params))
+        stock << r.str(QStringLiteral("WK")) + QLatin1Char(':') + r.str(QStringLiteral("Stan")) + QLatin1Char('/') +
+                     r.str(QStringLiteral("Zamówienie"));
+    EXPECT_EQ(stock, (QStringList{QStringLiteral("1:7.000/3.000"), QStringLiteral("2:42.500/8.000")}));
+
+    // The window's choice: summed for the many items, per item for one.
+    Opts summed;
+    summed.sums = SearchSums::Warehouse;
+    const SearchStatement many = plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))});
+    EXPECT_EQ(many.sums, SearchSums::Warehouse);
+    EXPECT_EQ(many.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, summed).sql);
+    const SearchStatement one = plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))});
+    EXPECT_EQ(one.sums, SearchSums::PerRow);
+    // The warehouse's counts a window keeps serve the next search of that warehouse only.
+    SearchWarehouseRows kept{true, 1, 1e9, 0};
+    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, {}, &kept).sums,
+              SearchSums::PerRow);
+    Opts other;
+    other.mag = 2;
+    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, other, &kept).sums,
+              SearchSums::Warehouse);
+    EXPECT_EQ(kept.nrMag, 2);
+    EXPECT_LT(kept.deliveries, 1e9);
+    EXPECT_EQ(one.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))}).sql);
+    // Registers without stock columns ask nothing.
+    EXPECT_EQ(plan(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}).sql,
+              build(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}).sql);
 }
 
 // The fixed keys hold under OR: with cbTyp unchecked two free keys widen the search, the fixed ones never do.

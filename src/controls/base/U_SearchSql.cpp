@@ -1,9 +1,13 @@
 #include "U_SearchSql.h"
 
 #include "U_Common.h"
+#include "U_DataSet.h"
 #include "U_TypedDate.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -160,13 +164,14 @@ QString QualifyOrderBy(const QString& order) {
 
 namespace {
 
-// An item's stock and its ordered quantity in the search's warehouse, each computed once per row in a
-// subquery of its own: the result column, the row colour and the in-stock filter all read the same value,
-// and no routine is called row by row. The ordered quantity is what Fn_StanZamowienia returns: the open
-// part of the lines of orders waiting or in progress.
+// An item's stock and its ordered quantity in the search's warehouse. The result column, the row colour and the
+// in-stock filter all read the same value, and no routine is called row by row. The ordered quantity is what
+// Fn_StanZamowienia returns: the open part of the lines of orders waiting or in progress.
 // An item's stock is what its open deliveries hold (an emptied one holds nothing). They carry the catalogue's
-// spelling of the code, so they are found through the open deliveries' index by the code's bytes: a broad search
-// probes it once for each of thousands of items, and a case-insensitive key is folded at every comparison.
+// spelling of the code, so they are matched by the code's bytes, through the open deliveries' index when probed: a
+// case-insensitive key would be folded at every comparison.
+// Read per found item, each is a subquery probing its index once a row: cheap for a few items, but a broad search
+// pays the probes thousands of times (the order lines' citext key most).
 const QString kStockJoin = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT COALESCE(SUM(KS.BO + KS.PR), 0) AS Stan FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
     "KS.WK = TAB.WK AND KS.IndeksC = TAB.Indeks::text AND KS.Otwarta) AS ST ON true");
@@ -174,14 +179,34 @@ const QString kOrderedJoin = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT COALESCE(SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)), 0) "
     "AS \"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZS.WK = TAB.WK "
     "AND ZS.Indeks = TAB.Indeks%1 AND ZN.Status IN (1, 2)) AS ZA ON true");
+// Summed over the warehouse once and joined by the same keys under the same comparisons (the deliveries' code by
+// its bytes, the order lines' without case), so an item meets exactly the rows its probe would; an item with none
+// finds no sum, read as 0. The joins stay outer, and the filter and colour read the bare sum, which is never above
+// 0 where the probe's would not be.
+const QString kStockSum = QStringLiteral(
+    "LEFT JOIN (SELECT KS.WK, KS.IndeksC, SUM(KS.BO + KS.PR) AS Stan FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND "
+    "KS.Otwarta GROUP BY KS.WK, KS.IndeksC) AS ST ON ST.WK = TAB.WK AND ST.IndeksC = TAB.Indeks::text");
+const QString kOrderedSum = QStringLiteral(
+    "LEFT JOIN (SELECT ZS.WK, ZS.Indeks, SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)) AS "
+    "\"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZN.Status IN (1, "
+    "2)%1 GROUP BY ZS.WK, ZS.Indeks) AS ZA ON ZA.WK = TAB.WK AND ZA.Indeks = TAB.Indeks");
+
+// How many rows of the warehouse are summed in the time one found item's probes take.
+constexpr double kRowsSummedPerProbe = 8;
+
+const QString& StockJoin(SearchSums sums) {
+    return sums == SearchSums::Warehouse ? kStockSum : kStockJoin;
+}
 
 } // namespace
 
-QString SearchMacroColumn(const QString& macro) {
+QString SearchMacroColumn(const QString& macro, SearchSums sums) {
+    const bool summed = sums == SearchSums::Warehouse;
     if (macro == QLatin1String("^[STAN]^"))
-        return QStringLiteral("ST.Stan");
+        return summed ? QStringLiteral("COALESCE(ST.Stan, 0) AS Stan") : QStringLiteral("ST.Stan");
     if (macro == QLatin1String("^[STANZAM]^"))
-        return QStringLiteral("ZA.\"Zamówienie\"");
+        return summed ? QStringLiteral("COALESCE(ZA.\"Zamówienie\", 0) AS \"Zamówienie\"")
+                      : QStringLiteral("ZA.\"Zamówienie\"");
     if (macro == QLatin1String("^[WYMIAR]^"))
         return QStringLiteral("(trim_scale(TAB.Dlugosc)::text || 'x' || trim_scale(TAB.Szerokosc)::text || 'x' || "
                               "trim_scale(TAB.Wysokosc)::text) AS Wymiar");
@@ -191,7 +216,19 @@ QString SearchMacroColumn(const QString& macro) {
     return QString();
 }
 
-SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable) {
+namespace {
+
+// A statement with what choosing its sums asks the planner: the rows its conditions find (`sizeSql`, empty when it
+// reads neither stock column), and which of the two sums it reads.
+struct BuiltSearch {
+    SearchStatement st;
+    QString sizeSql;
+    QVariantList sizeParams;
+    bool needStock = false;
+    bool needOrdered = false;
+};
+
+BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable) {
     if (!r.def)
         throw std::logic_error("search without a definition");
     const TZorv_SearchInfoItem& def = *r.def;
@@ -242,12 +279,23 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
               {r.periodSymbol, r.periodSymbol, r.periodSymbol}},
              QStringLiteral("AND"), true);
     }
+    // What the planner sizes: the same rows, with the withdrawn mark written as a test of the column itself, whose
+    // statistics the planner reads (of the COALESCE it knows nothing and takes half the rows).
+    Cond size = w;
     if (def.UseActive) {
-        if (def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0)
+        if (def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0) {
             Join(w, {QStringLiteral("(COALESCE(TAB.Wycofany, false) = ?)"), {!r.activeOnly}}, QStringLiteral("AND"),
                  true);
-        else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0)
-            Join(w, {QStringLiteral("(TAB.Aktualny = ?)"), {r.activeOnly ? 1 : 0}}, QStringLiteral("AND"), true);
+            Join(
+                size,
+                {r.activeOnly ? QStringLiteral("(TAB.Wycofany IS NOT TRUE)") : QStringLiteral("(TAB.Wycofany IS TRUE)"),
+                 {}},
+                QStringLiteral("AND"), true);
+        } else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0) {
+            const Cond c{QStringLiteral("(TAB.Aktualny = ?)"), {r.activeOnly ? 1 : 0}};
+            Join(w, c, QStringLiteral("AND"), true);
+            Join(size, c, QStringLiteral("AND"), true);
+        }
     }
     const bool isItems = def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0;
     const QStringList resultFields = def.resultFields();
@@ -265,7 +313,11 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
         if (!o.trimmed().isEmpty() && !orderParts.contains(o))
             orderParts << o;
     const QString order = QualifyOrderBy(orderParts.join(QLatin1Char(',')));
-    SearchStatement out;
+    BuiltSearch built;
+    built.needStock = needStock;
+    built.needOrdered = needOrdered;
+    SearchStatement& out = built.st;
+    out.sums = r.sums;
 
     // The statement handed to the target window: its whole rows, with the join keys as a subquery.
     if (!def.JoinSubqueryFmt.isEmpty()) {
@@ -281,7 +333,7 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
                                   "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
                                   "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag");
         // The in-stock filter reads the stock subquery.
-        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + kStockJoin : QString();
+        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + StockJoin(r.sums) : QString();
         out.windowSql = QStringLiteral("SELECT %1 FROM %2 AS TAB%3%4 ORDER BY %5")
                             .arg(cols, def.Table, stockJoin,
                                  ws.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ws.sql, order);
@@ -294,7 +346,7 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     QStringList cols;
     for (const QString& f : resultFields) {
         if (IsSearchMacro(f))
-            cols << SearchMacroColumn(f);
+            cols << SearchMacroColumn(f, r.sums);
         else
             cols << QStringLiteral("TAB.") + CheckName(f);
     }
@@ -318,21 +370,26 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     QStringList tail;
     QVariantList tailParams;
     Cond where = w;
+    QString joined;
     if (!def.JoinFmt.isEmpty()) {
         CheckName(def.JoinTable);
-        tail << QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
+        joined = QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
+        tail << joined;
         Join(where, c3, QStringLiteral("AND"), false);
+        Join(size, c3, QStringLiteral("AND"), false);
     }
+    const bool summed = r.sums == SearchSums::Warehouse;
     if (needStock) {
-        tail << kStockJoin;
+        tail << StockJoin(r.sums);
         tailParams << r.stockNrMag;
     }
     if (needOrdered) {
+        const QString& form = summed ? kOrderedSum : kOrderedJoin;
         // -1 stands for every warehouse.
         if (r.stockNrMag == -1) {
-            tail << kOrderedJoin.arg(QString());
+            tail << form.arg(QString());
         } else {
-            tail << kOrderedJoin.arg(QStringLiteral(" AND ZS.NrMag = ?"));
+            tail << form.arg(QStringLiteral(" AND ZS.NrMag = ?"));
             tailParams << r.stockNrMag;
         }
     }
@@ -341,7 +398,82 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
     out.sql = QStringLiteral("SELECT %1 FROM %2 AS TAB %3 ORDER BY %4")
                   .arg(cols.join(QLatin1Char(',')), def.Table, tail.join(QLatin1Char(' ')), order);
     out.params = tailParams + where.params;
-    return out;
+    if (needStock || needOrdered) {
+        built.sizeSql = QStringLiteral("SELECT 1 FROM %1 AS TAB%2%3")
+                            .arg(def.Table, joined.isEmpty() ? QString() : QStringLiteral(" ") + joined,
+                                 size.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + size.sql);
+        built.sizeParams = size.params;
+    }
+    return built;
+}
+
+// The planner's count of rows of each part of a UNION ALL (or of the one statement), in order; empty when its plan
+// does not hold one branch a part.
+QList<double> PlannedRowsOfParts(DbConnection& db, const QStringList& parts, const QVariantList& params) {
+    // EXPLAIN is sent as a dataset sends a statement (the values bound in the same round trip), so the planner
+    // sizes the search with the very values typed; nothing is run.
+    TDataSet q(&db);
+    q.setSQL(QStringLiteral("EXPLAIN (FORMAT JSON) ") + parts.join(QStringLiteral(" UNION ALL ")), params);
+    q.open();
+    const QByteArray json = q.field(0).asString().toUtf8();
+    q.close();
+    const QJsonObject top =
+        QJsonDocument::fromJson(json).array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
+    const QJsonArray plans = parts.size() == 1 ? QJsonArray{top} : top.value(QStringLiteral("Plans")).toArray();
+    QList<double> rows;
+    if (plans.size() != parts.size())
+        return rows;
+    for (const QJsonValue& p : plans)
+        rows << p.toObject().value(QStringLiteral("Plan Rows")).toDouble(-1);
+    if (rows.contains(-1))
+        rows.clear();
+    return rows;
+}
+
+} // namespace
+
+SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable) {
+    return BuildSearch(r, table, joinTable).st;
+}
+
+SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
+                                    const ColumnTypes& joinTable, SearchWarehouseRows* kept) {
+    SearchRequest perRow = r;
+    perRow.sums = SearchSums::PerRow;
+    const BuiltSearch built = BuildSearch(perRow, table, joinTable);
+    if (built.sizeSql.isEmpty())
+        return built.st;
+    // One estimate: the rows found and, unless kept for this warehouse, its open deliveries and its order lines.
+    SearchWarehouseRows asked;
+    SearchWarehouseRows& warehouse = kept ? *kept : asked;
+    const bool ask = !warehouse.known || warehouse.nrMag != r.stockNrMag;
+    QStringList parts{built.sizeSql};
+    QVariantList params = built.sizeParams;
+    if (ask) {
+        parts << QStringLiteral("SELECT 1 FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND KS.Otwarta");
+        params << r.stockNrMag;
+        // -1 stands for every warehouse.
+        if (r.stockNrMag == -1) {
+            parts << QStringLiteral("SELECT 1 FROM tblZamowieniaSzcz ZS");
+        } else {
+            parts << QStringLiteral("SELECT 1 FROM tblZamowieniaSzcz ZS WHERE ZS.NrMag = ?");
+            params << r.stockNrMag;
+        }
+    }
+    const QList<double> rows = PlannedRowsOfParts(db, parts, params);
+    if (rows.isEmpty())
+        return built.st;
+    if (ask)
+        warehouse = {true, r.stockNrMag, rows[1], rows[2]};
+    const double summed = (built.needStock ? warehouse.deliveries : 0) + (built.needOrdered ? warehouse.orderLines : 0);
+    // Probing both indexes for one found item costs about what summing eight to ten rows of the warehouse does
+    // (measured on 200,000 items, 63,000 open deliveries and 40,000 order lines: the order lines' probe compares
+    // citext keys and costs most). Where the two are near each other either form is about as fast.
+    if (rows[0] * kRowsSummedPerProbe < summed)
+        return built.st;
+    SearchRequest whole = r;
+    whole.sums = SearchSums::Warehouse;
+    return BuildSearch(whole, table, joinTable).st;
 }
 
 } // namespace kalvero

@@ -27,6 +27,12 @@ private:
 using ColumnTypes = QHash<QString, QString>;
 ColumnTypes ReadColumnTypes(DbConnection& db, const QString& table);
 
+// How a search reads the stock and the ordered quantity of the items it finds. The rows are the same either way.
+enum class SearchSums {
+    PerRow,    // each found item's own deliveries and order lines, through their indexes: for a few items
+    Warehouse, // the warehouse's open deliveries and order lines summed once, joined by the code: for many items
+};
+
 // Everything one search is built from. Values are as typed (trimmed here); names come from the definition.
 struct SearchRequest {
     const TZorv_SearchInfoItem* def = nullptr;
@@ -41,6 +47,7 @@ struct SearchRequest {
     bool onlyInStock = false;
     QString orderBy;                // empty: the definition's own
     QHash<QString, QString> labels; // lower-cased field -> the label shown in the key grid (for messages)
+    SearchSums sums = SearchSums::PerRow;
 };
 
 // A statement with its values bound in order of the '?' marks.
@@ -49,6 +56,7 @@ struct SearchStatement {
     QVariantList params;
     QString windowSql; // the statement handed to the target window; empty without a subquery format
     QVariantList windowParams;
+    SearchSums sums = SearchSums::PerRow; // how the stock columns are read
 };
 
 // Builds the search of a definition. Column types decide how each typed value is matched: text with ILIKE
@@ -56,9 +64,26 @@ struct SearchStatement {
 // Throws ESearchValueError for a value the column cannot take.
 SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& table, const ColumnTypes& joinTable);
 
+// The planner's counts of a warehouse's open deliveries and order lines, against which the found items are weighed.
+// A window keeps them while it is shown: they change slowly, and asking for them with every search would cost each
+// search half as much again as its own estimate.
+struct SearchWarehouseRows {
+    bool known = false;
+    int nrMag = 0;
+    double deliveries = 0;
+    double orderLines = 0;
+};
+
+// The search as the window runs it: its stock columns summed over the warehouse when the server's planner expects
+// the search to find many items for the warehouse's deliveries and order lines, else read per found item (the
+// request's own `sums` is not looked at). One estimate is asked of the server first, without running anything;
+// `kept`, when given, holds the warehouse's counts from one search to the next.
+SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
+                                    const ColumnTypes& joinTable, SearchWarehouseRows* kept = nullptr);
+
 // The column a result macro stands for in the search statement; the stock columns name the subqueries that
-// compute them once per row.
-QString SearchMacroColumn(const QString& macro);
+// compute them, read as `sums` says.
+QString SearchMacroColumn(const QString& macro, SearchSums sums = SearchSums::PerRow);
 
 // "Indeks ASC, WK DESC" -> "TAB.Indeks ASC, TAB.WK DESC" (names already qualified stay as they are).
 QString QualifyOrderBy(const QString& order);

@@ -284,6 +284,7 @@ bool TF_Search::LoadDefinition(const QString& className, const QString& tableNam
     m_ownerDs = findOwnerDataSet(OwnerForm);
     listOkresySpraw->setVisible(m_def->UseOkresSpraw);
     m_orderBy = m_def->OrderBy;
+    m_warehouseRows = {};
     if (MyDB) {
         try {
             m_types = ReadColumnTypes(MyDB->AdoConn1(), m_def->Table);
@@ -578,22 +579,21 @@ void TF_Search::DoSearch(bool silent) {
     r.orderBy = m_orderBy;
     for (const QString& f : m_keyFields)
         r.labels.insert(f.toLower(), FieldLabel(f));
-    SearchStatement st;
     try {
-        st = BuildSearchStatement(r, m_types, m_joinTypesCat);
+        // The planner is asked how many items the keys find before the statement is chosen, so a key the server
+        // cannot read fails there as it would in the search itself.
+        const SearchStatement st = PlanSearchStatement(MyDB->AdoConn1(), r, m_types, m_joinTypesCat, &m_warehouseRows);
+        m_windowSql = st.windowSql;
+        m_windowParams = st.windowParams;
+        q->setSQL(st.sql, st.params);
+        q->open();
+        q->fetchAll();
     } catch (const ESearchValueError& e) {
         if (!silent) {
             PlaySoundCode(QStringLiteral("2"));
             setStatus(e.message());
         }
         return;
-    }
-    m_windowSql = st.windowSql;
-    m_windowParams = st.windowParams;
-    try {
-        q->setSQL(st.sql, st.params);
-        q->open();
-        q->fetchAll();
     } catch (...) {
         // A key the server cannot read as its column's type: the status line says so.
         LogCaughtError(QStringLiteral("TF_Search.DoSearch"), std::current_exception());

@@ -122,6 +122,7 @@ private:
     bool m_locateOnSelect = false;
     QString m_extraKeyValue;
     ColumnTypes m_types, m_joinTypesCat;
+    SearchWarehouseRows m_warehouseRows; // the warehouse's size as the planner counts it, while the window is shown
 
     // sort
     QString m_sortField;
