@@ -7,6 +7,7 @@
 #include "FU_tsl_Grupy.h"
 #include "ProgramHarness.h"
 #include "SalesWindowFixture.h"
+#include "SmallScreenFixture.h"
 #include "U_MyReport.h"
 #include "U_Program.h"
 #include "U_WinManager.h"
@@ -25,25 +26,7 @@ using kalvero::test::SalesWindowTest;
 
 namespace {
 
-class Pictures : public SalesWindowTest {
-protected:
-    Pictures() { withMainWindow = true; }
-    void SetUp() override {
-        SalesWindowTest::SetUp();
-        InstallProgram();
-        F_MDI->resize(1366, 768);
-        QApplication::processEvents();
-    }
-    void shot(const QString& name) {
-        QApplication::processEvents();
-        test::SaveScreenshot(F_MDI, name);
-    }
-    void close(QWidget* w) {
-        harness->answer = [](int, const QString&, int) { return 6; };
-        CloseMyForm(w);
-        QApplication::processEvents();
-    }
-};
+class Pictures : public kalvero::test::SmallScreenTest {};
 
 TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
     if (qEnvironmentVariable("KALVERO_SCREENSHOTS").isEmpty())
@@ -167,6 +150,25 @@ TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
     QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
     shot(QStringLiteral("1366x768_4_TF_DokList_lista"));
     close(dl);
+
+    // The pickers with their rows (before the orders are turned into documents), the stock-document window in each
+    // state its top bar was found cut in, and the item window beside the assortment tree.
+    documents();
+    for (const Opened& p : pickers()) {
+        ASSERT_NE(p.open(), nullptr) << p.name;
+        shot(QStringLiteral("1366x768_4_wybor_") + pictureName(p.name));
+        closeAll();
+    }
+    for (const Opened& s : stockDocumentWindows()) {
+        ASSERT_NE(s.open(), nullptr) << s.name;
+        shot(QStringLiteral("1366x768_4_TF_DokList_") + pictureName(s.name));
+        closeAll();
+    }
+    TDataWindow* item = itemWindowBesideTheTree();
+    ASSERT_NE(item, nullptr);
+    shot(QStringLiteral("1366x768_4_TF_tbl_KartOp_asortyment"));
+    item->Navigator()->BtnClick(navbCANCEL);
+    closeAll();
 }
 
 } // namespace

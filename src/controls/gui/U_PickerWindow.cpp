@@ -1,5 +1,7 @@
 #include "U_PickerWindow.h"
 
+#include "U_WinPrefs.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -13,6 +15,11 @@ QPushButton* TPickerWindow::PickerButton(const char* name, const QString& text) 
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+void TPickerWindow::ShowAllColumns() {
+    if (m_pickerGrid)
+        GrowToShowColumns(this, m_pickerGrid);
 }
 
 void TPickerWindow::WybierzWszystko(bool odwroc) {

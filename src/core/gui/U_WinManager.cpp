@@ -56,6 +56,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // What the window shows grew (a panel shown, a longer caption): the window grows with it as far as the area
+        // allows, rather than cutting it.
+        if (event->type() == QEvent::LayoutRequest && m_form) {
+            auto* sub = static_cast<QWidget*>(watched);
+            watched->event(event);
+            const QSize need = sub->minimumSizeHint();
+            if (need.width() > sub->width() || need.height() > sub->height())
+                GrowInsideArea(m_form, (need - sub->size()).expandedTo(QSize(0, 0)));
+            return true;
+        }
         if (event->type() != QEvent::Close || closing || !m_form)
             return QObject::eventFilter(watched, event);
         closing = true;
@@ -70,6 +80,23 @@ protected:
 
 private:
     QPointer<QWidget> m_form;
+};
+
+// The main window's area narrowed (a panel docked beside it, the main window made smaller): its windows are kept
+// inside it, as they were opened.
+class AreaWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            if (auto* area = qobject_cast<QMdiArea*>(watched->parent()))
+                for (QMdiSubWindow* sub : area->subWindowList())
+                    if (sub->widget())
+                        KeepInsideArea(sub->widget());
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // The class has no meta-object of its own, so a cast by meta-object would take any child (the system menu).
@@ -235,6 +262,10 @@ QWidget* ShowMyForm(const QString& formClass, bool restoreState) {
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(info->caption);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget* viewport = frame->mdiArea()->viewport(); !viewport->property("kalveroWatched").toBool()) {
+        viewport->setProperty("kalveroWatched", true);
+        viewport->installEventFilter(new AreaWatcher(viewport));
+    }
     QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(form);
     sub->setObjectName(QStringLiteral("sub_") + info->globalName);
     sub->setAttribute(Qt::WA_DeleteOnClose);

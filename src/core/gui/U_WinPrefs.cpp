@@ -2,7 +2,12 @@
 
 #include "U_UserPrefs.h"
 
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -39,6 +44,60 @@ void keepInside(QWidget* f) {
 }
 
 } // namespace
+
+void KeepInsideArea(QWidget* form) {
+    QWidget* f = frameOf(form);
+    if (!f->isMaximized() && !f->isMinimized())
+        keepInside(f);
+}
+
+void GrowInsideArea(QWidget* form, const QSize& extra) {
+    QWidget* f = frameOf(form);
+    if (f->isMaximized() || f->isMinimized() || (extra.width() <= 0 && extra.height() <= 0))
+        return;
+    QSize room;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f); sub && sub->parentWidget())
+        room = sub->parentWidget()->size();
+    else if (QScreen* screen = f->screen())
+        room = screen->availableGeometry().size();
+    if (room.width() < 100 || room.height() < 100)
+        return;
+    const QSize wanted = (f->size() + extra.expandedTo(QSize(0, 0))).boundedTo(room).expandedTo(f->size());
+    if (wanted == f->size())
+        return;
+    f->resize(wanted);
+    if (qobject_cast<QMdiSubWindow*>(f)) {
+        const int x = std::clamp(f->x(), 0, std::max(0, room.width() - f->width()));
+        const int y = std::clamp(f->y(), 0, std::max(0, room.height() - f->height()));
+        if (x != f->x() || y != f->y())
+            f->move(x, y);
+    }
+}
+
+void GrowToShowColumns(QWidget* form, QAbstractItemView* grid) {
+    QHeaderView* header = nullptr;
+    int beside = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (auto* table = qobject_cast<QTableView*>(grid)) {
+        header = table->horizontalHeader();
+        if (!table->verticalHeader()->isHidden())
+            beside += table->verticalHeader()->width();
+    } else if (auto* tree = qobject_cast<QTreeView*>(grid)) {
+        header = tree->header();
+    }
+    if (!header)
+        return;
+    int columns = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        // A column is no narrower than its title and its rows; one sized by its contents may not be sized yet.
+        const int whole = std::max({header->sectionSize(c), header->sectionSizeHint(c), grid->sizeHintForColumn(c)});
+        if (header->sectionResizeMode(c) == QHeaderView::Interactive && whole > header->sectionSize(c))
+            header->resizeSection(c, whole);
+        columns += whole;
+    }
+    GrowInsideArea(form, QSize(columns + beside - grid->width(), 0));
+}
 
 void LoadFormPosition(QWidget* form, const QString& section, int defLeft, int defTop) {
     const QString sec = prefsSection(form, section);

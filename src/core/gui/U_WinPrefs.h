@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QAbstractItemView;
+class QSize;
 class QWidget;
 
 namespace kalvero {
@@ -17,6 +19,15 @@ void LoadFormSize(QWidget* form, const QString& section, int defWidth, int defHe
 void SaveFormSize(QWidget* form, const QString& section);
 void LoadWindowState(QWidget* form, const QString& section);
 void SaveWindowState(QWidget* form, const QString& section);
+
+// A work window kept inside the main window's area: no larger than the area, and moved back from beyond its edge.
+void KeepInsideArea(QWidget* form);
+// A work window made larger by `extra` as far as the area (the screen for a window of its own) allows, moved left
+// or up where it would pass the area's edge; it never becomes smaller.
+void GrowInsideArea(QWidget* form, const QSize& extra);
+// Each column of `grid` widened to its title and its rows, and the window grown, as far as GrowInsideArea allows,
+// until the grid shows them all without scrolling sideways.
+void GrowToShowColumns(QWidget* form, QAbstractItemView* grid);
 
 // Remembered entry values under "WinPrefs\" + section.
 QVariant LoadFieldValue(const QString& section, const QString& name);

@@ -6,6 +6,7 @@
 #include "U_DbConnection.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +145,10 @@ void TF_SelectIndeksyCennika::WczytajPozycje() {
             it->setText(kUidColumn, r.str(QStringLiteral("UID")));
         }
         m_list->addTopLevelItems(linie);
+        // Each column as wide as its title and its first lines, and the window as wide as the columns.
+        for (int c = 0; c < kUidColumn; ++c)
+            m_list->resizeColumnToContents(c);
+        GrowToShowColumns(this, m_list);
     });
 }
 

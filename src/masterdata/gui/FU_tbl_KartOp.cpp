@@ -146,7 +146,7 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
         PobierzDaneFormatuIndeksu(MyDB->AdoConn1(), m_format);
     m_formatted = FormatIndeksu::WUzyciu(m_format, G().ZSLP);
     buildPages();
-    new TKartOpPages(this, m_pages, DataSet());
+    new TKartOpPages(this, m_pages, DataSet(), m_topBar);
     if (TDataSet* ds = DataSet()) {
         SetEvent(ds, &TDataSet::OnNewRecord, [this](TDataSet& d) { newItemDefaults(d); });
         SetEvent(ds, &TDataSet::AfterScroll, [this](TDataSet& d) {
@@ -188,7 +188,10 @@ void TF_tbl_KartOp::buildPages() {
     QFont hf = m_header->font();
     hf.setBold(true);
     m_header->setFont(hf);
-    MainLayout()->insertWidget(0, m_header);
+    // The top bar: the item's name, then the window's tools.
+    m_topBar = new QHBoxLayout;
+    m_topBar->addWidget(m_header, 1);
+    MainLayout()->insertLayout(0, m_topBar);
     m_pages = new QTabWidget(Panel());
     m_pages->setObjectName(QStringLiteral("pcKartOp"));
     // Every page's tab is read whole: the window opens as wide as its tabs need rather than hiding some behind arrows.

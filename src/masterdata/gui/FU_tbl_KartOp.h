@@ -5,6 +5,7 @@
 #include "U_NavDispatch.h"
 #include "U_SessionDb.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -91,6 +92,7 @@ private:
     TZorv_FormatedEdit* m_fmtEdit = nullptr;
     QLabel* m_asort = nullptr;
     QLabel* m_header = nullptr;
+    QHBoxLayout* m_topBar = nullptr;
     QLabel* m_grupy = nullptr;
     QPushButton* m_btnAsort = nullptr;
     TZorv_DBLookupComboBox* m_wk = nullptr;

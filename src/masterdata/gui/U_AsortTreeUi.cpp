@@ -187,7 +187,8 @@ void TMyAsortTree::fitPanelWidth() {
     };
     int budget = 2000;
     walk(QModelIndex(), 1, budget);
-    const int w = qBound(128, width + 24, 420);
+    // Never narrower than its title bar needs.
+    const int w = qMax(qBound(128, width + 24, 420), m_panel->minimumSizeHint().width());
     if (m_dock)
         F_MDI->resizeDocks({m_dock}, {w}, Qt::Horizontal);
     else if (m_panel)

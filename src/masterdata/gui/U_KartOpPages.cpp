@@ -134,7 +134,7 @@ void reopen(TDataSet* ds, const QString& sql, const QVariantList& params) {
 
 } // namespace
 
-TKartOpPages::TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item)
+TKartOpPages::TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item, QBoxLayout* toolBar)
     : QObject(window), m_window(window), m_pages(pages), m_item(item) {
     m_rec = MyDB ? MyDB->DataSet(QStringLiteral("q_Receptury")) : nullptr;
     m_subst = MyDB ? MyDB->DataSet(QStringLiteral("q_Zamienniki")) : nullptr;
@@ -144,7 +144,8 @@ TKartOpPages::TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item)
     m_substPage = m_pages->addTab(substitutePage(), QStringLiteral("&7. Zamienniki"));
     m_namesPage = m_pages->addTab(namesPage(), QStringLiteral("&8. Nazwy obce"));
 
-    auto* tools = new QWidget(m_pages);
+    auto* tools = new QWidget(window);
+    tools->setObjectName(QStringLiteral("panNarzedzia"));
     auto* tl = new QHBoxLayout(tools);
     tl->setContentsMargins(0, 0, 0, 0);
     auto* cennik = new QPushButton(QStringLiteral("Cennik (lewy Alt + C)"), tools);
@@ -153,7 +154,9 @@ TKartOpPages::TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item)
     kopiuj->setObjectName(QStringLiteral("btnSkopiujZIndeksu"));
     tl->addWidget(cennik);
     tl->addWidget(kopiuj);
-    m_pages->setCornerWidget(tools, Qt::TopRightCorner);
+    // Above the pages rather than beside their tabs: there the tabs and the tools together need more than a window
+    // beside the assortment tree has on a 1366-pixel screen.
+    toolBar->addWidget(tools);
     connect(cennik, &QPushButton::clicked, this, [this] { PokazCennik(); });
     connect(kopiuj, &QPushButton::clicked, this, [this] { SkopiujZIndeksu(); });
     auto* alt = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), window);

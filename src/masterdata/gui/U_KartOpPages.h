@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QLineEdit;
@@ -21,12 +22,13 @@ class TDataWindow;
 class TZorv_DBNav;
 
 // The item window's pages after the first three ("&5. Stany magazynowe", "&6. Receptury", "&7. Zamienniki",
-// "&8. Nazwy obce") and its tools ("Cennik (lewy Alt + C)", "Skopiuj z indeksu"), added to the window's page
-// control and following its item dataset.
+// "&8. Nazwy obce"), added to the window's page control, and its tools ("Cennik (lewy Alt + C)", "Skopiuj z
+// indeksu") in the window's top bar, following its item dataset.
 class TKartOpPages : public QObject {
     Q_OBJECT
 public:
-    TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item);
+    // The tools go to the end of `toolBar`, the window's bar above the pages.
+    TKartOpPages(QWidget* window, QTabWidget* pages, TDataSet* item, QBoxLayout* toolBar);
     ~TKartOpPages() override;
 
     // The item's current key; empty code when there is no item.

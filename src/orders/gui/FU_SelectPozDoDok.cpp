@@ -317,6 +317,7 @@ void TF_SelectPozDoDok::Odswiez() {
     }
     if (!rows.isEmpty())
         m_zapisz->setEnabled(!ReadOnly());
+    ShowAllColumns();
 }
 
 bool TF_SelectPozDoDok::Zapisz() {

@@ -257,8 +257,15 @@ TF_DokList::~TF_DokList() {
 }
 
 void TF_DokList::buildTop(QWidget* host) {
-    auto* h = new QHBoxLayout(host);
-    h->setContentsMargins(0, 0, 0, 0);
+    // Two rows, so that each caption reads whole in a window on a 1366-pixel screen: the choices of the list and the
+    // document's buttons above, the client filter and the line saying where the list stands below.
+    auto* rows = new QVBoxLayout(host);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto* h = new QHBoxLayout;
+    m_wierszInfo = new QHBoxLayout;
+    rows->addLayout(h);
+    rows->addLayout(m_wierszInfo);
     m_btnR = new QToolButton(host);
     m_btnR->setObjectName(QStringLiteral("btnR"));
     m_btnR->setText(QStringLiteral("&A. Rozchód"));
@@ -295,10 +302,11 @@ void TF_DokList::buildTop(QWidget* host) {
     h->addWidget(m_cbWycofane);
     h->addWidget(new QLabel(QStringLiteral("Dokumenty:"), host));
     h->addWidget(m_btnOkres);
-    h->addWidget(m_labInfo, 1);
+    h->addStretch(1);
     h->addWidget(m_btnKurs);
     h->addWidget(m_btnDokSprz);
     budujOperacje(h, host);
+    m_wierszInfo->addWidget(m_labInfo, 1);
 }
 
 void TF_DokList::buildList(QWidget* host) {
@@ -362,7 +370,13 @@ void TF_DokList::buildList(QWidget* host) {
     m_podsumowanie = new QFrame(host);
     m_podsumowanie->setObjectName(QStringLiteral("panPodsumowanie"));
     m_podsumowanie->setFrameShape(QFrame::StyledPanel);
-    auto* ph = new QHBoxLayout(m_podsumowanie);
+    // The totals on one row and the client's credit on another: side by side they need more than a 1366-pixel screen
+    // gives the window.
+    auto* pv = new QVBoxLayout(m_podsumowanie);
+    pv->setContentsMargins(6, 2, 6, 2);
+    pv->setSpacing(2);
+    auto* ph = new QHBoxLayout;
+    pv->addLayout(ph);
     const QList<QPair<QString, QString>> sumy = {{QStringLiteral("labIlosc"), QStringLiteral("Ilość:")},
                                                  {QStringLiteral("labNetto"), QStringLiteral("Netto:")},
                                                  {QStringLiteral("labVat"), QStringLiteral("VAT:")},
@@ -377,11 +391,14 @@ void TF_DokList::buildList(QWidget* host) {
         m_sumy.insert(s.first, l);
         ph->addWidget(l);
     }
-    ph->addSpacing(20);
+    ph->addStretch();
+    ph = new QHBoxLayout;
+    pv->addLayout(ph);
     ph->addWidget(new QLabel(QStringLiteral("Limit kredytowy:"), m_podsumowanie));
     m_labLimit = new QLabel(m_podsumowanie);
     m_labLimit->setObjectName(QStringLiteral("labLimitKredytowy"));
     ph->addWidget(m_labLimit);
+    m_labLimit->setMinimumWidth(70);
     m_panLimitInfo = new QLabel(QStringLiteral("Zostało do wykorzystania"), m_podsumowanie);
     m_panLimitInfo->setObjectName(QStringLiteral("panLimitInfo"));
     ph->addWidget(m_panLimitInfo);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -276,6 +277,8 @@ private:
     QPushButton* m_btnDokSprz = nullptr;
     QPushButton* m_btnKurs = nullptr;
     QLabel* m_labInfo = nullptr;
+    // The top bar's second row: the client filter and the information line.
+    QHBoxLayout* m_wierszInfo = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_labFind = nullptr;
     QLineEdit* m_edFind = nullptr;

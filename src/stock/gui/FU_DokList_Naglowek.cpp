@@ -936,8 +936,7 @@ void TDokListDodatki::buildFinder() {
     h->addWidget(m_btnIDOdbiorcy);
     h->addWidget(m_edFiltr, 1);
     h->addWidget(m_btnFiltr);
-    if (auto* top = qobject_cast<QHBoxLayout*>(w->m_btnR->parentWidget()->layout()))
-        top->insertWidget(top->indexOf(w->m_labInfo), m_panFiltr);
+    w->m_wierszInfo->insertWidget(w->m_wierszInfo->indexOf(w->m_labInfo), m_panFiltr);
     connect(m_btnFiltr, &QPushButton::clicked, this, [this] { SzukajOdbiorcy(); });
     connect(m_btnIDOdbiorcy, &QPushButton::clicked, this, [this] {
         if (F_Search)

@@ -9,6 +9,7 @@
 #include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
+#include "U_WinPrefs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,6 +140,7 @@ void TF_SelectLista::Wczytaj() {
             }
             dodano(it, r);
         }
+        GrowToShowColumns(this, m_list);
     });
 }
 
