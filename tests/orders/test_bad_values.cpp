@@ -304,6 +304,10 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     const QString prod = QStringLiteral("SELECT count(*) FROM sp_KalkC_prod(1, 'A', ?::date, NULL)");
     const QString surowce =
         QStringLiteral("SELECT count(*) FROM sp_ListaSurowcowDlaWyrobow(1, 101, ?::date, current_date)");
+    // A line of a receipt ('{PZ-D}'), of an internal issue ('{RW-D}') or of the sale issue, priced as given.
+    const QString linia = QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                         "CenaBrutto, CenaZakupu, VAT) VALUES (?, 1, 'A', 1, ?::numeric, ?::numeric, "
+                                         "?::numeric, '23')");
     const struct {
         const char* what;
         QString sql;
@@ -435,6 +439,44 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV336",
          "Cena sprzedaży nie może być ujemna."},
+        {"sale line priced and bought below zero", linia, {"{WZ-D}", "-2", "-2.46", "-1"}, "KV336", "ujemna"},
+        {"sale line repriced -2 by a plain update",
+         QStringLiteral("UPDATE tblDokTransSzcz SET Cena = -2 WHERE UID_MainTab = '{WZ-D}'"),
+         {},
+         "KV336",
+         "Cena sprzedaży nie może być ujemna."},
+        {"sale line bought at -1", linia, {"{WZ-D}", "2", "2.46", "-1"}, "KV054", "Pozycja A, cena zakupu: "},
+        {"receipt line priced -2",
+         linia,
+         {"{PZ-D}", "-2", "2.46", "1"},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -2,0000 (kwota nie mniejsza od zera"},
+        {"receipt line of gross price -2,46",
+         linia,
+         {"{PZ-D}", "2", "-2.46", "1"},
+         "KV054",
+         "Pozycja A, cena brutto: nieprawidłowa cena -2,4600"},
+        {"receipt line bought at -1", linia, {"{PZ-D}", "2", "2.46", "-1"}, "KV054", "Pozycja A, cena zakupu: "},
+        {"internal issue line priced -1", linia, {"{RW-D}", "-1", "0", "0"}, "KV054", "Pozycja A: nieprawidłowa cena"},
+        {"receipt line repriced -1 by a plain update",
+         QStringLiteral("UPDATE tblDokTransSzcz SET Cena = -1 WHERE UID_MainTab = '{PZ-D}'"),
+         {},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -1,0000"},
+        {"receipt line repriced -1 on conflict",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                        "VAT) SELECT UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT "
+                        "FROM tblDokTransSzcz WHERE UID_MainTab = '{PZ-D}' "
+                        "ON CONFLICT (UID) DO UPDATE SET CenaBrutto = -1"),
+         {},
+         "KV054",
+         "Pozycja A, cena brutto: nieprawidłowa cena -1,0000"},
+        {"receipt line repriced -1 by a merge",
+         QStringLiteral("MERGE INTO tblDokTransSzcz t USING (SELECT '{PZ-D}'::citext AS d) s ON t.UID_MainTab = s.d "
+                        "WHEN MATCHED THEN UPDATE SET CenaZakupu = -1"),
+         {},
+         "KV054",
+         "Pozycja A, cena zakupu: nieprawidłowa cena -1,0000"},
         {"unit factor of -1",
          QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = -1"),
          {},
@@ -455,6 +497,11 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
         "INSERT INTO tblKalkC (Nr) VALUES (77); "
         "INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc) VALUES ('{REC}', 1, 'A', 1, 'Chleb', 1); "
         "INSERT INTO tblInwWykaz (ID, NrInw, NrMag, DataInw) VALUES (77, 1, 1, current_date)"));
+    for (const auto& [kod, uid] : {std::pair{101, "{PZ-D}"}, std::pair{213, "{RW-D}"}})
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET UID = ? WHERE UID = ?"),
+                  {QString::fromLatin1(uid), doc(1, kod, dzis)});
+    line(QStringLiteral("{PZ-D}"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"));
+    line(QStringLiteral("{WZ-D}"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"));
     const QString przed = stan();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +511,7 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     }
     // The same values that are good go through.
     db().exec(zwz, {dzis, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
+    db().exec(linia, {QStringLiteral("{PZ-D}"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     db().exec(towar, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
     EXPECT_NE(stan(), przed);
 }
