@@ -3,6 +3,11 @@
 // every table a login writes, both found in the catalogue: each is refused in the program's own words and nothing of
 // it is stored.
 #include "OrdersFixture.h"
+#include "U_DataSet.h"
+#include "U_SysExceptions.h"
+
+#include <QRegularExpression>
+#include <limits>
 
 using namespace kalvero;
 using kalvero::test::OrdersTest;
@@ -514,4 +519,100 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     db().exec(linia, {QStringLiteral("{PZ-D}"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     db().exec(towar, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
     EXPECT_NE(stan(), przed);
+}
+
+// Every column of every table a login writes, saved as a window saves it (a dataset on the table, the value typed into
+// its field, the batch written): a text one character past the column, a number one digit past it, an integer past
+// its type, a number the column's scale would store as 0, and infinity are each refused in the program's words naming
+// the field, and nothing is stored. The catalogue gives the columns, so a table or column added later is swept too.
+TEST_F(BadValues, EveryColumnALoginWritesRefusesWhatItCannotHoldWhenAWindowSavesIt) {
+    const DbRows kolumny = db().exec(QStringLiteral(R"SQL(
+        SELECT c.oid::regclass::text AS tabela, a.attname::text AS kolumna, a.atttypid::regtype::text AS typ,
+               information_schema._pg_char_max_length(a.atttypid, a.atttypmod) AS dlugosc,
+               information_schema._pg_numeric_precision(a.atttypid, a.atttypmod) AS cyfry,
+               information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) AS skala
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''
+                             AND a.attidentity <> 'a'
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
+           AND has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+           AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype, 'numeric'::regtype, 'smallint'::regtype,
+                              'integer'::regtype, 'real'::regtype, 'double precision'::regtype)
+         ORDER BY 1, 2)SQL"));
+    // Each kind of value past its column, with the words the user is told.
+    struct Proba {
+        QVariant wpisana;
+        const char* odpowiedz;
+    };
+    const auto proby = [](const DbRow& k) {
+        const QString typ = k.str(QStringLiteral("typ"));
+        const int cyfry = k.value(QStringLiteral("cyfry")).toInt();
+        const int skala = k.value(QStringLiteral("skala")).toInt();
+        std::vector<Proba> out;
+        if (typ.startsWith(QLatin1String("character"))) {
+            if (!k.isNull(QStringLiteral("dlugosc")))
+                out.push_back({QString(k.value(QStringLiteral("dlugosc")).toInt() + 1, QLatin1Char('x')),
+                               "Tekst jest dłuższy, niż pozwala pole"});
+        } else if (typ == QLatin1String("smallint")) {
+            out.push_back({QStringLiteral("32768"), "nie mieści się w polu"});
+        } else if (typ == QLatin1String("integer")) {
+            out.push_back({QStringLiteral("-2147483649"), "nie mieści się w polu"});
+        } else if (typ == QLatin1String("numeric")) {
+            out.push_back({QStringLiteral("Infinity"), "\"Infinity\" nie jest liczbą"});
+            if (!k.isNull(QStringLiteral("cyfry"))) {
+                out.push_back({QLatin1Char('1') + QString(cyfry - skala, QLatin1Char('0')), "nie mieści się w polu"});
+                out.push_back({QStringLiteral("0,") + QString(skala, QLatin1Char('0')) + QLatin1Char('1'),
+                               "jest za mała dla pola"});
+            }
+        } else {
+            out.push_back({-std::numeric_limits<double>::infinity(), "\"-Infinity\" nie jest liczbą"});
+        }
+        return out;
+    };
+    auto l = login();
+    const QString przed = stan();
+    static const QRegularExpression slowaSerwera(
+        QStringLiteral("value|field|range|overflow|violates|invalid|constraint|relation|column"));
+    QStringList zle;
+    QSet<QString> tabele;
+    int przejrzane = 0;
+    std::unique_ptr<TDataSet> ds;
+    for (const DbRow& k : kolumny) {
+        const QString tabela = k.str(QStringLiteral("tabela"));
+        const QString kolumna = k.str(QStringLiteral("kolumna"));
+        if (!ds || ds->tableName() != tabela) {
+            ds = std::make_unique<TDataSet>(l.get());
+            ds->setTableName(tabela);
+            ds->open();
+            tabele << tabela;
+        }
+        for (const Proba& p : proby(k)) {
+            ++przejrzane;
+            const QString co = tabela + u'.' + kolumna + QStringLiteral(" = ") + p.wpisana.toString();
+            QString odpowiedz;
+            try {
+                ds->append();
+                ds->fieldByName(kolumna).setValue(p.wpisana);
+                ds->post();
+                ds->updateBatch();
+                odpowiedz = QStringLiteral("zapisano");
+            } catch (const EDatabaseError& e) {
+                odpowiedz = SysExceptions().CollectADOErrors(e.errors());
+            } catch (const std::exception& e) {
+                odpowiedz = QString::fromUtf8(e.what());
+            }
+            if (ds->isEditing())
+                ds->cancel();
+            ds->cancelBatch();
+            const bool nazwane = odpowiedz.contains(QStringLiteral("Pole: ") + kolumna) ||
+                                 odpowiedz.contains(QStringLiteral("Pole \"%1\"").arg(kolumna));
+            if (!odpowiedz.contains(QString::fromUtf8(p.odpowiedz)) || !nazwane ||
+                QString(odpowiedz).remove(kolumna).contains(slowaSerwera))
+                zle << co + QStringLiteral(" -> ") + odpowiedz;
+        }
+    }
+    EXPECT_GT(tabele.size(), 100) << "the catalogue lost the tables a login writes";
+    EXPECT_GT(przejrzane, 1000) << "the catalogue lost the tables' columns";
+    EXPECT_TRUE(zle.isEmpty()) << zle.size() << " saves:\n" << zle.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stan(), przed);
 }
