@@ -73,30 +73,32 @@ QString integerMisfit(const QVariant& value, unsigned typeOid) {
 // A plain decimal text ("-12.345") against numeric(precision, scale), rounded as the server rounds (half away from
 // zero). Any other text is left to the server.
 QString numericMisfit(const QString& text, int typmod) {
-    const QString t = text.trimmed();
-    if (namesNoNumber(t))
-        return notANumber(t);
+    // One pass without copies first: nearly every value fits as it is.
+    const qsizetype from = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    qsizetype wholeDigits = 0, fractionDigits = 0;
+    bool point = false;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && !point)
+            point = true;
+        else if (c < u'0' || c > u'9')
+            return namesNoNumber(text) ? notANumber(text.trimmed()) : QString();
+        else if (point)
+            ++fractionDigits;
+        else if (wholeDigits > 0 || c != u'0')
+            ++wholeDigits;
+    }
     if (typmod < 4)
         return {};
     const int modifier = typmod - 4;
     const int precision = (modifier >> 16) & 0xFFFF;
     const int scale = ((modifier & 0x7FF) ^ 1024) - 1024;
-    if (scale < 0 || scale > precision)
+    if (scale < 0 || scale > precision || (fractionDigits <= scale && wholeDigits <= precision - scale))
         return {};
-    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
-    QString whole, fraction;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c == u'.' && !point)
-            point = true;
-        else if (c >= u'0' && c <= u'9')
-            (point ? fraction : whole) += QChar(c);
-        else
-            return {};
-    }
-    if (whole.isEmpty() && fraction.isEmpty())
-        return {};
+    // The digits the column keeps, rounded at its scale.
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString whole = text.mid(from, (dot < 0 ? text.size() : dot) - from);
+    const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
     QString kept = whole + fraction.left(scale).leftJustified(scale, QLatin1Char('0'));
     if (fraction.size() > scale && fraction[scale] >= QLatin1Char('5')) {
         qsizetype k = kept.size() - 1;
@@ -110,7 +112,7 @@ QString numericMisfit(const QString& text, int typmod) {
     QString keptWhole = kept.left(kept.size() - scale);
     while (keptWhole.startsWith(QLatin1Char('0')))
         keptWhole.remove(0, 1);
-    QString shown = t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
+    QString shown = text.mid(from > 0 && text.startsWith(QLatin1Char('+')) ? 1 : 0);
     shown.replace(QLatin1Char('.'), QLatin1Char(','));
     if (keptWhole.size() > precision - scale) {
         const QString most =

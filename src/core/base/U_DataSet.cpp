@@ -2067,14 +2067,15 @@ void TDataSet::refuseUnfitValues(const Row& r) const {
         if (f->m_baseColumn.isEmpty())
             continue;
         const QVariant v = rowValue(r, f->m_index);
+        QString why = ColumnMisfit(v, f->m_typeOid, f->m_typmod);
+        if (why.isEmpty())
+            continue;
         if (r.status == Row::Modified) {
+            // What the row held as read is the server's to judge, as it was.
             const QVariant was = originalValue(r, f->m_index);
             if (v == was && v.isNull() == was.isNull())
                 continue;
         }
-        QString why = ColumnMisfit(v, f->m_typeOid, f->m_typmod);
-        if (why.isEmpty())
-            continue;
         if (!now || now->oid != f->m_tableOid)
             now = m_conn->tableFacts(f->m_tableOid, true);
         if (now) {
