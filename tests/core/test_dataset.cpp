@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <libpq-fe.h>
+#include <limits>
 
 using namespace kalvero;
 using kalvero::test::DbTest;
@@ -1061,4 +1062,88 @@ TEST_F(DataSetTest, NewRowsGoInOneStatementAndARefusalNamesItsRow) {
         EXPECT_GT(ds->fieldByName(QStringLiteral("Nr")).asInteger(), nr) << "numbers follow the order added";
         nr = ds->fieldByName(QStringLiteral("Nr")).asInteger();
     }
+}
+
+// A value its column cannot hold is refused before anything is written, in the program's words naming the field: a
+// text past the column's length, a number past its digits (also once rounded to its scale), an integer past its type,
+// infinity, and a number other than 0 that the column would store as 0. The row stays pending and is shown; values
+// just inside the column are stored as the server stores them.
+TEST_F(DataSetTest, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
+    db().execScript(QStringLiteral(
+        "CREATE TABLE tblMiary (UID text PRIMARY KEY, Nazwa varchar(10), Kod char(3), Ilosc numeric(18,3), "
+        "Cena numeric(5,2), Ile smallint, Nr integer, Waga float8, Dowolna numeric)"));
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* field;
+        QVariant typed;
+        const char* told; // empty: stored, as `stored`
+        const char* stored;
+    } cases[] = {
+        {"Nazwa", QStringLiteral("Łopata ogrodowa"),
+         "Tekst jest dłuższy, niż pozwala pole (dozwolona długość: 10, tekst ma 15)\nPole: nazwa", ""},
+        {"Nazwa", QStringLiteral("Łopata 10z"), "", "Łopata 10z"},
+        {"Nazwa", QStringLiteral("Łopata 10z    "), "", "Łopata 10z"}, // blanks past the length are dropped
+        {"Nazwa", QStringLiteral("Łopata 10z    !"), "dozwolona długość: 10, tekst ma 15", ""},
+        {"Nazwa", QString::fromUtf8("\xF0\x9F\x93\xA6 paczki 8"), "", "\xF0\x9F\x93\xA6 paczki 8"}, // 10 characters
+        {"Kod", QStringLiteral("ABCD"), "(dozwolona długość: 3, tekst ma 4)\nPole: kod", ""},
+        {"Ilosc", QStringLiteral("0,0001"),
+         "Liczba 0,0001 jest za mała dla pola: zapisana zostałaby jako 0 (dokładność pola: 0,001)\nPole: ilosc", ""},
+        {"Ilosc", QStringLiteral("-0,0004"), "Liczba -0,0004 jest za mała dla pola", ""},
+        {"Ilosc", QStringLiteral("0,0005"), "", "0.001"},
+        {"Ilosc", QStringLiteral("0"), "", "0.000"},
+        {"Ilosc", QStringLiteral("1000000000000000"),
+         "Liczba 1000000000000000 nie mieści się w polu (dozwolony zakres: od -999 999 999 999 999,999 do "
+         "999 999 999 999 999,999)\nPole: ilosc",
+         ""},
+        {"Ilosc", QStringLiteral("999 999 999 999 999,999"), "", "999999999999999.999"},
+        {"Cena", QStringLiteral("999,995"),
+         "Liczba 999,995 nie mieści się w polu (dozwolony zakres: od -999,99 do "
+         "999,99)\nPole: cena",
+         ""},
+        {"Cena", QStringLiteral("-999,994"), "", "-999.99"},
+        {"Ile", QStringLiteral("40000"), "Liczba 40000 nie mieści się w polu (dozwolony zakres: od -32 768 do 32 767)",
+         ""},
+        {"Nr", QStringLiteral("-2147483649"), "od -2 147 483 648 do 2 147 483 647)\nPole: nr", ""},
+        {"Nr", QStringLiteral("-2147483648"), "", "-2147483648"},
+        {"Waga", inf, "\"Infinity\" nie jest liczbą\nPole: waga", ""},
+        {"Waga", -inf, "\"-Infinity\" nie jest liczbą", ""},
+        {"Dowolna", QStringLiteral("0,000000001"), "", "0.000000001"},
+    };
+    auto ds = openProba(db(), QStringLiteral("SELECT * FROM tblMiary ORDER BY UID"));
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString uid = QStringLiteral("M%1").arg(++n);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.toString().toStdString());
+        ds->append();
+        ds->fieldByName(QStringLiteral("UID")).setValue(uid);
+        ds->fieldByName(QString::fromLatin1(c.field)).setValue(c.typed);
+        ds->post();
+        if (*c.told) {
+            try {
+                ds->updateBatch();
+                ADD_FAILURE() << "stored";
+            } catch (const EFieldValueError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.told))) << e.what();
+            }
+            EXPECT_EQ(ds->fieldByName(QStringLiteral("UID")).asString(), uid) << "the refused row is shown";
+            EXPECT_EQ(ds->pendingCount(), 1);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblMiary WHERE UID = ?"), {uid}).toInt(), 0);
+            ds->cancelBatch();
+        } else {
+            ds->updateBatch();
+            EXPECT_EQ(
+                db().scalar(
+                        QStringLiteral("SELECT %1::text FROM tblMiary WHERE UID = ?").arg(QString::fromLatin1(c.field)),
+                        {uid})
+                    .toString(),
+                QString::fromUtf8(c.stored));
+        }
+    }
+    // A change of a stored row is held to its column the same way, only for what it changes.
+    ASSERT_TRUE(ds->locate({QStringLiteral("UID")}, {QStringLiteral("M2")}));
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Ilosc")).setValue(QStringLiteral("0,0004"));
+    ds->post();
+    EXPECT_THROW(ds->updateBatch(), EFieldValueError);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Ilosc FROM tblMiary WHERE UID = 'M2'")).isNull());
 }

@@ -3,6 +3,7 @@
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
+#include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_SysExceptions.h"
 #include "U_Trace.h"
@@ -121,6 +122,7 @@ TEST(SysExceptions, EveryTableEntryIsReachedByItsServerFailure) {
         {"40001", "could not serialize access due to concurrent update", "", 14},
         {"42804", "wrong type", "PL/pgSQL function f() line 3 at RAISE", 15},
         {"22003", "numeric field overflow", "", 16},
+        {"22001", "value too long for type character varying(3)", "", 22},
         {"0Z002", "RAISE without parameters cannot be used outside an exception handler", "", 17},
         {"22P02", "invalid input syntax for type integer: \"abc\"", "", 18},
         {"42883", "function sp_x(integer) does not exist", "", 19},
@@ -138,7 +140,7 @@ TEST(SysExceptions, EveryTableEntryIsReachedByItsServerFailure) {
         EXPECT_EQ(text, DbErrorTable().at(c.entry - 1).text) << c.state << " " << c.description;
         EXPECT_EQ(DbErrorTable().at(c.entry - 1).number, c.entry);
     }
-    EXPECT_EQ(DbErrorTable().size(), 21);
+    EXPECT_EQ(DbErrorTable().size(), 22);
 
     // The program's own refusals and anything unknown keep the server's text, with "<NL>" as line breaks.
     for (const char* state : {"P0001", "42804", "XX000"}) {
@@ -281,7 +283,7 @@ TEST(SysExceptions, ALogThatCannotBeWrittenIsReportedOnceAndKeptInTheTrace) {
 TEST_F(ServerErrors, RealServerErrorsShowTheirTableEntryAndAreLogged) {
     db().exec(QStringLiteral("CREATE TABLE t_kraj (kod text PRIMARY KEY)"));
     db().exec(QStringLiteral("CREATE TABLE t_klient (id int PRIMARY KEY, nazwa text NOT NULL, kraj text REFERENCES "
-                             "t_kraj, rabat numeric(5,2) CHECK (rabat >= 0))"));
+                             "t_kraj, rabat numeric(5,2) CHECK (rabat >= 0), kod varchar(3))"));
     db().exec(QStringLiteral("INSERT INTO t_kraj VALUES ('PL')"));
     db().exec(QStringLiteral("INSERT INTO t_klient VALUES (1, 'Jan', 'PL', 0)"));
     const struct {
@@ -296,6 +298,7 @@ TEST_F(ServerErrors, RealServerErrorsShowTheirTableEntryAndAreLogged) {
         {"DELETE FROM t_kraj", 5, "23503"},
         {"SELECT 'abc'::int", 18, "22P02"},
         {"SELECT 1000::numeric(5,2)", 16, "22003"},
+        {"INSERT INTO t_klient VALUES (2, 'Ewa', 'PL', 0, 'ABCD')", 22, "22001"},
         {"SELECT (SELECT kod FROM t_kraj UNION ALL SELECT 'X')", 20, "21000"},
     };
     for (const auto& c : cases) {
@@ -338,4 +341,44 @@ TEST_F(ServerErrors, AStatementStoppedByTheTimeOutShowsEntrySix) {
     EXPECT_TRUE(fx.shown.text.startsWith(QStringLiteral("Instrukcja została zatrzymana")))
         << fx.shown.text.toStdString();
     EXPECT_FALSE(fx.shown.text.contains(QStringLiteral("canceling statement"))) << fx.shown.text.toStdString();
+}
+
+// A value that its column, narrowed by another user since the window read it, can no longer hold is refused by the
+// server, which names no column: the user reads the program's words and the field, as for any other refusal.
+TEST_F(ServerErrors, AValueTooLongOrLargeForItsColumnIsToldNamingTheField) {
+    db().exec(QStringLiteral("CREATE TABLE t_miary (id int PRIMARY KEY, nazwa varchar(10), cena numeric(7,2))"));
+    auto other = openSecond();
+    const struct {
+        const char* column;
+        const char* narrower;
+        const char* typed;
+        int entry;
+    } cases[] = {
+        {"nazwa", "varchar(5)", "Łopatka", 22},
+        {"cena", "numeric(5,2)", "1000", 16},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        TDataSet ds(&db());
+        ds.setTableName(QStringLiteral("t_miary"));
+        ds.open();
+        other->exec(QStringLiteral("ALTER TABLE t_miary ALTER COLUMN %1 TYPE %2")
+                        .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.narrower)));
+        ds.append();
+        ds.fieldByName(QStringLiteral("id")).setValue(++id);
+        ds.fieldByName(QString::fromLatin1(c.column)).setValue(QString::fromUtf8(c.typed));
+        ds.post();
+        ErrorLogFixture fx;
+        try {
+            ds.updateBatch();
+            ADD_FAILURE() << "stored";
+        } catch (...) {
+            HandleException(nullptr, std::current_exception());
+        }
+        EXPECT_EQ(fx.shown.text.toStdString(),
+                  (DbErrorTable().at(c.entry - 1).text + QStringLiteral("\nPole: ") + QString::fromLatin1(c.column))
+                      .toStdString());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM t_miary")).toInt(), 0);
+    }
 }

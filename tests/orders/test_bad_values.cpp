@@ -3,6 +3,11 @@
 // every table a login writes, both found in the catalogue: each is refused in the program's own words and nothing of
 // it is stored.
 #include "OrdersFixture.h"
+#include "U_DataSet.h"
+#include "U_SysExceptions.h"
+
+#include <QRegularExpression>
+#include <limits>
 
 using namespace kalvero;
 using kalvero::test::OrdersTest;
@@ -304,6 +309,10 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     const QString prod = QStringLiteral("SELECT count(*) FROM sp_KalkC_prod(1, 'A', ?::date, NULL)");
     const QString surowce =
         QStringLiteral("SELECT count(*) FROM sp_ListaSurowcowDlaWyrobow(1, 101, ?::date, current_date)");
+    // A line of a receipt ('{PZ-D}'), of an internal issue ('{RW-D}') or of the sale issue, priced as given.
+    const QString linia = QStringLiteral("INSERT INTO tblDokTransSzcz (UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                         "CenaBrutto, CenaZakupu, VAT) VALUES (?, 1, 'A', 1, ?::numeric, ?::numeric, "
+                                         "?::numeric, '23')");
     const struct {
         const char* what;
         QString sql;
@@ -435,6 +444,44 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV336",
          "Cena sprzedaży nie może być ujemna."},
+        {"sale line priced and bought below zero", linia, {"{WZ-D}", "-2", "-2.46", "-1"}, "KV336", "ujemna"},
+        {"sale line repriced -2 by a plain update",
+         QStringLiteral("UPDATE tblDokTransSzcz SET Cena = -2 WHERE UID_MainTab = '{WZ-D}'"),
+         {},
+         "KV336",
+         "Cena sprzedaży nie może być ujemna."},
+        {"sale line bought at -1", linia, {"{WZ-D}", "2", "2.46", "-1"}, "KV054", "Pozycja A, cena zakupu: "},
+        {"receipt line priced -2",
+         linia,
+         {"{PZ-D}", "-2", "2.46", "1"},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -2,0000 (kwota nie mniejsza od zera"},
+        {"receipt line of gross price -2,46",
+         linia,
+         {"{PZ-D}", "2", "-2.46", "1"},
+         "KV054",
+         "Pozycja A, cena brutto: nieprawidłowa cena -2,4600"},
+        {"receipt line bought at -1", linia, {"{PZ-D}", "2", "2.46", "-1"}, "KV054", "Pozycja A, cena zakupu: "},
+        {"internal issue line priced -1", linia, {"{RW-D}", "-1", "0", "0"}, "KV054", "Pozycja A: nieprawidłowa cena"},
+        {"receipt line repriced -1 by a plain update",
+         QStringLiteral("UPDATE tblDokTransSzcz SET Cena = -1 WHERE UID_MainTab = '{PZ-D}'"),
+         {},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -1,0000"},
+        {"receipt line repriced -1 on conflict",
+         QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, "
+                        "VAT) SELECT UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT "
+                        "FROM tblDokTransSzcz WHERE UID_MainTab = '{PZ-D}' "
+                        "ON CONFLICT (UID) DO UPDATE SET CenaBrutto = -1"),
+         {},
+         "KV054",
+         "Pozycja A, cena brutto: nieprawidłowa cena -1,0000"},
+        {"receipt line repriced -1 by a merge",
+         QStringLiteral("MERGE INTO tblDokTransSzcz t USING (SELECT '{PZ-D}'::citext AS d) s ON t.UID_MainTab = s.d "
+                        "WHEN MATCHED THEN UPDATE SET CenaZakupu = -1"),
+         {},
+         "KV054",
+         "Pozycja A, cena zakupu: nieprawidłowa cena -1,0000"},
         {"unit factor of -1",
          QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = -1"),
          {},
@@ -455,6 +502,11 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
         "INSERT INTO tblKalkC (Nr) VALUES (77); "
         "INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc) VALUES ('{REC}', 1, 'A', 1, 'Chleb', 1); "
         "INSERT INTO tblInwWykaz (ID, NrInw, NrMag, DataInw) VALUES (77, 1, 1, current_date)"));
+    for (const auto& [kod, uid] : {std::pair{101, "{PZ-D}"}, std::pair{213, "{RW-D}"}})
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET UID = ? WHERE UID = ?"),
+                  {QString::fromLatin1(uid), doc(1, kod, dzis)});
+    line(QStringLiteral("{PZ-D}"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"));
+    line(QStringLiteral("{WZ-D}"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5"));
     const QString przed = stan();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +516,103 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     }
     // The same values that are good go through.
     db().exec(zwz, {dzis, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
+    db().exec(linia, {QStringLiteral("{PZ-D}"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     db().exec(towar, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
     EXPECT_NE(stan(), przed);
+}
+
+// Every column of every table a login writes, saved as a window saves it (a dataset on the table, the value typed into
+// its field, the batch written): a text one character past the column, a number one digit past it, an integer past
+// its type, a number the column's scale would store as 0, and infinity are each refused in the program's words naming
+// the field, and nothing is stored. The catalogue gives the columns, so a table or column added later is swept too.
+TEST_F(BadValues, EveryColumnALoginWritesRefusesWhatItCannotHoldWhenAWindowSavesIt) {
+    const DbRows kolumny = db().exec(QStringLiteral(R"SQL(
+        SELECT c.oid::regclass::text AS tabela, a.attname::text AS kolumna, a.atttypid::regtype::text AS typ,
+               information_schema._pg_char_max_length(a.atttypid, a.atttypmod) AS dlugosc,
+               information_schema._pg_numeric_precision(a.atttypid, a.atttypmod) AS cyfry,
+               information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) AS skala
+          FROM pg_class c
+          JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''
+                             AND a.attidentity <> 'a'
+         WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
+           AND has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+           AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype, 'numeric'::regtype, 'smallint'::regtype,
+                              'integer'::regtype, 'real'::regtype, 'double precision'::regtype)
+         ORDER BY 1, 2)SQL"));
+    // Each kind of value past its column, with the words the user is told.
+    struct Proba {
+        QVariant wpisana;
+        const char* odpowiedz;
+    };
+    const auto proby = [](const DbRow& k) {
+        const QString typ = k.str(QStringLiteral("typ"));
+        const int cyfry = k.value(QStringLiteral("cyfry")).toInt();
+        const int skala = k.value(QStringLiteral("skala")).toInt();
+        std::vector<Proba> out;
+        if (typ.startsWith(QLatin1String("character"))) {
+            if (!k.isNull(QStringLiteral("dlugosc")))
+                out.push_back({QString(k.value(QStringLiteral("dlugosc")).toInt() + 1, QLatin1Char('x')),
+                               "Tekst jest dłuższy, niż pozwala pole"});
+        } else if (typ == QLatin1String("smallint")) {
+            out.push_back({QStringLiteral("32768"), "nie mieści się w polu"});
+        } else if (typ == QLatin1String("integer")) {
+            out.push_back({QStringLiteral("-2147483649"), "nie mieści się w polu"});
+        } else if (typ == QLatin1String("numeric")) {
+            out.push_back({QStringLiteral("Infinity"), "\"Infinity\" nie jest liczbą"});
+            if (!k.isNull(QStringLiteral("cyfry"))) {
+                out.push_back({QLatin1Char('1') + QString(cyfry - skala, QLatin1Char('0')), "nie mieści się w polu"});
+                out.push_back({QStringLiteral("0,") + QString(skala, QLatin1Char('0')) + QLatin1Char('1'),
+                               "jest za mała dla pola"});
+            }
+        } else {
+            out.push_back({-std::numeric_limits<double>::infinity(), "\"-Infinity\" nie jest liczbą"});
+        }
+        return out;
+    };
+    auto l = login();
+    const QString przed = stan();
+    static const QRegularExpression slowaSerwera(
+        QStringLiteral("value|field|range|overflow|violates|invalid|constraint|relation|column"));
+    QStringList zle;
+    QSet<QString> tabele;
+    int przejrzane = 0;
+    std::unique_ptr<TDataSet> ds;
+    for (const DbRow& k : kolumny) {
+        const QString tabela = k.str(QStringLiteral("tabela"));
+        const QString kolumna = k.str(QStringLiteral("kolumna"));
+        if (!ds || ds->tableName() != tabela) {
+            ds = std::make_unique<TDataSet>(l.get());
+            ds->setTableName(tabela);
+            ds->open();
+            tabele << tabela;
+        }
+        for (const Proba& p : proby(k)) {
+            ++przejrzane;
+            const QString co = tabela + u'.' + kolumna + QStringLiteral(" = ") + p.wpisana.toString();
+            QString odpowiedz;
+            try {
+                ds->append();
+                ds->fieldByName(kolumna).setValue(p.wpisana);
+                ds->post();
+                ds->updateBatch();
+                odpowiedz = QStringLiteral("zapisano");
+            } catch (const EDatabaseError& e) {
+                odpowiedz = SysExceptions().CollectADOErrors(e.errors());
+            } catch (const std::exception& e) {
+                odpowiedz = QString::fromUtf8(e.what());
+            }
+            if (ds->isEditing())
+                ds->cancel();
+            ds->cancelBatch();
+            const bool nazwane = odpowiedz.contains(QStringLiteral("Pole: ") + kolumna) ||
+                                 odpowiedz.contains(QStringLiteral("Pole \"%1\"").arg(kolumna));
+            if (!odpowiedz.contains(QString::fromUtf8(p.odpowiedz)) || !nazwane ||
+                QString(odpowiedz).remove(kolumna).contains(slowaSerwera))
+                zle << co + QStringLiteral(" -> ") + odpowiedz;
+        }
+    }
+    EXPECT_GT(tabele.size(), 100) << "the catalogue lost the tables a login writes";
+    EXPECT_GT(przejrzane, 1000) << "the catalogue lost the tables' columns";
+    EXPECT_TRUE(zle.isEmpty()) << zle.size() << " saves:\n" << zle.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stan(), przed);
 }

@@ -1,5 +1,6 @@
 #include "U_DataSet.h"
 
+#include "U_ColumnFit.h"
 #include "U_DataSetExpr.h"
 #include "U_DateText.h"
 #include "U_SysExceptions.h"
@@ -1560,6 +1561,7 @@ void TDataSet::post() {
             ensureTarget();
             if (m_targetTable.isEmpty())
                 throw EDataSetError("Tego zbioru danych nie można zapisać: brak tabeli do zapisu");
+            refuseUnfitValues(*raw);
             writeRow(*raw);
         }
         m_byId.insert(raw->id, raw);
@@ -1583,6 +1585,7 @@ void TDataSet::post() {
             if (m_lockType != LockType::BatchOptimistic) {
                 try {
                     ensureTarget();
+                    refuseUnfitValues(*r);
                     writeRow(*r);
                 } catch (...) {
                     r->current = std::move(before);
@@ -1943,6 +1946,13 @@ void TDataSet::updateBatchOnce() {
                 {r.get(), r->packed, r->status, r->current ? std::make_unique<QVariantList>(*r->current) : nullptr});
     Row* failing = nullptr;
     try {
+        // Before the transaction: a misfit may ask the catalogue how its column stands now.
+        for (auto& r : m_rows)
+            if (r->status != Row::Unchanged) {
+                failing = r.get();
+                refuseUnfitValues(*r);
+            }
+        failing = nullptr;
         DbTransaction tx(*m_conn);
         if (m_writeLock)
             m_writeLock(*m_conn, pendingValues(fieldByName(m_writeLockField).index()));
@@ -2030,18 +2040,73 @@ void TDataSet::updateBatchOnce() {
         } catch (const EDatabaseError& e) {
             // The refusal names the column as the window calls it, not as the table does.
             QList<DbErrorItem> errors = e.errors();
-            for (DbErrorItem& item : errors)
+            for (DbErrorItem& item : errors) {
+                if (failing && item.columnName.isEmpty() &&
+                    (item.sqlState == QLatin1String("22001") || item.sqlState == QLatin1String("22003")))
+                    nameUnfitColumn(*failing, item);
                 if (!item.columnName.isEmpty())
                     for (const auto& f : m_fields)
                         if (f->m_baseColumn.compare(item.columnName, Qt::CaseInsensitive) == 0) {
                             item.columnLabel = f->label();
                             break;
                         }
+            }
             throw EDatabaseError(std::move(errors));
         }
     }
     m_deleted.clear();
     notifyDataSetChanged();
+}
+
+// The server would refuse such a value in its own words before any rule of the table reads it, or store a small number
+// as 0; the user is told which field instead. Another user may have widened the column since the fields were
+// described, so a value that misses the column as described is tried once more against the catalogue as it stands.
+void TDataSet::refuseUnfitValues(const Row& r) const {
+    TableFactsPtr now;
+    for (const auto& f : m_fields) {
+        if (f->m_baseColumn.isEmpty())
+            continue;
+        const QVariant v = rowValue(r, f->m_index);
+        QString why = ColumnMisfit(v, f->m_typeOid, f->m_typmod);
+        if (why.isEmpty())
+            continue;
+        if (r.status == Row::Modified) {
+            // What the row held as read is the server's to judge, as it was.
+            const QVariant was = originalValue(r, f->m_index);
+            if (v == was && v.isNull() == was.isNull())
+                continue;
+        }
+        if (!now || now->oid != f->m_tableOid)
+            now = m_conn->tableFacts(f->m_tableOid, true);
+        if (now) {
+            const auto c = now->columns.constFind(f->m_tableColumn);
+            if (c == now->columns.constEnd())
+                continue; // the column is gone: the server says so
+            why = ColumnMisfit(v, c->replyType, c->replyTypmod);
+        }
+        if (!why.isEmpty())
+            throw EFieldValueError((why + QStringLiteral("\nPole: ") + f->label()).toStdString());
+    }
+}
+
+void TDataSet::nameUnfitColumn(const Row& r, DbErrorItem& item) const {
+    RunOptional(QStringLiteral("TDataSet.NameUnfitColumn ") + objectName(), [&] {
+        TableFactsPtr now;
+        for (const auto& f : m_fields) {
+            if (f->m_baseColumn.isEmpty())
+                continue;
+            if (!now || now->oid != f->m_tableOid)
+                now = m_conn->tableFacts(f->m_tableOid, true);
+            if (!now)
+                continue;
+            const auto c = now->columns.constFind(f->m_tableColumn);
+            if (c != now->columns.constEnd() &&
+                !ColumnMisfit(rowValue(r, f->m_index), c->replyType, c->replyTypmod).isEmpty()) {
+                item.columnName = c->name;
+                return;
+            }
+        }
+    });
 }
 
 void TDataSet::cancelBatch() {

@@ -302,6 +302,10 @@ private:
     void takeStored(Row& r, const QHash<QString, int>& index, const std::vector<QByteArray>& stored,
                     const std::vector<bool>& storedNulls);
     void updateBatchOnce(); // one attempt of updateBatch()
+    // Refuses, naming the field, a value of the row that its column cannot hold (U_ColumnFit.h).
+    void refuseUnfitValues(const Row& r) const;
+    // Names the column of a server's refusal that named none (a text too long, a number too large).
+    void nameUnfitColumn(const Row& r, DbErrorItem& item) const;
     QString lockKey(const Row& r) const;
     QStringList pendingValues(int fieldIndex) const;
     void lockRow(Row& r);

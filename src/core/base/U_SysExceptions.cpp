@@ -150,6 +150,8 @@ const QList<DbErrorRule>& DbErrorTable() {
           QStringLiteral("53300"), QString()},
          nullptr,
          QStringLiteral("Błąd połączenia")},
+        // 22: a text longer than its column
+        {22, {QStringLiteral("22001")}, nullptr, QStringLiteral("Tekst jest dłuższy, niż pozwala pole")},
     };
     return table;
 }
