@@ -75,6 +75,7 @@ void TDateField::finished() {
     }
     typed();
     m_edit->setText(DateText(m_date));
+    emit dateEntered(m_date);
 }
 
 bool TDateField::confirm() {
@@ -93,14 +94,13 @@ void TDateField::showCalendar() {
     popup->setObjectName(QStringLiteral("CalendarPopup"));
     popup->setFirstDayOfWeek(Qt::Monday);
     popup->setSelectedDate(m_date.isValid() ? m_date : Clock::today());
-    connect(popup, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
+    const auto pick = [this, popup](const QDate& d) {
         setDate(d);
         popup->close();
-    });
-    connect(popup, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
-        setDate(d);
-        popup->close();
-    });
+        emit dateEntered(d);
+    };
+    connect(popup, &QCalendarWidget::clicked, this, pick);
+    connect(popup, &QCalendarWidget::activated, this, pick);
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();

@@ -34,7 +34,10 @@ public:
     void setReadOnly(bool readOnly);
 
 signals:
+    // A whole date typed, set or picked; while one is typed over another it follows every whole date on the way.
     void dateChanged(const QDate& date);
+    // The user is done: the edit left (or Enter pressed) holding a date, or a day picked in the calendar.
+    void dateEntered(const QDate& date);
 
 private:
     void typed();
