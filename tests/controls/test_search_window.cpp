@@ -494,6 +494,8 @@ TEST_F(SearchWindow, SalesDocumentKindsAreShownByTheirNames) {
                                                                  : QStringLiteral("Faktura Vat"))
                 << c.what;
         }
+        if (c.fixed)
+            kalvero::test::SaveScreenshot(search, QStringLiteral("wyszukiwanie_rodzaje_dokumentow"));
         search->SetKeyValue(QStringLiteral("Typ"), QString(), false);
         search->hide();
     }

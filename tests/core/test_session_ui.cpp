@@ -433,6 +433,8 @@ TEST_F(SessionUiTest, TheWorkDateTakesTypedDatesAndRefusesOtherTextKeepingIt) {
     EXPECT_TRUE(dialogs().first().startsWith(QStringLiteral("Data pracy musi zawierać się w roku obrotowym")));
     EXPECT_EQ(G().DataPracy, QDate(y, 12, 31));
     EXPECT_EQ(e->text(), QStringLiteral("31-12-") + ys);
+    F_MDI->resize(1366, 768);
+    SaveScreenshot(F_MDI, QStringLiteral("data_pracy"));
 }
 
 // The main window: its caption, its log records, buttons of windows not built yet, new windows cascading and the

@@ -107,4 +107,15 @@ void TDateField::showCalendar() {
     popup->setFocus();
 }
 
+std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed) {
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty() && emptyAllowed)
+        return QDate();
+    if (const QDate d = TypedDate(t); d.isValid())
+        return d;
+    HandleException(edit, std::make_exception_ptr(EFieldValueError(NoDateText(label, t).toStdString())));
+    edit->setFocus();
+    return std::nullopt;
+}
+
 } // namespace kalvero
