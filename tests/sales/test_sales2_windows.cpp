@@ -240,6 +240,7 @@ TEST_F(SalesToolsWindows, VirtualInvoicesPeriodTakesTypedDatesAndRefusesOtherTex
     TypeIntoDate(w.DoDnia(), QStringLiteral("%1-%2-%3").arg(today.day()).arg(today.month()).arg(today.year()));
     EXPECT_EQ(listed(), QStringList{fa});
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+    SaveScreenshot(&w, QStringLiteral("wz_z_wirtualnych_parametry"));
 }
 
 // The sales browser: a client typed as a number filters the list; the summary counts payments not yet settled in

@@ -108,6 +108,8 @@ void TF_MDI::buildSelectorBar() {
     m_dataPracy = new TDateField(Clock::today(), m_selectors);
     m_dataPracy->setObjectName(QStringLiteral("dtDataPracy"));
     m_dataPracy->setFieldLabel(QStringLiteral("Data pracy"));
+    // As wide as a date, not the rest of the bar.
+    m_dataPracy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_selectors->addWidget(m_dataPracy);
     // A whole date inside the period is the work date at once, so a window opened before the edit is left gets
     // it; the refusal of one outside the period waits until the user is done typing.
