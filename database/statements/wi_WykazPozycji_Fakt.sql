@@ -1,6 +1,7 @@
 -- The invoice lines of items delivered in a period (by the invoices' delivery date) in a warehouse (0 or NULL: every
 -- warehouse the login may see), per client: the stock document that issued them and the batch of the delivery they
 -- came from. An item code, an assortment group (with its subgroups when asked) and a batch number narrow the lines.
+-- The invoice's kind is given by the name the sales windows show.
 CREATE OR REPLACE FUNCTION wi_WykazPozycji_Fakt(p_NrMag integer, p_DataOd timestamp, p_DataDo timestamp,
                                                 p_Asortyment integer, p_Indeks text, p_AsortPodgrupy boolean,
                                                 p_NrPartii text)
@@ -12,7 +13,7 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT Fn_Zest_SprawdzDaty(p_DataOd, p_DataDo);
     SELECT d.IDOdbiorcy, k.Nazwa_Firmy::varchar, coalesce(k.Ulica, '')::varchar, coalesce(k.Miasto, '')::varchar,
-           coalesce(k.NIP, '')::varchar, d.Typ,
+           coalesce(k.NIP, '')::varchar, Fn_NazwaTypuDokSprz(d.Typ),
            (coalesce(d.Prefix, '') || d.NrDokumentu::text || coalesce(d.Suffix, ''))::varchar, d.DataSprzedazy,
            h.KodDok, h.Nr_dokum, s.WK, s.Indeks, ko.Nazwa, s.WskaznikZmiany * s.IloscBrutto, ko.JM,
            coalesce(b.NrPartii, s.NrPartiiWpr, '')::varchar

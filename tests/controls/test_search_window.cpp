@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_Sounds.h"
+#include "U_SysVars.h"
 #include "U_WinManager.h"
 #include "ZorvGrids.h"
 
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -438,6 +440,67 @@ namespace {
 
 // Asked for a value only (the payments window's "Szukaj"), the window titles its columns with the fields' captions,
 // not with their names, and a click hands the row to the window that asked.
+// A sales document's kind reads by its name wherever the window shows it: in the key the sales window proposes or
+// the payments window fixes, and in the rows found; the key finds by the name shown or by the code typed into it.
+TEST_F(SearchWindow, SalesDocumentKindsAreShownByTheirNames) {
+    const struct Case {
+        const char* what;
+        const char* set;   // the kind a calling window puts into the key
+        bool fixed;        // fixed by the caller (the payments window) or only proposed (the sales window)
+        const char* typed; // what the user then types over it, when anything
+        const char* shown; // the key as the user reads it
+        QStringList uids;
+    } cases[] = {
+        {"proposed by the sales window", "FaVat", false, nullptr, "Faktura Vat", {"{D2}", "{D3}"}},
+        {"fixed by the payments window", "Paragon", true, nullptr, "Paragon fiskalny", {"{D5}"}},
+        {"its name typed", nullptr, false, "faktura vat", "faktura vat", {"{D2}", "{D3}"}},
+        {"its code typed", nullptr, false, "Paragon", "Paragon", {"{D5}"}},
+    };
+    // The settings that name the kinds, as a login loads them.
+    TZorv_SysVars vars;
+    vars.setConnection(&module->AdoConn1());
+    vars.Init();
+    SysVars = &vars;
+    const auto noVars = qScopeGuard([] { SysVars = nullptr; });
+    for (const Case& c : cases) {
+        search->ShowSearch(QStringLiteral("tblDokSprzedazy"), false, nullptr);
+        ASSERT_TRUE(search->isVisible()) << c.what;
+        search->SetKeyValue(QStringLiteral("NrMag"), QStringLiteral("1"), true);
+        search->SetKeyValue(QStringLiteral("Typ"), c.set ? QString::fromLatin1(c.set) : QString(), c.fixed);
+        if (c.typed)
+            type("Typ", QString::fromLatin1(c.typed));
+        EXPECT_EQ(key("Typ")->text(), QString::fromLatin1(c.shown)) << c.what;
+        if (c.set) {
+            EXPECT_EQ(search->GetKeyValue(QStringLiteral("Typ")), QString::fromLatin1(c.set))
+                << c.what << ": the caller reads the code back";
+        }
+        go();
+        EXPECT_EQ(column(QStringLiteral("UID")), c.uids) << c.what << ": " << status().toStdString();
+        // No cell of the rows found shows a kind by its code.
+        const QAbstractItemModel* m = grid()->model();
+        const int typCol = grid()->dataModel()->columnOfField(QStringLiteral("Typ"));
+        ASSERT_GE(typCol, 0) << c.what;
+        EXPECT_FALSE(grid()->isColumnHidden(typCol)) << c.what;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            for (int col = 0; col < m->columnCount(); ++col) {
+                if (!grid()->isColumnHidden(col)) {
+                    EXPECT_FALSE(TypyDokSprz().contains(m->index(r, col).data().toString()))
+                        << c.what << ": row " << r << " column " << col << " shows "
+                        << m->index(r, col).data().toString().toStdString();
+                }
+            }
+            EXPECT_EQ(m->index(r, typCol).data().toString(), c.uids.first() == QLatin1String("{D5}")
+                                                                 ? QStringLiteral("Paragon fiskalny")
+                                                                 : QStringLiteral("Faktura Vat"))
+                << c.what;
+        }
+        if (c.fixed)
+            kalvero::test::SaveScreenshot(search, QStringLiteral("wyszukiwanie_rodzaje_dokumentow"));
+        search->SetKeyValue(QStringLiteral("Typ"), QString(), false);
+        search->hide();
+    }
+}
+
 TEST_F(SearchWindow, ColumnsAreTitledWithCaptionsAndAClickHandsTheRowOver) {
     search->ShowSearch(QStringLiteral("tblKlienci"), false, nullptr);
     search->findChild<QCheckBox*>(QStringLiteral("cbInKey"))->setChecked(true);

@@ -492,6 +492,25 @@ TEST_F(DataSetTest, ModelFeedsViewsLazilyAndEdits) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A field's own wording of its value (a code shown by its name) holds in every row a view shows, not only in the
+// current one, and a wording that reads a neighbouring field reads that field in the same row.
+TEST_F(DataSetTest, AFieldsWordingHoldsInEveryRowOfAView) {
+    TDataSet ds(&db());
+    ds.setSQL(QStringLiteral("SELECT * FROM (VALUES ('FaVat', 'zł'), ('Paragon', 'EUR'), ('FaKor', 'zł')) "
+                             "AS t(Typ, Waluta)"));
+    TDataSource src(&ds);
+    TDataSetModel model(&src);
+    ds.open();
+    ds.fieldByName(QStringLiteral("Typ")).OnGetText = [](const TField& f) {
+        return f.asString().toUpper() + QLatin1Char('/') + f.dataSet().fieldByName(QStringLiteral("Waluta")).asString();
+    };
+    ds.first();
+    for (const auto& [row, shown] : {std::pair{0, "FAVAT/zł"}, std::pair{1, "PARAGON/EUR"}, std::pair{2, "FAKOR/zł"}})
+        EXPECT_EQ(model.index(row, 0).data().toString(), QString::fromUtf8(shown)) << row;
+    EXPECT_EQ(ds.recNo(), 1) << "wording other rows moves nothing";
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("Typ")).asString(), QStringLiteral("FaVat"));
+}
+
 namespace {
 
 // Counts what a connection sends: round trips (a Sync or a simple Query each) and the statements that read the

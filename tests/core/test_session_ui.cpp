@@ -8,6 +8,7 @@
 #include "SessionFixture.h"
 #include "U_AnsiText.h"
 #include "U_ConnectionWatch.h"
+#include "U_DateField.h"
 #include "U_FocusChg.h"
 #include "U_Globals.h"
 #include "U_Languages.h"
@@ -384,6 +385,56 @@ TEST_F(SessionUiTest, AdministratorChoosesADatabaseWithoutAWarehouse) {
     // Windows that need no warehouse open; the notes, for one, as their floor installs them.
     SetFormOpensWithoutWarehouse(QStringLiteral("TF_tool_Notes"));
     EXPECT_NE(ShowMyForm(QStringLiteral("TF_tool_Notes")), nullptr);
+}
+
+// The work date is typed as every date of the program: in its own form or the database's, shown back in the
+// program's form. Other text is refused naming "Data pracy" and stays to be corrected, the work date unchanged; a
+// date outside the period is refused as before and the period's last day taken.
+TEST_F(SessionUiTest, TheWorkDateTakesTypedDatesAndRefusesOtherTextKeepingIt) {
+    const ConnectParams admin = TestServer::adminParams();
+    login(admin.user, admin.password);
+    chooseDatabase();
+    chooseWarehouse(1);
+    auto* field = child<TDateField>(F_MDI, "dtDataPracy");
+    ASSERT_NE(field, nullptr) << "the work date is the program's date field";
+    QLineEdit* e = field->edit();
+    const auto type = [e](const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    const int y = QDate::currentDate().year();
+    const QString ys = QString::number(y);
+    const std::pair<QString, QDate> good[] = {{QStringLiteral("15-12-") + ys, QDate(y, 12, 15)},
+                                              {QStringLiteral("5-1-") + ys, QDate(y, 1, 5)},
+                                              {ys + QStringLiteral("-12-20"), QDate(y, 12, 20)}};
+    for (const auto& [typed, read] : good) {
+        dialogs().clear();
+        type(typed);
+        EXPECT_TRUE(dialogs().isEmpty()) << typed.toStdString() << ": " << dialogs().join(u'|').toStdString();
+        EXPECT_EQ(G().DataPracy, read) << typed.toStdString();
+        EXPECT_EQ(e->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed.toStdString();
+    }
+    for (const QString& bad : {QStringLiteral("16-12--"), QStringLiteral("31-02-") + ys, QStringLiteral("15.12.") + ys,
+                               QStringLiteral("15-12-26"), QStringLiteral("jutro")}) {
+        dialogs().clear();
+        type(bad);
+        ASSERT_EQ(dialogs().size(), 1) << bad.toStdString();
+        EXPECT_EQ(dialogs().first(),
+                  QStringLiteral("Pole \"Data pracy\": \"%1\" nie jest prawidłową datą (dd-mm-rrrr)").arg(bad));
+        EXPECT_EQ(e->text(), bad) << "the typed text stays";
+        EXPECT_EQ(G().DataPracy, QDate(y, 12, 20)) << bad.toStdString();
+    }
+    dialogs().clear();
+    type(QStringLiteral("5-1-") + QString::number(y + 1));
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first().startsWith(QStringLiteral("Data pracy musi zawierać się w roku obrotowym")));
+    EXPECT_EQ(G().DataPracy, QDate(y, 12, 31));
+    EXPECT_EQ(e->text(), QStringLiteral("31-12-") + ys);
+    F_MDI->resize(1366, 768);
+    SaveScreenshot(F_MDI, QStringLiteral("data_pracy"));
 }
 
 // The main window: its caption, its log records, buttons of windows not built yet, new windows cascading and the

@@ -9,6 +9,7 @@
 #include "FkFixture.h"
 #include "ProgramHarness.h"
 #include "RU_TranFKProt.h"
+#include "TypedDates.h"
 #include "U_FkWindows.h"
 #include "U_Globals.h"
 #include "U_MyReport.h"
@@ -99,6 +100,43 @@ TEST_F(FkWindowTest, NewTransferWritesTheFileShowsTheProtocolAndCloses) {
     QTRY_VERIFY(w.isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans WHERE TransmisjaFK > '2001-01-01'")).toInt(),
               3);
+}
+
+// The transfer's closing day is typed as every date of the program and names the files by it; text that is no date
+// is refused naming the field, stays typed, and the transfer cannot start until it is corrected.
+TEST_F(FkWindowTest, TheClosingDayTakesTypedDatesAndRefusesOtherText) {
+    auto w = std::make_unique<TF_TranFK>(false);
+    w->show();
+    auto* btnDo = child<QPushButton>(w.get(), "btnDo");
+    child<QLineEdit>(w.get(), "WSc")->setText(dir.path() + QLatin1Char('/'));
+    choose(child<QComboBox>(w.get(), "listTransmisja"), 0);
+    child<QComboBox>(w.get(), "xCo")->setEditText(QStringLiteral("Całość"));
+    auto* dzien = child<QLineEdit>(w.get(), "WDataDo");
+    const auto type = [dzien](const QString& text) {
+        dzien->setFocus();
+        dzien->selectAll();
+        QTest::keyClick(dzien, Qt::Key_Delete);
+        QTest::keyClicks(dzien, text);
+        QTest::keyClick(dzien, Qt::Key_Return);
+    };
+    for (const auto& [typed, read] : kReadDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(dzien->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
+        EXPECT_EQ(child<QLineEdit>(w.get(), "WAlg")->text(),
+                  QStringLiteral("D") + read.toString(QStringLiteral("MMddyy")))
+            << typed;
+        EXPECT_TRUE(btnDo->isEnabled()) << typed;
+    }
+    for (const char* bad : kRefusedDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(bad));
+        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
+        EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QStringLiteral("Do dnia"), QString::fromLatin1(bad)));
+        EXPECT_EQ(dzien->text(), QString::fromLatin1(bad)) << "the typed text stays";
+        EXPECT_FALSE(btnDo->isEnabled()) << bad;
+    }
 }
 
 // A run in the previous layout that had to cut a field lists the cut in the window's remarks and leaves the window

@@ -8,6 +8,7 @@
 #include "LoopbackHttp.h"
 #include "ProgramHarness.h"
 #include "TestDb.h"
+#include "TypedDates.h"
 #include "U_DataSet.h"
 #include "U_FrameServices.h"
 #include "U_KursDokumentu.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
@@ -311,6 +313,40 @@ TEST_F(KursyOkna, TheRatesWindowShowsOneYearAndDefaultsNewRates) {
     EXPECT_THROW(db().exec(QStringLiteral("SELECT sp_DodajKursWaluty('EUR', 'euro', '2/A', '2026-01-05', 4.2, "
                                           "'admin', 0)")),
                  EDatabaseError);
+}
+
+// A rate's day is typed as every date of the program, in any of its forms; other text is refused naming the field
+// and stays typed, the row keeping its day.
+TEST_F(KursyOkna, TheRatesDayTakesTypedDatesAndRefusesOtherText) {
+    TF_tsl_KursyWalut w;
+    w.show();
+    QApplication::processEvents();
+    w.UstawRok(2026);
+    auto* dzien = w.findChild<QLineEdit*>(QStringLiteral("edDzien"));
+    ASSERT_NE(dzien, nullptr);
+    // Typed over the whole text (Delete would clear the day, as it clears every date field).
+    const auto type = [dzien](const QString& text) {
+        dzien->setFocus();
+        dzien->selectAll();
+        QTest::keyClicks(dzien, text);
+        QTest::keyClick(dzien, Qt::Key_Return);
+    };
+    w.Table()->append();
+    for (const auto& [typed, read] : kReadDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(w.Table()->fieldByName(QStringLiteral("Dzien")).asDate(), read) << typed;
+    }
+    for (const char* bad : kRefusedDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(bad));
+        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
+        EXPECT_TRUE(harness->dialogs.first().contains(QStringLiteral("nie jest prawidłową datą"))) << bad;
+        EXPECT_EQ(dzien->text(), QString::fromLatin1(bad)) << "the typed text stays";
+        EXPECT_EQ(w.Table()->fieldByName(QStringLiteral("Dzien")).asDate(), QDate(2026, 12, 20)) << bad;
+    }
+    w.Table()->cancel();
 }
 
 // A choice with nothing to choose from does not stand open empty: the user reads why and the window goes.

@@ -7,6 +7,7 @@
 #include "FU_tbl_Zamowienia.h"
 #include "OrdersWindowsFixture.h"
 #include "ProgramHarness.h"
+#include "TypedDates.h"
 #include "U_Globals.h"
 #include "U_IndeksSzukaj.h"
 #include "U_OrdersWindows.h"
@@ -30,6 +31,48 @@ using namespace kalvero;
 using namespace kalvero::test;
 
 using OrdersWindows = OrdersWindowsTest;
+
+// The realisation date beside the order's term is typed as every date of the program and sets the term in days;
+// other text is refused naming the caption beside it, stays typed, and the term stays as it was.
+TEST_F(OrdersWindows, TheRealisationDateTakesTypedDatesAndRefusesOtherText) {
+    db().exec(QStringLiteral("UPDATE tblZamowienia SET Data = '2026-12-01' WHERE UID = ?"), {zamowienieUID()});
+    start();
+    auto* w = new TF_tbl_Zamowienia;
+    show(w);
+    w->EdIdOdbiorcy()->setText(QStringLiteral("5"));
+    emit w->EdIdOdbiorcy()->editingFinished();
+    ASSERT_EQ(w->ZamUID(), zamowienieUID());
+    auto* data = w->findChild<QLineEdit*>(QStringLiteral("meTerminRealizacji"));
+    ASSERT_NE(data, nullptr);
+    TDataSet* zam = w->ZamDataSet();
+    zam->edit();
+    const auto type = [data](const QString& text) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClicks(data, text);
+        QTest::keyClick(data, Qt::Key_Return);
+    };
+    for (const auto& [typed, read] : kReadDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger(), QDate(2026, 12, 1).daysTo(read))
+            << typed;
+        EXPECT_EQ(data->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
+    }
+    for (const char* bad : kRefusedDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(bad));
+        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
+        EXPECT_EQ(harness->dialogs.first(),
+                  RefusedDateText(QStringLiteral("Data realizacji"), QString::fromLatin1(bad)));
+        EXPECT_EQ(data->text(), QString::fromLatin1(bad)) << "the typed text stays";
+        EXPECT_EQ(zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger(), 19) << bad;
+    }
+    zam->cancel();
+    delete w;
+}
 
 TEST_F(OrdersWindows, TheListFiltersAndALineKeepsPricesAndTotalsInStep) {
     db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, Dok_NrMag, Status) VALUES "

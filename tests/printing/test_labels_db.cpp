@@ -7,6 +7,7 @@
 #include "FU_RejestracjaPalet.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
+#include "TypedDates.h"
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_DbError.h"
@@ -104,6 +105,38 @@ TEST_F(LabelsDbTest, PalletLabelsOfALineTakeLoggedNumbers) {
     // A template name from outside the folder is refused with the missing-file message; nothing is sent.
     w.UstawKatalogWzorcow(QStringLiteral("../../etc"));
     EXPECT_EQ(w.TemplateFolder(), m_program.path() + QStringLiteral("/WzorceEtykiet/DokMagSzcz/"));
+}
+
+// The expiry date is typed as every date of the program and printed in the program's form; other text is refused
+// naming the field, stays typed, and nothing is printed.
+TEST_F(LabelsDbTest, TheExpiryDateTakesTypedDatesAndRefusesOtherText) {
+    writeTemplate(QStringLiteral("etykieta.zpl"), QByteArrayLiteral("^XA^FD<DataWaznosci>|<DataWaznKrotka>^FS^XZ"));
+    TF_DrukEtykiet w;
+    w.UstawKatalogWzorcow(QStringLiteral("DokMagSzcz"));
+    w.PobierzDane(m_line, 0);
+    auto* termin = w.findChild<QLineEdit*>(QStringLiteral("edTermin"));
+    ASSERT_NE(termin, nullptr);
+    for (const auto& [typed, read] : kReadDates) {
+        jobs.clear();
+        messages.clear();
+        termin->setText(QString::fromLatin1(typed));
+        ASSERT_TRUE(w.Drukuj()) << typed << ": " << messages.join(u'|').toStdString();
+        ASSERT_FALSE(jobs.isEmpty()) << typed;
+        EXPECT_EQ(QString::fromLatin1(jobs[0]),
+                  QStringLiteral("^XA^FD%1|%2^FS^XZ")
+                      .arg(read.toString(QStringLiteral("dd-MM-yyyy")), read.toString(QStringLiteral("yyMMdd"))))
+            << typed;
+    }
+    for (const char* bad : kRefusedDates) {
+        jobs.clear();
+        messages.clear();
+        termin->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(w.Drukuj()) << bad;
+        EXPECT_TRUE(jobs.isEmpty()) << bad;
+        ASSERT_EQ(messages.size(), 1) << bad;
+        EXPECT_EQ(messages.first(), RefusedDateText(QStringLiteral("Termin ważności"), QString::fromLatin1(bad)));
+        EXPECT_EQ(termin->text(), QString::fromLatin1(bad)) << "the typed text stays";
+    }
 }
 
 // A label template that a text editor saved with a byte-order mark sends the printer the same job as without it (the

@@ -13,6 +13,7 @@
 #include "FU_tsl_SzablonReceptury.h"
 #include "ProductionFixture.h"
 #include "ProgramHarness.h"
+#include "TypedDates.h"
 #include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_ProductionWindows.h"
@@ -432,7 +433,7 @@ TEST_F(ProductionWindows, ACustomerOrderBecomesAProductionOrderAndErrorsKeepTheD
     EXPECT_EQ(w->EdNrZlecenia()->text(), QStringLiteral("Nr 1"));
     EXPECT_EQ(w->LblZamInfo()->text(),
               QStringLiteral("7 z dnia %1, zam. klienta: K/15").arg(day(3, 1).toString(QStringLiteral("dd-MM-yyyy"))));
-    EXPECT_EQ(w->EdDataReal()->CtrlDate(), day(3, 15));
+    EXPECT_EQ(w->EdDataReal()->date(), day(3, 15));
     w->CbNumerZleceniaZZam()->click();
     EXPECT_EQ(w->EdNrZlecenia()->text(), QStringLiteral("7"));
     w->EdNazwaZlec()->setText(QStringLiteral("Chleb 'żytni'"));
@@ -460,6 +461,54 @@ TEST_F(ProductionWindows, ACustomerOrderBecomesAProductionOrderAndErrorsKeepTheD
     EXPECT_EQ(odswiezenia, 2);
     delete w;
     TF_PP_ZamToZlec::PobierzZamowienia() = {};
+}
+
+// The production order's dates are typed as every date of the program and may stay empty; text that is no date
+// is refused naming the caption beside it, stays typed, and makes no order until it is corrected.
+TEST_F(ProductionWindows, TheOrderFromACustomerOrderTakesTypedDatesAndRefusesOtherText) {
+    start();
+    auto* w = new TF_PP_ZamToZlec;
+    show(w);
+    w->UstawZamowienie(zamowienieUID(), 7, QStringLiteral("K/15"), 14, day(3, 1));
+    const std::pair<TDateField*, const char*> fields[] = {
+        {w->EdDataRozp(), "Data rozp."}, {w->EdDataZak(), "zakończenia"}, {w->EdDataReal(), "zrealizowania"}};
+    const auto orders = [this] { return db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(); };
+    const int before = orders();
+    for (const auto& [f, label] : fields) {
+        const QString caption = QString::fromUtf8(label);
+        for (const auto& [typed, read] : kReadDates) {
+            harness->dialogs.clear();
+            TypeIntoDate(f, QString::fromLatin1(typed));
+            EXPECT_TRUE(harness->dialogs.isEmpty()) << label << " " << typed;
+            EXPECT_EQ(f->date(), read) << label << " " << typed;
+            EXPECT_EQ(f->edit()->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << label << " " << typed;
+        }
+        for (const char* bad : kRefusedDates) {
+            harness->dialogs.clear();
+            TypeIntoDate(f, QString::fromLatin1(bad));
+            ASSERT_EQ(harness->dialogs.size(), 1) << label << " " << bad;
+            EXPECT_EQ(harness->dialogs.first(), RefusedDateText(caption, QString::fromLatin1(bad)));
+            EXPECT_EQ(f->edit()->text(), QString::fromLatin1(bad)) << label << ": the typed text stays";
+            EXPECT_FALSE(w->Przeksztalc()) << label << " " << bad;
+            EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
+            EXPECT_EQ(orders(), before) << label << " " << bad << ": no order made";
+        }
+        harness->dialogs.clear();
+        TypeIntoDate(f, QString());
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << label << ": an empty date is allowed";
+        EXPECT_FALSE(f->date().isValid()) << label;
+    }
+    TypeIntoDate(w->EdDataRozp(), QStringLiteral("2026-12-20"));
+    TypeIntoDate(w->EdDataReal(), QStringLiteral("5-1-2027"));
+    w->EdNrZlecenia()->setText(QStringLiteral("Z/typed"));
+    ASSERT_TRUE(w->Przeksztalc()) << harness->dialogs.join(u'|').toStdString();
+    const DbRow r =
+        db().exec(QStringLiteral("SELECT DataRozpoczecia, DataZakonczenia, DataRealizacji FROM tslNryZlecen "
+                                 "WHERE NrZlecenia = 'Z/typed'"))
+            .value(0);
+    EXPECT_EQ(r.value(QStringLiteral("DataRozpoczecia")).toDate(), QDate(2026, 12, 20));
+    EXPECT_TRUE(r.value(QStringLiteral("DataZakonczenia")).isNull()) << "left empty";
+    EXPECT_EQ(r.value(QStringLiteral("DataRealizacji")).toDate(), QDate(2027, 1, 5));
 }
 
 TEST_F(ProductionWindows, TheMaterialsListKeepsMadeMaterialsTicked) {

@@ -10,6 +10,7 @@
 #include "FU_tbl_RejZakupu.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "TypedDates.h"
 #include "U_DateField.h"
 #include "U_Globals.h"
 #include "U_SalesDb.h"
@@ -37,8 +38,12 @@
 #include <QTreeWidget>
 
 using namespace kalvero;
+using kalvero::test::kReadDates;
+using kalvero::test::kRefusedDates;
+using kalvero::test::RefusedDateText;
 using kalvero::test::SalesWindowTest;
 using kalvero::test::SaveScreenshot;
+using kalvero::test::TypeIntoDate;
 
 namespace {
 
@@ -133,6 +138,16 @@ TEST_F(SalesToolsWindows, CopyInvoicesWindowMarksFailuresAndGoesOn) {
     w.DataSp()->setDate(d(4, 2));
     w.PgMain()->setCurrentIndex(1);
     ASSERT_EQ(column(w.ListView(), 2), (QStringList{a, b}));
+    // A date shown that is no date is refused, and nothing is copied by the date read before it.
+    w.DataWyst()->edit()->setText(QStringLiteral("2-4-20266"));
+    harness->dialogs.clear();
+    w.BtnSave()->click();
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_EQ(harness->dialogs.first(),
+              QStringLiteral("Pole \"Data wystawienia\": \"2-4-20266\" nie jest prawidłową datą (dd-mm-rrrr)"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 2) << "nothing copied";
+    EXPECT_EQ(column(w.ListView(), 3), (QStringList{QString(), QString()}));
+    w.DataWyst()->setDate(d(4, 2));
     w.BtnSave()->click();
     EXPECT_EQ(column(w.ListView(), 3).at(0), QStringLiteral("Błąd!!"));
     EXPECT_FALSE(w.ListView()->topLevelItem(0)->toolTip(3).isEmpty()) << "the reason is kept on the row";
@@ -173,6 +188,61 @@ TEST_F(SalesToolsWindows, VirtualInvoiceWindowWaitsForStock) {
     EXPECT_EQ(stanIndeksu(2, QStringLiteral("V23")), QStringLiteral("0"));
 }
 
+// The virtual invoices' period is typed as every date of the program and either end may stay empty; text that is
+// no date is refused naming its caption, stays typed, and lists nothing until it is corrected.
+TEST_F(SalesToolsWindows, VirtualInvoicesPeriodTakesTypedDatesAndRefusesOtherText) {
+    addWarehouse(5, QStringLiteral("Wirtualny"));
+    db().execScript(QStringLiteral("UPDATE tslMagazyn SET WirtDlaMag = 2 WHERE Nr_Mag = 5;"
+                                   "INSERT INTO tslKodyDok (Nr_Mag, KodDok, Symbol, Nazwa, Rodzaj, FnDok) VALUES "
+                                   "(5, 101, 'PZ', 'Zakup', 1, 1), (5, 201, 'WZ', 'Sprzedaż', 2, 2);"));
+    receipt(5, day(1, 3), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("V23"));
+    const QDate today = QDate::currentDate();
+    const QString fa = invoice(5, today.toString(Qt::ISODate), QStringLiteral("10.00"), 5);
+    G().CurrentMag = 5;
+    G().WirtDlaMag = 2;
+    TF_TworzWzZWirt w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto listed = [&w] {
+        w.PgMain()->setCurrentIndex(1);
+        const QStringList uids = column(w.ListView(), 2);
+        w.PgMain()->setCurrentIndex(0);
+        return uids;
+    };
+    const std::pair<TDateField*, const char*> fields[] = {{w.OdDnia(), "Od daty"}, {w.DoDnia(), "Do daty"}};
+    for (const auto& [f, label] : fields) {
+        for (const auto& [typed, read] : kReadDates) {
+            harness->dialogs.clear();
+            TypeIntoDate(f, QString::fromLatin1(typed));
+            EXPECT_TRUE(harness->dialogs.isEmpty()) << label << " " << typed;
+            EXPECT_EQ(f->date(), read) << label << " " << typed;
+            EXPECT_EQ(f->edit()->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << label << " " << typed;
+        }
+        for (const char* bad : kRefusedDates) {
+            harness->dialogs.clear();
+            TypeIntoDate(f, QString::fromLatin1(bad));
+            ASSERT_EQ(harness->dialogs.size(), 1) << label << " " << bad;
+            EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QString::fromLatin1(label), QString::fromLatin1(bad)));
+            EXPECT_EQ(f->edit()->text(), QString::fromLatin1(bad)) << label << ": the typed text stays";
+            EXPECT_TRUE(listed().isEmpty()) << label << " " << bad;
+            EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
+        }
+        harness->dialogs.clear();
+        TypeIntoDate(f, QString());
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << label << ": an empty end is allowed";
+        EXPECT_FALSE(f->date().isValid()) << label;
+    }
+    // Both ends empty: every virtual invoice; from the day after it, none; to the day it was made, found.
+    EXPECT_EQ(listed(), QStringList{fa});
+    TypeIntoDate(w.OdDnia(), today.addDays(1).toString(Qt::ISODate));
+    EXPECT_TRUE(listed().isEmpty());
+    TypeIntoDate(w.OdDnia(), QString());
+    TypeIntoDate(w.DoDnia(), QStringLiteral("%1-%2-%3").arg(today.day()).arg(today.month()).arg(today.year()));
+    EXPECT_EQ(listed(), QStringList{fa});
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
+    SaveScreenshot(&w, QStringLiteral("wz_z_wirtualnych_parametry"));
+}
+
 // The sales browser: a client typed as a number filters the list; the summary counts payments not yet settled in
 // the accounting program as paid and names them; corrections are found by the invoice's own key.
 TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
@@ -201,6 +271,8 @@ TEST_F(SalesToolsWindows, SalesBrowserSummaryAndCorrections) {
     ASSERT_TRUE(w.Wczytaj());
     ASSERT_EQ(w.DbgList()->rowCount(), 1);
     EXPECT_EQ(w.CurrentUID(), fa);
+    EXPECT_EQ(column(w.DbgList(), QStringLiteral("Typ")), QStringList{QStringLiteral("Faktura Vat")})
+        << "the kind by its name, as the sales windows show it";
     EXPECT_EQ(column(w.GridDetails(), QStringLiteral("Indeks")), QStringList{QStringLiteral("V23")});
     w.Podsumowanie();
     EXPECT_EQ(w.LabBrutto()->text(), QStringLiteral(" Brutto: 1000,00. Zapłacono: 1000,00. Pozostało: 0,00 "));
@@ -333,6 +405,11 @@ TEST_F(SalesToolsWindows, ClientAnalysisWithOrdersAndProductionOrders) {
     EXPECT_EQ(w->LblWartoscZam()->text(), QStringLiteral("100,00"));
     // 1000,00 less 200,00 invoiced, 500,00 less 500,00.
     EXPECT_EQ(w->LblZlecDoReal()->text(), QStringLiteral("800,00"));
+    // The receivables name their kinds as the sales windows do, never by their codes.
+    const QStringList kinds = column(w->DgNalez(), QStringLiteral("Typ"));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Faktura Vat"))) << kinds.join(u'|').toStdString();
+    for (const QString& k : kinds)
+        EXPECT_FALSE(TypyDokSprz().contains(k)) << k.toStdString();
     SaveScreenshot(w, QStringLiteral("analiza_klienta_1"));
     w->Pages()->setCurrentIndex(2);
     SaveScreenshot(w, QStringLiteral("analiza_klienta_3"));
@@ -413,6 +490,45 @@ TEST_F(SalesToolsWindows, PurchaseRegisterShowsTheVatLinesDifference) {
     w.ListTyp()->setCurrentIndex(2);
     emit w.ListTyp()->activated(2);
     EXPECT_EQ(w.RejDataSet()->recordCount(), 0) << "1230.00 less 30.00 and 200.00 is not paid";
+}
+
+// The due date beside the payment term is typed as every date of the program and sets the term in days; other
+// text is refused naming the caption beside it, stays typed, and the term stays as it was.
+TEST_F(SalesToolsWindows, TheRegistersDueDateTakesTypedDatesAndRefusesOtherText) {
+    db().exec(QStringLiteral("INSERT INTO tblRejZakupu (UID, NrMag, Typ, NrFaktury, DataWystawienia, TerminDni, "
+                             "SposobZaplaty, Kwota, Zaplacono, IDOdbiorcy) VALUES ('{RZ-3}', 1, 'FaVat', 'F/79', "
+                             "'2026-12-01', 14, 'przelew', 100, 0, 6)"));
+    TF_tbl_RejZakupu w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.RejUID(), QStringLiteral("{RZ-3}"));
+    auto* termin = w.findChild<QLineEdit*>(QStringLiteral("meTerminRealizacji"));
+    ASSERT_NE(termin, nullptr);
+    TDataSet* rej = w.RejDataSet();
+    rej->edit();
+    const auto type = [termin](const QString& text) {
+        termin->setFocus();
+        termin->selectAll();
+        QTest::keyClick(termin, Qt::Key_Delete);
+        QTest::keyClicks(termin, text);
+        QTest::keyClick(termin, Qt::Key_Return);
+    };
+    for (const auto& [typed, read] : kReadDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
+        EXPECT_EQ(rej->fieldByName(QStringLiteral("TerminDni")).asInteger(), QDate(2026, 12, 1).daysTo(read)) << typed;
+        EXPECT_EQ(termin->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
+    }
+    for (const char* bad : kRefusedDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(bad));
+        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
+        EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QStringLiteral("tj. do"), QString::fromLatin1(bad)));
+        EXPECT_EQ(termin->text(), QString::fromLatin1(bad)) << "the typed text stays";
+        EXPECT_EQ(rej->fieldByName(QStringLiteral("TerminDni")).asInteger(), 19) << bad;
+    }
+    rej->cancel();
 }
 
 // A VAT line added by "Dodaj": its group list shows nothing until a group is chosen (a group shown is a group the

@@ -9,6 +9,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "FakePrintService.h"
 #include "SalesWindowFixture.h"
+#include "TypedDates.h"
 #include "U_Globals.h"
 #include "U_NavButtons.h"
 #include "U_RegPrefs.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 
 using namespace kalvero;
+using kalvero::test::kRefusedDates;
+using kalvero::test::RefusedDateText;
 using kalvero::test::SalesWindowTest;
 using kalvero::test::SaveScreenshot;
 
@@ -221,7 +224,8 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
     const QString wpisana = wyst->text();
     wyst->setText(QStringLiteral("31-02-2026"));
     d->Wystaw();
-    EXPECT_EQ(d->StatusLabel()->text(), QStringLiteral("\"31-02-2026\" nie jest poprawną datą."));
+    EXPECT_EQ(d->StatusLabel()->text(),
+              QStringLiteral("Pole \"Data wystawienia\": \"31-02-2026\" nie jest prawidłową datą (dd-mm-rrrr)"));
     EXPECT_TRUE(d->DokSprzedazyUID().isEmpty());
     wyst->setText(wpisana);
     SaveScreenshot(d, QStringLiteral("wystaw_dok_sprzedazy"));
@@ -236,6 +240,60 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
     EXPECT_EQ(s->DokUID(), uid);
     EXPECT_TRUE(WystawDokSprzedazy(wz));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 1);
+}
+
+// The dialog's dates are typed as every date of the program; text that is no date in any of them is refused naming
+// the caption beside it and makes nothing, and the document takes the dates in whichever form they were typed.
+TEST_F(SalesWindows, TheSalesDocumentsDatesAreTypedInEveryFormAndOtherTextIsRefused) {
+    harness->MainWindow(true);
+    const QString wz = issue(5, day(3, 15));
+    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+             QStringLiteral("23"));
+    db().exec(
+        QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank', '11', true)"));
+    ASSERT_TRUE(WystawDokSprzedazy(wz));
+    auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    ASSERT_NE(d, nullptr);
+    d->CbTypDok()->setCurrentIndex(0);
+    const std::pair<const char*, const char*> fields[] = {{"edFaDataWystawienia", "Data wystawienia"},
+                                                          {"edFaDataSprzedazy", "sprzedaży"},
+                                                          {"edFaDataZaliczki", "data zaliczki"}};
+    for (const auto& [name, caption] : fields) {
+        auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        const QString was = e->text();
+        for (const char* bad : kRefusedDates) {
+            e->setText(QString::fromLatin1(bad));
+            d->Wystaw();
+            EXPECT_EQ(d->StatusLabel()->text(), RefusedDateText(QString::fromUtf8(caption), QString::fromLatin1(bad)));
+            EXPECT_TRUE(d->DokSprzedazyUID().isEmpty()) << name << " " << bad;
+            EXPECT_EQ(e->text(), QString::fromLatin1(bad)) << "the typed text stays";
+        }
+        e->setText(was);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblDokSprzedazy")).toInt(), 0);
+    // Typed as a user types: the database's form, and the program's with a one-digit month.
+    const QDate issued = QDate::fromString(day(3, 15), Qt::ISODate);
+    const auto type = [d](const char* name, const QString& text) {
+        auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(name));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    };
+    type("edFaDataWystawienia", issued.addDays(1).toString(Qt::ISODate));
+    type("edFaDataSprzedazy", QStringLiteral("%1-%2-%3").arg(issued.day()).arg(issued.month()).arg(issued.year()));
+    type("edFaDataZaliczki", QString());
+    d->Wystaw();
+    const QString uid = d->DokSprzedazyUID();
+    ASSERT_FALSE(uid.isEmpty()) << d->StatusLabel()->text().toStdString();
+    const DbRow r = db().exec(QStringLiteral("SELECT DataWystawienia::date AS w, DataSprzedazy::date AS s, "
+                                             "DataZaliczki FROM tblDokSprzedazy WHERE UID = ?"),
+                              {uid})
+                        .value(0);
+    EXPECT_EQ(r.value(QStringLiteral("w")).toDate(), issued.addDays(1));
+    EXPECT_EQ(r.value(QStringLiteral("s")).toDate(), issued);
+    EXPECT_TRUE(r.value(QStringLiteral("DataZaliczki")).isNull());
 }
 
 // A new firm's first invoice: the warehouse has no own bank yet, so the window says what is missing and where it is

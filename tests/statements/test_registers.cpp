@@ -547,8 +547,8 @@ TEST_F(RegisterTest, InvoicedItemsOfEveryWarehouseWhenNoneIsChosen) {
                                {QStringLiteral("SQL_NrPartii"), QString()},
                                {QStringLiteral("PodgrupyAsortymentow"), QStringLiteral("0")}}));
         EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'|').toStdString();
-        EXPECT_TRUE(w.contains(QStringLiteral("FaVat FV/1/2024 05-03-2024 201"))) << w.toStdString();
-        EXPECT_EQ(w.contains(QStringLiteral("FaVat FV/4/2024 07-03-2024 201")), mag.isEmpty()) << w.toStdString();
+        EXPECT_TRUE(w.contains(QStringLiteral("Faktura Vat FV/1/2024 05-03-2024 201"))) << w.toStdString();
+        EXPECT_EQ(w.contains(QStringLiteral("Faktura Vat FV/4/2024 07-03-2024 201")), mag.isEmpty()) << w.toStdString();
         EXPECT_EQ(w.contains(QStringLiteral("Wszystkie magazyny")), mag.isEmpty());
         EXPECT_EQ(w.contains(QStringLiteral("Magazyn nr: 0001")), !mag.isEmpty());
     }
@@ -569,7 +569,7 @@ TEST_F(RegisterTest, InvoicedItemsHdiInvoicesAndCreditAuthorisations) {
     EXPECT_TRUE(w.contains(QStringLiteral("- indeks: K")));
     EXPECT_FALSE(w.contains(QStringLiteral("Wybrane opcje:")));
     EXPECT_TRUE(w.contains(QStringLiteral("7 - Sklep Pod Świerkiem, Leśna 3, Kraków, NIP: 677-00-11-222")));
-    EXPECT_TRUE(w.contains(QStringLiteral("FaVat FV/1/2024 05-03-2024 201")));
+    EXPECT_TRUE(w.contains(QStringLiteral("Faktura Vat FV/1/2024 05-03-2024 201")));
     EXPECT_TRUE(w.contains(QStringLiteral("Kawa ziarnista palona 1,255 kg")));
 
     db().exec(QStringLiteral("UPDATE tblKartOp SET WymaganeHDI = 1 WHERE Indeks = 'A'"));
@@ -578,7 +578,7 @@ TEST_F(RegisterTest, InvoicedItemsHdiInvoicesAndCreditAuthorisations) {
         Squeeze(statement(QStringLiteral("Wykaz faktur dla dokumentu HDI"), QStringLiteral("TR_ZestHDI"), march()));
     EXPECT_TRUE(h.contains(QStringLiteral("Zestawienie faktur, do których powinno być wystawione HDI")))
         << h.toStdString();
-    EXPECT_TRUE(h.contains(QStringLiteral("FaVat FV//1//2024 05-03-2024 HDI/7")));
+    EXPECT_TRUE(h.contains(QStringLiteral("Faktura Vat FV//1//2024 05-03-2024 HDI/7")));
     // The correction holds item A on two lines and is listed once; the receipt of item B not at all.
     EXPECT_EQ(h.count(QStringLiteral("FV//3//2024")), 1);
     EXPECT_FALSE(h.contains(QStringLiteral("Paragon")));

@@ -6,6 +6,7 @@
 #include "FakePrintService.h"
 #include "ProgramHarness.h"
 #include "StockFixture.h"
+#include "TypedDates.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
 #include "U_StockWindowHooks.h"
@@ -168,7 +169,7 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     wybierz("cbKodDokPrz", 109);
     wybierz("cbKodDokRoz", 209);
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edNrDokPrz"))->text(), "1") << "the number proposed";
-    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("ddMMyyyy")));
+    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("dd-MM-yyyy")));
     SaveScreenshot(w, QStringLiteral("inw_rozliczenie"));
     kliknij("btnRozliczenieOstateczne");
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(QLatin1Char('|')).toStdString();
@@ -179,6 +180,40 @@ TEST_F(InwUiTest, AStocktakingIsCountedAndSettledFromTheWindow) {
     EXPECT_FALSE(navSpis()->Frame()->button(navbADD)->isVisible() && navSpis()->Frame()->button(navbADD)->isEnabled())
         << "a settled stocktaking's lines are read-only";
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("btnRozliczenieProbne"))->isEnabled());
+}
+
+// The settlement's date is typed as every date of the program; text that is no date is refused naming the field
+// and stays typed.
+TEST_F(InwUiTest, TheSettlementDateTakesTypedDatesAndRefusesOtherText) {
+    nowaInwentaryzacja();
+    w->Strony()->setCurrentIndex(3);
+    auto* data = w->findChild<QLineEdit*>(QStringLiteral("edDataDok"));
+    ASSERT_NE(data, nullptr);
+    const auto type = [data](const QString& text) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClicks(data, text);
+        QTest::keyClick(data, Qt::Key_Return);
+    };
+    const QString y = QString::number(m_rok);
+    const std::pair<QString, QDate> read[] = {{QStringLiteral("15-12-") + y, QDate(m_rok, 12, 15)},
+                                              {QStringLiteral("5-1-") + y, QDate(m_rok, 1, 5)},
+                                              {y + QStringLiteral("-12-20"), QDate(m_rok, 12, 20)}};
+    for (const auto& [typed, date] : read) {
+        harness->dialogs.clear();
+        type(typed);
+        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(data->text(), date.toString(QStringLiteral("dd-MM-yyyy"))) << typed.toStdString();
+    }
+    for (const char* bad : kalvero::test::kRefusedDates) {
+        harness->dialogs.clear();
+        type(QString::fromLatin1(bad));
+        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
+        EXPECT_EQ(harness->dialogs.first(),
+                  kalvero::test::RefusedDateText(QStringLiteral("Data"), QString::fromLatin1(bad)));
+        EXPECT_EQ(data->text(), QString::fromLatin1(bad)) << "the typed text stays";
+    }
 }
 
 // A line being added takes the item picked through "Szukaj": the search window stands outside the window area, and
@@ -216,7 +251,7 @@ TEST_F(InwUiTest, AFailedFinalSettlementSaysWhyAndLeavesTheStocktakingOpen) {
     w->Strony()->setCurrentIndex(3);
     wybierz("cbKodDokPrz", 109);
     wybierz("cbKodDokRoz", 209);
-    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("ddMMyyyy")));
+    wpisz("edDataDok", QDate(m_rok, 3, 11).toString(QStringLiteral("dd-MM-yyyy")));
     const QString taken = doc(1, 209, QDate(m_rok, 2, 1).toString(Qt::ISODate));
     db().exec(QStringLiteral("UPDATE tblDokTrans SET Nr_dokum = 1 WHERE UID = ?"), {taken});
     const int docs = db().scalar(QStringLiteral("SELECT count(*) FROM tblDokTrans")).toInt();

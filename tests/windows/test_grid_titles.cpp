@@ -4,6 +4,7 @@
 // registered only shows up here, since each printout's own test registers what it runs.
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
+#include "FU_Search.h"
 #include "SalesWindowFixture.h"
 #include "U_DataSetModel.h"
 #include "U_DataWindow.h"
@@ -11,12 +12,15 @@
 #include "U_PrintEntry.h"
 #include "U_Program.h"
 #include "U_ReportRegistry.h"
+#include "U_SearchInfo.h"
 #include "U_WinManager.h"
+#include "ZorvGrids.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -78,6 +82,45 @@ TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) 
         CloseMyForm(w);
         QApplication::processEvents();
     }
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+// The search window titles the rows it finds by captions in every register it searches, its joined columns too.
+TEST_F(InstalledProgram, TheSearchWindowTitlesWhatItFindsWithCaptions) {
+    TF_Search& search = harness->Search();
+    QStringList raw, unsearched;
+    for (const TZorv_SearchInfoItem& def : SearchInfoItems()) {
+        SCOPED_TRACE(def.Table.toStdString());
+        search.ShowSearch(def.Table, false, nullptr);
+        ASSERT_TRUE(search.isVisible());
+        // A key every register can take: "1" reads as a number and as text alike.
+        bool found = false;
+        for (QLineEdit* key : search.findChildren<QLineEdit*>()) {
+            if (!key->objectName().startsWith(QLatin1String("key_")) || key->isReadOnly() || found)
+                continue;
+            key->setText(QStringLiteral("1"));
+            search.DoSearch(false);
+            found = search.Result() && search.Result()->active();
+            key->clear();
+        }
+        if (!found) {
+            unsearched << def.Table;
+            search.hide();
+            continue;
+        }
+        auto* grid = search.findChild<TZorv_ResultGrid*>(QStringLiteral("dbGRID"));
+        ASSERT_NE(grid, nullptr);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString t = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (rawTitle(t))
+                raw << def.Table + u'.' + t;
+        }
+        search.CloseResult();
+        search.hide();
+    }
+    EXPECT_TRUE(unsearched.isEmpty()) << unsearched.join(u'|').toStdString();
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

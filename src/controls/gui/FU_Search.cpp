@@ -233,6 +233,35 @@ QLineEdit* TF_Search::valueEdit(int row) const {
     return qobject_cast<QLineEdit*>(StrGrid->cellWidget(row, 1));
 }
 
+namespace {
+
+// A kind of sales document by the name the firm gives it, as the sales windows show it; the code when unnamed.
+QString KindName(const QString& code) {
+    const QString name = SysVars ? SysVars->DokSpNazwa(code) : QString();
+    return name.isEmpty() ? code : name;
+}
+
+// The code of the kind whose name is typed, in any letter case; other text (a code among them) as typed.
+QString KindCode(const QString& text) {
+    for (const QString& code : TypyDokSprz())
+        if (!text.isEmpty() && KindName(code).compare(text, Qt::CaseInsensitive) == 0)
+            return code;
+    return text;
+}
+
+} // namespace
+
+bool TF_Search::isKindKey(const QString& field) const {
+    return m_def && m_def->Table.compare(QLatin1String("tblDokSprzedazy"), Qt::CaseInsensitive) == 0 &&
+           field.compare(QLatin1String("Typ"), Qt::CaseInsensitive) == 0;
+}
+
+QString TF_Search::keyText(int row) const {
+    const QLineEdit* e = valueEdit(row);
+    const QString v = e ? e->text().trimmed() : QString();
+    return row < m_keyFields.size() && isKindKey(m_keyFields[row]) ? KindCode(v) : v;
+}
+
 // --- definitions ---
 
 void TF_Search::clearDefinition() {
@@ -378,7 +407,7 @@ void TF_Search::SetKeyValue(const QString& fieldName, const QString& value, bool
     if (r < 0)
         return;
     if (QLineEdit* e = valueEdit(r)) {
-        e->setText(value);
+        e->setText(isKindKey(fieldName) ? KindName(value) : value);
         const bool isFixed = r < m_keyFields.size() && IsFixedKey(m_keyFields[r]);
         e->setReadOnly(isFixed);
         e->setFocusPolicy(isFixed ? Qt::NoFocus : Qt::StrongFocus);
@@ -389,6 +418,8 @@ void TF_Search::SetKeyValue(const QString& fieldName, const QString& value, bool
 
 QString TF_Search::GetKeyValue(const QString& fieldName) const {
     const int r = rowOfLabel(FieldLabel(fieldName));
+    if (r >= 0 && r < m_keyFields.size() && isKindKey(m_keyFields[r]))
+        return keyText(r);
     const QLineEdit* e = r >= 0 ? valueEdit(r) : nullptr;
     return e ? e->text() : QString();
 }
@@ -538,8 +569,7 @@ void TF_Search::DoSearch(bool silent) {
     QList<QPair<QString, QString>> keys;
     bool any = false;
     for (int i = 0; i < m_keyFields.size(); ++i) {
-        const QLineEdit* e = valueEdit(i);
-        const QString v = e ? e->text().trimmed() : QString();
+        const QString v = keyText(i);
         keys << qMakePair(m_keyFields[i], v);
         any = any || !v.isEmpty();
     }
@@ -703,12 +733,11 @@ void TF_Search::setResultColumns() {
         f->Alignment = m_joinTypes.value(j) == QLatin1String("T") ? Qt::AlignLeft : Qt::AlignRight;
     }
     // A sales document's kind is read by its name ("Faktura VAT"), as the sales windows show it, not by its code.
-    if (m_def && m_def->Table.compare(QLatin1String("tblDokSprzedazy"), Qt::CaseInsensitive) == 0 && SysVars)
-        if (TField* typ = q->findField(QStringLiteral("Typ")))
-            typ->OnGetText = [](const TField& f) {
-                const QString nazwa = SysVars ? SysVars->DokSpNazwa(f.asString()) : QString();
-                return nazwa.isEmpty() ? f.asString() : nazwa;
-            };
+    // The result holds the key columns and then the whole row, so the kind comes twice: both are named.
+    if (isKindKey(QStringLiteral("Typ")))
+        for (int i = 0; i < q->fieldCount(); ++i)
+            if (isKindKey(q->field(i).FieldName))
+                q->field(i).OnGetText = [](const TField& f) { return KindName(f.asString()); };
     emit q->layoutChanged();
 }
 

@@ -94,6 +94,9 @@ private:
     void appendWithFixedKeys(QWidget* form);
     TDataSet* findOwnerDataSet(QWidget* ownerForm) const;
     QLineEdit* valueEdit(int row) const;
+    // A sales document's kind is shown in its key by its name and searched by its code.
+    bool isKindKey(const QString& field) const;
+    QString keyText(int row) const;
     int rowOfLabel(const QString& label) const;
 
     // controls

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QThread>
@@ -654,6 +655,8 @@ QVariant TDataSet::rowValue(const Row& r, int i) const {
 }
 
 QVariant TDataSet::currentValue(int i) const {
+    if (m_textRow >= 0)
+        return valueAt(m_textRow, i);
     if (isEditing())
         return m_buffer.value(i);
     if (Row* r = currentRow())
@@ -673,8 +676,14 @@ QString TDataSet::displayTextAt(int row, int fieldIndex) const {
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
         return QString();
     const TField& f = *m_fields[size_t(fieldIndex)];
-    if (f.OnGetText && row == m_pos)
+    if (f.OnGetText) {
+        // While the field words a row, it and its neighbours read that row, so every row of a grid is worded the
+        // same way and not only the current one.
+        const int current = m_textRow;
+        m_textRow = row;
+        const auto back = qScopeGuard([this, current] { m_textRow = current; });
         return f.OnGetText(f);
+    }
     return FormatFieldValue(valueAt(row, fieldIndex), f.Kind, f.DisplayFormat);
 }
 

@@ -352,6 +352,8 @@ private:
     QHash<Bookmark, Row*> m_byId;
     Bookmark m_nextId = 1;
     int m_pos = -1; // index into m_view
+    // The row a field reads while it words another row than the current one for a grid (-1: the current row).
+    mutable int m_textRow = -1;
     bool m_bof = true, m_eof = true;
 
     // The row being edited or inserted.

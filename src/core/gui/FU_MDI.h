@@ -16,7 +16,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -28,6 +27,7 @@ class QToolButton;
 
 namespace kalvero {
 
+class TDateField;
 class TFocusChg;
 
 // The database selector: its list is read again each time it opens.
@@ -138,7 +138,7 @@ public:
 
     QComboBox* SelCurrDB() const { return m_selDB; }
     QComboBox* SelCurrMAG() const { return m_selMag; }
-    QDateEdit* dtDataPracy() const { return m_dataPracy; }
+    TDateField* dtDataPracy() const { return m_dataPracy; }
     QShortcut* hotKey(int n) const { return m_hotKeys[n]; }
 
     TFocusChg* FocusChg = nullptr;
@@ -192,7 +192,7 @@ private:
     QToolBar* m_selectors = nullptr;
     QComboBox* m_selDB = nullptr;
     QComboBox* m_selMag = nullptr;
-    QDateEdit* m_dataPracy = nullptr;
+    TDateField* m_dataPracy = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_user = nullptr;
     QLabel* m_dbStateImage = nullptr;

@@ -4,6 +4,7 @@
 #include "FU_DebugWin.h"
 #include "FU_Dialog.h"
 #include "FU_MDI_p.h"
+#include "U_DateField.h"
 #include "U_FrameServices.h"
 #include "U_Globals.h"
 #include "U_MyConfig.h"
@@ -16,7 +17,6 @@
 #include "U_WinManager.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStandardItemModel>
@@ -105,12 +105,20 @@ void TF_MDI::buildSelectorBar() {
     connect(m_selMag, qOverload<int>(&QComboBox::activated), this, [this] { SetCurrentMag(); });
     m_selMag->installEventFilter(this);
     m_selectors->addWidget(new QLabel(QStringLiteral("   Data pracy "), m_selectors));
-    m_dataPracy = new QDateEdit(Clock::today(), m_selectors);
+    m_dataPracy = new TDateField(Clock::today(), m_selectors);
     m_dataPracy->setObjectName(QStringLiteral("dtDataPracy"));
-    m_dataPracy->setCalendarPopup(true);
-    m_dataPracy->setDisplayFormat(G().Fmt.ShortDateFormat);
+    m_dataPracy->setFieldLabel(QStringLiteral("Data pracy"));
+    // As wide as a date, not the rest of the bar.
+    m_dataPracy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_selectors->addWidget(m_dataPracy);
-    connect(m_dataPracy, &QDateEdit::dateChanged, this, &TF_MDI::onWorkDateChanged);
+    // A whole date inside the period is the work date at once, so a window opened before the edit is left gets
+    // it; the refusal of one outside the period waits until the user is done typing.
+    connect(m_dataPracy, &TDateField::dateChanged, this, [this](const QDate& d) {
+        const TZorv_OkresSpraw& o = SysVars->OkresSpraw;
+        if (!m_settingDate && (!o.DataOd.isValid() || !o.DataDo.isValid() || (o.DataOd <= d && d <= o.DataDo)))
+            G().DataPracy = d;
+    });
+    connect(m_dataPracy, &TDateField::dateEntered, this, &TF_MDI::onWorkDateChanged);
 }
 
 void TF_MDI::setSelectorsEnabled(bool enabled) {

@@ -75,6 +75,7 @@ void TDateField::finished() {
     }
     typed();
     m_edit->setText(DateText(m_date));
+    emit dateEntered(m_date);
 }
 
 bool TDateField::confirm() {
@@ -93,18 +94,28 @@ void TDateField::showCalendar() {
     popup->setObjectName(QStringLiteral("CalendarPopup"));
     popup->setFirstDayOfWeek(Qt::Monday);
     popup->setSelectedDate(m_date.isValid() ? m_date : Clock::today());
-    connect(popup, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
+    const auto pick = [this, popup](const QDate& d) {
         setDate(d);
         popup->close();
-    });
-    connect(popup, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
-        setDate(d);
-        popup->close();
-    });
+        emit dateEntered(d);
+    };
+    connect(popup, &QCalendarWidget::clicked, this, pick);
+    connect(popup, &QCalendarWidget::activated, this, pick);
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
     popup->setFocus();
+}
+
+std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed) {
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty() && emptyAllowed)
+        return QDate();
+    if (const QDate d = TypedDate(t); d.isValid())
+        return d;
+    HandleException(edit, std::make_exception_ptr(EFieldValueError(NoDateText(label, t).toStdString())));
+    edit->setFocus();
+    return std::nullopt;
 }
 
 } // namespace kalvero

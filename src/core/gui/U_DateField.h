@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -34,7 +35,10 @@ public:
     void setReadOnly(bool readOnly);
 
 signals:
+    // A whole date typed, set or picked; while one is typed over another it follows every whole date on the way.
     void dateChanged(const QDate& date);
+    // The user is done: the edit left (or Enter pressed) holding a date, or a day picked in the calendar.
+    void dateEntered(const QDate& date);
 
 private:
     void typed();
@@ -48,5 +52,10 @@ private:
     QString m_label;
     bool m_allowEmpty = false;
 };
+
+// The date a plain edit holds, read as the date field reads it (so the edit must carry no input mask, which would
+// refuse "5-1-2027" and "2026-12-20"): an invalid date for an empty edit when `emptyAllowed`; nullopt for any other
+// text, after the refusal naming `label` is shown, the text kept and the focus put back on the edit.
+std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool emptyAllowed);
 
 } // namespace kalvero

@@ -2,6 +2,7 @@
 
 #include "FU_Dialog.h"
 #include "RU_TranFKProt.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_FkWindowParts.h"
 #include "U_Globals.h"
@@ -10,6 +11,7 @@
 #include "U_MyReport.h"
 #include "U_RegPrefs.h"
 #include "U_TranFKDb.h"
+#include "U_TypedDate.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
@@ -45,8 +47,8 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
         form->addRow(QString(), m_xPoprz);
     else
         m_xPoprz->hide();
+    // Unmasked, so that every form of a date the program reads can be typed.
     m_WDataDo = edit(QStringLiteral("WDataDo"));
-    m_WDataDo->setInputMask(QStringLiteral("00-00-0000;_"));
     form->addRow(QStringLiteral("Do dnia"), m_WDataDo);
     m_wPrzyrostek = edit(QStringLiteral("wPrzyrostek"), 5);
     if (!platnosci)
@@ -125,14 +127,16 @@ TF_TranFK::TF_TranFK(bool platnosci, QWidget* parent)
         UpdateState();
     });
     connect(m_wPrzyrostek, &QLineEdit::textChanged, this, [this] {
-        if (DateFromText(m_WDataDo->text()).isValid())
+        if (TypedDate(m_WDataDo->text()).isValid())
             setDefaultNames(true);
     });
+    // Text that is no date is refused naming the field and stays to be corrected.
     connect(m_WDataDo, &QLineEdit::editingFinished, this, [this] {
-        if (DateFromText(m_WDataDo->text()).isValid())
-            setDefaultNames(true);
-        else if (m_WDataDo->text() != QStringLiteral("--"))
-            m_WDataDo->clear();
+        if (!m_WDataDo->text().trimmed().isEmpty())
+            if (const auto d = ReadTypedDate(m_WDataDo, QStringLiteral("Do dnia"), false)) {
+                m_WDataDo->setText(DateText(*d));
+                setDefaultNames(true);
+            }
         UpdateState();
     });
     connect(przegl, &QPushButton::clicked, this, [this] {
@@ -192,7 +196,7 @@ void TF_TranFK::closeEvent(QCloseEvent* e) {
 }
 
 void TF_TranFK::setDefaultNames(bool replace) {
-    const QDate d = DateFromText(m_WDataDo->text());
+    const QDate d = TypedDate(m_WDataDo->text());
     QList<QPair<QLineEdit*, QString>> names;
     if (m_platnosci)
         names = {{m_WAlg, QStringLiteral("WD")}, {m_WOdb, QStringLiteral("WK")}};
@@ -230,7 +234,7 @@ void TF_TranFK::UpdateState() {
         ok = ok && !m_xCo->currentText().trimmed().isEmpty() &&
              (!m_xPoprz->isChecked() || (!m_WRej->text().trimmed().isEmpty() && !m_WOdb->text().trimmed().isEmpty()));
     if (nowa)
-        ok = ok && m_WDataDo->text().trimmed().size() == 10;
+        ok = ok && TypedDate(m_WDataDo->text()).isValid();
     m_btnDo->setEnabled(ok);
 }
 

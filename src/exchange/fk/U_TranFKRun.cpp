@@ -1,10 +1,10 @@
 #include "U_TranFKRun.h"
 
 #include "U_AnsiText.h"
-#include "U_DateText.h"
 #include "U_DbSavepoint.h"
 #include "U_SysExceptions.h"
 #include "U_TranFKDb.h"
+#include "U_TypedDate.h"
 
 #include <QDir>
 #include <optional>
@@ -46,7 +46,7 @@ public:
     bool checks() {
         say(QString());
         if (m_p.tryb == 0) {
-            r.dataDo = DateFromText(m_p.dataDo.trimmed());
+            r.dataDo = TypedDate(m_p.dataDo);
             if (!r.dataDo.isValid()) {
                 say(QStringLiteral("Podaj prawidłowo datę !!!"));
                 return false;

@@ -91,7 +91,6 @@ TF_tsl_KursyWalut::TF_tsl_KursyWalut(QWidget* parent)
         MakeDBEdit(m_panel, QStringLiteral("edPrzelicznik"), src, QStringLiteral("Przelicznik"), plain);
     przel->setMaxLength(7);
     TZorv_DBEdit* dzien = MakeDBEdit(m_panel, QStringLiteral("edDzien"), src, QStringLiteral("Dzien"), plain);
-    dzien->setInputMask(QStringLiteral("99-99-9999"));
     TZorv_DBEdit* tabela = MakeDBEdit(m_panel, QStringLiteral("edNrTabeli"), src, QStringLiteral("NrTabeli"), plain);
     tabela->setMaxLength(15);
     TZorv_DBEdit* rok = MakeDBEdit(m_panel, QStringLiteral("edRok"), src, QStringLiteral("Rok"), plain);

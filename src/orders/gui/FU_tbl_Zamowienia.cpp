@@ -8,6 +8,7 @@
 #include "FU_SelectPozDoZam.h"
 #include "FU_ZmianaAutonumeru.h"
 #include "U_DataSetModel.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_FormPage.h"
 #include "U_Globals.h"
@@ -297,8 +298,8 @@ void TF_tbl_Zamowienia::budujStroneZamowien(TDataSource* dsZam) {
     m_labNrZam = FormWidget<QLabel>(ed, "labNrZam");
     m_labNazwaFirmy = FormWidget<QLabel>(ed, "labNazwaFirmy");
     m_listStan = FormWidget<QComboBox>(ed, "listStan");
+    // Unmasked, so that every form of a date the program reads can be typed.
     m_meTerminRealizacji = FormWidget<QLineEdit>(ed, "meTerminRealizacji");
-    m_meTerminRealizacji->setInputMask(QStringLiteral("00-00-0000;_"));
     m_edObslPrac = FormWidget<QLineEdit>(ed, "edObslPrac");
     auto* btnKlient = FormWidget<QPushButton>(ed, "btnIDOdbiorcy");
     auto* edKlient = FormWidget<TZorv_DBEdit>(ed, "dbEdIDOdbiorcy");
@@ -342,15 +343,15 @@ void TF_tbl_Zamowienia::budujStroneZamowien(TDataSource* dsZam) {
          {static_cast<QLineEdit*>(edTermin), static_cast<QLineEdit*>(edTerminZapl), static_cast<QLineEdit*>(edData)})
         connect(e, &QLineEdit::editingFinished, this, [this] { pokazDateRealizacji(); });
     connect(m_meTerminRealizacji, &QLineEdit::editingFinished, this, [this] {
-        const QDate d = DateFromText(m_meTerminRealizacji->text());
-        if (!d.isValid()) {
-            if (m_zam->isEditing())
-                m_meTerminRealizacji->setFocus();
+        if (!m_zam->isEditing())
             return;
-        }
+        const auto d = ReadTypedDate(m_meTerminRealizacji, QStringLiteral("Data realizacji"), true);
+        if (!d || !d->isValid())
+            return;
+        m_meTerminRealizacji->setText(DateText(*d));
         const QDate data = m_zam->fieldByName(QStringLiteral("Data")).asDate();
-        if (m_zam->isEditing() && data.isValid())
-            m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(data.daysTo(d));
+        if (data.isValid())
+            m_zam->fieldByName(QStringLiteral("TerminRealizacji")).setValue(data.daysTo(*d));
     });
     connect(m_listStan, &QComboBox::activated, this, [this](int i) {
         if (m_zam->isEditing())

@@ -4,6 +4,7 @@
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_LabelsDb.h"
@@ -94,8 +95,8 @@ TF_DrukEtykiet::TF_DrukEtykiet(QWidget* parent)
     };
     m_edMasaNetto = edit("edMasaNetto");
     params->addRow(QStringLiteral("Masa netto"), m_edMasaNetto);
+    // Unmasked, so that every form of a date the program reads can be typed.
     m_edTermin = edit("edTermin");
-    m_edTermin->setInputMask(QStringLiteral("99-99-9999"));
     params->addRow(QStringLiteral("Termin ważności"), m_edTermin);
     m_edKodOpakZbiorczego = edit("edKodOpakZbiorczego");
     m_edKodOpakZbiorczego->setMaxLength(13);
@@ -297,7 +298,17 @@ void TF_DrukEtykiet::send(const QByteArray& job) {
 
 bool TF_DrukEtykiet::Drukuj() {
     labels::TLabelInputs in;
-    in.expiry = m_edTermin->text();
+    // The expiry date is printed in the program's form, in whatever form it was typed; "00-00-0000" (the item has
+    // none) or nothing prints no date, and other text is refused before anything is printed.
+    QString termin = m_edTermin->text().trimmed();
+    if (!termin.isEmpty() && termin != QLatin1String("00-00-0000")) {
+        const auto d = ReadTypedDate(m_edTermin, QStringLiteral("Termin ważności"), false);
+        if (!d)
+            return false;
+        termin = DateText(*d);
+        m_edTermin->setText(termin);
+    }
+    in.expiry = termin;
     in.packages = m_edIloscOpakowan->text();
     in.digits = m_tbIleCyfr->value();
     in.packageCode = m_edKodOpakZbiorczego->text();

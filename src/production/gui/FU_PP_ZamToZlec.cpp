@@ -1,6 +1,7 @@
 #include "FU_PP_ZamToZlec.h"
 
 #include "FU_Dialog.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MainConnection.h"
@@ -8,7 +9,6 @@
 #include "U_ProdukcjaDb.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
-#include "ZorvEditors.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,14 +20,6 @@
 #include <QVBoxLayout>
 
 namespace kalvero {
-
-namespace {
-
-QDate dataZ(const TZorv_DateTime* d) {
-    return d->HasValue() ? d->CtrlDate() : QDate();
-}
-
-} // namespace
 
 std::function<void()>& TF_PP_ZamToZlec::PobierzZamowienia() {
     static std::function<void()> f;
@@ -59,12 +51,17 @@ TF_PP_ZamToZlec::TF_PP_ZamToZlec(QWidget* parent)
     m_edNazwaZlec = new QLineEdit;
     m_edNazwaZlec->setObjectName(QStringLiteral("edNazwaZlec"));
     m_edNazwaZlec->setMaxLength(30);
-    m_edDataRozp = new TZorv_DateTime;
-    m_edDataRozp->setObjectName(QStringLiteral("edDataRozp"));
-    m_edDataZak = new TZorv_DateTime;
-    m_edDataZak->setObjectName(QStringLiteral("edDataZak"));
-    m_edDataReal = new TZorv_DateTime;
-    m_edDataReal->setObjectName(QStringLiteral("edDataReal"));
+    // The order's dates may stay empty; the refusal of a typed one names the caption beside it.
+    const auto dateOrEmpty = [](const QString& name, const QString& label) {
+        auto* e = new TDateField;
+        e->setObjectName(name);
+        e->setFieldLabel(label);
+        e->setAllowEmpty(true);
+        return e;
+    };
+    m_edDataRozp = dateOrEmpty(QStringLiteral("edDataRozp"), QStringLiteral("Data rozp."));
+    m_edDataZak = dateOrEmpty(QStringLiteral("edDataZak"), QStringLiteral("zakończenia"));
+    m_edDataReal = dateOrEmpty(QStringLiteral("edDataReal"), QStringLiteral("zrealizowania"));
     m_cbNrZZam = new QCheckBox(QStringLiteral("numer zlecenia = numer zamówienia"));
     m_cbNrZZam->setObjectName(QStringLiteral("cbNumerZleceniaZZam"));
     g->addWidget(new QLabel(QStringLiteral("Nr zlecenia")), 0, 0);
@@ -114,8 +111,8 @@ void TF_PP_ZamToZlec::UstawZamowienie(const QString& uid, int nr, const QString&
     m_nrZrodla = nr;
     m_btn->setEnabled(true);
     m_zrodloUID = uid;
-    m_edDataRozp->setValueAsVariant(data);
-    m_edDataReal->setValueAsVariant(data.addDays(terminRealizacji));
+    m_edDataRozp->setDate(data);
+    m_edDataReal->setDate(data.isValid() ? data.addDays(terminRealizacji) : QDate());
     m_edNrKontraktu->setText(nrZamKlienta);
     m_lblZamInfo->setText(QStringLiteral("%1 z dnia %2, zam. klienta: %3").arg(nr).arg(DateText(data), nrZamKlienta));
     m_propozycja = proponowanyNumer();
@@ -125,6 +122,10 @@ void TF_PP_ZamToZlec::UstawZamowienie(const QString& uid, int nr, const QString&
 bool TF_PP_ZamToZlec::Przeksztalc() {
     if (m_zrodloUID.isEmpty())
         return false;
+    // A date that is not one makes nothing: the user is told which and corrects it.
+    for (TDateField* d : {m_edDataRozp, m_edDataZak, m_edDataReal})
+        if (!d->confirm())
+            return false;
     const QString nr = m_edNrZlecenia->text();
     bool zrobione = false;
     try {
@@ -134,7 +135,7 @@ bool TF_PP_ZamToZlec::Przeksztalc() {
         }
         ProdukcjaDb::AutoCreateDokZlec(MainConnection(), G().CurrentMag, m_zrodloUID,
                                        QUuid::createUuid().toString().toUpper(), nr, m_edNrKontraktu->text(),
-                                       dataZ(m_edDataRozp), dataZ(m_edDataZak), dataZ(m_edDataReal),
+                                       m_edDataRozp->date(), m_edDataZak->date(), m_edDataReal->date(),
                                        m_edNazwaZlec->text());
         zrobione = true;
     } catch (const EDatabaseError& e) {

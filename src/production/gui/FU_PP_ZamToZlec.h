@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace kalvero {
 
-class TZorv_DateTime;
+class TDateField;
 
 // "Realizacja zlecenia z zamówienia 1:1": makes a production order from the whole current customer order in one
 // step, with the number, contract, dates and name the user confirms.
@@ -29,9 +29,9 @@ public:
     QLineEdit* EdNrZlecenia() const { return m_edNrZlecenia; }
     QLineEdit* EdNrKontraktu() const { return m_edNrKontraktu; }
     QLineEdit* EdNazwaZlec() const { return m_edNazwaZlec; }
-    TZorv_DateTime* EdDataRozp() const { return m_edDataRozp; }
-    TZorv_DateTime* EdDataZak() const { return m_edDataZak; }
-    TZorv_DateTime* EdDataReal() const { return m_edDataReal; }
+    TDateField* EdDataRozp() const { return m_edDataRozp; }
+    TDateField* EdDataZak() const { return m_edDataZak; }
+    TDateField* EdDataReal() const { return m_edDataReal; }
     QCheckBox* CbNumerZleceniaZZam() const { return m_cbNrZZam; }
     QPushButton* BtnPrzeksztalc() const { return m_btn; }
     QLabel* LblZamInfo() const { return m_lblZamInfo; }
@@ -49,9 +49,9 @@ private:
     QLineEdit* m_edNrZlecenia;
     QLineEdit* m_edNrKontraktu;
     QLineEdit* m_edNazwaZlec;
-    TZorv_DateTime* m_edDataRozp;
-    TZorv_DateTime* m_edDataZak;
-    TZorv_DateTime* m_edDataReal;
+    TDateField* m_edDataRozp;
+    TDateField* m_edDataZak;
+    TDateField* m_edDataReal;
     QCheckBox* m_cbNrZZam;
     QLabel* m_lblZamInfo;
     QPushButton* m_btn;

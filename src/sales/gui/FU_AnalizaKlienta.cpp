@@ -128,12 +128,13 @@ void TF_AnalizaKlienta::Wczytaj() {
     WypelnijSiatke(
         m_nalez, nal,
         {{QStringLiteral("Napis"), QStringLiteral("Dokument"), 18},
-         {QStringLiteral("Typ"), QStringLiteral("Typ"), 8, {}, false, Qt::AlignHCenter},
+         {QStringLiteral("Typ"), QStringLiteral("Typ"), 14},
          {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kData, false, Qt::AlignHCenter},
          {QStringLiteral("TerminZaplaty"), QStringLiteral("Termin zapłaty"), 10, kData, false, Qt::AlignHCenter},
          {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 12, kKwota, false, Qt::AlignRight},
          {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 12, kKwota, false, Qt::AlignRight},
          {QStringLiteral("Pozostalo"), QStringLiteral("Pozostało"), 12, kKwota, false, Qt::AlignRight}});
+    NazwijTypyDokSprz(m_nalez, 1);
     // The closing total row stands out from the documents.
     for (int r = 0; r < m_nalez->rowCount(); ++r)
         if (WartoscWiersza(m_nalez, r, QStringLiteral("Napis")).toString() == QLatin1String("Razem"))

@@ -1,5 +1,6 @@
 #include "FU_BatchTool.h"
 
+#include "U_DateField.h"
 #include "U_DbConnection.h"
 #include "U_SysExceptions.h"
 #include "U_WinManager.h"
@@ -122,6 +123,10 @@ void TF_BatchTool::act(QTreeWidgetItem* item) {
 
 void TF_BatchTool::LoadList() {
     m_list->clear();
+    if (!DatesRead()) {
+        UpdateButtons();
+        return;
+    }
     const QList<Row> rows = Rows();
     for (const Row& r : rows) {
         auto* item = new QTreeWidgetItem(m_list, r.cells);
@@ -153,10 +158,17 @@ void TF_BatchTool::Odwroc() {
     }
 }
 
+bool TF_BatchTool::DatesRead() {
+    for (TDateField* f : m_params->findChildren<TDateField*>())
+        if (!f->confirm())
+            return false;
+    return true;
+}
+
 void TF_BatchTool::Wykonaj() {
     if (m_running)
         return;
-    if (!Guarded([this] { BeforeRun(); }))
+    if (!DatesRead() || !Guarded([this] { BeforeRun(); }))
         return;
     QList<QTreeWidgetItem*> ticked;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)

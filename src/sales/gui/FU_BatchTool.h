@@ -68,6 +68,9 @@ protected:
 
 private:
     void act(QTreeWidgetItem* item);
+    // Whether every date of the parameters holds one (or is empty where allowed); the first that does not is
+    // refused in the user's words, so that nothing is listed or made by a date other than the one shown.
+    bool DatesRead();
 
     QTabWidget* m_pages = nullptr;
     QWidget* m_params = nullptr;

@@ -13,7 +13,6 @@
 #include "U_SalesSideDialogs.h"
 #include "U_SysVars.h"
 #include "U_WinManager.h"
-#include "ZorvEditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -310,17 +309,23 @@ TF_TworzWzZWirt::TF_TworzWzZWirt(QWidget* parent)
                     QStringLiteral("Ilosc zmienionych dok Wz"), QStringLiteral("FK/P")},
                    parent) {
     auto* f = new QFormLayout(ParamsPage());
-    m_od = new TZorv_DateTime;
-    m_od->setObjectName(QStringLiteral("odDnia"));
-    m_do = new TZorv_DateTime;
-    m_do->setObjectName(QStringLiteral("doDnia"));
+    // Either end of the period may be left empty: the list is then open on that side.
+    const auto dateOrEmpty = [](const QString& name, const QString& label) {
+        auto* e = new TDateField;
+        e->setObjectName(name);
+        e->setFieldLabel(label);
+        e->setAllowEmpty(true);
+        return e;
+    };
+    m_od = dateOrEmpty(QStringLiteral("odDnia"), QStringLiteral("Od daty"));
+    m_do = dateOrEmpty(QStringLiteral("doDnia"), QStringLiteral("Do daty"));
     f->addRow(QStringLiteral("Od daty"), m_od);
     f->addRow(QStringLiteral("Do daty"), m_do);
     // The current month by the computer's date.
     const QDate today = Clock::today();
     const QDate first(today.year(), today.month(), 1);
-    m_od->setCtrlDate(first);
-    m_do->setCtrlDate(first.addMonths(1).addDays(-1));
+    m_od->setDate(first);
+    m_do->setDate(first.addMonths(1).addDays(-1));
     SetMenu({{QStringLiteral("Pokaż okno faktury"), 2, [](const QString& uid) { PokazDokumentSprzedazy(uid); }},
              {QStringLiteral("Podgląd faktury"), 2, [](const QString& uid) { PokazFakture(uid); }},
              {QStringLiteral("Podgląd braków"), 2, [this](const QString& uid) { pokazBraki(uid); }}});
@@ -333,9 +338,7 @@ void TF_TworzWzZWirt::AfterShowData() {
 
 QList<TF_BatchTool::Row> TF_TworzWzZWirt::Rows() {
     QList<Row> rows;
-    const QDate od = m_od->HasValue() ? m_od->CtrlDate() : QDate();
-    const QDate doDnia = m_do->HasValue() ? m_do->CtrlDate() : QDate();
-    for (const DbRow& r : ListaFakturWirt(MainConnection(), G().CurrentMag, od, doDnia))
+    for (const DbRow& r : ListaFakturWirt(MainConnection(), G().CurrentMag, m_od->date(), m_do->date()))
         rows << Row{{text(r, "NrDok"), text(r, "IDODbiorcy"), text(r, "UID"), QString(),
                      StatusUstawiony(text(r, "FaZatw")) ? QStringLiteral("T") : QStringLiteral("N")}};
     return rows;

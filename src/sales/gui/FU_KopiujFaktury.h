@@ -11,8 +11,6 @@ namespace kalvero {
 
 class TDateField;
 
-class TZorv_DateTime;
-
 // Copies chosen invoices of a kind, warehouse, number range and period into new invoices with new dates.
 class TF_KopiowanieFaktur : public TF_BatchTool {
     Q_OBJECT
@@ -98,8 +96,8 @@ class TF_TworzWzZWirt : public TF_BatchTool {
     Q_OBJECT
 public:
     explicit TF_TworzWzZWirt(QWidget* parent = nullptr);
-    TZorv_DateTime* OdDnia() const { return m_od; }
-    TZorv_DateTime* DoDnia() const { return m_do; }
+    TDateField* OdDnia() const { return m_od; }
+    TDateField* DoDnia() const { return m_do; }
 
 protected:
     QList<Row> Rows() override;
@@ -108,8 +106,8 @@ protected:
 
 private:
     void pokazBraki(const QString& uid);
-    TZorv_DateTime* m_od;
-    TZorv_DateTime* m_do;
+    TDateField* m_od;
+    TDateField* m_do;
 };
 
 } // namespace kalvero

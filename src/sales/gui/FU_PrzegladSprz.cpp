@@ -34,7 +34,7 @@ namespace {
 
 const QList<FieldSetup>& kolumnyListy() {
     static const QList<FieldSetup> cols = {
-        {QStringLiteral("Typ"), QStringLiteral("Typ"), 8},
+        {QStringLiteral("Typ"), QStringLiteral("Typ"), 14},
         {QStringLiteral("UID"), {}, 0, {}, true},
         {QStringLiteral("NrFaktury"), QStringLiteral("Nr"), 14, {}, false, Qt::AlignRight},
         {QStringLiteral("DataWystawienia"), QStringLiteral("Data wystawienia"), 10, kData, false, Qt::AlignHCenter},
@@ -239,6 +239,7 @@ bool TF_PrzegladSprz::Wczytaj() {
                                               klient, m_okres->currentText(), co);
         SetDBState(0);
         WypelnijSiatke(m_list, rows, kolumnyListy());
+        NazwijTypyDokSprz(m_list, 0);
         SetStatusText(QStringLiteral("OK"));
     });
     SetDBState(0);

@@ -15,6 +15,7 @@
 #include "U_SalesIIDb.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
+#include "U_TypedDate.h"
 #include "U_WinManager.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kalvero {
@@ -44,21 +46,21 @@ QString kindCode(const QString& text) {
     return {};
 }
 
-// A date typed as "dd-MM-yyyy"; a null date when nothing was typed (the mask alone), nullopt when the text is no
-// date (31-02-2026, year 0): such a date is refused, never left to default to today.
+// A date typed in any form the program reads; a null date when nothing was typed, nullopt when the text is no
+// date (31-02-2026, 5.1.2027): such a date is refused, never left to default to today.
 std::optional<QDate> normDate(const QString& text) {
-    if (QString(text).remove(QLatin1Char('-')).remove(QLatin1Char('_')).trimmed().isEmpty())
+    if (text.trimmed().isEmpty())
         return QDate();
-    const QDate d = DateFromText(text.trimmed());
+    const QDate d = TypedDate(text);
     if (!d.isValid() || d.year() < 1900)
         return std::nullopt;
     return d;
 }
 
 QLineEdit* dateEdit(const QString& name) {
+    // Unmasked, so that every form of a date the program reads can be typed.
     auto* e = new QLineEdit;
     e->setObjectName(name);
-    e->setInputMask(QStringLiteral("99-99-9999;_"));
     e->setFixedWidth(100);
     return e;
 }
@@ -269,11 +271,12 @@ QString TF_WystawDokSprzedazy::UtworzDokSprzedazy() {
     a.nrMag = G().CurrentMag;
     a.typ = kindCode(m_cbTyp->currentText());
     a.uidDokTrans = m_dokTrans;
-    for (auto [pole, cel] : {std::pair{m_edWyst, &a.dataWystawienia}, std::pair{m_edSprz, &a.dataSprzedazy},
-                             std::pair{m_edZal, &a.dataZaliczki}}) {
+    for (auto [pole, cel, etykieta] :
+         {std::tuple{m_edWyst, &a.dataWystawienia, "Data wystawienia"},
+          std::tuple{m_edSprz, &a.dataSprzedazy, "sprzedaży"}, std::tuple{m_edZal, &a.dataZaliczki, "data zaliczki"}}) {
         const std::optional<QDate> data = normDate(pole->text());
         if (!data) {
-            m_status->setText(QStringLiteral("\"%1\" nie jest poprawną datą.").arg(pole->text().trimmed()));
+            m_status->setText(NoDateText(QString::fromUtf8(etykieta), pole->text().trimmed()));
             PlaySoundCode(QStringLiteral("8"));
             pole->setFocus();
             return {};
@@ -323,15 +326,15 @@ void TF_WystawDokSprzedazy::Wystaw() {
         return;
     }
     if (m_dokSprz.isEmpty()) {
-        if (QString(m_edSprz->text()).remove(QLatin1Char('-')).trimmed().isEmpty())
+        if (m_edSprz->text().trimmed().isEmpty())
             return;
         // An issue dated in the month after the sale: the invoice is dated by the issue (not for corrections).
-        const QDate sprz = DateFromText(m_edSprz->text());
+        const QDate sprz = TypedDate(m_edSprz->text());
         if (!m_cbTyp->currentText().contains(QLatin1String("kor")) && sprz.isValid() && IsNextMonth(sprz, m_dataDok))
             m_edSprz->setText(DateText(m_dataDok));
         // A foreign-currency document: the user confirms or changes the rate the sales document takes.
         if (!WalutaKrajowa(m_waluta, SysVars ? SysVars->WAL : QString())) {
-            const QDate wyst = DateFromText(m_edWyst->text());
+            const QDate wyst = TypedDate(m_edWyst->text());
             if (wyst.isValid())
                 PoprawKursDokumentu(m_waluta, m_dokTrans, true, wyst);
             else

@@ -6,6 +6,7 @@
 
 #include "FU_DBNav.h"
 #include "FU_Search.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_MyDB.h"
@@ -14,6 +15,7 @@
 #include "U_SalesKinds.h"
 #include "U_Sounds.h"
 #include "U_SysVars.h"
+#include "U_TypedDate.h"
 #include "U_WplatyWindows.h"
 #include "ZorvEditors.h"
 
@@ -256,8 +258,8 @@ QTableView* TF_tbl_RejZakupu::budujStroneFaktur(TDataSource* dsRej) {
     m_listTypDok->setCurrentIndex(-1);
     m_dbEdIDOdbiorcy = FormWidget<TZorv_DBEdit>(m_panHeader, "dbEdIDOdbiorcy");
     auto* szukajDost = FormWidget<QPushButton>(m_panHeader, "btn_IDplatnik");
+    // Unmasked, so that every form of a date the program reads can be typed.
     m_meTermin = FormWidget<QLineEdit>(m_panHeader, "meTerminRealizacji");
-    m_meTermin->setInputMask(QStringLiteral("00-00-0000;_"));
     auto* edTermin = FormWidget<TZorv_DBEdit>(m_panHeader, "edTermin");
     v1->addWidget(m_panHeader);
     TZorv_DBNav* navMain = MakeNavigator(m_rej, QStringLiteral("navMain"));
@@ -281,8 +283,12 @@ QTableView* TF_tbl_RejZakupu::budujStroneFaktur(TDataSource* dsRej) {
             f.setValue(QVariant());
     });
     connect(m_meTermin, &QLineEdit::editingFinished, this, [this] {
-        if (headerEditing() && !UstawTerminZDaty(m_meTermin->text()))
-            m_meTermin->setFocus();
+        if (!headerEditing())
+            return;
+        if (const auto d = ReadTypedDate(m_meTermin, QStringLiteral("tj. do"), true); d && d->isValid()) {
+            UstawTerminZDaty(m_meTermin->text());
+            m_meTermin->setText(DateText(*d));
+        }
     });
     connect(edTermin, &QLineEdit::editingFinished, this, [this] { pokazTermin(); });
     connect(szukajDost, &QPushButton::clicked, this, [szukajDost] {
@@ -465,7 +471,7 @@ void TF_tbl_RejZakupu::pokazTermin() {
 }
 
 bool TF_tbl_RejZakupu::UstawTerminZDaty(const QString& text) {
-    const QDate d = DateFromText(text.trimmed());
+    const QDate d = TypedDate(text);
     if (!d.isValid())
         return false;
     const QDate wyst = m_rej->fieldByName(QStringLiteral("DataWystawienia")).asDate();

@@ -1,6 +1,7 @@
 #include "U_SalesBrowse.h"
 #include "U_FieldColumns.h"
 #include "U_QuickSaleDb.h"
+#include "U_SysVars.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -47,6 +48,13 @@ void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<FieldSet
         ++first;
     if (grid->rowCount() > 0)
         grid->setCurrentCell(0, first);
+}
+
+void NazwijTypyDokSprz(QTableWidget* grid, int column) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QTableWidgetItem* item = grid->item(r, column))
+            if (const QString name = SysVars ? SysVars->DokSpNazwa(item->text()) : QString(); !name.isEmpty())
+                item->setText(name);
 }
 
 QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field) {

@@ -20,6 +20,9 @@ const QString kData = QStringLiteral("dd-mm-yyyy");
 // Fills a grid with rows: the listed columns in their order, each row's fields kept as the first cell's data
 // (a QVariantMap) so that windows read a row's key and values back by name. Texts are shown trimmed.
 void WypelnijSiatke(QTableWidget* grid, const DbRows& rows, const QList<FieldSetup>& cols);
+// Shows the column `column` of a filled grid, which holds kinds of sales documents, by the names the sales windows
+// give them ("Faktura Vat" for "FaVat"); the rows' kept data keep the codes.
+void NazwijTypyDokSprz(QTableWidget* grid, int column);
 // The value of a field in a grid's row (from the kept data); invalid for a row out of range.
 QVariant WartoscWiersza(const QTableWidget* grid, int row, const QString& field);
 // A read-only, row-selecting grid of the browsers.

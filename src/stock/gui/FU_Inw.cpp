@@ -4,6 +4,7 @@
 #include "FU_Dialog.h"
 #include "FU_Search.h"
 #include "U_AsortTreeUi.h"
+#include "U_DateField.h"
 #include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_InwDb.h"
@@ -15,6 +16,7 @@
 #include "U_StockWindowHooks.h"
 #include "U_SysExceptions.h"
 #include "U_SysVars.h"
+#include "U_TypedDate.h"
 #include "U_WinManager.h"
 #include "U_WinPrefs.h"
 #include "ZorvEditors.h"
@@ -89,7 +91,7 @@ void ustawCombo(QComboBox* cb, const QVariant& v) {
 }
 
 QDate dataZTekstu(const QString& t) {
-    return DateFromText(t.trimmed());
+    return TypedDate(t);
 }
 
 } // namespace
@@ -508,8 +510,8 @@ QWidget* TF_Inw::stronaRozliczenie() {
     m_panRozl->setObjectName(QStringLiteral("panRozliczenie"));
     auto* g = new QGridLayout(m_panRozl);
     m_dataDok = new QLineEdit(m_panRozl);
+    // Unmasked, so that every form of a date the program reads can be typed.
     m_dataDok->setObjectName(QStringLiteral("edDataDok"));
-    m_dataDok->setInputMask(QStringLiteral("99-99-9999"));
     g->addWidget(new QLabel(QStringLiteral("Data"), m_panRozl), 0, 0);
     g->addWidget(m_dataDok, 0, 1);
     m_kodPrz = new QComboBox(m_panRozl);
@@ -569,7 +571,13 @@ QWidget* TF_Inw::stronaRozliczenie() {
     connect(m_nrPrz, &QLineEdit::editingFinished, this, [this] { sprawdzNumer(true); });
     connect(m_nrRoz, &QLineEdit::editingFinished, this, [this] { sprawdzNumer(false); });
     connect(m_dataDok, &QLineEdit::editingFinished, this, [this] {
-        const QDate d = dataZTekstu(m_dataDok->text());
+        // Text that is no date is refused naming the field and stays to be corrected.
+        QDate d;
+        if (!m_dataDok->text().trimmed().isEmpty())
+            if (const auto typed = ReadTypedDate(m_dataDok, QStringLiteral("Data"), false)) {
+                d = *typed;
+                m_dataDok->setText(DateText(d));
+            }
         if (d.isValid() && SysVars && (d < SysVars->OkresSpraw.DataOd || d > SysVars->OkresSpraw.DataDo)) {
             PlaySoundCode(QStringLiteral("8"));
             m_dataDok->clear();
