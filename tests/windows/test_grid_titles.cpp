@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -87,7 +88,14 @@ TEST_F(InstalledProgram, EveryWindowOpensAndClosesWithNoRawFieldNameInItsGrids) 
 
 // The search window titles the rows it finds by captions in every register it searches, its joined columns too.
 TEST_F(InstalledProgram, TheSearchWindowTitlesWhatItFindsWithCaptions) {
-    TF_Search& search = harness->Search();
+    // The program's own search window when it has made one, else one made here and gone again after, so that the
+    // program's hooks stay as it installed them for the tests after this one.
+    const bool own = F_Search == nullptr;
+    TF_Search& search = own ? *new TF_Search(F_MDI) : *F_Search;
+    const auto gone = qScopeGuard([own] {
+        if (own)
+            delete F_Search;
+    });
     QStringList raw, unsearched;
     for (const TZorv_SearchInfoItem& def : SearchInfoItems()) {
         SCOPED_TRACE(def.Table.toStdString());
