@@ -112,31 +112,15 @@ TEST_F(FkWindowTest, TheClosingDayTakesTypedDatesAndRefusesOtherText) {
     choose(child<QComboBox>(w.get(), "listTransmisja"), 0);
     child<QComboBox>(w.get(), "xCo")->setEditText(QStringLiteral("Całość"));
     auto* dzien = child<QLineEdit>(w.get(), "WDataDo");
-    const auto type = [dzien](const QString& text) {
-        dzien->setFocus();
-        dzien->selectAll();
-        QTest::keyClick(dzien, Qt::Key_Delete);
-        QTest::keyClicks(dzien, text);
-        QTest::keyClick(dzien, Qt::Key_Return);
-    };
-    for (const auto& [typed, read] : kReadDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(typed));
-        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
-        EXPECT_EQ(dzien->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
-        EXPECT_EQ(child<QLineEdit>(w.get(), "WAlg")->text(),
-                  QStringLiteral("D") + read.toString(QStringLiteral("MMddyy")))
-            << typed;
-        EXPECT_TRUE(btnDo->isEnabled()) << typed;
-    }
-    for (const char* bad : kRefusedDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(bad));
-        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
-        EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QStringLiteral("Do dnia"), QString::fromLatin1(bad)));
-        EXPECT_EQ(dzien->text(), QString::fromLatin1(bad)) << "the typed text stays";
-        EXPECT_FALSE(btnDo->isEnabled()) << bad;
-    }
+    CheckTypedDates(
+        dzien, QStringLiteral("Do dnia"), harness->dialogs,
+        [&](const char* typed, QDate read) {
+            EXPECT_EQ(child<QLineEdit>(w.get(), "WAlg")->text(),
+                      QStringLiteral("D") + read.toString(QStringLiteral("MMddyy")))
+                << typed;
+            EXPECT_TRUE(btnDo->isEnabled()) << typed;
+        },
+        [&](const char* bad) { EXPECT_FALSE(btnDo->isEnabled()) << bad; });
 }
 
 // A run in the previous layout that had to cut a field lists the cut in the window's remarks and leaves the window

@@ -46,30 +46,11 @@ TEST_F(OrdersWindows, TheRealisationDateTakesTypedDatesAndRefusesOtherText) {
     ASSERT_NE(data, nullptr);
     TDataSet* zam = w->ZamDataSet();
     zam->edit();
-    const auto type = [data](const QString& text) {
-        data->setFocus();
-        data->selectAll();
-        QTest::keyClick(data, Qt::Key_Delete);
-        QTest::keyClicks(data, text);
-        QTest::keyClick(data, Qt::Key_Return);
-    };
-    for (const auto& [typed, read] : kReadDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(typed));
-        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
-        EXPECT_EQ(zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger(), QDate(2026, 12, 1).daysTo(read))
-            << typed;
-        EXPECT_EQ(data->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
-    }
-    for (const char* bad : kRefusedDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(bad));
-        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
-        EXPECT_EQ(harness->dialogs.first(),
-                  RefusedDateText(QStringLiteral("Data realizacji"), QString::fromLatin1(bad)));
-        EXPECT_EQ(data->text(), QString::fromLatin1(bad)) << "the typed text stays";
-        EXPECT_EQ(zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger(), 19) << bad;
-    }
+    const auto termin = [zam] { return zam->fieldByName(QStringLiteral("TerminRealizacji")).asInteger(); };
+    CheckTypedDates(
+        data, QStringLiteral("Data realizacji"), harness->dialogs,
+        [&](const char* typed, QDate read) { EXPECT_EQ(termin(), QDate(2026, 12, 1).daysTo(read)) << typed; },
+        [&](const char* bad) { EXPECT_EQ(termin(), 19) << bad; });
     zam->cancel();
     delete w;
 }

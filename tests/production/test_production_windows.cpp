@@ -475,24 +475,14 @@ TEST_F(ProductionWindows, TheOrderFromACustomerOrderTakesTypedDatesAndRefusesOth
     const auto orders = [this] { return db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(); };
     const int before = orders();
     for (const auto& [f, label] : fields) {
-        const QString caption = QString::fromUtf8(label);
-        for (const auto& [typed, read] : kReadDates) {
-            harness->dialogs.clear();
-            TypeIntoDate(f, QString::fromLatin1(typed));
-            EXPECT_TRUE(harness->dialogs.isEmpty()) << label << " " << typed;
-            EXPECT_EQ(f->date(), read) << label << " " << typed;
-            EXPECT_EQ(f->edit()->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << label << " " << typed;
-        }
-        for (const char* bad : kRefusedDates) {
-            harness->dialogs.clear();
-            TypeIntoDate(f, QString::fromLatin1(bad));
-            ASSERT_EQ(harness->dialogs.size(), 1) << label << " " << bad;
-            EXPECT_EQ(harness->dialogs.first(), RefusedDateText(caption, QString::fromLatin1(bad)));
-            EXPECT_EQ(f->edit()->text(), QString::fromLatin1(bad)) << label << ": the typed text stays";
-            EXPECT_FALSE(w->Przeksztalc()) << label << " " << bad;
-            EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
-            EXPECT_EQ(orders(), before) << label << " " << bad << ": no order made";
-        }
+        CheckTypedDates(
+            f->edit(), QString::fromUtf8(label), harness->dialogs,
+            [&](const char* typed, QDate read) { EXPECT_EQ(f->date(), read) << label << " " << typed; },
+            [&](const char* bad) {
+                EXPECT_FALSE(w->Przeksztalc()) << label << " " << bad;
+                EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
+                EXPECT_EQ(orders(), before) << label << " " << bad << ": no order made";
+            });
         harness->dialogs.clear();
         TypeIntoDate(f, QString());
         EXPECT_TRUE(harness->dialogs.isEmpty()) << label << ": an empty date is allowed";

@@ -38,9 +38,7 @@
 #include <QTreeWidget>
 
 using namespace kalvero;
-using kalvero::test::kReadDates;
-using kalvero::test::kRefusedDates;
-using kalvero::test::RefusedDateText;
+using kalvero::test::CheckTypedDates;
 using kalvero::test::SalesWindowTest;
 using kalvero::test::SaveScreenshot;
 using kalvero::test::TypeIntoDate;
@@ -211,22 +209,13 @@ TEST_F(SalesToolsWindows, VirtualInvoicesPeriodTakesTypedDatesAndRefusesOtherTex
     };
     const std::pair<TDateField*, const char*> fields[] = {{w.OdDnia(), "Od daty"}, {w.DoDnia(), "Do daty"}};
     for (const auto& [f, label] : fields) {
-        for (const auto& [typed, read] : kReadDates) {
-            harness->dialogs.clear();
-            TypeIntoDate(f, QString::fromLatin1(typed));
-            EXPECT_TRUE(harness->dialogs.isEmpty()) << label << " " << typed;
-            EXPECT_EQ(f->date(), read) << label << " " << typed;
-            EXPECT_EQ(f->edit()->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << label << " " << typed;
-        }
-        for (const char* bad : kRefusedDates) {
-            harness->dialogs.clear();
-            TypeIntoDate(f, QString::fromLatin1(bad));
-            ASSERT_EQ(harness->dialogs.size(), 1) << label << " " << bad;
-            EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QString::fromLatin1(label), QString::fromLatin1(bad)));
-            EXPECT_EQ(f->edit()->text(), QString::fromLatin1(bad)) << label << ": the typed text stays";
-            EXPECT_TRUE(listed().isEmpty()) << label << " " << bad;
-            EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
-        }
+        CheckTypedDates(
+            f->edit(), QString::fromLatin1(label), harness->dialogs,
+            [&](const char* typed, QDate read) { EXPECT_EQ(f->date(), read) << label << " " << typed; },
+            [&](const char* bad) {
+                EXPECT_TRUE(listed().isEmpty()) << label << " " << bad;
+                EXPECT_EQ(harness->dialogs.size(), 2) << label << " " << bad << ": said again";
+            });
         harness->dialogs.clear();
         TypeIntoDate(f, QString());
         EXPECT_TRUE(harness->dialogs.isEmpty()) << label << ": an empty end is allowed";
@@ -506,28 +495,11 @@ TEST_F(SalesToolsWindows, TheRegistersDueDateTakesTypedDatesAndRefusesOtherText)
     ASSERT_NE(termin, nullptr);
     TDataSet* rej = w.RejDataSet();
     rej->edit();
-    const auto type = [termin](const QString& text) {
-        termin->setFocus();
-        termin->selectAll();
-        QTest::keyClick(termin, Qt::Key_Delete);
-        QTest::keyClicks(termin, text);
-        QTest::keyClick(termin, Qt::Key_Return);
-    };
-    for (const auto& [typed, read] : kReadDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(typed));
-        EXPECT_TRUE(harness->dialogs.isEmpty()) << typed << ": " << harness->dialogs.join(u'|').toStdString();
-        EXPECT_EQ(rej->fieldByName(QStringLiteral("TerminDni")).asInteger(), QDate(2026, 12, 1).daysTo(read)) << typed;
-        EXPECT_EQ(termin->text(), read.toString(QStringLiteral("dd-MM-yyyy"))) << typed;
-    }
-    for (const char* bad : kRefusedDates) {
-        harness->dialogs.clear();
-        type(QString::fromLatin1(bad));
-        ASSERT_EQ(harness->dialogs.size(), 1) << bad;
-        EXPECT_EQ(harness->dialogs.first(), RefusedDateText(QStringLiteral("tj. do"), QString::fromLatin1(bad)));
-        EXPECT_EQ(termin->text(), QString::fromLatin1(bad)) << "the typed text stays";
-        EXPECT_EQ(rej->fieldByName(QStringLiteral("TerminDni")).asInteger(), 19) << bad;
-    }
+    const auto dni = [rej] { return rej->fieldByName(QStringLiteral("TerminDni")).asInteger(); };
+    CheckTypedDates(
+        termin, QStringLiteral("tj. do"), harness->dialogs,
+        [&](const char* typed, QDate read) { EXPECT_EQ(dni(), QDate(2026, 12, 1).daysTo(read)) << typed; },
+        [&](const char* bad) { EXPECT_EQ(dni(), 19) << bad; });
     rej->cancel();
 }
 

@@ -118,4 +118,12 @@ std::optional<QDate> ReadTypedDate(QLineEdit* edit, const QString& label, bool e
     return std::nullopt;
 }
 
+TDateField* TDateField::optional(const QString& objectName, const QString& label) {
+    auto* f = new TDateField;
+    f->setObjectName(objectName);
+    f->setFieldLabel(label);
+    f->setAllowEmpty(true);
+    return f;
+}
+
 } // namespace kalvero

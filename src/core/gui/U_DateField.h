@@ -18,6 +18,8 @@ class TDateField : public QWidget {
 public:
     explicit TDateField(const QDate& date = QDate(), QWidget* parent = nullptr);
     explicit TDateField(QWidget* parent) : TDateField(QDate(), parent) {}
+    // A field that may stay empty (an open end of a period), named `objectName` and refusing as `label`.
+    static TDateField* optional(const QString& objectName, const QString& label);
 
     // The last date read; invalid when the field holds none.
     QDate date() const { return m_date; }

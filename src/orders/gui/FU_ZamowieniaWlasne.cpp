@@ -330,10 +330,7 @@ void Tf_ZamowieniaWlasne::budujStroneZamowien(TDataSource* dsZam) {
                   0, 0, 1, 4);
     m_listKodyDok = new QComboBox;
     m_listKodyDok->setObjectName(QStringLiteral("listKodyDok"));
-    m_edDataOd = new TDateField;
-    m_edDataOd->setObjectName(QStringLiteral("edDataOd"));
-    m_edDataOd->setFieldLabel(QStringLiteral("Od dnia dostawy"));
-    m_edDataOd->setAllowEmpty(true);
+    m_edDataOd = TDateField::optional(QStringLiteral("edDataOd"), QStringLiteral("Od dnia dostawy"));
     m_labAsortyment = Etykieta(QStringLiteral("labAsortyment"));
     auto* btnAsort = Przycisk(QStringLiteral("btnAsortyment"), QStringLiteral("..."));
     auto* btnGeneruj = Przycisk(QStringLiteral("btnGeneruj"), QStringLiteral("Generuj"));

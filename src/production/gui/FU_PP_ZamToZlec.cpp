@@ -52,16 +52,9 @@ TF_PP_ZamToZlec::TF_PP_ZamToZlec(QWidget* parent)
     m_edNazwaZlec->setObjectName(QStringLiteral("edNazwaZlec"));
     m_edNazwaZlec->setMaxLength(30);
     // The order's dates may stay empty; the refusal of a typed one names the caption beside it.
-    const auto dateOrEmpty = [](const QString& name, const QString& label) {
-        auto* e = new TDateField;
-        e->setObjectName(name);
-        e->setFieldLabel(label);
-        e->setAllowEmpty(true);
-        return e;
-    };
-    m_edDataRozp = dateOrEmpty(QStringLiteral("edDataRozp"), QStringLiteral("Data rozp."));
-    m_edDataZak = dateOrEmpty(QStringLiteral("edDataZak"), QStringLiteral("zakończenia"));
-    m_edDataReal = dateOrEmpty(QStringLiteral("edDataReal"), QStringLiteral("zrealizowania"));
+    m_edDataRozp = TDateField::optional(QStringLiteral("edDataRozp"), QStringLiteral("Data rozp."));
+    m_edDataZak = TDateField::optional(QStringLiteral("edDataZak"), QStringLiteral("zakończenia"));
+    m_edDataReal = TDateField::optional(QStringLiteral("edDataReal"), QStringLiteral("zrealizowania"));
     m_cbNrZZam = new QCheckBox(QStringLiteral("numer zlecenia = numer zamówienia"));
     m_cbNrZZam->setObjectName(QStringLiteral("cbNumerZleceniaZZam"));
     g->addWidget(new QLabel(QStringLiteral("Nr zlecenia")), 0, 0);

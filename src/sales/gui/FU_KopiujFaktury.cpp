@@ -310,15 +310,8 @@ TF_TworzWzZWirt::TF_TworzWzZWirt(QWidget* parent)
                    parent) {
     auto* f = new QFormLayout(ParamsPage());
     // Either end of the period may be left empty: the list is then open on that side.
-    const auto dateOrEmpty = [](const QString& name, const QString& label) {
-        auto* e = new TDateField;
-        e->setObjectName(name);
-        e->setFieldLabel(label);
-        e->setAllowEmpty(true);
-        return e;
-    };
-    m_od = dateOrEmpty(QStringLiteral("odDnia"), QStringLiteral("Od daty"));
-    m_do = dateOrEmpty(QStringLiteral("doDnia"), QStringLiteral("Do daty"));
+    m_od = TDateField::optional(QStringLiteral("odDnia"), QStringLiteral("Od daty"));
+    m_do = TDateField::optional(QStringLiteral("doDnia"), QStringLiteral("Do daty"));
     f->addRow(QStringLiteral("Od daty"), m_od);
     f->addRow(QStringLiteral("Do daty"), m_do);
     // The current month by the computer's date.
