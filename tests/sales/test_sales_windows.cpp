@@ -46,6 +46,18 @@ protected:
         SalesWindowTest::SetUp();
         G().PozwolNaFa = true;
     }
+    // The stock-documents window's "Dokument sprzedaży" dialog, opened on a new issue (`wz`) of one line for a
+    // warehouse that has its own bank; null when it does not open.
+    TF_WystawDokSprzedazy* salesDialogOfAnIssue(QString& wz) {
+        harness->MainWindow(true);
+        wz = issue(5, day(3, 15));
+        saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
+                 QStringLiteral("23"));
+        db().exec(QStringLiteral(
+            "INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank', '11', true)"));
+        EXPECT_TRUE(WystawDokSprzedazy(wz));
+        return qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    }
     QStringList column(QTableWidget* t, int col) {
         QStringList out;
         for (int r = 0; r < t->rowCount(); ++r)
@@ -201,14 +213,8 @@ TEST_F(SalesWindows, StatusIndicatorsAreTracedAndReadOnlyIsRefused) {
 // The stock-documents window's command: a sales document of an allowed kind made on the server, then opened in the
 // sales-documents window at that document alone; a second call opens the existing one without making another.
 TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
-    harness->MainWindow(true);
-    const QString wz = issue(5, day(3, 15));
-    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
-             QStringLiteral("23"));
-    db().exec(
-        QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank', '11', true)"));
-    ASSERT_TRUE(WystawDokSprzedazy(wz));
-    auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    QString wz;
+    auto* d = salesDialogOfAnIssue(wz);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->CbTypDok()->count(), 3) << "FaVat, FaVatPar, Paragon";
     EXPECT_EQ(d->ListSposobZap()->currentText(), QStringLiteral("przelew"));
@@ -245,14 +251,8 @@ TEST_F(SalesWindows, SalesDocumentFromAStockDocument) {
 // The dialog's dates are typed as every date of the program; text that is no date in any of them is refused naming
 // the caption beside it and makes nothing, and the document takes the dates in whichever form they were typed.
 TEST_F(SalesWindows, TheSalesDocumentsDatesAreTypedInEveryFormAndOtherTextIsRefused) {
-    harness->MainWindow(true);
-    const QString wz = issue(5, day(3, 15));
-    saleLine(wz, QStringLiteral("V23"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12.30"),
-             QStringLiteral("23"));
-    db().exec(
-        QStringLiteral("INSERT INTO tslBankiWlasne (NrMag, Nazwa, Konto, Domyslny) VALUES (1, 'Bank', '11', true)"));
-    ASSERT_TRUE(WystawDokSprzedazy(wz));
-    auto* d = qobject_cast<TF_WystawDokSprzedazy*>(FindOpenForm(QStringLiteral("TF_WystawDokSprzedazy")));
+    QString wz;
+    auto* d = salesDialogOfAnIssue(wz);
     ASSERT_NE(d, nullptr);
     d->CbTypDok()->setCurrentIndex(0);
     const std::pair<const char*, const char*> fields[] = {{"edFaDataWystawienia", "Data wystawienia"},

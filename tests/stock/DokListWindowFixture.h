@@ -2,6 +2,7 @@
 
 // The stock-document window on the real server as a clerk drives it: the program's globals logged in at a fixed
 // day in March, the window opened at a warehouse, a direction and code chosen, the navigator pressed.
+#include "DokListSteps.h"
 #include "FU_DBNav.h"
 #include "FU_DokList.h"
 #include "ProgramHarness.h"
@@ -52,12 +53,8 @@ protected:
     }
     // Chooses a direction and a code, then opens the code's documents.
     void kod(bool rozchod, int kodDok) {
-        QTest::mouseClick(w->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
-        auto* find = w->findChild<QLineEdit*>("edFind");
-        find->setText(QString::number(kodDok));
-        QTest::keyClick(find, Qt::Key_Return);
+        OpenDocumentsOfCode(w, rozchod, kodDok);
         ASSERT_EQ(w->CurrKodDok(), kodDok);
-        QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
         ASSERT_EQ(w->GetListLevel(), 2);
     }
     void nav(int button) {

@@ -2,6 +2,7 @@
 
 // The whole program in a main window of a 1366×768 screen, with what the windows a new user opened there show: an
 // issue of client 5, a receipt of client 5 in euro, a customer order and an own order to turn into documents.
+#include "DokListSteps.h"
 #include "FU_DBNav.h"
 #include "FU_MDI.h"
 #include "FU_SelectIndeksyCennika.h"
@@ -261,11 +262,7 @@ private:
         if (!dl)
             return nullptr;
         QApplication::processEvents();
-        QTest::mouseClick(dl->findChild<QToolButton*>(rozchod ? "btnR" : "btnP"), Qt::LeftButton);
-        auto* find = dl->findChild<QLineEdit*>("edFind");
-        find->setText(QString::number(kod));
-        QTest::keyClick(find, Qt::Key_Return);
-        QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+        OpenDocumentsOfCode(dl, rozchod, kod);
         return dl;
     }
     // The picker's "Zapisz", which opens the stock-document window at the document it made.

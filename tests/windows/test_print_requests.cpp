@@ -2,6 +2,7 @@
 // names that document to the report forms and the template window, hands a sales document to the fiscal printer,
 // and refuses while its document is being edited; and every report a window owns, printed from it, shows its row.
 #include "../printing/PdfText.h"
+#include "DokListSteps.h"
 #include "FU_DokList.h"
 #include "FU_Inw.h"
 #include "FU_KlientLista.h"
@@ -63,6 +64,7 @@ void PrintTo(const QString& s, std::ostream* os) {
 
 using namespace kalvero;
 using kalvero::test::FilledRequest;
+using kalvero::test::OpenDocumentsOfCode;
 using kalvero::test::PdfText;
 using kalvero::test::SalesWindowTest;
 using kalvero::test::Squeeze;
@@ -158,11 +160,7 @@ TEST_F(PrintRequests, EachWindowHandsOverItsCurrentDocument) {
         {"TF_DokList",
          [&]() -> TDataWindow* {
              auto* w = show(new TF_DokList);
-             QTest::mouseClick(w->findChild<QToolButton*>("btnR"), Qt::LeftButton);
-             auto* find = w->findChild<QLineEdit*>("edFind");
-             find->setText(QStringLiteral("201"));
-             QTest::keyClick(find, Qt::Key_Return);
-             QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+             OpenDocumentsOfCode(w, true, 201);
              locate(w->DokDataSet(), "UID", wz[1]);
              EXPECT_EQ(w->GetListLevel(), 2);
              return w;
@@ -474,11 +472,7 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               // The receipts' reports on a receipt, the issues' on an issue.
               const bool receipt = row.Rodzaj == 1;
               auto* w = opened<TF_DokList>("TF_DokList");
-              QTest::mouseClick(w->findChild<QToolButton*>(receipt ? "btnP" : "btnR"), Qt::LeftButton);
-              auto* find = w->findChild<QLineEdit*>("edFind");
-              find->setText(receipt ? QStringLiteral("101") : QStringLiteral("201"));
-              QTest::keyClick(find, Qt::Key_Return);
-              QTest::mouseClick(w->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+              OpenDocumentsOfCode(w, !receipt, receipt ? 101 : 201);
               locate(w->DokDataSet(), "UID", receipt ? pz[1] : wz[1]);
               return w;
           },

@@ -1,5 +1,6 @@
 // Pictures of the main window on a 1366×768 screen with one work window in it, as a user sees them, for a person to
 // look at: written only when KALVERO_SCREENSHOTS names a folder.
+#include "DokListSteps.h"
 #include "FU_MDI.h"
 #include "FU_RepData.h"
 #include "FU_WystawDokSprzedazy.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 using namespace kalvero;
+using kalvero::test::OpenDocumentsOfCode;
 using kalvero::test::SalesWindowTest;
 
 namespace {
@@ -69,11 +71,7 @@ TEST_F(Pictures, TheWindowsOfTheThirdTrial) {
     QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
     ASSERT_NE(dl, nullptr);
     QApplication::processEvents();
-    QTest::mouseClick(dl->findChild<QToolButton*>("btnR"), Qt::LeftButton);
-    auto* find = dl->findChild<QLineEdit*>("edFind");
-    find->setText(QStringLiteral("201"));
-    QTest::keyClick(find, Qt::Key_Return);
-    QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    OpenDocumentsOfCode(dl, true, 201);
     shot(QStringLiteral("1366x768_TF_DokList_naglowek"));
     close(dl);
 
@@ -143,11 +141,7 @@ TEST_F(Pictures, TheWindowsOfTheFourthTrial) {
     QWidget* dl = ShowMyForm(QStringLiteral("TF_DokList"));
     ASSERT_NE(dl, nullptr);
     QApplication::processEvents();
-    QTest::mouseClick(dl->findChild<QToolButton*>("btnR"), Qt::LeftButton);
-    auto* find = dl->findChild<QLineEdit*>("edFind");
-    find->setText(QStringLiteral("201"));
-    QTest::keyClick(find, Qt::Key_Return);
-    QTest::mouseClick(dl->findChild<QPushButton*>("btnRight"), Qt::LeftButton);
+    OpenDocumentsOfCode(dl, true, 201);
     shot(QStringLiteral("1366x768_4_TF_DokList_lista"));
     close(dl);
 
