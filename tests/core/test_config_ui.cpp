@@ -6,6 +6,7 @@
 #include "FiscalDevice.h"
 #include "ProgramHarness.h"
 #include "SessionFixture.h"
+#include "TestPaths.h"
 #include "U_ColorCalendar.h"
 #include "U_Dravolt.h"
 #include "U_DravoltPrinter.h"
@@ -310,7 +311,7 @@ TEST_F(ConfigUiTest, FieldsRefuseWhatTheirChecksDoNotAllow) {
 
 TEST_F(ConfigUiTest, PrinterTestTalksToTheFiscalPrinter) {
     // The printer library as the program loads it, with the test device on the far end of COM2.
-    ASSERT_EQ(StartDravolt(QStringLiteral(DRAVOLT_DIR)), QString());
+    ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
     InstallFiscalPrinter();
     FiscalDevice printer;
     printer.bindAs(2);

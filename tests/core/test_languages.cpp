@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Languages.h"
@@ -34,7 +35,7 @@ protected:
 };
 
 QString sourceDir() {
-    return QStringLiteral(KALVERO_SOURCE_DIR);
+    return test::BuildPath(KALVERO_SOURCE_DIR);
 }
 
 } // namespace

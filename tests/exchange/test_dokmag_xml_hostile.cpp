@@ -1,6 +1,7 @@
 // Stock-document XML files that try to make the import write what it must not: each is refused whole or stored as
 // plain values, never as SQL.
 #include "StockFixture.h"
+#include "TestPaths.h"
 #include "U_DokMagXml.h"
 
 #include <QFile>
@@ -310,7 +311,7 @@ TEST_F(DokMagXmlRows, SmallFileStoresTheSameRowsAsBefore) {
     EXPECT_EQ(dodane.join(QLatin1Char(' ')).toStdString(),
               "tblKartOp=2 tslAsortyment=2 tslJednostkaMiary=1 tslKartMag=1 tslKraje=1 tslVat=1");
     // Written down from the import as it stood before its reading and writing were batched.
-    QFile f(QStringLiteral(EXCHANGE_EXPECTED_DIR "/dokmag_xml_rows.txt"));
+    QFile f(test::BuildPath(EXCHANGE_EXPECTED_DIR "/dokmag_xml_rows.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList expected = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList rows = StoredRows(db(), uid);

@@ -1,6 +1,7 @@
 // Every reader of outside files in the exchange is fed its small corpus and then a short run of random mutations of
 // it: none may crash, hang or answer outside its contract. KALVERO_FUZZ_RUNS and KALVERO_FUZZ_SEED lengthen or
 // repeat a run.
+#include "TestPaths.h"
 #include "U_AnsiText.h"
 #include "U_DokMagXml.h"
 #include "U_ExportToXML.h"
@@ -20,7 +21,7 @@ namespace {
 
 QList<QByteArray> Corpus(const QString& pattern) {
     QList<QByteArray> out;
-    const QDir dir(QStringLiteral(EXCHANGE_CORPUS_DIR));
+    const QDir dir(test::BuildPath(EXCHANGE_CORPUS_DIR));
     for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))

@@ -8,6 +8,7 @@
 #include "FU_tbl_DokSprzedazy.h"
 #include "ProgramHarness.h"
 #include "SalesFixture.h"
+#include "TestPaths.h"
 #include "U_DataSet.h"
 #include "U_EdiExport.h"
 #include "U_ExportToXML.h"
@@ -512,7 +513,7 @@ protected:
         db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5907777000012' WHERE Indeks = 'V8'"));
         harness = std::make_unique<ProgramHarness>();
         harness->Login(params(), 1);
-        QFile::copy(QStringLiteral(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
+        QFile::copy(test::BuildPath(EDI_CORPUS_DIR "/order.xml"), dir.filePath(QStringLiteral("order.xml")));
         DesktopAnswerHooks().chooseFile = [this](const FileQuestion&, QString*) { return dir.path(); };
         TF_Import::AskRounding = [this](const QString& info, const QString& up, const QString& down) {
             asked << info << up << down;

@@ -2,6 +2,7 @@
 // answers), the price list when the file has no price, a second import refused, a file whose item is unknown leaving
 // nothing, and the imported file moved to "zrobione".
 #include "SalesFixture.h"
+#include "TestPaths.h"
 #include "U_EdiImport.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ protected:
             UPDATE tblKartOp SET KodKreskowy = '5907777000012' WHERE Indeks = 'V8';
         )"));
         ASSERT_TRUE(dir.isValid());
-        QFile src(QStringLiteral(EDI_CORPUS_DIR "/order.xml"));
+        QFile src(test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         order = src.readAll();
         ctx.nrMag = 1;

@@ -1,5 +1,6 @@
 // Reading partner order files without a database: EDI dates, numbers, the order's header and lines with the log, and
 // a short fuzz run of the reader over mutations of the sample order.
+#include "TestPaths.h"
 #include "U_EdiImport.h"
 #include "U_Globals.h"
 #include "U_ImportFromXML.h"
@@ -13,7 +14,7 @@ namespace kalvero {
 namespace {
 
 QByteArray sample() {
-    QFile f(QStringLiteral(EDI_CORPUS_DIR "/order.xml"));
+    QFile f(test::BuildPath(EDI_CORPUS_DIR "/order.xml"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }

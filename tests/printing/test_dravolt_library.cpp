@@ -1,6 +1,7 @@
 // The fiscal-printer library as the program loads it, talking to the test device over a pseudo-terminal.
 
 #include "FiscalDevice.h"
+#include "TestPaths.h"
 #include "U_Dravolt.h"
 #include "U_DravoltPrinter.h"
 #include "U_FiscalBoxes.h"
@@ -19,7 +20,7 @@ namespace {
 class DravoltTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(StartDravolt(QStringLiteral(DRAVOLT_DIR)), QString());
+        ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
         device.bindAs(5);
     }
     void TearDown() override {
@@ -166,14 +167,14 @@ TEST(DravoltStart, AMissingLibraryOrFunctionIsReportedAndThePrinterIsNotUsed) {
     EXPECT_NE(FiscalPrinter().Open(QStringLiteral("COM1")), DF::OpenReady);
 
     // Two functions missing: the later one in binding order is named, and the rest is not used either.
-    EXPECT_EQ(StartDravolt(QStringLiteral(DRAVOLT_PARTIAL_DIR)),
+    EXPECT_EQ(StartDravolt(test::BuildPath(DRAVOLT_PARTIAL_DIR)),
               QStringLiteral("Dravolt:\r\nBłąd pobrania adresów funkcji dll.\r\nZorvDF_Transaction_End"));
     EXPECT_FALSE(DravoltLoaded());
     EXPECT_NE(df::Open(QStringLiteral("COM1")), DF::OpenReady);
     EXPECT_FALSE(df::TransactionBegin(1));
     EXPECT_EQ(df::GetState(), 0);
 
-    EXPECT_EQ(StartDravolt(QStringLiteral(DRAVOLT_DIR)), QString());
+    EXPECT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
     EXPECT_TRUE(DravoltLoaded());
     FreeDravoltLibrary();
     SetFiscalBoxHook({});

@@ -5,6 +5,7 @@
 #include "FU_DrukParagon.h"
 #include "FiscalDevice.h"
 #include "SessionFixture.h"
+#include "TestPaths.h"
 #include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Dravolt.h"
@@ -41,7 +42,7 @@ protected:
         InitGlobals();
         SetCommandLine({QStringLiteral("kalvero")});
         SetProgramDir(m_program.path());
-        ASSERT_EQ(StartDravolt(QStringLiteral(DRAVOLT_DIR)), QString());
+        ASSERT_EQ(StartDravolt(test::BuildPath(DRAVOLT_DIR)), QString());
         newDevice();
         G().DF_ComPort = 3;
         G().DrukarkaMaSzuflade = true;

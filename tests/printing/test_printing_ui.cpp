@@ -6,6 +6,7 @@
 #include "ProgramHarness.h"
 #include "RU_Paragon.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "U_Common.h"
 #include "U_DateField.h"
 #include "U_Globals.h"
@@ -405,7 +406,7 @@ TEST_F(RepDataTest, EveryParameterWindowShowsAndHandsOverWhatItDid) {
     }
     Clock::setFixedNow(QDateTime());
 
-    QFile expected(QStringLiteral(KALVERO_TEST_DATA "/parameter_windows.txt"));
+    QFile expected(test::BuildPath(KALVERO_TEST_DATA "/parameter_windows.txt"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // On a difference the whole text goes to a file beside the system's temporary files, to compare at leisure.

@@ -15,14 +15,19 @@ import os
 import re
 import sys
 
+import planted_cases
+
 CATCH = re.compile(r"catch\s*\(([^()]*)\)\s*\{")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.DOTALL)
-ACCEPTED = ("throw", "HandleException(", "LogCaughtError(", "current_exception()")
+# Comments and string literals say nothing of what a block does with the error.
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.DOTALL)
+ACCEPTED = re.compile(r"\bthrow\b|\bHandleException\s*\(|\bLogCaughtError\s*\(|\bcurrent_exception\s*\(\s*\)")
 EXEMPT = {"U_SysExceptions.cpp"}
-# Types that stand for any failure, a database error among them.
-BROAD = {"std::exception", "std::runtime_error", "EDatabaseError"}
-DECLARATION = re.compile(r"^(?:const\s+)?([\w:]+)\s*[&*]?\s*(\w*)$")
+# Types that stand for any failure, a database error among them, by their own name whatever namespace names them.
+BROAD = {"exception", "runtime_error", "EDatabaseError"}
+DECLARATION = re.compile(r"^([\w:]+)\s*[&*]*\s*(\w*)$")
 ONLY_RETURN = re.compile(r"^return\b[^;]*;$")
+# Statements that only silence a compiler about the error: they touch its name without doing anything with it.
+SILENCING = re.compile(r"\bQ_UNUSED\s*\(\s*\w+\s*\)\s*;|\(\s*void\s*\)\s*\w+\s*;|\bstd::ignore\s*=\s*\w+\s*;")
 
 
 def block_body(text, start):
@@ -39,13 +44,17 @@ def block_body(text, start):
 
 def swallows(declaration, body):
     """Why the catch block swallows the error, or None when it leaves a trace."""
-    code = " ".join(COMMENT.sub("", body).split())
+    code = " ".join(COMMENT.sub(" ", body).split())
     if declaration == "...":
-        return None if any(word in body for word in ACCEPTED) else "catch (...) without a trace"
+        return None if ACCEPTED.search(code) else "catch (...) without a trace"
     if not code:
         return f"empty catch ({declaration})"
-    parsed = DECLARATION.match(declaration)
-    if parsed and parsed.group(1) in BROAD and ONLY_RETURN.match(code):
+    # "const T&", "T const&" and "volatile" say the same of the type.
+    bare = " ".join(w for w in re.split(r"\s+", declaration.replace("&", " & ").replace("*", " * "))
+                    if w not in ("const", "volatile"))
+    parsed = DECLARATION.match(bare.replace(" & ", "&").replace(" &", "&").replace(" * ", "*").strip())
+    code = " ".join(SILENCING.sub(" ", code).split())
+    if parsed and parsed.group(1).split("::")[-1] in BROAD and ONLY_RETURN.match(code):
         name = parsed.group(2)
         if not name or not re.search(rf"\b{name}\b", code):
             return f"catch ({declaration}) returns a value in place of the error"
@@ -74,17 +83,22 @@ CASES = [
     ("try { f(); } catch (const std::exception&) { ShowError(t); ok = false; }", False),
     ("try { f(); } catch (const EConvertError&) { return defaultValue; }", False),
     ("try { f(); } catch (...) { throw; }", False),
+    ("try { f(); } catch (const db::EDatabaseError& e) { return 0; }", True),
+    ("try { f(); } catch (const ::std::exception&) { return -1; }", True),
+    ("try { f(); } catch (std::exception const& e) { return 0; }", True),
+    ("try { f(); } catch (const std::exception& e) { Q_UNUSED(e); return 0; }", True),
+    ("try { f(); } catch (const std::exception& e) { (void)e; return {}; }", True),
+    ("try { f(); } catch (...) { // throw it away\n return 0; }", True),
+    ("try { f(); } catch (...) { /* no throw here */ return false; }", True),
+    ('try { f(); } catch (...) { log("throw"); }', True),
+    ("try { f(); } catch (std::runtime_error const& e) { return e.what(); }", False),
+    ("try { f(); } catch (const db::EDatabaseError& e) { Q_UNUSED(e); LogCaughtError(s, std::current_exception()); return 0; }", False),
+    ("try { f(); } catch (...) { rethrowLater = std::current_exception(); }", False),
 ]
 
 
 def self_test():
-    wrong = [code for code, refused in CASES if bool(check_text(code)) != refused]
-    for code in wrong:
-        print(f"wrongly judged: {code}")
-    if wrong:
-        return 1
-    print(f"{len(CASES)} cases judged as expected")
-    return 0
+    return planted_cases.judge_texts(CASES, check_text)
 
 
 def main():

@@ -9,7 +9,10 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+import planted_cases
+
+# Quoted and angle-bracket includes alike: a program header reached through the include path closes a circle too.
+INCLUDE = re.compile(r'^\s*#\s*include\s+["<]([^">]+)[">]', re.MULTILINE)
 
 
 def collect(root):
@@ -125,7 +128,23 @@ def circle_in(component, edges):
     return component
 
 
+# Planted trees: (files, whether the checker refuses the tree).
+CASES = [
+    ({"a/U_A.h": '#include "U_B.h"\n', "b/U_B.cpp": '#include "U_A.h"\n', "b/U_B.h": ""}, True),
+    ({"a/U_A.h": "#include <U_B.h>\n", "b/U_B.h": "#include <U_A.h>\n"}, True),
+    ({"a/U_A.cpp": '#include "U_B.h"\n', "a/U_A.h": "", "b/U_B.h": '#include "U_C.h"\n', "c/U_C.cpp": '#include "U_A.h"\n', "c/U_C.h": ""}, True),
+    ({"a/U_A.cpp": '#include "U_A.h"\n#include "U_B.h"\n', "a/U_A.h": "", "b/U_B.h": "#include <QString>\n"}, False),
+    ({"a/U_A.h": '// #include "U_B.h" once\n', "b/U_B.h": '#include "U_A.h"\n'}, False),
+]
+
+
+def problems(root):
+    return strongly_connected(graph(root)[0])
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return planted_cases.judge_trees(CASES, problems)
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "src")
     root = os.path.abspath(root)
     edges, where = graph(root)

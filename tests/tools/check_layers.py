@@ -11,7 +11,10 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+import planted_cases
+
+# Quoted and angle-bracket includes alike: a program header reached through the include path is still a program header.
+INCLUDE = re.compile(r'^\s*#\s*include\s+["<]([^">]+)[">]', re.MULTILINE)
 
 # The floors, bottom first; folders on one floor are independent of each other.
 FLOORS = [
@@ -45,7 +48,33 @@ def headers_by_folder(root):
     return owner
 
 
-WIDGET = re.compile(r"\bQ(Widget|Dialog|MainWindow)\b")
+# A few widget classes, for a machine whose Qt headers cannot be found; the full list is read from QtWidgets itself.
+KNOWN_WIDGETS = {"QWidget", "QDialog", "QMainWindow", "QLabel", "QMessageBox", "QLineEdit", "QPushButton",
+                 "QTableView", "QApplication", "QMdiSubWindow", "QComboBox", "QCheckBox", "QAbstractItemView"}
+
+
+def widget_classes():
+    """Every class name QtWidgets declares (one header a class, named as the class), or the short list above."""
+    import glob
+    names = set(KNOWN_WIDGETS)
+    for folder in glob.glob("/usr/include/*/qt6/QtWidgets") + glob.glob("/usr/include/qt6/QtWidgets"):
+        names |= {n for n in os.listdir(folder) if n.startswith("Q") and "." not in n and n != "QtWidgets"}
+    return names
+
+
+def widget_pattern(names):
+    """A name of a widget class, the widgets module's own header (QtWidgets/...), or a window's unit (FU_...)."""
+    alternatives = "|".join(sorted(names, key=len, reverse=True))
+    return re.compile(rf"\b(?:{alternatives})\b|\bQtWidgets\b|\bFU_\w+\.h\b")
+
+
+WIDGET = widget_pattern(widget_classes())
+
+
+def widget_lines(text):
+    """Numbers of the lines of a header that name a widget, leaving comments out."""
+    code = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.DOTALL)
+    return [n for n, line in enumerate(code.split("\n"), 1) if WIDGET.search(line.split("//")[0])]
 
 
 def widgets_in_base(root):
@@ -61,13 +90,12 @@ def widgets_in_base(root):
                     continue
                 path = os.path.join(folder, name)
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        if WIDGET.search(line.split("//")[0]):
-                            found.append(f"{os.path.relpath(path, root)}:{number} names a widget in a widget-free folder")
+                    for number in widget_lines(f.read()):
+                        found.append(f"{os.path.relpath(path, root)}:{number} names a widget in a widget-free folder")
     return found
 
 
-def main(root):
+def problems(root):
     owner = headers_by_folder(root)
     bad = [f"{name} stands in {', '.join(sorted(tops))}" for name, tops in sorted(owner.items()) if len(tops) > 1]
     unknown = [top for top in os.listdir(root) if os.path.isdir(os.path.join(root, top)) and top not in LAYERS]
@@ -86,10 +114,43 @@ def main(root):
                     if tops and not tops & permitted:
                         bad.append(f'{os.path.relpath(path, root)} includes "{included}" of {", ".join(sorted(tops))}')
     bad += widgets_in_base(root)
+    return bad
+
+
+# Planted trees: (files, whether the checker refuses the tree). Every tree also holds core/base/U_Core.h,
+# stock/gui/FU_Doc.h and windows/FU_Small.h.
+CASES = [
+    ({"core/base/U_A.cpp": '#include "FU_Doc.h"\n'}, True),
+    ({"core/base/U_A.cpp": "#include <FU_Doc.h>\n"}, True),
+    ({"core/gui/U_A.cpp": "#include  <FU_Small.h>\n"}, True),
+    ({"masterdata/gui/FU_M.cpp": '#include "FU_Small.h"\n'}, True),
+    ({"stock/base/U_B.h": "class B { QLabel* label; };\n"}, True),
+    ({"stock/base/U_B.h": "#include <QMessageBox>\n"}, True),
+    ({"stock/base/U_B.h": "#include <QtWidgets/QTableView>\n"}, True),
+    ({"stock/base/U_B.h": "std::function<void(QWidget*)>& Hook();\n"}, True),
+    ({"stock/base/U_B.h": '#include "FU_Doc.h"\n'}, True),
+    ({"stock/base/U_B.h": "/* a dialog\n   QDialog shows it */\nint f();\n"}, False),
+    ({"stock/base/U_B.h": "#include <QDate>\n// opens a QWidget elsewhere\nQString Name(QDate d);\n"}, False),
+    ({"stock/gui/FU_E.h": '#include <QLabel>\n#include "U_Core.h"\n#include "FU_Small.h"\n'}, False),
+    ({"core/base/U_A.cpp": '#include "U_Core.h"\n#include <QObject>\n'}, False),
+    ({"sales/base/U_Core.h": "int g();\n"}, True),
+    ({"misc/U_X.cpp": "int x;\n"}, True),
+]
+
+
+def self_test():
+    base = {"core/base/U_Core.h": "int f();\n", "stock/gui/FU_Doc.h": "class D;\n", "windows/FU_Small.h": "class S;\n"}
+    return planted_cases.judge_trees(CASES, problems, base)
+
+
+def main(root):
+    bad = problems(root)
     for line in bad:
         print(line)
     return 1 if bad else 0
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--self-test"]:
+        sys.exit(self_test())
     sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "src"))

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
@@ -88,6 +89,29 @@ QString DbConnection::clientLibraryVersion() {
     return QStringLiteral("%1.%2").arg(v / 10000).arg(v % 10000);
 }
 
+namespace {
+
+// The connections whose server has said its last word (a fatal message while no statement ran).
+QMutex farewellsLock;
+QSet<const PGconn*> farewells;
+
+void NoteFarewell(const PGconn* c) {
+    QMutexLocker lock(&farewellsLock);
+    farewells.insert(c);
+}
+
+void ForgetFarewell(const PGconn* c) {
+    QMutexLocker lock(&farewellsLock);
+    farewells.remove(c);
+}
+
+bool SaidFarewell(const PGconn* c) {
+    QMutexLocker lock(&farewellsLock);
+    return farewells.contains(c);
+}
+
+} // namespace
+
 void DbConnection::open(const ConnectParams& params) {
     close();
     m_params = params;
@@ -121,23 +145,23 @@ bool DbConnection::isBroken() {
     if (!m_wanted)
         return false;
     PGconn* c = pgHandle(m_db);
-    return !c || PQstatus(c) == CONNECTION_BAD;
+    return !c || PQstatus(c) == CONNECTION_BAD || SaidFarewell(c);
 }
 
 bool DbConnection::checkAlive() {
     if (!m_wanted)
         return true;
     PGconn* c = pgHandle(m_db);
-    if (!c || PQstatus(c) == CONNECTION_BAD)
+    if (!c || PQstatus(c) == CONNECTION_BAD || SaidFarewell(c))
         return false;
     // A lazy reader owns the socket's data; its own reads notice a loss.
     if (m_readerOwner)
         return true;
     // libpq's socket never blocks: this only takes what has arrived. A dropped connection first delivers the
-    // server's farewell and then the end of the socket, so a few reads reach the end.
+    // server's farewell, which is loss enough, and then the end of the socket, which may come later.
     for (int i = 0; i < 3 && PQconsumeInput(c); ++i) {
     }
-    return PQstatus(c) != CONNECTION_BAD;
+    return PQstatus(c) != CONNECTION_BAD && !SaidFarewell(c);
 }
 
 bool DbConnection::reconnect() {
@@ -158,13 +182,19 @@ bool DbConnection::reconnect() {
 void DbConnection::prepareSession() {
     if (PGconn* c = pgHandle(m_db)) {
         PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
-        // The server's notices belong in the trace, not on the terminal.
-        PQsetNoticeProcessor(
+        // The server's notices belong in the trace, not on the terminal. A fatal message that arrives while no
+        // statement runs is the server's farewell (the session was ended, the server is stopping): the connection
+        // is lost from then on, even while the socket's end is still on its way.
+        ForgetFarewell(c); // a new connection, even where an ended one stood at the same address
+        PQsetNoticeReceiver(
             c,
-            [](void*, const char* message) {
-                Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed());
+            [](void* conn, const PGresult* notice) {
+                Trace(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(PQresultErrorMessage(notice)).trimmed());
+                const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+                if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+                    NoteFarewell(static_cast<const PGconn*>(conn));
             },
-            nullptr);
+            c);
     }
     exec(QStringLiteral("SET client_encoding = 'UTF8'"));
     exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
@@ -251,6 +281,8 @@ void freeFailedStatements(const DbConnection* owner, PGconn* c) {
 void DbConnection::close() {
     finishPendingReader();
     freeFailedStatements(this, nullptr);
+    if (PGconn* c = pgHandle(m_db))
+        ForgetFarewell(c);
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;

@@ -3,7 +3,6 @@
 #include "U_Globals.h"
 #include "U_WinPrefs.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,7 +92,9 @@ void TF_Benchmark::StartTimer(int n, const QString& label) {
     if (!isVisible() || n < 0 || n >= Slots)
         return;
     Slot& s = m_slots[n];
-    s.tick = QDateTime::currentMSecsSinceEpoch();
+    if (!m_elapsed.isValid())
+        m_elapsed.start();
+    s.tick = m_elapsed.elapsed();
     s.total = 0;
     s.label = label;
     setLine(QStringLiteral("%1. Total: %2").arg(n).arg(label), QStringLiteral("------------"),
@@ -104,7 +105,7 @@ void TF_Benchmark::StepTimer(int n, const QString& text) {
     if (!isVisible() || n < 0 || n >= Slots)
         return;
     Slot& s = m_slots[n];
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_elapsed.isValid() ? m_elapsed.elapsed() : s.tick;
     s.lap = now - s.tick;
     s.total += s.lap;
     s.tick = now;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QTextBrowser;
@@ -39,13 +40,14 @@ public:
 private:
     struct Slot {
         qint64 lap = 0;
-        qint64 tick = 0;
+        qint64 tick = 0; // milliseconds of m_elapsed at the last step
         qint64 total = 0;
         QString label;
     };
     void setLine(const QString& caption, const QString& time, const QString& sortKey, bool total);
     QTreeWidget* m_list;
     Slot m_slots[Slots];
+    QElapsedTimer m_elapsed; // steps are timed on a clock no change of the date can move
 };
 
 extern TF_Benchmark* F_Benchmark;

@@ -3,7 +3,6 @@
 #include "U_Globals.h"
 #include "U_RegPrefs.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -49,7 +48,7 @@ void TZorv_KursyWalut::Przerwij() {
 
 QByteArray TZorv_KursyWalut::get(const QUrl& url, const QString& etap, bool& ok) {
     ok = false;
-    const qint64 left = LimitCalosciMs - (QDateTime::currentMSecsSinceEpoch() - m_runStarted);
+    const qint64 left = LimitCalosciMs - m_run.elapsed();
     if (left <= 0) {
         fail(Wynik::ZaDlugo, QStringLiteral("Przekroczono czas pobierania kursów walut."));
         return {};
@@ -135,7 +134,7 @@ TZorv_KursyWalut::Wynik TZorv_KursyWalut::PobierzTabele() {
     m_wynik = Wynik::OK;
     m_opis.clear();
     Tekst.clear();
-    m_runStarted = QDateTime::currentMSecsSinceEpoch();
+    m_run.start();
     m_site = QUrl(Adres.trimmed().isEmpty() ? AdresKursow() : Adres.trimmed());
     const QString scheme = m_site.scheme().toLower();
     if (!m_site.isValid() || m_site.host().isEmpty() ||

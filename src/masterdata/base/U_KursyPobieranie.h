@@ -2,6 +2,7 @@
 
 #include "U_KursyWalut.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -78,7 +79,7 @@ private:
     QNetworkAccessManager m_nam;
     QPointer<QNetworkReply> m_reply;
     QUrl m_site;
-    qint64 m_runStarted = 0;
+    QElapsedTimer m_run; // the whole run's time, on a clock no change of the date can move
     bool m_cancelled = false;
     Wynik m_wynik = Wynik::OK;
     QString m_opis;

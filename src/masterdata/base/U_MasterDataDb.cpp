@@ -1,6 +1,7 @@
 #include "U_MasterDataDb.h"
 
 #include "U_Common.h"
+#include "U_DataSet.h"
 
 namespace kalvero {
 
@@ -92,6 +93,34 @@ QString KodyRozchoduMagazynuSql() {
 
 QString MagazynyPoNumerzeSql() {
     return QStringLiteral("SELECT Nr_Mag, Nazwa FROM tslMagazyn ORDER BY Nr_Mag");
+}
+
+QString TypyPlanuProdukcjiSql() {
+    return QStringLiteral("SELECT * FROM fn_listaTypPlanProd() ORDER BY ID");
+}
+
+QString TypyDokHDISql() {
+    return QStringLiteral("SELECT * FROM Fn_TypyDokHDI()");
+}
+
+QString KodyGTUSql() {
+    return QStringLiteral("SELECT Symbol, Symbol || ' ' || Nazwa AS Nazwa FROM Fn_JPKV7_GTU()");
+}
+
+QString NormyListaSql() {
+    return QStringLiteral(
+        "SELECT IDNormy, Symbol || ' ' || COALESCE(Nazwa, '') AS Nazwa FROM tslNormy ORDER BY Symbol");
+}
+
+QStringList KolumnyDokumentu(DbConnection& c, bool pozycje) {
+    TDataSet q(&c);
+    q.setSQL(pozycje ? QStringLiteral("SELECT * FROM tblDokTransSzcz WHERE false")
+                     : QStringLiteral("SELECT * FROM tblDokTrans WHERE false"));
+    q.open();
+    QStringList out;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        out << q.field(i).FieldName;
+    return out;
 }
 
 std::optional<int> AutoNumeracjaIndeksow(DbConnection& c) {

@@ -51,6 +51,15 @@ QString WartosciFormatuIndeksuDeklaracjaSql(bool grupy);
 // The warehouse's issue codes (Nr_Mag) with symbol and name; the warehouses by number (Nr_Mag, Nazwa).
 QString KodyRozchoduMagazynuSql();
 QString MagazynyPoNumerzeSql();
+// The kinds of production plan a warehouse may keep (ID, Nazwa), by ID.
+QString TypyPlanuProdukcjiSql();
+// The item card's look-up lists: the document kinds that need an HDI document, the JPK GTU codes (Symbol, and
+// Nazwa led by the symbol) and the standards by symbol (IDNormy, Nazwa led by the symbol).
+QString TypyDokHDISql();
+QString KodyGTUSql();
+QString NormyListaSql();
+// The columns of a stock document's header (tblDokTrans) or of its lines (tblDokTransSzcz), in the table's order.
+QStringList KolumnyDokumentu(DbConnection& c, bool pozycje);
 // The database-wide "KartOp"/"AutoNumIndeks" setting as stored; nullopt when it is not set.
 std::optional<int> AutoNumeracjaIndeksow(DbConnection& c);
 

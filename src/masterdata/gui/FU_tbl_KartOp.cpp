@@ -133,12 +133,11 @@ TF_tbl_KartOp::TF_tbl_KartOp(QWidget* parent)
     });
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_hdi = new TDataSet(c, this);
-    m_hdi->setSQL(QStringLiteral("select * from Fn_TypyDokHDI()"));
+    m_hdi->setSQL(TypyDokHDISql());
     m_gtu = new TDataSet(c, this);
-    m_gtu->setSQL(QStringLiteral("select Symbol, Symbol || ' ' || Nazwa AS Nazwa from Fn_JPKV7_GTU()"));
+    m_gtu->setSQL(KodyGTUSql());
     m_normy = new TDataSet(c, this);
-    m_normy->setSQL(QStringLiteral("select IDNormy, Symbol || ' ' || COALESCE(Nazwa, '') AS Nazwa FROM tslNormy "
-                                   "ORDER BY Symbol"));
+    m_normy->setSQL(NormyListaSql());
     // The format of item codes in use when the window is created.
     if (F_MDI)
         m_format = F_MDI->FormatIndeksu;

@@ -68,17 +68,6 @@ QStringList namesOf(const QListWidget* l) {
     return out;
 }
 
-QStringList columnsOf(DbConnection& c, const QString& table) {
-    TDataSet q(&c);
-    // The table name is one of two fixed names.
-    q.setSQL(QStringLiteral("SELECT * FROM %1 WHERE false").arg(table));
-    q.open();
-    QStringList out;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        out << q.field(i).FieldName;
-    return out;
-}
-
 // The direction values of receipts and issues, from the settings when they are loaded.
 int rodzajDok(bool rozchod) {
     const int v = SysVars ? (rozchod ? SysVars->RD_R : SysVars->RD_P) : -1;
@@ -464,8 +453,8 @@ void TF_tsl_KodyDok::PokazDefinicje() {
     if (!ds || !ds->active() || !MyDB)
         return;
     if (m_kolumnyNaglowka.isEmpty()) {
-        m_kolumnyNaglowka = columnsOf(MyDB->AdoConn1(), QStringLiteral("tblDokTrans"));
-        m_kolumnyPozycji = columnsOf(MyDB->AdoConn1(), QStringLiteral("tblDokTransSzcz"));
+        m_kolumnyNaglowka = KolumnyDokumentu(MyDB->AdoConn1(), false);
+        m_kolumnyPozycji = KolumnyDokumentu(MyDB->AdoConn1(), true);
     }
     const bool hasRow = !ds->isEmpty() || ds->isEditing();
     const QString head = hasRow ? ds->fieldByName(QStringLiteral("DefDokHead")).asString() : QString();

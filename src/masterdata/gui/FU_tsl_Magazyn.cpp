@@ -73,11 +73,11 @@ TF_tsl_Magazyn::TF_tsl_Magazyn(QWidget* parent)
     DbConnection* c = MyDB ? &MyDB->AdoConn1() : nullptr;
     m_listaMag = new TDataSet(c, this);
     m_listaMag->setObjectName(QStringLiteral("ListaMag"));
-    m_listaMag->setSQL(QStringLiteral("select Nr_mag, Nazwa from tslMagazyn order by Nr_mag"));
+    m_listaMag->setSQL(MagazynyPoNumerzeSql());
     m_srcListaMag = new TDataSource(m_listaMag, this);
     m_listaPP = new TDataSet(c, this);
     m_listaPP->setObjectName(QStringLiteral("ListaPP"));
-    m_listaPP->setSQL(QStringLiteral("select * from fn_listaTypPlanProd() ORDER BY ID"));
+    m_listaPP->setSQL(TypyPlanuProdukcjiSql());
     m_srcListaPP = new TDataSource(m_listaPP, this);
     buildPages();
     if (TDataSet* ds = DataSet()) {

@@ -5,6 +5,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_ZorvRichEdit.h"
 
 namespace kalvero {
@@ -85,22 +86,25 @@ private:
     void openData() {
         if (!m_report.Conn || m_uid.isEmpty())
             return;
-        DbConnection& c = *m_report.Conn;
-        m_head =
-            TReportTable::FromRows(c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazyWzorzec_nagl(?)"), {m_uid}));
+        m_head = ReadReportRows(m_report, QStringLiteral("FakturaD.Naglowek"), [this](DbConnection& c) {
+            return c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazyWzorzec_nagl(?)"), {m_uid});
+        });
         m_gross = m_head.rowCount() > 0 && m_head.value(0, QStringLiteral("Paragon")).toBool();
         m_correction = m_head.rowCount() > 0 &&
                        SalesKindLetter(m_head.value(0, QStringLiteral("Typ")).toString()) == QLatin1String("K");
-        m_lines = TReportTable::FromRows(
-            c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazy_Szcz_sf(?, ?, 0)"), {m_uid, m_gross ? 1 : 0}));
+        m_lines = ReadReportRows(m_report, QStringLiteral("FakturaD.Pozycje"), [this](DbConnection& c) {
+            return c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazy_Szcz_sf(?, ?, 0)"), {m_uid, m_gross ? 1 : 0});
+        });
         if (m_def.vatSummary)
-            m_vat = TReportTable::FromRows(c.exec(
-                m_gross
-                    ? QStringLiteral("SELECT VAT, WartoscBruttoOB AS WN, WartoscNettoOB AS WB FROM vDokSprzedazy_VAT "
-                                     "WHERE UID_DokSprzedazy = ? ORDER BY UID_DokSprzedazy, VAT")
-                    : QStringLiteral("SELECT VAT, WartoscNetto AS WN, WartoscBrutto AS WB FROM vDokSprzedazy_VAT "
-                                     "WHERE UID_DokSprzedazy = ? ORDER BY UID_DokSprzedazy, VAT"),
-                {m_uid}));
+            m_vat = ReadReportRows(m_report, QStringLiteral("FakturaD.VAT"), [this](DbConnection& c) {
+                return c.exec(
+                    m_gross
+                        ? QStringLiteral("SELECT VAT, WartoscBruttoOB AS WN, WartoscNettoOB AS WB FROM "
+                                         "vDokSprzedazy_VAT WHERE UID_DokSprzedazy = ? ORDER BY UID_DokSprzedazy, VAT")
+                        : QStringLiteral("SELECT VAT, WartoscNetto AS WN, WartoscBrutto AS WB FROM vDokSprzedazy_VAT "
+                                         "WHERE UID_DokSprzedazy = ? ORDER BY UID_DokSprzedazy, VAT"),
+                    {m_uid});
+            });
         // The footer is filled once; the header anew for every copy (its caption changes).
         m_footer.LoadTemplate(templatePath(false));
         m_footer.DataSet = &m_head;

@@ -6,6 +6,7 @@
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 #include "U_SysVars.h"
 
 namespace kalvero {
@@ -93,10 +94,11 @@ private:
         pf.beforePrint([this](TBandEvent& e) { e.print = !m_headerPending; });
 
         TDataLevel& head = m_layout.Master(QStringLiteral("ADOQ1"), [this](const TReportContext&) {
-            return m_report.Conn && !m_uid.isEmpty()
-                       ? TReportTable::FromRows(
-                             m_report.Conn->exec(QStringLiteral("SELECT * FROM rp_FakturaRR_nagl(?)"), {m_uid}))
-                       : TReportTable();
+            return m_uid.isEmpty()
+                       ? TReportTable()
+                       : ReadReportRows(m_report, QStringLiteral("FakturaRR.Naglowek"), [this](DbConnection& c) {
+                             return c.exec(QStringLiteral("SELECT * FROM rp_FakturaRR_nagl(?)"), {m_uid});
+                         });
         });
         TReportBand& hb = head.Detail(QStringLiteral("QRBNaglowek"));
         hb.height(210).font(Regular, 9);
@@ -158,10 +160,11 @@ private:
         hb.afterPrint([this](TBandEvent&) { m_headerPending = false; });
 
         TDataLevel& lines = head.SubDetail(QStringLiteral("ADOQ2"), [this](const TReportContext&) {
-            return m_report.Conn && !m_uid.isEmpty()
-                       ? TReportTable::FromRows(
-                             m_report.Conn->exec(QStringLiteral("SELECT * FROM rp_FakturaRR_szcz(?)"), {m_uid}))
-                       : TReportTable();
+            return m_uid.isEmpty()
+                       ? TReportTable()
+                       : ReadReportRows(m_report, QStringLiteral("FakturaRR.Pozycje"), [this](DbConnection& c) {
+                             return c.exec(QStringLiteral("SELECT * FROM rp_FakturaRR_szcz(?)"), {m_uid});
+                         });
         });
         TGroup& g = lines.Group(QStringLiteral("QRGIndeks"), [](const TReportContext& c) {
             return QVariant(c.text(QStringLiteral("WK")) + QLatin1Char('|') + c.text(QStringLiteral("Indeks")));

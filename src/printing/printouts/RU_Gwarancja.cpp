@@ -6,6 +6,7 @@
 #include "U_Globals.h"
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
+#include "U_ReportRows.h"
 #include "U_SysVars.h"
 
 namespace kalvero {
@@ -81,10 +82,10 @@ private:
 
         TDataLevel& head = m_layout.Master(QStringLiteral("ADOQ1"), [this](const TReportContext&) {
             const QString period = SysVars ? SysVars->OkresSpraw.Symbol : QString();
-            return m_report.Conn ? TReportTable::FromRows(
-                                       m_report.Conn->exec(QStringLiteral("SELECT * FROM wi_GwarancjaNagl(?, ?, ?, ?)"),
-                                                           {m_nrMag, m_kodDok, m_nrDok, period}))
-                                 : TReportTable();
+            return ReadReportRows(m_report, QStringLiteral("Gwarancja.Naglowek"), [&](DbConnection& db) {
+                return db.exec(QStringLiteral("SELECT * FROM wi_GwarancjaNagl(?, ?, ?, ?)"),
+                               {m_nrMag, m_kodDok, m_nrDok, period});
+            });
         });
         TReportBand& hb = head.Detail(QStringLiteral("QRBNaglowek"));
         hb.height(150).font(Regular, 9);
@@ -146,10 +147,10 @@ private:
         titles.row(k, k.titles(), 0, 14);
 
         TDataLevel& lines = head.SubDetail(QStringLiteral("ADOQ2"), [this](const TReportContext& c) {
-            return m_report.Conn ? TReportTable::FromRows(
-                                       m_report.Conn->exec(QStringLiteral("SELECT * FROM wi_GwarancjaSzcz(?)"),
-                                                           {c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID"))}))
-                                 : TReportTable();
+            return ReadReportRows(m_report, QStringLiteral("Gwarancja.Pozycje"), [&](DbConnection& db) {
+                return db.exec(QStringLiteral("SELECT * FROM wi_GwarancjaSzcz(?)"),
+                               {c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID"))});
+            });
         });
         TReportBand& ld = lines.Detail(QStringLiteral("QRBPozycja"));
         ld.height(30).font(Regular, 8);
@@ -194,16 +195,19 @@ public:
             m_nrMag = 0;
         }
         m_firm.read(report.Conn, m_nrMag);
-        if (report.Conn && !m_uid.isEmpty()) {
-            const DbRows rows = report.Conn->exec(
-                QStringLiteral(
-                    "SELECT coalesce(Prefix, '') || NrDokumentu::text || coalesce(Suffix, '') AS NrDokumentu, "
-                    "DataWystawienia FROM tblDokSprzedazy WHERE UID = ?"),
-                {m_uid});
-            if (!rows.isEmpty())
-                m_invoice = QStringLiteral("do faktury numer ") + rows.first().str(QStringLiteral("NrDokumentu")) +
-                            QStringLiteral(" z dnia ") +
-                            DateText(rows.first().value(QStringLiteral("DataWystawienia")));
+        if (!m_uid.isEmpty()) {
+            const TReportTable rows =
+                ReadReportRows(report, QStringLiteral("Gwarancja.Faktura"), [this](DbConnection& db) {
+                    return db.exec(
+                        QStringLiteral(
+                            "SELECT coalesce(Prefix, '') || NrDokumentu::text || coalesce(Suffix, '') AS NrDokumentu, "
+                            "DataWystawienia FROM tblDokSprzedazy WHERE UID = ?"),
+                        {m_uid});
+                });
+            if (rows.rowCount() > 0)
+                m_invoice = QStringLiteral("do faktury numer ") +
+                            rows.value(0, QStringLiteral("NrDokumentu")).toString() + QStringLiteral(" z dnia ") +
+                            DateText(rows.value(0, QStringLiteral("DataWystawienia")));
         }
         layout();
     }
@@ -239,10 +243,11 @@ private:
         ch.height(16).font(Bold, 9);
         ch.row(k, k.titles(), 0, 14);
         TDataLevel& rows = m_layout.Master(QStringLiteral("KorOkr"), [this](const TReportContext&) {
-            return m_report.Conn && !m_uid.isEmpty()
-                       ? TReportTable::FromRows(
-                             m_report.Conn->exec(QStringLiteral("SELECT * FROM rp_DokSprzedazy_KorOkr(?)"), {m_uid}))
-                       : TReportTable();
+            return m_uid.isEmpty()
+                       ? TReportTable()
+                       : ReadReportRows(m_report, QStringLiteral("KorektyOkresu"), [this](DbConnection& c) {
+                             return c.exec(QStringLiteral("SELECT * FROM rp_DokSprzedazy_KorOkr(?)"), {m_uid});
+                         });
         });
         TReportBand& d = rows.Detail(QStringLiteral("QRBWiersz"));
         d.height(14).font(Regular, 9);

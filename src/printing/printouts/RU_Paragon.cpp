@@ -6,6 +6,7 @@
 #include "U_MyReport.h"
 #include "U_PrintingDb.h"
 #include "U_ReportHelpers.h"
+#include "U_ReportRows.h"
 
 namespace kalvero {
 
@@ -122,8 +123,9 @@ private:
         pf.beforePrint([this](TBandEvent& e) { e.print = !m_betweenDocuments; });
 
         TDataLevel& docs = m_layout.Master(QStringLiteral("ADOQ1"), [this](const TReportContext&) {
-            return m_report.Conn && !m_uid.isEmpty() ? TReportTable::FromRows(ReceiptHeaders(*m_report.Conn, m_uid))
-                                                     : TReportTable();
+            return m_uid.isEmpty() ? TReportTable()
+                                   : ReadReportRows(m_report, QStringLiteral("Paragon.Naglowki"),
+                                                    [this](DbConnection& db) { return ReceiptHeaders(db, m_uid); });
         });
 
         // 1. Document header, each on a page of its own.
@@ -165,10 +167,9 @@ private:
 
         // 2-5. Lines with their column titles, the subtotal of an index on several lines, and the total.
         TDataLevel& lines = docs.SubDetail(QStringLiteral("ADOQ2"), [this](const TReportContext& c) {
-            return m_report.Conn
-                       ? TReportTable::FromRows(ReceiptLines(
-                             *m_report.Conn, c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID")).toString()))
-                       : TReportTable();
+            const QString uid = c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID")).toString();
+            return ReadReportRows(m_report, QStringLiteral("Paragon.Pozycje"),
+                                  [&uid](DbConnection& db) { return ReceiptLines(db, uid); });
         });
         lines.printIfEmpty();
         TReportBand& titles = lines.Header(QStringLiteral("GHBKolumnySzczegoly"));
@@ -260,10 +261,9 @@ private:
             .resetAfter = {&total};
         // 6. The VAT table and the amount to pay.
         TDataLevel& vat = docs.SubDetail(QStringLiteral("ADOQ3"), [this](const TReportContext& c) {
-            return m_report.Conn
-                       ? TReportTable::FromRows(ReceiptVat(
-                             *m_report.Conn, c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID")).toString()))
-                       : TReportTable();
+            const QString uid = c.field(QStringLiteral("ADOQ1"), QStringLiteral("UID")).toString();
+            return ReadReportRows(m_report, QStringLiteral("Paragon.VAT"),
+                                  [&uid](DbConnection& db) { return ReceiptVat(db, uid); });
         });
         vat.printIfEmpty();
         TReportBand& vh = vat.Header(QStringLiteral("GHBVAT_Nagl"));
