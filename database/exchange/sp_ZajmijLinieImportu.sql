@@ -3,7 +3,8 @@
 -- that will carry it. Returns the new lines whose claim was taken; a line claimed before (the file read into the
 -- document again) is left out, and a user reading the same file at this moment waits for the first one's
 -- transaction. Only the imports claim, for a document of the login's warehouses whose lines it may write, and only
--- for lines still to be written (the claim lasts while its line does); logins write the claims through nothing else.
+-- for lines still to be written (the claim lasts while its line does) of a document not yet sent to the accounting
+-- program; logins write the claims through nothing else.
 CREATE OR REPLACE FUNCTION sp_ZajmijLinieImportu(p_UID_MainTab text, p_Skroty text[], p_Wystapienia integer[],
                                                  p_Linie text[])
 RETURNS TABLE (UID_Linii citext)
@@ -14,14 +15,20 @@ AS $$
 #variable_conflict use_column
 DECLARE
     v_mag integer;
+    v_wyslany timestamp;
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokTransSzcz');
-    SELECT h.Nr_Mag INTO v_mag FROM public.tblDokTrans h WHERE h.UID = p_UID_MainTab::citext;
+    SELECT h.Nr_Mag, h.TransmisjaFK INTO v_mag, v_wyslany FROM public.tblDokTrans h WHERE h.UID = p_UID_MainTab::citext;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV008',
             MESSAGE = format('Nie ma dokumentu %s, do którego miały trafić pozycje z pliku.', p_UID_MainTab);
     END IF;
     PERFORM sp_MagazynUzytkownika(v_mag);
+    IF v_wyslany IS NOT NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV351',
+            MESSAGE = 'Dokument został przesłany do programu finansowo-księgowego: nie można go zmieniać ani usuwać.',
+            DETAIL = format('tblDokTrans %s.', p_UID_MainTab);
+    END IF;
     IF cardinality(p_Skroty) IS DISTINCT FROM cardinality(p_Wystapienia)
        OR cardinality(p_Skroty) IS DISTINCT FROM cardinality(p_Linie) THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Niepełny opis pozycji z pliku.';

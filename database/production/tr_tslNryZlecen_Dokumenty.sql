@@ -1,5 +1,6 @@
 -- A production order that stock documents were booked for (a header or a line naming its number) keeps its number
 -- and is not deleted, whoever writes: the documents would name an order that is gone. Before that it changes freely.
+-- A document names the order as every look-up of the number reads it: in any letter case, trailing blanks aside.
 CREATE OR REPLACE FUNCTION tr_tslNryZlecen_Dokumenty()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -12,8 +13,10 @@ BEGIN
         RETURN NEW;
     END IF;
     SELECT h.KodDok, h.Nr_dokum INTO v_dok FROM public.tblDokTrans h
-     WHERE h.NrZlecenia = OLD.NrZlecenia::text
-        OR h.UID IN (SELECT s.UID_MainTab FROM public.tblDokTransSzcz s WHERE s.NrZlecenia = OLD.NrZlecenia::text)
+     WHERE (lower(rtrim(h.NrZlecenia, E' \t')) = lower(rtrim(OLD.NrZlecenia::text, E' \t')) AND h.NrZlecenia <> '')
+        OR h.UID IN (SELECT s.UID_MainTab FROM public.tblDokTransSzcz s
+                      WHERE lower(rtrim(s.NrZlecenia, E' \t')) = lower(rtrim(OLD.NrZlecenia::text, E' \t'))
+                        AND s.NrZlecenia <> '')
      LIMIT 1;
     IF FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'KV353',

@@ -1,5 +1,6 @@
 -- Stores a correcting note of a sales document with its next number; returns the note's ID. Runs as the engine's
--- role, the only one that may draw note numbers; the note records the login.
+-- role, the only one that may draw note numbers; the note records the login. A note corrects a sales document that
+-- exists, of the login's warehouses: no number is drawn for any other.
 CREATE OR REPLACE FUNCTION sp_DodajNote(p_Data timestamp, p_IDOdbiorcy integer, p_UIDFa text, p_TrescPrzed text,
                                         p_TrescPo text)
 RETURNS integer
@@ -9,11 +10,17 @@ SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
     v_id integer;
+    v_mag integer;
 BEGIN
     PERFORM sp_PrawoZapisu('tblNoty');
     PERFORM Fn_SprawdzDate(p_Data);
     -- A note belongs to its invoice's warehouse.
-    PERFORM sp_MagazynUzytkownika((SELECT d.NrMag FROM tblDokSprzedazy d WHERE d.UID = p_UIDFa::citext));
+    SELECT d.NrMag INTO v_mag FROM tblDokSprzedazy d WHERE d.UID = p_UIDFa::citext;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV008', MESSAGE = 'Nie ma dokumentu sprzedaży, do którego miała być nota.',
+            DETAIL = format('Dokument %s.', p_UIDFa);
+    END IF;
+    PERFORM sp_MagazynUzytkownika(v_mag);
     IF coalesce(trim(p_TrescPrzed), '') = '' OR coalesce(trim(p_TrescPo), '') = '' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nota wymaga treści korygowanej i prawidłowej.';
     END IF;

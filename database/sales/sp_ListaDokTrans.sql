@@ -5,6 +5,8 @@
 -- that are empty are not applied: the warehouse (-1 all of the login's), the client (with p_Platnik 1: the clients
 -- whose payer it is, and itself), a horizon in days (documents issued up to that many days after today), a
 -- comma-separated list of numbers, a document code, one document (which is then chosen at once).
+-- A list is its login's own and is made for a document still being written: a list of that UID made by another login
+-- within the day, or for a sales document already saved, is refused, not replaced.
 CREATE OR REPLACE FUNCTION sp_ListaDokTrans(
     p_UID text, p_NrMag integer, p_Typ text, p_Klient text, p_KlientDok text, p_Dni text, p_Numery text,
     p_KodDok text, p_UIDDokTrans text, p_Zwroc integer DEFAULT 1, p_Platnik integer DEFAULT 0)
@@ -37,6 +39,16 @@ BEGIN
     EXCEPTION WHEN invalid_text_representation OR numeric_value_out_of_range THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'Nieprawidłowy klient, liczba dni, kod lub numer dokumentu.';
     END;
+    IF EXISTS (SELECT 1 FROM tblListaDokTrans l
+                WHERE l.UID_DokSprzedazy = p_UID::citext AND l.Uzytkownik <> session_user
+                  AND l.Utworzono >= now() - interval '1 day') THEN
+        RAISE EXCEPTION USING ERRCODE = '42501',
+            MESSAGE = 'Listę dokumentów magazynowych tego dokumentu sprzedaży wybiera inny użytkownik.';
+    END IF;
+    IF EXISTS (SELECT 1 FROM tblDokSprzedazy d WHERE d.UID = p_UID::citext) THEN
+        RAISE EXCEPTION USING ERRCODE = 'KV020',
+            MESSAGE = 'Dokument sprzedaży jest już zapisany: nie wybiera się dla niego dokumentów magazynowych.';
+    END IF;
     DELETE FROM tblListaDokTrans l WHERE l.UID_DokSprzedazy = p_UID::citext;
     INSERT INTO tblListaDokTrans (UID_DokSprzedazy, Selected, KodDok, Nr_dokum, Suffix, Data_wystawienia, IDOdbiorcy,
                                   Waluta, Kurs, Opis, DokTransSzcz, UID_DokTrans, IDPlatnika, Ilosc_Bylo,

@@ -1,6 +1,6 @@
 -- Marks (1) or unmarks (0) one candidate stock document of a sales document being written. Marking is allowed only
 -- for a document of the given client, still without a sales document, in the currency of the documents marked
--- already. Returns one row: OK tells whether the change was made.
+-- already. Only the login's own list is changed. Returns one row: OK tells whether the change was made.
 CREATE OR REPLACE FUNCTION sp_ListaDokTransUpdate(p_Zaznacz integer, p_Klient text, p_UIDDokTrans text,
                                                   p_UID text)
 RETURNS TABLE (OK boolean)
@@ -15,8 +15,13 @@ DECLARE
 BEGIN
     PERFORM sp_PrawoZapisu('tblDokSprzedazy');
     SELECT l.ID, l.IDOdbiorcy, l.Waluta INTO v_row FROM tblListaDokTrans l
-     WHERE l.UID_DokSprzedazy = p_UID::citext AND l.UID_DokTrans = p_UIDDokTrans::citext;
+     WHERE l.UID_DokSprzedazy = p_UID::citext AND l.UID_DokTrans = p_UIDDokTrans::citext
+       AND l.Uzytkownik = session_user;
     IF NOT FOUND THEN
+        IF EXISTS (SELECT 1 FROM tblListaDokTrans l WHERE l.UID_DokSprzedazy = p_UID::citext) THEN
+            RAISE EXCEPTION USING ERRCODE = '42501',
+                MESSAGE = 'Listę dokumentów magazynowych tego dokumentu sprzedaży wybiera inny użytkownik.';
+        END IF;
         RETURN QUERY SELECT false;
         RETURN;
     END IF;

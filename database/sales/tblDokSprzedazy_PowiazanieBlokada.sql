@@ -12,7 +12,7 @@ BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     PERFORM 1 FROM tblDokTrans h
      WHERE h.UID IN (SELECT l.UID_DokTrans FROM tblListaDokTrans l
-                      WHERE l.UID_DokSprzedazy = NEW.UID AND l.Selected)
+                      WHERE l.UID_DokSprzedazy = NEW.UID AND l.Selected AND l.Uzytkownik = session_user)
      ORDER BY h.UID FOR UPDATE;
     RETURN NEW;
 END;

@@ -164,10 +164,17 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
     item(QStringLiteral("AB  0012X"), 1);
     item(QStringLiteral("AC  0099"), 1);
     item(QStringLiteral("AB  0500"), 1, 2);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5, 4), 13);
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5, 4), 14) << "a number is handed out once";
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ab"), 5, 4), 15) << "codes compare in upper case";
-    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AD"), 5, 4), 1);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 13);
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 14) << "a number is handed out once";
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("ab"), 5), 15) << "codes compare in upper case";
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AD"), 5), 1);
+    // The span is as long as the format says: a counter left beyond it (by a longer span) exhausts nobody's numbers,
+    // and a position that is not numbered hands out none.
+    db().exec(QStringLiteral("UPDATE toolNumeracjaIndeksu SET OstatniNr = 1234567 WHERE Prefiks = 'AB  '"));
+    EXPECT_EQ(FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 5), 13);
+    EXPECT_TRUE(refused([&] {
+                    FormatIndeksuNextIDGrupy(db(), 1, QStringLiteral("AB"), 3);
+                }).contains(QStringLiteral("nie jest numerowane automatycznie")));
 
     // Two users numbering the same span at once get different numbers.
     QList<qint64> got[2];
@@ -176,7 +183,7 @@ TEST_F(MasterDb, FormatSpansAreCheckedAndNumberedOnceEach) {
         users[u] = std::thread([&, u] {
             auto c = openSecond();
             for (int i = 0; i < 20; ++i)
-                got[u] << FormatIndeksuNextIDGrupy(*c, 1, QStringLiteral("ZZ"), 5, 4);
+                got[u] << FormatIndeksuNextIDGrupy(*c, 1, QStringLiteral("ZZ"), 5);
         });
     for (auto& t : users)
         t.join();
@@ -208,7 +215,7 @@ TEST_F(MasterDb, ReadOnlyLoginsCannotChangeOutsideTheNavigator) {
                     UstawNazwePolaFormatuIndeksu(r, 1, QStringLiteral("X"), 0, reader);
                 }).contains(QStringLiteral("tylko do odczytu")));
     EXPECT_TRUE(refused([&] {
-                    FormatIndeksuNextIDGrupy(r, 1, QStringLiteral("A"), 2, 2);
+                    FormatIndeksuNextIDGrupy(r, 1, QStringLiteral("A"), 2);
                 }).contains(QStringLiteral("tylko do odczytu")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslKodyDok WHERE Nr_Mag = 2")).toInt(), 1);
     // The grouped format: its four groups made once however often the window opens; renaming is refused to the

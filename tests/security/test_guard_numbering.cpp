@@ -155,3 +155,23 @@ TEST_F(NumberingTest, ATypedNumberRacingThreeAutomaticSavesFailsNone) {
         }
     }
 }
+
+// Two clerks type the same free number at once: the second waits for the first, and once the first's document is
+// saved it is refused in the numbering's own words, never with the server's duplicate key.
+TEST_F(NumberingTest, TwoClerksTypingOneNumberGetTheNumberingsRefusal) {
+    for (const Numbering& n : numberings()) {
+        SCOPED_TRACE(n.what);
+        const int number = save(db(), n.automatic) + 5;
+        auto first = std::make_unique<DbConnection>();
+        first->open(as(clerk()));
+        first->exec(QStringLiteral("BEGIN"));
+        EXPECT_EQ(save(*first, n.typed, {number}), number);
+        Workstation second;
+        second.start(as(clerk()), [&](DbConnection& c) { save(c, n.typed, {number}); });
+        EXPECT_TRUE(second.waitsForLock(params())) << "the second clerk did not wait for the first";
+        first->exec(QStringLiteral("COMMIT"));
+        second.join();
+        EXPECT_EQ(second.sqlState, QString::fromLatin1(n.taken)) << second.message.toStdString();
+        EXPECT_TRUE(second.message.contains(QString::number(number))) << second.message.toStdString();
+    }
+}

@@ -46,6 +46,10 @@ protected:
                 VALUES ('{ZL}', 1, 'ZL/1', 'Szafy', current_date, 5, 'ZŁ');
             INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, NrZlecenia)
                 VALUES ('{RW}', 1, 213, 0, current_date, 5, 'ZŁ', 'ZL/1');
+            INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, IDOdbiorcy, Waluta)
+                VALUES ('{ZL3}', 1, 'ZL/3', 'Stoły', current_date, 5, 'ZŁ');
+            INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Nr_dokum, Data_wystawienia, IDOdbiorcy, Waluta, NrZlecenia)
+                VALUES ('{RW3}', 1, 213, 0, current_date, 5, 'ZŁ', 'zl/3 ');
         )"));
         m_clerk = login();
         EXPECT_EQ(wydaj(QStringLiteral("{WZ-ZAM}"), QStringLiteral("10")), 1);
@@ -70,7 +74,7 @@ protected:
                 " WHERE UID_MainTab = '{WZ}') || '|' || "
                 "(SELECT string_agg(Kwota::text, ';') FROM tblRejZakupu) || '|' || "
                 "(SELECT string_agg(Netto::text, ';') FROM tblRejZakupuSzcz) || '|' || "
-                "(SELECT string_agg(NrZlecenia::text, ';') FROM tslNryZlecen)"))
+                "(SELECT string_agg(NrZlecenia::text, ';' ORDER BY UID) FROM tslNryZlecen)"))
             .toString();
     }
     std::unique_ptr<DbConnection> m_clerk;
@@ -120,10 +124,16 @@ TEST_F(SentTest, NothingSentOrRealisedIsChangedByAClerk) {
          "przesłany do programu finansowo-księgowego"},
         {"purchase entry with a sent payment deleted", "DELETE FROM tblRejZakupu", "KV351",
          "przesłany do programu finansowo-księgowego"},
-        {"production order with a booked RW renumbered", "UPDATE tslNryZlecen SET NrZlecenia = 'ZL/2'", "KV353",
+        {"production order with a booked RW renumbered",
+         "UPDATE tslNryZlecen SET NrZlecenia = 'ZL/2' WHERE UID = '{ZL}'", "KV353",
          "Zlecenie ZL/1 ma dokumenty magazynowe"},
-        {"production order with a booked RW deleted", "DELETE FROM tslNryZlecen", "KV353",
+        {"production order with a booked RW deleted", "DELETE FROM tslNryZlecen WHERE UID = '{ZL}'", "KV353",
          "Zlecenie ZL/1 ma dokumenty magazynowe"},
+        {"production order whose RW names it in another letter case renumbered",
+         "UPDATE tslNryZlecen SET NrZlecenia = 'ZL/4' WHERE UID = '{ZL3}'", "KV353",
+         "Zlecenie ZL/3 ma dokumenty magazynowe"},
+        {"production order whose RW names it in another letter case deleted",
+         "DELETE FROM tslNryZlecen WHERE UID = '{ZL3}'", "KV353", "Zlecenie ZL/3 ma dokumenty magazynowe"},
         {"issue counted into the order again", "SELECT sp_ZamowienieZrealizowane('{ZAM}', '{WZ-ZAM}')", "KV352",
          "Dokument jest już policzony"},
     };

@@ -159,10 +159,10 @@ qint64 LiczbaIndeksow(DbConnection& c) {
     return c.scalar(QStringLiteral("SELECT count(*) FROM tblKartOp")).toLongLong();
 }
 
-qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja, int dlugosc) {
+qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja) {
     return c
-        .scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(?, ?, ?, ?) AS GroupID"),
-                {wk, kodDotad.trimmed(), pozycja, dlugosc})
+        .scalar(QStringLiteral("SELECT fn_FormatIndeksuNextIDGrupy(?, ?, ?) AS GroupID"),
+                {wk, kodDotad.trimmed(), pozycja})
         .toLongLong();
 }
 

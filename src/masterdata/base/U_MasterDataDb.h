@@ -76,7 +76,7 @@ bool KWiUWymagane(DbConnection& c, const QString& vat);
 QString AsortFullName(DbConnection& c, int asortyment);
 qint64 LiczbaIndeksow(DbConnection& c);
 // The next number of an auto-numbered span of the item code (handed out at once, never twice).
-qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja, int dlugosc);
+qint64 FormatIndeksuNextIDGrupy(DbConnection& c, int wk, const QString& kodDotad, int pozycja);
 // Removes the files of an item that no longer exists.
 void KartOpObjClear(DbConnection& c, const QString& uid);
 

@@ -571,7 +571,7 @@ void TF_tbl_KartOp::NumerGrupy(int pozycja) {
     const TField& wkField = ds->fieldByName(QStringLiteral("WK"));
     SetStatusText(GetMsg(QStringLiteral("MSGTXT_19")));
     const qint64 nr = FormatIndeksuNextIDGrupy(MyDB->AdoConn1(), wkField.isNull() ? -1 : int(wkField.asInteger()),
-                                               m_fmtEdit->Text(), pozycja, len);
+                                               m_fmtEdit->Text(), pozycja);
     SetStatusText(QStringLiteral("OK"));
     const QString code = FormatIndeksu::WstawNumerGrupy(m_fmtEdit->Text(), pozycja, nr, len);
     setCode(code.trimmed().isEmpty() ? QString() : code.trimmed());
