@@ -116,9 +116,9 @@ BEGIN
           JOIN pg_attribute pa ON pa.attrelid = k.confrelid AND pa.attnum = k.confkey[1]
          WHERE k.contype = 'f' AND cardinality(k.conkey) = 1 AND c.relnamespace = 'public'::regnamespace
            AND c.relname <> 'tbldoktransszcz'
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'DELETE'))
         UNION
         SELECT l.tabela, l.kolumna, l.naglowek, l.klucz, n.kolumna, 'citext'
           FROM (VALUES ('tbldoktrans', 'uid_doksprzedazy', 'tbldoksprzedazy', 'uid'),

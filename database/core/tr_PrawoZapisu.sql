@@ -23,9 +23,9 @@ BEGIN
     FOR r IN SELECT c.oid::regclass AS tabela
                FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
               WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
-                AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                     OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
-                     OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE')) LOOP
+                AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                     OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')
+                     OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'DELETE')) LOOP
         EXECUTE format('CREATE OR REPLACE TRIGGER tr_PrawoZapisu BEFORE INSERT OR UPDATE OR DELETE ON %s '
                        'FOR EACH STATEMENT EXECUTE FUNCTION tr_PrawoZapisu()', r.tabela);
     END LOOP;

@@ -104,8 +104,8 @@ BEGIN
                                 ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)
                 ON z.tabela = c.relname AND z.kolumna = a.attname
              WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
-               AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                    OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')))
+               AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                    OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')))
         SELECT k.oid::regclass AS tabela,
                string_agg(quote_literal(k.rodzaj || ':' || k.kol), ', ' ORDER BY k.kol) AS argumenty,
                string_agg(quote_ident(k.kol), ', ' ORDER BY k.kol) AS lista,

@@ -8,10 +8,11 @@
 --
 -- Automatic numbers are given under the lock of the counter row, held by the saving transaction until it ends:
 -- automatic savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
--- rolls its increment back, so numbers have no gaps. The series' transaction lock orders typed numbers against them:
--- an automatic saver holds it alone and a typed one in share, so typed savers do not queue on each other, but an
--- automatic one waits for them and sees their numbers, and they wait for it: a typed number and an automatic one
--- never meet at the unique index of the series.
+-- rolls its increment back, so numbers have no gaps. The series' transaction lock (sp_ZajmijZamki, which no login
+-- can take) orders typed numbers against them: an automatic saver holds it alone and a typed one in share, so typed
+-- savers do not queue on each other, but an automatic one waits for them and sees their numbers, and they wait for
+-- it: a typed number and an automatic one never meet at the unique index of the series. A save that waits for the
+-- series longer than the session's lock_timeout is refused, naming the series.
 CREATE OR REPLACE FUNCTION tblDokSprzedazy_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -26,6 +27,7 @@ DECLARE
     v_suffix text;
     v_auto boolean;
     v_konwersja boolean := false;
+    v_zamek bigint;
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokSprzedazy');
     IF TG_OP = 'DELETE' THEN
@@ -50,10 +52,15 @@ BEGIN
     NEW.OkresNumeracji := v_okres;
     v_konwersja := TG_OP = 'UPDATE' AND coalesce(NEW.ZmienNaTyp, '') <> '' AND OLD.Typ IS DISTINCT FROM NEW.Typ;
     v_auto := NEW.NrDokumentu = 0 OR v_konwersja;
+    -- The series' lock (sp_ZajmijZamki), a key of the sales numbering's own.
+    v_zamek := (x'4B53'::bigint << 48)
+               | (hashtext(NEW.NrMag || '/' || NEW.Typ || '/' || v_okres)::bigint & x'FFFFFFFF'::bigint);
 
     IF v_auto THEN
-        PERFORM pg_advisory_xact_lock(hashtext('tblDokSprzedazy_Numeracja'),
-                                      hashtext(NEW.NrMag || '/' || NEW.Typ || '/' || v_okres));
+        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], false) THEN
+            PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s w okresie %s', NEW.Typ, NEW.NrMag,
+                                          v_okres));
+        END IF;
         INSERT INTO public.toolNumeracjaDokSprz (NrMag, Typ, Okres, OstatniNr)
         VALUES (NEW.NrMag, NEW.Typ, v_okres, 0)
         ON CONFLICT (NrMag, Typ, Okres) DO NOTHING;
@@ -97,8 +104,10 @@ BEGIN
         END IF;
     ELSE
         -- A typed number is stepped over by the automatic numbering once committed (it reads the numbers held).
-        PERFORM pg_advisory_xact_lock_shared(hashtext('tblDokSprzedazy_Numeracja'),
-                                             hashtext(NEW.NrMag || '/' || NEW.Typ || '/' || v_okres));
+        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
+            PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s w okresie %s', NEW.Typ, NEW.NrMag,
+                                          v_okres));
+        END IF;
         IF EXISTS (SELECT 1 FROM public.tblDokSprzedazy d
                     WHERE d.NrMag = NEW.NrMag AND d.Typ = NEW.Typ AND d.OkresNumeracji = v_okres
                       AND d.NrDokumentu = NEW.NrDokumentu AND d.UID <> NEW.UID) THEN

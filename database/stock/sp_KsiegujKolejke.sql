@@ -40,6 +40,10 @@ DECLARE
     -- The lock keys of the items the lines' earlier bookings touched, and of every item the round books.
     v_stare bigint[];
     v_zamki bigint[];
+    v_grupy bigint[];
+    v_zamkniete boolean;
+    v_indeksy text[];
+    v_mag integer;
     -- Which lines were booked together (sp_KsiegujWydania).
     v_razem boolean[];
     v_uid citext;
@@ -79,27 +83,37 @@ BEGIN
           FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
                 UNION
                 SELECT x.k FROM unnest(v_stare) AS x(k)) k;
-        -- A lock per item would let a document of a whole catalogue fill the server's lock table (shared by every
-        -- session, a few thousand entries on a server as installed) and fail at its commit. So each warehouse's
+        -- The locks are the engine's own (sp_ZajmijZamki), so no login can take a key to stop the saves of an item;
+        -- a wait longer than the session's lock_timeout refuses the save, naming the items it books. A lock per
+        -- item would make a document of a whole catalogue lock thousands of keys at its commit. So each warehouse's
         -- items fall into 256 groups (the warehouse and the low bits of the item's hash, keys apart from the items'
         -- own): a save of a few items takes its groups shared and its items alone, a larger one takes its groups
         -- whole, at most 256 locks a warehouse however many items. Either way a save holds every group it
         -- touches, so a whole group shuts out the saves of its items, and two saves of one item meet on the item.
-        -- Each statement takes its locks in ascending order and every save takes the groups before the items, so
+        -- Each call takes its keys in ascending order and every save takes the groups before the items, so
         -- concurrent saves queue instead of deadlocking.
+        v_grupy := ARRAY(SELECT DISTINCT (x'4B57'::bigint << 48) | (((x.k >> 16) & 255) << 16)
+                                         | (x.k & x'FFFF'::bigint)
+                           FROM unnest(v_zamki) AS x(k)
+                          ORDER BY 1);
         IF cardinality(v_zamki) <= 64 THEN
-            PERFORM pg_advisory_xact_lock_shared(g.g)
-               FROM (SELECT DISTINCT (x'4B57'::bigint << 48) | (((x.k >> 16) & 255) << 16) | (x.k & x'FFFF'::bigint)
-                       FROM unnest(v_zamki) AS x(k)
-                      ORDER BY 1
-                     OFFSET 0) g(g);
-            PERFORM pg_advisory_xact_lock(x.k) FROM (SELECT x.k FROM unnest(v_zamki) AS x(k) ORDER BY 1 OFFSET 0) x;
+            v_zamkniete := sp_ZajmijZamki(v_grupy, true);
+            IF v_zamkniete THEN
+                v_zamkniete := sp_ZajmijZamki(v_zamki, false);
+            END IF;
         ELSE
-            PERFORM pg_advisory_xact_lock(g.g)
-               FROM (SELECT DISTINCT (x'4B57'::bigint << 48) | (((x.k >> 16) & 255) << 16) | (x.k & x'FFFF'::bigint)
-                       FROM unnest(v_zamki) AS x(k)
-                      ORDER BY 1
-                     OFFSET 0) g(g);
+            v_zamkniete := sp_ZajmijZamki(v_grupy, false);
+        END IF;
+        IF NOT v_zamkniete THEN
+            SELECT array_agg(DISTINCT l.Indeks::text), min(h.Nr_Mag) INTO v_indeksy, v_mag
+              FROM unnest(v_linie) AS u(u)
+              JOIN tblDokTransSzcz l ON l.UID = u.u
+              JOIN tblDokTrans h ON h.UID = l.UID_MainTab;
+            PERFORM sp_ZamekZajety(CASE WHEN v_indeksy IS NULL THEN 'stan tych samych towarów'
+                                        ELSE format('stan towarów %s magazynu %s',
+                                                    array_to_string(v_indeksy[1:5], ', ')
+                                                    || CASE WHEN cardinality(v_indeksy) > 5 THEN '...' ELSE '' END,
+                                                    v_mag) END);
         END IF;
 
         -- Plain issue lines are booked together, then plain receipt lines and their removals; the rest go on line

@@ -12,10 +12,11 @@
 --
 -- Automatic numbers are given under the lock of the counter row, taken inside the saving transaction until it ends:
 -- automatic savers of one series queue on it and each sees the numbers its predecessor committed; a save that fails
--- rolls its increment back, so automatic numbers have no gaps. The series' transaction lock orders typed numbers
--- against them: an automatic saver holds it alone and a typed one in share, so typed savers do not queue on each
--- other, but an automatic one waits for them and sees their numbers, and they wait for it: a typed number and an
--- automatic one never meet at the unique index of the series.
+-- rolls its increment back, so automatic numbers have no gaps. The series' transaction lock (sp_ZajmijZamki, which
+-- no login can take) orders typed numbers against them: an automatic saver holds it alone and a typed one in share,
+-- so typed savers do not queue on each other, but an automatic one waits for them and sees their numbers, and they
+-- wait for it: a typed number and an automatic one never meet at the unique index of the series. A save that waits
+-- for the series longer than the session's lock_timeout is refused, naming the series.
 CREATE OR REPLACE FUNCTION tblDokTrans_Numeracja()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -31,6 +32,7 @@ DECLARE
     v_nr bigint;
     v_prefix text;
     v_suffix text;
+    v_zamek bigint;
 BEGIN
     PERFORM Fn_SprawdzTabeleWyzwalacza(TG_RELID, 'public.tblDokTrans');
     IF TG_OP <> 'INSERT' THEN
@@ -82,10 +84,15 @@ BEGIN
     IF NOT FOUND THEN
         RETURN NEW;
     END IF;
+    -- The series' lock (sp_ZajmijZamki), a key of the stock numbering's own.
+    v_zamek := (x'4B4E'::bigint << 48)
+               | (hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/' || v_rok)::bigint & x'FFFFFFFF'::bigint);
 
     IF NEW.Nr_dokum = 0 AND v_kod.AutoNum THEN
-        PERFORM pg_advisory_xact_lock(hashtext('tblDokTrans_Numeracja'),
-                                      hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/' || v_rok));
+        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], false) THEN
+            PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s roku %s', v_kod.Symbol, NEW.Nr_Mag,
+                                          v_rok));
+        END IF;
         INSERT INTO public.toolNumeracjaDok (Nr_Mag, KodDok, Rok, OstatniNr)
         VALUES (NEW.Nr_Mag, NEW.KodDok, v_rok, 0)
         ON CONFLICT (Nr_Mag, KodDok, Rok) DO NOTHING;
@@ -142,8 +149,10 @@ BEGIN
         NEW.Prefix := coalesce(v_prefix, NEW.Prefix);
         NEW.Suffix := coalesce(v_suffix, NEW.Suffix);
     ELSE
-        PERFORM pg_advisory_xact_lock_shared(hashtext('tblDokTrans_Numeracja'),
-                                             hashtext(NEW.Nr_Mag || '/' || NEW.KodDok || '/' || v_rok));
+        IF NOT sp_ZajmijZamki(ARRAY[v_zamek], true) THEN
+            PERFORM sp_ZamekZajety(format('numerację dokumentów %s magazynu %s roku %s', v_kod.Symbol, NEW.Nr_Mag,
+                                          v_rok));
+        END IF;
         IF EXISTS (SELECT 1 FROM public.tblDokTrans h
                     WHERE h.Nr_Mag = NEW.Nr_Mag AND h.KodDok = NEW.KodDok
                       AND extract(year FROM h.Data_wystawienia) = v_rok AND h.Nr_dokum = NEW.Nr_dokum

@@ -112,6 +112,9 @@ TEST(SysExceptions, EveryTableEntryIsReachedByItsServerFailure) {
         {"57014", "canceling statement due to statement timeout", "", 6},
         {"25P02", "current transaction is aborted", "", 7},
         {"55P03", "could not obtain lock on row", "", 8},
+        {"55P03", "canceling statement due to lock timeout", "while locking tuple (0,1) in relation \"tbldoktrans\"",
+         23},
+        {"42501", "permission denied for table tbldoktrans", "", 24},
         {"40P01", "deadlock detected", "", 8},
         {"42601", "syntax error at end of input", "", 9},
         {"42601", "syntax error at or near \"FORM\"", "", 10},
@@ -140,7 +143,7 @@ TEST(SysExceptions, EveryTableEntryIsReachedByItsServerFailure) {
         EXPECT_EQ(text, DbErrorTable().at(c.entry - 1).text) << c.state << " " << c.description;
         EXPECT_EQ(DbErrorTable().at(c.entry - 1).number, c.entry);
     }
-    EXPECT_EQ(DbErrorTable().size(), 22);
+    EXPECT_EQ(DbErrorTable().size(), 24);
 
     // The program's own refusals and anything unknown keep the server's text, with "<NL>" as line breaks.
     for (const char* state : {"P0001", "42804", "XX000"}) {

@@ -124,8 +124,8 @@ BEGIN
           FROM pg_class c
           JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
          WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE'))
            AND (a.atttypid IN ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)
                 OR a.atttypid = 'numeric'::regtype AND a.attname = 'kurs')
          ORDER BY 1, 2
@@ -164,8 +164,8 @@ BEGIN
           FROM pg_class c
           JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''
          WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE'))
            AND a.atttypid = 'numeric'::regtype
         UNION ALL
         SELECT t.tgrelid::regclass, substr(g.arg, 3)::name, a.atttypid::regtype, '-1'
@@ -535,7 +535,7 @@ TEST_F(BadValues, EveryColumnALoginWritesRefusesWhatItCannotHoldWhenAWindowSaves
           JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''
                              AND a.attidentity <> 'a'
          WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND NOT c.relispartition
-           AND has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
+           AND has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
            AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype, 'numeric'::regtype, 'smallint'::regtype,
                               'integer'::regtype, 'real'::regtype, 'double precision'::regtype)
          ORDER BY 1, 2)SQL"));

@@ -2,6 +2,7 @@
 // writes the tables directly or calls the routines that write them; and every table and routine carries the check.
 #include "SalesFixture.h"
 #include "U_KursyDb.h"
+#include "U_SysExceptions.h"
 
 using namespace kalvero;
 using kalvero::test::SalesTest;
@@ -32,9 +33,9 @@ TEST_F(RightsTest, EveryWritableTableAndWritingRoutineChecksRights) {
         SELECT c.relname::text AS n
           FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace
          WHERE ns.nspname = 'public' AND c.relkind IN ('r', 'p')
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'DELETE'))
            AND (NOT EXISTS (SELECT 1 FROM toolPrawaTabel t WHERE t.Tabela = c.relname::citext)
                 OR NOT EXISTS (SELECT 1 FROM pg_trigger g
                                 WHERE g.tgrelid = c.oid AND g.tgname = 'tr_prawozapisu' AND g.tgenabled <> 'D'))
@@ -118,8 +119,17 @@ TEST_F(RightsTest, ReadOnlyLoginChangesNothingThroughRoutines) {
     };
     for (const auto& a : attacks) {
         SCOPED_TRACE(a.what);
-        const QString msg = refused([&] { c->exec(QString::fromUtf8(a.sql)); }, QStringLiteral("42501"));
-        EXPECT_TRUE(msg.contains(QStringLiteral("tylko do odczytu"))) << msg.toStdString();
+        try {
+            c->exec(QString::fromUtf8(a.sql));
+            ADD_FAILURE() << "not refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("42501"));
+            // In the program's words, whether a routine or the server's privileges refused it.
+            bool found = false;
+            QString shown;
+            TSysExceptions::TranslateADOError(e.errors().first(), found, shown);
+            EXPECT_TRUE(shown.contains(QStringLiteral("tylko do odczytu"))) << shown.toStdString();
+        }
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT trim_scale(CenaZbytuNetto)::text FROM tblCennik WHERE UID = '{C1}'"))
                   .toString(),

@@ -226,9 +226,9 @@ TEST_F(WarehouseRowsTest, ALoginWritesNoRowOfAnotherWarehouseAtAnyDepth) {
           JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]
          WHERE k.contype = 'f' AND c.relname <> 'tbldoktransszcz'
            AND k.confrelid IN (SELECT t.tgrelid FROM pg_trigger t WHERE t.tgfoid = 'tr_MagazynUzytkownika'::regproc)
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'DELETE'))
            AND NOT EXISTS (SELECT 1 FROM pg_trigger t
                             WHERE t.tgrelid = k.conrelid AND t.tgfoid = 'tr_MagazynUzytkownika_Nadrzedny'::regproc
                               AND t.tgtype & (4 | 8 | 16) = (4 | 8 | 16)

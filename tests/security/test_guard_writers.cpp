@@ -34,9 +34,9 @@ TEST_F(WritersTest, NoTableIsWrittenWithoutRightsHoweverTheStatementArrives) {
         SELECT c.relname::text AS t
           FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace
          WHERE ns.nspname = 'public' AND c.relkind IN ('r', 'p')
-           AND (has_table_privilege('kalvero_uzytkownicy', c.oid, 'INSERT')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'UPDATE')
-                OR has_table_privilege('kalvero_uzytkownicy', c.oid, 'DELETE'))
+           AND (has_table_privilege(Fn_RolaZapisu(), c.oid, 'INSERT')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'UPDATE')
+                OR has_table_privilege(Fn_RolaZapisu(), c.oid, 'DELETE'))
            AND NOT EXISTS (SELECT 1 FROM toolPrawaTabel p WHERE p.Tabela = c.relname::citext AND p.Name = '*')
          ORDER BY 1)"));
     ASSERT_GT(tables.size(), 100);

@@ -201,6 +201,9 @@ void DbConnection::prepareSession() {
     // The program's lists are streamed and show their first rows at once; compiling a statement that the planner
     // thinks large (a list of a million documents) would hold its first row back by a second or more.
     exec(QStringLiteral("SET jit = off"));
+    if (m_params.lockWaitSeconds > 0)
+        exec(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
+             {QString::number(m_params.lockWaitSeconds * 1000)});
 }
 
 void DbConnection::useDatabase(const QString& database) {

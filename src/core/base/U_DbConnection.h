@@ -29,7 +29,15 @@ struct ConnectParams {
     int connectTimeoutSeconds = 15;
     // Shown in the server's activity list; letters and digits only. Nothing on the server relies on it.
     QString applicationName = QStringLiteral("Kalvero");
+    // How long a statement, a commit included, waits for a lock another transaction holds before it is refused
+    // (the server's lock_timeout); 0 waits as long as it takes. The program's own sessions are bounded
+    // (SaveLockWaitSeconds), so that a save held up by another user's unfinished one ends and says so.
+    int lockWaitSeconds = 0;
 };
+
+// The bound of a lock wait in the program's sessions: a save that waits longer for another user's save is refused
+// with the program's words, and the user's edit stays to be saved again.
+inline constexpr int SaveLockWaitSeconds = 30;
 
 // One returned row; columns are read by name without regard to case.
 class DbRow {

@@ -66,6 +66,7 @@ ConnectParams PrepareConnection(const QString& server, const QString& user, cons
     if (!DbConnection::driverAvailable())
         throw ELoginFailure(QStringLiteral("MSGTXT_7"));
     ConnectParams p = ResolveServer(server, RoleNameOfLogin(user), password, localBaseDir);
+    p.lockWaitSeconds = SaveLockWaitSeconds;
     const QByteArray host = p.host.toUtf8();
     const QByteArray port = QByteArray::number(p.port);
     const QByteArray timeout = QByteArray::number(p.connectTimeoutSeconds);

@@ -21,6 +21,13 @@ QString readResource(const QString& path) {
 // Keeps concurrent upgrades of one database from running the same migration twice.
 constexpr qint64 UpgradeLockKey = 0x4B616C7665726FLL; // "Kalvero"
 
+// An upgrade waits for another program's upgrade and for the tables the users' sessions hold as long as it takes,
+// also on a session whose saves are bounded (the main window upgrades on its own connection): stopping half-way
+// would only make the next start do it again.
+void waitForUpgradeLocks(DbConnection& db) {
+    db.exec(QStringLiteral("SELECT set_config('lock_timeout', '0', true)"));
+}
+
 } // namespace
 
 QList<Schema::Migration> Schema::migrations() {
@@ -137,6 +144,7 @@ int Schema::upgrade(DbConnection& db, int upTo) {
         if (m.number > stopAt)
             break;
         DbTransaction tx(db);
+        waitForUpgradeLocks(db);
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {UpgradeLockKey});
         if (databaseVersion(db) >= m.number) { // another program got here first
             tx.commit();
@@ -156,6 +164,7 @@ int Schema::upgrade(DbConnection& db, int upTo) {
     const QVariant stored = db.scalar(QStringLiteral("SELECT SkrotProcedur FROM toolSysVersion WHERE DEL = 0 LIMIT 1"));
     if (stored.toString() != digest) {
         DbTransaction tx(db);
+        waitForUpgradeLocks(db);
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {UpgradeLockKey});
         for (const auto& [name, sql] : routines())
             db.execScript(sql);

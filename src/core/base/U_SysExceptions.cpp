@@ -10,6 +10,7 @@
 #include "U_Trace.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <any>
 #include <cxxabi.h>
@@ -39,11 +40,31 @@ bool syntaxNearWord(const DbErrorItem& e) {
 bool insertShapeError(const DbErrorItem& e) {
     return e.sqlState != QLatin1String("42601") || messageHas(e, "INSERT has more");
 }
+// A wait for a lock that lasted longer than the session allows (lock_timeout), as against a lock refused at once.
+bool lockWaitTooLong(const DbErrorItem& e) {
+    return messageHas(e, "lock timeout");
+}
+bool lockNotWaitedFor(const DbErrorItem& e) {
+    return !lockWaitTooLong(e);
+}
+// The server's refusal of a table a login holds no write privilege on (a login that may only read holds none); the
+// program's own refusals of the same kind are worded already.
+bool noWritePrivilege(const DbErrorItem& e) {
+    return messageHas(e, "permission denied for table") || messageHas(e, "permission denied for view");
+}
 bool insideRaise(const DbErrorItem& e) {
     return e.context.contains(QLatin1String("RAISE")) || messageHas(e, "RAISE");
 }
 
 std::unique_ptr<TSysExceptions> g_handler;
+
+// The table whose row a lock wait was for, as the server's context names it ("while locking tuple (0,1) in relation
+// \"tbldoktrans\""); empty when the wait was for something else.
+QString lockedTable(const DbErrorItem& e) {
+    static const QRegularExpression relation(QStringLiteral("tuple \\([0-9,]+\\) in relation \"([^\"]+)\""));
+    const QRegularExpressionMatch m = relation.match(e.context);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 } // namespace
 
@@ -77,10 +98,10 @@ const QList<DbErrorRule>& DbErrorTable() {
         {6, {QStringLiteral("57014")}, nullptr, QStringLiteral("Instrukcja została zatrzymana")},
         // 7: a statement refused because an earlier one of the same transaction failed
         {7, {QStringLiteral("25P02")}, nullptr, QStringLiteral("Instrukcja została zatrzymana")},
-        // 8: the statement stopped waiting for a lock, or was chosen as a deadlock's victim
+        // 8: a lock refused at once, or the statement chosen as a deadlock's victim
         {8,
          {QStringLiteral("55P03"), QStringLiteral("40P01")},
-         nullptr,
+         lockNotWaitedFor,
          QStringLiteral("Instrukcja została zatrzymana")},
         // 9: a syntax error, typically at the end of the text
         {9,
@@ -152,6 +173,17 @@ const QList<DbErrorRule>& DbErrorTable() {
          QStringLiteral("Błąd połączenia")},
         // 22: a text longer than its column
         {22, {QStringLiteral("22001")}, nullptr, QStringLiteral("Tekst jest dłuższy, niż pozwala pole")},
+        // 23: a save waited longer than the session allows for a lock another user's unfinished save holds
+        {23,
+         {QStringLiteral("55P03")},
+         lockWaitTooLong,
+         QStringLiteral("Zapis czekał zbyt długo, aż inny użytkownik zakończy zapis tych samych danych. Nic nie "
+                        "zostało zapisane: zapisz ponownie za chwilę.")},
+        // 24: a write to a table the login holds no privilege on
+        {24,
+         {QStringLiteral("42501")},
+         noWritePrivilege,
+         QStringLiteral("Masz dostęp tylko do odczytu. Zmiany w tym oknie są niedozwolone.")},
     };
     return table;
 }
@@ -262,6 +294,8 @@ QString TSysExceptions::CollectADOErrors(const QList<DbErrorItem>& errors) {
             // The server's own wording goes to the log only; the user is told which field, in the window's words.
             if (found && !e.columnName.isEmpty())
                 result += QStringLiteral("\nPole: ") + (e.columnLabel.isEmpty() ? e.columnName : e.columnLabel);
+            else if (found && lockWaitTooLong(e) && !lockedTable(e).isEmpty())
+                result += QStringLiteral("\nTabela: ") + lockedTable(e);
             else if (!found && !e.detail.isEmpty())
                 result += QLatin1Char('\n') + e.detail; // a refusal explains itself in its detail
             result += QLatin1Char('\n');
