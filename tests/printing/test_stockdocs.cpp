@@ -270,8 +270,9 @@ TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
             db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7 WHERE UID = ?"), {dok});
             db().exec(QStringLiteral("SELECT sp_DodajTowarZeZlecenia(?, 1, 'A', ?::numeric, 10, '', '1', ?)"),
                       {dok, QString::fromLatin1(c.wydano), zKodem ? kod : QString()});
-            if (zKodem)
+            if (zKodem) {
                 EXPECT_EQ(linia(dok), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
+            }
             print(QStringLiteral("TR_DokSprzedazy_2"), params(201, number(dok)));
             const QString t = laidOut();
             EXPECT_TRUE(t.contains(QString::fromUtf8(c.wydruk))) << t.toStdString();
