@@ -360,12 +360,13 @@ TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit)
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("9"));
     EXPECT_EQ(box->text(), przed);
+    z->StronyPozycji()->setCurrentIndex(1);
+    SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_zrealizowano"));
     s->fieldByName(QStringLiteral("IlZam")).setValue(QStringLiteral("12"));
     z->NavDetail()->BtnClick(navbUPDATE);
     EXPECT_FALSE(s->isEditing()) << harness->dialogs.join('|').toStdString();
     EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join('|').toStdString();
     EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("4"));
-    SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_zrealizowano"));
 
     // A receipt of the rest: the box shows the engine's new count.
     z->WygenerujPZ();
