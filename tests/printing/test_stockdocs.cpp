@@ -274,6 +274,8 @@ TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
                 EXPECT_EQ(linia(dok), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
             }
             print(QStringLiteral("TR_DokSprzedazy_2"), params(201, number(dok)));
+            keep(QStringLiteral("TR_DokSprzedazy_2"),
+                 QStringLiteral("wz_kody_klienta_%1_%2.pdf").arg(n).arg(zKodem ? "z_kodem" : "bez_kodu"));
             const QString t = laidOut();
             EXPECT_TRUE(t.contains(QString::fromUtf8(c.wydruk))) << t.toStdString();
             EXPECT_FALSE(t.contains(QString::fromUtf8(c.obcy))) << t.toStdString();
