@@ -3,9 +3,9 @@
 -- 31-12-9999, never infinity), every exchange rate column a rate Fn_SprawdzKurs takes, and the ordered quantities
 -- and prices of order lines what Fn_SprawdzIlosc and Fn_SprawdzCene take (an ordered quantity of 0 stays allowed:
 -- a line may be kept while its quantity is still to be agreed), the amounts that are never below zero (prices of
--- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, terms)
--- at least 0, and every other number a finite one: NaN is named here rather than refused by the column's own check
--- in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'K:column', 'I:column' (with
+-- stock lines and count sheets, counted quantities, recipes' yields and quantities, weights, unit factors, the
+-- ratios of clients' own codes, terms) at least 0, and every other number a finite one: NaN is named here rather
+-- than refused by the column's own check in the server's words. Its arguments name the columns, each with its kind: 'D:column', 'K:column', 'I:column' (with
 -- the row's WK and Indeks), 'C:column', 'L:column' (at least 0) or 'N:column' (finite). The trigger fires only for a
 -- row that breaks one of them (its WHEN clause), so ordinary writes pay nothing for it.
 CREATE OR REPLACE FUNCTION tr_SprawdzWartosci()
@@ -99,6 +99,8 @@ BEGIN
                                 ('tslszablonreceptury_szcz', 'wydajnosc', 'L'),
                                 ('tblkalkc', 'gramatura', 'L'),
                                 ('tblkalkcszcz', 'ilosc', 'L'),
+                                ('tslobceindeksy', 'obcyprzelicznikjm', 'L'),
+                                ('tslobceindeksy', 'obcymianownikjm', 'L'),
                                 ('tblzamowienia', 'terminrealizacji', 'L'),
                                 ('tblzamowieniaszcz', 'ilosczrealizowana', 'L'),
                                 ('tblzamowieniawlasneszcz', 'ilzreal', 'L')) z(tabela, kolumna, rodzaj)

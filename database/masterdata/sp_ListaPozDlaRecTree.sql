@@ -1,9 +1,9 @@
 -- A recipe exploded level by level down to its materials, for p_Ilosc of its product: every component line of
 -- level 1 is the recipe's own, a component that has a recipe of its own (Fn_RecepturaGlowna) is exploded again
--- one level deeper for the quantity it is needed in. Quantities are exact decimals: a line's quantity is for the
--- recipe's NaIlosc (1 when not given), so a level needs parent quantity x line quantity / NaIlosc; a recipe given
--- per kilogram of its product takes the parent quantity in kilograms (Fn_WagaJednostki). A loop that
--- slipped past the save check is cut where an item repeats on its own path.
+-- one level deeper for the quantity it is needed in. Each level needs what the recipe line needs for its parent's
+-- quantity (Fn_PotrzebaReceptury: base quantity, yield, and the product's weight per unit for a recipe given per
+-- kilogram, refused naming the product when that weight is missing), in exact decimals. A quantity that is no number
+-- is refused. A loop that slipped past the save check is cut where an item repeats on its own path.
 DROP FUNCTION IF EXISTS sp_ListaPozDlaRecTree(integer, text, numeric, integer, text);
 CREATE OR REPLACE FUNCTION sp_ListaPozDlaRecTree(p_WK integer, p_Indeks text, p_Ilosc numeric, p_NrMag integer,
                                                  p_UID text)
@@ -16,21 +16,22 @@ SET search_path = pg_catalog, public, pg_temp
 -- enough to be compiled first, which took a second for a walk of milliseconds.
 SET jit = off
 AS $$
+    SELECT Fn_SprawdzLiczbe(p_Ilosc, 'Ilość', 1e12);
     WITH RECURSIVE drzewo AS (
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
-               coalesce(p_Ilosc, 1) * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks)
-                                           ELSE 1 END
-                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) AS Ilosc,
+               Fn_PotrzebaReceptury(q.ilosc, q.ilosc * Fn_WagaJednostki(r.WK, r.Indeks), r.TypJM, r.NaIlosc,
+                                    s.Ilosc, s.Wydajnosc, r.WK, r.Indeks) AS Ilosc,
                coalesce(r.NaIlosc, 1) AS NaIlosc, coalesce(r.TypJM, 0) AS TypJM,
                ARRAY[r.WK || '/' || upper(r.Indeks::text), s.WK || '/' || upper(s.Indeks::text)] AS Droga,
                chr(1) || upper(s.Indeks::text) || '/' || s.UID::text AS Kolejnosc
-          FROM tblReceptury r
+          FROM (SELECT coalesce(p_Ilosc, 1) AS ilosc) q
+          CROSS JOIN tblReceptury r
           JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0
          WHERE r.UID = p_UID::citext
         UNION ALL
         SELECT d.Poziom + 1, r.WK, r.Indeks, s.WK, s.Indeks,
-               d.Ilosc * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(r.WK, r.Indeks) ELSE 1 END
-                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1),
+               Fn_PotrzebaReceptury(d.Ilosc, d.Ilosc * Fn_WagaJednostki(r.WK, r.Indeks), r.TypJM, r.NaIlosc,
+                                    s.Ilosc, s.Wydajnosc, r.WK, r.Indeks),
                coalesce(r.NaIlosc, 1), coalesce(r.TypJM, 0),
                d.Droga || (s.WK || '/' || upper(s.Indeks::text)),
                d.Kolejnosc || chr(1) || upper(s.Indeks::text) || '/' || s.UID::text

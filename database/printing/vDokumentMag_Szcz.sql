@@ -4,8 +4,9 @@
 -- printed deviation). Purchase (book) prices: the cost of the stock the line moved, from its delivery movements
 -- (found by the line's key byte for byte, which their index serves: a case-insensitive look-up would read them all),
 -- or the line's purchase price (else its price) when it moved none. The customer's own item code, name, unit and
--- quantity are those of the line's own code (a line without one: the client's newest current code for the item),
--- the quantity in that code's unit as the line keeps it; LP numbers the lines in the order they were written.
+-- quantity are those of the line's own code, the quantity in that code's unit as the line keeps it; a line without
+-- one prints the client's newest current code for the item with our quantity turned into that code's unit (what
+-- such a line keeps is our own quantity, never the code's). LP numbers the lines in the order they were written.
 -- The header and the card are outer joins on their keys (every line has both) and the client's item code is one row
 -- at most, as an aggregate: a reader that wants only some columns (the purchase values, say) then reads only the
 -- lines and their delivery movements, without the joins it does not use.
@@ -30,7 +31,7 @@ SELECT s.UID, s.UID_MainTab, s.WK, s.Indeks, ko.KWiU, ko.Nazwa, q.ilosc AS Ilosc
        coalesce(nullif(s.IndeksKlienta, ''), oi.ObcyIndeks::varchar) AS ObcyIndeks,
        coalesce(oi.ObcyIndeksNazwa, ko.Nazwa) AS NazwaTowaruObca,
        coalesce(oi.ObcyIndeksJM, ko.JM) AS JednostkaObca,
-       coalesce(abs(s.IloscKlienta),
+       coalesce(CASE WHEN coalesce(s.IndeksKlienta, '') <> '' THEN abs(s.IloscKlienta) END,
                 CASE WHEN oi.ObcyPrzelicznikJM > 0 AND oi.ObcyMianownikJM > 0
                      THEN round(q.ilosc * oi.ObcyMianownikJM / oi.ObcyPrzelicznikJM, 3) END,
                 q.ilosc) AS IloscKlienta,

@@ -1,25 +1,23 @@
 -- What a production order needs of each raw material and what has been issued of it so far: the component lines of
--- each item's recipe for the item's quantity (line quantity / the recipe's base quantity / yield; a recipe given per
--- kilogram of product takes the item's quantity in kilograms, by its weight per unit), summed per material, for one
--- product (p_WK, p_Indeks) or, with both Null, for the whole order. Wydano is what issue documents of any warehouse
--- carry against the order number (on the line, else on the header), returns netted out, whatever the product. The
--- number is compared as the user reads it: without regard to letter case and trailing blanks or tabs. OdbWew is the
--- internal recipient of the first recipe.
+-- each item's recipe for the item's quantity (Fn_PotrzebaReceptury: base quantity, yield, and for a recipe given per
+-- kilogram of product the item's quantity in kilograms, refused naming the product when its weight per unit is
+-- missing), summed per material, for one product (p_WK, p_Indeks) or, with both Null, for the whole order. Wydano is
+-- what issue documents of any warehouse carry against the order number (on the line, else on the header), returns
+-- netted out, whatever the product. The number is compared as the user reads it: without regard to letter case,
+-- blanks or tabs at either end, and a tab inside as a blank. OdbWew is the internal recipient of the first recipe.
 CREATE OR REPLACE FUNCTION Fn_MaterialyZlecenia(p_ZlecUID text, p_WK integer, p_Indeks text)
 RETURNS TABLE (WK smallint, Indeks citext, Potrzeba numeric, Wydano numeric, OdbWew integer)
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     WITH z AS (
-        SELECT n.UID, lower(rtrim(n.NrZlecenia::text, E' \t')) AS klucz
+        SELECT n.UID, lower(btrim(translate(n.NrZlecenia::text, E'\t', ' '))) AS klucz
           FROM tslNryZlecen n WHERE n.UID = p_ZlecUID::citext
     ),
     potrzeba AS (
         SELECT s.WK, s.Indeks,
-               sum(coalesce(i.Ilosc, 0)
-                   * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(i.WK, i.Indeks) ELSE 1 END
-                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100 / coalesce(nullif(s.Wydajnosc, 0), 100))
-                   AS ilosc,
+               sum(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), coalesce(i.Ilosc, 0) * Fn_WagaJednostki(i.WK, i.Indeks),
+                                        r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, i.WK, i.Indeks)) AS ilosc,
                min(r.IDOdbWew) AS odbwew
           FROM z
           JOIN tslNryZlecenSzcz i ON i.UID_MainTab = z.UID
@@ -31,12 +29,12 @@ AS $$
     -- Lines with the number of their own, and lines without one under a header that has it; each by its index.
     linie AS (
         SELECT l.UID_MainTab, l.WK, l.Indeks, l.WskaznikZmiany * l.IloscBrutto AS ilosc
-          FROM z JOIN tblDokTransSzcz l ON lower(rtrim(l.NrZlecenia, E' \t')) = z.klucz
+          FROM z JOIN tblDokTransSzcz l ON lower(btrim(translate(l.NrZlecenia, E'\t', ' '))) = z.klucz
          WHERE l.NrZlecenia <> ''
         UNION ALL
         SELECT l.UID_MainTab, l.WK, l.Indeks, l.WskaznikZmiany * l.IloscBrutto
           FROM z
-          JOIN tblDokTrans h ON lower(rtrim(h.NrZlecenia, E' \t')) = z.klucz AND h.NrZlecenia <> ''
+          JOIN tblDokTrans h ON lower(btrim(translate(h.NrZlecenia, E'\t', ' '))) = z.klucz AND h.NrZlecenia <> ''
           JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID AND coalesce(l.NrZlecenia, '') = ''
     ),
     wydano AS (

@@ -1,5 +1,5 @@
 -- The recipes of a production order's items for its text printout: per item its recipe's lines of every type with
--- the quantity the item's quantity needs (line quantity / base quantity / yield).
+-- the quantity the item's quantity needs (Fn_PotrzebaReceptury, as every reader of a recipe reckons it).
 CREATE OR REPLACE FUNCTION rp_ZleceniaProd_Rec(p_UID text)
 RETURNS TABLE (WKWyrobu smallint, IndeksWyrobu citext, NrReceptury smallint, NazwaReceptury varchar, Typ smallint,
                WK smallint, Indeks citext, Nazwa varchar, JM varchar, IloscReceptury numeric, Ilosc numeric)
@@ -7,8 +7,8 @@ LANGUAGE sql STABLE
 SET search_path = pg_catalog, public, pg_temp
 AS $$
     SELECT i.WK, i.Indeks, r.Nr, r.Nazwa::varchar, s.Typ, s.WK, s.Indeks, k.Nazwa::varchar, k.JM::varchar, s.Ilosc,
-           round(coalesce(i.Ilosc, 0) * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100
-                 / coalesce(nullif(s.Wydajnosc, 0), 100), 3)
+           round(Fn_PotrzebaReceptury(coalesce(i.Ilosc, 0), coalesce(i.Ilosc, 0) * Fn_WagaJednostki(i.WK, i.Indeks),
+                                      r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, i.WK, i.Indeks), 3)
       FROM tslNryZlecenSzcz i
       JOIN tblReceptury r ON r.UID = i.UID_Receptura
       JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID

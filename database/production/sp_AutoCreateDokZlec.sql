@@ -15,7 +15,7 @@ AS $$
 DECLARE
     v_zam record;
     -- The number as the user reads it (tr_tslNryZlecen_Nr keeps it so).
-    v_nr text := nullif(rtrim(Fn_TekstPola(p_NrZlecenia, 20, 'Nr zlecenia'), E' \t'), '');
+    v_nr text := nullif(btrim(translate(Fn_TekstPola(p_NrZlecenia, 20, 'Nr zlecenia'), E'\t', ' ')), '');
     v_kontrakt text := Fn_TekstPola(p_NrKontraktu, 50, 'Nr kontraktu');
     v_nazwa text := coalesce(Fn_TekstPola(p_Nazwa, 30, 'Nazwa zlec.'), '');
     v_rozp date := Fn_SprawdzDate(p_DataRozp);

@@ -1,6 +1,7 @@
 -- Writes the raw-material lines (type 1) of a cost calculation from its recipe: one line per component, the
--- quantity per unit of the calculation (line quantity / base quantity / yield, turned between the product's unit
--- and kilograms by the weight per unit when the recipe and the calculation differ), the latest purchase price of
+-- quantity per unit of the calculation (Fn_PotrzebaReceptury for one unit or one kilogram of product, as the
+-- calculation is kept, turned between the two by the calculation's weight per unit; refused naming the product when
+-- the recipe and the calculation differ and that weight is missing), the latest purchase price of
 -- the material in any warehouse, and the cost rounded to the grosz with ties to even. p_TylkoNowy 1 writes only into
 -- a calculation that has no such lines yet. Refused for an approved calculation.
 CREATE OR REPLACE FUNCTION sp_KalkC_przTKW(p_Nr integer, p_TylkoNowy integer)
@@ -22,12 +23,11 @@ BEGIN
       FROM (
         SELECT row_number() OVER (ORDER BY s.WK, s.Indeks, s.UID) AS lp, s.WK, s.Indeks, left(k.Nazwa, 100) AS Nazwa,
                k.JM,
-               round(s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100 / coalesce(nullif(s.Wydajnosc, 0), 100)
-                     * CASE WHEN coalesce(r.TypJM, 0) = 0 AND coalesce(v_k.TypKalkulacji, 0) = 1
-                            THEN CASE WHEN coalesce(v_k.Gramatura, 0) = 0 THEN 0 ELSE 1 / v_k.Gramatura END
-                            WHEN coalesce(r.TypJM, 0) <> 0 AND coalesce(v_k.TypKalkulacji, 0) <> 1
-                            THEN coalesce(v_k.Gramatura, 0)
-                            ELSE 1 END, 4) AS ilosc,
+               round(CASE WHEN coalesce(v_k.TypKalkulacji, 0) = 1
+                          THEN Fn_PotrzebaReceptury(1 / nullif(v_k.Gramatura, 0), 1, r.TypJM, r.NaIlosc, s.Ilosc,
+                                                    s.Wydajnosc, r.WK, r.Indeks)
+                          ELSE Fn_PotrzebaReceptury(1, nullif(v_k.Gramatura, 0), r.TypJM, r.NaIlosc, s.Ilosc,
+                                                    s.Wydajnosc, r.WK, r.Indeks) END, 4) AS ilosc,
                coalesce((SELECT b.CenaZakupu FROM tblKartStanB b WHERE b.WK = s.WK AND b.Indeks = s.Indeks
                           ORDER BY b.Data_wystawienia DESC, b.Aktualizacja DESC, b.ID DESC LIMIT 1), 0) AS cena
           FROM tblReceptury r

@@ -1,8 +1,8 @@
 -- The raw materials that the products received under a document code in a warehouse between two dates need: the
 -- received quantity of each product (receipt lines of those documents) through the component lines of its main
--- recipe (line quantity / base quantity / yield; a recipe given per kilogram of product takes the received quantity
--- in kilograms, by the product's weight per unit), summed per material. Dates outside what a date field holds are
--- refused.
+-- recipe (Fn_PotrzebaReceptury: base quantity, yield, and for a recipe given per kilogram of product the received
+-- quantity in kilograms, refused naming the product when its weight per unit is missing), summed per material.
+-- Dates outside what a date field holds are refused.
 DROP FUNCTION IF EXISTS sp_ListaSurowcowDlaWyrobow(integer, integer, text, text);
 CREATE OR REPLACE FUNCTION sp_ListaSurowcowDlaWyrobow(p_NrMag integer, p_KodDok integer, p_Od date, p_Do date)
 RETURNS TABLE (Nazwa varchar, Indeks varchar, Ilosc numeric(15, 3), WK smallint)
@@ -21,9 +21,8 @@ AS $$
     ),
     surowce AS (
         SELECT s.WK, s.Indeks,
-               sum(w.ilosc * CASE WHEN coalesce(r.TypJM, 0) <> 0 THEN Fn_WagaJednostki(w.WK, w.Indeks) ELSE 1 END
-                   * s.Ilosc / coalesce(nullif(r.NaIlosc, 0), 1) * 100
-                   / coalesce(nullif(s.Wydajnosc, 0), 100)) AS ilosc
+               sum(Fn_PotrzebaReceptury(w.ilosc, w.ilosc * Fn_WagaJednostki(w.WK, w.Indeks), r.TypJM, r.NaIlosc,
+                                        s.Ilosc, s.Wydajnosc, w.WK, w.Indeks)) AS ilosc
           FROM wyroby w
           JOIN tblReceptury r ON r.UID = Fn_RecepturaGlowna(w.WK, w.Indeks)
           JOIN tblRecepturySzcz s ON s.UID_MainTab = r.UID AND s.Typ = 0

@@ -9,7 +9,8 @@ AS $$
 DECLARE
     v_dok record;
 BEGIN
-    IF TG_OP = 'UPDATE' AND OLD.NrZlecenia::text = NEW.NrZlecenia::text THEN
+    -- The number as it will be kept (tr_tslNryZlecen_Nr): " ZL/A1" saved again is no change of "ZL/A1".
+    IF TG_OP = 'UPDATE' AND OLD.NrZlecenia::text = btrim(translate(NEW.NrZlecenia::text, E'\t', ' ')) THEN
         RETURN NEW;
     END IF;
     SELECT h.KodDok, h.Nr_dokum INTO v_dok FROM public.tblDokTrans h

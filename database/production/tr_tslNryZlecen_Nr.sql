@@ -1,12 +1,14 @@
--- A production order's number is kept as the user reads it, without trailing blanks or tabs, however it is saved
--- (the register window, a plain insert, an import): "ZL/A1 " is the order "ZL/A1", and its key refuses a second one.
+-- A production order's number is kept as the user reads it, however it is saved (the register window, a plain insert,
+-- an import): without blanks or tabs at either end, and a tab inside read as the blank it shows as. " ZL/A1 " is the
+-- order "ZL/A1" and "G<tab>A1" the order "G A1", and the key refuses a second one. Whoever compares a typed number
+-- with the orders' reads it the same way: lower(btrim(translate(number, E'\t', ' '))).
 CREATE OR REPLACE FUNCTION tr_tslNryZlecen_Nr()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
-    NEW.NrZlecenia := rtrim(NEW.NrZlecenia::text, E' \t');
+    NEW.NrZlecenia := btrim(translate(NEW.NrZlecenia::text, E'\t', ' '));
     RETURN NEW;
 END;
 $$;

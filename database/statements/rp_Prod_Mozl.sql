@@ -41,8 +41,8 @@ AS $$
             SELECT CASE WHEN count(*) = 0 THEN 0
                         ELSE greatest(min(trunc(coalesce(st.il, 0) / c.need, 3)), 0) END
               FROM (SELECT rs.WK, rs.Indeks,
-                           rs.Ilosc * 100 / coalesce(nullif(rs.Wydajnosc, 0), 100)
-                               / coalesce(nullif(r.NaIlosc, 0), 1) AS need
+                           Fn_PotrzebaReceptury(1, Fn_WagaJednostki(l.WK, l.Indeks), r.TypJM, r.NaIlosc, rs.Ilosc,
+                                                rs.Wydajnosc, l.WK, l.Indeks) AS need
                       FROM tblReceptury r JOIN tblRecepturySzcz rs ON rs.UID_MainTab = r.UID
                      WHERE r.UID = l.rec AND rs.Typ = 0 AND rs.Ilosc > 0) c
               LEFT JOIN LATERAL (SELECT sum(f.Ilosc) AS il

@@ -56,10 +56,10 @@ AS $$
     -- What the product's first recipe plans for the quantity received.
     r AS (
         SELECT p.WK AS wkw, p.Indeks AS indw, rs.WK, rs.Indeks,
-               round(sum(p.il * rs.Ilosc * 100 / coalesce(nullif(rs.Wydajnosc, 0), 100)
-                         / coalesce(nullif(rc.NaIlosc, 0), 1)), 3) AS il
+               round(sum(Fn_PotrzebaReceptury(p.il, p.il * Fn_WagaJednostki(p.WK, p.Indeks), rc.TypJM, rc.NaIlosc,
+                                              rs.Ilosc, rs.Wydajnosc, p.WK, p.Indeks)), 3) AS il
           FROM p
-          JOIN LATERAL (SELECT x.UID, x.NaIlosc FROM tblReceptury x WHERE x.WK = p.WK AND x.Indeks = p.Indeks
+          JOIN LATERAL (SELECT x.UID, x.NaIlosc, x.TypJM FROM tblReceptury x WHERE x.WK = p.WK AND x.Indeks = p.Indeks
                          ORDER BY x.DataSkreslenia IS NOT NULL, x.Nr NULLS LAST, x.UID LIMIT 1) rc ON true
           JOIN tblRecepturySzcz rs ON rs.UID_MainTab = rc.UID AND rs.Typ = 0
          GROUP BY p.WK, p.Indeks, rs.WK, rs.Indeks

@@ -427,6 +427,47 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
          {},
          "KV054",
          "tblreceptury.nailosc: nieprawidłowa liczba -1,000"},
+        {"recipe per unit type 2",
+         QStringLiteral("UPDATE tblReceptury SET TypJM = 2"),
+         {},
+         "KV054",
+         "Receptura wyrobu A: nieprawidłowy rodzaj jednostki 2 (0 - JM wyrobu, 1 - kg wyrobu)"},
+        {"recipe per unit type -1",
+         QStringLiteral("INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, NaIlosc, TypJM) "
+                        "VALUES ('{REC-2}', 1, 'A', 2, 'Chleb', 1, -1)"),
+         {},
+         "KV054",
+         "nieprawidłowy rodzaj jednostki -1"},
+        {"recipe tree for NaN",
+         QStringLiteral("SELECT count(*) FROM sp_ListaPozDlaRecTree(1, 'A', 'NaN', 1, '{REC}')"),
+         {},
+         "KV054",
+         "Ilość: nieprawidłowa liczba NaN"},
+        {"unit quantity of NaN",
+         QStringLiteral("SELECT Fn_IndeksNaWymiar(1, 'A', 'NaN')"),
+         {},
+         "KV054",
+         "Ilość: nieprawidłowa liczba NaN"},
+        {"raw material of a calculation priced -2",
+         QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, WK, Indeks, Ilosc, Cena, Koszt) "
+                        "VALUES (77, 1, 1, 1, 'A', 1, -2, -2)"),
+         {},
+         "KV054",
+         "Pozycja A: nieprawidłowa cena -2"},
+        {"client code of -4 ours",
+         QStringLiteral(
+             "INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, "
+             "ObcyIndeksJM, ObcyPrzelicznikJM, ObcyMianownikJM) VALUES (5, 1, 'A', 'K-A', 'x', 'szt', -4, 1)"),
+         {},
+         "KV054",
+         "tslobceindeksy.obcyprzelicznikjm: nieprawidłowa liczba -4"},
+        {"client code of -1 theirs",
+         QStringLiteral(
+             "INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, "
+             "ObcyIndeksJM, ObcyPrzelicznikJM, ObcyMianownikJM) VALUES (5, 1, 'A', 'K-A', 'x', 'szt', 3, -1)"),
+         {},
+         "KV054",
+         "tslobceindeksy.obcymianownikjm: nieprawidłowa liczba -1"},
         {"weight of -0,5 kg",
          QStringLiteral("UPDATE tblKalkC SET Gramatura = -0.5"),
          {},
@@ -518,6 +559,9 @@ TEST_F(BadValues, EachValueOnceStoredIsRefusedNamingIt) {
     db().exec(zwz, {dzis, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
     db().exec(linia, {QStringLiteral("{PZ-D}"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     db().exec(towar, {QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0")});
+    db().exec(QStringLiteral("INSERT INTO tblKalkCszcz (Nr, Typ, Lp, Nazwa, Ilosc, Cena, Koszt) "
+                             "VALUES (77, 5, 1, 'Zwrot kosztów', 1, -2, -0.01)"));
+    db().exec(QStringLiteral("UPDATE tblReceptury SET TypJM = 1"));
     EXPECT_NE(stan(), przed);
 }
 

@@ -329,3 +329,53 @@ TEST_F(OwnOrdersWindows, APurchaserWithOnlyTheOwnOrdersRightMakesTheReceipt) {
     EXPECT_EQ(p->Grid()->rowCount(), 0);
     QTRY_VERIFY(!IsFormOpen(QStringLiteral("TF_SelectPozDoDok")));
 }
+
+// What was received of an own order's line is the engine's count of the receipts from the order: the line's
+// "Zrealizowano" box shows it to a purchaser and takes no typing (the database refuses any edit of it but the
+// engine's), a line edited and saved keeps it, and after a receipt from the order the box shows the new count.
+TEST_F(OwnOrdersWindows, TheReceivedBoxShowsWhatTheEngineCountedAndOffersNoEdit) {
+    const QString role = createLogin(QStringLiteral("zakupy"), QStringLiteral("Haslo-1"));
+    db().exec(QStringLiteral("INSERT INTO toolSysMagUz (IDMod, Login, Nr_mag) VALUES (-1, ?, 1)"), {role});
+    db().exec(QStringLiteral("INSERT INTO toolSysMenuUz (IDMod, Login, Name, Typ) "
+                             "VALUES (-1, ?, 'miTB_ZamowieniaWlasne', 1)"),
+              {role});
+    start(loginParams(role, QStringLiteral("Haslo-1")));
+    harness->MainWindow(true);
+    F_MDI->SetMenuForLogin(-1, role);
+    auto* z = qobject_cast<Tf_ZamowieniaWlasne*>(ShowMyForm(QStringLiteral("Tf_ZamowieniaWlasne")));
+    ASSERT_TRUE(z);
+    z->Strony()->setCurrentIndex(1);
+    auto* box = z->findChild<QLineEdit*>(QStringLiteral("edIlZreal"));
+    ASSERT_TRUE(box);
+    TDataSet* s = z->SzczDataSet();
+    ASSERT_TRUE(s->locate({QStringLiteral("UID")}, {QStringLiteral("{ZW-1-A}")}));
+    QTRY_COMPARE(Currency::tryParse(box->text().replace(u',', u'.')).value_or(Currency()).toFixed(3),
+                 QStringLiteral("4.000"));
+    EXPECT_TRUE(box->isReadOnly());
+
+    // Edited: the box takes no typing, and the line saves with what the engine counted.
+    z->NavDetail()->BtnClick(navbEDIT);
+    ASSERT_TRUE(s->isEditing());
+    const QString przed = box->text();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("9"));
+    EXPECT_EQ(box->text(), przed);
+    z->StronyPozycji()->setCurrentIndex(1);
+    SaveScreenshot(z, QStringLiteral("zamowienia_wlasne_zrealizowano"));
+    s->fieldByName(QStringLiteral("IlZam")).setValue(QStringLiteral("12"));
+    z->NavDetail()->BtnClick(navbUPDATE);
+    EXPECT_FALSE(s->isEditing()) << harness->dialogs.join('|').toStdString();
+    EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("4"));
+
+    // A receipt of the rest: the box shows the engine's new count.
+    z->WygenerujPZ();
+    auto* w = qobject_cast<TF_SelectPozDoDok*>(FindOpenForm(QStringLiteral("TF_SelectPozDoDok")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Zapisz()) << harness->dialogs.join('|').toStdString();
+    EXPECT_EQ(przyjeto(QStringLiteral("{ZW-1-A}")), QStringLiteral("12"));
+    z->PobierzPozycje();
+    ASSERT_TRUE(s->locate({QStringLiteral("UID")}, {QStringLiteral("{ZW-1-A}")}));
+    QTRY_COMPARE(Currency::tryParse(box->text().replace(u',', u'.')).value_or(Currency()).toFixed(3),
+                 QStringLiteral("12.000"));
+}

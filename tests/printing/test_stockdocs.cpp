@@ -197,17 +197,21 @@ TEST_F(StockDocTest, EveryMemberPrintsItsPartiesAndColumns) {
     }
 }
 
-// Client 7 knows A under two codes of their own units: K-BOX4 (4 of ours a carton) and the newer K-3/2 (3 of ours
-// for 2 pairs). Each code keeps its own unit and name from the order line through the issue from the order and an
-// issue line added from it to the printed issue by the client's codes.
+// Client 7 knows A under three codes of their own units: K-BOX4 (4 of ours a carton), K-3/2 (3 of ours for 2 pairs)
+// and K-1/3 (1 of ours for 3 thirds). Each code in turn is the client's current one; it keeps its own unit and name
+// from the order line through the issue from the order, an issue line added from it with the code and one added
+// without a code of its own, to the printed issue by the client's codes; the invoice of the issue counts ours. A
+// printed code always comes with the quantity in that code's unit. A ratio below zero is refused.
 TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
     db().execScript(QStringLiteral(R"(
         UPDATE tslKodyDok SET AutoNum = true;
-        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kart', 'karton', 3), ('par', 'para', 3);
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kart', 'karton', 3), ('par', 'para', 3),
+                                                                   ('trz', 'trzecia', 3);
         INSERT INTO tslObceIndeksy (ID, IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, ObcyIndeksJM,
                                     ObcyPrzelicznikJM, ObcyMianownikJM) VALUES
             (101, 7, 1, 'A', 'K-BOX4', 'Karton 4', 'kart', 4, 1),
-            (102, 7, 1, 'A', 'K-3/2', 'Para', 'par', 3, 2);
+            (102, 7, 1, 'A', 'K-3/2', 'Para', 'par', 3, 2),
+            (103, 7, 1, 'A', 'K-1/3', 'Trójka', 'trz', 1, 3);
     )"));
     const struct {
         const char* kod;
@@ -215,16 +219,18 @@ TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
         const char* zamowione; // 12 of ours in the code's unit
         const char* wydane;    // the issued quantity in the code's unit
         const char* wydruk;
-        const char* obcy; // the other code's name, which the line must not print
+        const char* obcy; // another code's name, which the line must not print
     } cases[] = {
         {"K-BOX4", "8", "3", "2", "1 K-BOX4 Karton 4 kart 2,000 1 A szt 8", "Para"},
         {"K-3/2", "6", "8", "4", "1 K-3/2 Para par 4,000 1 A szt 6", "Karton"},
+        {"K-1/3", "6", "36", "18", "1 K-1/3 Trójka trz 18,000 1 A szt 6", "Para"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kod);
         const QString kod = QString::fromLatin1(c.kod);
         ++n;
+        db().exec(QStringLiteral("UPDATE tslObceIndeksy SET Aktualny = (ObcyIndeks = ?)"), {kod});
         // The order line: the client's quantity as the order window reads it for the code.
         const QVariant zamowione =
             db().scalar(QStringLiteral("SELECT trim_scale(IloscKlienta)::text FROM "
@@ -257,19 +263,52 @@ TEST_F(StockDocTest, ClientCodesKeepTheirOwnUnitFromTheOrderToThePrintedIssue) {
                 .toString();
         };
         EXPECT_EQ(linia(wz), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
-        // An issue line added from the order's line into a document of the client.
-        const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
-        db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7 WHERE UID = ?"), {dok});
-        db().exec(QStringLiteral("SELECT sp_DodajTowarZeZlecenia(?, 1, 'A', ?::numeric, 10, '', '1', ?)"),
-                  {dok, QString::fromLatin1(c.wydano), kod});
-        EXPECT_EQ(linia(dok), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
-        // The issue printed by the client's codes.
+        // Issue lines added from the order's line into documents of the client: with the code, and without one.
+        for (const bool zKodem : {true, false}) {
+            SCOPED_TRACE(zKodem ? "with the line's code" : "without a code of the line");
+            const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+            db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 7 WHERE UID = ?"), {dok});
+            db().exec(QStringLiteral("SELECT sp_DodajTowarZeZlecenia(?, 1, 'A', ?::numeric, 10, '', '1', ?)"),
+                      {dok, QString::fromLatin1(c.wydano), zKodem ? kod : QString()});
+            if (zKodem) {
+                EXPECT_EQ(linia(dok), kod + QLatin1Char(' ') + QString::fromLatin1(c.wydane));
+            }
+            print(QStringLiteral("TR_DokSprzedazy_2"), params(201, number(dok)));
+            keep(QStringLiteral("TR_DokSprzedazy_2"),
+                 QStringLiteral("wz_kody_klienta_%1_%2.pdf").arg(n).arg(zKodem ? "z_kodem" : "bez_kodu"));
+            const QString t = laidOut();
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.wydruk))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QString::fromUtf8(c.obcy))) << t.toStdString();
+        }
+        // The issue from the order printed by the client's codes.
         print(QStringLiteral("TR_DokSprzedazy_2"), params(201, nr));
         const QString t = laidOut();
         EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.wydruk))) << t.toStdString();
         EXPECT_FALSE(t.contains(QString::fromUtf8(c.obcy))) << t.toStdString();
+        // Its invoice counts our pieces.
+        const QString fa = sale(QStringLiteral("FaVat"), 60 + n);
+        db().exec(QStringLiteral("UPDATE tblDokTrans SET UID_DokSprzedazy = ? WHERE UID = ?"), {fa, wz});
+        const QString faktura =
+            Squeeze(print(QStringLiteral("TR_Faktura_1"), {{QStringLiteral("NrMag"), QStringLiteral("1")},
+                                                           {QStringLiteral("Faktura1_TypDok"), QStringLiteral("FaVat")},
+                                                           {QStringLiteral("NrDok"), QString::number(60 + n)},
+                                                           {QStringLiteral("DokSprz_UID"), fa},
+                                                           {QStringLiteral("Duplikat"), QStringLiteral("0")}}));
+        EXPECT_TRUE(faktura.contains(QStringLiteral(" A %1 szt 10,00").arg(QString::fromLatin1(c.wydano))))
+            << faktura.toStdString();
     }
+    // A ratio is above zero, or 0 for a code kept without its units; below zero it is refused naming the column.
+    for (const char* zle : {"UPDATE tslObceIndeksy SET ObcyPrzelicznikJM = -4 WHERE ID = 101",
+                            "UPDATE tslObceIndeksy SET ObcyMianownikJM = -1 WHERE ID = 102",
+                            "INSERT INTO tslObceIndeksy (IDOdbiorcy, WK, NaszIndeks, ObcyIndeks, ObcyIndeksNazwa, "
+                            "ObcyIndeksJM, ObcyPrzelicznikJM, ObcyMianownikJM) VALUES (7, 1, 'A', 'K-NEG', 'x', 'szt', "
+                            "-4, 1)"}) {
+        SCOPED_TRACE(zle);
+        EXPECT_TRUE(refused([&] { db().exec(QString::fromLatin1(zle)); }, QStringLiteral("KV054"))
+                        .contains(QStringLiteral(": nieprawidłowa liczba -")));
+    }
+    EXPECT_NO_THROW(db().exec(QStringLiteral("UPDATE tslObceIndeksy SET ObcyPrzelicznikJM = 0 WHERE ID = 101")));
 }
 
 TEST_F(StockDocTest, NetQuantitiesAndAMultiPageInternalReceipt) {

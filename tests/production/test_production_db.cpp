@@ -4,8 +4,10 @@
 #include "ProductionFixture.h"
 #include "U_KosztyFK.h"
 #include "U_ProdukcjaDb.h"
+#include "U_RecepturyDb.h"
 #include "Waits.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -278,27 +280,57 @@ TEST_F(ProductionDb, UsersIssuingOneOrdersMaterialsAtOnceIssueItsNeedOnce) {
     }
 }
 
-// An order number is read as the user sees it: typed with a blank or a tab at its end it is the same order, kept
-// once and without them, and an issue line carrying it so counts against that order.
+// An order number is read as the user sees it: blanks and tabs at either end are no part of it, and a tab inside
+// reads as the blank it shows as. Typed so, it is the same order to the window's check, to the key of a plain insert
+// and to the procedure that makes an order from a customer order; a new number typed so is kept as read; and an issue
+// line carrying it counts against that order.
 TEST_F(ProductionDb, AnOrderNumberWithABlankAtItsEndIsTheSameOrder) {
     const QString uid = zlecenie(QStringLiteral("ZP/7"), QStringLiteral("10"));
-    EXPECT_EQ(refused([&] { zlecenie(QStringLiteral("ZP/7 ")); }, QStringLiteral("23505")).isEmpty(), false);
-    EXPECT_EQ(refused([&] { zlecenie(QStringLiteral("zp/7\t")); }, QStringLiteral("23505")).isEmpty(), false);
-    zlecenie(QStringLiteral("ZP/8 \t"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE UID = '{ZL-ZP/8 \t}'")).toString(),
-              QStringLiteral("ZP/8"));
+    zlecenie(QStringLiteral("G A1"));
+    const struct {
+        const char* wpisany;
+        const char* zlecenie;
+    } cases[] = {
+        {"ZP/7 ", "ZP/7"}, {"zp/7\t", "ZP/7"}, {" ZP/7", "ZP/7"},     {"\t zp/7 ", "ZP/7"},
+        {"G\tA1", "G A1"}, {" g a1", "G A1"},  {"\tG\tA1\t", "G A1"},
+    };
+    for (const auto& c : cases) {
+        const QString wpisany = QString::fromLatin1(c.wpisany);
+        SCOPED_TRACE(wpisany.toStdString());
+        EXPECT_TRUE(ProdukcjaDb::NrZleceniaZajety(db(), wpisany));
+        EXPECT_FALSE(refused([&] { zlecenie(wpisany); }, QStringLiteral("23505")).isEmpty());
+        EXPECT_EQ(refused(
+                      [&] {
+                          ProdukcjaDb::AutoCreateDokZlec(db(), 1, zamowienieUID(), QStringLiteral("{ZL-NEW}"), wpisany,
+                                                         QString(), day(3, 1), QDate(), QDate(), QStringLiteral("x"));
+                      },
+                      QStringLiteral("KV030")),
+                  QStringLiteral("Numer zamówienia już został zajęty"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen WHERE NrZlecenia = ?"),
+                              {QString::fromLatin1(c.zlecenie)})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tslNryZlecen")).toInt(), 2);
+    for (const auto& [wpisany, zapisany] : {std::pair{"ZP/8 \t", "ZP/8"}, std::pair{" \tH\tB2", "H B2"}}) {
+        zlecenie(QString::fromLatin1(wpisany));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT NrZlecenia FROM tslNryZlecen WHERE UID = ?"),
+                              {QStringLiteral("{ZL-%1}").arg(QString::fromLatin1(wpisany))})
+                      .toString(),
+                  QString::fromLatin1(zapisany));
+    }
     EXPECT_TRUE(ProdukcjaDb::NrZleceniaZajety(db(), QStringLiteral("ZP/8 ")));
-    // A line typed in the stock window under "zp/7 " is an issue of ZP/7.
+    // A line typed in the stock window under " zp/7 " is an issue of ZP/7.
     const QString rw = doc(1, 213, day(3, 2).toString(Qt::ISODate));
     const QString l = line(rw, QStringLiteral("A"), QStringLiteral("15"));
-    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = 'zp/7 ' WHERE UID = ?"), {l});
+    db().exec(QStringLiteral("UPDATE tblDokTransSzcz SET NrZlecenia = ' zp/7 ' WHERE UID = ?"), {l});
     const DbRows reszta = ProdukcjaDb::PozycjeDlaZlecenia(db(), uid, -1, {}, true);
     ASSERT_EQ(reszta.size(), 2);
     EXPECT_EQ(txt(reszta[0].value(QStringLiteral("Rozchod"))), QStringLiteral("5.000"));
     EXPECT_TRUE(refused(
                     [&] {
                         ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("A"), QStringLiteral("6"),
-                                                        QStringLiteral("ZP/7\t"));
+                                                        QStringLiteral("\tZP/7\t"));
                     },
                     QStringLiteral("KV041"))
                     .contains(QStringLiteral("do wydania pozostało 5")));
@@ -358,6 +390,184 @@ TEST_F(ProductionDb, ARecipePerKilogramIsReadThroughTheProductsWeight) {
     const DbRows surowce = ProdukcjaDb::SurowceDlaWyrobow(db(), 1, 114, day(3, 1), day(3, 10));
     ASSERT_EQ(surowce.size(), 1);
     EXPECT_EQ(txt(surowce[0].value(QStringLiteral("Ilosc"))), QStringLiteral("6.000"));
+}
+
+// A table of recipes run through every reader of a recipe: a customer order's materials list, the recipe tree (the
+// window's, for one piece), the proposal of a production order's materials and the issue held to it, the order's
+// printout, the raw materials of a receipt and the cost calculation. Each recipe makes 100 pieces of its product
+// from flour M: per piece or per kilogram of product, with and without a yield. All readers need the same; a recipe
+// per kilogram of a product without a weight per unit is refused by each, naming the product, never read as a need
+// of 0.
+TEST_F(ProductionDb, EveryReaderOfARecipeNeedsTheSame) {
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tslJednostkaMiary (JM, Nazwa, Precyzja) VALUES ('kg', 'kilogram', 3) ON CONFLICT DO NOTHING;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, JM_sp_przelicznik, JM_ilosc)
+            VALUES (1, 'M', 'Mąka', 1, 'Towary', 'kg', '23', 0, 1);
+    )"));
+    receipt(1, day(1, 2).toString(Qt::ISODate), QStringLiteral("1000"), QStringLiteral("2.00"), QStringLiteral("M"));
+    // The three-level recipes, read at the end.
+    db().execScript(QStringLiteral(R"(
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, JM_sp_przelicznik, JM_ilosc)
+            VALUES (1, 'T3', 'Tort', 1, 'Towary', 'szt', '23', 0, 1),
+                   (1, 'T2', 'Biszkopt', 1, 'Towary', 'szt', '23', 0.2, 1),
+                   (1, 'T1', 'Masa', 1, 'Towary', 'szt', '23', 0, 1);
+        INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM) VALUES
+            ('{REC-T3}', 1, 'T3', 1, 'Tort', '2020-01-01', 1, 0),
+            ('{REC-T2}', 1, 'T2', 1, 'Biszkopt', '2020-01-01', 1, 1),
+            ('{REC-T1}', 1, 'T1', 1, 'Masa', '2020-01-01', 2, 0);
+        INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc) VALUES
+            ('{REC-T3}', 0, 1, 'T2', 2, 50), ('{REC-T2}', 0, 1, 'T1', 0.5, 80), ('{REC-T1}', 0, 1, 'M', 3, 100);
+        INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, Waluta)
+            VALUES ('{ZAM-T3}', 200, 5, current_date, 14, 1, 'ZŁ');
+        INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, CenaZbytuNetto,
+                                       CenaZbytuBrutto) VALUES ('{ZAM-T3}', '1', 1, 1, 'T3', 10, 30, 36.9);
+    )"));
+    const struct {
+        const char* indeks;
+        const char* waga; // JM_sp_przelicznik / JM_ilosc, kilograms per piece
+        int typJM;
+        const char* naIlosc;
+        const char* ilosc; // of M for NaIlosc of product
+        int wydajnosc;
+        const char* potrzeba; // of M for 100 pieces; nullptr: the weight is missing, which each reader tells
+        const char* naSztuke;
+    } cases[] = {
+        {"SZT", "0/1", 0, "10", "4", 100, "40.000", "0.4"},
+        {"SZT-80", "0/1", 0, "10", "4", 80, "50.000", "0.5"},
+        {"KG", "0.5/1", 1, "100", "40", 100, "20.000", "0.2"},
+        {"KG-80", "0.5/1", 1, "100", "40", 80, "25.000", "0.25"},
+        {"KG-0", "0/1", 1, "100", "40", 100, nullptr, nullptr},
+        {"KG-0-80", "0.5/0", 1, "100", "40", 80, nullptr, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.indeks);
+        ++n;
+        const QString idx = QString::fromLatin1(c.indeks);
+        const QStringList waga = QString::fromLatin1(c.waga).split(QLatin1Char('/'));
+        const QString rec = QStringLiteral("{REC-%1}").arg(idx);
+        const QString zl = QStringLiteral("{ZL-%1}").arg(idx);
+        const QString zam = QStringLiteral("{ZAM-%1}").arg(idx);
+        const QString nr = QStringLiteral("ZP/") + idx;
+        db().exec(QStringLiteral("INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, "
+                                 "JM_sp_przelicznik, JM_ilosc) VALUES (1, ?, 'Chleb', 1, 'Towary', 'szt', '23', "
+                                 "?::numeric, ?::numeric)"),
+                  {idx, waga[0], waga[1]});
+        db().exec(QStringLiteral("INSERT INTO tblReceptury (UID, WK, Indeks, Nr, Nazwa, DataZalozenia, NaIlosc, TypJM) "
+                                 "VALUES (?, 1, ?, 1, 'Chleb', '2020-01-01', ?::numeric, ?)"),
+                  {rec, idx, QString::fromLatin1(c.naIlosc), c.typJM});
+        db().exec(QStringLiteral("INSERT INTO tblRecepturySzcz (UID_MainTab, Typ, WK, Indeks, Ilosc, Wydajnosc) "
+                                 "VALUES (?, 0, 1, 'M', ?::numeric, ?)"),
+                  {rec, QString::fromLatin1(c.ilosc), c.wydajnosc});
+        db().exec(QStringLiteral("INSERT INTO tslNryZlecen (UID, NrMag, NrZlecenia, Nazwa, DataRozpoczecia, "
+                                 "IDOdbiorcy, Waluta) VALUES (?, 1, ?, 'Chleb', current_date, 5, 'ZŁ')"),
+                  {zl, nr});
+        db().exec(QStringLiteral("INSERT INTO tslNryZlecenSzcz (UID_MainTab, WK, Indeks, Cena, Ilosc, UID_Receptura) "
+                                 "VALUES (?, 1, ?, 3, 100, ?)"),
+                  {zl, idx, rec});
+        db().exec(QStringLiteral("INSERT INTO tblZamowienia (UID, Nr, IDOdbiorcy, Data, TerminRealizacji, Dok_NrMag, "
+                                 "Waluta) VALUES (?, ?, 5, current_date, 14, 1, 'ZŁ')"),
+                  {zam, 100 + n});
+        db().exec(QStringLiteral("INSERT INTO tblZamowieniaSzcz (MainUID, PozZam, NrMag, WK, Indeks, IloscZamawiana, "
+                                 "CenaZbytuNetto, CenaZbytuBrutto) VALUES (?, '1', 1, 1, ?, 100, 3, 3.69)"),
+                  {zam, idx});
+        // A cost calculation per piece, weighing what the product's card says.
+        db().exec(QStringLiteral("INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, Nazwa, Jm, Gramatura, "
+                                 "UID_tblReceptury, TypKalkulacji) VALUES (?, ?, current_date, 1, ?, 'Chleb', 'szt', "
+                                 "coalesce(?::numeric / nullif(?::numeric, 0), 0), ?, 0)"),
+                  {30 + n, QStringLiteral("{K-%1}").arg(idx), idx, waga[0], waga[1], rec});
+        const QString pw = doc(1, 114, day(4, n).toString(Qt::ISODate));
+        line(pw, idx, QStringLiteral("100"), QStringLiteral("3"));
+        const QString rw = QStringLiteral("{RW-%1}").arg(idx);
+        ProdukcjaDb::TNaglowekRozchodu rozchod = rozchodZlecenia(rw, day(5, n));
+        rozchod.nrZlecenia = nr;
+        ProdukcjaDb::ZalozNaglowekRozchodu(db(), rozchod);
+
+        // What each reader needs of M (a reader that reads a single level: its only row of M).
+        auto m = [](const DbRows& rows, const char* kolumna, const char* material = "Indeks") {
+            QStringList out;
+            for (const DbRow& r : rows)
+                if (r.str(QString::fromLatin1(material)) == QLatin1String("M"))
+                    out << txt(r.value(QString::fromLatin1(kolumna)));
+            return out.join(QLatin1Char(' '));
+        };
+        const std::vector<std::pair<const char*, std::function<QString()>>> czytelnicy = {
+            {"materials list", [&] { return m(ProdukcjaDb::ListaPozDoZamZRec(db(), zam, 1), "IloscJM", "IndeksMat"); }},
+            {"recipe tree for 100",
+             [&] {
+                 return m(db().exec(QStringLiteral("SELECT * FROM sp_ListaPozDlaRecTree(1, ?, 100, 1, ?)"), {idx, rec}),
+                          "IloscJM", "IndeksMat");
+             }},
+            {"proposal for the product",
+             [&] { return m(ProdukcjaDb::PozycjeDlaZlecenia(db(), zl, 1, idx, false), "Ilosc"); }},
+            {"proposal for the whole order",
+             [&] { return m(ProdukcjaDb::PozycjeDlaZlecenia(db(), zl, -1, {}, true), "Ilosc"); }},
+            {"order printout", [&] { return m(ProdukcjaDb::ZleceniaProd_Rec(db(), zl), "Ilosc"); }},
+            {"raw materials of the receipt",
+             [&] { return m(ProdukcjaDb::SurowceDlaWyrobow(db(), 1, 114, day(4, n), day(4, n)), "Ilosc"); }},
+            {"cost calculation per piece x 100",
+             [&] {
+                 ProdukcjaDb::KalkC_przTKW(db(), 30 + n, false);
+                 return txt(db().scalar(QStringLiteral("SELECT 100 * Ilosc FROM tblKalkCszcz WHERE Nr = ? AND Typ = 1"),
+                                        {30 + n}));
+             }},
+        };
+        for (const auto& czytelnik : czytelnicy) {
+            SCOPED_TRACE(czytelnik.first);
+            const std::function<QString()>& czytaj = czytelnik.second;
+            if (c.potrzeba) {
+                EXPECT_EQ(czytaj(), QString::fromLatin1(c.potrzeba));
+            } else {
+                const QString odp = refused([&] { czytaj(); }, QStringLiteral("KV042"));
+                EXPECT_TRUE(odp.contains(QStringLiteral("Wyrób %1 nie ma podanej wagi jednostki").arg(idx)))
+                    << odp.toStdString();
+            }
+        }
+        // The recipe tree window reads one piece.
+        if (c.naSztuke) {
+            const DbRows drzewo = ListaPozDlaRecTree(db(), 1, idx, 1, rec);
+            ASSERT_EQ(drzewo.size(), 1);
+            EXPECT_EQ(drzewo[0].str(QStringLiteral("IloscJM")), QString::fromLatin1(c.naSztuke));
+        }
+        // The issue is held to the need: the whole need goes, a gram more is refused; without the weight it is
+        // refused for the weight, not as though nothing were needed.
+        if (c.potrzeba) {
+            const QString wiecej =
+                (*Currency::tryParse(QString::fromLatin1(c.potrzeba)) + *Currency::tryParse(QStringLiteral("0.001")))
+                    .toString();
+            EXPECT_FALSE(refused([&] { ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("M"), wiecej, nr); },
+                                 QStringLiteral("KV041"))
+                             .isEmpty());
+            ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("M"), QString::fromLatin1(c.potrzeba), nr);
+        } else {
+            EXPECT_TRUE(
+                refused(
+                    [&] { ProdukcjaDb::DodajTowarZlecenia(db(), rw, 1, QStringLiteral("M"), QStringLiteral("6"), nr); },
+                    QStringLiteral("KV042"))
+                    .contains(idx));
+            EXPECT_TRUE(
+                refused([&] { ListaPozDlaRecTree(db(), 1, idx, 1, rec); }, QStringLiteral("KV042")).contains(idx));
+        }
+    }
+
+    // Three levels: 10 of T3 (per piece, 2 T2 a piece at a yield of 50 %) need 40 T2 (0.2 kg a piece, per kilogram:
+    // 0.5 T1 a kilogram at 80 %), that is 8 kg of T2 needing 5 T1 (per piece, 3 M for 2 pieces): 7.5 M.
+    auto poziomy = [](const DbRows& rows) {
+        QStringList out;
+        for (const DbRow& r : rows)
+            out << r.str(QStringLiteral("Poziom")) + QLatin1Char(':') + r.str(QStringLiteral("IndeksMat")) +
+                       QLatin1Char(' ') + Currency::fromVariant(r.value(QStringLiteral("IloscJM")))->toString();
+        return out.join(QStringLiteral(", "));
+    };
+    EXPECT_EQ(poziomy(ProdukcjaDb::ListaPozDoZamZRec(db(), QStringLiteral("{ZAM-T3}"), 1)),
+              QStringLiteral("1:T2 40, 2:T1 5, 3:M 7.5"));
+    EXPECT_EQ(poziomy(ListaPozDlaRecTree(db(), 1, QStringLiteral("T3"), 1, QStringLiteral("{REC-T3}"))),
+              QStringLiteral("1:T2 4, 2:T1 0.5, 3:M 0.75"));
+    // The middle level without its weight stops the whole tree, naming it.
+    db().exec(QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = 0 WHERE Indeks = 'T2'"));
+    EXPECT_TRUE(
+        refused([&] { ProdukcjaDb::ListaPozDoZamZRec(db(), QStringLiteral("{ZAM-T3}"), 1); }, QStringLiteral("KV042"))
+            .contains(QStringLiteral("Wyrób T2")));
 }
 
 TEST_F(ProductionDb, RawMaterialsOfAProductionReceiptAreTakenByRecipe) {
@@ -514,15 +724,20 @@ TEST_F(ProductionCosts, AnApprovedCalculationIsReadOnly) {
         refused([&] { db().exec(QStringLiteral("DELETE FROM tblKalkC WHERE Nr = 1")); }, QStringLiteral("KV030"))
             .isEmpty());
     // TylkoNowy writes only into a calculation that has no lines of the type.
-    db().exec(QStringLiteral("INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, UID_tblReceptury, TypKalkulacji) "
-                             "VALUES (2, '{K-2}', current_date, 1, 'P', '{REC-P}', 1)"));
+    db().exec(QStringLiteral("INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, UID_tblReceptury, TypKalkulacji, "
+                             "Gramatura) VALUES (2, '{K-2}', current_date, 1, 'P', '{REC-P}', 1, 0.5)"));
     ProdukcjaDb::KalkC_przTKW(db(), 2, true);
     db().exec(QStringLiteral("UPDATE tblKalkCszcz SET Koszt = 99 WHERE Nr = 2"));
     ProdukcjaDb::KalkC_przTKW(db(), 2, true);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT sum(Koszt) FROM tblKalkCszcz WHERE Nr = 2")).toString().left(3),
               QStringLiteral("198"));
-    // A kilogram calculation with no weight per unit: the recipe's per-piece lines cost nothing per kilogram.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKalkCszcz WHERE Nr = 2 AND Ilosc = 0")).toInt(), 2);
+    // A kilogram calculation with no weight per unit cannot turn the recipe's per-piece lines into kilograms: it is
+    // told which product lacks its weight, and gets no lines of nothing.
+    db().exec(QStringLiteral("INSERT INTO tblKalkC (Nr, UID, DataK, WK, Indeks, UID_tblReceptury, TypKalkulacji) "
+                             "VALUES (3, '{K-3}', current_date, 1, 'P', '{REC-P}', 1)"));
+    EXPECT_TRUE(refused([&] { ProdukcjaDb::KalkC_przTKW(db(), 3, true); }, QStringLiteral("KV042"))
+                    .contains(QStringLiteral("Wyrób P nie ma podanej wagi jednostki")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM tblKalkCszcz WHERE Nr = 3")).toInt(), 0);
 }
 
 TEST_F(ProductionCosts, TotalsPerKilogramRoundTiesToEven) {

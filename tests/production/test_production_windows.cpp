@@ -515,6 +515,23 @@ TEST_F(ProductionWindows, TheMaterialsListKeepsMadeMaterialsTicked) {
     delete w;
 }
 
+// A per-kilogram recipe of a product without its weight per unit: the materials list tells the user which product
+// lacks it and lists nothing, rather than materials of 0.
+TEST_F(ProductionWindows, TheMaterialsListTellsWhichProductLacksItsWeight) {
+    start();
+    db().execScript(QStringLiteral("UPDATE tblKartOp SET JM_sp_przelicznik = 0 WHERE Indeks = 'P'; "
+                                   "UPDATE tblReceptury SET TypJM = 1 WHERE UID = '{REC-P}'"));
+    auto* w = new TF_SelectPozDoZam;
+    show(w);
+    w->UstawZamowienie(zamowienieUID(), 7);
+    EXPECT_EQ(w->Grid()->rowCount(), 0);
+    ASSERT_FALSE(harness->dialogs.isEmpty());
+    EXPECT_TRUE(harness->dialogs.last().contains(QStringLiteral("Wyrób P nie ma podanej wagi jednostki")))
+        << harness->dialogs.join(u'|').toStdString();
+    SaveScreenshot(w, QStringLiteral("materialy_zamowienia_bez_wagi"));
+    delete w;
+}
+
 TEST_F(ProductionWindows, ACalculationMadeWhileTheListIsFilteredGetsItsOwnLines) {
     bazaFK();
     db().exec(QStringLiteral("INSERT INTO tblKalkC (UID, DataK, WK, Indeks, Nazwa, TypKalkulacji) VALUES "

@@ -132,7 +132,8 @@ const TFormCell kPozycja[] = {
     {TCell::Caption, nullptr, "Ilość zam.", 2, 0},
     {TCell::DBEdit, "edIlZam", "IlZam", 2, 1},
     {TCell::Caption, nullptr, "Zrealizowano", 2, 2},
-    {TCell::DBEdit, "edIlZreal", "IlZreal", 2, 3},
+    // What was received is the engine's count of the receipts from the order: shown, never typed.
+    {TCell::DBEdit, "edIlZreal", "IlZreal", 2, 3, 1, CellReadOnly},
     {TCell::Caption, nullptr, "Stan", 2, 4},
     {TCell::DBEdit, "edStan", "Stan", 2, 5, 1, CellReadOnly},
     {TCell::Caption, nullptr, "Cena realizacji", 3, 0},

@@ -59,8 +59,11 @@ QString NowyNrZlecenia(DbConnection& c, const QString& maska, int nrMag, const Q
 }
 
 bool NrZleceniaZajety(DbConnection& c, const QString& nr) {
-    // Numbers are kept without trailing blanks and tabs, so "ZL/A1 " is the order "ZL/A1".
-    return !c.exec(QStringLiteral("SELECT 1 FROM tslNryZlecen WHERE NrZlecenia = rtrim(?, E' \\t')::citext"), {nr})
+    // Numbers are kept as the database keeps them (blanks and tabs at either end gone, a tab inside a blank), so
+    // " ZL/A1 " is the order "ZL/A1".
+    return !c.exec(QStringLiteral(
+                       "SELECT 1 FROM tslNryZlecen WHERE NrZlecenia = btrim(translate(?, E'\\t', ' '))::citext"),
+                   {nr})
                 .isEmpty();
 }
 

@@ -82,14 +82,15 @@ void TF_SelectPozDoZam::UstawZamowienie(const QString& uid, int nr) {
     m_zrodloUID = uid;
     m_nrZrodla = nr;
     m_lblNr->setText(QString::number(nr));
-    Odswiez();
+    Guarded([this] { Odswiez(); });
 }
 
 void TF_SelectPozDoZam::Odswiez() {
     const int mag = WybranyMagazyn();
-    const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(MainConnection(), m_zrodloUID, mag);
     const QSignalBlocker b(m_grid);
+    // A list the database refuses (a recipe it cannot reckon, told to the user) leaves no rows of another order.
     m_grid->setRowCount(0);
+    const DbRows rows = ProdukcjaDb::ListaPozDoZamZRec(MainConnection(), m_zrodloUID, mag);
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const DbRow& row = rows[r];
