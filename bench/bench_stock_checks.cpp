@@ -68,6 +68,7 @@
 //     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
 #include "BenchData.h"
 #include "BenchMeasure.h"
+#include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
@@ -174,17 +175,32 @@ Timing FreshReceipt(const QString& tmpl, bool forced) {
     return t;
 }
 
-// 2: one INSERT of a document's lines among the documents of `params`'s database, rolled back.
-double LinesAmongDocuments(const ConnectParams& params, bool forced) {
+// 2: one INSERT of a document's lines among the documents of `params`'s database, rolled back: through the engine,
+// or (`minimal`) the same rows written directly, with the engine's triggers not firing (the foreign keys do), the
+// document's kept line count set, and every check through its key's index, as a person would write it. The header is
+// written through the engine on both sides, before the time.
+const char* const kMinimalLinesSql =
+    "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+    "WybranaDostawaUID, Uzytkownik) SELECT '{L-' || g || '}', ?, 1, 'KOD' || lpad(g::text, 6, '0'), 3, 2, 2.46, '23', "
+    "'{L-' || g || '}', session_user FROM generate_series(CAST(? AS integer), CAST(? AS integer)) g";
+
+double LinesAmongDocuments(const ConnectParams& params, bool minimal) {
     DbConnection c;
     c.open(params);
     DbTransaction tx(c);
-    if (forced)
-        ForceIndexes(c);
     c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-POMIAR}"), 101, 100000});
+    if (minimal)
+        c.execScript(QStringLiteral("SET LOCAL session_replication_role = replica; SET LOCAL enable_seqscan = off; "
+                                    "SET LOCAL enable_bitmapscan = off; SET LOCAL jit = off"));
     QElapsedTimer timer;
     timer.start();
-    c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+    if (minimal) {
+        c.exec(QString::fromLatin1(kMinimalLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+        c.exec(QStringLiteral("UPDATE tblDokTransStan SET Pozycji = Pozycji + ? WHERE UID = ?"),
+               {kLines, QStringLiteral("{PZ-POMIAR}")});
+    } else {
+        c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -263,6 +279,154 @@ std::pair<double, double> ReceiptMinimal(DbConnection& c) {
     return {save, del};
 }
 
+// 5: deleting receipts of several sizes. Each size's rows, as the engine's save leaves them, are kept once
+// (bench_d_<size>_*), so that the minimal writes can lay them down again before each of their deletions.
+constexpr int kDeleteSizes[] = {200, 2000, 20000};
+constexpr int kDeleteRuns = 3;
+// The grown tables hold this many other receipts of 20,000 lines besides.
+constexpr int kGrownReceipts = 3;
+// An engine deletion still running after this long is cancelled and counted as a miss (a cubic one takes hours).
+constexpr int kDeleteTimeoutS = 120;
+
+const char* const kSizedLinesSql =
+    "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+    "WybranaDostawaUID) SELECT CAST(? AS text) || g || '}', ?, 1, 'KOD' || lpad(g::text, 6, '0'), g % 7 + 1, "
+    "round(1 + (g % 97) / 10.0, 2), 0, '23', CAST(? AS text) || g || '}' "
+    "FROM generate_series(1, CAST(? AS integer)) g";
+
+// Saves a receipt of `lines` lines through the engine.
+void SaveReceipt(DbConnection& c, const QString& doc, const QString& prefix, int number, int lines) {
+    DbTransaction tx(c);
+    c.exec(QString::fromUtf8(kHeader), {doc, 101, number});
+    c.exec(QString::fromLatin1(kSizedLinesSql), {prefix, doc, prefix, lines});
+    tx.commit();
+}
+
+// The minimal deletion of a receipt whose lines are kept in `poz`, as a person would write it: the allocation rows
+// and the deliveries by the lines' keys through their indexes, the kept line count and the header (its lines go with
+// it by the foreign key), the engine's triggers not firing (TriggersForMinimalWrites), committed. Milliseconds.
+double DeleteMinimal(DbConnection& m, const QString& doc, const QString& poz) {
+    QElapsedTimer timer;
+    m.beginTransaction();
+    m.execScript(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL jit = off"));
+    timer.start();
+    m.execScript(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE LiniaC = ANY (ARRAY(SELECT UID::text "
+                                "FROM %1)); "
+                                "DELETE FROM tblKartStanB WHERE UID_MainTab::text COLLATE \"C\" = ANY (ARRAY(SELECT "
+                                "UID::text FROM %1)); ")
+                     .arg(poz));
+    m.exec(QStringLiteral("DELETE FROM tblDokTransStan WHERE UID = ?"), {doc});
+    m.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    m.commit();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lays the kept rows of a receipt (`t` the prefix of their tables) down again directly, untimed.
+void WriteMinimal(DbConnection& m, const QString& t) {
+    m.beginTransaction();
+    m.execScript(QStringLiteral("INSERT INTO tblDokTrans (%2) SELECT %2 FROM %1_dok; "
+                                "INSERT INTO tblDokTransSzcz (%3) SELECT %3 FROM %1_poz ORDER BY ctid; "
+                                "INSERT INTO tblDokTransStan (%4) SELECT %4 FROM %1_stan; "
+                                "INSERT INTO tblKartStanB (%5) OVERRIDING SYSTEM VALUE SELECT %5 FROM %1_dost "
+                                "  ORDER BY ID; "
+                                "INSERT INTO tblDokTransSzczDostawy (%6) OVERRIDING SYSTEM VALUE "
+                                "  SELECT %6 FROM %1_alloc ORDER BY ID")
+                     .arg(t, Columns(m, "tbldoktrans"), Columns(m, "tbldoktransszcz"), Columns(m, "tbldoktransstan"),
+                          Columns(m, "tblkartstanb"), Columns(m, "tbldoktransszczdostawy")));
+    m.commit();
+}
+
+// 5 on one database (young or grown tables): every size, with the plans the server makes for each call and with
+// the plan a connection keeps; false on a miss.
+bool DeletionsOn(const ConnectParams& params, bool grown) {
+    DbConnection c;
+    c.open(params);
+    c.exec(QString::fromLatin1(kCardsSql), {1, kDeleteSizes[2]});
+    bench::Autovacuum(c, false);
+    bench::TriggersForMinimalWrites(c, true);
+    DbConnection m;
+    bench::OpenMinimalWrites(m, params.database);
+    for (int g = 1; grown && g <= kGrownReceipts; ++g)
+        SaveReceipt(c, QStringLiteral("{PZ-G%1}").arg(g), QStringLiteral("{G%1-").arg(g), 700000 + g, kDeleteSizes[2]);
+    // Each size's rows kept, then taken away directly (the engine's deletion is what is measured).
+    for (const int lines : kDeleteSizes) {
+        const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
+        const QString t = QStringLiteral("bench_d_%1").arg(lines);
+        SaveReceipt(c, doc, QStringLiteral("{D%1-").arg(lines), 600000 + lines, lines);
+        c.execScript(QStringLiteral(
+                         "CREATE TABLE %1_dok AS SELECT * FROM tblDokTrans WHERE UID = '%2'; "
+                         "CREATE TABLE %1_poz AS SELECT * FROM tblDokTransSzcz WHERE UID_MainTab = '%2' ORDER BY ctid; "
+                         "CREATE TABLE %1_stan AS SELECT * FROM tblDokTransStan WHERE UID = '%2'; "
+                         "CREATE TABLE %1_dost AS SELECT * FROM tblKartStanB WHERE UID_MainTab IN (SELECT UID FROM "
+                         "%1_poz); "
+                         "CREATE TABLE %1_alloc AS SELECT * FROM tblDokTransSzczDostawy "
+                         "  WHERE UID_Linii IN (SELECT UID FROM %1_poz)")
+                         .arg(t, doc));
+        const int kept = c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM %1_dost) + (SELECT count(*) FROM "
+                                                 "%1_alloc)")
+                                      .arg(t))
+                             .toInt();
+        if (kept != 2 * lines)
+            throw std::runtime_error("the receipt's save left " + std::to_string(kept) + " deliveries and rows");
+        DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+    }
+    // Young tables: their statistics taken while they held none of the receipts' rows.
+    c.execScript(QStringLiteral("VACUUM ANALYZE"));
+    bool ok = true;
+    for (const bool generic : {false, true}) {
+        // A new connection: the plans it makes are its own, and with the generic plan forced it keeps the first
+        // one it makes of each statement, as a clerk's session does after five saves.
+        DbConnection e;
+        e.open(params);
+        e.execScript(QStringLiteral("SET plan_cache_mode = %1; SET statement_timeout = '%2s'")
+                         .arg(generic ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan"))
+                         .arg(kDeleteTimeoutS));
+        m.execScript(QStringLiteral("SET plan_cache_mode = %1")
+                         .arg(generic ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan")));
+        for (const int lines : kDeleteSizes) {
+            const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
+            const QString t = QStringLiteral("bench_d_%1").arg(lines);
+            std::vector<double> eng, min, pairs;
+            bool timedOut = false;
+            for (int run = 0; run < kDeleteRuns && !timedOut; ++run) {
+                double te = 0, tm = 0;
+                for (const bool engineSide : {run % 2 == 0, run % 2 == 1}) {
+                    if (engineSide) {
+                        SaveReceipt(e, doc, QStringLiteral("{D%1-").arg(lines), 600000 + lines, lines);
+                        QElapsedTimer timer;
+                        timer.start();
+                        try {
+                            e.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+                        } catch (const EDatabaseError&) {
+                            // Cancelled: what it left is taken away directly.
+                            timedOut = true;
+                            DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+                        }
+                        te = double(timer.nsecsElapsed()) / 1e6;
+                    } else {
+                        WriteMinimal(m, t);
+                        tm = DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+                    }
+                }
+                eng.push_back(te);
+                min.push_back(tm);
+                pairs.push_back(timedOut ? 1e9 : te / tm);
+            }
+            const double paired = median(pairs);
+            std::printf("  %-6s tables, %-7s plans, %6d lines: %9.1f ms against %8.1f ms: paired ratio %s "
+                        "(goal: within 2)\n",
+                        grown ? "grown" : "young", generic ? "generic" : "custom", lines, median(eng), median(min),
+                        timedOut ? qPrintable(QStringLiteral("-- cancelled after %1 s").arg(kDeleteTimeoutS))
+                                 : qPrintable(QString::number(paired, 'f', 2)));
+            ok &= !timedOut && paired <= 2.0;
+        }
+    }
+    m.execScript(QStringLiteral("RESET plan_cache_mode"));
+    bench::TriggersForMinimalWrites(c, false);
+    bench::Autovacuum(c, true);
+    return ok;
+}
+
 bool Within(const char* what, double program, double forced, double goal) {
     const double ratio = program / forced;
     std::printf("  %-34s %9.1f ms, through the indexes %9.1f ms: %.2f (goal: within %.1f)\n", what, program, forced,
@@ -321,12 +485,23 @@ int Run(const std::vector<int>& parts) {
             tx.commit();
         }
         c.execScript(QStringLiteral("VACUUM ANALYZE"));
-        std::vector<double> times[2];
-        for (int run = 0; run < 2 * kRuns; ++run)
-            for (const bool forced : {false, true})
-                times[forced].push_back(LinesAmongDocuments(docs.params(), forced));
-        std::printf("INSERT of %d lines among %d documents (median of %d runs)\n", kLines, kDocuments, 2 * kRuns);
-        ok &= Within("line INSERT:", median(times[0]), median(times[1]), 2.0);
+        bench::TriggersForMinimalWrites(c, true);
+        std::vector<double> times[2], pairs;
+        for (int run = 0; run < 2 * kRuns; ++run) {
+            double t[2];
+            for (const bool minimal : {run % 2 == 1, run % 2 == 0})
+                t[minimal] = LinesAmongDocuments(docs.params(), minimal);
+            times[0].push_back(t[0]);
+            times[1].push_back(t[1]);
+            pairs.push_back(t[0] / t[1]);
+        }
+        bench::TriggersForMinimalWrites(c, false);
+        std::printf("INSERT of %d lines among %d documents against its minimal writes (median of %d runs)\n", kLines,
+                    kDocuments, 2 * kRuns);
+        std::printf("  line INSERT: %9.1f ms against %9.1f ms: paired ratio %.2f, ratio of the medians %.2f (goal: "
+                    "within 2)\n",
+                    median(times[0]), median(times[1]), median(pairs), median(times[0]) / median(times[1]));
+        ok &= median(pairs) <= 2.0;
     }
 
     // 3.
@@ -421,6 +596,15 @@ int Run(const std::vector<int>& parts) {
                     "within 2)\n",
                     median(del[0]), median(del[1]), median(delPairs), median(del[0]) / median(del[1]));
         ok &= median(savePairs) <= 2.0 && median(delPairs) <= 2.0;
+    }
+
+    // 5.
+    if (part(5)) {
+        std::printf("deletion of receipts against their minimal writes (median of %d runs)\n", kDeleteRuns);
+        for (const bool grown : {false, true}) {
+            Copy del(Name(grown ? "grown" : "young"), tmpl);
+            ok &= DeletionsOn(del.params(), grown);
+        }
     }
     return ok ? 0 : 1;
 }
