@@ -370,25 +370,52 @@ bool DeletionsOn(const ConnectParams& params, bool grown) {
             throw std::runtime_error("the receipt's save left " + std::to_string(kept) + " deliveries and rows");
         DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
     }
-    // Young tables: their statistics taken while they held none of the receipts' rows.
-    c.execScript(QStringLiteral("VACUUM ANALYZE"));
+    // Young tables: their statistics taken while they held none of the receipts' rows but the pages of those just
+    // deleted, so that the planner reckons them empty however they grow (no rows on pages it knows of); grown ones
+    // vacuumed and analysed with the other receipts in them.
+    c.execScript(grown ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     bool ok = true;
+    // Custom plans: each save and deletion on connections of their own, each warmed by one deletion first (a
+    // receipt of one line; the minimal writes' by one of the smallest receipt), as a session's second save is, where
+    // every statement of the booking is planned for its values (the server's choice for the first five runs of each)
+    // and the session's own first-call costs are behind it. Generic plans: one connection kept through the runs with
+    // the generic plan forced, the plan a session keeps after five runs, made once for any values. (Custom plans
+    // forced on every statement, plan_cache_mode = force_custom_plan, would plan the foreign keys' checks and the
+    // row triggers' statements anew for every row, which no session does beyond a statement's fifth run.)
     for (const bool generic : {false, true}) {
-        // A new connection: the plans it makes are its own, and with the generic plan forced it keeps the first
-        // one it makes of each statement, as a clerk's session does after five saves.
-        DbConnection e;
-        e.open(params);
-        e.execScript(QStringLiteral("SET plan_cache_mode = %1; SET statement_timeout = '%2s'")
-                         .arg(generic ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan"))
-                         .arg(kDeleteTimeoutS));
-        m.execScript(QStringLiteral("SET plan_cache_mode = %1")
-                         .arg(generic ? QStringLiteral("force_generic_plan") : QStringLiteral("force_custom_plan")));
+        const auto connect = [&](DbConnection& x, bool engine) {
+            if (engine)
+                x.open(params);
+            else
+                bench::OpenMinimalWrites(x, params.database);
+            x.execScript(QStringLiteral("SET statement_timeout = '%1s'").arg(kDeleteTimeoutS));
+            if (generic)
+                x.execScript(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        };
+        DbConnection keptEngine, keptMinimal;
+        if (generic) {
+            connect(keptEngine, true);
+            connect(keptMinimal, false);
+        }
         for (const int lines : kDeleteSizes) {
             const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
             const QString t = QStringLiteral("bench_d_%1").arg(lines);
             std::vector<double> eng, min, pairs;
             bool timedOut = false;
             for (int run = 0; run < kDeleteRuns && !timedOut; ++run) {
+                DbConnection ownEngine, ownMinimal;
+                if (!generic) {
+                    connect(ownEngine, true);
+                    connect(ownMinimal, false);
+                    SaveReceipt(ownEngine, QStringLiteral("{PZ-W}"), QStringLiteral("{W-"), 699999, 1);
+                    ownEngine.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{PZ-W}'"));
+                    const QString warm = QStringLiteral("bench_d_%1").arg(kDeleteSizes[0]);
+                    WriteMinimal(ownMinimal, warm);
+                    DeleteMinimal(ownMinimal, QStringLiteral("{PZ-D%1}").arg(kDeleteSizes[0]),
+                                  warm + QStringLiteral("_poz"));
+                }
+                DbConnection& e = generic ? keptEngine : ownEngine;
+                DbConnection& mw = generic ? keptMinimal : ownMinimal;
                 double te = 0, tm = 0;
                 for (const bool engineSide : {run % 2 == 0, run % 2 == 1}) {
                     if (engineSide) {
@@ -404,8 +431,8 @@ bool DeletionsOn(const ConnectParams& params, bool grown) {
                         }
                         te = double(timer.nsecsElapsed()) / 1e6;
                     } else {
-                        WriteMinimal(m, t);
-                        tm = DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+                        WriteMinimal(mw, t);
+                        tm = DeleteMinimal(mw, doc, t + QStringLiteral("_poz"));
                     }
                 }
                 eng.push_back(te);
@@ -421,7 +448,6 @@ bool DeletionsOn(const ConnectParams& params, bool grown) {
             ok &= !timedOut && paired <= 2.0;
         }
     }
-    m.execScript(QStringLiteral("RESET plan_cache_mode"));
     bench::TriggersForMinimalWrites(c, false);
     bench::Autovacuum(c, true);
     return ok;
