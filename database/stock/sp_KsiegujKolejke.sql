@@ -31,8 +31,12 @@ SET jit = off
 -- on grown ones): tables are reached only through their keys' indexes, one probe per line (a subquery kept whole
 -- by OFFSET 0, or the key = ANY of the lines' keys), never by a plain join, where the planner may walk the table and
 -- look each of its rows up in the queue. With scans allowed, a table the statistics called empty was scanned whole
--- for each of 2,000 lines. The routines it calls work under this setting too.
+-- for each of 2,000 lines. Nor is an index read whole: a key looked for by its bytes in a table whose primary key
+-- holds the key itself could be read from that key's index alone, and where the statistics call the table empty
+-- the planner took the whole index so, once per line (with 2,000 deleted lines, 22 s where the probes of the bytes'
+-- index take 0.06 s). The routines it calls work under these settings too.
 SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();

@@ -27,8 +27,10 @@ SET jit = off
 -- per line (a subquery kept whole by OFFSET 0, or the key = ANY of the lines' keys), and the queue's own sets are
 -- matched by sorting, never line against line. With sequential scans allowed, a table the statistics call empty
 -- was scanned whole for each of 2,000 lines, and a plain join let the planner walk the table and look each of its
--- rows up in the lines: deleting a receipt of 2,000 lines took 18 s against 0.2 s for its minimal writes.
+-- rows up in the lines: deleting a receipt of 2,000 lines took 18 s against 0.2 s for its minimal writes. Nor is
+-- an index read whole where the table alone could answer (sp_KsiegujKolejke says why).
 SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);

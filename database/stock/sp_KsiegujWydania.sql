@@ -21,10 +21,12 @@ SET search_path = pg_catalog, public, pg_temp
 -- unlike the caller's probes. The tables are reached only by their keys' indexes, one probe per line, item or
 -- delivery (subqueries kept whole by OFFSET 0), so the work grows with the queue's lines whatever plan the server
 -- keeps, on young tables whose statistics call them empty as on grown ones: with scans allowed, a plain join of
--- the deliveries let the planner walk the whole table and look each row up in the queue's.
+-- the deliveries let the planner walk the whole table and look each row up in the queue's; nor is an index read
+-- whole where it alone could answer (sp_KsiegujKolejke says why).
 SET enable_hashjoin = on
 SET enable_mergejoin = off
 SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     -- The allocation rows to write, in booking order.
