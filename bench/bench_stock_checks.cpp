@@ -7,8 +7,13 @@
 //    INSERT and the commit each within 2 times (median of the runs).
 // 2. A line INSERT among a few hundred documents: 250 receipts of 4 lines each written through the engine and
 //    vacuumed and analysed, then a document of 1,000 lines inserted on a new connection (its checks planned anew) and
-//    rolled back. Against the same INSERT on a new connection with sequential and bitmap scans off. Goal: within
-//    2 times (median of the runs, the two sides alternating).
+//    rolled back. Against the minimal writes of the same lines on a new connection, the hand side a person would
+//    write and which the engine's changes do not move: the same rows inserted with the engine's triggers not firing
+//    (session_replication_role = replica; the foreign keys fire), the document's kept line count set, and every check
+//    through its key's index (sequential and bitmap scans off, no compiling). The header is written through the
+//    engine on both sides, before the time. Goal: within 2 times (median of the paired ratios, the side that goes
+//    first taking turns). (Before, the hand side was the engine itself with scans off, so a slower engine moved both
+//    sides: a sabotage of 2 ms a line left it at 1.06.)
 // 3. An opening balance of 20,000 distinct items (a whole catalogue) in one document: it must be saved, and it may
 //    hold no more than 256 of the server's advisory locks while it books (a server as installed has room for 6,400
 //    locks of all its sessions together: 64 a connection, 100 connections).
@@ -19,8 +24,18 @@
 //    allocation rows (as the engine's save left them, taken from a save before the runs) inserted directly with the
 //    engine's triggers off (the foreign keys stay on) and committed; the deletion deletes the same rows the same way.
 //    Goal: each within 2 times (median of the runs' paired ratios; the ratio of the medians printed beside it).
+// 5. Deleting receipts of 200, 2,000 and 20,000 lines (the header's DELETE, booked at once), with custom plans (each
+//    deletion on connections of their own, warmed by one deletion first: every statement of the booking planned for
+//    its values) and with generic ones (plan_cache_mode = force_generic_plan on a connection kept through the runs:
+//    the plans a session keeps after five saves), on young tables (analysed after the receipts' rows were deleted
+//    but before they were vacuumed, so the planner reckons them empty however they grow) and on grown ones (three
+//    other receipts of 20,000 lines in them, vacuumed and analysed). Against the minimal deletion of the same rows:
+//    the allocation rows and deliveries by the lines' keys through their indexes, the kept line count and the header
+//    (its lines go by the foreign key), the engine's triggers not firing, on a connection of its own. An engine
+//    deletion still running after 120 s is cancelled and counted as a miss. Goal: within 2 times (median of the paired
+//    ratios) at every size, plan and age.
 //
-// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all four.
+// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all five.
 // Exits 1 on a miss or a failed save, 2 when anything else failed. Needs the test cluster: kalvero_testdb start.
 //
 // Recorded 16 Dec 2026, load average 24-36 on 8 cores (seven other helpers' builds and tests), medians:
