@@ -297,7 +297,8 @@ std::pair<double, double> ReceiptMinimal(DbConnection& c) {
 // 5: deleting receipts of several sizes. Each size's rows, as the engine's save leaves them, are kept once
 // (bench_d_<size>_*), so that the minimal writes can lay them down again before each of their deletions.
 constexpr int kDeleteSizes[] = {200, 2000, 20000};
-constexpr int kDeleteRuns = 3;
+// Runs of each size: the small deletions take tens of milliseconds, where the machine's load weighs most.
+constexpr int kDeleteRuns[] = {7, 5, 3};
 // The grown tables hold this many other receipts of 20,000 lines besides.
 constexpr int kGrownReceipts = 3;
 // An engine deletion still running after this long is cancelled and counted as a miss (a cubic one takes hours).
@@ -412,12 +413,13 @@ bool DeletionsOn(const ConnectParams& params, bool grown) {
             connect(keptEngine, true);
             connect(keptMinimal, false);
         }
-        for (const int lines : kDeleteSizes) {
+        for (int size = 0; size < 3; ++size) {
+            const int lines = kDeleteSizes[size];
             const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
             const QString t = QStringLiteral("bench_d_%1").arg(lines);
             std::vector<double> eng, min, pairs;
             bool timedOut = false;
-            for (int run = 0; run < kDeleteRuns && !timedOut; ++run) {
+            for (int run = 0; run < kDeleteRuns[size] && !timedOut; ++run) {
                 DbConnection ownEngine, ownMinimal;
                 if (!generic) {
                     connect(ownEngine, true);
@@ -641,7 +643,8 @@ int Run(const std::vector<int>& parts) {
 
     // 5.
     if (part(5)) {
-        std::printf("deletion of receipts against their minimal writes (median of %d runs)\n", kDeleteRuns);
+        std::printf("deletion of receipts against their minimal writes (median of %d, %d and %d runs)\n",
+                    kDeleteRuns[0], kDeleteRuns[1], kDeleteRuns[2]);
         for (const bool grown : {false, true}) {
             Copy del(Name(grown ? "grown" : "young"), tmpl);
             ok &= DeletionsOn(del.params(), grown);
