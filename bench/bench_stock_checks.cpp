@@ -81,6 +81,34 @@
 //   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
 //     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
 //     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
+//
+// Receipt deletion and a hand side that does not move with the engine (16 Dec 2026, load average 35-43 on 8 cores,
+// other helpers' builds and tests; the test cluster of this tree):
+//   5. before (the booking's three routines as they were, loaded over the template with psql -f from the previous
+//     commit, the benchmark built in the test tree, whose cluster it used): young tables, custom plans: 200 lines 73.9
+//     / 24.8 ms (3.98), 2,000 lines 24,725 / 255 ms (90.04): exit 1. The removed lines' allocation rows and deliveries
+//     were deleted by a join the planner walked from the table's side, the queue's array read by position for each row,
+//     and every probe of a table the statistics call empty was a scan of it. With every table reached by its key's
+//     index but index-only scans still allowed: young tables, generic plans, 200 lines 113.2 / 30.0 ms (3.63), 2,000
+//     lines 1,736 / 273 ms (6.13), 20,000 lines cancelled after 120 s: the issue lines' booking (sp_KsiegujWydania),
+//     asking first whether any queued line is still there, looked for each line's key by its bytes through the whole
+//     primary-key index (an index-only scan with the key as a filter, reckoned as cheap as the probe on a table the
+//     statistics call empty): 21.7 s for 2,000 lines in EXPLAIN ANALYZE, against 0.06 s through the bytes' index.
+//   after (the booking as kept):
+//     young, custom:   200 lines 43.7 / 21.8 ms (2.17), 2,000 lines 392.7 / 238.4 ms (1.42), 20,000 lines
+//                      3,181 / 2,486 ms (1.23)
+//     young, generic:  200 lines 39.9 / 23.9 ms (1.67), 2,000 lines 262.9 / 176.0 ms (1.49), 20,000 lines
+//                      2,790 / 1,628 ms (1.71)
+//     grown, custom:   200 lines 37.1 / 20.2 ms (1.83), 2,000 lines 393.6 / 209.5 ms (1.88), 20,000 lines
+//                      3,464 / 1,775 ms (1.78)
+//     grown, generic:  200 lines 86.2 / 48.3 ms (2.92), 2,000 lines 379.0 / 223.0 ms (1.66), 20,000 lines
+//                      3,190 / 1,777 ms (1.86)
+//     Every size grows with its lines now; the two misses are of the smallest receipt (three runs then, now seven),
+//     where the booking's fixed work (its queue, its reading, the header's and lines' statement triggers, about
+//     20 ms) weighs most against minimal writes of about 20 ms.
+//   2. with the lines' checks planned by their keys' indexes removed (sp_PlanLinii without its setting, loaded over the
+//     template; the test tree's build): 934.7 / 244.6 ms (paired 4.45): exit 1; as kept: 668.1 / 297.2 ms
+//     (paired 1.82).
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "BenchMinimalWrites.h"
