@@ -7,6 +7,7 @@
 // taken from a save through the engine once, so both sides leave the same rows; each write is undone afterwards the
 // same way, which gives the stock back. With the header kept, the save measured is that of the lines alone (the
 // header written before it): the header stays and its kept line count is set instead of inserted.
+#include "TestDb.h"
 #include "U_DbConnection.h"
 
 #include <QElapsedTimer>
@@ -139,5 +140,39 @@ private:
     bool m_keepHeader = false;
     QString m_stanSet;
 };
+
+// The minimal writes through a connection of their own in which the engine's triggers do not fire
+// (session_replication_role = replica), while the foreign keys and the other tables' triggers, made to fire in every
+// session, do as before. Switching the engine's triggers off and on around each run (ALTER TABLE) made the server
+// drop every plan the engine's triggers and booking keep for the session: the engine's save then planned them all
+// again each time, which a clerk's session does once.
+inline void TriggersForMinimalWrites(DbConnection& db, bool on) {
+    const char* tables = "'tblDokTrans', 'tblDokTransSzcz', 'tblDokTransStan', 'tblKartStanB', "
+                         "'tblDokTransSzczDostawy', 'toolNumeracjaDok'";
+    db.execScript(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                                 "FOR r IN SELECT t.tgrelid::regclass AS tabela, t.tgname FROM pg_trigger t "
+                                 "          WHERE t.tgrelid = ANY (ARRAY[%1]::regclass[]) "
+                                 "            AND (t.tgisinternal OR t.tgrelid <> ALL "
+                                 "                 (ARRAY['tblDokTrans', 'tblDokTransSzcz']::regclass[])) LOOP "
+                                 "  EXECUTE format('ALTER TABLE %s ENABLE %s TRIGGER %I', r.tabela, '%2', r.tgname); "
+                                 "END LOOP; END $$")
+                      .arg(QLatin1String(tables), on ? QStringLiteral("ALWAYS") : QString()));
+}
+
+// The server's automatic vacuum and analysis of the engine's tables, off while a benchmark measures: their workers
+// share the processors with a measured save at random moments, and fresh statistics have the engine plan its
+// statements again in the middle of the runs (or, for tables measured young, end their youth).
+inline void Autovacuum(DbConnection& db, bool on) {
+    for (const char* table : {"tblDokTrans", "tblDokTransSzcz", "tblDokTransStan", "tblKartStanB",
+                              "tblDokTransSzczDostawy", "toolNumeracjaDok", "toolKsiegowanie"})
+        db.execScript(on ? QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(table))
+                         : QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(QLatin1String(table)));
+}
+
+// Opens the minimal writes' connection (TriggersForMinimalWrites).
+inline void OpenMinimalWrites(DbConnection& base, const QString& database) {
+    base.open(test::TestServer::adminParams(database));
+    base.execScript(QStringLiteral("SET session_replication_role = replica"));
+}
 
 } // namespace kalvero::bench

@@ -7,8 +7,13 @@
 //    INSERT and the commit each within 2 times (median of the runs).
 // 2. A line INSERT among a few hundred documents: 250 receipts of 4 lines each written through the engine and
 //    vacuumed and analysed, then a document of 1,000 lines inserted on a new connection (its checks planned anew) and
-//    rolled back. Against the same INSERT on a new connection with sequential and bitmap scans off. Goal: within
-//    2 times (median of the runs, the two sides alternating).
+//    rolled back. Against the minimal writes of the same lines on a new connection, the hand side a person would
+//    write and which the engine's changes do not move: the same rows inserted with the engine's triggers not firing
+//    (session_replication_role = replica; the foreign keys fire), the document's kept line count set, and every check
+//    through its key's index (sequential and bitmap scans off, no compiling). The header is written through the
+//    engine on both sides, before the time. Goal: within 2 times (median of the paired ratios, the side that goes
+//    first taking turns). (Before, the hand side was the engine itself with scans off, so a slower engine moved both
+//    sides: a sabotage of 2 ms a line left it at 1.06.)
 // 3. An opening balance of 20,000 distinct items (a whole catalogue) in one document: it must be saved, and it may
 //    hold no more than 256 of the server's advisory locks while it books (a server as installed has room for 6,400
 //    locks of all its sessions together: 64 a connection, 100 connections).
@@ -19,8 +24,18 @@
 //    allocation rows (as the engine's save left them, taken from a save before the runs) inserted directly with the
 //    engine's triggers off (the foreign keys stay on) and committed; the deletion deletes the same rows the same way.
 //    Goal: each within 2 times (median of the runs' paired ratios; the ratio of the medians printed beside it).
+// 5. Deleting receipts of 200, 2,000 and 20,000 lines (the header's DELETE, booked at once), with custom plans (each
+//    deletion on connections of their own, warmed by one deletion first: every statement of the booking planned for
+//    its values) and with generic ones (plan_cache_mode = force_generic_plan on a connection kept through the runs:
+//    the plans a session keeps after five saves), on young tables (analysed after the receipts' rows were deleted
+//    but before they were vacuumed, so the planner reckons them empty however they grow) and on grown ones (three
+//    other receipts of 20,000 lines in them, vacuumed and analysed). Against the minimal deletion of the same rows:
+//    the allocation rows and deliveries by the lines' keys through their indexes, the kept line count and the header
+//    (its lines go by the foreign key), the engine's triggers not firing, on a connection of its own. An engine
+//    deletion still running after 120 s is cancelled and counted as a miss. Goal: within 2 times (median of the paired
+//    ratios) at every size, plan and age.
 //
-// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all four.
+// Arguments name the parts to run ("bench_stock_checks 2 4"); none runs all five.
 // Exits 1 on a miss or a failed save, 2 when anything else failed. Needs the test cluster: kalvero_testdb start.
 //
 // Recorded 16 Dec 2026, load average 24-36 on 8 cores (seven other helpers' builds and tests), medians:
@@ -66,8 +81,37 @@
 //   The FIFO benchmark at 20,000 lines (bench_stock_fifo --lines 20000 --fifo, three runs each, paired in time, load
 //     9-17): before the lines' statements were planned so, one statement 1.56, 1.47, 1.39 and a statement a line
 //     2.22, 2.52, 1.97; after, 1.39, 1.34, 1.37 and 2.27, 2.22, 1.93: not slower.
+//
+// Receipt deletion and a hand side that does not move with the engine (16 Dec 2026, load average 35-43 on 8 cores,
+// other helpers' builds and tests; the test cluster of this tree):
+//   5. before (the booking's three routines as they were, loaded over the template with psql -f from the previous
+//     commit, the benchmark built in the test tree, whose cluster it used): young tables, custom plans: 200 lines 73.9
+//     / 24.8 ms (3.98), 2,000 lines 24,725 / 255 ms (90.04): exit 1. The removed lines' allocation rows and deliveries
+//     were deleted by a join the planner walked from the table's side, the queue's array read by position for each row,
+//     and every probe of a table the statistics call empty was a scan of it. With every table reached by its key's
+//     index but index-only scans still allowed: young tables, generic plans, 200 lines 113.2 / 30.0 ms (3.63), 2,000
+//     lines 1,736 / 273 ms (6.13), 20,000 lines cancelled after 120 s: the issue lines' booking (sp_KsiegujWydania),
+//     asking first whether any queued line is still there, looked for each line's key by its bytes through the whole
+//     primary-key index (an index-only scan with the key as a filter, reckoned as cheap as the probe on a table the
+//     statistics call empty): 21.7 s for 2,000 lines in EXPLAIN ANALYZE, against 0.06 s through the bytes' index.
+//   after (the booking as kept):
+//     young, custom:   200 lines 43.7 / 21.8 ms (2.17), 2,000 lines 392.7 / 238.4 ms (1.42), 20,000 lines
+//                      3,181 / 2,486 ms (1.23)
+//     young, generic:  200 lines 39.9 / 23.9 ms (1.67), 2,000 lines 262.9 / 176.0 ms (1.49), 20,000 lines
+//                      2,790 / 1,628 ms (1.71)
+//     grown, custom:   200 lines 37.1 / 20.2 ms (1.83), 2,000 lines 393.6 / 209.5 ms (1.88), 20,000 lines
+//                      3,464 / 1,775 ms (1.78)
+//     grown, generic:  200 lines 86.2 / 48.3 ms (2.92), 2,000 lines 379.0 / 223.0 ms (1.66), 20,000 lines
+//                      3,190 / 1,777 ms (1.86)
+//     Every size grows with its lines now; the two misses are of the smallest receipt (three runs then, now seven),
+//     where the booking's fixed work (its queue, its reading, the header's and lines' statement triggers, about
+//     20 ms) weighs most against minimal writes of about 20 ms.
+//   2. with the lines' checks planned by their keys' indexes removed (sp_PlanLinii without its setting, loaded over the
+//     template; the test tree's build): 934.7 / 244.6 ms (paired 4.45): exit 1; as kept: 668.1 / 297.2 ms
+//     (paired 1.82).
 #include "BenchData.h"
 #include "BenchMeasure.h"
+#include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
 #include "TestDb.h"
 #include "U_DbConnection.h"
@@ -174,17 +218,32 @@ Timing FreshReceipt(const QString& tmpl, bool forced) {
     return t;
 }
 
-// 2: one INSERT of a document's lines among the documents of `params`'s database, rolled back.
-double LinesAmongDocuments(const ConnectParams& params, bool forced) {
+// 2: one INSERT of a document's lines among the documents of `params`'s database, rolled back: through the engine,
+// or (`minimal`) the same rows written directly, with the engine's triggers not firing (the foreign keys do), the
+// document's kept line count set, and every check through its key's index, as a person would write it. The header is
+// written through the engine on both sides, before the time.
+const char* const kMinimalLinesSql =
+    "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+    "WybranaDostawaUID, Uzytkownik) SELECT '{L-' || g || '}', ?, 1, 'KOD' || lpad(g::text, 6, '0'), 3, 2, 2.46, '23', "
+    "'{L-' || g || '}', session_user FROM generate_series(CAST(? AS integer), CAST(? AS integer)) g";
+
+double LinesAmongDocuments(const ConnectParams& params, bool minimal) {
     DbConnection c;
     c.open(params);
     DbTransaction tx(c);
-    if (forced)
-        ForceIndexes(c);
     c.exec(QString::fromUtf8(kHeader), {QStringLiteral("{PZ-POMIAR}"), 101, 100000});
+    if (minimal)
+        c.execScript(QStringLiteral("SET LOCAL session_replication_role = replica; SET LOCAL enable_seqscan = off; "
+                                    "SET LOCAL enable_bitmapscan = off; SET LOCAL jit = off"));
     QElapsedTimer timer;
     timer.start();
-    c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+    if (minimal) {
+        c.exec(QString::fromLatin1(kMinimalLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+        c.exec(QStringLiteral("UPDATE tblDokTransStan SET Pozycji = Pozycji + ? WHERE UID = ?"),
+               {kLines, QStringLiteral("{PZ-POMIAR}")});
+    } else {
+        c.exec(QString::fromLatin1(kLinesSql), {QStringLiteral("{PZ-POMIAR}"), 1, kLines});
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -263,6 +322,182 @@ std::pair<double, double> ReceiptMinimal(DbConnection& c) {
     return {save, del};
 }
 
+// 5: deleting receipts of several sizes. Each size's rows, as the engine's save leaves them, are kept once
+// (bench_d_<size>_*), so that the minimal writes can lay them down again before each of their deletions.
+constexpr int kDeleteSizes[] = {200, 2000, 20000};
+// Runs of each size: the small deletions take tens of milliseconds, where the machine's load weighs most.
+constexpr int kDeleteRuns[] = {7, 5, 3};
+// The grown tables hold this many other receipts of 20,000 lines besides.
+constexpr int kGrownReceipts = 3;
+// An engine deletion still running after this long is cancelled and counted as a miss (a cubic one takes hours).
+constexpr int kDeleteTimeoutS = 120;
+
+const char* const kSizedLinesSql =
+    "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+    "WybranaDostawaUID) SELECT CAST(? AS text) || g || '}', ?, 1, 'KOD' || lpad(g::text, 6, '0'), g % 7 + 1, "
+    "round(1 + (g % 97) / 10.0, 2), 0, '23', CAST(? AS text) || g || '}' "
+    "FROM generate_series(1, CAST(? AS integer)) g";
+
+// Saves a receipt of `lines` lines through the engine.
+void SaveReceipt(DbConnection& c, const QString& doc, const QString& prefix, int number, int lines) {
+    DbTransaction tx(c);
+    c.exec(QString::fromUtf8(kHeader), {doc, 101, number});
+    c.exec(QString::fromLatin1(kSizedLinesSql), {prefix, doc, prefix, lines});
+    tx.commit();
+}
+
+// The minimal deletion of a receipt whose lines are kept in `poz`, as a person would write it: the allocation rows
+// and the deliveries by the lines' keys through their indexes, the kept line count and the header (its lines go with
+// it by the foreign key), the engine's triggers not firing (TriggersForMinimalWrites), committed. Milliseconds.
+double DeleteMinimal(DbConnection& m, const QString& doc, const QString& poz) {
+    QElapsedTimer timer;
+    m.beginTransaction();
+    m.execScript(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL jit = off"));
+    timer.start();
+    m.execScript(QStringLiteral("DELETE FROM tblDokTransSzczDostawy WHERE LiniaC = ANY (ARRAY(SELECT UID::text "
+                                "FROM %1)); "
+                                "DELETE FROM tblKartStanB WHERE UID_MainTab::text COLLATE \"C\" = ANY (ARRAY(SELECT "
+                                "UID::text FROM %1)); ")
+                     .arg(poz));
+    m.exec(QStringLiteral("DELETE FROM tblDokTransStan WHERE UID = ?"), {doc});
+    m.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+    m.commit();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lays the kept rows of a receipt (`t` the prefix of their tables) down again directly, untimed.
+void WriteMinimal(DbConnection& m, const QString& t) {
+    m.beginTransaction();
+    m.execScript(QStringLiteral("INSERT INTO tblDokTrans (%2) SELECT %2 FROM %1_dok; "
+                                "INSERT INTO tblDokTransSzcz (%3) SELECT %3 FROM %1_poz ORDER BY ctid; "
+                                "INSERT INTO tblDokTransStan (%4) SELECT %4 FROM %1_stan; "
+                                "INSERT INTO tblKartStanB (%5) OVERRIDING SYSTEM VALUE SELECT %5 FROM %1_dost "
+                                "  ORDER BY ID; "
+                                "INSERT INTO tblDokTransSzczDostawy (%6) OVERRIDING SYSTEM VALUE "
+                                "  SELECT %6 FROM %1_alloc ORDER BY ID")
+                     .arg(t, Columns(m, "tbldoktrans"), Columns(m, "tbldoktransszcz"), Columns(m, "tbldoktransstan"),
+                          Columns(m, "tblkartstanb"), Columns(m, "tbldoktransszczdostawy")));
+    m.commit();
+}
+
+// 5 on one database (young or grown tables): every size, with the plans the server makes for each call and with
+// the plan a connection keeps; false on a miss.
+bool DeletionsOn(const ConnectParams& params, bool grown) {
+    DbConnection c;
+    c.open(params);
+    c.exec(QString::fromLatin1(kCardsSql), {1, kDeleteSizes[2]});
+    bench::Autovacuum(c, false);
+    bench::TriggersForMinimalWrites(c, true);
+    DbConnection m;
+    bench::OpenMinimalWrites(m, params.database);
+    for (int g = 1; grown && g <= kGrownReceipts; ++g)
+        SaveReceipt(c, QStringLiteral("{PZ-G%1}").arg(g), QStringLiteral("{G%1-").arg(g), 700000 + g, kDeleteSizes[2]);
+    // Each size's rows kept, then taken away directly (the engine's deletion is what is measured).
+    for (const int lines : kDeleteSizes) {
+        const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
+        const QString t = QStringLiteral("bench_d_%1").arg(lines);
+        SaveReceipt(c, doc, QStringLiteral("{D%1-").arg(lines), 600000 + lines, lines);
+        c.execScript(QStringLiteral(
+                         "CREATE TABLE %1_dok AS SELECT * FROM tblDokTrans WHERE UID = '%2'; "
+                         "CREATE TABLE %1_poz AS SELECT * FROM tblDokTransSzcz WHERE UID_MainTab = '%2' ORDER BY ctid; "
+                         "CREATE TABLE %1_stan AS SELECT * FROM tblDokTransStan WHERE UID = '%2'; "
+                         "CREATE TABLE %1_dost AS SELECT * FROM tblKartStanB WHERE UID_MainTab IN (SELECT UID FROM "
+                         "%1_poz); "
+                         "CREATE TABLE %1_alloc AS SELECT * FROM tblDokTransSzczDostawy "
+                         "  WHERE UID_Linii IN (SELECT UID FROM %1_poz)")
+                         .arg(t, doc));
+        const int kept = c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM %1_dost) + (SELECT count(*) FROM "
+                                                 "%1_alloc)")
+                                      .arg(t))
+                             .toInt();
+        if (kept != 2 * lines)
+            throw std::runtime_error("the receipt's save left " + std::to_string(kept) + " deliveries and rows");
+        DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+    }
+    // Young tables: their statistics taken while they held none of the receipts' rows but the pages of those just
+    // deleted, so that the planner reckons them empty however they grow (no rows on pages it knows of); grown ones
+    // vacuumed and analysed with the other receipts in them.
+    c.execScript(grown ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    bool ok = true;
+    // Custom plans: each save and deletion on connections of their own, each warmed by one deletion first (a
+    // receipt of one line; the minimal writes' by one of the smallest receipt), as a session's second save is, where
+    // every statement of the booking is planned for its values (the server's choice for the first five runs of each)
+    // and the session's own first-call costs are behind it. Generic plans: one connection kept through the runs with
+    // the generic plan forced, the plan a session keeps after five runs, made once for any values. (Custom plans
+    // forced on every statement, plan_cache_mode = force_custom_plan, would plan the foreign keys' checks and the
+    // row triggers' statements anew for every row, which no session does beyond a statement's fifth run.)
+    for (const bool generic : {false, true}) {
+        const auto connect = [&](DbConnection& x, bool engine) {
+            if (engine)
+                x.open(params);
+            else
+                bench::OpenMinimalWrites(x, params.database);
+            x.execScript(QStringLiteral("SET statement_timeout = '%1s'").arg(kDeleteTimeoutS));
+            if (generic)
+                x.execScript(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        };
+        DbConnection keptEngine, keptMinimal;
+        if (generic) {
+            connect(keptEngine, true);
+            connect(keptMinimal, false);
+        }
+        for (int size = 0; size < 3; ++size) {
+            const int lines = kDeleteSizes[size];
+            const QString doc = QStringLiteral("{PZ-D%1}").arg(lines);
+            const QString t = QStringLiteral("bench_d_%1").arg(lines);
+            std::vector<double> eng, min, pairs;
+            bool timedOut = false;
+            for (int run = 0; run < kDeleteRuns[size] && !timedOut; ++run) {
+                DbConnection ownEngine, ownMinimal;
+                if (!generic) {
+                    connect(ownEngine, true);
+                    connect(ownMinimal, false);
+                    SaveReceipt(ownEngine, QStringLiteral("{PZ-W}"), QStringLiteral("{W-"), 699999, 1);
+                    ownEngine.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = '{PZ-W}'"));
+                    const QString warm = QStringLiteral("bench_d_%1").arg(kDeleteSizes[0]);
+                    WriteMinimal(ownMinimal, warm);
+                    DeleteMinimal(ownMinimal, QStringLiteral("{PZ-D%1}").arg(kDeleteSizes[0]),
+                                  warm + QStringLiteral("_poz"));
+                }
+                DbConnection& e = generic ? keptEngine : ownEngine;
+                DbConnection& mw = generic ? keptMinimal : ownMinimal;
+                double te = 0, tm = 0;
+                for (const bool engineSide : {run % 2 == 0, run % 2 == 1}) {
+                    if (engineSide) {
+                        SaveReceipt(e, doc, QStringLiteral("{D%1-").arg(lines), 600000 + lines, lines);
+                        QElapsedTimer timer;
+                        timer.start();
+                        try {
+                            e.exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID = ?"), {doc});
+                        } catch (const EDatabaseError&) {
+                            // Cancelled: what it left is taken away directly.
+                            timedOut = true;
+                            DeleteMinimal(m, doc, t + QStringLiteral("_poz"));
+                        }
+                        te = double(timer.nsecsElapsed()) / 1e6;
+                    } else {
+                        WriteMinimal(mw, t);
+                        tm = DeleteMinimal(mw, doc, t + QStringLiteral("_poz"));
+                    }
+                }
+                eng.push_back(te);
+                min.push_back(tm);
+                pairs.push_back(timedOut ? 1e9 : te / tm);
+            }
+            const double paired = median(pairs);
+            std::printf("  %-6s tables, %-7s plans, %6d lines: %9.1f ms against %8.1f ms: paired ratio %s "
+                        "(goal: within 2)\n",
+                        grown ? "grown" : "young", generic ? "generic" : "custom", lines, median(eng), median(min),
+                        timedOut ? qPrintable(QStringLiteral("-- cancelled after %1 s").arg(kDeleteTimeoutS))
+                                 : qPrintable(QString::number(paired, 'f', 2)));
+            ok &= !timedOut && paired <= 2.0;
+        }
+    }
+    bench::TriggersForMinimalWrites(c, false);
+    bench::Autovacuum(c, true);
+    return ok;
+}
+
 bool Within(const char* what, double program, double forced, double goal) {
     const double ratio = program / forced;
     std::printf("  %-34s %9.1f ms, through the indexes %9.1f ms: %.2f (goal: within %.1f)\n", what, program, forced,
@@ -321,12 +556,23 @@ int Run(const std::vector<int>& parts) {
             tx.commit();
         }
         c.execScript(QStringLiteral("VACUUM ANALYZE"));
-        std::vector<double> times[2];
-        for (int run = 0; run < 2 * kRuns; ++run)
-            for (const bool forced : {false, true})
-                times[forced].push_back(LinesAmongDocuments(docs.params(), forced));
-        std::printf("INSERT of %d lines among %d documents (median of %d runs)\n", kLines, kDocuments, 2 * kRuns);
-        ok &= Within("line INSERT:", median(times[0]), median(times[1]), 2.0);
+        bench::TriggersForMinimalWrites(c, true);
+        std::vector<double> times[2], pairs;
+        for (int run = 0; run < 2 * kRuns; ++run) {
+            double t[2];
+            for (const bool minimal : {run % 2 == 1, run % 2 == 0})
+                t[minimal] = LinesAmongDocuments(docs.params(), minimal);
+            times[0].push_back(t[0]);
+            times[1].push_back(t[1]);
+            pairs.push_back(t[0] / t[1]);
+        }
+        bench::TriggersForMinimalWrites(c, false);
+        std::printf("INSERT of %d lines among %d documents against its minimal writes (median of %d runs)\n", kLines,
+                    kDocuments, 2 * kRuns);
+        std::printf("  line INSERT: %9.1f ms against %9.1f ms: paired ratio %.2f, ratio of the medians %.2f (goal: "
+                    "within 2)\n",
+                    median(times[0]), median(times[1]), median(pairs), median(times[0]) / median(times[1]));
+        ok &= median(pairs) <= 2.0;
     }
 
     // 3.
@@ -421,6 +667,16 @@ int Run(const std::vector<int>& parts) {
                     "within 2)\n",
                     median(del[0]), median(del[1]), median(delPairs), median(del[0]) / median(del[1]));
         ok &= median(savePairs) <= 2.0 && median(delPairs) <= 2.0;
+    }
+
+    // 5.
+    if (part(5)) {
+        std::printf("deletion of receipts against their minimal writes (median of %d, %d and %d runs)\n",
+                    kDeleteRuns[0], kDeleteRuns[1], kDeleteRuns[2]);
+        for (const bool grown : {false, true}) {
+            Copy del(Name(grown ? "grown" : "young"), tmpl);
+            ok &= DeletionsOn(del.params(), grown);
+        }
     }
     return ok ? 0 : 1;
 }

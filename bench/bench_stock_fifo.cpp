@@ -323,6 +323,7 @@
 // the cluster's template and dropped at the end; with --keep the data are built once into a database left in place
 // and reused by later runs, upgraded to the program's current schema and routines. --fifo measures only the issue.
 #include "BenchData.h"
+#include "BenchMinimalWrites.h"
 #include "BenchScratchDb.h"
 #include "U_DbConnection.h"
 
@@ -545,44 +546,6 @@ void recordResult(DbConnection& db) {
     db.execScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
-// The minimal writes go through a connection of their own in which the engine's triggers do not fire
-// (session_replication_role = replica), while the foreign keys and the other tables' triggers, made to fire in every
-// session, do as before. Switching the engine's triggers off and on around each run (ALTER TABLE) made the server
-// drop every plan the engine's triggers and booking keep for the session: the engine's save then planned them all
-// again each time, which a clerk's session does once.
-void triggersForMinimalWrites(DbConnection& db, bool on) {
-    const char* tables = "'tblDokTrans', 'tblDokTransSzcz', 'tblDokTransStan', 'tblKartStanB', "
-                         "'tblDokTransSzczDostawy', 'toolNumeracjaDok'";
-    db.execScript(QStringLiteral("DO $$ DECLARE r record; BEGIN "
-                                 "FOR r IN SELECT t.tgrelid::regclass AS tabela, t.tgname FROM pg_trigger t "
-                                 "          WHERE t.tgrelid = ANY (ARRAY[%1]::regclass[]) "
-                                 "            AND (t.tgisinternal OR t.tgrelid <> ALL "
-                                 "                 (ARRAY['tblDokTrans', 'tblDokTransSzcz']::regclass[])) LOOP "
-                                 "  EXECUTE format('ALTER TABLE %s ENABLE %s TRIGGER %I', r.tabela, '%2', r.tgname); "
-                                 "END LOOP; END $$")
-                      .arg(QLatin1String(tables), on ? QStringLiteral("ALWAYS") : QString()));
-}
-
-// The server's own vacuum and analysis are kept away from the tables the runs write while they are measured: every
-// run leaves about 4,000 changed lines and allocation rows behind (undone at once), which at 20,000 lines passed the
-// threshold of an automatic analysis in every run. Its workers then shared the two processors with the measured save
-// at random moments, and the fresh statistics made the engine plan its triggers' and booking's statements again
-// (the minimal writes are plain statements planned each time). The runs vacuum these tables themselves before each
-// save, and the data are the same after every undo, so the statistics taken before the runs stay true. The figures
-// therefore leave out what a clerk's saves do meet: the engine's and the foreign keys' statements planned anew after
-// an automatic analysis of a table that has grown (bench_stock_checks measures the checks of young tables).
-void autovacuum(DbConnection& db, bool on) {
-    for (const char* table : {"tblDokTrans", "tblDokTransSzcz", "tblDokTransStan", "tblKartStanB",
-                              "tblDokTransSzczDostawy", "toolNumeracjaDok", "toolKsiegowanie"})
-        db.execScript(on ? QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(QLatin1String(table))
-                         : QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(QLatin1String(table)));
-}
-
-void openMinimalWrites(DbConnection& base, const QString& database) {
-    base.open(test::TestServer::adminParams(database));
-    base.execScript(QStringLiteral("SET session_replication_role = replica"));
-}
-
 // The minimal writes of the same result, committed: every row the engine's save leaves, written directly without
 // the engine: the series' counter moved on for the document's number, the same header and lines, the document's kept
 // line count, the same delivery rows set to their precomputed stock and day of last movement (found by their key,
@@ -594,7 +557,12 @@ void openMinimalWrites(DbConnection& base, const QString& database) {
 double baselineRun(DbConnection& db, int run, const std::vector<PlanLine>* perLine = nullptr, bool check = false) {
     const QString doc = header(run, perLine ? "BASEL" : "BASE");
     db.beginTransaction();
-    db.execScript(QStringLiteral("SET LOCAL enable_hashjoin = off; SET LOCAL enable_mergejoin = off"));
+    // The plan a person would write, with the planner's settings the engine's save has: the deliveries by their key's
+    // index (left to itself the planner reads the whole table for them), each line's document checked through its
+    // key's index as the engine has its lines' checks planned (sp_PlanLinii; under the case-insensitive collation a
+    // scan of the documents costs many times what the planner reckons), and no compiling of the statements.
+    db.execScript(QStringLiteral("SET LOCAL enable_hashjoin = off; SET LOCAL enable_mergejoin = off; "
+                                 "SET LOCAL enable_seqscan = off; SET LOCAL jit = off"));
     QElapsedTimer t;
     t.start();
     const int number = db.scalar(QStringLiteral("UPDATE toolNumeracjaDok SET OstatniNr = OstatniNr + 1 "
@@ -663,10 +631,10 @@ int benchFifo(DbConnection& db) {
     preparePlan(db);
     recordResult(db);
     const std::vector<PlanLine> lines = planLines(db);
-    triggersForMinimalWrites(db, true);
-    autovacuum(db, false);
+    bench::TriggersForMinimalWrites(db, true);
+    bench::Autovacuum(db, false);
     DbConnection minimal;
-    openMinimalWrites(minimal, db.databaseName());
+    bench::OpenMinimalWrites(minimal, db.databaseName());
     // Warms the caches; both forms must book what was recorded.
     engineRun(db, 0, nullptr, true);
     engineRun(db, 0, &lines, true);
@@ -740,8 +708,8 @@ int benchFifo(DbConnection& db) {
                 "refill a delivery;\n  heap-only: %lld (%.0f %% of the others)\n",
                 static_cast<long long>(updates), static_cast<long long>(transitions), static_cast<long long>(hot),
                 updates > transitions ? 100.0 * double(hot) / double(updates - transitions) : 0.0);
-    triggersForMinimalWrites(db, false);
-    autovacuum(db, true);
+    bench::TriggersForMinimalWrites(db, false);
+    bench::Autovacuum(db, true);
     db.execScript(QStringLiteral("DROP TABLE bench_plan, bench_before, bench_alloc, bench_after, bench_rows"));
     return ratio <= 1.3 && ratioPerLine <= 2.0 ? 0 : 1;
 }
@@ -889,8 +857,8 @@ int main(int argc, char** argv) {
                     // the engine gives the stock back.
                     db.exec(QStringLiteral(
                         "DELETE FROM tblDokTrans WHERE UID LIKE '{BENCH-WZ%' OR UID LIKE '{BENCH-BASE%'"));
-                    triggersForMinimalWrites(db, false);
-                    autovacuum(db, true);
+                    bench::TriggersForMinimalWrites(db, false);
+                    bench::Autovacuum(db, true);
                     db.execScript(QStringLiteral("VACUUM ANALYZE"));
                 },
                 [&](DbConnection& db) { return measureSize(db, size); }, before);

@@ -22,6 +22,9 @@ CREATE OR REPLACE FUNCTION tr_MagazynUzytkownika_Pozycje()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
+-- Each document of the statement's lines probed by its key, however many documents there are or the statistics
+-- say there are: joined plainly, the planner may walk every document and look it up among the lines.
+SET enable_seqscan = off
 AS $$
 DECLARE
     v_mag integer[];
@@ -31,10 +34,10 @@ BEGIN
     END IF;
     IF TG_OP = 'INSERT' THEN
         SELECT array_agg(DISTINCT h.Nr_Mag::integer) INTO v_mag
-          FROM tblDokTrans h WHERE h.UID IN (SELECT n.UID_MainTab FROM nowe n);
+          FROM tblDokTrans h WHERE h.UID = ANY (ARRAY(SELECT DISTINCT n.UID_MainTab FROM nowe n));
     ELSE
         SELECT array_agg(DISTINCT h.Nr_Mag::integer) INTO v_mag
-          FROM tblDokTrans h WHERE h.UID IN (SELECT o.UID_MainTab FROM stare o);
+          FROM tblDokTrans h WHERE h.UID = ANY (ARRAY(SELECT DISTINCT o.UID_MainTab FROM stare o));
     END IF;
     PERFORM sp_MagazynUzytkownika(VARIADIC coalesce(v_mag, '{}'));
     RETURN NULL;

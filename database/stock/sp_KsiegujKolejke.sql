@@ -26,6 +26,17 @@ SET enable_mergejoin = off
 -- Probing a thousand lines by key is reckoned above the server's bar for compiling a statement, and compiling cost
 -- as much as the reading itself; the routines it calls work under this setting too.
 SET jit = off
+-- Every statement of the booking grows with the queue's lines whatever plan the server keeps (made for a call's
+-- values, or the generic one a session keeps after five calls; on young tables whose statistics call them empty, or
+-- on grown ones): tables are reached only through their keys' indexes, one probe per line (a subquery kept whole
+-- by OFFSET 0, or the key = ANY of the lines' keys), never by a plain join, where the planner may walk the table and
+-- look each of its rows up in the queue. With scans allowed, a table the statistics called empty was scanned whole
+-- for each of 2,000 lines. Nor is an index read whole: a key looked for by its bytes in a table whose primary key
+-- holds the key itself could be read from that key's index alone, and where the statistics call the table empty
+-- the planner took the whole index so, once per line (with 2,000 deleted lines, 22 s where the probes of the bytes'
+-- index take 0.06 s). The routines it calls work under these settings too.
+SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     v_xid xid8 := pg_current_xact_id();
@@ -78,7 +89,7 @@ BEGIN
 
         -- The items as the lines were last written, and those their earlier bookings touched.
         SELECT coalesce(array_agg(DISTINCT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)), '{}') INTO v_stare
-          FROM unnest(v_linie) AS u(u) JOIN tblDokTransSzczDostawy a ON a.LiniaC = u.u::text;
+          FROM tblDokTransSzczDostawy a WHERE a.LiniaC = ANY (v_linie::text[]);
         SELECT coalesce(array_agg(k.k ORDER BY k.k), '{}') INTO v_zamki
           FROM (SELECT x.k FROM unnest(v_klucze) AS x(k) WHERE x.k IS NOT NULL
                 UNION
@@ -140,11 +151,28 @@ BEGIN
         END IF;
 
         FOR r IN
-            WITH q AS MATERIALIZED (
-                SELECT u.UID, u.Pelne, u.Nr, u.Klucz, l AS Linia,
+            WITH q0 AS MATERIALIZED (
+                SELECT u.UID, u.Pelne, u.Nr, u.Klucz, x.l AS Linia,
                        (SELECT 1 FROM tblDokTransSzczDostawy a WHERE a.LiniaC = u.UID::text LIMIT 1) IS NULL AS Nowa
                   FROM unnest(v_linie, v_pelne, v_nr, v_klucze) AS u(UID, Pelne, Nr, Klucz)
-                  LEFT JOIN tblDokTransSzcz l ON l.UID = u.UID),
+                  LEFT JOIN LATERAL (SELECT l FROM tblDokTransSzcz l WHERE l.UID = u.UID OFFSET 0) x ON true),
+            -- Whether a line names another line of the transaction: the named keys sorted together with the queue's
+            -- (folded once each, as the keys compare), not each looked for in the whole queue.
+            q AS MATERIALIZED (
+                SELECT y.UID, y.Pelne, y.Nr, y.Klucz, y.Linia, y.Nowa, y.Wskazana
+                  FROM (SELECT z.*, bool_or(z.Kolejka) OVER (PARTITION BY z.Wsk) AS Wskazana
+                          FROM (SELECT q0.*,
+                                       CASE WHEN (q0.Linia).WybranaDostawaUID <> q0.UID
+                                            THEN lower((q0.Linia).WybranaDostawaUID::text) COLLATE "C"
+                                       END AS Wsk,
+                                       false AS Kolejka
+                                  FROM q0
+                                UNION ALL
+                                SELECT NULL, NULL, NULL, NULL, NULL, NULL, lower(w.w::text) COLLATE "C", true
+                                  FROM unnest(v_wszystkie) AS w(w)
+                                 WHERE EXISTS (SELECT 1 FROM q0
+                                                WHERE (q0.Linia).WybranaDostawaUID <> q0.UID)) z) y
+                 WHERE NOT y.Kolejka),
             d AS MATERIALIZED (
                 SELECT h.UID, h.Nr_Mag, h.KodDok, h.Nr_dokum, h.Data_wystawienia, h.Kurs, h.Nr_MagPMM,
                        h.Z_UID_DokTrans, k.Rodzaj, k.FnDok, k.Symbol, m.MetodaRozchodu, m.ProwadzicPartie,
@@ -152,7 +180,8 @@ BEGIN
                   FROM tblDokTrans h
                   JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
                   JOIN tslMagazyn m ON m.Nr_Mag = h.Nr_Mag
-                 WHERE h.UID IN (SELECT DISTINCT (q.Linia).UID_MainTab FROM q WHERE (q.Linia).UID IS NOT NULL))
+                 WHERE h.UID = ANY (ARRAY(SELECT DISTINCT (q.Linia).UID_MainTab FROM q
+                                           WHERE (q.Linia).UID IS NOT NULL)))
             SELECT q.UID AS UIDLinii, q.Pelne, q.Linia, q.Nowa,
                    d.Nr_Mag, d.KodDok, d.Nr_dokum, d.Data_wystawienia, d.Data_wystawienia::date AS Dzien, d.Kurs,
                    d.Nr_MagPMM IS NOT NULL AS Przesuniecie, d.Z_UID_DokTrans IS NOT NULL AS Przyjecie,
@@ -162,7 +191,9 @@ BEGIN
               FROM q
               LEFT JOIN d ON d.UID = (q.Linia).UID_MainTab
               LEFT JOIN tslKartMag km ON km.WK = (q.Linia).WK
-              LEFT JOIN tblKartOp ko ON ko.WK = (q.Linia).WK AND ko.Indeks = (q.Linia).Indeks
+              LEFT JOIN LATERAL (SELECT ko.BezPartii, ko.Indeks FROM tblKartOp ko
+                                  WHERE ko.WK = (q.Linia).WK AND ko.Indeks = (q.Linia).Indeks
+                                 OFFSET 0) ko ON true
              ORDER BY coalesce(q.Klucz,
                                (SELECT min(Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks))
                                   FROM tblDokTransSzczDostawy a WHERE a.LiniaC = q.UID::text)),
@@ -171,8 +202,7 @@ BEGIN
                            ELSE 0
                       END,
                       CASE WHEN (q.Linia).UID IS NULL THEN 0
-                           WHEN (q.Linia).WybranaDostawaUID <> q.UID
-                                AND (q.Linia).WybranaDostawaUID = ANY (v_wszystkie) THEN 3
+                           WHEN (q.Linia).WybranaDostawaUID <> q.UID AND q.Wskazana THEN 3
                            WHEN (CASE d.Rodzaj WHEN v_p THEN 1 WHEN v_r THEN -1 ELSE 0 END)
                                 * (q.Linia).WskaznikZmiany * (q.Linia).IloscBrutto >= 0 THEN 1
                            ELSE 2

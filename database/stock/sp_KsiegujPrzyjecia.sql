@@ -21,15 +21,28 @@ SET search_path = pg_catalog, public, pg_temp
 -- Its reading probes each line, document and card by key, which the planner reckons at more than the server's bar
 -- for compiling a statement; the compiling took as long as the reading (a quarter of a second for 2,000 lines).
 SET jit = off
+-- Every statement here is written so that its work grows with the queue's lines whatever plan the server keeps
+-- (one made for this call's values or the generic one a session keeps after five calls, on tables whose statistics
+-- were taken while they were empty or before they grew): each table is reached only by its key's index, one probe
+-- per line (a subquery kept whole by OFFSET 0, or the key = ANY of the lines' keys), and the queue's own sets are
+-- matched by sorting, never line against line. With sequential scans allowed, a table the statistics call empty
+-- was scanned whole for each of 2,000 lines, and a plain join let the planner walk the table and look each of its
+-- rows up in the lines: deleting a receipt of 2,000 lines took 18 s against 0.2 s for its minimal writes. Nor is
+-- an index read whole where the table alone could answer (sp_KsiegujKolejke says why).
+SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     v_wynik boolean[] := array_fill(false, ARRAY[cardinality(p_Linie)]);
     v_i integer;
     v_usuniete bigint;
     v_Dokladnie boolean := false;
-    -- The lines booked here: their places in p_Linie, whether new (else removed), in booking order.
+    -- The lines booked here: their places in p_Linie, keys, whether new (else removed), in booking order.
     b_i integer[];
+    b_uid citext[];
     b_nowa boolean[];
+    -- The removed lines' keys as the engine spells them.
+    v_usun text[];
     -- The new lines' deliveries, in booking order.
     n_uid citext[];
     n_mag smallint[];
@@ -77,7 +90,7 @@ BEGIN
                                    FROM tblDokTransSzcz x
                                   WHERE x.UID::text COLLATE "C" = u.UID::text
                                  OFFSET 0) x ON true),
-        hd AS (
+        hd AS MATERIALIZED (
             SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, m.ProwadzicPartie
               FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
               CROSS JOIN LATERAL (SELECT h.Nr_Mag, h.KodDok, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans
@@ -115,18 +128,26 @@ BEGIN
                                         (SELECT k.BezPartii FROM tblKartOp k
                                           WHERE k.WK = x.WK AND k.Indeks = x.Indeks) AS BezPartii) ko
                      ON true),
-        -- The items the other lines touch: as they are written now, and through what they booked before.
-        inne AS (
-            SELECT l.Klucz FROM l WHERE l.Rodzaj IS NULL AND l.Klucz IS NOT NULL
-            UNION
-            SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks)
-              FROM l JOIN tblDokTransSzczDostawy a ON a.LiniaC = l.UID::text
+        -- The lines that may be booked here beside the items the other lines touch (as they are written now, and
+        -- through what they booked before), each item's rows together by sorting: a line goes on when no other
+        -- line's row shares its item.
+        k AS (
+            SELECT l.i, l.UID, l.Nr, l.Klucz, l.Rodzaj, false AS Inna
+              FROM l WHERE l.Rodzaj IS NOT NULL AND l.Klucz IS NOT NULL
+            UNION ALL
+            SELECT NULL, NULL, NULL, l.Klucz, NULL, true FROM l WHERE l.Rodzaj IS NULL AND l.Klucz IS NOT NULL
+            UNION ALL
+            SELECT NULL, NULL, NULL, a.Klucz, NULL, true
+              FROM l
+              CROSS JOIN LATERAL (SELECT Fn_KluczIndeksu(a.Nr_Mag, a.WK, a.Indeks) AS Klucz
+                                    FROM tblDokTransSzczDostawy a WHERE a.LiniaC = l.UID::text
+                                  OFFSET 0) a
              WHERE l.Rodzaj IS NULL)
-        SELECT array_agg(l.i ORDER BY l.Klucz, l.Nr), array_agg(l.Rodzaj = 'N' ORDER BY l.Klucz, l.Nr)
-          INTO b_i, b_nowa
-          FROM l
-         WHERE l.Rodzaj IS NOT NULL AND l.Klucz IS NOT NULL
-           AND NOT EXISTS (SELECT 1 FROM inne WHERE inne.Klucz = l.Klucz);
+        SELECT array_agg(k.i ORDER BY k.Klucz, k.Nr), array_agg(k.UID ORDER BY k.Klucz, k.Nr),
+               array_agg(k.Rodzaj = 'N' ORDER BY k.Klucz, k.Nr)
+          INTO b_i, b_uid, b_nowa
+          FROM (SELECT k.*, bool_or(k.Inna) OVER (PARTITION BY k.Klucz) AS Zajety FROM k) k
+         WHERE NOT k.Inna AND NOT k.Zajety;
 
         IF b_i IS NULL THEN
             RETURN v_wynik;
@@ -137,16 +158,13 @@ BEGIN
         -- Each delivery is deleted by its key's bytes, as the engine spelled it (the keys looked up together in
         -- tblKartStanB_UIDC); one spelled otherwise, by its key.
         IF false = ANY (b_nowa) THEN
+            SELECT array_agg(b.u::text) INTO v_usun FROM unnest(b_uid, b_nowa) AS b(u, nowa) WHERE NOT b.nowa;
             BEGIN
-                WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
-                DELETE FROM tblDokTransSzczDostawy a USING u WHERE a.LiniaC = u.UID::text;
-                DELETE FROM tblKartStanB s
-                 WHERE s.UID_MainTab::text COLLATE "C"
-                       = ANY (ARRAY(SELECT p_Linie[b.i]::text FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa));
+                DELETE FROM tblDokTransSzczDostawy a WHERE a.LiniaC = ANY (v_usun);
+                DELETE FROM tblKartStanB s WHERE s.UID_MainTab::text COLLATE "C" = ANY (v_usun);
                 GET DIAGNOSTICS v_usuniete = ROW_COUNT;
-                IF v_usuniete < (SELECT count(*) FROM unnest(b_nowa) AS b(nowa) WHERE NOT b.nowa) THEN
-                    WITH u AS (SELECT p_Linie[b.i] AS UID FROM unnest(b_i, b_nowa) AS b(i, nowa) WHERE NOT b.nowa)
-                    DELETE FROM tblKartStanB s USING u WHERE s.UID_MainTab = u.UID;
+                IF v_usuniete < cardinality(v_usun) THEN
+                    DELETE FROM tblKartStanB s WHERE s.UID_MainTab = ANY (v_usun::citext[]);
                 END IF;
             EXCEPTION WHEN foreign_key_violation THEN
                 IF v_Dokladnie THEN
@@ -173,9 +191,9 @@ BEGIN
                array_agg(x.TerminPrzydDoSpoz ORDER BY b.n), array_agg(x.NrZezwSanepidu ORDER BY b.n),
                array_agg(x.IDKrajuPochTowaru ORDER BY b.n)
           INTO n_uid, n_mag, n_wk, n_indeks, n_data, n_cena, n_nabo, n_ilosc, n_partia, n_waznosc, n_zezw, n_kraj
-          FROM unnest(b_i, b_nowa) WITH ORDINALITY AS b(i, nowa, n)
+          FROM unnest(b_uid, b_nowa) WITH ORDINALITY AS b(u, nowa, n)
           CROSS JOIN LATERAL (SELECT x.* FROM tblDokTransSzcz x
-                               WHERE x.UID::text COLLATE "C" = p_Linie[b.i]::text
+                               WHERE x.UID::text COLLATE "C" = b.u::text
                               OFFSET 0) x
           CROSS JOIN LATERAL (SELECT h.* FROM tblDokTrans h WHERE h.UID = x.UID_MainTab OFFSET 0) h
           JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok

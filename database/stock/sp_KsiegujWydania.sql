@@ -17,9 +17,16 @@ CREATE OR REPLACE FUNCTION sp_KsiegujWydania(p_Linie citext[], p_Pelne boolean[]
 RETURNS boolean[]
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public, pg_temp
--- Lines, items and deliveries are matched a thousand to a thousand here: by hashing, unlike the caller's probes.
+-- The queue's own sets (lines, documents, items) are matched a thousand to a thousand here: by hashing or by sorting,
+-- unlike the caller's probes. The tables are reached only by their keys' indexes, one probe per line, item or
+-- delivery (subqueries kept whole by OFFSET 0), so the work grows with the queue's lines whatever plan the server
+-- keeps, on young tables whose statistics call them empty as on grown ones: with scans allowed, a plain join of
+-- the deliveries let the planner walk the whole table and look each row up in the queue's; nor is an index read
+-- whole where it alone could answer (sp_KsiegujKolejke says why).
 SET enable_hashjoin = on
-SET enable_mergejoin = on
+SET enable_mergejoin = off
+SET enable_seqscan = off
+SET enable_indexonlyscan = off
 AS $$
 DECLARE
     -- The allocation rows to write, in booking order.
@@ -63,7 +70,7 @@ BEGIN
                              OFFSET 0) x ON true),
     -- Each document once, matched to its lines by its key as they hold it: bytes are cheap to compare, a
     -- case-insensitive key is folded for every line.
-    hd AS (
+    hd AS MATERIALIZED (
         SELECT y.Dok, h.Nr_Mag, h.Data_wystawienia, h.Nr_MagPMM, h.Z_UID_DokTrans, k.Rodzaj, k.FnDok,
                m.MetodaRozchodu
           FROM (SELECT DISTINCT lx.Dok FROM lx WHERE lx.Dok IS NOT NULL) y
@@ -95,13 +102,17 @@ BEGIN
                                              (SELECT k.Indeks::text FROM tblKartOp k
                                                WHERE k.WK = x.WK AND k.Indeks = x.Indeks)) COLLATE "C" AS Indeks) ko
                  ON true),
+    -- The lines beside the items the earlier bookings of the queue's lines touched, each item's rows together by
+    -- sorting: a plain line goes on when every row of its item is a plain line.
+    lk AS (
+        SELECT l.*, true AS Linia FROM l
+        UNION ALL
+        SELECT NULL, NULL, NULL, k.k, NULL, NULL, NULL, NULL, NULL, NULL, false, false FROM unnest(p_Skazone) AS k(k)),
     -- The plain lines of items no other line touches, with the running sums of their item's demand.
     z AS (
         SELECT l.*, sum(l.Ilosc) OVER w - l.Ilosc AS Pocz, sum(l.Ilosc) OVER w AS Kon
-          FROM l
-         WHERE l.Zwykla
-           AND NOT (l.Klucz = ANY (p_Skazone))
-           AND NOT EXISTS (SELECT 1 FROM l n WHERE NOT n.Zwykla AND n.Klucz = l.Klucz)
+          FROM (SELECT lk.*, bool_and(lk.Zwykla) OVER (PARTITION BY lk.Klucz) AS Same FROM lk) l
+         WHERE l.Linia AND l.Same
         WINDOW w AS (PARTITION BY l.Nr_Mag, l.WK, l.Indeks ORDER BY l.Nr)),
     -- Each item once, with its whole demand and its lines in the order they were written.
     g AS (
@@ -158,12 +169,15 @@ BEGIN
         RETURN v_wynik;
     END IF;
 
-    -- The item's lock keeps other bookings away, so the rows read are current.
+    -- The item's lock keeps other bookings away, so the rows read are current. Each delivery is probed by its key and
+    -- updated where that probe found it: joined by key, the planner could walk the whole table instead.
     WITH b AS (SELECT u.id, sum(u.q) AS q, max(u.t) AS t FROM unnest(a_id, a_ilosc, a_dzien) AS u(id, q, t)
-                GROUP BY u.id)
-    UPDATE tblKartStanB s SET PR = s.PR - b.q, OstatniRuch = greatest(s.OstatniRuch, b.t)
-      FROM b
-     WHERE s.ID = b.id AND s.BO + s.PR >= b.q;
+                GROUP BY u.id),
+    v AS (SELECT b.q, b.t, x.ctid AS c
+            FROM b CROSS JOIN LATERAL (SELECT s.ctid FROM tblKartStanB s WHERE s.ID = b.id OFFSET 0) x)
+    UPDATE tblKartStanB s SET PR = s.PR - v.q, OstatniRuch = greatest(s.OstatniRuch, v.t)
+      FROM v
+     WHERE s.ctid = v.c AND s.BO + s.PR >= v.q;
     GET DIAGNOSTICS v_zmienione = ROW_COUNT;
     SELECT count(DISTINCT x) INTO v_ile FROM unnest(a_id) AS x;
     IF v_zmienione <> v_ile THEN
