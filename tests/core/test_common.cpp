@@ -1,3 +1,4 @@
+#include "U_AnsiText.h"
 #include "U_Common.h"
 #include "U_Currency.h"
 #include "U_Globals.h"
@@ -371,4 +372,46 @@ TEST(Common, RenameFileNoReplaceKeepsWhatIsThereAndSaysWhyInPolish) {
         RenameFileNoReplace(dir.filePath(QStringLiteral("plik.txt")), dir.filePath(QStringLiteral("nowy.txt"))));
     EXPECT_EQ(read(QStringLiteral("nowy.txt")), QByteArray("nowy"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plik.txt"))));
+}
+
+// A file that cannot be read or written says why in the program's words, from the file's error and what the file
+// system shows of it, through the program's own reading and writing of text files as through a bare file (before,
+// the system's "No such file or directory" reached the user).
+TEST(Common, AFileErrorIsToldInPolish) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    struct Case {
+        const char* what;
+        QString path;
+        QIODevice::OpenMode mode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a missing file read", dir.filePath(QStringLiteral("nie_ma.txt")), QIODevice::ReadOnly, "plik nie istnieje"},
+        {"a file of a missing folder read", dir.filePath(QStringLiteral("brak/plik.txt")), QIODevice::ReadOnly,
+         "folder pliku nie istnieje"},
+        {"a file written into a missing folder", dir.filePath(QStringLiteral("brak/plik.txt")), QIODevice::WriteOnly,
+         "folder pliku nie istnieje"},
+        {"a folder read", dir.filePath(QStringLiteral("folder")), QIODevice::ReadOnly, "pod tą nazwą jest folder"},
+        {"a folder written", dir.filePath(QStringLiteral("folder")), QIODevice::WriteOnly, "pod tą nazwą jest folder"},
+        {"no name", QString(), QIODevice::ReadOnly, "nie podano nazwy pliku"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(c.path);
+        ASSERT_FALSE(f.open(c.mode));
+        EXPECT_EQ(FileErrorText(f, c.mode).toStdString(), c.why);
+        QString why;
+        if (c.mode == QIODevice::ReadOnly) {
+            QStringList lines;
+            EXPECT_FALSE(ReadAnsiLines(c.path, lines, &why));
+        } else {
+            EXPECT_FALSE(WriteAnsiLines(c.path, {QStringLiteral("x")}, &why));
+        }
+        EXPECT_EQ(why.toStdString(), c.why);
+    }
+    QFile dobry(dir.filePath(QStringLiteral("dobry.txt")));
+    ASSERT_TRUE(dobry.open(QIODevice::WriteOnly));
+    EXPECT_EQ(FileErrorText(dobry), QString());
 }

@@ -284,9 +284,9 @@ TEST_F(WymianaOkna, ADamagedCollectorLineIsListedAndTheFileNeverBookedTwice) {
 
 // A booked collector file takes the name ".zaimportowany"; an older file of that name stays as it was, the new one
 // taking the next free name. A file that cannot be renamed (here its name would grow too long for the file system,
-// a failure the test causes even run as root) is told to the user, with the reason in Polish and the lines it booked,
-// since read again it would book them twice.
-TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldWithItsBookedLines) {
+// a failure the test causes even run as root) is told to the user, with the reason in Polish; the booking stands, and
+// read again the file books nothing, told when and by whom it was booked (before, it booked its lines a second time).
+TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldAndNeverBookedTwice) {
     receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("10"), QStringLiteral("5"));
     db().exec(QStringLiteral("UPDATE tblKartOp SET KodKreskowy = '5900000000017' WHERE Indeks = 'A'"));
     const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
@@ -317,24 +317,37 @@ TEST_F(WymianaOkna, ACollectorFileThatCannotBeRenamedIsToldWithItsBookedLines) {
     EXPECT_EQ(nowy.readAll(), linie);
 
     const QString dlugi = file(QString(240, QLatin1Char('k')) + QStringLiteral(".txt"));
-    zapisz(dlugi, linie);
+    zapisz(dlugi, "Towar A,5900000000017,3,5.00\r\n");
     odpowiedz = dlugi;
     QTest::mouseClick(zPliku, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(dlugi));
     ASSERT_EQ(harness->dialogs.size(), 1);
-    EXPECT_TRUE(harness->dialogs[0].startsWith(QStringLiteral("Nie można zmienić nazwy pliku ") + dlugi))
-        << harness->dialogs[0].toStdString();
     // The reason in the program's words, not the system's English.
-    EXPECT_TRUE(harness->dialogs[0].contains(QStringLiteral(".zaimportowany (nazwa pliku jest za długa).\n")))
+    EXPECT_EQ(harness->dialogs[0],
+              QStringLiteral("Pozycje z pliku %1 są zaksięgowane, ale nie można zmienić nazwy pliku "
+                             "na %1.zaimportowany (nazwa pliku jest za długa).\nWczytany "
+                             "ponownie, plik nie zostanie zaksięgowany drugi raz. Przenieś lub "
+                             "usuń ten plik.")
+                  .arg(dlugi));
+    EXPECT_EQ(previews.size(), 2) << "the protocol follows all the same";
+    auto suma = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT sum(IloscBrutto)::int FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {dok})
+            .toInt();
+    };
+    EXPECT_EQ(suma(), 5);
+    // Read again, it books nothing.
+    harness->dialogs.clear();
+    QTest::mouseClick(zPliku, Qt::LeftButton);
+    ASSERT_EQ(harness->dialogs.size(), 1);
+    EXPECT_TRUE(
+        harness->dialogs[0].startsWith(QStringLiteral("Plik %1 został już zaksięgowany w tym miejscu (").arg(dlugi)))
         << harness->dialogs[0].toStdString();
     EXPECT_TRUE(harness->dialogs[0].endsWith(
-        QStringLiteral("Zaksięgowane pozycje (1):\nlinia 1: Towar A 5900000000017, ilość 2")))
+        QStringLiteral(", plik %1). Z tego pliku nie zaksięgowano żadnej pozycji.").arg(dlugi)))
         << harness->dialogs[0].toStdString();
-    EXPECT_EQ(previews.size(), 2) << "the protocol follows all the same";
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT sum(IloscBrutto)::int FROM tblDokTransSzcz WHERE UID_MainTab = ?"), {dok})
-            .toInt(),
-        4);
+    EXPECT_EQ(suma(), 5);
+    EXPECT_EQ(previews.size(), 2);
 }
 
 TEST_F(WymianaOkna, TheStocktakingCommandOpensTheCollectorImportOnItsSheet) {

@@ -4,10 +4,13 @@
 #include "RU_ImportKolektor_Prot.h"
 #include "StockFixture.h"
 #include "U_AnsiText.h"
+#include "U_BladImportu.h"
+#include "U_DokMagXml.h"
 #include "U_FkImport.h"
 #include "U_ImportDokMagFromTXT.h"
 #include "U_InwDb.h"
 #include "U_Kolektor.h"
+#include "U_TextReport.h"
 #include "Waits.h"
 
 #include <QDir>
@@ -78,11 +81,12 @@ TEST(TekstIndeksow, ALoneCrEndsALine) {
 }
 
 // Each reader of an outside text file with a line of its layout whose first field is `first`, and that field as the
-// reader gives it; the reader's refusal of a UTF-8 file is EPlikUtf8, with the message telling the user so.
+// reader gives it; a reader's refusal of the file's encoding is "odmowa: " and the message telling the user why.
 struct Reader {
     const char* name;
     QString line; // "%1" stands for the first field
     std::function<QString(const QByteArray&)> first;
+    int przed = 0; // lines the reader's file holds before the text (a template's band line)
 };
 
 class Readers {
@@ -91,15 +95,40 @@ public:
         EXPECT_TRUE(m_dir.isValid());
         m_list = {
             {"pozycje z pliku tekstowego", QStringLiteral("%1;Towary;1;IND;;Nazwa;szt;1;2;;23;;;;;;;;;;;;"),
-             [](const QByteArray& b) { return CzytajPlikIndeksow(b, QLatin1Char(';'), false).value(0).pola.value(0); }},
+             [this](const QByteArray& b) {
+                 return refused([&] { return CzytajPlikIndeksow(b, QLatin1Char(';'), false, path()); },
+                                [](const auto& l) { return l.value(0).pola.value(0); });
+             }},
             {"plik kolektora", QStringLiteral("%1,5900000000017,2,5.00"),
-             [](const QByteArray& b) { return CzytajPlikKolektora(b).linie.value(0).nazwa; }},
+             [this](const QByteArray& b) {
+                 return refused([&] { return CzytajPlikKolektora(b, path()); },
+                                [](const TPlikKolektora& p) { return p.linie.value(0).nazwa; });
+             }},
             {"należności z FK", QStringLiteral("%1;P;K;N;F;20240301;7;20240302;12,50;W;D;P;T;W;N;"),
-             [this](const QByteArray& b) { return ParseNalezFK(plik(b, ReadFkFile).value(0)).nip; }},
+             [this](const QByteArray& b) {
+                 return plik(b, ReadFkFile, [](const QString& l) { return ParseNalezFK(l).nip; });
+             }},
             {"wpłaty z FK", QStringLiteral("%1;WB/1;20240301;;x;FV/1;10;0;;0;;"),
-             [this](const QByteArray& b) { return FkField(plik(b, ReadFkFile).value(0), 1); }},
+             [this](const QByteArray& b) {
+                 return plik(b, ReadFkFile, [](const QString& l) { return FkField(l, 1); });
+             }},
             {"plik tekstowy programu", QStringLiteral("%1;tekst"),
-             [this](const QByteArray& b) { return plik(b, ReadAnsiLines).value(0).section(QLatin1Char(';'), 0, 0); }},
+             [this](const QByteArray& b) {
+                 return plik(b, ReadAnsiLines, [](const QString& l) { return l.section(QLatin1Char(';'), 0, 0); });
+             }},
+            {"szablon wydruku tekstowego", QStringLiteral("%1;tekst"),
+             [this](const QByteArray& b) {
+                 // The band's line comes first in the file, behind the mark when the file has one.
+                 const QByteArray bom("\xEF\xBB\xBF"), pasmo("[Tytul]\r\n");
+                 zapisz(b.startsWith(bom) ? bom + pasmo + b.mid(bom.size()) : pasmo + b);
+                 report::TTextLayout l;
+                 l.Title();
+                 QString why;
+                 if (!l.loadTemplate(path(), &why))
+                     return QStringLiteral("odmowa: ") + why;
+                 return l.titleBand->text.value(0).section(QLatin1Char(';'), 0, 0);
+             },
+             1},
         };
     }
     const QList<Reader>& list() const { return m_list; }
@@ -108,22 +137,36 @@ public:
         const QString line = r.line.arg(first);
         return line + QStringLiteral("\r\n") + line + QStringLiteral("\r\n");
     }
+    // The refusal the reader gives, naming the file and the line of the text.
+    QString odmowa(const Reader& r, EPlikUtf8::Powod powod = EPlikUtf8::Powod::Utf8, int wiersz = 0,
+                   bool wierszUtf8 = false) const {
+        return QStringLiteral("odmowa: ") +
+               EPlikUtf8::Tekst(path(), powod, powod == EPlikUtf8::Powod::Utf8 ? 0 : wiersz + r.przed, wierszUtf8);
+    }
+    QString path() const { return m_dir.filePath(QStringLiteral("plik.txt")); }
 
 private:
-    // Reads a file through the program's own file reading; throws EPlikUtf8 as its refusal.
-    QStringList plik(const QByteArray& bytes, bool (*read)(const QString&, QStringList&, QString*)) {
-        const QString path = m_dir.filePath(QStringLiteral("plik.txt"));
-        QFile f(path);
+    void zapisz(const QByteArray& bytes) const {
+        QFile f(path());
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-        f.close();
+    }
+    // Reads a file through the program's own file reading, and the first field of its first line.
+    QString plik(const QByteArray& bytes, bool (*read)(const QString&, QStringList&, QString*),
+                 const std::function<QString(const QString&)>& field) const {
+        zapisz(bytes);
         QStringList lines;
         QString why;
-        if (!read(path, lines, &why)) {
-            EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
-            throw EPlikUtf8();
+        if (!read(path(), lines, &why))
+            return QStringLiteral("odmowa: ") + why;
+        return field(lines.value(0));
+    }
+    template <typename R, typename F> static QString refused(R&& read, F&& field) {
+        try {
+            return field(read());
+        } catch (const EPlikUtf8& e) {
+            return QStringLiteral("odmowa: ") + QString::fromUtf8(e.what());
         }
-        return lines;
     }
     QTemporaryDir m_dir;
     QList<Reader> m_list;
@@ -141,8 +184,8 @@ TEST(ZnacznikKolejnosci, EachReaderSkipsTheMarkAndRefusesUtf8) {
         const QString text = Readers::text(r, QStringLiteral("Żółw"));
         EXPECT_EQ(r.first(EncodeAnsi(text)), QStringLiteral("Żółw"));
         EXPECT_EQ(r.first(bom + EncodeAnsi(text)), QStringLiteral("Żółw"));
-        EXPECT_THROW(r.first(bom + text.toUtf8()), EPlikUtf8);
-        EXPECT_THROW(r.first(text.toUtf8()), EPlikUtf8);
+        EXPECT_EQ(r.first(bom + text.toUtf8()), readers.odmowa(r));
+        EXPECT_EQ(r.first(text.toUtf8()), readers.odmowa(r));
         // In ASCII alone UTF-8 and the code page agree: only the mark is skipped.
         EXPECT_EQ(r.first(bom + Readers::text(r, QStringLiteral("Zolw")).toUtf8()), QStringLiteral("Zolw"));
     }
@@ -186,11 +229,150 @@ TEST(KodowanieCzytnikow, CodePageTextThatIsAlsoUtf8IsReadAndUtf8Refused) {
         }
         for (const QString& t : utf8) {
             SCOPED_TRACE(t.toStdString());
-            EXPECT_THROW(r.first(Readers::text(r, t).toUtf8()), EPlikUtf8);
-            EXPECT_THROW(r.first(bom + Readers::text(r, t).toUtf8()), EPlikUtf8);
+            EXPECT_EQ(r.first(Readers::text(r, t).toUtf8()), readers.odmowa(r));
+            EXPECT_EQ(r.first(bom + Readers::text(r, t).toUtf8()), readers.odmowa(r));
         }
         // Code-page text behind the mark a UTF-8 editor writes is no code-page file.
-        EXPECT_THROW(r.first(bom + EncodeAnsi(Readers::text(r, codePage[0]))), EPlikUtf8);
+        EXPECT_EQ(r.first(bom + EncodeAnsi(Readers::text(r, codePage[0]))), readers.odmowa(r));
+    }
+}
+
+// Every reader over a table of texts: Windows-1250 (every Polish letter, signs) read right; UTF-8 with the mark or
+// without (Polish letters, and texts whose only characters beyond ASCII are no Polish letters: "²", "Ø", "è", "№",
+// "£", Cyrillic) refused as UTF-8, never read in the code page (before, "mm²" was stored as "mmÂ˛"); ASCII read
+// either way; a file mixing code-page and UTF-8 lines refused naming the first line of the kind fewer lines have
+// (before, its UTF-8 lines were read as "ĹĂłdĹş"); a file whose only line beyond ASCII reads either way ("Ń„" in the
+// code page is "ф" in UTF-8) refused as in doubt, naming it, while in a code-page file such a line follows the file.
+TEST(KodowanieCzytnikow, EachTextIsReadRightOrRefusedInPolish) {
+    using P = EPlikUtf8::Powod;
+    struct Wiersz {
+        const char* first;
+        bool utf8;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Wiersz> lines;
+        const char* read; // the first field read; null when refused
+        P powod;
+        int wiersz;
+        bool wierszUtf8;
+        // Where a text editor's byte-order mark is put in front: 0 not, 1 both without and with it, 2 only with it.
+        int znacznik = 1;
+    };
+    const QByteArray bom("\xEF\xBB\xBF");
+    const std::vector<Case> cases = {
+        {"Windows-1250, every Polish letter", {{"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", false}}, "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", P::Utf8, 0, false},
+        {"Windows-1250, signs",
+         {{"Łódź § 5 °C 10 € „…” – SPÓŁKA", false}},
+         "Łódź § 5 °C 10 € „…” – SPÓŁKA",
+         P::Utf8,
+         0,
+         false},
+        {"ASCII", {{"Kabel YDY 3x2.5 mm2", true}}, "Kabel YDY 3x2.5 mm2", P::Utf8, 0, false},
+        {"UTF-8, Polish letters", {{"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, ²", {{"Kabel YDY 3x2.5 mm²", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Ø", {{"RURA PCV Ø110", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, è", {{"Crème brûlée", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, ñ é", {{"Señor Café", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, №", {{"Nr № 5", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, £", {{"Cena w £", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Cyrillic", {{"Иванов Пётр", true}}, nullptr, P::Utf8, 0, false},
+        {"UTF-8, Cyrillic of one kind of lead byte", {{"ряпь", true}}, nullptr, P::Utf8, 0, false},
+        {"mixed, a UTF-8 line among code-page ones",
+         {{"Żółw", false}, {"Zolw", false}, {"Łódź", true}, {"5 €", false}},
+         nullptr,
+         P::Mieszany,
+         3,
+         true},
+        {"mixed, a code-page line among UTF-8 ones",
+         {{"5 €", true}, {"Łódź", false}, {"Żółw", true}},
+         nullptr,
+         P::Mieszany,
+         2,
+         false},
+        {"in doubt alone", {{"Zolw", false}, {"Ń„", false}}, nullptr, P::Niepewny, 2, false, 0},
+        {"in doubt in a code-page file", {{"Ń„", false}, {"Żółw", false}}, "Ń„", P::Utf8, 0, false, 0},
+        // Behind the mark a line that reads either way is UTF-8.
+        {"in doubt behind the mark", {{"Zolw", false}, {"Ń„", false}}, nullptr, P::Utf8, 0, false, 2},
+        {"in doubt in a code-page file behind the mark",
+         {{"Ń„", false}, {"Żółw", false}},
+         nullptr,
+         P::Mieszany,
+         2,
+         false,
+         2},
+    };
+    const Readers readers;
+    for (const Reader& r : readers.list()) {
+        SCOPED_TRACE(r.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QByteArray bytes;
+            for (const Wiersz& w : c.lines) {
+                const QString line = r.line.arg(QString::fromUtf8(w.first)) + QStringLiteral("\r\n");
+                bytes += w.utf8 ? line.toUtf8() : EncodeAnsi(line);
+            }
+            const QString expected =
+                c.read ? QString::fromUtf8(c.read) : readers.odmowa(r, c.powod, c.wiersz, c.wierszUtf8);
+            if (c.znacznik < 2) {
+                EXPECT_EQ(r.first(bytes), expected);
+            }
+            if (c.znacznik > 0) {
+                EXPECT_EQ(r.first(bom + bytes), expected) << "behind the mark";
+            }
+        }
+    }
+}
+
+// What the user reads of a failed import, for each kind of failure: an import stopped because another user's import
+// met it ("Instrukcja została zatrzymana": a deadlock, a serialization failure, a lock it could not wait for) says so
+// and that running it again will work; a routine's refusal is its own words; a failure the program's table knows is
+// the table's text, never the server's English. Which failures of one collector line end the whole booking.
+TEST(BladImportu, EachFailureIsToldInTheProgramsWords) {
+    struct Case {
+        const char* state;
+        const char* message;
+        QString told;
+        bool przerywa;
+    };
+    const QString zatrzymany = TekstZatrzymaniaImportu();
+    const Case cases[] = {
+        {"40P01", "deadlock detected", zatrzymany, true},
+        {"40001", "could not serialize access due to concurrent update", zatrzymany, true},
+        {"55P03", "could not obtain lock on row in relation \"tblkartop\"", zatrzymany, true},
+        {"KV402", "Nie rozpoznano kodu X.", QStringLiteral("Nie rozpoznano kodu X."), false},
+        {"23505", "duplicate key value violates unique constraint",
+         QStringLiteral("Podana wartość klucza już istnieje. Nie można wstawić drugiej pozycji z takim samym kluczem"),
+         false},
+        {"57P01", "terminating connection due to administrator command", QStringLiteral("Błąd połączenia"), true},
+        {"57014", "canceling statement due to user request", QStringLiteral("Instrukcja została zatrzymana"), true},
+        {"XX000", "internal error", QStringLiteral("Baza danych odrzuciła dane z pliku."), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        DbErrorItem item;
+        item.sqlState = QString::fromLatin1(c.state);
+        item.description = QString::fromUtf8(c.message);
+        const EDatabaseError e({item});
+        EXPECT_EQ(TekstBleduImportu(e).toStdString(), c.told.toStdString());
+        EXPECT_EQ(PrzerywaImport(e), c.przerywa);
+    }
+    EXPECT_TRUE(zatrzymany.startsWith(QStringLiteral("Instrukcja została zatrzymana: ")));
+    EXPECT_TRUE(zatrzymany.contains(QStringLiteral("import innego użytkownika")));
+    EXPECT_TRUE(zatrzymany.endsWith(QStringLiteral("Uruchom import ponownie: tym razem się powiedzie.")));
+    EXPECT_EQ(TekstBleduImportu(EDokMagXmlError(QStringLiteral("Brak elementu"))), QStringLiteral("Brak elementu"));
+}
+
+// A collector file that cannot be read is told in Polish, naming it (before: "No such file or directory").
+TEST(BladImportu, ACollectorFileThatCannotBeOpenedIsToldInPolish) {
+    QTemporaryDir dir;
+    const QString brak = dir.filePath(QStringLiteral("DokWZ1nr1.txt"));
+    try {
+        WczytajPlikKolektora(brak);
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Nie można otworzyć pliku %1: plik nie istnieje").arg(brak));
     }
 }
 
@@ -443,76 +625,197 @@ protected:
     QTemporaryDir m_tmp;
 };
 
-// Several users book one collector file into one document at the same moment, each having read it: the file takes
-// its ".zaimportowany" name for the first of them, and the others find it gone, are told so and book nothing (before,
-// the file was renamed only after booking, so every user booked it). A booking that fails before any line is booked
-// gives the file its name back.
-class KolektorAtOnce : public KolektorDb, public ::testing::WithParamInterface<int> {};
+// A collector file booked into a folder that lets the file be renamed, or into one that does not: the name a file
+// system refuses (too long once ".zaimportowany" is added) stops the rename even for an administrator, which a folder
+// without the right to rename does not.
+struct Folder {
+    const char* name;
+    QString plik; // the file's name in the folder
+    bool przemianowany;
+};
+const Folder kFoldery[] = {
+    {"rename allowed", QStringLiteral("DokWZ1nr1.txt"), true},
+    {"rename refused", QString(245, QLatin1Char('k')) + QStringLiteral(".txt"), false},
+};
+
+class KolektorBooking : public KolektorDb {
+protected:
+    QString zapisz(const Folder& folder, const QByteArray& bytes) {
+        const QString plik = m_tmp.filePath(folder.plik);
+        QFile f(plik);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return plik;
+    }
+    std::string linie(const QString& dok) {
+        return Rows(
+            db(),
+            QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) || ' ' || coalesce(NrPartiiWpr, '-') "
+                           "AS s FROM tblDokTransSzcz WHERE UID_MainTab = ? ORDER BY IloscBrutto, Indeks"),
+            {dok});
+    }
+    // Books the file on `c`; the result, with the lines booked.
+    static TKsiegowanieKolektora ksieguj(DbConnection& c, const QString& dok, const QString& plik,
+                                         const TPlikKolektora& dane, int* zaksiegowane = nullptr) {
+        TZorv_ImportDokMagKolektorTXT imp(c);
+        imp.Cel.docUid = dok;
+        imp.Cel.nrMag = 1;
+        TKsiegowanieKolektora wynik;
+        ZaksiegujPlikKolektora(imp, plik, dane, wynik);
+        if (zaksiegowane)
+            *zaksiegowane = imp.Zaksiegowane;
+        return wynik;
+    }
+    // What the folder holds after the file was booked: the file renamed, or under its own name.
+    void oznaczony(const Folder& folder, const QString& plik, const TKsiegowanieKolektora& w) {
+        EXPECT_EQ(QFile::exists(plik), !folder.przemianowany);
+        EXPECT_EQ(QFile::exists(plik + QStringLiteral(".zaimportowany")), folder.przemianowany);
+        if (!folder.przemianowany) {
+            EXPECT_EQ(w.dlaczego, QStringLiteral("nazwa pliku jest za długa"));
+        }
+    }
+};
+
+// Several users book one collector file into one document at the same moment, each having read it, in a folder that
+// lets it be renamed and in one that does not: all reach the file's claim while a third user holds the document, and
+// when it lets go, one books the file whole and the others book nothing, told when and by whom it was booked (before,
+// with the file taken by its rename, every user booked it where the rename failed). Booked again later, it books
+// nothing.
+class KolektorAtOnce : public KolektorBooking, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(KolektorAtOnce, OneUserBooksTheFile) {
-    const int users = GetParam();
+    const int users = std::get<0>(GetParam());
+    const Folder& folder = kFoldery[std::get<1>(GetParam())];
+    SCOPED_TRACE(folder.name);
     const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
-    const QString plik = m_tmp.filePath(QStringLiteral("DokWZ1nr1.txt"));
-    {
-        QFile f(plik);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n");
-    }
+    const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,A,1,0\r\n");
     const ConnectParams p = params();
-    std::barrier razem(users);
     std::vector<TKsiegowanieKolektora> wyniki(users);
     std::vector<int> zaksiegowane(users, -1);
     std::vector<std::unique_ptr<Workstation>> stanowiska;
+    // Declared last so that a failed wait lets the users go before they are joined.
+    auto trzeci = openSecond();
+    trzeci->beginTransaction();
+    trzeci->exec(QStringLiteral("SELECT 1 FROM tblDokTrans WHERE UID = ? FOR UPDATE"), {dok});
     for (int i = 0; i < users; ++i) {
         stanowiska.push_back(std::make_unique<Workstation>());
         stanowiska.back()->start(p, [&, i](DbConnection& c) {
-            const TPlikKolektora dane = WczytajPlikKolektora(plik);
-            TZorv_ImportDokMagKolektorTXT imp(c);
-            imp.Cel.docUid = dok;
-            imp.Cel.nrMag = 1;
-            razem.arrive_and_wait();
-            ZaksiegujPlikKolektora(imp, plik, dane, wyniki[i]);
-            zaksiegowane[i] = imp.Zaksiegowane;
+            wyniki[i] = ksieguj(c, dok, plik, WczytajPlikKolektora(plik), &zaksiegowane[i]);
         });
+        ASSERT_TRUE(stanowiska.back()->waitsForLock(p)) << "user " << i << " waits for the document or the claim";
     }
+    trzeci->commit();
     int ksiegujacy = 0;
     for (int i = 0; i < users; ++i) {
         stanowiska[i]->join();
         EXPECT_EQ(stanowiska[i]->message.toStdString(), "") << "user " << i;
         if (wyniki[i].zajety) {
             EXPECT_EQ(zaksiegowane[i], 0) << "user " << i;
+            EXPECT_EQ(wyniki[i].poprzednio.plik, plik) << "user " << i;
+            EXPECT_FALSE(wyniki[i].poprzednio.kto.isEmpty()) << "user " << i;
             continue;
         }
         ++ksiegujacy;
-        EXPECT_EQ(wyniki[i].oznaczony, plik + QStringLiteral(".zaimportowany"));
         EXPECT_EQ(zaksiegowane[i], 2);
+        oznaczony(folder, plik, wyniki[i]);
     }
     EXPECT_EQ(ksiegujacy, 1);
-    EXPECT_FALSE(QFile::exists(plik));
-    EXPECT_EQ(Rows(db(),
-                   QStringLiteral("SELECT Indeks || ' ' || trim_scale(IloscBrutto) AS s FROM tblDokTransSzcz "
-                                  "WHERE UID_MainTab = ? ORDER BY IloscBrutto"),
-                   {dok}),
-              "A 1|A 2");
-
-    // A booking that fails before any line is booked (here the protocol cannot be written) leaves the file as it was.
-    const QString drugi = m_tmp.filePath(QStringLiteral("DokWZ1nr2.txt"));
-    {
-        QFile f(drugi);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Nieznany,XYZ,1,0\r\n");
+    EXPECT_EQ(linie(dok), "A 1 -|A 2 -");
+    // Later, under its own name or given it back, the file books nothing.
+    if (folder.przemianowany) {
+        ASSERT_TRUE(QFile::rename(plik + QStringLiteral(".zaimportowany"), plik));
     }
-    TZorv_ImportDokMagKolektorTXT imp(db());
-    imp.Cel.docUid = dok;
-    db().exec(QStringLiteral("DROP TABLE pg_temp.ImportErrors"));
-    db().exec(QStringLiteral("CREATE TEMP TABLE ImportErrors (ID serial)"));
-    TKsiegowanieKolektora wynik;
-    EXPECT_THROW(ZaksiegujPlikKolektora(imp, drugi, WczytajPlikKolektora(drugi), wynik), EDatabaseError);
-    EXPECT_TRUE(QFile::exists(drugi));
-    EXPECT_EQ(wynik.oznaczony, QString());
+    const TKsiegowanieKolektora znowu = ksieguj(db(), dok, plik, WczytajPlikKolektora(plik));
+    EXPECT_TRUE(znowu.zajety);
+    EXPECT_EQ(linie(dok), "A 1 -|A 2 -");
+    oznaczony(folder, plik, znowu);
+    // The same counts go into another document: two counts may be alike.
+    const QString inny = doc(1, 201, QStringLiteral("2024-03-06"));
+    if (folder.przemianowany) {
+        ASSERT_TRUE(QFile::rename(plik + QStringLiteral(".zaimportowany"), plik));
+    }
+    EXPECT_FALSE(ksieguj(db(), inny, plik, WczytajPlikKolektora(plik)).zajety);
+    EXPECT_EQ(linie(inny), "A 1 -|A 2 -");
 }
 
-INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektorAtOnce, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Uzytkownicy, KolektorAtOnce,
+                         ::testing::Combine(::testing::Values(2, 4), ::testing::Values(0, 1)));
+
+// A booking killed before its first line, or midway (its connection ended while it waited for a line's serial number
+// that another user held), leaves nothing booked and the file under its own name; booked again, every line is booked
+// once (before, a killed booking left the file renamed with some of its lines booked, a retry booked nothing and
+// renaming the file back booked the first lines twice). A booking that fails for a fault of its own (here the protocol
+// cannot be written) leaves nothing either.
+class KolektorKilled : public KolektorBooking, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KolektorKilled, NothingIsBookedAndTheFileBooksOnceLater) {
+    const Folder& folder = kFoldery[GetParam()];
+    SCOPED_TRACE(folder.name);
+    const QString dok = doc(1, 201, QStringLiteral("2024-03-05"));
+    const QString plik = zapisz(folder, "Towar A,5900000000017,2,5.00\r\nTowar A,SN1,1,0\r\nTowar A,A,1.5,0\r\n");
+    const TPlikKolektora dane = WczytajPlikKolektora(plik);
+    const ConnectParams p = params();
+    auto nicNieZaksiegowano = [&](const char* kiedy) {
+        SCOPED_TRACE(kiedy);
+        EXPECT_EQ(linie(dok), "");
+        EXPECT_EQ(Rows(db(), QStringLiteral("SELECT count(*)::text AS s FROM tblPlikiKolektora")), "0");
+        EXPECT_TRUE(QFile::exists(plik));
+        EXPECT_FALSE(QFile::exists(plik + QStringLiteral(".zaimportowany")));
+    };
+    {
+        // Killed before: the connection ends before the booking's first statement.
+        DbConnection c;
+        c.open(p);
+        TZorv_ImportDokMagKolektorTXT imp(c);
+        imp.Cel.docUid = dok;
+        imp.Cel.nrMag = 1;
+        const int pid = BackendPid(c);
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        ASSERT_TRUE(WaitForBackendGone(p, pid));
+        TKsiegowanieKolektora wynik;
+        EXPECT_THROW(ZaksiegujPlikKolektora(imp, plik, dane, wynik), EDatabaseError);
+        nicNieZaksiegowano("before");
+    }
+    {
+        // Killed midway: the first line is booked in the transaction, the second waits for its serial number.
+        auto trzeci = openSecond();
+        trzeci->beginTransaction();
+        trzeci->exec(QStringLiteral("SELECT 1 FROM tblKartSeria WHERE NrSeryjnyWlasny = 'SN1' FOR UPDATE"));
+        Workstation w;
+        w.start(p, [&](DbConnection& c) { ksieguj(c, dok, plik, dane); });
+        ASSERT_TRUE(w.waitsForLock(p));
+        db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {w.pid.load()});
+        ASSERT_TRUE(WaitForBackendGone(p, w.pid.load()));
+        w.join();
+        EXPECT_FALSE(w.message.isEmpty()) << "the killed booking fails";
+        trzeci->rollback();
+        nicNieZaksiegowano("midway");
+    }
+    {
+        // A fault of its own: the protocol of the unknown code cannot be written.
+        TZorv_ImportDokMagKolektorTXT imp(db());
+        imp.Cel.docUid = dok;
+        imp.Cel.nrMag = 1;
+        db().exec(QStringLiteral("DROP TABLE pg_temp.ImportErrors"));
+        db().exec(QStringLiteral("CREATE TEMP TABLE ImportErrors (ID serial)"));
+        TKsiegowanieKolektora wynik;
+        EXPECT_THROW(ZaksiegujPlikKolektora(
+                         imp, plik, CzytajPlikKolektora(QByteArray("Towar A,A,1,0\r\nNieznany,XYZ,1,0\r\n")), wynik),
+                     EDatabaseError);
+        nicNieZaksiegowano("failed");
+    }
+    int zaksiegowane = 0;
+    const TKsiegowanieKolektora wynik = ksieguj(db(), dok, plik, dane, &zaksiegowane);
+    EXPECT_FALSE(wynik.zajety);
+    EXPECT_EQ(zaksiegowane, 3);
+    EXPECT_EQ(linie(dok), "A 1 -|A 1.5 -|A 2 -");
+    oznaczony(folder, plik, wynik);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT UID_DokTrans_R FROM tblKartSeria WHERE NrSeryjnyWlasny = 'SN1'")).toString(),
+        dok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Foldery, KolektorKilled, ::testing::Values(0, 1));
 
 TEST_F(KolektorDb, EachKindOfCodeIsIssuedAndTheUnknownListed) {
     struct Case {

@@ -78,7 +78,11 @@ TEST(FkFuzz, FilesWithAByteOrderMarkAreReadWithoutItOrRefused) {
                 EXPECT_NO_THROW(FkField(l, 3));
         } else {
             ++refused;
-            EXPECT_EQ(utf8, QString::fromUtf8(EPlikUtf8().what())) << bytes.toHex().toStdString();
+            // Refused for its encoding, naming the file.
+            EXPECT_TRUE(
+                utf8.startsWith(QStringLiteral("Plik ") + path + QLatin1Char(' ')) ||
+                utf8.startsWith(QStringLiteral("Nie można rozpoznać kodowania pliku ") + path + QLatin1Char(':')))
+                << bytes.toHex().toStdString() << " " << utf8.toStdString();
         }
     }
     EXPECT_GT(read, 0);

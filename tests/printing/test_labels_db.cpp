@@ -163,7 +163,10 @@ TEST_F(LabelsDbTest, ATemplateWithAByteOrderMarkPrintsAsWithout) {
     EXPECT_FALSE(w.Drukuj());
     EXPECT_TRUE(jobs.isEmpty());
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().contains(QString::fromUtf8(EPlikUtf8().what()))) << messages.last().toStdString();
+    // The refusal names the template.
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Plik ")) &&
+                messages.last().contains(QStringLiteral("etykieta.zpl jest zapisany w kodowaniu UTF-8")))
+        << messages.last().toStdString();
     // A template in the code page whose only Polish letters also form UTF-8 ("SPÓŁKA": D3 A3) is the code page's.
     jobs.clear();
     writeTemplate(QStringLiteral("etykieta.zpl"), EncodeAnsi(QStringLiteral("^XA^FDSPÓŁKA <Nazwa>^FS^XZ")));

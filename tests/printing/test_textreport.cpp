@@ -105,7 +105,7 @@ TEST(TextReport, ATemplateWithAByteOrderMarkPrintsAsWithout) {
     for (const QByteArray& utf8 : {szablon.toUtf8(), bom + szablon.toUtf8()}) {
         QString why;
         EXPECT_EQ(wydruk(utf8, &why), QByteArray("odmowa"));
-        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
+        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8(dir.filePath(QStringLiteral("Wzor.prt"))).what()));
     }
 }
 
@@ -135,7 +135,7 @@ TEST(TextReport, ACodePageTemplateWhoseLettersAlsoFormUtf8Prints) {
                         .contains(EncodeAnsi(QString(line).replace(QStringLiteral("{Nazwa}"), QStringLiteral("Ćma")))))
             << why.toStdString();
         EXPECT_EQ(wydruk(szablon.toUtf8(), &why), QByteArray("odmowa"));
-        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8().what()));
+        EXPECT_EQ(why, QString::fromUtf8(EPlikUtf8(dir.filePath(QStringLiteral("Wzor.prt"))).what()));
     }
 }
 

@@ -89,3 +89,49 @@ TEST_F(ClaimsTest, OnlyTheImportsClaimLinesOfDocumentsTheLoginMayWrite) {
     // The line claimed is known: a second reading of it claims nothing.
     EXPECT_EQ(clerk->scalar(claim, {own, hash, QStringLiteral("{LINIA-6}")}).toInt(), 0);
 }
+
+// The claims of booked collector files (tblPlikiKolektora) likewise: only the collector import writes them, for a
+// document the login may write, so no claim made ahead blocks a booking and no claim deleted lets a file be booked
+// twice.
+TEST_F(ClaimsTest, OnlyTheCollectorImportClaimsFilesOfDocumentsTheLoginMayWrite) {
+    QString name;
+    auto clerk = login(&name);
+    db().exec(QStringLiteral("DELETE FROM toolSysMagUz WHERE Login = ? AND Nr_mag <> 1"), {name});
+    auto readOnly = login(nullptr, 2);
+    const QString own = doc(1, 114, day(2, 1), clerk.get());
+    const QString other = doc(2, 114, day(2, 1));
+    const QString claim = QStringLiteral("SELECT Zajety FROM sp_ZajmijPlikKolektora(?, ?, NULL, NULL, 'plik.txt')");
+    const QString hash = QString::fromLatin1(Hash);
+    EXPECT_TRUE(clerk->scalar(claim, {hash, own}).toBool());
+    const QString claims = QStringLiteral("SELECT string_agg(UID_MainTab || ':' || Skrot || ':' || Uzytkownik, ',') "
+                                          "FROM tblPlikiKolektora");
+    const QString before = db().scalar(claims).toString();
+    ASSERT_TRUE(before.endsWith(QLatin1Char(':') + name)) << before.toStdString();
+    const struct {
+        const char* what;
+        DbConnection* who;
+        QString sql;
+        QVariantList args;
+        const char* state;
+    } attempts[] = {
+        {"a claim made ahead",
+         clerk.get(),
+         QStringLiteral("INSERT INTO tblPlikiKolektora (Skrot, UID_MainTab, Plik) VALUES (?, ?, 'x')"),
+         {QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), own},
+         "42501"},
+        {"a claim deleted", clerk.get(), QStringLiteral("DELETE FROM tblPlikiKolektora"), {}, "42501"},
+        {"a claim changed", clerk.get(), QStringLiteral("UPDATE tblPlikiKolektora SET Plik = 'y'"), {}, "42501"},
+        {"a claim emptied", clerk.get(), QStringLiteral("TRUNCATE tblPlikiKolektora"), {}, "42501"},
+        {"a claim in another warehouse's document", clerk.get(), claim, {hash, other}, "42501"},
+        {"a claim by a read-only login", readOnly.get(), claim, {hash, own}, "42501"},
+        {"a claim for no document", clerk.get(), claim, {hash, QStringLiteral("{NIE-MA}")}, "KV008"},
+        {"a claim by no hash", clerk.get(), claim, {QStringLiteral("plik.txt"), own}, "23514"},
+    };
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.what);
+        refused([&] { a.who->exec(a.sql, a.args); }, QString::fromLatin1(a.state));
+    }
+    EXPECT_EQ(db().scalar(claims).toString(), before);
+    // The file claimed is known: a second claim takes nothing.
+    EXPECT_FALSE(clerk->scalar(claim, {hash, own}).toBool());
+}

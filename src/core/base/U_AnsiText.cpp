@@ -1,5 +1,6 @@
 #include "U_AnsiText.h"
 
+#include "U_Common.h"
 #include "U_TextLines.h"
 
 #include <QFile>
@@ -19,47 +20,38 @@ namespace {
 constexpr const char* CodePage = "windows-1250";
 } // namespace
 
-namespace {
-// Whether the bytes are well-formed UTF-8 to the last one: no stray continuation byte, no sequence cut short, no
-// overlong form, surrogate or value beyond U+10FFFF.
-bool IsUtf8(const QByteArray& bytes) {
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const uchar c = b[i];
-        int more = 0;
-        uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            more = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else
-            return false;
-        if (i + more >= n && more > 0)
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            const uchar x = b[i + k];
-            if (x < (k == 1 ? low : 0x80) || x > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += 1 + more;
-    }
-    return true;
-}
-} // namespace
+EPlikUtf8::EPlikUtf8(const QString& plik, Powod powod, int wiersz, bool wierszUtf8)
+    : std::runtime_error(Tekst(plik, powod, wiersz, wierszUtf8).toStdString()), m_powod(powod), m_wiersz(wiersz) {}
 
-EPlikUtf8::EPlikUtf8()
-    : std::runtime_error("Plik jest zapisany w kodowaniu UTF-8, a jego układ wymaga strony kodowej Windows-1250: "
-                         "polskie litery zostałyby odczytane błędnie. Zapisz plik w kodowaniu Windows-1250 (ANSI) i "
-                         "wczytaj go ponownie.") {}
+QString EPlikUtf8::Tekst(const QString& plik, Powod powod, int wiersz, bool wierszUtf8) {
+    const QString zapisz = QStringLiteral("Zapisz plik w kodowaniu Windows-1250 (ANSI) i wczytaj go ponownie.");
+    const QString nazwa = plik.isEmpty() ? QString() : QLatin1Char(' ') + plik;
+    switch (powod) {
+    case Powod::Mieszany:
+        return QStringLiteral("Plik%1 łączy dwa kodowania: wiersz %2 jest zapisany %3, a pozostałe %4, więc polskie "
+                              "litery części wierszy zostałyby odczytane błędnie. ")
+                   .arg(nazwa)
+                   .arg(wiersz)
+                   .arg(wierszUtf8 ? QStringLiteral("w kodowaniu UTF-8")
+                                   : QStringLiteral("w stronie kodowej Windows-1250"),
+                        wierszUtf8 ? QStringLiteral("w stronie kodowej Windows-1250")
+                                   : QStringLiteral("w kodowaniu UTF-8")) +
+               QStringLiteral("Zapisz cały plik w kodowaniu Windows-1250 (ANSI) i wczytaj go ponownie.");
+    case Powod::Niepewny:
+        return QStringLiteral("Nie można rozpoznać kodowania pliku%1: wiersz %2 można odczytać zarówno w stronie "
+                              "kodowej Windows-1250, jak i w kodowaniu UTF-8, a każde z tych odczytań może być "
+                              "błędne. ")
+                   .arg(nazwa)
+                   .arg(wiersz) +
+               zapisz;
+    case Powod::Utf8:
+        break;
+    }
+    return QStringLiteral("Plik%1 jest zapisany w kodowaniu UTF-8, a jego układ wymaga strony kodowej Windows-1250: "
+                          "polskie litery zostałyby odczytane błędnie. ")
+               .arg(nazwa) +
+           zapisz;
+}
 
 QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
     static const QByteArray bom("\xEF\xBB\xBF");
@@ -67,57 +59,144 @@ QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
 }
 
 namespace {
-// The characters beyond ASCII that a text in the program's code page can hold: those of Windows-1250 and of its DOS
-// sibling 852 (the same letters, with line drawing), from the code pages' own decoders. The C1 controls are no text.
-QSet<char16_t> CodePageRepertoire() {
-    QSet<char16_t> out;
-    for (const char* name : {CodePage, "IBM852"}) {
-        QStringDecoder decoder(name);
-        if (!decoder.isValid())
+
+// What a byte is in the code page, as far as telling the two readings apart goes.
+enum class Znak : unsigned char {
+    Inny,   // ASCII, a letter of another language, a sign of no Polish text (˛ ¨ ˇ ¤), a byte the code page lacks
+    Litera, // one of the 18 Polish letters
+    Symbol, // punctuation and signs a Polish text holds: „ ” … – — € § ° « » and the like
+};
+
+std::array<Znak, 256> ZnakiStronyKodowej() {
+    static const QString litery = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    static const QString symbole = QStringLiteral("€‚„…‰‘’“”•–—™\u00A0§©«®°±µ·»");
+    std::array<Znak, 256> out;
+    out.fill(Znak::Inny);
+    QStringDecoder decoder(CodePage);
+    for (int b = 0x80; b < 0x100 && decoder.isValid(); ++b) {
+        const QString c = decoder.decode(QByteArray(1, char(b)));
+        if (c.size() != 1)
             continue;
-        for (int b = 0x80; b < 0x100; ++b) {
-            const QString c = decoder.decode(QByteArray(1, char(b)));
-            if (c.size() == 1 && c[0] != QChar::ReplacementCharacter && c[0].unicode() >= 0xA0)
-                out.insert(c[0].unicode());
-        }
+        if (litery.contains(c[0]))
+            out[b] = Znak::Litera;
+        else if (symbole.contains(c[0]))
+            out[b] = Znak::Symbol;
     }
     return out;
 }
 
-bool IsPolishLetter(char16_t c) {
-    static const QString letters = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
-    return letters.contains(QChar(c));
+// What one line of a file is.
+enum class Wiersz {
+    Ascii,    // reads the same either way
+    NieUtf8,  // the code page: its bytes are no UTF-8
+    Kod,      // the code page: UTF-8 only by the chance of Polish letters' bytes
+    Utf8,     // UTF-8: read in the code page it gives pairs no Polish text holds
+    Niepewny, // both readings are possible and neither is sure
+};
+
+// Judges a line by what each reading yields. Read as UTF-8, a Polish letter's code-page bytes followed by more
+// Polish letters ("SPÓŁKA" is D3 A3: U+04E3) give Cyrillic, Latin Extended-B, IPA or CJK; read in the code page, a
+// UTF-8 character gives a pair of a letter of another language and a sign or punctuation ("²" is "Â˛", "è" is
+// "Ă¨", "№" is "â„–", "Ł" is "Ĺ" and a byte the code page lacks), which no Polish text holds. A Polish letter
+// followed by punctuation ("Ń„", which is also the Cyrillic "ф"), or a UTF-8 reading that is no text either (a
+// control, an unassigned or private character), leaves the line in doubt. Bytes that are no UTF-8 are the code
+// page's; a line with a pair of no Polish text is UTF-8 whatever else it holds.
+Wiersz OcenWiersz(const uchar* b, qsizetype n) {
+    static const std::array<Znak, 256> znak = ZnakiStronyKodowej();
+    bool kod = false, utf8 = false, niepewny = false;
+    for (qsizetype i = 0; i < n;) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
+        char32_t u = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            u = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            u = c & 0x0F;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            u = c & 0x07;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return Wiersz::NieUtf8;
+        }
+        if (i + more >= n)
+            return Wiersz::NieUtf8;
+        bool litery = true, polskie = true;
+        for (int k = 1; k <= more; ++k) {
+            const uchar x = b[i + k];
+            if (x < (k == 1 ? low : 0x80) || x > (k == 1 ? high : 0xBF))
+                return Wiersz::NieUtf8;
+            u = (u << 6) | (x & 0x3F);
+            litery = litery && znak[x] == Znak::Litera;
+            polskie = polskie && znak[x] != Znak::Inny;
+        }
+        const QChar::Category kategoria = QChar::category(u);
+        const bool tekst = kategoria != QChar::Other_Control && kategoria != QChar::Other_NotAssigned &&
+                           kategoria != QChar::Other_PrivateUse;
+        if (znak[c] == Znak::Litera && litery)
+            kod = true;
+        else if ((znak[c] == Znak::Litera && polskie) || !tekst)
+            niepewny = true;
+        else
+            utf8 = true;
+        i += 1 + more;
+    }
+    return utf8 ? Wiersz::Utf8 : kod ? Wiersz::Kod : niepewny ? Wiersz::Niepewny : Wiersz::Ascii;
 }
 
-// Whether bytes that are well-formed UTF-8 hold a UTF-8 text rather than a code-page one. In Windows-1250 a Polish
-// capital Ó, Ć, Ę or Ń, or a small ć, ę, ń or ó, followed by a letter whose byte is above 0xBF (Ł, Ż, Ś, ą, ł, ś, ż)
-// is also a UTF-8 sequence: "SPÓŁKA" (D3 A3) reads as U+04E3, a Cyrillic letter. Read as UTF-8 such a file gives
-// characters no code-page file can hold; a UTF-8 file of Polish text gives the code page's own letters (the Polish
-// ones among them, whose UTF-8 lead bytes are Ă, Ä and Ĺ in the code page, letters of no Polish text).
-bool IsUtf8Text(const QByteArray& body) {
-    static const QSet<char16_t> repertoire = CodePageRepertoire();
-    const QString text = QString::fromUtf8(body);
-    bool polish = false, foreign = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            continue;
-        if (IsPolishLetter(u))
-            polish = true;
-        // A character beyond the basic plane comes as two surrogates, neither in the code page.
-        else if (!repertoire.contains(u))
-            foreign = true;
+// Whether the bytes are of a code-page text, judged line by line (CR LF, LF and a lone CR end a line, as the readers
+// take them); throws EPlikUtf8 naming the file and the line otherwise. A file of code-page lines reads in the code
+// page, lines in doubt too (the lines around them tell what the file is); one whose lines are UTF-8 is refused, and
+// so is one of both kinds, naming the first line of the kind fewer lines have. A file that carried the byte-order mark
+// has every line that is well-formed UTF-8 taken for UTF-8.
+void SprawdzKodowanie(const QByteArray& body, bool znacznik, const QString& plik) {
+    const auto* b = reinterpret_cast<const uchar*>(body.constData());
+    const qsizetype n = body.size();
+    int nr = 0, kodow = 0, utf8 = 0, pierwszyKod = 0, pierwszyUtf8 = 0, pierwszyNiepewny = 0;
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && b[end] != '\r' && b[end] != '\n')
+            ++end;
+        ++nr;
+        Wiersz w = OcenWiersz(b + start, end - start);
+        if (w == Wiersz::NieUtf8)
+            w = Wiersz::Kod;
+        else if (znacznik && w != Wiersz::Ascii)
+            w = Wiersz::Utf8;
+        if (w == Wiersz::Kod && !kodow++)
+            pierwszyKod = nr;
+        else if (w == Wiersz::Utf8 && !utf8++)
+            pierwszyUtf8 = nr;
+        else if (w == Wiersz::Niepewny && !pierwszyNiepewny)
+            pierwszyNiepewny = nr;
+        start = end + (end + 1 < n && b[end] == '\r' && b[end + 1] == '\n' ? 2 : 1);
     }
-    return polish || !foreign;
+    if (kodow && utf8) {
+        // The kind fewer lines have disagrees with the rest; of two kinds as common, the one that came second.
+        const bool wierszUtf8 = utf8 < kodow || (utf8 == kodow && pierwszyUtf8 > pierwszyKod);
+        throw EPlikUtf8(plik, EPlikUtf8::Powod::Mieszany, wierszUtf8 ? pierwszyUtf8 : pierwszyKod, wierszUtf8);
+    }
+    if (utf8)
+        throw EPlikUtf8(plik);
+    if (!kodow && pierwszyNiepewny)
+        throw EPlikUtf8(plik, EPlikUtf8::Powod::Niepewny, pierwszyNiepewny);
 }
+
 } // namespace
 
-QString DecodeAnsiFile(const QByteArray& bytes) {
-    const bool mark = bytes.startsWith(QByteArray("\xEF\xBB\xBF"));
+QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik) {
     const QByteArray body = WithoutByteOrderMark(bytes);
-    if (!std::all_of(body.cbegin(), body.cend(), [](char b) { return (b & 0x80) == 0; }) && IsUtf8(body) &&
-        (mark || IsUtf8Text(body)))
-        throw EPlikUtf8();
+    SprawdzKodowanie(body, body.size() != bytes.size(), plik);
     return DecodeAnsi(body);
 }
 
@@ -242,17 +321,17 @@ bool ReadAnsiLines(const QString& path, QStringList& lines, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     try {
-        lines = SplitTextLines(DecodeAnsiFile(bytes));
+        lines = SplitTextLines(DecodeAnsiFile(bytes, path));
     } catch (const EPlikUtf8& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -274,13 +353,13 @@ bool AppendAnsiText(const QString& path, const QString& text, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f, QIODevice::WriteOnly);
         return false;
     }
     const QByteArray bytes = EncodeAnsi(text);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f, QIODevice::WriteOnly);
         return false;
     }
     f.close();
@@ -291,7 +370,7 @@ bool TAnsiLineWriter::open(QString* error) {
     if (m_file.open(QIODevice::WriteOnly))
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = FileErrorText(m_file, QIODevice::WriteOnly);
     return false;
 }
 
@@ -314,7 +393,7 @@ bool TAnsiLineWriter::commit(QString* error) {
     if (m_file.commit())
         return true;
     if (error)
-        *error = m_file.errorString();
+        *error = FileErrorText(m_file, QIODevice::WriteOnly);
     return false;
 }
 

@@ -21,19 +21,36 @@ QByteArray EncodePlain(const QString& text, const QByteArray& codePage);
 // written into a printer's data cannot become one of its commands.
 QString WithoutControls(const QString& text);
 
-// An outside file whose layout names code page 1250 but which is UTF-8: read in the code page its letters would come
-// out wrong, so it is refused with a message telling the user.
+// An outside file whose layout names code page 1250 that cannot be read in it: read so, its letters would come out
+// wrong, so it is refused with a message telling the user, naming the file (when known) and the line.
 class EPlikUtf8 : public std::runtime_error {
 public:
-    EPlikUtf8();
+    enum class Powod {
+        Utf8,     // the file is UTF-8
+        Mieszany, // lines in UTF-8 beside lines in the code page: `wiersz` is the first that disagrees with the rest
+        Niepewny, // no line tells the two readings apart: `wiersz` is the first of them
+    };
+    // `wiersz` counts the file's lines from 1; `wierszUtf8` says which kind the mixed file's line `wiersz` is.
+    explicit EPlikUtf8(const QString& plik = QString(), Powod powod = Powod::Utf8, int wiersz = 0,
+                       bool wierszUtf8 = false);
+    Powod powod() const { return m_powod; }
+    int wiersz() const { return m_wiersz; }
+    // The message, as what() gives it.
+    static QString Tekst(const QString& plik, Powod powod, int wiersz, bool wierszUtf8);
+
+private:
+    Powod m_powod;
+    int m_wiersz;
 };
 // The text of an outside file whose layout names code page 1250. A leading UTF-8 byte-order mark (what a text editor
-// writes first) is skipped. A file is taken for UTF-8, and throws EPlikUtf8, only when its bytes beyond ASCII are
-// well-formed UTF-8 and it cannot be a code-page text: it carried the mark, or read as UTF-8 it holds a Polish letter
-// or only characters the code page has. Code-page text whose Polish letters happen to form UTF-8 sequences ("SPÓŁKA"
-// is D3 A3, U+04E3 in UTF-8) reads as UTF-8 into characters no code-page file holds, and is read in the code page. A
-// file of ASCII alone reads the same either way.
-QString DecodeAnsiFile(const QByteArray& bytes);
+// writes first) is skipped. Each line is judged by what its two readings yield (see U_AnsiText.cpp): a line whose
+// bytes are no UTF-8, or are UTF-8 only because Polish letters' code-page bytes happen to form it ("SPÓŁKA" is D3 A3,
+// U+04E3 in UTF-8), is the code page's; one that read in the code page gives pairs no Polish text holds ("mm²" would
+// be "mmÂ˛") is UTF-8. A file of code-page lines is read; one with a UTF-8 line throws EPlikUtf8 (a file of UTF-8
+// lines, or one mixing both kinds, naming the first line that disagrees with the rest), and so does one whose lines
+// are all in doubt, naming the first. Behind the mark every line that is UTF-8 counts as UTF-8. A file of ASCII alone
+// reads the same either way. `plik` names the file in a refusal.
+QString DecodeAnsiFile(const QByteArray& bytes, const QString& plik = QString());
 // The bytes without a leading UTF-8 byte-order mark, for a reader of a format that escapes its own letters (RTF).
 QByteArray WithoutByteOrderMark(const QByteArray& bytes);
 

@@ -148,6 +148,71 @@ QString FileErrorText(int error) {
     }
 }
 
+namespace {
+// Why a file could not be opened, from what the file system shows of it.
+QString OpenErrorText(const QString& path, QIODevice::OpenMode asked) {
+    const QFileInfo fi(path);
+    const bool zapis = asked & QIODevice::WriteOnly;
+    if (path.isEmpty())
+        return QStringLiteral("nie podano nazwy pliku");
+    if (!fi.exists() && !fi.isSymLink()) {
+        const QFileInfo folder(fi.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("folder pliku nie istnieje");
+        if (!zapis)
+            return QStringLiteral("plik nie istnieje");
+        if (!folder.isWritable())
+            return QStringLiteral("brak uprawnień do zapisu w folderze pliku");
+    } else if (!zapis && !fi.isReadable()) {
+        return QStringLiteral("brak uprawnień do odczytu pliku");
+    } else if (zapis && !fi.isWritable()) {
+        return QStringLiteral("brak uprawnień do zapisu pliku");
+    }
+    return QStringLiteral("nie można otworzyć pliku");
+}
+} // namespace
+
+QString FileErrorText(const QFileDevice& file, QIODevice::OpenMode asked) {
+    if (file.error() == QFileDevice::NoError)
+        return QString();
+    // A folder under the name fails as an open, a write or a rename, as the kind of file asks.
+    if (!file.fileName().isEmpty() && QFileInfo(file.fileName()).isDir())
+        return QStringLiteral("pod tą nazwą jest folder");
+    switch (file.error()) {
+    case QFileDevice::NoError:
+        return QString();
+    case QFileDevice::OpenError:
+        return OpenErrorText(file.fileName(), asked);
+    case QFileDevice::ReadError:
+        return QStringLiteral("błąd odczytu pliku");
+    case QFileDevice::WriteError:
+        return QStringLiteral("błąd zapisu pliku (brak miejsca na dysku lub błąd dysku)");
+    case QFileDevice::FatalError:
+        return QStringLiteral("błąd dysku");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("brak miejsca na dysku lub zasobów systemu");
+    case QFileDevice::AbortError:
+        return QStringLiteral("zapis pliku przerwano");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("upłynął czas oczekiwania na plik");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("nie można usunąć pliku");
+    case QFileDevice::RenameError:
+        return QStringLiteral("nie można nadać plikowi jego nazwy (brak uprawnień do zapisu w folderze pliku)");
+    case QFileDevice::PositionError:
+        return QStringLiteral("błąd położenia w pliku");
+    case QFileDevice::ResizeError:
+        return QStringLiteral("nie można zmienić rozmiaru pliku");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("nie można zmienić uprawnień pliku");
+    case QFileDevice::CopyError:
+        return QStringLiteral("nie można skopiować pliku");
+    case QFileDevice::UnspecifiedError:
+        break;
+    }
+    return QStringLiteral("nieznany błąd pliku");
+}
+
 QString GetTemplatesDir() {
     const int mag = G().CurrentMag;
     const QString number =

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ QString WritableProgramSubDir(const QString& sub);
 bool RenameFileNoReplace(const QString& from, const QString& to, QString* why = nullptr, bool* taken = nullptr);
 // The reason for a failed file operation, from the system's error number, as the user reads it.
 QString FileErrorText(int error);
+// The reason a file (a QFile, a QSaveFile) failed, from its error, in the program's words: never the system's English
+// of errorString(). A file that could not be opened is looked at for why: missing, its folder missing, a folder, no
+// right to read or write it. `asked` is how it was to be opened. Empty when the file has no error.
+QString FileErrorText(const QFileDevice& file, QIODevice::OpenMode asked = QIODevice::ReadOnly);
 
 // Templates: "Wzorce/<warehouse in four digits>/", made when missing; always ends with "/".
 QString GetTemplatesDir();

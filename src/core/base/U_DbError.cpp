@@ -41,6 +41,17 @@ QString EDatabaseError::sqlState() const {
     return m_errors.isEmpty() ? QString() : m_errors.first().sqlState;
 }
 
+bool ZatrzymanyPrzezInnego(const EDatabaseError& e) {
+    const QString state = e.sqlState();
+    return state == QLatin1String("40P01") || state == QLatin1String("40001") || state == QLatin1String("55P03");
+}
+
+QString TekstZatrzymaniaImportu() {
+    return QStringLiteral("Instrukcja została zatrzymana: w tej samej chwili import innego użytkownika zapisywał te "
+                          "same dane i serwer zatrzymał ten import, aby oba nie czekały na siebie bez końca. Z tego "
+                          "importu nic nie zostało zapisane. Uruchom import ponownie: tym razem się powiedzie.");
+}
+
 QString EDatabaseError::allDescriptions() const {
     QString out;
     for (const auto& e : m_errors)

@@ -64,4 +64,13 @@ private:
 DbErrorItem ParseServerError(const QSqlError& error);
 QList<DbErrorItem> ErrorsFromSqlError(const QSqlError& error);
 
+// Whether the server stopped a statement for what another session was doing at that moment: a deadlock, a
+// serialization failure or a lock it could not wait for ("Instrukcja została zatrzymana"). With two imports at once,
+// one of them is stopped so that the other goes on; what the stopped one wrote in its transaction is undone, and
+// running it again works.
+bool ZatrzymanyPrzezInnego(const EDatabaseError& e);
+// The user's words for an import that was stopped so: another user's import met it, nothing of it was kept, and
+// running it again will work.
+QString TekstZatrzymaniaImportu();
+
 } // namespace kalvero

@@ -947,6 +947,16 @@ public:
 
 } // namespace
 
+namespace {
+// Why the source could not be read, in the program's words: a file's reason from its error, never the system's
+// English.
+QString BladOdczytu(const QIODevice& in) {
+    if (const auto* f = qobject_cast<const QFileDevice*>(&in))
+        return FileErrorText(*f);
+    return in.errorString();
+}
+} // namespace
+
 int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
     m_fileName.clear();
     m_data.clear();
@@ -958,7 +968,7 @@ int TZorv_ImportDokMagFromXml::LoadFromFile(const QString& fileName) {
     m_fileName = fileName;
     const std::unique_ptr<QIODevice> in = OpenSource();
     if (!in->isOpen())
-        fail(in->errorString());
+        fail(BladOdczytu(*in));
     else {
         HeaderOnly sink;
         LoadFromDevice(*in, &sink);
@@ -1001,7 +1011,7 @@ TDokMagXmlWynik TZorv_ImportDokMagFromXml::Run() {
         const std::unique_ptr<QIODevice> in = OpenSource();
         if (!in->isOpen() || !reader.LoadFromDevice(*in, &pass))
             throw EDokMagXmlError(QStringLiteral("Plik zmienił się od wczytania: %1")
-                                      .arg(in->isOpen() ? reader.ParseError() : in->errorString()));
+                                      .arg(in->isOpen() ? reader.ParseError() : BladOdczytu(*in)));
     }
     pass.Finish();
     tx.commit();

@@ -109,9 +109,9 @@ Currency CzytajKwote(const QString& s) {
 
 } // namespace
 
-QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek) {
+QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek, const QString& plik) {
     QList<TLiniaIndeksu> out;
-    const QStringList lines = SplitTextLines(DecodeAnsiFile(data));
+    const QStringList lines = SplitTextLines(DecodeAnsiFile(data, plik));
     for (int i = naglowek ? 1 : 0; i < lines.size(); ++i) {
         QString line = lines[i];
         int start = 0;
@@ -178,7 +178,7 @@ TZorv_ImportDokMagFromTXT::TZorv_ImportDokMagFromTXT(DbConnection& c, const QStr
 
 void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool grossPrices, bool updateNames,
                                     bool importLines) {
-    const QList<TLiniaIndeksu> linie = CzytajPlikIndeksow(data, Separator, hasHeader);
+    const QList<TLiniaIndeksu> linie = CzytajPlikIndeksow(data, Separator, hasHeader, Plik);
     const int razem = int(linie.size());
     if (razem <= 0)
         return;
@@ -210,7 +210,12 @@ void TZorv_ImportDokMagFromTXT::Run(const QByteArray& data, bool hasHeader, bool
                 // The line is rolled back whole; its counts with it.
                 Nowe = nowe;
                 Poprawione = poprawione;
-                blad = e.message();
+                // A line stopped for another user's import is no fault of the file: running it again adds it.
+                blad = ZatrzymanyPrzezInnego(e)
+                           ? QStringLiteral("Instrukcja została zatrzymana: w tej samej chwili import innego "
+                                            "użytkownika zapisywał te same dane. Ten wiersz nie został zapisany; "
+                                            "uruchom import ponownie, a doda on wiersze, których brakuje.")
+                           : e.message();
             }
         }
         if (!blad.isEmpty())

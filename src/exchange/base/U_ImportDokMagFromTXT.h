@@ -17,9 +17,10 @@ struct TLiniaIndeksu {
 
 // Reads an item text file (code page 1250, one record a line, fields split at every separator, no quoting):
 // blank lines skipped, blanks and tabs before a line's first character skipped, the first line of the file left out
-// when it is a header. Missing trailing fields read as empty. A leading byte-order mark is skipped; a UTF-8 file
-// throws EPlikUtf8.
-QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek);
+// when it is a header. Missing trailing fields read as empty. A leading byte-order mark is skipped; a file that is no
+// code-page text throws EPlikUtf8 (DecodeAnsiFile()), naming `plik`.
+QList<TLiniaIndeksu> CzytajPlikIndeksow(const QByteArray& data, QChar separator, bool naglowek,
+                                        const QString& plik = QString());
 
 // The market segments a price-list row may name (SymbolRynku, Nazwa).
 DbRows ListaSegmentow(DbConnection& c);
@@ -45,6 +46,8 @@ public:
     QString AsortNamePath;
     QString SymbolRynku;
     QChar Separator = QLatin1Char(';');
+    // The file's name, for a refusal of its encoding.
+    QString Plik;
 
     // Progress: lines processed, their total and the text to show.
     std::function<void(int done, int total, const QString& text)> Postep;

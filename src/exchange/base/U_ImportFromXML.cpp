@@ -1,5 +1,7 @@
 #include "U_ImportFromXML.h"
 
+#include "U_Common.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ int TZorv_ImportFromXML::LoadFromFile(const QString& fileName) {
     }
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        fail(f.errorString());
+        fail(FileErrorText(f));
         return 1;
     }
     // Read no further than the limit, whatever the file grew to since it was measured.

@@ -1,8 +1,10 @@
 #include "U_Kolektor.h"
 
 #include "U_AnsiText.h"
+#include "U_BladImportu.h"
 #include "U_Common.h"
 #include "U_Currency.h"
+#include "U_DbSavepoint.h"
 #include "U_SysExceptions.h"
 
 #include <QFile>
@@ -55,9 +57,14 @@ void TZorv_ImportDokMagKolektorTXT::AddError(const TLiniaKolektora& l) {
               WithoutControls(l.cena).left(15)});
 }
 
-bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int kind, QString& why) {
+bool TZorv_ImportDokMagKolektorTXT::KsiegujLinie(const TLiniaKolektora& l, QString& why) {
     try {
-        DbTransaction tx(m_c);
+        DbSavepoint linia(m_c);
+        const int kind = CodeKind(m_c, l.kod, Cel.prowadzicPartie, Cel.nrMag);
+        if (kind == 0) {
+            linia.release();
+            return false;
+        }
         if (Cel.mode == 1) {
             m_c.exec(QStringLiteral("SELECT ob_RozchodWgKoduKresk(?, ?, ?, ?, ?::numeric)"),
                      {Cel.docUid, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), l.kod, kind, l.ilosc});
@@ -65,22 +72,12 @@ bool TZorv_ImportDokMagKolektorTXT::IssueByCode(const TLiniaKolektora& l, int ki
             m_c.exec(QStringLiteral("SELECT ob_InwZCzytnika(?, ?, ?, ?, ?, ?::numeric, ?)"),
                      {Cel.inwId, Cel.arkusz, Cel.startLp, l.kod, kind, l.ilosc, Cel.partiaStan ? 1 : 0});
         }
-        tx.commit();
+        linia.release();
         return true;
     } catch (const EDatabaseError& e) {
-        why = e.message();
-        return false;
-    }
-}
-
-bool TZorv_ImportDokMagKolektorTXT::KodRozpoznany(const TLiniaKolektora& l, int& kind, QString& why) {
-    // A code the database cannot even look up is one bad line, not the end of the run: the lines before it stay
-    // booked and the file must still count as imported.
-    try {
-        kind = CodeKind(m_c, l.kod, Cel.prowadzicPartie, Cel.nrMag);
-        return true;
-    } catch (const EDatabaseError& e) {
-        LogCaughtError(QStringLiteral("TZorv_ImportDokMagKolektorTXT.CodeKind"), std::current_exception());
+        if (PrzerywaImport(e))
+            throw;
+        // The line is undone alone (the savepoint); the server's refusal is its reason in the protocol.
         why = e.message();
         return false;
     }
@@ -91,27 +88,56 @@ void TZorv_ImportDokMagKolektorTXT::Run(const QByteArray& data) {
 }
 
 void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
+    Ksieguj(plik, {});
+}
+
+bool TZorv_ImportDokMagKolektorTXT::RunRaz(const TPlikKolektora& plik, const QString& nazwa,
+                                           TZaksiegowanyPlik* poprzednio) {
+    return Ksieguj(plik, [&] {
+        const DbRows r =
+            m_c.exec(QStringLiteral("SELECT Zajety, Kiedy, Kto, Plik FROM sp_ZajmijPlikKolektora(?, ?, ?, "
+                                    "?, ?)"),
+                     {plik.skrot, Cel.mode == 1 ? QVariant(Cel.docUid) : QVariant(QMetaType::fromType<QString>()),
+                      Cel.mode == 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(Cel.inwId),
+                      Cel.mode == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(Cel.arkusz), nazwa});
+        if (r.isEmpty())
+            throw std::runtime_error("sp_ZajmijPlikKolektora: brak wyniku");
+        if (r[0].boolean(QStringLiteral("Zajety")))
+            return true;
+        if (poprzednio)
+            *poprzednio = {r[0].value(QStringLiteral("Kiedy")).toDateTime(), r[0].str(QStringLiteral("Kto")),
+                           r[0].str(QStringLiteral("Plik"))};
+        return false;
+    });
+}
+
+bool TZorv_ImportDokMagKolektorTXT::Ksieguj(const TPlikKolektora& plik, const std::function<bool()>& zajmij) {
     QList<TLiniaKolektora> linie = plik.linie + plik.odrzucone;
     std::sort(linie.begin(), linie.end(), [](const auto& a, const auto& b) { return a.nr < b.nr; });
     const int razem = int(linie.size());
     if (razem == 0)
-        return;
+        return true;
+    Zaksiegowane = 0;
+    ZaksiegowaneLinie.clear();
+    int zaksiegowane = 0;
+    QStringList zaksiegowaneLinie;
+    DbTransaction tx(m_c);
+    if (zajmij && !zajmij())
+        return false;
+    // Each line is booked as it is written, behind its savepoint, so that a line the stock refuses is refused alone
+    // (the engine would otherwise book them all at the commit, and one line short of stock would refuse the file).
+    m_c.exec(QStringLiteral("SET CONSTRAINTS toolKsiegowanie_Ksieguj IMMEDIATE"));
     if (Postep)
         Postep(0, razem, QStringLiteral("Do przetworzenia %1 pozycji").arg(razem));
     for (const TLiniaKolektora& l : linie) {
         QString tekst =
             QStringLiteral("Przetworzono %1 z %2 pozycji, dodano 0 nowych indeksów").arg(Przetworzone + 1).arg(razem);
-        int kind = 0;
         QString why;
-        if (!l.blad.isEmpty()) {
-            AddError(l);
-        } else if (!KodRozpoznany(l, kind, why) || kind == 0) {
-            AddError(l);
-        } else if (!IssueByCode(l, kind, why)) {
+        if (!l.blad.isEmpty() || !KsiegujLinie(l, why)) {
             AddError(l);
         } else {
-            ++Zaksiegowane;
-            ZaksiegowaneLinie << QStringLiteral("linia %1: %2 %3, ilość %4").arg(l.nr).arg(l.nazwa, l.kod, l.ilosc);
+            ++zaksiegowane;
+            zaksiegowaneLinie << QStringLiteral("linia %1: %2 %3, ilość %4").arg(l.nr).arg(l.nazwa, l.kod, l.ilosc);
         }
         if (!why.isEmpty())
             tekst =
@@ -120,6 +146,10 @@ void TZorv_ImportDokMagKolektorTXT::Run(const TPlikKolektora& plik) {
         if (Postep)
             Postep(Przetworzone, razem, tekst);
     }
+    tx.commit();
+    Zaksiegowane = zaksiegowane;
+    ZaksiegowaneLinie = zaksiegowaneLinie;
+    return true;
 }
 
 bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& cel, QString& why, bool* zniknal) {
@@ -143,27 +173,10 @@ bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& 
 void ZaksiegujPlikKolektora(TZorv_ImportDokMagKolektorTXT& imp, const QString& path, const TPlikKolektora& plik,
                             TKsiegowanieKolektora& wynik) {
     wynik = TKsiegowanieKolektora();
-    bool zniknal = false;
-    if (PrzeniesPodWolnaNazwe(path, QStringLiteral(".zaimportowany"), wynik.cel, wynik.dlaczego, &zniknal)) {
+    wynik.zajety = !imp.RunRaz(plik, path, &wynik.poprzednio);
+    // Booked now or before, the file is marked as imported; a booking that failed left it as it was.
+    if (PrzeniesPodWolnaNazwe(path, QStringLiteral(".zaimportowany"), wynik.cel, wynik.dlaczego, &wynik.zniknal))
         wynik.oznaczony = wynik.cel;
-    } else if (zniknal) {
-        wynik.zajety = true;
-        return;
-    }
-    try {
-        imp.Run(plik);
-    } catch (...) {
-        QString why;
-        if (!wynik.oznaczony.isEmpty() && imp.Zaksiegowane == 0) {
-            if (RenameFileNoReplace(wynik.oznaczony, path, &why))
-                wynik.oznaczony.clear();
-            else
-                SysExceptions().LogLocalError(QStringLiteral("TZorv_ImportDokMagKolektorTXT"),
-                                              QStringLiteral("ZaksiegujPlikKolektora"),
-                                              QStringLiteral("%1 -> %2: %3").arg(wynik.oznaczony, path, why));
-        }
-        throw;
-    }
 }
 
 TPlikKolektora WczytajPlikKolektora(const QString& path, qint64 limit,
@@ -171,7 +184,7 @@ TPlikKolektora WczytajPlikKolektora(const QString& path, qint64 limit,
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, f.errorString()).toStdString());
+            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, FileErrorText(f)).toStdString());
     const qint64 rozmiar = f.size();
     if (rozmiar > limit)
         throw std::runtime_error(QStringLiteral("Plik kolektora %1 ma %2 bajtów, więcej niż dopuszczalne %3.")
@@ -197,8 +210,8 @@ TPlikKolektora WczytajPlikKolektora(const QString& path, qint64 limit,
     }
     if (f.error() != QFileDevice::NoError)
         throw std::runtime_error(
-            QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, f.errorString()).toStdString());
-    return CzytajPlikKolektora(data);
+            QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, FileErrorText(f)).toStdString());
+    return CzytajPlikKolektora(data, path);
 }
 
 DbRows DaneMagazynu(DbConnection& c, int nrMag) {

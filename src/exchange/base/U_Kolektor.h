@@ -4,6 +4,7 @@
 #include "U_InwDb.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QStringList>
 #include <functional>
 
@@ -21,10 +22,18 @@ struct TCelKolektora {
     bool partiaStan = false; // the warehouse keeps batch stock: a sheet line keeps its batch
 };
 
+// Who booked a collector file to a place before, and when.
+struct TZaksiegowanyPlik {
+    QDateTime kiedy;
+    QString kto;
+    QString plik; // the name the file had then
+};
+
 // Issues the lines of a data-collector file into a stock document (or counts them on a stocktaking sheet), each
-// found by the kind of its code. A line whose code is not recognised, that the file reader or the database refuses,
-// goes to the protocol table (the session's temporary ImportErrors) and the import goes on; each line is booked in a
-// transaction of its own.
+// found by the kind of its code, all in one transaction: a line whose code is not recognised, that the file reader or
+// the database refuses, goes to the protocol table (the session's temporary ImportErrors), undone alone, and the
+// import goes on; a failure that ends the import (the connection lost, the server stopping it for another user's
+// import: PrzerywaImport()) undoes every line, and the error passes on with nothing booked.
 class TZorv_ImportDokMagKolektorTXT {
 public:
     explicit TZorv_ImportDokMagKolektorTXT(DbConnection& c);
@@ -34,8 +43,13 @@ public:
 
     void Run(const QByteArray& data);
     void Run(const TPlikKolektora& plik);
+    // The same, with the file claimed first in that transaction by its bytes (plik.skrot) and this place
+    // (sp_ZajmijPlikKolektora), `nazwa` kept with the claim: the file is booked here once and whole, or not at all.
+    // False, with nothing booked, when it was booked here before; `poprzednio` then says by whom and when. A user
+    // booking the same file at the same moment waits for this transaction.
+    bool RunRaz(const TPlikKolektora& plik, const QString& nazwa, TZaksiegowanyPlik* poprzednio = nullptr);
     int Przetworzone = 0;
-    // Lines booked by the database: once one is, the file has been imported, whatever happens to the rest.
+    // Lines booked by the database, once the transaction is committed (0 when it was not).
     int Zaksiegowane = 0;
     // Each booked line as the user names it: "linia N: name code, ilość quantity".
     QStringList ZaksiegowaneLinie;
@@ -47,9 +61,11 @@ public:
     static DbRows Bledy(DbConnection& c);
 
 private:
+    bool Ksieguj(const TPlikKolektora& plik, const std::function<bool()>& zajmij);
     void AddError(const TLiniaKolektora& l);
-    bool IssueByCode(const TLiniaKolektora& l, int kind, QString& why);
-    bool KodRozpoznany(const TLiniaKolektora& l, int& kind, QString& why);
+    // Books one line behind a savepoint of the run's transaction: false, the line undone alone, when its code is not
+    // recognised (`why` empty) or the database refuses it (`why` says why); a failure that ends the import passes on.
+    bool KsiegujLinie(const TLiniaKolektora& l, QString& why);
 
     DbConnection& m_c;
 };
@@ -63,16 +79,17 @@ bool PrzeniesPodWolnaNazwe(const QString& path, const QString& suffix, QString& 
 
 // What booking a collector file came to.
 struct TKsiegowanieKolektora {
-    bool zajety = false; // another user took the file first: nothing was booked
-    QString oznaczony;   // the name the file took before its lines were booked; empty when it could not be renamed
-    QString cel;         // the name it was to take
-    QString dlaczego;    // why it could not
+    bool zajety = false;          // booked to this place before (or by another user at this moment): nothing booked
+    TZaksiegowanyPlik poprzednio; // by whom and when, when it was
+    QString oznaczony;            // the name the file took after its booking; empty when it could not be renamed
+    QString cel;                  // the name it was to take
+    QString dlaczego;             // why it could not
+    bool zniknal = false;         // the file was gone when it was to be renamed (another user's booking renamed it)
 };
-// Books the lines of a collector file read before (`plik`, read from `path`) with `imp`. The file first takes its name
-// followed by ".zaimportowany", so that a user booking the same file at the same moment finds it gone and books
-// nothing; one that cannot be renamed is booked all the same (the caller tells the user). When the booking fails
-// before any line is booked, the file gets its own name back. Errors of the booking pass to the caller, `wynik`
-// filled as far as it got.
+// Books the lines of a collector file read before (`plik`, read from `path`) with `imp`, once and whole
+// (TZorv_ImportDokMagKolektorTXT::RunRaz), then gives the file its name followed by ".zaimportowany" (a file booked
+// here before takes it too). A rename that fails leaves the booking as it is: `wynik` says why, for the caller to tell
+// the user. Errors of the booking pass to the caller with nothing booked and the file as it was.
 void ZaksiegujPlikKolektora(TZorv_ImportDokMagKolektorTXT& imp, const QString& path, const TPlikKolektora& plik,
                             TKsiegowanieKolektora& wynik);
 

@@ -147,10 +147,12 @@ void TF_ImportZFK::btnDoClick() {
         else
             ImportNaleznosciFK(c, lines, status);
         done = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The import was rolled back whole; the log keeps why.
         LogCaughtError(objectName(), std::current_exception());
-        say(QStringLiteral("Wystąpił błąd - powtórz !!!"));
+        const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+        say(db && ZatrzymanyPrzezInnego(*db) ? TekstZatrzymaniaImportu()
+                                             : QStringLiteral("Wystąpił błąd - powtórz !!!"));
     }
     UpdateState();
     if (!done)

@@ -74,7 +74,7 @@ bool ReadFkFile(const QString& path, QStringList& lines, QString* utf8) {
     if (f.error() != QFileDevice::NoError || bytes.size() > FkMaxFileSize)
         return false;
     try {
-        lines = SplitTextLines(DecodeAnsiFile(bytes));
+        lines = SplitTextLines(DecodeAnsiFile(bytes, path));
     } catch (const EPlikUtf8& e) {
         if (utf8)
             *utf8 = QString::fromUtf8(e.what());

@@ -174,6 +174,7 @@ void TF_ImportIndeks::btnExecuteClick() {
     TZorv_ImportDokMagFromTXT imp(MyDB->AdoConn1(), m_docUid);
     const QString sep = ReadRegValue(QStringLiteral("Config"), QStringLiteral("Separator CSV"));
     imp.Separator = sep.isEmpty() || sep == PrefsOperationError ? QLatin1Char(';') : sep.at(0);
+    imp.Plik = m_plik;
     imp.Asortyment = m_asortyment;
     imp.AsortymentNazwa = m_asortNazwa;
     imp.AsortNamePath = m_asortSciezka;

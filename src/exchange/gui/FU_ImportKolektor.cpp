@@ -2,7 +2,9 @@
 
 #include "FU_Dialog.h"
 #include "RU_ImportKolektor_Prot.h"
+#include "U_BladImportu.h"
 #include "U_Common.h"
+#include "U_DateText.h"
 #include "U_Globals.h"
 #include "U_Kolektor.h"
 #include "U_Languages.h"
@@ -52,17 +54,15 @@ QString Zapisany(const QString& name) {
     return v == PrefsOperationError ? QString() : v;
 }
 
-// A booked file that could not be renamed is told to the user, with the lines already booked: read again, the file
-// would book them a second time.
-void OstrzezNieoznaczony(const QString& path, const TKsiegowanieKolektora& wynik, const QStringList& zaksiegowane) {
+// A booked file that could not be renamed is told to the user: the booking stands, and read again the file books
+// nothing, since its content says it was booked; it is still best moved away.
+void OstrzezNieoznaczony(const QString& path, const TKsiegowanieKolektora& wynik) {
     SysExceptions().LogLocalError(QStringLiteral("TF_ImportKolektor"), QStringLiteral("OznaczZaimportowany"),
                                   QStringLiteral("%1 -> %2: %3").arg(path, wynik.cel, wynik.dlaczego));
-    ShowWarning(QStringLiteral("Nie można zmienić nazwy pliku %1 na %2 (%3).\nPozycje z tego pliku są już "
-                               "zaksięgowane: wczytany ponownie, zaksięgowałby je drugi raz. Przenieś lub usuń ten "
-                               "plik.\n\nZaksięgowane pozycje (%4):\n%5")
-                    .arg(path, wynik.cel, wynik.dlaczego)
-                    .arg(zaksiegowane.size())
-                    .arg(zaksiegowane.isEmpty() ? QStringLiteral("(żadna)") : zaksiegowane.join(QLatin1Char('\n'))));
+    ShowWarning(QStringLiteral("Pozycje z pliku %1 są zaksięgowane, ale nie można zmienić nazwy pliku na %2 (%3).\n"
+                               "Wczytany ponownie, plik nie zostanie zaksięgowany drugi raz. Przenieś lub usuń ten "
+                               "plik.")
+                    .arg(path, wynik.cel, wynik.dlaczego));
 }
 
 } // namespace
@@ -289,22 +289,30 @@ void TF_ImportKolektor::ImportFile(const QString& fileName) {
         TKsiegowanieKolektora wynik;
         try {
             ZaksiegujPlikKolektora(imp, fileName, data, wynik);
+        } catch (const EDatabaseError& e) {
+            UkryjPostep();
+            if (!ZatrzymanyPrzezInnego(e))
+                throw;
+            // Nothing of this booking was kept: the user is told to run it again.
+            LogCaughtError(QStringLiteral("TF_ImportKolektor.ImportFile"), std::current_exception());
+            ShowError(TekstZatrzymaniaImportu());
+            return;
         } catch (...) {
             UkryjPostep();
-            // Lines booked before the failure stay booked: the file must not be booked again.
-            if (imp.Zaksiegowane > 0 && wynik.oznaczony.isEmpty())
-                OstrzezNieoznaczony(fileName, wynik, imp.ZaksiegowaneLinie);
             throw;
         }
         UkryjPostep();
         if (wynik.zajety) {
-            ShowWarning(QStringLiteral("Pliku %1 już nie ma: wczytał go w tej chwili inny użytkownik. Z tego pliku nie "
-                                       "zaksięgowano żadnej pozycji.")
-                            .arg(fileName));
+            ShowWarning(QStringLiteral("Plik %1 został już zaksięgowany w tym miejscu (%2, użytkownik %3, plik %4). "
+                                       "Z tego pliku nie zaksięgowano żadnej pozycji.")
+                            .arg(fileName,
+                                 DateText(wynik.poprzednio.kiedy.date()) + QLatin1Char(' ') +
+                                     wynik.poprzednio.kiedy.time().toString(QStringLiteral("HH:mm:ss")),
+                                 wynik.poprzednio.kto, wynik.poprzednio.plik));
             return;
         }
-        if (wynik.oznaczony.isEmpty())
-            OstrzezNieoznaczony(fileName, wynik, imp.ZaksiegowaneLinie);
+        if (wynik.oznaczony.isEmpty() && !wynik.zniknal)
+            OstrzezNieoznaczony(fileName, wynik);
     }
     emit Zaimportowano();
     // The window stays open for the next import; the protocol is shown until its preview is closed.

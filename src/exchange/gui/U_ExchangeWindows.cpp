@@ -6,6 +6,7 @@
 #include "FU_ImportIndeks.h"
 #include "FU_ImportKolektor.h"
 #include "RU_ImportKolektor_Prot.h"
+#include "U_BladImportu.h"
 #include "U_DateText.h"
 #include "U_DokMagTxt.h"
 #include "U_DokMagXml.h"
@@ -78,27 +79,6 @@ void EksportXML(QWidget* window, const QString& docUid, int mode) {
     eksport.GetXmlText();
     ZapiszPlik(plik, eksport.XmlText);
 }
-
-namespace {
-
-// What the user is told of a failed import: the file's fault in the import's words, a database refusal by the
-// program's table of server errors or in the words of the program's own routine, never the server's own wording.
-QString TekstBleduImportu(const std::exception& e) {
-    if (dynamic_cast<const EDokMagXmlError*>(&e))
-        return QString::fromStdString(e.what());
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e); db && !db->errors().isEmpty()) {
-        bool found = false;
-        QString text;
-        TSysExceptions::TranslateADOError(db->errors().first(), found, text);
-        if (found)
-            return text;
-        if (db->sqlState().startsWith(QLatin1String("KV")))
-            return db->message();
-    }
-    return QStringLiteral("Baza danych odrzuciła dane z pliku.");
-}
-
-} // namespace
 
 void ImportXML(QWidget* window, const QString& docUid) {
     if (docUid.isEmpty() || TylkoDoOdczytu(window))

@@ -1,5 +1,6 @@
 #include "U_WymianaDialogi.h"
 
+#include "U_Common.h"
 #include "U_RegPrefs.h"
 
 #include <QDir>
@@ -28,8 +29,9 @@ void ZapamietajFolder(const QString& section, const QString& name, const QString
 void ZapiszPlik(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2")
+                                     .arg(path, FileErrorText(f, QIODevice::WriteOnly))
+                                     .toStdString());
 }
 
 } // namespace kalvero

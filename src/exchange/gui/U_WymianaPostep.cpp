@@ -1,6 +1,7 @@
 #include "U_WymianaPostep.h"
 
 #include "FU_Progress.h"
+#include "U_Common.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,7 +31,7 @@ QByteArray CzytajPlikImportu(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, f.errorString()).toStdString());
+            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, FileErrorText(f)).toStdString());
     if (f.size() > Limit)
         throw std::runtime_error(
             QStringLiteral("Plik %1 jest większy niż %2 MB").arg(path).arg(Limit / (1024 * 1024)).toStdString());

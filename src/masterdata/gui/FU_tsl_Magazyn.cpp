@@ -3,6 +3,7 @@
 #include "FU_DBNav.h"
 #include "FU_Dialog.h"
 #include "FU_MDI.h"
+#include "U_Common.h"
 #include "U_DataSet.h"
 #include "U_Globals.h"
 #include "U_MasterDataDb.h"
@@ -447,8 +448,9 @@ void TF_tsl_Magazyn::ZapiszLogo() {
     setLogoStatus(QStringLiteral("Zapis zbioru do pliku"));
     QFile f(target);
     if (!f.open(QIODevice::WriteOnly) || f.write(ds->fieldByName(QStringLiteral("FileData")).value().toByteArray()) < 0)
-        throw std::runtime_error(
-            QStringLiteral("Nie można zapisać zbioru '%1': %2").arg(target, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Nie można zapisać zbioru '%1': %2")
+                                     .arg(target, FileErrorText(f, QIODevice::WriteOnly))
+                                     .toStdString());
     setLogoStatus(QStringLiteral("OK"));
 }
 

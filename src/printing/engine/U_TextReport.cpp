@@ -1,6 +1,7 @@
 #include "U_TextReport.h"
 
 #include "U_AnsiText.h"
+#include "U_Common.h"
 #include "U_DisplayMask.h"
 #include "U_Globals.h"
 
@@ -112,14 +113,14 @@ bool TTextLayout::loadTemplate(const QString& fileName, QString* error) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     // Templates are kept in the program's code page, as the other text files of the program; a user edits them in a
     // text editor, which may put a byte-order mark first.
     QString all;
     try {
-        all = DecodeAnsiFile(f.readAll());
+        all = DecodeAnsiFile(f.readAll(), fileName);
     } catch (const EPlikUtf8& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -589,7 +590,7 @@ bool SendRaw(const QByteArray& bytes, const QString& queue, const QString& fileN
     }
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        error = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, f.errorString());
+        error = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, FileErrorText(f, QIODevice::WriteOnly));
         return false;
     }
     return true;

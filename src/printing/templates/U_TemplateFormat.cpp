@@ -1,5 +1,7 @@
 #include "U_TemplateFormat.h"
 
+#include "U_Common.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -183,7 +185,7 @@ bool TGraphicTemplate::load(const QString& fileName, QString* error) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     return loadFromText(f.readAll(), error);
@@ -242,7 +244,7 @@ bool TGraphicTemplate::save(const QString& fileName, QString* error) const {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(toXml()) < 0 || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f, QIODevice::WriteOnly);
         return false;
     }
     return true;

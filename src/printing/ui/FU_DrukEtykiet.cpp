@@ -334,9 +334,10 @@ bool TF_DrukEtykiet::Drukuj() {
     labels::TLabelPrint p;
     try {
         // A template saved by a text editor may start with a byte-order mark, which must not reach the printer.
-        p.templateText = DecodeAnsiFile(f.readAll());
+        p.templateText = DecodeAnsiFile(f.readAll(), path);
     } catch (const EPlikUtf8& e) {
-        ShowWarningBox(this, QString(), path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        // The refusal names the template and the line.
+        ShowWarningBox(this, QString(), QString::fromUtf8(e.what()));
         return false;
     }
     p.emulation = labels::TEmulation(m_cbEmulacja->currentIndex());

@@ -680,10 +680,10 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             try {
-                designer->LoadText(DecodeAnsiFile(f.readAll()));
+                designer->LoadText(DecodeAnsiFile(f.readAll(), path));
             } catch (const EPlikUtf8& e) {
-                ShowWarning(QStringLiteral("Nie można wczytać szablonu ") + path + QStringLiteral(": ") +
-                            QString::fromUtf8(e.what()));
+                // The refusal names the template and the line.
+                ShowWarning(QStringLiteral("Nie można wczytać szablonu. ") + QString::fromUtf8(e.what()));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "U_MyDB.h"
 #include "U_TextLines.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,11 +179,12 @@ QList<DataSetDef> ZbioryDanych() {
 
 } // namespace InwDb
 
-TPlikKolektora CzytajPlikKolektora(const QByteArray& data) {
+TPlikKolektora CzytajPlikKolektora(const QByteArray& data, const QString& plik) {
     static const QRegularExpression ilosc(QStringLiteral("^\\d{1,15}(\\.\\d{1,3})?$"));
     static const QRegularExpression cena(QStringLiteral("^\\d{1,15}(\\.\\d{1,4})?$"));
     TPlikKolektora out;
-    const QStringList lines = SplitTextLines(DecodeAnsiFile(data));
+    out.skrot = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    const QStringList lines = SplitTextLines(DecodeAnsiFile(data, plik));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.trimmed().isEmpty())

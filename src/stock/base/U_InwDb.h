@@ -31,6 +31,8 @@ struct TPlikKolektora {
     QList<TLiniaKolektora> linie;
     QStringList bledy;
     QList<TLiniaKolektora> odrzucone;
+    // The SHA-256 of the file's bytes in lower-case hex: what the file is known by once booked, whatever its name.
+    QString skrot;
 };
 
 // The stocktaking window's calls to the database: each a fixed statement with bound values.
@@ -83,8 +85,8 @@ int ImportujKolektor(DbConnection& c, int id, const QString& nrArkusza, std::opt
 // Reads a data-collector file (Windows-1250 text, one line a count: name, code, quantity, price separated by
 // commas; the name may itself hold commas). The one reader of these files: the stocktaking and the document import
 // both use it. Blank lines are skipped; a line without a code or with a quantity or
-// price that is no plain non-negative decimal is reported, not guessed. A leading byte-order mark is skipped; a UTF-8
-// file throws EPlikUtf8.
-TPlikKolektora CzytajPlikKolektora(const QByteArray& data);
+// price that is no plain non-negative decimal is reported, not guessed. A leading byte-order mark is skipped; a file
+// that is no code-page text throws EPlikUtf8 (DecodeAnsiFile()), naming `plik`.
+TPlikKolektora CzytajPlikKolektora(const QByteArray& data, const QString& plik = QString());
 
 } // namespace kalvero

@@ -743,7 +743,8 @@ void TF_StanyMag::EksportCSV() {
     }
     QApplication::restoreOverrideCursor();
     if (!ok)
-        ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()), QStringLiteral("0"));
+        ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, FileErrorText(f, QIODevice::WriteOnly)),
+                  QStringLiteral("0"));
 }
 
 void PokazStanyDlaPozycji(int wk, const QString& indeks, const QString& dokUid) {

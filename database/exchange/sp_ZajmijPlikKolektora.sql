@@ -1,0 +1,56 @@
+-- Claims a data-collector file for its booking (tblPlikiKolektora): by the hash of its bytes and the place its lines
+-- go, a stock document (p_DokUID) or a stocktaking's count sheet (p_InwID, p_NrArkusza). The caller books the file's
+-- lines in the same transaction, so the claim and the lines are kept together or not at all. Returns one row:
+-- Zajety true when this call took the claim; false when the file was booked there before, with when, by whom and
+-- under what name. A user booking the same file at this moment waits for the first one's transaction and is told
+-- false once it commits (true, and books it, when it rolls back). Only for a place the login may write.
+CREATE OR REPLACE FUNCTION sp_ZajmijPlikKolektora(p_Skrot text, p_DokUID text, p_InwID integer, p_NrArkusza text,
+                                                  p_Plik text)
+RETURNS TABLE (Zajety boolean, Kiedy timestamp, Kto varchar, Plik varchar)
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+#variable_conflict use_column
+DECLARE
+    v_mag integer;
+    v_ark text := CASE WHEN p_InwID IS NOT NULL THEN trim(coalesce(p_NrArkusza, '')) END;
+    v_dok citext := CASE WHEN p_InwID IS NULL THEN p_DokUID::citext END;
+BEGIN
+    IF p_InwID IS NULL THEN
+        PERFORM sp_PrawoZapisu('tblDokTransSzcz');
+        SELECT h.Nr_Mag INTO v_mag FROM public.tblDokTrans h WHERE h.UID = v_dok;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV008',
+                MESSAGE = format('Nie ma dokumentu %s, do którego miały trafić pozycje z pliku.', p_DokUID);
+        END IF;
+    ELSE
+        PERFORM sp_PrawoZapisu('tblInwSpis');
+        SELECT w.NrMag INTO v_mag FROM public.tblInwWykaz w WHERE w.ID = p_InwID;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV201',
+                MESSAGE = format('Nie ma inwentaryzacji o identyfikatorze %s.', p_InwID);
+        END IF;
+        IF v_ark = '' THEN
+            RAISE EXCEPTION USING ERRCODE = 'KV203', MESSAGE = 'Nie podano numeru arkusza spisowego.';
+        END IF;
+    END IF;
+    PERFORM sp_MagazynUzytkownika(v_mag);
+    INSERT INTO public.tblPlikiKolektora AS z (Skrot, UID_MainTab, InwID, NrArkusza, Plik, Uzytkownik)
+    VALUES (p_Skrot, v_dok, p_InwID, v_ark, left(coalesce(p_Plik, ''), 1000), session_user)
+    ON CONFLICT DO NOTHING;
+    IF FOUND THEN
+        RETURN QUERY SELECT true, localtimestamp(3)::timestamp, session_user::varchar, p_Plik::varchar;
+        RETURN;
+    END IF;
+    RETURN QUERY
+    SELECT false, z.Aktualizacja::timestamp, z.Uzytkownik, z.Plik FROM public.tblPlikiKolektora z
+     WHERE z.Skrot = p_Skrot AND z.UID_MainTab IS NOT DISTINCT FROM v_dok AND z.InwID IS NOT DISTINCT FROM p_InwID
+       AND z.NrArkusza IS NOT DISTINCT FROM v_ark;
+END;
+$$;
+
+ALTER FUNCTION sp_ZajmijPlikKolektora(text, text, integer, text, text) OWNER TO kalvero_silnik;
+REVOKE ALL ON FUNCTION sp_ZajmijPlikKolektora(text, text, integer, text, text) FROM PUBLIC;
+-- The collector import calls it for a login; it checks the login's rights itself.
+GRANT EXECUTE ON FUNCTION sp_ZajmijPlikKolektora(text, text, integer, text, text) TO kalvero_uzytkownicy;
