@@ -22,7 +22,8 @@ BEGIN
     SELECT f.AutoNumPrecyzja INTO v_dlugosc FROM tblFormatIndeksu f WHERE f.ID = p_Pozycja AND f.AutoNumPrecyzja > 0;
     IF v_dlugosc IS NULL OR p_Pozycja + v_dlugosc > 19 THEN
         RAISE EXCEPTION USING ERRCODE = '22023',
-            MESSAGE = format('Pole %s formatu indeksu nie jest numerowane automatycznie.', coalesce(p_Pozycja::text, '?'));
+            MESSAGE = format('Pole %s formatu indeksu nie jest numerowane automatycznie.',
+                             coalesce(p_Pozycja::text, '?'));
     END IF;
     v_prefiks := upper(rpad(left(COALESCE(p_Indeks, ''), p_Pozycja - 1), p_Pozycja - 1, ' '));
     SELECT max(substr(k.Indeks::text, p_Pozycja, v_dlugosc)::bigint) INTO v_max

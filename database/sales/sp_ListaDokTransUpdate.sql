@@ -18,7 +18,8 @@ BEGIN
      WHERE l.UID_DokSprzedazy = p_UID::citext AND l.UID_DokTrans = p_UIDDokTrans::citext
        AND l.Uzytkownik = session_user;
     IF NOT FOUND THEN
-        IF EXISTS (SELECT 1 FROM tblListaDokTrans l WHERE l.UID_DokSprzedazy = p_UID::citext) THEN
+        IF EXISTS (SELECT 1 FROM tblListaDokTrans l
+                    WHERE l.UID_DokSprzedazy = p_UID::citext AND l.Uzytkownik <> session_user) THEN
             RAISE EXCEPTION USING ERRCODE = '42501',
                 MESSAGE = 'Listę dokumentów magazynowych tego dokumentu sprzedaży wybiera inny użytkownik.';
         END IF;
