@@ -19,8 +19,10 @@ AS $$
     SELECT Fn_SprawdzLiczbe(p_Ilosc, 'Ilość', 1e12);
     WITH RECURSIVE drzewo AS (
         SELECT 1 AS Poziom, r.WK, r.Indeks, s.WK AS WKMat, s.Indeks AS IndeksMat,
-               Fn_PotrzebaReceptury(q.ilosc, q.ilosc * Fn_WagaJednostki(r.WK, r.Indeks), r.TypJM, r.NaIlosc,
-                                    s.Ilosc, s.Wydajnosc, r.WK, r.Indeks) AS Ilosc,
+               -- The weight is looked up only for a recipe per kilogram: a large tree of per-unit recipes pays nothing.
+               Fn_PotrzebaReceptury(q.ilosc,
+                                    CASE WHEN r.TypJM <> 0 THEN q.ilosc * Fn_WagaJednostki(r.WK, r.Indeks) END,
+                                    r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, r.WK, r.Indeks) AS Ilosc,
                coalesce(r.NaIlosc, 1) AS NaIlosc, coalesce(r.TypJM, 0) AS TypJM,
                ARRAY[r.WK || '/' || upper(r.Indeks::text), s.WK || '/' || upper(s.Indeks::text)] AS Droga,
                chr(1) || upper(s.Indeks::text) || '/' || s.UID::text AS Kolejnosc
@@ -30,8 +32,9 @@ AS $$
          WHERE r.UID = p_UID::citext
         UNION ALL
         SELECT d.Poziom + 1, r.WK, r.Indeks, s.WK, s.Indeks,
-               Fn_PotrzebaReceptury(d.Ilosc, d.Ilosc * Fn_WagaJednostki(r.WK, r.Indeks), r.TypJM, r.NaIlosc,
-                                    s.Ilosc, s.Wydajnosc, r.WK, r.Indeks),
+               Fn_PotrzebaReceptury(d.Ilosc,
+                                    CASE WHEN r.TypJM <> 0 THEN d.Ilosc * Fn_WagaJednostki(r.WK, r.Indeks) END,
+                                    r.TypJM, r.NaIlosc, s.Ilosc, s.Wydajnosc, r.WK, r.Indeks),
                coalesce(r.NaIlosc, 1), coalesce(r.TypJM, 0),
                d.Droga || (s.WK || '/' || upper(s.Indeks::text)),
                d.Kolejnosc || chr(1) || upper(s.Indeks::text) || '/' || s.UID::text
