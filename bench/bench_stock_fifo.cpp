@@ -312,6 +312,24 @@
 //    - the queue entries of a statement's new lines probing each document once instead of once a line: the queue
 //      statement 11 -> 5 ms for 1,000 lines in one statement, but 76 -> 216 us for each single-line statement, the
 //      window's form (function statistics over 3,000 statements).
+//    A fair hand side (16 Dec 2026). The minimal writes ran with sequential scans allowed, so each line's document
+//    check (its foreign key) scanned all the documents while the engine has its lines' checks planned through the
+//    key's index (sp_PlanLinii): 0.91-1.09 at 200,000 lines, 1.60 once the hand side had the same setting. They now run
+//    with the planner's settings of the engine's save (no sequential scans, no compiling), the plan a person would
+//    write; the engine's side is unchanged, so a slower engine moves only its own side. 20,000 lines, --fifo, load
+//    average 36-38 on 8 cores shared with seven other helpers' builds and tests, median of the paired ratios (the
+//    engine's save / the minimal writes, their medians), one statement and one statement per line:
+//      the booking as it was:            1.15 (653 / 541 ms), per line 2.00 (2,172 / 1,042 ms): exit 0
+//      the booking probing by key alone: 1.59 (941 / 693 ms), per line 2.03 (3,001 / 1,678 ms);
+//                                        1.33 (558 / 355 ms), per line 2.34 (1,915 / 778 ms): exit 1
+//    The booking's own commit alone, psql, 1,000 issue lines against 1,000 deliveries, six saves each side taking
+//    turns twice: 218-362 and 252-314 ms as it was, 169-346 and 188-486 ms probing by key alone: no difference that
+//    shows through the load. Both goals are missed at this load with the fair hand side: one statement by its
+//    engine's fixed work (row trigger, queue, the booking's reading), one statement per line by the statement
+//    triggers every statement pays (per 1,000 single-line statements, function statistics: the issued-document check
+//    138 ms, tblDokTransSzcz_PoDodaniu 107 ms, the kept line count 82 ms, Fn_ZapisSprawdzany 64 ms over three calls a
+//    statement, tblDokTransSzcz_Przed 46 ms, tr_WyslaneDoFK 40 ms, tblDokTransSzcz_PrzedDodaniem 30 ms, the
+//    warehouses' guard 29 ms, sp_PlanLinii 28 ms over two calls, tr_PrawoZapisu 27 ms).
 // 2. Stock at a date for all items (Fn_StanMagazynuNaDzien, every warehouse) against the bare aggregate of the same
 //    rows: one plain SUM of the quantities and values of the allocation rows up to that date (a delivery's receipt is
 //    one of them), without the grouping by warehouse and item the routine does. Both run without parallel workers,

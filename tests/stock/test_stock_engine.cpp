@@ -682,6 +682,30 @@ TEST_F(StockTest, LinesOfOneStatementAreBookedInTheOrderWritten) {
     }
 }
 
+// A line naming a delivery that a line of the same transaction makes is booked after that line, whichever was written
+// first: a customer's return to a delivery, written before the receipt line that makes it and the sale that issued
+// from it, in either spelling of the key.
+TEST_F(StockTest, ALineNamingALineOfItsTransactionIsBookedAfterIt) {
+    for (const char* named : {"{N-R1}", "{n-r1}"}) {
+        SCOPED_TRACE(named);
+        const QString pz = doc(1, 101, QStringLiteral("2026-01-10"));
+        const QString wz = doc(1, 201, QStringLiteral("2026-01-12"));
+        {
+            DbTransaction tx(db());
+            const QString ret = line(wz, QStringLiteral("A"), QStringLiteral("-2"), QStringLiteral("20"), 1,
+                                     QString::fromLatin1(named));
+            line(wz, QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("20"));
+            db().exec(QStringLiteral("INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, "
+                                     "CenaBrutto, VAT) VALUES ('{N-R1}', ?, 1, 'A', 10, 5, 5, '23')"),
+                      {pz});
+            tx.commit();
+            EXPECT_EQ(alloc(ret), QStringList{QStringLiteral("{N-R1}:2@5")});
+        }
+        EXPECT_EQ(stan(QStringLiteral("{N-R1}")), QStringLiteral("7"));
+        db().exec(QStringLiteral("DELETE FROM tblDokTrans WHERE UID IN (?, ?)"), {wz, pz});
+    }
+}
+
 // Every check of a line finds its document by the key's index from the first documents of a new database on (left
 // to the planner, once the young table was analysed, the document's check of every line scanned all documents,
 // each key compared under the Polish collation), and each statement that writes lines leaves the session's planner
