@@ -103,7 +103,8 @@ QString DocPrintTest::statement(const QString& caption, const QString& formClass
     rep.PrintReport(caption, 1);
     if (!rep.QR->IsLoaded())
         return {};
-    const report::TPreparedReport p = rep.QR->Prepare();
+    m_statement = rep.QR->Prepare();
+    const report::TPreparedReport& p = m_statement;
     m_pages = p.pageCount();
     const QString text = writePdf(p, formClass);
     rep.UnloadCurrent();

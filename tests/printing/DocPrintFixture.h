@@ -35,6 +35,7 @@ protected:
 
     QStringList m_messages;
     QStringList m_prepared;
+    report::TPreparedReport m_statement; // the last statement() as laid out
     int m_pages = 0;
     QTemporaryDir m_dir;
 };

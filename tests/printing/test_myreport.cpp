@@ -232,14 +232,25 @@ TEST_F(DispatcherTest, TheActiveWindowFillsTheRequest) {
         SCOPED_TRACE(c.name);
         messages.clear();
         seen = TReportRequest();
+        int fills = 0;
         src.cls = QString::fromLatin1(c.cls);
-        src.fill = c.fill;
+        if (c.fill)
+            src.fill = [&fills, fill = c.fill](TReportRequest& r) {
+                ++fills;
+                fill(r);
+            };
+        else
+            src.fill = {};
         rep.OwnerClass = c.owner;
         rep.ActiveClass = src.cls;
         rep.Params.SetValue(QStringLiteral("Poprzedni"), 1);
+        // A new print: what its caller asked, with a parameter of the caller's own.
+        rep.Request = TReportRequest();
+        rep.Request.Params.SetValue(QStringLiteral("Wywolujacy"), 3);
         EXPECT_EQ(rep.CollectParams(), c.ok);
         EXPECT_EQ(rep.Kierunek, c.kierunek);
         EXPECT_EQ(rep.Params.GetValue(QStringLiteral("Poprzedni")), QVariant()) << "each print starts afresh";
+        EXPECT_EQ(rep.Params.GetValue(QStringLiteral("Wywolujacy")), QVariant(3)) << "the caller's parameter is kept";
         for (const auto& [name, value] : c.params)
             EXPECT_EQ(rep.Params.GetValue(QString::fromLatin1(name)), value) << name;
         if (c.ok)
@@ -251,12 +262,15 @@ TEST_F(DispatcherTest, TheActiveWindowFillsTheRequest) {
             EXPECT_EQ(seen.OwnerClass, c.owner);
             EXPECT_EQ(seen.CurrentMag, 7);
         }
+        // The request is filled once: taken again, the window is not asked again.
+        EXPECT_EQ(rep.CollectParams(), c.ok);
+        EXPECT_EQ(fills, c.fill ? 1 : 0);
     }
 }
 
 TEST_F(DispatcherTest, ReportsOfferedForAWindow) {
-    std::optional<QString> kind = QStringLiteral("Paragon");
-    rep.Hooks.salesWindowKind = [&kind] { return kind; };
+    // The sales window's request names its document's kind.
+    rep.Request.SalesType = QStringLiteral("Paragon");
     auto offered = [this](const QString& cls, int kierunek, const QString& name = QString()) {
         rep.ActiveClass = cls;
         rep.OwnerClass = NoFormClass;
@@ -267,7 +281,7 @@ TEST_F(DispatcherTest, ReportsOfferedForAWindow) {
     };
     EXPECT_EQ(offered(QStringLiteral("TF_tbl_DokSprzedazy"), 2),
               (QStringList{QStringLiteral("Paragon"), QStringLiteral("Paragon imienny")}));
-    kind = QStringLiteral("FaVat");
+    rep.Request.SalesType = QStringLiteral("FaVat");
     const QStringList invoices = offered(QStringLiteral("TF_tbl_DokSprzedazy"), 2);
     EXPECT_EQ(invoices.size(), 11);
     EXPECT_FALSE(invoices.contains(QStringLiteral("Paragon")));
@@ -283,6 +297,12 @@ TEST_F(DispatcherTest, ReportsOfferedForAWindow) {
     rep.Params.Clear();
     rep.Params.SetValue(QStringLiteral("SzFa_DrukujDok"), true);
     EXPECT_TRUE(offered(QStringLiteral("TF_SzybkaFaktura"), 2).contains(QStringLiteral("Wydanie na zewnątrz")));
+    // Printing its receipt, it offers the receipt layouts by its own document's kind.
+    rep.Params.Clear();
+    rep.Params.SetValue(QStringLiteral("SzFa_DrukujFa"), true);
+    rep.Request.SalesType = QStringLiteral("Paragon");
+    EXPECT_EQ(offered(QStringLiteral("TF_SzybkaFaktura"), 2),
+              (QStringList{QStringLiteral("Paragon"), QStringLiteral("Paragon imienny")}));
 }
 
 TEST_F(DispatcherTest, ARunFromTheMenuToThePrintout) {

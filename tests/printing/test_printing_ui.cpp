@@ -605,6 +605,46 @@ TEST_F(EntryPointsTest, AStatementPreviewComesBackUntilClosed) {
     EXPECT_EQ(m_windows, 3);
 }
 
+// A print has the window fill its request once, where the print starts: the template window and the dispatcher read
+// what it filled, the caller's own parameters with it, and the reports offered follow its document's kind.
+TEST_F(EntryPointsTest, APrintHasTheWindowFillItsRequestOnce) {
+    struct TSalesWindow : IReportSource {
+        mutable int fills = 0;
+        QString ReportOwnerClass() const override { return QStringLiteral("TF_tbl_DokSprzedazy"); }
+        QString ReportCaption() const override { return QStringLiteral("Dokumenty sprzedaży"); }
+        void FillReportParams(TReportRequest& r) const override {
+            ++fills;
+            r.AddWindowParam();
+            r.Kierunek = 2;
+            r.SalesType = QStringLiteral("Paragon");
+            r.Params.SetValue(QStringLiteral("DokSprz_UID"), QStringLiteral("{P}"));
+        }
+    } window;
+    rep.Hooks.activeClassName = [] { return QStringLiteral("TF_tbl_DokSprzedazy"); };
+    rep.Hooks.activeSource = [&window]() -> IReportSource* { return &window; };
+    TReportRequest templateSaw;
+    PrintingSeams().templateWindow = [&templateSaw](bool, const TReportRequest& r) {
+        templateSaw = r;
+        return false;
+    };
+    QStringList offered;
+    TMyVarItems params;
+    rep.Hooks.runParamWindow = [&](const QString&) {
+        offered = rep.ReportList;
+        params = rep.Params;
+        rep.Cancelled = true;
+    };
+    TReportRequest asked = TReportRequest::ForOwner(NoFormClass);
+    asked.Params.SetValue(QStringLiteral("Wywolujacy"), 3);
+    DoPrint(QString(), asked);
+    EXPECT_EQ(window.fills, 1);
+    EXPECT_EQ(templateSaw.SalesType, QStringLiteral("Paragon")) << "the template window reads the filled request";
+    EXPECT_EQ(templateSaw.Params.GetValue(QStringLiteral("DokSprz_UID")), QVariant(QStringLiteral("{P}")));
+    EXPECT_EQ(params.GetValue(QStringLiteral("DokSprz_UID")), QVariant(QStringLiteral("{P}")));
+    EXPECT_EQ(params.GetValue(QStringLiteral("Wywolujacy")), QVariant(3)) << "the caller's parameter is kept";
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Paragon"), QStringLiteral("Paragon imienny")}));
+}
+
 // Whichever window fills in the sales document it prints gets the receipt: a new window needs no entry elsewhere.
 TEST_F(EntryPointsTest, FiscalReceiptsOnlyForReceiptKindsOfSalesDocuments) {
     QStringList printed;

@@ -18,41 +18,51 @@ struct RowCase {
     const char* menu;
     int group;
     int pos;
-    const char* params;
+    const char* params; // the parameters' names, joined by commas
 };
 
-// Rows from every stretch of the table, with each column's awkward values (no layout, blanks in the list).
+// Rows from every stretch of the table, with each column's awkward values (no layout, no parameters).
 const RowCase kRows[] = {
     {1, "Przychód z zewnątrz", "TR_DokZakupu_1", "TR_PR_DokZakupu_1", "TF_DokList", 1, "miR_DokZakupu_1", 0, 0,
-     "100,1,3,4,13,6,9,88,7"},
-    {10, "Specyfikacja ilościowa WZ 1", "TForm", "TR_PR_SpecIlosc", "TF_DokList", 2, "miR_SpecIloscWZ", 0, 0, "100"},
+     "SzablonRaportu,NrMag,KodDokP,NrDok,DokZak1_SposobSort,DokSprz1_DotyczyFa,DokSprz1_RodzWydruku,NapisOrg,DokSprz1_"
+     "DodatkoweSzcz"},
+    {10, "Specyfikacja ilościowa WZ 1", "TForm", "TR_PR_SpecIlosc", "TF_DokList", 2, "miR_SpecIloscWZ", 0, 0,
+     "SzablonRaportu"},
     {12, "Paragon", "TR_Paragon_1", "TForm", "TF_tbl_DokSprzedazy", 2, "miR_Paragon_1", 0, 0, ""},
     {13, "Paragon imienny", "TR_Paragon_2", "TForm", "TF_tbl_DokSprzedazy", 2, "miR_Paragon_2", 0, 0, ""},
     {28, "Przychód wewnętrzny", "TR_DokumentPW_1", "TR_PR_DokumentPW_1", "TF_DokList", 1, "miR_DokumentPW_1", 0, 0,
-     "100, 1,3,4,13,7"},
+     "SzablonRaportu,NrMag,KodDokP,NrDok,DokZak1_SposobSort,DokSprz1_DodatkoweSzcz"},
     {34, "Nota korygująca", "TR_Nota", "TForm", "TF_PrzegladNot", 2, "miR_WydrukNoty", 0, 0, ""},
-    {35, "Stan wartościowy magazynu", "TR_StanWart", "TForm", "TForm", 0, "miR_StanWart", 1, 1, "35,1,30,89"},
+    {35, "Stan wartościowy magazynu", "TR_StanWart", "TForm", "TForm", 0, "miR_StanWart", 1, 1,
+     "StanWart_Data,NrMag,SprzInd_WK,Grupy_tblKartOp"},
     {37, "Stany magazynowe", "TR_StanWartI", "TForm", "TForm", 0, "miR_StanWartI", 1, 3,
-     "1,35,30,73,36,89,77,120, 107, 32,40,68,41"},
-    {63, "Wiekowanie zapasu", "TR_WiekowanieZapasu", "TForm", "TForm", 0, "miR_WiekowanieZapasu", 1, 29, "35,1,30"},
+     "NrMag,StanWart_Data,SprzInd_WK,StanWartIGrupownie,StanWart_Asort,Grupy_tblKartOp,Inw_Uklad,StanyMagJakDrukowac,"
+     "FiltrIndeksu,SprzInd_Nazwa,AnUpusty_Odbiorca,ProdMozl_NrZlecenia,Region"},
+    {63, "Wiekowanie zapasu", "TR_WiekowanieZapasu", "TForm", "TForm", 0, "miR_WiekowanieZapasu", 1, 29,
+     "StanWart_Data,NrMag,SprzInd_WK"},
     {64, "Sprzedaż asortymentowa", "TR_SprzAsort", "TForm", "TForm", 0, "miR_SprzAsort", 3, 1,
-     "1,149,30,16,17,18,19,20,21,22,23,24,25,91,41,43,46,89,107,122,150"},
-    {93, "Rejestr sprzedaży zbiorczy", "TR_RejSprzOG", "TForm", "TForm", 0, "miR_RejSprzOG", 2, 1, "149,16,17,1"},
+     "NrMag,DrukujWGDaty,SprzInd_WK,DataOd,DataDo,SprzAsort_Typ,SprzAsort_Uklad,SprzAsort_Odbiorcy,SprzAsort_NIP,"
+     "SprzAsort_SymbolRynku,SprzAsort_StatusKlienta,SprzAsort_IDDostawcy,SprzAsort_Akwizytorzy,Trasa,Region,Platnicy,"
+     "KodyDok,Grupy_tblKartOp,FiltrIndeksu,WidokWartosci,BezMagazynow"},
+    {93, "Rejestr sprzedaży zbiorczy", "TR_RejSprzOG", "TForm", "TForm", 0, "miR_RejSprzOG", 2, 1,
+     "DrukujWGDaty,DataOd,DataDo,NrMag"},
     {101, "Rejestr duplikatów szczegółowy", "TR_RejSprzDup", "TForm", "TForm", 0, "miR_RejSprzDup", 2, 9,
-     "1,16,17,119"},
-    {102, "Sprzedaż użytkownikami", "TR_SprzLogin", "TForm", "TForm", 0, "miR_SprzLogin", 2, 9, "16,17,138"},
+     "NrMag,DataOd,DataDo,RejestryDruk"},
+    {102, "Sprzedaż użytkownikami", "TR_SprzLogin", "TForm", "TForm", 0, "miR_SprzLogin", 2, 9,
+     "DataOd,DataDo,LoginUz"},
     {108, "Wykaz dokumentów na trasie", "TR_TrasaDokumenty", "TForm", "TForm", 0, "miR_TrasaDokumenty", 4, 6,
-     "16, 17, 1, 91, 46"},
+     "DataOd,DataDo,NrMag,Trasa,KodyDok"},
     {119, "Zestawienie zamówień (indeksami)", "TR_ZestZamowienia1", "TForm", "TForm", 0, "miR_ZestZamowienia1", 6, 6,
-     "1,16,17,30,36,40,84,85,89"},
+     "NrMag,DataOd,DataDo,SprzInd_WK,StanWart_Asort,AnUpusty_Odbiorca,ZestZam_NrZam,ZestZam_Status,Grupy_tblKartOp"},
     {120, "Dowód wpłaty", "TR_KP", "TForm", "TF_tbl_Wplaty", 100, "miR_KP", 0, 0, ""},
     {121, "Wyciąg bankowy/lista utargu/kompensat", "TR_WycBankowy", "TForm", "TF_tbl_Wplaty", 101, "miR_WycBankowy", 0,
      0, ""},
     {128, "Zamówienia / profroma z zamówienia", "TR_ProForma_1", "TR_PR_Zamowienia", "TF_tbl_Zamowienia", 0,
-     "miR_ProForma_1", 0, 0, "88"},
+     "miR_ProForma_1", 0, 0, "NapisOrg"},
     {130, "Zestawienie dokumentów transakcyjnych", "TR_ZestD_LK", "TForm", "TForm", 0, "miR_ZESTD_LK", 7, 3,
-     "16,17,1,30,31,46,126,69"},
-    {132, "Należności na dzień", "TR_ZestNalW", "TForm", "TForm", 0, "miR_ZestNalW", 8, 1, "1,35,97,98,14,40,67,25,91"},
+     "DataOd,DataDo,NrMag,SprzInd_WK,SprzInd_Indeks,KodyDok,UkladZSLP,ProdMozl_Uklad"},
+    {132, "Należności na dzień", "TR_ZestNalW", "TForm", "TForm", 0, "miR_ZestNalW", 8, 1,
+     "NrMag,StanWart_Data,Nal,Co,Faktura1_TypDok,AnUpusty_Odbiorca,ZestNal_PowDni,SprzAsort_Akwizytorzy,Trasa"},
     {136, "Zamówienia własne", "TForm", "TR_PR_ZamWlasne", "Tf_ZamowieniaWlasne", 0, "miR_ZamWlasne", 0, 0, ""},
 };
 
@@ -72,7 +82,7 @@ TEST(ReportRegistry, RowsAreThoseOfTheTableInTheirOrder) {
         EXPECT_EQ(r.MenuName, QString::fromUtf8(c.menu));
         EXPECT_EQ(r.Grupa, c.group);
         EXPECT_EQ(r.Pozycja, c.pos);
-        EXPECT_EQ(r.Parametry, QString::fromUtf8(c.params));
+        EXPECT_EQ(r.Parametry.join(u','), QString::fromUtf8(c.params).remove(u' '));
     }
 }
 
@@ -169,8 +179,12 @@ TEST(ReportRegistry, LookupsTakeTheFirstMatchIgnoringCase) {
     EXPECT_EQ(ReportOwnerClassNameOf(QStringLiteral("TR_Brak")), QString());
 }
 
-TEST(ReportRegistry, ParameterListsSplitAtCommas) {
-    EXPECT_EQ(SplitParamList(QStringLiteral("100, 1,3")), (QList<int>{100, 1, 3}));
-    EXPECT_EQ(SplitParamList(QStringLiteral("1,x,")), (QList<int>{1, -1, -1}));
-    EXPECT_TRUE(SplitParamList(QStringLiteral("  ")).isEmpty());
+TEST(ReportRegistry, ParameterListsNameTheParameters) {
+    EXPECT_EQ(ParamNameList(QStringLiteral(" NrMag, DataOd,,DataDo ")),
+              (QStringList{QStringLiteral("NrMag"), QStringLiteral("DataOd"), QStringLiteral("DataDo")}));
+    EXPECT_TRUE(ParamNameList(QStringLiteral("  ")).isEmpty());
+    // A row's panels in its list's order, by their codes; a name no parameter has gives -1.
+    TReportItem row;
+    row.Parametry = ParamNameList(QStringLiteral("SzablonRaportu, nrmag, Brak"));
+    EXPECT_EQ(row.parameterIndices(), (QList<int>{100, 1, -1}));
 }

@@ -162,6 +162,13 @@ TEST_F(ProductionStatementsTest, ProductionInProgressSetsThePlanAgainstTheIssues
     EXPECT_TRUE(t.contains(QStringLiteral("122 000,000 122 000,00 10 000,000 10 000,00 112 000,000 112 000,00")));
     // The product counts once, not once per material.
     EXPECT_TRUE(t.contains(QStringLiteral("Razem wyroby gotowe ilość: 4,000 wartość: 200,00")));
+    // Its two totals are fields of their own, numbers an export keeps.
+    QStringList numbers;
+    for (const report::TPageItem& it : m_statement.pages.last().items)
+        if (!it.liczba.isEmpty())
+            numbers << it.liczba;
+    EXPECT_TRUE(numbers.contains(QStringLiteral("4.000"))) << numbers.join(u' ').toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("200.00"))) << numbers.join(u' ').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Razem surowce 122 000,000")));
 
     // One day, and a finished-goods warehouse without a row: its number 0000 and no name, not a failure.

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <optional>
 #include <quazip.h>
 #include <quazipfile.h>
 
@@ -111,22 +112,38 @@ QStringList csvCells(const QString& line) {
     return out;
 }
 
-class StatementExportTest : public DocPrintTest {
+// The figures of the month's documents: everyday ones, or amounts of nine digits before the comma.
+struct TMonthFigures {
+    const char* received; // items A received at 91.00
+    const char* sold;     // A sold at `price` on the first invoice
+    const char* price;
+    const char* corrected; // what the correction leaves of `sold`
+    const char* soldB;     // B sold at 1040.00 less 5% on the third
+};
+constexpr TMonthFigures kEveryday{"50", "20", "133.33", "19", "2"};
+// 1 200 000 received; 600 000 sold at 533.33 comes to 393 597 540.00 with its VAT, and every total of the month
+// stays below a thousand million.
+constexpr TMonthFigures kLarge{"1200000", "600000", "533.33", "599999", "90000"};
+
+// Every statement of the report menu over a March 2024 of warehouse 1.
+class StatementMonthTest : public DocPrintTest {
 protected:
-    void SetUp() override {
+    void SetUpMonth(const TMonthFigures& f) {
         DocPrintTest::SetUp();
         InstallSalesStatements();
         InstallListStatements();
         InstallStockStatements();
-        // A receipt of 50 A at 91.00 from supplier 8: 4 550.00, thousands to group.
-        const QString delivery = receipt(1, QStringLiteral("2024-03-01"), QStringLiteral("50"), QStringLiteral("91"));
+        const QString received = QString::fromLatin1(f.received), sold = QString::fromLatin1(f.sold),
+                      price = QString::fromLatin1(f.price);
+        // A receipt of A at 91.00 from supplier 8, thousands to group.
+        const QString delivery = receipt(1, QStringLiteral("2024-03-01"), received, QStringLiteral("91"));
         db().exec(QStringLiteral("UPDATE tblDokTrans SET IDOdbiorcy = 8 WHERE UID = (SELECT UID_MainTab FROM "
                                  "tblDokTransSzcz WHERE UID = ?)"),
                   {delivery});
         const QString first = issueOf(QStringLiteral("FaVat"), 1, QStringLiteral("2024-03-05"));
-        const QString sold = saleLine(first, QStringLiteral("A"), QStringLiteral("20"), QStringLiteral("133.33"),
-                                      QStringLiteral("23"), QStringLiteral("0"), 1, delivery);
-        // A correction of the first invoice, 20 down to 19, naming it.
+        const QString line1 =
+            saleLine(first, QStringLiteral("A"), sold, price, QStringLiteral("23"), QStringLiteral("0"), 1, delivery);
+        // A correction of the first invoice, one item down, naming it.
         {
             DbTransaction tx(db());
             const QString kor = issueOf(QStringLiteral("FaKor"), 2, QStringLiteral("2024-03-07"));
@@ -134,9 +151,8 @@ protected:
                 QStringLiteral("UPDATE tblDokTrans SET DokSprz_UID = (SELECT UID_DokSprzedazy FROM tblDokTrans "
                                "WHERE UID = ?), DokSprz_Typ = 'FaVat', DokSprz_NrDok = 'FV/1/2024' WHERE UID = ?"),
                 {first, kor});
-            saleLine(kor, QStringLiteral("A"), QStringLiteral("20"), QStringLiteral("133.33"), QStringLiteral("23"),
-                     QStringLiteral("0"), -1, sold);
-            saleLine(kor, QStringLiteral("A"), QStringLiteral("19"), QStringLiteral("133.33"), QStringLiteral("23"),
+            saleLine(kor, QStringLiteral("A"), sold, price, QStringLiteral("23"), QStringLiteral("0"), -1, line1);
+            saleLine(kor, QStringLiteral("A"), QString::fromLatin1(f.corrected), price, QStringLiteral("23"),
                      QStringLiteral("0"), 1, delivery);
             tx.commit();
         }
@@ -155,7 +171,7 @@ protected:
         const QString mixed = issueOf(QStringLiteral("FaVat"), 3, QStringLiteral("2024-03-08"));
         saleLine(mixed, QStringLiteral("K"), QStringLiteral("3.5"), QStringLiteral("12.50"), QStringLiteral("8"),
                  QStringLiteral("10"));
-        saleLine(mixed, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("1040"), QStringLiteral("23"),
+        saleLine(mixed, QStringLiteral("B"), QString::fromLatin1(f.soldB), QStringLiteral("1040"), QStringLiteral("23"),
                  QStringLiteral("5"));
         saleLine(mixed, QStringLiteral("KAWA-ZIARNISTA-1KG"), QStringLiteral("1"), QStringLiteral("55"),
                  QStringLiteral("23"));
@@ -186,6 +202,32 @@ protected:
         }
         return p;
     }
+
+    // Runs a statement as the menu runs it with params(); empty when it refuses them.
+    std::optional<TPreparedReport> runStatement(const TReportItem& row) {
+        TMyReport rep;
+        rep.Conn = &db();
+        rep.Hooks.message = [](int, const QString&, const QString&) {};
+        const QVariantMap p = params(row);
+        for (auto it = p.begin(); it != p.end(); ++it)
+            rep.Params.SetValue(it.key(), it.value());
+        rep.PrintReport(row.Nazwa, 1);
+        if (!rep.QR->IsLoaded())
+            return std::nullopt;
+        TPreparedReport out = rep.QR->Prepare();
+        rep.UnloadCurrent();
+        return out;
+    }
+};
+
+class StatementExportTest : public StatementMonthTest {
+protected:
+    void SetUp() override { SetUpMonth(kEveryday); }
+};
+
+class LargeAmountsTest : public StatementMonthTest {
+protected:
+    void SetUp() override { SetUpMonth(kLarge); }
 };
 
 TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers) {
@@ -195,18 +237,11 @@ TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers
         if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
             continue;
         const QString name = row.Nazwa;
-        TMyReport rep;
-        rep.Conn = &db();
-        rep.Hooks.message = [](int, const QString&, const QString&) {};
-        const QVariantMap p = params(row);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            rep.Params.SetValue(it.key(), it.value());
-        rep.PrintReport(name, 1);
-        if (!rep.QR->IsLoaded())
+        const std::optional<TPreparedReport> run = runStatement(row);
+        if (!run)
             continue; // a statement that refuses these parameters has nothing to export
         ++statements;
-        const TPreparedReport prepared = rep.QR->Prepare();
-        rep.UnloadCurrent();
+        const TPreparedReport& prepared = *run;
         const QString csvFile = m_dir.filePath(row.QRClass + QStringLiteral(".csv"));
         const QString xlsxFile = m_dir.filePath(row.QRClass + QStringLiteral(".xlsx"));
         ASSERT_TRUE(WriteEksport(prepared, csvFile, TEksport::Csv, QLatin1Char(';'))) << name.toStdString();
@@ -260,6 +295,38 @@ TEST_F(StatementExportTest, EveryStatementKeepsOneFieldACellAndItsAmountsNumbers
     EXPECT_GT(statements, 80);
     EXPECT_GT(numbers, 1000);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults\n" << faults.join(u'\n').toStdString();
+}
+
+// Large amounts print apart: on no page of any statement do the letters of two printed texts on a line come closer
+// than half a millimetre (2 units). Pages are kept in KALVERO_KEEP_PDF as PDF for a look.
+TEST_F(LargeAmountsTest, NoTwoPrintedTextsOfAnyStatementMeet) {
+    QStringList faults;
+    int statements = 0;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
+            continue;
+        const std::optional<TPreparedReport> run = runStatement(row);
+        if (!run)
+            continue;
+        ++statements;
+        if (const QString keep = qEnvironmentVariable("KALVERO_KEEP_PDF"); !keep.isEmpty())
+            WritePdf(*run, keep + QLatin1Char('/') + row.QRClass + QStringLiteral("_duze.pdf"));
+        for (int pg = 0; pg < run->pageCount(); ++pg) {
+            const QVector<TPageItem>& items = run->pages[pg].items;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QRectF a = run->textInk(items[i], pg).adjusted(-1, 0.25, 1, -0.25);
+                if (a.isEmpty())
+                    continue;
+                for (qsizetype j = i + 1; j < items.size(); ++j)
+                    if (a.intersects(run->textInk(items[j], pg).adjusted(-1, 0.25, 1, -0.25)))
+                        faults << row.Nazwa + QStringLiteral(" p. %1: \"%2\" meets \"%3\"")
+                                                  .arg(pg + 1)
+                                                  .arg(run->itemText(items[i], pg), run->itemText(items[j], pg));
+            }
+        }
+    }
+    EXPECT_GT(statements, 80);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " meetings\n" << faults.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -197,21 +197,28 @@ TEST_F(TableStatementsTest, SalesOfOneClientByOrders) {
         text.contains(QStringLiteral("Razem 6,000 ") + masked(netOfInvoices(QStringLiteral("d.IDOdbiorcy = 7")))));
 }
 
-// The clients value must be one whole number: anything else is refused, never read as the own firm.
+// The clients value is one whole number, the own firm (client 1) when the box is left empty: anything else is
+// refused, never read as the own firm.
 TEST_F(TableStatementsTest, SalesByOrdersTakeOneWholeClient) {
     struct TCase {
         const char* value;
         bool runs;
+        const char* client; // the client line of a run
     };
-    for (const TCase& c : {TCase{"7", true}, TCase{" 8 ", true}, TCase{"", false}, TCase{"7,8", false},
-                           TCase{"5-9", false}, TCase{"1 OR 1=1", false}, TCase{"7.5", false}}) {
+    for (const TCase& c :
+         {TCase{"7", true, "7 - Sklep Pod Świerkiem"}, TCase{" 8 ", true, "8 - Zakłady Żółć GmbH"},
+          TCase{"", true, "1 - Hurtownia Łąka"}, TCase{"  ", true, "1 - Hurtownia Łąka"}, TCase{"7,8", false, ""},
+          TCase{"5-9", false, ""}, TCase{"1 OR 1=1", false, ""}, TCase{"7.5", false, ""}}) {
         const QString text = run(QStringLiteral("Zestawienie sprzedaży zleceniami"), QStringLiteral("TR_SprzZlecenia"),
                                  {{QStringLiteral("NrMag"), QStringLiteral("1")},
                                   {QStringLiteral("DataOd"), QStringLiteral("01-03-2024")},
                                   {QStringLiteral("DataDo"), QStringLiteral("31-03-2024")},
                                   {QStringLiteral("SprzAsort_Odbiorcy"), QString::fromLatin1(c.value)}});
         EXPECT_EQ(!text.isEmpty(), c.runs) << c.value;
-        EXPECT_EQ(m_messages.isEmpty(), c.runs) << c.value;
+        EXPECT_EQ(m_messages.isEmpty(), c.runs) << c.value << ": " << m_messages.join(u'|').toStdString();
+        if (c.runs) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.client))) << c.value << ": " << text.toStdString();
+        }
         if (!c.runs && !m_messages.isEmpty()) {
             EXPECT_TRUE(m_messages.first().contains(QStringLiteral("Odbiorca"))) << c.value;
         }

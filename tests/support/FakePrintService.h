@@ -33,13 +33,9 @@ public:
     QStringList stocktakings;
 };
 
-// The request a window fills as the print dispatcher asks it now.
+// The request a window fills as a print's start has it fill it.
 inline TReportRequest FilledRequest(const IReportSource& window) {
-    TReportRequest r;
-    r.CurrentMag = G().CurrentMag;
-    r.Window = window.ReportOwnerClass();
-    window.FillReportParams(r);
-    return r;
+    return FillReportRequest(TReportRequest(), &window, QString(), G().CurrentMag);
 }
 
 } // namespace kalvero::test

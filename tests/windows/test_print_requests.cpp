@@ -445,7 +445,7 @@ template <class W> W* opened(const char* cls) {
 }
 
 // Every report a window owns, printed from that window on its second row: the page shows that row, which a
-// printout of the first row would not.
+// printout of the first row would not, and nothing of the first row, which a printout of every row would.
 TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
     auto nrDok = [this](const QString& uid) {
         return db()
@@ -454,16 +454,20 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
             .trimmed();
     };
     const QString dzien = QDate::fromString(day(3, 11), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+    const QString dzien0 = QDate::fromString(day(3, 10), Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
     const QString nrFa = QString::number(number(fa[1])), nrPar = QString::number(number(par[1]));
+    const QString nrFa0 = QString::number(number(fa[0])), nrPar0 = QString::number(number(par[0]));
     const int inw = db().scalar(QStringLiteral("SELECT ID FROM tblInwWykaz WHERE NrInw = 2")).toInt();
     const QString nrInw = QStringLiteral("Inwentaryzacja nr: 2 z dnia");
     // A stock document's page: its code, number and date.
     const QStringList issueShows{QStringLiteral("nr: ") + nrDok(wz[1]), dzien};
     const QStringList receiptShows{QStringLiteral("nr: ") + nrDok(pz[1]), dzien};
+    const QStringList issueHides{QStringLiteral("nr: ") + nrDok(wz[0]), dzien0};
+    const QStringList receiptHides{QStringLiteral("nr: ") + nrDok(pz[0]), dzien0};
     struct Owner {
         std::function<QWidget*(const TReportItem&)> open;
         std::function<QStringList(const TReportItem&)> shows; // what of the current row the page shows
-        QStringList hides = {};                               // what of another row it must not show
+        std::function<QStringList(const TReportItem&)> hides; // what of the first row it must not show
     };
     auto always = [](QStringList s) { return [s](const TReportItem&) { return s; }; };
     const std::map<QString, Owner> owners = {
@@ -480,6 +484,11 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               if (row.QRClass == QLatin1String("TR_FakturaRR"))
                   return QStringList{QStringLiteral("Faktura VAT RR nr ") + nrDok(pz[1]), dzien};
               return row.Rodzaj == 1 ? receiptShows : issueShows;
+          },
+          [&](const TReportItem& row) {
+              if (row.QRClass == QLatin1String("TR_FakturaRR"))
+                  return QStringList{QStringLiteral("Faktura VAT RR nr ") + nrDok(pz[0]), dzien0};
+              return row.Rodzaj == 1 ? receiptHides : issueHides;
           }}},
         {"TF_tbl_DokSprzedazy",
          {[&](const TReportItem& row) -> QWidget* {
@@ -500,6 +509,13 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
                   return {QStringLiteral("Faktura VAT nr %1 dla Piekarnia Kłos").arg(nrFa),
                           QStringLiteral("Do zapłaty: 12,30")};
               return {nrFa, dzien, QStringLiteral("Piekarnia Kłos")};
+          },
+          [&](const TReportItem& row) -> QStringList {
+              if (row.QRClass.startsWith(QLatin1String("TR_Paragon")))
+                  return {QStringLiteral("Paragon nr %1 z dnia").arg(nrPar0), QStringLiteral("Towar 5 2")};
+              if (row.QRClass.startsWith(QLatin1String("TR_FakturaD")))
+                  return {QStringLiteral("Faktura VAT nr %1 dla").arg(nrFa0), dzien0};
+              return {dzien0};
           }}},
         {"TF_tbl_KartOp",
          {[&](const TReportItem&) -> QWidget* {
@@ -508,7 +524,7 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               locate(w->KartOpDataSet(), "Indeks", QStringLiteral("V8"));
               return w;
           },
-          always({QStringLiteral("Towar 8")})}},
+          always({QStringLiteral("Towar 8")}), always({QStringLiteral("Towar 5")})}},
         {"TF_tbl_Klienci",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_Klienci>("TF_tbl_Klienci");
@@ -516,7 +532,7 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               locate(w->KlienciDataSet(), "IDOdbiorcy", 6);
               return w;
           },
-          always({QStringLiteral("Hurt Płatnik")})}},
+          always({QStringLiteral("Hurt Płatnik")}), always({QStringLiteral("Piekarnia Kłos")})}},
         {"TF_tbl_UpustyKlienta",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_KlientLista>("TF_tbl_UpustyKlienta");
@@ -524,14 +540,15 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               return w;
           },
           always({QStringLiteral("Hurt Płatnik"), QStringLiteral("3,25")}),
-          {QStringLiteral("Piekarnia Kłos"), QStringLiteral("7,50")}}},
+          always({QStringLiteral("Piekarnia Kłos"), QStringLiteral("7,50")})}},
         {"TF_tbl_RecepturySzcz",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_RecepturySzcz>("TF_tbl_RecepturySzcz");
               w->UstawRecepture(QStringLiteral("{REC-2}"), QStringLiteral("Receptura druga"));
               return w;
           },
-          always({QStringLiteral("Receptura druga"), QStringLiteral("Towar 8")})}},
+          always({QStringLiteral("Receptura druga"), QStringLiteral("Towar 8")}),
+          always({QStringLiteral("Receptura pierwsza"), QStringLiteral("Towar 5")})}},
         {"TF_TworzDokumentRozch",
          {[&](const TReportItem&) -> QWidget* {
               // As the production orders' window opens it for its second order: the materials of 3 loaves.
@@ -540,7 +557,7 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               EXPECT_TRUE(w && w->ListView()->topLevelItemCount() == 1);
               return w;
           },
-          always({QStringLiteral("V8 Towar 8 6,00")})}},
+          always({QStringLiteral("V8 Towar 8 6,00")}), always({QStringLiteral("Towar 5")})}},
         {"TF_SelectStanyMag",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_SelectStanyMag>("TF_SelectStanyMag");
@@ -548,7 +565,8 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               EXPECT_TRUE(w->LoadPositions());
               return w;
           },
-          always({QStringLiteral("Nazwa zawiera: Towar 5"), QStringLiteral("V5 Towar 5")})}},
+          always({QStringLiteral("Nazwa zawiera: Towar 5"), QStringLiteral("V5 Towar 5")}),
+          always({QStringLiteral("Towar 8")})}},
         {"TF_PrzegladNot",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_PrzegladWystawionych>("TF_PrzegladNot");
@@ -559,7 +577,7 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
                           w->DbgList()->setCurrentCell(r, c);
               return w;
           },
-          always({QStringLiteral("2/N")})}},
+          always({QStringLiteral("2/N")}), always({QStringLiteral("1/N")})}},
         {"TF_tbl_Wplaty",
          {[&](const TReportItem& row) -> QWidget* {
               // The cash receipt prints a cash payment, the list a bank statement.
@@ -575,6 +593,11 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
                   return {QStringLiteral("KP nr KP/2 z dnia ") + dzien, QStringLiteral("Wpłacający: Piekarnia Kłos"),
                           QStringLiteral("Nr 8")};
               return {QStringLiteral("Zestawienie kompensat nr 2"), QStringLiteral("5-Piekarnia Kłos")};
+          },
+          [&](const TReportItem& row) -> QStringList {
+              if (row.Rodzaj == 100)
+                  return {QStringLiteral("KP/1"), QStringLiteral("Nr 7")};
+              return {QStringLiteral("Zestawienie kompensat nr 1")};
           }}},
         {"TF_Inw",
          {[&](const TReportItem&) -> QWidget* {
@@ -587,28 +610,32 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
               if (row.QRClass.startsWith(QLatin1String("TR_ArkuszPu")))
                   return {QStringLiteral("Magazyn nr: 0001. Magazyn 1")};
               return {nrInw};
-          }}},
+          },
+          always({QStringLiteral("Inwentaryzacja nr: 1 z dnia")})}},
         {"TF_tbl_Zamowienia",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tbl_Zamowienia>("TF_tbl_Zamowienia");
               locate(w->ZamDataSet(), "UID", QStringLiteral("{ZAM-2}"));
               return w;
           },
-          always({QStringLiteral("Nr 2 z dnia"), QStringLiteral("ODBIORCA: (5) Piekarnia Kłos")})}},
+          always({QStringLiteral("Nr 2 z dnia"), QStringLiteral("ODBIORCA: (5) Piekarnia Kłos")}),
+          always({QStringLiteral("Nr 1 z dnia")})}},
         {"Tf_ZamowieniaWlasne",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<Tf_ZamowieniaWlasne>("Tf_ZamowieniaWlasne");
               locate(w->ZamWlDataSet(), "UID", QStringLiteral("{ZW-2}"));
               return w;
           },
-          always({QStringLiteral("Zamówienie nr 2 z dnia"), QStringLiteral("Dostawca: (5) Piekarnia Kłos")})}},
+          always({QStringLiteral("Zamówienie nr 2 z dnia"), QStringLiteral("Dostawca: (5) Piekarnia Kłos")}),
+          always({QStringLiteral("Zamówienie nr 1 z dnia")})}},
         {"TF_tsl_NryZlecen",
          {[&](const TReportItem&) -> QWidget* {
               auto* w = opened<TF_tsl_NryZlecen>("TF_tsl_NryZlecen");
               locate(w->ZlecDataSet(), "UID", QStringLiteral("{ZL-2}"));
               return w;
           },
-          always({QStringLiteral("ZP/2"), QStringLiteral("Bułki")})}},
+          always({QStringLiteral("ZP/2"), QStringLiteral("Bułki")}),
+          always({QStringLiteral("ZP/1"), QStringLiteral("Chleb")})}},
     };
     // What the user types into the parameter window for a report that asks it.
     const std::map<QString, std::map<QString, QString>> typed = {
@@ -654,7 +681,9 @@ TEST_F(WindowPrintouts, EveryWindowsReportPrintsItsCurrentRow) {
         EXPECT_TRUE(harness->dialogs.isEmpty()) << harness->dialogs.join(u'|').toStdString();
         for (const QString& shown : owner->second.shows(row))
             EXPECT_TRUE(m_page.contains(shown)) << shown.toStdString() << "\n" << m_page.toStdString();
-        for (const QString& hidden : owner->second.hides)
+        const QStringList hides = owner->second.hides(row);
+        EXPECT_FALSE(hides.isEmpty()) << "a report with nothing of another row to keep off its page";
+        for (const QString& hidden : hides)
             EXPECT_FALSE(m_page.contains(hidden)) << hidden.toStdString() << "\n" << m_page.toStdString();
         if (const auto b = blankRows.find(row.QRClass); b != blankRows.end()) {
             EXPECT_EQ(rowsOfDots(m_page), b->second) << m_page.toStdString();

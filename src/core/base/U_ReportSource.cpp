@@ -15,6 +15,17 @@ bool TReportRequest::UsesFiscalPrinter() const {
     return Fiscal && G().UzyjDrukarkiFiskalnej;
 }
 
+TReportRequest FillReportRequest(const TReportRequest& asked, const IReportSource* window, const QString& windowClass,
+                                 int currentMag) {
+    TReportRequest r = asked;
+    r.CurrentMag = currentMag;
+    r.Window = window ? window->ReportOwnerClass() : windowClass;
+    if (window)
+        window->FillReportParams(r);
+    r.Filled = true;
+    return r;
+}
+
 IPrintService* PrintService() {
     return service();
 }

@@ -49,6 +49,8 @@ struct TReportRequest {
     QString SalesUid;
     QString SalesType;
     TTemplateDocument Template;
+    // The window has filled it (FillReportRequest): whoever reads it on never asks the window again.
+    bool Filled = false;
 
     // A request for the reports of that owner.
     static TReportRequest ForOwner(const QString& ownerClass) {
@@ -83,6 +85,12 @@ public:
     // prints nothing of its own leaves it as it is.
     virtual void FillReportParams(TReportRequest& request) const = 0;
 };
+
+// The request as a print starts it, filled once: what the caller asked (the owner, the fiscal printer, its own
+// parameters) with the session's warehouse and the window's class preset, then the window's current document. With
+// no window that prints (`window` null) it names `windowClass` and holds what was asked.
+TReportRequest FillReportRequest(const TReportRequest& asked, const IReportSource* window, const QString& windowClass,
+                                 int currentMag);
 
 // The printing the windows start. The printing subsystem registers the program's service at start; before that
 // (and in a program without it) nothing is printed.

@@ -3,12 +3,16 @@
 #include "FU_MDI.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kalvero {
 
@@ -58,11 +62,27 @@ void TF_Progress::ShowProgress(int max, int kind) {
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     show();
-    repaint();
+    paintNow(kExposeWaitMs);
 }
 
 void TF_Progress::StepProgress() {
     m_bar->setValue(m_bar->value() + 1);
+    paintNow(0);
+}
+
+// The bar is shown and stepped by a step that blocks the event loop until it ends, so the bar must be on the screen
+// before the call returns: a repaint before the window is exposed paints nothing. Until the window system exposes it
+// (for at most `waitMs`), only its events are taken, never the user's input.
+void TF_Progress::paintNow(int waitMs) {
+    QWindow* w = windowHandle();
+    const QDeadlineTimer deadline(waitMs);
+    while (w && isVisible() && !w->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        if (w->isExposed() || deadline.hasExpired())
+            break;
+        QThread::msleep(2);
+    }
+    repaint();
 }
 
 void TF_Progress::HideProgress() {

@@ -22,6 +22,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr int kExposeWaitMs = 1000;
+    void paintNow(int waitMs);
     QProgressBar* m_bar;
 };
 

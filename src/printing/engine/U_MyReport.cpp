@@ -66,6 +66,7 @@ void TMyReport_QR::Unload() {
 
 report::TPreparedReport TMyReport_QR::Prepare() {
     report::TReportRenderer r;
+    r.fitTexts = Form->FitsTexts();
     report::TPreparedReport p = r.Render(Form->Layouts());
     p.title = Title;
     return p;
@@ -327,16 +328,18 @@ void TMyReport::Run(const QString& caption, const QString& reportName, const TRe
     }
 }
 
+TReportRequest TMyReport::FillRequest(const TReportRequest& asked) const {
+    const IReportSource* src = Hooks.activeSource ? Hooks.activeSource() : nullptr;
+    const QString active = Hooks.activeClassName ? Hooks.activeClassName() : QString();
+    return FillReportRequest(asked, src, active, G().CurrentMag);
+}
+
 bool TMyReport::CollectParams() {
-    TReportRequest r;
-    r.OwnerClass = OwnerClass;
-    r.Fiscal = Request.Fiscal;
-    r.CurrentMag = G().CurrentMag;
-    IReportSource* src = Hooks.activeSource ? Hooks.activeSource() : nullptr;
-    r.Window = src ? src->ReportOwnerClass() : ActiveClass;
-    if (src)
-        src->FillReportParams(r);
-    Request = std::move(r);
+    if (!Request.Filled) {
+        TReportRequest asked = Request;
+        asked.OwnerClass = OwnerClass;
+        Request = FillRequest(asked);
+    }
     Params = Request.Params;
     Kierunek = Request.Kierunek;
     if (!Request.Refusal.isEmpty()) {
@@ -355,10 +358,11 @@ bool TMyReport::BuildReportList() {
         if (Params.GetValue(QStringLiteral("SzFa_DrukujDok")).toBool())
             window = QStringLiteral("TF_DokList");
     }
+    // The receipt layouts only for a receipt kind, as the printing window's request names its sales document.
     const std::optional<QString> salesKind =
         !ActiveClass.isEmpty() && window.compare(QLatin1String("TF_tbl_DokSprzedazy"), Qt::CaseInsensitive) == 0 &&
-                Hooks.salesWindowKind
-            ? Hooks.salesWindowKind()
+                !Request.SalesType.isEmpty()
+            ? std::optional<QString>(Request.SalesType)
             : std::nullopt;
     for (const TReportItem& r : ReportRegistry()) {
         if (!ReportName.isEmpty()) {

@@ -31,6 +31,8 @@ public:
 class TGraphicReportForm : public TReportForm {
 public:
     virtual std::vector<report::TReportLayout*> Layouts() = 0;
+    // Texts that would print over each other are fitted to their controls' widths (TReportRenderer::fitTexts).
+    virtual bool FitsTexts() const { return false; }
 };
 
 // A text-mode form.
@@ -119,8 +121,6 @@ struct TMyReportHooks {
     std::function<QString()> activeClassName;
     std::function<QString()> activeCaption;
     std::function<IReportSource*()> activeSource;
-    // The selected kind of the sales-documents window when that window exists.
-    std::function<std::optional<QString>()> salesWindowKind;
     // The message dialog (kind, text, sound) with the close button, modal.
     std::function<void(int kind, const QString& text, const QString& sound)> message;
     std::function<void(const QString& text)> status;
@@ -173,10 +173,14 @@ public:
     TMyVarItems ParametryXML;
 
     // One dispatch up to the loaded report; the caller then previews or prints and always calls UnloadCurrent.
-    // `asked` carries the report owner and the caller's fiscal-printer choice.
+    // `asked` carries the report owner, the caller's fiscal-printer choice and parameters; a request the print's
+    // start has filled already (FillRequest) is taken as it is, the window is not asked again.
     void Run(const QString& caption, const QString& reportName, const TReportRequest& asked);
     void Run(const QString& caption, const QString& reportName, const QString& ownerClass);
-    // Has the active window fill the request; false (after telling the user why) when it cannot print now.
+    // The request of a print as the active window fills it, once, where the print starts.
+    TReportRequest FillRequest(const TReportRequest& asked) const;
+    // Takes the forms' parameters from the request, having the active window fill it first unless it is filled;
+    // false (after telling the user why) when it cannot print now.
     bool CollectParams();
     bool BuildReportList();
     void PrintReport(const QString& reportName, int copies);

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -27,6 +29,39 @@ QFont ToQFont(const TFontSpec& f) {
     font.setItalic(f.style & Italic);
     font.setUnderline(f.style & Underline);
     return font;
+}
+
+const QPaintDevice* MeasureDevice() {
+    static QImage image = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return &image;
+}
+
+QRectF TextInk(const QRectF& rect, quint32 flags, const QString& text, const QFont& font) {
+    const QFontMetricsF fm(font, MeasureDevice());
+    const double width = fm.horizontalAdvance(text);
+    double x = rect.left();
+    if (flags & Qt::AlignRight)
+        x = rect.right() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = rect.center().x() - width / 2;
+    double top = rect.top();
+    if (flags & Qt::AlignBottom)
+        top = rect.bottom() - fm.height();
+    else if (flags & Qt::AlignVCenter)
+        top = rect.center().y() - fm.height() / 2;
+    const double baseline = top + fm.ascent();
+    return QRectF(x, baseline - fm.capHeight(), width, fm.capHeight());
+}
+
+QRectF TPreparedReport::textInk(const TPageItem& item, int page) const {
+    if (item.kind != TPageItem::Text || item.font >= fonts.size())
+        return {};
+    return TextInk(item.rect, item.flags, itemText(item, page), ToQFont(fonts[item.font]));
 }
 
 quint16 TPreparedReport::fontIndex(const TFontSpec& f) {

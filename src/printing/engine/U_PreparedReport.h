@@ -8,6 +8,7 @@
 #include <QVector>
 
 class QFont;
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -32,6 +33,12 @@ struct TFontSpec {
 
 // The font of a spec, in points, for whichever device draws it.
 QFont ToQFont(const TFontSpec& f);
+// The device text is measured on: the 96-dpi grid the forms are drawn on.
+const QPaintDevice* MeasureDevice();
+// Where the letters of a one-line text drawn in `rect` with those alignment flags stand: across, the text's advance
+// placed as its alignment places it (it may reach outside the rect); down, the band from the baseline to the top of
+// the capitals, so lines printed one under another never count as meeting.
+QRectF TextInk(const QRectF& rect, quint32 flags, const QString& text, const QFont& font);
 
 // One thing drawn on a page, in report units from the page's top-left corner.
 struct TPageItem {
@@ -82,6 +89,8 @@ public:
     bool load(const QString& fileName);
 
     QString itemText(const TPageItem& item, int page) const;
+    // Where a text item's letters stand on its page (TextInk); an empty rect for any other item.
+    QRectF textInk(const TPageItem& item, int page) const;
 };
 
 // Writes the pages to a PDF file; false when the file cannot be written.

@@ -7,9 +7,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace kalvero::report {
 
@@ -469,14 +471,7 @@ QVariant TReportContext::var(const QString& name) const {
 namespace {
 
 const QPaintDevice* referenceDevice() {
-    // Text is measured as on the 96-dpi grid the forms are drawn on.
-    static QImage image = [] {
-        QImage i(4, 4, QImage::Format_RGB32);
-        i.setDotsPerMeterX(3780);
-        i.setDotsPerMeterY(3780);
-        return i;
-    }();
-    return &image;
+    return MeasureDevice();
 }
 
 TFontSpec fontOf(const TReportControl& c, const TReportBand& band) {
@@ -792,8 +787,81 @@ void TReportRenderer::emitControl(const TReportControl& c, const TReportBand& ba
 
 void TReportRenderer::emitBand(TReportBand& band, double top) {
     const double left = m_layout->pageMargins.left();
+    const qsizetype first = m_out.pages[m_pageIndex].items.size();
     for (const TReportControl& c : band.controls)
         emitControl(c, band, left, top, band.bandHeight);
+    if (fitTexts)
+        fitCollidingTexts(first);
+}
+
+namespace {
+// A page-number text measured with room for three-digit numbers.
+QString measuredText(const TPageItem& it) {
+    return it.deferred ? QString(it.text)
+                             .replace(QLatin1String("%1"), QLatin1String("999"))
+                             .replace(QLatin1String("%2"), QLatin1String("999"))
+                       : it.text;
+}
+} // namespace
+
+void TReportRenderer::fitCollidingTexts(qsizetype first) {
+    QVector<TPageItem>& items = m_out.pages[m_pageIndex].items;
+    constexpr double slack = 0.5; // report units a text may pass its edge by unnoticed
+    constexpr double gap = 2;     // what keeps two texts apart, about half a millimetre
+    struct Text {
+        qsizetype item;
+        QRectF ink;
+    };
+    std::vector<Text> texts;
+    for (qsizetype i = first; i < items.size(); ++i) {
+        const TPageItem& it = items[i];
+        if (it.kind == TPageItem::Text && !it.text.isEmpty())
+            texts.push_back({i, TextInk(it.rect, it.flags, measuredText(it), ToQFont(m_out.fonts[it.font]))});
+    }
+    auto crowds = [&](const Text& t) {
+        const QRectF& r = items[t.item].rect;
+        // Short of its width's last gap it crowds nobody: the layout gave it that room.
+        if (r.width() <= 0 || t.ink.width() <= r.width() - gap)
+            return false;
+        const QRectF mine = t.ink.adjusted(-gap, slack, gap, -slack);
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const Text& o) { return o.item != t.item && mine.intersects(o.ink); });
+    };
+    std::vector<qsizetype> crowded;
+    for (const Text& t : texts)
+        if (crowds(t))
+            crowded.push_back(t.item);
+    static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9][0-9 .,]*%?$"));
+    for (qsizetype i : crowded) {
+        TPageItem& it = items[i];
+        TFontSpec fs = m_out.fonts[it.font];
+        const double full = fs.pointSize;
+        // Fitted, it keeps a gap inside its width, where the next column's text may begin.
+        const double room = it.rect.width() > 3 * gap ? it.rect.width() - gap : it.rect.width() + slack;
+        // An amount is never cut: its letters shrink as far as its width needs. A text shrinks to two thirds of
+        // its size, then is cut at its edge.
+        const bool number = !it.liczba.isEmpty() || digits.match(it.text.trimmed()).hasMatch();
+        const double smallest = number ? 3.0 : std::max(4.0, full * 2 / 3);
+        const QString text = measuredText(it);
+        auto width = [&](double size) {
+            fs.pointSize = size;
+            return QFontMetricsF(ToQFont(fs), referenceDevice()).horizontalAdvance(text);
+        };
+        double size = std::max(smallest, std::floor(full * room / width(full) * 10) / 10);
+        while (size > smallest && width(size) > room)
+            size = std::max(smallest, size - 0.1);
+        const bool fits = width(size) <= room;
+        // The smaller letters stand on the line the others stand on.
+        if (!(it.flags & (Qt::AlignVCenter | Qt::AlignBottom))) {
+            const double fullAscent = QFontMetricsF(ToQFont(m_out.fonts[it.font]), referenceDevice()).ascent();
+            fs.pointSize = size;
+            it.rect.translate(0, fullAscent - QFontMetricsF(ToQFont(fs), referenceDevice()).ascent());
+        }
+        fs.pointSize = size;
+        it.font = m_out.fontIndex(fs);
+        if (!fits && !number && !it.deferred)
+            it.text = QFontMetricsF(ToQFont(fs), referenceDevice()).elidedText(it.text, Qt::ElideRight, room);
+    }
 }
 
 bool TReportRenderer::placeBand(TReportBand* band, bool pageBand) {

@@ -297,6 +297,12 @@ public:
     TPreparedReport Render(TReportLayout& layout);
     TPreparedReport Render(const std::vector<TReportLayout*>& composite);
 
+    // A text of a band that fills or runs past its control's width and comes within half a millimetre of another
+    // text of the band prints in a smaller font, on the same line, until it keeps that gap inside its width; an
+    // amount shrinks as far as it must, any other text to two thirds of its size and is then cut at its edge. Texts
+    // with room to spare are left as laid out.
+    bool fitTexts = false;
+
 private:
     friend class TReportContext;
     struct AggState {
@@ -311,6 +317,7 @@ private:
     bool placeBand(TReportBand* band, bool pageBand = false);
     double bandHeightFor(TReportBand& band);
     void emitBand(TReportBand& band, double top);
+    void fitCollidingTexts(qsizetype first);
     void emitControl(const TReportControl& c, const TReportBand& band, double left, double top, double bandHeight);
     QString controlText(const TReportControl& c) const;
     double bodyBottom() const;

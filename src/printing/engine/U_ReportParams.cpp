@@ -8,8 +8,9 @@ using A = TParamArgs;
 using C = TParamCheck;
 using S = TParamStart;
 
-// The registry rows name parameters by these codes, so an entry keeps its code for good: a new parameter takes the
-// next one at the end. An entry leaves out what it does not differ in (an edit without a limit, no list, no button).
+// The registry rows name parameters by their names; the codes number the entries from 1, so a new parameter takes
+// the next one at the end. An entry leaves out what it does not differ in (an edit without a limit, no list, no
+// button).
 const std::vector<TReportParam> kParams = {
     {.index = 1,
      .name = "NrMag",

@@ -61,8 +61,9 @@ struct TParamSearch {
     bool appends = false;          // the found value joins the edit's comma list instead of replacing it
 };
 
-// One parameter a report may ask for: its code in the registry rows, its name (the key of its value in the request
-// and in the remembered values) and its panel in the parameter window. Adding a parameter adds one entry here.
+// One parameter a report may ask for: its code, its name (by which the registry rows ask for it, and the key of its
+// value in the request and in the remembered values) and its panel in the parameter window. Adding a parameter adds one
+// entry here.
 struct TReportParam {
     int index = 0;
     const char* name = "";

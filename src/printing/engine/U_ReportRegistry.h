@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kalvero {
 
@@ -20,11 +21,11 @@ struct TReportItem {
     QString ParamClass = NoFormClass; // a parameter window of its own
     int Grupa = 0;                    // menu group 1..8, 0 not in the menu
     int Pozycja = 0;
-    QString Parametry; // the codes of its parameters (ReportParams()), separated by commas
+    QStringList Parametry; // its parameters by the names ReportParams() gives them, in the order the panels show
 
     bool isEmpty() const { return Nazwa.isEmpty(); }
     bool isStatement() const { return OwnerClass.compare(NoFormClass, Qt::CaseInsensitive) == 0; }
-    // The parameter indices in the order the panels are shown; an item that is no number gives -1.
+    // The parameters' codes in the order the panels are shown; a name ReportParams() lacks gives -1.
     QList<int> parameterIndices() const;
 };
 
@@ -34,18 +35,18 @@ struct TReportMainMenuItem {
     int Grupa = 0;
 };
 
-// The registry's 136 rows in their fixed order; a row's number is its place, from 1.
+// The registry's rows in their fixed order; a row's number is its place, from 1.
 const QList<TReportItem>& ReportRegistry();
 // The eight menu groups.
 const QList<TReportMainMenuItem>& ReportMenuGroups();
 // The parameters' names, the name of code i at list position i - 1 (the parameters are declared in ReportParams()).
 const QStringList& ReportParamNames();
 
-// Splits a parameter list at commas; items are read as decimal numbers, others give -1.
-QList<int> SplitParamList(const QString& list);
+// The names of a parameter list written with commas between them ("NrMag, DataOd"), blanks dropped.
+QStringList ParamNameList(const QString& list);
 
 // Looks-ups over the tables; names compare ignoring case and the first matching row wins.
-// Row number 1..136 of the first row matching any given key, -1 when none. A key left empty is not
+// Row number (from 1) of the first row matching any given key, -1 when none. A key left empty is not
 // compared; the position and group pair counts only when the position is not -1.
 int FindReportRow(const QString& name, const QString& className, int position, int group, const QString& ownerClass);
 // Row number of the name, -1.

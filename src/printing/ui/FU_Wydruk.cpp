@@ -711,11 +711,8 @@ void TF_Wydruk::btnEdytorWzorcaClick() {
     show();
 }
 
-TPrintContext KontekstWydruku(TReportRequest& request) {
-    if (!MyReport || !MyReport->Hooks.activeSource)
-        return {};
-    IReportSource* src = MyReport->Hooks.activeSource();
-    if (!src)
+TPrintContext KontekstWydruku(const TReportRequest& request) {
+    if (request.Window.isEmpty())
         return {};
     TContextLookup lookup;
     lookup.fillsPurchasePrices = [](int kodDok) {
@@ -729,12 +726,8 @@ TPrintContext KontekstWydruku(TReportRequest& request) {
         RunOptional(QStringLiteral("KontekstWydruku.Typ"), [&] { typ = SalesDocumentType(MainConnection(), uid); });
         return typ;
     };
-    request.CurrentMag = G().CurrentMag;
-    request.Window = src->ReportOwnerClass();
-    src->FillReportParams(request);
     QString warning;
-    const TPrintContext c =
-        templates::KontekstWydruku(src->ReportOwnerClass(), request, G().CurrentMag, lookup, &warning);
+    const TPrintContext c = templates::KontekstWydruku(request.Window, request, request.CurrentMag, lookup, &warning);
     if (!warning.isEmpty())
         ShowWarningBox(nullptr, QString(), warning);
     Trace(QStringLiteral("KontekstWydruku: ") + c.Text());
@@ -746,7 +739,8 @@ bool PokazOknoWydruku(bool podglad, const TReportRequest& asked) {
         return false;
     if (!CheckDatabaseSelected() || !CheckWarehouseSelected() || !CheckPrinterInstalled())
         return false;
-    TReportRequest request = asked;
+    // The print's start has had the window fill the request; one that comes unfilled is filled here, once.
+    const TReportRequest request = asked.Filled || !MyReport ? asked : MyReport->FillRequest(asked);
     const TPrintContext c = KontekstWydruku(request);
     if (c.IsEmpty())
         return false;

@@ -106,11 +106,10 @@ private:
     QPlainTextEdit* m_paramsPreview;
 };
 
-// The entry of the print and preview commands: true when the template window took the request. `asked` holds
-// what the caller asked for (the fiscal printer).
+// The entry of the print and preview commands: true when the template window took the request. `asked` is the
+// request the print's start had the window fill (one left unfilled is filled here).
 bool PokazOknoWydruku(bool podglad, const TReportRequest& asked = {});
-// The print context of the active window, which fills `request`; empty (after a warning where one is due) when it
-// has none.
-templates::TPrintContext KontekstWydruku(TReportRequest& request);
+// The print context of the window's filled request; empty (after a warning where one is due) when it has none.
+templates::TPrintContext KontekstWydruku(const TReportRequest& request);
 
 } // namespace kalvero

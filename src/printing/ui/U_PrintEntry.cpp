@@ -66,8 +66,8 @@ bool runChecks() {
     return CheckDatabaseSelected() && CheckWarehouseSelected() && CheckPrinterInstalled();
 }
 
-bool templateWindowTook(bool preview, const TReportRequest& asked = {}) {
-    return PrintingSeams().templateWindow && PrintingSeams().templateWindow(preview, asked);
+bool templateWindowTook(bool preview, const TReportRequest& request) {
+    return PrintingSeams().templateWindow && PrintingSeams().templateWindow(preview, request);
 }
 
 void afterPreview() {
@@ -111,12 +111,14 @@ void DoPrint(const QString& reportName, const TReportRequest& asked) {
     FlagGuard busy(f.PrintBusy);
     if (f.PrintRunning || f.PreviewRunning)
         return;
-    if (templateWindowTook(false, asked))
+    // The window fills the request once, here; the template window, the dispatcher and the fiscal printer read it.
+    const TReportRequest request = MyReport->FillRequest(asked);
+    if (templateWindowTook(false, request))
         return;
     if (!runChecks())
         return;
     FlagGuard running(f.PrintRunning);
-    dispatch(false, QStringLiteral("Drukowanie"), reportName, asked);
+    dispatch(false, QStringLiteral("Drukowanie"), reportName, request);
 }
 
 void DoPreview(const QString& reportName) {
@@ -129,9 +131,10 @@ void DoPreview(const QString& reportName) {
         return;
     if (!runChecks())
         return;
-    if (!templateWindowTook(true)) {
+    const TReportRequest request = MyReport->FillRequest(TReportRequest::ForOwner(NoFormClass));
+    if (!templateWindowTook(true, request)) {
         FlagGuard running(f.PreviewRunning);
-        dispatch(true, QStringLiteral("Podgląd wydruku"), reportName, TReportRequest::ForOwner(NoFormClass));
+        dispatch(true, QStringLiteral("Podgląd wydruku"), reportName, request);
     }
     afterPreview();
 }
@@ -147,11 +150,13 @@ void DoPreviewReport(const TReportItem& row) {
             return;
         if (!runChecks())
             return;
-        if (templateWindowTook(true))
+        // Each preview is a print of its own: its request is filled once for it.
+        const TReportRequest request = MyReport->FillRequest(TReportRequest::ForOwner(NoFormClass));
+        if (templateWindowTook(true, request))
             break;
         {
             FlagGuard running(f.PreviewRunning);
-            dispatch(true, QStringLiteral("Podgląd wydruku"), row.Nazwa, TReportRequest::ForOwner(NoFormClass));
+            dispatch(true, QStringLiteral("Podgląd wydruku"), row.Nazwa, request);
         }
         if (MyReport->RepDataZamknij)
             break;
@@ -316,16 +321,6 @@ void InstallPrinting() {
     h.activeClassName = [] { return activeWork() ? FormClassOf(activeWork()) : QString(); };
     h.activeCaption = [] { return activeWork() ? activeWork()->windowTitle() : QString(); };
     h.activeSource = []() -> IReportSource* { return dynamic_cast<IReportSource*>(activeWork()); };
-    h.salesWindowKind = []() -> std::optional<QString> {
-        auto* w = dynamic_cast<IReportSource*>(FindOpenForm(QStringLiteral("TF_tbl_DokSprzedazy")));
-        if (!w)
-            return std::nullopt;
-        TReportRequest r;
-        r.CurrentMag = G().CurrentMag;
-        r.Window = w->ReportOwnerClass();
-        w->FillReportParams(r);
-        return r.SalesType;
-    };
     h.message = [](int kind, const QString& text, const QString& sound) {
         ShowDialog(kind, text, dbZamknij, nullptr, 0, sound, true);
     };

@@ -360,10 +360,11 @@ public:
         for (TReportControl& c : sb.controls)
             c.rect.translate(0, 14);
         sb.height(sb.bandHeight + 14);
-        sb.add(Label(QStringLiteral("Razem wyroby gotowe   ilość: ") + MoneyText(il.toString(), {}, 3) +
-                     QStringLiteral("   wartość: ") + MoneyText(wart.toString(), {}, 2))
-                   .at(0, 3, Mm(277), 12)
-                   .font(Bold, 8));
+        // Captions and totals are fields of their own, so an export keeps the totals numbers.
+        sb.add(Label(QStringLiteral("Razem wyroby gotowe   ilość:")).at(0, 3, 160, 12).font(Bold, 8));
+        sb.add(Label(MoneyText(il.toString(), {}, 3)).at(160, 3, 110, 12).font(Bold, 8).right());
+        sb.add(Label(QStringLiteral("wartość:")).at(285, 3, 50, 12).font(Bold, 8));
+        sb.add(Label(MoneyText(wart.toString(), {}, 2)).at(335, 3, 110, 12).font(Bold, 8).right());
     }
 };
 

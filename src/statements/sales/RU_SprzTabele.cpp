@@ -366,10 +366,12 @@ void prepareSprzZlecenia(TTableStatement& s) {
         mag = p.textOr(QStringLiteral("NrMag"), QString());
         od = p.date(QStringLiteral("DataOd"), QDate(2001, 1, 2));
         do_ = p.date(QStringLiteral("DataDo"), Clock::today());
-        // Client 1 only when the parameter is not given at all; a blank or anything else is checked below.
+        // Client 1 when the box is left empty (or the parameter not given); anything else is checked below.
         const QVariant v =
             p.fallingBack() ? QVariant() : s.report().Params.GetValue(QStringLiteral("SprzAsort_Odbiorcy"));
-        odb = v.isValid() ? v.toString().trimmed() : QStringLiteral("1");
+        odb = v.toString().trimmed();
+        if (odb.isEmpty())
+            odb = QStringLiteral("1");
     });
     s.title = QStringLiteral("Sprzeadż wg zleceń") +
               (od != do_ ? QStringLiteral(" w okresie: ") + DateText(od) + QStringLiteral("  -  ") + DateText(do_)
