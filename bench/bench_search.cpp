@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
                 const QString term = QString::fromUtf8(cs.term).trimmed();
                 std::vector<double> ours, perItem, joined;
                 int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
-                bool summedByWindow = false;
+                bool eitherByWindow = false;
                 SearchWarehouseRows warehouse;
                 // The three take turns at running first, second and third, so none always reads the caches the
                 // one before it left (the joined form's read of the whole warehouse leaves them cold).
@@ -189,11 +189,11 @@ int main(int argc, char** argv) {
                                 r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
                             r.stockNrMag = 1;
                             r.orderBy = QStringLiteral("Nazwa ASC");
-                            // The window asks the planner how many items the keys find before it builds the
-                            // statement: that round trip is part of what the user waits for. The warehouse's counts
-                            // it asks with the first search of a showing and keeps, as the window does.
+                            // The window builds one statement holding both forms, and the server runs the one
+                            // the count of the items found calls for. The warehouse's counts it asks with the first
+                            // search of a showing and keeps, as the window does.
                             const SearchStatement st = PlanSearchStatement(c, r, types, ColumnTypes(), &warehouse);
-                            summedByWindow = st.sums == SearchSums::Warehouse;
+                            eitherByWindow = st.sums == SearchSums::Either;
                             const double build = double(t.nsecsElapsed()) / 1e6;
                             a = build + timeRead(st.sql, st.params, &rowsOurs);
                         },
@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
                             mp <= mj ? "per item" : "joined", ratio);
                 std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj),
                             mp <= mj ? "joined" : "per item");
-                std::printf("%-28s the window summed %s\n", "", summedByWindow ? "over the warehouse" : "per item");
+                std::printf("%-28s the window sent %s\n", "",
+                            eitherByWindow ? "one statement of both forms" : "one form alone");
                 std::fflush(stdout);
                 if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
                     std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);
