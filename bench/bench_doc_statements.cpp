@@ -277,7 +277,7 @@ int main(int argc, char* argv[]) {
         g_docs = std::max(100, QString::fromLocal8Bit(argv[1]).toInt());
     const bool walking = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("walk");
     return bench::RunOnScratchDatabase(
-        QStringLiteral("bench_doc_statements"), "two years of stock documents", build, [](DbConnection& db) {
+        QStringLiteral("bench_doc_statements"), "two years of stock documents", build, [walking](DbConnection& db) {
             std::printf("%d documents a year\n", g_docs);
             int rc = bench::CompareRows(db, "documents, line by line", QString::fromLatin1(kLines), bareLines(), kRuns);
             rc |= bench::CompareRows(db, "documents, by document", QString::fromLatin1(kDocs), bareDocs(), kRuns);
