@@ -31,6 +31,18 @@
 // the lines took 13.9 times the hand query: every line called the discount and the currency-rate routines, each
 // with a search_path of its own and the rate looking the home currency up again (300 microseconds a line); both are
 // now standard SQL bodies the query folds into its own plan, the home currency asked once.
+// Another run beside the walk's (load average 40-47): lines 1.81, documents 1.08, by items 1.74, turnover 3.61
+// (2,024 / 561 ms). The turnover, like the lines, is planned without the routine's values (the year's documents are
+// expected to be a row or two), so every join probes an index per line; a PL/pgSQL copy of it planned with the values
+// (RETURN QUERY) took 683-735 ms against 1,229-3,269 ms for the SQL routine in the same database. Not done: a plan made
+// with the values is kept and replaced by a generic one after five calls of a session.
+// The walk over 4,000 documents a year (16 Dec 2026) found no statement stopped and none of the shape above left: the
+// slowest are those of hundreds of pages (the detailed document lists, 525 pages, 12-14 s; stock and turnover of the
+// warehouse, 356 pages, 16 s), whose time is mostly laying the pages out, and "Wykaz indeksów nie wykazujących ruchu"
+// (124 pages, 13.9 s; its routine 8 s), which looks for every delivery's last movement through the deliveries' index,
+// twice: linear, but the next to mend. The same shape (allocations of a line matched by the line's case-insensitive
+// key, which no index serves, or summed over lines expected to be one) was mended in Fn_Zest_LinieDrewna,
+// rp_RozliczenieProdukcjiR, rp_Zlecenia_Kody, rp_DokRozMarza, rp_ZestDokumInd and rp_AnObrInd.
 //
 // Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
 //                                   build-release/bench/bench_doc_statements [documents a year] [walk]

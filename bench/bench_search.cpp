@@ -49,6 +49,12 @@
 // 2.3-5.0): broad 506 / 487 ms (1.04), 562 / 567 (0.99), 523 / 532 (0.98); selective 5.56 / 4.77 ms (1.16), 1.16,
 // 1.13; medium 1.08, 0.99, 0.84. Per item always, same hour: broad 736 / 604 ms (1.22), 942 / 664 (1.42); selective
 // 1.02 and 1.05; medium 1.02 and 0.97.
+// The estimate asked first cost every search a round trip (under load the selective search 13.6 against 6.8 ms,
+// 1.98). The window now sends one statement holding both forms: the server counts the items found and runs the form
+// the count calls for against the warehouse's counts the window keeps (asked once a showing). 16 Dec 2026 (load
+// average 30-45 on 8 cores): selective 14.59 / 14.18 ms (1.03), medium 1.00, broad 1,557 / 1,339 ms (1.16); an earlier
+// run the same hour 11.37 / 6.67 ms (1.71) selective, 1.16 medium, 1.14 broad. Planning the larger statement costs
+// the selective search about 0.5 ms more than the form per item alone (psql, same data).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
