@@ -36,8 +36,10 @@
 // expected to be a row or two), so every join probes an index per line; a PL/pgSQL copy of it planned with the values
 // (RETURN QUERY) took 683-735 ms against 1,229-3,269 ms for the SQL routine in the same database. Not done: a plan made
 // with the values is kept and replaced by a generic one after five calls of a session.
-// The walk over 4,000 documents a year (16 Dec 2026) found no statement stopped and none of the shape above left: the
-// slowest are those of hundreds of pages (the detailed document lists, 525 pages, 12-14 s; stock and turnover of the
+// The walk over 4,000 documents a year (16 Dec 2026, 107 statements) found one of the shape above left: "Analiza
+// dostaw" (rp_AnalizaDostaw) was stopped at the walk's 120 s limit (it said "Instrukcja została zatrzymana"): its
+// deliveries' allocation rows are a step of their own (ruch) that the sales lines, the sold shares and the sums each
+// meet again, all planned as one row. Not mended yet. The others: the slowest are those of hundreds of pages (the detailed document lists, 525 pages, 12-14 s; stock and turnover of the
 // warehouse, 356 pages, 16 s), whose time is mostly laying the pages out, and "Wykaz indeksów nie wykazujących ruchu"
 // (124 pages, 13.9 s; its routine 8 s), which looks for every delivery's last movement through the deliveries' index,
 // twice: linear, but the next to mend. The same shape (allocations of a line matched by the line's case-insensitive
