@@ -49,6 +49,12 @@
 // 2.3-5.0): broad 506 / 487 ms (1.04), 562 / 567 (0.99), 523 / 532 (0.98); selective 5.56 / 4.77 ms (1.16), 1.16,
 // 1.13; medium 1.08, 0.99, 0.84. Per item always, same hour: broad 736 / 604 ms (1.22), 942 / 664 (1.42); selective
 // 1.02 and 1.05; medium 1.02 and 0.97.
+// The estimate asked first cost every search a round trip (under load the selective search 13.6 against 6.8 ms,
+// 1.98). The window now sends one statement holding both forms: the server counts the items found and runs the form
+// the count calls for against the warehouse's counts the window keeps (asked once a showing). 16 Dec 2026 (load
+// average 30-45 on 8 cores): selective 14.59 / 14.18 ms (1.03), medium 1.00, broad 1,557 / 1,339 ms (1.16); an earlier
+// run the same hour 11.37 / 6.67 ms (1.71) selective, 1.16 medium, 1.14 broad. Planning the larger statement costs
+// the selective search about 0.5 ms more than the form per item alone (psql, same data).
 #include "BenchData.h"
 #include "BenchScratchDb.h"
 #include "U_DataSet.h"
@@ -171,7 +177,7 @@ int main(int argc, char** argv) {
                 const QString term = QString::fromUtf8(cs.term).trimmed();
                 std::vector<double> ours, perItem, joined;
                 int rowsOurs = 0, rowsHand = 0, rowsJoined = 0;
-                bool summedByWindow = false;
+                bool eitherByWindow = false;
                 SearchWarehouseRows warehouse;
                 // The three take turns at running first, second and third, so none always reads the caches the
                 // one before it left (the joined form's read of the whole warehouse leaves them cold).
@@ -189,11 +195,11 @@ int main(int argc, char** argv) {
                                 r.keys << qMakePair(k, k == QLatin1String("Nazwa") ? term : QString());
                             r.stockNrMag = 1;
                             r.orderBy = QStringLiteral("Nazwa ASC");
-                            // The window asks the planner how many items the keys find before it builds the
-                            // statement: that round trip is part of what the user waits for. The warehouse's counts
-                            // it asks with the first search of a showing and keeps, as the window does.
+                            // The window builds one statement holding both forms, and the server runs the one
+                            // the count of the items found calls for. The warehouse's counts it asks with the first
+                            // search of a showing and keeps, as the window does.
                             const SearchStatement st = PlanSearchStatement(c, r, types, ColumnTypes(), &warehouse);
-                            summedByWindow = st.sums == SearchSums::Warehouse;
+                            eitherByWindow = st.sums == SearchSums::Either;
                             const double build = double(t.nsecsElapsed()) / 1e6;
                             a = build + timeRead(st.sql, st.params, &rowsOurs);
                         },
@@ -216,7 +222,8 @@ int main(int argc, char** argv) {
                             mp <= mj ? "per item" : "joined", ratio);
                 std::printf("%-28s %8s %12s %12.2f %-9s\n", "", "", "", std::max(mp, mj),
                             mp <= mj ? "joined" : "per item");
-                std::printf("%-28s the window summed %s\n", "", summedByWindow ? "over the warehouse" : "per item");
+                std::printf("%-28s the window sent %s\n", "",
+                            eitherByWindow ? "one statement of both forms" : "one form alone");
                 std::fflush(stdout);
                 if (rowsOurs != rowsHand || rowsOurs != rowsJoined) {
                     std::printf("  different row counts: %d and %d by hand\n", rowsHand, rowsJoined);

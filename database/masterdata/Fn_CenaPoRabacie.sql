@@ -1,8 +1,9 @@
 -- A price less a discount in per cent, rounded to the grosz (half away from zero); no base price gives Null.
+-- Statements reckon it for every line of a year: a standard SQL body, bound to the built-in functions and operators
+-- when it is created, lets every query fold it into its own plan (a routine with a search_path setting of its own is
+-- called once a line instead, which costs many times the reckoning).
 CREATE OR REPLACE FUNCTION Fn_CenaPoRabacie(p_Cena numeric, p_Rabat numeric)
 RETURNS numeric(19, 4)
-LANGUAGE sql IMMUTABLE
-SET search_path = pg_catalog, public, pg_temp
-AS $$
-    SELECT round(p_Cena - p_Cena * coalesce(p_Rabat, 0) / 100, 2);
-$$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN pg_catalog.round(p_Cena OPERATOR(pg_catalog.-) ((p_Cena OPERATOR(pg_catalog.*) coalesce(p_Rabat, 0::numeric))
+                                                       OPERATOR(pg_catalog./) 100::numeric), 2);

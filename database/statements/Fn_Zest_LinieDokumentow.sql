@@ -15,7 +15,8 @@ AS $$
     SELECT h.KodDok, kd.Nazwa, kd.Rodzaj, kd.FnDok, h.IDOdbWew, h.Zamowienie, h.UID_DokSprzedazy, l.WK, k.Konto_Mat,
            k.Asortyment, k.Grupy, coalesce(a.il, 0), coalesce(a.w, 0),
            l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
-                                    * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs), 2)
+                                    * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())),
+                                    2)
       FROM tblDokTrans h
       JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
       JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

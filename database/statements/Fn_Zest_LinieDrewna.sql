@@ -18,7 +18,7 @@ AS $$
            s.WskaznikZmiany * s.IloscBrutto,
            s.WskaznikZmiany * round(s.IloscBrutto * Fn_CenaPoRabacie(s.Cena, s.UpustProcent), 2),
            coalesce((SELECT round(sum(abs(m.Ilosc) * m.CenaZakupu), 2) FROM tblDokTransSzczDostawy m
-                      WHERE m.UID_Linii = s.UID), 0) * s.WskaznikZmiany
+                      WHERE m.LiniaC = s.UID::text), 0) * s.WskaznikZmiany
       FROM tblDokTrans h
       JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok
       JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID

@@ -38,14 +38,12 @@ AS $$
                    SELECT 1 FROM unnest(p_BezKodOd, p_BezKodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
     ),
-    z AS (
-        SELECT a.UID_Linii, abs(sum(a.Ilosc * a.CenaZakupu)) AS v
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.luid FROM l)
-         GROUP BY a.UID_Linii
-    ),
     v AS (
         SELECT l.*, round(l.il * l.Cena, 2) AS w, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
-          FROM l LEFT JOIN z ON z.UID_Linii = l.luid
+          FROM l LEFT JOIN LATERAL (
+                   -- What the stock engine booked for the line, found through its allocations' index.
+                   SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a
+                    WHERE a.LiniaC = l.luid::text) z ON true
     )
     SELECT v.odb, coalesce(o.Nazwa_Firmy, '')::varchar, v.WK, v.Indeks, v.nazwa, v.jm, v.il, v.Cena, v.w, v.KodDok,
            v.nr, CASE WHEN v.Rodzaj = 1 THEN v.wz ELSE 0 END, CASE WHEN v.Rodzaj = 1 THEN 0 ELSE v.w END,

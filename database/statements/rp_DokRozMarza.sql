@@ -25,7 +25,7 @@ AS $$
           JOIN tslKodyDok kd ON kd.Nr_Mag = d.Nr_Mag AND kd.KodDok = d.KodDok
           JOIN tblDokTransSzcz s ON s.UID_MainTab = d.UID
           JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
-          LEFT JOIN tblDokTransSzczDostawy a ON a.UID_Linii = s.UID
+          LEFT JOIN tblDokTransSzczDostawy a ON a.LiniaC = s.UID::text
           LEFT JOIN tblKartStanB b ON b.UID_MainTab = a.UID_Dostawy
          WHERE d.Data_wystawienia >= p_DataOd::date AND d.Data_wystawienia < p_DataDo::date + 1
            AND Fn_KierunekDok(kd.Rodzaj) = 'R'

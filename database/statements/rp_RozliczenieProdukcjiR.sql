@@ -26,7 +26,7 @@ AS $$
     ),
     v AS (
         SELECT d.*, round(coalesce((SELECT abs(sum(a.Ilosc * a.CenaZakupu)) FROM tblDokTransSzczDostawy a
-                                     WHERE a.UID_Linii = d.luid), 0), 2) AS w
+                                     WHERE a.LiniaC = d.luid::text), 0), 2) AS w
           FROM d
     ),
     -- Finished products received.

@@ -32,8 +32,9 @@ BEGIN
                   AND (x.Nr_Mag IS NULL OR x.Nr_Mag IN (SELECT unnest(Fn_MagazynyUzytkownika())))
                 GROUP BY 1),
          s AS (SELECT h.Data_wystawienia::date AS Data,
-                      sum(l.WskaznikZmiany * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
-                                                   * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs), 2)) AS v
+                      sum(l.WskaznikZmiany
+                          * round(round(l.IloscBrutto * Fn_CenaPoRabacie(l.Cena, l.UpustProcent), 2)
+                                  * Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())), 2)) AS v
                  FROM tblDokTrans h
                  JOIN tslKodyDok kd ON kd.Nr_Mag = h.Nr_Mag AND kd.KodDok = h.KodDok AND kd.FnDok = 2
                  JOIN tblDokTransSzcz l ON l.UID_MainTab = h.UID

@@ -27,7 +27,7 @@ AS $$
                s.UID AS luid, s.WK, s.Indeks, ko.Nazwa::varchar AS nazwa, ko.JM::varchar AS jm,
                s.WskaznikZmiany * s.IloscBrutto AS il,
                Fn_CenaPoRabacie(CASE WHEN p_CenaR = 1 THEN s.CenaBrutto ELSE s.Cena END, s.UpustProcent) AS cr,
-               Fn_Zest_KursDokumentu(h.Waluta, h.Kurs) AS kurs,
+               Fn_Zest_KursDokumentu(h.Waluta, h.Kurs, (SELECT Fn_WalutaKrajowa())) AS kurs,
                coalesce(s.Konto, '')::varchar AS konto, coalesce(s.NrPartiiWpr, '')::varchar AS partia,
                s.VAT::varchar AS vat, coalesce(s.NrZlecenia, h.NrZlecenia, '')::varchar AS zl, s.Zatwierdzone
           FROM tblDokTrans h
@@ -49,15 +49,12 @@ AS $$
            AND (p_Grupy IS NULL OR p_Grupy <= 0 OR (coalesce(ko.Grupy, 0) & p_Grupy) <> 0)
            AND (coalesce(p_Zlecenie, '') = '' OR coalesce(s.NrZlecenia, h.NrZlecenia) = p_Zlecenie)
     ),
-    -- What the stock engine booked for the lines, gathered in one pass.
-    z AS (
-        SELECT a.UID_Linii, abs(sum(a.Ilosc * a.CenaZakupu)) AS v
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.luid FROM l)
-         GROUP BY a.UID_Linii
-    ),
     v AS (
         SELECT l.*, round(round(l.il * l.cr, 2) * l.kurs, 2) AS wr, sign(l.il) * round(coalesce(z.v, 0), 2) AS wz
-          FROM l LEFT JOIN z ON z.UID_Linii = l.luid
+          FROM l LEFT JOIN LATERAL (
+                   -- What the stock engine booked for the line, found through its allocations' index.
+                   SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a
+                    WHERE a.LiniaC = l.luid::text) z ON true
     ),
     r AS (
         SELECT v.KodDok, v.NazwaK, v.nr, v.nrn, v.dw, v.fakt, v.IDOdbiorcy, v.adres, v.firma,

@@ -37,15 +37,13 @@ AS $$
            AND (p_KodOd IS NULL OR cardinality(p_KodOd) = 0 OR EXISTS (
                    SELECT 1 FROM unnest(p_KodOd, p_KodDo) r (lo, hi)
                     WHERE (r.lo IS NULL OR h.KodDok >= r.lo) AND (r.hi IS NULL OR h.KodDok <= r.hi)))
-    ),
-    z AS (
-        SELECT a.UID_Linii, abs(sum(a.Ilosc * a.CenaZakupu)) AS v
-          FROM tblDokTransSzczDostawy a WHERE a.UID_Linii IN (SELECT l.luid FROM l)
-         GROUP BY a.UID_Linii
     )
     SELECT l.KodDok, l.nazwak, l.wk, l.ind, min(l.nazwa)::varchar, min(l.jm)::varchar, sum(l.il), sum(l.wr),
            sum(sign(l.il) * round(coalesce(z.v, 0), 2)), count(*), sum(l.iln), l.Rodzaj
-      FROM l LEFT JOIN z ON z.UID_Linii = l.luid
+      FROM l LEFT JOIN LATERAL (
+               -- What the stock engine booked for the line, found through its allocations' index.
+               SELECT abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a
+                WHERE a.LiniaC = l.luid::text) z ON true
      GROUP BY l.KodDok, l.nazwak, l.Rodzaj, l.wk, l.ind
      ORDER BY l.KodDok, l.wk, l.ind;
 $$;

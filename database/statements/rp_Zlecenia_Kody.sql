@@ -33,7 +33,7 @@ AS $$
     o AS (
         SELECT l.*, z.Nazwa::varchar AS nazwa,
                round(coalesce((SELECT abs(sum(a.Ilosc * a.CenaZakupu)) FROM tblDokTransSzczDostawy a
-                                WHERE a.UID_Linii = l.luid), 0), 2) AS w
+                                WHERE a.LiniaC = l.luid::text), 0), 2) AS w
           FROM l LEFT JOIN tslNryZlecen z ON z.NrZlecenia = l.nr::citext
          WHERE p_IDOdbiorcy IS NULL OR z.IDOdbiorcy = p_IDOdbiorcy
     ),

@@ -2,8 +2,12 @@
 #include "U_SearchInfo.h"
 #include "U_SearchSql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 using namespace kalvero;
 using kalvero::test::SearchFixture;
@@ -91,6 +95,38 @@ protected:
                          SearchWarehouseRows* kept = nullptr) {
         const SearchRequest r = request(table, keys, o);
         return PlanSearchStatement(db(), r, ReadColumnTypes(db(), r.def->Table), joinTypes(r), kept);
+    }
+    // How many times the statement read the deliveries when run: 1 summed over the warehouse, once an item found
+    // when read per item (the most reads of any scan of tblKartStanB in its plan).
+    int readsOfDeliveries(const SearchStatement& st) {
+        QString numbered;
+        int n = 0;
+        for (const QChar ch : st.sql)
+            numbered += ch == QLatin1Char('?') ? QStringLiteral("$") + QString::number(++n) : QString(ch);
+        static int plans = 0;
+        const QString name = QStringLiteral("odczyty_dostaw_%1").arg(++plans);
+        db().execScript(QStringLiteral("PREPARE %1 AS ").arg(name) + numbered);
+        QStringList args;
+        for (const QVariant& v : st.params)
+            args << (v.typeId() == QMetaType::Bool
+                         ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                         : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                               QLatin1Char('\''));
+        const QByteArray json =
+            db().scalar(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE %1(%2)").arg(name, args.join(',')))
+                .toString()
+                .toUtf8();
+        int most = 0;
+        std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+            if (node.value(QStringLiteral("Relation Name"))
+                    .toString()
+                    .compare(QLatin1String("tblkartstanb"), Qt::CaseInsensitive) == 0)
+                most = std::max(most, node.value(QStringLiteral("Actual Loops")).toInt());
+            for (const QJsonValue& child : node.value(QStringLiteral("Plans")).toArray())
+                walk(child.toObject());
+        };
+        walk(QJsonDocument::fromJson(json).array().at(0).toObject().value(QStringLiteral("Plan")).toObject());
+        return most;
     }
     // Every row of a statement, each as its columns' names and values in order (a null apart from any text).
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
@@ -357,25 +393,40 @@ TEST_F(SearchDefs, StockSummedOverTheWarehouseShowsTheRowsReadPerItem) {
                      r.str(QStringLiteral("Zamówienie"));
     EXPECT_EQ(stock, (QStringList{QStringLiteral("1:7.000/3.000"), QStringLiteral("2:42.500/8.000")}));
 
-    // The window's choice: summed for the many items, per item for one.
-    Opts summed;
-    summed.sums = SearchSums::Warehouse;
-    const SearchStatement many = plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))});
-    EXPECT_EQ(many.sums, SearchSums::Warehouse);
-    EXPECT_EQ(many.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, summed).sql);
-    const SearchStatement one = plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))});
-    EXPECT_EQ(one.sums, SearchSums::PerRow);
+    // The window's statement reads both forms and the server runs the one the count of items found calls for: the
+    // same rows, summed for the many items, per item for one, and per item for many where the warehouse's kept
+    // counts are larger still. Which ran shows in how often the deliveries were read (once summed, once an item).
+    const K many{kv("Nazwa", QStringLiteral("zawias"))};
+    const K one{kv("Nazwa", QStringLiteral("o'neil"))};
+    const SearchStatement perItemMany = build(QStringLiteral("tblKartOp"), many);
+    const SearchStatement windowMany = plan(QStringLiteral("tblKartOp"), many);
+    EXPECT_EQ(windowMany.sums, SearchSums::Either);
+    EXPECT_EQ(FirstDifference(rowsOf(perItemMany.sql, perItemMany.params), rowsOf(windowMany.sql, windowMany.params)),
+              std::string());
+    EXPECT_EQ(readsOfDeliveries(windowMany), 1);
+    const SearchStatement windowOne = plan(QStringLiteral("tblKartOp"), one);
+    const SearchStatement perItemOne = build(QStringLiteral("tblKartOp"), one);
+    EXPECT_EQ(FirstDifference(rowsOf(perItemOne.sql, perItemOne.params), rowsOf(windowOne.sql, windowOne.params)),
+              std::string());
     // The warehouse's counts a window keeps serve the next search of that warehouse only.
     SearchWarehouseRows kept{true, 1, 1e9, 0};
-    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, {}, &kept).sums,
-              SearchSums::PerRow);
+    const SearchStatement keptMany = plan(QStringLiteral("tblKartOp"), many, {}, &kept);
+    EXPECT_GT(readsOfDeliveries(keptMany), 100);
+    EXPECT_EQ(FirstDifference(rowsOf(perItemMany.sql, perItemMany.params), rowsOf(keptMany.sql, keptMany.params)),
+              std::string());
     Opts other;
     other.mag = 2;
-    EXPECT_EQ(plan(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("zawias"))}, other, &kept).sums,
-              SearchSums::Warehouse);
+    EXPECT_EQ(readsOfDeliveries(plan(QStringLiteral("tblKartOp"), many, other, &kept)), 1);
     EXPECT_EQ(kept.nrMag, 2);
     EXPECT_LT(kept.deliveries, 1e9);
-    EXPECT_EQ(one.sql, build(QStringLiteral("tblKartOp"), {kv("Nazwa", QStringLiteral("o'neil"))}).sql);
+    // In stock only: the filter reads the form that ran.
+    Opts inStock;
+    inStock.onlyInStock = true;
+    const SearchStatement perItemInStock = build(QStringLiteral("tblKartOp"), many, inStock);
+    const SearchStatement windowInStock = plan(QStringLiteral("tblKartOp"), many, inStock);
+    EXPECT_EQ(FirstDifference(rowsOf(perItemInStock.sql, perItemInStock.params),
+                              rowsOf(windowInStock.sql, windowInStock.params)),
+              std::string());
     // Registers without stock columns ask nothing.
     EXPECT_EQ(plan(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}).sql,
               build(QStringLiteral("tblKlienci"), {kv("Nazwa_Firmy", QStringLiteral("o'brien"))}).sql);

@@ -346,6 +346,36 @@ TEST_F(ServerErrors, AStatementStoppedByTheTimeOutShowsEntrySix) {
     EXPECT_FALSE(fx.shown.text.contains(QStringLiteral("canceling statement"))) << fx.shown.text.toStdString();
 }
 
+// What a statement or window that shows a database error itself tells the user: the table's text for the server's
+// failures (never the server's English), a routine's own refusal in its words even under a state the table knows.
+TEST_F(ServerErrors, AnErrorShownByItsWindowIsWordedAsTheHandlerWordsIt) {
+    db().execScript(QStringLiteral(
+        "CREATE TABLE t_kod (kod text PRIMARY KEY); INSERT INTO t_kod VALUES ('A');"
+        "CREATE FUNCTION sp_daty() RETURNS void LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION USING ERRCODE = "
+        "'22008', MESSAGE = 'Data zestawienia poza zakresem dat programu'; END $$;"
+        "CREATE FUNCTION rp_dlugie() RETURNS void LANGUAGE sql AS $$ SELECT pg_sleep(3) $$"));
+    const struct {
+        const char* sql;
+        int timeOut;
+        const char* shown;
+    } cases[] = {
+        {"SELECT rp_dlugie()", 1, "Instrukcja została zatrzymana"},
+        {"INSERT INTO t_kod VALUES ('A')", 0,
+         "Podana wartość klucza już istnieje. Nie można wstawić drugiej pozycji z takim samym kluczem"},
+        {"SELECT sp_daty()", 0, "Data zestawienia poza zakresem dat programu"},
+    };
+    for (const auto& c : cases) {
+        db().setStatementTimeout(c.timeOut);
+        try {
+            db().exec(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "the statement did not fail: " << c.sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(DbErrorText(e), QString::fromUtf8(c.shown)) << c.sql;
+        }
+        db().setStatementTimeout(0);
+    }
+}
+
 // A value that its column, narrowed by another user since the window read it, can no longer hold is refused by the
 // server, which names no column: the user reads the program's words and the field, as for any other refusal.
 TEST_F(ServerErrors, AValueTooLongOrLargeForItsColumnIsToldNamingTheField) {

@@ -1,6 +1,8 @@
 #include "../printing/DocPrintFixture.h"
+#include "U_Globals.h"
 #include "U_ListStatements.h"
 #include "U_SalesStatements.h"
+#include "U_SysExceptions.h"
 
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -236,6 +238,21 @@ TEST_F(DocListTest, AListItemThatIsNoNumberRefusesTheStatement) {
     p.remove(QStringLiteral("DataOd"));
     const QString f = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), p);
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+// A statement the server stops at the program's time limit says so in the program's words, not the server's
+// English. Another connection holds the documents locked, so the statement waits until the limit stops it.
+TEST_F(DocListTest, AStatementStoppedAtTheTimeLimitSaysSoInPolish) {
+    DbConnection holder;
+    holder.open(params());
+    DbTransaction tx(holder);
+    holder.exec(QStringLiteral("LOCK TABLE tblDokTrans IN ACCESS EXCLUSIVE MODE"));
+    const int saved = G().AdoTimeOut;
+    G().AdoTimeOut = 1;
+    const QString t = run(QStringLiteral("Zestawienie dokumentów ogólne"), QStringLiteral("TR_ZestD_N"), march());
+    G().AdoTimeOut = saved;
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(m_messages, QStringList{DbErrorTable().at(5).text});
 }
 
 TEST_F(DocListTest, TheTurnoverAnalysesSumClientsAndItems) {

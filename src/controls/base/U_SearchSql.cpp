@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kalvero {
@@ -191,22 +193,50 @@ const QString kOrderedSum = QStringLiteral(
     "\"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE ZN.Status IN (1, "
     "2)%1 GROUP BY ZS.WK, ZS.Indeks) AS ZA ON ZA.WK = TAB.WK AND ZA.Indeks = TAB.Indeks");
 
+// Both forms in one statement (SearchSums::Either): G says whether the items found (F) are few enough to be read per
+// item. Each form reads its rows only when G calls for it, a test the server makes once before reading any; the other
+// form finds nothing, and the column takes what the one that ran summed. The sums are left NULL where nothing was
+// found, so that the other form's NULL never hides them.
+const QString kStockEither = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT SUM(KS.BO + KS.PR) AS Stan FROM tblKartStanB KS WHERE (SELECT PerRow FROM G) AND "
+    "KS.Nr_Mag = ? AND KS.WK = TAB.WK AND KS.IndeksC = TAB.Indeks::text AND KS.Otwarta) AS ST ON true "
+    "LEFT JOIN (SELECT KS.WK, KS.IndeksC, SUM(KS.BO + KS.PR) AS Stan FROM tblKartStanB KS WHERE NOT (SELECT PerRow "
+    "FROM G) AND KS.Nr_Mag = ? AND KS.Otwarta GROUP BY KS.WK, KS.IndeksC) AS STW ON STW.WK = TAB.WK AND STW.IndeksC = "
+    "TAB.Indeks::text");
+const QString kOrderedEither = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)) AS "
+    "\"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE (SELECT PerRow FROM "
+    "G) AND ZS.WK = TAB.WK AND ZS.Indeks = TAB.Indeks%1 AND ZN.Status IN (1, 2)) AS ZA ON true "
+    "LEFT JOIN (SELECT ZS.WK, ZS.Indeks, SUM(GREATEST(ZS.IloscZamawiana - COALESCE(ZS.IloscZrealizowana, 0), 0)) AS "
+    "\"Zamówienie\" FROM tblZamowieniaSzcz ZS JOIN tblZamowienia ZN ON ZN.UID = ZS.MainUID WHERE NOT (SELECT PerRow "
+    "FROM G) AND ZN.Status IN (1, 2)%1 GROUP BY ZS.WK, ZS.Indeks) AS ZAW ON ZAW.WK = TAB.WK AND ZAW.Indeks = "
+    "TAB.Indeks");
+
 // How many rows of the warehouse are summed in the time one found item's probes take.
 constexpr double kRowsSummedPerProbe = 8;
 
 const QString& StockJoin(SearchSums sums) {
-    return sums == SearchSums::Warehouse ? kStockSum : kStockJoin;
+    return sums == SearchSums::Warehouse ? kStockSum : sums == SearchSums::Either ? kStockEither : kStockJoin;
+}
+
+// An item's stock as the filter and the row's colour read it.
+QString StockValue(SearchSums sums) {
+    return sums == SearchSums::Either ? QStringLiteral("COALESCE(ST.Stan, STW.Stan)") : QStringLiteral("ST.Stan");
 }
 
 } // namespace
 
 QString SearchMacroColumn(const QString& macro, SearchSums sums) {
     const bool summed = sums == SearchSums::Warehouse;
+    const bool either = sums == SearchSums::Either;
     if (macro == QLatin1String("^[STAN]^"))
-        return summed ? QStringLiteral("COALESCE(ST.Stan, 0) AS Stan") : QStringLiteral("ST.Stan");
+        return either   ? QStringLiteral("COALESCE(ST.Stan, STW.Stan, 0) AS Stan")
+               : summed ? QStringLiteral("COALESCE(ST.Stan, 0) AS Stan")
+                        : QStringLiteral("ST.Stan");
     if (macro == QLatin1String("^[STANZAM]^"))
-        return summed ? QStringLiteral("COALESCE(ZA.\"Zamówienie\", 0) AS \"Zamówienie\"")
-                      : QStringLiteral("ZA.\"Zamówienie\"");
+        return either   ? QStringLiteral("COALESCE(ZA.\"Zamówienie\", ZAW.\"Zamówienie\", 0) AS \"Zamówienie\"")
+               : summed ? QStringLiteral("COALESCE(ZA.\"Zamówienie\", 0) AS \"Zamówienie\"")
+                        : QStringLiteral("ZA.\"Zamówienie\"");
     if (macro == QLatin1String("^[WYMIAR]^"))
         return QStringLiteral("(trim_scale(TAB.Dlugosc)::text || 'x' || trim_scale(TAB.Szerokosc)::text || 'x' || "
                               "trim_scale(TAB.Wysokosc)::text) AS Wymiar");
@@ -218,12 +248,9 @@ QString SearchMacroColumn(const QString& macro, SearchSums sums) {
 
 namespace {
 
-// A statement with what choosing its sums asks the planner: the rows its conditions find (`sizeSql`, empty when it
-// reads neither stock column), and which of the two sums it reads.
+// A statement with which of the two sums it reads.
 struct BuiltSearch {
     SearchStatement st;
-    QString sizeSql;
-    QVariantList sizeParams;
     bool needStock = false;
     bool needOrdered = false;
 };
@@ -279,8 +306,9 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
               {r.periodSymbol, r.periodSymbol, r.periodSymbol}},
              QStringLiteral("AND"), true);
     }
-    // What the planner sizes: the same rows, with the withdrawn mark written as a test of the column itself, whose
-    // statistics the planner reads (of the COALESCE it knows nothing and takes half the rows).
+    // The same rows as the planner sizes them best, for the form that reads both stock forms: the withdrawn mark
+    // written as a test of the column itself, whose statistics the planner reads (of the COALESCE it knows nothing
+    // and takes half the rows), so that it joins the summed form by hashing when the items are many.
     Cond size = w;
     if (def.UseActive) {
         if (def.Table.compare(QLatin1String("tblKartOp"), Qt::CaseInsensitive) == 0) {
@@ -301,6 +329,12 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     const QStringList resultFields = def.resultFields();
     const bool needStock = r.onlyInStock || isItems || resultFields.contains(QStringLiteral("^[STAN]^"));
     const bool needOrdered = resultFields.contains(QStringLiteral("^[STANZAM]^"));
+    // Both forms in one statement only where the items are read alone (no joined table) and a stock column is read.
+    const SearchSums sums = r.sums != SearchSums::Either                          ? r.sums
+                            : def.JoinFmt.isEmpty() && (needStock || needOrdered) ? SearchSums::Either
+                                                                                  : SearchSums::PerRow;
+    // The items found, before the stock filter: what the form that reads both counts and the planner sizes.
+    const Cond found = size;
     if (r.onlyInStock)
         Join(w, {QStringLiteral("(ST.Stan > 0)"), {}}, QStringLiteral("AND"), true);
 
@@ -317,7 +351,7 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     built.needStock = needStock;
     built.needOrdered = needOrdered;
     SearchStatement& out = built.st;
-    out.sums = r.sums;
+    out.sums = sums;
 
     // The statement handed to the target window: its whole rows, with the join keys as a subquery.
     if (!def.JoinSubqueryFmt.isEmpty()) {
@@ -333,7 +367,8 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
                                   "DokKor, (SELECT Prefix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS PrefixMag, "
                                   "(SELECT Suffix FROM tslMagazyn WHERE Nr_Mag = TAB.NrMag) AS SuffixMag");
         // The in-stock filter reads the stock subquery.
-        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + StockJoin(r.sums) : QString();
+        const SearchSums windowSums = sums == SearchSums::Either ? SearchSums::PerRow : sums;
+        const QString stockJoin = r.onlyInStock ? QStringLiteral(" ") + StockJoin(windowSums) : QString();
         out.windowSql = QStringLiteral("SELECT %1 FROM %2 AS TAB%3%4 ORDER BY %5")
                             .arg(cols, def.Table, stockJoin,
                                  ws.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ws.sql, order);
@@ -346,7 +381,7 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     QStringList cols;
     for (const QString& f : resultFields) {
         if (IsSearchMacro(f))
-            cols << SearchMacroColumn(f, r.sums);
+            cols << SearchMacroColumn(f, sums);
         else
             cols << QStringLiteral("TAB.") + CheckName(f);
     }
@@ -355,9 +390,9 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     // items in stock in blue (red wins).
     const QString red = QStringLiteral("'color=8080FF'");
     if (isItems) {
-        cols << QStringLiteral("CASE WHEN COALESCE(TAB.Wycofany, false) THEN %1 WHEN ST.Stan > 0 THEN 'color=FFE098' "
+        cols << QStringLiteral("CASE WHEN COALESCE(TAB.Wycofany, false) THEN %1 WHEN %2 > 0 THEN 'color=FFE098' "
                                "END AS Zorv_Eksporter_FORMAT")
-                    .arg(red);
+                    .arg(red, StockValue(sums));
     } else if (def.Table.compare(QLatin1String("tblKlienci"), Qt::CaseInsensitive) == 0) {
         cols << QStringLiteral("CASE WHEN TAB.Aktualny = 0 THEN %1 END AS Zorv_Eksporter_FORMAT").arg(red);
     } else if (def.Table.compare(QLatin1String("tslNryZlecen"), Qt::CaseInsensitive) == 0) {
@@ -370,39 +405,45 @@ BuiltSearch BuildSearch(const SearchRequest& r, const ColumnTypes& table, const 
     QStringList tail;
     QVariantList tailParams;
     Cond where = w;
-    QString joined;
     if (!def.JoinFmt.isEmpty()) {
         CheckName(def.JoinTable);
-        joined = QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
-        tail << joined;
+        tail << QString(def.JoinFmt).replace(QStringLiteral("%s"), def.JoinTable);
         Join(where, c3, QStringLiteral("AND"), false);
-        Join(size, c3, QStringLiteral("AND"), false);
     }
-    const bool summed = r.sums == SearchSums::Warehouse;
+    const bool either = sums == SearchSums::Either;
+    // Each form of Either binds the warehouse once.
+    const int forms = either ? 2 : 1;
     if (needStock) {
-        tail << StockJoin(r.sums);
-        tailParams << r.stockNrMag;
+        tail << StockJoin(sums);
+        for (int i = 0; i < forms; ++i)
+            tailParams << r.stockNrMag;
     }
     if (needOrdered) {
-        const QString& form = summed ? kOrderedSum : kOrderedJoin;
+        const QString& form = either ? kOrderedEither : sums == SearchSums::Warehouse ? kOrderedSum : kOrderedJoin;
         // -1 stands for every warehouse.
         if (r.stockNrMag == -1) {
             tail << form.arg(QString());
         } else {
             tail << form.arg(QStringLiteral(" AND ZS.NrMag = ?"));
-            tailParams << r.stockNrMag;
+            for (int i = 0; i < forms; ++i)
+                tailParams << r.stockNrMag;
         }
     }
-    if (!where.sql.isEmpty())
-        tail << QStringLiteral("WHERE ") + where.sql;
-    out.sql = QStringLiteral("SELECT %1 FROM %2 AS TAB %3 ORDER BY %4")
-                  .arg(cols.join(QLatin1Char(',')), def.Table, tail.join(QLatin1Char(' ')), order);
-    out.params = tailParams + where.params;
-    if (needStock || needOrdered) {
-        built.sizeSql = QStringLiteral("SELECT 1 FROM %1 AS TAB%2%3")
-                            .arg(def.Table, joined.isEmpty() ? QString() : QStringLiteral(" ") + joined,
-                                 size.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + size.sql);
-        built.sizeParams = size.params;
+    if (either) {
+        // The items found are kept (F) and counted once (G); the stock filter reads the form that ran.
+        const QString stockFilter = r.onlyInStock ? QStringLiteral(" WHERE (%1 > 0)").arg(StockValue(sums)) : QString();
+        out.sql =
+            QStringLiteral("WITH F AS MATERIALIZED (SELECT TAB.* FROM %1 AS TAB%2), G AS (SELECT count(*) < ?::bigint "
+                           "AS PerRow FROM F) SELECT %3 FROM F AS TAB %4%5 ORDER BY %6")
+                .arg(def.Table, found.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + found.sql,
+                     cols.join(QLatin1Char(',')), tail.join(QLatin1Char(' ')), stockFilter, order);
+        out.params = found.params + QVariantList{qlonglong(std::ceil(std::min(r.perRowBelow, 1e18)))} + tailParams;
+    } else {
+        if (!where.sql.isEmpty())
+            tail << QStringLiteral("WHERE ") + where.sql;
+        out.sql = QStringLiteral("SELECT %1 FROM %2 AS TAB %3 ORDER BY %4")
+                      .arg(cols.join(QLatin1Char(',')), def.Table, tail.join(QLatin1Char(' ')), order);
+        out.params = tailParams + where.params;
     }
     return built;
 }
@@ -438,20 +479,17 @@ SearchStatement BuildSearchStatement(const SearchRequest& r, const ColumnTypes& 
 
 SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
                                     const ColumnTypes& joinTable, SearchWarehouseRows* kept) {
-    SearchRequest perRow = r;
-    perRow.sums = SearchSums::PerRow;
-    const BuiltSearch built = BuildSearch(perRow, table, joinTable);
-    if (built.sizeSql.isEmpty())
+    SearchRequest either = r;
+    either.sums = SearchSums::Either;
+    const BuiltSearch built = BuildSearch(either, table, joinTable);
+    if (built.st.sums != SearchSums::Either)
         return built.st;
-    // One estimate: the rows found and, unless kept for this warehouse, its open deliveries and its order lines.
+    // The warehouse's counts, unless kept for this warehouse: its open deliveries and its order lines.
     SearchWarehouseRows asked;
     SearchWarehouseRows& warehouse = kept ? *kept : asked;
-    const bool ask = !warehouse.known || warehouse.nrMag != r.stockNrMag;
-    QStringList parts{built.sizeSql};
-    QVariantList params = built.sizeParams;
-    if (ask) {
-        parts << QStringLiteral("SELECT 1 FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND KS.Otwarta");
-        params << r.stockNrMag;
+    if (!warehouse.known || warehouse.nrMag != r.stockNrMag) {
+        QStringList parts{QStringLiteral("SELECT 1 FROM tblKartStanB KS WHERE KS.Nr_Mag = ? AND KS.Otwarta")};
+        QVariantList params{r.stockNrMag};
         // -1 stands for every warehouse.
         if (r.stockNrMag == -1) {
             parts << QStringLiteral("SELECT 1 FROM tblZamowieniaSzcz ZS");
@@ -459,21 +497,21 @@ SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, co
             parts << QStringLiteral("SELECT 1 FROM tblZamowieniaSzcz ZS WHERE ZS.NrMag = ?");
             params << r.stockNrMag;
         }
+        const QList<double> rows = PlannedRowsOfParts(db, parts, params);
+        if (rows.isEmpty()) {
+            // No counts: read per item, as for a few items.
+            SearchRequest perRow = r;
+            perRow.sums = SearchSums::PerRow;
+            return BuildSearch(perRow, table, joinTable).st;
+        }
+        warehouse = {true, r.stockNrMag, rows[0], rows[1]};
     }
-    const QList<double> rows = PlannedRowsOfParts(db, parts, params);
-    if (rows.isEmpty())
-        return built.st;
-    if (ask)
-        warehouse = {true, r.stockNrMag, rows[1], rows[2]};
     const double summed = (built.needStock ? warehouse.deliveries : 0) + (built.needOrdered ? warehouse.orderLines : 0);
     // Probing both indexes for one found item costs about what summing eight to ten rows of the warehouse does
     // (measured on 200,000 items, 63,000 open deliveries and 40,000 order lines: the order lines' probe compares
     // citext keys and costs most). Where the two are near each other either form is about as fast.
-    if (rows[0] * kRowsSummedPerProbe < summed)
-        return built.st;
-    SearchRequest whole = r;
-    whole.sums = SearchSums::Warehouse;
-    return BuildSearch(whole, table, joinTable).st;
+    either.perRowBelow = summed / kRowsSummedPerProbe;
+    return BuildSearch(either, table, joinTable).st;
 }
 
 } // namespace kalvero

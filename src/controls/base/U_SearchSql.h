@@ -31,6 +31,7 @@ ColumnTypes ReadColumnTypes(DbConnection& db, const QString& table);
 enum class SearchSums {
     PerRow,    // each found item's own deliveries and order lines, through their indexes: for a few items
     Warehouse, // the warehouse's open deliveries and order lines summed once, joined by the code: for many items
+    Either,    // both in one statement: the server counts the items found and runs the one the count calls for
 };
 
 // Everything one search is built from. Values are as typed (trimmed here); names come from the definition.
@@ -48,6 +49,7 @@ struct SearchRequest {
     QString orderBy;                // empty: the definition's own
     QHash<QString, QString> labels; // lower-cased field -> the label shown in the key grid (for messages)
     SearchSums sums = SearchSums::PerRow;
+    double perRowBelow = 0; // Either: fewer items found than this are read per item, the rest summed
 };
 
 // A statement with its values bound in order of the '?' marks.
@@ -74,10 +76,11 @@ struct SearchWarehouseRows {
     double orderLines = 0;
 };
 
-// The search as the window runs it: its stock columns summed over the warehouse when the server's planner expects
-// the search to find many items for the warehouse's deliveries and order lines, else read per found item (the
-// request's own `sums` is not looked at). One estimate is asked of the server first, without running anything;
-// `kept`, when given, holds the warehouse's counts from one search to the next.
+// The search as the window runs it, one statement and one round trip: its stock columns summed over the warehouse
+// when the items it finds are many for the warehouse's deliveries and order lines, else read per found item. The
+// server counts the items found and runs the form the count calls for (SearchSums::Either; the request's own `sums`
+// is not looked at). The warehouse's counts are the planner's, asked once without running anything; `kept`, when
+// given, holds them from one search to the next, so only a window's first search of a warehouse asks.
 SearchStatement PlanSearchStatement(DbConnection& db, const SearchRequest& r, const ColumnTypes& table,
                                     const ColumnTypes& joinTable, SearchWarehouseRows* kept = nullptr);
 

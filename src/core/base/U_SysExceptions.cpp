@@ -188,6 +188,19 @@ const QList<DbErrorRule>& DbErrorTable() {
     return table;
 }
 
+QString DbErrorText(const EDatabaseError& error) {
+    if (error.errors().isEmpty())
+        return QString::fromUtf8(error.what());
+    const DbErrorItem& first = error.errors().first();
+    bool found = false;
+    QString text;
+    TSysExceptions::TranslateADOError(first, found, text);
+    // A routine's own refusal may share a state with the server's failures (a date out of range): its words stand.
+    if (found && first.context.contains(QLatin1String("at RAISE")))
+        text = QString(first.description).replace(QLatin1String("<NL>"), QLatin1String("\n"));
+    return text;
+}
+
 TSysExceptions::TSysExceptions() : LogFileName(GetLogFile()) {}
 
 QString TSysExceptions::GetLogFile() {

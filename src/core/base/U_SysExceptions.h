@@ -52,6 +52,12 @@ struct DbErrorRule {
 };
 const QList<DbErrorRule>& DbErrorTable();
 
+// What the user reads of a database error that a window or statement shows itself: the table's text for a failure
+// the table knows (a statement cancelled at the time limit, a broken key), else the first error's own words; a
+// routine's own refusal (raised by RAISE) keeps its Polish words whatever its state. The server's wording of a known
+// failure goes to the log only.
+QString DbErrorText(const EDatabaseError& error);
+
 // The handler with its log "Raporty/Kalvero_LOG_<computer>.TXT" (code page 1250, one record after another).
 class TSysExceptions {
 public:

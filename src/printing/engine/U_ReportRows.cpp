@@ -8,7 +8,7 @@ namespace kalvero {
 void ReportDbError(TMyReport& report, const QString& step, const EDatabaseError& e) {
     LogCaughtError(step, std::current_exception());
     if (report.Hooks.message)
-        report.Hooks.message(1, e.message(), QStringLiteral("0"));
+        report.Hooks.message(1, DbErrorText(e), QStringLiteral("0"));
 }
 
 report::TReportTable ReadReportRows(TMyReport& report, const QString& step,

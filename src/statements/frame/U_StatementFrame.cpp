@@ -210,7 +210,7 @@ bool TStatement::run(const std::function<void()> step) {
         return true;
     } catch (const EDatabaseError& e) {
         LogCaughtError(QStringLiteral("TStatement.FormCreate"), std::current_exception());
-        refuse(e.message());
+        refuse(DbErrorText(e));
     } catch (const std::exception& e) {
         LogCaughtError(QStringLiteral("TStatement.FormCreate"), std::current_exception());
         refuse(QString::fromUtf8(e.what()));

@@ -1,0 +1,305 @@
+// The document statements over a year of stock documents: two years of one warehouse (default 4,000 documents a
+// year, the first argument changes it), receipts and issues of 1 to 6 lines written as the stock engine leaves them
+// (documents, lines, deliveries and allocation rows), issues billed by sales invoices; the statements run over the
+// second year.
+//
+// Each statement, called as its window calls it, against the best query written by hand that returns the same rows
+// (checked equal, column by column), medians of 5 rounds. Goal: within 2 times; a miss or rows that differ exit 1.
+// 1. "Zestawienie dokumentów ogólne" line by line (rp_ZestDokum): every line with its document, client, item, the
+//    value at the realisation price after the discount and the value at stock prices the engine booked for it. By
+//    hand: the same joins, the lines' allocation rows summed per line and hashed to them, the discount and rounding
+//    written inline.
+// 2. The same by documents (p_Jak 1): one row per document, the lines summed.
+// 3. "Zestawienie dokumentów wg indeksów" (rp_ZestDokumInd): per code and item, the quantity, both values and the
+//    count of lines.
+// 4. The turnover of items with clients (rp_AnObrInd): every line with its values as a receipt and as an issue.
+//
+// With the argument "walk" after the count, every statement of the report menu then runs as the menu runs it over
+// the year (the parameter window's start values, warehouse 1), each timed from the request to its laid-out pages,
+// and the slowest are listed: what found the statements of the shape mended here (see the record below). The walk
+// measures; it sets no goal.
+//
+// Recorded 16 Dec 2026 on a loaded 8-core machine (load average 30-45, other engineers' builds running), medians:
+// at 4,000 documents a year (13,981 lines in the year) lines 890 / 448 ms (1.99), documents 678 / 441 ms (1.54), by
+// items 686 / 601 ms (1.14), turnover 752 / 395 ms (1.90).
+// How it fails with its fixes removed (the routines as they were, built into a scratch template): at only 1,000
+// documents a year lines 17,922 / 324 ms (55.3), documents 17,965 / 82 ms (220), by items 241 / 107 ms (2.24),
+// turnover 14,840 / 313 ms (47.5): exit 1. There the lines' allocations were summed in a step of their own over the
+// lines the planner expected to be one (the routine's values are unknown when a SQL routine is planned), so the
+// sums were read again for every line: the square of the lines. They are now found per line through the
+// allocations' index on the line's key as the engine wrote it (LiniaC), whatever the planner expects. With that alone
+// the lines took 13.9 times the hand query: every line called the discount and the currency-rate routines, each
+// with a search_path of its own and the rate looking the home currency up again (300 microseconds a line); both are
+// now standard SQL bodies the query folds into its own plan, the home currency asked once.
+// Another run beside the walk's (load average 40-47): lines 1.81, documents 1.08, by items 1.74, turnover 3.61
+// (2,024 / 561 ms). The turnover, like the lines, is planned without the routine's values (the year's documents are
+// expected to be a row or two), so every join probes an index per line; a PL/pgSQL copy of it planned with the values
+// (RETURN QUERY) took 683-735 ms against 1,229-3,269 ms for the SQL routine in the same database. Not done: a plan made
+// with the values is kept and replaced by a generic one after five calls of a session.
+// The walk over 4,000 documents a year (16 Dec 2026, 107 statements) found one of the shape above left: "Analiza
+// dostaw" (rp_AnalizaDostaw) was stopped at the walk's 120 s limit (it said "Instrukcja została zatrzymana"): its
+// deliveries' allocation rows are a step of their own (ruch) that the sales lines, the sold shares and the sums each
+// meet again, all planned as one row. Not mended yet. The others: the slowest are those of hundreds of pages (the detailed document lists, 525 pages, 12-14 s; stock and turnover of the
+// warehouse, 356 pages, 16 s), whose time is mostly laying the pages out, and "Wykaz indeksów nie wykazujących ruchu"
+// (124 pages, 13.9 s; its routine 8 s), which looks for every delivery's last movement through the deliveries' index,
+// twice: linear, but the next to mend. The same shape (allocations of a line matched by the line's case-insensitive
+// key, which no index serves, or summed over lines expected to be one) was mended in Fn_Zest_LinieDrewna,
+// rp_RozliczenieProdukcjiR, rp_Zlecenia_Kody, rp_DokRozMarza, rp_ZestDokumInd and rp_AnObrInd.
+//
+// Run it against the test cluster:  build-release/tests/kalvero_testdb start &&
+//                                   build-release/bench/bench_doc_statements [documents a year] [walk]
+// It works in a database of its own, made from the cluster's template and dropped at the end. The template holds the
+// routines of the kalvero_testdb that started the cluster: after changing a routine, stop and start the cluster.
+#include "BenchCompareRows.h"
+#include "BenchData.h"
+#include "BenchScratchDb.h"
+#include "U_DbConnection.h"
+#include "U_Globals.h"
+#include "U_ListStatements.h"
+#include "U_MyReport.h"
+#include "U_ReportRegistry.h"
+#include "U_SalesStatements.h"
+#include "U_StockStatements.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kalvero;
+
+namespace {
+
+constexpr int kRuns = 5;
+int g_docs = 4000;
+
+// Documents 1..2n over 2025 and 2026: even ones receipts (PZ and PW in turn), odd ones issues (WZ and RW in turn)
+// from the deliveries of the receipt before them, each of 1 + (i / 2) % 6 lines; a WZ is billed by an invoice.
+void build(DbConnection& db) {
+    db.execScript(bench::Slowniki(bench::kVat23i8, bench::kMagazyn, bench::kJednostkaCala) +
+                  bench::KodyDok({bench::kKodPZ, bench::kKodPW, bench::kKodWZ, bench::kKodRW}) +
+                  bench::TysiacKlientow() + QStringLiteral(R"(
+        UPDATE tblKlienci SET Miasto = 'Łódź', Kod_Pocztowy = '90-001', Ulica = 'Piotrkowska ' || IDOdbiorcy;
+        INSERT INTO tslAsortyment (Asortyment, Typ, Nazwa) SELECT i, 'GŁÓWNY', 'Grupa ' || i FROM generate_series(1, 20) i;
+        INSERT INTO tblKartOp (WK, Indeks, Nazwa, Asortyment, AsortymentNazwa, JM, VAT, Grupy)
+            SELECT 1, 'T' || lpad(i::text, 4, '0'), 'Towar ' || i, 1 + i % 20, 'Grupa', 'szt',
+                   CASE WHEN i % 3 = 0 THEN '8' ELSE '23' END, i % 4
+              FROM generate_series(1, 2000) i;
+        -- Loaded as a migration would load it: straight into the tables, without the engine's triggers.
+)") +
+                  bench::Wyzwalacze(false, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblKartStanB",
+                                            "tblDokTransSzczDostawy"}));
+    const int docs = 2 * g_docs;
+    db.exec(
+        QStringLiteral("INSERT INTO tblDokSprzedazy (UID, NrMag, Typ, Prefix, NrDokumentu, Suffix, DataWystawienia, "
+                       "DataSprzedazy, IDOdbiorcy, SposobZaplaty, TerminZaplaty) "
+                       "SELECT '{S-' || i || '}', 1, 'FaVat', 'FV/', i, '/' || d.y, d.d, d.d, 1 + i % 1000, 'przelew', "
+                       "d.d + 14 FROM generate_series(1, ?) i, "
+                       "LATERAL (SELECT date '2025-01-01' + (i::bigint * 729 / ?)::int AS d) d0, "
+                       "LATERAL (SELECT d0.d, extract(year FROM d0.d)::int AS y) d WHERE i % 4 = 1"),
+        {docs, docs});
+    db.exec(QStringLiteral(
+                "INSERT INTO tblDokTrans (UID, Nr_Mag, KodDok, Prefix, Nr_dokum, Suffix, Data_wystawienia, "
+                "IDOdbiorcy, Nr_Faktury, Waluta, UID_DokSprzedazy, NrZlecenia) "
+                "SELECT '{D-' || i || '}', 1, k.kod, k.sym || '/', i, '/26', "
+                "date '2025-01-01' + (i::bigint * 729 / ?)::int, 1 + i % 1000, "
+                "CASE WHEN k.kod = 101 THEN 'F-' || i END, 'ZŁ', CASE WHEN k.kod = 201 THEN '{S-' || i || '}' END, "
+                "CASE WHEN i % 10 = 3 THEN 'Z' || i % 7 END "
+                "FROM generate_series(1, ?) i, LATERAL (SELECT (ARRAY[101, 201, 114, 213])[1 + i % 4] AS kod, "
+                "(ARRAY['PZ', 'WZ', 'PW', 'RW'])[1 + i % 4] AS sym) k"),
+            {docs, docs});
+    // A line of a receipt and the issue after it hold the same item; the issue takes from the receipt's delivery.
+    db.exec(QStringLiteral(
+                "INSERT INTO tblDokTransSzcz (UID, UID_MainTab, WK, Indeks, IloscBrutto, Cena, CenaBrutto, VAT, "
+                "WybranaDostawaUID, UpustProcent, Konto, NrPartiiWpr, Zatwierdzone) "
+                "SELECT '{L-' || i || '-' || j || '}', '{D-' || i || '}', 1, "
+                "'T' || lpad((1 + (i / 2 * 7 + j) % 2000)::text, 4, '0'), CASE WHEN i % 2 = 0 THEN 10 ELSE 4 END, "
+                "5 + j + (i % 3) * 0.35, round((5 + j + (i % 3) * 0.35) * 1.23, 2), '23', "
+                "'{L-' || (i - i % 2) || '-' || j || '}', (i % 5) * 2.5, '330-' || j % 3, "
+                "CASE WHEN i % 7 = 0 THEN 'P' || i END, i % 9 <> 0 "
+                "FROM generate_series(1, ?) i, LATERAL generate_series(1, 1 + (i / 2) % 6) j"),
+            {docs});
+    db.exec(
+        QStringLiteral("INSERT INTO tblKartStanB (UID_MainTab, Nr_Mag, WK, Indeks, Data_wystawienia, CenaZakupu, PR) "
+                       "SELECT l.UID, 1, l.WK, l.Indeks, h.Data_wystawienia, l.Cena, 6 "
+                       "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab WHERE h.KodDok IN (101, "
+                       "114)"));
+    db.exec(QStringLiteral("INSERT INTO tblDokTransSzczDostawy (UID_Linii, UID_Dostawy, Ilosc, CenaZakupu, Nr_Mag, WK, "
+                           "Indeks, Data, Rozchod) "
+                           "SELECT l.UID, l.WybranaDostawaUID, l.IloscBrutto * CASE WHEN h.KodDok IN (101, 114) THEN 1 "
+                           "ELSE -1 END, s.CenaZakupu, 1, l.WK, l.Indeks, h.Data_wystawienia::date, "
+                           "h.KodDok IN (201, 213) "
+                           "FROM tblDokTransSzcz l JOIN tblDokTrans h ON h.UID = l.UID_MainTab "
+                           "JOIN tblKartStanB s ON s.UID_MainTab = l.WybranaDostawaUID"));
+    db.execScript(bench::Wyzwalacze(
+        true, {"tblDokSprzedazy", "tblDokTrans", "tblDokTransSzcz", "tblKartStanB", "tblDokTransSzczDostawy"}));
+    db.execScript(QStringLiteral("VACUUM ANALYZE"));
+}
+
+// The statements' calls as their windows make them over the second year, warehouse 1, no other filter.
+const char* const kLines = "SELECT * FROM rp_ZestDokum('2026-01-01', '2026-12-31', 1, NULL, NULL, NULL, NULL, NULL, "
+                           "NULL, NULL, 0, 0, 0, 0, '')";
+const char* const kDocs = "SELECT * FROM rp_ZestDokum('2026-01-01', '2026-12-31', 1, NULL, NULL, NULL, NULL, NULL, "
+                          "NULL, NULL, 0, 1, 0, 0, '')";
+const char* const kItems = "SELECT * FROM rp_ZestDokumInd('2026-01-01', '2026-12-31', 1, NULL, NULL, NULL, NULL, "
+                           "NULL, 0, 0, 0, '')";
+const char* const kTurnover = "SELECT * FROM rp_AnObrInd('2026-01-01', '2026-12-31', 1, NULL, NULL, '', NULL, NULL, "
+                              "NULL, NULL, NULL, 1, 0)";
+
+// By hand, for these documents (one warehouse, in złoty, the login an administrator): the lines of the year with
+// their documents, codes, items and clients, each line's allocations summed once over the year's allocation rows
+// and hashed to the lines by the line's key as the engine wrote it.
+const char* const kBareLinesFrom = R"(
+      FROM tblDokTrans h
+      JOIN tslKodyDok k ON k.Nr_Mag = h.Nr_Mag AND k.KodDok = h.KodDok
+      JOIN tblDokTransSzcz s ON s.UID_MainTab = h.UID
+      JOIN tblKartOp ko ON ko.WK = s.WK AND ko.Indeks = s.Indeks
+      LEFT JOIN tblKlienci kl ON kl.IDOdbiorcy = h.IDOdbiorcy
+      LEFT JOIN (SELECT a.LiniaC, abs(sum(a.Ilosc * a.CenaZakupu)) AS v FROM tblDokTransSzczDostawy a
+                  WHERE a.Nr_Mag = 1 AND a.Data >= '2026-01-01' AND a.Data < '2027-01-01' GROUP BY a.LiniaC) z
+             ON z.LiniaC = s.UID::text
+     WHERE h.Nr_Mag = 1 AND h.Data_wystawienia >= '2026-01-01' AND h.Data_wystawienia < '2027-01-01')";
+
+QString bareLines() {
+    return QStringLiteral(R"(
+    WITH x AS (
+        SELECT h.KodDok, k.Nazwa AS nk, coalesce(h.Prefix, '') || h.Nr_dokum || coalesce(h.Suffix, '') AS nr,
+               h.Nr_dokum, h.Data_wystawienia::date AS dw, coalesce(h.Nr_Faktury, '') AS f, h.IDOdbiorcy,
+               concat_ws(', ', nullif(kl.Nazwa_Firmy::text, ''),
+                         nullif(trim(coalesce(kl.Kod_Pocztowy, '') || ' ' || coalesce(kl.Miasto, '')), ''),
+                         nullif(kl.Ulica, '')) AS adres, coalesce(kl.Nazwa_Firmy, '') AS firma,
+               h.UID::text AS du, s.UID::text AS lu, s.WK, s.Indeks, ko.Nazwa, ko.JM,
+               round(s.Cena - s.Cena * coalesce(s.UpustProcent, 0) / 100, 2) AS c,
+               s.WskaznikZmiany * s.IloscBrutto AS il, z.v, k.Rodzaj, coalesce(s.Konto, '') AS konto,
+               coalesce(s.NrPartiiWpr, '') AS partia, s.VAT, coalesce(s.NrZlecenia, h.NrZlecenia, '') AS zl,
+               s.Zatwierdzone %1)
+    SELECT x.KodDok, x.nk, x.nr, x.dw, x.f, x.IDOdbiorcy, x.adres, x.firma, x.du, x.WK, x.Indeks, x.Nazwa, x.JM, x.c,
+           x.il, round(x.il * x.c, 2), sign(x.il) * round(coalesce(x.v, 0), 2), x.Rodzaj, x.konto, x.partia, x.VAT,
+           x.zl, CASE WHEN x.Zatwierdzone THEN 1 ELSE 0 END
+      FROM x ORDER BY x.KodDok, x.dw, x.Nr_dokum, x.du, x.lu)")
+        .arg(QString::fromUtf8(kBareLinesFrom));
+}
+
+QString bareDocs() {
+    return QStringLiteral(R"(
+    SELECT h.KodDok, min(k.Nazwa), min(coalesce(h.Prefix, '') || h.Nr_dokum || coalesce(h.Suffix, '')),
+           h.Data_wystawienia::date, min(coalesce(h.Nr_Faktury, '')), h.IDOdbiorcy,
+           min(concat_ws(', ', nullif(kl.Nazwa_Firmy::text, ''),
+                         nullif(trim(coalesce(kl.Kod_Pocztowy, '') || ' ' || coalesce(kl.Miasto, '')), ''),
+                         nullif(kl.Ulica, ''))), min(coalesce(kl.Nazwa_Firmy, '')), h.UID::text,
+           NULL::smallint, NULL::citext, NULL::varchar, NULL::varchar, NULL::numeric,
+           sum(s.WskaznikZmiany * s.IloscBrutto),
+           sum(round(s.WskaznikZmiany * s.IloscBrutto * round(s.Cena - s.Cena * coalesce(s.UpustProcent, 0) / 100, 2),
+                     2)),
+           sum(sign(s.WskaznikZmiany * s.IloscBrutto) * round(coalesce(z.v, 0), 2)), min(k.Rodzaj), NULL::varchar,
+           NULL::varchar, NULL::varchar, NULL::varchar, CASE WHEN bool_and(s.Zatwierdzone) THEN 1 ELSE 0 END
+      %1
+     GROUP BY h.KodDok, h.Data_wystawienia::date, h.Nr_dokum, h.UID::text, h.IDOdbiorcy
+     ORDER BY h.KodDok, h.Data_wystawienia::date, h.Nr_dokum, h.UID::text)")
+        .arg(QString::fromUtf8(kBareLinesFrom));
+}
+
+QString bareItems() {
+    return QStringLiteral(R"(
+    SELECT h.KodDok, min(k.Nazwa), s.WK, s.Indeks::text, min(ko.Nazwa), min(ko.JM),
+           sum(s.WskaznikZmiany * s.IloscBrutto), sum(round(s.WskaznikZmiany * s.IloscBrutto * s.Cena, 2)),
+           sum(sign(s.WskaznikZmiany * s.IloscBrutto) * round(coalesce(z.v, 0), 2)), count(*),
+           sum(s.WskaznikZmiany * coalesce(s.IloscNetto, s.IloscBrutto)), min(k.Rodzaj)
+      %1
+     GROUP BY h.KodDok, s.WK, s.Indeks::text ORDER BY h.KodDok, s.WK, s.Indeks::text)")
+        .arg(QString::fromUtf8(kBareLinesFrom));
+}
+
+QString bareTurnover() {
+    return QStringLiteral(R"(
+    WITH x AS (
+        SELECT h.IDOdbiorcy, coalesce(kl.Nazwa_Firmy, '') AS firma, s.WK, s.Indeks, ko.Nazwa, ko.JM,
+               s.WskaznikZmiany * s.IloscBrutto AS il, round(s.Cena - s.Cena * coalesce(s.UpustProcent, 0) / 100, 2) AS c,
+               h.KodDok, coalesce(h.Prefix, '') || h.Nr_dokum || coalesce(h.Suffix, '') AS nr, k.Rodzaj,
+               sign(s.WskaznikZmiany * s.IloscBrutto) * round(coalesce(z.v, 0), 2) AS wz, h.Data_wystawienia,
+               h.Nr_dokum, s.UID
+      %1)
+    SELECT x.IDOdbiorcy, x.firma, x.WK, x.Indeks, x.Nazwa, x.JM, x.il, x.c, round(x.il * x.c, 2), x.KodDok, x.nr,
+           CASE WHEN x.Rodzaj = 1 THEN x.wz ELSE 0 END, CASE WHEN x.Rodzaj = 1 THEN 0 ELSE round(x.il * x.c, 2) END,
+           CASE WHEN x.Rodzaj = 1 THEN 0 ELSE x.wz END
+      FROM x ORDER BY x.IDOdbiorcy, x.WK, x.Indeks, x.Data_wystawienia, x.Nr_dokum, x.UID)")
+        .arg(QString::fromUtf8(kBareLinesFrom));
+}
+
+// Every statement of the report menu over the second year as the menu runs it, with the parameter window's start
+// values for the rest (warehouse 1), each timed from the request to its laid-out pages, the slowest listed first. A
+// statement the server stops at `limit` seconds is listed as stopped.
+void walk(DbConnection& db, int limit) {
+    InstallSalesStatements();
+    InstallListStatements();
+    InstallStockStatements();
+    G().AdoTimeOut = limit;
+    struct Run {
+        double ms;
+        QString name, note;
+    };
+    std::vector<Run> runs;
+    for (const TReportItem& row : ReportRegistry()) {
+        if (!row.isStatement() || row.QRClass.compare(NoFormClass, Qt::CaseInsensitive) == 0)
+            continue;
+        TMyReport rep;
+        rep.Conn = &db;
+        QStringList messages;
+        rep.Hooks.message = [&messages](int, const QString& t, const QString&) { messages << t; };
+        for (const int i : row.parameterIndices()) {
+            const QString name = ReportParamName(i);
+            QString v;
+            if (name == QLatin1String("DataOd"))
+                v = QStringLiteral("01-01-2026");
+            else if (name == QLatin1String("DataDo") || name == QLatin1String("StanWart_Data") ||
+                     name == QLatin1String("Data"))
+                v = QStringLiteral("31-12-2026");
+            else if (name == QLatin1String("NrMag"))
+                v = QStringLiteral("1");
+            else if (name == QLatin1String("Data_M"))
+                v = QStringLiteral("12");
+            else if (name == QLatin1String("Data_R"))
+                v = QStringLiteral("2026");
+            rep.Params.SetValue(name, v);
+        }
+        QElapsedTimer t;
+        t.start();
+        rep.PrintReport(row.Nazwa, 1);
+        int pages = 0;
+        if (rep.QR->IsLoaded()) {
+            pages = rep.QR->Prepare().pageCount();
+            rep.UnloadCurrent();
+        }
+        runs.push_back({t.nsecsElapsed() / 1e6, row.Nazwa,
+                        messages.isEmpty() ? QStringLiteral("%1 pages").arg(pages) : messages.join(QLatin1Char(' '))});
+        std::printf("%9.1f ms  %s (%s)\n", runs.back().ms, qPrintable(runs.back().name), qPrintable(runs.back().note));
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms > b.ms; });
+    std::printf("\nthe slowest:\n");
+    for (size_t i = 0; i < runs.size() && i < 15; ++i)
+        std::printf("%9.1f ms  %s (%s)\n", runs[i].ms, qPrintable(runs[i].name), qPrintable(runs[i].note));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The walk lays statements out as the program does, with its fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        g_docs = std::max(100, QString::fromLocal8Bit(argv[1]).toInt());
+    const bool walking = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("walk");
+    return bench::RunOnScratchDatabase(
+        QStringLiteral("bench_doc_statements"), "two years of stock documents", build, [walking](DbConnection& db) {
+            std::printf("%d documents a year\n", g_docs);
+            int rc = bench::CompareRows(db, "documents, line by line", QString::fromLatin1(kLines), bareLines(), kRuns);
+            rc |= bench::CompareRows(db, "documents, by document", QString::fromLatin1(kDocs), bareDocs(), kRuns);
+            rc |= bench::CompareRows(db, "documents by items", QString::fromLatin1(kItems), bareItems(), kRuns);
+            rc |=
+                bench::CompareRows(db, "turnover with clients", QString::fromLatin1(kTurnover), bareTurnover(), kRuns);
+            if (walking)
+                walk(db, 120);
+            return rc;
+        });
+}
